@@ -13,7 +13,7 @@ void ChartToolRenderer::addTools(const std::vector<std::shared_ptr<DataCacheTool
             pendingTools.push_back(drawing);
             continue;
         }
-        auto view = ToolView::make(drawing);
+        auto view = ToolView::makeForTool(drawing);
         tools.push_back(view);
         if (didAdd) {
             didAdd(*view);

@@ -1,9 +1,521 @@
 #include "chart/tools/ToolView.h"
 
+#include "chart/core/ChartMath.h"
+#include "chart/core/ChartWindow.h"
+#include "chart/core/IPointConverter.h"
+#include "chart/renderers/ChartCashItemSeries.h"
+#include "chart/renderers/ChartCashItemSeriesSettings.h"
+#include "chart/renderers/ChartRendererDrawingAdvancedParams.h"
+#include "chart/tools/DataCacheTool.h"
+#include "theme/Pen.h"
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QThread>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
 namespace quantelo {
 
-std::shared_ptr<ToolView> ToolView::make(const std::shared_ptr<DataCacheTool>& tool) {
+namespace {
+
+using ViewValueMode = ChartCashItemSeriesDataType;
+
+void assertViewMainThread() {
+    Q_ASSERT(QCoreApplication::instance() == nullptr ||
+             QThread::currentThread() == QCoreApplication::instance()->thread());
+}
+
+// Strictly between the largest finite double and its negative.
+bool isDrawableCoordinate(double value) {
+    return value < std::numeric_limits<double>::max() && value > -std::numeric_limits<double>::max();
+}
+
+ViewValueMode toolValueMode(const ChartWindow& window, const ChartCashItemSeries& series) {
+    return window.isMainWindow ? series.settings().dataType : ViewValueMode::absolute;
+}
+
+// A price as the pane shows it; the converters answer 0 without a basis.
+double toolShownValue(ViewValueMode mode, const ChartCashItemSeriesSettings& settings, double price) {
+    switch (mode) {
+    case ViewValueMode::relative: return settings.relativeDataConverter.convert(price);
+    case ViewValueMode::log: return settings.logDataConverter.convert(price);
+    case ViewValueMode::absolute: break;
+    }
+    return price;
+}
+
+double toolPriceOfShown(ViewValueMode mode, const ChartCashItemSeriesSettings& settings, double value) {
+    switch (mode) {
+    case ViewValueMode::relative: return settings.relativeDataConverter.convertBack(value);
+    case ViewValueMode::log: return settings.logDataConverter.convertBack(value);
+    case ViewValueMode::absolute: break;
+    }
+    return value;
+}
+
+// The crossings of the infinite line through p1 and p2 with the edges of
+// `rect`, each kept only strictly inside its edge, in the order left, right,
+// top (minY), bottom (maxY). Lines parallel to an edge give infinite or
+// undefined values there, never kept.
+int rayEdgeCrossings(const QRectF& rect, double x1, double y1, double x2, double y2,
+                     std::array<QPointF, 4>& found) {
+    int count = 0;
+    const double minX = rect.left();
+    const double maxX = rect.right();
+    const double minY = rect.top();
+    const double maxY = rect.bottom();
+    for (const double x : {minX, maxX}) {
+        const double y = (y2 - y1) * (x - x1) / (x2 - x1) + y1;
+        if (minY < y && y < maxY) {
+            found[static_cast<std::size_t>(count++)] = QPointF(x, y);
+        }
+    }
+    for (const double y : {minY, maxY}) {
+        const double x = (x2 - x1) * (y - y1) / (y2 - y1) + x1;
+        if (minX < x && x < maxX) {
+            found[static_cast<std::size_t>(count++)] = QPointF(x, y);
+        }
+    }
+    return count;
+}
+
+struct RayCrossing {
+    bool twice = false;
+    QPointF i0;
+    QPointF i1;
+};
+
+RayCrossing rayCrossingOf(const QRectF& rect, double x1, double y1, double x2, double y2) {
+    std::array<QPointF, 4> found;
+    const int count = rayEdgeCrossings(rect, x1, y1, x2, y2, found);
+    if (count != 2) {
+        return {};
+    }
+    return {true, found[0], found[1]};
+}
+
+QPointF rayLeftEnd(const RayCrossing& c) { return c.i0.x() < c.i1.x() ? c.i0 : c.i1; }
+QPointF rayRightEnd(const RayCrossing& c) { return c.i1.x() < c.i0.x() ? c.i0 : c.i1; }
+
+using ToolViewMaker = std::shared_ptr<ToolView> (*)(const std::shared_ptr<DataCacheTool>&);
+struct ToolViewRow {
+    DataCacheToolToolType type;
+    ToolViewMaker maker;
+};
+// The views of the kinds whose view classes are built; the tool library
+// fills in its rows.
+constexpr std::array<ToolViewRow, 0> kToolViews{};
+
+} // namespace
+
+ToolView::ToolView(std::shared_ptr<DataCacheTool> tool) : dataCacheTool(std::move(tool)) {
+    assertViewMainThread();
+    Q_ASSERT(dataCacheTool);
+    screenPoints = ScreenPoints(Point({0, 0}), dataCacheTool ? dataCacheTool->points.count() : 0);
+}
+
+ToolView::~ToolView() = default;
+
+std::shared_ptr<ToolView> ToolView::makeForTool(const std::shared_ptr<DataCacheTool>& tool) {
+    for (const ToolViewRow& row : kToolViews) {
+        if (tool && row.type == tool->toolType) {
+            return row.maker(tool);
+        }
+    }
     return std::make_shared<ToolView>(tool);
+}
+
+// ---- Model and screen
+
+void ToolView::updateScreenPoints(ChartWindow* window, ChartCashItemSeries* series, bool /*flag*/) {
+    if (series == nullptr || window == nullptr || !window->pointConverter) {
+        return;
+    }
+    const IPointConverter& converter = *window->pointConverter;
+    const ViewValueMode mode = toolValueMode(*window, *series);
+    const ChartCashItemSeriesSettings& settings = series->settings();
+    const ScreenPoints& model = dataCacheTool->points;
+    const int n = model.count();
+    // Written in place: the screen points are the view's own (copies are deep).
+    for (int i = 0; i < n && i < screenPoints.count(); ++i) {
+        Point& s = *screenPoints.points[static_cast<std::size_t>(i)];
+        const Point* m = model.at(i);
+        const double time = m != nullptr ? m->at(0) : 0.0;
+        const double price = m != nullptr ? m->at(1) : 0.0;
+        if (!s.point.empty()) {
+            s.point[0] = converter.xFromTime(time);
+        }
+        if (s.point.size() >= 2) {
+            s.point[1] = converter.yFromValue(toolShownValue(mode, settings, price));
+        }
+    }
+}
+
+void ToolView::movePoint(const QPointF& point, ChartWindow* window, int pointIndex,
+                         ChartCashItemSeries* series, bool updateAdditional) {
+    ScreenPoints& model = dataCacheTool->points;
+    if (pointIndex < 0 || pointIndex >= model.count() || series == nullptr || window == nullptr ||
+        !window->pointConverter) {
+        return;
+    }
+    const IPointConverter& converter = *window->pointConverter;
+    const ViewValueMode mode = toolValueMode(*window, *series);
+    const Point* current = model.at(pointIndex);
+    auto moved = current != nullptr ? current->copy() : std::make_shared<Point>();
+    if (movingType == MovingType::all || movingType == MovingType::onlyX) {
+        moved->set(0, converter.timeFromX(point.x()));
+    }
+    moved->set(1, toolPriceOfShown(mode, series->settings(), converter.valueFromY(point.y())));
+    model.setPoint(std::move(moved), pointIndex);
+    if (updateAdditional) {
+        updateAdditionalPoints(window, pointIndex, series);
+    }
+}
+
+// ---- Hit tests
+
+bool ToolView::hitTest(const QPointF& point, const QRectF& rect) const {
+    const int n = dataCacheTool->points.count();
+    if (n < 2) {
+        return false;
+    }
+    for (int i = 0; i + 1 < n; ++i) {
+        if (hitTestSegment(screenPoints.value(i, 0), screenPoints.value(i, 1), screenPoints.value(i + 1, 0),
+                           screenPoints.value(i + 1, 1), rect, point, dataCacheTool->rayType)) {
+            return true;
+        }
+    }
+    if (const std::optional<QPainterPath> shape = shapePath()) {
+        QPainterPath path = *shape;
+        path.setFillRule(Qt::WindingFill);
+        if (rect.contains(point) && path.contains(point)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ToolView::hitTestSegment(double x1, double y1, double x2, double y2, const QRectF& rect,
+                              const QPointF& point, DataCacheToolRayType rayType) const {
+    const auto [a, b] = extendedSegment(rayType, rect, x1, y1, x2, y2);
+    const double d =
+        ChartMath::squaredDistanceToSegment({a.x(), a.y()}, {b.x(), b.y()}, {point.x(), point.y()});
+    return d <= dataCacheTool->hitTestSize;
+}
+
+int ToolView::hitTestPoint(const QPointF& point) const {
+    if (!currentSelection->isSelected()) {
+        return -1;
+    }
+    const int n = dataCacheTool->points.count();
+    for (int i = 0; i < n; ++i) {
+        const int k = screenPointIndex(i);
+        const double dx = screenPoints.value(k, 0) - point.x();
+        const double dy = screenPoints.value(k, 1) - point.y();
+        if (-POINT_DX < dx && dx < POINT_DX && -POINT_DX < dy && dy < POINT_DX) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+std::pair<QPointF, QPointF> ToolView::rayPoints(DataCacheToolRayType rayType, const QRectF& rect, double x1,
+                                                double y1, double x2, double y2) {
+    const QPointF p1(x1, y1);
+    const QPointF p2(x2, y2);
+    const RayCrossing c = rayCrossingOf(rect, x1, y1, x2, y2);
+    if (!c.twice || rayType == DataCacheToolRayType::noRay) {
+        return {p1, p2};
+    }
+    const QPointF smaller = x1 < x2 ? p1 : p2;
+    const QPointF larger = x2 < x1 ? p1 : p2;
+    switch (rayType) {
+    case DataCacheToolRayType::leftRay: return {smaller, rayLeftEnd(c)};
+    case DataCacheToolRayType::rightRay: return {larger, rayRightEnd(c)};
+    case DataCacheToolRayType::ray:
+        if (x1 < x2) {
+            return {larger, rayRightEnd(c)};
+        }
+        if (x2 < x1) {
+            return {p2, rayLeftEnd(c)};
+        }
+        // Vertical: on past the second point, away from the first. The
+        // crossings are found top (i0) then bottom (i1).
+        return {p2, y2 > y1 ? c.i1 : c.i0};
+    case DataCacheToolRayType::noRay:
+    case DataCacheToolRayType::doubleRay: break;
+    }
+    return {p1, p2};
+}
+
+std::pair<QPointF, QPointF> ToolView::extendedSegment(DataCacheToolRayType rayType, const QRectF& rect,
+                                                      double x1, double y1, double x2, double y2) {
+    const QPointF p1(x1, y1);
+    const QPointF p2(x2, y2);
+    if (rayType == DataCacheToolRayType::noRay) {
+        return {p1, p2};
+    }
+    const RayCrossing c = rayCrossingOf(rect, x1, y1, x2, y2);
+    if (!c.twice) {
+        return {p1, p2};
+    }
+    // The ends of the left and right rays, and the segment's points by x.
+    const QPointF smaller = x1 < x2 ? p1 : p2;
+    const QPointF larger = x2 < x1 ? p1 : p2;
+    switch (rayType) {
+    case DataCacheToolRayType::doubleRay: return {rayLeftEnd(c), rayRightEnd(c)};
+    case DataCacheToolRayType::leftRay: return {rayLeftEnd(c), larger};
+    case DataCacheToolRayType::rightRay: return {smaller, rayRightEnd(c)};
+    case DataCacheToolRayType::ray:
+        return {p1, rayPoints(DataCacheToolRayType::ray, rect, x1, y1, x2, y2).second};
+    case DataCacheToolRayType::noRay: break;
+    }
+    return {p1, p2};
+}
+
+// ---- Moves
+
+bool ToolView::startMoving(const QPointF& point, const QRectF& rect) {
+    const int k = hitTestPoint(point);
+    if (k >= 0) {
+        currentMovement->movingPointNo = k;
+        return true;
+    }
+    if (hitTest(point, rect)) {
+        currentMovement->prevX = point.x();
+        currentMovement->prevY = point.y();
+        currentMovement->wholeTool = true;
+        return true;
+    }
+    return false;
+}
+
+void ToolView::moveTo(const QPointF& point, ChartWindow* window, ChartCashItemSeries* series) {
+    if (window == nullptr) {
+        return;
+    }
+    Movement& movement = *currentMovement;
+    if (movement.movingPointNo >= 0) {
+        movePoint(point, window, movement.movingPointNo, series, true);
+        return;
+    }
+    if (!movement.wholeTool) {
+        return;
+    }
+    if (!movement.prevScreenPoints) {
+        movement.prevScreenPoints = copyScreenPoints();
+    }
+    // Every step starts from the points at the start of the drag plus the
+    // whole offset, so conversion errors never add up.
+    const double dx = point.x() - movement.prevX;
+    const double dy = point.y() - movement.prevY;
+    const ScreenPoints& start = *movement.prevScreenPoints;
+    for (int j = 0; j < start.count(); ++j) {
+        movePoint(QPointF(start.value(j, 0) + dx, start.value(j, 1) + dy), window, j, series, false);
+    }
+}
+
+// ---- Drawing
+
+void ToolView::draw(QPainter& painter, ChartWindow* window, ChartRendererDrawingAdvancedParams* params) {
+    const QWidget* chart = params != nullptr ? params->chart.data() : nullptr;
+    if (!dataCacheTool->isAvailable(chart)) {
+        return;
+    }
+    if (!isDrawableCoordinate(screenPoints.value(0, 0)) || !isDrawableCoordinate(screenPoints.value(0, 1))) {
+        return;
+    }
+    if (currentSelection->selectedPointNo >= 0) {
+        drawSelectionMarkers(painter, window);
+    } else if (currentSelection->isSelected()) {
+        drawSelection(painter, window);
+    }
+}
+
+void ToolView::drawSelection(QPainter& painter, ChartWindow* window) {
+    drawHalo(painter, window);
+    drawSelectionMarkers(painter, window);
+}
+
+void ToolView::drawHalo(QPainter& painter, ChartWindow* window) {
+    const int n = dataCacheTool->points.count();
+    for (int i = 0; i < n; ++i) {
+        const int j = i + 1 < n ? i + 1 : 0;
+        drawHaloSegment(painter, window, screenPoints.value(i, 0), screenPoints.value(i, 1),
+                        screenPoints.value(j, 0), screenPoints.value(j, 1));
+    }
+}
+
+void ToolView::drawHaloSegment(QPainter& painter, ChartWindow* window, double x1, double y1, double x2,
+                               double y2) {
+    const Pen& halo = dataCacheTool->penHalo;
+    drawHaloLine(painter, window, dataCacheTool->rayType, halo.color, halo.linePattern, x1, y1, x2, y2,
+                 halo.lineWidth);
+}
+
+void ToolView::drawSelectionMarkers(QPainter& painter, ChartWindow* /*window*/) {
+    for (int i = dataCacheTool->points.count() - 1; i >= 0; --i) {
+        const int k = screenPointIndex(i);
+        drawSelectionMarker(painter, screenPoints.value(k, 0), screenPoints.value(k, 1));
+    }
+}
+
+void ToolView::drawSelectionMarker(QPainter& painter, double x, double y) const {
+    if (!isDrawableCoordinate(x) || !isDrawableCoordinate(y)) {
+        return;
+    }
+    painter.save();
+    QPainterPath circle;
+    circle.setFillRule(Qt::WindingFill);
+    circle.addEllipse(QRectF(x - 5.5, y - 5.5, 11, 11));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillPath(circle, QColor(Qt::white));
+    QPen ring(dataCacheTool->pen.color, 2);
+    painter.strokePath(circle, ring);
+    painter.restore();
+}
+
+void ToolView::drawHaloLine(QPainter& painter, ChartWindow* window, DataCacheToolRayType rayType,
+                            const QColor& color, const std::vector<double>& pattern, double x1, double y1,
+                            double x2, double y2, double width) const {
+    const QRectF rect = window != nullptr ? window->clientRectangle() : QRectF();
+    const auto [start, end] = extendedSegment(rayType, rect, x1, y1, x2, y2);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    applyPen(painter, Pen{color, width, DashStyle::solid, pattern});
+    strokeLine(painter, start, end);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void ToolView::drawSegment(QPainter& painter, ChartWindow* window, DataCacheToolRayType rayType,
+                           const Pen& pen, const Pen* rayPen, bool showHalo, const Pen* haloPen, double x1,
+                           double y1, double x2, double y2) const {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    applyPen(painter, pen);
+    strokeLine(painter, QPointF(x1, y1), QPointF(x2, y2));
+    if (rayType != DataCacheToolRayType::noRay) {
+        const QRectF rect = window != nullptr ? window->clientRectangle() : QRectF();
+        applyPen(painter, rayPen != nullptr ? *rayPen : pen);
+        auto strokeRay = [&](DataCacheToolRayType type) {
+            if (rayCrossingOf(rect, x1, y1, x2, y2).twice) {
+                const auto [start, end] = rayPoints(type, rect, x1, y1, x2, y2);
+                strokeLine(painter, start, end);
+            }
+        };
+        if (rayType == DataCacheToolRayType::doubleRay) {
+            strokeRay(DataCacheToolRayType::leftRay);
+            strokeRay(DataCacheToolRayType::rightRay);
+        } else {
+            strokeRay(rayType);
+        }
+    }
+    if (showHalo && haloPen != nullptr) {
+        drawHaloLine(painter, window, rayType, haloPen->color, haloPen->linePattern, x1, y1, x2, y2,
+                     haloPen->lineWidth);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+}
+
+QRectF ToolView::plateRect(const QSizeF& textSize, const QPointF& point) {
+    const double w = textSize.width();
+    const double h = textSize.height();
+    // The text's bottom 4 above the point, its right edge 8 left of it.
+    const QRectF text(point.x() - w - 8, point.y() - 4 - h, w, h);
+    return QRectF(text.left() - 4, text.top(), w + 8, h);
+}
+
+double ToolView::plateCornerRadius(const QSizeF& plateSize) {
+    return plateSize.width() > 6 && plateSize.height() > 6 ? 3.0 : 0.0;
+}
+
+void ToolView::drawTextWithPlate(QPainter& painter, const QString& text, const QFont& font,
+                                 const QColor& textColor, const QColor& plateColor, const QPointF& point) {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QFontMetricsF metrics(font);
+    const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
+    const QRectF plate = plateRect(size, point);
+    const QRectF textRect(plate.left() + 4, plate.top(), size.width(), size.height());
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    const double radius = plateCornerRadius(plate.size());
+    path.addRoundedRect(plate, radius, radius);
+    painter.fillPath(path, plateColor);
+    painter.setFont(font);
+    painter.setPen(textColor);
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, text);
+}
+
+void ToolView::drawFilledShape(QPainter& painter, const Pen* pen, const std::vector<QPointF>& points,
+                               bool fill) {
+    if (points.empty()) {
+        return;
+    }
+    QPainterPath path(points.front());
+    path.setFillRule(Qt::WindingFill);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        path.lineTo(points[i]);
+    }
+    if (pen != nullptr) {
+        applyPen(painter, *pen);
+    }
+    if (fill) {
+        painter.fillPath(path, pen != nullptr ? QBrush(pen->color) : painter.brush());
+    } else {
+        path.closeSubpath();
+        painter.strokePath(path, painter.pen());
+    }
+}
+
+std::optional<std::pair<QPointF, QPointF>> ToolView::arrowHead(const QPointF& from, const QPointF& to,
+                                                               double headLength, double headAngle) {
+    const double dx = to.x() - from.x();
+    double alpha = std::atan((to.y() - from.y()) / dx);
+    if (dx < 0) {
+        alpha += std::numbers::pi;
+    }
+    if (std::isnan(alpha)) {
+        return std::nullopt;
+    }
+    const double a = std::numbers::pi - alpha;
+    const QPointF h1(to.x() + std::cos(a + headAngle) * headLength,
+                     to.y() - std::sin(a + headAngle) * headLength);
+    const QPointF h2(to.x() + std::cos(a - headAngle) * headLength,
+                     to.y() - std::sin(a - headAngle) * headLength);
+    return std::make_pair(h1, h2);
+}
+
+void ToolView::drawArrow(QPainter& painter, const Pen* pen, const QPointF& from, const QPointF& to,
+                         double headLength, double headAngle) {
+    if (pen != nullptr) {
+        applyPen(painter, *pen);
+    }
+    strokeLine(painter, from, to);
+    const auto head = arrowHead(from, to, headLength, headAngle);
+    if (!head) {
+        return;
+    }
+    QPainterPath triangle(to);
+    triangle.setFillRule(Qt::WindingFill);
+    triangle.lineTo(head->first);
+    triangle.lineTo(head->second);
+    triangle.closeSubpath();
+    painter.fillPath(triangle, pen != nullptr ? pen->color : QColor(Qt::white));
+}
+
+void ToolView::strokeLine(QPainter& painter, const QPointF& from, const QPointF& to) {
+    QPainterPath path(from);
+    path.lineTo(to);
+    painter.strokePath(path, painter.pen());
+}
+
+void ToolView::applyPen(QPainter& painter, const Pen& pen) {
+    QPen qPen = pen.qPen();
+    qPen.setDashOffset(0);
+    painter.setPen(qPen);
 }
 
 } // namespace quantelo

@@ -1,7 +1,22 @@
 #pragma once
 
-#include <memory>
+#include "chart/tools/DataCacheToolRayType.h"
+#include "chart/tools/Point.h"
 
+#include <QColor>
+#include <QCursor>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QFont;
 class QPainter;
 
 namespace quantelo {
@@ -11,30 +26,174 @@ class ChartWindow;
 class ChartWindowContainerBase;
 class DataCacheTool;
 struct ChartRendererDrawingAdvancedParams;
+struct Pen;
 
-// The on-screen view of one drawing. Null behaviour of this base: it draws
-// nothing and its hooks do nothing; make() answers a base view for every
-// kind until the drawing classes give their own.
+// How far a tool is picked: a raw value of 2 or more counts as selected.
+enum class SelectionState { none, hovered, selected };
+
+// The selection of one view, driven by the tool renderer.
+struct Selection {
+    SelectionState currentState = SelectionState::none;
+    // The handle under the mouse while selected; -1 for none.
+    int selectedPointNo = -1;
+
+    bool isSelected() const {
+        return static_cast<int>(currentState) >= static_cast<int>(SelectionState::selected);
+    }
+};
+
+// The moving state of one view, from the press on it to the release.
+struct Movement {
+    bool wholeTool = false;
+    bool creationState = false;
+    // The handle being moved; -1 for none.
+    int movingPointNo = -1;
+    bool isMovingRightNow = false;
+    // Where a whole-tool move started, and the screen points then.
+    double prevX = 0;
+    double prevY = 0;
+    std::optional<ScreenPoints> prevScreenPoints;
+    QPointF lastMousePosition;
+    QPointF currentMousePosition;
+};
+
+// Which coordinates of a moved point follow the mouse: with onlyY the time
+// stays and only the price follows.
+enum class MovingType { all, onlyX, onlyY };
+
+// The clickable blocks a tool view draws (the position tool's order button).
+enum class EToolBlock { orderEntry };
+
+// A clickable block of a tool view; its members belong to the views that
+// make blocks.
+class ToolBlock {
+public:
+    virtual ~ToolBlock() = default;
+};
+
+// A cursor that applies inside a rectangle.
+struct CursorRect {
+    QRectF rect;
+    QCursor cursor;
+};
+
+// The on-screen side of one drawing tool in one pane: the screen points of
+// the model's points, drawing, hit tests, and mouse moves turned back into
+// model points. Coordinates are the chart view's (Qt's: y grows downwards, a
+// higher price lies higher on the screen). The base draws only the
+// selection (halo and handles); the tool views draw the tool and then apply
+// the same rule. Main thread only.
 class ToolView {
 public:
-    explicit ToolView(std::shared_ptr<DataCacheTool> tool) : dataCacheTool(std::move(tool)) {}
-    virtual ~ToolView() = default;
+    explicit ToolView(std::shared_ptr<DataCacheTool> tool);
+    virtual ~ToolView();
     ToolView(const ToolView&) = delete;
     ToolView& operator=(const ToolView&) = delete;
 
+    // Half the side of the open square in which a handle is grabbed.
+    static constexpr double POINT_DX = 9.0;
+
+    // One (x, y) per model point at construction.
+    ScreenPoints screenPoints;
+    MovingType movingType = MovingType::all;
     std::shared_ptr<DataCacheTool> dataCacheTool;
+    std::map<EToolBlock, std::shared_ptr<ToolBlock>> eToolBlocks;
     int priority = 0;
+    std::shared_ptr<Selection> currentSelection = std::make_shared<Selection>();
+    std::shared_ptr<Movement> currentMovement = std::make_shared<Movement>();
 
-    static std::shared_ptr<ToolView> make(const std::shared_ptr<DataCacheTool>& tool);
+    // The view class of the model's kind; the base view for kinds whose view
+    // is not built yet.
+    static std::shared_ptr<ToolView> makeForTool(const std::shared_ptr<DataCacheTool>& tool);
 
-    virtual void draw(QPainter& /*painter*/, ChartWindow* /*window*/,
-                      ChartRendererDrawingAdvancedParams* /*params*/) {}
-    virtual void calculateScreenPoints(ChartWindow* /*window*/, ChartCashItemSeries* /*series*/,
-                                       bool /*force*/) {}
-    // After the view joined a tool renderer.
-    virtual void didAddToChart(ChartWindow* /*window*/, ChartWindowContainerBase* /*container*/,
-                               ChartCashItemSeries* /*series*/) {}
-    virtual void updateAdditionalPoints(ChartWindow* /*window*/, ChartCashItemSeries* /*series*/) {}
+    // ---- Virtual operations
+    // Model to screen; nothing without a series or a point converter. The
+    // count of screen points never changes here.
+    virtual void updateScreenPoints(ChartWindow* window, ChartCashItemSeries* series, bool flag);
+    virtual void draw(QPainter& painter, ChartWindow* window, ChartRendererDrawingAdvancedParams* params);
+    // The closed outline of a filled tool: a point inside it hits the tool.
+    virtual std::optional<QPainterPath> shapePath() const { return std::nullopt; }
+    // Whether the point lies on a segment between consecutive points (with
+    // the tool's rays) or inside its shape; `rect` is the client rectangle.
+    virtual bool hitTest(const QPointF& point, const QRectF& rect) const;
+    virtual bool hitTestSegment(double x1, double y1, double x2, double y2, const QRectF& rect,
+                                const QPointF& point, DataCacheToolRayType rayType) const;
+    // Which screen point shows model point i.
+    virtual int screenPointIndex(int pointIndex) const { return pointIndex; }
+    // The handle under the point while selected; -1 for none.
+    virtual int hitTestPoint(const QPointF& point) const;
+    virtual bool processClick(const QPointF& /*point*/) { return false; }
+    virtual bool startMoving(const QPointF& point, const QRectF& rect);
+    virtual void moveTo(const QPointF& point, ChartWindow* window, ChartCashItemSeries* series);
+    // Screen to model for one point; the screen points follow at the next
+    // updateScreenPoints.
+    virtual void movePoint(const QPointF& point, ChartWindow* window, int pointIndex,
+                           ChartCashItemSeries* series, bool updateAdditional);
+    // Recomputes the points a tool derives from others after point
+    // `pointIndex` changed (-1: all).
+    virtual void updateAdditionalPoints(ChartWindow* /*window*/, int /*pointIndex*/,
+                                        ChartCashItemSeries* /*series*/) {}
+    virtual ScreenPoints copyScreenPoints() const { return screenPoints.copy(); }
+    // Once, right after the view was made for a tool put on a pane.
+    virtual void onCreated(ChartWindow* /*window*/, ChartWindowContainerBase* /*container*/,
+                           ChartCashItemSeries* /*series*/, bool /*isNew*/) {}
+    virtual void drawSelection(QPainter& painter, ChartWindow* window);
+    virtual void drawSelectionMarkers(QPainter& painter, ChartWindow* window);
+    virtual void drawHalo(QPainter& painter, ChartWindow* window);
+    virtual void drawHaloSegment(QPainter& painter, ChartWindow* window, double x1, double y1, double x2,
+                                 double y2);
+
+    // A restored tool joined a pane.
+    void didAddToChart(ChartWindow* window, ChartWindowContainerBase* container,
+                       ChartCashItemSeries* series) {
+        onCreated(window, container, series, false);
+    }
+
+    // ---- Shared drawing of the views
+    // One tool line with its rays (rayPen, else pen) and, when asked, its halo.
+    void drawSegment(QPainter& painter, ChartWindow* window, DataCacheToolRayType rayType, const Pen& pen,
+                     const Pen* rayPen, bool showHalo, const Pen* haloPen, double x1, double y1, double x2,
+                     double y2) const;
+    // One halo stroke along the line extended by the ray type.
+    void drawHaloLine(QPainter& painter, ChartWindow* window, DataCacheToolRayType rayType,
+                      const QColor& color, const std::vector<double>& pattern, double x1, double y1,
+                      double x2, double y2, double width) const;
+    // One selection handle: a white disc 11 across ringed in the tool's colour.
+    void drawSelectionMarker(QPainter& painter, double x, double y) const;
+
+    // The part of the line through p1 and p2 that a ray of the type (not
+    // doubleRay) covers inside `rect`; (p1, p2) when the line crosses the
+    // rectangle's edges other than exactly twice. A vertical `ray` runs from
+    // the second point on, away from the first.
+    static std::pair<QPointF, QPointF> rayPoints(DataCacheToolRayType rayType, const QRectF& rect, double x1,
+                                                 double y1, double x2, double y2);
+    // The segment a hit test measures and a halo strokes: the two points
+    // extended inside `rect` by the ray type; the bare segment when the line
+    // misses the rectangle.
+    static std::pair<QPointF, QPointF> extendedSegment(DataCacheToolRayType rayType, const QRectF& rect,
+                                                       double x1, double y1, double x2, double y2);
+
+    // Text on a plate above-left of the point: the plate's right edge 4 left
+    // of it, its bottom 4 above it.
+    static void drawTextWithPlate(QPainter& painter, const QString& text, const QFont& font,
+                                  const QColor& textColor, const QColor& plateColor, const QPointF& point);
+    // The plate of a text of `textSize` at the point, and its corner radius
+    // (3 when wider and higher than 6, else square).
+    static QRectF plateRect(const QSizeF& textSize, const QPointF& point);
+    static double plateCornerRadius(const QSizeF& plateSize);
+    // The path through the points: filled in the pen's colour, or closed and
+    // stroked. Without a pen the painter's own brush or pen.
+    static void drawFilledShape(QPainter& painter, const Pen* pen, const std::vector<QPointF>& points,
+                                bool fill);
+    // A shaft and a filled head at `to` (none when the ends coincide).
+    static void drawArrow(QPainter& painter, const Pen* pen, const QPointF& from, const QPointF& to,
+                          double headLength, double headAngle);
+    // The arrow's head corners; none when the ends coincide.
+    static std::optional<std::pair<QPointF, QPointF>> arrowHead(const QPointF& from, const QPointF& to,
+                                                                double headLength, double headAngle);
+    static void strokeLine(QPainter& painter, const QPointF& from, const QPointF& to);
+    // Colour, width and the pen's dash lengths at phase 0.
+    static void applyPen(QPainter& painter, const Pen& pen);
 };
 
 } // namespace quantelo

@@ -38,6 +38,7 @@ class PointTool : public DataCacheTool {
 public:
     int needed = 2;
     int placed = 0;
+    std::string_view holderClassName() const override { return "PointTool"; }
 };
 
 // Makes drawings and ends them: completed with all their points, dropped
@@ -228,8 +229,8 @@ TEST_F(ChartActionProcessorTest, ZoomStatesFollowTheSlotWidthAndTheScalingMode) 
 
 TEST_F(ChartActionProcessorTest, DeletingADrawingActsOnlyInItsPaneAndClearsItsHover) {
     const auto symbol = test::SymbolBuilder().id(SymbolID(1, 7)).shared();
-    const auto drawing = std::make_shared<ToolView>(std::make_shared<DataCacheTool>());
-    const auto other = std::make_shared<ToolView>(std::make_shared<DataCacheTool>());
+    const auto drawing = std::make_shared<ToolView>(DataCacheTool::makeForType(DataCacheToolToolType::none));
+    const auto other = std::make_shared<ToolView>(DataCacheTool::makeForType(DataCacheToolToolType::none));
     auto paneWith = [&](bool withSymbol) {
         auto pane = std::make_shared<ChartWindow>();
         auto tools = std::make_shared<ChartToolRenderer>();

@@ -34,7 +34,7 @@ namespace {
 class PictureToolStrategy : public INewToolStrategy {
 public:
     std::shared_ptr<DataCacheTool> toolBuilder(DataCacheToolToolType type) override {
-        auto tool = std::make_shared<DataCacheTool>();
+        auto tool = DataCacheTool::makeForType(DataCacheToolToolType::none);
         tool->toolType = type;
         return tool;
     }

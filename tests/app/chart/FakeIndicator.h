@@ -51,6 +51,7 @@ public:
 class FakeDrawing : public DataCacheTool {
 public:
     explicit FakeDrawing(int mark = 0) : mark(mark) { toolType = DataCacheToolToolType::line; }
+    QUANTELO_PROPERTY_HOLDER(FakeDrawing)
     int mark = 0;
     std::string typeName() const override { return "LineDataCacheTool"; }
     nlohmann::ordered_json encode() const override { return {{"mark", mark}}; }

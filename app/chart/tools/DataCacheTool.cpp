@@ -1,0 +1,516 @@
+#include "chart/tools/DataCacheTool.h"
+
+#include "chart/tools/HorizontalLineDataCacheTool.h"
+#include "controls/pickers/DatePickerControl.h"
+#include "controls/pickers/DatePickerViewController.h"
+#include "controls/pickers/KXDatePicker.h"
+#include "controls/views/Font.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "instruments/SymbolInfo.h"
+#include "properties/editors/LineStyleControl.h"
+#include "properties/kinds/ColorDoubleDynProperty.h"
+#include "properties/kinds/DatePickerDynProperty.h"
+#include "properties/kinds/DecimalNumberDynProperty.h"
+#include "properties/kinds/LineStyleDynProperty.h"
+#include "properties/kinds/PointsTableDynProperty.h"
+#include "properties/kinds/StackDynProperty.h"
+#include "properties/model/BoolDynProperty.h"
+#include "properties/model/PropertyManager.h"
+#include "properties/model/PropertyObject.h"
+#include "theme/Colors.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QThread>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace quantelo {
+
+namespace {
+
+using ToolJson = nlohmann::ordered_json;
+
+void assertToolMainThread() {
+    Q_ASSERT(QCoreApplication::instance() == nullptr ||
+             QThread::currentThread() == QCoreApplication::instance()->thread());
+}
+
+Pen clearToolPen() { return Pen{QColor(Qt::transparent), 1, DashStyle::solid, {}}; }
+
+KXColor toolPaletteColor(ColorEntry entry) { return KXColor(Colors::shared().color(entry)); }
+
+[[noreturn]] void failToolRecord(const ToolJson& in, const std::string& what) {
+    throw ToolJson::type_error::create(302, "a drawing tool " + what, &in);
+}
+
+const ToolJson& requiredToolKey(const ToolJson& in, const char* key) {
+    const auto found = in.find(key);
+    if (found == in.end()) {
+        failToolRecord(in, std::string("needs \"") + key + "\"");
+    }
+    return *found;
+}
+
+std::int64_t requiredToolInteger(const ToolJson& in, const char* key) {
+    const ToolJson& value = requiredToolKey(in, key);
+    if (!value.is_number_integer()) {
+        failToolRecord(in, std::string("needs \"") + key + "\" as a whole number");
+    }
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
+        return INT64_MAX;
+    }
+    return value.get<std::int64_t>();
+}
+
+// The makers of the kinds whose classes are built, by kind. The line classes
+// and the tool library fill in their rows.
+struct ToolMakerRow {
+    DataCacheToolToolType type;
+    DataCacheTool::Maker maker;
+};
+constexpr std::array<ToolMakerRow, 0> kToolMakers{};
+
+DataCacheTool::Maker toolMakerOf(DataCacheToolToolType type) {
+    for (const ToolMakerRow& row : kToolMakers) {
+        if (row.type == type) {
+            return row.maker;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+DataCacheTool::DataCacheTool()
+    : fontPlate(Font::drawingToolPlate()),
+      textColorPlate(toolPaletteColor(ColorEntry::chart_drawingsTextColor)),
+      backgroundColorPlate(toolPaletteColor(ColorEntry::chart_drawingsPlateColor)),
+      penGeneratix(clearToolPen()), pen(clearToolPen()), penRay(clearToolPen()), penHighlight(clearToolPen()),
+      penHalo(clearToolPen()) {
+    assertToolMainThread();
+}
+
+DataCacheTool::~DataCacheTool() = default;
+
+void DataCacheTool::initDefaults(DataCacheToolToolType type, int pointsCount,
+                                 const Environment& environment) {
+    assertToolMainThread();
+    toolType = type;
+    id = "DataCacheTool_" + std::to_string(idCounter);
+    ++idCounter;
+    allowOnTopProperty = true;
+    points = ScreenPoints(Point({0, 0}), std::max(pointsCount, 0));
+    updatePens();
+    createProperties();
+    applySavedDefaults(environment, nullptr);
+}
+
+void DataCacheTool::applySavedDefaults(const Environment& environment, const PropertyObject* own) {
+    PropertyManager plain;
+    PropertyManager& manager = environment.propertyManager != nullptr ? *environment.propertyManager : plain;
+    manager.restoreProperties(*this, own);
+}
+
+// ---- Factory
+
+std::shared_ptr<DataCacheTool> DataCacheTool::makeForType(DataCacheToolToolType type,
+                                                          const Environment& environment) {
+    if (const Maker maker = toolMakerOf(type)) {
+        return maker(environment);
+    }
+    return made<HorizontalLineDataCacheTool>(DataCacheToolToolType::none, 1, environment);
+}
+
+std::shared_ptr<DataCacheTool> DataCacheTool::makeForType(std::int64_t rawType,
+                                                          const Environment& environment) {
+    return makeForType(dataCacheToolToolTypeFromRaw(rawType).value_or(DataCacheToolToolType::none),
+                       environment);
+}
+
+bool DataCacheTool::hasMaker(DataCacheToolToolType type) { return toolMakerOf(type) != nullptr; }
+
+// ---- Instrument
+
+std::optional<SymbolID> DataCacheTool::symbolID() const {
+    if (assignedSymbol) {
+        return assignedSymbol->symbolID();
+    }
+    return storedSymbolID;
+}
+
+bool DataCacheTool::belongsTo(const SymbolInfo* symbol) const {
+    const std::optional<SymbolID> own = symbolID();
+    if (symbol == nullptr) {
+        return !own;
+    }
+    return own && *own == symbol->symbolID();
+}
+
+// ---- Pens
+
+QColor DataCacheTool::defaultColor() const {
+    return Colors::shared().color(ColorEntry::chart_drawingsLineColor);
+}
+
+void DataCacheTool::updatePens() {
+    hitTestSize = 0;
+    pen.dashStyle = DashStyle::solid;
+    penHighlight.dashStyle = DashStyle::solid;
+    penGeneratix.dashStyle = DashStyle::shaped;
+    penRay.dashStyle = DashStyle::shaped;
+    for (Pen* each : {&pen, &penHighlight, &penGeneratix, &penRay}) {
+        each->linePattern = dashPattern(each->dashStyle, each->lineWidth);
+    }
+    setColor(defaultColor());
+    setLineWidth(1.0);
+    rayType = DataCacheToolRayType::noRay;
+    selectionMode = SelectionModeEnum::all;
+    onTop = true;
+    isSyncActive = false;
+    allowLineStyle = true;
+}
+
+void DataCacheTool::setColor(const QColor& color) {
+    pen.color = color;
+    penGeneratix.color = color;
+    penRay.color = color;
+    const QColor rgb = color.toRgb();
+    penHighlight.color =
+        QColor::fromRgbF(std::min(rgb.redF() + 0.30F, 1.0F), std::min(rgb.greenF() + 0.30F, 1.0F),
+                         std::min(rgb.blueF() + 0.30F, 1.0F), rgb.alphaF());
+    QColor halo = rgb;
+    halo.setAlphaF(0.3F);
+    penHalo.color = halo;
+}
+
+void DataCacheTool::setLineWidth(double width) {
+    for (Pen* each : {&pen, &penHighlight, &penGeneratix, &penRay}) {
+        each->lineWidth = width;
+        each->linePattern = dashPattern(each->dashStyle, width);
+    }
+    penHalo.lineWidth = std::min(width + 5, 3 * width);
+    penHalo.linePattern = dashPattern(penHalo.dashStyle, penHalo.lineWidth);
+    hitTestSize = penHalo.lineWidth;
+}
+
+void DataCacheTool::updateRayType() {
+    if (leftRay) {
+        rayType = rightRay ? DataCacheToolRayType::doubleRay : DataCacheToolRayType::leftRay;
+    } else if (rightRay) {
+        rayType = DataCacheToolRayType::rightRay;
+    } else if (rayType != DataCacheToolRayType::ray) {
+        rayType = DataCacheToolRayType::noRay;
+    }
+}
+
+// ---- Points
+
+void DataCacheTool::addPoint(int count) {
+    if (count >= 1) {
+        points.points.push_back(std::make_shared<Point>(std::vector<double>{0, 0}));
+    }
+}
+
+void DataCacheTool::removeLastPoints(int count) {
+    if (count < 1) {
+        return;
+    }
+    Q_ASSERT(count <= points.count());
+    const auto removed = static_cast<std::size_t>(std::min(count, points.count()));
+    points.points.resize(points.points.size() - removed);
+}
+
+// ---- Settings
+
+void DataCacheTool::createProperties() {
+    const std::weak_ptr<DataCacheTool> weak = weak_from_this();
+    const auto appearance = EPropertyGroupID::appearance;
+    const auto view = EPropertySubGroupID::view;
+
+    rayStyleProperty =
+        std::make_shared<LineStyleDynProperty>(penRay, "property.chart.rayStyle", "property.chart.rayStyle",
+                                               std::nullopt, appearance, view, [weak](const Pen& edited) {
+                                                   if (const auto tool = weak.lock()) {
+                                                       tool->penRay = edited;
+                                                   }
+                                               });
+    // The rays take the line's colour: their row edits dash style and width.
+    if (auto* control = dynamic_cast<LineStyleControl*>(rayStyleProperty->presentationView())) {
+        if (control->color1) {
+            control->color1->hide();
+        }
+        if (control->stripeControl) {
+            control->stripeControl->hide();
+        }
+    }
+
+    textBackColorProperty = std::make_shared<ColorDoubleDynProperty>(
+        textColorPlate, backgroundColorPlate, "property.chart.LabelColors", "property.textColor",
+        "property.backColor", std::nullopt, appearance, view,
+        [weak](const std::optional<KXColor>& edited) {
+            const auto tool = weak.lock();
+            if (tool && edited) {
+                tool->textColorPlate.light = edited->light;
+                tool->textColorPlate.dark = edited->dark;
+            }
+        },
+        [weak](const std::optional<KXColor>& edited) {
+            const auto tool = weak.lock();
+            if (tool && edited) {
+                tool->backgroundColorPlate.light = edited->light;
+                tool->backgroundColorPlate.dark = edited->dark;
+            }
+        });
+
+    lineProperty =
+        std::make_shared<LineStyleDynProperty>(pen, "property.chart.line", "property.chart.line",
+                                               std::nullopt, appearance, view, [weak](const Pen& edited) {
+                                                   const auto tool = weak.lock();
+                                                   if (!tool) {
+                                                       return;
+                                                   }
+                                                   tool->pen = edited;
+                                                   tool->setLineWidth(edited.lineWidth);
+                                                   if (edited.color.isValid()) {
+                                                       tool->setColor(edited.color);
+                                                       if (tool->rayStyleProperty) {
+                                                           Pen rays = tool->rayStyleProperty->pen();
+                                                           rays.color = edited.color;
+                                                           tool->rayStyleProperty->setPen(rays);
+                                                       }
+                                                   }
+                                               });
+
+    leftRayProperty = std::make_shared<BoolDynProperty>(
+        leftRay,
+        DynProperty::localizedInit("property.chart.isLeftRay", "property.chart.isLeftRay", std::nullopt,
+                                   appearance, view),
+        [weak](bool value) {
+            if (const auto tool = weak.lock()) {
+                tool->leftRay = value;
+                tool->updateRayType();
+            }
+        });
+    rightRayProperty = std::make_shared<BoolDynProperty>(
+        rightRay,
+        DynProperty::localizedInit("property.chart.isRightRay", "property.chart.isRightRay", std::nullopt,
+                                   appearance, view),
+        [weak](bool value) {
+            if (const auto tool = weak.lock()) {
+                tool->rightRay = value;
+                tool->updateRayType();
+            }
+        });
+}
+
+DynPropertyList DataCacheTool::pointsProperties() {
+    if (points.count() == 0) {
+        return {};
+    }
+    PropertyTableRecords records(points.points.begin(), points.points.end());
+    const std::weak_ptr<const SymbolInfo> symbol = assignedSymbol;
+    auto rowOf = [symbol](const std::shared_ptr<PropertyTableRecord>& record,
+                          int row) -> std::shared_ptr<DynProperty> {
+        const auto point = std::dynamic_pointer_cast<Point>(record);
+        if (!point) {
+            return nullptr;
+        }
+        const double price = point->at(1);
+        const auto alive = symbol.lock();
+        const int precision = alive ? alive->pricePrecision(price) : 2;
+
+        DynProperty::Init priceInit;
+        priceInit.key = "";
+        priceInit.groupID = EPropertyGroupID::points;
+        priceInit.subGroupId = EPropertySubGroupID::view;
+        const std::weak_ptr<Point> weakPoint = point;
+        auto priceRow = std::make_shared<DecimalNumberDynProperty>(
+            Decimal::fromDouble(price), priceInit, std::nullopt, std::nullopt,
+            Decimal::one() / Decimal::fromSigned(10).raised(static_cast<unsigned>(std::max(precision, 0))),
+            [weakPoint](const Decimal& value) {
+                if (const auto p = weakPoint.lock()) {
+                    p->set(1, value.doubleValue());
+                }
+            });
+
+        if (QWidget* editor = priceRow->presentationView()) {
+            editor->setFixedWidth(165);
+        }
+
+        // Whole milliseconds; a time that is no finite number of them shows 1970.
+        const double time = point->at(0);
+        const bool representable = std::isfinite(time) && std::fabs(time) < 9.0e15;
+        const auto millis = representable ? static_cast<std::int64_t>(std::trunc(time)) : std::int64_t{0};
+        auto timeRow = std::make_shared<DatePickerDynProperty>(
+            QDateTime::fromMSecsSinceEpoch(millis, Qt::UTC), false, "", "", std::nullopt,
+            [weakPoint](const QDateTime& picked) {
+                if (const auto p = weakPoint.lock()) {
+                    p->set(0, static_cast<double>(picked.toMSecsSinceEpoch()));
+                }
+            });
+
+        if (auto* editor = dynamic_cast<DatePickerControl*>(timeRow->presentationView())) {
+            editor->setFixedWidth(165);
+            editor->datePickerElements =
+                DatePickerElement::yearMonthDay | DatePickerElement::hourMinuteSecond;
+            if (editor->datePicker) {
+                editor->datePicker->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+            }
+        }
+
+        auto stack = std::make_shared<StackDynProperty>(DynPropertyList{timeRow, priceRow},
+                                                        EPropertyGroupID::points, EPropertySubGroupID::view);
+        stack->key = "";
+        stack->title = QString::fromStdString(localized("property.point"))
+                           .replace(QStringLiteral("%@"), QString::number(row + 1))
+                           .toStdString();
+        return stack;
+    };
+    auto table = std::make_shared<PointsTableDynProperty>(std::move(records), "", EPropertyGroupID::points,
+                                                          EPropertySubGroupID::view, rowOf);
+    return {table};
+}
+
+DynPropertyList DataCacheTool::properties() {
+    DynPropertyList list;
+    if (rayStyleProperty) {
+        list.push_back(rayStyleProperty);
+    }
+    if (lineProperty) {
+        list.push_back(lineProperty);
+    }
+    DynPropertyList table = pointsProperties();
+    list.insert(list.end(), table.begin(), table.end());
+    return list;
+}
+
+std::string DataCacheTool::propertiesKey() const {
+    const std::string_view key = dataCacheToolToolTypeNameKey(toolType);
+    return key.empty() ? std::string() : localized(std::string(key));
+}
+
+// ---- JSON
+
+void DataCacheTool::encodeTo(ToolJson& out) const {
+    out["allowOnTopProperty"] = allowOnTopProperty;
+    out["toolType"] = rawValue(toolType);
+    out["rayType"] = static_cast<int>(rayType);
+    out["selectionMode"] = static_cast<int>(selectionMode);
+    if (assignedSymbol) {
+        nlohmann::json symbol = assignedSymbol->symbolID();
+        out["symbolID"] = ToolJson::parse(symbol.dump());
+    } else if (storedSymbolRecord) {
+        out["symbolID"] = *storedSymbolRecord;
+    }
+    ToolJson array = ToolJson::array();
+    for (const auto& p : points.points) {
+        array.push_back(ToolJson::array({p ? p->at(0) : 0.0, p ? p->at(1) : 0.0}));
+    }
+    out["array"] = std::move(array);
+    out["id"] = id;
+    if (chartId) {
+        out["chartId"] = *chartId;
+    }
+    PropertyObject object;
+    PropertyManager().makePropertyObject(const_cast<DataCacheTool*>(this)->properties(), object);
+    out["properties"] = ToolJson::parse(object.toJson().dump());
+}
+
+ToolJson DataCacheTool::encode() const {
+    ToolJson out = ToolJson::object();
+    encodeTo(out);
+    return out;
+}
+
+void DataCacheTool::initFromDecoder(const ToolJson& in, const Environment& environment) {
+    assertToolMainThread();
+    if (!in.is_object()) {
+        failToolRecord(in, "is not an object");
+    }
+    // Everything is read and checked before the tool takes any of it.
+    const ToolJson& allowOnTop = requiredToolKey(in, "allowOnTopProperty");
+    if (!allowOnTop.is_boolean()) {
+        failToolRecord(in, "needs \"allowOnTopProperty\" as a boolean");
+    }
+    const std::int64_t rawToolType = requiredToolInteger(in, "toolType");
+    const std::int64_t rawRayType = requiredToolInteger(in, "rayType");
+    const std::int64_t rawSelectionMode = requiredToolInteger(in, "selectionMode");
+
+    std::optional<SymbolID> symbol;
+    std::optional<ToolJson> symbolRecord;
+    if (const auto found = in.find("symbolID"); found != in.end() && !found->is_null()) {
+        try {
+            symbol = nlohmann::json::parse(found->dump()).get<SymbolID>();
+        } catch (const nlohmann::json::exception& error) {
+            failToolRecord(in, std::string("has an unreadable \"symbolID\": ") + error.what());
+        }
+        symbolRecord = *found;
+    }
+
+    const ToolJson& array = requiredToolKey(in, "array");
+    ScreenPoints readPoints;
+    if (array.is_null()) {
+        readPoints = ScreenPoints(Point({0, 0}), 2);
+    } else if (array.is_array()) {
+        readPoints = ScreenPoints(Point({0, 0}), static_cast<int>(array.size()));
+        int i = 0;
+        for (const ToolJson& pair : array) {
+            if (!pair.is_array()) {
+                failToolRecord(in, "needs \"array\" as a list of [time, price] pairs");
+            }
+            for (std::size_t element = 0; element < 2 && element < pair.size(); ++element) {
+                if (!pair[element].is_number()) {
+                    failToolRecord(in, "has a point that is not a pair of numbers");
+                }
+                readPoints.at(i)->point[element] = pair[element].get<double>();
+            }
+            ++i;
+        }
+    } else {
+        failToolRecord(in, "needs \"array\" as a list or null");
+    }
+
+    const ToolJson& storedId = requiredToolKey(in, "id");
+    if (!storedId.is_string()) {
+        failToolRecord(in, "needs \"id\" as text");
+    }
+    std::optional<std::int64_t> storedChartId;
+    if (const auto found = in.find("chartId"); found != in.end() && !found->is_null()) {
+        if (!found->is_number_integer()) {
+            failToolRecord(in, "needs \"chartId\" as a whole number");
+        }
+        storedChartId = found->get<std::int64_t>();
+    }
+    const ToolJson& storedProperties = requiredToolKey(in, "properties");
+    PropertyObject own;
+    try {
+        own = PropertyObject::fromJson(nlohmann::json::parse(storedProperties.dump()));
+    } catch (const std::exception& error) {
+        failToolRecord(in, std::string("has unreadable \"properties\": ") + error.what());
+    }
+
+    allowOnTopProperty = allowOnTop.get<bool>();
+    toolType = dataCacheToolToolTypeFromRaw(rawToolType).value_or(DataCacheToolToolType::none);
+    rayType = dataCacheToolRayTypeFromRaw(rawRayType);
+    selectionMode = selectionModeFromRaw(rawSelectionMode);
+    if (symbol) {
+        assignedSymbol = environment.findSymbol ? environment.findSymbol(*symbol) : nullptr;
+        if (!assignedSymbol) {
+            storedSymbolID = symbol;
+            storedSymbolRecord = std::move(symbolRecord);
+        }
+    }
+    points = std::move(readPoints);
+    id = storedId.get<std::string>();
+    chartId = storedChartId;
+
+    updatePens();
+    createProperties();
+    applySavedDefaults(environment, &own);
+}
+
+} // namespace quantelo

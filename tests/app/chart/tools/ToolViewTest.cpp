@@ -1,0 +1,378 @@
+#include "ToolTestSupport.h"
+
+#include "chart/core/ChartWindow.h"
+#include "chart/core/IPointConverter.h"
+#include "chart/renderers/ChartCashItemSeries.h"
+#include "chart/renderers/ChartCashItemSeriesSettings.h"
+#include "chart/tools/ToolView.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace quantelo {
+namespace {
+
+using test::TwoPointTool;
+using R = DataCacheToolRayType;
+using Mode = ChartCashItemSeriesDataType;
+
+constexpr double kT0 = 1'800'000'000'000.0;
+
+// Four points a minute, two points a price unit, the value 0 at the bottom
+// of a 600-high client area (Qt's y grows downwards).
+class LinearConverter : public IPointConverter {
+public:
+    double timeFromX(double x) const override { return kT0 + x / 4 * 60'000; }
+    double valueFromY(double y) const override { return (600 - y) / 2; }
+    double xFromTime(double time) const override { return (time - kT0) / 60'000 * 4; }
+    double yFromValue(double value) const override { return 600 - value * 2; }
+    double indexFromTime(double time) const override { return (time - kT0) / 60'000; }
+    double xFromIndex(std::int64_t index) const override { return static_cast<double>(index) * 4; }
+    double barCenterXFromTime(double time) const override { return xFromTime(time) + 2; }
+};
+
+class ToolViewTest : public test::ToolFolders {
+protected:
+    ToolViewTest() {
+        window->rectangle = QRectF(0, 0, 800, 600);
+        window->paddingRight = 0;
+        window->isMainWindow = true;
+        window->pointConverter = std::make_shared<LinearConverter>();
+    }
+
+    std::shared_ptr<ChartWindow> window = std::make_shared<ChartWindow>();
+    std::shared_ptr<ChartCashItemSeries> series = std::make_shared<ChartCashItemSeries>();
+    QRectF client() const { return window->clientRectangle(); }
+
+    // A view whose screen points are these (x, y).
+    std::shared_ptr<ToolView> viewAt(std::vector<QPointF> screen, R rayType = R::noRay) {
+        const auto tool = TwoPointTool::make(static_cast<int>(screen.size()));
+        tool->rayType = rayType;
+        auto view = ToolView::makeForTool(tool);
+        for (std::size_t i = 0; i < screen.size(); ++i) {
+            view->screenPoints.at(static_cast<int>(i))->point = {screen[i].x(), screen[i].y()};
+        }
+        return view;
+    }
+};
+
+TEST_F(ToolViewTest, PricesToScreenAndBackInEachScale) {
+    struct Case {
+        const char* what;
+        Mode mode;
+        std::optional<double> basis;
+        double price;
+        double value;
+        bool returns;
+    };
+    const Case cases[] = {
+        {"absolute", Mode::absolute, std::nullopt, 100, 100, true},
+        {"relative", Mode::relative, 200, 210, 5, true},
+        {"relative, basis 0", Mode::relative, 0, 210, 100, false},
+        {"relative, no basis", Mode::relative, std::nullopt, 210, 0, false},
+        {"log", Mode::log, 50, 75, std::log(75.0 / 50), true},
+        {"log, price 0", Mode::log, 50, 0, std::log(1e-7 / 50), false},
+        {"log, no basis", Mode::log, std::nullopt, 75, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChartCashItemSeriesSettings& settings = series->settings();
+        settings.dataType = c.mode;
+        settings.relativeDataConverter.basisValue = c.basis;
+        settings.logDataConverter.basisValue = c.basis;
+        const auto tool = TwoPointTool::make();
+        tool->points.at(0)->point = {kT0 + 600'000, c.price};
+        tool->points.at(1)->point = {kT0 + 1'200'000, c.price};
+        const auto view = ToolView::makeForTool(tool);
+        view->updateScreenPoints(window.get(), series.get(), true);
+        EXPECT_DOUBLE_EQ(view->screenPoints.value(0, 0), 40);
+        EXPECT_NEAR(view->screenPoints.value(0, 1), 600 - 2 * c.value, 1e-9);
+        if (c.returns) {
+            view->movePoint(QPointF(view->screenPoints.value(0, 0), view->screenPoints.value(0, 1)),
+                            window.get(), 0, series.get(), false);
+            EXPECT_NEAR(tool->points.value(0, 1), c.price, 1e-9);
+            EXPECT_DOUBLE_EQ(tool->points.value(0, 0), kT0 + 600'000);
+        }
+    }
+    // A pane other than the main one shows prices as they are.
+    series->settings().dataType = Mode::relative;
+    series->settings().relativeDataConverter.basisValue = 200;
+    window->isMainWindow = false;
+    const auto tool = TwoPointTool::make();
+    tool->points.at(0)->point = {kT0, 210};
+    const auto view = ToolView::makeForTool(tool);
+    view->updateScreenPoints(window.get(), series.get(), true);
+    EXPECT_DOUBLE_EQ(view->screenPoints.value(0, 1), 600 - 2 * 210);
+}
+
+TEST_F(ToolViewTest, WithoutSeriesOrConverterNothingMovesAndTheCountsStay) {
+    const auto tool = TwoPointTool::make();
+    tool->points.at(0)->point = {kT0 + 60'000, 10};
+    const auto view = ToolView::makeForTool(tool);
+    view->updateScreenPoints(window.get(), nullptr, true);
+    EXPECT_EQ(view->screenPoints.value(0, 0), 0);
+    view->movePoint(QPointF(100, 100), window.get(), 0, nullptr, false);
+    view->movePoint(QPointF(100, 100), window.get(), 2, series.get(), false);
+    view->movePoint(QPointF(100, 100), window.get(), -1, series.get(), false);
+    EXPECT_EQ(tool->points.value(0, 1), 10);
+    const auto converter = window->pointConverter;
+    window->pointConverter.reset();
+    view->updateScreenPoints(window.get(), series.get(), true);
+    view->movePoint(QPointF(100, 100), window.get(), 0, series.get(), false);
+    EXPECT_EQ(view->screenPoints.value(0, 0), 0);
+    EXPECT_EQ(tool->points.value(0, 1), 10);
+    window->pointConverter = converter;
+
+    // A point the model gained after its view was made is not shown.
+    tool->addPoint(1);
+    tool->points.at(2)->point = {kT0, 50};
+    view->updateScreenPoints(window.get(), series.get(), true);
+    EXPECT_EQ(view->screenPoints.count(), 2);
+    EXPECT_DOUBLE_EQ(view->screenPoints.value(0, 0), 4);
+
+    // onlyY keeps the time.
+    view->movingType = MovingType::onlyY;
+    view->movePoint(QPointF(400, 100), window.get(), 0, series.get(), false);
+    EXPECT_EQ(tool->points.value(0, 0), kT0 + 60'000);
+    EXPECT_DOUBLE_EQ(tool->points.value(0, 1), 250);
+}
+
+TEST_F(ToolViewTest, HitTests) {
+    struct Case {
+        const char* what;
+        std::vector<QPointF> points;
+        R ray;
+        QPointF mouse;
+        bool hits;
+    };
+    const std::vector<QPointF> flat = {{100, 300}, {300, 300}};
+    const std::vector<QPointF> slanted = {{100, 300}, {300, 200}};
+    const std::vector<QPointF> outside = {{100, 700}, {300, 700}};
+    // Prices 200 and 150 (y = 600 − 2 × price): the second point lower, then higher.
+    const std::vector<QPointF> down = {{200, 200}, {200, 300}};
+    const std::vector<QPointF> up = {{200, 300}, {200, 200}};
+    const Case cases[] = {
+        {"1.7 from the line", flat, R::noRay, {200, 301.7}, true},
+        {"1.8 from the line", flat, R::noRay, {200, 298.2}, false},
+        {"foot past the end: to the end", flat, R::noRay, {301.5, 301}, false},
+        {"near the end", flat, R::noRay, {301.2, 301}, true},
+        {"no ray: past the end", flat, R::noRay, {500, 300}, false},
+        {"rightRay on its ray", slanted, R::rightRay, {500, 100}, true},
+        {"rightRay on the left extension", slanted, R::rightRay, {50, 325}, false},
+        {"leftRay on its ray", slanted, R::leftRay, {50, 325}, true},
+        {"leftRay on the right extension", slanted, R::leftRay, {500, 100}, false},
+        {"doubleRay left", flat, R::doubleRay, {5, 300}, true},
+        {"doubleRay right", flat, R::doubleRay, {795, 300}, true},
+        {"doubleRay missing the rectangle: segment", outside, R::doubleRay, {200, 700}, true},
+        {"doubleRay missing the rectangle: no rays", outside, R::doubleRay, {500, 700}, false},
+        {"vertical ray, second lower: on to lower prices", down, R::ray, {200, 550}, true},
+        {"vertical ray, second lower: not above the first", down, R::ray, {200, 100}, false},
+        {"vertical ray, second higher: on to higher prices", up, R::ray, {200, 50}, true},
+        {"vertical ray, second higher: not below the first", up, R::ray, {200, 550}, false},
+        {"one point", {{200, 300}}, R::doubleRay, {200, 300}, false},
+    };
+    for (const Case& c : cases) {
+        const auto view = viewAt(c.points, c.ray);
+        EXPECT_EQ(view->hitTest(c.mouse, client()), c.hits) << c.what;
+    }
+}
+
+TEST_F(ToolViewTest, HandlesAreGrabbedInsideAnOpenSquare) {
+    const auto view = viewAt({{100, 300}, {300, 300}});
+    EXPECT_EQ(view->hitTestPoint(QPointF(100, 300)), -1); // not selected
+    view->currentSelection->currentState = SelectionState::hovered;
+    EXPECT_EQ(view->hitTestPoint(QPointF(100, 300)), -1);
+    view->currentSelection->currentState = SelectionState::selected;
+    struct Case {
+        QPointF mouse;
+        int handle;
+    };
+    for (const Case c : {Case{{108.99, 300}, 0}, Case{{109, 300}, -1}, Case{{100, 291.01}, 0},
+                         Case{{100, 291}, -1}, Case{{291.5, 308.5}, 1}, Case{{200, 300}, -1}}) {
+        EXPECT_EQ(view->hitTestPoint(c.mouse), c.handle) << c.mouse.x() << "," << c.mouse.y();
+    }
+}
+
+// A filled triangle's outline.
+class ShapeView : public ToolView {
+public:
+    using ToolView::ToolView;
+    std::optional<QPainterPath> shapePath() const override {
+        QPainterPath path(QPointF(100, 100));
+        path.lineTo(300, 100);
+        path.lineTo(200, 50);
+        path.closeSubpath();
+        return path;
+    }
+};
+
+TEST_F(ToolViewTest, AShapeHitsInsideWithinTheClientArea) {
+    const auto tool = TwoPointTool::make(2);
+    ShapeView view(tool);
+    view.screenPoints.at(0)->point = {100, 100};
+    view.screenPoints.at(1)->point = {300, 100};
+    EXPECT_TRUE(view.hitTest(QPointF(200, 80), client()));
+    EXPECT_FALSE(view.hitTest(QPointF(120, 60), client()));
+    EXPECT_FALSE(view.hitTest(QPointF(200, 80), QRectF(0, 0, 100, 100)));
+}
+
+TEST_F(ToolViewTest, AWholeToolDragEndsAtTheStartPlusTheWholeOffset) {
+    const auto tool = TwoPointTool::make();
+    tool->points.at(0)->point = {kT0 + 1'380'000, 137.3};
+    tool->points.at(1)->point = {kT0 + 2'580'000, 121.7};
+    const auto view = ToolView::makeForTool(tool);
+    view->updateScreenPoints(window.get(), series.get(), true);
+    const QPointF a(view->screenPoints.value(0, 0), view->screenPoints.value(0, 1));
+    const QPointF b(view->screenPoints.value(1, 0), view->screenPoints.value(1, 1));
+    const QPointF press = (a + b) / 2;
+    ASSERT_TRUE(view->startMoving(press, client()));
+    EXPECT_TRUE(view->currentMovement->wholeTool);
+    const QPointF step(0.37, -0.23);
+    QPointF mouse = press;
+    for (int k = 0; k < 1000; ++k) {
+        mouse += step;
+        view->moveTo(mouse, window.get(), series.get());
+        view->updateScreenPoints(window.get(), series.get(), false);
+    }
+    const double dx = mouse.x() - press.x();
+    const double dy = mouse.y() - press.y();
+    const LinearConverter converter;
+    EXPECT_EQ(tool->points.value(0, 0), converter.timeFromX(a.x() + dx));
+    EXPECT_EQ(tool->points.value(0, 1), converter.valueFromY(a.y() + dy));
+    EXPECT_EQ(tool->points.value(1, 0), converter.timeFromX(b.x() + dx));
+    EXPECT_EQ(tool->points.value(1, 1), converter.valueFromY(b.y() + dy));
+}
+
+TEST_F(ToolViewTest, AHandleDragWritesOnlyItsPoint) {
+    const auto tool = TwoPointTool::make();
+    tool->points.at(0)->point = {kT0 + 400'000, 100};
+    tool->points.at(1)->point = {kT0 + 800'000, 150};
+    const auto view = ToolView::makeForTool(tool);
+    view->updateScreenPoints(window.get(), series.get(), true);
+    view->currentSelection->currentState = SelectionState::selected;
+    const Point* first = tool->points.at(0);
+    ASSERT_TRUE(view->startMoving(QPointF(view->screenPoints.value(1, 0) + 3, view->screenPoints.value(1, 1)),
+                                  client()));
+    EXPECT_EQ(view->currentMovement->movingPointNo, 1);
+    EXPECT_FALSE(view->currentMovement->wholeTool);
+    view->moveTo(QPointF(120, 380), window.get(), series.get());
+    EXPECT_EQ(tool->points.at(0), first);
+    EXPECT_EQ(tool->points.at(0)->point, (std::vector<double>{kT0 + 400'000, 100}));
+    EXPECT_EQ(tool->points.at(1)->point, (std::vector<double>{kT0 + 1'800'000, 110}));
+    // Off the tool nothing starts.
+    const auto other = viewAt({{100, 300}, {300, 300}});
+    EXPECT_FALSE(other->startMoving(QPointF(200, 400), client()));
+}
+
+// Counts the halo's edges.
+class CountingView : public ToolView {
+public:
+    using ToolView::ToolView;
+    std::vector<std::pair<QPointF, QPointF>> edges;
+    void drawHaloSegment(QPainter& painter, ChartWindow* window, double x1, double y1, double x2,
+                         double y2) override {
+        edges.emplace_back(QPointF(x1, y1), QPointF(x2, y2));
+        ToolView::drawHaloSegment(painter, window, x1, y1, x2, y2);
+    }
+};
+
+TEST_F(ToolViewTest, TheSelectionIsDrawnOnlyWhenSelectedAndHandlesAloneOnAHandle) {
+    auto paint = [&](ToolView& view) {
+        QImage image(400, 400, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        view.draw(painter, window.get(), nullptr);
+        return image;
+    };
+    const auto view = viewAt({{100, 200}, {300, 200}});
+    const QPoint onLine(200, 200);
+    const QPoint handle(100, 200);
+    for (const SelectionState state : {SelectionState::none, SelectionState::hovered}) {
+        view->currentSelection->currentState = state;
+        const QImage image = paint(*view);
+        EXPECT_EQ(image.pixelColor(onLine).alpha(), 0);
+        EXPECT_EQ(image.pixelColor(handle).alpha(), 0);
+    }
+    view->currentSelection->currentState = SelectionState::selected;
+    QImage image = paint(*view);
+    EXPECT_GT(image.pixelColor(onLine).alpha(), 0); // the halo
+    EXPECT_EQ(image.pixelColor(handle), QColor(Qt::white));
+    view->currentSelection->selectedPointNo = 1;
+    image = paint(*view);
+    EXPECT_EQ(image.pixelColor(onLine).alpha(), 0);
+    EXPECT_EQ(image.pixelColor(handle), QColor(Qt::white));
+
+    // Nothing at all when the first point lies at the end of the doubles.
+    for (const double far : {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::infinity()}) {
+        view->currentSelection->selectedPointNo = -1;
+        view->screenPoints.at(0)->point = {far, 200};
+        image = paint(*view);
+        EXPECT_EQ(image.pixelColor(onLine).alpha(), 0);
+        EXPECT_EQ(image.pixelColor(QPoint(300, 200)).alpha(), 0);
+    }
+}
+
+TEST_F(ToolViewTest, TheHaloClosesTheOutline) {
+    QImage image(10, 10, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    struct Case {
+        int points;
+        std::size_t edges;
+    };
+    for (const Case c : {Case{1, 1}, Case{2, 2}, Case{3, 3}}) {
+        CountingView view(TwoPointTool::make(c.points));
+        for (int i = 0; i < c.points; ++i) {
+            view.screenPoints.at(i)->point = {10.0 * i, 5};
+        }
+        view.drawHalo(painter, window.get());
+        ASSERT_EQ(view.edges.size(), c.edges);
+        // The last edge goes back to the first point.
+        EXPECT_EQ(view.edges.back().second, QPointF(0, 5));
+    }
+}
+
+TEST_F(ToolViewTest, PlatesArrowsAndShapes) {
+    // Square corners up to 6 wide or high, rounded from 7.
+    struct Corner {
+        QSizeF size;
+        double radius;
+    };
+    for (const Corner c : {Corner{{6, 20}, 0}, Corner{{7, 20}, 3}, Corner{{20, 6}, 0}, Corner{{20, 7}, 3}}) {
+        EXPECT_EQ(ToolView::plateCornerRadius(c.size), c.radius) << c.size.width() << "x" << c.size.height();
+    }
+    // Above-left of the point: right edge 4 left of it, bottom 4 above it.
+    const QRectF plate = ToolView::plateRect(QSizeF(30, 13), QPointF(200, 100));
+    EXPECT_EQ(plate, QRectF(158, 83, 38, 13));
+
+    // No head for equal ends; a head behind the tip otherwise.
+    EXPECT_FALSE(ToolView::arrowHead(QPointF(5, 5), QPointF(5, 5), 10, 0.5));
+    const auto head = ToolView::arrowHead(QPointF(0, 100), QPointF(100, 100), 10, std::numbers::pi / 6);
+    ASSERT_TRUE(head);
+    EXPECT_NEAR(head->first.x(), 100 - 10 * std::cos(std::numbers::pi / 6), 1e-9);
+    EXPECT_NEAR(head->second.x(), head->first.x(), 1e-9);
+    EXPECT_NEAR(head->first.y() + head->second.y(), 200, 1e-9);
+    EXPECT_NEAR(std::fabs(head->first.y() - head->second.y()), 10, 1e-9);
+
+    // A filled shape in the pen's colour; an outline only strokes.
+    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        const Pen fill = Pen::make(QColor(Qt::red), 1, DashStyle::solid);
+        ToolView::drawFilledShape(painter, &fill, {{10, 10}, {40, 10}, {10, 40}}, true);
+        const Pen line = Pen::make(QColor(Qt::blue), 1, DashStyle::solid);
+        ToolView::drawFilledShape(painter, &line, {{50, 50}, {90, 50}, {50, 90}}, false);
+        ToolView::drawFilledShape(painter, &line, {}, true);
+    }
+    EXPECT_EQ(image.pixelColor(15, 15), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(60, 60).alpha(), 0);
+    EXPECT_EQ(image.pixelColor(70, 50).blue(), 255);
+}
+
+} // namespace
+} // namespace quantelo
