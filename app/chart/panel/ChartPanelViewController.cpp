@@ -8,10 +8,12 @@
 #include "chart/core/ChartMVCController.h"
 #include "chart/core/ChartMVCModel.h"
 #include "chart/core/ChartWindow.h"
+#include "chart/indicators/IndicatorEncoder.h"
 #include "chart/panel/ChartAggregationsManager.h"
 #include "chart/renderers/ChartInfoWindowRenderer.h"
 #include "chart/tools/ChartToolRenderer.h"
 #include "chart/tools/DataCacheTool.h"
+#include "chart/tools/ToolViewEncoder.h"
 #include "chart/view/Chart.h"
 #include "chart/view/ChartServices.h"
 #include "chart/view/ChartWindowContainer.h"
@@ -452,6 +454,30 @@ void ChartPanelViewController::viewDidLoad() {
         runModelCommand(ModelDataType::tfi, frame);
     }
     chart->chartController->suspendRefreshChart = false;
+    // The older layout: indicators and drawings kept per panel, after the
+    // windows. Records that name no class of this program are dropped.
+    for (const nlohmann::ordered_json& record : indicatorList) {
+        try {
+            if (const IndicatorEncoder read = IndicatorEncoder::fromJson(record); read.indicator) {
+                chart->addIndicator(read.indicator);
+            }
+        } catch (const nlohmann::json::exception&) {
+        }
+    }
+    if (drawingsInSubWindows) {
+        std::map<int, std::vector<std::shared_ptr<DataCacheTool>>> drawings;
+        for (const auto& [window, records] : *drawingsInSubWindows) {
+            for (const nlohmann::ordered_json& record : records) {
+                try {
+                    if (const ToolViewEncoder read = ToolViewEncoder::fromJson(record); read.tool) {
+                        drawings[window].push_back(read.tool);
+                    }
+                } catch (const nlohmann::json::exception&) {
+                }
+            }
+        }
+        chart->restoreTools(drawings);
+    }
     // Drawings stored with the panel's old chart id belong to the new one.
     if (chart->windowContainer) {
         for (const auto& window : chart->windowContainer->windows) {

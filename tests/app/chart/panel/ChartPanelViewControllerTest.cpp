@@ -321,13 +321,20 @@ TEST_F(ChartPanelTest, DrawingsOfTheStoredChartIdJoinTheNewChart) {
                                 {"autoScale", true},
                                 {"heightCoeff", 100.0},
                                 {"collapsed", false}}});
+    // The older layout's drawings join after the windows' and are bound too;
+    // a record of an unknown class is dropped.
+    state["drawingsInSubWindows"] = {
+        {"0",
+         {{{"type", "LineDataCacheTool"}, {"tool", {{"mark", 3}, {"chartId", 4242}}}},
+          {{"type", "NoSuchTool"}, {"tool", nlohmann::json::object()}}}}};
     auto panel = makePanel(&state);
     auto* tools = dynamic_cast<ChartToolRenderer*>(panel->chart->mainWindow->toolRenderer.get());
     ASSERT_NE(tools, nullptr);
     const auto stored = tools->storedTools();
-    ASSERT_EQ(stored.size(), 2u);
+    ASSERT_EQ(stored.size(), 3u);
     EXPECT_EQ(stored[0]->chartId, std::optional<std::int64_t>(panel->chart->chartId));
     EXPECT_EQ(stored[1]->chartId, std::optional<std::int64_t>(17));
+    EXPECT_EQ(stored[2]->chartId, std::optional<std::int64_t>(panel->chart->chartId));
 }
 
 TEST_F(ChartPanelTest, ALostConnectionPausesTheChartUntilTheTransferReloadsIt) {
