@@ -1,5 +1,6 @@
 #include "shell/PanelKinds.h"
 
+#include "chart/panel/ChartPanelViewController.h"
 #include "login/ChangePasswordViewController.h"
 #include "market/watchlist/WatchListTableViewController.h"
 #include "trading/model/MarketOperationsBuilder.h"
@@ -27,6 +28,7 @@ void registerPanelKinds(PanelRegistry& registry) {
     registerPositionsPanel(registry);
     OrderEntryViewController::registerIn(registry);
     registerWorkingOrdersPanel(registry, &openModifyPositionDialog);
+    registerChartPanel(registry);
 }
 
 void openModifyPositionDialog(const PanelContext& context, QWidget& presenter,
