@@ -242,9 +242,30 @@ void BM_HandBuild(benchmark::State& state, Kind kind) {
     }
 }
 
+// The same loop with fresh arrays each time, as a new calculator has: the
+// share of the gap that is the arrays' first touch, for reading the figures.
+void BM_HandBuildFresh(benchmark::State& state, Kind kind) {
+    const auto& bars = millionBars();
+    const std::int64_t period = makeAverage(kind)->period;
+    for (auto _ : state) {
+        std::vector<double> out;
+        bars->perform([&] {
+            const auto& array = bars->nonEmptyCashArray().array();
+            std::vector<double> closes(array.size());
+            for (std::size_t i = 0; i < array.size(); ++i) {
+                closes[i] = array[i]->close;
+            }
+            straightLoop(kind, closes, period, out);
+            benchmark::DoNotOptimize(closes.data());
+        });
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
 #define QUANTELO_BENCH_BUILD(name, kind)                                                                     \
     BENCHMARK_CAPTURE(BM_IndicatorBuild, name, kind)->UseRealTime()->Unit(benchmark::kMillisecond);          \
-    BENCHMARK_CAPTURE(BM_HandBuild, name, kind)->UseRealTime()->Unit(benchmark::kMillisecond)
+    BENCHMARK_CAPTURE(BM_HandBuild, name, kind)->UseRealTime()->Unit(benchmark::kMillisecond);               \
+    BENCHMARK_CAPTURE(BM_HandBuildFresh, name, kind)->UseRealTime()->Unit(benchmark::kMillisecond)
 QUANTELO_BENCH_BUILD(sma, Kind::sma);
 QUANTELO_BENCH_BUILD(ema, Kind::ema);
 QUANTELO_BENCH_BUILD(lwma, Kind::lwma);
@@ -430,6 +451,11 @@ const std::vector<bench::RatioPair> kRatios = {
     {"BM_IndicatorBuild/mma/real_time", "BM_HandBuild/mma/real_time"},
     {"BM_IndicatorBuild/smma/real_time", "BM_HandBuild/smma/real_time"},
     {"BM_IndicatorPass", "BM_HandIndicatorPass"},
+    {"BM_IndicatorBuild/sma/real_time", "BM_HandBuildFresh/sma/real_time"},
+    {"BM_IndicatorBuild/ema/real_time", "BM_HandBuildFresh/ema/real_time"},
+    {"BM_IndicatorBuild/lwma/real_time", "BM_HandBuildFresh/lwma/real_time"},
+    {"BM_IndicatorBuild/mma/real_time", "BM_HandBuildFresh/mma/real_time"},
+    {"BM_IndicatorBuild/smma/real_time", "BM_HandBuildFresh/smma/real_time"},
 };
 
 } // namespace
