@@ -1,0 +1,464 @@
+// The chart's five moving averages, each measure next to its anchor (the
+// fastest known way to do the same work) in the same program:
+// (1) each average built through its indicator (`createDataSource` over
+//     1,000,000 one-minute bars, at the class's default period) against a
+//     hand-written loop of the same formula over the same bars' closes; both
+//     run on the series' queue and take wall time (goal: at most 1.3×).
+// (2) a live quote on a one-minute series of 100,000 bars with the five
+//     averages attached, a quote a second, timed on the series' queue:
+//     p99 per indicator (goal: 5 µs), over every quote and over the quotes
+//     that open a bar (where the averages compute); the same series without
+//     averages is the base.
+// (3) one drawing pass of 10 averages over 5,000 visible bars against a
+//     hand-written QPainter polyline loop over the same points with the same
+//     pens (goal: at most 1.3× and 4 ms).
+
+#include "chart/core/ChartMVCModel.h"
+#include "chart/core/ChartWindow.h"
+#include "chart/core/IPointConverter.h"
+#include "chart/indicators/ChartIndicatorRenderer.h"
+#include "chart/indicators/EMAIndicator.h"
+#include "chart/indicators/IndicatorLine.h"
+#include "chart/indicators/LWMAIndicator.h"
+#include "chart/indicators/MMAIndicator.h"
+#include "chart/indicators/SMAIndicator.h"
+#include "chart/indicators/SMMAIndicator.h"
+#include "chart/renderers/ChartCashItemSeries.h"
+#include "chart/renderers/ChartRendererDrawingAdvancedParams.h"
+#include "chart/view/Chart.h"
+#include "chart/view/ChartWindowContainer.h"
+#include "controls/views/EmptyContentView.h"
+#include "foundation/dates/DateUtils.h"
+#include "history/series/CashItem.h"
+#include "indicators/ArrayMath.h"
+#include "indicators/IndDataSource.h"
+#include "instruments/Quote.h"
+#include "theme/Pen.h"
+
+#include "BenchRatios.h"
+#include "WidgetPanels.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+constexpr std::int64_t kMinute = 60'000;
+// 2027-01-15 00:00 UTC.
+constexpr std::int64_t kStart = 1'800'000'000'000 / 86'400'000 * 86'400'000;
+
+double barPrice(int i) { return 100 + 10 * std::sin(i * 0.01) + (i % 7) * 0.1; }
+
+std::vector<std::shared_ptr<BaseInterval>> minuteBars(int count) {
+    std::vector<std::shared_ptr<BaseInterval>> bars;
+    bars.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        auto bar = BaseInterval::withRange(kStart + i * kMinute, kStart + (i + 1) * kMinute, 1);
+        const double open = barPrice(i);
+        const double close = barPrice(i + 1);
+        bar->open = open;
+        bar->close = close;
+        bar->high = std::max(open, close) + 0.3;
+        bar->low = std::min(open, close) - 0.3;
+        bar->volume = 1;
+        bar->ticks = 1;
+        bars.push_back(std::move(bar));
+    }
+    return bars;
+}
+
+// A bar series whose bars are set directly, with no session behind it.
+class GivenBars : public CashItem {
+public:
+    static std::shared_ptr<GivenBars> make(int count) {
+        const TimeFrameInfo info(SymbolID(1, 7), 1, QuoteBarType::bid, nullptr);
+        std::shared_ptr<GivenBars> made(new GivenBars(info));
+        made->perform([&] {
+            BaseIntervalHolder holder(1);
+            holder.setArray(minuteBars(count));
+            made->setBars(std::move(holder));
+        });
+        return made;
+    }
+
+private:
+    explicit GivenBars(const TimeFrameInfo& info) : CashItem(info, SymbolID(1, 7), false, nullptr) {}
+};
+
+enum class Kind { sma, ema, lwma, mma, smma };
+
+std::shared_ptr<MovingAverageIndicator> makeAverage(Kind kind) {
+    switch (kind) {
+    case Kind::sma: return BaseIndicator::make<SMAIndicator>();
+    case Kind::ema: return BaseIndicator::make<EMAIndicator>();
+    case Kind::lwma: return BaseIndicator::make<LWMAIndicator>();
+    case Kind::mma: return BaseIndicator::make<MMAIndicator>();
+    case Kind::smma: return BaseIndicator::make<SMMAIndicator>();
+    }
+    return nullptr;
+}
+
+// The straight loops, one pass over the closes each: running sums for the
+// simple and linear weighted means, the exponential and modified averages
+// seeded with the simple mean, and the smoothed average in the order of
+// evaluation the library keeps, (x + (prev * p - prev)) / p after its first
+// step.
+void straightLoop(Kind kind, const std::vector<double>& x, std::int64_t p, std::vector<double>& out) {
+    const auto n = static_cast<std::int64_t>(x.size());
+    out.assign(x.size(), std::nan(""));
+    if (p > n) {
+        return;
+    }
+    double sum = 0;
+    for (std::int64_t i = 0; i < p; ++i) {
+        sum += x[i];
+    }
+    const double pd = static_cast<double>(p);
+    switch (kind) {
+    case Kind::sma:
+        out[p - 1] = sum / pd;
+        for (std::int64_t i = p; i < n; ++i) {
+            sum += x[i] - x[i - p];
+            out[i] = sum / pd;
+        }
+        break;
+    case Kind::ema:
+    case Kind::mma: {
+        const double k = kind == Kind::ema ? 2 / (pd + 1) : 1 / pd;
+        double value = sum / pd;
+        out[p - 1] = value;
+        for (std::int64_t i = p; i < n; ++i) {
+            value += k * (x[i] - value);
+            out[i] = value;
+        }
+        break;
+    }
+    case Kind::smma: {
+        double previous = sum / pd;
+        out[p - 1] = previous;
+        for (std::int64_t i = p; i < n; ++i) {
+            previous = i == p ? (x[i] + static_cast<double>(p - 1) * previous) / pd
+                              : (x[i] + (previous * pd - previous)) / pd;
+            out[i] = previous;
+        }
+        break;
+    }
+    case Kind::lwma: {
+        double weighted = 0;
+        for (std::int64_t j = 0; j < p; ++j) {
+            weighted += x[j] * static_cast<double>(j + 1);
+        }
+        const double divisor = pd * (pd + 1) / 2;
+        out[p - 1] = weighted / divisor;
+        double plain = sum;
+        for (std::int64_t i = p; i < n; ++i) {
+            weighted += pd * x[i] - plain;
+            plain += x[i] - x[i - p];
+            out[i] = weighted / divisor;
+        }
+        break;
+    }
+    }
+}
+
+bool agrees(const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::isnan(a[i]) != std::isnan(b[i])) {
+            return false;
+        }
+        // The running sums drift a little over a million values.
+        if (!std::isnan(a[i]) && std::fabs(a[i] - b[i]) > 1e-6 * std::max(1.0, std::fabs(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const std::shared_ptr<GivenBars>& millionBars() {
+    static const std::shared_ptr<GivenBars> bars = GivenBars::make(1'000'000);
+    return bars;
+}
+
+std::vector<double> outputOf(const BaseIndicator& indicator) {
+    const auto series = indicator.dataSource ? indicator.dataSource->dataSet(0) : nullptr;
+    return series ? series->values() : std::vector<double>{};
+}
+
+// ---- (1) The build over a million bars
+
+void BM_IndicatorBuild(benchmark::State& state, Kind kind) {
+    const auto& bars = millionBars();
+    const auto indicator = makeAverage(kind);
+    std::vector<double> expected;
+    bars->perform([&] {
+        indicator->createDataSource(bars);
+        std::vector<double> closes;
+        for (const auto& bar : bars->nonEmptyCashArray().array()) {
+            closes.push_back(bar->close);
+        }
+        straightLoop(kind, closes, indicator->period, expected);
+    });
+    if (!agrees(outputOf(*indicator), expected)) {
+        state.SkipWithError("the indicator's values differ from the straight loop's");
+        return;
+    }
+    for (auto _ : state) {
+        bars->perform([&] { indicator->createDataSource(bars); });
+        benchmark::DoNotOptimize(indicator->dataSource.get());
+    }
+    state.counters["period"] = static_cast<double>(indicator->period);
+}
+
+// Reads the closes from the same bars and runs the formula, on the same queue.
+void BM_HandBuild(benchmark::State& state, Kind kind) {
+    const auto& bars = millionBars();
+    const std::int64_t period = makeAverage(kind)->period;
+    std::vector<double> closes;
+    std::vector<double> out;
+    for (auto _ : state) {
+        bars->perform([&] {
+            const auto& array = bars->nonEmptyCashArray().array();
+            closes.resize(array.size());
+            for (std::size_t i = 0; i < array.size(); ++i) {
+                closes[i] = array[i]->close;
+            }
+            straightLoop(kind, closes, period, out);
+        });
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+// The same loop with fresh arrays each time, as a new calculator has: the
+// share of the gap that is the arrays' first touch, for reading the figures.
+void BM_HandBuildFresh(benchmark::State& state, Kind kind) {
+    const auto& bars = millionBars();
+    const std::int64_t period = makeAverage(kind)->period;
+    for (auto _ : state) {
+        std::vector<double> out;
+        bars->perform([&] {
+            const auto& array = bars->nonEmptyCashArray().array();
+            std::vector<double> closes(array.size());
+            for (std::size_t i = 0; i < array.size(); ++i) {
+                closes[i] = array[i]->close;
+            }
+            straightLoop(kind, closes, period, out);
+            benchmark::DoNotOptimize(closes.data());
+        });
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+#define QUANTELO_BENCH_BUILD(name, kind)                                                                     \
+    BENCHMARK_CAPTURE(BM_IndicatorBuild, name, kind)->UseRealTime()->Unit(benchmark::kMillisecond);          \
+    BENCHMARK_CAPTURE(BM_HandBuild, name, kind)->UseRealTime()->Unit(benchmark::kMillisecond);               \
+    BENCHMARK_CAPTURE(BM_HandBuildFresh, name, kind)->UseRealTime()->Unit(benchmark::kMillisecond)
+QUANTELO_BENCH_BUILD(sma, Kind::sma);
+QUANTELO_BENCH_BUILD(ema, Kind::ema);
+QUANTELO_BENCH_BUILD(lwma, Kind::lwma);
+QUANTELO_BENCH_BUILD(mma, Kind::mma);
+QUANTELO_BENCH_BUILD(smma, Kind::smma);
+#undef QUANTELO_BENCH_BUILD
+
+// ---- (2) A live quote with the five averages attached
+
+constexpr int kLiveBars = 100'000;
+
+// Argument: the averages attached (0 or 5).
+void BM_LiveQuote(benchmark::State& state) {
+    const auto series = CashItem::make(TimeFrameInfo(SymbolID(1, 7), 1, QuoteBarType::bid, nullptr),
+                                       SymbolID(1, 7), true, nullptr);
+    series->perform([&] {
+        BaseIntervalHolder holder(1);
+        holder.setArray(minuteBars(kLiveBars));
+        series->finishLoading(holder, std::nullopt, -1, false);
+    });
+    std::vector<std::shared_ptr<MovingAverageIndicator>> averages;
+    if (state.range(0) > 0) {
+        for (const Kind kind : {Kind::sma, Kind::ema, Kind::lwma, Kind::mma, Kind::smma}) {
+            averages.push_back(makeAverage(kind));
+            series->perform([&] { averages.back()->createDataSource(series); });
+        }
+    }
+    std::int64_t time = 0;
+    series->perform([&] { time = series->lastBar()->rightTimeTicks; });
+    std::vector<double> all;
+    std::vector<double> opening;
+    for (auto _ : state) {
+        auto quote = std::make_shared<Quote>();
+        time += 1000;
+        quote->date = Date(std::chrono::milliseconds(time));
+        quote->setRealBid(100 + static_cast<double>(time % 977) * 1e-3);
+        quote->setRealAsk(quote->realBid() + 0.02);
+        const QuoteSnapshot snapshot = quote;
+        const bool opens = time % kMinute == 0;
+        series->perform([&] {
+            const auto start = std::chrono::steady_clock::now();
+            series->processQuote(snapshot, KXSubscriptionType::quoteLevel1);
+            const double us =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            all.push_back(us);
+            if (opens) {
+                opening.push_back(us);
+            }
+        });
+    }
+    const auto p99 = [](std::vector<double>& values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() * 99 / 100];
+    };
+    const double perIndicator = averages.empty() ? 1.0 : static_cast<double>(averages.size());
+    state.counters["p50_us"] = all.empty() ? 0.0 : (std::sort(all.begin(), all.end()), all[all.size() / 2]);
+    state.counters["p99_us"] = p99(all);
+    state.counters["p99_open_us"] = p99(opening);
+    state.counters["p99_per_ind_us"] = state.counters["p99_us"] / perIndicator;
+    state.counters["p99_open_per_ind_us"] = state.counters["p99_open_us"] / perIndicator;
+    state.counters["opening_quotes"] = static_cast<double>(opening.size());
+}
+BENCHMARK(BM_LiveQuote)->Arg(0)->Arg(5)->Iterations(60'000);
+
+// ---- (3) The drawing pass of ten averages
+
+constexpr int kPassBars = 100'000;
+constexpr double kPassScale = 0.5; // 5,000 bars over 2,500 points
+
+struct PassFixture {
+    std::shared_ptr<GivenBars> bars = GivenBars::make(kPassBars);
+    std::unique_ptr<Chart> chart;
+    QImage image;
+    ChartWindow* window = nullptr;
+    std::vector<std::shared_ptr<ChartIndicatorRenderer>> renderers;
+
+    PassFixture() {
+        bench::widgetBenchApplication();
+        const QSize size(2'600, 1'000);
+        chart = std::make_unique<Chart>();
+        chart->emptyView->hide();
+        chart->resize(size);
+        chart->frameChanged();
+        chart->layoutContainers();
+        ChartMVCModel& model = *chart->model;
+        model.rangeMode = ChartHistoryRangeMode::custom;
+        model.historyFrom = dateFromMilliseconds(kStart);
+        model.storedHistoryTo = dateFromMilliseconds(kStart + (kPassBars + 10) * kMinute);
+        chart->cashItem = bars;
+        chart->rebuildMainSeries(chart->cashItem, false);
+        // Two of each average, at its default period and ten more.
+        for (const Kind kind : {Kind::sma, Kind::ema, Kind::lwma, Kind::mma, Kind::smma}) {
+            for (int more : {0, 10}) {
+                auto indicator = makeAverage(kind);
+                indicator->period += more;
+                chart->addIndicator(indicator);
+            }
+        }
+        bars->perform([] {}); // the calculators are built
+        chart->mainWindow->xScale = kPassScale;
+        chart->scrollToEnd();
+        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        chart->refresh(false, false);
+        chart->render(&image); // lays the screen record and screen series out
+        window = chart->mainWindow.get();
+        renderers = chart->indicatorRenderers();
+    }
+
+    std::size_t visibleBars() const { return chart->mainCashItemSeries->chartScreenData().storage.size(); }
+};
+
+void BM_IndicatorPass(benchmark::State& state) {
+    PassFixture fixture;
+    for (auto _ : state) {
+        fixture.image.fill(Qt::white);
+        QPainter painter(&fixture.image);
+        ChartRendererDrawingAdvancedParams params;
+        for (const auto& renderer : fixture.renderers) {
+            renderer->draw(painter, fixture.window, *fixture.chart->windowContainer, &params);
+        }
+        painter.end();
+        benchmark::DoNotOptimize(fixture.image.constBits());
+    }
+    state.counters["bars"] = static_cast<double>(fixture.visibleBars());
+    state.counters["averages"] = static_cast<double>(fixture.renderers.size());
+}
+BENCHMARK(BM_IndicatorPass)->Unit(benchmark::kMillisecond);
+
+// The same points, placed from the same screen series and pane geometry
+// beforehand, stroked with the same pens.
+void BM_HandIndicatorPass(benchmark::State& state) {
+    PassFixture fixture;
+    const auto& storage = fixture.chart->mainCashItemSeries->chartScreenData().storage;
+    const IPointConverter& converter = *fixture.window->pointConverter;
+    const double xScale = fixture.window->xScale;
+    const double x0 = converter.xFromTime(static_cast<double>(storage.back().time)) + xScale * 0.5;
+    std::vector<std::vector<QPointF>> lines;
+    std::vector<QPen> pens;
+    for (const auto& renderer : fixture.renderers) {
+        const BaseIndicator& indicator = *renderer->indicator;
+        const ArrayMath& values = *indicator.screenSeries.at(0);
+        std::vector<QPointF> points;
+        const std::int64_t n = values.count();
+        for (std::int64_t k = 0; k < n; ++k) {
+            const double value = values[k];
+            if (!std::isnan(value)) {
+                points.emplace_back(x0 - static_cast<double>(n - 1 - k) * xScale,
+                                    converter.yFromValue(value));
+            }
+        }
+        lines.push_back(std::move(points));
+        const Pen& pen = indicator.indicatorLines.at(0)->pen;
+        QPen stroke = Pen::make(pen.color, pen.lineWidth, pen.dashStyle).qPen();
+        stroke.setJoinStyle(Qt::RoundJoin);
+        pens.push_back(stroke);
+    }
+    const QRectF client = fixture.window->clientRectangle();
+    for (auto _ : state) {
+        fixture.image.fill(Qt::white);
+        QPainter painter(&fixture.image);
+        painter.setClipRect(client);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setBrush(Qt::NoBrush);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            painter.setPen(pens[i]);
+            painter.drawPolyline(lines[i].data(), static_cast<int>(lines[i].size()));
+        }
+        painter.end();
+        benchmark::DoNotOptimize(fixture.image.constBits());
+    }
+    std::size_t points = 0;
+    for (const auto& line : lines) {
+        points += line.size();
+    }
+    state.counters["points"] = static_cast<double>(points);
+}
+BENCHMARK(BM_HandIndicatorPass)->Unit(benchmark::kMillisecond);
+
+const std::vector<bench::RatioPair> kRatios = {
+    {"BM_IndicatorBuild/sma/real_time", "BM_HandBuild/sma/real_time"},
+    {"BM_IndicatorBuild/ema/real_time", "BM_HandBuild/ema/real_time"},
+    {"BM_IndicatorBuild/lwma/real_time", "BM_HandBuild/lwma/real_time"},
+    {"BM_IndicatorBuild/mma/real_time", "BM_HandBuild/mma/real_time"},
+    {"BM_IndicatorBuild/smma/real_time", "BM_HandBuild/smma/real_time"},
+    {"BM_IndicatorPass", "BM_HandIndicatorPass"},
+    {"BM_IndicatorBuild/sma/real_time", "BM_HandBuildFresh/sma/real_time"},
+    {"BM_IndicatorBuild/ema/real_time", "BM_HandBuildFresh/ema/real_time"},
+    {"BM_IndicatorBuild/lwma/real_time", "BM_HandBuildFresh/lwma/real_time"},
+    {"BM_IndicatorBuild/mma/real_time", "BM_HandBuildFresh/mma/real_time"},
+    {"BM_IndicatorBuild/smma/real_time", "BM_HandBuildFresh/smma/real_time"},
+};
+
+} // namespace
+} // namespace quantelo
+
+QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kRatios)
