@@ -1,5 +1,6 @@
 #include "shell/PanelKinds.h"
 
+#include "chart/ChartPanelAggregationPopUp.h"
 #include "chart/panel/ChartPanelViewController.h"
 #include "login/ChangePasswordViewController.h"
 #include "market/watchlist/WatchListTableViewController.h"
@@ -28,7 +29,9 @@ void registerPanelKinds(PanelRegistry& registry) {
     registerPositionsPanel(registry);
     OrderEntryViewController::registerIn(registry);
     registerWorkingOrdersPanel(registry, &openModifyPositionDialog);
-    registerChartPanel(registry);
+    registerChartPanel(registry, nullptr, [](ChartPanelViewController& panel, QWidget& anchor) {
+        ChartPanelAggregationPopUp::open(panel, anchor);
+    });
 }
 
 void openModifyPositionDialog(const PanelContext& context, QWidget& presenter,
