@@ -10,6 +10,7 @@
 #include "chart/core/ChartMVCModel.h"
 #include "chart/core/ChartWindow.h"
 #include "chart/indicators/IndicatorEncoder.h"
+#include "chart/indicators/lookup/IndicatorLookupViewController.h"
 #include "chart/panel/ChartAggregationsManager.h"
 #include "chart/renderers/ChartInfoWindowRenderer.h"
 #include "chart/tools/ChartToolRenderer.h"
@@ -423,6 +424,7 @@ void ChartPanelViewController::viewDidLoad() {
     addIndicatorButton = new QLButton(toolbarStack);
     addIndicatorButton->setObjectName(QStringLiteral("ChartAddIndicatorBtn"));
     addIndicatorButton->setButtonType(QLButtonType::button);
+    connect(addIndicatorButton, &QAbstractButton::clicked, this, [this] { addIndicatorAction(); });
     chart->restoreWindows(windowEncoders);
     addToolbarView(addIndicatorButton, 20, 20);
 
@@ -765,6 +767,19 @@ void ChartPanelViewController::aggregationChosen(const ChartAggregation& aggrega
 void ChartPanelViewController::aggregationSettingBtnAction() {
     if (chart && timeSelector && services_.openAggregationSettings) {
         services_.openAggregationSettings(*this, *timeSelector);
+    }
+}
+
+void ChartPanelViewController::addIndicatorAction() {
+    if (!chart) {
+        return;
+    }
+    const std::vector<std::string>& forbidden = KXBrandingSettings::shared().forbiddenIndicators;
+    PropertyManager* manager = panelContext().properties.get();
+    if (services_.openIndicatorLookup) {
+        services_.openIndicatorLookup(*chart, manager, forbidden, this);
+    } else {
+        openIndicatorLookup(*chart, manager, forbidden, this);
     }
 }
 

@@ -46,6 +46,7 @@ class Chart;
 class ColoredStackView;
 class KXPopUpButton;
 class PanelRegistry;
+class PropertyManager;
 class QLButton;
 class SettablePopupButton;
 struct ChartServices;
@@ -61,6 +62,11 @@ struct ChartPanelServices {
     std::function<void(class ChartPanelViewController& panel, QWidget& anchor)> openAggregationSettings;
     // The chart of the panel (tests hand a chart that records its loads).
     std::function<std::unique_ptr<Chart>(ChartServices services, QWidget* parent)> makeChart;
+    // Opens the indicator lookup for the chart (modal); empty: the real
+    // lookup (tests record the call instead).
+    std::function<void(Chart& chart, PropertyManager* manager, const std::vector<std::string>& forbidden,
+                       QWidget* parent)>
+        openIndicatorLookup;
 };
 
 class ChartPanelViewController : public BaseViewController,
@@ -155,6 +161,9 @@ public:
     // The Renko base period at the index of the period pop-up.
     void periodTypeSelectItem(int index);
     void setToolbarVisible(bool visible);
+    // The add-indicator button: the indicator lookup over the chart, without
+    // the indicators the branding forbids.
+    void addIndicatorAction();
 
     // ---- Subscriptions and delegates
     void applySymbol(const SymbolPtr& symbol);

@@ -17,6 +17,7 @@
 #include "chart/tools/ChartToolRenderer.h"
 #include "chart/tools/ToolViewEncoder.h"
 #include "chart/view/Chart.h"
+#include "controls/buttons/QLButton.h"
 #include "controls/inputs/KXPopUpButton.h"
 #include "controls/inputs/SettablePopupButton.h"
 #include "history/TFAggregationModeRenko.h"
@@ -25,6 +26,7 @@
 #include "platform/JsonFileStore.h"
 #include "platform/NotificationCenter.h"
 #include "platform/mvc/MVCModelItemBase.h"
+#include "properties/model/PropertyManager.h"
 #include "session/connection/SessionNotification.h"
 #include "support/ManualMainQueue.h"
 #include "support/SymbolBuilder.h"
@@ -229,6 +231,38 @@ TEST_F(ChartPanelTest, TheChartsServicesComeFromTheContextAndTheBranding) {
     EXPECT_EQ(ChartPanelViewController::allowedAggregationTypes(), ChartAggregation::allTypes());
     branding.allowedChartAggregations = allowedBefore;
     branding.defaultWatermarkMode = watermarkBefore;
+}
+
+// The add-indicator button opens the lookup over the panel's chart, with the
+// run's properties and without the branding's forbidden indicators.
+TEST_F(ChartPanelTest, TheAddIndicatorButtonOpensTheLookupOverTheChart) {
+    KXBrandingSettings& branding = KXBrandingSettings::shared();
+    const auto forbiddenBefore = branding.forbiddenIndicators;
+    branding.forbiddenIndicators = {"RSI"};
+    context_.properties = std::make_shared<PropertyManager>();
+    struct Call {
+        Chart* chart;
+        PropertyManager* manager;
+        std::vector<std::string> forbidden;
+        QWidget* parent;
+    };
+    std::vector<Call> calls;
+    ChartPanelServices withLookup = services();
+    withLookup.openIndicatorLookup = [&](Chart& chart, PropertyManager* manager,
+                                         const std::vector<std::string>& forbidden, QWidget* parent) {
+        calls.push_back({&chart, manager, forbidden, parent});
+    };
+    ChartPanelViewController panel(context_, std::move(withLookup));
+    panel.setSelectedSymbolID(symbolID_);
+    panel.loadViewIfNeeded();
+    ASSERT_TRUE(panel.addIndicatorButton);
+    panel.addIndicatorButton->click();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].chart, panel.chart.get());
+    EXPECT_EQ(calls[0].manager, context_.properties.get());
+    EXPECT_EQ(calls[0].forbidden, std::vector<std::string>{"RSI"});
+    EXPECT_EQ(calls[0].parent, &panel);
+    branding.forbiddenIndicators = forbiddenBefore;
 }
 
 TEST_F(ChartPanelTest, WithoutAnInstrumentNoTimeFrameCommandRuns) {
