@@ -401,11 +401,17 @@ void ChartPanelViewController::viewDidLoad() {
     drawingTypeButton = new KXPopUpButton(toolbarStack);
     drawingTypeButton->setObjectName(QStringLiteral("ChartDrawingTypeBtn"));
     connect(drawingTypeButton, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-        if (!fillingMenus_ && drawingTypeButton) {
-            const QVariant data = drawingTypeButton->itemData(index);
-            if (data.isValid()) {
-                applyDrawingType(static_cast<ChartDrawingType>(data.toLongLong()));
-            }
+        if (fillingMenus_ || !drawingTypeButton || index < 0) {
+            return;
+        }
+        const auto at = static_cast<std::size_t>(index);
+        if (at < drawingTypeItems.size() && drawingTypeItems[at]) {
+            drawingTypeItems[at]->trigger();
+            return;
+        }
+        const QVariant data = drawingTypeButton->itemData(index);
+        if (data.isValid()) {
+            applyDrawingType(static_cast<ChartDrawingType>(data.toLongLong()));
         }
     });
     addToolbarView(drawingTypeButton, 38, 20);
@@ -662,10 +668,24 @@ void ChartPanelViewController::rebuildDrawingTypeMenu() {
     }
     fillingMenus_ = true;
     drawingTypeButton->clear();
+    for (const QPointer<QAction>& item : drawingTypeItems) {
+        delete item.data();
+    }
+    drawingTypeItems.clear();
     const ChartMVCModel& model = *chart->model;
     for (const ChartDrawingType style : model.currentAllowedStyles) {
-        drawingTypeButton->addItem(QString::fromStdString(localized(localizationKey(style))),
-                                   QVariant::fromValue(static_cast<qlonglong>(style)));
+        const QVariant data = QVariant::fromValue(static_cast<qlonglong>(style));
+        QAction* item = services_.makeDrawingTypeItem
+                            ? services_.makeDrawingTypeItem(style, drawingTypeButton,
+                                                            [this, style] { applyDrawingType(style); })
+                            : nullptr;
+        if (item) {
+            drawingTypeItems.emplace_back(item);
+            drawingTypeButton->addItem(item->icon(), item->text(), data);
+        } else {
+            drawingTypeItems.emplace_back(nullptr);
+            drawingTypeButton->addItem(QString::fromStdString(localized(localizationKey(style))), data);
+        }
         if (style == model.chartDrawingType) {
             drawingTypeButton->setCurrentIndex(drawingTypeButton->count() - 1);
         }
@@ -972,13 +992,11 @@ void ChartPanelViewController::dataSourceTradeUpdated(const QuoteSnapshot& quote
 
 // ---- Registration
 
-bool registerChartPanel(
-    PanelRegistry& registry, std::function<ChartAggregationList()> aggregations,
-    std::function<void(ChartPanelViewController& panel, QWidget& anchor)> openAggregationSettings) {
-    if (!aggregations) {
+bool registerChartPanel(PanelRegistry& registry, ChartPanelServices services) {
+    if (!services.aggregations) {
         // One shared list per registry, read at the first panel.
         auto manager = std::make_shared<std::unique_ptr<ChartAggregationsManager>>();
-        aggregations = [manager] {
+        services.aggregations = [manager] {
             if (!*manager) {
                 *manager = std::make_unique<ChartAggregationsManager>(
                     ChartAggregationsManager::Folders{
@@ -992,13 +1010,9 @@ bool registerChartPanel(
         };
     }
     PanelFactory factory;
-    factory.decode = [aggregations, openAggregationSettings](
-                         const PanelContext& context,
-                         const nlohmann::json& object) -> std::unique_ptr<BaseViewController> {
-        ChartPanelServices services;
-        services.aggregations = aggregations;
-        services.openAggregationSettings = openAggregationSettings;
-        auto panel = std::make_unique<ChartPanelViewController>(context, std::move(services));
+    factory.decode = [services](const PanelContext& context,
+                                const nlohmann::json& object) -> std::unique_ptr<BaseViewController> {
+        auto panel = std::make_unique<ChartPanelViewController>(context, services);
         try {
             panel->initFromDecoder(object);
         } catch (const nlohmann::json::exception&) {

@@ -62,6 +62,10 @@ struct ChartPanelServices {
     std::function<void(class ChartPanelViewController& panel, QWidget& anchor)> openAggregationSettings;
     // The chart of the panel (tests hand a chart that records its loads).
     std::function<std::unique_ptr<Chart>(ChartServices services, QWidget* parent)> makeChart;
+    // One entry of the style menu: its title and icon, running `action` when
+    // triggered, owned by `parent`. Empty: plain titled entries.
+    std::function<QAction*(ChartDrawingType style, QObject* parent, std::function<void()> action)>
+        makeDrawingTypeItem;
     // Opens the indicator lookup for the chart (modal); empty: the real
     // lookup (tests record the call instead).
     std::function<void(Chart& chart, PropertyManager* manager, const std::vector<std::string>& forbidden,
@@ -119,6 +123,8 @@ public:
     QAction* toolBarItem = nullptr;
     // The aggregations listed in the time selector, in its order.
     ChartAggregationList listedAggregations;
+    // The style menu's entries, in its order, when the services make them.
+    std::vector<QPointer<QAction>> drawingTypeItems;
 
     const ChartPanelServices& services() const { return services_; }
 
@@ -229,10 +235,9 @@ private:
 };
 
 // Fills the registry's slot "ChartPanelViewController": panels read from
-// their state; the shared aggregations come from `aggregations`, and the
-// time selector's settings open through `openAggregationSettings`.
-bool registerChartPanel(
-    PanelRegistry& registry, std::function<ChartAggregationList()> aggregations = nullptr,
-    std::function<void(ChartPanelViewController& panel, QWidget& anchor)> openAggregationSettings = nullptr);
+// their state and take the given services; without `aggregations` the
+// shared list is the registry's own aggregations manager, read at the first
+// panel.
+bool registerChartPanel(PanelRegistry& registry, ChartPanelServices services = {});
 
 } // namespace quantelo

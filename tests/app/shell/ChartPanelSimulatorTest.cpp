@@ -9,6 +9,7 @@
 #include "support/TestPaths.h"
 
 #include "chart/AggregationSelectorPopUpViewController.h"
+#include "chart/DrawingTypeMenuItem.h"
 #include "chart/core/ChartMVCController.h"
 #include "chart/core/ChartMVCModel.h"
 #include "chart/panel/ChartPanelViewController.h"
@@ -157,6 +158,16 @@ TEST_F(ChartPanelSimulatorTest, OpensPicksEurUsdFollowsTheTimeSelectorAndTheQuot
     EXPECT_EQ(lastSpacing(*panel->chart), 5 * 60'000);
     EXPECT_EQ(panel->chart->model->symbol(), eurUsd);
     save(*panel, "chart-panel-5m-light.png");
+    // The style menu holds the shared style items, with their icons.
+    const QList<DrawingTypeMenuItem*> styles = panel->drawingTypeButton->findChildren<DrawingTypeMenuItem*>();
+    ASSERT_GT(styles.size(), 1);
+    ASSERT_EQ(styles.size(), panel->drawingTypeButton->count());
+    bool anyIcon = false;
+    for (int at = 0; at < panel->drawingTypeButton->count(); ++at) {
+        EXPECT_EQ(panel->drawingTypeButton->itemText(at), styles[at]->text());
+        anyIcon = anyIcon || !panel->drawingTypeButton->itemIcon(at).isNull();
+    }
+    EXPECT_TRUE(anyIcon);
     useTheme(ColorTheme::dark);
     NotificationCenter::defaultCenter()->post(colorThemeNotification());
     save(*panel, "chart-panel-5m-dark.png");

@@ -33,6 +33,10 @@
 #include "theme/branding/KXBrandingSettings.h"
 #include "workspace/panel/LinkControl.h"
 
+#include <QAction>
+#include <QIcon>
+#include <QPixmap>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -494,6 +498,47 @@ TEST_F(ChartPanelTest, StyleMenuFollowsTheModelAndRebuildsOnlyOnADifference) {
     EXPECT_EQ(model.chartDrawingType, ChartDrawingType::line);
     EXPECT_EQ(panel->drawingTypeButton->count(), static_cast<int>(model.currentAllowedStyles.size()));
     EXPECT_EQ(panel->drawingTypeButton->currentText(), QStringLiteral("Line"));
+}
+
+// With an item maker, the style menu's entries are its items: their titles
+// and icons, and choosing an entry triggers its item.
+TEST_F(ChartPanelTest, StyleEntriesAreTheMadeItemsAndChoosingOneTriggersIt) {
+    std::vector<ChartDrawingType> made;
+    int triggered = 0;
+    ChartPanelServices withItems = services();
+    withItems.makeDrawingTypeItem = [&made, &triggered](ChartDrawingType style, QObject* parent,
+                                                        std::function<void()> action) {
+        made.push_back(style);
+        QPixmap dot(8, 8);
+        dot.fill(Qt::red);
+        auto* item = new QAction(QIcon(dot), QStringLiteral("style %1").arg(static_cast<int>(style)), parent);
+        QObject::connect(item, &QAction::triggered, item, [action, &triggered] {
+            ++triggered;
+            action();
+        });
+        return item;
+    };
+    ChartPanelViewController panel(context_, std::move(withItems));
+    panel.setSelectedSymbolID(symbolID_);
+    panel.selectedAccountID = kAccount;
+    panel.loadViewIfNeeded();
+    ChartMVCModel& model = *panel.chart->model;
+    model.currentAllowedStyles = {ChartDrawingType::line, ChartDrawingType::candle};
+    model.chartDrawingType = ChartDrawingType::candle;
+    made.clear();
+    panel.rebuildDrawingTypeMenu();
+    ASSERT_EQ(made, (std::vector<ChartDrawingType>{ChartDrawingType::line, ChartDrawingType::candle}));
+    ASSERT_EQ(panel.drawingTypeButton->count(), 2);
+    EXPECT_EQ(panel.drawingTypeButton->itemText(0),
+              QStringLiteral("style %1").arg(static_cast<int>(ChartDrawingType::line)));
+    EXPECT_FALSE(panel.drawingTypeButton->itemIcon(0).isNull());
+    // A rebuild replaces the items rather than piling them up.
+    panel.rebuildDrawingTypeMenu();
+    EXPECT_EQ(panel.drawingTypeButton->findChildren<QAction*>(Qt::FindDirectChildrenOnly).size(), 2);
+
+    Q_EMIT panel.drawingTypeButton->activated(0);
+    EXPECT_EQ(triggered, 1);
+    EXPECT_EQ(model.chartDrawingType, ChartDrawingType::line);
 }
 
 class ChartAggregationsManagerTest : public ::testing::Test {
