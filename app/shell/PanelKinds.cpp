@@ -1,5 +1,7 @@
 #include "shell/PanelKinds.h"
 
+#include "chart/ChartPanelAggregationPopUp.h"
+#include "chart/DrawingTypeMenuItem.h"
 #include "chart/panel/ChartPanelViewController.h"
 #include "login/ChangePasswordViewController.h"
 #include "market/watchlist/WatchListTableViewController.h"
@@ -28,7 +30,16 @@ void registerPanelKinds(PanelRegistry& registry) {
     registerPositionsPanel(registry);
     OrderEntryViewController::registerIn(registry);
     registerWorkingOrdersPanel(registry, &openModifyPositionDialog);
-    registerChartPanel(registry);
+    ChartPanelServices chartPanels;
+    chartPanels.openAggregationSettings = [](ChartPanelViewController& panel, QWidget& anchor) {
+        ChartPanelAggregationPopUp::open(panel, anchor);
+    };
+    chartPanels.makeDrawingTypeItem = [](ChartDrawingType style, QObject* parent,
+                                         std::function<void()> action) {
+        return DrawingTypeMenuItem::make(style, parent,
+                                         [action = std::move(action)](DrawingTypeMenuItem&) { action(); });
+    };
+    registerChartPanel(registry, std::move(chartPanels));
 }
 
 void openModifyPositionDialog(const PanelContext& context, QWidget& presenter,

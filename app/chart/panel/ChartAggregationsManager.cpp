@@ -11,23 +11,58 @@
 
 namespace quantelo {
 
+nlohmann::ordered_json encodedAggregation(const ChartAggregation& aggregation) {
+    nlohmann::json plain = nlohmann::json::object();
+    aggregation.encode(plain);
+    // The order the stored files have always had.
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (const char* key :
+         {"key", "groupID", "type", "value", "period", "brickSize", "rExtension", "inversion", "buildsFrom",
+          "showWicks", "buildCurrent", "style", "newBoxOnBreak"}) {
+        if (const auto found = plain.find(key); found != plain.end()) {
+            object[key] = *found;
+        }
+    }
+    return object;
+}
+
+std::shared_ptr<ChartAggregation> decodedAggregation(const nlohmann::json& object,
+                                                     std::vector<ChartAggregationType> allowedTypes) {
+    std::string error;
+    auto aggregation = ChartAggregation::decode(object, &error, std::move(allowedTypes));
+    if (!aggregation) {
+        throw nlohmann::json::other_error::create(501, error, nullptr);
+    }
+    return aggregation;
+}
+
+bool sameAggregation(const ChartAggregation& a, const ChartAggregation& b) {
+    return a.type() == b.type() && a.value() == b.value() && a.period() == b.period() &&
+           a.brickSize() == b.brickSize() && a.showWicks() == b.showWicks() &&
+           a.rExtension() == b.rExtension() && a.inversion() == b.inversion() &&
+           a.buildsFrom() == b.buildsFrom() && a.buildCurrent() == b.buildCurrent() &&
+           a.newBoxOnBreak() == b.newBoxOnBreak() && a.style() == b.style();
+}
+
 ChartAggregationsManager::ChartAggregationsManager(Folders folders,
                                                    std::shared_ptr<NotificationCenter> notifications)
     : folders_(std::move(folders)), notifications_(std::move(notifications)) {}
 
-std::vector<ChartPanelAggregation> ChartAggregationsManager::decodeList(const std::string& text) {
+ChartAggregationList ChartAggregationsManager::decodeList(const std::string& text) {
     const nlohmann::json root = nlohmann::json::parse(text);
-    std::vector<ChartPanelAggregation> list;
+    ChartAggregationList list;
     for (const auto& entry : root.at("propertyObject").at("aggregations")) {
-        list.push_back(ChartPanelAggregation::decode(entry));
+        list.push_back(decodedAggregation(entry));
     }
     return list;
 }
 
-std::string ChartAggregationsManager::encodeList(const std::vector<ChartPanelAggregation>& aggregations) {
+std::string ChartAggregationsManager::encodeList(const ChartAggregationList& aggregations) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const ChartPanelAggregation& aggregation : aggregations) {
-        list.push_back(aggregation.encoded());
+    for (const auto& aggregation : aggregations) {
+        if (aggregation) {
+            list.push_back(encodedAggregation(*aggregation));
+        }
     }
     nlohmann::ordered_json root;
     root["propertyObject"]["aggregations"] = std::move(list);
@@ -65,7 +100,7 @@ bool ChartAggregationsManager::load() {
     return read;
 }
 
-void ChartAggregationsManager::setAggregations(std::vector<ChartPanelAggregation> aggregations) {
+void ChartAggregationsManager::setAggregations(ChartAggregationList aggregations) {
     aggregations_ = std::move(aggregations);
     if (!folders_.user.empty()) {
         // The store adds the extension.

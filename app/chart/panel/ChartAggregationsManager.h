@@ -1,6 +1,8 @@
 #pragma once
 
-#include "chart/panel/ChartPanelAggregation.h"
+#include "chart/renderers/ChartAggregation.h"
+
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>
@@ -10,6 +12,18 @@
 namespace quantelo {
 
 class NotificationCenter;
+
+using ChartAggregationList = std::vector<std::shared_ptr<ChartAggregation>>;
+
+// The stored form of an aggregation as the panel and the list file write it.
+nlohmann::ordered_json encodedAggregation(const ChartAggregation& aggregation);
+// Reads a stored aggregation; throws (nlohmann::json::exception) naming the
+// bad key when it does not decode.
+std::shared_ptr<ChartAggregation>
+decodedAggregation(const nlohmann::json& object,
+                   std::vector<ChartAggregationType> allowedTypes = ChartAggregation::allTypes());
+// The same eleven fields.
+bool sameAggregation(const ChartAggregation& a, const ChartAggregation& b);
 
 // Posted (no object) when the shared aggregations list changed.
 inline constexpr std::string_view kChartAggregationsChangedNotification =
@@ -37,20 +51,20 @@ public:
 
     // Reads general then user; answers whether a file was read.
     bool load();
-    const std::vector<ChartPanelAggregation>& aggregations() const { return aggregations_; }
+    const ChartAggregationList& aggregations() const { return aggregations_; }
     // Replaces the list, writes the user file and posts the change.
-    void setAggregations(std::vector<ChartPanelAggregation> aggregations);
+    void setAggregations(ChartAggregationList aggregations);
 
     // The list of a file's text; throws on a text that does not decode.
-    static std::vector<ChartPanelAggregation> decodeList(const std::string& text);
-    static std::string encodeList(const std::vector<ChartPanelAggregation>& aggregations);
+    static ChartAggregationList decodeList(const std::string& text);
+    static std::string encodeList(const ChartAggregationList& aggregations);
 
 private:
     bool readFile(const std::string& path);
 
     Folders folders_;
     std::shared_ptr<NotificationCenter> notifications_;
-    std::vector<ChartPanelAggregation> aggregations_;
+    ChartAggregationList aggregations_;
 };
 
 } // namespace quantelo

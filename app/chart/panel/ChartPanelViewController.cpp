@@ -1,6 +1,7 @@
 #include "chart/panel/ChartPanelViewController.h"
 
 #include "accounts/Account.h"
+#include "accounts/AssetType.h"
 #include "cache/DataCache.h"
 #include "cache/StoreNotification.h"
 #include "chart/core/ChartDrawingType.h"
@@ -9,6 +10,7 @@
 #include "chart/core/ChartMVCModel.h"
 #include "chart/core/ChartWindow.h"
 #include "chart/indicators/IndicatorEncoder.h"
+#include "chart/indicators/lookup/IndicatorLookupViewController.h"
 #include "chart/panel/ChartAggregationsManager.h"
 #include "chart/renderers/ChartInfoWindowRenderer.h"
 #include "chart/tools/ChartToolRenderer.h"
@@ -29,10 +31,12 @@
 #include "platform/BundleResources.h"
 #include "platform/MainQueue.h"
 #include "platform/QueueAffinity.h"
+#include "session/connection/BrandingSettings.h"
 #include "session/connection/SessionNotification.h"
 #include "theme/Colors.h"
 #include "theme/KXColor.h"
 #include "theme/ThemeNotification.h"
+#include "theme/branding/KXBrandingSettings.h"
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/ToolbarPreferences.h"
 #include "workspace/records/Workspace.h"
@@ -147,7 +151,7 @@ void ChartPanelViewController::encode(nlohmann::ordered_json& object) {
         windows.push_back(record.toJson());
     }
     object["windowEncoders"] = std::move(windows);
-    object["currentAggregation"] = currentAggregation.encoded();
+    object["currentAggregation"] = encodedAggregation(*currentAggregation);
     object["snapToCandle"] = chart->snapToCandle();
     if (newToolRenderer) {
         object["newToolRenderer"] = *newToolRenderer;
@@ -179,7 +183,7 @@ void ChartPanelViewController::writeRestoredFields(nlohmann::ordered_json& objec
         windows.push_back(record.toJson());
     }
     object["windowEncoders"] = std::move(windows);
-    object["currentAggregation"] = currentAggregation.encoded();
+    object["currentAggregation"] = encodedAggregation(*currentAggregation);
     object["snapToCandle"] = snapToCandle;
     if (newToolRenderer) {
         object["newToolRenderer"] = *newToolRenderer;
@@ -200,8 +204,8 @@ void ChartPanelViewController::initFromDecoder(const nlohmann::json& object) {
     if (const auto* value = present(object, "period")) {
         period = value->get<std::int64_t>();
     }
-    currentAggregation = ChartPanelAggregation::decode(object.at("currentAggregation"));
-    if (currentAggregation.type() == ChartAggregationType::renko) {
+    currentAggregation = decodedAggregation(object.at("currentAggregation"), allowedAggregationTypes());
+    if (currentAggregation->type() == ChartAggregationType::renko) {
         if (const auto* value = present(object, "periodDesc")) {
             periodDescription =
                 PeriodDesc{value->at("period").get<std::int64_t>(), value->at("koef").get<std::int64_t>()};
@@ -258,6 +262,11 @@ void ChartPanelViewController::initFromDecoder(const nlohmann::json& object) {
 
 // ---- Construction
 
+std::vector<ChartAggregationType> ChartPanelViewController::allowedAggregationTypes() {
+    const std::vector<ChartAggregationType>& allowed = KXBrandingSettings::shared().allowedChartAggregations;
+    return allowed.empty() ? ChartAggregation::allTypes() : allowed;
+}
+
 ChartServices ChartPanelViewController::makeChartServices() const {
     const PanelContext& context = panelContext();
     ChartServices services;
@@ -276,8 +285,28 @@ ChartServices ChartPanelViewController::makeChartServices() const {
             return !disable();
         };
     }
+    services.allowAlerts = [lookups] {
+        const std::shared_ptr<DataCache> cache = lookups.dataCache();
+        const std::shared_ptr<const Account> main = cache ? cache->mainUsersAccount() : nullptr;
+        return main && main->rules.allowAlorts;
+    };
+    if (const auto profit = context.profitForClose) {
+        // One unit sold at the first price and bought back at the second.
+        services.estimatedProfit = [profit](const SymbolInfo& symbol, const Account& account,
+                                            double openPrice, double closePrice) {
+            return profit(symbol, account, MarketOperationType::sell, 1.0, openPrice, closePrice);
+        };
+    }
+    services.assetMinChange = [lookups](const std::string& assetName) -> std::optional<double> {
+        const std::shared_ptr<DataCache> cache = lookups.dataCache();
+        const std::shared_ptr<const AssetType> asset = cache ? cache->assetTypeNamed(assetName) : nullptr;
+        return asset ? std::optional<double>(asset->minChange) : std::nullopt;
+    };
     services.barSeries = context.barSeries;
     services.dataSource = context.dataSource;
+    services.defaultWatermarkMode = KXBrandingSettings::shared().defaultWatermarkMode;
+    services.instrumentLogosVisible = BrandingSettings::shared().values().visibleInstrumentLogo;
+    services.allowedChartAggregations = allowedAggregationTypes();
     return services;
 }
 
@@ -372,11 +401,17 @@ void ChartPanelViewController::viewDidLoad() {
     drawingTypeButton = new KXPopUpButton(toolbarStack);
     drawingTypeButton->setObjectName(QStringLiteral("ChartDrawingTypeBtn"));
     connect(drawingTypeButton, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-        if (!fillingMenus_ && drawingTypeButton) {
-            const QVariant data = drawingTypeButton->itemData(index);
-            if (data.isValid()) {
-                applyDrawingType(static_cast<ChartDrawingType>(data.toLongLong()));
-            }
+        if (fillingMenus_ || !drawingTypeButton || index < 0) {
+            return;
+        }
+        const auto at = static_cast<std::size_t>(index);
+        if (at < drawingTypeItems.size() && drawingTypeItems[at]) {
+            drawingTypeItems[at]->trigger();
+            return;
+        }
+        const QVariant data = drawingTypeButton->itemData(index);
+        if (data.isValid()) {
+            applyDrawingType(static_cast<ChartDrawingType>(data.toLongLong()));
         }
     });
     addToolbarView(drawingTypeButton, 38, 20);
@@ -395,6 +430,7 @@ void ChartPanelViewController::viewDidLoad() {
     addIndicatorButton = new QLButton(toolbarStack);
     addIndicatorButton->setObjectName(QStringLiteral("ChartAddIndicatorBtn"));
     addIndicatorButton->setButtonType(QLButtonType::button);
+    connect(addIndicatorButton, &QAbstractButton::clicked, this, [this] { addIndicatorAction(); });
     chart->restoreWindows(windowEncoders);
     addToolbarView(addIndicatorButton, 20, 20);
 
@@ -445,10 +481,10 @@ void ChartPanelViewController::viewDidLoad() {
         const std::int64_t plan = pSelectedAccount ? pSelectedAccount->spreadPlanID : -1;
         TimeFrameInfo frame = TimeFrameInfo::makeWithAggregation(
             *symbolID, period, historyType,
-            currentAggregation.type() == ChartAggregationType::renko ? ChartDataType::renko
-                                                                     : ChartDataType::default_,
+            currentAggregation->type() == ChartAggregationType::renko ? ChartDataType::renko
+                                                                      : ChartDataType::default_,
             "", plan, false);
-        if (currentAggregation.type() == ChartAggregationType::renko) {
+        if (currentAggregation->type() == ChartAggregationType::renko) {
             runModelCommand(ModelDataType::range, periodDescription);
         }
         runModelCommand(ModelDataType::tfi, frame);
@@ -567,7 +603,7 @@ void ChartPanelViewController::runModelCommand(ModelDataType type, const std::an
 
 // ---- Time frame and menus
 
-TimeFrameInfo ChartPanelViewController::timeFrameFor(const ChartPanelAggregation& aggregation,
+TimeFrameInfo ChartPanelViewController::timeFrameFor(const ChartAggregation& aggregation,
                                                      const SymbolID& symbolID, QuoteBarType historyType,
                                                      std::int64_t spreadPlanID) {
     const auto tickPeriod = [](std::int64_t value) { return value == 1 ? std::int64_t{0} : -value; };
@@ -610,15 +646,15 @@ void ChartPanelViewController::applyAggregation() {
     if (!symbolID || !current) {
         return;
     }
-    chart->aggregationType = currentAggregation.type();
+    chart->aggregationType = currentAggregation->type();
     const std::int64_t plan = pSelectedAccount ? pSelectedAccount->spreadPlanID : -1;
-    const TimeFrameInfo frame = timeFrameFor(currentAggregation, *symbolID, current->historyType, plan);
+    const TimeFrameInfo frame = timeFrameFor(*currentAggregation, *symbolID, current->historyType, plan);
     if (chart->paddingHistoryStrategy) {
         chart->paddingHistoryStrategy->availableDragging =
-            currentAggregation.type() != ChartAggregationType::renko;
+            currentAggregation->type() != ChartAggregationType::renko;
     }
     if (timeSelector) {
-        timeSelector->setToolTip(QString::fromStdString(currentAggregation.displayName()));
+        timeSelector->setToolTip(QString::fromStdString(currentAggregation->displayName()));
     }
     runModelCommand(ModelDataType::tfi, frame);
     rebuildDrawingTypeMenu();
@@ -632,10 +668,24 @@ void ChartPanelViewController::rebuildDrawingTypeMenu() {
     }
     fillingMenus_ = true;
     drawingTypeButton->clear();
+    for (const QPointer<QAction>& item : drawingTypeItems) {
+        delete item.data();
+    }
+    drawingTypeItems.clear();
     const ChartMVCModel& model = *chart->model;
     for (const ChartDrawingType style : model.currentAllowedStyles) {
-        drawingTypeButton->addItem(QString::fromStdString(localized(localizationKey(style))),
-                                   QVariant::fromValue(static_cast<qlonglong>(style)));
+        const QVariant data = QVariant::fromValue(static_cast<qlonglong>(style));
+        QAction* item = services_.makeDrawingTypeItem
+                            ? services_.makeDrawingTypeItem(style, drawingTypeButton,
+                                                            [this, style] { applyDrawingType(style); })
+                            : nullptr;
+        if (item) {
+            drawingTypeItems.emplace_back(item);
+            drawingTypeButton->addItem(item->icon(), item->text(), data);
+        } else {
+            drawingTypeItems.emplace_back(nullptr);
+            drawingTypeButton->addItem(QString::fromStdString(localized(localizationKey(style))), data);
+        }
         if (style == model.chartDrawingType) {
             drawingTypeButton->setCurrentIndex(drawingTypeButton->count() - 1);
         }
@@ -648,7 +698,7 @@ void ChartPanelViewController::rebuildPeriodMenu() {
     if (!chart || !chart->model || !periodTypeButton) {
         return;
     }
-    if (currentAggregation.type() != ChartAggregationType::renko) {
+    if (currentAggregation->type() != ChartAggregationType::renko) {
         periodTypeButton->hide();
         return;
     }
@@ -696,21 +746,20 @@ void ChartPanelViewController::fillTimeSelector() {
     if (!timeSelector) {
         return;
     }
-    listedAggregations =
-        services_.aggregations ? services_.aggregations() : std::vector<ChartPanelAggregation>{};
+    listedAggregations = services_.aggregations ? services_.aggregations() : ChartAggregationList{};
     fillingMenus_ = true;
     timeSelector->clear();
     int selected = -1;
     for (std::size_t at = 0; at < listedAggregations.size(); ++at) {
-        timeSelector->addItem(QString::fromStdString(listedAggregations[at].displayName()));
-        if (selected < 0 && listedAggregations[at] == currentAggregation) {
+        timeSelector->addItem(QString::fromStdString(listedAggregations[at]->displayName()));
+        if (selected < 0 && sameAggregation(*listedAggregations[at], *currentAggregation)) {
             selected = static_cast<int>(at);
         }
     }
     if (selected < 0) {
         // The panel's own aggregation shows even when the list lacks it.
-        listedAggregations.push_back(currentAggregation);
-        timeSelector->addItem(QString::fromStdString(currentAggregation.displayName()));
+        listedAggregations.push_back(currentAggregation->copy());
+        timeSelector->addItem(QString::fromStdString(currentAggregation->displayName()));
         selected = static_cast<int>(listedAggregations.size()) - 1;
     }
     timeSelector->setCurrentIndex(selected);
@@ -721,14 +770,16 @@ void ChartPanelViewController::aggregationItemSelected(int index) {
     if (fillingMenus_ || index < 0 || static_cast<std::size_t>(index) >= listedAggregations.size()) {
         return;
     }
-    aggregationChosen(listedAggregations[static_cast<std::size_t>(index)]);
+    // Held: the refill replaces the list.
+    const std::shared_ptr<ChartAggregation> chosen = listedAggregations[static_cast<std::size_t>(index)];
+    aggregationChosen(*chosen);
 }
 
-void ChartPanelViewController::aggregationChosen(const ChartPanelAggregation& aggregation) {
+void ChartPanelViewController::aggregationChosen(const ChartAggregation& aggregation) {
     if (!chart) {
         return;
     }
-    currentAggregation.copyFrom(aggregation);
+    currentAggregation->copyFrom(aggregation);
     fillTimeSelector();
     applyAggregation();
 }
@@ -736,6 +787,19 @@ void ChartPanelViewController::aggregationChosen(const ChartPanelAggregation& ag
 void ChartPanelViewController::aggregationSettingBtnAction() {
     if (chart && timeSelector && services_.openAggregationSettings) {
         services_.openAggregationSettings(*this, *timeSelector);
+    }
+}
+
+void ChartPanelViewController::addIndicatorAction() {
+    if (!chart) {
+        return;
+    }
+    const std::vector<std::string>& forbidden = KXBrandingSettings::shared().forbiddenIndicators;
+    PropertyManager* manager = panelContext().properties.get();
+    if (services_.openIndicatorLookup) {
+        services_.openIndicatorLookup(*chart, manager, forbidden, this);
+    } else {
+        openIndicatorLookup(*chart, manager, forbidden, this);
     }
 }
 
@@ -778,7 +842,7 @@ void ChartPanelViewController::applySymbol(const SymbolPtr& symbol) {
         // The first instrument of a panel opened without one.
         const std::int64_t plan = pSelectedAccount ? pSelectedAccount->spreadPlanID : -1;
         runModelCommand(ModelDataType::tfi,
-                        timeFrameFor(currentAggregation, symbol->symbolID(), QuoteBarType::bid, plan));
+                        timeFrameFor(*currentAggregation, symbol->symbolID(), QuoteBarType::bid, plan));
     }
     applyAggregation();
     updatePanelName(symbol);
@@ -928,12 +992,11 @@ void ChartPanelViewController::dataSourceTradeUpdated(const QuoteSnapshot& quote
 
 // ---- Registration
 
-bool registerChartPanel(PanelRegistry& registry,
-                        std::function<std::vector<ChartPanelAggregation>()> aggregations) {
-    if (!aggregations) {
+bool registerChartPanel(PanelRegistry& registry, ChartPanelServices services) {
+    if (!services.aggregations) {
         // One shared list per registry, read at the first panel.
         auto manager = std::make_shared<std::unique_ptr<ChartAggregationsManager>>();
-        aggregations = [manager] {
+        services.aggregations = [manager] {
             if (!*manager) {
                 *manager = std::make_unique<ChartAggregationsManager>(
                     ChartAggregationsManager::Folders{
@@ -947,11 +1010,9 @@ bool registerChartPanel(PanelRegistry& registry,
         };
     }
     PanelFactory factory;
-    factory.decode = [aggregations](const PanelContext& context,
-                                    const nlohmann::json& object) -> std::unique_ptr<BaseViewController> {
-        ChartPanelServices services;
-        services.aggregations = aggregations;
-        auto panel = std::make_unique<ChartPanelViewController>(context, std::move(services));
+    factory.decode = [services](const PanelContext& context,
+                                const nlohmann::json& object) -> std::unique_ptr<BaseViewController> {
+        auto panel = std::make_unique<ChartPanelViewController>(context, services);
         try {
             panel->initFromDecoder(object);
         } catch (const nlohmann::json::exception&) {

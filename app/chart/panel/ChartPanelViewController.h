@@ -13,7 +13,8 @@
 #include "chart/core/ChartDrawingType.h"
 #include "chart/core/ModelDataType.h"
 #include "chart/core/PeriodDesc.h"
-#include "chart/panel/ChartPanelAggregation.h"
+#include "chart/panel/ChartAggregationsManager.h"
+#include "chart/view/Chart.h"
 #include "chart/view/ChartDelegate.h"
 #include "chart/view/ChartWindowEncoder.h"
 #include "controls/datasource/DataSourceParentViewDelegate.h"
@@ -45,6 +46,7 @@ class Chart;
 class ColoredStackView;
 class KXPopUpButton;
 class PanelRegistry;
+class PropertyManager;
 class QLButton;
 class SettablePopupButton;
 struct ChartServices;
@@ -54,12 +56,21 @@ struct ChartServices;
 // plug in. Empty members: no listed aggregation, no pop-up, no trading.
 struct ChartPanelServices {
     // The aggregations the time selector offers, in order.
-    std::function<std::vector<ChartPanelAggregation>()> aggregations;
+    std::function<ChartAggregationList()> aggregations;
     // Opens the aggregation settings pop-up under the time selector; the
     // pop-up hands an edited aggregation back through aggregationChosen().
     std::function<void(class ChartPanelViewController& panel, QWidget& anchor)> openAggregationSettings;
     // The chart of the panel (tests hand a chart that records its loads).
     std::function<std::unique_ptr<Chart>(ChartServices services, QWidget* parent)> makeChart;
+    // One entry of the style menu: its title and icon, running `action` when
+    // triggered, owned by `parent`. Empty: plain titled entries.
+    std::function<QAction*(ChartDrawingType style, QObject* parent, std::function<void()> action)>
+        makeDrawingTypeItem;
+    // Opens the indicator lookup for the chart (modal); empty: the real
+    // lookup (tests record the call instead).
+    std::function<void(Chart& chart, PropertyManager* manager, const std::vector<std::string>& forbidden,
+                       QWidget* parent)>
+        openIndicatorLookup;
 };
 
 class ChartPanelViewController : public BaseViewController,
@@ -92,7 +103,8 @@ public:
     QPointer<QLButton> mouseTradingButton_;
     QPointer<QLButton> oeTradingButton;
     QPointer<SettablePopupButton> timeSelector;
-    ChartPanelAggregation currentAggregation{ChartAggregationType::time, 5, 1};
+    std::shared_ptr<ChartAggregation> currentAggregation =
+        ChartAggregation::make(ChartAggregationType::time, 5, 1, allowedAggregationTypes());
     PeriodDesc periodDescription;
     // Older layout: indicator and drawing records per panel, applied after
     // the windows (kept as they were read).
@@ -110,7 +122,9 @@ public:
     bool hideDataSourceWidget = true;
     QAction* toolBarItem = nullptr;
     // The aggregations listed in the time selector, in its order.
-    std::vector<ChartPanelAggregation> listedAggregations;
+    ChartAggregationList listedAggregations;
+    // The style menu's entries, in its order, when the services make them.
+    std::vector<QPointer<QAction>> drawingTypeItems;
 
     const ChartPanelServices& services() const { return services_; }
 
@@ -122,13 +136,16 @@ public:
     // the wrong type.
     void initFromDecoder(const nlohmann::json& object) override;
 
+    // The bar aggregation kinds the branding offers (all three when it names none).
+    static std::vector<ChartAggregationType> allowedAggregationTypes();
+
     // ---- Model commands: the one way the panel changes the chart's model;
     // dropped while another command runs, nothing without chart.
     void runModelCommand(ModelDataType type, const std::any& value);
 
     // ---- Time frame and menus
     // The chart's time frame of an aggregation.
-    static TimeFrameInfo timeFrameFor(const ChartPanelAggregation& aggregation, const SymbolID& symbolID,
+    static TimeFrameInfo timeFrameFor(const ChartAggregation& aggregation, const SymbolID& symbolID,
                                       QuoteBarType historyType, std::int64_t spreadPlanID);
     void applyAggregation();
     void rebuildDrawingTypeMenu();
@@ -146,10 +163,13 @@ public:
     // The settings button of the time selector: the pop-up seam.
     void aggregationSettingBtnAction();
     // An aggregation chosen in the pop-up (or in code).
-    void aggregationChosen(const ChartPanelAggregation& aggregation);
+    void aggregationChosen(const ChartAggregation& aggregation);
     // The Renko base period at the index of the period pop-up.
     void periodTypeSelectItem(int index);
     void setToolbarVisible(bool visible);
+    // The add-indicator button: the indicator lookup over the chart, without
+    // the indicators the branding forbids.
+    void addIndicatorAction();
 
     // ---- Subscriptions and delegates
     void applySymbol(const SymbolPtr& symbol);
@@ -215,8 +235,9 @@ private:
 };
 
 // Fills the registry's slot "ChartPanelViewController": panels read from
-// their state; the shared aggregations come from `aggregations`.
-bool registerChartPanel(PanelRegistry& registry,
-                        std::function<std::vector<ChartPanelAggregation>()> aggregations = nullptr);
+// their state and take the given services; without `aggregations` the
+// shared list is the registry's own aggregations manager, read at the first
+// panel.
+bool registerChartPanel(PanelRegistry& registry, ChartPanelServices services = {});
 
 } // namespace quantelo

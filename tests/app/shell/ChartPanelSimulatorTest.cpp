@@ -8,6 +8,8 @@
 #include "support/HistorySimulatorFixture.h"
 #include "support/TestPaths.h"
 
+#include "chart/AggregationSelectorPopUpViewController.h"
+#include "chart/DrawingTypeMenuItem.h"
 #include "chart/core/ChartMVCController.h"
 #include "chart/core/ChartMVCModel.h"
 #include "chart/panel/ChartPanelViewController.h"
@@ -33,6 +35,10 @@
 #include "workspace/records/WorkspaceManager.h"
 
 #include <QCoreApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -92,9 +98,9 @@ protected:
     }
 
     static int selectorIndex(const ChartPanelViewController& panel,
-                             const ChartPanelAggregation& aggregation) {
+                             const std::shared_ptr<ChartAggregation>& aggregation) {
         for (std::size_t at = 0; at < panel.listedAggregations.size(); ++at) {
-            if (panel.listedAggregations[at] == aggregation) {
+            if (sameAggregation(*panel.listedAggregations[at], *aggregation)) {
                 return static_cast<int>(at);
             }
         }
@@ -108,6 +114,18 @@ protected:
         std::filesystem::create_directories(folder);
         widget.layout()->activate();
         widget.grab().save(QString::fromStdString((folder / name).string()));
+    }
+
+    // The panel with a pop-up window drawn where it opened over it.
+    static void saveWithPopUp(QWidget& widget, QWidget& popUp, const char* name) {
+        const std::filesystem::path folder = test::artefactFolder("chart");
+        std::filesystem::create_directories(folder);
+        widget.layout()->activate();
+        QPixmap picture = widget.grab();
+        QPainter painter(&picture);
+        painter.drawPixmap(widget.mapFromGlobal(popUp.mapToGlobal(QPoint(0, 0))), popUp.grab());
+        painter.end();
+        picture.save(QString::fromStdString((folder / name).string()));
     }
 };
 
@@ -140,6 +158,16 @@ TEST_F(ChartPanelSimulatorTest, OpensPicksEurUsdFollowsTheTimeSelectorAndTheQuot
     EXPECT_EQ(lastSpacing(*panel->chart), 5 * 60'000);
     EXPECT_EQ(panel->chart->model->symbol(), eurUsd);
     save(*panel, "chart-panel-5m-light.png");
+    // The style menu holds the shared style items, with their icons.
+    const QList<DrawingTypeMenuItem*> styles = panel->drawingTypeButton->findChildren<DrawingTypeMenuItem*>();
+    ASSERT_GT(styles.size(), 1);
+    ASSERT_EQ(styles.size(), panel->drawingTypeButton->count());
+    bool anyIcon = false;
+    for (int at = 0; at < panel->drawingTypeButton->count(); ++at) {
+        EXPECT_EQ(panel->drawingTypeButton->itemText(at), styles[at]->text());
+        anyIcon = anyIcon || !panel->drawingTypeButton->itemIcon(at).isNull();
+    }
+    EXPECT_TRUE(anyIcon);
     useTheme(ColorTheme::dark);
     NotificationCenter::defaultCenter()->post(colorThemeNotification());
     save(*panel, "chart-panel-5m-dark.png");
@@ -149,20 +177,20 @@ TEST_F(ChartPanelSimulatorTest, OpensPicksEurUsdFollowsTheTimeSelectorAndTheQuot
     // One minute from the time selector.
     const std::shared_ptr<CashItem> fiveMinutes = panel->chart->cashItem;
     panel->aggregationItemSelected(
-        selectorIndex(*panel, ChartPanelAggregation(ChartAggregationType::time, 1, 1)));
+        selectorIndex(*panel, ChartAggregation::make(ChartAggregationType::time, 1, 1)));
     ASSERT_TRUE(pump([&] { return loaded(*panel, 1) && panel->chart->cashItem != fiveMinutes; }));
     EXPECT_EQ(lastSpacing(*panel->chart), 60'000);
 
     // One tick: a bar per tick.
     panel->aggregationItemSelected(
-        selectorIndex(*panel, ChartPanelAggregation(ChartAggregationType::tick, 1, 0)));
+        selectorIndex(*panel, ChartAggregation::make(ChartAggregationType::tick, 1, 0)));
     ASSERT_TRUE(pump([&] { return loaded(*panel, 0); }));
-    EXPECT_EQ(panel->currentAggregation.type(), ChartAggregationType::tick);
+    EXPECT_EQ(panel->currentAggregation->type(), ChartAggregationType::tick);
     EXPECT_TRUE(std::isnan(panel->chart->cashItem->bars().bar(0).high));
 
     // Back to minutes: the bid moves the last bar, no new bar in the minute.
     panel->aggregationItemSelected(
-        selectorIndex(*panel, ChartPanelAggregation(ChartAggregationType::time, 1, 1)));
+        selectorIndex(*panel, ChartAggregation::make(ChartAggregationType::time, 1, 1)));
     ASSERT_TRUE(pump([&] { return loaded(*panel, 1); }));
     ASSERT_TRUE(
         pump([&] { return !sim_->quoteSubscribers(kChartPanelRoute, kChartPanelEurUsd, 1).empty(); }));
@@ -183,11 +211,26 @@ TEST_F(ChartPanelSimulatorTest, OpensPicksEurUsdFollowsTheTimeSelectorAndTheQuot
     EXPECT_LE(bars.count() - before, 1);
     save(*panel, "chart-panel-1m-live.png");
 
-    // Renko 10 from one minute, as the pop-up hands it over.
-    ChartPanelAggregation renko(ChartAggregationType::renko, 1, 1);
-    renko.setBuildsFrom(1);
-    renko.setBrickSize(10);
-    panel->aggregationChosen(renko);
+    // Renko 10 from one minute, edited in the time selector's pop-up. The
+    // panel's aggregation stays as it was until Apply.
+    panel->timeSelector->settingsButton()->click();
+    QPointer<AggregationSelectorPopUpViewController> popUp =
+        panel->timeSelector->findChild<AggregationSelectorPopUpViewController*>();
+    ASSERT_TRUE(popUp);
+    EXPECT_TRUE(popUp->isVisible());
+    EXPECT_EQ(popUp->baseChartAggregation(), panel->currentAggregation);
+    saveWithPopUp(*panel, *popUp, "chart-panel-aggregation-popup.png");
+    auto edited = std::dynamic_pointer_cast<ChartAggregation>(popUp->newChartAggregation());
+    ASSERT_TRUE(edited);
+    edited->setType(ChartAggregationType::renko);
+    edited->setValue(1);
+    edited->setBuildsFrom(1);
+    edited->setBrickSize(10);
+    EXPECT_EQ(panel->currentAggregation->type(), ChartAggregationType::time);
+    popUp->apply();
+    EXPECT_EQ(panel->currentAggregation->type(), ChartAggregationType::renko);
+    EXPECT_EQ(panel->currentAggregation->brickSize(), 10);
+    ASSERT_TRUE(pump([&] { return popUp.isNull(); }));
     ASSERT_TRUE(panel->chart->timeFrameInfo());
     EXPECT_EQ(panel->chart->timeFrameInfo()->chartDataType(), ChartDataType::renko);
     EXPECT_FALSE(panel->periodTypeButton->isHidden());
@@ -196,7 +239,7 @@ TEST_F(ChartPanelSimulatorTest, OpensPicksEurUsdFollowsTheTimeSelectorAndTheQuot
 
     // Saved and made again: instrument and aggregation come back.
     panel->aggregationItemSelected(
-        selectorIndex(*panel, ChartPanelAggregation(ChartAggregationType::time, 15, 1)));
+        selectorIndex(*panel, ChartAggregation::make(ChartAggregationType::time, 15, 1)));
     const nlohmann::json state = nlohmann::json::parse(panel->encoded().dump());
     made.reset();
     const PanelFactory* factory = root.registry().factory("ChartPanelViewController");
@@ -206,7 +249,8 @@ TEST_F(ChartPanelSimulatorTest, OpensPicksEurUsdFollowsTheTimeSelectorAndTheQuot
     ASSERT_NE(restored, nullptr);
     restored->resize(900, 520);
     restored->loadViewIfNeeded();
-    EXPECT_EQ(restored->currentAggregation, ChartPanelAggregation(ChartAggregationType::time, 15, 1));
+    EXPECT_TRUE(sameAggregation(*restored->currentAggregation,
+                                *ChartAggregation::make(ChartAggregationType::time, 15, 1)));
     EXPECT_EQ(restored->selectedSymbolID(),
               std::optional<SymbolID>(SymbolID(kChartPanelRoute, kChartPanelEurUsd)));
     ASSERT_TRUE(pump([&] { return loaded(*restored, 15); }));

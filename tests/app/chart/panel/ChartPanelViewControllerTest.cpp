@@ -6,6 +6,7 @@
 #include "../FakeIndicator.h"
 
 #include "accounts/Account.h"
+#include "accounts/AssetType.h"
 #include "cache/DataCache.h"
 #include "chart/core/ChartMVCController.h"
 #include "chart/core/ChartMVCModel.h"
@@ -16,6 +17,7 @@
 #include "chart/tools/ChartToolRenderer.h"
 #include "chart/tools/ToolViewEncoder.h"
 #include "chart/view/Chart.h"
+#include "controls/buttons/QLButton.h"
 #include "controls/inputs/KXPopUpButton.h"
 #include "controls/inputs/SettablePopupButton.h"
 #include "history/TFAggregationModeRenko.h"
@@ -24,10 +26,16 @@
 #include "platform/JsonFileStore.h"
 #include "platform/NotificationCenter.h"
 #include "platform/mvc/MVCModelItemBase.h"
+#include "properties/model/PropertyManager.h"
 #include "session/connection/SessionNotification.h"
 #include "support/ManualMainQueue.h"
 #include "support/SymbolBuilder.h"
+#include "theme/branding/KXBrandingSettings.h"
 #include "workspace/panel/LinkControl.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
@@ -40,15 +48,21 @@
 namespace quantelo {
 namespace {
 
-ChartPanelAggregation renko(std::int64_t value, std::int64_t buildsFrom,
-                            RenkoStyle style = RenkoStyle::classic, std::int64_t brick = 10) {
-    ChartPanelAggregation aggregation(ChartAggregationType::renko, value, 1);
-    aggregation.setBuildsFrom(buildsFrom);
-    aggregation.setStyle(style);
-    aggregation.setBrickSize(brick);
-    aggregation.setRExtension(40);
-    aggregation.setInversion(30);
+std::shared_ptr<ChartAggregation> renko(std::int64_t value, std::int64_t buildsFrom,
+                                        RenkoStyle style = RenkoStyle::classic, std::int64_t brick = 10) {
+    auto aggregation = ChartAggregation::make(ChartAggregationType::renko, value, 1);
+    aggregation->setBuildsFrom(buildsFrom);
+    aggregation->setStyle(style);
+    aggregation->setBrickSize(brick);
+    aggregation->setRExtension(40);
+    aggregation->setInversion(30);
     return aggregation;
+}
+
+// Both lists hold the same aggregations in the same order.
+bool sameList(const ChartAggregationList& a, const ChartAggregationList& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const auto& x, const auto& y) { return x && y && sameAggregation(*x, *y); });
 }
 
 // A chart that notes its loads and stops instead of asking a session.
@@ -89,10 +103,9 @@ protected:
     ChartPanelServices services() {
         ChartPanelServices services;
         services.aggregations = [] {
-            return std::vector<ChartPanelAggregation>{
-                ChartPanelAggregation(ChartAggregationType::tick, 1, 0),
-                ChartPanelAggregation(ChartAggregationType::time, 1, 1),
-                ChartPanelAggregation(ChartAggregationType::time, 5, 1)};
+            return ChartAggregationList{ChartAggregation::make(ChartAggregationType::tick, 1, 0),
+                                        ChartAggregation::make(ChartAggregationType::time, 1, 1),
+                                        ChartAggregation::make(ChartAggregationType::time, 5, 1)};
         };
         services.makeChart = [](ChartServices chartServices, QWidget* parent) -> std::unique_ptr<Chart> {
             return std::make_unique<CountingChart>(std::move(chartServices), parent);
@@ -120,7 +133,8 @@ protected:
     static nlohmann::json templateState() {
         nlohmann::ordered_json state;
         state["chartId"] = 0;
-        state["currentAggregation"] = ChartPanelAggregation(ChartAggregationType::time, 5, 1).encoded();
+        state["currentAggregation"] =
+            encodedAggregation(*ChartAggregation::make(ChartAggregationType::time, 5, 1));
         state["snapToCandle"] = true;
         return nlohmann::json::parse(state.dump());
     }
@@ -138,17 +152,17 @@ protected:
 TEST(ChartPanelTimeFrameTest, EachAggregationGivesItsPeriodModeAndSession) {
     struct Case {
         const char* name;
-        ChartPanelAggregation aggregation;
+        std::shared_ptr<ChartAggregation> aggregation;
         std::int64_t period;
         bool renko;
         double extension;
         double inversion;
     };
     const std::vector<Case> cases = {
-        {"tick 1", ChartPanelAggregation(ChartAggregationType::tick, 1, 0), 0, false, 0, 0},
-        {"tick 10", ChartPanelAggregation(ChartAggregationType::tick, 10, 0), -10, false, 0, 0},
-        {"time 1 x 5", ChartPanelAggregation(ChartAggregationType::time, 5, 1), 5, false, 0, 0},
-        {"time 60 x 4", ChartPanelAggregation(ChartAggregationType::time, 4, 60), 240, false, 0, 0},
+        {"tick 1", ChartAggregation::make(ChartAggregationType::tick, 1, 0), 0, false, 0, 0},
+        {"tick 10", ChartAggregation::make(ChartAggregationType::tick, 10, 0), -10, false, 0, 0},
+        {"time 1 x 5", ChartAggregation::make(ChartAggregationType::time, 5, 1), 5, false, 0, 0},
+        {"time 60 x 4", ChartAggregation::make(ChartAggregationType::time, 4, 60), 240, false, 0, 0},
         {"renko ticks x 1", renko(1, 0), 0, true, 100, 100},
         {"renko ticks x 2", renko(2, 0), -2, true, 100, 100},
         {"renko 60 x 2", renko(2, 60), 120, true, 100, 100},
@@ -158,7 +172,7 @@ TEST(ChartPanelTimeFrameTest, EachAggregationGivesItsPeriodModeAndSession) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const TimeFrameInfo frame =
-            ChartPanelViewController::timeFrameFor(c.aggregation, SymbolID(1, 1001), QuoteBarType::bid, 3);
+            ChartPanelViewController::timeFrameFor(*c.aggregation, SymbolID(1, 1001), QuoteBarType::bid, 3);
         EXPECT_EQ(frame.period, c.period);
         EXPECT_EQ(frame.spreadPlanID, std::optional<std::int64_t>(3));
         EXPECT_EQ(frame.onlyMainSession, c.renko);
@@ -167,9 +181,92 @@ TEST(ChartPanelTimeFrameTest, EachAggregationGivesItsPeriodModeAndSession) {
             const TFAggregationModeRenko mode(frame.aggregationMode->additionalKey());
             EXPECT_EQ(mode.rExtension, c.extension);
             EXPECT_EQ(mode.rInversion, c.inversion);
-            EXPECT_EQ(mode.size, static_cast<double>(c.aggregation.brickSize()));
+            EXPECT_EQ(mode.size, static_cast<double>(c.aggregation->brickSize()));
         }
     }
+}
+
+// The chart reads alerts, profit and asset steps of the session and the
+// watermark, logos and aggregation kinds of the branding through the panel.
+TEST_F(ChartPanelTest, TheChartsServicesComeFromTheContextAndTheBranding) {
+    KXBrandingSettings& branding = KXBrandingSettings::shared();
+    const auto allowedBefore = branding.allowedChartAggregations;
+    const WatermarkMode watermarkBefore = branding.defaultWatermarkMode;
+    branding.allowedChartAggregations = {ChartAggregationType::time, ChartAggregationType::tick};
+    branding.defaultWatermarkMode = WatermarkMode::none;
+    auto asset = std::make_shared<AssetType>("USD");
+    asset->minChange = 0.05;
+    cache_->assetTypeByNameDictionary.setValue(asset, "USD");
+    std::optional<MarketOperationType> side;
+    double quantity = 0;
+    context_.profitForClose = [&](const SymbolInfo&, const Account&, MarketOperationType s, double q,
+                                  double open, double close) -> std::optional<double> {
+        side = s;
+        quantity = q;
+        return open - close;
+    };
+
+    auto panel = makePanel();
+    const ChartServices& chart = panel->chart->services();
+    ASSERT_TRUE(chart.allowAlerts);
+    EXPECT_FALSE(chart.allowAlerts());
+    account_->rules.allowAlorts = true;
+    EXPECT_TRUE(chart.allowAlerts());
+    ASSERT_TRUE(chart.estimatedProfit);
+    EXPECT_EQ(chart.estimatedProfit(*symbol_, *account_, 1.5, 1.25), std::optional<double>(0.25));
+    EXPECT_EQ(side, MarketOperationType::sell);
+    EXPECT_EQ(quantity, 1.0);
+    ASSERT_TRUE(chart.assetMinChange);
+    EXPECT_EQ(chart.assetMinChange("USD"), std::optional<double>(0.05));
+    EXPECT_EQ(chart.assetMinChange("EUR"), std::nullopt);
+    EXPECT_EQ(chart.defaultWatermarkMode, WatermarkMode::none);
+    const std::vector<ChartAggregationType> allowed = {ChartAggregationType::time,
+                                                       ChartAggregationType::tick};
+    EXPECT_EQ(chart.allowedChartAggregations, allowed);
+    // The panel's aggregation, stored or new, offers the branding's kinds.
+    EXPECT_EQ(panel->currentAggregation->allowedTypes(), allowed);
+    const nlohmann::json state = templateState();
+    ChartPanelViewController restored(context_, services());
+    restored.initFromDecoder(state);
+    EXPECT_EQ(restored.currentAggregation->allowedTypes(), allowed);
+
+    // A branding that names no kinds offers all three.
+    branding.allowedChartAggregations.clear();
+    EXPECT_EQ(ChartPanelViewController::allowedAggregationTypes(), ChartAggregation::allTypes());
+    branding.allowedChartAggregations = allowedBefore;
+    branding.defaultWatermarkMode = watermarkBefore;
+}
+
+// The add-indicator button opens the lookup over the panel's chart, with the
+// run's properties and without the branding's forbidden indicators.
+TEST_F(ChartPanelTest, TheAddIndicatorButtonOpensTheLookupOverTheChart) {
+    KXBrandingSettings& branding = KXBrandingSettings::shared();
+    const auto forbiddenBefore = branding.forbiddenIndicators;
+    branding.forbiddenIndicators = {"RSI"};
+    context_.properties = std::make_shared<PropertyManager>();
+    struct Call {
+        Chart* chart;
+        PropertyManager* manager;
+        std::vector<std::string> forbidden;
+        QWidget* parent;
+    };
+    std::vector<Call> calls;
+    ChartPanelServices withLookup = services();
+    withLookup.openIndicatorLookup = [&](Chart& chart, PropertyManager* manager,
+                                         const std::vector<std::string>& forbidden, QWidget* parent) {
+        calls.push_back({&chart, manager, forbidden, parent});
+    };
+    ChartPanelViewController panel(context_, std::move(withLookup));
+    panel.setSelectedSymbolID(symbolID_);
+    panel.loadViewIfNeeded();
+    ASSERT_TRUE(panel.addIndicatorButton);
+    panel.addIndicatorButton->click();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].chart, panel.chart.get());
+    EXPECT_EQ(calls[0].manager, context_.properties.get());
+    EXPECT_EQ(calls[0].forbidden, std::vector<std::string>{"RSI"});
+    EXPECT_EQ(calls[0].parent, &panel);
+    branding.forbiddenIndicators = forbiddenBefore;
 }
 
 TEST_F(ChartPanelTest, WithoutAnInstrumentNoTimeFrameCommandRuns) {
@@ -177,7 +274,7 @@ TEST_F(ChartPanelTest, WithoutAnInstrumentNoTimeFrameCommandRuns) {
     panel->loadViewIfNeeded();
     ASSERT_TRUE(panel->chart);
     EXPECT_FALSE(panel->chart->timeFrameInfo());
-    panel->aggregationChosen(ChartPanelAggregation(ChartAggregationType::time, 1, 1));
+    panel->aggregationChosen(*ChartAggregation::make(ChartAggregationType::time, 1, 1));
     EXPECT_FALSE(panel->chart->timeFrameInfo());
     EXPECT_TRUE(counting(*panel).loads.empty());
 }
@@ -198,17 +295,17 @@ TEST_F(ChartPanelTest, LoadingGivesTheChartTheAggregationsFrameAndATimeSelectorE
     EXPECT_EQ(panel->chart->timeFrameInfo()->period, 1);
     panel->aggregationItemSelected(0);
     EXPECT_EQ(panel->chart->timeFrameInfo()->period, 0);
-    EXPECT_EQ(panel->currentAggregation.type(), ChartAggregationType::tick);
+    EXPECT_EQ(panel->currentAggregation->type(), ChartAggregationType::tick);
     EXPECT_EQ(counting(*panel).loads.size(), 3u);
     EXPECT_TRUE(panel->periodTypeButton->isHidden());
 
     // Renko from the pop-up's seam: the period pop-up shows; back to time
     // hides it.
-    panel->aggregationChosen(renko(10, 1));
+    panel->aggregationChosen(*renko(10, 1));
     EXPECT_EQ(panel->chart->timeFrameInfo()->chartDataType(), ChartDataType::renko);
     EXPECT_FALSE(panel->periodTypeButton->isHidden());
     EXPECT_EQ(panel->timeSelector->count(), 4);
-    panel->aggregationChosen(ChartPanelAggregation(ChartAggregationType::time, 5, 1));
+    panel->aggregationChosen(*ChartAggregation::make(ChartAggregationType::time, 5, 1));
     EXPECT_TRUE(panel->periodTypeButton->isHidden());
 }
 
@@ -258,11 +355,11 @@ TEST_F(ChartPanelTest, StoredStateReadsAndFailsAsTheKeysSay) {
     EXPECT_EQ(timePanel.periodDescription, PeriodDesc{});
     EXPECT_FALSE(timePanel.hideDataSourceWidget);
     EXPECT_EQ(timePanel.period, 15);
-    state["currentAggregation"] = nlohmann::json::parse(renko(2, 1).encoded().dump());
+    state["currentAggregation"] = nlohmann::json::parse(encodedAggregation(*renko(2, 1)).dump());
     ChartPanelViewController renkoPanel(context_, services());
     renkoPanel.initFromDecoder(state);
     EXPECT_EQ(renkoPanel.periodDescription, (PeriodDesc{10080, 2}));
-    EXPECT_EQ(renkoPanel.currentAggregation, renko(2, 1));
+    EXPECT_TRUE(sameAggregation(*renkoPanel.currentAggregation, *renko(2, 1)));
 }
 
 TEST_F(ChartPanelTest, SavesRoundTripInBothLayoutsAndANeverShownPanelKeepsItsFields) {
@@ -281,7 +378,8 @@ TEST_F(ChartPanelTest, SavesRoundTripInBothLayoutsAndANeverShownPanelKeepsItsFie
     const nlohmann::json stored = nlohmann::json::parse(first.dump());
     auto restored = makePanel(&stored);
     EXPECT_EQ(restored->oldChartId, panel->chart->chartId);
-    EXPECT_EQ(restored->currentAggregation, ChartPanelAggregation(ChartAggregationType::time, 1, 1));
+    EXPECT_TRUE(sameAggregation(*restored->currentAggregation,
+                                *ChartAggregation::make(ChartAggregationType::time, 1, 1)));
     EXPECT_EQ(restored->chart->timeFrameInfo()->period, 1);
 
     // Never shown: its own fields are written and read again.
@@ -296,7 +394,7 @@ TEST_F(ChartPanelTest, SavesRoundTripInBothLayoutsAndANeverShownPanelKeepsItsFie
     ChartPanelViewController reread(context_, services());
     ASSERT_NO_THROW(reread.initFromDecoder(again));
     EXPECT_EQ(reread.oldChartId, hidden.oldChartId);
-    EXPECT_EQ(reread.currentAggregation, hidden.currentAggregation);
+    EXPECT_TRUE(sameAggregation(*reread.currentAggregation, *hidden.currentAggregation));
     EXPECT_EQ(reread.period, hidden.period);
     EXPECT_EQ(reread.windowEncoders.size(), hidden.windowEncoders.size());
 }
@@ -402,6 +500,47 @@ TEST_F(ChartPanelTest, StyleMenuFollowsTheModelAndRebuildsOnlyOnADifference) {
     EXPECT_EQ(panel->drawingTypeButton->currentText(), QStringLiteral("Line"));
 }
 
+// With an item maker, the style menu's entries are its items: their titles
+// and icons, and choosing an entry triggers its item.
+TEST_F(ChartPanelTest, StyleEntriesAreTheMadeItemsAndChoosingOneTriggersIt) {
+    std::vector<ChartDrawingType> made;
+    int triggered = 0;
+    ChartPanelServices withItems = services();
+    withItems.makeDrawingTypeItem = [&made, &triggered](ChartDrawingType style, QObject* parent,
+                                                        std::function<void()> action) {
+        made.push_back(style);
+        QPixmap dot(8, 8);
+        dot.fill(Qt::red);
+        auto* item = new QAction(QIcon(dot), QStringLiteral("style %1").arg(static_cast<int>(style)), parent);
+        QObject::connect(item, &QAction::triggered, item, [action, &triggered] {
+            ++triggered;
+            action();
+        });
+        return item;
+    };
+    ChartPanelViewController panel(context_, std::move(withItems));
+    panel.setSelectedSymbolID(symbolID_);
+    panel.selectedAccountID = kAccount;
+    panel.loadViewIfNeeded();
+    ChartMVCModel& model = *panel.chart->model;
+    model.currentAllowedStyles = {ChartDrawingType::line, ChartDrawingType::candle};
+    model.chartDrawingType = ChartDrawingType::candle;
+    made.clear();
+    panel.rebuildDrawingTypeMenu();
+    ASSERT_EQ(made, (std::vector<ChartDrawingType>{ChartDrawingType::line, ChartDrawingType::candle}));
+    ASSERT_EQ(panel.drawingTypeButton->count(), 2);
+    EXPECT_EQ(panel.drawingTypeButton->itemText(0),
+              QStringLiteral("style %1").arg(static_cast<int>(ChartDrawingType::line)));
+    EXPECT_FALSE(panel.drawingTypeButton->itemIcon(0).isNull());
+    // A rebuild replaces the items rather than piling them up.
+    panel.rebuildDrawingTypeMenu();
+    EXPECT_EQ(panel.drawingTypeButton->findChildren<QAction*>(Qt::FindDirectChildrenOnly).size(), 2);
+
+    Q_EMIT panel.drawingTypeButton->activated(0);
+    EXPECT_EQ(triggered, 1);
+    EXPECT_EQ(model.chartDrawingType, ChartDrawingType::line);
+}
+
 class ChartAggregationsManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -429,20 +568,19 @@ TEST_F(ChartAggregationsManagerTest, GeneralThenUserAndABadFileKeepsTheList) {
         EXPECT_FALSE(empty.load());
         EXPECT_TRUE(empty.aggregations().empty());
     }
-    const std::vector<ChartPanelAggregation> general = {
-        ChartPanelAggregation(ChartAggregationType::tick, 1, 0)};
+    const ChartAggregationList general = {ChartAggregation::make(ChartAggregationType::tick, 1, 0)};
     write(root_ / "bundle.json", ChartAggregationsManager::encodeList(general));
     ChartAggregationsManager manager(folders(), center);
     EXPECT_TRUE(manager.load());
-    EXPECT_EQ(manager.aggregations(), general);
+    EXPECT_TRUE(sameList(manager.aggregations(), general));
 
-    const std::vector<ChartPanelAggregation> mine = {ChartPanelAggregation(ChartAggregationType::time, 15, 1),
-                                                     renko(1, 0)};
+    const ChartAggregationList mine = {ChartAggregation::make(ChartAggregationType::time, 15, 1),
+                                       renko(1, 0)};
     manager.setAggregations(mine);
     EXPECT_EQ(notices, 1);
     ChartAggregationsManager reread(folders(), center);
     reread.load();
-    EXPECT_EQ(reread.aggregations(), mine);
+    EXPECT_TRUE(sameList(reread.aggregations(), mine));
 
     // An entry without "newBoxOnBreak" spoils the user file: the list read
     // before it stays.
@@ -451,27 +589,40 @@ TEST_F(ChartAggregationsManagerTest, GeneralThenUserAndABadFileKeepsTheList) {
     write(root_ / "user" / ChartAggregationsManager::kFileName, bad.dump());
     ChartAggregationsManager spoiled(folders(), center);
     spoiled.load();
-    EXPECT_EQ(spoiled.aggregations(), general);
+    EXPECT_TRUE(sameList(spoiled.aggregations(), general));
 }
 
-TEST(ChartPanelAggregationTest, StoredFormDefaultsAndNames) {
+// The form the panel's state and the list file have always held: written
+// byte for byte as before, and read back with the same fields.
+TEST(ChartPanelAggregationTest, TheStoredFormStaysAsTheFilesHoldIt) {
     test::chartApplication();
-    nlohmann::json object = nlohmann::json::parse(renko(1, 1, RenkoStyle::advancedHighLow).encoded().dump());
+    const std::string stored = R"({"key":"","groupID":0,"type":2,"value":2,"period":1,"brickSize":10,)"
+                               R"("rExtension":40,"inversion":30,"buildsFrom":1,"showWicks":false,)"
+                               R"("buildCurrent":true,"style":3,"newBoxOnBreak":false})";
+    const auto read = decodedAggregation(nlohmann::json::parse(stored));
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(sameAggregation(*read, *renko(2, 1, RenkoStyle::advancedHighLow)));
+    EXPECT_EQ(encodedAggregation(*read).dump(), stored);
+
+    // Optional keys fall back, and a missing required key throws naming it.
+    nlohmann::json object = nlohmann::json::parse(stored);
     for (const char* key : {"brickSize", "buildCurrent", "inversion", "rExtension", "style"}) {
         object.erase(key);
     }
     object["type"] = 7;
-    const ChartPanelAggregation read = ChartPanelAggregation::decode(object);
-    EXPECT_EQ(read.type(), ChartAggregationType::tick);
-    EXPECT_EQ(read.brickSize(), 10);
-    EXPECT_TRUE(read.buildCurrent());
-    EXPECT_EQ(read.inversion(), 50);
-    EXPECT_EQ(read.style(), RenkoStyle::classic);
-    EXPECT_EQ(ChartPanelAggregation(ChartAggregationType::time, 5, 1).displayName(), "Time - 5m");
-    EXPECT_EQ(ChartPanelAggregation(ChartAggregationType::tick, 1, 0).displayName(), "Tick - 1 ticks");
-    ChartPanelAggregation box = renko(1, 1, RenkoStyle::advancedHighLow);
-    box.setShowWicks(true);
-    EXPECT_EQ(box.displayName(), "Renko - 10ADVHL&W 1m");
+    const auto fallback = decodedAggregation(object);
+    EXPECT_EQ(fallback->type(), ChartAggregationType::tick);
+    EXPECT_EQ(fallback->brickSize(), 10);
+    EXPECT_TRUE(fallback->buildCurrent());
+    EXPECT_EQ(fallback->inversion(), 50);
+    EXPECT_EQ(fallback->style(), RenkoStyle::classic);
+    object.erase("showWicks");
+    try {
+        decodedAggregation(object);
+        ADD_FAILURE() << "a missing required key decoded";
+    } catch (const nlohmann::json::exception& error) {
+        EXPECT_NE(std::string(error.what()).find("showWicks"), std::string::npos);
+    }
 }
 
 TEST(PeriodDescTest, TitlesTakeTheCountInTheirPlaceholder) {
