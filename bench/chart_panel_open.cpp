@@ -14,8 +14,9 @@
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "chart/core/ChartMVCModel.h"
-#include "chart/panel/ChartPanelAggregation.h"
+#include "chart/panel/ChartAggregationsManager.h"
 #include "chart/panel/ChartPanelViewController.h"
+#include "chart/renderers/ChartAggregation.h"
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/view/Chart.h"
 #include "history/bars/BarRecords.h"
@@ -189,8 +190,8 @@ struct BenchSession {
 ChartPanelServices panelServices() {
     ChartPanelServices services;
     services.aggregations = [] {
-        return std::vector<ChartPanelAggregation>{ChartPanelAggregation(ChartAggregationType::time, 1, 1),
-                                                  ChartPanelAggregation(ChartAggregationType::time, 5, 1)};
+        return ChartAggregationList{ChartAggregation::make(ChartAggregationType::time, 1, 1),
+                                    ChartAggregation::make(ChartAggregationType::time, 5, 1)};
     };
     return services;
 }
@@ -198,7 +199,8 @@ ChartPanelServices panelServices() {
 nlohmann::json fiveMinuteState() {
     nlohmann::ordered_json state;
     state["chartId"] = 0;
-    state["currentAggregation"] = ChartPanelAggregation(ChartAggregationType::time, 5, 1).encoded();
+    state["currentAggregation"] =
+        encodedAggregation(*ChartAggregation::make(ChartAggregationType::time, 5, 1));
     state["snapToCandle"] = true;
     return nlohmann::json::parse(state.dump());
 }
@@ -302,7 +304,7 @@ void BM_PanelSwitchToOneMinute(benchmark::State& state) {
             return;
         }
         const auto start = std::chrono::steady_clock::now();
-        panel->currentAggregation = ChartPanelAggregation(ChartAggregationType::time, 1, 1);
+        panel->currentAggregation = ChartAggregation::make(ChartAggregationType::time, 1, 1);
         panel->applyAggregation();
         if (!paintWhenBarsArrive(*panel->chart, 1, image)) {
             state.SkipWithError("no one-minute bars painted");
@@ -331,7 +333,7 @@ const OpenFigures& learnFigures(std::int64_t period) {
         QImage image;
         if (paintWhenBarsArrive(*panel->chart, 5, image)) {
             noteFigures(5, session, *panel);
-            panel->currentAggregation = ChartPanelAggregation(ChartAggregationType::time, 1, 1);
+            panel->currentAggregation = ChartAggregation::make(ChartAggregationType::time, 1, 1);
             panel->applyAggregation();
             if (paintWhenBarsArrive(*panel->chart, 1, image)) {
                 noteFigures(1, session, *panel);
