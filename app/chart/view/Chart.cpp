@@ -305,6 +305,31 @@ void Chart::createRenderers() {
         std::make_shared<ChartWindowContainer>(*chartActionProcessor, timeScaleRendererSettings, mainWindow);
     windowContainer->timeScaleRenderer->chart = timeScaleLink();
     windowContainer->zoomRenderer->chart = zoomRendererLink(this);
+    {
+        const QPointer<Chart> self(this);
+        ChartScrollerRenderer::ChartLink link;
+        link.mainWindow = [self]() -> ChartWindow* { return self ? self->mainWindow.get() : nullptr; };
+        link.barCount = [self]() -> std::optional<std::int64_t> {
+            if (!self || !self->mainCashItemSeries) {
+                return std::nullopt;
+            }
+            return static_cast<std::int64_t>(self->mainCashItemSeries->count());
+        };
+        link.barsToRight = [self]() -> std::int64_t { return self ? self->barsToRight_Bars : 0; };
+        link.moveTo = [self](bool userDrag, double i1) {
+            return self && self->moveTo(nullptr, nullptr, userDrag, i1);
+        };
+        link.refresh = [self] {
+            if (self) {
+                self->refresh(false, false);
+            }
+        };
+        link.overlayStyle = [self] {
+            return self && self->windowContainer && self->windowContainer->overlayScrollers &&
+                   self->windowContainer->overlayScrollers();
+        };
+        windowContainer->scrollerRenderer->chart = std::move(link);
+    }
     // One point below the view, as wide and high as it once laid out.
     windowContainer->rectangle = QRectF(0, 1, 100, 100);
     windowContainer->windows.push_back(mainWindow);
