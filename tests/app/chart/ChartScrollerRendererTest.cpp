@@ -5,6 +5,7 @@
 
 #include "chart/core/ChartWindow.h"
 #include "chart/renderers/ChartScrollerRenderer.h"
+#include "chart/renderers/ChartWindowContainerBase.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 
