@@ -36,6 +36,8 @@
 #include "chart/tools/DataCacheTool.h"
 #include "chart/tools/INewToolStrategy.h"
 #include "chart/tools/ToolView.h"
+#include "chart/trading/ChartTradingRenderer.h"
+#include "chart/trading/TradingToolsRenderer.h"
 #include "chart/view/CashItemSeriesPointConverter.h"
 #include "chart/view/ChartActionProcessor.h"
 #include "chart/view/ChartCashItemListener.h"
@@ -65,6 +67,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTimeZone>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -390,6 +393,8 @@ void Chart::createRenderers() {
     windowContainers.push_back(windowContainer);
     mainWindow->windowContainer = windowContainer;
     infoWindowRenderer = std::make_shared<ChartInfoWindowRenderer>();
+    chartTradingRenderer = std::make_shared<ChartTradingRenderer>();
+    tradingToolsRenderer = std::make_shared<TradingToolsRenderer>();
     {
         const QPointer<Chart> self(this);
         ChartInfoWindowRenderer::ChartLink& link = infoWindowRenderer->chart;
@@ -652,12 +657,16 @@ void Chart::updateScreenPointsConverter(bool previous) {
 }
 
 bool Chart::mouseTradeEnabled() const {
-    // No trading renderer is made yet: mouse trading is off.
-    return false;
+    return chartTradingRenderer && chartTradingRenderer->mouseTradeEnabled;
 }
 
 void Chart::setMouseTradeEnabled(bool enabled) {
-    (void)enabled;
+    if (chartTradingRenderer) {
+        chartTradingRenderer->mouseTradeEnabled = enabled;
+        if (!enabled) {
+            chartTradingRenderer->resetPendingOrder();
+        }
+    }
     ChartDelegate* panel = delegate();
     if (panel == nullptr) {
         return;
@@ -1442,6 +1451,38 @@ void Chart::addTools(const std::vector<std::shared_ptr<DataCacheTool>>& tools, C
 
 void Chart::connectPlateRenderer(ChartPlateRenderer& plates) {
     const QPointer<Chart> self(this);
+    plates.chart.isIndicatorPlate = [](const PlateBase& plate) {
+        return dynamic_cast<const PlateIndicator*>(&plate) != nullptr;
+    };
+    plates.chart.removePlate = [self](PlateBase& plate) {
+        auto* indicatorPlate = dynamic_cast<PlateIndicator*>(&plate);
+        const std::shared_ptr<ChartIndicatorRenderer> renderer =
+            indicatorPlate != nullptr ? indicatorPlate->renderer.lock() : nullptr;
+        if (!self || !renderer) {
+            return;
+        }
+        // After the click: removing the pane's last indicator removes the
+        // pane, and with it the plate row that is handling the click.
+        QTimer::singleShot(0, self.data(), [self, weak = std::weak_ptr<ChartIndicatorRenderer>(renderer)] {
+            if (const auto target = weak.lock(); self && target) {
+                self->removeIndicator(target);
+            }
+        });
+    };
+    plates.chart.editPlate = [self](PlateBase& plate) {
+        auto* indicatorPlate = dynamic_cast<PlateIndicator*>(&plate);
+        if (!self || indicatorPlate == nullptr || !indicatorPlate->indicator) {
+            return;
+        }
+        if (ChartDelegate* panel = self->delegate()) {
+            panel->showPropertiesOf(*indicatorPlate->indicator);
+        }
+    };
+    plates.chart.refresh = [self] {
+        if (self) {
+            self->refresh(false, false);
+        }
+    };
     plates.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
         return self ? self->mainCashItemSeries : nullptr;
     };
