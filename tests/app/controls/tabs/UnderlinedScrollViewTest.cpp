@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QWheelEvent>
 
