@@ -25,6 +25,7 @@
 namespace quantelo {
 
 class HotKeyManager;
+class INotificationViewFactory;
 class LinkManager;
 class NotificationCenter;
 class PanelOrderCommands;
@@ -80,6 +81,10 @@ struct PanelContext {
     // ---- The hot keys' dispatcher: the panel the user works in (the last
     // responder), set as panels, tabs and detached windows get the focus.
     std::shared_ptr<HotKeyManager> hotKeys;
+
+    // ---- One-time notices (mouse trading's first use); null until the
+    // notifications subsystem registers its factory: no notice is shown.
+    std::shared_ptr<INotificationViewFactory> notificationViews;
 
     // ---- The run's property layers (factory, user and instance values of a
     // panel's settings); a panel given none uses a plain manager of its own.

@@ -1,23 +1,104 @@
 #include "chart/renderers/ChartPlateRenderer.h"
 
 #include "chart/renderers/ChartCashItemSeries.h"
+#include "platform/NamedImage.h"
+#include "theme/Colors.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 
 namespace quantelo {
 
+namespace {
+
+// What a plate adds to the row: its drawn width and the gap after it.
+constexpr double drawnExtra = 5;
+
+} // namespace
+
+ChartPlateRenderer::ChartPlateRenderer()
+    : scrollLeftDef(namedImage(QStringLiteral("indicatorsArrowLeft"))),
+      scrollLeftClick(namedImage(QStringLiteral("indicatorsArrowLeftHover"))),
+      scrollRightDef(namedImage(QStringLiteral("indicatorsArrowRight"))),
+      scrollRightClick(namedImage(QStringLiteral("indicatorsArrowRightHover"))) {}
+
 void ChartPlateRenderer::updatePlates() {
     plates.clear();
     plates.insert(plates.end(), platesOverlay.begin(), platesOverlay.end());
     plates.insert(plates.end(), platesIndicator.begin(), platesIndicator.end());
+    for (const auto& plate : plates) {
+        if (plate == selectedPlate) {
+            break;
+        }
+        if (plate) {
+            plate->selected = false;
+        }
+    }
     if (std::find(plates.begin(), plates.end(), selectedPlate) == plates.end()) {
         selectedPlate = plates.empty() ? nullptr : plates.front();
     }
     if (selectedPlate) {
         selectedPlate->selected = true;
     }
+}
+
+void ChartPlateRenderer::layoutArrows() {
+    const double room = rectangle.width() - rollUpArrowRectangle.width();
+    if (room >= platesWidth) {
+        leftArrowRectangle = QRectF();
+        rightArrowRectangle = QRectF();
+        clientRectangle = QRectF(rectangle.left(), rectangle.top(), room, rectangle.height());
+        return;
+    }
+    const double a = scrollLeftDef.isNull() ? arrowWidth : scrollLeftDef.width();
+    // Plates hidden on the right: the left arrow pulls them in.
+    if (clientRectangle && scrollX > clientRectangle->width() - platesWidth) {
+        leftArrowRectangle = QRectF(rectangle.left(), rectangle.top(), a, rectangle.height());
+    } else {
+        leftArrowRectangle = QRectF();
+    }
+    if (scrollX == 0) {
+        rightArrowRectangle = QRectF();
+    } else {
+        rightArrowRectangle = QRectF(rectangle.left() + room - a, rectangle.top(), a, rectangle.height());
+    }
+    const double left = leftArrowRectangle.isNull() ? rectangle.left() : leftArrowRectangle.right();
+    clientRectangle =
+        QRectF(left, rectangle.top(), room - leftArrowRectangle.width() - rightArrowRectangle.width(),
+               rectangle.height());
+}
+
+void ChartPlateRenderer::drawArrow(QPainter& painter, const QRectF& area, const QImage& image,
+                                   bool pointsLeft) const {
+    if (area.isNull()) {
+        return;
+    }
+    if (!image.isNull()) {
+        const QPointF at(area.left() + (area.width() - image.width()) / 2,
+                         area.top() + (area.height() - image.height()) / 2);
+        painter.drawImage(at, image);
+        return;
+    }
+    // No picture: a small triangle in the header's text colour.
+    const QPointF c = area.center();
+    QPainterPath path;
+    const double h = 4;
+    if (pointsLeft) {
+        path.moveTo(c.x() - h / 2, c.y());
+        path.lineTo(c.x() + h / 2, c.y() - h);
+        path.lineTo(c.x() + h / 2, c.y() + h);
+    } else {
+        path.moveTo(c.x() + h / 2, c.y());
+        path.lineTo(c.x() - h / 2, c.y() - h);
+        path.lineTo(c.x() - h / 2, c.y() + h);
+    }
+    path.closeSubpath();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillPath(path, Colors::shared().color(ColorEntry::chart_TextColor));
+    painter.restore();
 }
 
 void ChartPlateRenderer::draw(QPainter& painter, ChartWindow*, ChartWindowContainerBase&,
@@ -28,18 +109,168 @@ void ChartPlateRenderer::draw(QPainter& painter, ChartWindow*, ChartWindowContai
     const std::shared_ptr<ChartCashItemSeries> shown = series ? series() : nullptr;
     const std::int64_t bar = hoverBar ? hoverBar() : -1;
     const double height = painter.device() != nullptr ? painter.device()->height() : rectangle.height();
+    platesWidth = plateSpacing;
+    for (const auto& plate : plates) {
+        if (plate) {
+            platesWidth += plate->calculateWidth(shown.get(), bar) + drawnExtra + plateSpacing;
+        }
+    }
+    layoutArrows();
     painter.save();
-    painter.setClipRect(rectangle);
-    double x = rectangle.left() + plateSpacing;
+    painter.setClipRect(*clientRectangle);
+    double x = clientRectangle->left() + scrollX + plateSpacing;
     for (const auto& plate : plates) {
         if (!plate) {
             continue;
         }
-        plate->calculateWidth(shown.get(), bar);
         plate->draw(painter, x, rectangle.top() + 1, rectangle.height() - 2, height);
         x += plate->clientRectangle.width() + plateSpacing;
     }
     painter.restore();
+    drawArrow(painter, leftArrowRectangle, leftArrowPressed ? scrollLeftClick : scrollLeftDef, true);
+    drawArrow(painter, rightArrowRectangle, rightArrowPressed ? scrollRightClick : scrollRightDef, false);
+}
+
+bool ChartPlateRenderer::isIndicatorPlate(const PlateBase& plate) const {
+    return chart.isIndicatorPlate && chart.isIndicatorPlate(plate);
+}
+
+void ChartPlateRenderer::select(const std::shared_ptr<PlateBase>& plate) {
+    if (selectedPlate) {
+        selectedPlate->selected = false;
+    }
+    selectedPlate = plate;
+    plate->selected = true;
+}
+
+bool ChartPlateRenderer::processMouseDown(ChartMouseEvent& event) {
+    const QPointF at = event.location;
+    if (event.button == Qt::RightButton) {
+        // The strip keeps right clicks for itself.
+        return rectangle.contains(at);
+    }
+    if (!visible() || !clientRectangle) {
+        return false;
+    }
+    if (leftArrowRectangle.contains(at)) {
+        leftArrowPressed = true;
+        return true;
+    }
+    if (rightArrowRectangle.contains(at)) {
+        rightArrowPressed = true;
+        return true;
+    }
+    if (!clientRectangle->contains(at)) {
+        return false;
+    }
+    for (const auto& plate : plates) {
+        if (!plate) {
+            continue;
+        }
+        if (plate->closeRectangle.contains(at)) {
+            plate->closePressed = true;
+            return true;
+        }
+        if (plate->indicatorsRectangle.contains(at)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ChartPlateRenderer::processMouseUp(ChartMouseEvent& event) {
+    if (event.button == Qt::RightButton || !visible() || !clientRectangle) {
+        return false;
+    }
+    const QPointF at = event.location;
+    const double client = clientRectangle->width();
+    if (leftArrowRectangle.contains(at) && leftArrowPressed) {
+        scrollX -= scrollStep;
+        if (scrollX + platesWidth - scrollStep < client) {
+            // The last plate's right edge meets the client's.
+            scrollX = client - platesWidth;
+        }
+        event.needRedraw = true;
+    } else if (rightArrowRectangle.contains(at) && rightArrowPressed) {
+        scrollX = scrollX + scrollStep >= 0 ? 0 : scrollX + scrollStep;
+        event.needRedraw = true;
+    } else if (clientRectangle->contains(at)) {
+        // A copy: removing an indicator rebuilds the plates.
+        const PlateList walked = plates;
+        for (const auto& plate : walked) {
+            if (!plate) {
+                continue;
+            }
+            if (plate->clientRectangle.contains(at) && isIndicatorPlate(*plate)) {
+                select(plate);
+                event.needRedraw = true;
+            }
+            if (plate->closeRectangle.contains(at)) {
+                if (isIndicatorPlate(*plate) && chart.removePlate) {
+                    chart.removePlate(*plate);
+                    scrollX = 0;
+                    event.needRedraw = true;
+                }
+                break;
+            }
+            if (plate->indicatorsRectangle.contains(at)) {
+                plate->setVisibility(!plate->visibility());
+                event.needRedraw = true;
+                break;
+            }
+            if (plate->editRectangle.contains(at) && isIndicatorPlate(*plate) && chart.editPlate) {
+                chart.editPlate(*plate);
+            }
+        }
+    }
+    leftArrowPressed = false;
+    rightArrowPressed = false;
+    for (const auto& plate : plates) {
+        if (plate) {
+            plate->closePressed = false;
+        }
+    }
+    return false;
+}
+
+bool ChartPlateRenderer::processMouseMove(ChartMouseEvent& event) {
+    if (!visible() || !clientRectangle) {
+        return false;
+    }
+    const bool inside = clientRectangle->contains(event.location);
+    for (const auto& plate : plates) {
+        if (!plate) {
+            continue;
+        }
+        const bool over = inside && plate->clientRectangle.contains(event.location);
+        if (plate->hover() != over) {
+            plate->setHover(over);
+            if (chart.refresh) {
+                chart.refresh();
+            }
+        }
+    }
+    return false;
+}
+
+void ChartPlateRenderer::processMouseExit(ChartMouseEvent&) {
+    for (const auto& plate : plates) {
+        if (plate && plate->hover()) {
+            plate->setHover(false);
+            if (chart.refresh) {
+                chart.refresh();
+            }
+        }
+    }
+}
+
+std::optional<QCursor> ChartPlateRenderer::getCursor(ChartMouseEvent& event) {
+    for (const auto& plate : plates) {
+        if (plate && plate->clientRectangle.contains(event.location)) {
+            return QCursor(Qt::PointingHandCursor);
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace quantelo

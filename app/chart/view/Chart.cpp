@@ -36,6 +36,8 @@
 #include "chart/tools/DataCacheTool.h"
 #include "chart/tools/INewToolStrategy.h"
 #include "chart/tools/ToolView.h"
+#include "chart/trading/ChartTradingRenderer.h"
+#include "chart/trading/TradingToolsRenderer.h"
 #include "chart/view/CashItemSeriesPointConverter.h"
 #include "chart/view/ChartActionProcessor.h"
 #include "chart/view/ChartCashItemListener.h"
@@ -65,6 +67,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTimeZone>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -305,6 +308,31 @@ void Chart::createRenderers() {
         std::make_shared<ChartWindowContainer>(*chartActionProcessor, timeScaleRendererSettings, mainWindow);
     windowContainer->timeScaleRenderer->chart = timeScaleLink();
     windowContainer->zoomRenderer->chart = zoomRendererLink(this);
+    {
+        const QPointer<Chart> self(this);
+        ChartScrollerRenderer::ChartLink link;
+        link.mainWindow = [self]() -> ChartWindow* { return self ? self->mainWindow.get() : nullptr; };
+        link.barCount = [self]() -> std::optional<std::int64_t> {
+            if (!self || !self->mainCashItemSeries) {
+                return std::nullopt;
+            }
+            return static_cast<std::int64_t>(self->mainCashItemSeries->count());
+        };
+        link.barsToRight = [self]() -> std::int64_t { return self ? self->barsToRight_Bars : 0; };
+        link.moveTo = [self](bool userDrag, double i1) {
+            return self && self->moveTo(nullptr, nullptr, userDrag, i1);
+        };
+        link.refresh = [self] {
+            if (self) {
+                self->refresh(false, false);
+            }
+        };
+        link.overlayStyle = [self] {
+            return self && self->windowContainer && self->windowContainer->overlayScrollers &&
+                   self->windowContainer->overlayScrollers();
+        };
+        windowContainer->scrollerRenderer->chart = std::move(link);
+    }
     // One point below the view, as wide and high as it once laid out.
     windowContainer->rectangle = QRectF(0, 1, 100, 100);
     windowContainer->windows.push_back(mainWindow);
@@ -365,6 +393,8 @@ void Chart::createRenderers() {
     windowContainers.push_back(windowContainer);
     mainWindow->windowContainer = windowContainer;
     infoWindowRenderer = std::make_shared<ChartInfoWindowRenderer>();
+    chartTradingRenderer = std::make_shared<ChartTradingRenderer>();
+    tradingToolsRenderer = std::make_shared<TradingToolsRenderer>();
     {
         const QPointer<Chart> self(this);
         ChartInfoWindowRenderer::ChartLink& link = infoWindowRenderer->chart;
@@ -627,12 +657,16 @@ void Chart::updateScreenPointsConverter(bool previous) {
 }
 
 bool Chart::mouseTradeEnabled() const {
-    // No trading renderer is made yet: mouse trading is off.
-    return false;
+    return chartTradingRenderer && chartTradingRenderer->mouseTradeEnabled;
 }
 
 void Chart::setMouseTradeEnabled(bool enabled) {
-    (void)enabled;
+    if (chartTradingRenderer) {
+        chartTradingRenderer->mouseTradeEnabled = enabled;
+        if (!enabled) {
+            chartTradingRenderer->resetPendingOrder();
+        }
+    }
     ChartDelegate* panel = delegate();
     if (panel == nullptr) {
         return;
@@ -1417,6 +1451,38 @@ void Chart::addTools(const std::vector<std::shared_ptr<DataCacheTool>>& tools, C
 
 void Chart::connectPlateRenderer(ChartPlateRenderer& plates) {
     const QPointer<Chart> self(this);
+    plates.chart.isIndicatorPlate = [](const PlateBase& plate) {
+        return dynamic_cast<const PlateIndicator*>(&plate) != nullptr;
+    };
+    plates.chart.removePlate = [self](PlateBase& plate) {
+        auto* indicatorPlate = dynamic_cast<PlateIndicator*>(&plate);
+        const std::shared_ptr<ChartIndicatorRenderer> renderer =
+            indicatorPlate != nullptr ? indicatorPlate->renderer.lock() : nullptr;
+        if (!self || !renderer) {
+            return;
+        }
+        // After the click: removing the pane's last indicator removes the
+        // pane, and with it the plate row that is handling the click.
+        QTimer::singleShot(0, self.data(), [self, weak = std::weak_ptr<ChartIndicatorRenderer>(renderer)] {
+            if (const auto target = weak.lock(); self && target) {
+                self->removeIndicator(target);
+            }
+        });
+    };
+    plates.chart.editPlate = [self](PlateBase& plate) {
+        auto* indicatorPlate = dynamic_cast<PlateIndicator*>(&plate);
+        if (!self || indicatorPlate == nullptr || !indicatorPlate->indicator) {
+            return;
+        }
+        if (ChartDelegate* panel = self->delegate()) {
+            panel->showPropertiesOf(*indicatorPlate->indicator);
+        }
+    };
+    plates.chart.refresh = [self] {
+        if (self) {
+            self->refresh(false, false);
+        }
+    };
     plates.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
         return self ? self->mainCashItemSeries : nullptr;
     };

@@ -47,6 +47,8 @@ class ChartDelegate;
 class ChartExtendedSessionRenderer;
 class ChartIndicativeLinesRenderer;
 class ChartInfoWindowRenderer;
+class ChartTradingRenderer;
+class TradingToolsRenderer;
 class ChartPlateRenderer;
 class BaseIndicator;
 class ChartIndicatorRenderer;
@@ -113,6 +115,10 @@ public:
     std::shared_ptr<ChartMainPriceRenderer> mainPriceRenderer;
     std::shared_ptr<ChartExtendedSessionRenderer> extendedSessionRenderer;
     std::shared_ptr<ChartInfoWindowRenderer> infoWindowRenderer;
+    // Mouse trading and the drawn positions and orders (least forms: they
+    // draw nothing and never trade).
+    std::shared_ptr<ChartTradingRenderer> chartTradingRenderer;
+    std::shared_ptr<TradingToolsRenderer> tradingToolsRenderer;
     std::unique_ptr<PaddingHistoryStrategy> paddingHistoryStrategy;
     // How new drawings are made; none before drawings can be made.
     std::shared_ptr<INewToolStrategy> newToolStrategy;

@@ -9,8 +9,10 @@ namespace quantelo {
 UnderlinedScrollView::UnderlinedScrollView(QWidget* parent) : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBar(new InvisibleScroller(Qt::Horizontal, this));
+    // Neither bar is ever laid out; the hidden horizontal one still scrolls
+    // with the wheel, the keys and ensureVisible.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
     setViewportMargins(0, 0, 0, 0);
 }

@@ -18,6 +18,7 @@
 #include "chart/renderers/ChartWatermarkRenderer.h"
 #include "chart/renderers/ChartZoomRenderer.h"
 #include "chart/renderers/ToolSelectionToolBar.h"
+#include "chart/trading/ChartTradingRenderer.h"
 #include "chart/view/Chart.h"
 #include "chart/view/ChartDelegate.h"
 #include "chart/view/ChartWindowContainer.h"
@@ -285,15 +286,27 @@ TEST_F(ChartTest, UpkeepBarsToTheRightMouseTradingAndTexts) {
     chart.updateBarsToRight();
     EXPECT_EQ(chart.barsToRight_Bars, 0);
 
-    // Without a trading renderer only the panel's button changes: off.
+    // The trading renderer holds the switch; the panel's button follows it,
+    // and switching off ends a two-click placement and the held-key mode.
     FakePanel panel;
     panel.chart = &chart;
     panel.button.setCheckable(true);
-    panel.button.setChecked(true);
     chart.setDelegate(&panel);
+    chart.setMouseTradeEnabled(true);
+    EXPECT_TRUE(chart.mouseTradeEnabled());
+    EXPECT_TRUE(panel.button.isChecked());
+    ASSERT_TRUE(chart.chartTradingRenderer);
+    chart.chartTradingRenderer->firstOrderPrice = 101.5;
+    chart.chartTradingRenderer->firstOCO_processingInfo = 7;
+    chart.chartTradingRenderer->cmndMouseTradingEnabled = true;
+    chart.setMouseTradeEnabled(true);
+    EXPECT_DOUBLE_EQ(chart.chartTradingRenderer->firstOrderPrice, 101.5) << "on again keeps the placement";
     chart.setMouseTradeEnabled(false);
     EXPECT_FALSE(panel.button.isChecked());
     EXPECT_FALSE(chart.mouseTradeEnabled());
+    EXPECT_DOUBLE_EQ(chart.chartTradingRenderer->firstOrderPrice, -1);
+    EXPECT_FALSE(chart.chartTradingRenderer->firstOCO_processingInfo);
+    EXPECT_FALSE(chart.chartTradingRenderer->cmndMouseTradingEnabled);
     chart.contextMenu();
     EXPECT_EQ(panel.menus, 1);
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "chart/renderers/ChartBaseRenderer.h"
+
+#include <optional>
+
+namespace quantelo {
+
+// The chart's mouse trading layer. This least form keeps the switches the
+// chart and its panel set and read; it draws nothing, takes no event and
+// never places an order (a later change fills it in).
+class ChartTradingRenderer : public ChartBaseRenderer {
+public:
+    // Mouse trading is on (the panel's button, or held Command).
+    bool mouseTradeEnabled = false;
+    // Mouse trading is on only while Command is held.
+    bool cmndMouseTradingEnabled = false;
+    // The price of the first leg of an order being placed in two clicks; -1
+    // for none.
+    double firstOrderPrice = -1;
+    // The first order of an OCO pair being placed in two clicks, when any.
+    std::optional<int> firstOCO_processingInfo;
+
+    // Mouse trading off: the two-click placement and the held-key mode end.
+    void resetPendingOrder() {
+        firstOrderPrice = -1;
+        firstOCO_processingInfo.reset();
+        cmndMouseTradingEnabled = false;
+    }
+};
+
+} // namespace quantelo
