@@ -7,6 +7,7 @@
 #include "chart/renderers/ChartSpreadRenderer.h"
 #include "chart/renderers/ChartTimeScaleRenderer.h"
 #include "chart/tools/ChartToolBarItem.h"
+#include "chart/tools/DataCacheToolToolType.h"
 #include "chart/view/ChartBase.h"
 #include "chart/view/ChartServices.h"
 #include "history/ReloadHistoryParams.h"
@@ -58,6 +59,7 @@ class ChartTimeToNextBarRenderer;
 class ChartVolumeBarsRenderer;
 class ChartWindowContainer;
 class INewToolStrategy;
+class ChartNewToolRenderer;
 class PaddingHistoryStrategy;
 struct ChartRendererDrawingAdvancedParams;
 struct Notification;
@@ -110,8 +112,10 @@ public:
     std::shared_ptr<ChartExtendedSessionRenderer> extendedSessionRenderer;
     std::shared_ptr<ChartInfoWindowRenderer> infoWindowRenderer;
     std::unique_ptr<PaddingHistoryStrategy> paddingHistoryStrategy;
-    // How new drawings are made; none before drawings can be made.
+    // How new drawings are made, and the renderer that makes them click by
+    // click; one each per chart.
     std::shared_ptr<INewToolStrategy> newToolStrategy;
+    std::shared_ptr<ChartNewToolRenderer> newToolRenderer;
     std::shared_ptr<ChartIndicativeLinesRenderer> indicativeLinesRenderer;
     std::shared_ptr<ChartScalingByRectangleRenderer> chartScalingByRectangleRenderer;
     std::shared_ptr<ChartVolumeBarsRenderer> volumeBarsRenderer;
@@ -181,6 +185,15 @@ public:
     void updateBarsToRight();
     // Marks the tools layer when a pane has tools to show, or when forced.
     virtual void redrawToolsLayer(bool force);
+    // Marks the tools layer alone (a drawing moved or changed).
+    void refreshToolsLayer();
+    // A new drawing of the kind, stamped with this chart's symbol and id.
+    std::shared_ptr<DataCacheTool> buildNewTool(DataCacheToolToolType type);
+    // Stay-in-drawing mode: the new-tool renderer's switch.
+    bool stayInDrawingMode() const;
+    void setStayInDrawingMode(bool stay);
+    // Every item of the drawing toolbar renews its look.
+    void refreshToolBarItems();
     // Stops a history load; its end runs after the current event.
     virtual void cancelHistoryLoading();
     // A product subscription answer: reloads when it covers the symbol.

@@ -190,8 +190,8 @@ ChartActionState ChartActionProcessor::getState(const ChartAction& action) {
         state.setLocKey("chart.tools.StayDrawingMode");
         state.imageKey = "drawingsStayInDrawingModeIcon";
         state.imageCheckedKey = "drawingsStayInDrawingModeIconActive";
-        // The new-tool renderer keeps the switch; none is made before drawings can be.
-        state.active = false;
+        // The new-tool renderer keeps the switch.
+        state.active = chart->stayInDrawingMode();
         break;
     case ChartActionEnum::settings: state.setLocKey("chart.layerManager"); break;
     case ChartActionEnum::deleteTool: state.setLocKey("chart.tool.delete"); break;
@@ -235,8 +235,7 @@ bool ChartActionProcessor::execute(const ChartAction& action) {
             return false;
         }
         if (strategy) {
-            strategy->currentType = *kind;
-            strategy->currentTool = strategy->toolBuilder(*kind);
+            strategy->startTool(*kind);
         }
         chart->setMouseTradeEnabled(false);
         refreshToolBar();
@@ -249,7 +248,8 @@ bool ChartActionProcessor::execute(const ChartAction& action) {
         refreshToolBar();
         return false;
     case ChartActionEnum::setStayInDrawingMode:
-        // The switch lives on the new-tool renderer, which is not made yet.
+        chart->setStayInDrawingMode(!chart->stayInDrawingMode());
+        refreshToolBar();
         return false;
     case ChartActionEnum::settings:
         if (ChartDelegate* panel = chart->delegate()) {
