@@ -3,7 +3,7 @@
 #include "chart/core/ChartActionState.h"
 #include "chart/core/ChartContextMenuItem.h"
 #include "chart/core/IChartActionProcessor.h"
-#include "chart/renderers/ToolSelectionToolBar.h"
+#include "chart/tools/ToolSelectionToolBar.h"
 #include "chart/tools/DataCacheTool.h"
 #include "controls/views/Font.h"
 #include "foundation/locale/LanguageSwitch.h"

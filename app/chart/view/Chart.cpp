@@ -30,7 +30,7 @@
 #include "chart/renderers/ChartVolumeBarsRenderer.h"
 #include "chart/renderers/ChartWatermarkRenderer.h"
 #include "chart/renderers/ChartZoomRenderer.h"
-#include "chart/renderers/ToolSelectionToolBar.h"
+#include "chart/tools/ToolSelectionToolBar.h"
 #include "chart/tools/ChartNewToolRenderer.h"
 #include "chart/tools/ChartToolRenderer.h"
 #include "chart/tools/NewToolClickStrategy.h"
@@ -64,6 +64,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QNativeGestureEvent>
+#include <QDebug>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimeZone>

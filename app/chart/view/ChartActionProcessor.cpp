@@ -8,7 +8,7 @@
 #include "chart/core/ChartWindow.h"
 #include "chart/renderers/ChartScalingByRectangleRenderer.h"
 #include "chart/renderers/ChartZoomRendererButtonType.h"
-#include "chart/renderers/ToolSelectionToolBar.h"
+#include "chart/tools/ToolSelectionToolBar.h"
 #include "chart/tools/ChartToolBarItem.h"
 #include "chart/tools/ChartToolRenderer.h"
 #include "chart/tools/INewToolStrategy.h"
@@ -142,6 +142,8 @@ ChartActionState ChartActionProcessor::getState(const ChartAction& action) {
             }
             const std::shared_ptr<INewToolStrategy>& strategy = chart->newToolStrategy;
             state.active = strategy && strategy->currentTool && strategy->currentTool->toolType == *kind;
+            // A kind whose class is not built would draw nothing.
+            state.enabled = DataCacheTool::hasMaker(*kind);
         } else {
             state.setLocKey("chart.head.line");
         }

@@ -13,7 +13,7 @@
 #include "chart/core/ChartWindow.h"
 #include "chart/renderers/ChartScalingByRectangleRenderer.h"
 #include "chart/renderers/ChartZoomRendererButtonType.h"
-#include "chart/renderers/ToolSelectionToolBar.h"
+#include "chart/tools/ToolSelectionToolBar.h"
 #include "chart/tools/ChartToolBarItem.h"
 #include "chart/tools/ChartToolRenderer.h"
 #include "chart/tools/INewToolStrategy.h"

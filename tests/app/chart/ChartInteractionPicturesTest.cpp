@@ -10,7 +10,7 @@
 #include "chart/core/ChartWindow.h"
 #include "chart/renderers/ChartScalingByRectangleRenderer.h"
 #include "chart/renderers/ChartZoomRenderer.h"
-#include "chart/renderers/ToolSelectionToolBar.h"
+#include "chart/tools/ToolSelectionToolBar.h"
 #include "chart/tools/ChartToolBarItem.h"
 #include "chart/tools/INewToolStrategy.h"
 #include "chart/view/ChartActionProcessor.h"
@@ -170,9 +170,10 @@ TEST_F(ChartInteractionPicturesTest, AToolbarWithACheckedGroupItemInBothThemes) 
             item->rectangle = QRectF(3, y, 24, height);
             y += height + 4;
         }
-        // The rectangle tool is being drawn; the pointer rests on its item.
-        chart->chartActionProcessor->execute(*toolBar.items[6]->currentAction());
-        ChartToolBarItem& group = *toolBar.items[6];
+        // The trend line is being drawn (kinds without a class are disabled);
+        // the pointer rests on its item.
+        chart->chartActionProcessor->execute(*toolBar.items[5]->currentAction());
+        ChartToolBarItem& group = *toolBar.items[5];
         EXPECT_TRUE(group.isChecked);
         group.isHovered = true;
         QImage picture = chart->grab().toImage();

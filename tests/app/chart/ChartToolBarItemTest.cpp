@@ -6,7 +6,7 @@
 
 #include "chart/core/ChartContextMenuItem.h"
 #include "chart/core/IChartActionProcessor.h"
-#include "chart/renderers/ToolSelectionToolBar.h"
+#include "chart/tools/ToolSelectionToolBar.h"
 #include "chart/tools/ChartToolBarItem.h"
 #include "chart/tools/DataCacheTool.h"
 #include "platform/NamedImage.h"
