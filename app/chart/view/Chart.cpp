@@ -325,6 +325,25 @@ void Chart::createRenderers() {
     };
     windowContainer =
         std::make_shared<ChartWindowContainer>(*chartActionProcessor, timeScaleRendererSettings, mainWindow);
+    {
+        ToolSelectionToolBar& toolBar = *windowContainer->toolBarRenderer;
+        const QPointer<Chart> self(this);
+        toolBar.chart.processor = [self]() -> IChartActionProcessor* {
+            return self ? self->chartActionProcessor.get() : nullptr;
+        };
+        toolBar.chart.layoutContainer = [self] {
+            if (self && self->windowContainer) {
+                self->windowContainer->layoutWindows();
+            }
+        };
+        toolBar.chart.borderPen = [self]() -> std::optional<Pen> {
+            if (!self || !self->timeScaleRendererSettings) {
+                return std::nullopt;
+            }
+            return self->timeScaleRendererSettings->scaleAxisPen;
+        };
+        toolBar.attach(toolBarItemLink());
+    }
     windowContainer->timeScaleRenderer->chart = timeScaleLink();
     windowContainer->zoomRenderer->chart = zoomRendererLink(this);
     // One point below the view, as wide and high as it once laid out.
@@ -551,6 +570,41 @@ std::shared_ptr<DataCacheTool> Chart::buildNewTool(DataCacheToolToolType type) {
     tool->assignedSymbol = model ? model->symbol() : nullptr;
     tool->chartId = chartId;
     return tool;
+}
+
+void Chart::applyStoredDrawingState(const nlohmann::ordered_json* newTool, std::optional<bool> snap,
+                                    const nlohmann::ordered_json* toolBar) {
+    // A part that fails to read leaves its defaults: the drawings load anyway.
+    if (newTool != nullptr) {
+        setStayInDrawingMode(ChartNewToolRenderer::decodeStayInDrawingMode(*newTool).value_or(false));
+    }
+    if (snap) {
+        setSnapToCandle(*snap);
+    }
+    if (toolBar != nullptr && windowContainer && windowContainer->toolBarRenderer) {
+        std::string error;
+        const ToolSelectionToolBar::Stored stored = ToolSelectionToolBar::decode(*toolBar, &error);
+        if (!error.empty()) {
+            qWarning().noquote() << QString::fromStdString(error);
+        }
+        windowContainer->toolBarRenderer->applyStored(stored);
+        windowContainer->layoutWindows();
+        refreshToolBarItems();
+    }
+}
+
+nlohmann::ordered_json Chart::storedNewToolRenderer() const {
+    if (newToolRenderer) {
+        return newToolRenderer->encode();
+    }
+    return nlohmann::ordered_json{{"stayInDrawingMode", false}};
+}
+
+nlohmann::ordered_json Chart::storedToolBar() const {
+    if (windowContainer && windowContainer->toolBarRenderer) {
+        return windowContainer->toolBarRenderer->encode();
+    }
+    return nlohmann::ordered_json::object();
 }
 
 void Chart::refreshToolsLayer() {

@@ -15,6 +15,8 @@
 #include "platform/NotificationCenter.h"
 #include "platform/mvc/MVCModelDelegate.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QImage>
 #include <QPointF>
 #include <QPointer>
@@ -194,6 +196,14 @@ public:
     void setStayInDrawingMode(bool stay);
     // Every item of the drawing toolbar renews its look.
     void refreshToolBarItems();
+    // What the panel restores into the live chart from its record: the
+    // "newToolRenderer" form, "snapToCandle" and the "toolBarRenderer" form
+    // (each skipped when absent; a form that fails reads as defaults).
+    void applyStoredDrawingState(const nlohmann::ordered_json* newTool, std::optional<bool> snap,
+                                 const nlohmann::ordered_json* toolBar);
+    // The forms the panel stores under "newToolRenderer" and "toolBarRenderer".
+    nlohmann::ordered_json storedNewToolRenderer() const;
+    nlohmann::ordered_json storedToolBar() const;
     // Stops a history load; its end runs after the current event.
     virtual void cancelHistoryLoading();
     // A product subscription answer: reloads when it covers the symbol.

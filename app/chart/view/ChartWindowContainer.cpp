@@ -50,6 +50,7 @@ void ChartWindowContainer::layoutWindows() {
     };
 
     if (toolBarRenderer->visible()) {
+        toolBarRenderer->containerRectangle = rectangle;
         toolBarRenderer->updateRectangles();
         const double band = ToolSelectionToolBar::thickness;
         switch (toolBarRenderer->direction) {

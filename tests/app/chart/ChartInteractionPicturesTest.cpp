@@ -137,6 +137,7 @@ TEST_F(ChartInteractionPicturesTest, AToolbarWithACheckedGroupItemInBothThemes) 
         chart->newToolStrategy = std::make_shared<PictureToolStrategy>();
         ToolSelectionToolBar& toolBar = *chart->windowContainer->toolBarRenderer;
         toolBar.direction = ToolBarDirection::left;
+        toolBar.items.clear(); // this picture lays out items of its own
         const auto action = [](ChartActionEnum type, QVariant details = {}) {
             return std::make_shared<ChartAction>(type, std::move(details));
         };
