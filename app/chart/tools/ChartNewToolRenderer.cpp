@@ -87,7 +87,8 @@ bool ChartNewToolRenderer::acceptsPoint(const ChartWindow* window, const QPointF
 bool ChartNewToolRenderer::processMouseMove(ChartMouseEvent& event) {
     auto* window = const_cast<ChartWindow*>(static_cast<const ChartWindow*>(event.chartWindow));
     // The pane is held through its tool renderer's link back to it.
-    const auto* tools = window != nullptr ? dynamic_cast<const ChartToolRenderer*>(window->toolRenderer.get()) : nullptr;
+    const auto* tools =
+        window != nullptr ? dynamic_cast<const ChartToolRenderer*>(window->toolRenderer.get()) : nullptr;
     windowUnderCursor = tools != nullptr ? tools->instanceWindow : std::weak_ptr<ChartWindow>();
     if (window == nullptr || !makingInsideClient(*window, event.location)) {
         return false;
@@ -155,7 +156,8 @@ bool ChartNewToolRenderer::processMouseUp(ChartMouseEvent& event) {
     return true;
 }
 
-void ChartNewToolRenderer::draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase& /*container*/,
+void ChartNewToolRenderer::draw(QPainter& painter, ChartWindow* window,
+                                ChartWindowContainerBase& /*container*/,
                                 ChartRendererDrawingAdvancedParams* params) {
     drawNewTool(painter, window, params);
 }
@@ -167,7 +169,8 @@ void ChartNewToolRenderer::drawNewTool(QPainter& painter, ChartWindow* window,
         return;
     }
     const std::shared_ptr<DataCacheTool>& tool = newToolStrategy->currentTool;
-    if (!toolView || toolView->dataCacheTool != tool || toolView->screenPoints.count() < tool->points.count()) {
+    if (!toolView || toolView->dataCacheTool != tool ||
+        toolView->screenPoints.count() < tool->points.count()) {
         toolView = ToolView::makeForTool(tool);
         toolView->currentSelection->currentState = SelectionState::selected;
     }
@@ -180,7 +183,8 @@ void ChartNewToolRenderer::drawNewTool(QPainter& painter, ChartWindow* window,
         toolView->updateAdditionalPoints(window, -1, series);
         toolView->updateScreenPoints(window, series, false);
     }
-    if (makingDrawable(toolView->screenPoints.value(0, 0)) && makingDrawable(toolView->screenPoints.value(0, 1))) {
+    if (makingDrawable(toolView->screenPoints.value(0, 0)) &&
+        makingDrawable(toolView->screenPoints.value(0, 1))) {
         toolView->draw(painter, window, params);
     }
     painter.restore();

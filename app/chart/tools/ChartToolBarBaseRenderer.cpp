@@ -104,8 +104,8 @@ void ChartToolBarBaseRenderer::layoutItems() {
             size = column ? QSizeF(30, 9) : QSizeF(9, 30);
         }
         if (column) {
-            item->rectangle = QRectF(std::round(x + (30 - size.width()) / 2), std::round(y + edgePadding), size.width(),
-                                     size.height());
+            item->rectangle = QRectF(std::round(x + (30 - size.width()) / 2), std::round(y + edgePadding),
+                                     size.width(), size.height());
             y += size.height() + itemSpacing;
         } else {
             item->rectangle = QRectF(std::round(x + edgePadding), std::round(y + (30 - size.height()) / 2),

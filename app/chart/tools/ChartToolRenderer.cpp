@@ -111,7 +111,8 @@ std::vector<nlohmann::ordered_json> ChartToolRenderer::storedRecords() const {
     const auto placeAfter = [&](const DataCacheTool* tool) {
         for (std::size_t i = 0; i < unknownRecords.size(); ++i) {
             const KeptRecord& kept = unknownRecords[i];
-            const bool here = tool == nullptr ? kept.atFront : (!kept.atFront && kept.after.lock().get() == tool);
+            const bool here =
+                tool == nullptr ? kept.atFront : (!kept.atFront && kept.after.lock().get() == tool);
             if (!placed[i] && here) {
                 out.push_back(kept.record);
                 placed[i] = true;
@@ -164,7 +165,8 @@ void ChartToolRenderer::draw(QPainter& painter, ChartWindow* window, ChartWindow
     painter.restore();
 }
 
-void ChartToolRenderer::drawTools(QPainter& painter, ChartWindow* window, ChartRendererDrawingAdvancedParams* params) {
+void ChartToolRenderer::drawTools(QPainter& painter, ChartWindow* window,
+                                  ChartRendererDrawingAdvancedParams* params) {
     ChartCashItemSeries* series = mainSeries();
     const QWidget* view = params != nullptr ? params->chart.data() : nullptr;
     for (const auto& tool : tools) {
@@ -199,7 +201,9 @@ bool ChartToolRenderer::findMinMax(double& min, double& max, std::map<double, do
         for (int i = 0; i < tool->points.count(); ++i) {
             double value = tool->points.value(i, 1);
             switch (settings.dataType) {
-            case ChartCashItemSeriesDataType::relative: value = settings.relativeDataConverter.convert(value); break;
+            case ChartCashItemSeriesDataType::relative:
+                value = settings.relativeDataConverter.convert(value);
+                break;
             case ChartCashItemSeriesDataType::log: value = settings.logDataConverter.convert(value); break;
             default: break;
             }
@@ -454,7 +458,8 @@ std::unique_ptr<QMenu> ChartToolRenderer::fillContextMenu(ChartMouseEvent& /*eve
     endMoves();
     auto menu = std::make_unique<QMenu>();
     IChartActionProcessor* processor = chart.processor ? chart.processor() : nullptr;
-    for (const ChartActionEnum type : {ChartActionEnum::hoverAndSelectedToolSettings, ChartActionEnum::deleteTool}) {
+    for (const ChartActionEnum type :
+         {ChartActionEnum::hoverAndSelectedToolSettings, ChartActionEnum::deleteTool}) {
         auto action = std::make_shared<ChartAction>(type, QVariant::fromValue(hoverTool), true);
         ChartContextMenuItem* item = ChartContextMenuItem::initWithChartAction(action, menu.get());
         if (processor != nullptr) {

@@ -99,7 +99,8 @@ public:
     void selectToolAt(const QPointF& point, const QRectF& rect);
     void dragTools(const QPointF& point, ChartMouseEvent& event);
     bool updateHover(const QPointF& point, ChartMouseEvent& event);
-    static bool isEventInWindow(const ChartMouseEvent& event, const ChartWindow* window, const QPointF& point);
+    static bool isEventInWindow(const ChartMouseEvent& event, const ChartWindow* window,
+                                const QPointF& point);
 
     void draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase& container,
               ChartRendererDrawingAdvancedParams* params) override;

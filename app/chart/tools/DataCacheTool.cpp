@@ -25,9 +25,9 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace quantelo {
 

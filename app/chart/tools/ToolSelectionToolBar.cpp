@@ -31,13 +31,19 @@ const std::array<ItemRow, 10>& itemRows() {
         {ChartActionEnum::creationTool,
          {Kind::horizontalLine, Kind::verticalLine, Kind::line, Kind::priceChanel, Kind::andrewsPitchFork},
          "chart.tools.menu.trend"},
-        {ChartActionEnum::creationTool, {Kind::triangle, Kind::rectangle, Kind::polygon}, "chart.tools.menu.geomentry"},
         {ChartActionEnum::creationTool,
-         {Kind::fibonacciRetracement, Kind::fibonacciExpansion, Kind::fibonacciFans, Kind::fibonacciPhiChannel,
-          Kind::fibonacciTimeGoal},
+         {Kind::triangle, Kind::rectangle, Kind::polygon},
+         "chart.tools.menu.geomentry"},
+        {ChartActionEnum::creationTool,
+         {Kind::fibonacciRetracement, Kind::fibonacciExpansion, Kind::fibonacciFans,
+          Kind::fibonacciPhiChannel, Kind::fibonacciTimeGoal},
          "chart.tools.menu.fibonacci"},
-        {ChartActionEnum::creationTool, {Kind::gannLine, Kind::gannFan, Kind::gannGrid}, "chart.tools.menu.gann"},
-        {ChartActionEnum::creationTool, {Kind::longPosition, Kind::shortPosition}, "chart.tools.menu.prediction"},
+        {ChartActionEnum::creationTool,
+         {Kind::gannLine, Kind::gannFan, Kind::gannGrid},
+         "chart.tools.menu.gann"},
+        {ChartActionEnum::creationTool,
+         {Kind::longPosition, Kind::shortPosition},
+         "chart.tools.menu.prediction"},
         {ChartActionEnum::creationTool,
          {Kind::elliottImpulseWave, Kind::elliottCorrectionWave, Kind::elliottTriangleWave,
           Kind::elliottTripleComboWave, Kind::elliottDoubleComboWave},
@@ -81,7 +87,8 @@ void ToolSelectionToolBar::createItems() {
         }
         auto item = std::make_shared<ChartToolBarItem>(actions, itemLink_);
         if (row.menuTitleKey != nullptr && item->menu) {
-            item->menu->setTitle(QStringLiteral("       ") + QString::fromStdString(localized(row.menuTitleKey)));
+            item->menu->setTitle(QStringLiteral("       ") +
+                                 QString::fromStdString(localized(row.menuTitleKey)));
         }
         items.push_back(std::move(item));
     }
@@ -104,7 +111,8 @@ nlohmann::ordered_json ToolSelectionToolBar::encode() const {
     return json;
 }
 
-ToolSelectionToolBar::Stored ToolSelectionToolBar::decode(const nlohmann::ordered_json& json, std::string* error) {
+ToolSelectionToolBar::Stored ToolSelectionToolBar::decode(const nlohmann::ordered_json& json,
+                                                          std::string* error) {
     Stored stored;
     const auto fail = [&](const std::string& why) {
         if (error != nullptr) {
@@ -151,7 +159,8 @@ void ToolSelectionToolBar::applyStored(const Stored& stored) {
     direction = stored.direction;
     lastDirection = stored.direction;
     for (const auto& [index, kind] : stored.groupTools) {
-        if (index < 0 || static_cast<std::size_t>(index) >= items.size() || !items[index] || !items[index]->menu) {
+        if (index < 0 || static_cast<std::size_t>(index) >= items.size() || !items[index] ||
+            !items[index]->menu) {
             continue;
         }
         for (QAction* entry : items[index]->menu->actions()) {

@@ -54,8 +54,9 @@ std::optional<int> ToolViewEncoder::classIndex(std::string_view name) {
 }
 
 std::string_view ToolViewEncoder::className(int index) {
-    return index >= 0 && index < static_cast<int>(kClassNames.size()) ? kClassNames[static_cast<std::size_t>(index)]
-                                                                       : std::string_view();
+    return index >= 0 && index < static_cast<int>(kClassNames.size())
+               ? kClassNames[static_cast<std::size_t>(index)]
+               : std::string_view();
 }
 
 void ToolViewEncoder::registerClass(std::string_view name, Decoder decoder) {
@@ -93,7 +94,8 @@ ToolViewEncoder ToolViewEncoder::fromJson(const nlohmann::ordered_json& json,
     ToolViewEncoder record;
     const auto type = json.find("type");
     const auto form = json.find("tool");
-    const Decoder decoder = type != json.end() && type->is_string() ? decoderOf(type->get<std::string>()) : nullptr;
+    const Decoder decoder =
+        type != json.end() && type->is_string() ? decoderOf(type->get<std::string>()) : nullptr;
     if (decoder == nullptr || form == json.end()) {
         // A record this program cannot read: kept as it stands (an empty one
         // carries nothing to keep).
@@ -105,8 +107,9 @@ ToolViewEncoder ToolViewEncoder::fromJson(const nlohmann::ordered_json& json,
     try {
         record.tool = decoder(*form, environment);
     } catch (const nlohmann::ordered_json::exception& error) {
-        qWarning().noquote() << QStringLiteral("A stored drawing of class %1 could not be read and is kept as it "
-                                               "stands: %2")
+        qWarning().noquote() << QStringLiteral(
+                                    "A stored drawing of class %1 could not be read and is kept as it "
+                                    "stands: %2")
                                     .arg(QString::fromStdString(type->get<std::string>()),
                                          QString::fromUtf8(error.what()));
         record.tool.reset();

@@ -30,15 +30,14 @@
 #include "chart/renderers/ChartVolumeBarsRenderer.h"
 #include "chart/renderers/ChartWatermarkRenderer.h"
 #include "chart/renderers/ChartZoomRenderer.h"
-#include "chart/tools/ToolSelectionToolBar.h"
 #include "chart/tools/ChartNewToolRenderer.h"
 #include "chart/tools/ChartToolRenderer.h"
-#include "chart/tools/NewToolClickStrategy.h"
-#include "chart/tools/library/LineTools.h"
-#include "chart/view/ScreenPointsConverterFactory.h"
 #include "chart/tools/DataCacheTool.h"
 #include "chart/tools/INewToolStrategy.h"
+#include "chart/tools/NewToolClickStrategy.h"
+#include "chart/tools/ToolSelectionToolBar.h"
 #include "chart/tools/ToolView.h"
+#include "chart/tools/library/LineTools.h"
 #include "chart/view/CashItemSeriesPointConverter.h"
 #include "chart/view/ChartActionProcessor.h"
 #include "chart/view/ChartCashItemListener.h"
@@ -46,6 +45,7 @@
 #include "chart/view/ChartWindowContainer.h"
 #include "chart/view/ChartWindowEncoder.h"
 #include "chart/view/PaddingHistoryStrategy.h"
+#include "chart/view/ScreenPointsConverterFactory.h"
 #include "controls/datasource/DataSourceArrowButtonView.h"
 #include "controls/views/EmptyContentView.h"
 #include "foundation/dates/DateUtils.h"
@@ -61,10 +61,10 @@
 #include "trading/Product.h"
 
 #include <QAbstractButton>
+#include <QDebug>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QNativeGestureEvent>
-#include <QDebug>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimeZone>
@@ -85,7 +85,9 @@ void linkToolRenderer(Chart* chart, ChartToolRenderer& tools) {
     const QPointer<Chart> self(chart);
     ChartToolRenderer::ChartLink& link = tools.chart;
     link.alive = [self] { return !self.isNull(); };
-    link.mainSeries = [self]() -> ChartCashItemSeries* { return self ? self->mainCashItemSeries.get() : nullptr; };
+    link.mainSeries = [self]() -> ChartCashItemSeries* {
+        return self ? self->mainCashItemSeries.get() : nullptr;
+    };
     link.ctrlPressed = [self] { return self && self->ctrlPressed; };
     link.setToolDragged = [self](bool dragged) {
         if (self) {
@@ -530,7 +532,8 @@ void Chart::updateScreenPointsConverter(bool previous) {
     }
     if (windowContainer) {
         for (const auto& window : windowContainer->windows) {
-            if (auto* tools = window ? dynamic_cast<ChartToolRenderer*>(window->toolRenderer.get()) : nullptr) {
+            if (auto* tools =
+                    window ? dynamic_cast<ChartToolRenderer*>(window->toolRenderer.get()) : nullptr) {
                 tools->screenPointsConverter = ScreenPointsConverterFactory::make(snapToCandle_);
             }
         }
@@ -560,7 +563,8 @@ void Chart::refreshToolBarItems() {
 
 std::shared_ptr<DataCacheTool> Chart::buildNewTool(DataCacheToolToolType type) {
     DataCacheTool::Environment environment;
-    environment.findSymbol = [self = QPointer<Chart>(this)](const SymbolID& id) -> std::shared_ptr<const SymbolInfo> {
+    environment.findSymbol =
+        [self = QPointer<Chart>(this)](const SymbolID& id) -> std::shared_ptr<const SymbolInfo> {
         if (self && self->model && self->model->symbol() && self->model->symbol()->symbolID() == id) {
             return self->model->symbol();
         }
@@ -649,7 +653,8 @@ void Chart::redrawToolsLayer(bool force) {
         if (any) {
             break;
         }
-        if (const auto* tools = window ? dynamic_cast<ChartToolRenderer*>(window->toolRenderer.get()) : nullptr) {
+        if (const auto* tools =
+                window ? dynamic_cast<ChartToolRenderer*>(window->toolRenderer.get()) : nullptr) {
             any = !tools->tools.empty();
         }
     }

@@ -68,7 +68,8 @@ struct FakeClasses {
         };
         ToolViewEncoder::registerClass(
             "LineDataCacheTool",
-            [](const nlohmann::ordered_json& form, const DataCacheTool::Environment&) -> std::shared_ptr<DataCacheTool> {
+            [](const nlohmann::ordered_json& form,
+               const DataCacheTool::Environment&) -> std::shared_ptr<DataCacheTool> {
                 return std::make_shared<FakeDrawing>(form.at("mark").get<int>());
             });
     }

@@ -53,7 +53,8 @@ void HorizontalLineToolView::drawLine(QPainter& painter, ChartWindow* window, bo
         return;
     }
     if (const std::optional<QString> text = labelText(window, settings_)) {
-        drawTextWithPlate(painter, *text, dataCacheTool->fontPlate, dataCacheTool->textColorPlate.currentColor(),
+        drawTextWithPlate(painter, *text, dataCacheTool->fontPlate,
+                          dataCacheTool->textColorPlate.currentColor(),
                           dataCacheTool->backgroundColorPlate.currentColor(), QPointF(r.right(), y0));
     }
 }

@@ -68,8 +68,8 @@ void LineToolView::draw(QPainter& painter, ChartWindow* window, ChartRendererDra
                               dataCacheTool->textColorPlate.currentColor(),
                               dataCacheTool->backgroundColorPlate.currentColor(), angleAnchor());
         }
-        drawSegment(painter, window, dataCacheTool->rayType, dataCacheTool->pen, &dataCacheTool->penRay, false,
-                    nullptr, x0, y0, x1, y1);
+        drawSegment(painter, window, dataCacheTool->rayType, dataCacheTool->pen, &dataCacheTool->penRay,
+                    false, nullptr, x0, y0, x1, y1);
     }
     ToolView::draw(painter, window, params);
 }

@@ -52,13 +52,16 @@ DynPropertyList VerticalLineDataCacheTool::properties() {
                               QThread::currentThread() == QCoreApplication::instance()->thread();
     if (onMainThread) {
         if (auto* editor = dynamic_cast<DatePickerControl*>(date->presentationView())) {
-            editor->datePickerElements = DatePickerElement::yearMonthDay | DatePickerElement::hourMinuteSecond;
+            editor->datePickerElements =
+                DatePickerElement::yearMonthDay | DatePickerElement::hourMinuteSecond;
         }
     }
     PropertyTableRecords records(points.points.begin(), points.points.end());
     auto table = std::make_shared<PointsTableDynProperty>(
         std::move(records), "", EPropertyGroupID::points, EPropertySubGroupID::view,
-        [date](const std::shared_ptr<PropertyTableRecord>&, int) -> std::shared_ptr<DynProperty> { return date; });
+        [date](const std::shared_ptr<PropertyTableRecord>&, int) -> std::shared_ptr<DynProperty> {
+            return date;
+        });
     list.push_back(table);
     return list;
 }

@@ -74,14 +74,15 @@ TEST_F(ChartToolRendererTest, ClicksSelectToggleAndClear) {
         State a, b;
     };
     const Case cases[] = {
-        {200, 100, false, State::selected, State::none},     // plain click selects
-        {200, 500, true, State::selected, State::selected},  // Control adds
-        {200, 100, true, State::none, State::selected},      // Control on a selected one drops it
-        {200, 100, false, State::selected, State::none},     // a plain click drops the others
-        {200, 300, false, State::none, State::none},         // an empty click drops all
+        {200, 100, false, State::selected, State::none},    // plain click selects
+        {200, 500, true, State::selected, State::selected}, // Control adds
+        {200, 100, true, State::none, State::selected},     // Control on a selected one drops it
+        {200, 100, false, State::selected, State::none},    // a plain click drops the others
+        {200, 300, false, State::none, State::none},        // an empty click drops all
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(click(c.x, c.y, c.control), std::make_pair(c.a, c.b)) << c.x << "," << c.y << " " << c.control;
+        EXPECT_EQ(click(c.x, c.y, c.control), std::make_pair(c.a, c.b))
+            << c.x << "," << c.y << " " << c.control;
     }
 }
 
@@ -164,7 +165,7 @@ TEST_F(ChartToolRendererTest, AutoscaleCountsThisChartsDrawingsAndSyncedOnes) {
     EXPECT_EQ(low, std::numeric_limits<double>::max());
     EXPECT_EQ(high, -std::numeric_limits<double>::max());
 
-    add(make(Kind::line, 100, 400, 500, 300));               // 100 … 150, this chart
+    add(make(Kind::line, 100, 400, 500, 300));                // 100 … 150, this chart
     const auto foreign = make(Kind::line, 100, 590, 500, 10); // another chart
     foreign->chartId = 8;
     add(foreign);

@@ -35,8 +35,9 @@ TEST_F(LineToolsTest, TheFactoryMakesTheThreeLinesWithTheirViews) {
         EXPECT_EQ(tool->toolType, c.kind);
     }
     EXPECT_TRUE(dynamic_cast<LineDataCacheTool&>(*DataCacheTool::makeForType(Kind::line)).showAngle);
-    EXPECT_NE(dynamic_cast<LineToolView*>(ToolView::makeForTool(DataCacheTool::makeForType(Kind::line)).get()),
-              nullptr);
+    EXPECT_NE(
+        dynamic_cast<LineToolView*>(ToolView::makeForTool(DataCacheTool::makeForType(Kind::line)).get()),
+        nullptr);
     EXPECT_EQ(DataCacheTool::makeForType(Kind::verticalLine)->selectionMode, SelectionModeEnum::x);
     EXPECT_FALSE(DataCacheTool::hasMaker(Kind::rectangle));
 }
@@ -51,7 +52,8 @@ TEST_F(LineToolsTest, TheAngleTextFollowsThePointOrderAndSitsLeftOfTheLeftmostPo
         {100, 400, 300, 200, "45.0º"}, {300, 200, 100, 400, "45.0º"},  {100, 300, 100, 300, ""},
     };
     for (const Case& c : cases) {
-        const auto view = std::dynamic_pointer_cast<LineToolView>(add(make(Kind::line, c.x0, c.y0, c.x1, c.y1)));
+        const auto view =
+            std::dynamic_pointer_cast<LineToolView>(add(make(Kind::line, c.x0, c.y0, c.x1, c.y1)));
         ASSERT_NE(view, nullptr);
         view->updateScreenPoints(window.get(), series.get(), true);
         const std::optional<QString> text = view->angleText();
@@ -64,7 +66,8 @@ TEST_F(LineToolsTest, TheAngleTextFollowsThePointOrderAndSitsLeftOfTheLeftmostPo
 }
 
 TEST_F(LineToolsTest, TheHorizontalLabelIsThePriceOrThePercentOfTheBasis) {
-    const auto view = std::dynamic_pointer_cast<HorizontalLineToolView>(add(make(Kind::horizontalLine, 100, 380)));
+    const auto view =
+        std::dynamic_pointer_cast<HorizontalLineToolView>(add(make(Kind::horizontalLine, 100, 380)));
     ASSERT_NE(view, nullptr); // price 110
     ChartCashItemSeriesSettings settings;
     EXPECT_EQ(view->labelText(window.get(), &settings).value_or("none"), "110.00");
@@ -89,7 +92,8 @@ TEST_F(LineToolsTest, TheHorizontalLabelStaysAtTheRightEdgeUnlessScrolledOutWith
     // The plate lies above-left of the right edge at the line's height.
     EXPECT_TRUE(inked(paint(), 790, 290));
 
-    in->dataCacheTool->points.setPoint(std::make_shared<Point>(std::vector<double>{timeAt(-100), priceAt(300)}), 0);
+    in->dataCacheTool->points.setPoint(
+        std::make_shared<Point>(std::vector<double>{timeAt(-100), priceAt(300)}), 0);
     EXPECT_FALSE(inked(paint(), 790, 290));
     in->dataCacheTool->leftRay = true;
     in->dataCacheTool->updateRayType();
@@ -118,8 +122,8 @@ TEST_F(LineToolsTest, AVerticalLineIsHitAtAnyHeightAndItsDateEditMovesItToTheMil
     ASSERT_EQ(list.size(), 2U);
     const auto table = std::dynamic_pointer_cast<PointsTableDynProperty>(list[1]);
     ASSERT_NE(table, nullptr);
-    const auto date = std::dynamic_pointer_cast<DatePickerDynProperty>(
-        table->propertyForValue(table->val[0], 0));
+    const auto date =
+        std::dynamic_pointer_cast<DatePickerDynProperty>(table->propertyForValue(table->val[0], 0));
     ASSERT_NE(date, nullptr);
     const QDateTime picked = QDateTime::fromMSecsSinceEpoch(1'700'000'000'123, Qt::UTC);
     date->closure(picked);

@@ -160,7 +160,8 @@ TEST(ChartNewToolRendererStoredTest, TheSwitchIsStoredAndAFormWithoutItReadsAsNo
     EXPECT_EQ(renderer.encode().dump(), R"({"stayInDrawingMode":true})");
     EXPECT_EQ(ChartNewToolRenderer::decodeStayInDrawingMode(renderer.encode()), true);
     EXPECT_EQ(ChartNewToolRenderer::decodeStayInDrawingMode(nlohmann::ordered_json::object()), std::nullopt);
-    EXPECT_EQ(ChartNewToolRenderer::decodeStayInDrawingMode(nlohmann::ordered_json::parse(R"({"stayInDrawingMode":1})")),
+    EXPECT_EQ(ChartNewToolRenderer::decodeStayInDrawingMode(
+                  nlohmann::ordered_json::parse(R"({"stayInDrawingMode":1})")),
               std::nullopt);
 }
 

@@ -60,7 +60,8 @@ TEST_F(StoredDrawingsTest, UnreadableRecordsAreWrittenBackByteForByteInTheirPlac
     EXPECT_EQ(written.at("toolViews").dump(), records.dump());
     Chart again;
     again.restoreWindows({ChartWindowEncoder::fromJson(written)});
-    EXPECT_EQ(ChartWindowEncoder::fromWindow(*again.mainWindow).toJson().at("toolViews").dump(), records.dump());
+    EXPECT_EQ(ChartWindowEncoder::fromWindow(*again.mainWindow).toJson().at("toolViews").dump(),
+              records.dump());
 }
 
 } // namespace

@@ -112,8 +112,10 @@ protected:
         return false;
     }
 
-    std::shared_ptr<const SymbolInfo> symbolA = SymbolBuilder().id(SymbolID(1, 100)).tickSize(0.01, 2).shared();
-    std::shared_ptr<const SymbolInfo> symbolB = SymbolBuilder().id(SymbolID(1, 200)).tickSize(0.01, 2).shared();
+    std::shared_ptr<const SymbolInfo> symbolA =
+        SymbolBuilder().id(SymbolID(1, 100)).tickSize(0.01, 2).shared();
+    std::shared_ptr<const SymbolInfo> symbolB =
+        SymbolBuilder().id(SymbolID(1, 200)).tickSize(0.01, 2).shared();
     std::shared_ptr<ChartWindow> window = std::make_shared<ChartWindow>();
     std::shared_ptr<ChartCashItemSeries> series = std::make_shared<ChartCashItemSeries>();
     std::shared_ptr<ChartToolRenderer> tools;

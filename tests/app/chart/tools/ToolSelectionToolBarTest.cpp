@@ -1,11 +1,11 @@
+#include "chart/tools/ToolSelectionToolBar.h"
 #include "app/chart/ChartTestApplication.h"
 #include "chart/core/ChartAction.h"
 #include "chart/core/ChartContextMenuItem.h"
-#include "foundation/locale/LanguageSwitch.h"
 #include "chart/tools/ChartToolBarItem.h"
-#include "chart/tools/ToolSelectionToolBar.h"
 #include "chart/view/Chart.h"
 #include "chart/view/ChartWindowContainer.h"
+#include "foundation/locale/LanguageSwitch.h"
 
 #include <QMenu>
 
@@ -40,7 +40,8 @@ TEST_F(ToolSelectionToolBarTest, ANewToolbarHasItsTenItems) {
     }
     EXPECT_EQ(kindOf(*items[4]), Kind::horizontalLine);
     EXPECT_EQ(items[4]->menu->actions().size(), 5);
-    EXPECT_EQ(items[4]->menu->title(), QStringLiteral("       ") + QString::fromStdString(localized("chart.tools.menu.trend")));
+    EXPECT_EQ(items[4]->menu->title(),
+              QStringLiteral("       ") + QString::fromStdString(localized("chart.tools.menu.trend")));
     EXPECT_EQ(kindOf(*items[9]), Kind::elliottImpulseWave);
     // A kind without a class is shown disabled.
     const auto entries = items[5]->menu->actions();
@@ -90,7 +91,8 @@ TEST_F(ToolSelectionToolBarTest, TheStoredFormNamesEachGroupsToolTheSnapAndTheSi
 
 TEST_F(ToolSelectionToolBarTest, TheChartTakesTheRestoredSwitchesSideAndGroupTools) {
     const Json newTool = Json::parse(R"({"stayInDrawingMode":true})");
-    const Json bar = Json::parse(R"j({"ChartToolBarItem Optional(4)":{"dataCacheToolToolType":4},"toolBarDirection":2})j");
+    const Json bar =
+        Json::parse(R"j({"ChartToolBarItem Optional(4)":{"dataCacheToolToolType":4},"toolBarDirection":2})j");
     chart->applyStoredDrawingState(&newTool, false, &bar);
     EXPECT_TRUE(chart->stayInDrawingMode());
     EXPECT_FALSE(chart->snapToCandle());
