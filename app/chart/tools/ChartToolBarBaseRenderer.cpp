@@ -241,23 +241,23 @@ bool ChartToolBarBaseRenderer::processMouseUp(ChartMouseEvent& /*event*/) {
 
 std::optional<QCursor> ChartToolBarBaseRenderer::getCursor(ChartMouseEvent& event) {
     if (chart.cursorIsMove && chart.cursorIsMove()) {
-        return cursorMove;
+        return cursorMove();
     }
     if (chart.cursorIsMoveActive && chart.cursorIsMoveActive()) {
-        return cursorCloseHand;
+        return cursorCloseHand();
     }
     if (!visible() || !rectangle.contains(event.location)) {
         return std::nullopt;
     }
     if (direction == ToolBarDirection::no) {
-        return cursorCloseHand;
+        return cursorCloseHand();
     }
     for (const auto& item : items) {
         if (item && actionIs(*item, ChartActionEnum::move)) {
             if (!item->isHovered) {
                 return std::nullopt;
             }
-            return event.button == Qt::LeftButton ? cursorCloseHand : cursorMove;
+            return event.button == Qt::LeftButton ? cursorCloseHand() : cursorMove();
         }
     }
     return std::nullopt;

@@ -59,8 +59,9 @@ public:
     ToolBarDirection lastDirection = ToolBarDirection::left;
     ChartLink chart;
     QColor backgroundColor;
-    QCursor cursorCloseHand{Qt::ClosedHandCursor};
-    QCursor cursorMove{Qt::SizeAllCursor};
+    // Made when asked (a cursor needs the application).
+    static QCursor cursorCloseHand() { return QCursor(Qt::ClosedHandCursor); }
+    static QCursor cursorMove() { return QCursor(Qt::SizeAllCursor); }
     // The chart's container the strips dock to; set by the container.
     QRectF containerRectangle;
 

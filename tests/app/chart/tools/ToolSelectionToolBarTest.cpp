@@ -119,5 +119,37 @@ TEST_F(ToolSelectionToolBarTest, TheChartTakesTheRestoredSwitchesSideAndGroupToo
     EXPECT_EQ(toolBar().direction, ToolBarDirection::left);
 }
 
+TEST_F(ToolSelectionToolBarTest, DraggingDocksToTheSideUnderThePointerAndAFloatReturnsOnRelease) {
+    ToolSelectionToolBar& bar = toolBar();
+    bar.setVisible(true);
+    chart->layoutContainers();
+    chart->windowContainer->layoutWindows();
+    const QRectF r = chart->windowContainer->rectangle;
+    ASSERT_GT(r.height(), 200);
+    bar.setMoveMode(true);
+    struct Case {
+        QPointF at;
+        ToolBarDirection side;
+    };
+    const Case cases[] = {
+        {{r.left() + 5, r.top() + 5}, ToolBarDirection::top},     // in both the top and the left strip
+        {{r.left() + 5, r.bottom() - 5}, ToolBarDirection::left}, // in both the left and the bottom strip
+        {{r.right() - 5, r.center().y()}, ToolBarDirection::right},
+        {{r.center().x(), r.bottom() - 60}, ToolBarDirection::bottom}, // within 50 above the bottom strip
+        {{r.center().x(), r.center().y()}, ToolBarDirection::no},
+    };
+    for (const Case& c : cases) {
+        bar.moveTo(c.at.x(), c.at.y());
+        EXPECT_EQ(bar.direction, c.side) << c.at.x() << "," << c.at.y();
+    }
+    // Released while floating: back to the last docked side.
+    ChartMouseEvent up;
+    up.location = r.center();
+    up.button = Qt::LeftButton;
+    EXPECT_FALSE(bar.processMouseUp(up));
+    EXPECT_FALSE(bar.moveMode);
+    EXPECT_EQ(bar.direction, ToolBarDirection::bottom);
+}
+
 } // namespace
 } // namespace quantelo
