@@ -14,14 +14,17 @@
 
 namespace quantelo::sim {
 
-namespace {
-
+// The deleters of the parts the class keeps: named, since the parts' type
+// is declared in the header.
 struct MakerKeyFree {
     void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
 };
 struct MakerCertFree {
     void operator()(X509* cert) const { X509_free(cert); }
 };
+
+namespace {
+
 struct MakerFileClose {
     void operator()(FILE* file) const { std::fclose(file); }
 };

@@ -38,6 +38,11 @@ constexpr int8_t kTrailingStop = 5;
 
 constexpr int8_t kBuy = 0;
 
+// Commission types of the margin answer's fees.
+constexpr int8_t kPerLotFee = 0;
+constexpr int8_t kPercentFee = 5;
+constexpr int8_t kOrderVolumePercentFee = 6;
+
 // The link type that binds two orders of one request as an OCO pair.
 constexpr int32_t kLinkOCO = 0;
 
@@ -133,7 +138,29 @@ struct OrderEngine::Order {
 OrderEngine::OrderEngine(const OrderSettings& settings, const QuoteFeed& feed,
                          const std::vector<WireTemplate>& transfer)
     : settings_(settings), feed_(feed), nextOrderId_(settings.firstOrderId),
-      nextTradeId_(settings.firstTradeId), positions_(settings, transfer) {}
+      nextTradeId_(settings.firstTradeId), positions_(settings, transfer) {
+    for (const WireTemplate& message : transfer) {
+        if (message.type != rawValue(MessageID::accountStatus))
+            continue;
+        const IField* id = message.field(FieldID::accountId);
+        const std::optional<int32_t> accountId = id ? id->getValue<int32_t>() : std::nullopt;
+        if (!accountId)
+            continue;
+        std::optional<std::string>& buyingPower = transferAccounts_[*accountId];
+        for (const WireTemplate& asset : message.groups) {
+            if (asset.type != rawValue(GroupType::assetAccount))
+                continue;
+            for (const WireTemplate& entry : asset.groups) {
+                const bool isBuyingPower =
+                    entry.type == rawValue(GroupType::buyingPowerAvailableFundsForEquities) ||
+                    entry.type == rawValue(GroupType::buyingPowerAvailableFundsForOptionsBuy);
+                const IField* name = isBuyingPower ? entry.field(FieldID::name) : nullptr;
+                if (name && !buyingPower)
+                    buyingPower = name->getValue<std::string>();
+            }
+        }
+    }
+}
 
 OrderEngine::~OrderEngine() = default;
 
@@ -744,14 +771,18 @@ Deliveries OrderEngine::checkMargin(const ConnectionState& connection, const Mes
         setInt32(*reply, FieldID::requestId, *requestId);
     if (const auto* groups = request.groupsForType(GroupType::margin)) {
         for (const auto& asked : *groups) {
-            Group& group = *reply->addGroup(static_cast<int32_t>(rawValue(GroupType::margin)));
+            const std::optional<int32_t> account = getInt32(*asked, FieldID::accountId);
+            const std::optional<std::string>* buyingPower = nullptr;
+            if (!transferAccounts_.empty()) {
+                const auto known = account ? transferAccounts_.find(*account) : transferAccounts_.end();
+                // A platform does not answer for an account it does not hold.
+                if (known == transferAccounts_.end())
+                    return {};
+                buyingPower = &known->second;
+            }
             const int32_t route = getInt32(*asked, FieldID::routeId).value_or(0);
             const int64_t tradable = getInt64(*asked, FieldID::tradableInstrumentId).value_or(0);
             const int8_t side = getInt8(*asked, FieldID::operationType).value_or(kBuy);
-            setInt32(group, FieldID::routeId, route);
-            setInt64(group, FieldID::tradableInstrumentId, tradable);
-            if (auto account = getInt32(*asked, FieldID::accountId))
-                setInt32(group, FieldID::accountId, *account);
             const double amount = number(*asked, FieldID::amount).value_or(0);
             std::optional<double> price = number(*asked, FieldID::price);
             if (!price) {
@@ -764,11 +795,19 @@ Deliveries OrderEngine::checkMargin(const ConnectionState& connection, const Mes
             const auto ownRate = settings_.marginRates.find(product.value_or(0));
             const double rate =
                 ownRate != settings_.marginRates.end() ? ownRate->second : settings_.marginRate;
+            // A group asked for the sell side (operation mode 2) at its own rate.
+            const std::optional<int8_t> mode = getInt8(*asked, FieldID::operationMode);
+            const double groupRate = mode == int8_t{2} ? settings_.sellMarginRate.value_or(rate) : rate;
+            Group& group = *reply->addGroup(static_cast<int32_t>(rawValue(GroupType::margin)));
+            setInt32(group, FieldID::routeId, route);
+            setInt64(group, FieldID::tradableInstrumentId, tradable);
+            if (account)
+                setInt32(group, FieldID::accountId, *account);
             if (product)
                 setInt8(group, FieldID::productType, *product);
             if (auto leverage = getInt16(*asked, FieldID::leverageShort))
                 setInt16(group, FieldID::leverageShort, *leverage);
-            const double init = amount * price.value_or(0) * rate;
+            const double init = amount * price.value_or(0) * groupRate;
             setDouble(group, FieldID::amount, amount);
             if (price)
                 setDouble(group, FieldID::price, *price);
@@ -780,13 +819,33 @@ Deliveries OrderEngine::checkMargin(const ConnectionState& connection, const Mes
             setDouble(group, FieldID::warnMarginSizeShort, init * 0.75);
             setDouble(group, FieldID::availableMargin, settings_.availableMargin);
             setInt8(group, FieldID::operationType, side);
-            for (FieldID copied : {FieldID::orderType, FieldID::operationMode, FieldID::marginMode})
+            for (FieldID copied : {FieldID::orderType, FieldID::marginMode})
                 if (auto value = getInt8(*asked, copied))
                     setInt8(group, copied, *value);
+            if (mode)
+                setInt8(group, FieldID::operationMode, *mode);
             if (auto offset = number(*asked, FieldID::trOffset))
                 setDouble(group, FieldID::trOffset, *offset);
             if (auto stop = number(*asked, FieldID::stopPrice))
                 setDouble(group, FieldID::stopPrice, *stop);
+            if (settings_.swapBuy)
+                setDouble(group, FieldID::swapBuy, *settings_.swapBuy);
+            if (settings_.swapSell)
+                setDouble(group, FieldID::swapSell, *settings_.swapSell);
+            if (buyingPower && *buyingPower)
+                setString(group, FieldID::name, **buyingPower);
+            for (const OrderSettings::MarginFee& fee : settings_.marginFees) {
+                double charged = fee.amount;
+                if (fee.commissionType == kPerLotFee)
+                    charged = fee.amount * amount;
+                else if (fee.commissionType == kPercentFee || fee.commissionType == kOrderVolumePercentFee)
+                    charged = fee.amount / 100 * amount * price.value_or(0);
+                Group& commission =
+                    *group.addGroup(static_cast<int32_t>(rawValue(GroupType::commissionResponse)));
+                setInt8(commission, FieldID::commissionType, fee.commissionType);
+                setDouble(commission, FieldID::amount, charged);
+                setInt32(commission, FieldID::assetId, fee.assetId);
+            }
         }
     }
     return {{connection.id, std::move(reply)}};

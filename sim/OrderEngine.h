@@ -119,6 +119,10 @@ private:
     // Cash balances by account id, from the start balance on.
     std::map<int32_t, double> balances_;
     PositionBook positions_;
+    // The accounts of the transfer, each with the name of its first
+    // buying-power entry (none without one); empty when the transfer lists
+    // no account, and then every account is answered.
+    std::map<int32_t, std::optional<std::string>> transferAccounts_;
 };
 
 } // namespace quantelo::sim

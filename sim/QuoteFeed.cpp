@@ -8,6 +8,7 @@
 #include "codec/wire/TypedFieldAccess.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace quantelo::sim {
 
@@ -58,6 +59,7 @@ ScriptOutput QuoteFeed::handleSubscribe(uint64_t connection, const Message& requ
     const bool subscribe = getInt8(request, FieldID::subscriptionAction).value_or(0) == 0;
     const auto* groups = request.groupsForType(GroupType::fieldSubscribe);
     std::shared_ptr<Message> answer;
+    std::vector<std::shared_ptr<Message>> dayAnswers;
     if (subscribe) {
         answer = makeFeedMessage(MessageID::subscribeResponse);
         setInt32(*answer, FieldID::requestId, getInt32(request, FieldID::requestId).value_or(0));
@@ -83,6 +85,14 @@ ScriptOutput QuoteFeed::handleSubscribe(uint64_t connection, const Message& requ
                          snapshotOnly ? kLevel1Denied : (denied ? kLevel2Denied : kSubscriptionOk));
                 if (snapshotOnly)
                     setBool(answered, FieldID::isSnapshot, true);
+                // A scenario instrument's day prices follow the answer.
+                if (type == kDayPrices && quoted && quoted->dayPrices) {
+                    const auto& day = *quoted->dayPrices;
+                    dayAnswers.push_back(dayPrices(route, tradable, 1, day.open, day.high, day.low,
+                                                   std::numeric_limits<double>::quiet_NaN(), 0,
+                                                   day.previousClose, day.settlement,
+                                                   day.previousSettlement));
+                }
             } else if (auto found = subscribers_.find({route, tradable, type}); found != subscribers_.end()) {
                 found->second.erase(connection);
                 if (found->second.empty())
@@ -92,6 +102,8 @@ ScriptOutput QuoteFeed::handleSubscribe(uint64_t connection, const Message& requ
     }
     if (answer)
         out.replies.push_back(std::move(answer));
+    for (auto& day : dayAnswers)
+        out.replies.push_back(std::move(day));
     return out;
 }
 
@@ -330,7 +342,10 @@ std::shared_ptr<Message> QuoteFeed::level2Package(int32_t route, int64_t tradabl
 }
 
 std::shared_ptr<Message> QuoteFeed::dayPrices(int32_t route, int64_t tradableId, int8_t barType, double open,
-                                              double high, double low, double lastPrice, int64_t ticks) {
+                                              double high, double low, double lastPrice, int64_t ticks,
+                                              std::optional<double> previousClose,
+                                              std::optional<double> settlement,
+                                              std::optional<double> previousSettlement) {
     auto message = makeFeedMessage(MessageID::instrumentDayPrices);
     setInstrument(*message, route, tradableId);
     setInt8(*message, FieldID::instrumentBarType, barType);
@@ -339,6 +354,12 @@ std::shared_ptr<Message> QuoteFeed::dayPrices(int32_t route, int64_t tradableId,
     setDouble(*message, FieldID::low, low);
     setDouble(*message, FieldID::lastPrice, lastPrice);
     setInt64(*message, FieldID::ticks, ticks);
+    if (previousClose)
+        setDouble(*message, FieldID::previousClosePrice, *previousClose);
+    if (settlement)
+        setDouble(*message, FieldID::settlementPrice, *settlement);
+    if (previousSettlement)
+        setDouble(*message, FieldID::prevSettlementPrice, *previousSettlement);
     return message;
 }
 

@@ -32,6 +32,7 @@ public:
     static constexpr int32_t kLevel1 = 1;
     static constexpr int32_t kLevel2 = 2;
     static constexpr int32_t kTrades = 4;
+    static constexpr int32_t kDayPrices = 32;
 
     explicit QuoteFeed(const QuoteSettings& settings);
 
@@ -105,9 +106,13 @@ public:
     // An incremental (0) or snapshot (1) package.
     static std::shared_ptr<Message> level2Package(int32_t route, int64_t tradableId, bool snapshot,
                                                   const std::vector<DepthEntry>& entries);
-    // The day's prices of one price side (0 bid, 1 trade, 2 ask, 3 ask-bid).
+    // The day's prices of one price side (0 bid, 1 trade, 2 ask, 3 ask-bid);
+    // the previous close and the two settlement prices only when given.
     static std::shared_ptr<Message> dayPrices(int32_t route, int64_t tradableId, int8_t barType, double open,
-                                              double high, double low, double lastPrice, int64_t ticks);
+                                              double high, double low, double lastPrice, int64_t ticks,
+                                              std::optional<double> previousClose = std::nullopt,
+                                              std::optional<double> settlement = std::nullopt,
+                                              std::optional<double> previousSettlement = std::nullopt);
     struct CrossRate {
         double price = 0;
         int32_t asset1 = 0;

@@ -639,9 +639,9 @@ public:
                       "snapshotLimit"});
         if (const Json* v = member(value, "instruments"))
             forEach(*v, path + "/instruments", [&](const Json& item, const std::string& at) {
-                expectObject(
-                    item, at,
-                    {"route", "tradableId", "bid", "ask", "step", "tickSize", "snapshotOnly", "delayPeriod"});
+                expectObject(item, at,
+                             {"route", "tradableId", "bid", "ask", "step", "tickSize", "snapshotOnly",
+                              "delayPeriod", "dayPrices"});
                 QuoteInstrument instrument;
                 const Json* route = member(item, "route");
                 const Json* tradable = member(item, "tradableId");
@@ -666,6 +666,26 @@ public:
                     instrument.delayPeriod = integer<int32_t>(*n, at + "/delayPeriod");
                     if (instrument.delayPeriod < 0)
                         fail(at + "/delayPeriod", "a delay of at least 0");
+                }
+                if (const Json* day = member(item, "dayPrices")) {
+                    const std::string dayAt = at + "/dayPrices";
+                    expectObject(
+                        *day, dayAt,
+                        {"open", "high", "low", "previousClose", "settlement", "previousSettlement"});
+                    QuoteInstrument::DayPrices prices;
+                    const auto read = [&](const char* key, double& field) {
+                        const Json* n = member(*day, key);
+                        if (!n)
+                            fail(dayAt, std::string("day prices need \"") + key + "\"");
+                        field = number(*n, dayAt + "/" + key);
+                    };
+                    read("open", prices.open);
+                    read("high", prices.high);
+                    read("low", prices.low);
+                    read("previousClose", prices.previousClose);
+                    read("settlement", prices.settlement);
+                    read("previousSettlement", prices.previousSettlement);
+                    instrument.dayPrices = prices;
                 }
                 out.instruments.push_back(instrument);
             });
@@ -706,6 +726,22 @@ public:
         fail(path, "unknown product type \"" + name + "\"");
     }
 
+    int8_t commissionType(const Json& value, const std::string& path) const {
+        static constexpr std::pair<std::string_view, int8_t> names[] = {
+            {"perLot", 0},      {"perFill", 1}, {"perTransaction", 2},     {"perPhoneTransaction", 3},
+            {"vat", 4},         {"percent", 5}, {"orderVolumePercent", 6}, {"percentWithMinPD", 7},
+            {"orderPerLot", 8},
+        };
+        if (value.is_number_integer())
+            return integer<int8_t>(value, path);
+        const std::string name = text(value, path);
+        for (const auto& [known, raw] : names) {
+            if (known == name)
+                return raw;
+        }
+        fail(path, "unknown commission type \"" + name + "\"");
+    }
+
     int32_t orderStatus(const Json& value, const std::string& path) const {
         static constexpr std::pair<std::string_view, int32_t> names[] = {
             {"new", 10},       {"accepted", 11}, {"replaced", 20}, {"partFilled", 30}, {"filled", 31},
@@ -725,7 +761,28 @@ public:
         expectObject(value, path,
                      {"firstOrderId", "maxQuantity", "marginRate", "marginRates", "availableMargin",
                       "startBalance", "balanceAssetId", "firstTradeId", "commissionPerLot", "grossPlPerLot",
-                      "scripts", "firstPositionId", "subPositions", "refuseCloses"});
+                      "scripts", "firstPositionId", "subPositions", "refuseCloses", "sellMarginRate",
+                      "marginFees", "swapBuy", "swapSell"});
+        if (const Json* v = member(value, "sellMarginRate"))
+            out.sellMarginRate = number(*v, path + "/sellMarginRate");
+        if (const Json* v = member(value, "swapBuy"))
+            out.swapBuy = number(*v, path + "/swapBuy");
+        if (const Json* v = member(value, "swapSell"))
+            out.swapSell = number(*v, path + "/swapSell");
+        if (const Json* v = member(value, "marginFees"))
+            forEach(*v, path + "/marginFees", [&](const Json& item, const std::string& at) {
+                expectObject(item, at, {"type", "amount", "assetId"});
+                OrderSettings::MarginFee fee;
+                const Json* type = member(item, "type");
+                const Json* amount = member(item, "amount");
+                if (!type || !amount)
+                    fail(at, "a fee needs its \"type\" and \"amount\"");
+                fee.commissionType = commissionType(*type, at + "/type");
+                fee.amount = number(*amount, at + "/amount");
+                if (const Json* asset = member(item, "assetId"))
+                    fee.assetId = integer<int32_t>(*asset, at + "/assetId");
+                out.marginFees.push_back(fee);
+            });
         if (const Json* v = member(value, "firstPositionId")) {
             out.firstPositionId = integer<int64_t>(*v, path + "/firstPositionId");
             if (out.firstPositionId < 1)

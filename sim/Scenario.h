@@ -148,12 +148,22 @@ struct QuoteInstrument {
     double step = 0.0001;
     // The price of one tick, which turns the ticks of a trailing offset into a
     // price distance; the step when absent.
-    std::optional<double> tickSize;
+    std::optional<double> tickSize{};
     // Quoted by snapshot only: level 1 subscriptions are refused with snapshots
     // allowed, and snapshot requests are answered with the walk's prices.
     bool snapshotOnly = false;
     // The delay of its quotes the subscribe answers tell (delayPeriod).
     int32_t delayPeriod = 0;
+    // The trading day's prices a day-prices subscription is answered with.
+    struct DayPrices {
+        double open = 0;
+        double high = 0;
+        double low = 0;
+        double previousClose = 0;
+        double settlement = 0;
+        double previousSettlement = 0;
+    };
+    std::optional<DayPrices> dayPrices{};
 };
 
 // What the quote node serves.
@@ -256,6 +266,23 @@ struct OrderSettings {
     // the others take marginRate.
     std::map<int32_t, double> marginRates;
     double availableMargin = 100000;
+    // The fuller margin answer. A group asked for the sell side (operation
+    // mode 2) is answered at `sellMarginRate` when given. Each group carries the
+    // fees below (per lot: amount × quantity; percent and order volume
+    // percent: amount per cent of quantity × price; any other type: the
+    // amount once) and the swaps when given. A group for an account whose
+    // asset accounts in the transfer carry buying-power entries names the
+    // first entry. When the transfer lists accounts, a request for another
+    // account is not answered.
+    struct MarginFee {
+        int8_t commissionType = 0;
+        double amount = 0;
+        int32_t assetId = 1;
+    };
+    std::optional<double> sellMarginRate;
+    std::vector<MarginFee> marginFees;
+    std::optional<double> swapBuy;
+    std::optional<double> swapSell;
     // The cash balance of every account before its first fill, and the asset
     // account that carries it: each fill moves it by the traded value (a buy
     // pays quantity × price, a sell receives it) and reports it in an account
@@ -306,6 +333,9 @@ struct OrderSettings {
 //                                "level2Denied", "randomWalkMilliseconds", "seed", "snapshotLimit"}
 //   "orders"                    {"firstOrderId", "maxQuantity", "marginRate", "availableMargin",
 //                                "marginRates": {product type name or raw value: rate},
+//                                "sellMarginRate", "swapBuy", "swapSell",
+//                                "marginFees": [{"type": commission type name or value,
+//                                                "amount", "assetId"}],
 //                                "startBalance", "balanceAssetId",
 //                                "firstTradeId", "commissionPerLot", "grossPlPerLot",
 //                                "firstPositionId", "subPositions", "refuseCloses",

@@ -108,4 +108,24 @@ std::string formatTimeIntervalAuto(double seconds) {
     return formatTimeInterval(timeIntervalFormatFor(seconds), seconds);
 }
 
+std::string formatRemaining(double secondsIn) {
+    const auto whole = intervalWholeSeconds(secondsIn);
+    if (!whole || *whole <= 0)
+        return {};
+    const std::int64_t s = *whole;
+    if (s < kMinute)
+        return part(s, "s");
+    if (s < kHour)
+        return std::to_string(s / kMinute) + ":" + std::to_string(s % kMinute);
+    if (s < kDay)
+        return std::to_string(s / kHour) + ":" + std::to_string(s % kHour / kMinute);
+    if (s <= 31'622'399) {
+        std::string out = part(s / kDay, "d");
+        if (s % kDay >= kHour)
+            out += part(s % kDay / kHour, "h");
+        return out;
+    }
+    return part(s / kYear, "y") + part(s / kDay % 364, "d");
+}
+
 } // namespace quantelo

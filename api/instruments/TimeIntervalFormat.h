@@ -26,4 +26,11 @@ std::string formatTimeInterval(TimeIntervalFormat format, double seconds);
 TimeIntervalFormat timeIntervalFormatFor(double seconds);
 std::string formatTimeIntervalAuto(double seconds);
 
+// The time left of a countdown (truncated to whole seconds): under a minute
+// the seconds with their unit, "" for 0 or less; then "m:s" and, from an
+// hour, "h:m" (neither zero-padded: 61 s is "1:1"); from a day the days and,
+// when a whole hour remains, the hours with their units; from 366 days the
+// years of 364 days and the remaining days. "" when not finite.
+std::string formatRemaining(double seconds);
+
 } // namespace quantelo

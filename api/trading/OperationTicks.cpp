@@ -108,4 +108,12 @@ std::optional<std::string> formatQuantity(const SymbolInfo& symbol, std::optiona
     return text;
 }
 
+std::string formatVolumeText(const SymbolInfo& symbol, double volume, bool unsignedText) {
+    const std::optional<std::string> magnitude = symbol.formatQuantity(std::fabs(volume));
+    if (!magnitude) {
+        return {};
+    }
+    return !unsignedText && volume < 0 ? "-" + *magnitude : *magnitude;
+}
+
 } // namespace quantelo::OperationTicks

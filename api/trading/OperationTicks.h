@@ -64,6 +64,12 @@ std::optional<std::string> formatQuantity(const SymbolInfo& symbol, std::optiona
                                           MarketOperationType side, bool unsignedText,
                                           const std::optional<std::string>& locale);
 
+// The text of a volume of the symbol: in lots when quantities are shown in
+// lots and the symbol counts in lots, else in units (the symbol's quantity
+// formatting, in the number locale); a negative volume (a delta) keeps its
+// "-" unless `unsignedText`. Not a number gives "".
+std::string formatVolumeText(const SymbolInfo& symbol, double volume, bool unsignedText);
+
 } // namespace OperationTicks
 
 } // namespace quantelo

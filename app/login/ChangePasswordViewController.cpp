@@ -492,11 +492,12 @@ void ChangePasswordViewController::handleStatus(std::int64_t status, std::option
         }
         FocusSecureTextField* at = row.at == 1 ? newPasswordField : currentPasswordField;
         QString text = localizedText(row.key, row.english);
-        const std::optional<std::int64_t> length = row.argument == 1   ? minLength
-                                                   : row.argument == 2 ? maxLength
-                                                                       : std::nullopt;
+        static const std::optional<std::int64_t> noLength;
+        const std::optional<std::int64_t>& length = row.argument == 1   ? minLength
+                                                    : row.argument == 2 ? maxLength
+                                                                        : noLength;
         // A length the row needs and the answer lacks: nothing to show.
-        if (row.argument != 0 && !length) {
+        if (row.argument != 0 && !length.has_value()) {
             break;
         }
         if (row.red == 0) {

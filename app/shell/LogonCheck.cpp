@@ -1,5 +1,9 @@
 #include "shell/LogonCheck.h"
 
+#include "chart/panel/ChartPanelViewController.h"
+#include "chart/renderers/ChartCashItemSeries.h"
+#include "chart/view/Chart.h"
+
 #include "controls/inputs/FocusTextField.h"
 #include "login/KXLoginButton.h"
 #include "login/LoginMessageView.h"
@@ -11,6 +15,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -31,8 +36,16 @@ LogonCheck::LogonCheck(LoginWindowController* window) : window_(window) {
         return;
     }
     const auto& center = NotificationCenter::defaultCenter();
-    transferObserver_ = observe(center, SessionNotification::didFinishTransfer(),
-                                [this](const Notification&) { finish(0, QString()); });
+    transferObserver_ =
+        observe(center, SessionNotification::didFinishTransfer(), [this](const Notification&) {
+            const char* picture = std::getenv("QUANTELO_CHECK_PICTURE");
+            if (picture == nullptr || *picture == '\0') {
+                finish(0, QString());
+                return;
+            }
+            picturePath_ = QString::fromLocal8Bit(picture);
+            QTimer::singleShot(0, this, [this] { waitForChartBars(); });
+        });
     // The form shows the failure first; its text is the reason.
     stopObserver_ = observe(center, SessionNotification::connectionStop(), [this](const Notification&) {
         QTimer::singleShot(0, this, [this] {
@@ -46,6 +59,33 @@ LogonCheck::LogonCheck(LoginWindowController* window) : window_(window) {
     form->passwordField->setText(QString::fromStdString(password));
     timeout_->start(kTimeoutMilliseconds);
     QTimer::singleShot(0, form, [form] { form->login(); });
+}
+
+void LogonCheck::waitForChartBars() {
+    if (finished_) {
+        return;
+    }
+    QWidget* shown = nullptr;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        const auto* panel = qobject_cast<ChartPanelViewController*>(widget);
+        const Chart* chart = panel ? panel->chart.get() : nullptr;
+        if (chart && panel->isVisible() && !chart->loadingNow && chart->mainCashItemSeries &&
+            chart->mainCashItemSeries->count() > 0 && chart->layerPaintCounts()[2] > 0) {
+            shown = widget->window();
+        }
+    }
+    if (shown == nullptr) {
+        QTimer::singleShot(250, this, [this] { waitForChartBars(); });
+        return;
+    }
+    // A last pass so that the picture holds the painted bars.
+    QApplication::processEvents();
+    if (!shown->grab().save(picturePath_)) {
+        finish(1, QStringLiteral("the picture could not be written to ") + picturePath_);
+        return;
+    }
+    std::fprintf(stderr, "logon check: chart bars written to %s\n", picturePath_.toLocal8Bit().constData());
+    finish(0, QString());
 }
 
 void LogonCheck::finish(int code, const QString& reason) {

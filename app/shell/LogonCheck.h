@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 class QTimer;
 
@@ -24,6 +25,10 @@ public:
     explicit LogonCheck(LoginWindowController* window);
 
 private:
+    // With QUANTELO_CHECK_PICTURE set: after the transfer, waits for a chart
+    // panel of the main window to paint bars, then writes the main window's
+    // picture there (within the check's time limit).
+    void waitForChartBars();
     void finish(int code, const QString& reason);
 
     QPointer<LoginWindowController> window_;
@@ -31,6 +36,7 @@ private:
     ObserverRegistration transferObserver_;
     ObserverRegistration stopObserver_;
     bool finished_ = false;
+    QString picturePath_;
 };
 
 } // namespace quantelo

@@ -8,6 +8,7 @@
 #include "services/LogBox.h"
 #include "session/Scheduler.h"
 #include "session/Session.h"
+#include "session/SessionBarSeries.h"
 #include "session/requests/ServerRequests.h"
 #include "session/settings/ICommonSettings.h"
 #include "session/stores/SessionStores.h"
@@ -161,6 +162,7 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
         return std::shared_ptr<QuoteBox>(std::shared_ptr<QuoteBox>{}, &session.quoteBox());
     };
     context.profitForClose = makeProfitForClose(session);
+    context.barSeries = makeCashItemEnvironment(session);
     context.notifications =
         parts.notifications ? std::move(parts.notifications) : NotificationCenter::defaultCenter();
     context.trading.crossRate = [&session](const std::string& from, const std::string& to) {

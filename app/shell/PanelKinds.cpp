@@ -1,9 +1,12 @@
 #include "shell/PanelKinds.h"
 
+#include "chart/panel/ChartPanelViewController.h"
 #include "login/ChangePasswordViewController.h"
 #include "market/watchlist/WatchListTableViewController.h"
+#include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/OrderEntryViewController.h"
 #include "trading/orders/WorkingOrdersPanelFactory.h"
+#include "trading/positions/ModifyPositionViewController.h"
 #include "trading/positions/PositionsPanelFactory.h"
 #include "workspace/panel/PanelRegistry.h"
 
@@ -24,7 +27,26 @@ void registerPanelKinds(PanelRegistry& registry) {
     registerWatchListPanel(registry);
     registerPositionsPanel(registry);
     OrderEntryViewController::registerIn(registry);
-    registerWorkingOrdersPanel(registry);
+    registerWorkingOrdersPanel(registry, &openModifyPositionDialog);
+    registerChartPanel(registry);
+}
+
+void openModifyPositionDialog(const PanelContext& context, QWidget& presenter,
+                              std::shared_ptr<const Position> position, std::optional<PropertyType> focus) {
+    if (!position) {
+        return;
+    }
+    const PositionsPanelServices services = positionsPanelServices(context);
+    const auto environment = services.orderEntryEnvironment ? services.orderEntryEnvironment() : std::nullopt;
+    if (!environment) {
+        return;
+    }
+    auto builder = std::make_shared<MarketOperationsBuilder>(
+        MarketOperationsBuilder::initWithPosition(*environment, position, false));
+    builder->currentSelection = focus;
+    auto* dialog =
+        new ModifyPositionViewController(context, std::move(position), std::move(builder), services.dialogs);
+    dialog->presentAsModalWindow(&presenter);
 }
 
 } // namespace quantelo

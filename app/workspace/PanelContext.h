@@ -34,6 +34,7 @@ class PropertyManager;
 class QuoteBox;
 class ServerRequests;
 class Settings;
+struct CashItemEnvironment;
 class SymbolInfo;
 class WatchListManager;
 class WorkspaceManager;
@@ -113,6 +114,10 @@ struct PanelContext {
     std::function<std::optional<double>(const SymbolInfo&, const Account&, MarketOperationType side,
                                         double quantity, double openPrice, double closePrice)>
         profitForClose;
+
+    // ---- What the charts' bar series read of the session: instruments,
+    // history loads and live quotes. None: a chart gets no history.
+    std::shared_ptr<const CashItemEnvironment> barSeries;
 
     // ---- The notification centre the session and the settings post on.
     std::shared_ptr<NotificationCenter> notifications;

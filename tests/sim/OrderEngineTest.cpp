@@ -92,9 +92,11 @@ std::shared_ptr<Message> replaceRequest(int64_t orderId, int32_t requestId) {
 // entry point, with prices that move only when a test moves them.
 class OrderEngineTest : public ::testing::Test {
 protected:
+    virtual const char* scenarioName() const { return "demo.json"; }
+
     void SetUp() override {
         trustTestRoot();
-        Scenario scenario = loadScenario(scenarioFile("demo.json"));
+        Scenario scenario = loadScenario(scenarioFile(scenarioName()));
         scenario.quotes.randomWalkMilliseconds.reset();
         sim_ = std::make_unique<Simulator>(std::move(scenario), tlsOptions());
         SimClient entry;
@@ -498,6 +500,89 @@ TEST_F(OrderEngineTest, MarginCheckIsAnswered) {
         EXPECT_DOUBLE_EQ(group.sellSuppMargin.value_or(NAN), init / 2);
         EXPECT_EQ(group.availableMargin, 250000.0);
     }
+}
+
+// The demo with the full margin answer and more accounts.
+class MarginAnswerTest : public OrderEngineTest {
+protected:
+    const char* scenarioName() const override { return "demo-margin.json"; }
+
+    // A margin check of a limit order of 4 at 1.0850 for the account, for
+    // both sides, as the order entry asks.
+    void askMargin(int32_t account, int32_t requestId) {
+        auto request = std::make_shared<Message>(rawType(MessageID::checkMarginRequest));
+        addMessageType(*request, rawType(MessageID::checkMarginRequest));
+        setInt32(*request, FieldID::requestId, requestId);
+        for (const int8_t mode : {1, 2}) {
+            Group& group = *request->addGroup(static_cast<int32_t>(rawValue(GroupType::margin)));
+            setDouble(group, FieldID::amount, 4);
+            setInt8(group, FieldID::orderType, 3);
+            setDouble(group, FieldID::price, 1.0850);
+            setInt8(group, FieldID::operationType, 0);
+            setInt8(group, FieldID::operationMode, mode);
+            setInt32(group, FieldID::routeId, kRoute);
+            setInt64(group, FieldID::tradableInstrumentId, kEurUsd);
+            setInt32(group, FieldID::accountId, account);
+        }
+        client_.send(request);
+    }
+
+    std::shared_ptr<Message> answerTo(int32_t requestId, std::chrono::milliseconds timeout = 2s) {
+        std::shared_ptr<Message> found;
+        client_.journal().waitUntil(
+            [&](const auto& messages, const auto&) {
+                for (const auto& message : messages)
+                    if (message->type() == rawType(MessageID::checkMarginResp) &&
+                        getInt32(*message, FieldID::requestId) == requestId)
+                        found = message;
+                return found != nullptr;
+            },
+            timeout);
+        return found;
+    }
+};
+
+// The buy and the sell group at their own rates, each with the per-lot, per-fill
+// and percent fees and both swaps; the buying-power name only for the account
+// whose asset account has buying-power entries; no answer for an account the
+// platform does not hold.
+TEST_F(MarginAnswerTest, TheNodeWorksOutTheFullAnswerFromTheScenario) {
+    const double value = 4 * 1.0850;
+    struct Case {
+        int32_t account;
+        std::optional<std::string> buyingPower;
+    };
+    int32_t requestId = 80;
+    for (const Case& c : {Case{1001, std::nullopt}, Case{1003, std::nullopt}, Case{1004, "Equities"}}) {
+        SCOPED_TRACE(c.account);
+        askMargin(c.account, ++requestId);
+        auto reply = answerTo(requestId);
+        ASSERT_NE(reply, nullptr);
+        const auto decoded = CheckMarginResponseDecoder::decode(*reply);
+        ASSERT_EQ(decoded->marginGroups.size(), 2u);
+        const MarginGroup& buy = decoded->marginGroups[0];
+        const MarginGroup& sell = decoded->marginGroups[1];
+        EXPECT_EQ(buy.operationMode, OperationMode::buy);
+        EXPECT_EQ(sell.operationMode, OperationMode::sell);
+        EXPECT_DOUBLE_EQ(buy.buyInitMargin.value_or(NAN), value * 0.02);
+        EXPECT_DOUBLE_EQ(sell.sellInitMargin.value_or(NAN), value * 0.05);
+        for (const MarginGroup* group : {&buy, &sell}) {
+            EXPECT_EQ(group->accountID, c.account);
+            EXPECT_EQ(group->swapBuy, -0.5);
+            EXPECT_EQ(group->swapSell, 0.25);
+            EXPECT_EQ(group->buyingPowerName, c.buyingPower);
+            ASSERT_EQ(group->commissionResponses.size(), 3u);
+            EXPECT_EQ(group->commissionResponses[0].commissionType, KXCommissionType::perLot);
+            EXPECT_DOUBLE_EQ(group->commissionResponses[0].amount.value_or(NAN), 8.0);
+            EXPECT_EQ(group->commissionResponses[1].commissionType, KXCommissionType::perFill);
+            EXPECT_DOUBLE_EQ(group->commissionResponses[1].amount.value_or(NAN), 1.0);
+            EXPECT_EQ(group->commissionResponses[2].commissionType, KXCommissionType::percent);
+            EXPECT_DOUBLE_EQ(group->commissionResponses[2].amount.value_or(NAN), value * 0.001);
+            EXPECT_EQ(group->commissionResponses[2].assetID, 1);
+        }
+    }
+    askMargin(4242, 99);
+    EXPECT_EQ(answerTo(99, 400ms), nullptr);
 }
 
 // The orders of a connection that closed report on the login's next trade connection.

@@ -158,7 +158,7 @@ TEST(ScenarioTest, ValuesTakeTheirFieldsCoders) {
 
 TEST(ScenarioTest, ShippedScenariosLoad) {
     for (const char* name : {"demo.json", "demo-limits.json", "demo-tables.json", "logon-cases.json",
-                             "cluster.json", "watchlist.json"}) {
+                             "cluster.json", "watchlist.json", "demo-margin.json"}) {
         SCOPED_TRACE(name);
         EXPECT_NO_THROW(loadScenario(scenarioFile(name)));
     }

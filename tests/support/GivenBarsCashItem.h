@@ -5,6 +5,7 @@
 #include "history/TimeFrameInfo.h"
 #include "history/bars/BaseInterval.h"
 #include "history/series/CashItem.h"
+#include "history/series/CashItemEnvironment.h"
 
 #include <memory>
 #include <utility>
@@ -15,14 +16,16 @@ namespace quantelo::test {
 // A bar series whose bars the test sets, with no session behind it.
 class GivenBarsCashItem : public CashItem {
 public:
-    static std::shared_ptr<GivenBarsCashItem> make(std::int64_t period, bool renko = false,
-                                                   QuoteBarType historyType = QuoteBarType::bid) {
+    // `environment` (none: an empty one) gives the series its clock.
+    static std::shared_ptr<GivenBarsCashItem>
+    make(std::int64_t period, bool renko = false, QuoteBarType historyType = QuoteBarType::bid,
+         std::shared_ptr<const CashItemEnvironment> environment = {}) {
         std::shared_ptr<const TFAggregationMode> mode;
         if (renko) {
             mode = std::make_shared<const TFAggregationModeRenko>();
         }
         TimeFrameInfo info(SymbolID(1, 7), period, historyType, mode);
-        return std::shared_ptr<GivenBarsCashItem>(new GivenBarsCashItem(info));
+        return std::shared_ptr<GivenBarsCashItem>(new GivenBarsCashItem(info, std::move(environment)));
     }
 
     void set(std::vector<std::shared_ptr<BaseInterval>> bars) {
@@ -41,7 +44,8 @@ public:
     }
 
 private:
-    explicit GivenBarsCashItem(const TimeFrameInfo& info) : CashItem(info, SymbolID(1, 7), false, nullptr) {}
+    GivenBarsCashItem(const TimeFrameInfo& info, std::shared_ptr<const CashItemEnvironment> environment)
+        : CashItem(info, SymbolID(1, 7), false, std::move(environment)) {}
 };
 
 // A bar of [left, right) with open, high, low and close.

@@ -958,6 +958,33 @@ std::string formatRoundToStep(std::optional<double> value, std::optional<int> mi
     return snapToStep(value, minDecimals, maxDecimals, unit, hideNegative, step, true);
 }
 
+std::string formatTimeSpan(std::int64_t milliseconds) {
+    // The magnitude as unsigned: the most negative span has no positive twin.
+    const std::uint64_t span = milliseconds < 0 ? 0 - static_cast<std::uint64_t>(milliseconds)
+                                                : static_cast<std::uint64_t>(milliseconds);
+    const std::uint64_t days = span / 86'400'000;
+    const std::uint64_t hours = span % 86'400'000 / 3'600'000;
+    const std::uint64_t minutes = span % 3'600'000 / 60'000;
+    const std::uint64_t seconds = span % 60'000 / 1'000;
+    std::string text;
+    const auto part = [&text](std::uint64_t count, std::string_view key) {
+        text.append(std::to_string(count)).append(localized(key)).append(" ");
+    };
+    if (days != 0) {
+        part(days, "chart.shortPeriodName.D");
+    }
+    if (hours != 0) {
+        part(hours, "chart.shortPeriodName.H");
+    }
+    if (minutes != 0) {
+        part(minutes, "chart.shortPeriodName.m");
+    }
+    if (days == 0 && hours == 0) {
+        part(seconds, "chart.shortPeriodName.s");
+    }
+    return text;
+}
+
 std::string formatWithCurrency(std::string_view currencyCode, CurrencySymbolFormat format,
                                std::string_view amountText) {
     const std::string* symbol = CurrencySymbols::find(currencyCode);

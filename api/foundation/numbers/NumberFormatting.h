@@ -3,6 +3,7 @@
 #include "foundation/locale/CurrencySymbolFormat.h"
 #include "foundation/numbers/Decimal.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,6 +89,13 @@ std::string formatFloorToStep(std::optional<double> value, std::optional<int> mi
 std::string formatRoundToStep(std::optional<double> value, std::optional<int> minDecimals,
                               std::optional<int> maxDecimals, std::optional<std::string_view> unit,
                               bool hideNegative, double step);
+
+// A span of milliseconds as whole days, hours and minutes, each that is not
+// zero as the number, its localized unit letter and a blank; the seconds
+// (also 0) follow only when there are no days and no hours: 90 s is
+// "1m 30s ", 2 days and 5 minutes "2d 5m " (English units). The sign is
+// dropped.
+std::string formatTimeSpan(std::int64_t milliseconds);
 
 // The amount text with the currency of the code, as the format kind says.
 std::string formatWithCurrency(std::string_view currencyCode, CurrencySymbolFormat format,

@@ -244,7 +244,7 @@ std::string CashItem::timeToNextBarText() {
         else if (period_ % Periods::range != 0)
             left += period_ * 60'000;
     }
-    return formatTimeIntervalAuto(static_cast<double>(left / 1000));
+    return formatRemaining(static_cast<double>(left / 1000));
 }
 
 } // namespace quantelo

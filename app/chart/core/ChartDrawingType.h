@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDataStream>
+#include <array>
 
 #include <cstdint>
+#include <string_view>
 
 namespace quantelo {
 
@@ -36,6 +38,31 @@ inline bool drawsBarBodies(ChartDrawingType type) {
     default: return false;
     }
 }
+
+// The localization key of a style's title.
+constexpr std::string_view localizationKey(ChartDrawingType type) {
+    switch (type) {
+    case ChartDrawingType::line: return "chart.tool.line";
+    case ChartDrawingType::bar: return "chart.tool.bar";
+    case ChartDrawingType::candle: return "chart.tool.candle";
+    case ChartDrawingType::dot: return "chart.tool.dots";
+    case ChartDrawingType::dotLine: return "chart.tool.dottedLine";
+    case ChartDrawingType::forest: return "chart.tool.forest";
+    case ChartDrawingType::solid: return "chart.tool.area";
+    case ChartDrawingType::ticTac: return "chart.tool.tictac";
+    case ChartDrawingType::kagi: return "chart.tool.kagi";
+    case ChartDrawingType::linesBreak: return "chart.tool.threelines";
+    case ChartDrawingType::cluster: return "chart.tool.cluster";
+    case ChartDrawingType::profile: return "chart.tool.profile";
+    }
+    return {};
+}
+
+// The styles the chart menus offer, in order.
+inline constexpr std::array<ChartDrawingType, 7> kMenuStyles = {
+    ChartDrawingType::line,    ChartDrawingType::bar,    ChartDrawingType::candle, ChartDrawingType::dot,
+    ChartDrawingType::dotLine, ChartDrawingType::forest, ChartDrawingType::solid};
+constexpr const std::array<ChartDrawingType, 7>& menuStyles() { return kMenuStyles; }
 
 // A style as a QVariant streams it (as a chart action's details): by its raw
 // value, which Qt's stream has no operator for as it stands.

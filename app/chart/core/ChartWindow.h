@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chart/core/ChartIndicatorRenererSettings.h"
 #include "chart/core/ChartPriceScaleLayoutInfo.h"
 #include "chart/core/DrawPointer.h"
 #include "chart/core/IPointConverter.h"
@@ -101,6 +102,8 @@ public:
     std::shared_ptr<ChartBaseRenderer> extendedSessionRenderer;
     std::shared_ptr<ChartBaseRenderer> toolRenderer;
     std::shared_ptr<ChartBaseRenderer> indicatorStorageRenderer;
+    // Whether the pane's indicators take part in its auto-scale.
+    ChartIndicatorRenererSettings indicatorRendererSettings;
     std::weak_ptr<ChartBaseRenderer> newToolRenderer;
     std::shared_ptr<ChartBaseRenderer> tradingToolRenderer;
     // The container that lays the pane out; held weakly.

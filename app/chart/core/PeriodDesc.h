@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace quantelo {
 
@@ -9,6 +10,11 @@ namespace quantelo {
 struct PeriodDesc {
     std::int64_t period = 1440;
     std::int64_t koef = 1;
+
+    // The display text: the unit's text ("chart.periods.day", plural with a
+    // koef of 2 or more) with koef in its one placeholder; "NOT AVAILABLE"
+    // for a unit outside minute, hour, day, week, month and year.
+    std::string title() const;
 
     friend bool operator==(const PeriodDesc&, const PeriodDesc&) = default;
 };

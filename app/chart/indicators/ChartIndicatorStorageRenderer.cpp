@@ -1,15 +1,19 @@
 #include "chart/indicators/ChartIndicatorStorageRenderer.h"
 
 #include "chart/core/ChartToolRendererDrawingType.h"
+#include "chart/core/ChartWindow.h"
 #include "chart/indicators/BaseIndicator.h"
 #include "chart/indicators/ChartIndicatorRenderer.h"
 #include "chart/renderers/ChartRendererDrawingAdvancedParams.h"
+
+#include <limits>
 
 namespace quantelo {
 
 void ChartIndicatorStorageRenderer::draw(QPainter& painter, ChartWindow* window,
                                          ChartWindowContainerBase& container,
                                          ChartRendererDrawingAdvancedParams* params) {
+    window_ = window;
     bool foreground = false;
     if (params != nullptr) {
         const auto tag = params->tag.find(ChartRendererDrawingAdvancedParamsEnum::currentDrawingType);
@@ -27,6 +31,32 @@ void ChartIndicatorStorageRenderer::draw(QPainter& painter, ChartWindow* window,
         }
         renderer->draw(painter, window, container, params);
     }
+}
+
+bool ChartIndicatorStorageRenderer::useInAutoScale() const {
+    return window_ == nullptr || window_->indicatorRendererSettings.useInAutoscale;
+}
+
+bool ChartIndicatorStorageRenderer::findMinMax(double& min, double& max, std::map<double, double>& topRoom,
+                                               std::map<double, double>& bottomRoom, ChartWindow* window) {
+    min = std::numeric_limits<double>::max();
+    max = -std::numeric_limits<double>::max();
+    for (const auto& renderer : indicators) {
+        if (!renderer || renderer->invalidState) {
+            continue;
+        }
+        double low = std::numeric_limits<double>::max();
+        double high = -std::numeric_limits<double>::max();
+        if (renderer->findMinMax(low, high, topRoom, bottomRoom, window)) {
+            if (low < min) {
+                min = low;
+            }
+            if (high > max) {
+                max = high;
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace quantelo

@@ -15,6 +15,7 @@ class ChartIndicatorRenderer;
 // twice: before its bars and after them; there it draws the indicators whose
 // `onTop` matches the pass (the drawing type tag: foreground for the pass
 // over the bars; without a tag, the pass under them). Other panes draw all.
+// For the pane's auto-scale it stands for all its indicators.
 class ChartIndicatorStorageRenderer : public ChartBaseRenderer {
 public:
     explicit ChartIndicatorStorageRenderer(bool mainWindow = false) : isMainWindow(mainWindow) {}
@@ -28,6 +29,16 @@ public:
 
     void draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase& container,
               ChartRendererDrawingAdvancedParams* params) override;
+    // True until the first drawing pass; then the pane's switch.
+    bool useInAutoScale() const override;
+    // The range of every renderer that is not invalid; true also without
+    // any (min at the greatest finite double, max at its negative).
+    bool findMinMax(double& min, double& max, std::map<double, double>& topRoom,
+                    std::map<double, double>& bottomRoom, ChartWindow* window) override;
+
+private:
+    // The pane of the last drawing pass (it owns this storage).
+    ChartWindow* window_ = nullptr;
 };
 
 } // namespace quantelo

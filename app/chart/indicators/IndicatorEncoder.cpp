@@ -1,12 +1,42 @@
 #include "chart/indicators/IndicatorEncoder.h"
 
 #include "chart/core/ClassRecordJson.h"
-#include "chart/indicators/BaseIndicator.h"
+#include "chart/indicators/EMAIndicator.h"
+#include "chart/indicators/LWMAIndicator.h"
+#include "chart/indicators/MMAIndicator.h"
+#include "chart/indicators/SMAIndicator.h"
+#include "chart/indicators/SMMAIndicator.h"
 
 namespace quantelo {
 
+namespace {
+
+template <class T>
+IndicatorEncoder::Factory reader() {
+    return [](const nlohmann::ordered_json& form) -> std::shared_ptr<BaseIndicator> {
+        return BaseIndicator::decoded<T>(form);
+    };
+}
+
+} // namespace
+
+const std::array<std::string_view, 27>& IndicatorEncoder::classNames() {
+    static constexpr std::array<std::string_view, 27> names{
+        "VWAPIndicator",    "PVIIndicator",           "OBVIndicator",        "MFIIndicator",   "ATRIndicator",
+        "SDIndicator",      "ICHIndicator",           "SARIndicator",        "ZZIndicator",    "ADXIndicator",
+        "CMOIndicator",     "CCIIndicator",           "MACDIndicator",       "AroonIndicator", "RSIIndicator",
+        "ROCIndicator",     "MomentumIndicator",      "EMAIndicator",        "LWMAIndicator",  "MMAIndicator",
+        "SMAIndicator",     "SMMAIndicator",          "RegressionIndicator", "BBIndicator",    "BBFIndicator",
+        "ChannelIndicator", "SlowStochasticIndicator"};
+    return names;
+}
+
 std::map<std::string, IndicatorEncoder::Factory>& IndicatorEncoder::registry() {
-    static std::map<std::string, Factory> classes;
+    static std::map<std::string, Factory> classes{
+        {"EMAIndicator", reader<EMAIndicator>()},   {"LWMAIndicator", reader<LWMAIndicator>()},
+        {"MMAIndicator", reader<MMAIndicator>()},   {"SMAIndicator", reader<SMAIndicator>()},
+        {"SMMAIndicator", reader<SMMAIndicator>()},
+    };
     return classes;
 }
 
@@ -15,6 +45,9 @@ nlohmann::ordered_json IndicatorEncoder::toJson() const {
 }
 
 IndicatorEncoder IndicatorEncoder::fromJson(const nlohmann::ordered_json& json) {
+    if (json.is_object() && !json.empty() && !json.contains("type")) {
+        throw nlohmann::ordered_json::out_of_range::create(403, "an indicator record has no \"type\"", &json);
+    }
     IndicatorEncoder record;
     classrecord::fromJson(json, registry(), "indicator", "an indicator record", record.indicator,
                           record.unknown);

@@ -47,7 +47,7 @@ bool PlateIndicator::isLineVisible(int line) const {
 }
 
 std::shared_ptr<CashItem> PlateIndicator::valueSource() const {
-    return indicator ? indicator->dataSource() : nullptr;
+    return indicator ? indicator->cashItem() : nullptr;
 }
 
 } // namespace quantelo

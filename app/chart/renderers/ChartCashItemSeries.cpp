@@ -5,6 +5,7 @@
 #include "history/Periods.h"
 #include "history/bars/BaseInterval.h"
 #include "history/series/CashItem.h"
+#include "indicators/ArrayMath.h"
 #include "platform/MainQueue.h"
 
 #include <QTimer>
@@ -367,6 +368,57 @@ void ChartCashItemSeries::updateScreenDataOnQueue(std::int64_t from, std::int64_
         chartScreenData_ = std::move(record);
     }
     // Indicator screen series are built with the indicator renderers.
+}
+
+// ---- Indicator screen series
+
+std::vector<std::shared_ptr<ArrayMath>> ChartCashItemSeries::calculateIndicatorsScreenData(
+    std::int64_t from, std::int64_t to, const std::vector<std::shared_ptr<ArrayMath>>& dataSets,
+    const std::vector<IndicatorScreenElement>& elements) const {
+    const auto empty = std::make_shared<ArrayMath>(0);
+    std::vector<std::shared_ptr<ArrayMath>> screen(dataSets.size(), empty);
+    const std::int64_t size = to - from + 1;
+    if (size <= 0) {
+        return screen;
+    }
+    const auto n = static_cast<std::int64_t>(indexList_.size());
+    for (const IndicatorScreenElement& element : elements) {
+        if (element.index < 0 || element.index >= static_cast<std::int64_t>(dataSets.size())) {
+            continue;
+        }
+        const std::shared_ptr<ArrayMath>& source = dataSets[static_cast<std::size_t>(element.index)];
+        std::vector<double> target(static_cast<std::size_t>(size), std::numeric_limits<double>::quiet_NaN());
+        if (source) {
+            source->readValues([&](std::span<const double> values) {
+                const auto count = static_cast<std::int64_t>(values.size());
+                for (std::int64_t i = std::max<std::int64_t>(from, 0); i <= to; ++i) {
+                    // Positions after the last one continue the bar indexes.
+                    const std::int64_t bar = i < n ? indexList_[static_cast<std::size_t>(i)]
+                                                   : (n > 0 ? indexList_.back() : 0) + (i - n + 1);
+                    const std::int64_t j = (i - from) + element.timeShift;
+                    if (bar == -1 || j < 0 || j >= size) {
+                        continue;
+                    }
+                    if (bar >= 0 && bar < count) {
+                        target[static_cast<std::size_t>(j)] = values[static_cast<std::size_t>(bar)];
+                    }
+                }
+            });
+        }
+        screen[static_cast<std::size_t>(element.index)] = std::make_shared<ArrayMath>(std::move(target));
+    }
+    return screen;
+}
+
+double
+ChartCashItemSeries::indicatorValue(std::int64_t index, std::int64_t line,
+                                    const std::vector<std::shared_ptr<ArrayMath>>& screenSeries) const {
+    const std::int64_t i = index - lastStart_;
+    if (screenSeries.empty() || i < 0 || line < 0 || line >= static_cast<std::int64_t>(screenSeries.size()) ||
+        !screenSeries[static_cast<std::size_t>(line)]) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    return (*screenSeries[static_cast<std::size_t>(line)])[i];
 }
 
 // ---- Queries

@@ -17,6 +17,7 @@
 
 namespace quantelo {
 
+class ArrayMath;
 class BaseInterval;
 class CashItem;
 class ChartCalendar;
@@ -124,6 +125,28 @@ public:
 
     virtual ChartCashItemSeriesSettings& settings() { return *settings_; }
     virtual const ChartCashItemSeriesSettings& settings() const { return *settings_; }
+
+    // ---- Indicator screen series (main thread, after a build has returned)
+    // One output an indicator draws: the index of the calculator's output
+    // and the element's shift in bars (a line's side series and each series
+    // of a filled area count as elements of their own).
+    struct IndicatorScreenElement {
+        std::int64_t index = 0;
+        std::int64_t timeShift = 0;
+    };
+    // The screen series of an indicator for positions from...to: one series
+    // per output in `dataSets`; an element's output gets to − from + 1
+    // values, the value of the bar at each position moved by its shift, NaN
+    // where there is none; the others share one empty series.
+    std::vector<std::shared_ptr<ArrayMath>>
+    calculateIndicatorsScreenData(std::int64_t from, std::int64_t to,
+                                  const std::vector<std::shared_ptr<ArrayMath>>& dataSets,
+                                  const std::vector<IndicatorScreenElement>& elements) const;
+    // The screen-series value of output `line` at a position; NaN outside.
+    double indicatorValue(std::int64_t index, std::int64_t line,
+                          const std::vector<std::shared_ptr<ArrayMath>>& screenSeries) const;
+    // The first position of the last screen record.
+    std::int64_t lastStart() const { return lastStart_; }
 
     // ---- Builds (main thread; each runs on the bar series' queue)
     void setPaddingBarsCount(std::int64_t count);

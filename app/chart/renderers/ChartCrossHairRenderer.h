@@ -1,10 +1,107 @@
 #pragma once
 
 #include "chart/renderers/ChartBaseRenderer.h"
+#include "theme/Pen.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
 
 namespace quantelo {
 
-// The crosshair over the chart. This least form draws nothing.
-class ChartCrossHairRenderer : public ChartBaseRenderer {};
+class ChartCashItemSeries;
+class ChartMVCModel;
+class SymbolInfo;
+
+// The chart's crosshair: a dashed horizontal line through the pointer across
+// the pane under it, a dashed vertical line through the pointer across every
+// pane, the price at the pointer on the right price scale and the time of the
+// bar under it on the time scale. It reads the pointer state the chart keeps
+// and answers no mouse event. The horizontal line is drawn from an image that
+// is rebuilt only when the pane's width or the pen changes. Main thread only.
+class ChartCrossHairRenderer : public ChartBaseRenderer,
+                               public std::enable_shared_from_this<ChartCrossHairRenderer> {
+public:
+    // What the crosshair reads of its chart; filled by the chart. An empty
+    // `series` stands for a chart that is gone.
+    struct ChartLink {
+        std::function<std::shared_ptr<ChartCashItemSeries>()> series;
+        std::function<ChartMVCModel*()> model;
+        // A history load runs.
+        std::function<bool()> loading;
+        // The pointer is inside the chart view.
+        std::function<bool()> mouseIn;
+        // An order, position or alert line is hovered or dragged; empty: the
+        // chart has no trading lines.
+        std::function<bool()> tradingLineBusy;
+        // The scroller is dragged; scaling by rectangle is active (none: the
+        // chart has no such renderer).
+        std::function<bool()> scrolling;
+        std::function<std::optional<bool>()> scalingByRectangleActive;
+        // The time scale's rectangle; the zero rectangle without one.
+        std::function<QRectF()> timeScaleRectangle;
+        // The scales' font.
+        std::function<QFont()> scaleFont;
+        std::function<bool()> disableRegionalFormatting;
+        // Repaints the chart view.
+        std::function<void()> redisplay;
+    };
+
+    explicit ChartCrossHairRenderer(ChartLink chart = {});
+
+    void draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase& container,
+              ChartRendererDrawingAdvancedParams* params) override;
+    // A heading, the on/off box and the line style; made anew on each call.
+    DynPropertyList properties() override;
+    void updatePens(bool fromPalette) override;
+
+    // The vertical line through x in every pane, when x lies strictly inside
+    // `rect` horizontally.
+    void drawTrackTimeLine(QPainter& painter, ChartWindowContainerBase& container, const QRectF& rect,
+                           double x);
+    // The time label inside the time scale, kept within `bounds`
+    // horizontally.
+    void drawTimeLabel(QPainter& painter, const QString& text, const QRectF& bounds, double x);
+    // The cached horizontal line at y, when y lies strictly inside `rect`
+    // vertically.
+    void drawTrackPriceLine(QPainter& painter, const QRectF& rect, double y);
+    // The price label, unless it reaches the band of `topMargin` points at the
+    // top of `area` or its bottom edge.
+    void drawPriceLabel(QPainter& painter, const QString& text, const QRectF& area, const QRectF& labelRect,
+                        double topMargin);
+
+    // A line `width` points long and the pen's width high, dashed by the
+    // pen, at the device pixel ratio; none for a width or a pen width below
+    // one point (or not finite).
+    static std::optional<QImage> makeHorizontalLineImage(double width, const Pen& pen,
+                                                         double devicePixelRatio = 1);
+    // The price label's text: the instrument's price format, except in the
+    // main pane (or an overlay) of a relative ("12.35%") or logarithmic
+    // series.
+    QString crosshairPriceText(double value, const ChartWindow& pane, const SymbolInfo& symbol,
+                               const ChartCashItemSeries* series) const;
+    // The time of the bar under `time` in the pane, by the chart's period;
+    // "-" when there is none.
+    QString timeLabelText(const ChartWindow& pane, double time) const;
+    // The time label's rectangle for a text `textWidth` wide: centred on x in
+    // the time scale's rectangle, slid into `bounds`.
+    static QRectF timeLabelRect(double textWidth, const QRectF& timeScale, const QRectF& bounds, double x);
+
+    ChartLink chart;
+    Pen trackPen;
+    // The pen and the pane width the cached line was made for.
+    std::optional<Pen> lastHPen;
+    double lastHWidth = 0;
+    QColor trackCursorFontBrush;
+    std::optional<QImage> hLineImage;
+    bool showTrackPriceLine = true;
+    bool showTrackTimeLine = true;
+};
 
 } // namespace quantelo

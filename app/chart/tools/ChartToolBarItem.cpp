@@ -152,9 +152,9 @@ void ChartToolBarItem::updateState() {
 void ChartToolBarItem::draw(QPainter& painter) {
     painter.save();
     ToolSelectionToolBar* toolBar = chart.toolBar ? chart.toolBar() : nullptr;
-    const std::optional<ToolBarDirection> direction =
-        toolBar != nullptr ? std::optional<ToolBarDirection>(toolBar->direction) : std::nullopt;
-    if (direction == ToolBarDirection::no) {
+    const bool onToolBar = toolBar != nullptr;
+    const ToolBarDirection direction = onToolBar ? toolBar->direction : ToolBarDirection::no;
+    if (onToolBar && direction == ToolBarDirection::no) {
         // The toolbar is switched off: nothing stays chosen on it.
         isChecked = false;
         if (chart.finishTool) {
@@ -173,7 +173,7 @@ void ChartToolBarItem::draw(QPainter& painter) {
         pen.setDashPattern({2.0 / 2, 4.0 / 2}); // Qt's pattern counts in line widths
         painter.setPen(pen);
         const QRectF r = rectangle;
-        if (direction == ToolBarDirection::left || direction == ToolBarDirection::right) {
+        if (onToolBar && (direction == ToolBarDirection::left || direction == ToolBarDirection::right)) {
             painter.drawLine(QPointF(r.left() + 2, r.top() + 2), QPointF(r.right() - 2, r.top() + 2));
             painter.drawLine(QPointF(r.left() + 2, r.bottom() - 2), QPointF(r.right() - 2, r.bottom() - 2));
         } else {
@@ -193,7 +193,7 @@ void ChartToolBarItem::draw(QPainter& painter) {
         painter.fillPath(path, checkedColor);
     }
     IChartActionProcessor* processor = chart.processor ? chart.processor() : nullptr;
-    if (isHovered && direction && direction != ToolBarDirection::no && currentAction_ &&
+    if (isHovered && onToolBar && direction != ToolBarDirection::no && currentAction_ &&
         processor != nullptr) {
         const std::string key = processor->getState(*currentAction_).toolTipLocKey;
         drawTooltip(painter, key.empty() ? QString() : QString::fromStdString(localized(key)));

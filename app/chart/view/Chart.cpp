@@ -8,6 +8,7 @@
 #include "chart/indicators/BaseIndicator.h"
 #include "chart/indicators/ChartIndicatorRenderer.h"
 #include "chart/indicators/ChartIndicatorStorageRenderer.h"
+#include "chart/indicators/IndicatorChart.h"
 #include "chart/indicators/PlateIndicator.h"
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/renderers/ChartCashItemSeriesSettings.h"
@@ -57,6 +58,7 @@
 #include "platform/MainQueue.h"
 #include "platform/QueueAffinity.h"
 #include "session/connection/SessionNotification.h"
+#include "theme/ColorTheme.h"
 #include "theme/Colors.h"
 #include "trading/Product.h"
 
@@ -183,12 +185,45 @@ std::int64_t randomChartId() {
     return std::uniform_int_distribution<std::int64_t>(0, 999'999)(generator);
 }
 
+// The chart as its indicators see it.
+class ChartIndicatorLink final : public IndicatorChart {
+public:
+    explicit ChartIndicatorLink(Chart* chart) : chart_(chart) {}
+    void refreshChart() override {
+        if (chart_) {
+            chart_->refresh(false, false);
+        }
+    }
+    std::shared_ptr<ChartCashItemSeries> mainSeries() const override {
+        return chart_ ? chart_->mainCashItemSeries : nullptr;
+    }
+    int paneCount() const override {
+        return chart_ && chart_->windowContainer ? static_cast<int>(chart_->windowContainer->windows.size())
+                                                 : 0;
+    }
+    ChartWindow* pane(int number) const override {
+        if (number < 0 || number >= paneCount()) {
+            return nullptr;
+        }
+        return chart_->windowContainer->windows[static_cast<std::size_t>(number)].get();
+    }
+    std::shared_ptr<const SymbolInfo> symbol() const override {
+        return chart_ && chart_->model ? chart_->model->symbol() : nullptr;
+    }
+    bool regionalFormatting() const override {
+        return !chart_ || !chart_->services().regionalFormatting || chart_->services().regionalFormatting();
+    }
+
+private:
+    QPointer<Chart> chart_;
+};
+
 } // namespace
 
 Chart::Chart(ChartServices services, QWidget* parent, Clock clock)
     : ChartBase(chartBackground(), parent, std::move(clock)),
       timeScaleRendererSettings(std::make_shared<ChartTimeScaleRendererSettings>()),
-      services_(std::move(services)) {
+      services_(std::move(services)), indicatorChart_(std::make_shared<ChartIndicatorLink>(this)) {
     setUp();
 }
 
@@ -294,8 +329,26 @@ void Chart::setUp() {
 void Chart::createRenderers() {
     auto priceScale = std::make_shared<ChartPriceScaleRenderer>(timeScaleRendererSettings);
     // Without a new-tool strategy no tool, new-tool or trading renderer is made.
-    extendedSessionRenderer = std::make_shared<ChartExtendedSessionRenderer>();
-    auto watermark = std::make_shared<ChartWatermarkRenderer>();
+    {
+        const QPointer<Chart> self(this);
+        ChartExtendedSessionRenderer::ChartLink link;
+        link.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
+            return self ? self->mainCashItemSeries : nullptr;
+        };
+        link.reloadHistory = [self] {
+            if (self) {
+                self->loadHistory(false);
+            }
+        };
+        link.refresh = [self] {
+            if (self) {
+                self->refresh(false, false);
+            }
+        };
+        extendedSessionRenderer = std::make_shared<ChartExtendedSessionRenderer>(std::move(link));
+    }
+    auto watermark =
+        std::make_shared<ChartWatermarkRenderer>(watermarkLink(), services_.defaultWatermarkMode);
     mainWindow = std::make_shared<ChartPanelWindow>();
     mainWindow->priceScaleRenderer = priceScale;
     priceScale->window = mainWindow;
@@ -356,16 +409,52 @@ void Chart::createRenderers() {
     mainWindow->indicatorStorageRenderer = storage;
     // Indicators under the bars, the bars, then the indicators over them.
     mainWindow->renderers.push_back(storage);
-    volumeBarsRenderer = std::make_shared<ChartVolumeBarsRenderer>();
+    {
+        const QPointer<Chart> self(this);
+        ChartVolumeBarsRenderer::ChartLink link;
+        link.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
+            return self ? self->mainCashItemSeries : nullptr;
+        };
+        link.model = [self]() -> ChartMVCModel* { return self ? self->model.get() : nullptr; };
+        link.frameHeight = [self] { return self ? static_cast<double>(self->height()) : 0.0; };
+        link.refresh = [self] {
+            if (self) {
+                self->refresh(false, false);
+            }
+        };
+        volumeBarsRenderer =
+            std::make_shared<ChartVolumeBarsRenderer>(std::move(link), cashItemSeriesSettings);
+    }
     mainWindow->renderers.push_back(volumeBarsRenderer);
     mainWindow->renderers.push_back(mainPriceRenderer);
     mainWindow->renderers.push_back(storage);
     chartScalingByRectangleRenderer = std::make_shared<ChartScalingByRectangleRenderer>();
     mainWindow->renderers.push_back(chartScalingByRectangleRenderer);
     chartScalingByRectangleRenderer->chart = scalingByRectangleLink(this);
-    indicativeLinesRenderer = std::make_shared<ChartIndicativeLinesRenderer>();
+    indicativeLinesRenderer = std::make_shared<ChartIndicativeLinesRenderer>(indicativeLinesLink());
     mainWindow->renderers.push_back(indicativeLinesRenderer);
-    timeToNextBarRenderer = std::make_shared<ChartTimeToNextBarRenderer>();
+    {
+        const QPointer<Chart> self(this);
+        ChartTimeToNextBarRenderer::ChartLink link;
+        link.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
+            return self ? self->mainCashItemSeries : nullptr;
+        };
+        link.backgroundColor = [self]() -> std::optional<QColor> {
+            return self ? std::optional<QColor>(self->backgroundColor.currentColor()) : std::nullopt;
+        };
+        link.refresh = [self] {
+            if (self) {
+                self->refresh(false, false);
+            }
+        };
+        link.redisplay = [self] {
+            if (self) {
+                self->setNeedsDisplay(ChartLayerKind::mainChart);
+                self->update();
+            }
+        };
+        timeToNextBarRenderer = std::make_shared<ChartTimeToNextBarRenderer>(std::move(link));
+    }
     mainWindow->renderers.push_back(timeToNextBarRenderer);
     mainWindow->renderers.push_back(std::make_shared<ChartSpreadRenderer>(spreadLink()));
 
@@ -410,12 +499,88 @@ void Chart::createRenderers() {
         };
     }
     mainWindow->mainThreadBottomRenderers.push_back(infoWindowRenderer);
-    rulerRenderer = std::make_shared<ChartRulerRenderer>();
+    rulerRenderer = std::make_shared<ChartRulerRenderer>(rulerLink());
     mainWindow->mainThreadBottomRenderers.push_back(rulerRenderer);
-    crossHairRenderer = std::make_shared<ChartCrossHairRenderer>();
+    crossHairRenderer = std::make_shared<ChartCrossHairRenderer>(crossHairLink());
     mainThreadRenderers.push_back(crossHairRenderer);
     alertCreateRenderer = std::make_shared<ChartCreateAlertRenderer>();
     mainThreadRenderers.push_back(alertCreateRenderer);
+}
+
+ChartIndicativeLinesRenderer::ChartLink Chart::indicativeLinesLink() {
+    const QPointer<Chart> self(this);
+    ChartIndicativeLinesRenderer::ChartLink link;
+    link.model = [self]() -> ChartMVCModel* { return self ? self->model.get() : nullptr; };
+    link.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
+        return self ? self->mainCashItemSeries : nullptr;
+    };
+    link.seriesSettings = [self]() -> std::shared_ptr<const ChartCashItemSeriesSettings> {
+        return self ? self->cashItemSeriesSettings : nullptr;
+    };
+    link.disableRegionalFormatting = [self] {
+        return self && self->services_.regionalFormatting && !self->services_.regionalFormatting();
+    };
+    link.refresh = [self] {
+        if (self) {
+            self->refresh(false, false);
+        }
+    };
+    return link;
+}
+
+ChartWatermarkRenderer::ChartLink Chart::watermarkLink() {
+    const QPointer<Chart> self(this);
+    ChartWatermarkRenderer::ChartLink link;
+    link.mainWindow = [self]() -> std::shared_ptr<ChartWindow> { return self ? self->mainWindow : nullptr; };
+    link.symbol = [self]() -> std::shared_ptr<const SymbolInfo> {
+        return self && self->model ? self->model->symbol() : nullptr;
+    };
+    link.logosAllowed = [self] { return self && self->services_.instrumentLogosVisible; };
+    link.darkTheme = [] { return currentColorTheme() == ColorTheme::dark; };
+    link.refresh = [self] {
+        if (self) {
+            self->refresh(true, false);
+        }
+    };
+    return link;
+}
+
+ChartCrossHairRenderer::ChartLink Chart::crossHairLink() {
+    const QPointer<Chart> self(this);
+    ChartCrossHairRenderer::ChartLink link;
+    link.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
+        return self ? self->mainCashItemSeries : nullptr;
+    };
+    link.model = [self]() -> ChartMVCModel* { return self ? self->model.get() : nullptr; };
+    link.loading = [self] { return self && self->loadingNow; };
+    link.mouseIn = [self] { return self && self->mouseIn; };
+    link.scrolling = [self] {
+        return self && self->windowContainer && self->windowContainer->scrollerRenderer &&
+               self->windowContainer->scrollerRenderer->isScrolling;
+    };
+    link.scalingByRectangleActive = [self]() -> std::optional<bool> {
+        if (!self || !self->chartScalingByRectangleRenderer) {
+            return std::nullopt;
+        }
+        return self->chartScalingByRectangleRenderer->active;
+    };
+    link.timeScaleRectangle = [self] {
+        return self && self->windowContainer && self->windowContainer->timeScaleRenderer
+                   ? self->windowContainer->timeScaleRenderer->rectangle
+                   : QRectF();
+    };
+    link.scaleFont = [self] {
+        return self && self->timeScaleRendererSettings ? self->timeScaleRendererSettings->scaleFont : QFont();
+    };
+    link.disableRegionalFormatting = [self] {
+        return self && self->services_.regionalFormatting && !self->services_.regionalFormatting();
+    };
+    link.redisplay = [self] {
+        if (self) {
+            self->setNeedsDisplay(ChartLayerKind::top);
+        }
+    };
+    return link;
 }
 
 ChartPriceScaleRenderer::ChartLink Chart::priceScaleLink() {
@@ -466,6 +631,36 @@ ChartTimeScaleRenderer::ChartLink Chart::timeScaleLink() {
         if (self) {
             self->refresh(forcePriceScale, forceTools);
         }
+    };
+    return link;
+}
+
+ChartRulerRenderer::ChartLink Chart::rulerLink() {
+    const QPointer<Chart> self(this);
+    ChartRulerRenderer::ChartLink link;
+    link.mouseTradeEnabled = [self] { return self && self->mouseTradeEnabled(); };
+    link.mouseIn = [self] { return self && self->mouseIn; };
+    link.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
+        return self ? self->mainCashItemSeries : nullptr;
+    };
+    link.infoWindow = [self]() -> std::shared_ptr<ChartInfoWindowRenderer> {
+        return self ? self->infoWindowRenderer : nullptr;
+    };
+    link.regionalFormatting = [self] {
+        return !self || !self->services_.regionalFormatting || self->services_.regionalFormatting();
+    };
+    link.estimatedProfit = [self](const SymbolInfo& symbol, const Account& account, double open,
+                                  double close) -> std::optional<double> {
+        if (!self || !self->services_.estimatedProfit) {
+            return std::nullopt;
+        }
+        return self->services_.estimatedProfit(symbol, account, open, close);
+    };
+    link.assetMinChange = [self](const std::string& name) -> std::optional<double> {
+        if (!self || !self->services_.assetMinChange) {
+            return std::nullopt;
+        }
+        return self->services_.assetMinChange(name);
     };
     return link;
 }
@@ -861,7 +1056,14 @@ void Chart::paintEvent(QPaintEvent* /*event*/) {
         return;
     }
     constexpr std::size_t top = static_cast<std::size_t>(ChartLayerKind::top);
-    for (std::size_t i = 0; i < top; ++i) {
+    // The shading reads the screen record that the main layer's pass builds:
+    // it is painted after that pass, so that it follows a pan in the same
+    // frame (composed in layer order all the same).
+    constexpr std::array<ChartLayerKind, top> paintOrder{
+        ChartLayerKind::priceScale, ChartLayerKind::mainChart, ChartLayerKind::extendedSession,
+        ChartLayerKind::tools};
+    for (const ChartLayerKind kind : paintOrder) {
+        const auto i = static_cast<std::size_t>(kind);
         ChartLayer& each = layers_[i];
         if (!each.needsDisplay) {
             continue;
@@ -1123,7 +1325,7 @@ ChartPlateRenderer* platesOf(const ChartWindow& window) {
 
 std::shared_ptr<ChartIndicatorRenderer>
 Chart::makeIndicatorRenderer(const std::shared_ptr<BaseIndicator>& indicator, int windowsNumber) {
-    return std::make_shared<ChartIndicatorRenderer>(indicator, windowsNumber);
+    return std::make_shared<ChartIndicatorRenderer>(indicator, indicatorChart_, windowsNumber);
 }
 
 void Chart::attachIndicatorData(const std::shared_ptr<BaseIndicator>& indicator) {
@@ -1581,6 +1783,12 @@ void Chart::clampI1(ChartWindow& window, const ChartCashItemSeries& series, std:
 
 void Chart::prepareScreenData(ChartCashItemSeries& series, double left, ChartWindow& window) {
     series.updateScreenData(static_cast<std::int64_t>(left), static_cast<std::int64_t>(window.i1) + 3);
+    for (const auto& renderer : indicatorRenderers()) {
+        if (renderer->indicator) {
+            renderer->indicator->updateScreenSeries(series, static_cast<std::int64_t>(left),
+                                                    static_cast<std::int64_t>(window.i1) + 3);
+        }
+    }
 }
 
 void Chart::correctI1() {

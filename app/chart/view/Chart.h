@@ -3,9 +3,13 @@
 #include "chart/core/ChartActionEnum.h"
 #include "chart/core/ModelDataType.h"
 #include "chart/renderers/ChartCashItemSeries.h"
+#include "chart/renderers/ChartCrossHairRenderer.h"
+#include "chart/renderers/ChartIndicativeLinesRenderer.h"
 #include "chart/renderers/ChartPriceScaleRenderer.h"
+#include "chart/renderers/ChartRulerRenderer.h"
 #include "chart/renderers/ChartSpreadRenderer.h"
 #include "chart/renderers/ChartTimeScaleRenderer.h"
+#include "chart/renderers/ChartWatermarkRenderer.h"
 #include "chart/tools/ChartToolBarItem.h"
 #include "chart/tools/DataCacheToolToolType.h"
 #include "chart/view/ChartBase.h"
@@ -14,6 +18,7 @@
 #include "history/TimeFrameInfo.h"
 #include "platform/NotificationCenter.h"
 #include "platform/mvc/MVCModelDelegate.h"
+#include "theme/branding/ChartAggregationType.h"
 
 #include <nlohmann/json.hpp>
 
@@ -48,6 +53,7 @@ class ChartInfoWindowRenderer;
 class ChartPlateRenderer;
 class BaseIndicator;
 class ChartIndicatorRenderer;
+class IndicatorChart;
 class ChartToolRenderer;
 class DataCacheTool;
 struct ChartWindowEncoder;
@@ -66,8 +72,6 @@ class PaddingHistoryStrategy;
 struct ChartRendererDrawingAdvancedParams;
 struct Notification;
 
-// How the chart's bars are aggregated.
-enum class ChartAggregationType { tick, time, renko };
 // The pointer's state over the chart.
 enum class ChartMouseState { none, moving };
 
@@ -309,6 +313,9 @@ public:
     // Builds the indicator's data source over the current bar series, on the
     // series' queue; nothing without one.
     void attachIndicatorData(const std::shared_ptr<BaseIndicator>& indicator);
+    // What the chart's indicators and their renderers ask of it (held
+    // weakly by them; answers neutrally once the chart is gone).
+    std::shared_ptr<IndicatorChart> indicatorChart() const { return indicatorChart_; }
 
     // The layers, bottom to top.
     ChartLayer& layer(ChartLayerKind kind) { return layers_[static_cast<std::size_t>(kind)]; }
@@ -349,6 +356,14 @@ private:
     ChartTimeScaleRenderer::ChartLink timeScaleLink();
     // What the chart's current-price marker reads of it.
     ChartSpreadRenderer::ChartLink spreadLink();
+    // What the crosshair reads of it.
+    ChartCrossHairRenderer::ChartLink crossHairLink();
+    // What the indicative lines read of it.
+    ChartIndicativeLinesRenderer::ChartLink indicativeLinesLink();
+    // What the watermark reads of it.
+    ChartWatermarkRenderer::ChartLink watermarkLink();
+    // What the ruler reads of it.
+    ChartRulerRenderer::ChartLink rulerLink();
     // A pane's range differs from the one its price scale was last drawn with.
     bool priceScaleLayerStale() const;
     void installDataSourceButton();
@@ -391,6 +406,7 @@ private:
     double dswAllowance_ = 0;
     // A pinch gesture began since its last step.
     bool pinchBegan_ = false;
+    std::shared_ptr<IndicatorChart> indicatorChart_;
 };
 
 } // namespace quantelo

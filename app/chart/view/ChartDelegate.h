@@ -1,6 +1,7 @@
 #pragma once
 
 #include "properties/model/EPropertyGroupID.h"
+#include "properties/model/IProperty.h"
 
 #include <QMenu>
 
@@ -26,6 +27,10 @@ public:
     // Opens the chart's properties window on a group's tab; nothing by
     // default.
     virtual void showChartPropertiesGroup(EPropertyGroupID /*group*/) {}
+    // Opens the chart's properties window, and the properties of one of its
+    // objects (an indicator, a drawing); nothing by default.
+    virtual void showChartProperties() {}
+    virtual void showPropertiesOf(IProperty& /*holder*/) {}
     // Opens the chart's settings window, and the settings window of one
     // drawing; nothing by default.
     virtual void showChartSettings() {}

@@ -1,14 +1,19 @@
 #pragma once
 
 #include "controls/datasource/DataSourceServices.h"
+#include "theme/branding/ChartAggregationType.h"
+#include "theme/branding/WatermarkMode.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace quantelo {
 
+struct Account;
 class Product;
 class SymbolInfo;
 struct CashItemEnvironment;
@@ -29,6 +34,15 @@ struct ChartServices {
     std::function<bool()> regionalFormatting;
     // The rules of the user's main account allow price alerts.
     std::function<bool()> allowAlerts;
+    // The profit of one unit sold at the first price and bought back at the
+    // second, in the account's currency (the session's scheduler); none when
+    // it cannot be told.
+    std::function<std::optional<double>(const SymbolInfo& symbol, const Account& account, double openPrice,
+                                        double closePrice)>
+        estimatedProfit;
+    // The minimal change of the asset type of that name in the session's
+    // cache; none when it holds no such type.
+    std::function<std::optional<double>(const std::string& assetName)> assetMinChange;
     // What the chart's bar series read of the session: instruments, history
     // loads and live quotes. None: a series gets no history and no quotes.
     std::shared_ptr<const CashItemEnvironment> barSeries;
@@ -36,6 +50,13 @@ struct ChartServices {
     bool testMode = false;
     // What the data-source button reads of the session.
     DataSourceServices dataSource;
+    // The branding's watermark of new charts and whether instrument logos may
+    // be shown.
+    WatermarkMode defaultWatermarkMode = WatermarkMode::symbol;
+    bool instrumentLogosVisible = false;
+    // The bar aggregation kinds the branding offers, in its order.
+    std::vector<ChartAggregationType> allowedChartAggregations{
+        ChartAggregationType::tick, ChartAggregationType::time, ChartAggregationType::renko};
 };
 
 } // namespace quantelo

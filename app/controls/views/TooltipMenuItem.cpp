@@ -18,7 +18,7 @@ constexpr int kLabelInset = 14;
 TooltipMenuItem::TooltipMenuItem(QObject* parent) : QWidgetAction(parent) {
     // Enabling or disabling through QAction's own slot lands here too.
     connect(this, &QAction::changed, this, [this] {
-        if (showsView_ == isEnabled()) {
+        if (showsView_ == isEnabled() || (showsView_ && label_ && label_->text() != text())) {
             updateView();
         }
     });
@@ -43,14 +43,26 @@ void TooltipMenuItem::setToolTip(const QString& toolTip) {
 }
 
 void TooltipMenuItem::updateView() {
+    // Handing a view over shows the action again and hiding an action
+    // disables it: the changes this makes come back here and are ignored.
+    if (updating_) {
+        return;
+    }
+    // A hidden entry is not drawn; its view follows once it is shown again.
+    if (!isVisible()) {
+        return;
+    }
+    updating_ = true;
     if (isEnabled()) {
         showsView_ = false;
         setDefaultWidget(nullptr);
+        updating_ = false;
         return;
     }
     if (showsView_ && defaultWidget() != nullptr) {
         label_->setText(text());
         defaultWidget()->setToolTip(toolTip());
+        updating_ = false;
         return;
     }
     showsView_ = true;
@@ -69,6 +81,7 @@ void TooltipMenuItem::updateView() {
     label_->setFont(QApplication::font("QMenu"));
     layout->addWidget(label_, 0, Qt::AlignVCenter);
     setDefaultWidget(view);
+    updating_ = false;
 }
 
 } // namespace quantelo

@@ -28,6 +28,7 @@ private:
 
     QPointer<QLabel> label_;
     bool showsView_ = false;
+    bool updating_ = false;
 };
 
 } // namespace quantelo

@@ -31,10 +31,9 @@
 
 namespace quantelo {
 
-namespace {
-
 // A node of the tree as far as the delegate was asked: its children are asked
-// for on the first question about them, each child on its first index.
+// for on the first question about them, each child on its first index. Named
+// outside any anonymous namespace: the model, declared in the header, holds it.
 struct OutlineNode {
     OutlineItem item = nullptr;
     OutlineNode* parent = nullptr;
@@ -42,8 +41,6 @@ struct OutlineNode {
     bool loaded = false;
     std::vector<std::unique_ptr<OutlineNode>> children;
 };
-
-} // namespace
 
 // The lazy model: every question about children goes to the outline view,
 // which asks the delegate (and shows or hides the cover).
@@ -166,7 +163,7 @@ public:
         : CustomRowView(&owner), owner_(owner), model_(model) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
+               const QModelIndex& /*index*/) const override {
         const bool selected = option.state.testFlag(QStyle::State_Selected);
         if (selected) {
             drawSelectionInRect(*painter, option.rect, true);

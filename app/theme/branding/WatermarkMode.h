@@ -3,6 +3,8 @@
 #include "protocol/EnumForm.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace quantelo {
 
@@ -16,5 +18,11 @@ enum class WatermarkMode : std::int64_t {
     logo = 4,
 };
 QUANTELO_PROTOCOL_ENUM_ALL_CASES(WatermarkMode)
+
+// The localization key a mode is shown by in the settings:
+// "chart.watermark.mode." followed by the case name.
+std::string watermarkModeText(WatermarkMode mode);
+// Every mode, in raw-value order.
+const std::vector<WatermarkMode>& allWatermarkModes();
 
 } // namespace quantelo

@@ -120,6 +120,13 @@ void MarginTableAdapter::createColumns() {
     }
 }
 
+void MarginTableAdapter::takeThemeColors() {
+    const Colors& colors = Colors::shared();
+    colorPositive = colors.tablePositiveTextColor();
+    colorNegative = colors.tableNegativeTextColor();
+    colorNeutral = colors.columnTextColor();
+}
+
 KXColor MarginTableAdapter::valueColor(const std::optional<std::string>& text,
                                        std::optional<double> number) const {
     if (text) {

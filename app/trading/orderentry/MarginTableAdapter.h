@@ -76,9 +76,12 @@ public:
     // the instrument's short allowance); not for indices, only on a route
     // whose trade mode allows shorts.
     std::shared_ptr<DualRow> allowShortPositionsRow;
+    // The value colours, from the theme in force when the adapter is made
+    // and again at each takeThemeColors().
     QColor colorPositive;
     QColor colorNegative;
     QColor colorNeutral;
+    void takeThemeColors();
 
 private:
     std::vector<CommissionInfoData> commissionInfo_;

@@ -9,6 +9,7 @@
 #include "messages/RuleMessages.h"
 #include "platform/MainQueue.h"
 #include "platform/NamedImage.h"
+#include "platform/QueueAffinity.h"
 #include "tables/engine/model/CellItem.h"
 #include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/model/DualRowItem.h"
@@ -16,6 +17,7 @@
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableRenderer.h"
 #include "theme/Colors.h"
+#include "theme/ThemeNotification.h"
 #include "trading/form/MainDynBuilder.h"
 #include "trading/model/MarketOperationsBuilder.h"
 
@@ -63,6 +65,17 @@ OEMarginViewController::OEMarginViewController(Services services, QWidget* paren
     connect(updateTimer_, &QTimer::timeout, this, &OEMarginViewController::runScheduledUpdate);
 
     lastUpdate = now();
+
+    // Posted on the main thread once the new palette is in force.
+    themeObserver_ =
+        observe(NotificationCenter::defaultCenter(), colorThemeNotification(), [this](const Notification&) {
+            assertOnMainThread();
+            adapter_->takeThemeColors();
+            applyColors();
+            if (adapter_->lastResponse) {
+                showResponse(adapter_->lastResponse);
+            }
+        });
 }
 
 OEMarginViewController::~OEMarginViewController() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/views/RefreshButton.h"
+#include "platform/NotificationCenter.h"
 #include "tables/engine/view/QuickTableDelegate.h"
 #include "trading/Order.h"
 #include "trading/orderentry/MarginTableAdapter.h"
@@ -95,6 +96,8 @@ private:
     QuickTable* marginTable_ = nullptr;
     RefreshButton* refreshView_ = nullptr;
     QTimer* updateTimer_ = nullptr;
+    // A theme change recolours the block and stripes the shown rows again.
+    ObserverRegistration themeObserver_;
 };
 
 } // namespace quantelo

@@ -8,6 +8,8 @@
 #include "controls/buttons/QLTradeButton.h"
 #include "controls/datasource/DataSourceButtonView.h"
 #include "controls/datasource/DataSourceWidgetView.h"
+#include "controls/inputs/LeftRighthButtonTextEdit.h"
+#include "controls/views/HyperLinkComponent.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
@@ -16,12 +18,17 @@
 #include "instruments/TradeSessionStatus.h"
 #include "platform/MainQueue.h"
 #include "platform/NamedImage.h"
+#include "platform/UserDefaults.h"
+#include "properties/kinds/InfoDynProperty.h"
+#include "properties/kinds/QtyDynProperty.h"
 #include "session/connection/SessionNotification.h"
 #include "settings/Settings.h"
 #include "settings/SoundManager.h"
 #include "theme/Colors.h"
 #include "theme/branding/KXBrandingSettings.h"
+#include "trading/OperationAssets.h"
 #include "trading/OperationTicks.h"
+#include "trading/QuantityControl.h"
 #include "trading/RiskPlan.h"
 #include "trading/Validator.h"
 #include "trading/model/MarketOperationsBuilder.h"
@@ -39,6 +46,7 @@
 #include <QResizeEvent>
 #include <QStringList>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -587,6 +595,132 @@ void OrderEntryViewController::validate(ValidationLevel level) {
     }
     lastErrorLevel = ValidationLevel::level0;
     setError(std::nullopt);
+}
+
+void OrderEntryViewController::updateRiskInfo() {
+    const auto builder = this->builder();
+    const SymbolPtr symbol = selectedSymbol();
+    if (!builder || !symbol || !builder->calculatorIsOpened) {
+        return;
+    }
+    const auto quantityRow = marketOperationsDynPropertyDict.find(PropertyType::quantity);
+    auto* quantity = quantityRow != marketOperationsDynPropertyDict.end()
+                         ? dynamic_cast<QtyDynProperty*>(quantityRow->second.get())
+                         : nullptr;
+    if (quantity == nullptr || quantity->innerView() == nullptr) {
+        return;
+    }
+    const std::optional<Order> order = builder->makeOrder();
+    if (!order) {
+        return;
+    }
+    const std::optional<Decimal> old = builder->amount;
+    if (const auto risked = order->amountForRisk(builder->accountRiskType == AccountRiskType::realValue,
+                                                 builder->accountRiskValue);
+        risked && !risked->isNaN()) {
+        // A risk without a cross rate to the account's currency sizes nothing.
+        if (!symbol->instrument()) {
+            return;
+        }
+        builder->amount = risked->rounded(symbol->lotStepPrecision(), Decimal::RoundingMode::down);
+    }
+    const auto cache = builder->environment().dataCache();
+    if (!cache || !order->account) {
+        return;
+    }
+    if (const auto asset = OperationAssets::resolveAssetAccount(*cache, order->account->accountID,
+                                                                symbol->symbolID(), order->operationType);
+        asset && asset->availableFunds != prevAvailableFunds) {
+        if (const auto& converted = dpBuilder()->alternativeAssetRiskDP();
+            converted && converted->innerView()) {
+            converted->value1 = dpBuilder()->alternativeAssetRiskText().value_or("");
+            converted->value2.clear();
+            converted->announceValueToBuiltEditor();
+        }
+        prevAvailableFunds = asset->availableFunds;
+    }
+    const bool same = (!old && !builder->amount) || (old && builder->amount && *old == *builder->amount);
+    if (same) {
+        return;
+    }
+    validate(ValidationLevel::level2);
+    const Decimal amount =
+        builder->amount ? *builder->amount : symbol->minimalQuantity(order->account->accountID, std::nullopt);
+    // In lots, or in units of the instrument's lot size.
+    const auto& settings = builder->environment().settings;
+    const auto& lotSize = symbol->lotSize();
+    const bool inUnits =
+        settings && !settings->showQuantityInLots && lotSize && !lotSize->isNaN() && !lotSize->isZero();
+    const Decimal shown = inUnits ? amount * *lotSize : amount;
+    // The quantity flashes for a second in each quantity row.
+    for (const PropertyType kind : {PropertyType::quantity, PropertyType::discQuantity}) {
+        const auto row = marketOperationsDynPropertyDict.find(kind);
+        auto* typed = row != marketOperationsDynPropertyDict.end()
+                          ? dynamic_cast<QtyDynProperty*>(row->second.get())
+                          : nullptr;
+        auto* editor = typed != nullptr ? qobject_cast<QuantityControl*>(typed->innerView()) : nullptr;
+        if (editor == nullptr) {
+            continue;
+        }
+        editor->setValue(shown);
+        if (LeftRighthButtonTextEdit* edit = editor->leftRightButtonTextEdit) {
+            edit->startHighlight();
+        }
+    }
+}
+
+void OrderEntryViewController::calculatorToggled() {
+    const auto builder = this->builder();
+    if (!builder || !builder->calculatorIsOpened) {
+        return;
+    }
+    updateRiskInfo();
+    const auto& settings = builder->environment().settings;
+    if (!settings || !settings->showPositionSizingMessageAgain) {
+        return;
+    }
+    Alert alert(AlertStyle::infoStyle, this);
+    QString message = qs(localized("screen.positionSizing.info"));
+    const std::optional<std::string>& link = KXBrandingSettings::shared().positionSizingLink;
+    const QUrl address(link ? qs(*link) : QString());
+    // Only a web address becomes the link.
+    const bool webLink =
+        link && address.isValid() &&
+        (address.scheme() == QStringLiteral("http") || address.scheme() == QStringLiteral("https"));
+    const QString focus = qs(localized("screen.positionSizing.focusLink"));
+    if (webLink) {
+        message += QStringLiteral("\n\n") +
+                   qs(localized("screen.positionSizing.infoLink")).replace(QStringLiteral("%@"), focus);
+    }
+    alert.setMessage(message);
+    if (webLink && alert.label) {
+        HyperLinkComponent component;
+        component.originalText = message;
+        component.color = QColor(0, 122, 255);
+        component.hyperLinkItems.push_back({focus, address.toString()});
+        setHyperLinkText(*alert.label, component);
+    }
+    if (alert.checkBox) {
+        alert.checkBox->setText(qs(localized("general.alert.showNextTime")));
+        QPalette palette = alert.checkBox->palette();
+        palette.setColor(QPalette::WindowText, Colors::shared().textFieldTextColor());
+        alert.checkBox->setPalette(palette);
+        alert.checkBox->setVisible(true);
+        alert.checkBox->setChecked(settings->showPositionSizingMessageAgain);
+    }
+    std::weak_ptr<Settings> weakSettings = settings;
+    alert.checkBoxHandler = [weakSettings](bool checked) {
+        if (const auto kept = weakSettings.lock()) {
+            kept->showPositionSizingMessageAgain = checked;
+        }
+        UserDefaults& defaults = UserDefaults::standard();
+        defaults.setBool(checked, "showPositionSizingMessageAgain");
+    };
+    if (services_.showInformation) {
+        services_.showInformation(alert);
+    } else {
+        alert.show(nullptr);
+    }
 }
 
 void OrderEntryViewController::updateMarginInfo() {

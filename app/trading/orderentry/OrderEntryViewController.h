@@ -64,6 +64,8 @@ public:
         OEMarginViewController::Services margin;
         // Whether the application is the active one (window level); none: active.
         std::function<bool()> applicationIsActive;
+        // Shows an information box. Empty: Alert::show.
+        std::function<void(Alert& alert)> showInformation;
     };
 
     enum class DisplayStyle { window, dialog };
@@ -117,6 +119,15 @@ public:
     void updateMarginInfo() override;
     void refreshMarginIfVisible() { updateMarginInfo(); }
     void rebuildProperties(bool resetPrices) override;
+    // While the position-sizing calculator is open: the quantity that risks
+    // the builder's account risk down to the stop loss, rounded down to the
+    // lot step, shown in the quantity rows with a one-second highlight; the
+    // converted risk row follows the asset account's funds.
+    void updateRiskInfo() override;
+    // Opening the calculator works the quantity out and, while the setting
+    // asks for it, explains the calculator (an http or https link of the
+    // branding as its second paragraph; the box's tick keeps asking).
+    void calculatorToggled() override;
     void profitsUpdated() override;
     void onClickTradeButton() override;
     // The road of one order: checks, warnings, the confirmation, the send.

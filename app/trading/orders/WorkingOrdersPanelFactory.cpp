@@ -31,8 +31,16 @@ TradingTableContext workingOrdersTableContext(const PanelContext& context) {
     return tables;
 }
 
-WorkingOrdersPanelServices workingOrdersPanelServices(const PanelContext& context) {
+WorkingOrdersPanelServices workingOrdersPanelServices(const PanelContext& context,
+                                                      PositionDialogOpener opener) {
     WorkingOrdersPanelServices services;
+    if (opener) {
+        services.openModifyPosition = [opener = std::move(opener),
+                                       context](QWidget& presenter, std::shared_ptr<const Position> position,
+                                                std::optional<PropertyType> focus) {
+            opener(context, presenter, std::move(position), focus);
+        };
+    }
     const std::shared_ptr<Settings> settings = context.settings;
     services.confirmOrderCancelation = [settings] { return settings && settings->confirmOrderCancelation; };
     services.confirmOrderModifications = [settings] { return settings && settings->confirmModifications; };
@@ -70,16 +78,16 @@ WorkingOrdersPanelServices workingOrdersPanelServices(const PanelContext& contex
     return services;
 }
 
-bool registerWorkingOrdersPanel(PanelRegistry& registry) {
+bool registerWorkingOrdersPanel(PanelRegistry& registry, PositionDialogOpener opener) {
     PanelFactory factory;
-    factory.makeNew = [](const PanelContext& context) -> std::unique_ptr<BaseViewController> {
-        return std::make_unique<WorkingOrdersTableViewController>(context, workingOrdersTableContext(context),
-                                                                  workingOrdersPanelServices(context));
+    factory.makeNew = [opener](const PanelContext& context) -> std::unique_ptr<BaseViewController> {
+        return std::make_unique<WorkingOrdersTableViewController>(
+            context, workingOrdersTableContext(context), workingOrdersPanelServices(context, opener));
     };
-    factory.decode = [](const PanelContext& context,
-                        const nlohmann::json& object) -> std::unique_ptr<BaseViewController> {
+    factory.decode = [opener](const PanelContext& context,
+                              const nlohmann::json& object) -> std::unique_ptr<BaseViewController> {
         auto panel = std::make_unique<WorkingOrdersTableViewController>(
-            context, workingOrdersTableContext(context), workingOrdersPanelServices(context));
+            context, workingOrdersTableContext(context), workingOrdersPanelServices(context, opener));
         try {
             panel->initFromDecoder(object);
         } catch (const nlohmann::json::exception&) {

@@ -5,6 +5,8 @@
 #include "cache/StoreNotification.h"
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/AlternativeButton.h"
+#include "controls/views/InfoPopoverViewController.h"
+#include "controls/views/TooltipMenuItem.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/MainQueue.h"
@@ -15,6 +17,7 @@
 #include "tables/engine/model/NamedImage.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableRenderer.h"
+#include "trading/Position.h"
 #include "trading/Validator.h"
 #include "trading/orderentry/ModifyOrderViewController.h"
 #include "trading/orders/WorkingOrdersRowItem.h"
@@ -24,9 +27,15 @@
 #include "workspace/panel/PanelOrderCommands.h"
 
 #include <QCheckBox>
+#include <QCursor>
 #include <QIcon>
+#include <QLabel>
+#include <QMenu>
 #include <QPixmap>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <typeinfo>
@@ -41,6 +50,36 @@ constexpr const char* kOrderCancelationKey = "general.settings.confirm.OrderCanc
 constexpr const char* kOrdersTradingRulesChanged = "FUNCTION_TRADING_DID_CHANGED";
 
 QString ordersText(const char* key) { return QString::fromStdString(localized(key)); }
+
+// The text with each "%@" or "%d" in turn replaced by the next argument.
+QString ordersFormat(const char* key, std::initializer_list<QString> arguments) {
+    QString result = ordersText(key);
+    static const QRegularExpression placeholder(QStringLiteral("%[@d]"));
+    qsizetype from = 0;
+    for (const QString& argument : arguments) {
+        const QRegularExpressionMatch match = placeholder.match(result, from);
+        if (!match.hasMatch()) {
+            break;
+        }
+        result.replace(match.capturedStart(), 2, argument);
+        from = match.capturedStart() + argument.size();
+    }
+    return result;
+}
+
+// Enables the item, or disables it with the refusal as its tool tip.
+void enableOrExplain(TooltipMenuItem* item, const std::optional<std::string>& refusal) {
+    const bool refused = refusal && !refusal->empty();
+    item->setToolTip(refused ? QString::fromStdString(*refusal) : QString());
+    item->setEnabled(!refused);
+}
+
+void enableItemIfChanged(TooltipMenuItem* item, bool enabled, bool& changed) {
+    if (item != nullptr && item->isEnabled() != enabled) {
+        item->setEnabled(enabled);
+        changed = true;
+    }
+}
 
 const Order* workingOrderOf(const RowItem* item) {
     const auto* orders = item != nullptr && typeid(*item) == typeid(WorkingOrdersRowItem)
@@ -87,6 +126,7 @@ WorkingOrdersTableViewController::WorkingOrdersTableViewController(const PanelCo
                                                                    WorkingOrdersPanelServices services)
     : TableViewController(context), tables_(std::move(tables)), services_(std::move(services)) {
     createButtons();
+    createMenuItems();
     confirmationAlert = new Alert(AlertStyle::confirmationStyle, this);
     allowTrading_ = isTradingAllowed();
     adapter_ = std::make_shared<WorkingOrdersTableAdapter>(tables_);
@@ -98,6 +138,7 @@ WorkingOrdersTableViewController::WorkingOrdersTableViewController(const PanelCo
 WorkingOrdersTableViewController::~WorkingOrdersTableViewController() {
     observers_.clear();
     *alive_ = false;
+    delete cancelPopover_.data();
 }
 
 bool WorkingOrdersTableViewController::belongs(const Order& order, Family member) {
@@ -140,6 +181,190 @@ void WorkingOrdersTableViewController::createButtons() {
     }
 }
 
+void WorkingOrdersTableViewController::createMenuItems() {
+    const auto make = [this](TooltipMenuItem*& item, const char* key,
+                             void (WorkingOrdersTableViewController::*action)()) {
+        item = new TooltipMenuItem(key[0] == '\0' ? QString() : ordersText(key), this);
+        QObject::connect(item, &QAction::triggered, this, [this, action] { (this->*action)(); });
+    };
+    using Self = WorkingOrdersTableViewController;
+    make(modifyItem, "panel.orders.menu.Modify", &Self::modifyOrderMenuAction);
+    make(cancelForOrderIDItem, "", &Self::cancelSelectedMenuAction);
+    make(cancelBySymbolForAccountItem, "", &Self::cancelBySymbolAndAccountMenuAction);
+    make(cancelAllBuysItem, "panel.orders.menu.CancelAllBuy", &Self::cancelAllBuyAction);
+    make(cancelAllSellsItem, "panel.orders.menu.CancelAllSell", &Self::cancelAllSellAction);
+    make(cancelAllLimitsItem, "panel.orders.menu.CancelAllLimits", &Self::cancelAllLimitsAction);
+    make(cancelAllStopsItem, "panel.orders.menu.CancelAllStops", &Self::cancelAllStopsAction);
+    make(cancelAllDaysItem, "panel.orders.menu.CancelAllDays", &Self::cancelAllDaysAction);
+    make(cancelAllIGTCsItem, "panel.orders.menu.CancelAllGTCs", &Self::cancelAllGTCAction);
+    make(cancelAllItem, "panel.orders.menu.CancelAllOrders", &Self::cancelAllAction);
+    make(changeToMarketIDItem, "", &Self::changeToMarketMenuAction);
+    make(changeMarketAllItem, "panel.orders.menu.ChangeMarketAll", &Self::changeToMarketAllAction);
+}
+
+void WorkingOrdersTableViewController::buildTableMenu() {
+    cancelMenuItem = new QAction(ordersText("panel.orders.menu.Cancel"), this);
+    changeMenuItem = new QAction(ordersText("panel.orders.menu.Change"), this);
+    QAction* first = tableViewMenu->actions().isEmpty() ? nullptr : tableViewMenu->actions().front();
+    auto* separator = new QAction(tableViewMenu);
+    separator->setSeparator(true);
+    for (QAction* item : {static_cast<QAction*>(modifyItem), cancelMenuItem, changeMenuItem, separator}) {
+        tableViewMenu->insertAction(first, item);
+    }
+    if (QAction* hotKeys = showHotKeysMenuItem()) {
+        const QList<QAction*> items = tableViewMenu->actions();
+        const auto filter = std::find(items.begin(), items.end(), toolBar()->filterItem());
+        QAction* before =
+            filter == items.end() || std::next(filter) == items.end() ? nullptr : *std::next(filter);
+        tableViewMenu->insertAction(before, hotKeys);
+    }
+    const bool trading = allowTrading();
+    modifyItem->setEnabled(trading);
+    auto* cancelMenu = new QMenu(this);
+    cancelMenu->addAction(cancelForOrderIDItem);
+    cancelMenu->addSeparator();
+    cancelMenu->addAction(cancelBySymbolForAccountItem);
+    cancelMenu->addSeparator();
+    for (TooltipMenuItem* item : {cancelAllBuysItem, cancelAllSellsItem, cancelAllLimitsItem,
+                                  cancelAllStopsItem, cancelAllDaysItem, cancelAllIGTCsItem, cancelAllItem}) {
+        cancelMenu->addAction(item);
+    }
+    cancelMenuItem->setMenu(cancelMenu);
+    cancelAllItem->setEnabled(trading);
+    auto* changeMenu = new QMenu(this);
+    changeMenu->addAction(changeToMarketIDItem);
+    changeMenu->addSeparator();
+    changeMenu->addAction(changeMarketAllItem);
+    changeMenuItem->setMenu(changeMenu);
+    changeMarketAllItem->setEnabled(trading);
+    cancelForOrderIDItem->setEnabled(trading);
+    // The back office administrator's menu acts on chosen orders only.
+    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+    const std::shared_ptr<const Account> main = cache ? cache->mainUsersAccount() : nullptr;
+    if (main && main->rules.functionBOAdmin) {
+        for (TooltipMenuItem* item :
+             {cancelAllItem, cancelAllBuysItem, cancelAllSellsItem, cancelAllDaysItem, cancelAllIGTCsItem,
+              cancelAllLimitsItem, cancelAllStopsItem, changeMarketAllItem}) {
+            item->setVisible(false);
+        }
+    }
+    // The header's menu also offers restoring the panel and its settings.
+    for (QAction* item : {restoreMenuItem(), settingsMenuItem()}) {
+        if (item != nullptr && !quickTable()->headerMenu()->actions().contains(item)) {
+            quickTable()->headerMenu()->addAction(item);
+        }
+    }
+}
+
+void WorkingOrdersTableViewController::prepareContextMenu(const std::vector<RowItemPtr>& rows) {
+    updateMenuItemsVisibility(*quickTable(), rows);
+    const bool trading = allowTrading();
+    changeToMarketIDItem->setToolTip(QString());
+    changeToMarketIDItem->setEnabled(trading);
+    changeMarketAllItem->setEnabled(trading);
+    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+    const std::size_t accounts = cache ? cache->accountsDictionary.count() : 0;
+    for (const RowItemPtr& row : adapter_->filteredArrayRowItems) {
+        const Order* order = workingOrderOf(row.get());
+        if (order != nullptr && order->boundToOrderID >= 1) {
+            changeMarketAllItem->setEnabled(false);
+            break;
+        }
+    }
+    const std::vector<Order> orders = workingOrdersOf(rows);
+    menuOrderID_.reset();
+    if (!orders.empty()) {
+        menuOrderID_ = orders.front().orderID;
+    }
+    for (const Order& order : orders) {
+        if (order.boundToOrderID >= 1) {
+            changeToMarketIDItem->setEnabled(false);
+            break;
+        }
+    }
+    if (rows.size() == 1 && orders.size() == 1) {
+        const Order& order = orders.front();
+        if (order.symbol()) {
+            setSelectedSymbol(order.symbol());
+        }
+        const QString number = QString::number(order.orderID);
+        modifyItem->setVisible(true);
+        std::optional<std::string> modifyRefusal =
+            services_.modifyCheck ? services_.modifyCheck(order) : Validator::checkModifyOrder(order, false);
+        if ((!modifyRefusal || modifyRefusal->empty()) && !trading) {
+            // The modify road refuses a locked terminal: the item says so beforehand.
+            modifyRefusal = ordersText("workinOrders.tradingNotAllowed").toStdString();
+        }
+        enableOrExplain(modifyItem, modifyRefusal);
+        const std::optional<std::string> cancelRefused = cancelRefusal(order);
+        cancelForOrderIDItem->setText(ordersFormat("panel.orders.menu.CancelForOrderID", {number}));
+        enableOrExplain(cancelForOrderIDItem, cancelRefused);
+        cancelBySymbolForAccountItem->setVisible(true);
+        enableOrExplain(cancelBySymbolForAccountItem, cancelRefused);
+        const QString symbolName =
+            order.symbol() ? QString::fromStdString(order.symbol()->fullSymbolName()) : QString();
+        const auto account = panelContext().lookups.account(order.accountID);
+        cancelBySymbolForAccountItem->setText(
+            accounts < 2
+                ? ordersFormat("panel.orders.menu.CancelBySymbol", {symbolName})
+                : ordersFormat("panel.orders.menu.CancelBySymbolForAccount",
+                               {symbolName, account ? QString::fromStdString(account->name) : QString()}));
+        enableOrExplain(changeToMarketIDItem, marketRefusal(order));
+        changeToMarketIDItem->setText(ordersFormat("panel.orders.menu.ChangeMarketID", {number}));
+    } else if (rows.size() >= 2) {
+        const QString count = QString::number(rows.size());
+        cancelBySymbolForAccountItem->setVisible(false);
+        modifyItem->setVisible(false);
+        cancelForOrderIDItem->setText(ordersFormat("panel.orders.menu.CancelSelected", {count}));
+        changeToMarketIDItem->setText(ordersFormat("panel.orders.menu.ChangeMarketSelected", {count}));
+        // Every order must pass the cancel check; the first refusal explains.
+        std::optional<std::string> refusal;
+        for (const Order& order : orders) {
+            refusal = cancelRefusal(order);
+            if (refusal) {
+                break;
+            }
+        }
+        enableOrExplain(cancelForOrderIDItem, refusal);
+    }
+    const std::shared_ptr<const Account> main = cache ? cache->mainUsersAccount() : nullptr;
+    symbolInfoItem->setVisible(!(main && !main->rules.allowSymbolInfo));
+    symbolInfoItem->setEnabled(rows.size() == 1);
+    symbolInfoItem->setToolTip(rows.size() == 1  ? QString()
+                               : rows.size() > 1 ? ordersText("panel.orders.menu.moreOne.tooltip")
+                                                 : ordersText("panel.orders.menu.noOrders.tooltip"));
+}
+
+void WorkingOrdersTableViewController::quickTableRowsRightClicked(QuickTable& /*table*/, const Rows& rows,
+                                                                  const QInputEvent* /*event*/) {
+    prepareContextMenu(rows);
+    tableViewMenu->popup(QCursor::pos());
+}
+
+void WorkingOrdersTableViewController::closeMenuIfRowGone() {
+    if (!tableViewMenu->isVisible()) {
+        return;
+    }
+    if (!menuOrderID_) {
+        return;
+    }
+    const auto& shown = adapter_->filteredArrayRowItems;
+    const bool kept = std::any_of(shown.begin(), shown.end(), [&](const RowItemPtr& row) {
+        const Order* order = workingOrderOf(row.get());
+        return order != nullptr && order->orderID == *menuOrderID_;
+    });
+    if (!kept) {
+        tableViewMenu->close();
+    }
+}
+
+void WorkingOrdersTableViewController::showEvent(QShowEvent* event) {
+    TableViewController::showEvent(event);
+    // The cells that answer a click show a dashed frame under the pointer.
+    quickTable()->needCellDashBorder = true;
+    quickTable()->resetTrackingArea();
+}
+
 void WorkingOrdersTableViewController::viewDidLoad() {
     TableViewController::viewDidLoad();
     setName(ordersText(kIdentifier));
@@ -156,6 +381,18 @@ void WorkingOrdersTableViewController::viewDidLoad() {
     quickTable()->setShowTotal(true);
     quickTable()->reloadData(true, false, true);
     updateButtons();
+    buildTableMenu();
+    if (auto* empty = quickTable()->emptyContentView(); empty != nullptr && empty->layout() == nullptr) {
+        auto* layout = new QVBoxLayout(empty);
+        emptyLabel_ = new QLabel(ordersText("panel.orders.noOrders"), empty);
+        emptyLabel_->setAlignment(Qt::AlignCenter);
+        emptyLabel_->setObjectName(QStringLiteral("WorkingOrdersEmptyLabel"));
+        layout->addWidget(emptyLabel_);
+    }
+    quickTable()->setAccessibleName(QStringLiteral("WorkingOrdersTableViewController_tableID"));
+    if (accessControl() != nullptr) {
+        accessControl()->setAccessibleName(QString::fromLatin1(kRegistryName));
+    }
 }
 
 void WorkingOrdersTableViewController::placeButtons() {
@@ -281,6 +518,12 @@ void WorkingOrdersTableViewController::scheduleButtonPass() {
 void WorkingOrdersTableViewController::quickTableDidReload(QuickTable& table) {
     TableViewController::quickTableDidReload(table);
     scheduleButtonPass();
+    // An open menu whose order left the table is closed.
+    MainQueue::async([weak = QPointer(this)] {
+        if (weak) {
+            weak->closeMenuIfRowGone();
+        }
+    });
 }
 
 // ---- Trading permission
@@ -293,6 +536,7 @@ bool WorkingOrdersTableViewController::isTradingAllowed() const {
 
 void WorkingOrdersTableViewController::refreshTradingPermission() {
     allowTrading_ = isTradingAllowed();
+    cancelAllItem->setEnabled(allowTrading());
     scheduleButtonPass();
 }
 
@@ -300,8 +544,15 @@ void WorkingOrdersTableViewController::refreshTradingPermission() {
 
 void WorkingOrdersTableViewController::updateButtons() {
     bool facts[7] = {};
-    const std::vector<Order> shown = displayedOrders();
-    for (const Order& order : shown) {
+    // Over the shown rows in place: this pass runs once a frame over every row.
+    bool anyShown = false;
+    for (const RowItemPtr& row : adapter_->filteredArrayRowItems) {
+        const Order* shown = workingOrderOf(row.get());
+        if (shown == nullptr) {
+            continue;
+        }
+        anyShown = true;
+        const Order& order = *shown;
         bool all = true;
         for (int member = 1; member < 7; ++member) {
             facts[member] = facts[member] || belongs(order, static_cast<Family>(member));
@@ -313,13 +564,20 @@ void WorkingOrdersTableViewController::updateButtons() {
     }
     const bool trading = allowTrading();
     bool changed = false;
-    enableIfChanged(cancelAllButton, trading && !shown.empty(), changed);
+    enableIfChanged(cancelAllButton, trading && anyShown, changed);
     const std::pair<AlternativeButton*, Family> controls[] = {
         {cancelGTCButton, Family::gtc},       {cancelDaysButton, Family::day},
         {cancelBuyButton, Family::buy},       {cancelSellButton, Family::sell},
         {cancelLimitsButton, Family::limits}, {cancelStopsButton, Family::stops}};
     for (const auto& [button, member] : controls) {
         enableIfChanged(button, trading && facts[static_cast<int>(member)], changed);
+    }
+    const std::pair<TooltipMenuItem*, Family> items[] = {
+        {cancelAllBuysItem, Family::buy},      {cancelAllSellsItem, Family::sell},
+        {cancelAllDaysItem, Family::day},      {cancelAllIGTCsItem, Family::gtc},
+        {cancelAllLimitsItem, Family::limits}, {cancelAllStopsItem, Family::stops}};
+    for (const auto& [item, member] : items) {
+        enableItemIfChanged(item, trading && facts[static_cast<int>(member)], changed);
     }
     const std::vector<RowItemPtr> selected = quickTable()->renderer().selectedRowItems();
     if (changed || !selected.empty()) {
@@ -389,12 +647,17 @@ void WorkingOrdersTableViewController::setFilterImage(bool shown) {
         return;
     }
     filterImageShown_ = shown;
-    const QIcon icon =
-        shown ? QIcon(QPixmap::fromImage(namedImage(std::string_view("filterTableIconLight")))) : QIcon();
-    // The controls that act on the shown orders only.
+    const QImage image = shown ? namedImage(std::string_view("filterTableIconLight")) : QImage();
+    const QIcon icon = shown ? QIcon(QPixmap::fromImage(image)) : QIcon();
+    // The controls that act on the shown orders only: the image left of the title.
     for (AlternativeButton* button : {cancelAllButton, cancelBuyButton, cancelSellButton, cancelDaysButton,
                                       cancelGTCButton, cancelLimitsButton, cancelStopsButton}) {
-        button->setIcon(icon);
+        button->setImage(image);
+        button->setImagePosition(shown ? ImagePosition::imageLeft : ImagePosition::noImage);
+    }
+    for (TooltipMenuItem* item : {cancelAllItem, cancelAllBuysItem, cancelAllSellsItem, cancelAllDaysItem,
+                                  cancelAllIGTCsItem, cancelAllLimitsItem, cancelAllStopsItem}) {
+        item->setIcon(icon);
     }
     sizeBar();
 }
@@ -431,8 +694,8 @@ void WorkingOrdersTableViewController::quickTableDoubleClickRow(QuickTable& /*ta
     }
 }
 
-void WorkingOrdersTableViewController::quickTableComboBoxCellClicked(QuickTable& /*table*/, CellItem& cell,
-                                                                     const QRectF& /*rect*/) {
+void WorkingOrdersTableViewController::quickTableComboBoxCellClicked(QuickTable& table, CellItem& cell,
+                                                                     const QRectF& rect) {
 
     const auto row = cell.rowItem.lock();
     const auto column = cell.columnItem.lock();
@@ -440,11 +703,19 @@ void WorkingOrdersTableViewController::quickTableComboBoxCellClicked(QuickTable&
         return;
     }
     if (const Order* order = workingOrderOf(row.get())) {
-        cellClicked(*order, column->identifier);
+        // The click's point when the pointer is over the cell, else the cell's middle.
+        const QPoint pointer = table.mapFromGlobal(QCursor::pos());
+        cellClicked(*order, column->identifier, rect.contains(pointer) ? pointer : rect.center().toPoint());
     }
 }
 
-void WorkingOrdersTableViewController::cellClicked(const Order& order, const std::string& column) {
+void WorkingOrdersTableViewController::quickTableButtonCellClicked(RowItem& row) {
+    if (const Order* order = workingOrderOf(&row)) {
+        modifyOrder(*order, PropertyType::withoutType);
+    }
+}
+
+void WorkingOrdersTableViewController::cellClicked(const Order& order, const std::string& column, QPoint at) {
     if (column != kCancelColumn) {
         modifyCellClicked(order, column);
         return;
@@ -455,9 +726,14 @@ void WorkingOrdersTableViewController::cellClicked(const Order& order, const std
         return;
     }
     if (const auto refusal = cancelRefusal(order)) {
-        if (services_.addErrorEvent) {
-            services_.addErrorEvent(*refusal);
+        // Shown at once beside the click; nothing is cancelled.
+        if (services_.showCancelRefusal) {
+            services_.showCancelRefusal(*refusal, at);
+            return;
         }
+        delete cancelPopover_.data();
+        cancelPopover_ = InfoPopoverViewController::showPopover(
+            *quickTable(), QRect(at, QSize(1, 1)), QString::fromStdString(*refusal), PopoverEdge::maxY);
         return;
     }
     cancelOrderWithConfirmation(order);
@@ -544,8 +820,14 @@ void WorkingOrdersTableViewController::modifyOrder(Order order, std::optional<Pr
     }
     order.clientPanelID = KXPanelId::desktop_Orders_DC;
     if (!order.isOpen && !tables_.allowProtectiveOrders) {
-        if (services_.openModifyPosition) {
-            services_.openModifyPosition(order, focus);
+        // A closing order is edited through its position, when it is still cached.
+        const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+        const std::shared_ptr<const Position> position =
+            cache ? cache->positionsDictionary.valueForKey(order.positionID).value_or(nullptr) : nullptr;
+        if (position && services_.openModifyPosition) {
+            auto marked = std::make_shared<Position>(*position);
+            marked->clientPanelID = KXPanelId::desktop_Orders_DC;
+            services_.openModifyPosition(*this, std::move(marked), focus);
         }
         return;
     }

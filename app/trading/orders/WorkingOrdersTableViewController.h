@@ -9,6 +9,7 @@
 // the action came from; the result comes back as order notifications, which
 // update the rows in place. Main thread only.
 
+#include "controls/views/InfoPopoverViewController.h"
 #include "properties/model/PropertyType.h"
 #include "protocol/KXPanelId.h"
 #include "tables/engine/model/RowItem.h"
@@ -16,6 +17,7 @@
 #include "trading/Order.h"
 #include "trading/TradingTableContext.h"
 
+#include <QPoint>
 #include <QPointer>
 
 #include <atomic>
@@ -27,12 +29,16 @@
 #include <string>
 #include <vector>
 
+class QAction;
+class QLabel;
 class QTimer;
 
 namespace quantelo {
 
 class Alert;
 class AlternativeButton;
+class TooltipMenuItem;
+class Position;
 class WorkingOrdersTableAdapter;
 
 // What the panel reads and writes of the user's settings and of the session
@@ -70,9 +76,14 @@ struct WorkingOrdersPanelServices {
     // Opens the modify dialog of the order on a field (empty: the order
     // entry's modify dialog over the panel).
     std::function<void(std::shared_ptr<const Order>, std::optional<PropertyType>)> openModifyOrder;
-    // Opens the modify dialog of a closing order's position on a field
-    // (empty: nothing opens).
-    std::function<void(const Order&, std::optional<PropertyType>)> openModifyPosition;
+    // Opens the modify dialog of a closing order's position, found in the
+    // cache, on a field, over the panel (empty: nothing opens).
+    std::function<void(QWidget& presenter, std::shared_ptr<const Position> position,
+                       std::optional<PropertyType> focus)>
+        openModifyPosition;
+    // Shows the refusal of a cancel-column click beside the click (empty: an
+    // information popover over the table).
+    std::function<void(const std::string& text, QPoint at)> showCancelRefusal;
 };
 
 class WorkingOrdersTableViewController : public TableViewController {
@@ -102,6 +113,23 @@ public:
     // The reusable confirmation box.
     Alert* confirmationAlert = nullptr;
 
+    // ---- The context menu: its two submenus' entries and their items, set
+    // up each time the menu opens.
+    QAction* cancelMenuItem = nullptr;
+    QAction* changeMenuItem = nullptr;
+    TooltipMenuItem* modifyItem = nullptr;
+    TooltipMenuItem* cancelForOrderIDItem = nullptr;
+    TooltipMenuItem* cancelBySymbolForAccountItem = nullptr;
+    TooltipMenuItem* cancelAllBuysItem = nullptr;
+    TooltipMenuItem* cancelAllSellsItem = nullptr;
+    TooltipMenuItem* cancelAllLimitsItem = nullptr;
+    TooltipMenuItem* cancelAllStopsItem = nullptr;
+    TooltipMenuItem* cancelAllDaysItem = nullptr;
+    TooltipMenuItem* cancelAllIGTCsItem = nullptr;
+    TooltipMenuItem* cancelAllItem = nullptr;
+    TooltipMenuItem* changeToMarketIDItem = nullptr;
+    TooltipMenuItem* changeMarketAllItem = nullptr;
+
     std::shared_ptr<WorkingOrdersTableAdapter> adapter() const { return adapter_; }
     bool allowTrading() const { return allowTrading_.load(); }
 
@@ -116,6 +144,11 @@ public:
     void updateButtons();
     void updateSelectionButtons(const std::vector<RowItemPtr>& rows);
     void resetSelectionButtons();
+    // Titles, shows and enables the context menu's items for the rows the
+    // right click chose, before the menu opens.
+    void prepareContextMenu(const std::vector<RowItemPtr>& rows);
+    // The popover of the last refused cancel-column click, while shown.
+    InfoPopoverViewController* cancelRefusalPopover() const { return cancelPopover_; }
     // Runs the pending row and button passes now (tests; otherwise once a turn).
     void applyPendingUpdates();
 
@@ -143,8 +176,9 @@ public:
 
     // A double click or a click in the cancel column: one order, asked first.
     void cancelOrderWithConfirmation(const Order& order);
-    // A click in a cell of the order's row (by column key).
-    void cellClicked(const Order& order, const std::string& column);
+    // A click in a cell of the order's row (by column key), at a point of
+    // the table.
+    void cellClicked(const Order& order, const std::string& column, QPoint at = {});
 
     // ---- Modify roads
     // The modify check, then the order's dialog on the field, or the
@@ -166,6 +200,8 @@ public:
     std::vector<Order> rightSelectedOrders() const;
 
     bool hasViewMenu() const override { return true; }
+    bool hasSymbolInfoItem() const override { return true; }
+    bool showsTotalsInContextMenu() const override { return false; }
 
 protected:
     void viewDidLoad() override;
@@ -176,6 +212,9 @@ protected:
     void quickTableDidClearFilter(QuickTable& table) override;
     void quickTableDoubleClickRow(QuickTable& table, RowItem& row) override;
     void quickTableComboBoxCellClicked(QuickTable& table, CellItem& cell, const QRectF& rect) override;
+    void quickTableButtonCellClicked(RowItem& row) override;
+    void quickTableRowsRightClicked(QuickTable& table, const Rows& rows, const QInputEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void updateSubscriptions() override;
 
 private:
@@ -190,6 +229,9 @@ private:
     std::optional<std::string> marketRefusal(const Order& order) const;
     void cancelFamily(Family member, bool fromMenu);
     void createButtons();
+    void createMenuItems();
+    void buildTableMenu();
+    void closeMenuIfRowGone();
     void placeButtons();
     void observe();
     void noteOrder(const Notification& notification);
@@ -222,6 +264,10 @@ private:
     // Orders whose cancel is out, until a message about them.
     std::set<std::int64_t> inFlight_;
     QPointer<QTimer> resetTimer_;
+    QPointer<InfoPopoverViewController> cancelPopover_;
+    QLabel* emptyLabel_ = nullptr;
+    // The first right-clicked order of the menu last prepared.
+    std::optional<std::int64_t> menuOrderID_;
 };
 
 } // namespace quantelo

@@ -14,6 +14,7 @@
 #include "protocol/LocalizationUtils.h"
 #include "protocol/LocalizationUtilsFormat.h"
 #include "session/connection/SessionNotification.h"
+#include "tables/engine/model/NamedImage.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableAdapter.h"
 #include "tables/engine/view/QuickTableRenderer.h"
@@ -30,7 +31,10 @@
 #include "workspace/panel/PanelOrderCommands.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <initializer_list>
@@ -185,6 +189,19 @@ void PositionsTableViewController::viewDidLoad() {
     placeButtons();
     updateBulkControls();
     setSelectionButtonsEnabled(false);
+    // The header's menu also offers restoring the panel and its settings.
+    for (QAction* item : {restoreMenuItem(), settingsMenuItem()}) {
+        if (item != nullptr && !quickTable()->headerMenu()->actions().contains(item)) {
+            quickTable()->headerMenu()->addAction(item);
+        }
+    }
+    if (QWidget* empty = quickTable()->emptyContentView(); empty != nullptr && empty->layout() == nullptr) {
+        auto* layout = new QVBoxLayout(empty);
+        auto* label = new QLabel(text("panel.positions.noPositions"), empty);
+        label->setAlignment(Qt::AlignCenter);
+        label->setObjectName(QStringLiteral("PositionsEmptyLabel"));
+        layout->addWidget(label);
+    }
     quickTable()->sortByColumn("panel.positions.date_time", false);
     quickTable()->setShowTotal(true);
     quickTable()->reloadData(true, false, true);
@@ -328,6 +345,33 @@ void PositionsTableViewController::buttonPass() {
 void PositionsTableViewController::quickTableDidReload(QuickTable& table) {
     TableViewController::quickTableDidReload(table);
     scheduleButtonPass();
+    closeMenuIfPositionGone();
+}
+
+void PositionsTableViewController::quickTableRowsRightClicked(QuickTable& table, const Rows& rows,
+                                                              const QInputEvent* event) {
+    TableViewController::quickTableRowsRightClicked(table, rows, event);
+    menuPositionID_.reset();
+    for (const RowItemPtr& row : rows) {
+        if (const Position* position = positionOf(row)) {
+            menuPositionID_ = position->positionID;
+            break;
+        }
+    }
+}
+
+void PositionsTableViewController::closeMenuIfPositionGone() {
+    if (!menuPositionID_ || !tableViewMenu->isVisible()) {
+        return;
+    }
+    const std::int64_t id = *menuPositionID_;
+    const std::vector<Position> shown = displayedPositions();
+    const bool kept = std::any_of(shown.begin(), shown.end(), [id](const Position& position) {
+        return position.positionID == id || position.subPositions.count(id) != 0;
+    });
+    if (!kept) {
+        tableViewMenu->close();
+    }
 }
 
 // ---- Trading permission
@@ -519,12 +563,27 @@ void PositionsTableViewController::quickTableClickedOutsideRows(QuickTable& /*ta
 }
 
 void PositionsTableViewController::quickTableDidFilterRows(QuickTable& /*table*/, const Rows& /*rows*/) {
-    // Bulk actions now work on the rows the filter lets through only.
+    // Bulk actions now work on the rows the filter lets through only: they
+    // carry the filter image, and CLX all (every row) is off.
+    if (closeAllButton->image().isNull()) {
+        setFilterImage(namedImage(std::string_view("filterTableIconLight")));
+    }
     clxAllButton->setEnabled(false);
 }
 
 void PositionsTableViewController::quickTableDidClearFilter(QuickTable& /*table*/) {
+    setFilterImage(QImage());
     updateClxAllState(true);
+}
+
+void PositionsTableViewController::setFilterImage(const QImage& image) {
+    for (AlternativeButton* button : {closeAllButton, closePositiveButton, closeNegativeButton,
+                                      closeLongButton, closeShortButton, reverseAllButton}) {
+        button->setImage(image);
+        button->setImagePosition(image.isNull() ? ImagePosition::noImage : ImagePosition::imageLeft);
+        button->sizeToFit();
+    }
+    toolBar()->layoutItems();
 }
 
 void PositionsTableViewController::quickTableDoubleClickRow(QuickTable& /*table*/, RowItem& row) {

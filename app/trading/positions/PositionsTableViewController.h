@@ -17,6 +17,7 @@
 #include "trading/model/OrderEntryEnvironment.h"
 #include "trading/positions/CommonPositionOperationViewController.h"
 
+#include <QImage>
 #include <QPointer>
 
 #include <atomic>
@@ -193,6 +194,10 @@ public:
     DynPropertyList getProperties() override;
     DynPropertyList getDefaultProperties() override;
     bool hasViewMenu() const override { return true; }
+    bool showsTotalsInContextMenu() const override { return false; }
+    // Closes the open context menu when the position it was opened for has
+    // left the shown rows (sub-positions of shown rows included).
+    void closeMenuIfPositionGone();
     bool hasDisplayTrades() const override { return true; }
 
 protected:
@@ -202,6 +207,8 @@ protected:
     void quickTableClickedOutsideRows(QuickTable& table) override;
     void quickTableDidFilterRows(QuickTable& table, const Rows& rows) override;
     void quickTableDidClearFilter(QuickTable& table) override;
+    void quickTableRowsRightClicked(QuickTable& table, const Rows& rows, const QInputEvent* event) override;
+    void setFilterImage(const QImage& image);
     void quickTableDoubleClickRow(QuickTable& table, RowItem& row) override;
     void updateSubscriptions() override;
 
@@ -249,6 +256,8 @@ private:
     // Positions whose close or reverse is out, until a message about them.
     std::set<std::int64_t> inFlight_;
     QPointer<QTimer> resetTimer_;
+    // The first right-clicked position of the menu last opened.
+    std::optional<std::int64_t> menuPositionID_;
     QPointer<CommonPositionOperationViewController> openDialog_;
     std::unique_ptr<Alert> productTypeAlert_;
     void presentDialog(CommonPositionOperationViewController* dialog);

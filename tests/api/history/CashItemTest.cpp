@@ -459,7 +459,7 @@ TEST_F(CashItemTest, LiveQuotesUpdateTheLastBarOrOpenTheNext) {
     series->onQuote(seriesQuote(kSeriesDay0 + 9 * kSeriesHour, 1), KXSubscriptionType::quoteLevel1);
     drain(series);
     EXPECT_EQ(series->droppedQuotes().older, 1);
-    series->perform([&] { EXPECT_EQ(series->timeToNextBarText(), formatTimeIntervalAuto(180)); });
+    series->perform([&] { EXPECT_EQ(series->timeToNextBarText(), formatRemaining(180)); });
 }
 
 TEST_F(CashItemTest, LiveQuotesOutsideTheShownSessionAreIgnored) {

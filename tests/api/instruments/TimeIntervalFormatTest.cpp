@@ -94,5 +94,30 @@ TEST_F(TimeIntervalFormatTest, AutomaticChoice) {
     }
 }
 
+// The countdown's words: seconds, m:s, h:m unpadded, then days and years.
+TEST_F(TimeIntervalFormatTest, RemainingTimeOfACountdown) {
+    const struct {
+        double seconds;
+        const char* text;
+    } cases[] = {
+        {0, ""},
+        {-5, ""},
+        {0.9, ""},
+        {59, "59s"},
+        {61, "1:1"},
+        {247, "4:7"},
+        {3'599, "59:59"},
+        {2 * 3'600 + 5 * 60 + 59, "2:5"},
+        {kDaySeconds + 59 * 60, "1d"},
+        {2 * kDaySeconds + 3 * 3'600, "2d3h"},
+        {31'622'399, "365d23h"},
+        {31'622'400, "1y2d"},
+        {std::numeric_limits<double>::infinity(), ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(formatRemaining(c.seconds), c.text) << c.seconds;
+    }
+}
+
 } // namespace
 } // namespace quantelo

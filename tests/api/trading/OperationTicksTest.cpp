@@ -1,7 +1,9 @@
 #include "trading/OperationTicks.h"
 
+#include "foundation/numbers/FormattingSettings.h"
 #include "instruments/SymbolInfo.h"
 #include "support/DecimalLiteral.h"
+#include "support/ScopedInstall.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,42 @@ TEST(OperationTicksTest, ContractMultiplierIsTheLotSizeElseTheBandsUnitCost) {
         } else {
             EXPECT_EQ(value, expected.doubleValue());
         }
+    }
+}
+
+class VolumeInLots final : public FormattingSettings {
+public:
+    explicit VolumeInLots(bool inLots) : inLots_(inLots) {}
+    bool disableRegionalFormattingNumbers() const override { return true; }
+    bool showQuantityInLots() const override { return inLots_; }
+
+private:
+    bool inLots_;
+};
+
+// Lots when the settings show lots, units otherwise; a delta keeps its sign
+// unless asked not to.
+TEST(OperationTicksTest, VolumeTextsFollowTheLotSetting) {
+    SymbolInfo::Fields fields;
+    fields.lotSize = dec("100");
+    fields.lotSizeDoubleValue = 100;
+    fields.lotStepPrecision = 1;
+    fields.qtyStepPrecision = 0;
+    const SymbolInfo symbol(std::move(fields));
+    struct Case {
+        bool inLots;
+        double volume;
+        bool unsignedText;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {true, 2550, false, "25.5"}, {false, 2550, false, "2550"}, {true, -2550, false, "-25.5"},
+        {true, -2550, true, "25.5"}, {false, 0, false, "0"},       {false, std::nan(""), false, ""},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.volume);
+        const ScopedInstall<FormattingSettings> settings(std::make_shared<VolumeInLots>(each.inLots));
+        EXPECT_EQ(OperationTicks::formatVolumeText(symbol, each.volume, each.unsignedText), each.expected);
     }
 }
 

@@ -275,18 +275,18 @@ TEST_F(ChartIndicatorsTest, AnIndicatorGetsItsDataSourceOnTheSeriesQueue) {
     chart_->addIndicator(early);
     // No series yet: nothing built.
     EXPECT_EQ(early->dataSourcesMade, 0);
-    EXPECT_FALSE(early->dataSource());
+    EXPECT_FALSE(early->cashItem());
 
     auto item = test::showBars(*chart_, 50);
     auto late = std::make_shared<FakeIndicator>("LATE", true);
     chart_->addIndicator(late);
     EXPECT_EQ(late->dataSourcesMade, 1);
-    EXPECT_EQ(late->dataSource(), chart_->cashItem);
+    EXPECT_EQ(late->cashItem(), chart_->cashItem);
 
     // A restored pane's indicators are connected too.
     auto restored = std::make_shared<FakeIndicator>("RESTORED", true);
     chart_->restoreWindows({paneRecord(100, {}, true), paneRecord(50, {restored})});
-    EXPECT_EQ(restored->dataSource(), chart_->cashItem);
+    EXPECT_EQ(restored->cashItem(), chart_->cashItem);
 }
 
 TEST_F(ChartIndicatorsTest, RebuildingThePlatesKeepsTheStateOfTheRemainingOnes) {

@@ -42,10 +42,10 @@ public:
     }
 };
 
-struct RangePane {
+struct AutoScalePane {
     std::shared_ptr<ChartWindow> window = std::make_shared<ChartWindow>();
     std::shared_ptr<RangeRenderer> renderer = std::make_shared<RangeRenderer>();
-    RangePane() {
+    AutoScalePane() {
         window->rectangle = QRectF(0, 0, 400, 440);
         window->paddingRight = 0;
         window->renderers.push_back(renderer);
@@ -75,7 +75,7 @@ TEST(ChartWindowTest, AutoScaleFitsDataLabelsAndPadding) {
         {"no free height: bare range", 10, 20, {}, 300, 10, 20},
     };
     for (const auto& c : cases) {
-        RangePane pane;
+        AutoScalePane pane;
         pane.renderer->low = c.low;
         pane.renderer->high = c.high;
         pane.renderer->top = c.top;
@@ -87,7 +87,7 @@ TEST(ChartWindowTest, AutoScaleFitsDataLabelsAndPadding) {
 }
 
 TEST(ChartWindowTest, AutoScaleWithoutAnswerKeepsRangeAndConsumesFlags) {
-    RangePane pane;
+    AutoScalePane pane;
     pane.renderer->answers = false;
     pane.window->fMinFloatY = 3;
     pane.window->fMaxFloatY = 7;
@@ -99,14 +99,14 @@ TEST(ChartWindowTest, AutoScaleWithoutAnswerKeepsRangeAndConsumesFlags) {
     EXPECT_FALSE(pane.window->calculateOnce);
 
     // A renderer left out of auto-scale is not asked.
-    RangePane skipped;
+    AutoScalePane skipped;
     skipped.renderer->setUseInAutoScale(false);
     skipped.window->calculateAutoScale();
     EXPECT_EQ(skipped.renderer->asked, 0);
 }
 
 TEST(ChartWindowTest, AutoScaleOffRunsOnceThenOnRequest) {
-    RangePane pane;
+    AutoScalePane pane;
     pane.window->autoScale = false;
     pane.window->calculateAutoScale();
     pane.window->calculateAutoScale();

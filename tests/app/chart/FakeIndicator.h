@@ -23,6 +23,7 @@ public:
     explicit FakeIndicator(QString title = QStringLiteral("FAKE"), bool ownPane = false)
         : title(std::move(title)) {
         separatedWindow = ownPane;
+        period = 14;
     }
 
     QString title;
@@ -30,11 +31,10 @@ public:
     std::vector<QString> values;
     QColor colour = QColor(40, 110, 200);
     std::atomic<int> dataSourcesMade{0};
-    int period = 14;
 
     std::string typeName() const override { return "FakeIndicator"; }
-    QString name() const override { return title; }
-    nlohmann::ordered_json encode() const override {
+    QString shortName() const override { return title; }
+    nlohmann::ordered_json encode() override {
         return {{"title", title.toStdString()}, {"period", period}, {"ownPane", separatedWindow}};
     }
     void createDataSource(const std::shared_ptr<CashItem>& series) override {

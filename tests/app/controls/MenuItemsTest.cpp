@@ -224,5 +224,35 @@ TEST_F(MenuItemsTest, DisabledTooltipItemCarriesItsTooltipOnItsOwnViewUntilEnabl
     EXPECT_NE(item.itemView(), nullptr);
 }
 
+TEST_F(MenuItemsTest, HidingATooltipItemKeepsItsStateAndItsTitleFollows) {
+    // Hiding an action disables it for Qt; handing a view over shows it again.
+    TooltipMenuItem item(QStringLiteral("Modify"));
+    item.setVisible(false);
+    EXPECT_FALSE(item.isVisible());
+    EXPECT_EQ(item.itemView(), nullptr);
+    item.setVisible(true);
+    EXPECT_TRUE(item.isEnabled());
+    EXPECT_EQ(item.itemView(), nullptr);
+
+    item.setEnabled(false);
+    ASSERT_NE(item.itemView(), nullptr);
+    item.setVisible(false);
+    EXPECT_FALSE(item.isVisible());
+    item.setVisible(true);
+    EXPECT_TRUE(item.isVisible());
+    EXPECT_FALSE(item.isEnabled());
+    ASSERT_NE(item.itemView(), nullptr);
+    // A new title reaches the disabled entry's label.
+    item.setText(QStringLiteral("Cancel order #5"));
+    EXPECT_EQ(item.itemLabel()->text(), QStringLiteral("Cancel order #5"));
+
+    // Disabled while hidden: the view comes once it is shown.
+    TooltipMenuItem hidden(QStringLiteral("Cancel by instrument"));
+    hidden.setVisible(false);
+    hidden.setEnabled(false);
+    hidden.setVisible(true);
+    EXPECT_NE(hidden.itemView(), nullptr);
+}
+
 } // namespace
 } // namespace quantelo

@@ -39,6 +39,9 @@
 #include <QMenu>
 #include <QTextBrowser>
 
+#include <QLabel>
+#include <QMenu>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -776,6 +779,52 @@ TEST_F(PositionsPanelTest, NotificationsUpdateRowsInPlaceAndAddOrDropOne) {
     EXPECT_EQ(panel->adapter()->filteredArrayRowItems.size(), 1U);
     EXPECT_FALSE(panel->closeShortButton->isEnabled());
     EXPECT_EQ(panel->adapter()->rowFor(1), before);
+}
+
+TEST_F(PositionsPanelTest, EmptyLabelHeaderMenuFilterImageAndTheMenuThatFollowsItsPosition) {
+    store(position(1, Side::buy));
+    auto leaving = position(2, Side::sell, gbpusd);
+    store(leaving);
+    open();
+    const auto* label = panel->quickTable()->emptyContentView()->findChild<QLabel*>("PositionsEmptyLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("No positions"));
+    EXPECT_TRUE(panel->quickTable()->headerMenu()->actions().contains(panel->settingsMenuItem()));
+    // A View-menu panel keeps "Show totals" out of the top of its menu.
+    EXPECT_FALSE(panel->tableViewMenu->actions().contains(panel->showTotalsItem));
+
+    // Filtered: the six bulk buttons that act on the shown rows carry the image.
+    static_cast<TableViewController&>(*panel).quickTableDidFilterRows(*panel->quickTable(), {});
+    for (AlternativeButton* button :
+         {panel->closeAllButton, panel->closePositiveButton, panel->closeNegativeButton,
+          panel->closeLongButton, panel->closeShortButton, panel->reverseAllButton}) {
+        EXPECT_FALSE(button->image().isNull()) << button->text().toStdString();
+    }
+    EXPECT_TRUE(panel->closeSelectedButton->image().isNull());
+    EXPECT_FALSE(panel->clxAllButton->isEnabled());
+    static_cast<TableViewController&>(*panel).quickTableDidClearFilter(*panel->quickTable());
+    EXPECT_TRUE(panel->closeAllButton->image().isNull());
+
+    // The menu opened for position 2 closes once 2 leaves the table; one for
+    // position 1 stays open when 2 leaves.
+    select({1}, true);
+    panel->tableViewMenu->popup(QPoint(0, 0));
+    cache->positionsDictionary.removeValue(2);
+    cache->allPositionDictionary.removeValue(2);
+    center->post(Notification(StoreNotification::positionRemove(), std::shared_ptr<const Position>(leaving)));
+    drainQueue();
+    EXPECT_TRUE(panel->tableViewMenu->isVisible());
+    panel->tableViewMenu->close();
+    store(leaving);
+    center->post(Notification(StoreNotification::positionAdd(), std::shared_ptr<const Position>(leaving)));
+    drainQueue();
+    select({2}, true);
+    panel->tableViewMenu->popup(QPoint(0, 0));
+    cache->positionsDictionary.removeValue(2);
+    cache->allPositionDictionary.removeValue(2);
+    center->post(Notification(StoreNotification::positionRemove(), std::shared_ptr<const Position>(leaving)));
+    drainQueue();
+    EXPECT_FALSE(panel->tableViewMenu->isVisible());
 }
 
 TEST_F(PositionsPanelTest, PicturesOfThePanel) {

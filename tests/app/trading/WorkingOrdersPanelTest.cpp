@@ -5,6 +5,8 @@
 #include "cache/StoreNotification.h"
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/AlternativeButton.h"
+#include "controls/views/InfoPopoverViewController.h"
+#include "controls/views/TooltipMenuItem.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "platform/BundleResources.h"
@@ -22,6 +24,7 @@
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 #include "trading/Order.h"
+#include "trading/Position.h"
 #include "trading/orders/WorkingOrdersPanelFactory.h"
 #include "trading/orders/WorkingOrdersRowItem.h"
 #include "trading/orders/WorkingOrdersTableAdapter.h"
@@ -33,6 +36,9 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -693,8 +699,9 @@ TEST_F(WorkingOrdersPanelTest, CellClicksOpenTheDialogOnTheirField) {
             (order->stopLossPrice ? " sl=" + order->stopLossPrice->stringValue() : ""));
         EXPECT_EQ(order->clientPanelID, KXPanelId::desktop_Orders_DC);
     };
-    services.openModifyPosition = [&](const Order&, std::optional<PropertyType> focus) {
-        opened.push_back("position:" +
+    services.openModifyPosition = [&](QWidget&, std::shared_ptr<const Position> position,
+                                      std::optional<PropertyType> focus) {
+        opened.push_back("position" + std::to_string(position->positionID) + ":" +
                          std::to_string(static_cast<int>(focus.value_or(PropertyType::withoutType))));
     };
     services.modifyCheck = [](const Order&) { return std::optional<std::string>(); };
@@ -707,6 +714,13 @@ TEST_F(WorkingOrdersPanelTest, CellClicksOpenTheDialogOnTheirField) {
     auto closing = storeOrder(5, Side::sell, OrderType::limit, Validity::day, eurusd);
     closing->isOpen = false;
     closing->positionID = 77;
+    auto position = std::make_shared<Position>();
+    position->positionID = 77;
+    cache->positionsDictionary.setValue(position, 77);
+    // A closing order whose position has left the cache opens nothing.
+    auto orphan = storeOrder(6, Side::sell, OrderType::limit, Validity::day, eurusd);
+    orphan->isOpen = false;
+    orphan->positionID = 78;
     open();
     const auto code = [](PropertyType type) { return std::to_string(static_cast<int>(type)); };
     struct Case {
@@ -759,7 +773,8 @@ TEST_F(WorkingOrdersPanelTest, CellClicksOpenTheDialogOnTheirField) {
          "panel.orders.price",
          false,
          false,
-         {"position:" + code(PropertyType::price)}},
+         {"position77:" + code(PropertyType::price)}},
+        {"closing order without its position: nothing", 6, "panel.orders.price", false, false, {}},
         {"trading not allowed: nothing", 1, "panel.orders.price", false, true, {}},
     };
     for (const Case& c : cases) {
@@ -846,6 +861,367 @@ TEST_F(WorkingOrdersPanelTest, ChangeToMarketSendsOneReplaceEach) {
     EXPECT_EQ(askedMessage, "Change 3 orders of 2 accounts to market?");
     EXPECT_EQ(commands->replaced, (std::vector<std::int64_t>{1, 1, 3}));
     EXPECT_EQ(errorEvents, std::vector<std::string>{"bound"});
+}
+
+// One menu item as "title|shown|enabled|tool tip".
+std::string itemState(QAction* item) {
+    // Without a tool tip of its own an action answers its title.
+    const QString tip = item->toolTip() == item->text() ? QString() : item->toolTip();
+    return item->text().toStdString() + "|" + (item->isVisible() ? "shown" : "hidden") + "|" +
+           (item->isEnabled() ? "on" : "off") + "|" + tip.toStdString();
+}
+
+TEST_F(WorkingOrdersPanelTest, ContextMenuIsPreparedForTheRightClickedOrders) {
+    // 1 EURUSD day limit buy, 2 GBPUSD GTC stop sell bound to 3, 3 EURUSD limit sell.
+    std::int64_t refusedModify = -1;
+    std::int64_t refusedMarket = -1;
+    struct Case {
+        const char* name;
+        std::vector<std::int64_t> rows;
+        bool twoAccounts;
+        std::int64_t modifyRefused, cancelRefused, marketRefused;
+        bool locked;
+        // modify, cancel (order or selection), by instrument, to market (order or selection).
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"one order, one account",
+         {1},
+         false,
+         -1,
+         -1,
+         -1,
+         false,
+         {"Modify|shown|on|", "Cancel order #1|shown|on|", "Cancel orders for EURUSD|shown|on|",
+          "Change order #1 to market|shown|on|"}},
+        {"one order, two accounts: the account in the instrument's title",
+         {1},
+         true,
+         -1,
+         -1,
+         -1,
+         false,
+         {"Modify|shown|on|", "Cancel order #1|shown|on|", "Cancel orders for EURUSD of Account 10|shown|on|",
+          "Change order #1 to market|shown|on|"}},
+        {"refusals become disabled items with their reasons",
+         {1},
+         false,
+         1,
+         1,
+         1,
+         false,
+         {"Modify|shown|off|no modify", "Cancel order #1|shown|off|refused",
+          "Cancel orders for EURUSD|shown|off|refused", "Change order #1 to market|shown|off|no market"}},
+        {"a bound order alone may still go to market",
+         {2},
+         false,
+         -1,
+         -1,
+         -1,
+         false,
+         {"Modify|shown|on|", "Cancel order #2|shown|on|", "Cancel orders for GBPUSD|shown|on|",
+          "Change order #2 to market|shown|on|"}},
+        {"locked: modify says so, to market off",
+         {1},
+         false,
+         -1,
+         -1,
+         -1,
+         true,
+         {"Modify|shown|off|Trading is not allowed", "Cancel order #1|shown|on|",
+          "Cancel orders for EURUSD|shown|on|", "Change order #1 to market|shown|on|"}},
+        {"two orders: counts, modify and instrument hidden, a bound one keeps market off",
+         {1, 2},
+         false,
+         -1,
+         -1,
+         -1,
+         false,
+         {"Modify|hidden|off|", "Cancel 2 selected orders|shown|on|", "|hidden|off|",
+          "Change 2 selected orders to market|shown|off|"}},
+        {"two orders, one refused: cancel off with its reason",
+         {1, 3},
+         false,
+         -1,
+         3,
+         -1,
+         false,
+         {"Modify|hidden|off|", "Cancel 2 selected orders|shown|off|refused", "|hidden|off|",
+          "Change 2 selected orders to market|shown|on|"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel.reset();
+        cache = std::make_shared<DataCache>();
+        SetUp();
+        services.modifyCheck = [&](const Order& order) -> std::optional<std::string> {
+            if (order.orderID == refusedModify) {
+                return "no modify";
+            }
+            return std::nullopt;
+        };
+        services.executeAtMarketCheck = [&](const Order& order) -> std::optional<std::string> {
+            if (order.orderID == refusedMarket) {
+                return "no market";
+            }
+            return std::nullopt;
+        };
+        storeOrder(1, Side::buy, OrderType::limit, Validity::day, eurusd);
+        storeOrder(2, Side::sell, OrderType::stop, Validity::gtc, gbpusd)->boundToOrderID = 3;
+        storeOrder(3, Side::sell, OrderType::limit, Validity::day, eurusd);
+        if (c.twoAccounts) {
+            addOtherAccount();
+        }
+        refusedModify = c.modifyRefused;
+        refusedOrder = c.cancelRefused;
+        refusedMarket = c.marketRefused;
+        unlocked = !c.locked;
+        open();
+        select(c.rows, true);
+        ASSERT_TRUE(panel->tableViewMenu->isVisible());
+        std::vector<std::string> got;
+        for (QAction* item :
+             {static_cast<QAction*>(panel->modifyItem), static_cast<QAction*>(panel->cancelForOrderIDItem),
+              static_cast<QAction*>(panel->cancelBySymbolForAccountItem),
+              static_cast<QAction*>(panel->changeToMarketIDItem)}) {
+            std::string state = itemState(item);
+            // A hidden item keeps whatever title it had last: only its state counts.
+            if (!item->isVisible() && item != panel->modifyItem) {
+                state = state.substr(state.find('|'));
+            }
+            got.push_back(state);
+        }
+        EXPECT_EQ(got, c.expected);
+        // A bound order is shown: change all to market stays off.
+        EXPECT_FALSE(panel->changeMarketAllItem->isEnabled());
+        EXPECT_EQ(panel->symbolInfoItem->isEnabled(), c.rows.size() == 1);
+        panel->tableViewMenu->close();
+    }
+}
+
+TEST_F(WorkingOrdersPanelTest, ContextMenuLayoutFamiliesAndActions) {
+    storeOrder(1, Side::buy, OrderType::limit, Validity::day, eurusd);
+    storeOrder(4, Side::sell, OrderType::limit, Validity::ioc, eurusd);
+    open();
+    // From the top: modify, Cancel, Change, a separator, then the base's items.
+    const QList<QAction*> top = panel->tableViewMenu->actions();
+    ASSERT_GE(top.size(), 4);
+    EXPECT_EQ(top[0], panel->modifyItem);
+    EXPECT_EQ(top[1], panel->cancelMenuItem);
+    EXPECT_EQ(top[2], panel->changeMenuItem);
+    EXPECT_TRUE(top[3]->isSeparator());
+    std::vector<std::string> cancelTitles;
+    for (QAction* item : panel->cancelMenuItem->menu()->actions()) {
+        cancelTitles.push_back(item->isSeparator() ? "-" : item->text().toStdString());
+    }
+    EXPECT_EQ(cancelTitles, (std::vector<std::string>{"", "-", "", "-", "Cancel all buy orders",
+                                                      "Cancel all sell orders", "Cancel all limit orders",
+                                                      "Cancel all stop orders", "Cancel all day orders",
+                                                      "Cancel all GTC orders", "Cancel all orders"}));
+    // The family items follow the shown orders: buys, sells, days and limits, no stops, no GTC.
+    const auto on = [](TooltipMenuItem* item) { return item->isEnabled() ? '1' : '0'; };
+    const auto families = [&] {
+        return std::string{on(panel->cancelAllBuysItem),   on(panel->cancelAllSellsItem),
+                           on(panel->cancelAllLimitsItem), on(panel->cancelAllStopsItem),
+                           on(panel->cancelAllDaysItem),   on(panel->cancelAllIGTCsItem),
+                           on(panel->cancelAllItem)};
+    };
+    EXPECT_EQ(families(), "1110101");
+    // The header's menu offers the panel's settings too.
+    EXPECT_TRUE(panel->quickTable()->headerMenu()->actions().contains(panel->settingsMenuItem()));
+    // Filtered: the seven family items carry the filter image, cleared with the filter.
+    static_cast<TableViewController&>(*panel).quickTableDidFilterRows(*panel->quickTable(), {});
+    EXPECT_FALSE(panel->cancelAllStopsItem->icon().isNull());
+    EXPECT_FALSE(panel->cancelAllItem->icon().isNull());
+    EXPECT_TRUE(panel->changeMarketAllItem->icon().isNull());
+    EXPECT_FALSE(panel->cancelStopsButton->image().isNull());
+    EXPECT_TRUE(panel->cancelSelectedButton->image().isNull());
+    static_cast<TableViewController&>(*panel).quickTableDidClearFilter(*panel->quickTable());
+    EXPECT_TRUE(panel->cancelAllItem->icon().isNull());
+    EXPECT_TRUE(panel->cancelStopsButton->image().isNull());
+    // A lock turns them off through the coalesced pass.
+    unlocked = false;
+    center->post(Notification(SessionNotification::tradingLockStatusChanged()));
+    drainQueue();
+    EXPECT_EQ(families(), "0000000");
+    unlocked = true;
+    center->post(Notification(SessionNotification::tradingLockStatusChanged()));
+    drainQueue();
+    // The items run their roads: the right-clicked order's cancel, the menu's buys.
+    select({1}, true);
+    panel->cancelForOrderIDItem->trigger();
+    EXPECT_EQ(commands->sent, (std::vector<Sent>{{1, KXPanelId::desktop_Orders_DC}}));
+    panel->tableViewMenu->close();
+    commands->sent.clear();
+    panel->cancelAllSellsItem->trigger();
+    EXPECT_EQ(commands->sent, (std::vector<Sent>{{4, KXPanelId::server_CancelAllOrders}}));
+}
+
+TEST_F(WorkingOrdersPanelTest, ContextMenuOfBackOfficeAdministratorsAndALeavingOrder) {
+    main->rules.functionBOAdmin = true;
+    storeOrder(1, Side::buy, OrderType::limit, Validity::day, eurusd);
+    storeOrder(2, Side::buy, OrderType::limit, Validity::day, gbpusd);
+    open();
+    for (TooltipMenuItem* item :
+         {panel->cancelAllItem, panel->cancelAllBuysItem, panel->cancelAllSellsItem, panel->cancelAllDaysItem,
+          panel->cancelAllIGTCsItem, panel->cancelAllLimitsItem, panel->cancelAllStopsItem,
+          panel->changeMarketAllItem}) {
+        EXPECT_FALSE(item->isVisible()) << item->text().toStdString();
+    }
+    EXPECT_TRUE(panel->cancelForOrderIDItem->isVisible());
+    // The right-clicked order leaves the table: its open menu closes.
+    select({1}, true);
+    ASSERT_TRUE(panel->tableViewMenu->isVisible());
+    const auto removed = *cache->ordersDictionary.valueForKey(1);
+    cache->ordersDictionary.removeValue(1);
+    center->post(Notification(StoreNotification::orderRemoved(), removed));
+    drainQueue();
+    EXPECT_FALSE(panel->tableViewMenu->isVisible());
+}
+
+TEST_F(WorkingOrdersPanelTest, RefusedCancelColumnClickShowsItsReasonBesideTheClick) {
+    storeOrder(1, Side::buy, OrderType::limit, Validity::day, eurusd);
+    refusedOrder = 1;
+    open();
+    panel->show();
+    panel->cellClicked(stored(1), WorkingOrdersTableViewController::kCancelColumn, QPoint(40, 30));
+    ASSERT_NE(panel->cancelRefusalPopover(), nullptr);
+    EXPECT_TRUE(panel->cancelRefusalPopover()->isVisible());
+    EXPECT_EQ(panel->cancelRefusalPopover()->text(), QStringLiteral("refused"));
+    EXPECT_TRUE(commands->sent.empty());
+    EXPECT_TRUE(errorEvents.empty());
+    // A second refusal replaces the first popover.
+    panel->cellClicked(stored(1), WorkingOrdersTableViewController::kCancelColumn, QPoint(60, 30));
+    EXPECT_EQ(panel->cancelRefusalPopover()->text(), QStringLiteral("refused"));
+    refusedOrder = -1;
+    panel->cellClicked(stored(1), WorkingOrdersTableViewController::kCancelColumn, QPoint(60, 30));
+    EXPECT_EQ(commands->sent, (std::vector<Sent>{{1, KXPanelId::desktop_Orders_DC}}));
+    // The empty table says so.
+    panel.reset();
+    cache->ordersDictionary.removeValue(1);
+    open();
+    const auto* label =
+        panel->quickTable()->emptyContentView()->findChild<QLabel*>("WorkingOrdersEmptyLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("No working orders"));
+    EXPECT_EQ(panel->quickTable()->accessibleName(),
+              QStringLiteral("WorkingOrdersTableViewController_tableID"));
+}
+
+namespace {
+
+// The menu and its two submenus side by side, as they open.
+QImage menuPicture(WorkingOrdersTableViewController& panel) {
+    std::vector<QImage> parts;
+    for (QMenu* menu : {panel.tableViewMenu, panel.cancelMenuItem->menu(), panel.changeMenuItem->menu()}) {
+        menu->popup(QPoint(0, 0));
+        parts.push_back(menu->grab().toImage());
+        menu->close();
+    }
+    int width = 0;
+    int height = 0;
+    for (const QImage& part : parts) {
+        width += part.width() + 8;
+        height = std::max(height, part.height());
+    }
+    QImage picture(width, height, QImage::Format_ARGB32);
+    picture.fill(Qt::gray);
+    QPainter painter(&picture);
+    int x = 0;
+    for (const QImage& part : parts) {
+        painter.drawImage(x, 0, part);
+        x += part.width() + 8;
+    }
+    return picture;
+}
+
+} // namespace
+
+TEST_F(WorkingOrdersPanelTest, PicturesOfTheMenusTheFilterImageAndTheQuestions) {
+    const std::filesystem::path folder = test::artefactFolder("trading");
+    ColorManager::applyTheme(ColorTheme::light);
+    const auto save = [&](const QImage& picture, const std::string& name) {
+        EXPECT_FALSE(picture.isNull()) << name;
+        picture.save(QString::fromStdString((folder / name).string()));
+    };
+    services.modifyCheck = [](const Order& order) -> std::optional<std::string> {
+        if (order.orderID == 1) {
+            return "The order is being executed";
+        }
+        return std::nullopt;
+    };
+    storeOrder(1, Side::buy, OrderType::limit, Validity::day, eurusd);
+    storeOrder(2, Side::sell, OrderType::stop, Validity::gtc, gbpusd);
+    storeOrder(3, Side::sell, OrderType::limit, Validity::day, gbpusd, other);
+    addOtherAccount();
+    open();
+    select({1}, true);
+    panel->tableViewMenu->close();
+    save(menuPicture(*panel), "working-orders-menu-one.png");
+    select({2, 3}, true);
+    panel->tableViewMenu->close();
+    save(menuPicture(*panel), "working-orders-menu-two.png");
+    // Filtered: the seven bulk buttons carry the filter image.
+    filterTo([](const Order& order) { return order.operationType == Side::sell; });
+    static_cast<TableViewController&>(*panel).quickTableDidFilterRows(*panel->quickTable(), {});
+    panel->updateButtons();
+    EXPECT_FALSE(panel->cancelAllButton->image().isNull());
+    panel->quickTable()->update();
+    save(panel->grab().toImage(), "working-orders-filtered.png");
+    static_cast<TableViewController&>(*panel).quickTableDidClearFilter(*panel->quickTable());
+
+    // Each question, as the panel asks it.
+    confirm = true;
+    answer = Answer::cancel;
+    std::string next;
+    services.presentConfirmation = [&](Alert& alert) {
+        alert.adjustSize();
+        save(alert.grab().toImage(), "working-orders-confirm-" + next + ".png");
+        alert.cancelAction();
+    };
+    open();
+    const std::pair<std::string, std::function<void()>> questions[] = {
+        {"cancel-all", [&] { panel->cancelAllBtnAction(); }},
+        {"cancel-order", [&] { panel->cancelOrderWithConfirmation(stored(1)); }},
+        {"cancel-selected",
+         [&] {
+             select({1, 2});
+             panel->cancelSelectedBtnAction();
+         }},
+        {"cancel-by-instrument",
+         [&] {
+             select({1});
+             panel->cancelSymbolBtnAction();
+         }},
+        {"cancel-by-instrument-and-account",
+         [&] {
+             select({3}, true);
+             panel->cancelBySymbolAndAccountMenuAction();
+             panel->tableViewMenu->close();
+         }},
+        {"change-to-market",
+         [&] {
+             confirmModify = true;
+             select({1});
+             panel->changeToMarketBtnAction();
+         }},
+        {"change-all-to-market", [&] { panel->changeToMarketAllAction(); }},
+    };
+    int shown = 0;
+    services.presentConfirmation = [&, present = services.presentConfirmation](Alert& alert) {
+        ++shown;
+        present(alert);
+    };
+    open();
+    for (const auto& [name, ask] : questions) {
+        SCOPED_TRACE(name);
+        next = name;
+        const int before = shown;
+        ask();
+        EXPECT_EQ(shown, before + 1);
+    }
+    EXPECT_TRUE(commands->sent.empty());
+    EXPECT_TRUE(commands->replaced.empty());
 }
 
 TEST_F(WorkingOrdersPanelTest, RegistryMakesThePanel) {

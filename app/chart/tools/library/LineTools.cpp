@@ -21,15 +21,26 @@ std::shared_ptr<DataCacheTool> decodeTool(const nlohmann::ordered_json& in,
 } // namespace
 
 void registerLineTools() {
-    DataCacheTool::registerMaker(DataCacheToolToolType::line, &LineDataCacheTool::make);
-    DataCacheTool::registerMaker(DataCacheToolToolType::horizontalLine, &HorizontalLineDataCacheTool::make);
-    DataCacheTool::registerMaker(DataCacheToolToolType::verticalLine, &VerticalLineDataCacheTool::make);
+    // Rows already filled stay (a test may stand in its own class).
+    const auto maker = [](DataCacheToolToolType type, DataCacheTool::Maker make) {
+        if (!DataCacheTool::hasMaker(type)) {
+            DataCacheTool::registerMaker(type, make);
+        }
+    };
+    const auto decoder = [](std::string_view name, ToolViewEncoder::Decoder decode) {
+        if (ToolViewEncoder::decoderOf(name) == nullptr) {
+            ToolViewEncoder::registerClass(name, decode);
+        }
+    };
+    maker(DataCacheToolToolType::line, &LineDataCacheTool::make);
+    maker(DataCacheToolToolType::horizontalLine, &HorizontalLineDataCacheTool::make);
+    maker(DataCacheToolToolType::verticalLine, &VerticalLineDataCacheTool::make);
     ToolView::registerView(DataCacheToolToolType::line, &LineToolView::make);
     ToolView::registerView(DataCacheToolToolType::horizontalLine, &HorizontalLineToolView::make);
     ToolView::registerView(DataCacheToolToolType::verticalLine, &VerticalLineToolView::make);
-    ToolViewEncoder::registerClass("LineDataCacheTool", &decodeTool<LineDataCacheTool>);
-    ToolViewEncoder::registerClass("HorizontalLineDataCacheTool", &decodeTool<HorizontalLineDataCacheTool>);
-    ToolViewEncoder::registerClass("VerticalLineDataCacheTool", &decodeTool<VerticalLineDataCacheTool>);
+    decoder("LineDataCacheTool", &decodeTool<LineDataCacheTool>);
+    decoder("HorizontalLineDataCacheTool", &decodeTool<HorizontalLineDataCacheTool>);
+    decoder("VerticalLineDataCacheTool", &decodeTool<VerticalLineDataCacheTool>);
 }
 
 } // namespace quantelo

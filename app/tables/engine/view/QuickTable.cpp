@@ -184,6 +184,7 @@ void QuickTable::applyAppearance() {
     show(*selectedRowDynProperty, selectedRowBackgroundColor, selectedRowTextColor);
     rightClickColorsDynProperty->setValue(rightClickSelectedRowBackgroundColor);
     renderer_->applyAppearance();
+    backRenderer_->applyAppearance();
     update();
 }
 
@@ -607,6 +608,8 @@ void QuickTable::sortByColumn(const std::string& identifier, bool ascending) {
         prepareRows(true, true);
         finishPass(false);
         isReloading_ = outer;
+        // The pass lays the columns out again: the loop must not go on over them.
+        return;
     }
 }
 

@@ -24,6 +24,10 @@ QuickTableBackRenderer::QuickTableBackRenderer(QuickTable& table)
     : QuickTableBaseRenderer(table),
       groupByRowBackgroundColor(Colors::shared().color(ColorEntry::groupByRowBackgroundColor)) {}
 
+void QuickTableBackRenderer::applyAppearance() {
+    groupByRowBackgroundColor = Colors::shared().color(ColorEntry::groupByRowBackgroundColor);
+}
+
 void QuickTableBackRenderer::draw(QPainter& painter) {
     QuickTable* table = quickTable.data();
     if (table == nullptr) {

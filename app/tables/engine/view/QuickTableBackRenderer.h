@@ -27,8 +27,11 @@ public:
     explicit QuickTableBackRenderer(QuickTable& table);
 
     const double rowHeight = kRowHeight;
-    // Taken from the theme in force when the renderer is made.
+    // Taken from the theme in force when the renderer is made, and again at
+    // each theme change (applyAppearance).
     QColor groupByRowBackgroundColor;
+
+    void applyAppearance();
 
     void draw(QPainter& painter) override;
 

@@ -4,12 +4,15 @@
 #include "foundation/numbers/DecimalPlaces.h"
 #include "session/Session.h"
 #include "session/settings/PlugSettings.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <random>
 #include <string>
@@ -474,6 +477,38 @@ TEST_F(NumberFormattingTest, ConcurrentCallsKeepTheirOwnSettings) {
     b.join();
     c.join();
     EXPECT_EQ(wrong.load(), 0);
+}
+
+// Days, hours and minutes when not zero, seconds only without days and hours,
+// each with its unit and a blank; the sign is dropped.
+TEST_F(NumberFormattingTest, TimeSpansShowTheirLargestParts) {
+    const std::filesystem::path root = test::makeTempDir("time-span");
+    std::filesystem::create_directories(root / "en.lproj");
+    std::ofstream(root / "en.lproj" / "Localizable.strings")
+        << "\"chart.shortPeriodName.D\" = \"d\";\n\"chart.shortPeriodName.H\" = \"h\";\n"
+           "\"chart.shortPeriodName.m\" = \"m\";\n\"chart.shortPeriodName.s\" = \"s\";\n";
+    const std::filesystem::path previous = LanguageSwitch::resourceRoot();
+    LanguageSwitch::setResourceRoot(root);
+    struct Case {
+        std::int64_t span;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, "0s "},
+        {999, "0s "},
+        {90'000, "1m 30s "},
+        {-90'000, "1m 30s "},
+        {3'600'000 + 5'000, "1h "},
+        {2 * 86'400'000 + 5 * 60'000 + 7'000, "2d 5m "},
+        {86'400'000 + 3'600'000 + 60'000, "1d 1h 1m "},
+        {std::numeric_limits<std::int64_t>::min(), "106751991167d 7h 12m "},
+    };
+    for (const Case& each : cases) {
+        EXPECT_EQ(NF::formatTimeSpan(each.span), each.expected) << each.span;
+    }
+    LanguageSwitch::setResourceRoot(previous);
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
 }
 
 } // namespace

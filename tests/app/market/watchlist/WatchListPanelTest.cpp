@@ -11,6 +11,7 @@
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
 #include "market/watchlist/WatchListTableAdapter.h"
+#include "platform/AppFolders.h"
 #include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
 #include "settings/Settings.h"
@@ -22,6 +23,7 @@
 #include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/view/QuickTable.h"
 #include "theme/ColorManager.h"
+#include "workspace/containers/TabItem.h"
 #include "workspace/main/RootWindowController.h"
 #include "workspace/panel/PanelQuoteStore.h"
 #include "workspace/panel/PanelRegistry.h"
@@ -41,6 +43,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 
 namespace quantelo {
 namespace {
@@ -670,6 +673,59 @@ TEST_F(WatchListPanelTest, TheShippedTemplateMakesANewPanel) {
     EXPECT_EQ(rowTradables(*panel), std::vector<std::int64_t>{1});
     EXPECT_EQ(panel->quickTable()->sortDescriptor().key, WatchListTableViewController::kInstrumentColumn);
     EXPECT_TRUE(panel->quickTable()->sortDescriptor().ascending);
+}
+
+// A new panel shows the class's shipped default columns: the bundle's
+// settings file is the factory set when the user's folders hold none. Without
+// it only the two exchange columns would show.
+TEST_F(WatchListPanelTest, ANewPanelShowsTheShippedDefaultColumns) {
+    ColorManager::applyTheme(ColorTheme::light);
+    store({{"Main", {panelSymbol(1)}}});
+    addSymbol(panelSymbol(1));
+    PanelRegistry registry;
+    ASSERT_TRUE(registerWatchListPanel(registry));
+    registry.setContext(std::make_shared<const PanelContext>(context_));
+    const ScopedBundleResourceFolder shipped(test::sourceRoot() / "app" / "resources");
+    const ScopedDataFolder data(test::makeTempDir("watchlist-defaults").string());
+
+    std::unique_ptr<BaseViewController> made = makePanelController(registry, "WatchListTableViewController");
+    auto* panel = dynamic_cast<WatchListTableViewController*>(made.get());
+    ASSERT_NE(panel, nullptr);
+    panel->resize(900, 300);
+    panel->show();
+    drain();
+    std::vector<std::string> shown;
+    for (const auto& column : panel->adapter()->columnsDictionary.orderedColumns()) {
+        if (!column->hidden && column->identifier != ColumnItem::separatorIdentifier) {
+            shown.push_back(column->identifier);
+        }
+    }
+    const std::vector<std::string> expected = {
+        "panel.watchlist.Instrument", "panel.watchlist.Bid",      "panel.watchlist.Ask",
+        "panel.watchlist.Last",       "panel.watchlist.Change",   "panel.watchlist.ChangePr",
+        "panel.watchlist.BidSize",    "panel.watchlist.AskSize",  "panel.watchlist.LastSize",
+        "panel.watchlist.Volume",     "panel.watchlist.High",     "panel.watchlist.Low",
+        "common.trading.exchange",    "common.marketDataExchange"};
+    EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()),
+              std::set<std::string>(expected.begin(), expected.end()));
+    // The table lays out the same columns, and sorts by one of them.
+    std::set<std::string> laidOut;
+    for (const auto& visible : panel->quickTable()->visibleColumns()) {
+        laidOut.insert(visible.column->identifier);
+    }
+    laidOut.erase(ColumnItem::separatorIdentifier);
+    EXPECT_EQ(laidOut, std::set<std::string>(expected.begin(), expected.end()));
+    EXPECT_EQ(panel->quickTable()->sortDescriptor().key, WatchListTableViewController::kInstrumentColumn);
+    panel->grab().save(QString::fromStdString(
+        (test::artefactFolder("watchlist") / "new-watchlist-default-columns.png").string()));
+    // The tab shows the panel kind's picture.
+    EXPECT_TRUE(panelIcon(QStringLiteral("WatchListTableViewController"), Qt::black).has_value());
+    panel->hide();
+    auto* tab = new TabItem(made.release());
+    tab->resize(160, 24);
+    tab->grab().save(
+        QString::fromStdString((test::artefactFolder("watchlist") / "watchlist-tab.png").string()));
+    delete tab;
 }
 
 TEST_F(WatchListPanelTest, Pictures) {

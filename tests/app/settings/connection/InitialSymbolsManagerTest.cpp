@@ -95,6 +95,24 @@ TEST_F(InitialSymbolsManagerTest, EverySaveWritesWhatEveryOwnerGaveSinceTheStart
     EXPECT_EQ(std::set<std::int32_t>(read->begin(), read->end()), (std::set<std::int32_t>{101, 102}));
 }
 
+// A watch-list symbol the cache does not hold yet enters at the first save
+// after the cache learns it; saves with nothing new write the same set.
+TEST_F(InitialSymbolsManagerTest, ASymbolUnknownToTheCacheEntersOnceItIsKnown) {
+    auto owner = std::make_shared<ListedSymbols>(std::vector<SymbolID>{tradable(9)});
+    manager.addSubscriber(owner);
+    ASSERT_TRUE(manager.save(cache, *settings));
+    EXPECT_EQ(fileIDs(), (std::set<std::int32_t>{102}));
+
+    auto instrument = std::make_shared<Instrument>();
+    instrument->instrumentID = 109;
+    cache.symbolsDictionary.get()->setValue(
+        test::SymbolBuilder().id(tradable(9)).instrument(instrument).shared(), tradable(9));
+    ASSERT_TRUE(manager.save(cache, *settings));
+    EXPECT_EQ(fileIDs(), (std::set<std::int32_t>{102, 109}));
+    ASSERT_TRUE(manager.save(cache, *settings));
+    EXPECT_EQ(fileIDs(), (std::set<std::int32_t>{102, 109}));
+}
+
 TEST_F(InitialSymbolsManagerTest, NothingToSaveWritesAnEmptyListAndABadFileReadsAsNothing) {
     DataCache empty;
     ASSERT_TRUE(manager.save(empty, *settings));

@@ -11,14 +11,17 @@
 #include "messages/MarginGroups.h"
 #include "messages/RuleMessages.h"
 #include "platform/BundleResources.h"
+#include "platform/NotificationCenter.h"
 #include "platform/QtMainQueue.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
 #include "tables/engine/model/DualRowItem.h"
 #include "tables/engine/view/QuickTable.h"
+#include "tables/engine/view/QuickTableBackRenderer.h"
 #include "tables/engine/view/QuickTableRenderer.h"
 #include "theme/ColorManager.h"
 #include "theme/Colors.h"
+#include "theme/ThemeNotification.h"
 #include "trading/form/MainDynBuilder.h"
 #include "trading/model/MarketOperationsBuilder.h"
 
@@ -210,6 +213,49 @@ TEST_F(OEMarginViewControllerTest, TheAnswerReachesTheTableStripedOverTheRowsSho
     ASSERT_EQ(completions.size(), 2u);
     block.reset();
     completions.back()(response);
+    drainMainQueue();
+}
+
+// A theme change after the block was made recolours it and its rows.
+TEST_F(OEMarginViewControllerTest, TheBlockFollowsALaterThemeChange) {
+    auto block = makeBlock();
+    auto response = std::make_shared<CheckMarginResponse>();
+    MarginGroup buy;
+    buy.operationMode = OperationMode::buy;
+    buy.buyInitMargin = 50;
+    buy.availableMargin = 900;
+    response->marginGroups = {buy};
+    block->showResponse(response);
+    drainMainQueue();
+    const auto firstStripe = [&] {
+        return block->marginTable()
+            ->tableGroups()
+            .front()
+            .objects.front()
+            ->dualRowObject()
+            ->nameBackgroundColor->light;
+    };
+    ASSERT_FALSE(block->marginTable()->tableGroups().empty());
+    const QColor lightStripe = Colors::shared().tableCellBackgroundColor();
+    EXPECT_EQ(firstStripe(), lightStripe);
+
+    ColorManager::applyTheme(ColorTheme::dark);
+    NotificationCenter::defaultCenter()->post(Notification(colorThemeNotification()));
+    drainMainQueue();
+    const Colors& dark = Colors::shared();
+    ASSERT_NE(dark.tableCellBackgroundColor(), lightStripe) << "the themes share the colour";
+    EXPECT_EQ(firstStripe(), dark.tableCellBackgroundColor());
+    EXPECT_EQ(block->marginTable()->backgroundColor.light, dark.commonContainerBackground());
+    const QImage picture = block->grab().toImage();
+    picture.save(
+        QString::fromStdString((test::artefactFolder("trading") / "margin-block-dark.png").string()));
+    // As a block made in the dark theme: the neutral value colour and the
+    // group line's band follow too.
+    EXPECT_EQ(block->adapter()->colorNeutral, dark.columnTextColor());
+    EXPECT_EQ(block->marginTable()->backRenderer().groupByRowBackgroundColor,
+              dark.color(ColorEntry::groupByRowBackgroundColor));
+    ColorManager::applyTheme(ColorTheme::light);
+    NotificationCenter::defaultCenter()->post(Notification(colorThemeNotification()));
     drainMainQueue();
 }
 

@@ -12,6 +12,9 @@
 #include "codec/wire/TypedFieldAccess.h"
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/QLTradeButton.h"
+#include "controls/inputs/LeftRightButtonNumericControl.h"
+#include "controls/inputs/LeftRighthButtonTextEdit.h"
+#include "controls/views/InfoPopoverViewController.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "messages/MarginGroups.h"
 #include "messages/RuleMessages.h"
@@ -24,11 +27,15 @@
 #include "stores/MarketOperationExecutor.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestApplication.h"
+#include "support/TestPaths.h"
 #include "tables/engine/model/DualRow.h"
 #include "tables/engine/view/QuickTable.h"
+#include "tables/engine/view/QuickTableRenderer.h"
 #include "theme/branding/CommissionInfoData.h"
+#include "trading/OperationTicks.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
+#include "trading/QuantityControl.h"
 #include "trading/TradingPropertyEditors.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/MarginTableAdapter.h"
@@ -37,8 +44,17 @@
 #include "trading/orderentry/OrderEntryViewController.h"
 #include "trading/orderentry/SimpleOEController.h"
 #include "workspace/PanelContext.h"
+#include "workspace/containers/CollectionTabsView.h"
+#include "workspace/containers/OpenPanels.h"
+#include "workspace/containers/TabContainerStore.h"
+#include "workspace/containers/TabItem.h"
+#include "workspace/containers/TabViewController.h"
 #include "workspace/panel/PanelOrderCommands.h"
+#include "workspace/panel/PanelRegistry.h"
+#include "workspace/records/WindowObject.h"
+#include "workspace/records/WorkspaceManager.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
 
@@ -62,8 +78,10 @@ protected:
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         installTradingPropertyEditors();
         SimulatorFixture::SetUp();
-        startSimulator(test::scenario("demo.json", [this](nlohmann::ordered_json& json) {
-            test::makeDemoTradable(json, kEntryAccount);
+        startSimulator(test::scenario(scenarioName(), [this](nlohmann::ordered_json& json) {
+            for (const std::int64_t account : tradableAccounts()) {
+                test::makeDemoTradable(json, account);
+            }
             editScenario(json);
         }));
         SessionParts parts;
@@ -91,8 +109,17 @@ protected:
         LanguageSwitch::setResourceRoot(previousRoot_);
     }
 
-    // Further changes of a fixture's platform, before it starts.
+    // The fixture's platform, the accounts that may trade on it and further
+    // changes before it starts.
+    virtual const char* scenarioName() const { return "demo.json"; }
+    virtual std::vector<std::int64_t> tradableAccounts() const { return {kEntryAccount}; }
     virtual void editScenario(nlohmann::ordered_json& /*json*/) {}
+
+    bool waitForAccount(std::int64_t account) {
+        return waitFor([account] {
+            return SessionShared().dataCache()->accountsDictionary.valueForKey(account).has_value();
+        });
+    }
 
     bool waitFor(const std::function<bool()>& condition) {
         return SimulatorFixture::waitFor(
@@ -124,10 +151,11 @@ protected:
         return panels;
     }
 
-    std::shared_ptr<MarketOperationsBuilder> limitOrder(MarketOperationType side, const char* price) {
+    std::shared_ptr<MarketOperationsBuilder> limitOrder(MarketOperationType side, const char* price,
+                                                        std::int64_t account = kEntryAccount) {
         auto order =
             std::make_shared<MarketOperationsBuilder>(OrderEntryViewController::environmentOf(context_));
-        order->accountID = kEntryAccount;
+        order->accountID = account;
         order->symbolID = SymbolID(kEntryRoute, kEntryEurUsd);
         order->side = side;
         order->orderType = OrderType::limit;
@@ -260,86 +288,316 @@ TEST_F(OrderEntrySimulatorTest, APanelPlacesOneOrderAndTheDialogModifiesIt) {
     EXPECT_FALSE(requests(MessageID::cancelOrder).empty());
 }
 
-// A platform whose margin answer is the full one: a buy and a sell group,
-// fees of two commission types, swaps and the buying-power group's name.
-class OrderEntryFullMarginSimulatorTest : public OrderEntrySimulatorTest {
+// A workspace's tab container holding an order entry panel is stored and
+// restored through the registry and the panel files, as at the next launch;
+// the restored panel places its order.
+TEST_F(OrderEntrySimulatorTest, ARestoredWorkspaceBringsBackThePanelWithItsOrder) {
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "order-entry-workspace-test"));
+    SessionShared().setIsTradingUnlocked(true);
+    ASSERT_TRUE(waitForAccount(kEntryAccount));
+    PanelRegistry registry;
+    ASSERT_TRUE(OrderEntryViewController::registerIn(registry));
+    registry.setContext(std::make_shared<const PanelContext>(context_));
+    const std::string folder = test::makeTempDir("order-entry-workspace").string();
+
+    WindowObject record;
+    {
+        OpenPanels open;
+        open.registry = &registry;
+        TabViewController container(open);
+        auto panel = std::make_unique<OrderEntryViewController>(
+            context_, limitOrder(MarketOperationType::buy, "1.0900"),
+            OrderEntryViewController::servicesOf(context_));
+        panel->loadViewIfNeeded();
+        container.appendTab(new TabItem(panel.release()));
+        WorkspaceManager manager;
+        ASSERT_TRUE(storeTabContainer(record, container, manager, folder));
+    }
+    ASSERT_EQ(record.tabs.size(), 1u);
+    EXPECT_EQ(record.tabs[0]->contentClassName, "OrderEntryViewController");
+
+    OpenPanels reopened;
+    reopened.registry = &registry;
+    const std::shared_ptr<const Account> main = SessionShared().dataCache()->accountWithID(kEntryAccount);
+    ASSERT_NE(main, nullptr);
+    std::unique_ptr<TabViewController> restored = makeTabContainer(record, reopened, main.get(), folder);
+    ASSERT_NE(restored, nullptr);
+    ASSERT_EQ(restored->collectionTabsView()->tabItems.size(), 1u);
+    auto* panel = dynamic_cast<OrderEntryViewController*>(
+        restored->collectionTabsView()->tabItems.front()->tabController.data());
+    ASSERT_NE(panel, nullptr) << "restored as a placeholder";
+    ASSERT_TRUE(panel->builder()->price);
+    EXPECT_DOUBLE_EQ(panel->builder()->price->doubleValue(), 1.09);
+    EXPECT_EQ(panel->builder()->orderType, OrderType::limit);
+    EXPECT_EQ(panel->builder()->accountID, kEntryAccount);
+    ASSERT_TRUE(panel->builder()->symbolID);
+    EXPECT_EQ(*panel->builder()->symbolID, SymbolID(kEntryRoute, kEntryEurUsd));
+
+    panel->sendOperation(nullptr);
+    ASSERT_TRUE(waitFor([&] { return !requests(MessageID::newOrder).empty(); }))
+        << (panel->error() ? *panel->error() : std::string("no error shown"));
+    EXPECT_EQ(requests(MessageID::newOrder), std::vector<int>{static_cast<int>(KXPanelId::desktop_OE)});
+}
+
+// A platform that fills an order of 11 lots two seconds after accepting it:
+// the scripted fill's order report (and what follows it on the connection)
+// is held back, so a modify dialog can be open on the working order.
+class OrderEntryLateFillSimulatorTest : public OrderEntrySimulatorTest {
 protected:
     void editScenario(nlohmann::ordered_json& json) override {
-        const auto fee = [](int type, double amount) {
-            return nlohmann::ordered_json{
-                {"type", "commissionResponse"},
-                {"fields", {{"commissionType", type}, {"amount", amount}, {"assetId", 1}}}};
-        };
-        const auto side = [&](int mode, double init, std::vector<nlohmann::ordered_json> fees) {
-            return nlohmann::ordered_json{{"type", "margin"},
-                                          {"fields",
-                                           {{"routeId", kEntryRoute},
-                                            {"tradableInstrumentId", kEntryEurUsd},
-                                            {"accountId", kEntryAccount},
-                                            {"operationMode", mode},
-                                            {"buyInit", init},
-                                            {"sellInit", init},
-                                            {"buySupp", init / 2},
-                                            {"sellSupp", init / 2},
-                                            {"warnMarginSize", init * 0.75},
-                                            {"warnMarginSizeShort", init * 0.75},
-                                            {"availableMargin", 90000.0},
-                                            {"swapBuy", -0.5},
-                                            {"swapSell", 0.25},
-                                            {"name", "Equities"}}},
-                                          {"groups", fees}};
-        };
-        json["replies"].push_back(
-            {{"request", "checkMarginRequest"},
-             {"role", "trade"},
-             {"reply",
-              {{"type", "checkMarginResp"},
-               {"groups", {side(1, 12.0, {fee(0, 2.0), fee(1, 1.0)}), side(2, 30.0, {fee(0, 4.0)})}}}}});
+        json["orders"]["scripts"].push_back(
+            {{"when", {{"tradableInstrumentId", kEntryEurUsd}, {"amount", 11.0}}},
+             {"steps",
+              {{{"status", "new"}}, {{"status", "accepted"}}, {{"status", "filled"}, {"price", 1.0842}}}}});
+        json["controls"]["delay"].push_back(
+            {{"match", {{"type", "openOrder"}, {"fields", {{"orderStatus", 31}, {"amount", 11.0}}}}},
+             {"milliseconds", 2000}});
     }
 };
 
-TEST_F(OrderEntryFullMarginSimulatorTest, TheMarginBlockShowsTheSidesFeesAndSwapsOfTheAnswer) {
-    ASSERT_NO_FATAL_FAILURE(logOn("demo", "order-entry-margin-test"));
+TEST_F(OrderEntryLateFillSimulatorTest, AFillClosesTheOpenModifyDialog) {
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "order-entry-late-fill-test"));
     SessionShared().setIsTradingUnlocked(true);
-    ASSERT_TRUE(waitFor([] {
-        return SessionShared().dataCache()->accountsDictionary.valueForKey(kEntryAccount).has_value();
-    }));
-    struct Case {
-        MarketOperationType side;
-        std::string initMargin;
-        std::string perLot;
-        std::optional<std::string> perFill;
+    ASSERT_TRUE(waitForAccount(kEntryAccount));
+    auto order = limitOrder(MarketOperationType::buy, "1.0500");
+    order->amount = Decimal(11);
+    auto panel = std::make_unique<OrderEntryViewController>(context_, order,
+                                                            OrderEntryViewController::servicesOf(context_));
+    panel->loadViewIfNeeded();
+    panel->sendOperation(nullptr);
+    ASSERT_TRUE(waitFor([&] { return workingOrderAt(1.05) != nullptr; }))
+        << (panel->error() ? *panel->error() : std::string("no error shown"));
+
+    auto services = ModifyOrderViewController::servicesOf(context_);
+    std::vector<std::string> messages;
+    services.runAlert = [&messages](Alert& alert) {
+        messages.push_back(alert.message ? alert.message->toStdString() : std::string());
+        return true;
     };
-    for (const Case& c : {Case{MarketOperationType::buy, "12.00", "-2.00", "-1.00"},
-                          Case{MarketOperationType::sell, "30.00", "-4.00", std::nullopt}}) {
-        SCOPED_TRACE(c.side == MarketOperationType::buy ? "buy" : "sell");
+    auto dialog =
+        ModifyOrderViewController::makeForOrder(context_, workingOrderAt(1.05), std::nullopt,
+                                                OrderEntryViewController::environmentOf(context_), services);
+    ASSERT_NE(dialog, nullptr);
+    dialog->show();
+    ASSERT_TRUE(dialog->isObserving());
+    EXPECT_FALSE(dialog->isDismissed()) << "the fill is still held back";
+
+    ASSERT_TRUE(waitFor([&] { return dialog->isDismissed(); }));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.front(), localized("screen.modifyOrder.orderWasFilledMessage"));
+    EXPECT_EQ(workingOrderAt(1.05), nullptr);
+    EXPECT_TRUE(requests(MessageID::replaceOrder).empty());
+}
+
+// The demo route with and without validity changes of working orders: the
+// modify dialog's validity rows follow the route's flag.
+class OrderEntryRouteTifSimulatorTest : public OrderEntrySimulatorTest,
+                                        public ::testing::WithParamInterface<bool> {
+protected:
+    void editScenario(nlohmann::ordered_json& json) override {
+        for (auto& message : json["transfer"]) {
+            if (message["type"] == "route") {
+                message["fields"]["tifModification"] = GetParam();
+            }
+        }
+    }
+};
+
+TEST_P(OrderEntryRouteTifSimulatorTest, TheModifyDialogChangesTheValidityOnlyWhereTheRouteAllows) {
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "order-entry-route-tif-test"));
+    SessionShared().setIsTradingUnlocked(true);
+    ASSERT_TRUE(waitForAccount(kEntryAccount));
+    auto panel =
+        std::make_unique<OrderEntryViewController>(context_, limitOrder(MarketOperationType::sell, "1.5000"),
+                                                   OrderEntryViewController::servicesOf(context_));
+    panel->loadViewIfNeeded();
+    panel->sendOperation(nullptr);
+    ASSERT_TRUE(waitFor([&] { return workingOrderAt(1.5) != nullptr; }));
+    auto dialog = ModifyOrderViewController::makeForOrder(context_, workingOrderAt(1.5));
+    ASSERT_NE(dialog, nullptr);
+    dialog->loadViewIfNeeded();
+    int validityRows = 0;
+    for (const auto& row : dialog->marketOperationsDynProperties) {
+        if (row && row->key == "panel.newOrderEntry.tifPanel") {
+            ++validityRows;
+            EXPECT_EQ(row->enable(), GetParam());
+        }
+    }
+    EXPECT_EQ(validityRows, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, OrderEntryRouteTifSimulatorTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ValidityChangeAllowed" : "NoValidityChange";
+                         });
+
+// The platform that works out the full margin answer itself: a buy and a
+// sell group at their own rates, per-lot, per-fill and percent fees, swaps and,
+// for the account whose asset account has buying-power entries, the name of
+// the first entry; its account 1005 may not trade.
+class OrderEntryFullMarginSimulatorTest : public OrderEntrySimulatorTest {
+protected:
+    static constexpr std::int64_t kBuyingPowerAccount = 1004;
+    static constexpr std::int64_t kLockedAccount = 1005;
+
+    const char* scenarioName() const override { return "demo-margin.json"; }
+    std::vector<std::int64_t> tradableAccounts() const override {
+        return {kEntryAccount, kBuyingPowerAccount};
+    }
+    // The locked account sees the routes and instruments, so that only its
+    // trading rule refuses.
+    void editScenario(nlohmann::ordered_json& json) override {
+        for (const char* value : {"VISIBILITY_ROUTE=-1", "VISIBILITY_INSTRUMENT_GROUP=-1"}) {
+            json["transfer"].push_back(
+                {{"type", "property"},
+                 {"fields", {{"name", "RULE"}, {"id", kLockedAccount}, {"ownerType", 4}, {"value", value}}}});
+        }
+    }
+
+    std::unique_ptr<OrderEntryViewController> panelWithMargin(MarketOperationType side,
+                                                              std::int64_t account) {
+        auto order = limitOrder(side, "1.0900", account);
+        order->amount = Decimal(100);
         auto panel = std::make_unique<OrderEntryViewController>(
-            context_, limitOrder(c.side, "1.0900"), OrderEntryViewController::servicesOf(context_));
+            context_, order, OrderEntryViewController::servicesOf(context_));
         panel->resize(460, 420);
         panel->loadViewIfNeeded();
         panel->setMarginBlockHidden(false, true);
+        panel->show();
         panel->marginViewController->lastUpdate = 0;
         panel->updateMarginInfo();
-        const auto& adapter = panel->marginViewController->adapter();
-        ASSERT_TRUE(
-            waitFor([&] { return !panel->marginViewController->marginTable()->tableGroups().empty(); }));
+        return panel;
+    }
+};
+
+TEST_F(OrderEntryFullMarginSimulatorTest, TheMarginBlockShowsTheNodesSidesFeesSwapsAndBuyingPower) {
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "order-entry-margin-test"));
+    SessionShared().setIsTradingUnlocked(true);
+    ASSERT_TRUE(waitForAccount(kBuyingPowerAccount));
+    struct Case {
+        MarketOperationType side;
+        std::int64_t account;
+        std::string initMargin;
+        bool icon;
+    };
+    // 100 lots at 1.09: 2 % buy, 5 % sell; 2.00 a lot, 1.00 a fill.
+    for (const Case& c : {Case{MarketOperationType::buy, kBuyingPowerAccount, "2.18", true},
+                          Case{MarketOperationType::sell, kBuyingPowerAccount, "5.45", true},
+                          Case{MarketOperationType::buy, kEntryAccount, "2.18", false}}) {
+        SCOPED_TRACE(std::string(c.side == MarketOperationType::buy ? "buy " : "sell ") +
+                     std::to_string(c.account));
+        auto panel = panelWithMargin(c.side, c.account);
+        OEMarginViewController& block = *panel->marginViewController;
+        const auto& adapter = block.adapter();
+        ASSERT_TRUE(waitFor([&] { return !block.marginTable()->tableGroups().empty(); }));
         ASSERT_TRUE(adapter->lastResponse);
         const auto& groups = adapter->lastResponse->marginGroups;
         ASSERT_EQ(groups.size(), 2u);
-        EXPECT_EQ(groups[0].buyingPowerName, "Equities");
         EXPECT_EQ(groups[0].swapBuy, -0.5);
         EXPECT_EQ(groups[1].swapSell, 0.25);
-        EXPECT_EQ(groups[0].commissionResponses.size(), 2u);
-        // The side's group gives the margins and the fees, one row per type.
+        EXPECT_EQ(groups[0].commissionResponses.size(), 3u);
         EXPECT_EQ(adapter->initMarginRow->value, c.initMargin);
         auto& fees = adapter->feeDualRows();
         ASSERT_TRUE(fees.contains(CommissionInfoData::perLotValue));
-        EXPECT_EQ(fees.at(CommissionInfoData::perLotValue)->value, c.perLot);
-        if (c.perFill) {
-            ASSERT_TRUE(fees.contains(CommissionInfoData::perFillValue));
-            EXPECT_EQ(fees.at(CommissionInfoData::perFillValue)->value, *c.perFill);
+        EXPECT_EQ(fees.at(CommissionInfoData::perLotValue)->value, "-200.00");
+        if (fees.contains(CommissionInfoData::perFillValue)) {
+            EXPECT_EQ(fees.at(CommissionInfoData::perFillValue)->value, "-1.00");
         }
+        // The information icon only for the account with buying-power
+        // entries; its popover names the node's group.
+        block.grab();
+        const auto& buttons = block.marginTable()->renderer().btnCellRects;
+        ASSERT_EQ(buttons.size(), c.icon ? 1u : 0u);
+        if (c.icon) {
+            block.quickTableDidClickCell(*block.marginTable(), *buttons.front().cellItem,
+                                         buttons.front().rect);
+            ASSERT_TRUE(block.infoPopover);
+            EXPECT_EQ(block.infoPopover->text(), QStringLiteral("Equities"));
+            block.quickTableDidScroll(*block.marginTable());
+        }
+        panel->hide();
     }
+}
+
+// The account whose rule refuses trading: the panel shows the refusal and
+// sends nothing.
+TEST_F(OrderEntryFullMarginSimulatorTest, AnAccountThatMayNotTradeSendsNothing) {
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "order-entry-locked-test"));
+    SessionShared().setIsTradingUnlocked(true);
+    ASSERT_TRUE(waitForAccount(kLockedAccount));
+    auto panel = std::make_unique<OrderEntryViewController>(
+        context_, limitOrder(MarketOperationType::buy, "1.0900", kLockedAccount),
+        OrderEntryViewController::servicesOf(context_));
+    panel->resize(460, 420);
+    panel->loadViewIfNeeded();
+    panel->validate(ValidationLevel::level1);
+    ASSERT_TRUE(panel->error().has_value());
+    EXPECT_NE(panel->error()->find("not allowed"), std::string::npos) << *panel->error();
+    panel->sendOperation(nullptr);
+    for (int turn = 0; turn < 20; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(requests(MessageID::newOrder).empty());
+}
+
+// The position-sizing calculator on the demo platform (the one-currency account): the quantity that
+// risks 100 of the account's money down to the stop loss, rounded down to the
+// lot step and flashed in the quantity row; opening it explains it once the
+// user keeps the box ticked, and never again once unticked.
+TEST_F(OrderEntryFullMarginSimulatorTest, TheCalculatorSizesTheOrderFromTheRiskAndTheStopLoss) {
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "order-entry-sizing-test"));
+    SessionShared().setIsTradingUnlocked(true);
+    ASSERT_TRUE(waitForAccount(kBuyingPowerAccount));
+    auto order = limitOrder(MarketOperationType::buy, "1.0900", kBuyingPowerAccount);
+    order->slControlEnabled = true;
+    order->slPrice = Decimal::fromString("1.0800");
+    order->accountRiskType = AccountRiskType::realValue;
+    order->accountRiskValue = Decimal(100);
+    auto services = OrderEntryViewController::servicesOf(context_);
+    std::vector<bool> boxes;
+    bool untick = false;
+    services.showInformation = [&](Alert& alert) {
+        boxes.push_back(alert.checkBox && alert.checkBox->isChecked());
+        if (untick && alert.checkBoxHandler) {
+            alert.checkBoxHandler(false);
+        }
+    };
+    settings_->showPositionSizingMessageAgain = true;
+    auto panel = std::make_unique<OrderEntryViewController>(context_, order, services);
+    panel->resize(460, 600);
+    panel->show();
+    QCoreApplication::processEvents();
+    panel->builder()->calculatorIsOpened = true;
+    panel->rebuildProperties(false);
+    QCoreApplication::processEvents();
+    panel->calculatorToggled();
+
+    const auto symbol = SessionShared().dataCache()->symbolWithID(SymbolID(kEntryRoute, kEntryEurUsd));
+    ASSERT_NE(symbol, nullptr);
+    ASSERT_TRUE(panel->builder()->amount);
+    const double amount = panel->builder()->amount->doubleValue();
+    const double step = symbol->lotStep() ? symbol->lotStep()->doubleValue() : 1.0;
+    const double perLot = 0.01 * OperationTicks::contractMultiplierDouble(*symbol);
+    EXPECT_GT(amount, 0);
+    EXPECT_LE(amount * perLot, 100 + 1e-9) << "no more than the risk is lost at the stop";
+    EXPECT_GT((amount + step) * perLot, 100 - 1e-9) << "one lot step more would lose more";
+    const auto row = panel->marketOperationsDynPropertyDict.find(PropertyType::quantity);
+    ASSERT_NE(row, panel->marketOperationsDynPropertyDict.end());
+    auto* editor = qobject_cast<QuantityControl*>(row->second->innerView());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_DOUBLE_EQ(editor->value.doubleValue(),
+                     amount * (settings_->showQuantityInLots ? 1.0 : symbol->lotSizeDoubleValue()));
+    ASSERT_NE(editor->leftRightButtonTextEdit, nullptr);
+    EXPECT_TRUE(editor->leftRightButtonTextEdit->isHightlighted());
+    EXPECT_EQ(boxes, std::vector<bool>{true});
+
+    // Unticked, the explanation does not come back.
+    untick = true;
+    panel->calculatorToggled();
+    EXPECT_FALSE(settings_->showPositionSizingMessageAgain);
+    panel->calculatorToggled();
+    EXPECT_EQ(boxes.size(), 2u);
+    panel->hide();
 }
 
 } // namespace

@@ -1,0 +1,972 @@
+#include "chart/panel/ChartPanelViewController.h"
+
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
+#include "cache/StoreNotification.h"
+#include "chart/core/ChartDrawingType.h"
+#include "chart/core/ChartMVCCommand.h"
+#include "chart/core/ChartMVCController.h"
+#include "chart/core/ChartMVCModel.h"
+#include "chart/core/ChartWindow.h"
+#include "chart/indicators/IndicatorEncoder.h"
+#include "chart/panel/ChartAggregationsManager.h"
+#include "chart/renderers/ChartInfoWindowRenderer.h"
+#include "chart/tools/ChartToolRenderer.h"
+#include "chart/tools/DataCacheTool.h"
+#include "chart/tools/ToolViewEncoder.h"
+#include "chart/view/Chart.h"
+#include "chart/view/ChartServices.h"
+#include "chart/view/ChartWindowContainer.h"
+#include "chart/view/PaddingHistoryStrategy.h"
+#include "controls/buttons/QLButton.h"
+#include "controls/datasource/DataSourceParentView.h"
+#include "controls/inputs/KXPopUpButton.h"
+#include "controls/inputs/SettablePopupButton.h"
+#include "controls/views/ColoredStackView.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "instruments/SymbolInfo.h"
+#include "platform/AppFolders.h"
+#include "platform/BundleResources.h"
+#include "platform/MainQueue.h"
+#include "platform/QueueAffinity.h"
+#include "session/connection/SessionNotification.h"
+#include "theme/Colors.h"
+#include "theme/KXColor.h"
+#include "theme/ThemeNotification.h"
+#include "workspace/panel/PanelRegistry.h"
+#include "workspace/records/ToolbarPreferences.h"
+#include "workspace/records/Workspace.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <random>
+#include <utility>
+
+namespace quantelo {
+
+namespace {
+
+constexpr int kToolbarHeight = 26;
+
+std::int64_t randomChartId() {
+    static std::mt19937_64 generator{std::random_device{}()};
+    return std::uniform_int_distribution<std::int64_t>(0, 999'999)(generator);
+}
+
+// A key that is present and not null.
+const nlohmann::json* present(const nlohmann::json& object, const char* key) {
+    const auto found = object.find(key);
+    return found == object.end() || found->is_null() ? nullptr : &*found;
+}
+
+std::map<int, bool> readScaleMap(const nlohmann::json& object) {
+    std::map<int, bool> result;
+    for (const auto& [key, value] : object.items()) {
+        result[std::stoi(key)] = value.get<bool>();
+    }
+    return result;
+}
+
+} // namespace
+
+ChartPanelViewController::ChartPanelViewController(const PanelContext& context, ChartPanelServices services,
+                                                   QWidget* parent)
+    : BaseViewController(context, parent, std::string(kRegistryName)), services_(std::move(services)) {
+    identifierPanel = "panel.chart";
+    chartTitle = QString::fromStdString(localized("panel.chart"));
+    // The panel's layout: the toolbar strip over the content stack that holds
+    // the chart (and, later, the trading panel beside it).
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    toolbarStack = new ColoredStackView(Qt::Horizontal, this);
+    toolbarStack->setObjectName(QStringLiteral("toolbarStack"));
+    toolbarStack->setFixedHeight(kToolbarHeight);
+    QBoxLayout* strip = toolbarStack->stack();
+    strip->setContentsMargins(4, 3, 4, 3);
+    strip->setSpacing(4);
+    leadingToolbar_ = new QHBoxLayout();
+    leadingToolbar_->setSpacing(4);
+    trailingToolbar_ = new QHBoxLayout();
+    trailingToolbar_->setSpacing(4);
+    strip->addLayout(leadingToolbar_);
+    strip->addStretch(1);
+    strip->addLayout(trailingToolbar_);
+    contentStackView = new QWidget(this);
+    contentStackView->setObjectName(QStringLiteral("contentStackView"));
+    auto* content = new QHBoxLayout(contentStackView);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(0);
+    column->addWidget(toolbarStack);
+    column->addWidget(contentStackView, 1);
+    toolBarItem = new QAction(QString::fromStdString(localized("chart.view.toolbar")), this);
+    toolBarItem->setCheckable(true);
+}
+
+ChartPanelViewController::~ChartPanelViewController() {
+    stopQuoteUpdates();
+    observers_.clear();
+    if (chart) {
+        if (chart->model) {
+            chart->model->modelItemChanged.remove(this);
+        }
+        // The bar series goes first.
+        chart->cashItem.reset();
+        chart->setDelegate(nullptr);
+    }
+}
+
+// ---- State
+
+void ChartPanelViewController::encode(nlohmann::ordered_json& object) {
+    BaseViewController::encode(object);
+    if (!chart) {
+        // A panel never shown writes what it was restored with, so that the
+        // next load finds its keys.
+        writeRestoredFields(object);
+        return;
+    }
+    object["chartId"] = chart->chartId;
+    if (const std::optional<TimeFrameInfo> frame = chart->timeFrameInfo()) {
+        object["period"] = frame->period;
+    }
+    windowEncoders.clear();
+    if (chart->windowContainer) {
+        for (const auto& window : chart->windowContainer->windows) {
+            if (window) {
+                windowEncoders.push_back(ChartWindowEncoder::fromWindow(*window));
+            }
+        }
+    }
+    nlohmann::ordered_json windows = nlohmann::ordered_json::array();
+    for (const ChartWindowEncoder& record : windowEncoders) {
+        windows.push_back(record.toJson());
+    }
+    object["windowEncoders"] = std::move(windows);
+    object["currentAggregation"] = currentAggregation.encoded();
+    object["snapToCandle"] = chart->snapToCandle();
+    // The live chart's stay-in-drawing switch and drawing toolbar.
+    object["newToolRenderer"] = chart->storedNewToolRenderer();
+    object["toolBarRenderer"] = chart->storedToolBar();
+    if (chart->infoWindowRenderer) {
+        const QRectF bounds = chart->infoWindowRenderer->lastBounds;
+        object["lastBounds"] = {{bounds.x(), bounds.y()}, {bounds.width(), bounds.height()}};
+        object["infoWindowDocked"] = static_cast<std::int64_t>(chart->infoWindowRenderer->docked);
+    } else {
+        object["lastBounds"] = nullptr;
+        object["infoWindowDocked"] = nullptr;
+    }
+    if (chart->model && chart->model->periodDesc) {
+        object["periodDesc"] = {{"period", chart->model->periodDesc->period},
+                                {"koef", chart->model->periodDesc->koef}};
+    } else {
+        object["periodDesc"] = nullptr;
+    }
+    const auto* widget = qobject_cast<DataSourceParentView*>(chart->dswView.data());
+    object["hideDataSourceWidget"] = widget == nullptr || !widget->displayWidget();
+}
+
+void ChartPanelViewController::writeRestoredFields(nlohmann::ordered_json& object) const {
+    object["chartId"] = oldChartId;
+    object["period"] = period;
+    nlohmann::ordered_json windows = nlohmann::ordered_json::array();
+    for (const ChartWindowEncoder& record : windowEncoders) {
+        windows.push_back(record.toJson());
+    }
+    object["windowEncoders"] = std::move(windows);
+    object["currentAggregation"] = currentAggregation.encoded();
+    object["snapToCandle"] = snapToCandle;
+    if (newToolRenderer) {
+        object["newToolRenderer"] = *newToolRenderer;
+    }
+    object["toolBarRenderer"] = toolBarRenderer ? *toolBarRenderer : nlohmann::ordered_json();
+    object["lastBounds"] = {{infoWindowRectangle.x(), infoWindowRectangle.y()},
+                            {infoWindowRectangle.width(), infoWindowRectangle.height()}};
+    object["infoWindowDocked"] = infoWindowDocked ? nlohmann::ordered_json(*infoWindowDocked) : nullptr;
+    object["periodDesc"] = {{"period", periodDescription.period}, {"koef", periodDescription.koef}};
+    object["hideDataSourceWidget"] = hideDataSourceWidget;
+}
+
+void ChartPanelViewController::initFromDecoder(const nlohmann::json& object) {
+    BaseViewController::initFromDecoder(object);
+    oldChartId = object.at("chartId").get<std::int64_t>();
+    // A null reads as absent: the writer writes null where the chart had
+    // nothing to give.
+    if (const auto* value = present(object, "period")) {
+        period = value->get<std::int64_t>();
+    }
+    currentAggregation = ChartPanelAggregation::decode(object.at("currentAggregation"));
+    if (currentAggregation.type() == ChartAggregationType::renko) {
+        if (const auto* value = present(object, "periodDesc")) {
+            periodDescription =
+                PeriodDesc{value->at("period").get<std::int64_t>(), value->at("koef").get<std::int64_t>()};
+        }
+    }
+    if (const auto* value = present(object, "indicators")) {
+        for (const auto& entry : *value) {
+            // Entries that name no indicator are dropped.
+            if (entry.is_object() && entry.contains("type")) {
+                indicatorList.push_back(entry);
+            }
+        }
+    }
+    if (const auto* value = present(object, "drawingsInSubWindows")) {
+        std::map<int, std::vector<nlohmann::ordered_json>> drawings;
+        for (const auto& [key, tools] : value->items()) {
+            auto& list = drawings[std::stoi(key)];
+            for (const auto& tool : tools) {
+                if (tool.is_object() && tool.contains("type")) {
+                    list.push_back(tool);
+                }
+            }
+        }
+        drawingsInSubWindows = std::move(drawings);
+    }
+    if (const auto* value = present(object, "scaleInSubWindows")) {
+        scaleInSubWindows = readScaleMap(*value);
+    }
+    if (const auto* value = present(object, "windowEncoders")) {
+        windowEncoders.clear();
+        for (const auto& record : *value) {
+            windowEncoders.push_back(ChartWindowEncoder::fromJson(nlohmann::ordered_json(record)));
+        }
+    }
+    snapToCandle = object.at("snapToCandle").get<bool>();
+    if (const auto* value = present(object, "newToolRenderer")) {
+        newToolRenderer = nlohmann::ordered_json(*value);
+    }
+    if (const auto* value = present(object, "toolBarRenderer")) {
+        toolBarRenderer = nlohmann::ordered_json(*value);
+    }
+    if (const auto* value = present(object, "lastBounds")) {
+        const auto& origin = value->at(0);
+        const auto& size = value->at(1);
+        infoWindowRectangle = QRectF(origin.at(0).get<double>(), origin.at(1).get<double>(),
+                                     size.at(0).get<double>(), size.at(1).get<double>());
+    }
+    if (const auto* value = present(object, "infoWindowDocked")) {
+        infoWindowDocked = value->get<std::int64_t>();
+    }
+    const auto* hidden = present(object, "hideDataSourceWidget");
+    hideDataSourceWidget = hidden == nullptr || hidden->get<bool>();
+}
+
+// ---- Construction
+
+ChartServices ChartPanelViewController::makeChartServices() const {
+    const PanelContext& context = panelContext();
+    ChartServices services;
+    const SessionLookups lookups = context.lookups;
+    const auto status = context.connection.status;
+    services.sessionReady = [status, lookups] {
+        return status ? status() == SessionStatus::ready : lookups.dataCache() != nullptr;
+    };
+    services.mainAccountID = [lookups]() -> std::optional<std::int64_t> {
+        const std::shared_ptr<DataCache> cache = lookups.dataCache();
+        const std::shared_ptr<const Account> main = cache ? cache->mainUsersAccount() : nullptr;
+        return main ? std::optional<std::int64_t>(main->accountID) : std::nullopt;
+    };
+    if (context.trading.disableRegionalFormattingNumbers) {
+        services.regionalFormatting = [disable = context.trading.disableRegionalFormattingNumbers] {
+            return !disable();
+        };
+    }
+    services.barSeries = context.barSeries;
+    services.dataSource = context.dataSource;
+    return services;
+}
+
+void ChartPanelViewController::createChart() {
+    ChartServices services = makeChartServices();
+    chart = services_.makeChart ? services_.makeChart(std::move(services), contentStackView)
+                                : std::make_unique<Chart>(std::move(services), contentStackView);
+    chart->chartController->suspendRefreshChart = true;
+    if (auto* widget = qobject_cast<DataSourceParentView*>(chart->dswView.data())) {
+        widget->setDelegate(this);
+        widget->setDisplayWidget(!hideDataSourceWidget);
+    }
+    contentStackView->layout()->addWidget(chart.get());
+}
+
+void ChartPanelViewController::addToolbarView(QWidget* view, int width, int height, bool trailing) {
+    view->setFixedSize(width, height);
+    (trailing ? trailingToolbar_ : leadingToolbar_)->addWidget(view);
+}
+
+void ChartPanelViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    createChart();
+    toolBarItem->setChecked(true);
+    connect(toolBarItem, &QAction::triggered, this, [this](bool checked) { setToolbarVisible(checked); });
+    auto* stripMenu = new QMenu(toolbarStack);
+    stripMenu->addAction(toolBarItem);
+    toolbarStack->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(toolbarStack, &QWidget::customContextMenuRequested, this,
+            [this, stripMenu](const QPoint& at) { stripMenu->popup(toolbarStack->mapToGlobal(at)); });
+
+    selectInstrumentView = new SelectInstrumentView(panelContext().lookups, toolbarStack);
+    selectInstrumentView->setDelegate(this);
+    selectInstrumentView->setup(selectedSymbolID(), true, false);
+    addToolbarView(selectInstrumentView, 120, 20);
+    if (chart->model && selectedSymbol()) {
+        // The model learns the symbol through the commands below.
+    }
+    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+    if (!selectedAccount()) {
+        if (const std::shared_ptr<Workspace> workspace = currentWorkspace()) {
+            const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+            setSelectedAccount(workspace->toolbarPreferences.widgetAccount(
+                {LocalAccountType::tradingSetting, LocalAccountType::primary}, cache.get(),
+                panelContext().settings.get()));
+        }
+    }
+    AccountSelectorServices accountServices;
+    accountServices.lookups = panelContext().lookups;
+    accountServices.notifications = panelContext().notifications;
+    selectAccountView = new SelectAccountView(std::move(accountServices), toolbarStack);
+    selectAccountView->hide();
+    if (linkControl()) {
+        // The account link is offered with two accounts or more (below).
+        linkControl()->styleMask.remove(LinkStyleMask::accountLink);
+    }
+    updateAccountSelectorEnabled();
+    // Without a workspace the stored account id is the panel's account.
+    AccountPtr shown = selectedAccount();
+    if (!shown && cache) {
+        shown = cache->accountWithID(selectedAccountID);
+    }
+    if (const AccountPtr account = shown) {
+        selectAccountView->showAccount(std::vector<std::int64_t>{account->accountID}, true, false);
+        selectAccountView->setDelegate(this);
+        selectAccountView->type = AccountLookupType::singleSelect;
+        selectAccountView->makeAccountItems();
+        runModelCommand(ModelDataType::account, account);
+        if (cache && cache->accountsDictionary.count() >= 2) {
+            if (linkControl()) {
+                linkControl()->styleMask.insert(LinkStyleMask::accountLink);
+            }
+            selectAccountView->show();
+            addToolbarView(selectAccountView, 120, 20);
+        }
+    }
+    // Making the items enables the selector: the linked-workspace rule is
+    // applied again after them.
+    updateAccountSelectorEnabled();
+    if (linkControl()) {
+        linkControl()->styleMask.insert(LinkStyleMask::fullScreen);
+    }
+
+    timeSelector = new SettablePopupButton(toolbarStack);
+    timeSelector->setObjectName(QStringLiteral("ChartAggregationField"));
+    connect(timeSelector->settingsButton(), &QToolButton::clicked, this,
+            [this] { aggregationSettingBtnAction(); });
+    connect(timeSelector, qOverload<int>(&QComboBox::activated), this,
+            [this](int index) { aggregationItemSelected(index); });
+    addToolbarView(timeSelector, 120, 20);
+
+    drawingTypeButton = new KXPopUpButton(toolbarStack);
+    drawingTypeButton->setObjectName(QStringLiteral("ChartDrawingTypeBtn"));
+    connect(drawingTypeButton, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        if (!fillingMenus_ && drawingTypeButton) {
+            const QVariant data = drawingTypeButton->itemData(index);
+            if (data.isValid()) {
+                applyDrawingType(static_cast<ChartDrawingType>(data.toLongLong()));
+            }
+        }
+    });
+    addToolbarView(drawingTypeButton, 38, 20);
+
+    periodTypeButton = new KXPopUpButton(toolbarStack);
+    periodTypeButton->setObjectName(QStringLiteral("ChartPeriodTypeBtn"));
+    connect(periodTypeButton, qOverload<int>(&QComboBox::activated), this,
+            [this](int index) { periodTypeSelectItem(index); });
+    addToolbarView(periodTypeButton, 120, 20);
+
+    drawingToolbarButton = new QLButton(toolbarStack);
+    drawingToolbarButton->setObjectName(QStringLiteral("ChartDrawingToolbarBtn"));
+    drawingToolbarButton->setButtonType(QLButtonType::checkBox);
+    addToolbarView(drawingToolbarButton, 20, 20);
+
+    addIndicatorButton = new QLButton(toolbarStack);
+    addIndicatorButton->setObjectName(QStringLiteral("ChartAddIndicatorBtn"));
+    addIndicatorButton->setButtonType(QLButtonType::button);
+    chart->restoreWindows(windowEncoders);
+    addToolbarView(addIndicatorButton, 20, 20);
+
+    mouseTradingButton_ = new QLButton(toolbarStack);
+    mouseTradingButton_->setButtonType(QLButtonType::checkBox);
+    addToolbarView(mouseTradingButton_, 20, 20, true);
+    oeTradingButton = new QLButton(toolbarStack);
+    oeTradingButton->setButtonType(QLButtonType::checkBox);
+    addToolbarView(oeTradingButton, 20, 20, true);
+
+    // No trading controller before the chart trading panel exists.
+    chart->setDelegate(this);
+    fillTimeSelector();
+    chart->chartController->suspendRefreshChart = false;
+    updatePanelName(selectedSymbol());
+    if (chart->model) {
+        chart->model->modelItemChanged.add(this);
+    }
+    observeNotifications();
+    applyColorTheme();
+
+    chart->chartController->suspendRefreshChart = true;
+    chart->chartId = randomChartId();
+    const std::int64_t newChartId = chart->chartId;
+    const std::optional<SymbolID> symbolID = selectedSymbolID();
+    SymbolPtr symbol = symbolID && cache ? cache->symbolWithID(*symbolID) : nullptr;
+    if (symbol && selectInstrumentView) {
+        selectInstrumentView->setup(symbol->symbolID(), false, false);
+    }
+    if (const AccountPtr account = cache ? cache->accountWithID(selectedAccountID) : nullptr) {
+        setSelectedAccount(account);
+        runModelCommand(ModelDataType::account, account);
+        selectAccountView->showAccount(std::vector<std::int64_t>{account->accountID}, false, false);
+        QPointer<ChartPanelViewController> self(this);
+        selectInstrumentView->accountIDClosure = [self]() -> std::optional<std::int64_t> {
+            if (!self || !self->pSelectedAccount) {
+                return std::nullopt;
+            }
+            return self->pSelectedAccount->accountID;
+        };
+    }
+    if (symbol) {
+        runModelCommand(ModelDataType::instrument, symbol);
+    }
+    const std::optional<TimeFrameInfo> current = chart->timeFrameInfo();
+    const QuoteBarType historyType = current ? current->historyType : QuoteBarType::bid;
+    if (symbolID) {
+        const std::int64_t plan = pSelectedAccount ? pSelectedAccount->spreadPlanID : -1;
+        TimeFrameInfo frame = TimeFrameInfo::makeWithAggregation(
+            *symbolID, period, historyType,
+            currentAggregation.type() == ChartAggregationType::renko ? ChartDataType::renko
+                                                                     : ChartDataType::default_,
+            "", plan, false);
+        if (currentAggregation.type() == ChartAggregationType::renko) {
+            runModelCommand(ModelDataType::range, periodDescription);
+        }
+        runModelCommand(ModelDataType::tfi, frame);
+    }
+    chart->chartController->suspendRefreshChart = false;
+    // The older layout: indicators and drawings kept per panel, after the
+    // windows. Records that name no class of this program are dropped.
+    for (const nlohmann::ordered_json& record : indicatorList) {
+        try {
+            if (const IndicatorEncoder read = IndicatorEncoder::fromJson(record); read.indicator) {
+                chart->addIndicator(read.indicator);
+            }
+        } catch (const nlohmann::json::exception&) {
+        }
+    }
+    if (drawingsInSubWindows) {
+        std::map<int, std::vector<std::shared_ptr<DataCacheTool>>> drawings;
+        for (const auto& [window, records] : *drawingsInSubWindows) {
+            for (const nlohmann::ordered_json& record : records) {
+                try {
+                    if (const ToolViewEncoder read = ToolViewEncoder::fromJson(record); read.tool) {
+                        drawings[window].push_back(read.tool);
+                    }
+                } catch (const nlohmann::json::exception&) {
+                }
+            }
+        }
+        chart->restoreTools(drawings);
+    }
+    // Drawings stored with the panel's old chart id belong to the new one.
+    if (chart->windowContainer) {
+        for (const auto& window : chart->windowContainer->windows) {
+            auto* tools = window ? dynamic_cast<ChartToolRenderer*>(window->toolRenderer.get()) : nullptr;
+            if (tools == nullptr) {
+                continue;
+            }
+            for (const std::shared_ptr<DataCacheTool>& tool : tools->storedTools()) {
+                if (tool && tool->chartId == oldChartId) {
+                    tool->chartId = newChartId;
+                }
+            }
+        }
+    }
+    chart->setSnapToCandle(snapToCandle);
+    // The restored stay-in-drawing switch, the toolbar's side and each group's
+    // tool; a form that fails leaves the defaults and the panel loads.
+    chart->applyStoredDrawingState(newToolRenderer ? &*newToolRenderer : nullptr, std::nullopt,
+                                   toolBarRenderer ? &*toolBarRenderer : nullptr);
+    if (chart->infoWindowRenderer) {
+        chart->infoWindowRenderer->lastBounds = infoWindowRectangle;
+        if (infoWindowDocked && *infoWindowDocked >= 0 && *infoWindowDocked <= 2) {
+            chart->infoWindowRenderer->docked = static_cast<InfoWindowDockingType>(*infoWindowDocked);
+        }
+    }
+    if (scaleInSubWindows) {
+        chart->restoreAutoScale(*scaleInSubWindows);
+    }
+    applyAggregation();
+    if (chart) {
+        chart->isAttached = isAttached();
+    }
+    if (timeSelector) {
+        if (QLabel* image = timeSelector->settingsImage()) {
+            image->setObjectName(QStringLiteral("ChartAggregationBtn"));
+        }
+    }
+    loaded_ = true;
+}
+
+void ChartPanelViewController::observeNotifications() {
+    const std::shared_ptr<NotificationCenter>& center =
+        panelContext().notifications ? panelContext().notifications : NotificationCenter::defaultCenter();
+    QPointer<ChartPanelViewController> self(this);
+    // Notices may come from the library's queues: each runs on the main thread.
+    const auto onMain = [self](void (ChartPanelViewController::*handler)()) {
+        return [self, handler](const Notification&) {
+            const auto run = [self, handler] {
+                if (self) {
+                    (self.data()->*handler)();
+                }
+            };
+            if (!MainQueue::isOffInstalledThread()) {
+                run();
+            } else {
+                MainQueue::async(run);
+            }
+        };
+    };
+    for (const std::string& name :
+         {SessionNotification::connectionPostpondedReconnect(),
+          SessionNotification::connectionStartReconnect(), SessionNotification::connectionStop()}) {
+        observers_.push_back(
+            observe(center, name, onMain(&ChartPanelViewController::suspendAfterConnectionLoss)));
+    }
+    observers_.push_back(observe(center, SessionNotification::didFinishTransfer(),
+                                 onMain(&ChartPanelViewController::reloadAfterTransfer)));
+    observers_.push_back(observe(center, std::string(kChartAggregationsChangedNotification),
+                                 onMain(&ChartPanelViewController::fillTimeSelector)));
+    observers_.push_back(
+        observe(center, colorThemeNotification(), onMain(&ChartPanelViewController::applyColorTheme)));
+    observers_.push_back(observe(center, StoreNotification::responseToSubscribe(),
+                                 onMain(&ChartPanelViewController::updateDataSourceWidget)));
+}
+
+// ---- Model commands
+
+void ChartPanelViewController::runModelCommand(ModelDataType type, const std::any& value) {
+    if (!chart || !chart->chartController) {
+        return;
+    }
+    ChartMVCController& controller = *chart->chartController;
+    if (controller.activeCommand != nullptr) {
+        return;
+    }
+    const ChartMVCCommand command(type);
+    controller.activeCommand = &command;
+    controller.execute(command, value);
+    controller.activeCommand = nullptr;
+}
+
+// ---- Time frame and menus
+
+TimeFrameInfo ChartPanelViewController::timeFrameFor(const ChartPanelAggregation& aggregation,
+                                                     const SymbolID& symbolID, QuoteBarType historyType,
+                                                     std::int64_t spreadPlanID) {
+    const auto tickPeriod = [](std::int64_t value) { return value == 1 ? std::int64_t{0} : -value; };
+    switch (aggregation.type()) {
+    case ChartAggregationType::tick:
+        return TimeFrameInfo::makeWithAggregation(symbolID, tickPeriod(aggregation.value()), historyType,
+                                                  ChartDataType::default_, "", spreadPlanID, false);
+    case ChartAggregationType::time:
+        return TimeFrameInfo::makeWithAggregation(symbolID, aggregation.period() * aggregation.value(),
+                                                  historyType, ChartDataType::default_, "", spreadPlanID,
+                                                  false);
+    case ChartAggregationType::renko: {
+        TFAggregationModeRenko mode;
+        mode.size = static_cast<double>(aggregation.brickSize());
+        mode.style = aggregation.style();
+        const bool advanced = aggregation.style() == RenkoStyle::advancedClassic ||
+                              aggregation.style() == RenkoStyle::advancedHighLow;
+        const bool fullSteps = advanced && aggregation.brickSize() == 1 && aggregation.value() == 1;
+        mode.rExtension = fullSteps ? 100.0 : static_cast<double>(aggregation.rExtension());
+        mode.rInversion = fullSteps ? 100.0 : static_cast<double>(aggregation.inversion());
+        mode.showWicks = aggregation.showWicks();
+        mode.buildCurrentBar = aggregation.buildCurrent();
+        mode.newBoxOnBreak = aggregation.newBoxOnBreak();
+        const std::int64_t base = aggregation.buildsFrom() == 0
+                                      ? tickPeriod(aggregation.value())
+                                      : aggregation.buildsFrom() * aggregation.value();
+        return TimeFrameInfo::makeWithAggregation(symbolID, base, historyType, ChartDataType::renko,
+                                                  mode.makeKey(), spreadPlanID, true);
+    }
+    }
+    return TimeFrameInfo(symbolID, 0, historyType, nullptr);
+}
+
+void ChartPanelViewController::applyAggregation() {
+    if (!chart || !chart->model) {
+        return;
+    }
+    const std::optional<SymbolID> symbolID = selectedSymbolID();
+    const std::optional<TimeFrameInfo> current = chart->timeFrameInfo();
+    if (!symbolID || !current) {
+        return;
+    }
+    chart->aggregationType = currentAggregation.type();
+    const std::int64_t plan = pSelectedAccount ? pSelectedAccount->spreadPlanID : -1;
+    const TimeFrameInfo frame = timeFrameFor(currentAggregation, *symbolID, current->historyType, plan);
+    if (chart->paddingHistoryStrategy) {
+        chart->paddingHistoryStrategy->availableDragging =
+            currentAggregation.type() != ChartAggregationType::renko;
+    }
+    if (timeSelector) {
+        timeSelector->setToolTip(QString::fromStdString(currentAggregation.displayName()));
+    }
+    runModelCommand(ModelDataType::tfi, frame);
+    rebuildDrawingTypeMenu();
+    rebuildPeriodMenu();
+    rebuildDataTypeMenu();
+}
+
+void ChartPanelViewController::rebuildDrawingTypeMenu() {
+    if (!chart || !chart->model || !drawingTypeButton) {
+        return;
+    }
+    fillingMenus_ = true;
+    drawingTypeButton->clear();
+    const ChartMVCModel& model = *chart->model;
+    for (const ChartDrawingType style : model.currentAllowedStyles) {
+        drawingTypeButton->addItem(QString::fromStdString(localized(localizationKey(style))),
+                                   QVariant::fromValue(static_cast<qlonglong>(style)));
+        if (style == model.chartDrawingType) {
+            drawingTypeButton->setCurrentIndex(drawingTypeButton->count() - 1);
+        }
+    }
+    drawingTypeButton->setEnabled(model.currentAllowedStyles.size() != 1);
+    fillingMenus_ = false;
+}
+
+void ChartPanelViewController::rebuildPeriodMenu() {
+    if (!chart || !chart->model || !periodTypeButton) {
+        return;
+    }
+    if (currentAggregation.type() != ChartAggregationType::renko) {
+        periodTypeButton->hide();
+        return;
+    }
+    fillingMenus_ = true;
+    periodTypeButton->show();
+    periodTypeButton->clear();
+    const std::vector<PeriodDesc>& periods = chart->model->currentAllowedPeriods;
+    for (std::size_t at = 0; at < periods.size(); ++at) {
+        periodTypeButton->addItem(QString::fromStdString(periods[at].title()),
+                                  QVariant::fromValue(static_cast<qlonglong>(at)));
+        if (periods[at] == periodDescription) {
+            periodTypeButton->setCurrentIndex(static_cast<int>(at));
+        }
+    }
+    periodTypeButton->setEnabled(periods.size() != 1);
+    fillingMenus_ = false;
+}
+
+void ChartPanelViewController::applyDrawingType(ChartDrawingType style) {
+    if (chart && chart->chartController) {
+        runModelCommand(ModelDataType::style, style);
+    }
+}
+
+void ChartPanelViewController::chartModelItemChanged(const MVCModelItemBase<ModelDataType>& item) {
+    if (item.itemType != ModelDataType::style) {
+        return;
+    }
+    std::optional<ChartDrawingType> selected;
+    if (drawingTypeButton && drawingTypeButton->currentIndex() >= 0) {
+        const QVariant data = drawingTypeButton->currentData();
+        if (data.isValid()) {
+            selected = static_cast<ChartDrawingType>(data.toLongLong());
+        }
+    }
+    if (chart && chart->model && selected == chart->model->chartDrawingType) {
+        return;
+    }
+    rebuildDrawingTypeMenu();
+}
+
+// ---- Commands
+
+void ChartPanelViewController::fillTimeSelector() {
+    if (!timeSelector) {
+        return;
+    }
+    listedAggregations =
+        services_.aggregations ? services_.aggregations() : std::vector<ChartPanelAggregation>{};
+    fillingMenus_ = true;
+    timeSelector->clear();
+    int selected = -1;
+    for (std::size_t at = 0; at < listedAggregations.size(); ++at) {
+        timeSelector->addItem(QString::fromStdString(listedAggregations[at].displayName()));
+        if (selected < 0 && listedAggregations[at] == currentAggregation) {
+            selected = static_cast<int>(at);
+        }
+    }
+    if (selected < 0) {
+        // The panel's own aggregation shows even when the list lacks it.
+        listedAggregations.push_back(currentAggregation);
+        timeSelector->addItem(QString::fromStdString(currentAggregation.displayName()));
+        selected = static_cast<int>(listedAggregations.size()) - 1;
+    }
+    timeSelector->setCurrentIndex(selected);
+    fillingMenus_ = false;
+}
+
+void ChartPanelViewController::aggregationItemSelected(int index) {
+    if (fillingMenus_ || index < 0 || static_cast<std::size_t>(index) >= listedAggregations.size()) {
+        return;
+    }
+    aggregationChosen(listedAggregations[static_cast<std::size_t>(index)]);
+}
+
+void ChartPanelViewController::aggregationChosen(const ChartPanelAggregation& aggregation) {
+    if (!chart) {
+        return;
+    }
+    currentAggregation.copyFrom(aggregation);
+    fillTimeSelector();
+    applyAggregation();
+}
+
+void ChartPanelViewController::aggregationSettingBtnAction() {
+    if (chart && timeSelector && services_.openAggregationSettings) {
+        services_.openAggregationSettings(*this, *timeSelector);
+    }
+}
+
+void ChartPanelViewController::periodTypeSelectItem(int index) {
+    if (fillingMenus_ || !chart || !chart->model || index < 0) {
+        return;
+    }
+    const std::vector<PeriodDesc>& periods = chart->model->currentAllowedPeriods;
+    if (static_cast<std::size_t>(index) < periods.size()) {
+        const PeriodDesc chosen = periods[static_cast<std::size_t>(index)];
+        runModelCommand(ModelDataType::range, chosen);
+    }
+}
+
+void ChartPanelViewController::setToolbarVisible(bool visible) {
+    if (toolBarItem) {
+        toolBarItem->setChecked(visible);
+    }
+    if (toolbarStack) {
+        toolbarStack->setVisible(visible);
+    }
+}
+
+// ---- Subscriptions and delegates
+
+void ChartPanelViewController::instrumentSelected(const std::shared_ptr<const SymbolInfo>& symbol) {
+    if (!symbol) {
+        return;
+    }
+    setSelectedSymbol(symbol);
+    applySymbol(symbol);
+}
+
+void ChartPanelViewController::applySymbol(const SymbolPtr& symbol) {
+    if (!chart || !symbol) {
+        return;
+    }
+    runModelCommand(ModelDataType::instrument, symbol);
+    if (!chart->timeFrameInfo()) {
+        // The first instrument of a panel opened without one.
+        const std::int64_t plan = pSelectedAccount ? pSelectedAccount->spreadPlanID : -1;
+        runModelCommand(ModelDataType::tfi,
+                        timeFrameFor(currentAggregation, symbol->symbolID(), QuoteBarType::bid, plan));
+    }
+    applyAggregation();
+    updatePanelName(symbol);
+    if (auto* widget = qobject_cast<DataSourceParentView*>(chart->dswView.data())) {
+        widget->panelSymbolChanged(symbol->symbolID());
+    }
+}
+
+void ChartPanelViewController::updateSymbolSelector(const SymbolID& symbolID) {
+    if (selectInstrumentView) {
+        selectInstrumentView->setup(symbolID, true, false);
+    }
+    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+    if (const SymbolPtr symbol = cache ? cache->symbolWithID(symbolID) : nullptr) {
+        applySymbol(symbol);
+    }
+}
+
+void ChartPanelViewController::updatePanelName(const SymbolPtr& symbol) {
+    QString text = chartTitle;
+    if (symbol) {
+        text += QLatin1Char(' ') + QString::fromStdString(symbol->fullSymbolName());
+    }
+    setName(text);
+}
+
+void ChartPanelViewController::updateAccountSelectorEnabled() {
+    if (!selectAccountView) {
+        return;
+    }
+    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+    const std::shared_ptr<const Account> main = cache ? cache->mainUsersAccount() : nullptr;
+    selectAccountView->setIsEnabled(!(main && main->rules.allowAccountLinkedWorkspace));
+}
+
+void ChartPanelViewController::accountSelected(const std::shared_ptr<const Account>& account, bool flag) {
+    (void)flag;
+    applyAccount(account);
+}
+
+void ChartPanelViewController::applyAccount(const AccountPtr& account) {
+    if (!account) {
+        return;
+    }
+    setSelectedAccount(account);
+    runModelCommand(ModelDataType::account, account);
+    applyAggregation();
+}
+
+void ChartPanelViewController::accountLinkChanged() {
+    BaseViewController::accountLinkChanged();
+    const std::shared_ptr<Workspace> workspace = currentWorkspace();
+    if (!workspace) {
+        return;
+    }
+    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+    const ToolbarPreferences& toolbar = workspace->toolbarPreferences;
+    if (toolbar.linkActive(cache.get()) && toolbar.widgetAccountID != selectedAccountID) {
+        const AccountPtr account = cache ? cache->accountWithID(toolbar.widgetAccountID) : nullptr;
+        applyAccount(account);
+        if (selectAccountView) {
+            selectAccountView->showAccount(std::vector<std::int64_t>{toolbar.widgetAccountID}, true, false);
+        }
+    }
+}
+
+void ChartPanelViewController::updateAfterReconnect() {
+    BaseViewController::updateAfterReconnect();
+    updateDataSourceWidget();
+}
+
+// ---- Connection
+
+void ChartPanelViewController::reloadAfterTransfer() {
+    if (!chart) {
+        return;
+    }
+    const std::optional<SymbolID> symbolID = selectedSymbolID();
+    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+    const SymbolPtr symbol = symbolID && cache ? cache->symbolWithID(*symbolID) : nullptr;
+    if (!symbol) {
+        chart->chartController->suspendRefreshChart = false;
+        return;
+    }
+    if (!chart->model || !chart->model->account()) {
+        // A panel opened before the logon takes its account now.
+        if (const AccountPtr account = selectedAccount()) {
+            runModelCommand(ModelDataType::account, account);
+        }
+    }
+    // The model takes the symbol and frame while still paused; the one
+    // reload below loads them.
+    applySymbol(symbol);
+    chart->chartController->suspendRefreshChart = false;
+    chart->loadHistory(false);
+}
+
+void ChartPanelViewController::suspendAfterConnectionLoss() {
+    if (!chart) {
+        return;
+    }
+    chart->cancelHistoryLoading();
+    chart->chartController->suspendRefreshChart = true;
+}
+
+void ChartPanelViewController::updateDataSourceWidget() {
+    if (!chart) {
+        return;
+    }
+    const std::optional<SymbolID> symbolID = selectedSymbolID();
+    if (auto* widget = qobject_cast<DataSourceParentView*>(chart->dswView.data()); widget && symbolID) {
+        widget->updateWidget(*symbolID);
+    }
+}
+
+void ChartPanelViewController::applyColorTheme() {
+    const Colors& colors = Colors::shared();
+    if (toolbarStack) {
+        toolbarStack->setBackgroundColor(colors.color(ColorEntry::activeTabBackgroundColor));
+    }
+    if (contentStackView) {
+        QPalette palette = contentStackView->palette();
+        palette.setColor(QPalette::Window, colors.color(ColorEntry::oeBackgroundColor));
+        contentStackView->setAutoFillBackground(true);
+        contentStackView->setPalette(palette);
+    }
+    if (chart) {
+        chart->refresh(true, false);
+    }
+}
+
+QAbstractButton* ChartPanelViewController::mouseTradingButton() { return mouseTradingButton_.data(); }
+
+void ChartPanelViewController::dataSourceQuoteUpdated(const QuoteSnapshot& quote) {
+    (void)quote;
+    QPointer<ChartPanelViewController> self(this);
+    MainQueue::async([self] {
+        if (self) {
+            self->updateDataSourceWidget();
+        }
+    });
+}
+
+void ChartPanelViewController::dataSourceTradeUpdated(const QuoteSnapshot& quote) {
+    dataSourceQuoteUpdated(quote);
+}
+
+// ---- Registration
+
+bool registerChartPanel(PanelRegistry& registry,
+                        std::function<std::vector<ChartPanelAggregation>()> aggregations) {
+    if (!aggregations) {
+        // One shared list per registry, read at the first panel.
+        auto manager = std::make_shared<std::unique_ptr<ChartAggregationsManager>>();
+        aggregations = [manager] {
+            if (!*manager) {
+                *manager = std::make_unique<ChartAggregationsManager>(
+                    ChartAggregationsManager::Folders{
+                        generalPropertiesFolder(),
+                        bundleResourcePath("PropertiesChartAggregationsManager", "json"),
+                        userPropertiesFolder()},
+                    NotificationCenter::defaultCenter());
+                (*manager)->load();
+            }
+            return (*manager)->aggregations();
+        };
+    }
+    PanelFactory factory;
+    factory.decode = [aggregations](const PanelContext& context,
+                                    const nlohmann::json& object) -> std::unique_ptr<BaseViewController> {
+        ChartPanelServices services;
+        services.aggregations = aggregations;
+        auto panel = std::make_unique<ChartPanelViewController>(context, std::move(services));
+        try {
+            panel->initFromDecoder(object);
+        } catch (const nlohmann::json::exception&) {
+            return nullptr;
+        } catch (const std::invalid_argument&) {
+            return nullptr;
+        } catch (const std::out_of_range&) {
+            return nullptr;
+        }
+        return panel;
+    };
+    return registry.registerPanel(ChartPanelViewController::kRegistryName, std::move(factory));
+}
+
+} // namespace quantelo

@@ -1,0 +1,222 @@
+#pragma once
+
+// The chart panel: one chart of one instrument and one account in a
+// workspace panel, with a toolbar of the instrument and account selectors,
+// the aggregation pop-up (the time selector), the drawing-style and Renko
+// period pop-ups and the mode buttons. Its aggregation becomes the chart's
+// time frame; a lost connection pauses the chart until the next transfer;
+// its state is saved with the workspace ("ChartPanelViewController").
+//
+// Every change of the chart's model goes through runModelCommand. Main
+// thread only; the quote callbacks hop to the main queue.
+
+#include "chart/core/ChartDrawingType.h"
+#include "chart/core/ModelDataType.h"
+#include "chart/core/PeriodDesc.h"
+#include "chart/panel/ChartPanelAggregation.h"
+#include "chart/view/ChartDelegate.h"
+#include "chart/view/ChartWindowEncoder.h"
+#include "controls/datasource/DataSourceParentViewDelegate.h"
+#include "lookup/SelectAccountView.h"
+#include "lookup/SelectInstrumentView.h"
+#include "platform/mvc/MVCModelDelegate.h"
+#include "workspace/panel/BaseViewController.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QPointer>
+#include <QRectF>
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QBoxLayout;
+
+namespace quantelo {
+
+class Chart;
+class ColoredStackView;
+class KXPopUpButton;
+class PanelRegistry;
+class QLButton;
+class SettablePopupButton;
+struct ChartServices;
+
+// What the panel takes besides its context: the shared aggregations list and
+// the seams where the aggregation settings pop-up and the trading controller
+// plug in. Empty members: no listed aggregation, no pop-up, no trading.
+struct ChartPanelServices {
+    // The aggregations the time selector offers, in order.
+    std::function<std::vector<ChartPanelAggregation>()> aggregations;
+    // Opens the aggregation settings pop-up under the time selector; the
+    // pop-up hands an edited aggregation back through aggregationChosen().
+    std::function<void(class ChartPanelViewController& panel, QWidget& anchor)> openAggregationSettings;
+    // The chart of the panel (tests hand a chart that records its loads).
+    std::function<std::unique_ptr<Chart>(ChartServices services, QWidget* parent)> makeChart;
+};
+
+class ChartPanelViewController : public BaseViewController,
+                                 public ChartDelegate,
+                                 public IQuoteListener,
+                                 public MVCModelDelegate<ModelDataType>,
+                                 public DataSourceParentViewDelegate,
+                                 public SelectAccountViewDelegate,
+                                 public SelectInstrumentViewDelegate {
+    Q_OBJECT
+public:
+    static constexpr const char* kRegistryName = "ChartPanelViewController";
+
+    explicit ChartPanelViewController(const PanelContext& context, ChartPanelServices services = {},
+                                      QWidget* parent = nullptr);
+    ~ChartPanelViewController() override;
+
+    // ---- Fields
+    std::unique_ptr<Chart> chart;
+    QPointer<ColoredStackView> toolbarStack;
+    QPointer<QWidget> contentStackView;
+    QPointer<SelectInstrumentView> selectInstrumentView;
+    QPointer<SelectAccountView> selectAccountView;
+    QString chartTitle;
+    std::string identifierString = "panel.chart";
+    QPointer<KXPopUpButton> periodTypeButton;
+    QPointer<KXPopUpButton> drawingTypeButton;
+    QPointer<QLButton> drawingToolbarButton;
+    QPointer<QLButton> addIndicatorButton;
+    QPointer<QLButton> mouseTradingButton_;
+    QPointer<QLButton> oeTradingButton;
+    QPointer<SettablePopupButton> timeSelector;
+    ChartPanelAggregation currentAggregation{ChartAggregationType::time, 5, 1};
+    PeriodDesc periodDescription;
+    // Older layout: indicator and drawing records per panel, applied after
+    // the windows (kept as they were read).
+    std::vector<nlohmann::ordered_json> indicatorList;
+    std::optional<std::map<int, std::vector<nlohmann::ordered_json>>> drawingsInSubWindows;
+    std::int64_t oldChartId = 0;
+    std::optional<std::map<int, bool>> scaleInSubWindows;
+    std::vector<ChartWindowEncoder> windowEncoders;
+    bool snapToCandle = true;
+    std::optional<nlohmann::ordered_json> newToolRenderer;
+    std::optional<nlohmann::ordered_json> toolBarRenderer;
+    QRectF infoWindowRectangle;
+    std::optional<std::int64_t> infoWindowDocked;
+    std::int64_t period = 5;
+    bool hideDataSourceWidget = true;
+    QAction* toolBarItem = nullptr;
+    // The aggregations listed in the time selector, in its order.
+    std::vector<ChartPanelAggregation> listedAggregations;
+
+    const ChartPanelServices& services() const { return services_; }
+
+    // ---- State
+    QUANTELO_PROPERTY_HOLDER(ChartPanelViewController)
+    void encode(nlohmann::ordered_json& object) override;
+    // Base keys, then the panel's; throws (nlohmann::json::exception) on a
+    // missing "chartId", "currentAggregation" or "snapToCandle" or a value of
+    // the wrong type.
+    void initFromDecoder(const nlohmann::json& object) override;
+
+    // ---- Model commands: the one way the panel changes the chart's model;
+    // dropped while another command runs, nothing without chart.
+    void runModelCommand(ModelDataType type, const std::any& value);
+
+    // ---- Time frame and menus
+    // The chart's time frame of an aggregation.
+    static TimeFrameInfo timeFrameFor(const ChartPanelAggregation& aggregation, const SymbolID& symbolID,
+                                      QuoteBarType historyType, std::int64_t spreadPlanID);
+    void applyAggregation();
+    void rebuildDrawingTypeMenu();
+    void rebuildPeriodMenu();
+    void rebuildDataTypeMenu() {}
+    void applyDrawingType(ChartDrawingType style);
+    void chartModelItemChanged(const MVCModelItemBase<ModelDataType>& item);
+
+    // ---- Commands
+    // Lists the shared aggregations in the time selector, the current one
+    // selected (added when the list lacks it).
+    void fillTimeSelector();
+    // The time selector's entry at the index.
+    void aggregationItemSelected(int index);
+    // The settings button of the time selector: the pop-up seam.
+    void aggregationSettingBtnAction();
+    // An aggregation chosen in the pop-up (or in code).
+    void aggregationChosen(const ChartPanelAggregation& aggregation);
+    // The Renko base period at the index of the period pop-up.
+    void periodTypeSelectItem(int index);
+    void setToolbarVisible(bool visible);
+
+    // ---- Subscriptions and delegates
+    void applySymbol(const SymbolPtr& symbol);
+    void updatePanelName(const SymbolPtr& symbol);
+    void updateAccountSelectorEnabled();
+    void applyAccount(const AccountPtr& account);
+
+    // ---- Connection
+    void reloadAfterTransfer();
+    void suspendAfterConnectionLoss();
+    void updateDataSourceWidget();
+    void applyColorTheme();
+
+    // ---- ChartDelegate
+    Chart* delegateChart() override { return chart.get(); }
+    QAbstractButton* mouseTradingButton() override;
+    // The panel's properties window.
+    void showChartProperties() override { showSettingsAction(nullptr); }
+    void showChartSettings() override { showChartProperties(); }
+
+    // ---- MVCModelDelegate
+    void modelItemDidChange(const MVCModelItemBase<ModelDataType>& item) override {
+        chartModelItemChanged(item);
+    }
+
+    // ---- IQuoteListener (quote store's queue)
+    void dataSourceQuoteUpdated(const QuoteSnapshot& quote) override;
+    void dataSourceTradeUpdated(const QuoteSnapshot& quote) override;
+
+    // ---- DataSourceParentViewDelegate
+    std::optional<SymbolID> currentSymbolID() const override { return selectedSymbolID(); }
+    std::shared_ptr<IQuoteListener> dataSourceQuoteListener() override { return panelQuoteListener(); }
+
+    // ---- SelectAccountViewDelegate
+    void accountSelected(const std::shared_ptr<const Account>& account, bool flag) override;
+    void accountsSelected(const std::optional<std::vector<std::int64_t>>&) override {}
+
+    // ---- SelectInstrumentViewDelegate
+    void instrumentSelected(const std::shared_ptr<const SymbolInfo>& symbol) override;
+
+    void updateSymbolSelector(const SymbolID& symbolID) override;
+    void accountLinkChanged() override;
+    void updateAfterReconnect() override;
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void createChart();
+    void addToolbarView(QWidget* view, int width, int height, bool trailing = false);
+    void observeNotifications();
+    ChartServices makeChartServices() const;
+    void writeRestoredFields(nlohmann::ordered_json& object) const;
+
+    ChartPanelServices services_;
+    QBoxLayout* leadingToolbar_ = nullptr;
+    QBoxLayout* trailingToolbar_ = nullptr;
+    std::vector<ObserverRegistration> observers_;
+    // Set while the panel fills its own pop-ups (their change signals are
+    // not the user's).
+    bool fillingMenus_ = false;
+    bool loaded_ = false;
+};
+
+// Fills the registry's slot "ChartPanelViewController": panels read from
+// their state; the shared aggregations come from `aggregations`.
+bool registerChartPanel(PanelRegistry& registry,
+                        std::function<std::vector<ChartPanelAggregation>()> aggregations = nullptr);
+
+} // namespace quantelo

@@ -1,0 +1,344 @@
+#include "chart/renderers/ChartCrossHairRenderer.h"
+
+#include "chart/core/ChartMVCModel.h"
+#include "chart/core/ChartWindow.h"
+#include "chart/core/IPointConverter.h"
+#include "chart/renderers/ChartCashItemSeries.h"
+#include "chart/renderers/ChartPriceScaleRenderer.h"
+#include "chart/renderers/ChartRendererDrawingAdvancedParams.h"
+#include "chart/renderers/ChartWindowContainerBase.h"
+#include "foundation/dates/DateUtils.h"
+#include "foundation/dates/FormatType.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "instruments/SymbolInfo.h"
+#include "properties/kinds/LineStyleDynProperty.h"
+#include "properties/model/BoolDynProperty.h"
+#include "properties/model/LabelDynProperty.h"
+#include "theme/Colors.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace quantelo {
+
+namespace {
+
+QString crossHairQs(const std::string& text) { return QString::fromStdString(text); }
+
+Pen crossHairDefaultPen() {
+    return Pen::make(Colors::shared().color(ColorEntry::chart_TrackCursorColor), 1.0, DashStyle::shaped);
+}
+
+// Rounds to the nearest whole number, halves away from zero.
+double crossHairRound(double value) { return std::round(value); }
+
+// The smallest rectangle of whole points holding `rect`.
+QRectF crossHairIntegral(const QRectF& rect) {
+    const double left = std::floor(rect.left());
+    const double top = std::floor(rect.top());
+    return QRectF(left, top, std::ceil(rect.right()) - left, std::ceil(rect.bottom()) - top);
+}
+
+bool crossHairSamePen(const Pen& a, const Pen& b) {
+    return a.color == b.color && a.lineWidth == b.lineWidth && a.dashStyle == b.dashStyle;
+}
+
+QPen crossHairStroke(const Pen& pen) {
+    QPen stroke = pen.qPen();
+    stroke.setDashOffset(0);
+    return stroke;
+}
+
+// The text in the rectangle's full width, centred, cut with an ellipsis,
+// vertically centred by its measured height.
+void crossHairDrawLabel(QPainter& painter, const QString& text, const QRectF& rect, const QFont& font,
+                        const QColor& colour) {
+    painter.setFont(font);
+    painter.setPen(colour);
+    const QFontMetricsF metrics(font);
+    const double height = metrics.height();
+    const QRectF textRect(rect.left(), rect.top() + std::max(0.0, (rect.height() - height) / 2), rect.width(),
+                          height);
+    painter.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop,
+                     metrics.elidedText(text, Qt::ElideRight, rect.width()));
+}
+
+} // namespace
+
+ChartCrossHairRenderer::ChartCrossHairRenderer(ChartLink link) : chart(std::move(link)) { updatePens(true); }
+
+void ChartCrossHairRenderer::updatePens(bool) {
+    trackPen = crossHairDefaultPen();
+    trackCursorFontBrush = Colors::shared().color(ColorEntry::chart_TrackCursorFontColor);
+}
+
+void ChartCrossHairRenderer::draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase& container,
+                                  ChartRendererDrawingAdvancedParams* params) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const struct Restore {
+        QPainter& painter;
+        ~Restore() { painter.restore(); }
+    } restore{painter};
+
+    if (params == nullptr || params->chart.isNull() || window == nullptr || !visible()) {
+        return;
+    }
+    const std::shared_ptr<ChartCashItemSeries> series = chart.series ? chart.series() : nullptr;
+    if (params->hoverWindowXValue) {
+        const bool busy = chart.tradingLineBusy && chart.tradingLineBusy();
+        if (!series || series->indexList().empty() || (chart.loading && chart.loading()) || !params->symbol ||
+            !(*params->hoverWindowXValue > 0) || !(chart.mouseIn && chart.mouseIn()) || busy) {
+            return;
+        }
+    }
+    if (!params->cursorPosition || params->cursorPosition->isNull()) {
+        return;
+    }
+    if (chart.scrolling && chart.scrolling()) {
+        return;
+    }
+    const std::optional<bool> scaling =
+        chart.scalingByRectangleActive ? chart.scalingByRectangleActive() : std::nullopt;
+    if (!scaling || *scaling) {
+        return;
+    }
+    const auto* priceScale = dynamic_cast<const ChartPriceScaleRenderer*>(window->priceScaleRenderer.get());
+    if (!params->symbol || !params->hoverWindowYValue || priceScale == nullptr || !series) {
+        return;
+    }
+
+    const QRectF client = window->clientRectangle();
+    const QPointF pointer = *params->cursorPosition;
+    drawTrackPriceLine(painter, client, pointer.y());
+
+    const QString priceText =
+        crosshairPriceText(*params->hoverWindowYValue, *window, *params->symbol, series.get());
+    const QRectF labelRect =
+        crossHairIntegral(QRectF(client.right(), pointer.y() - 8, window->paddingRight, 16));
+    drawPriceLabel(painter, priceText, client, labelRect, priceScale->autoScaleFullHeight);
+
+    drawTrackTimeLine(painter, container, client, pointer.x());
+    if (params->hoverWindowXValue) {
+        drawTimeLabel(painter, timeLabelText(*window, *params->hoverWindowXValue), client, pointer.x());
+    }
+}
+
+void ChartCrossHairRenderer::drawTrackTimeLine(QPainter& painter, ChartWindowContainerBase& container,
+                                               const QRectF& rect, double x) {
+    if (!showTrackTimeLine || !(rect.left() < x && x < rect.right())) {
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(crossHairStroke(trackPen));
+    for (const auto& pane : container.windows) {
+        if (!pane) {
+            continue;
+        }
+        const QRectF client = pane->clientRectangle();
+        if (client.height() > 0) {
+            painter.drawLine(QPointF(x, client.top()), QPointF(x, client.bottom()));
+        }
+    }
+    painter.restore();
+}
+
+QRectF ChartCrossHairRenderer::timeLabelRect(double textWidth, const QRectF& timeScale, const QRectF& bounds,
+                                             double x) {
+    const double width = crossHairRound(textWidth + 5);
+    QRectF rect =
+        crossHairIntegral(QRectF(x - width / 2, timeScale.top() + 2, width, timeScale.height() - 4));
+    if (rect.left() < bounds.left()) {
+        rect.moveLeft(bounds.left());
+    } else if (rect.right() > bounds.right()) {
+        rect.moveRight(bounds.right());
+    }
+    return rect;
+}
+
+void ChartCrossHairRenderer::drawTimeLabel(QPainter& painter, const QString& text, const QRectF& bounds,
+                                           double x) {
+    if (!chart.series) {
+        return;
+    }
+    const QRectF timeScale = chart.timeScaleRectangle ? chart.timeScaleRectangle() : QRectF();
+    const QFont font = chart.scaleFont ? chart.scaleFont() : QFont();
+    const QFontMetricsF metrics(font);
+    const QRectF rect = timeLabelRect(metrics.horizontalAdvance(text), timeScale, bounds, x);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillRect(rect, trackPen.color);
+    crossHairDrawLabel(painter, text, rect, font, trackCursorFontBrush);
+    painter.restore();
+}
+
+std::optional<QImage> ChartCrossHairRenderer::makeHorizontalLineImage(double width, const Pen& pen,
+                                                                      double devicePixelRatio) {
+    if (!std::isfinite(width) || !std::isfinite(pen.lineWidth) || width < 1 || pen.lineWidth < 1 ||
+        width > 100000 || !(devicePixelRatio > 0)) {
+        return std::nullopt;
+    }
+    const int pixelsWide = static_cast<int>(std::trunc(width));
+    const int pixelsHigh = static_cast<int>(std::trunc(pen.lineWidth));
+    QImage image(static_cast<int>(std::ceil(pixelsWide * devicePixelRatio)),
+                 static_cast<int>(std::ceil(pixelsHigh * devicePixelRatio)),
+                 QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(crossHairStroke(pen));
+    painter.drawLine(QPointF(0, pixelsHigh / 2.0), QPointF(pixelsWide, pixelsHigh / 2.0));
+    painter.end();
+    return image;
+}
+
+void ChartCrossHairRenderer::drawTrackPriceLine(QPainter& painter, const QRectF& rect, double y) {
+    if (!showTrackPriceLine || !(rect.top() < y && y < rect.bottom())) {
+        return;
+    }
+    const double width = rect.right() - rect.left();
+    const double ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    const bool reusable = hLineImage && lastHPen && crossHairSamePen(*lastHPen, trackPen) &&
+                          std::trunc(lastHWidth) == std::trunc(width) &&
+                          hLineImage->devicePixelRatio() == ratio;
+    if (!reusable) {
+        lastHPen = trackPen;
+        lastHWidth = width;
+        hLineImage = makeHorizontalLineImage(width, trackPen, ratio);
+    }
+    if (!hLineImage) {
+        return;
+    }
+    const double logicalHeight = std::trunc(trackPen.lineWidth);
+    const double top = std::trunc(y) - static_cast<int>(logicalHeight) / 2;
+    painter.drawImage(QPointF(std::trunc(rect.left()), top), *hLineImage);
+}
+
+void ChartCrossHairRenderer::drawPriceLabel(QPainter& painter, const QString& text, const QRectF& area,
+                                            const QRectF& labelRect, double topMargin) {
+    // The band of the auto-scale toggle lies at the pane's top.
+    if (!(labelRect.top() > area.top() + topMargin && labelRect.bottom() < area.bottom())) {
+        return;
+    }
+    const QFont font = chart.scaleFont ? chart.scaleFont() : QFont();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillRect(labelRect, trackPen.color);
+    crossHairDrawLabel(painter, text, labelRect, font, trackCursorFontBrush);
+    painter.restore();
+}
+
+QString ChartCrossHairRenderer::crosshairPriceText(double value, const ChartWindow& pane,
+                                                   const SymbolInfo& symbol,
+                                                   const ChartCashItemSeries* series) const {
+    const bool regional = !(chart.disableRegionalFormatting && chart.disableRegionalFormatting());
+    const std::optional<std::string> locale =
+        regional ? std::optional<std::string>(FormatType::currentLocale()) : std::nullopt;
+    const bool mainLike = pane.isMainWindow || dynamic_cast<const ChartOverlayWindow*>(&pane) != nullptr;
+    if (mainLike && series != nullptr) {
+        const ChartCashItemSeriesSettings& settings = series->settings();
+        switch (settings.dataType) {
+        case ChartCashItemSeriesDataType::relative: {
+            char buffer[64];
+            std::snprintf(buffer, sizeof buffer, "%.2f%%", value);
+            return QString::fromLatin1(buffer);
+        }
+        case ChartCashItemSeriesDataType::log: {
+            const double price = settings.logDataConverter.basisValue.value_or(0) * std::exp(value);
+            return crossHairQs(
+                symbol.formatPrice(price, false, true, locale, true, CurrencySymbolFormat::full));
+        }
+        case ChartCashItemSeriesDataType::absolute: break;
+        }
+    }
+    return crossHairQs(symbol.formatPrice(value, true, true, locale, true, CurrencySymbolFormat::full));
+}
+
+QString ChartCrossHairRenderer::timeLabelText(const ChartWindow& pane, double time) const {
+    const QString none = QStringLiteral("-");
+    const std::shared_ptr<ChartCashItemSeries> series = chart.series ? chart.series() : nullptr;
+    if (!pane.pointConverter || !series) {
+        return none;
+    }
+    const double index = pane.pointConverter->indexFromTime(time);
+    if (!std::isfinite(index) || std::fabs(index) > 9.0e18) {
+        return none;
+    }
+    const double barTime = std::trunc(series->timeForIndex(static_cast<std::int64_t>(std::trunc(index))));
+    if (!(barTime >= 1) || barTime > 9.0e18) {
+        return none;
+    }
+    const ChartMVCModel* model = chart.model ? chart.model() : nullptr;
+    if (model == nullptr || !model->timeFrameInfo()) {
+        return none;
+    }
+    const std::int64_t period = model->timeFrameInfo()->period;
+    const Date date = dateFromMilliseconds(static_cast<std::int64_t>(barTime));
+    const std::string zone = FormatType::globalTimeZone();
+    const std::string locale = FormatType::currentLocale();
+    const std::string shortDate = FormatType::stringFromDateCurrentLocale(zone, date);
+    const auto withTemplate = [&](FormatType::DateFormat format) {
+        return FormatType::stringFromDate(date, format, std::nullopt, FormatType::Style::none,
+                                          FormatType::Style::none, locale, zone);
+    };
+    const auto withStyles = [&](FormatType::Style timeStyle) {
+        return FormatType::stringFromDate(date, std::nullopt, std::nullopt, timeStyle,
+                                          FormatType::Style::short_, locale, zone);
+    };
+    if (period <= 0) {
+        return crossHairQs(shortDate + " " + withTemplate(FormatType::DateFormat::HHmmssSSS));
+    }
+    if (period % TimeFrameInfo::secondPeriod == 0) {
+        return crossHairQs(withStyles(FormatType::Style::medium));
+    }
+    if (period >= 1440 && period <= 10080) {
+        return crossHairQs(shortDate);
+    }
+    if (period == 43200) {
+        return crossHairQs(withTemplate(FormatType::DateFormat::yyyyMMM));
+    }
+    if (period == 525960) {
+        return crossHairQs(withTemplate(FormatType::DateFormat::yyyy));
+    }
+    return crossHairQs(withStyles(FormatType::Style::short_));
+}
+
+DynPropertyList ChartCrossHairRenderer::properties() {
+    DynPropertyList list;
+    list.push_back(std::make_shared<LabelDynProperty>(localized("chart.view.crosshair"),
+                                                      EPropertyGroupID::view, EPropertySubGroupID::view));
+    const std::weak_ptr<ChartCrossHairRenderer> self = weak_from_this();
+    DynProperty::Init activate = DynProperty::localizedInit(
+        "chart.activateCrosshair", "", std::nullopt, EPropertyGroupID::view, EPropertySubGroupID::view);
+    list.push_back(std::make_shared<BoolDynProperty>(visible(), std::move(activate), [self](bool on) {
+        if (auto renderer = self.lock(); renderer && renderer->visible() != on) {
+            renderer->setVisible(on);
+            if (renderer->chart.redisplay) {
+                renderer->chart.redisplay();
+            }
+        }
+    }));
+    list.push_back(std::make_shared<LineStyleDynProperty>(trackPen, "chart.crosshairStyle", "", std::nullopt,
+                                                          EPropertyGroupID::view, EPropertySubGroupID::view,
+                                                          [self](const Pen& pen) {
+                                                              if (auto renderer = self.lock()) {
+                                                                  renderer->trackPen = pen;
+                                                                  if (renderer->chart.redisplay) {
+                                                                      renderer->chart.redisplay();
+                                                                  }
+                                                              }
+                                                          }));
+    return list;
+}
+
+} // namespace quantelo

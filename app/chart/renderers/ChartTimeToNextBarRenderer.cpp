@@ -1,0 +1,111 @@
+#include "chart/renderers/ChartTimeToNextBarRenderer.h"
+
+#include "chart/core/ChartWindow.h"
+#include "chart/renderers/ChartCashItemSeries.h"
+#include "chart/renderers/ChartRendererDrawingAdvancedParams.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "history/series/CashItem.h"
+#include "properties/kinds/ColorDoubleDynProperty.h"
+#include "properties/model/BoolDynProperty.h"
+#include "properties/model/LabelDynProperty.h"
+#include "theme/Colors.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace quantelo {
+
+ChartTimeToNextBarRenderer::ChartTimeToNextBarRenderer(ChartLink link)
+    : chart(std::move(link)), timeToNextBarFontColor(QColor(Qt::transparent)),
+      timeToNextBarBackColor(Colors::shared().color(ColorEntry::windowsBackground)) {}
+
+QString ChartTimeToNextBarRenderer::text() const {
+    const std::shared_ptr<ChartCashItemSeries> series = chart.series ? chart.series() : nullptr;
+    const std::shared_ptr<CashItem> item = series ? series->cashItem() : nullptr;
+    if (!item) {
+        return {};
+    }
+    // The bar series' last bar and period live on its queue.
+    std::string words;
+    item->perform([&] { words = item->timeToNextBarText(); });
+    return QString::fromStdString(words);
+}
+
+QRectF ChartTimeToNextBarRenderer::labelRectangle(const QRectF& client, const QSizeF& size) {
+    return QRectF(client.right() - size.width() - 2, client.bottom() - 20 - size.height(), size.width(),
+                  size.height());
+}
+
+void ChartTimeToNextBarRenderer::draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase&,
+                                      ChartRendererDrawingAdvancedParams* params) {
+    if (!visible() || params == nullptr || params->mainPriceRenderer == nullptr || window == nullptr ||
+        !chart.series || !chart.series()) {
+        return;
+    }
+    const QString words = text();
+    if (words.isEmpty()) {
+        return;
+    }
+    const QRectF client = window->clientRectangle();
+    painter.save();
+    painter.setClipRect(client, Qt::IntersectClip);
+    const QFont font = timeToNextBarFont.value_or(QFont());
+    painter.setFont(font);
+    const QSizeF size =
+        QFontMetricsF(font).boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::TextSingleLine, words).size();
+    const QRectF label = labelRectangle(client, size);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (const std::optional<QColor> background =
+            chart.backgroundColor ? chart.backgroundColor() : std::nullopt) {
+        painter.fillRect(QRectF(label.left() + 1, label.top(), label.width() - 2, label.height() - 3),
+                         *background);
+    }
+    // The text run's own background, then the text.
+    painter.fillRect(label, timeToNextBarBackColor.currentColor());
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(timeToNextBarFontColor.currentColor());
+    painter.drawText(label, Qt::TextSingleLine, words);
+    painter.restore();
+}
+
+DynPropertyList ChartTimeToNextBarRenderer::properties() {
+    const EPropertyGroupID group = EPropertyGroupID::view;
+    const EPropertySubGroupID sub = EPropertySubGroupID::view;
+    const std::weak_ptr<bool> weak = alive_;
+    DynPropertyList list;
+    list.push_back(std::make_shared<LabelDynProperty>(localized("chart.timeToNextBar"), group, sub));
+    list.push_back(std::make_shared<BoolDynProperty>(visible(),
+                                                     DynProperty::localizedInit("property.showTimeToNextBar",
+                                                                                "property.showTimeToNextBar",
+                                                                                std::nullopt, group, sub),
+                                                     [this, weak](bool value) {
+                                                         // A check box row tells its value as it is made: no
+                                                         // change, no refresh.
+                                                         if (weak.expired() || visible() == value) {
+                                                             return;
+                                                         }
+                                                         setVisible(value);
+                                                         if (chart.refresh) {
+                                                             chart.refresh();
+                                                         }
+                                                     }));
+    const auto colour = [this, weak](KXColor ChartTimeToNextBarRenderer::*field) {
+        return [this, weak, field](const std::optional<KXColor>& value) {
+            if (weak.expired() || !value) {
+                return;
+            }
+            this->*field = *value;
+            if (chart.redisplay) {
+                chart.redisplay();
+            }
+        };
+    };
+    list.push_back(std::make_shared<ColorDoubleDynProperty>(
+        timeToNextBarFontColor, timeToNextBarBackColor, "property.Color", "property.textColor",
+        "property.backColor", std::nullopt, group, sub,
+        colour(&ChartTimeToNextBarRenderer::timeToNextBarFontColor),
+        colour(&ChartTimeToNextBarRenderer::timeToNextBarBackColor)));
+    return list;
+}
+
+} // namespace quantelo

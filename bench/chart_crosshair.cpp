@@ -1,0 +1,259 @@
+// The crosshair on a 4-pane chart of 1,600 × 1,000 showing 2,000 of
+// 1,000,000 one-minute bars.
+// (1) 10,000 pointer moves along a path through all panes, each routed
+//     through the chart view and repainting the top layer (the crosshair's
+//     lines and labels), against a hand-written QPainter repaint of the same
+//     top-layer image: clear, the same dashed vertical line through the four
+//     panes, the cached horizontal line and two filled labels with
+//     preformatted text. Goal: at most 1.3× and under 2 ms a move (p99 is
+//     reported as p99_us).
+// (2) A watermark repaint without a change: reported with the count of
+//     title lines laid out during the run (goal: none).
+
+#include "chart/core/ChartMVCModel.h"
+#include "chart/core/ChartWindow.h"
+#include "chart/renderers/ChartCashItemSeries.h"
+#include "chart/renderers/ChartCrossHairRenderer.h"
+#include "chart/renderers/ChartPriceScaleRenderer.h"
+#include "chart/renderers/ChartRendererDrawingAdvancedParams.h"
+#include "chart/renderers/ChartWatermarkRenderer.h"
+#include "chart/view/Chart.h"
+#include "chart/view/ChartWindowContainer.h"
+#include "controls/views/EmptyContentView.h"
+#include "foundation/dates/DateUtils.h"
+#include "history/bars/BarRecords.h"
+#include "history/bars/LoadedHistory.h"
+#include "history/series/CashItem.h"
+#include "instruments/SymbolInfo.h"
+#include "theme/Pen.h"
+
+#include "BenchRatios.h"
+#include "WidgetPanels.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEnterEvent>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+constexpr std::int64_t kCrossMinute = 60'000;
+constexpr std::int64_t kCrossStart = 1'800'000'000'000 / 86'400'000 * 86'400'000;
+constexpr int kCrossBars = 1'000'000;
+constexpr int kCrossMoves = 10'000;
+const QSize kCrossSize(1600, 1000);
+
+double crossPrice(int i) { return 100 + 10 * std::sin(i * 0.01) + (i % 7) * 0.1; }
+
+class CrossBars : public CashItem {
+public:
+    static std::shared_ptr<CrossBars> make(int count) {
+        const TimeFrameInfo info(SymbolID(1, 7), 1, QuoteBarType::bid, nullptr);
+        std::shared_ptr<CrossBars> made(new CrossBars(info));
+        made->perform([&] {
+            std::vector<std::shared_ptr<BaseInterval>> bars;
+            bars.reserve(static_cast<std::size_t>(count));
+            for (int i = 0; i < count; ++i) {
+                auto bar = BaseInterval::withRange(kCrossStart + i * kCrossMinute,
+                                                   kCrossStart + (i + 1) * kCrossMinute, 1);
+                bar->open = crossPrice(i);
+                bar->close = crossPrice(i + 1);
+                bar->high = std::max(bar->open, bar->close) + 0.3;
+                bar->low = std::min(bar->open, bar->close) - 0.3;
+                bar->volume = 1;
+                bars.push_back(std::move(bar));
+            }
+            BaseIntervalHolder holder(1);
+            holder.setArray(std::move(bars));
+            made->setBars(std::move(holder));
+        });
+        return made;
+    }
+
+private:
+    explicit CrossBars(const TimeFrameInfo& info) : CashItem(info, SymbolID(1, 7), false, nullptr) {}
+};
+
+// The chart with its top layer reachable.
+class CrossChart : public Chart {
+public:
+    using Chart::Chart;
+    using Chart::paintLayer;
+};
+
+std::unique_ptr<CrossChart> crossChart() {
+    bench::widgetBenchApplication();
+    auto chart = std::make_unique<CrossChart>();
+    chart->emptyView->hide();
+    chart->resize(kCrossSize);
+    for (int i = 0; i < 3; ++i) {
+        auto pane = std::make_shared<ChartWindow>();
+        auto scale = std::make_shared<ChartPriceScaleRenderer>(chart->timeScaleRendererSettings,
+                                                               ChartPriceScaleRendererWindowType::indicator);
+        scale->window = pane;
+        pane->priceScaleRenderer = scale;
+        pane->heightCoeff = 20;
+        pane->pointConverter = chart->mainWindow->pointConverter;
+        pane->setPriceRange(-1, 1);
+        chart->windowContainer->windows.push_back(pane);
+    }
+    chart->layoutContainers();
+    ChartMVCModel& model = *chart->model;
+    auto symbol = std::make_shared<SymbolInfo>(SymbolInfo::make("ACME", std::nullopt, SymbolID(1, 7), 1));
+    symbol->setDefaultFullSymbolName("ACME");
+    model.setSymbol(symbol);
+    model.setTimeFrameInfo(TimeFrameInfo(SymbolID(1, 7), 1, QuoteBarType::bid, nullptr));
+    model.rangeMode = ChartHistoryRangeMode::custom;
+    model.historyFrom = dateFromMilliseconds(kCrossStart);
+    model.storedHistoryTo = dateFromMilliseconds(kCrossStart + (kCrossBars + 10) * kCrossMinute);
+    static const std::shared_ptr<CrossBars> bars = CrossBars::make(kCrossBars);
+    chart->cashItem = bars;
+    chart->rebuildMainSeries(chart->cashItem, false);
+    chart->mainWindow->xScale = chart->mainWindow->clientRectangle().width() / 2000;
+    chart->scrollToEnd();
+    chart->grab();
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QCoreApplication::sendEvent(chart.get(), &enter);
+    chart->mouseIn = true;
+    return chart;
+}
+
+// A path through the four panes: a zigzag from the top left to the bottom
+// right of the client area.
+QPointF pathPoint(int i, const QRectF& area) {
+    const double t = static_cast<double>(i % 1000) / 1000;
+    const double y = area.top() + 5 + (area.height() - 10) * t;
+    const double x = area.left() + 5 + (area.width() - 10) * (0.5 + 0.45 * std::sin(i * 0.05));
+    return {x, y};
+}
+
+QRectF chartArea(Chart& chart) {
+    QRectF area = chart.windowContainer->windows.front()->clientRectangle();
+    for (const auto& pane : chart.windowContainer->windows) {
+        area = area.united(pane->clientRectangle());
+    }
+    return area;
+}
+
+void BM_ChartCrossHairMoves(benchmark::State& state) {
+    const auto chart = crossChart();
+    const QRectF area = chartArea(*chart);
+    QImage top(kCrossSize, QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> perMove;
+    perMove.reserve(kCrossMoves);
+    for (auto _ : state) {
+        perMove.clear();
+        QElapsedTimer timer;
+        for (int i = 0; i < kCrossMoves; ++i) {
+            timer.start();
+            const QPointF at = pathPoint(i, area);
+            QMouseEvent event(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(chart.get(), &event);
+            top.fill(Qt::transparent);
+            QPainter painter(&top);
+            chart->paintLayer(ChartLayerKind::top, painter);
+            painter.end();
+            perMove.push_back(static_cast<double>(timer.nsecsElapsed()) / 1000);
+        }
+        benchmark::DoNotOptimize(top.constBits());
+    }
+    std::sort(perMove.begin(), perMove.end());
+    state.counters["p99_us"] = perMove.empty() ? 0 : perMove[perMove.size() * 99 / 100];
+    state.counters["hline_cached"] = chart->crossHairRenderer->hLineImage ? 1 : 0;
+    state.SetItemsProcessed(state.iterations() * kCrossMoves);
+}
+BENCHMARK(BM_ChartCrossHairMoves)->Unit(benchmark::kMillisecond);
+
+// The same top-layer image painted by hand.
+void BM_HandCrossHairMoves(benchmark::State& state) {
+    const auto chart = crossChart();
+    const QRectF area = chartArea(*chart);
+    std::vector<QRectF> panes;
+    for (const auto& pane : chart->windowContainer->windows) {
+        panes.push_back(pane->clientRectangle());
+    }
+    const Pen pen = Pen::make(QColor(95, 102, 115), 1, DashStyle::shaped);
+    QImage line(static_cast<int>(panes.front().width()), 1, QImage::Format_ARGB32_Premultiplied);
+    line.fill(Qt::transparent);
+    {
+        QPainter painter(&line);
+        painter.setPen(pen.qPen());
+        painter.drawLine(QPointF(0, 0.5), QPointF(line.width(), 0.5));
+    }
+    const QString price = QStringLiteral("104.25");
+    const QString time = QStringLiteral("1/15/27, 9:40 AM");
+    const QFont font = chart->timeScaleRendererSettings->scaleFont;
+    const QRectF timeScale = chart->windowContainer->timeScaleRenderer->rectangle;
+    QImage top(kCrossSize, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        for (int i = 0; i < kCrossMoves; ++i) {
+            const QPointF at = pathPoint(i, area);
+            top.fill(Qt::transparent);
+            QPainter painter(&top);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setPen(pen.qPen());
+            for (const QRectF& pane : panes) {
+                painter.drawLine(QPointF(at.x(), pane.top()), QPointF(at.x(), pane.bottom()));
+            }
+            const auto hovered = std::find_if(panes.begin(), panes.end(),
+                                              [&](const QRectF& pane) { return pane.contains(at); });
+            const QRectF pane = hovered == panes.end() ? panes.front() : *hovered;
+            painter.drawImage(QPointF(pane.left(), std::trunc(at.y())), line);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setFont(font);
+            const QRectF priceRect(pane.right(), at.y() - 8, 40, 16);
+            painter.fillRect(priceRect, pen.color);
+            painter.setPen(Qt::white);
+            painter.drawText(priceRect, Qt::AlignCenter, price);
+            const QRectF timeRect(at.x() - 50, timeScale.top() + 2, 100, timeScale.height() - 4);
+            painter.fillRect(timeRect, pen.color);
+            painter.drawText(timeRect, Qt::AlignCenter, time);
+            painter.end();
+        }
+        benchmark::DoNotOptimize(top.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * kCrossMoves);
+}
+BENCHMARK(BM_HandCrossHairMoves)->Unit(benchmark::kMillisecond);
+
+// A watermark repaint without a change: the cached lines are drawn again.
+void BM_WatermarkRepaint(benchmark::State& state) {
+    const auto chart = crossChart();
+    auto watermark = std::dynamic_pointer_cast<ChartWatermarkRenderer>(chart->mainWindow->watermarkRenderer);
+    QImage layer(kCrossSize, QImage::Format_ARGB32_Premultiplied);
+    auto params = chart->makeDrawingParams();
+    {
+        QPainter painter(&layer);
+        watermark->drawWatermark(painter, chart->mainWindow.get(), params.get());
+    }
+    const QString* laidOut = watermark->topAttributedString ? &watermark->topAttributedString->text : nullptr;
+    const QFont before = watermark->topAttributedString ? watermark->topAttributedString->font : QFont();
+    int relaidOut = 0;
+    for (auto _ : state) {
+        QPainter painter(&layer);
+        watermark->drawWatermark(painter, chart->mainWindow.get(), params.get());
+        relaidOut += watermark->topAttributedString && watermark->topAttributedString->font != before ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(laidOut);
+    state.counters["relaid_out"] = relaidOut;
+    state.counters["title_chars"] = laidOut ? laidOut->size() : 0;
+}
+BENCHMARK(BM_WatermarkRepaint)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace quantelo
+
+const std::vector<quantelo::bench::RatioPair> kRatios = {
+    {"BM_ChartCrossHairMoves", "BM_HandCrossHairMoves"},
+};
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)

@@ -1,0 +1,314 @@
+// The crosshair: when it is drawn, its lines across the panes, its two labels
+// and their texts, and the cached horizontal line.
+#include "ChartTestApplication.h"
+#include "ChartWithBars.h"
+#include "support/ManualMainQueue.h"
+#include "support/SymbolBuilder.h"
+
+#include "chart/core/ChartMVCModel.h"
+#include "chart/core/ChartWindow.h"
+#include "chart/renderers/ChartCashItemSeriesSettings.h"
+#include "chart/renderers/ChartCrossHairRenderer.h"
+#include "chart/renderers/ChartPriceScaleRenderer.h"
+#include "chart/renderers/ChartRendererDrawingAdvancedParams.h"
+#include "chart/renderers/ChartScalingByRectangleRenderer.h"
+#include "chart/renderers/ChartScrollerRenderer.h"
+#include "chart/view/Chart.h"
+#include "chart/view/ChartWindowContainer.h"
+#include "foundation/dates/DateUtils.h"
+#include "foundation/dates/FormatType.h"
+#include "history/TimeFrameInfo.h"
+#include "properties/kinds/LineStyleDynProperty.h"
+#include "properties/model/BoolDynProperty.h"
+
+#include <QDir>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace quantelo {
+namespace {
+
+const QColor kCrossHairLine(200, 0, 0);
+
+class ChartCrossHairRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::chartApplication();
+        chart_ = std::make_unique<Chart>();
+        test::showBars(*chart_, 60);
+        chart_->model->setSymbol(
+            test::SymbolBuilder().id(SymbolID(7, 1001)).name("ACME").tickSize(0.01).shared());
+        setPeriod(1);
+        // Three panes: the main one and two indicator panes.
+        for (int i = 0; i < 2; ++i) {
+            auto pane = std::make_shared<ChartWindow>();
+            auto scale = std::make_shared<ChartPriceScaleRenderer>(
+                chart_->timeScaleRendererSettings, ChartPriceScaleRendererWindowType::indicator);
+            scale->window = pane;
+            pane->priceScaleRenderer = scale;
+            pane->heightCoeff = 25;
+            pane->pointConverter = chart_->mainWindow->pointConverter;
+            chart_->windowContainer->windows.push_back(pane);
+        }
+        chart_->layoutContainers();
+        chart_->grab();
+        chart_->mouseIn = true;
+        crossHair_ = chart_->crossHairRenderer.get();
+        crossHair_->trackPen = Pen::make(kCrossHairLine, 1, DashStyle::solid);
+    }
+
+    void setPeriod(std::int64_t period) {
+        chart_->model->setTimeFrameInfo(
+            TimeFrameInfo(SymbolID(7, 1001), period, QuoteBarType::trade, nullptr));
+    }
+    ChartWindow& pane(int i) { return *chart_->windowContainer->windows.at(i); }
+
+    // The pointer over a pane at a point, the bar time under it and a price.
+    std::shared_ptr<ChartRendererDrawingAdvancedParams> pointer(ChartWindow& over, QPointF at,
+                                                                double price = 12.5) {
+        auto params = chart_->makeDrawingParams();
+        params->cursorPosition = at;
+        params->hoverWindowXValue = over.pointConverter->timeFromX(at.x());
+        params->hoverWindowYValue = price;
+        return params;
+    }
+    QImage paint(ChartWindow* over, ChartRendererDrawingAdvancedParams* params) {
+        QImage image(chart_->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        crossHair_->draw(painter, over, *chart_->windowContainer, params);
+        return image;
+    }
+    static bool lineColoured(const QImage& image, int x0, int x1, int y) {
+        for (int x = x0; x <= x1; ++x) {
+            if (image.pixelColor(x, y) != kCrossHairLine) {
+                return false;
+            }
+        }
+        return true;
+    }
+    static bool empty(const QImage& image) {
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y).alpha() != 0) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+    QPointF middleOf(ChartWindow& p) { return p.clientRectangle().center(); }
+
+    test::ScopedManualMainQueue mainQueue_;
+    std::unique_ptr<Chart> chart_;
+    ChartCrossHairRenderer* crossHair_ = nullptr;
+};
+
+TEST_F(ChartCrossHairRendererTest, NothingIsDrawnWhileThePointerIsAwayOrTheChartIsBusy) {
+    ASSERT_FALSE(empty(paint(&pane(0), pointer(pane(0), middleOf(pane(0))).get())));
+
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        std::function<void()> reset;
+    };
+    auto* scroller = chart_->windowContainer->scrollerRenderer.get();
+    bool busyLine = false;
+    const std::vector<Case> cases = {
+        {"loading", [&] { chart_->loadingNow = true; }, [&] { chart_->loadingNow = false; }},
+        {"pointer outside", [&] { chart_->mouseIn = false; }, [&] { chart_->mouseIn = true; }},
+        {"scroller dragged", [&] { scroller->isScrolling = true; }, [&] { scroller->isScrolling = false; }},
+        {"scaling by rectangle", [&] { chart_->chartScalingByRectangleRenderer->active = true; },
+         [&] { chart_->chartScalingByRectangleRenderer->active = false; }},
+        {"order line hovered or dragged",
+         [&] {
+             busyLine = true;
+             crossHair_->chart.tradingLineBusy = [&] { return busyLine; };
+         },
+         [&] { busyLine = false; }},
+        {"hidden", [&] { crossHair_->setVisible(false); }, [&] { crossHair_->setVisible(true); }},
+    };
+    for (const Case& c : cases) {
+        c.set();
+        EXPECT_TRUE(empty(paint(&pane(0), pointer(pane(0), middleOf(pane(0))).get()))) << c.what;
+        c.reset();
+        EXPECT_FALSE(empty(paint(&pane(0), pointer(pane(0), middleOf(pane(0))).get()))) << c.what;
+    }
+    // The pointer left the view: (0, 0); no pane; no parameters.
+    auto left = pointer(pane(0), middleOf(pane(0)));
+    left->cursorPosition = QPointF(0, 0);
+    EXPECT_TRUE(empty(paint(&pane(0), left.get())));
+    EXPECT_TRUE(empty(paint(nullptr, pointer(pane(0), middleOf(pane(0))).get())));
+    EXPECT_TRUE(empty(paint(&pane(0), nullptr)));
+}
+
+TEST_F(ChartCrossHairRendererTest, OverAnIndicatorPaneTheHorizontalLineStaysInItAndTheVerticalCrossesAll) {
+    // The main pane shows relative values; the indicator pane's label keeps
+    // the instrument's price format.
+    chart_->mainCashItemSeries->settings().dataType = ChartCashItemSeriesDataType::relative;
+    ChartWindow& indicator = pane(1);
+    const QPointF at = middleOf(indicator);
+    const QImage image = paint(&indicator, pointer(indicator, at).get());
+    const int x = static_cast<int>(at.x());
+    const int y = static_cast<int>(at.y());
+    const QRectF client = indicator.clientRectangle();
+    EXPECT_TRUE(
+        lineColoured(image, static_cast<int>(client.left()) + 1, static_cast<int>(client.right()) - 1, y));
+    for (int i = 0; i < 3; ++i) {
+        const QRectF other = pane(i).clientRectangle();
+        EXPECT_EQ(image.pixelColor(x, static_cast<int>(other.center().y()) + 3), kCrossHairLine)
+            << "vertical in pane " << i;
+        if (i != 1) {
+            EXPECT_NE(image.pixelColor(x - 20, static_cast<int>(other.center().y())), kCrossHairLine)
+                << "pane " << i;
+        }
+    }
+    // The price label sits on the indicator pane's price scale.
+    EXPECT_EQ(image.pixelColor(static_cast<int>(client.right()) + 2, y - 6), kCrossHairLine);
+    EXPECT_EQ(crossHair_->crosshairPriceText(12.5, indicator, *chart_->model->symbol(),
+                                             chart_->mainCashItemSeries.get()),
+              "12.50");
+    EXPECT_EQ(crossHair_->crosshairPriceText(12.3456, *chart_->mainWindow, *chart_->model->symbol(),
+                                             chart_->mainCashItemSeries.get()),
+              "12.35%");
+    chart_->mainCashItemSeries->settings().dataType = ChartCashItemSeriesDataType::log;
+    chart_->mainCashItemSeries->settings().logDataConverter.basisValue = 10.0;
+    EXPECT_EQ(crossHair_->crosshairPriceText(1, *chart_->mainWindow, *chart_->model->symbol(),
+                                             chart_->mainCashItemSeries.get()),
+              "27.18");
+
+    // A label reaching into the auto-scale band at the top is left out; the
+    // lines are kept.
+    const QRectF mainClient = chart_->mainWindow->clientRectangle();
+    const QPointF high(mainClient.center().x(), mainClient.top() + 30);
+    const QImage top = paint(chart_->mainWindow.get(), pointer(*chart_->mainWindow, high).get());
+    EXPECT_NE(top.pixelColor(static_cast<int>(mainClient.right()) + 4, static_cast<int>(high.y()) - 6),
+              kCrossHairLine);
+    EXPECT_EQ(top.pixelColor(static_cast<int>(mainClient.center().x()) + 10, static_cast<int>(high.y())),
+              kCrossHairLine);
+}
+
+TEST_F(ChartCrossHairRendererTest, TimeLabelSlidesIntoThePaneAndShowsTheBarTimeByPeriod) {
+    const QRectF bounds(100, 0, 500, 400);
+    const QRectF timeScale(0, 420, 800, 20);
+    // 20.5 + 5 = 25.5 rounds away from zero to 26.
+    EXPECT_EQ(ChartCrossHairRenderer::timeLabelRect(20.5, timeScale, bounds, 300), QRectF(287, 422, 26, 16));
+    EXPECT_EQ(ChartCrossHairRenderer::timeLabelRect(20.5, timeScale, bounds, 101).left(), 100);
+    EXPECT_EQ(ChartCrossHairRenderer::timeLabelRect(20.5, timeScale, bounds, 599).right(), 600);
+
+    // The text is the bar's time, not the pointer's.
+    const std::int64_t barTime = test::kChartBarsStart + 10 * 60'000;
+    const Date date = dateFromMilliseconds(barTime);
+    const std::string zone = FormatType::globalTimeZone();
+    const std::string locale = FormatType::currentLocale();
+    const std::string shortDate = FormatType::stringFromDateCurrentLocale(zone, date);
+    const auto templ = [&](FormatType::DateFormat f) {
+        return FormatType::stringFromDate(date, f, std::nullopt, FormatType::Style::none,
+                                          FormatType::Style::none, locale, zone);
+    };
+    const auto styled = [&](FormatType::Style s) {
+        return FormatType::stringFromDate(date, std::nullopt, std::nullopt, s, FormatType::Style::short_,
+                                          locale, zone);
+    };
+    struct Case {
+        std::int64_t period;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {0, shortDate + " " + templ(FormatType::DateFormat::HHmmssSSS)},
+        {10093, styled(FormatType::Style::medium)},
+        {60, styled(FormatType::Style::short_)},
+        {1440, shortDate},
+        {10080, shortDate},
+        {43200, templ(FormatType::DateFormat::yyyyMMM)},
+        {525960, templ(FormatType::DateFormat::yyyy)},
+    };
+    EXPECT_NE(cases[0].text.find(templ(FormatType::DateFormat::HHmmssSSS)), std::string::npos);
+    for (const Case& c : cases) {
+        setPeriod(c.period);
+        EXPECT_EQ(crossHair_->timeLabelText(*chart_->mainWindow, barTime + 30'000).toStdString(), c.text)
+            << c.period;
+    }
+    chart_->model->setTimeFrameInfo(std::nullopt);
+    EXPECT_EQ(crossHair_->timeLabelText(*chart_->mainWindow, 0), "-");
+}
+
+TEST_F(ChartCrossHairRendererTest, TheHorizontalLineImageIsRebuiltOnlyForANewWidthOrPen) {
+    ChartWindow& main = *chart_->mainWindow;
+    const QPointF at = middleOf(main);
+    paint(&main, pointer(main, at).get());
+    ASSERT_TRUE(crossHair_->hLineImage);
+    EXPECT_EQ(crossHair_->hLineImage->format(), QImage::Format_ARGB32_Premultiplied);
+    const qint64 first = crossHair_->hLineImage->cacheKey();
+
+    // Another point, price or pane of the same width: the same image.
+    paint(&main, pointer(main, at + QPointF(40, 30), 99).get());
+    paint(&pane(1), pointer(pane(1), middleOf(pane(1))).get());
+    EXPECT_EQ(crossHair_->hLineImage->cacheKey(), first);
+
+    // A pane of another width.
+    pane(2).paddingRight += 30;
+    paint(&pane(2), pointer(pane(2), middleOf(pane(2))).get());
+    const qint64 narrower = crossHair_->hLineImage->cacheKey();
+    EXPECT_NE(narrower, first);
+    pane(2).paddingRight -= 30;
+
+    // Each of colour, width and dash style.
+    qint64 last = crossHair_->hLineImage->cacheKey();
+    for (const Pen& pen : {Pen::make(Qt::blue, 1, DashStyle::solid), Pen::make(Qt::blue, 2, DashStyle::solid),
+                           Pen::make(Qt::blue, 2, DashStyle::dot)}) {
+        crossHair_->trackPen = pen;
+        paint(&main, pointer(main, at).get());
+        ASSERT_TRUE(crossHair_->hLineImage);
+        EXPECT_NE(crossHair_->hLineImage->cacheKey(), last);
+        last = crossHair_->hLineImage->cacheKey();
+    }
+
+    // A pen below one point: no horizontal line, the vertical one stays.
+    crossHair_->trackPen = Pen::make(kCrossHairLine, 0.5, DashStyle::solid);
+    const QImage image = paint(&main, pointer(main, at).get());
+    EXPECT_FALSE(crossHair_->hLineImage);
+    EXPECT_NE(image.pixelColor(static_cast<int>(at.x()) - 30, static_cast<int>(at.y())), kCrossHairLine);
+    EXPECT_FALSE(ChartCrossHairRenderer::makeHorizontalLineImage(300, crossHair_->trackPen));
+}
+
+TEST_F(ChartCrossHairRendererTest, SettingsSwitchAndRestyle) {
+    auto list = crossHair_->properties();
+    ASSERT_EQ(list.size(), 3u);
+    auto activate = std::dynamic_pointer_cast<BoolDynProperty>(list[1]);
+    auto style = std::dynamic_pointer_cast<LineStyleDynProperty>(list[2]);
+    ASSERT_TRUE(activate && style);
+    EXPECT_EQ(activate->key, "chart.activateCrosshair");
+    EXPECT_EQ(style->key, "chart.crosshairStyle");
+    activate->tap(false);
+    EXPECT_FALSE(crossHair_->visible());
+    style->setPen(Pen::make(Qt::green, 2, DashStyle::dot));
+    EXPECT_EQ(crossHair_->trackPen.lineWidth, 2);
+}
+
+// Pictures: the crosshair over the middle one of three panes, and at the
+// right edge of the main pane.
+TEST_F(ChartCrossHairRendererTest, Pictures) {
+    crossHair_->updatePens(true);
+    const QDir folder(QString::fromStdString(test::chartArtefactFolder().string()));
+    const auto picture = [&](ChartWindow& over, QPointF at, double price, const char* name) {
+        chart_->hoverWindow = chart_->windowContainer->windows.at(&over == chart_->mainWindow.get() ? 0 : 1);
+        chart_->cursorPosition = at;
+        chart_->hoverWindowXValue = over.pointConverter->timeFromX(at.x());
+        chart_->hoverWindowYValue = price;
+        chart_->setNeedsDisplay(ChartLayerKind::top);
+        const QImage image = chart_->grab().toImage();
+        ASSERT_FALSE(image.isNull());
+        image.save(folder.filePath(QString::fromLatin1(name)));
+    };
+    picture(pane(1), QPointF(600, middleOf(pane(1)).y()), 0.42, "crosshair-indicator-pane.png");
+    const QRectF main = chart_->mainWindow->clientRectangle();
+    picture(*chart_->mainWindow, QPointF(main.right() - 4, main.center().y()), 38.5,
+            "crosshair-right-edge.png");
+}
+
+} // namespace
+} // namespace quantelo

@@ -1,0 +1,513 @@
+// The chart panel over a fake data cache: the time frame of each kind of
+// aggregation, the stored state of both layouts, the connection's pause
+// and reload, the account selector, the menus, the shared aggregations list
+// and the period texts.
+#include "../ChartTestApplication.h"
+#include "../FakeIndicator.h"
+
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
+#include "chart/core/ChartMVCController.h"
+#include "chart/core/ChartMVCModel.h"
+#include "chart/core/ChartSeriesDataConverter.h"
+#include "chart/core/ChartWindow.h"
+#include "chart/panel/ChartAggregationsManager.h"
+#include "chart/panel/ChartPanelViewController.h"
+#include "chart/tools/ChartToolRenderer.h"
+#include "chart/tools/ToolViewEncoder.h"
+#include "chart/view/Chart.h"
+#include "controls/inputs/KXPopUpButton.h"
+#include "controls/inputs/SettablePopupButton.h"
+#include "history/TFAggregationModeRenko.h"
+#include "instruments/SymbolInfo.h"
+#include "lookup/SelectAccountView.h"
+#include "platform/JsonFileStore.h"
+#include "platform/NotificationCenter.h"
+#include "platform/mvc/MVCModelItemBase.h"
+#include "session/connection/SessionNotification.h"
+#include "support/ManualMainQueue.h"
+#include "support/SymbolBuilder.h"
+#include "workspace/panel/LinkControl.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+ChartPanelAggregation renko(std::int64_t value, std::int64_t buildsFrom,
+                            RenkoStyle style = RenkoStyle::classic, std::int64_t brick = 10) {
+    ChartPanelAggregation aggregation(ChartAggregationType::renko, value, 1);
+    aggregation.setBuildsFrom(buildsFrom);
+    aggregation.setStyle(style);
+    aggregation.setBrickSize(brick);
+    aggregation.setRExtension(40);
+    aggregation.setInversion(30);
+    return aggregation;
+}
+
+// A chart that notes its loads and stops instead of asking a session.
+class CountingChart : public Chart {
+public:
+    using Chart::Chart;
+    void loadHistory(bool force) override {
+        loads.push_back(force);
+        refreshTimeFrameInfo = timeFrameInfo();
+    }
+    void cancelHistoryLoading() override { ++cancels; }
+    std::vector<bool> loads;
+    int cancels = 0;
+};
+
+class ChartPanelTest : public ::testing::Test {
+protected:
+    static constexpr std::int64_t kAccount = 7;
+
+    void SetUp() override {
+        test::chartApplication();
+        account_ = std::make_shared<Account>();
+        account_->accountID = kAccount;
+        account_->spreadPlanID = 3;
+        symbolID_ = SymbolID(1, 1001);
+        symbol_ = test::SymbolBuilder().id(symbolID_).name("EUR/USD").tickSize(0.0001, 4).shared();
+        cache_ = std::make_shared<DataCache>();
+        cache_->accountsDictionary.setValue(account_, kAccount);
+        cache_->setMainUsersAccount(account_);
+        auto symbols = std::make_shared<DataCache::SymbolDictionary>();
+        symbols->setValue(symbol_, symbolID_);
+        cache_->symbolsDictionary.set(symbols);
+        notifications_ = std::make_shared<NotificationCenter>();
+        context_.lookups = SessionLookups([cache = cache_] { return cache; });
+        context_.notifications = notifications_;
+    }
+
+    ChartPanelServices services() {
+        ChartPanelServices services;
+        services.aggregations = [] {
+            return std::vector<ChartPanelAggregation>{
+                ChartPanelAggregation(ChartAggregationType::tick, 1, 0),
+                ChartPanelAggregation(ChartAggregationType::time, 1, 1),
+                ChartPanelAggregation(ChartAggregationType::time, 5, 1)};
+        };
+        services.makeChart = [](ChartServices chartServices, QWidget* parent) -> std::unique_ptr<Chart> {
+            return std::make_unique<CountingChart>(std::move(chartServices), parent);
+        };
+        return services;
+    }
+
+    // A panel of EUR/USD and the account, loaded.
+    std::unique_ptr<ChartPanelViewController> makePanel(const nlohmann::json* state = nullptr) {
+        auto panel = std::make_unique<ChartPanelViewController>(context_, services());
+        if (state != nullptr) {
+            panel->initFromDecoder(*state);
+        }
+        panel->setSelectedSymbolID(symbolID_);
+        panel->selectedAccountID = kAccount;
+        panel->resize(800, 500);
+        panel->loadViewIfNeeded();
+        return panel;
+    }
+
+    static CountingChart& counting(ChartPanelViewController& panel) {
+        return dynamic_cast<CountingChart&>(*panel.chart);
+    }
+
+    static nlohmann::json templateState() {
+        nlohmann::ordered_json state;
+        state["chartId"] = 0;
+        state["currentAggregation"] = ChartPanelAggregation(ChartAggregationType::time, 5, 1).encoded();
+        state["snapToCandle"] = true;
+        return nlohmann::json::parse(state.dump());
+    }
+
+    // The panel's posted retitling runs on this thread.
+    test::ScopedManualMainQueue main_;
+    std::shared_ptr<Account> account_;
+    SymbolID symbolID_;
+    std::shared_ptr<SymbolInfo> symbol_;
+    std::shared_ptr<DataCache> cache_;
+    std::shared_ptr<NotificationCenter> notifications_;
+    PanelContext context_;
+};
+
+TEST(ChartPanelTimeFrameTest, EachAggregationGivesItsPeriodModeAndSession) {
+    struct Case {
+        const char* name;
+        ChartPanelAggregation aggregation;
+        std::int64_t period;
+        bool renko;
+        double extension;
+        double inversion;
+    };
+    const std::vector<Case> cases = {
+        {"tick 1", ChartPanelAggregation(ChartAggregationType::tick, 1, 0), 0, false, 0, 0},
+        {"tick 10", ChartPanelAggregation(ChartAggregationType::tick, 10, 0), -10, false, 0, 0},
+        {"time 1 x 5", ChartPanelAggregation(ChartAggregationType::time, 5, 1), 5, false, 0, 0},
+        {"time 60 x 4", ChartPanelAggregation(ChartAggregationType::time, 4, 60), 240, false, 0, 0},
+        {"renko ticks x 1", renko(1, 0), 0, true, 100, 100},
+        {"renko ticks x 2", renko(2, 0), -2, true, 100, 100},
+        {"renko 60 x 2", renko(2, 60), 120, true, 100, 100},
+        {"advanced, brick 1, value 1", renko(1, 1, RenkoStyle::advancedHighLow, 1), 1, true, 100, 100},
+        {"advanced, brick 1, value 2", renko(2, 1, RenkoStyle::advancedClassic, 1), 2, true, 40, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TimeFrameInfo frame =
+            ChartPanelViewController::timeFrameFor(c.aggregation, SymbolID(1, 1001), QuoteBarType::bid, 3);
+        EXPECT_EQ(frame.period, c.period);
+        EXPECT_EQ(frame.spreadPlanID, std::optional<std::int64_t>(3));
+        EXPECT_EQ(frame.onlyMainSession, c.renko);
+        EXPECT_EQ(frame.chartDataType() == ChartDataType::renko, c.renko);
+        if (c.renko) {
+            const TFAggregationModeRenko mode(frame.aggregationMode->additionalKey());
+            EXPECT_EQ(mode.rExtension, c.extension);
+            EXPECT_EQ(mode.rInversion, c.inversion);
+            EXPECT_EQ(mode.size, static_cast<double>(c.aggregation.brickSize()));
+        }
+    }
+}
+
+TEST_F(ChartPanelTest, WithoutAnInstrumentNoTimeFrameCommandRuns) {
+    auto panel = std::make_unique<ChartPanelViewController>(context_, services());
+    panel->loadViewIfNeeded();
+    ASSERT_TRUE(panel->chart);
+    EXPECT_FALSE(panel->chart->timeFrameInfo());
+    panel->aggregationChosen(ChartPanelAggregation(ChartAggregationType::time, 1, 1));
+    EXPECT_FALSE(panel->chart->timeFrameInfo());
+    EXPECT_TRUE(counting(*panel).loads.empty());
+}
+
+TEST_F(ChartPanelTest, LoadingGivesTheChartTheAggregationsFrameAndATimeSelectorEntry) {
+    auto panel = makePanel();
+    ASSERT_TRUE(panel->chart->timeFrameInfo());
+    EXPECT_EQ(panel->chart->timeFrameInfo()->period, 5);
+    EXPECT_EQ(panel->chart->timeFrameInfo()->symbolId, symbolID_);
+    EXPECT_EQ(panel->chart->model->account(), account_);
+    EXPECT_EQ(counting(*panel).loads, std::vector<bool>{false});
+    EXPECT_EQ(panel->name(), QStringLiteral("Chart ") + QString::fromStdString(symbol_->fullSymbolName()));
+    ASSERT_EQ(panel->timeSelector->count(), 3);
+    EXPECT_EQ(panel->timeSelector->currentIndex(), 2);
+
+    // "1 minute" from the time selector, then one tick.
+    panel->aggregationItemSelected(1);
+    EXPECT_EQ(panel->chart->timeFrameInfo()->period, 1);
+    panel->aggregationItemSelected(0);
+    EXPECT_EQ(panel->chart->timeFrameInfo()->period, 0);
+    EXPECT_EQ(panel->currentAggregation.type(), ChartAggregationType::tick);
+    EXPECT_EQ(counting(*panel).loads.size(), 3u);
+    EXPECT_TRUE(panel->periodTypeButton->isHidden());
+
+    // Renko from the pop-up's seam: the period pop-up shows; back to time
+    // hides it.
+    panel->aggregationChosen(renko(10, 1));
+    EXPECT_EQ(panel->chart->timeFrameInfo()->chartDataType(), ChartDataType::renko);
+    EXPECT_FALSE(panel->periodTypeButton->isHidden());
+    EXPECT_EQ(panel->timeSelector->count(), 4);
+    panel->aggregationChosen(ChartPanelAggregation(ChartAggregationType::time, 5, 1));
+    EXPECT_TRUE(panel->periodTypeButton->isHidden());
+}
+
+TEST_F(ChartPanelTest, StoredStateReadsAndFailsAsTheKeysSay) {
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::json&)> edit;
+        bool fails;
+    };
+    const std::vector<Case> cases = {
+        {"template", [](nlohmann::json&) {}, false},
+        {"no chartId", [](nlohmann::json& s) { s.erase("chartId"); }, true},
+        {"no currentAggregation", [](nlohmann::json& s) { s.erase("currentAggregation"); }, true},
+        {"no snapToCandle", [](nlohmann::json& s) { s.erase("snapToCandle"); }, true},
+        {"chartId text", [](nlohmann::json& s) { s["chartId"] = "1"; }, true},
+        {"nulls",
+         [](nlohmann::json& s) {
+             for (const char* key : {"period", "toolBarRenderer", "lastBounds", "infoWindowDocked",
+                                     "periodDesc", "hideDataSourceWidget"}) {
+                 s[key] = nullptr;
+             }
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json state = templateState();
+        c.edit(state);
+        ChartPanelViewController panel(context_, services());
+        if (c.fails) {
+            EXPECT_THROW(panel.initFromDecoder(state), nlohmann::json::exception);
+            continue;
+        }
+        EXPECT_NO_THROW(panel.initFromDecoder(state));
+        EXPECT_EQ(panel.period, 5);
+        EXPECT_TRUE(panel.hideDataSourceWidget);
+        EXPECT_FALSE(panel.infoWindowDocked);
+    }
+
+    // "periodDesc" counts for Renko only; "hideDataSourceWidget" false is kept.
+    nlohmann::json state = templateState();
+    state["periodDesc"] = {{"period", 10080}, {"koef", 2}};
+    state["hideDataSourceWidget"] = false;
+    state["period"] = 15;
+    ChartPanelViewController timePanel(context_, services());
+    timePanel.initFromDecoder(state);
+    EXPECT_EQ(timePanel.periodDescription, PeriodDesc{});
+    EXPECT_FALSE(timePanel.hideDataSourceWidget);
+    EXPECT_EQ(timePanel.period, 15);
+    state["currentAggregation"] = nlohmann::json::parse(renko(2, 1).encoded().dump());
+    ChartPanelViewController renkoPanel(context_, services());
+    renkoPanel.initFromDecoder(state);
+    EXPECT_EQ(renkoPanel.periodDescription, (PeriodDesc{10080, 2}));
+    EXPECT_EQ(renkoPanel.currentAggregation, renko(2, 1));
+}
+
+TEST_F(ChartPanelTest, SavesRoundTripInBothLayoutsAndANeverShownPanelKeepsItsFields) {
+    auto panel = makePanel();
+    panel->aggregationItemSelected(1);
+    const nlohmann::ordered_json first = panel->encoded();
+    const nlohmann::ordered_json second = panel->encoded();
+    EXPECT_EQ(first.at("windowEncoders"), second.at("windowEncoders"));
+    EXPECT_EQ(first.at("windowEncoders").size(), 1u);
+    EXPECT_EQ(first.at("chartId"), panel->chart->chartId);
+    EXPECT_EQ(first.at("period"), 1);
+    EXPECT_FALSE(first.contains("indicators"));
+    EXPECT_FALSE(first.contains("drawingsInSubWindows"));
+
+    // Read back: the stored id is the old one; the new chart draws another.
+    const nlohmann::json stored = nlohmann::json::parse(first.dump());
+    auto restored = makePanel(&stored);
+    EXPECT_EQ(restored->oldChartId, panel->chart->chartId);
+    EXPECT_EQ(restored->currentAggregation, ChartPanelAggregation(ChartAggregationType::time, 1, 1));
+    EXPECT_EQ(restored->chart->timeFrameInfo()->period, 1);
+
+    // Never shown: its own fields are written and read again.
+    ChartPanelViewController hidden(context_, services());
+    nlohmann::json older = stored;
+    older["indicators"] = nlohmann::json::array({{{"type", "SMA"}}, {{"name", "no type"}}});
+    older["scaleInSubWindows"] = {{"0", false}};
+    hidden.initFromDecoder(older);
+    EXPECT_EQ(hidden.indicatorList.size(), 1u);
+    ASSERT_TRUE(hidden.scaleInSubWindows);
+    const nlohmann::json again = nlohmann::json::parse(hidden.encoded().dump());
+    ChartPanelViewController reread(context_, services());
+    ASSERT_NO_THROW(reread.initFromDecoder(again));
+    EXPECT_EQ(reread.oldChartId, hidden.oldChartId);
+    EXPECT_EQ(reread.currentAggregation, hidden.currentAggregation);
+    EXPECT_EQ(reread.period, hidden.period);
+    EXPECT_EQ(reread.windowEncoders.size(), hidden.windowEncoders.size());
+}
+
+TEST_F(ChartPanelTest, DrawingsOfTheStoredChartIdJoinTheNewChart) {
+    const test::FakeClasses fakes;
+    // This drawing class reads its chart id from its form.
+    ToolViewEncoder::registerClass("LineDataCacheTool",
+                                   [](const nlohmann::ordered_json& form,
+                                      const DataCacheTool::Environment&) -> std::shared_ptr<DataCacheTool> {
+                                       auto made =
+                                           std::make_shared<test::FakeDrawing>(form.at("mark").get<int>());
+                                       if (form.contains("chartId")) {
+                                           made->chartId = form.at("chartId").get<std::int64_t>();
+                                       }
+                                       return made;
+                                   });
+    nlohmann::json state = templateState();
+    state["chartId"] = 4242;
+    state["windowEncoders"] =
+        nlohmann::json::array({{{"indicators", nlohmann::json::array()},
+                                {"toolViews",
+                                 {{{"type", "LineDataCacheTool"}, {"tool", {{"mark", 1}, {"chartId", 4242}}}},
+                                  {{"type", "LineDataCacheTool"}, {"tool", {{"mark", 2}, {"chartId", 17}}}}}},
+                                {"isMain", true},
+                                {"autoScale", true},
+                                {"heightCoeff", 100.0},
+                                {"collapsed", false}}});
+    // The older layout's drawings join after the windows' and are bound too;
+    // a record of an unknown class is dropped.
+    state["drawingsInSubWindows"] = {
+        {"0",
+         {{{"type", "LineDataCacheTool"}, {"tool", {{"mark", 3}, {"chartId", 4242}}}},
+          {{"type", "NoSuchTool"}, {"tool", nlohmann::json::object()}}}}};
+    auto panel = makePanel(&state);
+    auto* tools = dynamic_cast<ChartToolRenderer*>(panel->chart->mainWindow->toolRenderer.get());
+    ASSERT_NE(tools, nullptr);
+    const auto stored = tools->storedTools();
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[0]->chartId, std::optional<std::int64_t>(panel->chart->chartId));
+    EXPECT_EQ(stored[1]->chartId, std::optional<std::int64_t>(17));
+    EXPECT_EQ(stored[2]->chartId, std::optional<std::int64_t>(panel->chart->chartId));
+}
+
+TEST_F(ChartPanelTest, ALostConnectionPausesTheChartUntilTheTransferReloadsIt) {
+    auto panel = makePanel();
+    CountingChart& chart = counting(*panel);
+    chart.loads.clear();
+    notifications_->post(SessionNotification::connectionStop());
+    EXPECT_TRUE(chart.chartController->suspendRefreshChart);
+    EXPECT_EQ(chart.cancels, 1);
+    // Model changes meanwhile load nothing.
+    panel->aggregationItemSelected(1);
+    EXPECT_TRUE(chart.loads.empty());
+    notifications_->post(SessionNotification::didFinishTransfer());
+    EXPECT_FALSE(chart.chartController->suspendRefreshChart);
+    EXPECT_EQ(chart.loads, std::vector<bool>{false});
+}
+
+TEST_F(ChartPanelTest, TheAccountSelectorShowsWithTwoAccountsAndFollowsTheLinkedRule) {
+    {
+        auto panel = makePanel();
+        EXPECT_TRUE(panel->selectAccountView->isHidden());
+        EXPECT_FALSE(panel->linkControl()->styleMask.contains(LinkStyleMask::accountLink));
+        EXPECT_TRUE(panel->linkControl()->styleMask.contains(LinkStyleMask::fullScreen));
+        EXPECT_TRUE(panel->selectAccountView->isEnabled());
+    }
+    auto second = std::make_shared<Account>();
+    second->accountID = 8;
+    cache_->accountsDictionary.setValue(second, 8);
+    account_->rules.allowAccountLinkedWorkspace = true;
+    auto panel = makePanel();
+    EXPECT_FALSE(panel->selectAccountView->isHidden());
+    EXPECT_TRUE(panel->linkControl()->styleMask.contains(LinkStyleMask::accountLink));
+    EXPECT_FALSE(panel->selectAccountView->isEnabled());
+    panel->accountSelected(second, false);
+    EXPECT_EQ(panel->chart->model->account(), second);
+    EXPECT_EQ(panel->selectedAccountID, 8);
+}
+
+TEST_F(ChartPanelTest, StyleMenuFollowsTheModelAndRebuildsOnlyOnADifference) {
+    auto panel = makePanel();
+    ChartMVCModel& model = *panel->chart->model;
+    ASSERT_FALSE(model.currentAllowedStyles.empty());
+    EXPECT_EQ(panel->drawingTypeButton->count(), static_cast<int>(model.currentAllowedStyles.size()));
+    EXPECT_EQ(panel->drawingTypeButton->currentData().toLongLong(),
+              static_cast<qlonglong>(model.chartDrawingType));
+
+    model.currentAllowedStyles = {ChartDrawingType::line};
+    panel->rebuildDrawingTypeMenu();
+    EXPECT_FALSE(panel->drawingTypeButton->isEnabled());
+    model.currentAllowedStyles = {ChartDrawingType::line, ChartDrawingType::candle};
+    panel->rebuildDrawingTypeMenu();
+    EXPECT_TRUE(panel->drawingTypeButton->isEnabled());
+
+    // A style notice equal to the selection keeps the menu as it is.
+    panel->drawingTypeButton->addItem(QStringLiteral("marker"));
+    model.chartDrawingType =
+        static_cast<ChartDrawingType>(panel->drawingTypeButton->currentData().toLongLong());
+    panel->chartModelItemChanged(MVCModelItemBase<ModelDataType>(ModelDataType::style));
+    EXPECT_EQ(panel->drawingTypeButton->count(), 3);
+    // Another style rebuilds it.
+    panel->applyDrawingType(ChartDrawingType::line);
+    EXPECT_EQ(model.chartDrawingType, ChartDrawingType::line);
+    EXPECT_EQ(panel->drawingTypeButton->count(), static_cast<int>(model.currentAllowedStyles.size()));
+    EXPECT_EQ(panel->drawingTypeButton->currentText(), QStringLiteral("Line"));
+}
+
+class ChartAggregationsManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = std::filesystem::temp_directory_path() /
+                ("chart-aggregations-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_ / "general");
+        std::filesystem::create_directories(root_ / "user");
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+    void write(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
+    ChartAggregationsManager::Folders folders() const {
+        return {(root_ / "general").string(), (root_ / "bundle.json").string(), (root_ / "user").string()};
+    }
+    std::filesystem::path root_;
+};
+
+TEST_F(ChartAggregationsManagerTest, GeneralThenUserAndABadFileKeepsTheList) {
+    auto center = std::make_shared<NotificationCenter>();
+    int notices = 0;
+    const auto observer = observe(center, std::string(kChartAggregationsChangedNotification),
+                                  [&](const Notification&) { ++notices; });
+    {
+        ChartAggregationsManager empty(folders(), center);
+        EXPECT_FALSE(empty.load());
+        EXPECT_TRUE(empty.aggregations().empty());
+    }
+    const std::vector<ChartPanelAggregation> general = {
+        ChartPanelAggregation(ChartAggregationType::tick, 1, 0)};
+    write(root_ / "bundle.json", ChartAggregationsManager::encodeList(general));
+    ChartAggregationsManager manager(folders(), center);
+    EXPECT_TRUE(manager.load());
+    EXPECT_EQ(manager.aggregations(), general);
+
+    const std::vector<ChartPanelAggregation> mine = {ChartPanelAggregation(ChartAggregationType::time, 15, 1),
+                                                     renko(1, 0)};
+    manager.setAggregations(mine);
+    EXPECT_EQ(notices, 1);
+    ChartAggregationsManager reread(folders(), center);
+    reread.load();
+    EXPECT_EQ(reread.aggregations(), mine);
+
+    // An entry without "newBoxOnBreak" spoils the user file: the list read
+    // before it stays.
+    nlohmann::json bad = nlohmann::json::parse(ChartAggregationsManager::encodeList(mine));
+    bad["propertyObject"]["aggregations"][1].erase("newBoxOnBreak");
+    write(root_ / "user" / ChartAggregationsManager::kFileName, bad.dump());
+    ChartAggregationsManager spoiled(folders(), center);
+    spoiled.load();
+    EXPECT_EQ(spoiled.aggregations(), general);
+}
+
+TEST(ChartPanelAggregationTest, StoredFormDefaultsAndNames) {
+    test::chartApplication();
+    nlohmann::json object = nlohmann::json::parse(renko(1, 1, RenkoStyle::advancedHighLow).encoded().dump());
+    for (const char* key : {"brickSize", "buildCurrent", "inversion", "rExtension", "style"}) {
+        object.erase(key);
+    }
+    object["type"] = 7;
+    const ChartPanelAggregation read = ChartPanelAggregation::decode(object);
+    EXPECT_EQ(read.type(), ChartAggregationType::tick);
+    EXPECT_EQ(read.brickSize(), 10);
+    EXPECT_TRUE(read.buildCurrent());
+    EXPECT_EQ(read.inversion(), 50);
+    EXPECT_EQ(read.style(), RenkoStyle::classic);
+    EXPECT_EQ(ChartPanelAggregation(ChartAggregationType::time, 5, 1).displayName(), "Time - 5m");
+    EXPECT_EQ(ChartPanelAggregation(ChartAggregationType::tick, 1, 0).displayName(), "Tick - 1 ticks");
+    ChartPanelAggregation box = renko(1, 1, RenkoStyle::advancedHighLow);
+    box.setShowWicks(true);
+    EXPECT_EQ(box.displayName(), "Renko - 10ADVHL&W 1m");
+}
+
+TEST(PeriodDescTest, TitlesTakeTheCountInTheirPlaceholder) {
+    test::chartApplication();
+    EXPECT_EQ((PeriodDesc{1440, 3}).title(), "3 days");
+    EXPECT_EQ((PeriodDesc{1440, 1}).title(), "1 day");
+    EXPECT_EQ((PeriodDesc{120, 1}).title(), "NOT AVAILABLE");
+}
+
+TEST(ChartSeriesDataConverterTest, PercentAndLogAgainstTheirBasis) {
+    ChartSeriesRelativeDataConverter percent;
+    ChartSeriesLogDataConverter log;
+    const ChartSeriesDataConverter plain;
+    EXPECT_EQ(plain.convert(12.5), 12.5);
+    EXPECT_EQ(plain.convertBack(12.5), 12.5);
+    // No basis: 0 both ways.
+    EXPECT_EQ(percent.convert(210), 0);
+    EXPECT_EQ(percent.convertBack(5), 0);
+    EXPECT_EQ(log.convert(210), 0);
+    EXPECT_EQ(log.convertBack(5), 0);
+    percent.basisValue = 200;
+    EXPECT_DOUBLE_EQ(percent.convert(210), 5);
+    EXPECT_DOUBLE_EQ(percent.convert(190), -5);
+    EXPECT_DOUBLE_EQ(percent.convertBack(5), 210);
+    percent.basisValue = 0;
+    EXPECT_EQ(percent.convert(210), 100);
+    EXPECT_EQ(percent.convertBack(5), 0);
+    log.basisValue = 100;
+    EXPECT_DOUBLE_EQ(log.convert(100), 0);
+    EXPECT_DOUBLE_EQ(log.convertBack(0), 100);
+    EXPECT_DOUBLE_EQ(log.convert(0), std::log(1e-7 / 100));
+    EXPECT_TRUE(std::isnan(log.convert(-1)));
+}
+
+} // namespace
+} // namespace quantelo

@@ -1,0 +1,249 @@
+// End to end over the demo platform: a chart panel made from its template
+// through the application root's registry shows EUR/USD in five-minute bars
+// from the history node, follows the time selector to one-minute and tick
+// bars and to Renko, moves its last bar with the quote node's bid, and comes
+// back with its instrument and aggregation from its saved state. Leaves the
+// panel's pictures.
+#include "ShellTestSupport.h"
+#include "support/HistorySimulatorFixture.h"
+#include "support/TestPaths.h"
+
+#include "chart/core/ChartMVCController.h"
+#include "chart/core/ChartMVCModel.h"
+#include "chart/panel/ChartPanelViewController.h"
+#include "chart/renderers/ChartCashItemSeries.h"
+#include "chart/view/Chart.h"
+#include "controls/inputs/KXPopUpButton.h"
+#include "controls/inputs/SettablePopupButton.h"
+#include "foundation/locale/AppLocale.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "history/series/CashItem.h"
+#include "instruments/SymbolInfo.h"
+#include "platform/BundleResources.h"
+#include "platform/NotificationCenter.h"
+#include "session/Session.h"
+#include "session/connection/SessionNotification.h"
+#include "shell/ApplicationRoot.h"
+#include "shell/PanelKinds.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
+#include "theme/ThemeNotification.h"
+#include "workspace/panel/PanelRegistry.h"
+#include "workspace/records/Workspace.h"
+#include "workspace/records/WorkspaceManager.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+namespace quantelo {
+namespace {
+
+constexpr std::int32_t kChartPanelRoute = 1;
+constexpr std::int64_t kChartPanelEurUsd = 1001;
+
+class ChartPanelSimulatorTest : public test::HistorySimulatorFixture {
+protected:
+    ChartPanelSimulatorTest() : HistorySimulatorFixture("chart-panel-sim") {}
+
+    void SetUp() override {
+        test::shellApplication();
+        LanguageSwitch::setResourceRoot(bundleResourceFolder());
+        AppLocale::setLanguage(AppLocale::English);
+        useTheme(ColorTheme::light);
+        HistorySimulatorFixture::SetUp();
+    }
+    void TearDown() override {
+        HistorySimulatorFixture::TearDown();
+        useTheme(ColorTheme::light);
+    }
+
+    static void useTheme(ColorTheme theme) {
+        installColorThemeReader([theme] { return theme; });
+        ColorManager::applyTheme(theme);
+    }
+
+    bool pump(const std::function<bool()>& condition,
+              std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+        return waitFor(
+            [&] {
+                QCoreApplication::processEvents();
+                return condition();
+            },
+            timeout);
+    }
+
+    // The panel's loaded series, once its load for the period ended.
+    static bool loaded(ChartPanelViewController& panel, std::int64_t period) {
+        Chart& chart = *panel.chart;
+        return !chart.loadingNow && chart.refreshTimeFrameInfo &&
+               chart.refreshTimeFrameInfo->period == period && chart.mainCashItemSeries && chart.cashItem &&
+               chart.cashItem->bars().count() > 2;
+    }
+
+    static std::int64_t lastSpacing(const Chart& chart) {
+        const BaseIntervalHolder bars = chart.cashItem->bars();
+        return bars.bar(bars.count() - 1).leftTimeTicks - bars.bar(bars.count() - 2).leftTimeTicks;
+    }
+
+    static int selectorIndex(const ChartPanelViewController& panel,
+                             const ChartPanelAggregation& aggregation) {
+        for (std::size_t at = 0; at < panel.listedAggregations.size(); ++at) {
+            if (panel.listedAggregations[at] == aggregation) {
+                return static_cast<int>(at);
+            }
+        }
+        return -1;
+    }
+
+    test::ShellSandbox sandbox_;
+
+    static void save(QWidget& widget, const char* name) {
+        const std::filesystem::path folder = test::artefactFolder("chart");
+        std::filesystem::create_directories(folder);
+        widget.layout()->activate();
+        widget.grab().save(QString::fromStdString((folder / name).string()));
+    }
+};
+
+TEST_F(ChartPanelSimulatorTest, OpensPicksEurUsdFollowsTheTimeSelectorAndTheQuotesAndComesBack) {
+    startWithHistory(
+        test::scenario("demo.json", [](nlohmann::ordered_json& json) { test::makeDemoTradable(json, 1001); }),
+        "chart-panel-test");
+    ApplicationRoot root(SessionShared(), ApplicationRoot::Options::composedElsewhere());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    registerPanelKinds(root.registry());
+
+    // From the template, as the tab's panel chooser makes it.
+    std::unique_ptr<BaseViewController> made =
+        makePanelController(root.registry(), "ChartPanelViewController");
+    auto* panel = dynamic_cast<ChartPanelViewController*>(made.get());
+    ASSERT_NE(panel, nullptr);
+    panel->resize(900, 520);
+    panel->show();
+    panel->loadViewIfNeeded();
+    ASSERT_TRUE(panel->chart);
+    // The shipped list: 1 tick; 1, 5, 15, 30 minutes; 1 hour; 1 day.
+    ASSERT_EQ(panel->listedAggregations.size(), 7u);
+    EXPECT_EQ(panel->timeSelector->currentIndex(), 2);
+
+    const std::shared_ptr<const SymbolInfo> eurUsd =
+        root.panelContext().lookups.symbol(SymbolID(kChartPanelRoute, kChartPanelEurUsd));
+    ASSERT_TRUE(eurUsd);
+    panel->instrumentSelected(eurUsd);
+    ASSERT_TRUE(pump([&] { return loaded(*panel, 5); })) << panel->chart->loadingNow;
+    EXPECT_EQ(lastSpacing(*panel->chart), 5 * 60'000);
+    EXPECT_EQ(panel->chart->model->symbol(), eurUsd);
+    save(*panel, "chart-panel-5m-light.png");
+    useTheme(ColorTheme::dark);
+    NotificationCenter::defaultCenter()->post(colorThemeNotification());
+    save(*panel, "chart-panel-5m-dark.png");
+    useTheme(ColorTheme::light);
+    NotificationCenter::defaultCenter()->post(colorThemeNotification());
+
+    // One minute from the time selector.
+    const std::shared_ptr<CashItem> fiveMinutes = panel->chart->cashItem;
+    panel->aggregationItemSelected(
+        selectorIndex(*panel, ChartPanelAggregation(ChartAggregationType::time, 1, 1)));
+    ASSERT_TRUE(pump([&] { return loaded(*panel, 1) && panel->chart->cashItem != fiveMinutes; }));
+    EXPECT_EQ(lastSpacing(*panel->chart), 60'000);
+
+    // One tick: a bar per tick.
+    panel->aggregationItemSelected(
+        selectorIndex(*panel, ChartPanelAggregation(ChartAggregationType::tick, 1, 0)));
+    ASSERT_TRUE(pump([&] { return loaded(*panel, 0); }));
+    EXPECT_EQ(panel->currentAggregation.type(), ChartAggregationType::tick);
+    EXPECT_TRUE(std::isnan(panel->chart->cashItem->bars().bar(0).high));
+
+    // Back to minutes: the bid moves the last bar, no new bar in the minute.
+    panel->aggregationItemSelected(
+        selectorIndex(*panel, ChartPanelAggregation(ChartAggregationType::time, 1, 1)));
+    ASSERT_TRUE(pump([&] { return loaded(*panel, 1); }));
+    ASSERT_TRUE(
+        pump([&] { return !sim_->quoteSubscribers(kChartPanelRoute, kChartPanelEurUsd, 1).empty(); }));
+    const std::int64_t before = panel->chart->cashItem->bars().count();
+    const double bid = panel->chart->cashItem->bars().bar(before - 1).close + 0.0007;
+    sim_->setQuote(kChartPanelRoute, kChartPanelEurUsd, bid, bid + 0.0002);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(pump(
+        [&] {
+            const BaseIntervalHolder bars = panel->chart->cashItem->bars();
+            return std::abs(bars.bar(bars.count() - 1).close - bid) < 1e-9;
+        },
+        std::chrono::seconds(2)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    const BaseIntervalHolder bars = panel->chart->cashItem->bars();
+    EXPECT_GE(bars.bar(bars.count() - 1).high, bid);
+    // A minute may have turned over meanwhile (one bar at most).
+    EXPECT_LE(bars.count() - before, 1);
+    save(*panel, "chart-panel-1m-live.png");
+
+    // Renko 10 from one minute, as the pop-up hands it over.
+    ChartPanelAggregation renko(ChartAggregationType::renko, 1, 1);
+    renko.setBuildsFrom(1);
+    renko.setBrickSize(10);
+    panel->aggregationChosen(renko);
+    ASSERT_TRUE(panel->chart->timeFrameInfo());
+    EXPECT_EQ(panel->chart->timeFrameInfo()->chartDataType(), ChartDataType::renko);
+    EXPECT_FALSE(panel->periodTypeButton->isHidden());
+    EXPECT_GT(panel->periodTypeButton->count(), 0);
+    save(*panel, "chart-panel-renko.png");
+
+    // Saved and made again: instrument and aggregation come back.
+    panel->aggregationItemSelected(
+        selectorIndex(*panel, ChartPanelAggregation(ChartAggregationType::time, 15, 1)));
+    const nlohmann::json state = nlohmann::json::parse(panel->encoded().dump());
+    made.reset();
+    const PanelFactory* factory = root.registry().factory("ChartPanelViewController");
+    ASSERT_NE(factory, nullptr);
+    std::unique_ptr<BaseViewController> again = factory->decode(root.panelContext(), state);
+    auto* restored = dynamic_cast<ChartPanelViewController*>(again.get());
+    ASSERT_NE(restored, nullptr);
+    restored->resize(900, 520);
+    restored->loadViewIfNeeded();
+    EXPECT_EQ(restored->currentAggregation, ChartPanelAggregation(ChartAggregationType::time, 15, 1));
+    EXPECT_EQ(restored->selectedSymbolID(),
+              std::optional<SymbolID>(SymbolID(kChartPanelRoute, kChartPanelEurUsd)));
+    ASSERT_TRUE(pump([&] { return loaded(*restored, 15); }));
+    EXPECT_EQ(lastSpacing(*restored->chart), 15 * 60'000);
+
+    // A dropped trade connection: the chart pauses, and the transfer after
+    // the reconnection reloads it once.
+    std::vector<const CashItem*> series{restored->chart->cashItem.get()};
+    int transfers = 0;
+    const auto transfer =
+        observe(NotificationCenter::defaultCenter(), SessionNotification::didFinishTransfer(),
+                [&](const Notification&) { ++transfers; });
+    for (const auto& connection : sim_->connections()) {
+        if (connection.open && connection.role == sim::SimRole::tradeNode) {
+            sim_->closeConnection(connection.id);
+        }
+    }
+    const auto noteSeries = [&] {
+        if (restored->chart->cashItem.get() != series.back()) {
+            series.push_back(restored->chart->cashItem.get());
+        }
+    };
+    ASSERT_TRUE(pump(
+        [&] {
+            noteSeries();
+            return transfers > 0 && loaded(*restored, 15);
+        },
+        std::chrono::seconds(30)));
+    pump(
+        [&] {
+            noteSeries();
+            return false;
+        },
+        std::chrono::milliseconds(500));
+    EXPECT_EQ(series.size(), 2u) << "one reload after the transfer";
+    EXPECT_FALSE(restored->chart->chartController->suspendRefreshChart);
+}
+
+} // namespace
+} // namespace quantelo
