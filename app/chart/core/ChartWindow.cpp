@@ -26,6 +26,13 @@ ChartWindow::RendererOrder ChartWindow::rendererOrder() const {
     if (priceScaleRenderer) {
         order.singles[order.singleCount++] = priceScaleRenderer.get();
     }
+    // The drawing being made comes just before the pane's drawings.
+    if (const std::shared_ptr<ChartBaseRenderer> making = newToolRenderer.lock()) {
+        order.singles[order.singleCount++] = making.get(); // the chart holds it
+    }
+    if (toolRenderer) {
+        order.singles[order.singleCount++] = toolRenderer.get();
+    }
     order.lists = {&renderers, &mainThreadTopRenderers, &mainThreadBottomRenderers};
     return order;
 }

@@ -153,10 +153,9 @@ void ChartPanelViewController::encode(nlohmann::ordered_json& object) {
     object["windowEncoders"] = std::move(windows);
     object["currentAggregation"] = encodedAggregation(*currentAggregation);
     object["snapToCandle"] = chart->snapToCandle();
-    if (newToolRenderer) {
-        object["newToolRenderer"] = *newToolRenderer;
-    }
-    object["toolBarRenderer"] = toolBarRenderer ? *toolBarRenderer : nlohmann::ordered_json();
+    // The live chart's stay-in-drawing switch and drawing toolbar.
+    object["newToolRenderer"] = chart->storedNewToolRenderer();
+    object["toolBarRenderer"] = chart->storedToolBar();
     if (chart->infoWindowRenderer) {
         const QRectF bounds = chart->infoWindowRenderer->lastBounds;
         object["lastBounds"] = {{bounds.x(), bounds.y()}, {bounds.width(), bounds.height()}};
@@ -529,6 +528,10 @@ void ChartPanelViewController::viewDidLoad() {
         }
     }
     chart->setSnapToCandle(snapToCandle);
+    // The restored stay-in-drawing switch, the toolbar's side and each group's
+    // tool; a form that fails leaves the defaults and the panel loads.
+    chart->applyStoredDrawingState(newToolRenderer ? &*newToolRenderer : nullptr, std::nullopt,
+                                   toolBarRenderer ? &*toolBarRenderer : nullptr);
     if (chart->infoWindowRenderer) {
         chart->infoWindowRenderer->lastBounds = infoWindowRectangle;
         if (infoWindowDocked && *infoWindowDocked >= 0 && *infoWindowDocked <= 2) {

@@ -7,6 +7,7 @@
 #include "chart/core/IPointConverter.h"
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/renderers/ChartCashItemSeriesSettings.h"
+#include "chart/renderers/ChartRendererDrawingAdvancedParams.h"
 #include "controls/views/Font.h"
 #include "foundation/dates/FormatType.h"
 #include "foundation/locale/LanguageSwitch.h"

@@ -27,6 +27,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace quantelo {
 
@@ -66,16 +67,19 @@ std::int64_t requiredToolInteger(const ToolJson& in, const char* key) {
     return value.get<std::int64_t>();
 }
 
-// The makers of the kinds whose classes are built, by kind. The line classes
-// and the tool library fill in their rows.
+// The makers of the kinds whose classes are built, by kind: rows the tool
+// library registers at start-up (the library lies above this folder).
 struct ToolMakerRow {
     DataCacheToolToolType type;
     DataCacheTool::Maker maker;
 };
-constexpr std::array<ToolMakerRow, 0> kToolMakers{};
+std::vector<ToolMakerRow>& toolMakers() {
+    static std::vector<ToolMakerRow> rows;
+    return rows;
+}
 
 DataCacheTool::Maker toolMakerOf(DataCacheToolToolType type) {
-    for (const ToolMakerRow& row : kToolMakers) {
+    for (const ToolMakerRow& row : toolMakers()) {
         if (row.type == type) {
             return row.maker;
         }
@@ -132,6 +136,17 @@ std::shared_ptr<DataCacheTool> DataCacheTool::makeForType(std::int64_t rawType,
 }
 
 bool DataCacheTool::hasMaker(DataCacheToolToolType type) { return toolMakerOf(type) != nullptr; }
+
+void DataCacheTool::registerMaker(DataCacheToolToolType type, Maker maker) {
+    assertToolMainThread();
+    for (ToolMakerRow& row : toolMakers()) {
+        if (row.type == type) {
+            row.maker = maker;
+            return;
+        }
+    }
+    toolMakers().push_back({type, maker});
+}
 
 // ---- Instrument
 

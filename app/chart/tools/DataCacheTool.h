@@ -104,6 +104,9 @@ public:
     // Whether a class is built for the kind; the toolbar shows the others
     // disabled (their fallback would draw nothing).
     static bool hasMaker(DataCacheToolToolType type);
+    // Adds (or replaces) the class of a kind; the tool library registers its
+    // rows at start-up, main thread.
+    static void registerMaker(DataCacheToolToolType type, Maker maker);
 
     // Reads a tool of class T from its stored form; throws
     // nlohmann::ordered_json::exception when a required key is missing or of
@@ -164,15 +167,6 @@ public:
     virtual std::string typeName() const { return std::string(holderClassName()); }
     virtual nlohmann::ordered_json encode() const;
 
-protected:
-    // Every field at its default; a usable tool needs initDefaults or
-    // initFromDecoder next (the factory and decodeAs call them).
-    DataCacheTool();
-
-    // The designated initialiser of a new tool: kind, id, `pointsCount`
-    // points [0, 0], pens, properties, then the class's saved defaults.
-    void initDefaults(DataCacheToolToolType type, int pointsCount, const Environment& environment);
-
     // A new tool of class T made through its designated initialiser.
     template <class T>
     static std::shared_ptr<DataCacheTool> made(DataCacheToolToolType type, int pointsCount,
@@ -181,6 +175,15 @@ protected:
         tool->initDefaults(type, pointsCount, environment);
         return tool;
     }
+
+protected:
+    // Every field at its default; a usable tool needs initDefaults or
+    // initFromDecoder next (the factory and decodeAs call them).
+    DataCacheTool();
+
+    // The designated initialiser of a new tool: kind, id, `pointsCount`
+    // points [0, 0], pens, properties, then the class's saved defaults.
+    void initDefaults(DataCacheToolToolType type, int pointsCount, const Environment& environment);
 
 private:
     void applySavedDefaults(const Environment& environment, const class PropertyObject* own);

@@ -102,14 +102,16 @@ RayCrossing rayCrossingOf(const QRectF& rect, double x1, double y1, double x2, d
 QPointF rayLeftEnd(const RayCrossing& c) { return c.i0.x() < c.i1.x() ? c.i0 : c.i1; }
 QPointF rayRightEnd(const RayCrossing& c) { return c.i1.x() < c.i0.x() ? c.i0 : c.i1; }
 
-using ToolViewMaker = std::shared_ptr<ToolView> (*)(const std::shared_ptr<DataCacheTool>&);
 struct ToolViewRow {
     DataCacheToolToolType type;
-    ToolViewMaker maker;
+    ToolView::Maker maker;
 };
-// The views of the kinds whose view classes are built; the tool library
-// fills in its rows.
-constexpr std::array<ToolViewRow, 0> kToolViews{};
+// The views of the kinds whose view classes are built: rows the tool library
+// registers at start-up.
+std::vector<ToolViewRow>& toolViews() {
+    static std::vector<ToolViewRow> rows;
+    return rows;
+}
 
 } // namespace
 
@@ -122,12 +124,23 @@ ToolView::ToolView(std::shared_ptr<DataCacheTool> tool) : dataCacheTool(std::mov
 ToolView::~ToolView() = default;
 
 std::shared_ptr<ToolView> ToolView::makeForTool(const std::shared_ptr<DataCacheTool>& tool) {
-    for (const ToolViewRow& row : kToolViews) {
+    for (const ToolViewRow& row : toolViews()) {
         if (tool && row.type == tool->toolType) {
             return row.maker(tool);
         }
     }
     return std::make_shared<ToolView>(tool);
+}
+
+void ToolView::registerView(DataCacheToolToolType type, Maker maker) {
+    assertViewMainThread();
+    for (ToolViewRow& row : toolViews()) {
+        if (row.type == type) {
+            row.maker = maker;
+            return;
+        }
+    }
+    toolViews().push_back({type, maker});
 }
 
 // ---- Model and screen

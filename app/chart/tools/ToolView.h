@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/tools/DataCacheToolRayType.h"
+#include "chart/tools/DataCacheToolToolType.h"
 #include "chart/tools/Point.h"
 
 #include <QColor>
@@ -105,6 +106,10 @@ public:
     // The view class of the model's kind; the base view for kinds whose view
     // is not built yet.
     static std::shared_ptr<ToolView> makeForTool(const std::shared_ptr<DataCacheTool>& tool);
+    using Maker = std::shared_ptr<ToolView> (*)(const std::shared_ptr<DataCacheTool>&);
+    // Adds (or replaces) the view class of a kind; the tool library registers
+    // its rows at start-up, main thread.
+    static void registerView(DataCacheToolToolType type, Maker maker);
 
     // ---- Virtual operations
     // Model to screen; nothing without a series or a point converter. The

@@ -1,34 +1,48 @@
 #pragma once
 
+#include "chart/tools/DataCacheTool.h"
+
 #include <nlohmann/json.hpp>
 
-#include <functional>
-#include <map>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quantelo {
 
-class DataCacheTool;
-
 // The stored record of one drawing: {"type": class name, "tool": its own
-// form}. A record whose "type" names no class of this program keeps its JSON
-// and writes it back unchanged.
+// form}. No drawing is lost: a record this program cannot read (a class
+// outside the table, a class whose reader is not built, a record of a known
+// class that fails to read, a record without "type") keeps its JSON and is
+// written back unchanged in its place.
 struct ToolViewEncoder {
     std::shared_ptr<DataCacheTool> tool;
     std::optional<nlohmann::ordered_json> unknown;
 
-    // Makes a drawing of a class from its stored form; throws on a bad form.
-    using Factory = std::function<std::shared_ptr<DataCacheTool>(const nlohmann::ordered_json&)>;
-    // The classes a record can name, by class name; empty until drawing
-    // classes register (main thread, at start-up).
-    static std::map<std::string, Factory>& registry();
+    // The class names a record can carry, in table order.
+    static const std::array<std::string_view, 23>& classNames();
+    // The row of a class name (exact, case-sensitive); none for any other.
+    static std::optional<int> classIndex(std::string_view name);
+    // The name of row 0…22; empty outside the table.
+    static std::string_view className(int index);
 
+    // Reads a drawing of one class; throws nlohmann::ordered_json::exception
+    // on a bad form.
+    using Decoder = std::shared_ptr<DataCacheTool> (*)(const nlohmann::ordered_json&,
+                                                       const DataCacheTool::Environment&);
+    // Adds the reader of a class of the table (names outside it are
+    // ignored); the tool library registers its classes at start-up.
+    static void registerClass(std::string_view name, Decoder decoder);
+    static Decoder decoderOf(std::string_view name);
+
+    // {} without a tool; no "type" for a class outside the table.
     nlohmann::ordered_json toJson() const;
-    // Throws nlohmann::ordered_json::exception when the value is not an object or
-    // "type" is not text.
-    static ToolViewEncoder fromJson(const nlohmann::ordered_json& json);
+    // Throws nlohmann::ordered_json::exception only when the value is not an
+    // object; everything else reads as a drawing or as a kept record.
+    static ToolViewEncoder fromJson(const nlohmann::ordered_json& json,
+                                    const DataCacheTool::Environment& environment = {});
 };
 
 } // namespace quantelo

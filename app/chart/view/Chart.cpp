@@ -31,11 +31,14 @@
 #include "chart/renderers/ChartVolumeBarsRenderer.h"
 #include "chart/renderers/ChartWatermarkRenderer.h"
 #include "chart/renderers/ChartZoomRenderer.h"
-#include "chart/renderers/ToolSelectionToolBar.h"
+#include "chart/tools/ChartNewToolRenderer.h"
 #include "chart/tools/ChartToolRenderer.h"
 #include "chart/tools/DataCacheTool.h"
 #include "chart/tools/INewToolStrategy.h"
+#include "chart/tools/NewToolClickStrategy.h"
+#include "chart/tools/ToolSelectionToolBar.h"
 #include "chart/tools/ToolView.h"
+#include "chart/tools/library/LineTools.h"
 #include "chart/trading/ChartTradingRenderer.h"
 #include "chart/trading/TradingToolsRenderer.h"
 #include "chart/view/CashItemSeriesPointConverter.h"
@@ -45,6 +48,7 @@
 #include "chart/view/ChartWindowContainer.h"
 #include "chart/view/ChartWindowEncoder.h"
 #include "chart/view/PaddingHistoryStrategy.h"
+#include "chart/view/ScreenPointsConverterFactory.h"
 #include "controls/datasource/DataSourceArrowButtonView.h"
 #include "controls/views/EmptyContentView.h"
 #include "foundation/dates/DateUtils.h"
@@ -61,6 +65,7 @@
 #include "trading/Product.h"
 
 #include <QAbstractButton>
+#include <QDebug>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QNativeGestureEvent>
@@ -79,6 +84,42 @@
 namespace quantelo {
 
 namespace {
+
+// What a pane's tool renderer reads of its chart.
+void linkToolRenderer(Chart* chart, ChartToolRenderer& tools) {
+    const QPointer<Chart> self(chart);
+    ChartToolRenderer::ChartLink& link = tools.chart;
+    link.alive = [self] { return !self.isNull(); };
+    link.mainSeries = [self]() -> ChartCashItemSeries* {
+        return self ? self->mainCashItemSeries.get() : nullptr;
+    };
+    link.ctrlPressed = [self] { return self && self->ctrlPressed; };
+    link.setToolDragged = [self](bool dragged) {
+        if (self) {
+            self->isToolDragged = dragged;
+        }
+    };
+    link.chartId = [self]() -> std::int64_t { return self ? self->chartId : 0; };
+    link.processor = [self]() -> IChartActionProcessor* {
+        return self ? self->chartActionProcessor.get() : nullptr;
+    };
+    link.toolBarCursor = [self](ChartMouseEvent& event) -> std::optional<QCursor> {
+        if (!self || !self->windowContainer || !self->windowContainer->toolBarRenderer) {
+            return std::nullopt;
+        }
+        return self->windowContainer->toolBarRenderer->getCursor(event);
+    };
+    link.view = [self]() -> const QWidget* { return self.data(); };
+    tools.newToolRenderer = chart->newToolRenderer;
+    tools.screenPointsConverter = ScreenPointsConverterFactory::make(chart->snapToCandle());
+    tools.didAdd = [self, target = &tools](ToolView& view, bool isNew) {
+        if (!self) {
+            return;
+        }
+        const std::shared_ptr<ChartWindow> window = target->instanceWindow.lock();
+        view.onCreated(window.get(), self->windowContainer.get(), self->mainCashItemSeries.get(), isNew);
+    };
+}
 
 // What the zoom buttons read of their chart.
 ChartZoomRenderer::ChartLink zoomRendererLink(Chart* chart) {
@@ -215,6 +256,40 @@ void Chart::setUp() {
     }
     chartActionProcessor = std::make_unique<ChartActionProcessor>(this);
     paddingHistoryStrategy = std::make_unique<PaddingHistoryStrategy>(this);
+    registerLineTools();
+    {
+        NewToolClickStrategy::ChartLink link;
+        link.alive = [self] { return !self.isNull(); };
+        link.buildTool = [self](DataCacheToolToolType type) -> std::shared_ptr<DataCacheTool> {
+            return self ? self->buildNewTool(type) : DataCacheTool::makeForType(type);
+        };
+        link.seriesSettings = [self]() -> const ChartCashItemSeriesSettings* {
+            if (!self) {
+                return nullptr;
+            }
+            return self->mainCashItemSeries ? &self->mainCashItemSeries->settings()
+                                            : self->cashItemSeriesSettings.get();
+        };
+        link.cancel = [self] {
+            if (self) {
+                self->cancelAction(CancelActionContext::unknown);
+            }
+        };
+        link.refreshToolBar = [self] {
+            if (self) {
+                self->refreshToolBarItems();
+            }
+        };
+        newToolStrategy = std::make_shared<NewToolClickStrategy>(std::move(link));
+        ChartNewToolRenderer::ChartLink rendererLink;
+        rendererLink.alive = [self] { return !self.isNull(); };
+        rendererLink.mainSeries = [self]() -> ChartCashItemSeries* {
+            return self ? self->mainCashItemSeries.get() : nullptr;
+        };
+        rendererLink.view = [self]() -> const QWidget* { return self.data(); };
+        newToolRenderer = std::make_shared<ChartNewToolRenderer>(std::move(rendererLink), newToolStrategy);
+        newToolRenderer->screenPointsConverter = ScreenPointsConverterFactory::make(snapToCandle_);
+    }
     createRenderers();
 
     const std::shared_ptr<NotificationCenter>& center = NotificationCenter::defaultCenter();
@@ -289,7 +364,9 @@ void Chart::createRenderers() {
     // can be made, so that a save does not drop them.
     auto mainTools = std::make_shared<ChartToolRenderer>();
     mainTools->instanceWindow = mainWindow;
+    linkToolRenderer(this, *mainTools);
     mainWindow->toolRenderer = mainTools;
+    mainWindow->newToolRenderer = newToolRenderer;
 
     mainPriceRenderer = std::make_shared<ChartMainPriceRenderer>();
     mainPriceRenderer->chart.series = [chart =
@@ -306,6 +383,25 @@ void Chart::createRenderers() {
     };
     windowContainer =
         std::make_shared<ChartWindowContainer>(*chartActionProcessor, timeScaleRendererSettings, mainWindow);
+    {
+        ToolSelectionToolBar& toolBar = *windowContainer->toolBarRenderer;
+        const QPointer<Chart> self(this);
+        toolBar.chart.processor = [self]() -> IChartActionProcessor* {
+            return self ? self->chartActionProcessor.get() : nullptr;
+        };
+        toolBar.chart.layoutContainer = [self] {
+            if (self && self->windowContainer) {
+                self->windowContainer->layoutWindows();
+            }
+        };
+        toolBar.chart.borderPen = [self]() -> std::optional<Pen> {
+            if (!self || !self->timeScaleRendererSettings) {
+                return std::nullopt;
+            }
+            return self->timeScaleRendererSettings->scaleAxisPen;
+        };
+        toolBar.attach(toolBarItemLink());
+    }
     windowContainer->timeScaleRenderer->chart = timeScaleLink();
     windowContainer->zoomRenderer->chart = zoomRendererLink(this);
     {
@@ -651,9 +747,99 @@ void Chart::setSnapToCandle(bool snap) {
 }
 
 void Chart::updateScreenPointsConverter(bool previous) {
-    // The main pane's tool and new-tool renderers take the converter that
-    // matches; this chart makes neither yet, so there is nothing to renew.
-    (void)previous;
+    if (previous == snapToCandle_) {
+        return;
+    }
+    // Every pane's tool renderer and the new-tool renderer take the
+    // converter that matches.
+    if (newToolRenderer) {
+        newToolRenderer->screenPointsConverter = ScreenPointsConverterFactory::make(snapToCandle_);
+    }
+    if (windowContainer) {
+        for (const auto& window : windowContainer->windows) {
+            if (auto* tools =
+                    window ? dynamic_cast<ChartToolRenderer*>(window->toolRenderer.get()) : nullptr) {
+                tools->screenPointsConverter = ScreenPointsConverterFactory::make(snapToCandle_);
+            }
+        }
+    }
+}
+
+bool Chart::stayInDrawingMode() const { return newToolRenderer && newToolRenderer->stayInDrawingMode; }
+
+void Chart::setStayInDrawingMode(bool stay) {
+    if (newToolRenderer) {
+        newToolRenderer->stayInDrawingMode = stay;
+    }
+}
+
+void Chart::refreshToolBarItems() {
+    if (!windowContainer || !windowContainer->toolBarRenderer) {
+        return;
+    }
+    // Copied: an item's refresh may change the list.
+    const auto items = windowContainer->toolBarRenderer->items;
+    for (const auto& item : items) {
+        if (item) {
+            item->updateState();
+        }
+    }
+}
+
+std::shared_ptr<DataCacheTool> Chart::buildNewTool(DataCacheToolToolType type) {
+    DataCacheTool::Environment environment;
+    environment.findSymbol =
+        [self = QPointer<Chart>(this)](const SymbolID& id) -> std::shared_ptr<const SymbolInfo> {
+        if (self && self->model && self->model->symbol() && self->model->symbol()->symbolID() == id) {
+            return self->model->symbol();
+        }
+        return nullptr;
+    };
+    std::shared_ptr<DataCacheTool> tool = DataCacheTool::makeForType(type, environment);
+    tool->assignedSymbol = model ? model->symbol() : nullptr;
+    tool->chartId = chartId;
+    return tool;
+}
+
+void Chart::applyStoredDrawingState(const nlohmann::ordered_json* newTool, std::optional<bool> snap,
+                                    const nlohmann::ordered_json* toolBar) {
+    // A part that fails to read leaves its defaults: the drawings load anyway.
+    if (newTool != nullptr) {
+        setStayInDrawingMode(ChartNewToolRenderer::decodeStayInDrawingMode(*newTool).value_or(false));
+    }
+    if (snap) {
+        setSnapToCandle(*snap);
+    }
+    if (toolBar != nullptr && windowContainer && windowContainer->toolBarRenderer) {
+        std::string error;
+        const ToolSelectionToolBar::Stored stored = ToolSelectionToolBar::decode(*toolBar, &error);
+        if (!error.empty()) {
+            qWarning().noquote() << QString::fromStdString(error);
+        }
+        windowContainer->toolBarRenderer->applyStored(stored);
+        windowContainer->layoutWindows();
+        refreshToolBarItems();
+    }
+}
+
+nlohmann::ordered_json Chart::storedNewToolRenderer() const {
+    if (newToolRenderer) {
+        return newToolRenderer->encode();
+    }
+    return nlohmann::ordered_json{{"stayInDrawingMode", false}};
+}
+
+nlohmann::ordered_json Chart::storedToolBar() const {
+    if (windowContainer && windowContainer->toolBarRenderer) {
+        return windowContainer->toolBarRenderer->encode();
+    }
+    return nlohmann::ordered_json::object();
+}
+
+void Chart::refreshToolsLayer() {
+    if (windowContainer) {
+        setNeedsDisplay(ChartLayerKind::tools);
+    }
 }
 
 bool Chart::mouseTradeEnabled() const {
@@ -691,8 +877,17 @@ void Chart::redrawToolsLayer(bool force) {
     if (!windowContainer) {
         return;
     }
-    // No pane carries tools yet: the layer is marked only when forced.
-    if (force) {
+    bool any = force || (newToolStrategy && newToolStrategy->currentTool);
+    for (const auto& window : windowContainer->windows) {
+        if (any) {
+            break;
+        }
+        if (const auto* tools =
+                window ? dynamic_cast<ChartToolRenderer*>(window->toolRenderer.get()) : nullptr) {
+            any = !tools->tools.empty();
+        }
+    }
+    if (any) {
         setNeedsDisplay(ChartLayerKind::tools);
     }
 }
@@ -1271,15 +1466,14 @@ void Chart::addStoredTools(ChartToolRenderer* renderer, const ChartWindowEncoder
     if (renderer == nullptr) {
         return;
     }
-    std::vector<std::shared_ptr<DataCacheTool>> drawings;
+    // One at a time, so that a kept record keeps its place among them.
     for (const auto& entry : record.tools) {
         if (entry.tool) {
-            drawings.push_back(entry.tool);
+            addTools({entry.tool}, renderer);
         } else if (entry.unknown) {
-            renderer->unknownRecords.push_back(*entry.unknown);
+            renderer->keepRecord(*entry.unknown);
         }
     }
-    addTools(drawings, renderer);
 }
 
 std::shared_ptr<ChartWindow> Chart::addWindow(const ChartWindowEncoder& record, bool isNew) {
@@ -1302,7 +1496,9 @@ std::shared_ptr<ChartWindow> Chart::addWindow(const ChartWindowEncoder& record, 
     // keeps the pane's stored drawings.
     auto tools = std::make_shared<ChartToolRenderer>();
     tools->symbol = model ? model->symbol() : nullptr;
+    linkToolRenderer(this, *tools);
     window->toolRenderer = tools;
+    window->newToolRenderer = newToolRenderer;
     addStoredTools(tools.get(), record);
     tools->instanceWindow = window;
     addStoredIndicators(*window, record);
@@ -1436,15 +1632,6 @@ void Chart::addTools(const std::vector<std::shared_ptr<DataCacheTool>>& tools, C
         renderer != nullptr ? renderer : (mainWindow ? toolsOf(*mainWindow) : nullptr);
     if (target == nullptr) {
         return;
-    }
-    if (!target->didAdd) {
-        target->didAdd = [self = QPointer<Chart>(this), target](ToolView& view) {
-            if (!self) {
-                return;
-            }
-            const std::shared_ptr<ChartWindow> window = target->instanceWindow.lock();
-            view.didAddToChart(window.get(), self->windowContainer.get(), self->mainCashItemSeries.get());
-        };
     }
     target->addTools(tools);
 }

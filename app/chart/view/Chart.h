@@ -11,6 +11,7 @@
 #include "chart/renderers/ChartTimeScaleRenderer.h"
 #include "chart/renderers/ChartWatermarkRenderer.h"
 #include "chart/tools/ChartToolBarItem.h"
+#include "chart/tools/DataCacheToolToolType.h"
 #include "chart/view/ChartBase.h"
 #include "chart/view/ChartServices.h"
 #include "history/ReloadHistoryParams.h"
@@ -18,6 +19,8 @@
 #include "platform/NotificationCenter.h"
 #include "platform/mvc/MVCModelDelegate.h"
 #include "theme/branding/ChartAggregationType.h"
+
+#include <nlohmann/json.hpp>
 
 #include <QImage>
 #include <QPointF>
@@ -66,6 +69,7 @@ class ChartTimeToNextBarRenderer;
 class ChartVolumeBarsRenderer;
 class ChartWindowContainer;
 class INewToolStrategy;
+class ChartNewToolRenderer;
 class PaddingHistoryStrategy;
 struct ChartRendererDrawingAdvancedParams;
 struct Notification;
@@ -120,8 +124,10 @@ public:
     std::shared_ptr<ChartTradingRenderer> chartTradingRenderer;
     std::shared_ptr<TradingToolsRenderer> tradingToolsRenderer;
     std::unique_ptr<PaddingHistoryStrategy> paddingHistoryStrategy;
-    // How new drawings are made; none before drawings can be made.
+    // How new drawings are made, and the renderer that makes them click by
+    // click; one each per chart.
     std::shared_ptr<INewToolStrategy> newToolStrategy;
+    std::shared_ptr<ChartNewToolRenderer> newToolRenderer;
     std::shared_ptr<ChartIndicativeLinesRenderer> indicativeLinesRenderer;
     std::shared_ptr<ChartScalingByRectangleRenderer> chartScalingByRectangleRenderer;
     std::shared_ptr<ChartVolumeBarsRenderer> volumeBarsRenderer;
@@ -191,6 +197,23 @@ public:
     void updateBarsToRight();
     // Marks the tools layer when a pane has tools to show, or when forced.
     virtual void redrawToolsLayer(bool force);
+    // Marks the tools layer alone (a drawing moved or changed).
+    void refreshToolsLayer();
+    // A new drawing of the kind, stamped with this chart's symbol and id.
+    std::shared_ptr<DataCacheTool> buildNewTool(DataCacheToolToolType type);
+    // Stay-in-drawing mode: the new-tool renderer's switch.
+    bool stayInDrawingMode() const;
+    void setStayInDrawingMode(bool stay);
+    // Every item of the drawing toolbar renews its look.
+    void refreshToolBarItems();
+    // What the panel restores into the live chart from its record: the
+    // "newToolRenderer" form, "snapToCandle" and the "toolBarRenderer" form
+    // (each skipped when absent; a form that fails reads as defaults).
+    void applyStoredDrawingState(const nlohmann::ordered_json* newTool, std::optional<bool> snap,
+                                 const nlohmann::ordered_json* toolBar);
+    // The forms the panel stores under "newToolRenderer" and "toolBarRenderer".
+    nlohmann::ordered_json storedNewToolRenderer() const;
+    nlohmann::ordered_json storedToolBar() const;
     // Stops a history load; its end runs after the current event.
     virtual void cancelHistoryLoading();
     // A product subscription answer: reloads when it covers the symbol.

@@ -8,10 +8,10 @@
 #include "chart/core/ChartWindow.h"
 #include "chart/renderers/ChartScalingByRectangleRenderer.h"
 #include "chart/renderers/ChartZoomRendererButtonType.h"
-#include "chart/renderers/ToolSelectionToolBar.h"
 #include "chart/tools/ChartToolBarItem.h"
 #include "chart/tools/ChartToolRenderer.h"
 #include "chart/tools/INewToolStrategy.h"
+#include "chart/tools/ToolSelectionToolBar.h"
 #include "chart/tools/ToolView.h"
 #include "chart/view/Chart.h"
 #include "chart/view/ChartDelegate.h"
@@ -142,6 +142,8 @@ ChartActionState ChartActionProcessor::getState(const ChartAction& action) {
             }
             const std::shared_ptr<INewToolStrategy>& strategy = chart->newToolStrategy;
             state.active = strategy && strategy->currentTool && strategy->currentTool->toolType == *kind;
+            // A kind whose class is not built would draw nothing.
+            state.enabled = DataCacheTool::hasMaker(*kind);
         } else {
             state.setLocKey("chart.head.line");
         }
@@ -190,8 +192,8 @@ ChartActionState ChartActionProcessor::getState(const ChartAction& action) {
         state.setLocKey("chart.tools.StayDrawingMode");
         state.imageKey = "drawingsStayInDrawingModeIcon";
         state.imageCheckedKey = "drawingsStayInDrawingModeIconActive";
-        // The new-tool renderer keeps the switch; none is made before drawings can be.
-        state.active = false;
+        // The new-tool renderer keeps the switch.
+        state.active = chart->stayInDrawingMode();
         break;
     case ChartActionEnum::settings: state.setLocKey("chart.layerManager"); break;
     case ChartActionEnum::deleteTool: state.setLocKey("chart.tool.delete"); break;
@@ -235,8 +237,7 @@ bool ChartActionProcessor::execute(const ChartAction& action) {
             return false;
         }
         if (strategy) {
-            strategy->currentType = *kind;
-            strategy->currentTool = strategy->toolBuilder(*kind);
+            strategy->startTool(*kind);
         }
         chart->setMouseTradeEnabled(false);
         refreshToolBar();
@@ -249,7 +250,8 @@ bool ChartActionProcessor::execute(const ChartAction& action) {
         refreshToolBar();
         return false;
     case ChartActionEnum::setStayInDrawingMode:
-        // The switch lives on the new-tool renderer, which is not made yet.
+        chart->setStayInDrawingMode(!chart->stayInDrawingMode());
+        refreshToolBar();
         return false;
     case ChartActionEnum::settings:
         if (ChartDelegate* panel = chart->delegate()) {

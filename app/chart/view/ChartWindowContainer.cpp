@@ -3,7 +3,7 @@
 #include "chart/renderers/ChartScrollerRenderer.h"
 #include "chart/renderers/ChartTimeScaleRenderer.h"
 #include "chart/renderers/ChartZoomRenderer.h"
-#include "chart/renderers/ToolSelectionToolBar.h"
+#include "chart/tools/ToolSelectionToolBar.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -50,6 +50,7 @@ void ChartWindowContainer::layoutWindows() {
     };
 
     if (toolBarRenderer->visible()) {
+        toolBarRenderer->containerRectangle = rectangle;
         toolBarRenderer->updateRectangles();
         const double band = ToolSelectionToolBar::thickness;
         switch (toolBarRenderer->direction) {

@@ -70,12 +70,7 @@ ChartWindowEncoder ChartWindowEncoder::fromWindow(const ChartWindow& window) {
         }
     }
     if (const auto* tools = dynamic_cast<const ChartToolRenderer*>(window.toolRenderer.get())) {
-        for (const auto& drawing : tools->storedTools()) {
-            ToolViewEncoder entry;
-            entry.tool = drawing;
-            record.tools.push_back(std::move(entry));
-        }
-        for (const auto& stored : tools->unknownRecords) {
+        for (const auto& stored : tools->storedRecords()) {
             ToolViewEncoder entry;
             entry.unknown = stored;
             record.tools.push_back(std::move(entry));

@@ -224,6 +224,7 @@ TEST_F(ChartHistoryTest, WithoutModelOrTimeFrameOnlyALineIsWritten) {
         if (!withModel) {
             chart.model.reset();
         }
+        mainQueue_->drain(); // what the chart's set-up posted (its drawing toolbar is built now)
         testing::internal::CaptureStdout();
         chart.loadHistory(false);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "Try load chart on unknown time frame\n");

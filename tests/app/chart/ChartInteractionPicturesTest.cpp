@@ -10,9 +10,9 @@
 #include "chart/core/ChartWindow.h"
 #include "chart/renderers/ChartScalingByRectangleRenderer.h"
 #include "chart/renderers/ChartZoomRenderer.h"
-#include "chart/renderers/ToolSelectionToolBar.h"
 #include "chart/tools/ChartToolBarItem.h"
 #include "chart/tools/INewToolStrategy.h"
+#include "chart/tools/ToolSelectionToolBar.h"
 #include "chart/view/ChartActionProcessor.h"
 #include "chart/view/ChartWindowContainer.h"
 #include "chart/view/PaddingHistoryStrategy.h"
@@ -137,6 +137,7 @@ TEST_F(ChartInteractionPicturesTest, AToolbarWithACheckedGroupItemInBothThemes) 
         chart->newToolStrategy = std::make_shared<PictureToolStrategy>();
         ToolSelectionToolBar& toolBar = *chart->windowContainer->toolBarRenderer;
         toolBar.direction = ToolBarDirection::left;
+        toolBar.items.clear(); // this picture lays out items of its own
         const auto action = [](ChartActionEnum type, QVariant details = {}) {
             return std::make_shared<ChartAction>(type, std::move(details));
         };
@@ -170,9 +171,10 @@ TEST_F(ChartInteractionPicturesTest, AToolbarWithACheckedGroupItemInBothThemes) 
             item->rectangle = QRectF(3, y, 24, height);
             y += height + 4;
         }
-        // The rectangle tool is being drawn; the pointer rests on its item.
-        chart->chartActionProcessor->execute(*toolBar.items[6]->currentAction());
-        ChartToolBarItem& group = *toolBar.items[6];
+        // The trend line is being drawn (kinds without a class are disabled);
+        // the pointer rests on its item.
+        chart->chartActionProcessor->execute(*toolBar.items[5]->currentAction());
+        ChartToolBarItem& group = *toolBar.items[5];
         EXPECT_TRUE(group.isChecked);
         group.isHovered = true;
         QImage picture = chart->grab().toImage();

@@ -17,7 +17,7 @@
 #include "chart/renderers/ChartTimeScaleRenderer.h"
 #include "chart/renderers/ChartWatermarkRenderer.h"
 #include "chart/renderers/ChartZoomRenderer.h"
-#include "chart/renderers/ToolSelectionToolBar.h"
+#include "chart/tools/ToolSelectionToolBar.h"
 #include "chart/trading/ChartTradingRenderer.h"
 #include "chart/view/Chart.h"
 #include "chart/view/ChartDelegate.h"

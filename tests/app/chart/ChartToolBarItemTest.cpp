@@ -6,9 +6,9 @@
 
 #include "chart/core/ChartContextMenuItem.h"
 #include "chart/core/IChartActionProcessor.h"
-#include "chart/renderers/ToolSelectionToolBar.h"
 #include "chart/tools/ChartToolBarItem.h"
 #include "chart/tools/DataCacheTool.h"
+#include "chart/tools/ToolSelectionToolBar.h"
 #include "platform/NamedImage.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"

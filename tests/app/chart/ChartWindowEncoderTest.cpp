@@ -50,7 +50,9 @@ TEST(ChartWindowEncoderTest, AValueOfTheWrongTypeFailsTheWholeRecord) {
         R"({"toolViews": "none"})",
         R"({"indicators": [3]})",
         R"({"indicators": [{"type": 5}]})",
-        R"({"toolViews": [{"type": []}]})",
+        // A drawing record that is not an object; one with an unreadable
+        // "type" is kept as it stands instead (no drawing is lost).
+        R"({"toolViews": [3]})",
         R"([])",
     };
     for (const char* text : texts) {

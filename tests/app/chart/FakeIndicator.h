@@ -66,14 +66,18 @@ struct FakeClasses {
             made->period = form.at("period").get<int>();
             return made;
         };
-        ToolViewEncoder::registry()["LineDataCacheTool"] = [](const nlohmann::ordered_json& form) {
-            return std::make_shared<FakeDrawing>(form.at("mark").get<int>());
-        };
+        ToolViewEncoder::registerClass(
+            "LineDataCacheTool",
+            [](const nlohmann::ordered_json& form,
+               const DataCacheTool::Environment&) -> std::shared_ptr<DataCacheTool> {
+                return std::make_shared<FakeDrawing>(form.at("mark").get<int>());
+            });
     }
     ~FakeClasses() {
         IndicatorEncoder::registry().erase("FakeIndicator");
-        ToolViewEncoder::registry().erase("LineDataCacheTool");
+        ToolViewEncoder::registerClass("LineDataCacheTool", previousLine);
     }
+    ToolViewEncoder::Decoder previousLine = ToolViewEncoder::decoderOf("LineDataCacheTool");
     FakeClasses(const FakeClasses&) = delete;
     FakeClasses& operator=(const FakeClasses&) = delete;
 };

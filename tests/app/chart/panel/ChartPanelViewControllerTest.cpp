@@ -402,13 +402,16 @@ TEST_F(ChartPanelTest, SavesRoundTripInBothLayoutsAndANeverShownPanelKeepsItsFie
 TEST_F(ChartPanelTest, DrawingsOfTheStoredChartIdJoinTheNewChart) {
     const test::FakeClasses fakes;
     // This drawing class reads its chart id from its form.
-    ToolViewEncoder::registry()["LineDataCacheTool"] = [](const nlohmann::ordered_json& form) {
-        auto made = std::make_shared<test::FakeDrawing>(form.at("mark").get<int>());
-        if (form.contains("chartId")) {
-            made->chartId = form.at("chartId").get<std::int64_t>();
-        }
-        return made;
-    };
+    ToolViewEncoder::registerClass("LineDataCacheTool",
+                                   [](const nlohmann::ordered_json& form,
+                                      const DataCacheTool::Environment&) -> std::shared_ptr<DataCacheTool> {
+                                       auto made =
+                                           std::make_shared<test::FakeDrawing>(form.at("mark").get<int>());
+                                       if (form.contains("chartId")) {
+                                           made->chartId = form.at("chartId").get<std::int64_t>();
+                                       }
+                                       return made;
+                                   });
     nlohmann::json state = templateState();
     state["chartId"] = 4242;
     state["windowEncoders"] =

@@ -63,9 +63,8 @@ TEST_F(DataCacheToolTest, KindsWithoutAClassGiveAHorizontalLineOfKindNoneWithOne
         EXPECT_EQ(tool->points.count(), 1);
         EXPECT_EQ(tool->typeName(), "HorizontalLineDataCacheTool");
     }
-    // No class is built yet, so the toolbar offers none (circle and ellipse never).
-    for (const auto type :
-         {DataCacheToolToolType::line, DataCacheToolToolType::circle, DataCacheToolToolType::ellipse}) {
+    // Kinds without a class are not offered by the toolbar (circle and ellipse never).
+    for (const auto type : {DataCacheToolToolType::circle, DataCacheToolToolType::ellipse}) {
         EXPECT_FALSE(DataCacheTool::hasMaker(type));
         EXPECT_EQ(DataCacheTool::makeForType(type)->toolType, DataCacheToolToolType::none);
     }

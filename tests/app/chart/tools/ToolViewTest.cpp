@@ -52,7 +52,7 @@ protected:
     std::shared_ptr<ToolView> viewAt(std::vector<QPointF> screen, R rayType = R::noRay) {
         const auto tool = TwoPointTool::make(static_cast<int>(screen.size()));
         tool->rayType = rayType;
-        auto view = ToolView::makeForTool(tool);
+        auto view = std::make_shared<ToolView>(tool);
         for (std::size_t i = 0; i < screen.size(); ++i) {
             view->screenPoints.at(static_cast<int>(i))->point = {screen[i].x(), screen[i].y()};
         }
@@ -87,7 +87,7 @@ TEST_F(ToolViewTest, PricesToScreenAndBackInEachScale) {
         const auto tool = TwoPointTool::make();
         tool->points.at(0)->point = {kT0 + 600'000, c.price};
         tool->points.at(1)->point = {kT0 + 1'200'000, c.price};
-        const auto view = ToolView::makeForTool(tool);
+        const auto view = std::make_shared<ToolView>(tool);
         view->updateScreenPoints(window.get(), series.get(), true);
         EXPECT_DOUBLE_EQ(view->screenPoints.value(0, 0), 40);
         EXPECT_NEAR(view->screenPoints.value(0, 1), 600 - 2 * c.value, 1e-9);
@@ -104,7 +104,7 @@ TEST_F(ToolViewTest, PricesToScreenAndBackInEachScale) {
     window->isMainWindow = false;
     const auto tool = TwoPointTool::make();
     tool->points.at(0)->point = {kT0, 210};
-    const auto view = ToolView::makeForTool(tool);
+    const auto view = std::make_shared<ToolView>(tool);
     view->updateScreenPoints(window.get(), series.get(), true);
     EXPECT_DOUBLE_EQ(view->screenPoints.value(0, 1), 600 - 2 * 210);
 }
@@ -112,7 +112,7 @@ TEST_F(ToolViewTest, PricesToScreenAndBackInEachScale) {
 TEST_F(ToolViewTest, WithoutSeriesOrConverterNothingMovesAndTheCountsStay) {
     const auto tool = TwoPointTool::make();
     tool->points.at(0)->point = {kT0 + 60'000, 10};
-    const auto view = ToolView::makeForTool(tool);
+    const auto view = std::make_shared<ToolView>(tool);
     view->updateScreenPoints(window.get(), nullptr, true);
     EXPECT_EQ(view->screenPoints.value(0, 0), 0);
     view->movePoint(QPointF(100, 100), window.get(), 0, nullptr, false);
@@ -224,7 +224,7 @@ TEST_F(ToolViewTest, AWholeToolDragEndsAtTheStartPlusTheWholeOffset) {
     const auto tool = TwoPointTool::make();
     tool->points.at(0)->point = {kT0 + 1'380'000, 137.3};
     tool->points.at(1)->point = {kT0 + 2'580'000, 121.7};
-    const auto view = ToolView::makeForTool(tool);
+    const auto view = std::make_shared<ToolView>(tool);
     view->updateScreenPoints(window.get(), series.get(), true);
     const QPointF a(view->screenPoints.value(0, 0), view->screenPoints.value(0, 1));
     const QPointF b(view->screenPoints.value(1, 0), view->screenPoints.value(1, 1));
@@ -251,7 +251,7 @@ TEST_F(ToolViewTest, AHandleDragWritesOnlyItsPoint) {
     const auto tool = TwoPointTool::make();
     tool->points.at(0)->point = {kT0 + 400'000, 100};
     tool->points.at(1)->point = {kT0 + 800'000, 150};
-    const auto view = ToolView::makeForTool(tool);
+    const auto view = std::make_shared<ToolView>(tool);
     view->updateScreenPoints(window.get(), series.get(), true);
     view->currentSelection->currentState = SelectionState::selected;
     const Point* first = tool->points.at(0);

@@ -1,0 +1,283 @@
+#include "chart/tools/ChartToolBarBaseRenderer.h"
+
+#include "chart/core/ChartAction.h"
+#include "chart/core/IChartActionProcessor.h"
+#include "chart/tools/ChartToolBarItem.h"
+#include "theme/Colors.h"
+
+#include <QMenu>
+#include <QPainter>
+
+#include <cmath>
+
+namespace quantelo {
+
+namespace {
+
+bool actionIs(const ChartToolBarItem& item, ChartActionEnum type) {
+    return item.currentAction() && item.currentAction()->type() == type;
+}
+
+bool isColumn(ToolBarDirection direction) {
+    return direction == ToolBarDirection::no || direction == ToolBarDirection::left ||
+           direction == ToolBarDirection::right;
+}
+
+} // namespace
+
+std::optional<ToolBarDirection> toolBarDirectionFromRaw(long long raw) {
+    if (raw < 0 || raw > 4) {
+        return std::nullopt;
+    }
+    return static_cast<ToolBarDirection>(raw);
+}
+
+ChartToolBarBaseRenderer::ChartToolBarBaseRenderer()
+    : backgroundColor(Colors::shared().color(ColorEntry::chart_toolsBarViewBackgroundColor)) {}
+
+void ChartToolBarBaseRenderer::layoutContainer() {
+    if (chart.layoutContainer) {
+        chart.layoutContainer();
+    }
+}
+
+void ChartToolBarBaseRenderer::refreshItems() {
+    const auto copy = items;
+    for (const auto& item : copy) {
+        if (item) {
+            item->updateState();
+        }
+    }
+}
+
+void ChartToolBarBaseRenderer::setMoveMode(bool moving) {
+    moveMode = moving;
+    if (moving) {
+        lastBounds = rectangle;
+        lastDirection = direction;
+        return;
+    }
+    rectangle = lastBounds;
+    direction = lastDirection;
+    layoutContainer();
+    layoutItems();
+}
+
+void ChartToolBarBaseRenderer::updateDockRectangles() {
+    const QRectF& r = containerRectangle;
+    if (r.isEmpty()) {
+        return;
+    }
+    const double t = barThickness;
+    topRectange = QRectF(r.left(), r.top(), r.width(), t);
+    bottomRectange = QRectF(r.left(), r.bottom() - t, r.width(), t);
+    leftRectange = QRectF(r.left(), r.top(), t, r.height());
+    rightRectange = QRectF(r.right() - t, r.top(), t, r.height());
+}
+
+void ChartToolBarBaseRenderer::updateLayout() {
+    updateDockRectangles();
+    switch (direction) {
+    case ToolBarDirection::no: return;
+    case ToolBarDirection::top: rectangle = topRectange; break;
+    case ToolBarDirection::bottom: rectangle = bottomRectange; break;
+    case ToolBarDirection::left: rectangle = leftRectange; break;
+    case ToolBarDirection::right: rectangle = rightRectange; break;
+    }
+    layoutItems();
+}
+
+void ChartToolBarBaseRenderer::layoutItems() {
+    const bool column = isColumn(direction);
+    double x = rectangle.left();
+    double y = rectangle.top();
+    for (const auto& item : items) {
+        if (!item) {
+            continue;
+        }
+        QSizeF size = item->rectangle.size();
+        if (!item->image.isNull()) {
+            size = QSizeF(buttonSize, buttonSize);
+        } else if (actionIs(*item, ChartActionEnum::separator)) {
+            size = column ? QSizeF(30, 1) : QSizeF(1, 30);
+        } else if (actionIs(*item, ChartActionEnum::move)) {
+            size = column ? QSizeF(30, 9) : QSizeF(9, 30);
+        }
+        if (column) {
+            item->rectangle = QRectF(std::round(x + (30 - size.width()) / 2), std::round(y + edgePadding),
+                                     size.width(), size.height());
+            y += size.height() + itemSpacing;
+        } else {
+            item->rectangle = QRectF(std::round(x + edgePadding), std::round(y + (30 - size.height()) / 2),
+                                     size.width(), size.height());
+            x += size.width() + itemSpacing;
+        }
+    }
+}
+
+void ChartToolBarBaseRenderer::moveTo(double x, double y) {
+    const QPointF point(x, y);
+    if (y < topRectange.bottom()) {
+        rectangle = topRectange;
+        direction = ToolBarDirection::top;
+    } else if (leftRectange.contains(point)) {
+        rectangle = leftRectange;
+        direction = ToolBarDirection::left;
+    } else if (rightRectange.contains(point)) {
+        rectangle = rightRectange;
+        direction = ToolBarDirection::right;
+    } else if (y > bottomRectange.top() - 50) {
+        rectangle = bottomRectange;
+        direction = ToolBarDirection::bottom;
+    } else if (direction != ToolBarDirection::no) {
+        direction = ToolBarDirection::no;
+        double height = 0;
+        for (const auto& item : items) {
+            height += (item ? item->rectangle.height() : 0) + edgePadding;
+        }
+        rectangle.setSize(QSizeF(30, height));
+    }
+    if (direction != lastDirection) {
+        layoutContainer();
+    }
+    if (direction != ToolBarDirection::no) {
+        lastBounds = rectangle;
+        lastDirection = direction;
+    } else {
+        // Hangs centred under the pointer, its top edge 4 above it.
+        rectangle.moveTo(x - 15, y - 4);
+    }
+    layoutItems();
+}
+
+void ChartToolBarBaseRenderer::draw(QPainter& painter, ChartWindow* /*window*/,
+                                    ChartWindowContainerBase& /*container*/,
+                                    ChartRendererDrawingAdvancedParams* /*params*/) {
+    if (!visible()) {
+        return;
+    }
+    painter.save();
+    if (direction == ToolBarDirection::no) {
+        painter.setClipRect(rectangle, Qt::IntersectClip);
+    }
+    painter.fillRect(rectangle, backgroundColor);
+    for (const auto& item : items) {
+        if (item) {
+            item->draw(painter);
+        }
+    }
+    if (direction != ToolBarDirection::no) {
+        const std::optional<Pen> border = chart.borderPen ? chart.borderPen() : std::nullopt;
+        if (border) {
+            painter.setPen(border->qPen());
+            const QRectF& r = rectangle;
+            switch (direction) {
+            case ToolBarDirection::left: painter.drawLine(r.topRight(), r.bottomRight()); break;
+            case ToolBarDirection::right: painter.drawLine(r.topLeft(), r.bottomLeft()); break;
+            case ToolBarDirection::top: painter.drawLine(r.bottomLeft(), r.bottomRight()); break;
+            case ToolBarDirection::bottom: painter.drawLine(r.topLeft(), r.topRight()); break;
+            case ToolBarDirection::no: break;
+            }
+        }
+    }
+    painter.restore();
+}
+
+bool ChartToolBarBaseRenderer::processMouseMove(ChartMouseEvent& event) {
+    if (!visible()) {
+        return false;
+    }
+    bool any = false;
+    for (const auto& item : items) {
+        if (item) {
+            item->isHovered = item->rectangle.contains(event.location);
+            any = any || item->isHovered;
+        }
+    }
+    return any;
+}
+
+bool ChartToolBarBaseRenderer::processMouseDown(ChartMouseEvent& event) {
+    if (!visible()) {
+        return false;
+    }
+    std::shared_ptr<ChartToolBarItem> hit;
+    for (const auto& item : items) {
+        if (item && item->rectangle.contains(event.location)) {
+            hit = item;
+            break;
+        }
+    }
+    IChartActionProcessor* processor = chart.processor ? chart.processor() : nullptr;
+    if (hit && hit->currentAction() && event.button == Qt::LeftButton) {
+        if (processor != nullptr) {
+            processor->execute(*hit->currentAction());
+        }
+        refreshItems();
+        return true;
+    }
+    refreshItems();
+    return event.button == Qt::RightButton && !hit && rectangle.contains(event.location);
+}
+
+bool ChartToolBarBaseRenderer::processMouseDragged(ChartMouseEvent& event) {
+    if (!moveMode) {
+        return false;
+    }
+    if (event.chartWindow != nullptr) {
+        moveTo(event.location.x(), event.location.y());
+        event.needRedraw = true;
+    }
+    return true;
+}
+
+bool ChartToolBarBaseRenderer::processMouseUp(ChartMouseEvent& /*event*/) {
+    if (moveMode) {
+        setMoveMode(false);
+    }
+    layoutItems();
+    return false;
+}
+
+std::optional<QCursor> ChartToolBarBaseRenderer::getCursor(ChartMouseEvent& event) {
+    if (chart.cursorIsMove && chart.cursorIsMove()) {
+        return cursorMove();
+    }
+    if (chart.cursorIsMoveActive && chart.cursorIsMoveActive()) {
+        return cursorCloseHand();
+    }
+    if (!visible() || !rectangle.contains(event.location)) {
+        return std::nullopt;
+    }
+    if (direction == ToolBarDirection::no) {
+        return cursorCloseHand();
+    }
+    for (const auto& item : items) {
+        if (item && actionIs(*item, ChartActionEnum::move)) {
+            if (!item->isHovered) {
+                return std::nullopt;
+            }
+            return event.button == Qt::LeftButton ? cursorCloseHand() : cursorMove();
+        }
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<QMenu> ChartToolBarBaseRenderer::fillContextMenu(ChartMouseEvent& event) {
+    if (!visible()) {
+        return nullptr;
+    }
+    for (const auto& item : items) {
+        if (item && item->currentAction() && item->rectangle.contains(event.location) && item->menu &&
+            !item->menu->actions().isEmpty()) {
+            // The item keeps its entries; the menu shown lists them.
+            auto menu = std::make_unique<QMenu>();
+            menu->setTitle(item->menu->title());
+            menu->addActions(item->menu->actions());
+            return menu;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace quantelo
