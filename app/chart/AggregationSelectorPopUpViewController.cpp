@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quantelo {
@@ -73,6 +74,24 @@ void AggregationSelectorPopUpViewController::buildPropertyEditor() {
     editor_->loadView();
     box->addWidget(editor_);
     editor_->rebuildViews(edited_->properties);
+}
+
+void AggregationSelectorPopUpViewController::shownEditorsChanged() {
+    if (relayoutPending_ || !editor_ || !edited_) {
+        return;
+    }
+    relayoutPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        relayoutPending_ = false;
+        editor_->rebuildViews(edited_->properties);
+        // The rows settle through the layout requests the rebuild posted.
+        QTimer::singleShot(0, this, [this] {
+            editor_->updateGeometry();
+            contentView_->layout()->invalidate();
+            layout()->invalidate();
+            adjustSize();
+        });
+    });
 }
 
 void AggregationSelectorPopUpViewController::applyAppearance() {

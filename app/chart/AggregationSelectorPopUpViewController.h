@@ -53,6 +53,10 @@ public:
     QWidget* contentView() const { return contentView_; }
     QPushButton* btnApply() const { return btnApply_; }
     PropertyTabViewController* propertyEditor() const { return editor_; }
+    // The edited copy shows other editors: its rows are laid out again once
+    // the current event is done (the editor that changed may still be in its
+    // handler), and the pop-up takes their size.
+    void shownEditorsChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -69,6 +73,7 @@ private:
     QWidget* contentView_ = nullptr;
     QPushButton* btnApply_ = nullptr;
     PropertyTabViewController* editor_ = nullptr;
+    bool relayoutPending_ = false;
 };
 
 } // namespace quantelo

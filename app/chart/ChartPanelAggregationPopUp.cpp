@@ -4,6 +4,7 @@
 #include "chart/renderers/ChartAggregation.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
 namespace quantelo {
@@ -32,6 +33,14 @@ AggregationSelectorPopUpViewController* ChartPanelAggregationPopUp::open(ChartPa
     auto* popUp = AggregationSelectorPopUpViewController::makeWithAggregation(std::move(aggregation),
                                                                               delegate, &anchor);
     delegate->setParent(popUp);
+    if (auto* edited = dynamic_cast<ChartAggregation*>(popUp->newChartAggregation().get())) {
+        const QPointer<AggregationSelectorPopUpViewController> shown(popUp);
+        edited->shownEditorsChanged = [shown] {
+            if (shown) {
+                shown->shownEditorsChanged();
+            }
+        };
+    }
     popUp->setAttribute(Qt::WA_DeleteOnClose, true);
     popUp->adjustSize();
     popUp->move(anchor.mapToGlobal(QPoint(0, anchor.height())));

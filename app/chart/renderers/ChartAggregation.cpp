@@ -471,6 +471,9 @@ void ChartAggregation::updateDependentProperties() {
     } else {
         buildCurrentDP()->setHidden(type_ != ChartAggregationType::renko);
     }
+    if (shownEditorsChanged) {
+        shownEditorsChanged();
+    }
 }
 
 void ChartAggregation::refreshListCell() {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -118,6 +119,10 @@ public:
 
     // The kinds the kind pop-up offers.
     const std::vector<ChartAggregationType>& allowedTypes() const { return allowedTypes_; }
+
+    // Told after the shown editors changed (another kind, style or a
+    // dependent editor): whoever lays the rows out does it again. Not copied.
+    std::function<void()> shownEditorsChanged;
 
 private:
     // The list cell shows displayName when the group is shown in a text cell.

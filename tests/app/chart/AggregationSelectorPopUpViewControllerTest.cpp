@@ -3,6 +3,7 @@
 #include "ChartTestApplication.h"
 
 #include "chart/AggregationSelectorPopUpViewController.h"
+#include "chart/renderers/ChartAggregation.h"
 #include "properties/model/GroupDynProperty.h"
 #include "properties/model/IntDynProperty.h"
 #include "theme/ColorManager.h"
@@ -10,6 +11,7 @@
 #include "theme/Colors.h"
 #include "workspace/panel/PropertyTabViewController.h"
 
+#include <QApplication>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -90,6 +92,35 @@ TEST(AggregationSelectorPopUpViewControllerTest, ApplyCopiesTheEditedCopyAndOthe
     EXPECT_EQ(owner.applied, 1);
     EXPECT_EQ(owner.brickSeen, 40);
     EXPECT_FALSE(popUp->isVisible());
+}
+
+// Another kind shows other editors: the shown pop-up lays its rows out again
+// and grows with them instead of leaving them over each other in its first
+// size.
+TEST(AggregationSelectorPopUpViewControllerTest, GrowsWithTheEditorsOfAnotherKind) {
+    test::chartApplication();
+    AggregationSelectorPopUpViewController::Aggregation edited;
+    edited.base = ChartAggregation::make(ChartAggregationType::time, 1, 1);
+    edited.makeCopy = [](const GroupDynProperty& from) -> std::shared_ptr<GroupDynProperty> {
+        return dynamic_cast<const ChartAggregation&>(from).copy();
+    };
+    edited.copyFrom = [](GroupDynProperty& into, const GroupDynProperty& from) {
+        dynamic_cast<ChartAggregation&>(into).copyFrom(dynamic_cast<const ChartAggregation&>(from));
+    };
+    std::unique_ptr<AggregationSelectorPopUpViewController> popUp(
+        AggregationSelectorPopUpViewController::makeWithAggregation(std::move(edited), nullptr));
+    auto& copy = dynamic_cast<ChartAggregation&>(*popUp->newChartAggregation());
+    copy.shownEditorsChanged = [shown = popUp.get()] { shown->shownEditorsChanged(); };
+    popUp->adjustSize();
+    popUp->show();
+    QApplication::processEvents();
+    const int timeHeight = popUp->height();
+    copy.setType(ChartAggregationType::renko);
+    for (int turn = 0; turn < 4; ++turn) {
+        QApplication::processEvents();
+    }
+    EXPECT_GT(popUp->height(), timeHeight);
+    EXPECT_GE(popUp->height(), popUp->sizeHint().height());
 }
 
 TEST(AggregationSelectorPopUpViewControllerTest, LightInTheDarkTheme) {
