@@ -97,21 +97,8 @@ DrawingTypeMenuItem* DrawingTypeMenuItem::make(ChartDrawingType type, QObject* p
 }
 
 QString DrawingTypeMenuItem::titleKey(ChartDrawingType type) {
-    switch (type) {
-    case ChartDrawingType::line: return QStringLiteral("chart.tool.line");
-    case ChartDrawingType::bar: return QStringLiteral("chart.tool.bar");
-    case ChartDrawingType::candle: return QStringLiteral("chart.tool.candle");
-    case ChartDrawingType::dot: return QStringLiteral("chart.tool.dots");
-    case ChartDrawingType::dotLine: return QStringLiteral("chart.tool.dottedLine");
-    case ChartDrawingType::forest: return QStringLiteral("chart.tool.forest");
-    case ChartDrawingType::solid: return QStringLiteral("chart.tool.area");
-    case ChartDrawingType::ticTac: return QStringLiteral("chart.tool.tictac");
-    case ChartDrawingType::kagi: return QStringLiteral("chart.tool.kagi");
-    case ChartDrawingType::linesBreak: return QStringLiteral("chart.tool.threelines");
-    case ChartDrawingType::cluster: return QStringLiteral("chart.tool.cluster");
-    case ChartDrawingType::profile: return QStringLiteral("chart.tool.profile");
-    }
-    return {};
+    const std::string_view key = localizationKey(type);
+    return QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
 }
 
 const std::map<ChartDrawingType, QString>& DrawingTypeMenuItem::iconNames() {

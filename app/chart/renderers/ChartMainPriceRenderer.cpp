@@ -63,24 +63,6 @@ const TFAggregationModeRenko* renkoMode(const ChartMVCModel* model) {
     return dynamic_cast<const TFAggregationModeRenko*>(model->timeFrameInfo()->aggregationMode.get());
 }
 
-const char* drawingTypeKey(ChartDrawingType type) {
-    switch (type) {
-    case ChartDrawingType::line: return "chart.tool.line";
-    case ChartDrawingType::bar: return "chart.tool.bar";
-    case ChartDrawingType::candle: return "chart.tool.candle";
-    case ChartDrawingType::dot: return "chart.tool.dots";
-    case ChartDrawingType::dotLine: return "chart.tool.dottedLine";
-    case ChartDrawingType::forest: return "chart.tool.forest";
-    case ChartDrawingType::solid: return "chart.tool.area";
-    case ChartDrawingType::ticTac: return "chart.tool.tictac";
-    case ChartDrawingType::kagi: return "chart.tool.kagi";
-    case ChartDrawingType::linesBreak: return "chart.tool.threelines";
-    case ChartDrawingType::cluster: return "chart.tool.cluster";
-    case ChartDrawingType::profile: return "chart.tool.profile";
-    }
-    return "";
-}
-
 bool tickFrame(const ChartMVCModel& model) {
     return model.timeFrameInfo() && model.timeFrameInfo()->period == 0;
 }
@@ -586,7 +568,7 @@ DynPropertyList ChartMainPriceRenderer::properties() {
     int typeValue = 0;
     if (model != nullptr) {
         for (const ChartDrawingType style : model->currentAllowedStyles) {
-            styleItems.emplace_back(static_cast<int>(style), drawingTypeKey(style));
+            styleItems.emplace_back(static_cast<int>(style), std::string(localizationKey(style)));
         }
         const bool tick = tickFrame(*model);
         for (const ChartHistoryTypeEnum type : availableChartHistoryTypes(tick, model->chartHistoryType)) {
