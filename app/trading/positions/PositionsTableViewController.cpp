@@ -446,6 +446,14 @@ void PositionsTableViewController::updateBulkControls() {
     }
 }
 
+bool PositionsTableViewController::dragTradingAllowed(const Position& position) const {
+    if (services_.dragTradingCheck) {
+        return services_.dragTradingCheck(position);
+    }
+    return Validator::canReversePosition(position.symbol().get(), position.account.get(), true,
+                                         position.productType);
+}
+
 bool PositionsTableViewController::updateClxAllState(bool hasPositions) {
     bool state = hasPositions && allowTrading();
     const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
@@ -473,9 +481,12 @@ void PositionsTableViewController::updateSelectionControls(const std::vector<Row
         anyCorporateAction = anyCorporateAction || isCorporateAction(position);
     }
     setSelectionButtonsEnabled(!anyCorporateAction);
+    // The drag-trading check: an opening order of the position's product type
+    // may be placed, and its instrument keeps one position per side.
     const bool canReverse = !first->symbol()->isSpreadBet() &&
                             !containsMultiplePositionPerSideInstrument(selection) && allowTrading() &&
-                            !isCorporateAction(*first) && first->isSuperPosition();
+                            !isCorporateAction(*first) && dragTradingAllowed(*first) &&
+                            first->isSuperPosition();
     reverseSelectedButton->setEnabled(canReverse);
     reverseForInstrumentButton->setEnabled(canReverse);
     if (rows.size() >= 2) {

@@ -75,6 +75,10 @@ struct PositionsPanelServices {
     // The check before the modify dialog opens (empty: the library's modify
     // check with the trading lock).
     std::function<std::optional<std::string>(const Position&)> modifyCheck;
+    // Whether the position's instrument may be traded by dragging (an opening
+    // order of its product type, one position per side); empty: the library's
+    // check with the trading lock.
+    std::function<bool(const Position&)> dragTradingCheck;
     // Publishes an error event in the event log.
     std::function<void(const std::string& text)> addErrorEvent;
     // Shows a made dialog (tests); empty: window-modal over the panel.
@@ -120,6 +124,8 @@ public:
     // Whether it changed the CLX-all button.
     bool updateClxAllState(bool hasPositions);
     void updateSelectionControls(const std::vector<RowItemPtr>& rows);
+    // The drag-trading check of the position (services, else the library).
+    bool dragTradingAllowed(const Position& position) const;
     void resetInstrumentButtons();
     // Empties the selection; the selection buttons are off until the next.
     void resetSelection();

@@ -199,6 +199,7 @@ public:
             return std::optional<OrderEntryEnvironment>(environment);
         };
         services.modifyCheck = [this](const Position&) { return modifyRefusal; };
+        services.dragTradingCheck = [this](const Position&) { return dragTrading; };
         services.addErrorEvent = [this](const std::string& text) { errorEvents.push_back(text); };
         services.presentDialog = [this](CommonPositionOperationViewController&) { ++dialogsShown; };
         services.presentConfirmation = [this](Alert& alert) {
@@ -327,6 +328,7 @@ public:
     std::shared_ptr<SymbolInfo> eurusd, gbpusd, spreadBet, perSide;
     std::unique_ptr<PositionsTableViewController> panel;
     bool unlocked = true;
+    bool dragTrading = true;
     bool confirmClosing = false;
     bool confirmReversing = false;
     bool warnAboveMaxLot = false;
@@ -418,6 +420,18 @@ TEST_F(PositionsPanelTest, ButtonsFollowTheRowsTheSelectionAndTheRules) {
              t.panel->updateSelectionControls({std::make_shared<PositionsRowItem>(sub)});
          },
          "110011111100"},
+        {"the drag-trading check refuses: no reverse of the selection",
+         [](PositionsPanelTest& t) {
+             t.dragTrading = false;
+             t.store(t.position(1, Side::buy, nullptr, 1));
+         },
+         [](PositionsPanelTest& t) { t.select({1}); }, "110011111100"},
+        {"without a check of its own the library's refuses (no session here)",
+         [](PositionsPanelTest& t) {
+             t.services.dragTradingCheck = nullptr;
+             t.store(t.position(1, Side::buy, nullptr, 1));
+         },
+         [](PositionsPanelTest& t) { t.select({1}); }, "110011111100"},
         {"the trading lock closed: nothing",
          [](PositionsPanelTest& t) {
              t.unlocked = false;
@@ -435,12 +449,15 @@ TEST_F(PositionsPanelTest, ButtonsFollowTheRowsTheSelectionAndTheRules) {
         cache->allPositionDictionary.removeAll();
         cache->ordersDictionary.removeAll();
         unlocked = true;
+        dragTrading = true;
+        const auto savedDragCheck = services.dragTradingCheck;
         c.arrange(*this);
         open();
         if (c.act) {
             c.act(*this);
         }
         EXPECT_EQ(states(), c.expected);
+        services.dragTradingCheck = savedDragCheck;
     }
 }
 
