@@ -970,17 +970,18 @@ TEST_F(PositionsPanelTest, TheContextMenuFollowsTheRightClickedRows) {
          "Modify | Close {Close position 1-!; Close positions for EURUSD-!; " + bulk +
              "} | CLX {CLX for EURUSD; CLX all} | Reverse {Reverse position 1-!; Reverse positions for "
              "EURUSD-!; Reverse all}"},
-        {"a corporate action among the rows: the three submenus are off",
+        {"corporate actions right-clicked: the three submenus are off",
          [](PositionsPanelTest& t) {
-             auto corporate = t.position(1, Side::buy, nullptr, -5);
-             corporate->productType = ProductType::corporateAction;
-             t.store(corporate);
-             t.store(t.position(2, Side::buy, t.gbpusd, -5));
+             for (const std::int64_t id : {1, 2}) {
+                 auto corporate = t.position(id, Side::buy, id == 1 ? nullptr : t.gbpusd, -5);
+                 corporate->productType = ProductType::corporateAction;
+                 t.store(corporate);
+             }
          },
          {1, 2},
          "Close- {Close 2 selected positions; Close all long-; Close all short-; Close all losing-; Close "
          "all "
-         "profitable-; Close all} | CLX all- | Reverse- {Reverse 2 selected positions; Reverse all}"},
+         "profitable-; Close all} | CLX all- | Reverse- {Reverse 2 selected positions; Reverse all-}"},
         {"an american option waiting for exercise: the cancel item",
          [american](PositionsPanelTest& t) {
              auto option = t.position(1, Side::buy, american, -5);
@@ -1025,6 +1026,28 @@ TEST_F(PositionsPanelTest, TheContextMenuFollowsTheRightClickedRows) {
         EXPECT_EQ(menuState(*panel), c.expected);
         panel->tableViewMenu->close();
     }
+
+    // Pictures: the menu of one refused position with its close submenu.
+    cache->positionsDictionary.removeAll();
+    cache->allPositionDictionary.removeAll();
+    main->rules.functionBOAdmin = false;
+    closeRefusal = "Closing is not allowed now";
+    store(position(1, Side::buy, nullptr, -5));
+    open();
+    select({1}, true);
+    const std::filesystem::path folder = test::artefactFolder("trading");
+    const QImage menu = panel->tableViewMenu->grab().toImage();
+    ASSERT_FALSE(menu.isNull());
+    menu.save(QString::fromStdString((folder / "positions-context-menu.png").string()));
+    panel->tableViewMenu->close();
+    QMenu* closeMenu = panel->closeItem->menu();
+    ASSERT_NE(closeMenu, nullptr);
+    // A menu lays its entries out when it pops up.
+    closeMenu->popup(QPoint(0, 0));
+    drainQueue();
+    closeMenu->grab().toImage().save(
+        QString::fromStdString((folder / "positions-context-menu-close.png").string()));
+    closeMenu->close();
 }
 
 // A sub-position alone: modify and reverse off although allowed, no number in
