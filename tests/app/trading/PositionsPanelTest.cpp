@@ -1075,6 +1075,10 @@ TEST_F(PositionsPanelTest, ASubPositionsMenuOffersTheProductTypeChangeOnly) {
     select({1, 2}, true);
     panel->tableViewMenu->close();
     EXPECT_FALSE(panel->closeSymbolForAccountItem->isVisible());
+    // An opening over no row leaves the CLX arrangement as it was.
+    panel->prepareContextMenu({});
+    EXPECT_TRUE(panel->tableViewMenu->actions().contains(panel->clxAllItem));
+    EXPECT_FALSE(panel->tableViewMenu->actions().contains(panel->clxItem));
     select({1}, true);
     panel->tableViewMenu->close();
     EXPECT_TRUE(panel->closeSymbolForAccountItem->isVisible());
