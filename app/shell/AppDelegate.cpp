@@ -191,6 +191,9 @@ void AppDelegate::openMainWindow() {
         mainWindow_->setAttribute(Qt::WA_QuitOnClose, true);
         if (factories_.rootWindow && root_) {
             rootWindowController_ = factories_.rootWindow(*mainWindow_, *root_);
+            if (rootWindowController_) {
+                installOrderEntryLookupFallback(*rootWindowController_);
+            }
         }
         followConnectionLoss();
     }

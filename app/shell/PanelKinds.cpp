@@ -4,13 +4,17 @@
 #include "chart/DrawingTypeMenuItem.h"
 #include "chart/panel/ChartPanelViewController.h"
 #include "login/ChangePasswordViewController.h"
+#include "lookup/SelectInstrumentView.h"
 #include "market/watchlist/WatchListTableViewController.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/OrderEntryViewController.h"
 #include "trading/orders/WorkingOrdersPanelFactory.h"
 #include "trading/positions/ModifyPositionViewController.h"
 #include "trading/positions/PositionsPanelFactory.h"
+#include "workspace/main/RootWindowController.h"
 #include "workspace/panel/PanelRegistry.h"
+
+#include <QPointer>
 
 namespace quantelo {
 
@@ -40,6 +44,12 @@ void registerPanelKinds(PanelRegistry& registry) {
                                          [action = std::move(action)](DrawingTypeMenuItem&) { action(); });
     };
     registerChartPanel(registry, std::move(chartPanels));
+}
+
+void installOrderEntryLookupFallback(RootWindowController& root) {
+    SelectInstrumentView::fallbackDelegate() = [held = QPointer<RootWindowController>(&root)] {
+        return held ? OrderEntryViewController::firstDetachedInstrumentRow(held->openPanels) : nullptr;
+    };
 }
 
 void openModifyPositionDialog(const PanelContext& context, QWidget& presenter,

@@ -12,11 +12,17 @@ namespace quantelo {
 class PanelRegistry;
 struct PanelContext;
 class Position;
+class RootWindowController;
 
 // Fills the registry's slots with the panel kinds the application ships, each
 // a PanelFactory over the PanelContext the registry hands it. Made once per
 // application root.
 void registerPanelKinds(PanelRegistry& registry);
+
+// Instrument selectors without a host of their own report their immediate
+// choices to the instrument row of the first detached order entry window of
+// the root window's open panels (to nothing once the root window is gone).
+void installOrderEntryLookupFallback(RootWindowController& root);
 
 // The working orders panel's dialog for a closing order: the position's
 // modify dialog on the field, window-modal over the panel, with the

@@ -16,6 +16,7 @@
 #include "instruments/SymbolInfo.h"
 #include "instruments/TradeSession.h"
 #include "instruments/TradeSessionStatus.h"
+#include "lookup/SelectInstrumentView.h"
 #include "platform/MainQueue.h"
 #include "platform/NamedImage.h"
 #include "platform/UserDefaults.h"
@@ -34,6 +35,8 @@
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/quote/OEInfoView.h"
 #include "trading/texts/MarketOperationUtils.h"
+#include "workspace/containers/OpenPanels.h"
+#include "workspace/containers/TabWindowController.h"
 #include "workspace/panel/LinkControl.h"
 #include "workspace/panel/PanelOrderCommands.h"
 #include "workspace/panel/PanelRegistry.h"
@@ -48,6 +51,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cmath>
 #include <stdexcept>
@@ -55,6 +59,24 @@
 namespace quantelo {
 
 namespace {
+
+// Sets a hint of a top-level window. Once the window exists the hint goes to
+// it in place: re-creating it, as QWidget::setWindowFlags does, hides it and
+// moves the activation, and each such move changes the application's state,
+// which the level follows (a detached panel would switch without end).
+void setWindowHint(QWidget& window, Qt::WindowType hint, bool on) {
+    Qt::WindowFlags flags = window.windowFlags();
+    if (flags.testFlag(hint) == on) {
+        return;
+    }
+    flags.setFlag(hint, on);
+    if (QWindow* native = window.windowHandle()) {
+        window.overrideWindowFlags(flags);
+        native->setFlags(flags);
+        return;
+    }
+    window.setWindowFlags(flags);
+}
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
@@ -144,6 +166,28 @@ bool OrderEntryViewController::registerIn(PanelRegistry& registry) {
         return decode(context, object);
     };
     return registry.registerPanel(registryName, std::move(factory));
+}
+
+SelectInstrumentViewDelegate* OrderEntryViewController::firstDetachedInstrumentRow(const OpenPanels& panels) {
+    for (const QPointer<TabWindowController>& window : panels.opendTabWindowsList) {
+        const auto* panel =
+            window ? dynamic_cast<const OrderEntryViewController*>(window->contentPanel()) : nullptr;
+        if (panel != nullptr) {
+            return panel->instrumentRowHost();
+        }
+    }
+    return nullptr;
+}
+
+SelectInstrumentViewDelegate* OrderEntryViewController::instrumentRowHost() const {
+    // The row's selector names its field after the row's key.
+    const QString field = QStringLiteral("panel.newOrderEntry.instrumentLabel_field");
+    for (SelectInstrumentView* selector : findChildren<SelectInstrumentView*>()) {
+        if (selector->textEdit != nullptr && selector->textEdit->objectName() == field) {
+            return selector->delegate();
+        }
+    }
+    return nullptr;
 }
 
 OrderEntryViewController::OrderEntryViewController(const PanelContext& context,
@@ -349,16 +393,7 @@ void OrderEntryViewController::setWindowLevel(int level) {
     if (shown == nullptr || shown == this || !shown->isWindow()) {
         return;
     }
-    const bool onTop = level >= 1;
-    if (shown->testAttribute(Qt::WA_WState_Created) &&
-        shown->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) {
-        return;
-    }
-    const bool visible = shown->isVisible();
-    shown->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (visible) {
-        shown->show();
-    }
+    setWindowHint(*shown, Qt::WindowStaysOnTopHint, level >= 1);
 }
 
 void OrderEntryViewController::onTopAction(bool on) {
@@ -902,7 +937,7 @@ void OrderEntryViewController::showEvent(QShowEvent* event) {
     setAutoFillBackground(true);
     if (QWidget* shown = window(); shown != nullptr && shown != this) {
         shown->setWindowTitle(qs(localized("panel.newOrderEntry.headerPanel")));
-        shown->setWindowFlag(Qt::WindowMinimizeButtonHint, displayStyle == DisplayStyle::window);
+        setWindowHint(*shown, Qt::WindowMinimizeButtonHint, displayStyle == DisplayStyle::window);
     }
     const bool active = !services_.applicationIsActive || services_.applicationIsActive();
     setWindowLevel(onTop_ ? 2 : (active ? 1 : 0));

@@ -22,9 +22,11 @@ struct Account;
 class Alert;
 class DataSourceButtonView;
 class OEInfoView;
+class OpenPanels;
 class PanelRegistry;
 class QLButton;
 class QLModifyButton;
+class SelectInstrumentViewDelegate;
 class SymbolInfo;
 
 // The order entry panel: the user composes one new order and places it with
@@ -80,6 +82,11 @@ public:
                                                             const nlohmann::json& object);
     // Fills the registry's slot of the order entry panel.
     static bool registerIn(PanelRegistry& registry);
+    // The host of the instrument row of the first detached window, in the
+    // order the windows were presented, whose content is an order entry
+    // panel; null when no such window is open or its form has no
+    // instrument row.
+    static SelectInstrumentViewDelegate* firstDetachedInstrumentRow(const OpenPanels& panels);
 
     OrderEntryViewController(const PanelContext& context, std::shared_ptr<MarketOperationsBuilder> builder,
                              Services services, QWidget* parent = nullptr);
@@ -109,6 +116,10 @@ public:
     // The builder's product type when the session offers it, else the first
     // offered, else general.
     ProductType productType() const;
+
+    // The host of the form's instrument row (the row takes the choices it is
+    // told); null while the form shows no instrument row.
+    SelectInstrumentViewDelegate* instrumentRowHost() const;
 
     void buildProperties() override;
     // One call decides the error shown: a missing account or instrument, the

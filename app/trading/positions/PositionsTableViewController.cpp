@@ -5,6 +5,7 @@
 #include "cache/StoreNotification.h"
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/AlternativeButton.h"
+#include "controls/views/TooltipMenuItem.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
@@ -31,8 +32,11 @@
 #include "workspace/panel/PanelOrderCommands.h"
 
 #include <QCheckBox>
+#include <QCursor>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QPixmap>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -104,6 +108,19 @@ bool sameInstrumentAndAccountAs(const MarketOperation& candidate, const Position
     return candidate.symbolID == reference.symbolID && candidate.accountID == reference.accountID;
 }
 
+// Enables the item, or disables it with the refusal as its tool tip.
+void enableItemOrExplain(TooltipMenuItem* item, const std::optional<std::string>& refusal) {
+    const bool refused = refusal && !refusal->empty();
+    item->setToolTip(refused ? QString::fromStdString(*refusal) : QString());
+    item->setEnabled(!refused);
+}
+
+void setEnabledIfChanged(TooltipMenuItem* item, bool enabled) {
+    if (item != nullptr && item->isEnabled() != enabled) {
+        item->setEnabled(enabled);
+    }
+}
+
 void setEnabledIfChanged(QWidget* control, bool enabled) {
     if (control != nullptr && control->isEnabled() != enabled) {
         control->setEnabled(enabled);
@@ -117,6 +134,7 @@ PositionsTableViewController::PositionsTableViewController(const PanelContext& c
                                                            PositionsPanelServices services)
     : TableViewController(context), tables_(std::move(tables)), services_(std::move(services)) {
     createButtons();
+    createMenuItems();
     confirmationAlert = new Alert(AlertStyle::confirmationStyle, this);
     allowTrading_ = isTradingAllowed();
     adapter_ = std::make_shared<PositionsTableAdapter>(tables_);
@@ -164,6 +182,34 @@ void PositionsTableViewController::createButtons() {
     make(clxAllButton, "panels.positions.buttons.clxAll", &PositionsTableViewController::clxAllBtnAction);
 }
 
+void PositionsTableViewController::createMenuItems() {
+    const auto make = [this](TooltipMenuItem*& item, const char* key,
+                             void (PositionsTableViewController::*action)()) {
+        item = new TooltipMenuItem(key[0] == '\0' ? QString() : text(key), this);
+        QObject::connect(item, &QAction::triggered, this, [this, action] { (this->*action)(); });
+    };
+    using Self = PositionsTableViewController;
+    make(modifyItem, "panel.positions.menu.Modify", &Self::modifyMenuAction);
+    make(closeSelectedPositionItem, "", &Self::closeForSelectedPositionMenuAction);
+    make(closeSymbolForAccountItem, "", &Self::closeSymbolForAccountMenuAction);
+    make(closeAllLongItem, "panel.positions.menu.closeAllLong", &Self::closeLongAction);
+    make(closeAllShortItem, "panel.positions.menu.closeAllShort", &Self::closeShortAction);
+    make(closeAllNegativeItem, "panel.positions.menu.closeAllNegative", &Self::closeNegativeAction);
+    make(closeAllPositiveItem, "panel.positions.menu.closeAllPositive", &Self::closePositiveAction);
+    make(closeAllItem, "panel.positions.menu.closeAll", &Self::closeAllAction);
+    make(clxSymbolForAccountItem, "", &Self::clxSymbolForAccountMenuAction);
+    make(clxAllItem, "panel.positions.menu.clxAll", &Self::clxAllAction);
+    make(reverseForSelectedPositionItem, "", &Self::reverseForSelectedPositonMenuAction);
+    make(reverseSymbolForAccountItem, "", &Self::reverseSymbolForAccountMenuAction);
+    make(reverseAllItem, "panel.positions.menu.reverseAll", &Self::reverseAllAction);
+    make(modifyProductTypeItem, "panel.positions.menu.modifyProductType", &Self::modifyProductType);
+    make(exerciseItem, "panel.positions.menu.exercise", &Self::exerciseAction);
+    closeItem = new QAction(text("panel.positions.menu.Close"), this);
+    clxItem = new QAction(text("panel.positions.buttons.clx"), this);
+    reverseItem = new QAction(text("panel.positions.menu.reverse"), this);
+    clxMenu = new QMenu(this);
+}
+
 void PositionsTableViewController::viewDidLoad() {
     TableViewController::viewDidLoad();
     setName(text(kIdentifier));
@@ -203,6 +249,7 @@ void PositionsTableViewController::viewDidLoad() {
         layout->addWidget(label);
     }
     quickTable()->sortByColumn("panel.positions.date_time", false);
+    setupMenus();
     quickTable()->setShowTotal(true);
     quickTable()->reloadData(true, false, true);
 }
@@ -338,6 +385,7 @@ void PositionsTableViewController::scheduleButtonPass() {
 }
 
 void PositionsTableViewController::buttonPass() {
+    setEnabledIfChanged(closeAllItem, allowTrading());
     updateBulkControls();
     updateClxAllState(true);
 }
@@ -348,15 +396,244 @@ void PositionsTableViewController::quickTableDidReload(QuickTable& table) {
     closeMenuIfPositionGone();
 }
 
-void PositionsTableViewController::quickTableRowsRightClicked(QuickTable& table, const Rows& rows,
-                                                              const QInputEvent* event) {
-    TableViewController::quickTableRowsRightClicked(table, rows, event);
+void PositionsTableViewController::quickTableRowsRightClicked(QuickTable& /*table*/, const Rows& rows,
+                                                              const QInputEvent* /*event*/) {
+    prepareContextMenu(rows);
     menuPositionID_.reset();
     for (const RowItemPtr& row : rows) {
         if (const Position* position = positionOf(row)) {
             menuPositionID_ = position->positionID;
             break;
         }
+    }
+    tableViewMenu->popup(QCursor::pos());
+}
+
+// ---- The context menu
+
+void PositionsTableViewController::setupMenus() {
+    QAction* first = tableViewMenu->actions().isEmpty() ? nullptr : tableViewMenu->actions().front();
+    auto* separator = new QAction(tableViewMenu);
+    separator->setSeparator(true);
+    for (QAction* item :
+         {static_cast<QAction*>(modifyItem), closeItem, clxItem, reverseItem,
+          static_cast<QAction*>(modifyProductTypeItem), static_cast<QAction*>(exerciseItem), separator}) {
+        tableViewMenu->insertAction(first, item);
+    }
+    if (QAction* hotKeys = showHotKeysMenuItem()) {
+        const QList<QAction*> items = tableViewMenu->actions();
+        const auto filter = std::find(items.begin(), items.end(), toolBar()->filterItem());
+        QAction* before =
+            filter == items.end() || std::next(filter) == items.end() ? nullptr : *std::next(filter);
+        tableViewMenu->insertAction(before, hotKeys);
+    }
+    auto* closeMenu = new QMenu(this);
+    closeMenu->addAction(closeSelectedPositionItem);
+    closeMenu->addSeparator();
+    closeMenu->addAction(closeSymbolForAccountItem);
+    closeMenu->addSeparator();
+    for (TooltipMenuItem* item :
+         {closeAllLongItem, closeAllShortItem, closeAllNegativeItem, closeAllPositiveItem, closeAllItem}) {
+        closeMenu->addAction(item);
+    }
+    closeItem->setMenu(closeMenu);
+    closeAllItem->setEnabled(allowTrading());
+    clxMenu->addAction(clxSymbolForAccountItem);
+    clxMenu->addSeparator();
+    clxMenu->addAction(clxAllItem);
+    clxItem->setMenu(clxMenu);
+    auto* reverseMenu = new QMenu(this);
+    reverseMenu->addAction(reverseForSelectedPositionItem);
+    reverseMenu->addSeparator();
+    reverseMenu->addAction(reverseSymbolForAccountItem);
+    reverseMenu->addSeparator();
+    reverseMenu->addAction(reverseAllItem);
+    reverseItem->setMenu(reverseMenu);
+    // The back office administrator's menu acts on chosen positions only.
+    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+    const std::shared_ptr<const Account> main = cache ? cache->mainUsersAccount() : nullptr;
+    if (main && main->rules.functionBOAdmin) {
+        for (QAction* item :
+             {static_cast<QAction*>(closeAllItem), static_cast<QAction*>(closeAllLongItem),
+              static_cast<QAction*>(closeAllShortItem), static_cast<QAction*>(closeAllNegativeItem),
+              static_cast<QAction*>(closeAllPositiveItem), static_cast<QAction*>(reverseAllItem),
+              static_cast<QAction*>(clxAllItem), static_cast<QAction*>(clxSymbolForAccountItem), clxItem}) {
+            item->setVisible(false);
+        }
+    }
+}
+
+void PositionsTableViewController::prepareContextMenu(const std::vector<RowItemPtr>& rows) {
+    updateMenuItemsVisibility(*quickTable(), rows);
+    updateContextMenu(rows);
+    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+    const std::shared_ptr<const Account> main = cache ? cache->mainUsersAccount() : nullptr;
+    if (symbolInfoItem != nullptr) {
+        symbolInfoItem->setVisible(!(main && !main->rules.allowSymbolInfo));
+        symbolInfoItem->setEnabled(rows.size() == 1);
+        symbolInfoItem->setToolTip(rows.size() == 1  ? QString()
+                                   : rows.size() > 1 ? text("panel.positions.menu.moreOne.tooltip")
+                                                     : text("panel.positions.menu.noPositions.tooltip"));
+    }
+}
+
+std::optional<std::string>
+PositionsTableViewController::checkPosition(const Position& position,
+                                            PositionsPanelServices::PositionCheck check) const {
+    if (services_.positionCheck) {
+        return services_.positionCheck(position, check);
+    }
+    switch (check) {
+    case PositionsPanelServices::PositionCheck::close: return Validator::checkClosePosition(position, true);
+    case PositionsPanelServices::PositionCheck::reverse:
+        return Validator::checkReversePosition(position, true);
+    case PositionsPanelServices::PositionCheck::orderEntry:
+        return Validator::checkPositionOrderEntry(position, true);
+    }
+    return std::nullopt;
+}
+
+void PositionsTableViewController::updateContextMenu(const std::vector<RowItemPtr>& rows) {
+    using Check = PositionsPanelServices::PositionCheck;
+    const std::vector<Position> clicked = rightSelectedPositions();
+    const bool anyCorporateAction = std::any_of(clicked.begin(), clicked.end(), isCorporateAction);
+    for (QAction* item : {closeItem, clxItem, reverseItem}) {
+        item->setEnabled(!anyCorporateAction);
+    }
+    if (rows.empty()) {
+        return;
+    }
+    const bool trading = allowTrading();
+    if (rows.size() == 1) {
+        const Position* found = positionOf(rows.front());
+        if (found == nullptr) {
+            arrangeClxItems(rows.size());
+            return;
+        }
+        const Position position = *found;
+        if (!position.symbol()) {
+            return;
+        }
+        setSelectedSymbol(position.symbol());
+        const bool topLevel = position.isSuperPosition();
+        const QString number = topLevel ? QString::number(position.positionID) : QString();
+        modifyItem->setVisible(true);
+        const std::optional<std::string> modifyRefusal = services_.modifyCheck
+                                                             ? services_.modifyCheck(position)
+                                                             : Validator::checkModifyPosition(position, true);
+        if (modifyRefusal && !modifyRefusal->empty()) {
+            enableItemOrExplain(modifyItem, modifyRefusal);
+        } else {
+            enableItemOrExplain(modifyItem, std::nullopt);
+            modifyItem->setEnabled(topLevel);
+        }
+        reverseItem->setEnabled(!anyCorporateAction && topLevel);
+        reverseForSelectedPositionItem->setVisible(true);
+        reverseSymbolForAccountItem->setVisible(true);
+        const std::optional<std::string> reverseRefusal = checkPosition(position, Check::reverse);
+        enableItemOrExplain(reverseForSelectedPositionItem, reverseRefusal);
+        enableItemOrExplain(reverseSymbolForAccountItem, reverseRefusal);
+        closeSelectedPositionItem->setText(formatted("panel.positions.menu.closeForPosition", {number}));
+        closeSymbolForAccountItem->setVisible(true);
+        const std::optional<std::string> closeRefusal = checkPosition(position, Check::close);
+        enableItemOrExplain(closeSelectedPositionItem, closeRefusal);
+        enableItemOrExplain(closeSymbolForAccountItem, closeRefusal);
+        clxSymbolForAccountItem->setVisible(true);
+        clxSymbolForAccountItem->setToolTip(QString());
+        clxSymbolForAccountItem->setEnabled(trading);
+        reverseForSelectedPositionItem->setText(
+            formatted("panel.positions.menu.reverseForPosition", {number}));
+        const QString name = QString::fromStdString(position.symbol()->fullSymbolName());
+        const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+        const auto title = [&](const char* shortKey, const char* namedKey) {
+            if (cache && cache->accountsDictionary.count() >= 2) {
+                const auto account = panelContext().lookups.account(position.accountID);
+                return formatted(namedKey,
+                                 {name, account ? QString::fromStdString(account->name) : QString()});
+            }
+            return formatted(shortKey, {name});
+        };
+        closeSymbolForAccountItem->setText(
+            title("panel.positions.menu.closeForSymbol", "panel.positions.menu.closeForSymbolName"));
+        clxSymbolForAccountItem->setText(
+            title("panel.positions.menu.clxForAccount", "panel.positions.menu.clxForAccountName"));
+        reverseSymbolForAccountItem->setText(
+            title("panel.positions.menu.reverseForSymbol", "panel.positions.menu.reverseForSymbolName"));
+        const std::vector<ProductType> types = allowedProductTypes(position);
+        modifyProductTypeItem->setToolTip(QString());
+        modifyProductTypeItem->setEnabled(!anyCorporateAction && !topLevel && types.size() > 1);
+        if (types.size() == 1 && types.front() == ProductType::general) {
+            modifyProductTypeItem->setVisible(false);
+        } else {
+            modifyProductTypeItem->setVisible(!position.subPositions.empty() ||
+                                              position.superPositionID.has_value());
+        }
+        const Instrument* instrument = instrumentOf(position);
+        const bool american = instrument != nullptr && instrument->exerciseStyle == ExerciseStyle::american;
+        exerciseItem->setVisible(american && topLevel);
+        if (american && topLevel) {
+            enableItemOrExplain(exerciseItem, checkPosition(position, Check::orderEntry));
+            exerciseItem->setText(text(position.optionExerciseStatus == OptionExerciseStatus::pendingExercise
+                                           ? "panel.positions.menu.cancelExercise"
+                                           : "panel.positions.menu.exercise"));
+        }
+    } else {
+        const QString count = QString::number(rows.size());
+        closeSelectedPositionItem->setText(formatted("panel.positions.menu.closeSelected", {count}));
+        closeSymbolForAccountItem->setVisible(false);
+        reverseForSelectedPositionItem->setText(formatted("panel.positions.menu.reverseSelected", {count}));
+        reverseForSelectedPositionItem->setToolTip(QString());
+        reverseForSelectedPositionItem->setEnabled(trading &&
+                                                   !containsMultiplePositionPerSideInstrument(clicked) &&
+                                                   !containsSpreadBetInstrument(clicked));
+        for (QAction* item :
+             {static_cast<QAction*>(reverseSymbolForAccountItem),
+              static_cast<QAction*>(clxSymbolForAccountItem), static_cast<QAction*>(modifyItem)}) {
+            item->setVisible(false);
+        }
+        modifyProductTypeItem->setEnabled(false);
+        const bool anyChangeable = std::any_of(clicked.begin(), clicked.end(), [](const Position& position) {
+            const std::vector<ProductType> types = allowedProductTypes(position);
+            if (!types.empty() && types.front() == ProductType::general) {
+                return position.superPositionID.has_value();
+            }
+            return !position.subPositions.empty() || position.superPositionID.has_value();
+        });
+        modifyProductTypeItem->setVisible(anyChangeable);
+        if (containsNonAmericanExerciseInstrument(clicked)) {
+            exerciseItem->setVisible(false);
+        } else {
+            exerciseItem->setVisible(true);
+            exerciseItem->setEnabled(false);
+            exerciseItem->setToolTip(text("panel.positions.menu.moreOne.tooltip"));
+        }
+    }
+    arrangeClxItems(rows.size());
+}
+
+void PositionsTableViewController::arrangeClxItems(std::size_t count) {
+    if (count == 0) {
+        return;
+    }
+    const QList<QAction*> top = tableViewMenu->actions();
+    if (count == 1) {
+        if (const qsizetype at = top.indexOf(clxAllItem); at > 0) {
+            QAction* before = at + 1 < top.size() ? top.at(at + 1) : nullptr;
+            tableViewMenu->removeAction(clxAllItem);
+            tableViewMenu->insertAction(before, clxItem);
+        }
+        if (clxItem->menu() != nullptr && !clxItem->menu()->actions().contains(clxAllItem)) {
+            clxItem->menu()->addAction(clxAllItem);
+        }
+        return;
+    }
+    if (clxItem->menu() != nullptr && clxItem->menu()->actions().contains(clxAllItem)) {
+        clxItem->menu()->removeAction(clxAllItem);
+    }
+    if (const qsizetype at = top.indexOf(clxItem); at > 0) {
+        QAction* before = at + 1 < top.size() ? top.at(at + 1) : nullptr;
+        tableViewMenu->removeAction(clxItem);
+        tableViewMenu->insertAction(before, clxAllItem);
     }
 }
 
@@ -439,11 +716,23 @@ void PositionsTableViewController::updateBulkControls() {
     setEnabledIfChanged(closePositiveButton, hasPositive && trading);
     setEnabledIfChanged(closeLongButton, hasLong && trading);
     setEnabledIfChanged(closeShortButton, hasShort && trading);
+    setEnabledIfChanged(closeAllNegativeItem, hasNegative && trading);
+    setEnabledIfChanged(closeAllPositiveItem, hasPositive && trading);
+    setEnabledIfChanged(closeAllLongItem, hasLong && trading);
+    setEnabledIfChanged(closeAllShortItem, hasShort && trading);
     setEnabledIfChanged(reverseAllButton, hasPositions && !anySpreadBet && !anyMultiplePerSide && trading);
     setEnabledIfChanged(closeAllButton, hasPositions && trading);
     if (updateClxAllState(hasPositions)) {
         updateSelectionControls(quickTable()->renderer().selectedRowItems());
     }
+}
+
+bool PositionsTableViewController::dragTradingAllowed(const Position& position) const {
+    if (services_.dragTradingCheck) {
+        return services_.dragTradingCheck(position);
+    }
+    return Validator::canReversePosition(position.symbol().get(), position.account.get(), true,
+                                         position.productType);
 }
 
 bool PositionsTableViewController::updateClxAllState(bool hasPositions) {
@@ -452,10 +741,11 @@ bool PositionsTableViewController::updateClxAllState(bool hasPositions) {
     if (adapter_->arrayRowItems.empty() && (!cache || cache->ordersDictionary.isEmpty())) {
         state = false;
     }
-    if (clxAllButton->isEnabled() == state) {
+    if (clxAllButton->isEnabled() == state && clxAllItem->isEnabled() == state) {
         return false;
     }
     clxAllButton->setEnabled(state);
+    clxAllItem->setEnabled(state);
     return true;
 }
 
@@ -473,11 +763,15 @@ void PositionsTableViewController::updateSelectionControls(const std::vector<Row
         anyCorporateAction = anyCorporateAction || isCorporateAction(position);
     }
     setSelectionButtonsEnabled(!anyCorporateAction);
+    // The drag-trading check: an opening order of the position's product type
+    // may be placed, and its instrument keeps one position per side.
     const bool canReverse = !first->symbol()->isSpreadBet() &&
                             !containsMultiplePositionPerSideInstrument(selection) && allowTrading() &&
-                            !isCorporateAction(*first) && first->isSuperPosition();
+                            !isCorporateAction(*first) && dragTradingAllowed(*first) &&
+                            first->isSuperPosition();
     reverseSelectedButton->setEnabled(canReverse);
     reverseForInstrumentButton->setEnabled(canReverse);
+    reverseAllItem->setEnabled(canReverse);
     if (rows.size() >= 2) {
         for (AlternativeButton* button :
              {clxForInstrumentButton, closeForInstrumentButton, reverseForInstrumentButton}) {
@@ -569,6 +863,7 @@ void PositionsTableViewController::quickTableDidFilterRows(QuickTable& /*table*/
         setFilterImage(namedImage(std::string_view("filterTableIconLight")));
     }
     clxAllButton->setEnabled(false);
+    clxAllItem->setEnabled(false);
 }
 
 void PositionsTableViewController::quickTableDidClearFilter(QuickTable& /*table*/) {
@@ -582,6 +877,11 @@ void PositionsTableViewController::setFilterImage(const QImage& image) {
         button->setImage(image);
         button->setImagePosition(image.isNull() ? ImagePosition::noImage : ImagePosition::imageLeft);
         button->sizeToFit();
+    }
+    const QIcon icon = image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+    for (QAction* item : {closeAllItem, closeAllPositiveItem, closeAllNegativeItem, closeAllLongItem,
+                          closeAllShortItem, reverseAllItem}) {
+        item->setIcon(icon);
     }
     toolBar()->layoutItems();
 }

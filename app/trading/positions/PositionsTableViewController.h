@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+class QAction;
+class QMenu;
 class QTimer;
 
 namespace quantelo {
@@ -37,6 +39,7 @@ class Alert;
 class AlternativeButton;
 class Order;
 class PositionsTableAdapter;
+class TooltipMenuItem;
 
 // What the panel reads and writes of the user's settings and of the session
 // besides its context. Empty members answer "no" and write nothing.
@@ -75,6 +78,15 @@ struct PositionsPanelServices {
     // The check before the modify dialog opens (empty: the library's modify
     // check with the trading lock).
     std::function<std::optional<std::string>(const Position&)> modifyCheck;
+    // The library's checks the context menu asks of one position (none: the
+    // position may be so handled; else the refusal); empty: the library's,
+    // with the trading lock.
+    enum class PositionCheck { close, reverse, orderEntry };
+    std::function<std::optional<std::string>(const Position&, PositionCheck)> positionCheck;
+    // Whether the position's instrument may be traded by dragging (an opening
+    // order of its product type, one position per side); empty: the library's
+    // check with the trading lock.
+    std::function<bool(const Position&)> dragTradingCheck;
     // Publishes an error event in the event log.
     std::function<void(const std::string& text)> addErrorEvent;
     // Shows a made dialog (tests); empty: window-modal over the panel.
@@ -109,6 +121,29 @@ public:
     // The reusable confirmation box.
     Alert* confirmationAlert = nullptr;
 
+    // ---- The row context menu: built once, above the table panel's own
+    // items; titles, states and tool tips are set at each opening.
+    TooltipMenuItem* modifyItem = nullptr;
+    QAction* closeItem = nullptr;
+    TooltipMenuItem* closeSelectedPositionItem = nullptr;
+    TooltipMenuItem* closeSymbolForAccountItem = nullptr;
+    TooltipMenuItem* closeAllLongItem = nullptr;
+    TooltipMenuItem* closeAllShortItem = nullptr;
+    TooltipMenuItem* closeAllNegativeItem = nullptr;
+    TooltipMenuItem* closeAllPositiveItem = nullptr;
+    TooltipMenuItem* closeAllItem = nullptr;
+    QAction* clxItem = nullptr;
+    TooltipMenuItem* clxSymbolForAccountItem = nullptr;
+    // In the CLX submenu for one row, in the CLX item's place for several.
+    TooltipMenuItem* clxAllItem = nullptr;
+    QAction* reverseItem = nullptr;
+    TooltipMenuItem* reverseForSelectedPositionItem = nullptr;
+    TooltipMenuItem* reverseSymbolForAccountItem = nullptr;
+    TooltipMenuItem* reverseAllItem = nullptr;
+    TooltipMenuItem* modifyProductTypeItem = nullptr;
+    TooltipMenuItem* exerciseItem = nullptr;
+    QMenu* clxMenu = nullptr;
+
     std::shared_ptr<PositionsTableAdapter> adapter() const { return adapter_; }
     bool allowTrading() const { return allowTrading_.load(); }
 
@@ -120,6 +155,8 @@ public:
     // Whether it changed the CLX-all button.
     bool updateClxAllState(bool hasPositions);
     void updateSelectionControls(const std::vector<RowItemPtr>& rows);
+    // The drag-trading check of the position (services, else the library).
+    bool dragTradingAllowed(const Position& position) const;
     void resetInstrumentButtons();
     // Empties the selection; the selection buttons are off until the next.
     void resetSelection();
@@ -195,6 +232,18 @@ public:
     DynPropertyList getDefaultProperties() override;
     bool hasViewMenu() const override { return true; }
     bool showsTotalsInContextMenu() const override { return false; }
+    // ---- The context menu
+    // Puts the items in the table's menu (part of the set-up).
+    void setupMenus();
+    // Everything an opening for these rows sets, short of popping it up: the
+    // table panel's visibility pass, the items of the rows, the symbol
+    // information item.
+    void prepareContextMenu(const std::vector<RowItemPtr>& rows);
+    void updateContextMenu(const std::vector<RowItemPtr>& rows);
+    // One row: the CLX item with its submenu; several: CLX all in its place.
+    void arrangeClxItems(std::size_t count);
+    bool hasSymbolInfoItem() const override { return true; }
+
     // Closes the open context menu when the position it was opened for has
     // left the shown rows (sub-positions of shown rows included).
     void closeMenuIfPositionGone();
@@ -223,6 +272,7 @@ private:
     void confirmPositionAction(Ask ask, std::function<void()> perform);
     bool asks(Kind kind) const;
     void createButtons();
+    void createMenuItems();
     void placeButtons();
     void observe();
     void notePosition(const Notification& notification);
@@ -241,6 +291,8 @@ private:
     std::vector<Position> takeNotInFlight(std::vector<Position> positions);
     // The reset 100 ms after a context-menu close.
     void resetSelectionLater();
+    std::optional<std::string> checkPosition(const Position& position,
+                                             PositionsPanelServices::PositionCheck check) const;
 
     TradingTableContext tables_;
     PositionsPanelServices services_;

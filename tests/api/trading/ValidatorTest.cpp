@@ -374,6 +374,57 @@ TEST_F(ValidatorTest, CanPlaceOrderFollowsTheRiskPlanUnlessClosing) {
         << "only the entry of the order's product type counts";
 }
 
+// The drag-trading check the positions panel asks before it offers a reverse:
+// the place check of an opening order, then the instrument's position kind.
+TEST_F(ValidatorTest, CanReversePositionNeedsAnOpeningOrderAndOnePositionPerSide) {
+    struct Case {
+        const char* name;
+        std::function<void(TradingState&)> arrange;
+        bool withSymbol;
+        bool withAccount;
+        ProductType productType;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {"everything allowed", {}, true, true, ProductType::general, true},
+        {"no symbol", {}, false, true, ProductType::general, false},
+        {"no account", {}, true, false, ProductType::general, false},
+        {"a spread bet", [](TradingState& s) { s.instrument->type = KXInstrumentType::spteadbet; }, true,
+         true, ProductType::general, false},
+        {"several positions per side",
+         [](TradingState& s) {
+             s.instrument->tradingPositionType = TradingPositionType::multiplePositionPerSide;
+         },
+         true, true, ProductType::general, false},
+        {"one position per side kind of another sort",
+         [](TradingState& s) { s.instrument->tradingPositionType = TradingPositionType::netPositionFIFO; },
+         true, true, ProductType::general, true},
+        {"the order check refuses: trading locked", [](TradingState& s) { s.tradingUnlocked = false; }, true,
+         true, ProductType::general, false},
+        {"the order check refuses: protective orders rule",
+         [](TradingState& s) { s.protectiveOrders = true; }, true, true, ProductType::general, false},
+        {"the risk plan closes only this product type",
+         [](TradingState&) { RiskPlanSource::install(std::make_shared<CloseOnlyPlans>()); }, true, true,
+         ProductType::general, false},
+        {"the risk plan's close-only entry is another type's",
+         [](TradingState&) { RiskPlanSource::install(std::make_shared<CloseOnlyPlans>()); }, true, true,
+         ProductType::intraday, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RiskPlanSource::install(nullptr);
+        TradingState state;
+        if (c.arrange) {
+            c.arrange(state);
+        }
+        const auto symbol = apply(state);
+        EXPECT_EQ(Validator::canReversePosition(c.withSymbol ? symbol.get() : nullptr,
+                                                c.withAccount ? &state.account : nullptr, true,
+                                                c.productType),
+                  c.expected);
+    }
+}
+
 // A risk plan with one general entry for every account and symbol.
 class OneEntryPlan final : public RiskPlanSource {
 public:

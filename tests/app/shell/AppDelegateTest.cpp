@@ -10,6 +10,7 @@
 #include "login/LoginMessageView.h"
 #include "login/LoginViewController.h"
 #include "login/LoginWindowController.h"
+#include "lookup/SelectInstrumentView.h"
 #include "session/connection/SessionNotification.h"
 #include "settings/Settings.h"
 #include "shell/ApplicationManager.h"
@@ -20,7 +21,11 @@
 #include "theme/ColorManager.h"
 #include "theme/Colors.h"
 #include "theme/branding/KXBrandingSettings.h"
+#include "trading/orderentry/OrderEntryViewController.h"
+#include "workspace/containers/OpenPanels.h"
+#include "workspace/containers/TabWindowController.h"
 #include "workspace/main/RootWindowController.h"
+#include "workspace/panel/PanelRegistry.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -210,6 +215,50 @@ TEST_F(AppDelegateTest, ALostSessionBringsTheLoginWindowBackWithTheReason) {
     center->post(Notification(SessionNotification::connectionStatusDidChanged(), SessionStatus::empty));
     EXPECT_EQ(delegate.loginWC(), login);
     delegate.saveAndCloseMainWindow();
+}
+
+// The main window's root window tells the instrument selectors without a host
+// where their choices go: the first detached order entry window, none without
+// one, and none once the root window is gone.
+TEST_F(AppDelegateTest, SelectorsWithoutAHostChooseForTheRootWindowsDetachedOrderEntryWindow) {
+    ShellFactories factories;
+    RootWindowController* made = nullptr;
+    factories.rootWindow = [this, &made](QMainWindow& window, ApplicationRoot& root) {
+        RootWindowController::Options options;
+        options.defaults = &sandbox_.defaults();
+        options.registry = &root.registry();
+        auto controller = std::make_unique<RootWindowController>(window, options);
+        made = controller.get();
+        return controller;
+    };
+    SelectInstrumentView::fallbackDelegate() = nullptr;
+    AppDelegate delegate(sandbox_.defaults(), factories);
+    // Without a login window the launch opens the main window itself.
+    delegate.launch();
+    delegate.openMainWindow();
+    ASSERT_NE(made, nullptr);
+    const auto& fallback = SelectInstrumentView::fallbackDelegate();
+    ASSERT_TRUE(fallback);
+    EXPECT_EQ(fallback(), nullptr) << "no detached window yet";
+
+    const PanelRegistry& registry = delegate.root()->registry();
+    const PanelFactory* kind = registry.factory(OrderEntryViewController::registryName);
+    ASSERT_TRUE(kind != nullptr && kind->makeNew);
+    auto panel = kind->makeNew(registry.context());
+    auto* orderEntry = dynamic_cast<OrderEntryViewController*>(panel.get());
+    ASSERT_NE(orderEntry, nullptr);
+    orderEntry->loadViewIfNeeded();
+    auto* window = new TabWindowController(&made->openPanels);
+    window->setContentViewController(panel.release());
+    window->present(QRectF(100, 80, 460, 400));
+    ASSERT_NE(orderEntry->instrumentRowHost(), nullptr);
+    EXPECT_EQ(fallback(), orderEntry->instrumentRowHost());
+
+    window->close();
+    EXPECT_EQ(fallback(), nullptr);
+    delegate.saveAndCloseMainWindow();
+    EXPECT_EQ(fallback(), nullptr) << "the root window is gone";
+    SelectInstrumentView::fallbackDelegate() = nullptr;
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 #include "cache/StoreNotification.h"
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/AlternativeButton.h"
+#include "controls/views/TooltipMenuItem.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
+#include "instruments/RiskPlanSource.h"
 #include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QtMainQueue.h"
@@ -21,6 +23,7 @@
 #include "theme/ColorTheme.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
+#include "trading/RiskPlanEntry.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/positions/ExercisePositionViewController.h"
 #include "trading/positions/ModifyPositionViewController.h"
@@ -199,6 +202,7 @@ public:
             return std::optional<OrderEntryEnvironment>(environment);
         };
         services.modifyCheck = [this](const Position&) { return modifyRefusal; };
+        services.dragTradingCheck = [this](const Position&) { return dragTrading; };
         services.addErrorEvent = [this](const std::string& text) { errorEvents.push_back(text); };
         services.presentDialog = [this](CommonPositionOperationViewController&) { ++dialogsShown; };
         services.presentConfirmation = [this](Alert& alert) {
@@ -327,6 +331,7 @@ public:
     std::shared_ptr<SymbolInfo> eurusd, gbpusd, spreadBet, perSide;
     std::unique_ptr<PositionsTableViewController> panel;
     bool unlocked = true;
+    bool dragTrading = true;
     bool confirmClosing = false;
     bool confirmReversing = false;
     bool warnAboveMaxLot = false;
@@ -418,6 +423,18 @@ TEST_F(PositionsPanelTest, ButtonsFollowTheRowsTheSelectionAndTheRules) {
              t.panel->updateSelectionControls({std::make_shared<PositionsRowItem>(sub)});
          },
          "110011111100"},
+        {"the drag-trading check refuses: no reverse of the selection",
+         [](PositionsPanelTest& t) {
+             t.dragTrading = false;
+             t.store(t.position(1, Side::buy, nullptr, 1));
+         },
+         [](PositionsPanelTest& t) { t.select({1}); }, "110011111100"},
+        {"without a check of its own the library's refuses (no session here)",
+         [](PositionsPanelTest& t) {
+             t.services.dragTradingCheck = nullptr;
+             t.store(t.position(1, Side::buy, nullptr, 1));
+         },
+         [](PositionsPanelTest& t) { t.select({1}); }, "110011111100"},
         {"the trading lock closed: nothing",
          [](PositionsPanelTest& t) {
              t.unlocked = false;
@@ -435,12 +452,15 @@ TEST_F(PositionsPanelTest, ButtonsFollowTheRowsTheSelectionAndTheRules) {
         cache->allPositionDictionary.removeAll();
         cache->ordersDictionary.removeAll();
         unlocked = true;
+        dragTrading = true;
+        const auto savedDragCheck = services.dragTradingCheck;
         c.arrange(*this);
         open();
         if (c.act) {
             c.act(*this);
         }
         EXPECT_EQ(states(), c.expected);
+        services.dragTradingCheck = savedDragCheck;
     }
 }
 
@@ -825,6 +845,244 @@ TEST_F(PositionsPanelTest, EmptyLabelHeaderMenuFilterImageAndTheMenuThatFollowsI
     center->post(Notification(StoreNotification::positionRemove(), std::shared_ptr<const Position>(leaving)));
     drainQueue();
     EXPECT_FALSE(panel->tableViewMenu->isVisible());
+}
+
+// Risk-plan entries of the given product types for every account and symbol.
+class ProductTypePlans final : public RiskPlanSource {
+public:
+    explicit ProductTypePlans(std::vector<ProductType> types) : types_(std::move(types)) {}
+    std::int64_t riskPlanUpdate() const override { return 40 + static_cast<std::int64_t>(types_.size()); }
+    RiskPlanEntries entriesForSymbol(const SymbolInfo&, std::int64_t) const override {
+        RiskPlanEntries entries;
+        for (const ProductType type : types_) {
+            entries[static_cast<std::int64_t>(type)] = std::make_shared<RiskPlanEntry>();
+        }
+        return entries;
+    }
+
+private:
+    std::vector<ProductType> types_;
+};
+
+// The panel's own items of the context menu as the user sees them, in menu
+// order: title, "-" when disabled, "!" when it carries a tool tip; a
+// submenu's shown items in braces.
+std::string menuState(const PositionsTableViewController& panel) {
+    const std::vector<const QAction*> own = {panel.modifyItem,  panel.closeItem,
+                                             panel.clxItem,     panel.clxAllItem,
+                                             panel.reverseItem, panel.modifyProductTypeItem,
+                                             panel.exerciseItem};
+    const auto label = [](const QAction* item) {
+        std::string out = item->text().trimmed().toStdString();
+        if (!item->isEnabled()) {
+            out += "-";
+        }
+        // Without one of its own an action's tool tip is its title.
+        if (!item->toolTip().isEmpty() && item->toolTip() != item->text()) {
+            out += "!";
+        }
+        return out;
+    };
+    std::string out;
+    for (const QAction* item : panel.tableViewMenu->actions()) {
+        if (std::find(own.begin(), own.end(), item) == own.end() || !item->isVisible()) {
+            continue;
+        }
+        out += (out.empty() ? "" : " | ") + label(item);
+        if (item->menu() != nullptr) {
+            std::string inner;
+            for (const QAction* entry : item->menu()->actions()) {
+                if (!entry->isSeparator() && entry->isVisible()) {
+                    inner += (inner.empty() ? "" : "; ") + label(entry);
+                }
+            }
+            out += " {" + inner + "}";
+        }
+    }
+    return out;
+}
+
+TEST_F(PositionsPanelTest, TheContextMenuFollowsTheRightClickedRows) {
+    auto american = makeSymbol("ES C5900", 5, [](Instrument& i) {
+        i.type = KXInstrumentType::options;
+        i.exerciseStyle = ExerciseStyle::american;
+    });
+    auto symbols = std::make_shared<DataCache::SymbolDictionary>();
+    for (const auto& symbol : {eurusd, gbpusd, spreadBet, perSide, american}) {
+        symbols->setValue(symbol, symbol->symbolID());
+    }
+    cache->symbolsDictionary.set(symbols);
+    std::optional<std::string> closeRefusal;
+    std::optional<std::string> reverseRefusal;
+    services.positionCheck = [&](const Position&, PositionsPanelServices::PositionCheck check) {
+        switch (check) {
+        case PositionsPanelServices::PositionCheck::close: return closeRefusal;
+        case PositionsPanelServices::PositionCheck::reverse: return reverseRefusal;
+        case PositionsPanelServices::PositionCheck::orderEntry: return std::optional<std::string>();
+        }
+        return std::optional<std::string>();
+    };
+    struct Case {
+        const char* name;
+        std::function<void(PositionsPanelTest&)> arrange;
+        std::vector<std::int64_t> clicked;
+        std::string expected;
+    };
+    const std::string bulk =
+        "Close all long; Close all short-; Close all losing; Close all profitable-; Close all";
+    const std::vector<Case> cases = {
+        {"one position, one account: the CLX item with its submenu",
+         [](PositionsPanelTest& t) {
+             t.store(t.position(1, Side::buy, nullptr, -5));
+             t.store(t.position(2, Side::buy, t.gbpusd, -5));
+         },
+         {1},
+         "Modify | Close {Close position 1; Close positions for EURUSD; " + bulk +
+             "} | CLX {CLX for EURUSD; CLX all} | Reverse {Reverse position 1; Reverse positions for EURUSD; "
+             "Reverse all}"},
+        {"two accounts: the symbol items name the account",
+         [](PositionsPanelTest& t) {
+             t.addOtherAccount();
+             t.store(t.position(1, Side::buy, nullptr, -5));
+             t.store(t.position(2, Side::buy, t.gbpusd, -5));
+         },
+         {1},
+         "Modify | Close {Close position 1; Close positions for EURUSD of Account 10; " + bulk +
+             "} | CLX {CLX for EURUSD of Account 10; CLX all} | Reverse {Reverse position 1; Reverse "
+             "positions "
+             "for EURUSD of Account 10; Reverse all}"},
+        {"two rows: counts, no symbol items, CLX all in the CLX item's place",
+         [](PositionsPanelTest& t) {
+             t.store(t.position(1, Side::buy, nullptr, -5));
+             t.store(t.position(2, Side::buy, t.gbpusd, -5));
+         },
+         {1, 2},
+         "Close {Close 2 selected positions; " + bulk +
+             "} | CLX all | Reverse {Reverse 2 selected positions; Reverse all}"},
+        {"the validator refuses the close and the reverse: disabled with the reason",
+         [&](PositionsPanelTest& t) {
+             closeRefusal = "closed market";
+             reverseRefusal = "no reverse";
+             t.store(t.position(1, Side::buy, nullptr, -5));
+             t.store(t.position(2, Side::buy, t.gbpusd, -5));
+         },
+         {1},
+         "Modify | Close {Close position 1-!; Close positions for EURUSD-!; " + bulk +
+             "} | CLX {CLX for EURUSD; CLX all} | Reverse {Reverse position 1-!; Reverse positions for "
+             "EURUSD-!; Reverse all}"},
+        {"corporate actions right-clicked: the three submenus are off",
+         [](PositionsPanelTest& t) {
+             for (const std::int64_t id : {1, 2}) {
+                 auto corporate = t.position(id, Side::buy, id == 1 ? nullptr : t.gbpusd, -5);
+                 corporate->productType = ProductType::corporateAction;
+                 t.store(corporate);
+             }
+         },
+         {1, 2},
+         "Close- {Close 2 selected positions; Close all long-; Close all short-; Close all losing-; Close "
+         "all "
+         "profitable-; Close all} | CLX all- | Reverse- {Reverse 2 selected positions; Reverse all-}"},
+        {"an american option waiting for exercise: the cancel item",
+         [american](PositionsPanelTest& t) {
+             auto option = t.position(1, Side::buy, american, -5);
+             option->optionExerciseStatus = OptionExerciseStatus::pendingExercise;
+             t.store(option);
+         },
+         {1},
+         "Modify | Close {Close position 1; Close positions for ES C5900; Close all long; Close all short-; "
+         "Close all losing; Close all profitable-; Close all} | CLX {CLX for ES C5900; CLX all} | Reverse "
+         "{Reverse position 1; Reverse positions for ES C5900; Reverse all} | Cancel exercise"},
+        {"two american options: exercise shown off with its reason",
+         [american](PositionsPanelTest& t) {
+             t.store(t.position(1, Side::buy, american, -5));
+             t.store(t.position(2, Side::buy, american, -5));
+         },
+         {1, 2},
+         "Close {Close 2 selected positions; Close all long; Close all short-; Close all losing; Close all "
+         "profitable-; Close all} | CLX all | Reverse {Reverse 2 selected positions; Reverse all} | "
+         "Exercise-!"},
+        // The CLX item and CLX for the symbol take their visibility at each
+        // opening again; the bulk items stay hidden.
+        {"the back office administrator: no bulk items",
+         [](PositionsPanelTest& t) {
+             t.main->rules.functionBOAdmin = true;
+             t.store(t.position(1, Side::buy, nullptr, -5));
+         },
+         {1},
+         "Modify | Close {Close position 1; Close positions for EURUSD} | CLX {CLX for EURUSD} | Reverse "
+         "{Reverse position 1; Reverse positions for EURUSD}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cache->positionsDictionary.removeAll();
+        cache->allPositionDictionary.removeAll();
+        cache->accountsDictionary.removeValue(other->accountID);
+        main->rules.functionBOAdmin = false;
+        closeRefusal.reset();
+        reverseRefusal.reset();
+        c.arrange(*this);
+        open();
+        select(c.clicked, true);
+        EXPECT_EQ(menuState(*panel), c.expected);
+        panel->tableViewMenu->close();
+    }
+
+    // Pictures: the menu of one refused position with its close submenu.
+    cache->positionsDictionary.removeAll();
+    cache->allPositionDictionary.removeAll();
+    main->rules.functionBOAdmin = false;
+    closeRefusal = "Closing is not allowed now";
+    store(position(1, Side::buy, nullptr, -5));
+    open();
+    select({1}, true);
+    const std::filesystem::path folder = test::artefactFolder("trading");
+    const QImage menu = panel->tableViewMenu->grab().toImage();
+    ASSERT_FALSE(menu.isNull());
+    menu.save(QString::fromStdString((folder / "positions-context-menu.png").string()));
+    panel->tableViewMenu->close();
+    QMenu* closeMenu = panel->closeItem->menu();
+    ASSERT_NE(closeMenu, nullptr);
+    // A menu lays its entries out when it pops up.
+    closeMenu->popup(QPoint(0, 0));
+    drainQueue();
+    closeMenu->grab().toImage().save(
+        QString::fromStdString((folder / "positions-context-menu-close.png").string()));
+    closeMenu->close();
+}
+
+// A sub-position alone: modify and reverse off although allowed, no number in
+// the titles, and the product type change offered when the plan allows two.
+TEST_F(PositionsPanelTest, ASubPositionsMenuOffersTheProductTypeChangeOnly) {
+    RiskPlanSource::install(std::make_shared<ProductTypePlans>(
+        std::vector<ProductType>{ProductType::general, ProductType::intraday}));
+    auto sub = position(5, Side::buy, nullptr, -5);
+    sub->superPositionID = 1;
+    auto top = position(1, Side::buy, nullptr, -5);
+    top->subPositions[5] = sub;
+    store(top);
+    open();
+    panel->prepareContextMenu({std::make_shared<PositionsRowItem>(sub)});
+    EXPECT_FALSE(panel->modifyItem->isEnabled());
+    EXPECT_FALSE(panel->reverseItem->isEnabled());
+    EXPECT_EQ(panel->closeSelectedPositionItem->text().trimmed().toStdString(), "Close position");
+    EXPECT_EQ(panel->reverseForSelectedPositionItem->text().trimmed().toStdString(), "Reverse position");
+    EXPECT_TRUE(panel->modifyProductTypeItem->isVisible());
+    EXPECT_TRUE(panel->modifyProductTypeItem->isEnabled());
+
+    // One row again after several: the close-for-symbol item comes back.
+    store(position(2, Side::buy, gbpusd, -5));
+    open();
+    select({1, 2}, true);
+    panel->tableViewMenu->close();
+    EXPECT_FALSE(panel->closeSymbolForAccountItem->isVisible());
+    // An opening over no row leaves the CLX arrangement as it was.
+    panel->prepareContextMenu({});
+    EXPECT_TRUE(panel->tableViewMenu->actions().contains(panel->clxAllItem));
+    EXPECT_FALSE(panel->tableViewMenu->actions().contains(panel->clxItem));
+    select({1}, true);
+    panel->tableViewMenu->close();
+    EXPECT_TRUE(panel->closeSymbolForAccountItem->isVisible());
+    RiskPlanSource::install(nullptr);
 }
 
 TEST_F(PositionsPanelTest, PicturesOfThePanel) {

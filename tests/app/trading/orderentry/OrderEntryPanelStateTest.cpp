@@ -8,6 +8,8 @@
 #include "controls/views/ColoredView.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
+#include "lookup/LookupPropertyEditors.h"
+#include "lookup/SelectInstrumentView.h"
 #include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QtMainQueue.h"
@@ -21,10 +23,14 @@
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/quote/OEInfoView.h"
 #include "workspace/PanelContext.h"
+#include "workspace/containers/OpenPanels.h"
+#include "workspace/containers/TabWindowController.h"
 #include "workspace/panel/LinkControl.h"
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QLabel>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -412,6 +418,67 @@ TEST_F(OrderEntryPanelStateTest, AlertModeAddsTheOrderAndCloses) {
     EXPECT_EQ(added.front().clientPanelID, KXPanelId::desktop_OE);
     EXPECT_FALSE(panel->isVisible());
     center->removeObserver(token);
+}
+
+// A selector without a host (a lookup window's, say) hands its immediate
+// choices to the first detached order entry window's instrument row; the
+// other windows and the later order entry windows get nothing.
+TEST_F(OrderEntryPanelStateTest, SelectorsWithoutAHostChooseForTheFirstDetachedOrderEntryWindow) {
+    installLookupPropertyEditors();
+    const SymbolID betaID(100, 2, false, 1000);
+    auto beta =
+        test::SymbolBuilder(world.symbolBuilder()).id(betaID).name("BETA").route(world.route).shared();
+    auto symbols = std::make_shared<DataCache::SymbolDictionary>();
+    symbols->setValue(world.symbol, world.symbolID);
+    symbols->setValue(beta, betaID);
+    world.cache->symbolsDictionary.set(symbols);
+
+    OpenPanels open;
+    auto saved = SelectInstrumentView::fallbackDelegate();
+    SelectInstrumentView::fallbackDelegate() = [&open] {
+        return OrderEntryViewController::firstDetachedInstrumentRow(open);
+    };
+    std::vector<QPointer<TabWindowController>> windows;
+    const auto present = [&](QWidget* content) {
+        auto* window = new TabWindowController(&open);
+        windows.emplace_back(window);
+        window->setContentViewController(content);
+        window->present(QRectF(100, 80, 460, 400));
+        drainPanelEvents();
+        return window;
+    };
+    SelectInstrumentView orphan(context.lookups);
+
+    // No window: the choice reaches nobody.
+    orphan.selectSymbol(betaID);
+    EXPECT_EQ(OrderEntryViewController::firstDetachedInstrumentRow(open), nullptr);
+
+    present(new QLabel(QStringLiteral("not an order entry panel")));
+    EXPECT_EQ(OrderEntryViewController::firstDetachedInstrumentRow(open), nullptr);
+
+    auto* first = makePanel().release();
+    auto* second = makePanel().release();
+    TabWindowController* firstWindow = present(first);
+    present(second);
+    ASSERT_NE(first->instrumentRowHost(), nullptr) << "the form's instrument row is a selector";
+    EXPECT_EQ(OrderEntryViewController::firstDetachedInstrumentRow(open), first->instrumentRowHost());
+
+    orphan.selectSymbol(betaID);
+    drainPanelEvents();
+    EXPECT_EQ(first->builder()->symbolID, betaID);
+    EXPECT_EQ(second->builder()->symbolID, world.symbolID);
+
+    // The first window closes: the next order entry window takes the choices.
+    firstWindow->close();
+    drainPanelEvents();
+    orphan.selectSymbol(betaID);
+    drainPanelEvents();
+    EXPECT_EQ(second->builder()->symbolID, betaID);
+
+    for (const QPointer<TabWindowController>& window : windows) {
+        delete window.data();
+    }
+    SelectInstrumentView::fallbackDelegate() = saved;
 }
 
 TEST_F(OrderEntryPanelStateTest, PicturesOfARestoredPanel) {
