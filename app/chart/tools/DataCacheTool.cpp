@@ -7,7 +7,6 @@
 #include "controls/views/Font.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/SymbolInfo.h"
-#include "properties/editors/LineStyleControl.h"
 #include "properties/kinds/ColorDoubleDynProperty.h"
 #include "properties/kinds/DatePickerDynProperty.h"
 #include "properties/kinds/DecimalNumberDynProperty.h"

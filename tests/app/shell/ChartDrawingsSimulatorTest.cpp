@@ -2,10 +2,10 @@
 // docks the drawing toolbar on the right, picks a horizontal, a trend and a
 // vertical line from its trend group and places them click by click with the
 // mouse; selects, drags, edits and deletes the vertical one from its menu.
-// The panel is saved and made again: the two lines return at the same times
-// and prices with the toolbar's side and group tool, a damaged record beside
-// them is written back in its place, another instrument hides the lines and
-// they return with EUR/USD. Leaves the panel's picture.
+// The workspace is saved and read back: the two lines return at the same
+// times and prices with the toolbar's side and group tool, a damaged record
+// beside them is written back in its place, another instrument hides the
+// lines and they return with EUR/USD. Leaves the panel's picture.
 #include "ShellTestSupport.h"
 #include "support/HistorySimulatorFixture.h"
 #include "support/TestPaths.h"
@@ -37,6 +37,7 @@
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 #include "workspace/panel/PanelRegistry.h"
+#include "workspace/records/WindowObject.h"
 #include "workspace/records/Workspace.h"
 #include "workspace/records/WorkspaceManager.h"
 
@@ -50,6 +51,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace quantelo::chart_drawings_sim {
 namespace {
@@ -200,6 +203,26 @@ protected:
         }
     }
 
+    // Saves the workspace with the panel as its main window's one tab, as
+    // the application does on quitting; answers the panel's file.
+    static std::filesystem::path saveWorkspace(WorkspaceManager& manager, BaseViewController& panel) {
+        std::string name;
+        const bool saved = manager.save([&](Workspace& current, const std::string& folder) {
+            current.mainWindow = std::make_shared<WindowObject>();
+            auto tab = std::make_shared<WindowObject>();
+            const bool written = saveController(*tab, panel, manager, folder);
+            name = tab->panelFileName();
+            current.mainWindow->tabs.push_back(tab);
+            return written;
+        });
+        EXPECT_TRUE(saved);
+        return std::filesystem::path(WorkspaceManager::folderPath()) / (name + ".json");
+    }
+    static std::string readText(const std::filesystem::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
     static void save(QWidget& widget, const char* name) {
         const std::filesystem::path folder = test::artefactFolder("chart");
         std::filesystem::create_directories(folder);
@@ -329,22 +352,29 @@ TEST_F(ChartDrawingsSimulatorTest, LinesArePickedPlacedEditedSavedAndFollowTheir
     EXPECT_EQ(trendGroup(*panel).currentAction()->detailsAs<Kind>(), Kind::verticalLine);
     save(*panel, "chart-panel-drawings.png");
 
-    // Saved, with a record this program cannot read between the two lines.
-    nlohmann::json state = nlohmann::json::parse(panel->encoded().dump());
+    // The workspace is saved; its panel file gets a record this program
+    // cannot read between the two lines (from a later version, say). Then
+    // the workspace is read back and the panel made from its file.
+    const std::filesystem::path file = saveWorkspace(*root.workspaces(), *panel);
+    nlohmann::json state = nlohmann::json::parse(readText(file));
     nlohmann::json& records = state.at("windowEncoders").at(0).at("toolViews");
     ASSERT_EQ(records.size(), 2u);
     const nlohmann::json damaged = {
         {"type", "ToolFromALaterVersion"}, {"points", {{"x", 1}}}, {"z", nullptr}};
     records.insert(records.begin() + 1, damaged);
+    std::ofstream(file, std::ios::trunc) << state.dump();
     const std::vector<std::pair<double, double>> horizontalPoints = pointsOf(*horizontal);
     const std::vector<std::pair<double, double>> trendPoints = pointsOf(*trend);
     made.reset();
 
-    const PanelFactory* factory = root.registry().factory("ChartPanelViewController");
-    ASSERT_NE(factory, nullptr);
-    std::unique_ptr<BaseViewController> again = factory->decode(root.panelContext(), state);
+    WorkspaceManager next;
+    const WorkspacePtr layout = next.restore();
+    ASSERT_TRUE(layout && layout->mainWindow);
+    ASSERT_EQ(layout->mainWindow->tabs.size(), 1u);
+    std::unique_ptr<BaseViewController> again = makeController(root.registry(), *layout->mainWindow->tabs[0]);
     auto* restored = dynamic_cast<ChartPanelViewController*>(again.get());
     ASSERT_NE(restored, nullptr);
+    EXPECT_FALSE(restored->isNewController);
     restored->resize(900, 560);
     restored->show();
     restored->loadViewIfNeeded();
@@ -363,6 +393,10 @@ TEST_F(ChartDrawingsSimulatorTest, LinesArePickedPlacedEditedSavedAndFollowTheir
     };
     ASSERT_EQ(savedRecords().size(), 3u);
     EXPECT_EQ(savedRecords()[1].dump(), damaged.dump());
+    // Saved again: the record is in the file, in its place.
+    const nlohmann::json resaved = nlohmann::json::parse(readText(saveWorkspace(next, *restored)));
+    ASSERT_EQ(resaved.at("windowEncoders").at(0).at("toolViews").size(), 3u);
+    EXPECT_EQ(resaved.at("windowEncoders").at(0).at("toolViews")[1].dump(), damaged.dump());
 
     // Another instrument hides both lines and keeps them; EUR/USD shows
     // them again.
