@@ -1034,8 +1034,12 @@ void ChartPanelViewController::dataSourceTradeUpdated(const QuoteSnapshot& quote
 
 void ChartPanelViewController::connectCommands() {
     if (mouseTradingButton_) {
-        connect(mouseTradingButton_, &QAbstractButton::clicked, commands,
-                [this](bool checked) { commands->setMouseTrading(checked); });
+        // The button shows the switch; a click turns it over.
+        connect(mouseTradingButton_, &QAbstractButton::clicked, commands, [this] {
+            if (chart) {
+                commands->setMouseTrading(!chart->mouseTradingButtonPressed);
+            }
+        });
     }
     if (drawingToolbarButton) {
         connect(drawingToolbarButton, &QAbstractButton::clicked, commands,
