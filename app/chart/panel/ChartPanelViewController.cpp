@@ -1034,7 +1034,9 @@ void ChartPanelViewController::dataSourceTradeUpdated(const QuoteSnapshot& quote
 
 void ChartPanelViewController::connectCommands() {
     if (mouseTradingButton_) {
-        // The button shows the switch; a click turns it over.
+        // The button shows the switch (checked while on); a click turns it
+        // over.
+        mouseTradingButton_->setCheckable(true);
         connect(mouseTradingButton_, &QAbstractButton::clicked, commands, [this] {
             if (chart) {
                 commands->setMouseTrading(!chart->mouseTradingButtonPressed);
@@ -1042,6 +1044,7 @@ void ChartPanelViewController::connectCommands() {
         });
     }
     if (drawingToolbarButton) {
+        drawingToolbarButton->setCheckable(true);
         connect(drawingToolbarButton, &QAbstractButton::clicked, commands,
                 [this] { commands->toggleDrawingToolbar(); });
     }
