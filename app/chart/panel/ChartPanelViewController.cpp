@@ -115,6 +115,8 @@ ChartPanelViewController::ChartPanelViewController(const PanelContext& context, 
 }
 
 ChartPanelViewController::~ChartPanelViewController() {
+    // The commands watch the application's events: gone before the chart.
+    delete commands.data();
     stopQuoteUpdates();
     observers_.clear();
     if (chart) {

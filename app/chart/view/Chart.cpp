@@ -1683,7 +1683,8 @@ void Chart::connectPlateRenderer(ChartPlateRenderer& plates) {
             return -1;
         }
         // The pointer off the chart, or no move yet: the last bar.
-        if (!self->mouseIn || !self->lastMouseMoveEvent || self->lastMouseMoveEvent->location == QPointF(0, 0)) {
+        if (!self->mouseIn || !self->lastMouseMoveEvent ||
+            self->lastMouseMoveEvent->location == QPointF(0, 0)) {
             return count - 1;
         }
         const double index = self->mainWindow->pointConverter->indexFromTime(self->hoverWindowXValue);
