@@ -25,6 +25,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/NotificationCenter.h"
+#include "settings/HotKeyManager.h"
 #include "support/ManualMainQueue.h"
 #include "support/SymbolBuilder.h"
 
@@ -413,6 +414,23 @@ TEST_F(ChartPanelCommandsTest, ModifierKeysAndTheButtonSwitchMouseTrading) {
     panel->performHotKeyAction(HotKeyAction::mouseTradingSwitch, -1);
     EXPECT_FALSE(chart.mouseTradeEnabled());
     EXPECT_FALSE(panel->mouseTradingButton()->isChecked());
+}
+
+// While another panel of the same window is the one the user works in, the
+// keys are that panel's; once this panel is, they are its own.
+TEST_F(ChartPanelCommandsTest, ModifierKeysBelongToThePanelTheUserWorksIn) {
+    context_.hotKeys = std::make_shared<HotKeyManager>();
+    auto panel = makePanel();
+    QWidget other(panel.get());
+    context_.hotKeys->setLastResponder(&other);
+    panel->commands->flagsChanged(Qt::MetaModifier | Qt::ControlModifier);
+    EXPECT_FALSE(panel->chart->mouseTradeEnabled());
+    EXPECT_FALSE(panel->chart->ctrlPressed);
+    context_.hotKeys->setLastResponder(panel.get());
+    panel->commands->flagsChanged(Qt::MetaModifier | Qt::ControlModifier);
+    EXPECT_TRUE(panel->chart->mouseTradeEnabled());
+    EXPECT_TRUE(panel->chart->ctrlPressed);
+    context_.hotKeys->setLastResponder(nullptr);
 }
 
 // A mode change ends the drawing being made (the strategy keeps or drops
