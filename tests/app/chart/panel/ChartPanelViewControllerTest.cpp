@@ -287,13 +287,19 @@ TEST_F(ChartPanelTest, LoadingGivesTheChartTheAggregationsFrameAndATimeSelectorE
     EXPECT_EQ(panel->chart->model->account(), account_);
     EXPECT_EQ(counting(*panel).loads, std::vector<bool>{false});
     EXPECT_EQ(panel->name(), QStringLiteral("Chart ") + QString::fromStdString(symbol_->fullSymbolName()));
-    ASSERT_EQ(panel->timeSelector->count(), 3);
-    EXPECT_EQ(panel->timeSelector->currentIndex(), 2);
+    // The title, the three shared aggregations, a separator, the editor.
+    ASSERT_EQ(panel->timeSelector->count(), 6);
+    EXPECT_EQ(panel->timeSelector->currentIndex(), 0);
+    EXPECT_EQ(panel->timeSelector->currentText().toStdString(), panel->currentAggregation->displayName());
 
-    // "1 minute" from the time selector, then one tick.
-    panel->aggregationItemSelected(1);
-    EXPECT_EQ(panel->chart->timeFrameInfo()->period, 1);
+    // The title chooses nothing; "1 minute" from the time selector, then one
+    // tick.
     panel->aggregationItemSelected(0);
+    EXPECT_EQ(panel->chart->timeFrameInfo()->period, 5);
+    panel->aggregationItemSelected(2);
+    EXPECT_EQ(panel->chart->timeFrameInfo()->period, 1);
+    EXPECT_EQ(panel->timeSelector->currentIndex(), 0);
+    panel->aggregationItemSelected(1);
     EXPECT_EQ(panel->chart->timeFrameInfo()->period, 0);
     EXPECT_EQ(panel->currentAggregation->type(), ChartAggregationType::tick);
     EXPECT_EQ(counting(*panel).loads.size(), 3u);
@@ -304,7 +310,9 @@ TEST_F(ChartPanelTest, LoadingGivesTheChartTheAggregationsFrameAndATimeSelectorE
     panel->aggregationChosen(*renko(10, 1));
     EXPECT_EQ(panel->chart->timeFrameInfo()->chartDataType(), ChartDataType::renko);
     EXPECT_FALSE(panel->periodTypeButton->isHidden());
-    EXPECT_EQ(panel->timeSelector->count(), 4);
+    // An aggregation the list lacks shows as the title only.
+    EXPECT_EQ(panel->timeSelector->count(), 6);
+    EXPECT_EQ(panel->timeSelector->currentText().toStdString(), panel->currentAggregation->displayName());
     panel->aggregationChosen(*ChartAggregation::make(ChartAggregationType::time, 5, 1));
     EXPECT_TRUE(panel->periodTypeButton->isHidden());
 }
@@ -364,7 +372,7 @@ TEST_F(ChartPanelTest, StoredStateReadsAndFailsAsTheKeysSay) {
 
 TEST_F(ChartPanelTest, SavesRoundTripInBothLayoutsAndANeverShownPanelKeepsItsFields) {
     auto panel = makePanel();
-    panel->aggregationItemSelected(1);
+    panel->aggregationItemSelected(2);
     const nlohmann::ordered_json first = panel->encoded();
     const nlohmann::ordered_json second = panel->encoded();
     EXPECT_EQ(first.at("windowEncoders"), second.at("windowEncoders"));
@@ -447,7 +455,7 @@ TEST_F(ChartPanelTest, ALostConnectionPausesTheChartUntilTheTransferReloadsIt) {
     EXPECT_TRUE(chart.chartController->suspendRefreshChart);
     EXPECT_EQ(chart.cancels, 1);
     // Model changes meanwhile load nothing.
-    panel->aggregationItemSelected(1);
+    panel->aggregationItemSelected(2);
     EXPECT_TRUE(chart.loads.empty());
     notifications_->post(SessionNotification::didFinishTransfer());
     EXPECT_FALSE(chart.chartController->suspendRefreshChart);
