@@ -12,6 +12,8 @@
 #include "chart/core/ChartMVCModel.h"
 #include "chart/core/ChartSeriesDataConverter.h"
 #include "chart/core/ChartWindow.h"
+#include "chart/panel/ChartAggregationsCollection.h"
+#include "chart/panel/ChartAggregationsCollectionDynProperty.h"
 #include "chart/panel/ChartAggregationsManager.h"
 #include "chart/panel/ChartPanelViewController.h"
 #include "chart/tools/ChartToolRenderer.h"
@@ -31,6 +33,7 @@
 #include "platform/NamedImage.h"
 #include "platform/NotificationCenter.h"
 #include "platform/mvc/MVCModelItemBase.h"
+#include "properties/model/DynPropertyEncoder.h"
 #include "properties/model/PropertyManager.h"
 #include "session/connection/SessionNotification.h"
 #include "support/ManualMainQueue.h"
@@ -729,7 +732,8 @@ TEST_F(ChartAggregationsManagerTest, GeneralThenUserAndABadFileKeepsTheList) {
     const ChartAggregationList mine = {ChartAggregation::make(ChartAggregationType::time, 15, 1),
                                        renko(1, 0)};
     manager.setAggregations(mine);
-    EXPECT_EQ(notices, 1);
+    // Told twice: for the manager's list and for the edited one.
+    EXPECT_EQ(notices, 2);
     ChartAggregationsManager reread(folders(), center);
     reread.load();
     EXPECT_TRUE(sameList(reread.aggregations(), mine));
@@ -742,6 +746,79 @@ TEST_F(ChartAggregationsManagerTest, GeneralThenUserAndABadFileKeepsTheList) {
     ChartAggregationsManager spoiled(folders(), center);
     spoiled.load();
     EXPECT_TRUE(sameList(spoiled.aggregations(), general));
+}
+
+// The list as one setting and as a settings holder: an edit ended in the
+// holder stores the list and tells twice; the setting's stored form, its
+// decoder in the class table and its copy into the manager's list.
+TEST_F(ChartAggregationsManagerTest, TheListTravelsAsOneSettingAndAnEditTellsTwice) {
+    auto center = std::make_shared<NotificationCenter>();
+    int notices = 0;
+    const auto observer = observe(center, std::string(kChartAggregationsChangedNotification),
+                                  [&](const Notification&) { ++notices; });
+    auto manager = std::make_unique<ChartAggregationsManager>(folders(), center);
+    const DynPropertyList settings = manager->getProperties();
+    ASSERT_EQ(settings.size(), 1u);
+    auto* list = dynamic_cast<ChartAggregationsCollectionDynProperty*>(settings.front().get());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->key, std::optional<std::string>("ChartAggregationsCollection"));
+    EXPECT_EQ(list->groupID, EPropertyGroupID::agregationStyle);
+    EXPECT_EQ(list->subGroupId, EPropertySubGroupID::chart);
+    EXPECT_EQ(list->value, manager->collection());
+
+    // An edit of the manager's collection, ended as a settings window ends it.
+    ChartAggregationsCollection& collection = *manager->collection();
+    collection.aggregationsList = {ChartAggregation::make(ChartAggregationType::time, 15, 1)};
+    EXPECT_EQ(collection.getProperties().size(), 1u);
+    collection.propertiesDidChange();
+    EXPECT_EQ(notices, 2);
+    ChartAggregationsManager reread(folders(), center);
+    reread.load();
+    EXPECT_TRUE(sameList(reread.aggregations(), collection.aggregationsList));
+
+    // The stored setting, read back through the class table once registered.
+    nlohmann::json body = nlohmann::json::object();
+    list->encode(body);
+    EXPECT_EQ(body.at("key"), "ChartAggregationsCollection");
+    ASSERT_EQ(body.at("value").at("aggregationsList").size(), 1u);
+    const nlohmann::json entry = {{"type", "ChartAggregationsCollectionDynProperty"}, {"dynProperty", body}};
+    registerChartAggregationsCollectionProperty();
+    EXPECT_FALSE(registerChartAggregationsCollectionProperty()) << "registered once";
+    const DynPropertyEncoder read = DynPropertyEncoder::fromJson(entry);
+    auto* decoded = dynamic_cast<ChartAggregationsCollectionDynProperty*>(read.dynProperty.get());
+    ASSERT_NE(decoded, nullptr);
+    ASSERT_TRUE(decoded->value);
+    EXPECT_TRUE(sameList(decoded->value->aggregationsList, collection.aggregationsList));
+    // Without "value", or with a list without "aggregationsList", nothing is
+    // read (and the entry is kept as it stood).
+    for (const char* spoil : {"value", "aggregationsList"}) {
+        SCOPED_TRACE(spoil);
+        nlohmann::json bad = entry;
+        if (std::string(spoil) == "value") {
+            bad["dynProperty"].erase("value");
+        } else {
+            bad["dynProperty"]["value"].erase("aggregationsList");
+        }
+        const DynPropertyEncoder refused = DynPropertyEncoder::fromJson(bad);
+        EXPECT_FALSE(refused.dynProperty);
+        EXPECT_EQ(refused.unread, bad);
+    }
+
+    // Copying the stored setting in makes its list the manager's; its edits
+    // then tell through the manager.
+    list->copyValue(*decoded);
+    EXPECT_EQ(manager->collection(), decoded->value);
+    notices = 0;
+    manager->setAggregations({renko(2, 0)});
+    EXPECT_EQ(notices, 2);
+    ASSERT_EQ(decoded->value->aggregationsList.size(), 1u);
+    EXPECT_EQ(decoded->value->aggregationsList.front()->type(), ChartAggregationType::renko);
+    // Once the manager is gone its setting changes nothing.
+    manager.reset();
+    list->copyValue(*decoded);
+    notices = 0;
+    decoded->value->propertiesDidChange();
+    EXPECT_EQ(notices, 1);
 }
 
 // The form the panel's state and the list file have always held: written
