@@ -31,9 +31,11 @@
 #include "platform/AppFolders.h"
 #include "platform/BundleResources.h"
 #include "platform/MainQueue.h"
+#include "platform/NamedImage.h"
 #include "platform/QueueAffinity.h"
 #include "session/connection/BrandingSettings.h"
 #include "session/connection/SessionNotification.h"
+#include "theme/ColorTheme.h"
 #include "theme/Colors.h"
 #include "theme/KXColor.h"
 #include "theme/ThemeNotification.h"
@@ -956,6 +958,17 @@ void ChartPanelViewController::updateAfterReconnect() {
     updateDataSourceWidget();
 }
 
+void ChartPanelViewController::resubscribe(const std::optional<SymbolID>& newID,
+                                           const std::optional<SymbolID>& oldID) {
+    BaseViewController::resubscribe(newID, oldID);
+    if (chart) {
+        if (auto* widget = qobject_cast<DataSourceParentView*>(chart->dswView.data())) {
+            widget->panelSymbolChanged(selectedSymbolID());
+        }
+    }
+    updateAccountSelectorEnabled();
+}
+
 // ---- Connection
 
 void ChartPanelViewController::reloadAfterTransfer() {
@@ -1011,8 +1024,43 @@ void ChartPanelViewController::applyColorTheme() {
         contentStackView->setAutoFillBackground(true);
         contentStackView->setPalette(palette);
     }
+    applyToolbarControlsLook();
     if (chart) {
         chart->refresh(true, false);
+    }
+}
+
+void ChartPanelViewController::applyToolbarControlsLook() {
+    // Pop-ups made in code follow the theme only when asked; the style
+    // entries' images are tinted in the theme's colours when they are made.
+    for (KXPopUpButton* popUp : {drawingTypeButton.data(), periodTypeButton.data()}) {
+        if (popUp) {
+            popUp->changeColorTheme();
+        }
+    }
+    if (drawingTypeButton && drawingTypeButton->count() > 0) {
+        // Re-made, so that their images take the new theme's colour; an
+        // empty pop-up waits for the first aggregation.
+        rebuildDrawingTypeMenu();
+    }
+    // In the dark theme each mode button shows its active image whether it
+    // is on or off.
+    const bool dark = currentColorTheme() == ColorTheme::dark;
+    const Colors& colors = Colors::shared();
+    for (const auto& [button, name] : {std::pair{drawingToolbarButton.data(), "drawingsModeIcon"},
+                                       std::pair{mouseTradingButton_.data(), "mouseTradingIcon"},
+                                       std::pair{oeTradingButton.data(), "oeModeIcon"},
+                                       std::pair{addIndicatorButton.data(), "indicatorsModeIcon"}}) {
+        if (!button) {
+            continue;
+        }
+        button->applyStyle();
+        const QImage active = namedImage(QLatin1String(name) + QStringLiteral("Active"));
+        button->setImage(dark ? active : namedImage(QLatin1String(name)));
+        button->setAlternateImage(active);
+        button->backgroundColor = colors.buttonBackground();
+        button->borderColor = colors.borderColor();
+        button->update();
     }
 }
 

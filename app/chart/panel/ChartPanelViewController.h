@@ -195,6 +195,9 @@ public:
     void suspendAfterConnectionLoss();
     void updateDataSourceWidget();
     void applyColorTheme();
+    // The toolbar's pop-ups and mode buttons in the theme's colours and
+    // images (part of applyColorTheme).
+    void applyToolbarControlsLook();
 
     // ---- ChartDelegate
     Chart* delegateChart() override { return chart.get(); }
@@ -226,6 +229,10 @@ public:
     void updateSymbolSelector(const SymbolID& symbolID) override;
     void accountLinkChanged() override;
     void updateAfterReconnect() override;
+    // The base's moves, then the data-source widget's subscription follows
+    // the panel's instrument (a hidden widget gives its set up) and the
+    // account selector's linked-workspace rule is applied again.
+    void resubscribe(const std::optional<SymbolID>& newID, const std::optional<SymbolID>& oldID) override;
 
     // ---- Commands, hot keys, the context menu and the modifier keys
     // (ChartPanelCommands); made with the panel.
