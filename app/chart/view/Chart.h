@@ -12,6 +12,7 @@
 #include "chart/renderers/ChartWatermarkRenderer.h"
 #include "chart/tools/ChartToolBarItem.h"
 #include "chart/tools/DataCacheToolToolType.h"
+#include "chart/trading/ChartTradingRenderer.h"
 #include "chart/view/ChartBase.h"
 #include "chart/view/ChartServices.h"
 #include "history/ReloadHistoryParams.h"
@@ -364,6 +365,8 @@ private:
     ChartSpreadRenderer::ChartLink spreadLink();
     // What the crosshair reads of it.
     ChartCrossHairRenderer::ChartLink crossHairLink();
+    // What the mouse trading layer reads of it.
+    ChartTradingRenderer::ChartLink tradingLink();
     // What the indicative lines read of it.
     ChartIndicativeLinesRenderer::ChartLink indicativeLinesLink();
     // What the watermark reads of it.
