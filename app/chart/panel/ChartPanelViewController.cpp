@@ -15,7 +15,11 @@
 #include "chart/renderers/ChartInfoWindowRenderer.h"
 #include "chart/tools/ChartToolRenderer.h"
 #include "chart/tools/DataCacheTool.h"
+#include "chart/tools/INewToolStrategy.h"
 #include "chart/tools/ToolViewEncoder.h"
+#include "chart/tradepanel/ChartTradingController.h"
+#include "chart/tradepanel/MouseTradingWidget.h"
+#include "chart/trading/ChartTradingRenderer.h"
 #include "chart/view/Chart.h"
 #include "chart/view/ChartServices.h"
 #include "chart/view/ChartWindowContainer.h"
@@ -26,6 +30,7 @@
 #include "controls/inputs/SettablePopupButton.h"
 #include "controls/views/ColoredStackView.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/AppFolders.h"
 #include "platform/BundleResources.h"
@@ -33,15 +38,22 @@
 #include "platform/QueueAffinity.h"
 #include "session/connection/BrandingSettings.h"
 #include "session/connection/SessionNotification.h"
+#include "settings/HotKeyManager.h"
 #include "theme/Colors.h"
 #include "theme/KXColor.h"
 #include "theme/ThemeNotification.h"
 #include "theme/branding/KXBrandingSettings.h"
+#include "trading/model/MarketOperationsBuilder.h"
+#include "trading/orderentry/OrderEntryViewController.h"
+#include "workspace/INotificationViewFactory.h"
+#include "workspace/main/RootViewController.h"
+#include "workspace/panel/PanelOrderCommands.h"
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/ToolbarPreferences.h"
 #include "workspace/records/Workspace.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QToolButton>
@@ -550,6 +562,7 @@ void ChartPanelViewController::viewDidLoad() {
             image->setObjectName(QStringLiteral("ChartAggregationBtn"));
         }
     }
+    setUpTradingModes();
     loaded_ = true;
 }
 
@@ -834,6 +847,7 @@ void ChartPanelViewController::instrumentSelected(const std::shared_ptr<const Sy
     }
     setSelectedSymbol(symbol);
     applySymbol(symbol);
+    rebindTradingBuilder();
 }
 
 void ChartPanelViewController::applySymbol(const SymbolPtr& symbol) {
@@ -861,6 +875,7 @@ void ChartPanelViewController::updateSymbolSelector(const SymbolID& symbolID) {
     const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
     if (const SymbolPtr symbol = cache ? cache->symbolWithID(symbolID) : nullptr) {
         applySymbol(symbol);
+        rebindTradingBuilder();
     }
 }
 
@@ -893,6 +908,7 @@ void ChartPanelViewController::applyAccount(const AccountPtr& account) {
     setSelectedAccount(account);
     runModelCommand(ModelDataType::account, account);
     applyAggregation();
+    rebindTradingBuilder();
 }
 
 void ChartPanelViewController::accountLinkChanged() {
@@ -991,6 +1007,268 @@ void ChartPanelViewController::dataSourceQuoteUpdated(const QuoteSnapshot& quote
 
 void ChartPanelViewController::dataSourceTradeUpdated(const QuoteSnapshot& quote) {
     dataSourceQuoteUpdated(quote);
+}
+
+// ---- Trading modes
+
+namespace {
+
+// The notice's distance from the chart's top edge.
+constexpr int kNoticeTop = 30;
+// The widget's left edge and its width before its rows are known.
+constexpr int kWidgetLeft = 48;
+constexpr int kWidgetFirstWidth = 344;
+
+} // namespace
+
+std::shared_ptr<MarketOperationsBuilder> ChartPanelViewController::tradingBuilder() const {
+    return tradingController ? tradingController->builder() : nullptr;
+}
+
+void ChartPanelViewController::setUpTradingModes() {
+    if (mouseTradingButton_) {
+        mouseTradingButton_->setObjectName(QStringLiteral("ChartMouseTradingBtn"));
+        mouseTradingButton_->setCheckable(true);
+        connect(mouseTradingButton_, &QAbstractButton::clicked, this,
+                [this](bool checked) { mouseTradingButtonAction(checked); });
+    }
+    if (oeTradingButton) {
+        oeTradingButton->setObjectName(QStringLiteral("ChartOETradingBtn"));
+        oeTradingButton->setCheckable(true);
+        connect(oeTradingButton, &QAbstractButton::clicked, this,
+                [this](bool checked) { oeTradingButtonAction(checked); });
+    }
+    createTradingController();
+    // A held Meta's release is missed once the focus or the application
+    // goes elsewhere.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now == nullptr || !isAncestorOf(now)) {
+            endHeldKeyTrading();
+        }
+    });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive) {
+            endHeldKeyTrading();
+        }
+    });
+}
+
+void ChartPanelViewController::createTradingController() {
+    if (tradingController) {
+        return;
+    }
+    auto builder =
+        std::make_shared<MarketOperationsBuilder>(OrderEntryViewController::environmentOf(panelContext()));
+    builder->orderType = OrderType::limit;
+    builder->applyDefaultTif();
+    builder->symbolID = selectedSymbolID();
+    if (pSelectedAccount) {
+        builder->accountID = pSelectedAccount->accountID;
+    }
+    std::unique_ptr<ChartTradingController> made = ChartTradingController::makeController(
+        panelContext(), std::move(builder), KXPanelId::desktop_ChartVisual, KXPanelId::desktop_Chart_OE,
+        contentStackView);
+    tradingController = made.release();
+    // After the chart, at the trailing edge, as high as the stack.
+    contentStackView->layout()->addWidget(tradingController);
+    if (oeTradingButton) {
+        oeTradingButtonAction(oeTradingButton->isChecked());
+    }
+}
+
+void ChartPanelViewController::oeTradingButtonAction(bool on) {
+    if (oeTradingButton) {
+        oeTradingButton->setChecked(on);
+    }
+    if (tradingController) {
+        tradingController->setVisible(on);
+    }
+    if (contentStackView) {
+        QPalette palette = contentStackView->palette();
+        palette.setColor(QPalette::Window, Colors::shared().color(ColorEntry::oeBackgroundColor));
+        contentStackView->setAutoFillBackground(true);
+        contentStackView->setPalette(palette);
+        contentStackView->update();
+    }
+}
+
+void ChartPanelViewController::mouseTradingButtonAction(bool on) { setMouseTrading(on); }
+
+void ChartPanelViewController::mouseTradingSwitch() {
+    if (chart) {
+        setMouseTrading(!chart->mouseTradeEnabled());
+    }
+}
+
+void ChartPanelViewController::setMouseTrading(bool on) {
+    if (!chart) {
+        return;
+    }
+    if (mouseTradingButton_) {
+        mouseTradingButton_->setChecked(on);
+    }
+    chart->setMouseTradeEnabled(on);
+    chart->mouseTradingButtonPressed = on;
+    afterTradingModeChange();
+    if (on) {
+        showMouseTradingNotice();
+        showMouseTradingWidget();
+    } else {
+        removeMouseTradingWidgets();
+    }
+}
+
+void ChartPanelViewController::flagsChanged(Qt::KeyboardModifiers modifiers) {
+    if (!chart) {
+        return;
+    }
+    // In the main window only the panel the user works in follows the keys;
+    // a detached window's panel always does.
+    bool inMainWindow = false;
+    for (QWidget* above = parentWidget(); above != nullptr; above = above->parentWidget()) {
+        if (dynamic_cast<RootViewController*>(above) != nullptr) {
+            inMainWindow = true;
+            break;
+        }
+    }
+    const std::shared_ptr<HotKeyManager>& hotKeys = panelContext().hotKeys;
+    if (inMainWindow && hotKeys && hotKeys->lastResponder() != this) {
+        return;
+    }
+    const bool held = modifiers.testFlag(Qt::MetaModifier);
+    chart->ctrlPressed = modifiers.testFlag(Qt::ControlModifier);
+    if (chart->chartTradingRenderer) {
+        chart->chartTradingRenderer->cmndMouseTradingEnabled = held;
+    }
+    if (!chart->mouseTradingButtonPressed) {
+        chart->setMouseTradeEnabled(held);
+    }
+    afterTradingModeChange();
+}
+
+void ChartPanelViewController::endHeldKeyTrading() {
+    if (!chart || !chart->chartTradingRenderer || !chart->chartTradingRenderer->cmndMouseTradingEnabled) {
+        return;
+    }
+    chart->chartTradingRenderer->cmndMouseTradingEnabled = false;
+    if (!chart->mouseTradingButtonPressed) {
+        chart->setMouseTradeEnabled(false);
+    }
+    afterTradingModeChange();
+}
+
+void ChartPanelViewController::afterTradingModeChange() {
+    if (!chart) {
+        return;
+    }
+    if (chart->newToolStrategy && chart->newToolStrategy->currentTool) {
+        // Too few points: the drawing goes; all of them: it stays.
+        chart->newToolStrategy->finishTool();
+        chart->refresh(false, true);
+    }
+    chart->update();
+    chart->updateCursor(nullptr);
+    chart->refresh(false, false);
+}
+
+void ChartPanelViewController::showMouseTradingNotice() {
+    const std::shared_ptr<INotificationViewFactory>& factory = panelContext().notificationViews;
+    if (!chart || !factory) {
+        return;
+    }
+    std::unique_ptr<QWidget> made = factory->makeNotificationView(
+        QString::fromLatin1(metaObject()->className()),
+        QString::fromStdString(localized("notificationView.chartMessage")), this);
+    if (!made) {
+        return;
+    }
+    // 30 below the chart's top, against its trailing edge.
+    QWidget* notice = made.release();
+    notice->setParent(chart.get());
+    notice->adjustSize();
+    notice->move(std::max(0, chart->width() - notice->width()), kNoticeTop);
+    notice->show();
+    notice->raise();
+}
+
+void ChartPanelViewController::showMouseTradingWidget() {
+    if (!chart) {
+        return;
+    }
+    const int y = chart->height() - (toolbarStack ? toolbarStack->height() : 0);
+    auto* widget = new MouseTradingWidget(
+        QRect(kWidgetLeft, y, kWidgetFirstWidth, MouseTradingWidget::barHeight), chart.get());
+    if (!tradingController) {
+        // Without the order entry there is no order to show.
+        delete widget;
+        return;
+    }
+    widget->updateWithBuilder(tradingController->builder());
+    widget->resize(MouseTradingWidget::widthFor(widget->rowCount()), MouseTradingWidget::barHeight);
+    widget->show();
+    widget->raise();
+}
+
+void ChartPanelViewController::removeMouseTradingWidgets() {
+    for (MouseTradingWidget* widget : mouseTradingWidgets()) {
+        widget->hide();
+        widget->deleteLater();
+        widget->setParent(nullptr);
+    }
+}
+
+std::vector<MouseTradingWidget*> ChartPanelViewController::mouseTradingWidgets() const {
+    std::vector<MouseTradingWidget*> found;
+    if (chart) {
+        for (MouseTradingWidget* widget :
+             chart->findChildren<MouseTradingWidget*>(Qt::FindDirectChildrenOnly)) {
+            found.push_back(widget);
+        }
+    }
+    return found;
+}
+
+void ChartPanelViewController::rebindTradingBuilder() {
+    if (tradingController) {
+        MarketOperationsBuilder& order = *tradingController->builder();
+        order.symbolID = selectedSymbolID();
+        if (pSelectedAccount) {
+            order.accountID = pSelectedAccount->accountID;
+        }
+        order.resetOrderParameters();
+        tradingController->rebuildOrderEntryViews();
+        tradingController->validateHotButtons();
+        tradingController->updateTradeButtonErrors(ValidationLevel::level1);
+    }
+    if (!chart) {
+        return;
+    }
+    if (tradingController) {
+        for (MouseTradingWidget* widget : mouseTradingWidgets()) {
+            widget->updateWithBuilder(tradingController->builder());
+        }
+    }
+    updateDataSourceWidget();
+}
+
+void ChartPanelViewController::setQtyToOpenedPositions() {
+    const std::shared_ptr<PanelOrderCommands>& orders = panelContext().orders;
+    const SymbolPtr symbol = selectedSymbol();
+    if (!orders || !symbol || !symbol->instrument()) {
+        // Without an instrument the quantity stays.
+        return;
+    }
+    const bool net =
+        symbol->instrument()->tradingPositionType == TradingPositionType::multiplePositionPerSide;
+    const std::optional<Decimal> quantity = orders->openPositionsQuantity(selectedAccountID, *symbol, net);
+    if (!quantity || quantity->isNaN() || !tradingController) {
+        return;
+    }
+    // A net short quantity is still the size of the positions.
+    MarketOperationsBuilder& order = *tradingController->builder();
+    order.amount = quantity->isNegative() ? quantity->negated() : *quantity;
+    tradingController->rebuildOrderEntryViews();
+    tradingController->validateHotButtons();
 }
 
 // ---- Registration

@@ -33,6 +33,9 @@ public:
     // The price of the first leg of an order being placed in two clicks; -1
     // for none.
     double firstOrderPrice = -1;
+    // The pointer is over the mouse trading widget or its grip is held:
+    // clicks do not trade.
+    bool tradingWidgetProcessing = false;
     // The first order of an OCO pair being placed in two clicks, when any.
     std::optional<int> firstOCO_processingInfo;
 
@@ -40,7 +43,7 @@ public:
     // has one owner, so a click on a toolbar, a plate or the scroller never
     // becomes an order.
     bool isTradingArea(QPointF location) const {
-        if (!chart.priceArea || !chart.priceArea().contains(location)) {
+        if (tradingWidgetProcessing || !chart.priceArea || !chart.priceArea().contains(location)) {
             return false;
         }
         return !chart.chromeAt || !chart.chromeAt(location);

@@ -906,6 +906,12 @@ void Chart::setMouseTradeEnabled(bool enabled) {
     }
 }
 
+void Chart::flagsChanged(Qt::KeyboardModifiers modifiers) {
+    if (ChartDelegate* panel = delegate()) {
+        panel->flagsChanged(modifiers);
+    }
+}
+
 void Chart::updateBarsToRight() {
     if (!mainWindow || mainWindow->xScale == 0) {
         barsToRight_Bars = 0;

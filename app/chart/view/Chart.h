@@ -282,6 +282,8 @@ public:
     std::optional<QCursor> cursorFor(ChartMouseEvent& event) override;
     std::optional<CustomTooltip> tooltipFor(ChartMouseEvent& event) override;
     bool cancelAction(CancelActionContext context) override;
+    // Hands the modifier keys to the hosting panel.
+    void flagsChanged(Qt::KeyboardModifiers modifiers) override;
     // What a button of the drawing toolbar reads of this chart.
     ChartToolBarItem::ChartLink toolBarItemLink();
     DynPropertyList getProperties() override;
