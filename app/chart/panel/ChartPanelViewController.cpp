@@ -1195,7 +1195,9 @@ void ChartPanelViewController::showMouseTradingWidget() {
     if (!chart) {
         return;
     }
-    const int y = chart->height() - (toolbarStack ? toolbarStack->height() : 0);
+    // The toolbar stack's height from the chart's top, less the bar's own
+    // (Qt's y grows downwards).
+    const int y = std::max(0, (toolbarStack ? toolbarStack->height() : 0) - MouseTradingWidget::barHeight);
     auto* widget = new MouseTradingWidget(
         QRect(kWidgetLeft, y, kWidgetFirstWidth, MouseTradingWidget::barHeight), chart.get());
     if (!tradingController) {

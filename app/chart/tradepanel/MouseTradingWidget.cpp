@@ -13,6 +13,7 @@
 
 #include <QEnterEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
@@ -105,7 +106,8 @@ MouseTradingWidget::MouseTradingWidget(const QRect& frame, Chart* chart)
     buttonSettings = new QToolButton(this);
     buttonSettings->setObjectName(QStringLiteral("buttonSettings"));
     buttonSettings->setAutoRaise(true);
-    buttonSettings->setFixedSize(14, barHeight);
+    buttonSettings->setFixedSize(16, barHeight);
+    buttonSettings->setIconSize(QSize(12, 12));
     const QImage image = namedImage(QStringLiteral("settingsChart"));
     if (!image.isNull()) {
         buttonSettings->setIcon(QIcon(QPixmap::fromImage(image)));
@@ -151,8 +153,12 @@ void MouseTradingWidget::updateWithBuilder(const std::shared_ptr<MarketOperation
         }
         if (QWidget* view =
                 found->second->makeLabeledView(Qt::Vertical, kRowContentWidth, kRowContentWidth)) {
+            // One bar high: the rows show their editors without captions.
+            for (QLabel* caption : view->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+                caption->hide();
+            }
             view->setFixedWidth(kRowContentWidth);
-            rows_->addWidget(view);
+            rows_->addWidget(view, 0, Qt::AlignVCenter);
         }
     }
 }

@@ -3,6 +3,7 @@
 // notice, the order following the panel's instrument and account, and the
 // quantity of the open positions. Nothing here sends an order.
 #include "../ChartTestApplication.h"
+#include "../ChartWithBars.h"
 #include "../FakeIndicator.h"
 
 #include "accounts/Account.h"
@@ -22,8 +23,11 @@
 #include "instruments/SymbolInfo.h"
 #include "platform/NotificationCenter.h"
 #include "settings/Settings.h"
+#include "support/ConnectedTradingContext.h"
 #include "support/ManualMainQueue.h"
 #include "support/SymbolBuilder.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
 #include "trading/TradingPropertyEditors.h"
@@ -141,6 +145,31 @@ protected:
         context_.settings = Settings::makeForTesting();
         context_.notificationViews = notices_;
         context_.orders = orders_;
+    }
+
+    // The instrument may be traded on its route by the first account.
+    void makeTradable() {
+        route_->tradeMode = Route::kTradingFlag;
+        auto instrument = std::make_shared<Instrument>();
+        instrument->tradeMode = TradeMode::tradingAllowed;
+        instrument->tradeRouteIDs = {route_->routeID};
+        symbol_ = test::SymbolBuilder()
+                      .id(symbolID_)
+                      .name("ACME")
+                      .route(route_)
+                      .instrument(instrument)
+                      .tickSize(0.01, 2)
+                      .lotSize(Decimal::one())
+                      .shared();
+        auto symbols = std::make_shared<DataCache::SymbolDictionary>();
+        symbols->setValue(symbol_, symbolID_);
+        cache_->symbolsDictionary.set(symbols);
+        Account& account = *accounts_[0];
+        account.tradingStatus = AccountTradingStatus::active;
+        account.rules.allowTrading = true;
+        account.rules.allowTradingOutOfSession = true;
+        account.rules.visibilityInstrumentGroup = {AccountRules::kAllID};
+        account.rules.visibilityRoutes = {static_cast<std::int32_t>(AccountRules::kAllID)};
     }
 
     std::unique_ptr<ChartPanelViewController> makePanel() {
@@ -261,8 +290,7 @@ TEST_F(ChartPanelTradingTest, MouseTradingShowsOneWidgetOverThePanelsOrderAndThe
         EXPECT_EQ(widget.dpBuilder->marketOperationsBuilder(), panel->tradingBuilder());
         // Quantity and validity (no leverage offered): 158 a row and 28.
         EXPECT_EQ(widget.rowCount(), 2);
-        EXPECT_EQ(widget.geometry(),
-                  QRect(48, panel->chart->height() - panel->toolbarStack->height(), 2 * 158 + 28, 24));
+        EXPECT_EQ(widget.geometry(), QRect(48, panel->toolbarStack->height() - 24, 2 * 158 + 28, 24));
         EXPECT_EQ(notices_->keys,
                   (std::vector<QString>{QStringLiteral("quantelo::ChartPanelViewController")}));
         EXPECT_EQ(panel->chart->findChild<QLabel*>(QStringLiteral("notice")) != nullptr, !suppressed);
@@ -350,6 +378,30 @@ TEST_F(ChartPanelTradingTest, TheQuantityOfOpenPositionsBecomesTheOrdersQuantity
         }
         EXPECT_EQ(panel->tradingBuilder()->amount, c.amount) << c.what;
     }
+}
+
+TEST_F(ChartPanelTradingTest, PicturesOfTheOrderEntryAndMouseTradingLightAndDark) {
+    notices_->suppressed = true;
+    test::ScopedConnectedTrading trading;
+    makeTradable();
+    for (const auto& [theme, name] : {std::pair{ColorTheme::light, "chart-panel-trading-light.png"},
+                                      std::pair{ColorTheme::dark, "chart-panel-trading-dark.png"}}) {
+        ColorManager::applyTheme(theme);
+        const auto panel = makePanel();
+        panel->resize(1000, 520);
+        panel->oeTradingButton->click();
+        panel->mouseTradingButton_->click();
+        test::showBars(*panel->chart, 150);
+        QApplication::processEvents();
+        panel->chart->layoutContainers();
+        // The widget sits above the bottom strips, where the panel put it.
+        const QImage picture = panel->grab().toImage();
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_TRUE(picture.save(QString::fromStdString((test::chartArtefactFolder() / name).string())));
+        EXPECT_EQ(panel->mouseTradingWidgets().size(), 1U);
+        EXPECT_TRUE(panel->tradingController->isVisible());
+    }
+    ColorManager::applyTheme(ColorTheme::light);
 }
 
 } // namespace

@@ -14,11 +14,11 @@
 #include "instruments/SymbolInfo.h"
 #include "platform/NotificationCenter.h"
 #include "settings/Settings.h"
+#include "support/ConnectedTradingContext.h"
 #include "support/ManualMainQueue.h"
 #include "support/SymbolBuilder.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
-#include "trading/TradingContext.h"
 #include "trading/TradingPropertyEditors.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/OrderEntryViewController.h"
@@ -33,22 +33,6 @@
 namespace quantelo {
 namespace {
 
-class ConnectedTrading : public TradingContext {
-public:
-    bool isReady() const override { return true; }
-    bool isNetworkReachable() const override { return true; }
-    bool isTradingUnlocked() const override { return true; }
-    bool allowProtectiveOrders() const override { return false; }
-    std::optional<std::int64_t> userID() const override { return std::nullopt; }
-    double crossRate(const std::string&, const std::string&) const override { return 1.0; }
-    std::shared_ptr<const AssetAccount> resolveAssetAccount(std::int64_t, const SymbolID&,
-                                                            MarketOperationType) const override {
-        return nullptr;
-    }
-    std::shared_ptr<const AssetType> baseAsset(const Instrument&) const override { return nullptr; }
-    std::shared_ptr<const AssetType> quoteAsset(const Instrument&) const override { return nullptr; }
-};
-
 class ChartTradingControllerTest : public ::testing::Test {
 protected:
     static constexpr std::int64_t kAccount = 7;
@@ -56,7 +40,6 @@ protected:
     void SetUp() override {
         test::chartApplication();
         installTradingPropertyEditors();
-        previous_ = TradingContext::install(std::make_shared<ConnectedTrading>());
         account_ = std::make_shared<Account>();
         account_->accountID = kAccount;
         account_->rules.allowTrading = true;
@@ -70,7 +53,6 @@ protected:
         context_.lookups = SessionLookups([this] { return cache_; });
         offer({OrderType::market, OrderType::limit});
     }
-    void TearDown() override { TradingContext::install(previous_); }
 
     // The instrument's route offers these order types.
     void offer(const std::vector<OrderType>& types) {
@@ -123,7 +105,7 @@ protected:
     std::shared_ptr<Account> account_;
     SymbolID symbolID_;
     std::shared_ptr<SymbolInfo> symbol_;
-    std::shared_ptr<const TradingContext> previous_;
+    test::ScopedConnectedTrading trading_;
 };
 
 TEST_F(ChartTradingControllerTest, TheMarketButtonsSitNextToTheMiddleInBothButtonOrders) {
