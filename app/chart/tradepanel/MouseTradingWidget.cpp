@@ -114,6 +114,10 @@ MouseTradingWidget::MouseTradingWidget(const QRect& frame, Chart* chart)
     }
     bar->addWidget(buttonSettings);
     connect(buttonSettings, &QToolButton::clicked, this, [this] { buttonSettingsAction(); });
+    // The chart's layout keeps the widget inside it.
+    if (chart != nullptr) {
+        chart->installEventFilter(this);
+    }
 }
 
 MouseTradingWidget::~MouseTradingWidget() {
@@ -178,20 +182,30 @@ void MouseTradingWidget::moveToProposedPosition() {
             w += first->priceScaleRenderer->rectangle.width();
         }
     }
-    // Qt's y grows downwards: the allowed band keeps one bar's height free at
-    // the top and at the bottom.
-    const QRectF area(0, h, chart->width() - w, chart->height() - 2 * h);
-    const bool inside =
-        p.x() >= area.left() && p.x() < area.right() && p.y() >= area.top() && p.y() < area.bottom();
+    // Qt's y grows downwards: the top edge may go from the chart's top (not
+    // on it) to two bar heights above its bottom, the left edge up to the
+    // widget's width and the price scale short of the right edge.
+    const double maxX = chart->width() - w;
+    const double maxY = chart->height() - 2 * h;
+    const bool inside = p.x() >= 0 && p.x() < maxX && p.y() > 0 && p.y() <= maxY;
     if (!inside) {
-        if (p.x() < area.left() || p.y() < area.top()) {
+        // Past the bottom limit nothing moves; past the right or top edge it
+        // stops there, and the proposal with it.
+        if (p.y() > maxY) {
             return;
         }
-        p.setX(std::min(p.x(), area.right()));
-        p.setY(std::min(p.y(), area.bottom()));
+        p.setX(std::min(p.x(), maxX));
+        p.setY(std::max(p.y(), 0.0));
         currentProposedPosition = p;
     }
     move(p.toPoint());
+}
+
+bool MouseTradingWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == chart.data() && event->type() == QEvent::Resize) {
+        moveToProposedPosition();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MouseTradingWidget::buttonSettingsAction() {

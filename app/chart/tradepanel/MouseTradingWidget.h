@@ -74,7 +74,7 @@ public:
     // The order rows shown.
     int rowCount() const;
     // Moves to the proposed place, kept inside the chart left of its price
-    // scale.
+    // scale; at every resize of the chart too.
     void moveToProposedPosition();
     void buttonSettingsAction();
     void dragBegan(QPointF windowLocation);
@@ -82,6 +82,7 @@ public:
     void dragEnded();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
