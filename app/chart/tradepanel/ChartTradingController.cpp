@@ -195,6 +195,7 @@ void ChartTradingController::layoutPanel() {
         QWidget* view = spacer(this);
         view->setObjectName(QStringLiteral("spacer"));
         containerStack_->addWidget(view);
+        return view;
     };
     containerStack_->addWidget(dynPropertyContainer, 0, Qt::AlignHCenter);
     const auto settings = builder()->environment().settings;
@@ -205,11 +206,11 @@ void ChartTradingController::layoutPanel() {
         reversed ? std::array<QWidget*, 3>{addBidButton, buyAskButton, buyMarketButton} : sells;
     const std::array<QWidget*, 3> second =
         reversed ? std::array<QWidget*, 3>{sellMarketButton, sellBidButton, addAskButton} : buys;
-    addSpacer();
+    firstEmptyView = addSpacer();
     for (QWidget* button : first) {
         containerStack_->addWidget(button, 0, Qt::AlignHCenter);
     }
-    addSpacer();
+    secondEmptyView = addSpacer();
     for (QWidget* button : second) {
         containerStack_->addWidget(button, 0, Qt::AlignHCenter);
     }
@@ -220,6 +221,19 @@ void ChartTradingController::layoutPanel() {
         containerStack_->addWidget(button, 0, Qt::AlignHCenter);
     }
     containerStack_->addStretch(1);
+    updateSpacers();
+}
+
+void ChartTradingController::updateSpacers() {
+    const auto hidden = [](const QLButton* button) {
+        return button->isHidden() || button->isForbiddenByBranding();
+    };
+    const bool none = hidden(buyAskButton) && hidden(buyMarketButton) && hidden(addBidButton);
+    for (QWidget* view : {firstEmptyView, secondEmptyView}) {
+        if (view != nullptr) {
+            view->setHidden(none);
+        }
+    }
 }
 
 void ChartTradingController::changeColorTheme() {

@@ -72,6 +72,9 @@ public:
     KXPanelId innerPanelID = KXPanelId::desktop_Chart_OE;
     ValidationLevel lastErrorLevel = ValidationLevel::level0;
     QWidget* dynPropertyContainer = nullptr;
+    // The spacers above and between the two trade groups.
+    QWidget* firstEmptyView = nullptr;
+    QWidget* secondEmptyView = nullptr;
 
     const std::shared_ptr<MainDynBuilder>& dpBuilder() const { return dpBuilder_; }
     const std::shared_ptr<MarketOperationsBuilder>& builder() const;
@@ -91,6 +94,9 @@ public:
     // Places the rows and the buttons in the column; the trade groups change
     // places under the settings' reversed button order.
     void layoutPanel();
+    // Both spacers of the trade groups go while buy at ask, buy at market and
+    // buy at bid are all hidden (by the user or the branding).
+    void updateSpacers();
     void changeColorTheme();
     // A quote of the instrument: followed prices and the errors again.
     void quoteArrived();

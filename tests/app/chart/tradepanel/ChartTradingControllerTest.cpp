@@ -17,6 +17,7 @@
 #include "support/ConnectedTradingContext.h"
 #include "support/ManualMainQueue.h"
 #include "support/SymbolBuilder.h"
+#include "theme/branding/KXBrandingSettings.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
 #include "trading/TradingPropertyEditors.h"
@@ -156,6 +157,31 @@ TEST_F(ChartTradingControllerTest, TheMarketButtonsSitNextToTheMiddleInBothButto
         EXPECT_EQ(c.addAskButton->viewInfo(), ViewInfoData::chartBuyBidSellAsk);
         EXPECT_FALSE(c.buyMarketButton->viewInfo());
     }
+}
+
+TEST_F(ChartTradingControllerTest, TheBrandingHidesButtonPairsAndTheSpacersGoWithTheBuyButtons) {
+    auto& forbidden = KXBrandingSettings::shared().forbiddenViews;
+    const std::vector<ViewInfoData> saved = forbidden;
+    forbidden = {ViewInfoData::chartBuyAskSellBid, ViewInfoData::chartBuyBidSellAsk};
+    const auto column = makeColumn();
+    column->show();
+    for (const QLButton* button :
+         {static_cast<QLButton*>(column->buyAskButton), static_cast<QLButton*>(column->sellBidButton),
+          static_cast<QLButton*>(column->addBidButton), static_cast<QLButton*>(column->addAskButton)}) {
+        EXPECT_FALSE(button->isVisible()) << button->text().toStdString();
+    }
+    EXPECT_TRUE(column->buyMarketButton->isVisible());
+    EXPECT_TRUE(column->firstEmptyView->isVisible());
+    // The market pair hidden too: nothing is left to keep apart.
+    column->buyMarketButton->setVisible(false);
+    column->sellMarketButton->setVisible(false);
+    column->updateSpacers();
+    EXPECT_FALSE(column->firstEmptyView->isVisible());
+    EXPECT_FALSE(column->secondEmptyView->isVisible());
+    column->buyMarketButton->setVisible(true);
+    column->updateSpacers();
+    EXPECT_TRUE(column->secondEmptyView->isVisible());
+    forbidden = saved;
 }
 
 TEST_F(ChartTradingControllerTest, TradeButtonErrorsFollowAccountInstrumentAndSession) {
