@@ -117,6 +117,7 @@ MouseTradingWidget::MouseTradingWidget(const QRect& frame, Chart* chart)
     // The chart's layout keeps the widget inside it.
     if (chart != nullptr) {
         chart->installEventFilter(this);
+        trading_ = chart->chartTradingRenderer;
     }
 }
 
@@ -253,8 +254,8 @@ void MouseTradingWidget::leaveEvent(QEvent* event) {
 }
 
 void MouseTradingWidget::updateTradingFlag() {
-    if (chart && chart->chartTradingRenderer) {
-        chart->chartTradingRenderer->tradingWidgetProcessing = mouseIn || dragging;
+    if (const std::shared_ptr<ChartTradingRenderer> trading = trading_.lock()) {
+        trading->tradingWidgetProcessing = mouseIn || dragging;
     }
 }
 

@@ -18,6 +18,7 @@ class QToolButton;
 namespace quantelo {
 
 class Chart;
+class ChartTradingRenderer;
 class MarketOperationsBuilder;
 class MouseTradingWidget;
 
@@ -94,6 +95,9 @@ private:
 
     QHBoxLayout* rows_ = nullptr;
     std::shared_ptr<Relay> relay_;
+    // The chart's mouse trading, held weakly: the widget, a child of the
+    // chart, goes after the chart's own members.
+    std::weak_ptr<ChartTradingRenderer> trading_;
 };
 
 } // namespace quantelo
