@@ -492,6 +492,14 @@ void Chart::createRenderers() {
     infoWindowRenderer = std::make_shared<ChartInfoWindowRenderer>();
     chartTradingRenderer = std::make_shared<ChartTradingRenderer>();
     tradingToolsRenderer = std::make_shared<TradingToolsRenderer>();
+    // The trading tools are the main pane's: drawn in its tools layer and
+    // asked after its drawings. Mouse trading is over the pane's renderers: a
+    // press meets it after the container's scroller, toolbar and zoom and
+    // the pane's plates, and before the chart's own drag.
+    mainWindow->tradingToolRenderer = tradingToolsRenderer;
+    tradingToolsRenderer->rebuildTools();
+    mainWindow->mainThreadTopRenderers.push_back(chartTradingRenderer);
+    chartTradingRenderer->chart = tradingLink();
     {
         const QPointer<Chart> self(this);
         ChartInfoWindowRenderer::ChartLink& link = infoWindowRenderer->chart;
@@ -536,6 +544,40 @@ void Chart::createRenderers() {
     mainThreadRenderers.push_back(crossHairRenderer);
     alertCreateRenderer = std::make_shared<ChartCreateAlertRenderer>();
     mainThreadRenderers.push_back(alertCreateRenderer);
+}
+
+ChartTradingRenderer::ChartLink Chart::tradingLink() {
+    const QPointer<Chart> self(this);
+    ChartTradingRenderer::ChartLink link;
+    link.priceArea = [self] {
+        return self && self->mainWindow ? self->mainWindow->clientRectangle() : QRectF();
+    };
+    link.chromeAt = [self](QPointF location) {
+        if (!self || !self->windowContainer) {
+            return false;
+        }
+        const ChartWindowContainer& container = *self->windowContainer;
+        if (container.scrollerRenderer && container.scrollerRenderer->rectangle.contains(location)) {
+            return true;
+        }
+        if (container.toolBarRenderer && container.toolBarRenderer->visible() &&
+            container.toolBarRenderer->rectangle.contains(location)) {
+            return true;
+        }
+        if (container.zoomRenderer &&
+            container.zoomRenderer->buttonAt(location) != ChartZoomRendererButtonType::none) {
+            return true;
+        }
+        for (const auto& window : container.windows) {
+            const auto* pane = dynamic_cast<const ChartPanelWindow*>(window.get());
+            const ChartPlateRenderer* plates = pane != nullptr ? pane->plateRenderer() : nullptr;
+            if (plates != nullptr && plates->rectangle.contains(location)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    return link;
 }
 
 ChartIndicativeLinesRenderer::ChartLink Chart::indicativeLinesLink() {
@@ -862,6 +904,12 @@ void Chart::setMouseTradeEnabled(bool enabled) {
     QAbstractButton* button = panel->mouseTradingButton();
     if (shown != nullptr && button != nullptr) {
         button->setChecked(shown->mouseTradeEnabled());
+    }
+}
+
+void Chart::flagsChanged(Qt::KeyboardModifiers modifiers) {
+    if (ChartDelegate* panel = delegate()) {
+        panel->flagsChanged(modifiers);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "chart/renderers/ChartWatermarkRenderer.h"
 #include "chart/tools/ChartToolBarItem.h"
 #include "chart/tools/DataCacheToolToolType.h"
+#include "chart/trading/ChartTradingRenderer.h"
 #include "chart/view/ChartBase.h"
 #include "chart/view/ChartServices.h"
 #include "history/ReloadHistoryParams.h"
@@ -281,6 +282,8 @@ public:
     std::optional<QCursor> cursorFor(ChartMouseEvent& event) override;
     std::optional<CustomTooltip> tooltipFor(ChartMouseEvent& event) override;
     bool cancelAction(CancelActionContext context) override;
+    // Hands the modifier keys to the hosting panel.
+    void flagsChanged(Qt::KeyboardModifiers modifiers) override;
     // What a button of the drawing toolbar reads of this chart.
     ChartToolBarItem::ChartLink toolBarItemLink();
     DynPropertyList getProperties() override;
@@ -364,6 +367,8 @@ private:
     ChartSpreadRenderer::ChartLink spreadLink();
     // What the crosshair reads of it.
     ChartCrossHairRenderer::ChartLink crossHairLink();
+    // What the mouse trading layer reads of it.
+    ChartTradingRenderer::ChartLink tradingLink();
     // What the indicative lines read of it.
     ChartIndicativeLinesRenderer::ChartLink indicativeLinesLink();
     // What the watermark reads of it.

@@ -70,7 +70,8 @@ TEST_F(ChartTest, SetUpBuildsOneMainPaneWithEveryRendererInItsList) {
     ASSERT_EQ(main.mainThreadBottomRenderers.size(), 2U);
     EXPECT_EQ(main.mainThreadBottomRenderers[0], chart.infoWindowRenderer);
     EXPECT_EQ(main.mainThreadBottomRenderers[1], chart.rulerRenderer);
-    EXPECT_TRUE(main.mainThreadTopRenderers.empty()); // no trading renderer yet
+    EXPECT_EQ(main.mainThreadTopRenderers, (ChartWindow::RendererList{chart.chartTradingRenderer}));
+    EXPECT_EQ(main.tradingToolRenderer, chart.tradingToolsRenderer);
     ASSERT_EQ(chart.mainThreadRenderers.size(), 2U);
     EXPECT_EQ(chart.mainThreadRenderers[0], chart.crossHairRenderer);
     EXPECT_EQ(chart.mainThreadRenderers[1], chart.alertCreateRenderer);
