@@ -77,6 +77,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <random>
 #include <string>
@@ -223,10 +224,101 @@ private:
 
 } // namespace
 
+namespace {
+
+// Clears the pixels of the rectangle to transparent.
+void clearPixels(QImage& image, const QRect& pixels) {
+    const QRect area = pixels & image.rect();
+    if (area.isEmpty()) {
+        return;
+    }
+    if (area == image.rect()) {
+        image.fill(Qt::transparent);
+        return;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(area.width()) * sizeof(quint32);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        std::memset(reinterpret_cast<quint32*>(image.scanLine(y)) + area.left(), 0, bytes);
+    }
+}
+
+constexpr int kBlock = 16;
+
+bool clearBetween(const quint32* row, int from, int to) {
+    quint32 any = 0;
+    for (int x = from; x < to; ++x) {
+        any |= row[x];
+    }
+    return any == 0;
+}
+
+// The first pixel in [from, to) that is not transparent; `to` without one.
+int firstSet(const quint32* row, int from, int to) {
+    for (int x = from; x < to; x += kBlock) {
+        const int end = std::min(to, x + kBlock);
+        if (!clearBetween(row, x, end)) {
+            while (row[x] == 0) {
+                ++x;
+            }
+            return x;
+        }
+    }
+    return to;
+}
+
+// The last pixel in [from, to) that is not transparent; from − 1 without one.
+int lastSet(const quint32* row, int from, int to) {
+    for (int x = to; x > from; x -= kBlock) {
+        const int begin = std::max(from, x - kBlock);
+        if (!clearBetween(row, begin, x)) {
+            --x;
+            while (row[x] == 0) {
+                --x;
+            }
+            return x;
+        }
+    }
+    return from - 1;
+}
+
+// The smallest rectangle of an ARGB32 premultiplied image outside which every
+// pixel is transparent (all bits 0); empty when all are.
+QRect paintedPixels(const QImage& image) {
+    const int width = image.width();
+    const int height = image.height();
+    const auto row = [&image](int y) { return reinterpret_cast<const quint32*>(image.constScanLine(y)); };
+    int top = 0;
+    while (top < height && clearBetween(row(top), 0, width)) {
+        ++top;
+    }
+    if (top == height) {
+        return {};
+    }
+    int bottom = height - 1;
+    while (bottom > top && clearBetween(row(bottom), 0, width)) {
+        --bottom;
+    }
+    // The columns: each row is read only outside the columns already known
+    // to hold something.
+    int left = width;
+    int right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const quint32* pixels = row(y);
+        left = firstSet(pixels, 0, left);
+        right = std::max(right, lastSet(pixels, std::max(right + 1, left), width));
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+} // namespace
+
 Chart::Chart(ChartServices services, QWidget* parent, Clock clock)
     : ChartBase(chartBackground(), parent, std::move(clock)),
       timeScaleRendererSettings(std::make_shared<ChartTimeScaleRendererSettings>()),
       services_(std::move(services)), indicatorChart_(std::make_shared<ChartIndicatorLink>(this)) {
+    // Every paint covers the whole view (the composed layers are opaque):
+    // Qt need not fill the background first.
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
     setUp();
 }
 
@@ -1053,6 +1145,8 @@ void Chart::remakeLayers() {
         if (remake && i != static_cast<std::size_t>(ChartLayerKind::top)) {
             each.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
             each.image.setDevicePixelRatio(layerScale_);
+            // A new image holds whatever the allocation left: all of it is cleared.
+            each.painted = each.image.rect();
         }
         each.needsDisplay = true;
     }
@@ -1061,7 +1155,31 @@ void Chart::remakeLayers() {
         below_.setDevicePixelRatio(layerScale_);
     }
     belowDirty_ = true;
+    belowHeld_ = false;
     update();
+}
+
+void Chart::repaintLayerImage(ChartLayerKind kind) {
+    ChartLayer& each = layer(kind);
+    clearPixels(each.image, each.painted);
+    {
+        QPainter painter(&each.image);
+        paintLayer(kind, painter);
+    }
+    each.painted = paintedPixels(each.image);
+}
+
+void Chart::composeLowerLayers(QPainter& painter) const {
+    constexpr std::size_t top = static_cast<std::size_t>(ChartLayerKind::top);
+    for (std::size_t i = 0; i < top; ++i) {
+        const ChartLayer& each = layers_[i];
+        if (each.painted.isEmpty()) {
+            continue;
+        }
+        const double scale = each.image.devicePixelRatio();
+        const QRectF source(each.painted);
+        painter.drawImage(QRectF(source.topLeft() / scale, source.size() / scale), each.image, source);
+    }
 }
 
 bool Chart::priceScaleLayerStale() const {
@@ -1090,43 +1208,44 @@ void Chart::paintEvent(QPaintEvent* /*event*/) {
         return;
     }
     constexpr std::size_t top = static_cast<std::size_t>(ChartLayerKind::top);
-    // The shading reads the screen record that the main layer's pass builds:
-    // it is painted after that pass, so that it follows a pan in the same
-    // frame (composed in layer order all the same).
+    // The main layer goes first: its pass places the bars and runs the
+    // auto-scale, which the price scale draws and the shading reads (the
+    // screen record). Composed in layer order all the same.
     constexpr std::array<ChartLayerKind, top> paintOrder{
-        ChartLayerKind::priceScale, ChartLayerKind::mainChart, ChartLayerKind::extendedSession,
+        ChartLayerKind::mainChart, ChartLayerKind::priceScale, ChartLayerKind::extendedSession,
         ChartLayerKind::tools};
     for (const ChartLayerKind kind : paintOrder) {
         const auto i = static_cast<std::size_t>(kind);
-        ChartLayer& each = layers_[i];
-        if (!each.needsDisplay) {
+        if (!layers_[i].needsDisplay) {
             continue;
         }
-        each.image.fill(Qt::transparent);
-        QPainter painter(&each.image);
-        paintLayer(static_cast<ChartLayerKind>(i), painter);
-        each.needsDisplay = false;
+        repaintLayerImage(kind);
+        layers_[i].needsDisplay = false;
         ++paintCounts_[i];
     }
-    // The main layer's auto-scale may have moved a range the price-scale
-    // layer was drawn with just before: it is drawn again with the new one.
+    // A range moved since the price-scale layer was drawn (the main layer
+    // was not repainted with it): it is drawn again with the new one.
     if (priceScaleLayerStale()) {
-        ChartLayer& scales = layer(ChartLayerKind::priceScale);
-        scales.image.fill(Qt::transparent);
-        QPainter painter(&scales.image);
-        paintLayer(ChartLayerKind::priceScale, painter);
+        repaintLayerImage(ChartLayerKind::priceScale);
         belowDirty_ = true;
     }
-    if (belowDirty_) {
-        below_.fill(backgroundColor.currentColor());
-        QPainter compose(&below_);
-        for (std::size_t i = 0; i < top; ++i) {
-            compose.drawImage(QPointF(0, 0), layers_[i].image);
-        }
-        belowDirty_ = false;
-    }
     QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), below_);
+    if (belowDirty_) {
+        // Straight onto the view: composing into below_ and blitting it
+        // would touch every pixel twice more.
+        painter.fillRect(QRect(QPoint(0, 0), size()), backgroundColor.currentColor());
+        composeLowerLayers(painter);
+        belowDirty_ = false;
+        belowHeld_ = false;
+    } else {
+        if (!belowHeld_) {
+            below_.fill(backgroundColor.currentColor());
+            QPainter compose(&below_);
+            composeLowerLayers(compose);
+            belowHeld_ = true;
+        }
+        painter.drawImage(QPointF(0, 0), below_);
+    }
     paintLayer(ChartLayerKind::top, painter);
     layers_[top].needsDisplay = false;
     ++paintCounts_[top];

@@ -86,6 +86,10 @@ enum class ChartLayerKind : std::uint8_t { extendedSession = 0, priceScale, main
 struct ChartLayer {
     QImage image;
     bool needsDisplay = true;
+    // The image's pixels (not points) that hold anything: outside it the
+    // image is transparent, so a repaint clears and a composition blends
+    // this part only. Empty for a layer that drew nothing.
+    QRect painted;
 };
 
 // The chart view of a chart panel: the bars of one symbol in a main pane,
@@ -375,6 +379,10 @@ private:
     void installDataSourceButton();
     void applyBackingScale(double scale);
     void remakeLayers();
+    // Repaints one lower layer into its image, clearing only what it held.
+    void repaintLayerImage(ChartLayerKind kind);
+    // The background and the four lower layers, bottom to top.
+    void composeLowerLayers(QPainter& painter) const;
     void addTestMarkerButton();
     void scheduleEndLoading();
     void placeDataSourceButton();
@@ -399,6 +407,10 @@ private:
     // The four lower layers composed, for a repaint of the top layer alone.
     QImage below_;
     bool belowDirty_ = true;
+    // A frame whose lower layers changed composes them straight onto the
+    // view; below_ is composed from the layers when a top-only repaint
+    // first needs it.
+    bool belowHeld_ = false;
     double layerScale_ = 0;
     // The frame the layers were last set to.
     QRect layerFrame_;
