@@ -1162,11 +1162,13 @@ void Chart::remakeLayers() {
 void Chart::repaintLayerImage(ChartLayerKind kind) {
     ChartLayer& each = layer(kind);
     clearPixels(each.image, each.painted);
+    layerPassDrewNothing = false;
     {
         QPainter painter(&each.image);
         paintLayer(kind, painter);
     }
-    each.painted = paintedPixels(each.image);
+    each.painted = layerPassDrewNothing ? QRect() : paintedPixels(each.image);
+    layerPassDrewNothing = false;
 }
 
 void Chart::composeLowerLayers(QPainter& painter) const {
@@ -2066,17 +2068,23 @@ void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
             emptyView->hide();
         }
         switch (kind) {
-        case ChartLayerKind::extendedSession:
+        case ChartLayerKind::extendedSession: {
+            bool shaded = false;
             for (const auto& container : windowContainers) {
                 for (const auto& window : container->windows) {
                     if (window && window->extendedSessionRenderer) {
                         painter.save();
                         window->extendedSessionRenderer->draw(painter, window.get(), *container, nullptr);
                         painter.restore();
+                        const auto* sessions = dynamic_cast<const ChartExtendedSessionRenderer*>(
+                            window->extendedSessionRenderer.get());
+                        shaded = shaded || sessions == nullptr || sessions->shadedLastPass;
                     }
                 }
             }
+            layerPassDrewNothing = !shaded;
             break;
+        }
         case ChartLayerKind::tools: paintTools(painter); break;
         case ChartLayerKind::priceScale: {
             const std::shared_ptr<ChartRendererDrawingAdvancedParams> params = makeDrawingParams();
@@ -2141,6 +2149,8 @@ void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
     } else {
         if (kind == ChartLayerKind::mainChart || kind == ChartLayerKind::priceScale) {
             painter.fillRect(QRectF(0, 0, width(), height()), backgroundColor.currentColor());
+        } else {
+            layerPassDrewNothing = true;
         }
         if (emptyView && emptyView->isHidden()) {
             emptyView->show();

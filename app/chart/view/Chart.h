@@ -350,8 +350,12 @@ protected:
     // Paints one layer's content in view coordinates: on the layer's image,
     // or for the top layer on the view itself. Without bars (or while
     // loading) the main and price-scale layers show the background only and
-    // the empty view shows.
+    // the empty view shows. The extended-session pass tells when it drew
+    // nothing (the layer is then not read back): an override that draws
+    // more after calling it must clear layerPassDrewNothing.
     virtual void paintLayer(ChartLayerKind kind, QPainter& painter);
+    // Set by a pass that is known to have drawn nothing.
+    bool layerPassDrewNothing = false;
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
