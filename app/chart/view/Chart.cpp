@@ -2024,8 +2024,11 @@ void Chart::drawMainLayer(QPainter& painter) {
     }
 }
 
-void Chart::paintTools(QPainter& painter) {
+bool Chart::paintTools(QPainter& painter) {
     correctI1();
+    // Whether anything may have been drawn: a tool renderer without
+    // drawings draws nothing.
+    bool drew = false;
     const std::shared_ptr<ChartRendererDrawingAdvancedParams> params = makeDrawingParams();
     for (const auto& container : windowContainers) {
         for (const auto& window : container->windows) {
@@ -2036,22 +2039,27 @@ void Chart::paintTools(QPainter& painter) {
             recomputeYScale(*window);
             window->toolsDrawPointers.clear();
             if (const std::shared_ptr<ChartBaseRenderer> making = window->newToolRenderer.lock()) {
+                drew = true;
                 painter.save();
                 making->draw(painter, window.get(), *container, params.get());
                 painter.restore();
             }
             if (window->toolRenderer && mainCashItemSeries) {
+                const auto* tools = dynamic_cast<const ChartToolRenderer*>(window->toolRenderer.get());
+                drew = drew || tools == nullptr || !tools->tools.empty();
                 painter.save();
                 painter.setClipRect(window->clientRectangle());
                 window->toolRenderer->draw(painter, window.get(), *container, params.get());
                 painter.restore();
             }
             if (window->tradingToolRenderer) {
+                drew = true;
                 painter.save();
                 window->tradingToolRenderer->draw(painter, window.get(), *container, params.get());
                 painter.restore();
             }
             DrawPointer::drawingOrder(window->toolsDrawPointers);
+            drew = drew || !window->toolsDrawPointers.empty();
             for (const DrawPointer& label : window->toolsDrawPointers) {
                 ChartWindowContainerBase::drawPricePointer(
                     painter, *window, label.backgroundBrush, label.formatPriceValue, label.font,
@@ -2059,6 +2067,7 @@ void Chart::paintTools(QPainter& painter) {
             }
         }
     }
+    return drew;
 }
 
 void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
@@ -2085,7 +2094,7 @@ void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
             layerPassDrewNothing = !shaded;
             break;
         }
-        case ChartLayerKind::tools: paintTools(painter); break;
+        case ChartLayerKind::tools: layerPassDrewNothing = !paintTools(painter); break;
         case ChartLayerKind::priceScale: {
             const std::shared_ptr<ChartRendererDrawingAdvancedParams> params = makeDrawingParams();
             for (const auto& container : windowContainers) {

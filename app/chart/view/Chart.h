@@ -390,7 +390,8 @@ private:
     void addTestMarkerButton();
     void scheduleEndLoading();
     void placeDataSourceButton();
-    void paintTools(QPainter& painter);
+    // False when nothing can have been drawn.
+    bool paintTools(QPainter& painter);
     // A new indicator renderer for the pane numbered `windowsNumber`.
     std::shared_ptr<ChartIndicatorRenderer>
     makeIndicatorRenderer(const std::shared_ptr<BaseIndicator>& indicator, int windowsNumber);
