@@ -120,8 +120,12 @@ QPen qPenOf(const Pen& pen) { return pen.qPen(); }
 } // namespace
 
 double ChartTimeScaleRenderer::preferredHeight() const {
-    const double h = QFontMetricsF(settings->scaleFont).boundingRect(QStringLiteral("Aq")).height();
-    return std::max(h + 10, 18.0);
+    // Asked at every layout: measured again only for another face.
+    if (!measuredFont_ || *measuredFont_ != settings->scaleFont) {
+        measuredFont_ = settings->scaleFont;
+        measuredTextHeight_ = QFontMetricsF(settings->scaleFont).boundingRect(QStringLiteral("Aq")).height();
+    }
+    return std::max(measuredTextHeight_ + 10, 18.0);
 }
 
 std::int64_t ChartTimeScaleRenderer::labelStep(std::int64_t period, bool renko, double xScale) const {

@@ -226,6 +226,28 @@ private:
 
 namespace {
 
+void releaseBuffer(void* info) { delete static_cast<std::shared_ptr<std::vector<uchar>>*>(info); }
+
+// An image of the size over `buffer`, which it holds a share of. The buffer
+// is used again when it is large enough and no image but `image` (released
+// first) still shows it; otherwise a new one is made.
+void makeImageOver(QImage& image, std::shared_ptr<std::vector<uchar>>& buffer, QSize pixels,
+                   QImage::Format format, double scale) {
+    image = QImage();
+    const auto line = static_cast<qsizetype>(pixels.width()) * 4;
+    const auto bytes =
+        static_cast<std::size_t>(line) * static_cast<std::size_t>(std::max(pixels.height(), 0));
+    if (pixels.isEmpty()) {
+        return;
+    }
+    if (!buffer || buffer.use_count() > 1 || buffer->size() < bytes) {
+        buffer = std::make_shared<std::vector<uchar>>(bytes);
+    }
+    image = QImage(buffer->data(), pixels.width(), pixels.height(), line, format, releaseBuffer,
+                   new std::shared_ptr<std::vector<uchar>>(buffer));
+    image.setDevicePixelRatio(scale);
+}
+
 // Clears the pixels of the rectangle to transparent.
 void clearPixels(QImage& image, const QRect& pixels) {
     const QRect area = pixels & image.rect();
@@ -1143,16 +1165,15 @@ void Chart::remakeLayers() {
     for (std::size_t i = 0; i < layers_.size(); ++i) {
         ChartLayer& each = layers_[i];
         if (remake && i != static_cast<std::size_t>(ChartLayerKind::top)) {
-            each.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-            each.image.setDevicePixelRatio(layerScale_);
+            makeImageOver(each.image, each.pixelBuffer, pixels, QImage::Format_ARGB32_Premultiplied,
+                          layerScale_);
             // A new image holds whatever the allocation left: all of it is cleared.
             each.painted = each.image.rect();
         }
         each.needsDisplay = true;
     }
     if (remake) {
-        below_ = QImage(pixels, QImage::Format_RGB32);
-        below_.setDevicePixelRatio(layerScale_);
+        makeImageOver(below_, belowBuffer_, pixels, QImage::Format_RGB32, layerScale_);
     }
     belowDirty_ = true;
     belowHeld_ = false;

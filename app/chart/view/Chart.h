@@ -85,6 +85,9 @@ enum class ChartLayerKind : std::uint8_t { extendedSession = 0, priceScale, main
 // the composed lower ones at every paint of the view.
 struct ChartLayer {
     QImage image;
+    // The memory under the image, kept over a resize to a size it holds
+    // (while no copy of the image is held elsewhere).
+    std::shared_ptr<std::vector<uchar>> pixelBuffer;
     bool needsDisplay = true;
     // The image's pixels (not points) that hold anything: outside it the
     // image is transparent, so a repaint clears and a composition blends
@@ -411,6 +414,7 @@ private:
     std::array<ChartLayer, 5> layers_;
     // The four lower layers composed, for a repaint of the top layer alone.
     QImage below_;
+    std::shared_ptr<std::vector<uchar>> belowBuffer_;
     bool belowDirty_ = true;
     // A frame whose lower layers changed composes them straight onto the
     // view; below_ is composed from the layers when a top-only repaint

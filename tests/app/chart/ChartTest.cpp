@@ -260,6 +260,23 @@ TEST_F(ChartTest, LayersFollowTheFrameAndATopRepaintDrawsNothingBelow) {
     chart.grab();
     const QImage scaled = chart.grab(QRect(0, 0, 200, 120)).toImage();
     (void)scaled;
+
+    // A resize to a smaller frame may reuse the layers' memory, but never
+    // under a copy of a layer held elsewhere.
+    chart.grab();
+    const QImage held = chart.layer(ChartLayerKind::mainChart).image;
+    const QRgb blue = held.pixel(15, 15);
+    for (const QSize size : {QSize(150, 100), QSize(200, 120), QSize(120, 80)}) {
+        chart.resize(size);
+        chart.frameChanged();
+        chart.layer(ChartLayerKind::mainChart).image.fill(Qt::red);
+        chart.grab();
+        EXPECT_EQ(chart.layer(ChartLayerKind::mainChart).image.deviceIndependentSize(), QSizeF(size));
+        EXPECT_EQ(chart.grab().toImage().pixelColor(15, 15), QColor(Qt::blue)) << size.width();
+    }
+    EXPECT_EQ(held.size(), QSize(200, 120));
+    EXPECT_EQ(held.pixel(15, 15), blue);
+    EXPECT_EQ(held.pixel(100, 100), 0u);
 }
 
 // Paints a square where it is told, in the tools layer (above the main one).
