@@ -77,6 +77,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <random>
@@ -224,28 +225,47 @@ private:
 
 } // namespace
 
+// Zeroed memory from calloc: a large block comes straight from the system
+// as zero pages, touched only where something is drawn.
+struct ChartPixelBuffer {
+    explicit ChartPixelBuffer(std::size_t bytes)
+        : data(static_cast<uchar*>(std::calloc(bytes, 1))), size(data != nullptr ? bytes : 0) {}
+    ~ChartPixelBuffer() { std::free(data); }
+    ChartPixelBuffer(const ChartPixelBuffer&) = delete;
+    ChartPixelBuffer& operator=(const ChartPixelBuffer&) = delete;
+    uchar* data;
+    std::size_t size;
+};
+
 namespace {
 
-void releaseBuffer(void* info) { delete static_cast<std::shared_ptr<std::vector<uchar>>*>(info); }
+void releaseBuffer(void* info) { delete static_cast<std::shared_ptr<ChartPixelBuffer>*>(info); }
 
 // An image of the size over `buffer`, which it holds a share of. The buffer
 // is used again when it is large enough and no image but `image` (released
-// first) still shows it; otherwise a new one is made.
-void makeImageOver(QImage& image, std::shared_ptr<std::vector<uchar>>& buffer, QSize pixels,
+// first) still shows it; otherwise a new one is made. True when the image's
+// memory is new, and so all zero (transparent).
+bool makeImageOver(QImage& image, std::shared_ptr<ChartPixelBuffer>& buffer, QSize pixels,
                    QImage::Format format, double scale) {
     image = QImage();
-    const auto line = static_cast<qsizetype>(pixels.width()) * 4;
-    const auto bytes =
-        static_cast<std::size_t>(line) * static_cast<std::size_t>(std::max(pixels.height(), 0));
     if (pixels.isEmpty()) {
-        return;
+        return false;
     }
-    if (!buffer || buffer.use_count() > 1 || buffer->size() < bytes) {
-        buffer = std::make_shared<std::vector<uchar>>(bytes);
+    const auto line = static_cast<qsizetype>(pixels.width()) * 4;
+    const std::size_t bytes = static_cast<std::size_t>(line) * static_cast<std::size_t>(pixels.height());
+    bool fresh = false;
+    if (!buffer || buffer.use_count() > 1 || buffer->size < bytes) {
+        buffer = std::make_shared<ChartPixelBuffer>(bytes);
+        if (buffer->data == nullptr) {
+            buffer.reset();
+            return false;
+        }
+        fresh = true;
     }
-    image = QImage(buffer->data(), pixels.width(), pixels.height(), line, format, releaseBuffer,
-                   new std::shared_ptr<std::vector<uchar>>(buffer));
+    image = QImage(buffer->data, pixels.width(), pixels.height(), line, format, releaseBuffer,
+                   new std::shared_ptr<ChartPixelBuffer>(buffer));
     image.setDevicePixelRatio(scale);
+    return fresh;
 }
 
 // Clears the pixels of the rectangle to transparent.
@@ -1165,10 +1185,10 @@ void Chart::remakeLayers() {
     for (std::size_t i = 0; i < layers_.size(); ++i) {
         ChartLayer& each = layers_[i];
         if (remake && i != static_cast<std::size_t>(ChartLayerKind::top)) {
-            makeImageOver(each.image, each.pixelBuffer, pixels, QImage::Format_ARGB32_Premultiplied,
-                          layerScale_);
-            // A new image holds whatever the allocation left: all of it is cleared.
-            each.painted = each.image.rect();
+            // New memory is transparent; reused memory holds an older frame.
+            const bool fresh = makeImageOver(each.image, each.pixelBuffer, pixels,
+                                             QImage::Format_ARGB32_Premultiplied, layerScale_);
+            each.painted = fresh ? QRect() : each.image.rect();
         }
         each.needsDisplay = true;
     }

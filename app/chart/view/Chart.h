@@ -80,6 +80,9 @@ enum class ChartMouseState { none, moving };
 // The five drawing layers of a chart, bottom to top.
 enum class ChartLayerKind : std::uint8_t { extendedSession = 0, priceScale, mainChart, tools, top };
 
+// Memory that layer images lie over.
+struct ChartPixelBuffer;
+
 // One drawing layer: an image of the view's size at the screen's scale,
 // repainted when marked. The top layer holds no image: it is painted over
 // the composed lower ones at every paint of the view.
@@ -87,7 +90,7 @@ struct ChartLayer {
     QImage image;
     // The memory under the image, kept over a resize to a size it holds
     // (while no copy of the image is held elsewhere).
-    std::shared_ptr<std::vector<uchar>> pixelBuffer;
+    std::shared_ptr<ChartPixelBuffer> pixelBuffer;
     bool needsDisplay = true;
     // The image's pixels (not points) that hold anything: outside it the
     // image is transparent, so a repaint clears and a composition blends
@@ -414,7 +417,7 @@ private:
     std::array<ChartLayer, 5> layers_;
     // The four lower layers composed, for a repaint of the top layer alone.
     QImage below_;
-    std::shared_ptr<std::vector<uchar>> belowBuffer_;
+    std::shared_ptr<ChartPixelBuffer> belowBuffer_;
     bool belowDirty_ = true;
     // A frame whose lower layers changed composes them straight onto the
     // view; below_ is composed from the layers when a top-only repaint
