@@ -1247,6 +1247,13 @@ void Chart::paintEvent(QPaintEvent* /*event*/) {
     // The screen's scale is checked at each paint: a window moved to another
     // screen gets layers of its scale.
     applyBackingScale(devicePixelRatioF());
+    // Qt does not fill the background first: layers of another size than the
+    // view would leave pixels unpainted.
+    const QSize pixels(static_cast<int>(std::ceil(width() * layerScale_)),
+                       static_cast<int>(std::ceil(height() * layerScale_)));
+    if (below_.size() != pixels) {
+        remakeLayers();
+    }
     if (below_.isNull()) {
         return;
     }
