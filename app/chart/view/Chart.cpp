@@ -77,6 +77,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <limits>
 #include <random>
@@ -224,10 +226,142 @@ private:
 
 } // namespace
 
+// Zeroed memory from calloc: a large block comes straight from the system
+// as zero pages, touched only where something is drawn.
+struct ChartPixelBuffer {
+    explicit ChartPixelBuffer(std::size_t bytes)
+        : data(static_cast<uchar*>(std::calloc(bytes, 1))), size(data != nullptr ? bytes : 0) {}
+    ~ChartPixelBuffer() { std::free(data); }
+    ChartPixelBuffer(const ChartPixelBuffer&) = delete;
+    ChartPixelBuffer& operator=(const ChartPixelBuffer&) = delete;
+    uchar* data;
+    std::size_t size;
+};
+
+namespace {
+
+void releaseBuffer(void* info) { delete static_cast<std::shared_ptr<ChartPixelBuffer>*>(info); }
+
+// An image of the size over `buffer`, which it holds a share of. The buffer
+// is used again when it is large enough and no image but `image` (released
+// first) still shows it; otherwise a new one is made. True when the image's
+// memory is new, and so all zero (transparent).
+bool makeImageOver(QImage& image, std::shared_ptr<ChartPixelBuffer>& buffer, QSize pixels,
+                   QImage::Format format, double scale) {
+    image = QImage();
+    if (pixels.isEmpty()) {
+        return false;
+    }
+    const auto line = static_cast<qsizetype>(pixels.width()) * 4;
+    const std::size_t bytes = static_cast<std::size_t>(line) * static_cast<std::size_t>(pixels.height());
+    bool fresh = false;
+    if (!buffer || buffer.use_count() > 1 || buffer->size < bytes) {
+        buffer = std::make_shared<ChartPixelBuffer>(bytes);
+        if (buffer->data == nullptr) {
+            buffer.reset();
+            return false;
+        }
+        fresh = true;
+    }
+    image = QImage(buffer->data, pixels.width(), pixels.height(), line, format, releaseBuffer,
+                   new std::shared_ptr<ChartPixelBuffer>(buffer));
+    image.setDevicePixelRatio(scale);
+    return fresh;
+}
+
+// Clears the pixels of the rectangle to transparent.
+void clearPixels(QImage& image, const QRect& pixels) {
+    const QRect area = pixels & image.rect();
+    if (area.isEmpty()) {
+        return;
+    }
+    if (area == image.rect()) {
+        image.fill(Qt::transparent);
+        return;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(area.width()) * sizeof(quint32);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        std::memset(reinterpret_cast<quint32*>(image.scanLine(y)) + area.left(), 0, bytes);
+    }
+}
+
+constexpr int kBlock = 16;
+
+bool clearBetween(const quint32* row, int from, int to) {
+    quint32 any = 0;
+    for (int x = from; x < to; ++x) {
+        any |= row[x];
+    }
+    return any == 0;
+}
+
+// The first pixel in [from, to) that is not transparent; `to` without one.
+int firstSet(const quint32* row, int from, int to) {
+    for (int x = from; x < to; x += kBlock) {
+        const int end = std::min(to, x + kBlock);
+        if (!clearBetween(row, x, end)) {
+            while (row[x] == 0) {
+                ++x;
+            }
+            return x;
+        }
+    }
+    return to;
+}
+
+// The last pixel in [from, to) that is not transparent; from − 1 without one.
+int lastSet(const quint32* row, int from, int to) {
+    for (int x = to; x > from; x -= kBlock) {
+        const int begin = std::max(from, x - kBlock);
+        if (!clearBetween(row, begin, x)) {
+            --x;
+            while (row[x] == 0) {
+                --x;
+            }
+            return x;
+        }
+    }
+    return from - 1;
+}
+
+// The smallest rectangle of an ARGB32 premultiplied image outside which every
+// pixel is transparent (all bits 0); empty when all are.
+QRect paintedPixels(const QImage& image) {
+    const int width = image.width();
+    const int height = image.height();
+    const auto row = [&image](int y) { return reinterpret_cast<const quint32*>(image.constScanLine(y)); };
+    int top = 0;
+    while (top < height && clearBetween(row(top), 0, width)) {
+        ++top;
+    }
+    if (top == height) {
+        return {};
+    }
+    int bottom = height - 1;
+    while (bottom > top && clearBetween(row(bottom), 0, width)) {
+        --bottom;
+    }
+    // The columns: each row is read only outside the columns already known
+    // to hold something.
+    int left = width;
+    int right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const quint32* pixels = row(y);
+        left = firstSet(pixels, 0, left);
+        right = std::max(right, lastSet(pixels, std::max(right + 1, left), width));
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+} // namespace
+
 Chart::Chart(ChartServices services, QWidget* parent, Clock clock)
     : ChartBase(chartBackground(), parent, std::move(clock)),
       timeScaleRendererSettings(std::make_shared<ChartTimeScaleRendererSettings>()),
       services_(std::move(services)), indicatorChart_(std::make_shared<ChartIndicatorLink>(this)) {
+    // Every paint covers the whole view (the composed layers are opaque):
+    // Qt need not fill the background first.
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
     setUp();
 }
 
@@ -1100,17 +1234,44 @@ void Chart::remakeLayers() {
     for (std::size_t i = 0; i < layers_.size(); ++i) {
         ChartLayer& each = layers_[i];
         if (remake && i != static_cast<std::size_t>(ChartLayerKind::top)) {
-            each.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-            each.image.setDevicePixelRatio(layerScale_);
+            // New memory is transparent; reused memory holds an older frame.
+            const bool fresh = makeImageOver(each.image, each.pixelBuffer, pixels,
+                                             QImage::Format_ARGB32_Premultiplied, layerScale_);
+            each.painted = fresh ? QRect() : each.image.rect();
         }
         each.needsDisplay = true;
     }
     if (remake) {
-        below_ = QImage(pixels, QImage::Format_RGB32);
-        below_.setDevicePixelRatio(layerScale_);
+        makeImageOver(below_, belowBuffer_, pixels, QImage::Format_RGB32, layerScale_);
     }
     belowDirty_ = true;
+    belowHeld_ = false;
     update();
+}
+
+void Chart::repaintLayerImage(ChartLayerKind kind) {
+    ChartLayer& each = layer(kind);
+    clearPixels(each.image, each.painted);
+    layerPassDrewNothing = false;
+    {
+        QPainter painter(&each.image);
+        paintLayer(kind, painter);
+    }
+    each.painted = layerPassDrewNothing ? QRect() : paintedPixels(each.image);
+    layerPassDrewNothing = false;
+}
+
+void Chart::composeLowerLayers(QPainter& painter) const {
+    constexpr std::size_t top = static_cast<std::size_t>(ChartLayerKind::top);
+    for (std::size_t i = 0; i < top; ++i) {
+        const ChartLayer& each = layers_[i];
+        if (each.painted.isEmpty()) {
+            continue;
+        }
+        const double scale = each.image.devicePixelRatio();
+        const QRectF source(each.painted);
+        painter.drawImage(QRectF(source.topLeft() / scale, source.size() / scale), each.image, source);
+    }
 }
 
 bool Chart::priceScaleLayerStale() const {
@@ -1135,47 +1296,55 @@ void Chart::paintEvent(QPaintEvent* /*event*/) {
     // The screen's scale is checked at each paint: a window moved to another
     // screen gets layers of its scale.
     applyBackingScale(devicePixelRatioF());
+    // Qt does not fill the background first: layers of another size than the
+    // view would leave pixels unpainted.
+    const QSize pixels(static_cast<int>(std::ceil(width() * layerScale_)),
+                       static_cast<int>(std::ceil(height() * layerScale_)));
+    if (below_.size() != pixels) {
+        remakeLayers();
+    }
     if (below_.isNull()) {
         return;
     }
     constexpr std::size_t top = static_cast<std::size_t>(ChartLayerKind::top);
-    // The shading reads the screen record that the main layer's pass builds:
-    // it is painted after that pass, so that it follows a pan in the same
-    // frame (composed in layer order all the same).
+    // The main layer goes first: its pass places the bars and runs the
+    // auto-scale, which the price scale draws and the shading reads (the
+    // screen record). Composed in layer order all the same.
     constexpr std::array<ChartLayerKind, top> paintOrder{
-        ChartLayerKind::priceScale, ChartLayerKind::mainChart, ChartLayerKind::extendedSession,
+        ChartLayerKind::mainChart, ChartLayerKind::priceScale, ChartLayerKind::extendedSession,
         ChartLayerKind::tools};
     for (const ChartLayerKind kind : paintOrder) {
         const auto i = static_cast<std::size_t>(kind);
-        ChartLayer& each = layers_[i];
-        if (!each.needsDisplay) {
+        if (!layers_[i].needsDisplay) {
             continue;
         }
-        each.image.fill(Qt::transparent);
-        QPainter painter(&each.image);
-        paintLayer(static_cast<ChartLayerKind>(i), painter);
-        each.needsDisplay = false;
+        repaintLayerImage(kind);
+        layers_[i].needsDisplay = false;
         ++paintCounts_[i];
     }
-    // The main layer's auto-scale may have moved a range the price-scale
-    // layer was drawn with just before: it is drawn again with the new one.
+    // A range moved since the price-scale layer was drawn (the main layer
+    // was not repainted with it): it is drawn again with the new one.
     if (priceScaleLayerStale()) {
-        ChartLayer& scales = layer(ChartLayerKind::priceScale);
-        scales.image.fill(Qt::transparent);
-        QPainter painter(&scales.image);
-        paintLayer(ChartLayerKind::priceScale, painter);
+        repaintLayerImage(ChartLayerKind::priceScale);
         belowDirty_ = true;
     }
-    if (belowDirty_) {
-        below_.fill(backgroundColor.currentColor());
-        QPainter compose(&below_);
-        for (std::size_t i = 0; i < top; ++i) {
-            compose.drawImage(QPointF(0, 0), layers_[i].image);
-        }
-        belowDirty_ = false;
-    }
     QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), below_);
+    if (belowDirty_) {
+        // Straight onto the view: composing into below_ and blitting it
+        // would touch every pixel twice more.
+        painter.fillRect(QRect(QPoint(0, 0), size()), backgroundColor.currentColor());
+        composeLowerLayers(painter);
+        belowDirty_ = false;
+        belowHeld_ = false;
+    } else {
+        if (!belowHeld_) {
+            below_.fill(backgroundColor.currentColor());
+            QPainter compose(&below_);
+            composeLowerLayers(compose);
+            belowHeld_ = true;
+        }
+        painter.drawImage(QPointF(0, 0), below_);
+    }
     paintLayer(ChartLayerKind::top, painter);
     layers_[top].needsDisplay = false;
     ++paintCounts_[top];
@@ -1959,8 +2128,11 @@ void Chart::drawMainLayer(QPainter& painter) {
     }
 }
 
-void Chart::paintTools(QPainter& painter) {
+bool Chart::paintTools(QPainter& painter) {
     correctI1();
+    // Whether anything may have been drawn: a tool renderer without
+    // drawings draws nothing.
+    bool drew = false;
     const std::shared_ptr<ChartRendererDrawingAdvancedParams> params = makeDrawingParams();
     for (const auto& container : windowContainers) {
         for (const auto& window : container->windows) {
@@ -1971,22 +2143,27 @@ void Chart::paintTools(QPainter& painter) {
             recomputeYScale(*window);
             window->toolsDrawPointers.clear();
             if (const std::shared_ptr<ChartBaseRenderer> making = window->newToolRenderer.lock()) {
+                drew = true;
                 painter.save();
                 making->draw(painter, window.get(), *container, params.get());
                 painter.restore();
             }
             if (window->toolRenderer && mainCashItemSeries) {
+                const auto* tools = dynamic_cast<const ChartToolRenderer*>(window->toolRenderer.get());
+                drew = drew || tools == nullptr || !tools->tools.empty();
                 painter.save();
                 painter.setClipRect(window->clientRectangle());
                 window->toolRenderer->draw(painter, window.get(), *container, params.get());
                 painter.restore();
             }
             if (window->tradingToolRenderer) {
+                drew = true;
                 painter.save();
                 window->tradingToolRenderer->draw(painter, window.get(), *container, params.get());
                 painter.restore();
             }
             DrawPointer::drawingOrder(window->toolsDrawPointers);
+            drew = drew || !window->toolsDrawPointers.empty();
             for (const DrawPointer& label : window->toolsDrawPointers) {
                 ChartWindowContainerBase::drawPricePointer(
                     painter, *window, label.backgroundBrush, label.formatPriceValue, label.font,
@@ -1994,6 +2171,7 @@ void Chart::paintTools(QPainter& painter) {
             }
         }
     }
+    return drew;
 }
 
 void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
@@ -2003,18 +2181,24 @@ void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
             emptyView->hide();
         }
         switch (kind) {
-        case ChartLayerKind::extendedSession:
+        case ChartLayerKind::extendedSession: {
+            bool shaded = false;
             for (const auto& container : windowContainers) {
                 for (const auto& window : container->windows) {
                     if (window && window->extendedSessionRenderer) {
                         painter.save();
                         window->extendedSessionRenderer->draw(painter, window.get(), *container, nullptr);
                         painter.restore();
+                        const auto* sessions = dynamic_cast<const ChartExtendedSessionRenderer*>(
+                            window->extendedSessionRenderer.get());
+                        shaded = shaded || sessions == nullptr || sessions->shadedLastPass;
                     }
                 }
             }
+            layerPassDrewNothing = !shaded;
             break;
-        case ChartLayerKind::tools: paintTools(painter); break;
+        }
+        case ChartLayerKind::tools: layerPassDrewNothing = !paintTools(painter); break;
         case ChartLayerKind::priceScale: {
             const std::shared_ptr<ChartRendererDrawingAdvancedParams> params = makeDrawingParams();
             for (const auto& container : windowContainers) {
@@ -2078,6 +2262,8 @@ void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
     } else {
         if (kind == ChartLayerKind::mainChart || kind == ChartLayerKind::priceScale) {
             painter.fillRect(QRectF(0, 0, width(), height()), backgroundColor.currentColor());
+        } else {
+            layerPassDrewNothing = true;
         }
         if (emptyView && emptyView->isHidden()) {
             emptyView->show();

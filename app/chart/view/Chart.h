@@ -81,12 +81,22 @@ enum class ChartMouseState { none, moving };
 // The five drawing layers of a chart, bottom to top.
 enum class ChartLayerKind : std::uint8_t { extendedSession = 0, priceScale, mainChart, tools, top };
 
+// Memory that layer images lie over.
+struct ChartPixelBuffer;
+
 // One drawing layer: an image of the view's size at the screen's scale,
 // repainted when marked. The top layer holds no image: it is painted over
 // the composed lower ones at every paint of the view.
 struct ChartLayer {
     QImage image;
+    // The memory under the image, kept over a resize to a size it holds
+    // (while no copy of the image is held elsewhere).
+    std::shared_ptr<ChartPixelBuffer> pixelBuffer;
     bool needsDisplay = true;
+    // The image's pixels (not points) that hold anything: outside it the
+    // image is transparent, so a repaint clears and a composition blends
+    // this part only. Empty for a layer that drew nothing.
+    QRect painted;
 };
 
 // The chart view of a chart panel: the bars of one symbol in a main pane,
@@ -349,8 +359,12 @@ protected:
     // Paints one layer's content in view coordinates: on the layer's image,
     // or for the top layer on the view itself. Without bars (or while
     // loading) the main and price-scale layers show the background only and
-    // the empty view shows.
+    // the empty view shows. The extended-session pass tells when it drew
+    // nothing (the layer is then not read back): an override that draws
+    // more after calling it must clear layerPassDrewNothing.
     virtual void paintLayer(ChartLayerKind kind, QPainter& painter);
+    // Set by a pass that is known to have drawn nothing.
+    bool layerPassDrewNothing = false;
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -380,10 +394,15 @@ private:
     void installDataSourceButton();
     void applyBackingScale(double scale);
     void remakeLayers();
+    // Repaints one lower layer into its image, clearing only what it held.
+    void repaintLayerImage(ChartLayerKind kind);
+    // The background and the four lower layers, bottom to top.
+    void composeLowerLayers(QPainter& painter) const;
     void addTestMarkerButton();
     void scheduleEndLoading();
     void placeDataSourceButton();
-    void paintTools(QPainter& painter);
+    // False when nothing can have been drawn.
+    bool paintTools(QPainter& painter);
     // A new indicator renderer for the pane numbered `windowsNumber`.
     std::shared_ptr<ChartIndicatorRenderer>
     makeIndicatorRenderer(const std::shared_ptr<BaseIndicator>& indicator, int windowsNumber);
@@ -403,7 +422,12 @@ private:
     std::array<ChartLayer, 5> layers_;
     // The four lower layers composed, for a repaint of the top layer alone.
     QImage below_;
+    std::shared_ptr<ChartPixelBuffer> belowBuffer_;
     bool belowDirty_ = true;
+    // A frame whose lower layers changed composes them straight onto the
+    // view; below_ is composed from the layers when a top-only repaint
+    // first needs it.
+    bool belowHeld_ = false;
     double layerScale_ = 0;
     // The frame the layers were last set to.
     QRect layerFrame_;
