@@ -2,6 +2,7 @@
 
 #include "chart/indicators/BaseIndicator.h"
 #include "chart/indicators/ChartIndicatorRenderer.h"
+#include "chart/renderers/ChartCashItemSeriesSettings.h"
 
 namespace quantelo {
 
@@ -33,7 +34,22 @@ QString PlateIndicator::name() const { return indicator ? indicator->name() : QS
 
 QString PlateIndicator::valueText(std::int64_t bar, int line,
                                   const ChartCashItemSeriesSettings* settings) const {
-    return indicator ? indicator->valueText(bar, line, settings) : PlateBase::valueText(bar, line, settings);
+    if (!indicator) {
+        return PlateBase::valueText(bar, line, settings);
+    }
+    // The price pane in percent shows the value as its scale does: in per
+    // cent of the scale's basis, two decimals. In logarithmic mode the scale
+    // still reads prices, so the value keeps its own format.
+    const std::shared_ptr<ChartIndicatorRenderer> owner = renderer.lock();
+    if (settings != nullptr && settings->dataType == ChartCashItemSeriesDataType::relative && owner &&
+        owner->windowsNumber == 0) {
+        const std::optional<double> value = indicator->lineValue(bar, line);
+        if (!value) {
+            return QStringLiteral("---");
+        }
+        return QString::asprintf("%.2f%%", settings->relativeDataConverter.convert(*value));
+    }
+    return indicator->valueText(bar, line, settings);
 }
 
 QColor PlateIndicator::lineColor(int line) const {
