@@ -533,6 +533,14 @@ void Chart::createRenderers() {
         link.clientRectangle = [self] {
             return self && self->mainWindow ? self->mainWindow->clientRectangle() : QRectF();
         };
+        link.fundingText = [self](const SymbolInfo& symbol,
+                                  const Account& account) -> std::optional<QString> {
+            if (!self || !self->services_.fundingText) {
+                return std::nullopt;
+            }
+            const std::optional<std::string> text = self->services_.fundingText(symbol, account);
+            return text ? std::optional<QString>(QString::fromStdString(*text)) : std::nullopt;
+        };
     }
     mainWindow->mainThreadBottomRenderers.push_back(infoWindowRenderer);
     rulerRenderer = std::make_shared<ChartRulerRenderer>(rulerLink());
