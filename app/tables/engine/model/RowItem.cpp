@@ -17,19 +17,17 @@ RowItem::RowItem(std::shared_ptr<const void> object, bool isTotal, bool isChecke
     : object(std::move(object)), isTotal(isTotal), isChecked(isChecked) {}
 
 std::optional<std::int64_t> RowItem::superPositionID() const {
-    const auto* position = dynamic_cast<const Position*>(marketOperation_.get());
-    if (position == nullptr || position->isSuperPosition()) {
+    if (positionView_ == nullptr || positionView_->isSuperPosition()) {
         return std::nullopt;
     }
-    return position->superPositionID;
+    return positionView_->superPositionID;
 }
 
 bool RowItem::stopCellsClickable() const {
-    const MarketOperation* operation = marketOperation_.get();
-    if (dynamic_cast<const Position*>(operation) != nullptr) {
+    if (positionView_ != nullptr) {
         return !superPositionID().has_value();
     }
-    return dynamic_cast<const Order*>(operation) != nullptr;
+    return orderView_ != nullptr;
 }
 
 RowItem::~RowItem() {
@@ -67,7 +65,7 @@ RowItem::CellSlot& RowItem::slotToSet(int tag) {
 
 std::shared_ptr<CellItem> RowItem::newCell(const std::shared_ptr<ColumnItem>& column) {
     auto cell = column->makeCellItem(shared_from_this(), column);
-    if (const auto* informative = dynamic_cast<const InformativeColumnItem*>(column.get());
+    if (const InformativeColumnItem* informative = column->asInformative();
         informative != nullptr && cell && informative->typeFor(*this) == InformativeColumnType::checkbox) {
         cell->state = isChecked ? CellState::active : CellState::notActive;
     }
@@ -132,6 +130,8 @@ bool RowItem::hasCell(const ColumnItem& column) const {
 
 void RowItem::setMarketOperation(std::shared_ptr<const MarketOperation> operation) {
     object = operation;
+    positionView_ = dynamic_cast<const Position*>(operation.get());
+    orderView_ = positionView_ == nullptr ? dynamic_cast<const Order*>(operation.get()) : nullptr;
     marketOperation_ = std::move(operation);
 }
 

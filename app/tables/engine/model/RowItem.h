@@ -18,6 +18,8 @@ class ColumnItem;
 class ColumnsDictionary;
 class DualRow;
 class MarketOperation;
+class Order;
+class Position;
 class SymbolInfo;
 
 class ComboBoxCellItem;
@@ -109,6 +111,11 @@ public:
     // setting it sets `object` too.
     const std::shared_ptr<const MarketOperation>& marketOperation() const { return marketOperation_; }
     void setMarketOperation(std::shared_ptr<const MarketOperation> operation);
+    // The market operation when it is a position, or an order; null
+    // otherwise (looked up once, when it is set: the cells of a row ask for
+    // it many times).
+    const Position* position() const { return positionView_; }
+    const Order* order() const { return orderView_; }
 
     std::shared_ptr<const void> object;
     bool isSelected = false;
@@ -162,6 +169,8 @@ private:
     std::map<int, CellSlot> untaggedCells_;
     static const CellSlot emptySlot_;
     std::shared_ptr<const MarketOperation> marketOperation_;
+    const Position* positionView_ = nullptr;
+    const Order* orderView_ = nullptr;
 };
 
 using RowItemPtr = std::shared_ptr<RowItem>;
