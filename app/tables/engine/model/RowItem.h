@@ -158,6 +158,8 @@ private:
     const CellSlot& untaggedSlot(int tag) const;
     // The column's new cell for this row.
     std::shared_ptr<CellItem> newCell(const std::shared_ptr<ColumnItem>& column);
+    std::shared_ptr<CellItem> newCell(const std::shared_ptr<ColumnItem>& column,
+                                      const std::shared_ptr<RowItem>& self);
     void makeDeferredCell(CellSlot& slot);
     CellSlot& slotToSet(int tag);
     // Puts the cell in the slot: it reports its text changes to this row, the
