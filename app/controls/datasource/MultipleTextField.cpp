@@ -31,11 +31,18 @@ void MultipleTextField::updateText() {
     shownValue_ = value;
     shownTitleColor_ = titleColor.value_or(palette().color(QPalette::WindowText));
     shownValueColor_ = valueColor.value_or(palette().color(QPalette::WindowText));
-    shownTitleFont_ = titleFont.value_or(font());
-    shownValueFont_ = valueFont.value_or(font());
+    const QFont newTitleFont = titleFont.value_or(font());
+    const QFont newValueFont = valueFont.value_or(font());
+    const bool newFaces = newTitleFont != shownTitleFont_ || newValueFont != shownValueFont_;
+    shownTitleFont_ = newTitleFont;
+    shownValueFont_ = newValueFont;
     const QString plain = shownTitle_ + shownValue_;
     if (text() == plain) {
-        // Only a colour or a face changed: repaint, no new layout.
+        // Only a colour or a face changed: repaint; a new face may need
+        // another size.
+        if (newFaces) {
+            updateGeometry();
+        }
         update();
         return;
     }

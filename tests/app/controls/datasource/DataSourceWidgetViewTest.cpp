@@ -192,6 +192,14 @@ TEST(MultipleTextFieldTest, ShowsTitleAndValueInTheirOwnColoursOrNothingWithoutA
     field.updateText();
     EXPECT_EQ(columnsOf(Qt::green).first, -1);
     EXPECT_GE(columnsOf(Qt::blue).first, valueFirst);
+
+    // A larger face for the value asks for more room.
+    const int narrow = field.sizeHint().width();
+    QFont large = field.font();
+    large.setPixelSize(30);
+    field.valueFont = large;
+    field.updateText();
+    EXPECT_GT(field.sizeHint().width(), narrow);
 }
 
 } // namespace
