@@ -27,6 +27,7 @@
 #include "chart/view/PaddingHistoryStrategy.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/datasource/DataSourceParentView.h"
+#include "controls/formatters/QuoteInfoMaker.h"
 #include "controls/inputs/KXPopUpButton.h"
 #include "controls/inputs/SettablePopupButton.h"
 #include "controls/views/ColoredStackView.h"
@@ -317,6 +318,17 @@ ChartServices ChartPanelViewController::makeChartServices() const {
         const std::shared_ptr<const AssetType> asset = cache ? cache->assetTypeNamed(assetName) : nullptr;
         return asset ? std::optional<double>(asset->minChange) : std::nullopt;
     };
+    {
+        // One maker for the chart's life; it reads the plans of the cache
+        // of the moment.
+        auto maker = std::make_shared<QuoteInfoMaker>();
+        maker->dataCache = [lookups]() -> std::shared_ptr<const DataCache> { return lookups.dataCache(); };
+        services.fundingText = [maker](const SymbolInfo& symbol,
+                                       const Account& account) -> std::optional<std::string> {
+            const std::optional<ValueData> funding = maker->funding(symbol, account);
+            return funding ? std::optional<std::string>(funding->value) : std::nullopt;
+        };
+    }
     services.barSeries = context.barSeries;
     services.dataSource = context.dataSource;
     services.defaultWatermarkMode = KXBrandingSettings::shared().defaultWatermarkMode;

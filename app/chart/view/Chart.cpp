@@ -219,6 +219,12 @@ public:
     bool regionalFormatting() const override {
         return !chart_ || !chart_->services().regionalFormatting || chart_->services().regionalFormatting();
     }
+    bool keepsSnapshot() const override { return chart_ && chart_->services().testMode; }
+    void setVisibleIndicators(std::vector<VisibleIndicator> indicators) override {
+        if (chart_) {
+            chart_->setVisibleIndicators(std::move(indicators));
+        }
+    }
 
 private:
     QPointer<Chart> chart_;
@@ -568,7 +574,7 @@ void Chart::createRenderers() {
     windowContainer->rectangle = QRectF(0, 1, 100, 100);
     windowContainer->windows.push_back(mainWindow);
 
-    auto storage = std::make_shared<ChartIndicatorStorageRenderer>(true);
+    auto storage = std::make_shared<ChartIndicatorStorageRenderer>(indicatorChart_, true);
     mainWindow->indicatorStorageRenderer = storage;
     // Indicators under the bars, the bars, then the indicators over them.
     mainWindow->renderers.push_back(storage);
@@ -669,6 +675,14 @@ void Chart::createRenderers() {
         };
         link.clientRectangle = [self] {
             return self && self->mainWindow ? self->mainWindow->clientRectangle() : QRectF();
+        };
+        link.fundingText = [self](const SymbolInfo& symbol,
+                                  const Account& account) -> std::optional<QString> {
+            if (!self || !self->services_.fundingText) {
+                return std::nullopt;
+            }
+            const std::optional<std::string> text = self->services_.fundingText(symbol, account);
+            return text ? std::optional<QString>(QString::fromStdString(*text)) : std::nullopt;
         };
     }
     mainWindow->mainThreadBottomRenderers.push_back(infoWindowRenderer);
@@ -1154,6 +1168,12 @@ void Chart::updateEmptyLabel() {
     if (emptyView && emptyView->emptyLabel() != nullptr) {
         emptyView->emptyLabel()->setText(
             QString::fromStdString(localized(loadingNow ? "chart.loadingData" : "chart.noAvailableData")));
+    }
+}
+
+void Chart::setVisibleIndicators(std::vector<VisibleIndicator> indicators) {
+    if (services_.testMode) {
+        visibleIndicators_ = std::move(indicators);
     }
 }
 
@@ -1695,8 +1715,15 @@ void Chart::addStoredTools(ChartToolRenderer* renderer, const ChartWindowEncoder
 }
 
 std::shared_ptr<ChartWindow> Chart::addWindow(const ChartWindowEncoder& record, bool isNew) {
-    auto priceScale = std::make_shared<ChartPriceScaleRenderer>(timeScaleRendererSettings);
-    auto leftPriceScale = std::make_shared<ChartPriceScaleRenderer>(timeScaleRendererSettings);
+    // An indicator pane's scales label the indicators' values, not prices
+    // of the price pane's kind (no percent or logarithmic labels).
+    auto priceScale = std::make_shared<ChartPriceScaleRenderer>(timeScaleRendererSettings,
+                                                                ChartPriceScaleRendererWindowType::indicator);
+    auto leftPriceScale = std::make_shared<ChartPriceScaleRenderer>(
+        timeScaleRendererSettings, ChartPriceScaleRendererWindowType::indicator);
+    leftPriceScale->aligment = ChartPriceScaleRendererAligment::left;
+    priceScale->chart = priceScaleLink();
+    leftPriceScale->chart = priceScaleLink();
     auto window = std::make_shared<ChartPanelWindow>();
     window->priceScaleRenderer = priceScale;
     window->leftPriceScaleRenderer = leftPriceScale;
@@ -1707,7 +1734,7 @@ std::shared_ptr<ChartWindow> Chart::addWindow(const ChartWindowEncoder& record, 
     window->windowNumber = windowContainer ? static_cast<int>(windowContainer->windows.size()) : 0;
     window->pointConverter = std::make_shared<CashItemSeriesPointConverter>(window, mainCashItemSeries);
     window->windowContainer = windowContainer;
-    auto storage = std::make_shared<ChartIndicatorStorageRenderer>(false);
+    auto storage = std::make_shared<ChartIndicatorStorageRenderer>(indicatorChart_, false);
     window->indicatorStorageRenderer = storage;
     window->renderers.push_back(storage);
     // No new-tool strategy yet, hence no new-tool renderer; the tool renderer
@@ -1726,6 +1753,8 @@ std::shared_ptr<ChartWindow> Chart::addWindow(const ChartWindowEncoder& record, 
     if (windowContainer) {
         windowContainer->windows.push_back(window);
     }
+    priceScale->window = window;
+    leftPriceScale->window = window;
     return window;
 }
 
@@ -2271,10 +2300,16 @@ void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
     }
     if (services_.testMode) {
         // The snapshot UI tests read off the view.
+        nlohmann::ordered_json indicators = nlohmann::ordered_json::array();
+        for (const VisibleIndicator& shown : visibleIndicators_) {
+            indicators.push_back(shown.encode());
+        }
         const QString snapshot =
-            QStringLiteral("{\"chartStyle\":\"%1\",\"chartAggregation\":\"%2\"}")
+            QStringLiteral("{\"visibleIndicators\":%3,\"chartStyle\":\"%1\",\"chartAggregation\":\"%2\"}")
                 .arg(QLatin1String(model ? chartStyleText(model->chartDrawingType) : "none"),
-                     QLatin1String(chartAggregationText(aggregationType)));
+                     QLatin1String(chartAggregationText(aggregationType)),
+                     QString::fromStdString(
+                         indicators.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)));
         setAccessibleName(QStringLiteral("ChartAccessibilityID"));
         if (accessibleDescription() != snapshot) {
             setAccessibleDescription(snapshot);

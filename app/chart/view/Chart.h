@@ -2,6 +2,7 @@
 
 #include "chart/core/ChartActionEnum.h"
 #include "chart/core/ModelDataType.h"
+#include "chart/indicators/VisibleIndicator.h"
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/renderers/ChartCrossHairRenderer.h"
 #include "chart/renderers/ChartIndicativeLinesRenderer.h"
@@ -335,6 +336,10 @@ public:
     // What the chart's indicators and their renderers ask of it (held
     // weakly by them; answers neutrally once the chart is gone).
     std::shared_ptr<IndicatorChart> indicatorChart() const { return indicatorChart_; }
+    // The test snapshot's indicators: those of the pane drawn last (test
+    // mode only; else always empty).
+    const std::vector<VisibleIndicator>& visibleIndicators() const { return visibleIndicators_; }
+    void setVisibleIndicators(std::vector<VisibleIndicator> indicators);
 
     // The layers, bottom to top.
     ChartLayer& layer(ChartLayerKind kind) { return layers_[static_cast<std::size_t>(kind)]; }
@@ -442,6 +447,7 @@ private:
     // A pinch gesture began since its last step.
     bool pinchBegan_ = false;
     std::shared_ptr<IndicatorChart> indicatorChart_;
+    std::vector<VisibleIndicator> visibleIndicators_;
 };
 
 } // namespace quantelo

@@ -16,6 +16,7 @@
 #include "chart/panel/ChartAggregationsCollectionDynProperty.h"
 #include "chart/panel/ChartAggregationsManager.h"
 #include "chart/panel/ChartPanelViewController.h"
+#include "chart/renderers/ChartInfoWindowRenderer.h"
 #include "chart/tools/ChartToolRenderer.h"
 #include "chart/tools/ToolViewEncoder.h"
 #include "chart/view/Chart.h"
@@ -26,6 +27,7 @@
 #include "controls/inputs/SettablePopupButton.h"
 #include "history/TFAggregationModeRenko.h"
 #include "instruments/Instrument.h"
+#include "instruments/Quote.h"
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
 #include "lookup/SelectAccountView.h"
@@ -43,6 +45,7 @@
 #include "theme/Colors.h"
 #include "theme/ThemeNotification.h"
 #include "theme/branding/KXBrandingSettings.h"
+#include "trading/FundingRateMarkupPlan.h"
 #include "workspace/panel/LinkControl.h"
 
 #include <QAction>
@@ -702,6 +705,31 @@ TEST_F(ChartPanelTest, StyleEntriesAreTheMadeItemsAndChoosingOneTriggersIt) {
     Q_EMIT panel.drawingTypeButton->activated(0);
     EXPECT_EQ(triggered, 1);
     EXPECT_EQ(model.chartDrawingType, ChartDrawingType::line);
+}
+
+// The info window's funding row reads the rate with the account's markup
+// from the session's cache, through the services the panel hands its chart.
+TEST_F(ChartPanelTest, TheInfoWindowsFundingIsTheRateWithTheAccountsMarkup) {
+    auto instrument = std::make_shared<Instrument>();
+    instrument->instrumentID = 42;
+    const auto perpetual = test::SymbolBuilder().id(SymbolID(1, 1042)).instrument(instrument).shared();
+    auto quote = std::make_shared<Quote>(std::weak_ptr<const SymbolInfo>(perpetual));
+    quote->fundingRate = 0.0001;
+    perpetual->liveQuote()->publish(quote);
+    account_->fundingRateMarkupPlanID = 5;
+
+    auto panel = makePanel();
+    const auto& fundingText = panel->chart->infoWindowRenderer->chart.fundingText;
+    ASSERT_TRUE(fundingText);
+    EXPECT_EQ(fundingText(*perpetual, *account_), std::nullopt) << "no plan in the cache yet";
+    auto plan = std::make_shared<FundingRateMarkupPlan>();
+    FundingRateMarkupEntry entry;
+    entry.markupType = EFundingRateMarkupType::fixedPercent;
+    entry.markupValue = 0.5;
+    plan->instrumentIdByMarkupDictionary[42] = entry;
+    cache_->fundingRateMarkupPlanDictionary.set({{5, plan}});
+    EXPECT_EQ(fundingText(*perpetual, *account_), std::optional<QString>(QStringLiteral("0.51 %")));
+    EXPECT_EQ(fundingText(*symbol_, *account_), std::nullopt) << "an instrument without a rate";
 }
 
 class ChartAggregationsManagerTest : public ::testing::Test {
