@@ -5,6 +5,9 @@
 #include "chart/core/ChartMVCController.h"
 #include "chart/core/ChartMVCModel.h"
 #include "chart/core/ChartMVCModelItem.h"
+#include "chart/core/IAccountRenderer.h"
+#include "chart/core/IInstrumentRenderer.h"
+#include "chart/core/ISetDefaultRange.h"
 #include "chart/indicators/BaseIndicator.h"
 #include "chart/indicators/ChartIndicatorRenderer.h"
 #include "chart/indicators/ChartIndicatorStorageRenderer.h"
@@ -118,6 +121,75 @@ void linkToolRenderer(Chart* chart, ChartToolRenderer& tools) {
         }
         const std::shared_ptr<ChartWindow> window = target->instanceWindow.lock();
         view.onCreated(window.get(), self->windowContainer.get(), self->mainCashItemSeries.get(), isNew);
+    };
+}
+
+// Adds the pane's renderers that adopt `Interface` to `out`, each once.
+template <class Interface>
+void collectAdopters(const ChartWindow& window, std::vector<Interface*>& out) {
+    for (ChartBaseRenderer* renderer : window.allRenderers()) {
+        auto* adopter = dynamic_cast<Interface*>(renderer);
+        if (adopter != nullptr && std::find(out.begin(), out.end(), adopter) == out.end()) {
+            out.push_back(adopter);
+        }
+    }
+}
+
+// Calls `apply` on every renderer of every pane of the container that adopts
+// `Interface` (once per renderer, in pane order).
+template <class Interface, class Apply>
+void eachAdopter(const ChartWindowContainer* container, Apply apply) {
+    if (container == nullptr) {
+        return;
+    }
+    std::vector<Interface*> adopters;
+    for (const auto& window : container->windows) {
+        if (window) {
+            collectAdopters(*window, adopters);
+        }
+    }
+    for (Interface* adopter : adopters) {
+        apply(*adopter);
+    }
+}
+
+// The fit switches of a chart's trading-tools renderer as its scales offer
+// them; each switch set goes through the renderer's own setter.
+class TradingToolsFitOfChart final : public ChartTimeScaleRenderer::TradingToolsFit {
+public:
+    explicit TradingToolsFitOfChart(QPointer<Chart> chart) : chart_(std::move(chart)) {}
+    bool fitOrdersPositions() const override {
+        const TradingToolsRenderer* tools = renderer();
+        return tools != nullptr && tools->fitOrdersPositions;
+    }
+    bool fitAlerts() const override {
+        const TradingToolsRenderer* tools = renderer();
+        return tools != nullptr && tools->fitAlerts;
+    }
+    void setFitOrdersPositions(bool value) override {
+        if (TradingToolsRenderer* tools = renderer()) {
+            tools->setFitOrdersPositions(value);
+        }
+    }
+    void setFitAlerts(bool value) override {
+        if (TradingToolsRenderer* tools = renderer()) {
+            tools->setFitAlerts(value);
+        }
+    }
+
+private:
+    TradingToolsRenderer* renderer() const { return chart_ ? chart_->tradingToolsRenderer.get() : nullptr; }
+    QPointer<Chart> chart_;
+};
+
+// A scale's reading of the chart's fit switches: null while the chart has
+// no trading-tools renderer. The scale keeps the closure, and with it the
+// switches' carrier, which its settings rows hold weakly.
+std::function<std::shared_ptr<ChartTimeScaleRenderer::TradingToolsFit>()> tradingToolsFitLink(Chart* chart) {
+    const QPointer<Chart> self(chart);
+    auto fit = std::make_shared<TradingToolsFitOfChart>(self);
+    return [self, fit]() -> std::shared_ptr<ChartTimeScaleRenderer::TradingToolsFit> {
+        return self && self->tradingToolsRenderer ? fit : nullptr;
     };
 }
 
@@ -636,6 +708,10 @@ ChartPriceScaleRenderer::ChartLink Chart::priceScaleLink() {
     link.regionalFormatting = [self] {
         return !self || !self->services_.regionalFormatting || self->services_.regionalFormatting();
     };
+    link.tradingTools = tradingToolsFitLink(this);
+    link.indicativeLines = [self]() -> std::shared_ptr<ChartIndicativeLinesRenderer> {
+        return self ? self->indicativeLinesRenderer : nullptr;
+    };
     return link;
 }
 
@@ -656,7 +732,7 @@ ChartTimeScaleRenderer::ChartLink Chart::timeScaleLink() {
     link.allowAlerts = [self] {
         return self && self->services_.allowAlerts && self->services_.allowAlerts();
     };
-    // No trading-tools renderer yet: the time scale offers no settings rows.
+    link.tradingTools = tradingToolsFitLink(this);
     link.refresh = [self](bool forcePriceScale, bool forceTools) {
         if (self) {
             self->refresh(forcePriceScale, forceTools);
@@ -1250,7 +1326,12 @@ void Chart::processLoadedHistory(bool failed) {
     const bool more = rebuildMainSeries(item, failed);
     if (mainWindow && mainCashItemSeries && mainCashItemSeries->count() > 0 && !loadingNow &&
         needSetDefaultDataRange) {
-        // No renderer of the main pane sets a default range of its own.
+        // Renderers that set the main pane's range themselves do so now.
+        std::vector<ISetDefaultRange*> ranged;
+        collectAdopters(*mainWindow, ranged);
+        for (ISetDefaultRange* renderer : ranged) {
+            renderer->setDefaultRange(*mainWindow);
+        }
         needSetDefaultDataRange = false;
     }
     bool empty = false;
@@ -1751,16 +1832,26 @@ void Chart::modelItemDidChange(const MVCModelItemBase<ModelDataType>& item) {
         refresh(true, false);
         break;
     case ModelDataType::instrument:
-        // The drawings of every pane follow the symbol.
-        if (windowContainer && model) {
-            for (const auto& window : windowContainer->windows) {
-                if (auto* tools =
-                        window ? dynamic_cast<ChartToolRenderer*>(window->toolRenderer.get()) : nullptr) {
-                    tools->setSymbol(model->symbol());
-                }
-            }
+        // The drawings and the trading layer of every pane follow the symbol.
+        if (model) {
+            eachAdopter<IInstrumentRenderer>(windowContainer.get(), [this](IInstrumentRenderer& renderer) {
+                renderer.setSymbol(model->symbol());
+            });
+        }
+        if (tradingToolsRenderer) {
+            tradingToolsRenderer->rebuildTools();
         }
         needSetDefaultDataRange = true;
+        break;
+    case ModelDataType::account:
+        if (model) {
+            eachAdopter<IAccountRenderer>(windowContainer.get(), [this](IAccountRenderer& renderer) {
+                renderer.setAccount(model->account());
+            });
+        }
+        if (tradingToolsRenderer) {
+            tradingToolsRenderer->rebuildTools();
+        }
         break;
     default: break;
     }
