@@ -1054,9 +1054,48 @@ void Chart::updateIndicatorTestObject() {
     if (!services_.testMode || !windowContainer || !accessControl_) {
         return;
     }
-    // No pane carries plates yet: the snapshot lists none.
+    // The plates painted so far: pane by pane, each pane's in the order of
+    // its indicators; a plate not painted yet has no record.
+    nlohmann::ordered_json plates = nlohmann::ordered_json::array();
+    bool finite = true;
+    for (const auto& window : windowContainer->windows) {
+        const auto* pane = dynamic_cast<const ChartPanelWindow*>(window.get());
+        const ChartPlateRenderer* row = pane != nullptr ? pane->plateRenderer() : nullptr;
+        const auto* storage =
+            window
+                ? dynamic_cast<const ChartIndicatorStorageRenderer*>(window->indicatorStorageRenderer.get())
+                : nullptr;
+        if (row == nullptr || storage == nullptr) {
+            continue;
+        }
+        for (const auto& renderer : storage->indicators) {
+            for (const auto& plate : row->platesIndicator) {
+                const auto* indicatorPlate = dynamic_cast<const PlateIndicator*>(plate.get());
+                if (renderer == nullptr || indicatorPlate == nullptr ||
+                    indicatorPlate->renderer.lock() != renderer) {
+                    continue;
+                }
+                if (const std::optional<IndicatorTestPlate>& shot = plate->indicatorTestPlate) {
+                    finite = finite && std::isfinite(shot->x) && std::isfinite(shot->y) &&
+                             std::isfinite(shot->width) && std::isfinite(shot->height);
+                    plates.push_back({{"name", shot->name.toStdString()},
+                                      {"x", shot->x},
+                                      {"y", shot->y},
+                                      {"width", shot->width},
+                                      {"height", shot->height}});
+                }
+                break;
+            }
+        }
+    }
+    // A record that cannot be written publishes an empty text.
+    const QString snapshot = finite ? QString::fromStdString(nlohmann::ordered_json{{"plates", plates}}.dump(
+                                          -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace))
+                                    : QString();
     accessControl_->setAccessibleName(QStringLiteral("IndicatorPlates"));
-    accessControl_->setAccessibleDescription(QStringLiteral("{\"plates\":[]}"));
+    if (accessControl_->accessibleDescription() != snapshot) {
+        accessControl_->setAccessibleDescription(snapshot);
+    }
     addTestMarkerButton();
 }
 
