@@ -2,6 +2,12 @@
 
 #include "chart/indicators/BaseIndicator.h"
 #include "chart/indicators/ChartIndicatorRenderer.h"
+#include "chart/indicators/IndicatorLine.h"
+#include "indicators/ArrayMath.h"
+#include "indicators/IndDataSource.h"
+
+#include <cmath>
+#include <limits>
 
 namespace quantelo {
 
@@ -33,7 +39,29 @@ QString PlateIndicator::name() const { return indicator ? indicator->name() : QS
 
 QString PlateIndicator::valueText(std::int64_t bar, int line,
                                   const ChartCashItemSeriesSettings* settings) const {
-    return indicator ? indicator->valueText(bar, line, settings) : PlateBase::valueText(bar, line, settings);
+    // No bar to show (the pointer off the bars), or a value the calculator
+    // marks as missing with the greatest finite double: no number.
+    if (!indicator || bar < 0 || holdsNoValue(bar, line)) {
+        return QStringLiteral("---");
+    }
+    return indicator->valueText(bar, line, settings);
+}
+
+bool PlateIndicator::holdsNoValue(std::int64_t bar, int line) const {
+    if (!indicator->dataSource || line < 0 || line >= static_cast<int>(indicator->indicatorLines.size())) {
+        return false;
+    }
+    const auto& drawn = indicator->indicatorLines[static_cast<std::size_t>(line)];
+    if (!drawn || drawn->dataSourceIndex < 0) {
+        return false;
+    }
+    const std::shared_ptr<ArrayMath> values =
+        indicator->dataSource->dataSet(static_cast<std::size_t>(drawn->dataSourceIndex));
+    if (!values) {
+        return false;
+    }
+    const double value = (*values)[bar - drawn->timeShift];
+    return std::fabs(value) == std::numeric_limits<double>::max();
 }
 
 QColor PlateIndicator::lineColor(int line) const {

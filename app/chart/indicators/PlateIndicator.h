@@ -11,7 +11,8 @@ class ChartIndicatorRenderer;
 
 // The plate of one indicator: its name, one value box per line and its
 // visibility, all from the indicator; hovering it marks its renderer
-// selected. The value source is the indicator's data source.
+// selected. The value source is the indicator's data source; a bar below
+// 0 or a value marked missing shows "---".
 class PlateIndicator : public PlateBase {
 public:
     PlateIndicator(const std::shared_ptr<ChartIndicatorRenderer>& renderer,
@@ -29,6 +30,10 @@ public:
     int linesCount() const override;
     bool isLineVisible(int line) const override;
     std::shared_ptr<CashItem> valueSource() const override;
+
+private:
+    // The line's value at the bar is the calculator's "no value" mark.
+    bool holdsNoValue(std::int64_t bar, int line) const;
 };
 
 } // namespace quantelo

@@ -12,6 +12,7 @@
 #include "chart/indicators/IndicatorEncoder.h"
 #include "chart/indicators/lookup/IndicatorLookupViewController.h"
 #include "chart/panel/ChartAggregationsManager.h"
+#include "chart/panel/ChartPanelCommands.h"
 #include "chart/renderers/ChartInfoWindowRenderer.h"
 #include "chart/tools/ChartToolRenderer.h"
 #include "chart/tools/DataCacheTool.h"
@@ -30,9 +31,11 @@
 #include "platform/AppFolders.h"
 #include "platform/BundleResources.h"
 #include "platform/MainQueue.h"
+#include "platform/NamedImage.h"
 #include "platform/QueueAffinity.h"
 #include "session/connection/BrandingSettings.h"
 #include "session/connection/SessionNotification.h"
+#include "theme/ColorTheme.h"
 #include "theme/Colors.h"
 #include "theme/KXColor.h"
 #include "theme/ThemeNotification.h"
@@ -43,6 +46,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QListView>
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -109,9 +113,12 @@ ChartPanelViewController::ChartPanelViewController(const PanelContext& context, 
     column->addWidget(contentStackView, 1);
     toolBarItem = new QAction(QString::fromStdString(localized("chart.view.toolbar")), this);
     toolBarItem->setCheckable(true);
+    commands = new ChartPanelCommands(*this);
 }
 
 ChartPanelViewController::~ChartPanelViewController() {
+    // The commands watch the application's events: gone before the chart.
+    delete commands.data();
     stopQuoteUpdates();
     observers_.clear();
     if (chart) {
@@ -550,6 +557,7 @@ void ChartPanelViewController::viewDidLoad() {
             image->setObjectName(QStringLiteral("ChartAggregationBtn"));
         }
     }
+    connectCommands();
     loaded_ = true;
 }
 
@@ -752,30 +760,63 @@ void ChartPanelViewController::fillTimeSelector() {
     listedAggregations = services_.aggregations ? services_.aggregations() : ChartAggregationList{};
     fillingMenus_ = true;
     timeSelector->clear();
-    int selected = -1;
-    for (std::size_t at = 0; at < listedAggregations.size(); ++at) {
-        timeSelector->addItem(QString::fromStdString(listedAggregations[at]->displayName()));
-        if (selected < 0 && sameAggregation(*listedAggregations[at], *currentAggregation)) {
-            selected = static_cast<int>(at);
-        }
+    // Position 0 is the selector's title (the current aggregation), never
+    // offered in its list; then the shared aggregations, a separator and the
+    // editor of the list.
+    timeSelector->addItem(QStringLiteral("label"));
+    for (const std::shared_ptr<ChartAggregation>& aggregation : listedAggregations) {
+        timeSelector->addItem(QString::fromStdString(aggregation->displayName()));
     }
-    if (selected < 0) {
-        // The panel's own aggregation shows even when the list lacks it.
-        listedAggregations.push_back(currentAggregation->copy());
-        timeSelector->addItem(QString::fromStdString(currentAggregation->displayName()));
-        selected = static_cast<int>(listedAggregations.size()) - 1;
+    timeSelector->insertSeparator(timeSelector->count());
+    timeSelector->addItem(QString::fromStdString(localized("MainMenu.Item.Edit")));
+    if (auto* list = qobject_cast<QListView*>(timeSelector->view())) {
+        list->setRowHidden(0, true);
     }
-    timeSelector->setCurrentIndex(selected);
+    timeSelector->setItemText(0, QString::fromStdString(currentAggregation->displayName()));
+    timeSelector->setCurrentIndex(0);
     fillingMenus_ = false;
 }
 
-void ChartPanelViewController::aggregationItemSelected(int index) {
-    if (fillingMenus_ || index < 0 || static_cast<std::size_t>(index) >= listedAggregations.size()) {
+int ChartPanelViewController::timeSelectorEditPosition() const {
+    // The title, the aggregations, the separator.
+    return static_cast<int>(listedAggregations.size()) + 2;
+}
+
+void ChartPanelViewController::aggregationItemSelected(int position) {
+    if (fillingMenus_) {
         return;
     }
-    // Held: the refill replaces the list.
-    const std::shared_ptr<ChartAggregation> chosen = listedAggregations[static_cast<std::size_t>(index)];
-    aggregationChosen(*chosen);
+    const auto at = static_cast<std::size_t>(position - 1);
+    if (position >= 1 && at < listedAggregations.size()) {
+        // Held: the refill replaces the list.
+        const std::shared_ptr<ChartAggregation> chosen = listedAggregations[at];
+        aggregationChosen(*chosen);
+    } else if (position == timeSelectorEditPosition()) {
+        showAggregationSettingsController();
+    }
+    // The selector always shows its title.
+    if (timeSelector && timeSelector->currentIndex() != 0) {
+        fillingMenus_ = true;
+        timeSelector->setCurrentIndex(0);
+        fillingMenus_ = false;
+    }
+}
+
+void ChartPanelViewController::showAggregationSettingsController() {
+    if (services_.openAggregationsEditor) {
+        services_.openAggregationsEditor(*this);
+    }
+}
+
+void ChartPanelViewController::aggregationsEditorClosed(const ChartAggregation* chosen) {
+    if (!chart) {
+        return;
+    }
+    if (chosen != nullptr) {
+        currentAggregation->copyFrom(*chosen);
+    }
+    fillTimeSelector();
+    applyAggregation();
 }
 
 void ChartPanelViewController::aggregationChosen(const ChartAggregation& aggregation) {
@@ -917,6 +958,17 @@ void ChartPanelViewController::updateAfterReconnect() {
     updateDataSourceWidget();
 }
 
+void ChartPanelViewController::resubscribe(const std::optional<SymbolID>& newID,
+                                           const std::optional<SymbolID>& oldID) {
+    BaseViewController::resubscribe(newID, oldID);
+    if (chart) {
+        if (auto* widget = qobject_cast<DataSourceParentView*>(chart->dswView.data())) {
+            widget->panelSymbolChanged(selectedSymbolID());
+        }
+    }
+    updateAccountSelectorEnabled();
+}
+
 // ---- Connection
 
 void ChartPanelViewController::reloadAfterTransfer() {
@@ -972,8 +1024,43 @@ void ChartPanelViewController::applyColorTheme() {
         contentStackView->setAutoFillBackground(true);
         contentStackView->setPalette(palette);
     }
+    applyToolbarControlsLook();
     if (chart) {
         chart->refresh(true, false);
+    }
+}
+
+void ChartPanelViewController::applyToolbarControlsLook() {
+    // Pop-ups made in code follow the theme only when asked; the style
+    // entries' images are tinted in the theme's colours when they are made.
+    for (KXPopUpButton* popUp : {drawingTypeButton.data(), periodTypeButton.data()}) {
+        if (popUp) {
+            popUp->changeColorTheme();
+        }
+    }
+    if (drawingTypeButton && drawingTypeButton->count() > 0) {
+        // Re-made, so that their images take the new theme's colour; an
+        // empty pop-up waits for the first aggregation.
+        rebuildDrawingTypeMenu();
+    }
+    // In the dark theme each mode button shows its active image whether it
+    // is on or off.
+    const bool dark = currentColorTheme() == ColorTheme::dark;
+    const Colors& colors = Colors::shared();
+    for (const auto& [button, name] : {std::pair{drawingToolbarButton.data(), "drawingsModeIcon"},
+                                       std::pair{mouseTradingButton_.data(), "mouseTradingIcon"},
+                                       std::pair{oeTradingButton.data(), "oeModeIcon"},
+                                       std::pair{addIndicatorButton.data(), "indicatorsModeIcon"}}) {
+        if (!button) {
+            continue;
+        }
+        button->applyStyle();
+        const QImage active = namedImage(QLatin1String(name) + QStringLiteral("Active"));
+        button->setImage(dark ? active : namedImage(QLatin1String(name)));
+        button->setAlternateImage(active);
+        button->backgroundColor = colors.buttonBackground();
+        button->borderColor = colors.borderColor();
+        button->update();
     }
 }
 
@@ -991,6 +1078,55 @@ void ChartPanelViewController::dataSourceQuoteUpdated(const QuoteSnapshot& quote
 
 void ChartPanelViewController::dataSourceTradeUpdated(const QuoteSnapshot& quote) {
     dataSourceQuoteUpdated(quote);
+}
+
+// ---- Commands, hot keys, the context menu and the modifier keys
+
+void ChartPanelViewController::connectCommands() {
+    if (mouseTradingButton_) {
+        // The button shows the switch (checked while on); a click turns it
+        // over.
+        mouseTradingButton_->setCheckable(true);
+        connect(mouseTradingButton_, &QAbstractButton::clicked, commands, [this] {
+            if (chart) {
+                commands->setMouseTrading(!chart->mouseTradingButtonPressed);
+            }
+        });
+    }
+    if (drawingToolbarButton) {
+        drawingToolbarButton->setCheckable(true);
+        connect(drawingToolbarButton, &QAbstractButton::clicked, commands,
+                [this] { commands->toggleDrawingToolbar(); });
+    }
+}
+
+bool ChartPanelViewController::performHotKeyAction(HotKeyAction action, std::optional<std::int64_t> value) {
+    if (commands && commands->performHotKeyAction(action)) {
+        return true;
+    }
+    return BaseViewController::performHotKeyAction(action, value);
+}
+
+std::unique_ptr<QMenu> ChartPanelViewController::chartContextMenu() {
+    return commands ? commands->contextMenu() : std::make_unique<QMenu>();
+}
+
+void ChartPanelViewController::showInstrumentLookup() {
+    if (commands) {
+        commands->showInstrumentLookup();
+    }
+}
+
+void ChartPanelViewController::propertiesWillLoad() {
+    if (chart) {
+        chart->beginBatchUpdate();
+    }
+}
+
+void ChartPanelViewController::propertiesDidLoad() {
+    if (chart) {
+        chart->endBatchUpdate();
+    }
 }
 
 // ---- Registration

@@ -43,6 +43,7 @@ class QBoxLayout;
 namespace quantelo {
 
 class Chart;
+class ChartPanelCommands;
 class ColoredStackView;
 class KXPopUpButton;
 class PanelRegistry;
@@ -60,6 +61,9 @@ struct ChartPanelServices {
     // Opens the aggregation settings pop-up under the time selector; the
     // pop-up hands an edited aggregation back through aggregationChosen().
     std::function<void(class ChartPanelViewController& panel, QWidget& anchor)> openAggregationSettings;
+    // Opens the editor of the shared aggregations list (modal); it answers
+    // through aggregationsEditorClosed(). Empty: the entry does nothing.
+    std::function<void(class ChartPanelViewController& panel)> openAggregationsEditor;
     // The chart of the panel (tests hand a chart that records its loads).
     std::function<std::unique_ptr<Chart>(ChartServices services, QWidget* parent)> makeChart;
     // One entry of the style menu: its title and icon, running `action` when
@@ -121,7 +125,7 @@ public:
     std::int64_t period = 5;
     bool hideDataSourceWidget = true;
     QAction* toolBarItem = nullptr;
-    // The aggregations listed in the time selector, in its order.
+    // The shared aggregations the time selector lists (position p + 1).
     ChartAggregationList listedAggregations;
     // The style menu's entries, in its order, when the services make them.
     std::vector<QPointer<QAction>> drawingTypeItems;
@@ -155,11 +159,20 @@ public:
     void chartModelItemChanged(const MVCModelItemBase<ModelDataType>& item);
 
     // ---- Commands
-    // Lists the shared aggregations in the time selector, the current one
-    // selected (added when the list lacks it).
+    // Refills the time selector: its title (position 0, the current
+    // aggregation's name, not listed), the shared aggregations, a separator
+    // and the list's editor.
     void fillTimeSelector();
-    // The time selector's entry at the index.
-    void aggregationItemSelected(int index);
+    // The time selector's entry at the position: p >= 1 chooses shared
+    // aggregation p - 1, the last one opens the editor; others nothing.
+    void aggregationItemSelected(int position);
+    // The position of the editor's entry in the time selector.
+    int timeSelectorEditPosition() const;
+    // The editor of the shared aggregations (the services' seam).
+    void showAggregationSettingsController();
+    // The editor closed: its chosen aggregation (none: the current one
+    // stays) is applied.
+    void aggregationsEditorClosed(const ChartAggregation* chosen);
     // The settings button of the time selector: the pop-up seam.
     void aggregationSettingBtnAction();
     // An aggregation chosen in the pop-up (or in code).
@@ -182,6 +195,9 @@ public:
     void suspendAfterConnectionLoss();
     void updateDataSourceWidget();
     void applyColorTheme();
+    // The toolbar's pop-ups and mode buttons in the theme's colours and
+    // images (part of applyColorTheme).
+    void applyToolbarControlsLook();
 
     // ---- ChartDelegate
     Chart* delegateChart() override { return chart.get(); }
@@ -213,6 +229,21 @@ public:
     void updateSymbolSelector(const SymbolID& symbolID) override;
     void accountLinkChanged() override;
     void updateAfterReconnect() override;
+    // The base's moves, then the data-source widget's subscription follows
+    // the panel's instrument (a hidden widget gives its set up) and the
+    // account selector's linked-workspace rule is applied again.
+    void resubscribe(const std::optional<SymbolID>& newID, const std::optional<SymbolID>& oldID) override;
+
+    // ---- Commands, hot keys, the context menu and the modifier keys
+    // (ChartPanelCommands); made with the panel.
+    QPointer<ChartPanelCommands> commands;
+    bool performHotKeyAction(HotKeyAction action, std::optional<std::int64_t> value) override;
+    std::unique_ptr<QMenu> chartContextMenu() override;
+    void showInstrumentLookup() override;
+    // A restore of stored settings is one batch of the chart: one reload at
+    // its end (nothing without a chart).
+    void propertiesWillLoad() override;
+    void propertiesDidLoad() override;
 
 protected:
     void viewDidLoad() override;
@@ -223,6 +254,8 @@ private:
     void observeNotifications();
     ChartServices makeChartServices() const;
     void writeRestoredFields(nlohmann::ordered_json& object) const;
+    // The toolbar buttons the commands answer.
+    void connectCommands();
 
     ChartPanelServices services_;
     QBoxLayout* leadingToolbar_ = nullptr;

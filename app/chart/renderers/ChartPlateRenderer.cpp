@@ -1,11 +1,13 @@
 #include "chart/renderers/ChartPlateRenderer.h"
 
+#include "chart/core/ChartWindow.h"
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "platform/NamedImage.h"
 #include "theme/Colors.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 
 #include <algorithm>
 
@@ -22,7 +24,9 @@ ChartPlateRenderer::ChartPlateRenderer()
     : scrollLeftDef(namedImage(QStringLiteral("indicatorsArrowLeft"))),
       scrollLeftClick(namedImage(QStringLiteral("indicatorsArrowLeftHover"))),
       scrollRightDef(namedImage(QStringLiteral("indicatorsArrowRight"))),
-      scrollRightClick(namedImage(QStringLiteral("indicatorsArrowRightHover"))) {}
+      scrollRightClick(namedImage(QStringLiteral("indicatorsArrowRightHover"))),
+      indicatorsArrowDown(namedImage(QStringLiteral("indicatorsArrowDown"))),
+      indicarorsArrowUp(namedImage(QStringLiteral("indicatorsArrowUp"))) {}
 
 void ChartPlateRenderer::updatePlates() {
     plates.clear();
@@ -101,11 +105,14 @@ void ChartPlateRenderer::drawArrow(QPainter& painter, const QRectF& area, const 
     painter.restore();
 }
 
-void ChartPlateRenderer::draw(QPainter& painter, ChartWindow*, ChartWindowContainerBase&,
+void ChartPlateRenderer::draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase&,
                               ChartRendererDrawingAdvancedParams*) {
     if (!visible() || plates.empty() || rectangle.isEmpty()) {
         return;
     }
+    const Colors& colors = Colors::shared();
+    painter.fillRect(rectangle, colors.color(ColorEntry::chart_headerBackground));
+    drawCollapser(painter, window != nullptr && window->collapsed);
     const std::shared_ptr<ChartCashItemSeries> shown = series ? series() : nullptr;
     const std::int64_t bar = hoverBar ? hoverBar() : -1;
     const double height = painter.device() != nullptr ? painter.device()->height() : rectangle.height();
@@ -129,6 +136,47 @@ void ChartPlateRenderer::draw(QPainter& painter, ChartWindow*, ChartWindowContai
     painter.restore();
     drawArrow(painter, leftArrowRectangle, leftArrowPressed ? scrollLeftClick : scrollLeftDef, true);
     drawArrow(painter, rightArrowRectangle, rightArrowPressed ? scrollRightClick : scrollRightDef, false);
+    // The edge between the strip and the pane under it.
+    painter.save();
+    painter.setPen(QPen(colors.color(ColorEntry::darkBackgroundColor), 1));
+    const double y = rectangle.bottom() - 1;
+    painter.drawLine(QPointF(rectangle.left(), y), QPointF(rectangle.right(), y));
+    painter.restore();
+}
+
+void ChartPlateRenderer::drawCollapser(QPainter& painter, bool collapsed) const {
+    if (colloapserRectangle.isNull()) {
+        return;
+    }
+    const QImage& image = collapsed ? indicarorsArrowUp : indicatorsArrowDown;
+    if (!image.isNull()) {
+        // At the size of the expanded pane's picture, centred.
+        const QSizeF size =
+            indicatorsArrowDown.isNull() ? QSizeF(image.size()) : QSizeF(indicatorsArrowDown.size());
+        const QRectF at(colloapserRectangle.left() + (colloapserRectangle.width() - size.width()) / 2,
+                        colloapserRectangle.top() + (colloapserRectangle.height() - size.height()) / 2,
+                        size.width(), size.height());
+        painter.drawImage(at, image);
+        return;
+    }
+    // No picture: a small triangle pointing down (expanded) or up.
+    const QPointF c = colloapserRectangle.center();
+    const double h = 3;
+    QPainterPath path;
+    if (collapsed) {
+        path.moveTo(c.x(), c.y() - h);
+        path.lineTo(c.x() + 2 * h, c.y() + h);
+        path.lineTo(c.x() - 2 * h, c.y() + h);
+    } else {
+        path.moveTo(c.x(), c.y() + h);
+        path.lineTo(c.x() + 2 * h, c.y() - h);
+        path.lineTo(c.x() - 2 * h, c.y() - h);
+    }
+    path.closeSubpath();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillPath(path, Colors::shared().color(ColorEntry::chart_TextColor));
+    painter.restore();
 }
 
 bool ChartPlateRenderer::isIndicatorPlate(const PlateBase& plate) const {

@@ -66,6 +66,9 @@ public:
     QImage scrollLeftClick;
     QImage scrollRightDef;
     QImage scrollRightClick;
+    // The collapse arrow of an expanded and of a collapsed indicator pane.
+    QImage indicatorsArrowDown;
+    QImage indicarorsArrowUp;
     // How far the plates move per arrow click.
     double scrollStep = 25;
     // Offset of the first plate from the left of the client area; 0 or less.
@@ -98,6 +101,8 @@ private:
     bool isIndicatorPlate(const PlateBase& plate) const;
     void select(const std::shared_ptr<PlateBase>& plate);
     void drawArrow(QPainter& painter, const QRectF& area, const QImage& image, bool pointsLeft) const;
+    // The pane's collapse arrow (shown only; the container takes its clicks).
+    void drawCollapser(QPainter& painter, bool collapsed) const;
 };
 
 } // namespace quantelo

@@ -7,7 +7,6 @@
 #include "controls/views/Font.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/SymbolInfo.h"
-#include "properties/editors/LineStyleControl.h"
 #include "properties/kinds/ColorDoubleDynProperty.h"
 #include "properties/kinds/DatePickerDynProperty.h"
 #include "properties/kinds/DecimalNumberDynProperty.h"
@@ -158,11 +157,16 @@ std::optional<SymbolID> DataCacheTool::symbolID() const {
 }
 
 bool DataCacheTool::belongsTo(const SymbolInfo* symbol) const {
-    const std::optional<SymbolID> own = symbolID();
-    if (symbol == nullptr) {
-        return !own;
+    // Asked for every drawing at each pointer move: the instrument itself
+    // answers without reading its record.
+    if (assignedSymbol) {
+        return symbol != nullptr &&
+               (assignedSymbol.get() == symbol || assignedSymbol->symbolID() == symbol->symbolID());
     }
-    return own && *own == symbol->symbolID();
+    if (symbol == nullptr) {
+        return !storedSymbolID;
+    }
+    return storedSymbolID && *storedSymbolID == symbol->symbolID();
 }
 
 // ---- Pens
@@ -253,15 +257,9 @@ void DataCacheTool::createProperties() {
                                                        tool->penRay = edited;
                                                    }
                                                });
-    // The rays take the line's colour: their row edits dash style and width.
-    if (auto* control = dynamic_cast<LineStyleControl*>(rayStyleProperty->presentationView())) {
-        if (control->color1) {
-            control->color1->hide();
-        }
-        if (control->stripeControl) {
-            control->stripeControl->hide();
-        }
-    }
+    // The rays take the line's colour: their row edits the dash style. The
+    // editor is built when a settings window asks for it.
+    rayStyleProperty->dashStyleOnly = true;
 
     textBackColorProperty = std::make_shared<ColorDoubleDynProperty>(
         textColorPlate, backgroundColorPlate, "property.chart.LabelColors", "property.textColor",
@@ -293,9 +291,17 @@ void DataCacheTool::createProperties() {
                                                    if (edited.color.isValid()) {
                                                        tool->setColor(edited.color);
                                                        if (tool->rayStyleProperty) {
-                                                           Pen rays = tool->rayStyleProperty->pen();
+                                                           // A shown rays' editor follows; none is
+                                                           // built for it (a drawing read back
+                                                           // passes here for each of its lines).
+                                                           LineStyleDynProperty& rayRow =
+                                                               *tool->rayStyleProperty;
+                                                           Pen rays = rayRow.pen();
                                                            rays.color = edited.color;
-                                                           tool->rayStyleProperty->setPen(rays);
+                                                           const bool copying = rayRow.copyingRightNow;
+                                                           rayRow.copyingRightNow = true;
+                                                           rayRow.setPen(rays);
+                                                           rayRow.copyingRightNow = copying;
                                                        }
                                                    }
                                                });

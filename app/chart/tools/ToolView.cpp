@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QThread>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -197,11 +198,24 @@ bool ToolView::hitTest(const QPointF& point, const QRectF& rect) const {
     if (n < 2) {
         return false;
     }
-    for (int i = 0; i + 1 < n; ++i) {
-        if (hitTestSegment(screenPoints.value(i, 0), screenPoints.value(i, 1), screenPoints.value(i + 1, 0),
-                           screenPoints.value(i + 1, 1), rect, point, dataCacheTool->rayType)) {
+    // Each screen point is read once; a segment starts where the last ended.
+    const DataCacheToolRayType rayType = dataCacheTool->rayType;
+    const int shown = std::min(n, screenPoints.count());
+    double x1 = screenPoints.value(0, 0);
+    double y1 = screenPoints.value(0, 1);
+    for (int i = 1; i < n; ++i) {
+        double x2 = 0;
+        double y2 = 0;
+        if (const Point* next =
+                i < shown ? screenPoints.points[static_cast<std::size_t>(i)].get() : nullptr) {
+            x2 = next->at(0);
+            y2 = next->at(1);
+        }
+        if (hitTestSegment(x1, y1, x2, y2, rect, point, rayType)) {
             return true;
         }
+        x1 = x2;
+        y1 = y2;
     }
     if (const std::optional<QPainterPath> shape = shapePath()) {
         QPainterPath path = *shape;
@@ -520,9 +534,9 @@ void ToolView::drawArrow(QPainter& painter, const Pen* pen, const QPointF& from,
 }
 
 void ToolView::strokeLine(QPainter& painter, const QPointF& from, const QPointF& to) {
-    QPainterPath path(from);
-    path.lineTo(to);
-    painter.strokePath(path, painter.pen());
+    // A line, not a path: the paint engine strokes lines without building
+    // and filling an outline.
+    painter.drawLine(QLineF(from, to));
 }
 
 void ToolView::applyPen(QPainter& painter, const Pen& pen) {

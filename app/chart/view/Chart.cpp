@@ -81,6 +81,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -1801,11 +1802,18 @@ void Chart::connectPlateRenderer(ChartPlateRenderer& plates) {
         if (count <= 0) {
             return -1;
         }
-        const double index = self->mainWindow->pointConverter->indexFromTime(self->hoverWindowXValue);
-        if (!std::isfinite(index)) {
+        // The pointer off the chart, or no move yet: the last bar.
+        if (!self->mouseIn || !self->lastMouseMoveEvent ||
+            self->lastMouseMoveEvent->location == QPointF(0, 0)) {
             return count - 1;
         }
-        return std::clamp<std::int64_t>(static_cast<std::int64_t>(index), 0, count - 1);
+        const double index = self->mainWindow->pointConverter->indexFromTime(self->hoverWindowXValue);
+        if (!std::isfinite(index) || index < 0 ||
+            index >= static_cast<double>(std::numeric_limits<std::int64_t>::max())) {
+            // No bar: the plates show "---".
+            return -1;
+        }
+        return static_cast<std::int64_t>(index);
     };
 }
 

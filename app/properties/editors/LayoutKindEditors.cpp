@@ -149,6 +149,14 @@ QWidget* makeLineStyleEditor(DynProperty& property) {
         nameEditorPart(control->stripeControl->numericField, editorName(property, "_numeric"));
         nameEditorPart(control->stripeControl->stepper, editorName(property, "_stepper"));
     }
+    if (kind.dashStyleOnly) {
+        if (control->color1) {
+            control->color1->hide();
+        }
+        if (control->stripeControl) {
+            control->stripeControl->hide();
+        }
+    }
     return control;
 }
 

@@ -35,6 +35,9 @@ public:
     static std::shared_ptr<DynProperty> decode(const nlohmann::json& in);
 
     std::function<void(const Pen&)> closure;
+    // The editor, when it is built, shows the dash style alone (no colour
+    // well, no width field).
+    bool dashStyleOnly = false;
 
 private:
     Pen pen_;

@@ -373,3 +373,34 @@ TEST_F(ChartIndicatorsTest, PictureOfTwoIndicatorPanesWithTheirPlates) {
 
 } // namespace
 } // namespace quantelo
+
+namespace quantelo {
+namespace {
+
+// The bar the plates show: the last one while the pointer is off the chart
+// or has not moved, none for a pointer at no bar.
+TEST_F(ChartIndicatorsTest, PlatesShowTheLastBarOffTheChartAndNoneAtNoBar) {
+    test::showBars(*chart_, 50);
+    chart_->addIndicator(std::make_shared<FakeIndicator>("OVER", false));
+    ChartPlateRenderer* row = plates(*chart_->windowContainer->windows[0]);
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(row->hoverBar);
+    chart_->mouseIn = false;
+    EXPECT_EQ(row->hoverBar(), 49);
+    chart_->mouseIn = true;
+    chart_->lastMouseMoveEvent.reset();
+    EXPECT_EQ(row->hoverBar(), 49);
+    ChartMouseEvent moved;
+    moved.location = QPointF(0, 0);
+    chart_->lastMouseMoveEvent = moved;
+    EXPECT_EQ(row->hoverBar(), 49);
+    moved.location = QPointF(120, 80);
+    chart_->lastMouseMoveEvent = moved;
+    chart_->hoverWindowXValue = std::nan("");
+    EXPECT_EQ(row->hoverBar(), -1);
+    chart_->hoverWindowXValue = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(row->hoverBar(), -1);
+}
+
+} // namespace
+} // namespace quantelo

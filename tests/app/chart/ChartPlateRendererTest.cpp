@@ -2,6 +2,7 @@
 // the edit area, right clicks, hover and the cursor.
 #include "ChartTestApplication.h"
 
+#include "chart/core/ChartWindow.h"
 #include "chart/renderers/ChartPlateRenderer.h"
 #include "chart/renderers/ChartWindowContainerBase.h"
 #include "theme/ColorManager.h"
@@ -231,6 +232,43 @@ TEST_F(ChartPlateRendererTest, AnOverflowingRowDrawsItsArrows) {
         big.save(QString::fromStdString((test::chartArtefactFolder() / name).string()));
     }
     ColorManager::applyTheme(ColorTheme::light);
+}
+
+// The strip: its background and lower edge, and the pane's collapse arrow
+// by the pane's state; a row without plates draws nothing at all.
+TEST_F(ChartPlateRendererTest, TheStripHasItsBackgroundEdgeAndCollapseArrow) {
+    const Colors& colors = Colors::shared();
+    const QColor untouched(255, 0, 255);
+    ChartWindowContainerBase container;
+    ChartPlateRenderer single;
+    single.rectangle = QRectF(0, 0, 300, 19);
+    single.colloapserRectangle = QRectF(280, 0, 20, 19);
+    single.indicatorsArrowDown = QImage(8, 8, QImage::Format_ARGB32_Premultiplied);
+    single.indicatorsArrowDown.fill(Qt::red);
+    single.indicarorsArrowUp = QImage(8, 8, QImage::Format_ARGB32_Premultiplied);
+    single.indicarorsArrowUp.fill(Qt::blue);
+    const auto drawn = [&](ChartWindow* window) {
+        QImage image(300, 30, QImage::Format_ARGB32_Premultiplied);
+        image.fill(untouched);
+        QPainter painter(&image);
+        single.draw(painter, window, container, nullptr);
+        painter.end();
+        return image;
+    };
+    EXPECT_EQ(drawn(nullptr).pixelColor(150, 5), untouched);
+
+    single.platesIndicator.push_back(std::make_shared<HandPlate>(0, true));
+    single.updatePlates();
+    ChartWindow pane;
+    for (const bool collapsed : {false, true}) {
+        SCOPED_TRACE(collapsed ? "collapsed" : "expanded");
+        pane.collapsed = collapsed;
+        const QImage image = drawn(&pane);
+        EXPECT_EQ(image.pixelColor(250, 5), colors.color(ColorEntry::chart_headerBackground));
+        EXPECT_EQ(image.pixelColor(150, 18), colors.color(ColorEntry::darkBackgroundColor));
+        EXPECT_EQ(image.pixelColor(150, 25), untouched);
+        EXPECT_EQ(image.pixelColor(290, 9), collapsed ? QColor(Qt::blue) : QColor(Qt::red));
+    }
 }
 
 } // namespace

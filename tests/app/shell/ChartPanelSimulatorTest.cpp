@@ -101,7 +101,8 @@ protected:
                              const std::shared_ptr<ChartAggregation>& aggregation) {
         for (std::size_t at = 0; at < panel.listedAggregations.size(); ++at) {
             if (sameAggregation(*panel.listedAggregations[at], *aggregation)) {
-                return static_cast<int>(at);
+                // Position 0 is the selector's title.
+                return static_cast<int>(at) + 1;
             }
         }
         return -1;
@@ -134,6 +135,9 @@ TEST_F(ChartPanelSimulatorTest, OpensPicksEurUsdFollowsTheTimeSelectorAndTheQuot
         test::scenario("demo.json", [](nlohmann::ordered_json& json) { test::makeDemoTradable(json, 1001); }),
         "chart-panel-test");
     ApplicationRoot root(SessionShared(), ApplicationRoot::Options::composedElsewhere());
+    // The root reads the theme from its settings (dark by default): the
+    // pictures' theme is the one whose colours are in force.
+    useTheme(ColorTheme::light);
     root.workspaces()->workspaces = {std::make_shared<Workspace>()};
     registerPanelKinds(root.registry());
 
@@ -148,7 +152,8 @@ TEST_F(ChartPanelSimulatorTest, OpensPicksEurUsdFollowsTheTimeSelectorAndTheQuot
     ASSERT_TRUE(panel->chart);
     // The shipped list: 1 tick; 1, 5, 15, 30 minutes; 1 hour; 1 day.
     ASSERT_EQ(panel->listedAggregations.size(), 7u);
-    EXPECT_EQ(panel->timeSelector->currentIndex(), 2);
+    EXPECT_EQ(panel->timeSelector->currentIndex(), 0);
+    EXPECT_EQ(panel->timeSelector->currentText().toStdString(), panel->currentAggregation->displayName());
 
     const std::shared_ptr<const SymbolInfo> eurUsd =
         root.panelContext().lookups.symbol(SymbolID(kChartPanelRoute, kChartPanelEurUsd));

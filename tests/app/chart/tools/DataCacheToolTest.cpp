@@ -128,6 +128,8 @@ TEST_F(DataCacheToolTest, AColourLightensTheHighlightAndFadesTheHalo) {
 
 TEST_F(DataCacheToolTest, ALineColourEditRecoloursTheRayAndKeepsItsStyleAndWidth) {
     const auto tool = TwoPointTool::make();
+    // A drawing builds no editor of its own until a settings window asks.
+    EXPECT_EQ(tool->rayStyleProperty->innerView(), nullptr);
     tool->rayStyleProperty->setPen(Pen::make(tool->penRay.color, 2, DashStyle::dot));
     tool->lineProperty->setPen(Pen::make(QColor(Qt::red), 3, DashStyle::solid));
     EXPECT_EQ(tool->pen.color, QColor(Qt::red));
@@ -139,7 +141,7 @@ TEST_F(DataCacheToolTest, ALineColourEditRecoloursTheRayAndKeepsItsStyleAndWidth
     EXPECT_EQ(tool->penRay.linePattern, dashPattern(DashStyle::dot, 2));
     EXPECT_EQ(tool->rayStyleProperty->pen().color, QColor(Qt::red));
     // The rays' own row edits only dash style and width.
-    const auto* rays = dynamic_cast<LineStyleControl*>(tool->rayStyleProperty->innerView());
+    const auto* rays = dynamic_cast<LineStyleControl*>(tool->rayStyleProperty->presentationView());
     ASSERT_TRUE(rays && rays->color1 && rays->stripeControl);
     EXPECT_TRUE(rays->color1->isHidden());
     EXPECT_TRUE(rays->stripeControl->isHidden());

@@ -1,0 +1,501 @@
+// The drawing tools of a pane: 500 trend lines of 10–100 bars (a quarter with
+// a right ray, a fifth dashed) on a 1,000,000-bar series at xScale 4 in a
+// 1,920 × 1,080 pane.
+// (1) A tools-layer repaint by the pane's tool renderer (screen points from
+//     the models, clip, antialiased strokes) against a hand-written QPainter
+//     loop stroking the same prepared lines with the same pens into the same
+//     image. Goal: at most 1.3× and 4 ms (median), at DPR 1; DPR 2 reported.
+//     The lines draw without their angle labels ("Strokes"); the same pair
+//     with the labels, which trend lines always show, is reported beside it.
+// (2) The hover of one pointer move over the 500 (the renderer's mouse move)
+//     against a plain loop of the same distance tests. Goal: at most 2× and
+//     0.05 ms at the 99th percentile (counter p99_us).
+// (3) Restoring a pane of 500 lines from their stored text (decode, class
+//     defaults, views) against nlohmann-json reading the same text into plain
+//     structs. Goal: at most 3× and under 30 ms.
+
+#include "chart/core/ChartMath.h"
+#include "chart/core/ChartWindow.h"
+#include "chart/renderers/ChartCashItemSeries.h"
+#include "chart/renderers/ChartCashItemSeriesSettings.h"
+#include "chart/renderers/ChartRendererDrawingAdvancedParams.h"
+#include "chart/renderers/ChartWindowContainerBase.h"
+#include "chart/tools/ChartToolRenderer.h"
+#include "chart/tools/DataCacheTool.h"
+#include "chart/tools/ToolView.h"
+#include "chart/tools/ToolViewEncoder.h"
+#include "chart/tools/library/LineDataCacheTool.h"
+#include "chart/tools/library/LineTools.h"
+#include "chart/view/CashItemSeriesPointConverter.h"
+#include "instruments/Instrument.h"
+#include "instruments/SymbolInfo.h"
+#include "platform/AppFolders.h"
+#include "theme/Pen.h"
+
+#include "BenchRatios.h"
+#include "WidgetPanels.h"
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+constexpr std::int64_t kBars = 1'000'000;
+constexpr int kLines = 500;
+constexpr int kVisibleBars = 480; // 1,920 / xScale 4
+
+// A million one-minute bars with gaps; times found by binary search.
+class MillionSeries : public ChartCashItemSeries {
+public:
+    MillionSeries() {
+        times.reserve(kBars);
+        double t = 1'700'000'000'000.0;
+        for (std::int64_t i = 0; i < kBars; ++i) {
+            t += (i % 97 == 0) ? 180000 : 60000;
+            times.push_back(t);
+        }
+    }
+    std::int64_t count() const override { return kBars; }
+    std::int64_t fullCount() const override { return kBars; }
+    double timeForIndex(std::int64_t i, CashItemLevel = CashItemLevel::timeIndex) const override {
+        return times[static_cast<std::size_t>(i)];
+    }
+    double indexForTime(double time) const override {
+        const auto it = std::upper_bound(times.begin(), times.end(), time);
+        if (it == times.begin()) {
+            return 0;
+        }
+        const auto i = static_cast<std::size_t>(it - times.begin() - 1);
+        const double next = i + 1 < times.size() ? times[i + 1] : times[i] + 60000;
+        return static_cast<double>(i) + (time - times[i]) / (next - times[i]);
+    }
+    double timeForFractionalIndex(double index) const override {
+        const auto i = static_cast<std::size_t>(std::clamp(index, 0.0, static_cast<double>(kBars - 1)));
+        const double next = i + 1 < times.size() ? times[i + 1] : times[i] + 60000;
+        return times[i] + (index - static_cast<double>(i)) * (next - times[i]);
+    }
+    std::int64_t period() const override { return 1; }
+
+    std::vector<double> times;
+};
+
+// A line as the hand-written loops take it: its screen segment and ray, its
+// pens, its label.
+struct PreparedLine {
+    QLineF segment;
+    std::optional<QLineF> ray;
+    QPen pen;
+    QPen rayPen;
+    QString label;
+    QRectF plate;
+    QRectF labelRect;
+    QColor textColor;
+    QColor plateColor;
+    double hitTestSize = 0;
+};
+
+QPen qPenOf(const Pen& pen) {
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    ToolView::applyPen(painter, pen);
+    return painter.pen();
+}
+
+struct Scene {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "quantelo-bench-chart-tools";
+    ScopedDataFolder dataGuard{folder.string()};
+    std::shared_ptr<MillionSeries> series;
+    std::shared_ptr<ChartWindow> window = std::make_shared<ChartWindow>();
+    std::shared_ptr<const SymbolInfo> symbol;
+    std::shared_ptr<ChartToolRenderer> tools;
+    ChartWindowContainerBase container;
+    ChartRendererDrawingAdvancedParams params;
+    std::vector<PreparedLine> prepared;
+    // The pane's stored drawings as the panel file holds them.
+    std::string storedText;
+    QPointF farPoint;
+
+    Scene() {
+        bench::widgetBenchApplication();
+        registerLineTools();
+        series = std::make_shared<MillionSeries>();
+        window->rectangle = QRectF(0, 0, 1920, 1080);
+        window->paddingRight = 0;
+        window->isMainWindow = true;
+        window->xScale = 4;
+        window->i1 = static_cast<double>(kBars - 1);
+        window->setPriceRange(110, 90);
+        window->yScale = window->clientRectangle().height() / (window->fMaxFloatY - window->fMinFloatY);
+        window->pointConverter = std::make_shared<CashItemSeriesPointConverter>(window, series);
+
+        SymbolInfo::Fields fields;
+        fields.symbolID = SymbolID(1, 1001);
+        fields.instrument = std::make_shared<Instrument>();
+        symbol = std::make_shared<SymbolInfo>(fields);
+        tools = makeRenderer();
+
+        const std::size_t first = static_cast<std::size_t>(kBars) - kVisibleBars;
+        std::vector<std::shared_ptr<DataCacheTool>> lines;
+        for (int k = 0; k < kLines; ++k) {
+            const int bars = 10 + (k * 37) % 91;
+            const std::size_t from = first + static_cast<std::size_t>((k * 13) % (kVisibleBars - bars));
+            auto tool = DataCacheTool::makeForType(DataCacheToolToolType::line, environment());
+            tool->assignedSymbol = symbol;
+            tool->chartId = 1;
+            tool->points.setPoint(
+                std::make_shared<Point>(std::vector<double>{series->times[from], 92.0 + (k % 13)}), 0);
+            tool->points.setPoint(std::make_shared<Point>(std::vector<double>{
+                                      series->times[from + static_cast<std::size_t>(bars)], 93.0 + (k % 17)}),
+                                  1);
+            if (k % 4 == 0) {
+                tool->rayType = DataCacheToolRayType::rightRay;
+            }
+            if (k % 5 == 0) {
+                tool->pen = Pen::make(tool->pen.color, tool->pen.lineWidth, DashStyle::shaped);
+            }
+            lines.push_back(tool);
+        }
+        tools->addTools(lines);
+
+        nlohmann::ordered_json stored = nlohmann::ordered_json::array();
+        for (const auto& record : tools->storedRecords()) {
+            stored.push_back(record);
+        }
+        storedText = stored.dump();
+
+        const QRectF client = window->clientRectangle();
+        for (const auto& view : tools->tools) {
+            view->updateScreenPoints(window.get(), series.get(), true);
+            const DataCacheTool& tool = *view->dataCacheTool;
+            PreparedLine line;
+            const double x0 = view->screenPoints.value(0, 0);
+            const double y0 = view->screenPoints.value(0, 1);
+            const double x1 = view->screenPoints.value(1, 0);
+            const double y1 = view->screenPoints.value(1, 1);
+            line.segment = QLineF(x0, y0, x1, y1);
+            if (tool.rayType != DataCacheToolRayType::noRay) {
+                const auto [a, b] = ToolView::rayPoints(tool.rayType, client, x0, y0, x1, y1);
+                line.ray = QLineF(a, b);
+            }
+            line.pen = qPenOf(tool.pen);
+            line.rayPen = qPenOf(tool.penRay);
+            line.hitTestSize = tool.hitTestSize;
+            // The angle label as the line view places it.
+            const double angle = std::round(std::atan((y1 - y0) / (x0 - x1)) * 180.0 / M_PI);
+            line.label = QString::number(angle == 0 ? 0.0 : angle, 'f', 1) + QChar(0x00BA);
+            const QFontMetricsF metrics(tool.fontPlate);
+            const QSizeF size(metrics.horizontalAdvance(line.label), metrics.height());
+            const double halfHalo = tool.penHalo.lineWidth / 2;
+            const QPointF anchor(std::min(x0, x1) - 10 - halfHalo, (x0 < x1 ? y0 : y1) - halfHalo);
+            line.plate = ToolView::plateRect(size, anchor);
+            line.labelRect = QRectF(line.plate.left() + 4, line.plate.top(), size.width(), size.height());
+            line.textColor = tool.textColorPlate.currentColor();
+            line.plateColor = tool.backgroundColorPlate.currentColor();
+            prepared.push_back(line);
+        }
+        // Above every line: the hover tests each of them to the end.
+        farPoint = QPointF(client.left() + 3, client.top() + 3);
+    }
+
+    DataCacheTool::Environment environment() const {
+        DataCacheTool::Environment out;
+        out.findSymbol = [s = symbol](const SymbolID& id) -> std::shared_ptr<const SymbolInfo> {
+            return s && s->symbolID() == id ? s : nullptr;
+        };
+        return out;
+    }
+
+    std::shared_ptr<ChartToolRenderer> makeRenderer() {
+        auto renderer = std::make_shared<ChartToolRenderer>();
+        renderer->instanceWindow = window;
+        renderer->chart.alive = [] { return true; };
+        renderer->chart.mainSeries = [s = series.get()]() -> ChartCashItemSeries* { return s; };
+        renderer->chart.chartId = [] { return std::int64_t{1}; };
+        renderer->setSymbol(symbol);
+        return renderer;
+    }
+
+    void showAngles(bool show) {
+        for (const auto& view : tools->tools) {
+            if (auto* line = dynamic_cast<LineDataCacheTool*>(view->dataCacheTool.get())) {
+                line->showAngle = show;
+            }
+        }
+    }
+};
+
+Scene& scene() {
+    static Scene s;
+    return s;
+}
+
+QImage layerImage(int dpr) {
+    QImage image(1920 * dpr, 1080 * dpr, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    return image;
+}
+
+void toolsLayer(benchmark::State& state, bool labels) {
+    Scene& s = scene();
+    s.showAngles(labels);
+    QImage image = layerImage(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        s.tools->draw(painter, s.window.get(), s.container, &s.params);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    s.showAngles(true);
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+void plainLayer(benchmark::State& state, bool labels) {
+    Scene& s = scene();
+    QImage image = layerImage(static_cast<int>(state.range(0)));
+    const QRectF client = s.window->clientRectangle();
+    const QFont font = s.tools->tools.front()->dataCacheTool->fontPlate;
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setClipRect(client, Qt::IntersectClip);
+        if (labels) {
+            painter.setFont(font);
+        }
+        for (const PreparedLine& line : s.prepared) {
+            if (labels) {
+                QPainterPath plate;
+                plate.addRoundedRect(line.plate, 3, 3);
+                painter.fillPath(plate, line.plateColor);
+                painter.setPen(line.textColor);
+                painter.drawText(line.labelRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                                 line.label);
+            }
+            painter.setPen(line.pen);
+            painter.drawLine(line.segment);
+            if (line.ray) {
+                painter.setPen(line.rayPen);
+                painter.drawLine(*line.ray);
+            }
+        }
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+void BM_ToolsLayerStrokes(benchmark::State& state) { toolsLayer(state, false); }
+BENCHMARK(BM_ToolsLayerStrokes)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+void BM_PlainPainterStrokes(benchmark::State& state) { plainLayer(state, false); }
+BENCHMARK(BM_PlainPainterStrokes)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+void BM_ToolsLayerWithLabels(benchmark::State& state) { toolsLayer(state, true); }
+BENCHMARK(BM_ToolsLayerWithLabels)->Arg(1)->Unit(benchmark::kMillisecond);
+void BM_PlainPainterWithLabels(benchmark::State& state) { plainLayer(state, true); }
+BENCHMARK(BM_PlainPainterWithLabels)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Per-move times, for the 99th percentile.
+class MoveTimes {
+public:
+    void add(std::chrono::nanoseconds took) { times_.push_back(took.count()); }
+    void report(benchmark::State& state) {
+        if (times_.empty()) {
+            return;
+        }
+        std::sort(times_.begin(), times_.end());
+        const std::size_t at = std::min(times_.size() - 1, times_.size() * 99 / 100);
+        state.counters["p99_us"] = static_cast<double>(times_[at]) / 1000.0;
+    }
+
+private:
+    std::vector<long long> times_;
+};
+
+void BM_ToolsHover(benchmark::State& state) {
+    Scene& s = scene();
+    ChartMouseEvent event;
+    event.chartWindow = s.window.get();
+    event.location = s.farPoint;
+    MoveTimes times;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool taken = s.tools->processMouseMove(event);
+        times.add(std::chrono::steady_clock::now() - start);
+        benchmark::DoNotOptimize(taken);
+    }
+    benchmark::DoNotOptimize(s.tools->hoverTool);
+    times.report(state);
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_ToolsHover)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainHoverLoop(benchmark::State& state) {
+    Scene& s = scene();
+    // The same lines as plain numbers: ends, ray, hit size.
+    struct Plain {
+        double x1, y1, x2, y2;
+        bool ray;
+        double size;
+    };
+    std::vector<Plain> lines;
+    for (const auto& view : s.tools->tools) {
+        const DataCacheTool& tool = *view->dataCacheTool;
+        lines.push_back({view->screenPoints.value(0, 0), view->screenPoints.value(0, 1),
+                         view->screenPoints.value(1, 0), view->screenPoints.value(1, 1),
+                         tool.rayType == DataCacheToolRayType::rightRay, tool.hitTestSize});
+    }
+    const QRectF client = s.window->clientRectangle();
+    const double px = s.farPoint.x();
+    const double py = s.farPoint.y();
+    MoveTimes times;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        int hit = -1;
+        // The topmost first, as the hover searches.
+        for (int i = kLines - 1; i >= 0; --i) {
+            const Plain& g = lines[static_cast<std::size_t>(i)];
+            double ax = g.x1;
+            double ay = g.y1;
+            double bx = g.x2;
+            double by = g.y2;
+            if (g.ray) {
+                // The crossings with the four edges, then the right ray.
+                std::array<double, 8> found{};
+                int n = 0;
+                for (const double x : {client.left(), client.right()}) {
+                    const double y = (g.y2 - g.y1) * (x - g.x1) / (g.x2 - g.x1) + g.y1;
+                    if (client.top() < y && y < client.bottom()) {
+                        found[static_cast<std::size_t>(2 * n)] = x;
+                        found[static_cast<std::size_t>(2 * n + 1)] = y;
+                        ++n;
+                    }
+                }
+                for (const double y : {client.top(), client.bottom()}) {
+                    const double x = (g.x2 - g.x1) * (y - g.y1) / (g.y2 - g.y1) + g.x1;
+                    if (client.left() < x && x < client.right()) {
+                        found[static_cast<std::size_t>(2 * n)] = x;
+                        found[static_cast<std::size_t>(2 * n + 1)] = y;
+                        ++n;
+                    }
+                }
+                if (n == 2) {
+                    const bool firstRight = found[2] < found[0];
+                    ax = g.x1 < g.x2 ? g.x1 : g.x2;
+                    ay = g.x1 < g.x2 ? g.y1 : g.y2;
+                    bx = firstRight ? found[0] : found[2];
+                    by = firstRight ? found[1] : found[3];
+                }
+            }
+            if (ChartMath::squaredDistanceToSegment({ax, ay}, {bx, by}, {px, py}) <= g.size) {
+                hit = i;
+                break;
+            }
+        }
+        times.add(std::chrono::steady_clock::now() - start);
+        benchmark::DoNotOptimize(hit);
+    }
+    times.report(state);
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_PlainHoverLoop)->Unit(benchmark::kMicrosecond);
+
+void BM_RestorePaneOfLines(benchmark::State& state) {
+    Scene& s = scene();
+    const DataCacheTool::Environment environment = s.environment();
+    for (auto _ : state) {
+        const nlohmann::ordered_json records = nlohmann::ordered_json::parse(s.storedText);
+        std::vector<std::shared_ptr<DataCacheTool>> drawings;
+        drawings.reserve(records.size());
+        for (const auto& record : records) {
+            if (ToolViewEncoder read = ToolViewEncoder::fromJson(record, environment); read.tool) {
+                drawings.push_back(std::move(read.tool));
+            }
+        }
+        std::shared_ptr<ChartToolRenderer> pane = s.makeRenderer();
+        pane->addTools(drawings);
+        benchmark::DoNotOptimize(pane->tools.size());
+        // Closing the pane, and what the event loop runs meanwhile, is not
+        // part of the restore.
+        state.PauseTiming();
+        drawings.clear();
+        pane.reset();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_RestorePaneOfLines)->Unit(benchmark::kMillisecond);
+
+// The plain reading: every field of each record into plain structs, the
+// settings as key and value.
+struct PlainLine {
+    std::string type;
+    std::string id;
+    bool onTop = false;
+    int toolType = 0;
+    int rayType = 0;
+    int selectionMode = 0;
+    std::int64_t chartId = 0;
+    nlohmann::json symbolID;
+    std::vector<std::array<double, 2>> points;
+    std::vector<std::pair<std::string, nlohmann::json>> settings;
+};
+
+void BM_PlainJsonRead(benchmark::State& state) {
+    Scene& s = scene();
+    for (auto _ : state) {
+        const nlohmann::json records = nlohmann::json::parse(s.storedText);
+        std::vector<PlainLine> lines;
+        lines.reserve(records.size());
+        for (const auto& record : records) {
+            PlainLine line;
+            line.type = record.at("type").get<std::string>();
+            const nlohmann::json& tool = record.at("tool");
+            line.onTop = tool.at("allowOnTopProperty").get<bool>();
+            line.toolType = tool.at("toolType").get<int>();
+            line.rayType = tool.at("rayType").get<int>();
+            line.selectionMode = tool.at("selectionMode").get<int>();
+            line.symbolID = tool.at("symbolID");
+            for (const auto& p : tool.at("array")) {
+                line.points.push_back({p.at(0).get<double>(), p.at(1).get<double>()});
+            }
+            line.id = tool.at("id").get<std::string>();
+            line.chartId = tool.at("chartId").get<std::int64_t>();
+            for (const auto& [key, value] : tool.at("properties").items()) {
+                line.settings.emplace_back(key, value);
+            }
+            lines.push_back(std::move(line));
+        }
+        benchmark::DoNotOptimize(lines.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_PlainJsonRead)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace quantelo
+
+const std::vector<quantelo::bench::RatioPair> kRatios = {
+    {"BM_ToolsLayerStrokes/1", "BM_PlainPainterStrokes/1"},
+    {"BM_ToolsLayerStrokes/2", "BM_PlainPainterStrokes/2"},
+    {"BM_ToolsLayerWithLabels/1", "BM_PlainPainterWithLabels/1"},
+    {"BM_ToolsHover", "BM_PlainHoverLoop"},
+    {"BM_RestorePaneOfLines", "BM_PlainJsonRead"},
+};
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
