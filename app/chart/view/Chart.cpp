@@ -404,7 +404,8 @@ void Chart::setUp() {
 
 void Chart::createRenderers() {
     auto priceScale = std::make_shared<ChartPriceScaleRenderer>(timeScaleRendererSettings);
-    // Without a new-tool strategy no tool, new-tool or trading renderer is made.
+    // The new-tool strategy and renderer are made before (setUp); every pane
+    // gets its tool renderer here and in addWindow.
     {
         const QPointer<Chart> self(this);
         ChartExtendedSessionRenderer::ChartLink link;
