@@ -2,6 +2,7 @@
 
 #include "chart/core/ChartWindow.h"
 #include "chart/renderers/ChartCashItemSeries.h"
+#include "chart/renderers/ChartIndicativeLinesRenderer.h"
 #include "chart/renderers/ChartRendererDrawingAdvancedParams.h"
 #include "controls/views/Font.h"
 #include "foundation/locale/LanguageSwitch.h"
@@ -540,29 +541,85 @@ std::unique_ptr<QMenu> ChartPriceScaleRenderer::fillContextMenu(ChartMouseEvent&
         refresh();
     });
     menu->addSeparator();
-    // The trading-tools and indicative-lines renderers own these flags; until
-    // a chart has them the items stay unchecked and only refresh.
-    std::vector<QAction*> fits;
-    fits.push_back(menu->addAction(priceScaleText("property.fitOrdersPositions")));
-    fits.push_back(menu->addAction(priceScaleText("property.fitDayHighLow")));
+    // The trading-tools and indicative-lines renderers own these switches;
+    // an item whose owner the chart lacks stays unchecked and only
+    // refreshes. The owners are asked anew at each use (held weakly).
+    using Fit = ChartTimeScaleRenderer::TradingToolsFit;
+    const auto tools = [link]() -> std::shared_ptr<Fit> {
+        return link.tradingTools ? link.tradingTools() : nullptr;
+    };
+    const auto lines = [link]() -> std::shared_ptr<ChartIndicativeLinesRenderer> {
+        return link.indicativeLines ? link.indicativeLines() : nullptr;
+    };
+    struct FitItem {
+        QAction* action;
+        std::function<std::optional<bool>()> state;
+        std::function<void(bool)> set;
+    };
+    std::vector<FitItem> fits;
+    const auto addFit = [&](const char* key, std::function<std::optional<bool>()> state,
+                            std::function<void(bool)> set) {
+        QAction* action = menu->addAction(priceScaleText(key));
+        action->setCheckable(true);
+        fits.push_back({action, std::move(state), std::move(set)});
+    };
+    addFit(
+        "property.fitOrdersPositions",
+        [tools]() -> std::optional<bool> {
+            const std::shared_ptr<Fit> held = tools();
+            return held ? std::optional<bool>(held->fitOrdersPositions()) : std::nullopt;
+        },
+        [tools](bool value) {
+            if (const std::shared_ptr<Fit> held = tools()) {
+                held->setFitOrdersPositions(value);
+            }
+        });
+    addFit(
+        "property.fitDayHighLow",
+        [lines]() -> std::optional<bool> {
+            const std::shared_ptr<ChartIndicativeLinesRenderer> held = lines();
+            return held ? std::optional<bool>(held->fitDayHighLow) : std::nullopt;
+        },
+        [lines](bool value) {
+            if (const std::shared_ptr<ChartIndicativeLinesRenderer> held = lines()) {
+                held->fitDayHighLow = value;
+            }
+        });
     if (chart.allowAlerts && chart.allowAlerts()) {
-        fits.push_back(menu->addAction(priceScaleText("property.fit_alorts")));
+        addFit(
+            "property.fit_alorts",
+            [tools]() -> std::optional<bool> {
+                const std::shared_ptr<Fit> held = tools();
+                return held ? std::optional<bool>(held->fitAlerts()) : std::nullopt;
+            },
+            [tools](bool value) {
+                if (const std::shared_ptr<Fit> held = tools()) {
+                    held->setFitAlerts(value);
+                }
+            });
     }
-    for (QAction* fit : fits) {
-        fit->setCheckable(true);
-        QObject::connect(fit, &QAction::triggered, menu.get(), [fit, refresh] {
-            fit->setChecked(false);
+    const auto showFits = [fits] {
+        for (const FitItem& fit : fits) {
+            fit.action->setChecked(fit.state().value_or(false));
+        }
+    };
+    for (const FitItem& fit : fits) {
+        QObject::connect(fit.action, &QAction::triggered, menu.get(), [fit, refresh, showFits] {
+            // The owner's switch is inverted; the check mark follows it.
+            if (const std::optional<bool> on = fit.state()) {
+                fit.set(!*on);
+            }
+            showFits();
             refresh();
         });
     }
-    QObject::connect(menu.get(), &QMenu::aboutToShow, menu.get(), [automatic, manual, fits, mainPane] {
+    QObject::connect(menu.get(), &QMenu::aboutToShow, menu.get(), [automatic, manual, showFits, mainPane] {
         const std::shared_ptr<ChartWindow> pane = mainPane();
         automatic->setChecked(pane && pane->autoScale);
         manual->setChecked(pane && !pane->autoScale);
-        for (QAction* fit : fits) {
-            fit->setChecked(false);
-        }
+        showFits();
     });
+    showFits();
     const std::shared_ptr<ChartWindow> pane = mainPane();
     automatic->setChecked(pane && pane->autoScale);
     manual->setChecked(pane && !pane->autoScale);

@@ -2,6 +2,7 @@
 
 #include "chart/renderers/ChartCashItemSeriesSettings.h"
 #include "chart/renderers/ChartNumberScaleRenderer.h"
+#include "chart/renderers/ChartTimeScaleRenderer.h"
 #include "chart/renderers/ChartTimeScaleRendererSettings.h"
 
 #include <QFont>
@@ -19,6 +20,7 @@
 namespace quantelo {
 
 class ChartCashItemSeries;
+class ChartIndicativeLinesRenderer;
 class ChartWindow;
 class SymbolInfo;
 
@@ -57,6 +59,12 @@ public:
         std::function<bool()> allowAlerts;
         // Prices follow the user's region (else no locale).
         std::function<bool()> regionalFormatting;
+        // The fit switches of the chart's trading-tools renderer; null
+        // while the chart has none.
+        std::function<std::shared_ptr<ChartTimeScaleRenderer::TradingToolsFit>()> tradingTools;
+        // The chart's indicative lines (their day high and low fit); null
+        // while the chart has none.
+        std::function<std::shared_ptr<ChartIndicativeLinesRenderer>()> indicativeLines;
     };
 
     // Without settings the scale makes its own.

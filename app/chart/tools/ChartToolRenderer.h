@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chart/core/IInstrumentRenderer.h"
 #include "chart/renderers/ChartBaseRenderer.h"
 
 #include <nlohmann/json.hpp>
@@ -30,7 +31,7 @@ class ToolView;
 // hovered drawing's menu (settings, delete) and gives the drawings' prices to
 // the pane's auto-scale. Drawings handed to it before it knows its symbol
 // wait, in order, and join when the symbol is set. Main thread only.
-class ChartToolRenderer : public ChartBaseRenderer {
+class ChartToolRenderer : public ChartBaseRenderer, public IInstrumentRenderer {
 public:
     // What the renderer reads of its chart; each part may be empty (then
     // that part of the chart is missing).
@@ -82,7 +83,7 @@ public:
     // Keeps an unreadable record after the drawings added so far.
     void keepRecord(const nlohmann::ordered_json& record);
     // Takes the symbol, clears the hover, and lets waiting drawings join.
-    void setSymbol(std::shared_ptr<const SymbolInfo> value);
+    void setSymbol(std::shared_ptr<const SymbolInfo> value) override;
     // The drawings of the pane's record: the views' drawings, then the
     // waiting ones.
     std::vector<std::shared_ptr<DataCacheTool>> storedTools() const;

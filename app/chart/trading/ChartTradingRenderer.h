@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chart/core/IAccountRenderer.h"
+#include "chart/core/IInstrumentRenderer.h"
 #include "chart/renderers/ChartBaseRenderer.h"
 
 #include <QPointF>
@@ -13,7 +15,7 @@ namespace quantelo {
 // The chart's mouse trading layer. This least form keeps the switches the
 // chart and its panel set and read; it draws nothing, takes no event and
 // never places an order (a later change fills it in).
-class ChartTradingRenderer : public ChartBaseRenderer {
+class ChartTradingRenderer : public ChartBaseRenderer, public IInstrumentRenderer, public IAccountRenderer {
 public:
     // What the layer reads of its chart; each part may be empty.
     struct ChartLink {
@@ -55,6 +57,12 @@ public:
         firstOCO_processingInfo.reset();
         cmndMouseTradingEnabled = false;
     }
+
+    // The chart's instrument and account, handed in by the chart.
+    std::shared_ptr<const SymbolInfo> symbol;
+    std::shared_ptr<const Account> account;
+    void setSymbol(std::shared_ptr<const SymbolInfo> value) override { symbol = std::move(value); }
+    void setAccount(std::shared_ptr<const Account> value) override { account = std::move(value); }
 };
 
 } // namespace quantelo

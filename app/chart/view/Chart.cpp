@@ -5,6 +5,9 @@
 #include "chart/core/ChartMVCController.h"
 #include "chart/core/ChartMVCModel.h"
 #include "chart/core/ChartMVCModelItem.h"
+#include "chart/core/IAccountRenderer.h"
+#include "chart/core/IInstrumentRenderer.h"
+#include "chart/core/ISetDefaultRange.h"
 #include "chart/indicators/BaseIndicator.h"
 #include "chart/indicators/ChartIndicatorRenderer.h"
 #include "chart/indicators/ChartIndicatorStorageRenderer.h"
@@ -121,6 +124,75 @@ void linkToolRenderer(Chart* chart, ChartToolRenderer& tools) {
         }
         const std::shared_ptr<ChartWindow> window = target->instanceWindow.lock();
         view.onCreated(window.get(), self->windowContainer.get(), self->mainCashItemSeries.get(), isNew);
+    };
+}
+
+// Adds the pane's renderers that adopt `Interface` to `out`, each once.
+template <class Interface>
+void collectAdopters(const ChartWindow& window, std::vector<Interface*>& out) {
+    for (ChartBaseRenderer* renderer : window.allRenderers()) {
+        auto* adopter = dynamic_cast<Interface*>(renderer);
+        if (adopter != nullptr && std::find(out.begin(), out.end(), adopter) == out.end()) {
+            out.push_back(adopter);
+        }
+    }
+}
+
+// Calls `apply` on every renderer of every pane of the container that adopts
+// `Interface` (once per renderer, in pane order).
+template <class Interface, class Apply>
+void eachAdopter(const ChartWindowContainer* container, Apply apply) {
+    if (container == nullptr) {
+        return;
+    }
+    std::vector<Interface*> adopters;
+    for (const auto& window : container->windows) {
+        if (window) {
+            collectAdopters(*window, adopters);
+        }
+    }
+    for (Interface* adopter : adopters) {
+        apply(*adopter);
+    }
+}
+
+// The fit switches of a chart's trading-tools renderer as its scales offer
+// them; each switch set goes through the renderer's own setter.
+class TradingToolsFitOfChart final : public ChartTimeScaleRenderer::TradingToolsFit {
+public:
+    explicit TradingToolsFitOfChart(QPointer<Chart> chart) : chart_(std::move(chart)) {}
+    bool fitOrdersPositions() const override {
+        const TradingToolsRenderer* tools = renderer();
+        return tools != nullptr && tools->fitOrdersPositions;
+    }
+    bool fitAlerts() const override {
+        const TradingToolsRenderer* tools = renderer();
+        return tools != nullptr && tools->fitAlerts;
+    }
+    void setFitOrdersPositions(bool value) override {
+        if (TradingToolsRenderer* tools = renderer()) {
+            tools->setFitOrdersPositions(value);
+        }
+    }
+    void setFitAlerts(bool value) override {
+        if (TradingToolsRenderer* tools = renderer()) {
+            tools->setFitAlerts(value);
+        }
+    }
+
+private:
+    TradingToolsRenderer* renderer() const { return chart_ ? chart_->tradingToolsRenderer.get() : nullptr; }
+    QPointer<Chart> chart_;
+};
+
+// A scale's reading of the chart's fit switches: null while the chart has
+// no trading-tools renderer. The scale keeps the closure, and with it the
+// switches' carrier, which its settings rows hold weakly.
+std::function<std::shared_ptr<ChartTimeScaleRenderer::TradingToolsFit>()> tradingToolsFitLink(Chart* chart) {
+    const QPointer<Chart> self(chart);
+    auto fit = std::make_shared<TradingToolsFitOfChart>(self);
+    return [self, fit]() -> std::shared_ptr<ChartTimeScaleRenderer::TradingToolsFit> {
+        return self && self->tradingToolsRenderer ? fit : nullptr;
     };
 }
 
@@ -472,7 +544,8 @@ void Chart::setUp() {
 
 void Chart::createRenderers() {
     auto priceScale = std::make_shared<ChartPriceScaleRenderer>(timeScaleRendererSettings);
-    // Without a new-tool strategy no tool, new-tool or trading renderer is made.
+    // The new-tool strategy and renderer are made before (setUp); every pane
+    // gets its tool renderer here and in addWindow.
     {
         const QPointer<Chart> self(this);
         ChartExtendedSessionRenderer::ChartLink link;
@@ -827,6 +900,10 @@ ChartPriceScaleRenderer::ChartLink Chart::priceScaleLink() {
     link.regionalFormatting = [self] {
         return !self || !self->services_.regionalFormatting || self->services_.regionalFormatting();
     };
+    link.tradingTools = tradingToolsFitLink(this);
+    link.indicativeLines = [self]() -> std::shared_ptr<ChartIndicativeLinesRenderer> {
+        return self ? self->indicativeLinesRenderer : nullptr;
+    };
     return link;
 }
 
@@ -847,7 +924,7 @@ ChartTimeScaleRenderer::ChartLink Chart::timeScaleLink() {
     link.allowAlerts = [self] {
         return self && self->services_.allowAlerts && self->services_.allowAlerts();
     };
-    // No trading-tools renderer yet: the time scale offers no settings rows.
+    link.tradingTools = tradingToolsFitLink(this);
     link.refresh = [self](bool forcePriceScale, bool forceTools) {
         if (self) {
             self->refresh(forcePriceScale, forceTools);
@@ -1181,9 +1258,48 @@ void Chart::updateIndicatorTestObject() {
     if (!services_.testMode || !windowContainer || !accessControl_) {
         return;
     }
-    // No pane carries plates yet: the snapshot lists none.
+    // The plates painted so far: pane by pane, each pane's in the order of
+    // its indicators; a plate not painted yet has no record.
+    nlohmann::ordered_json plates = nlohmann::ordered_json::array();
+    bool finite = true;
+    for (const auto& window : windowContainer->windows) {
+        const auto* pane = dynamic_cast<const ChartPanelWindow*>(window.get());
+        const ChartPlateRenderer* row = pane != nullptr ? pane->plateRenderer() : nullptr;
+        const auto* storage =
+            window
+                ? dynamic_cast<const ChartIndicatorStorageRenderer*>(window->indicatorStorageRenderer.get())
+                : nullptr;
+        if (row == nullptr || storage == nullptr) {
+            continue;
+        }
+        for (const auto& renderer : storage->indicators) {
+            for (const auto& plate : row->platesIndicator) {
+                const auto* indicatorPlate = dynamic_cast<const PlateIndicator*>(plate.get());
+                if (renderer == nullptr || indicatorPlate == nullptr ||
+                    indicatorPlate->renderer.lock() != renderer) {
+                    continue;
+                }
+                if (const std::optional<IndicatorTestPlate>& shot = plate->indicatorTestPlate) {
+                    finite = finite && std::isfinite(shot->x) && std::isfinite(shot->y) &&
+                             std::isfinite(shot->width) && std::isfinite(shot->height);
+                    plates.push_back({{"name", shot->name.toStdString()},
+                                      {"x", shot->x},
+                                      {"y", shot->y},
+                                      {"width", shot->width},
+                                      {"height", shot->height}});
+                }
+                break;
+            }
+        }
+    }
+    // A record that cannot be written publishes an empty text.
+    const QString snapshot = finite ? QString::fromStdString(nlohmann::ordered_json{{"plates", plates}}.dump(
+                                          -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace))
+                                    : QString();
     accessControl_->setAccessibleName(QStringLiteral("IndicatorPlates"));
-    accessControl_->setAccessibleDescription(QStringLiteral("{\"plates\":[]}"));
+    if (accessControl_->accessibleDescription() != snapshot) {
+        accessControl_->setAccessibleDescription(snapshot);
+    }
     addTestMarkerButton();
 }
 
@@ -1488,7 +1604,12 @@ void Chart::processLoadedHistory(bool failed) {
     const bool more = rebuildMainSeries(item, failed);
     if (mainWindow && mainCashItemSeries && mainCashItemSeries->count() > 0 && !loadingNow &&
         needSetDefaultDataRange) {
-        // No renderer of the main pane sets a default range of its own.
+        // Renderers that set the main pane's range themselves do so now.
+        std::vector<ISetDefaultRange*> ranged;
+        collectAdopters(*mainWindow, ranged);
+        for (ISetDefaultRange* renderer : ranged) {
+            renderer->setDefaultRange(*mainWindow);
+        }
         needSetDefaultDataRange = false;
     }
     bool empty = false;
@@ -2005,16 +2126,26 @@ void Chart::modelItemDidChange(const MVCModelItemBase<ModelDataType>& item) {
         refresh(true, false);
         break;
     case ModelDataType::instrument:
-        // The drawings of every pane follow the symbol.
-        if (windowContainer && model) {
-            for (const auto& window : windowContainer->windows) {
-                if (auto* tools =
-                        window ? dynamic_cast<ChartToolRenderer*>(window->toolRenderer.get()) : nullptr) {
-                    tools->setSymbol(model->symbol());
-                }
-            }
+        // The drawings and the trading layer of every pane follow the symbol.
+        if (model) {
+            eachAdopter<IInstrumentRenderer>(windowContainer.get(), [this](IInstrumentRenderer& renderer) {
+                renderer.setSymbol(model->symbol());
+            });
+        }
+        if (tradingToolsRenderer) {
+            tradingToolsRenderer->rebuildTools();
         }
         needSetDefaultDataRange = true;
+        break;
+    case ModelDataType::account:
+        if (model) {
+            eachAdopter<IAccountRenderer>(windowContainer.get(), [this](IAccountRenderer& renderer) {
+                renderer.setAccount(model->account());
+            });
+        }
+        if (tradingToolsRenderer) {
+            tradingToolsRenderer->rebuildTools();
+        }
         break;
     default: break;
     }

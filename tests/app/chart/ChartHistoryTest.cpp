@@ -10,11 +10,17 @@
 #include "chart/core/ChartMVCController.h"
 #include "chart/core/ChartMVCModel.h"
 #include "chart/core/ChartWindow.h"
+#include "chart/core/IAccountRenderer.h"
+#include "chart/core/IInstrumentRenderer.h"
+#include "chart/core/ISetDefaultRange.h"
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/renderers/ChartZoomRendererButtonType.h"
+#include "chart/tools/ChartToolRenderer.h"
+#include "chart/trading/TradingToolsRenderer.h"
 #include "chart/view/Chart.h"
 #include "chart/view/ChartActionProcessor.h"
 #include "chart/view/ChartCashItemListener.h"
+#include "chart/view/ChartWindowEncoder.h"
 #include "chart/view/PaddingHistoryStrategy.h"
 #include "controls/views/EmptyContentView.h"
 #include "foundation/dates/DateUtils.h"
@@ -372,6 +378,80 @@ TEST_F(ChartHistoryTest, ModelNoticesReloadOnlyForANewTimeFrame) {
     // A new style repaints with the model's style.
     model.applyStyle(ChartDrawingType::line);
     EXPECT_TRUE(chart_->layer(ChartLayerKind::priceScale).needsDisplay);
+}
+
+// A pane renderer that follows the chart's instrument and account and sets
+// the main pane's range itself.
+class FollowingRenderer : public ChartBaseRenderer,
+                          public IInstrumentRenderer,
+                          public IAccountRenderer,
+                          public ISetDefaultRange {
+public:
+    std::vector<std::shared_ptr<const SymbolInfo>> symbols;
+    std::vector<std::shared_ptr<const Account>> accounts;
+    std::vector<ChartWindow*> ranged;
+    void setSymbol(std::shared_ptr<const SymbolInfo> symbol) override {
+        symbols.push_back(std::move(symbol));
+    }
+    void setAccount(std::shared_ptr<const Account> account) override {
+        accounts.push_back(std::move(account));
+    }
+    void setDefaultRange(ChartWindow& window) override { ranged.push_back(&window); }
+};
+
+class CountingTradingTools : public TradingToolsRenderer {
+public:
+    int rebuilds = 0;
+    void rebuildTools() override { ++rebuilds; }
+};
+
+TEST_F(ChartHistoryTest, PaneRenderersFollowTheInstrumentAndAccountAndSetTheDefaultRange) {
+    auto main = std::make_shared<FollowingRenderer>();
+    // In two lists of the main pane: told once all the same.
+    chart_->mainWindow->renderers.push_back(main);
+    chart_->mainWindow->mainThreadTopRenderers.push_back(main);
+    ChartWindowEncoder record;
+    record.isMain = false;
+    const std::shared_ptr<ChartWindow> pane = chart_->addWindow(record, true);
+    auto below = std::make_shared<FollowingRenderer>();
+    pane->renderers.push_back(below);
+    auto tools = std::make_shared<CountingTradingTools>();
+    chart_->tradingToolsRenderer = tools;
+
+    // The range is set by the main pane's renderers once a load of a new
+    // frame has ended (the fresh load itself is still loading), once; other
+    // panes' renderers are not asked.
+    loadThirtyBars();
+    EXPECT_TRUE(main->ranged.empty());
+    EXPECT_TRUE(chart_->needSetDefaultDataRange);
+    chart_->processLoadedHistory(false);
+    EXPECT_EQ(main->ranged, std::vector<ChartWindow*>{chart_->mainWindow.get()});
+    EXPECT_TRUE(below->ranged.empty());
+    EXPECT_FALSE(chart_->needSetDefaultDataRange);
+    chart_->processLoadedHistory(false);
+    EXPECT_EQ(main->ranged.size(), 1U);
+
+    // A new symbol reaches every pane's adopters, the drawings too, and
+    // rebuilds the trading tools; the range is set again.
+    const std::shared_ptr<const SymbolInfo> other =
+        test::SymbolBuilder().id(SymbolID(1, 8)).tickSize(0.01).instrument(instrument_).shared();
+    chart_->model->setSymbol(other);
+    EXPECT_EQ(main->symbols, std::vector<std::shared_ptr<const SymbolInfo>>{other});
+    EXPECT_EQ(below->symbols, main->symbols);
+    EXPECT_EQ(dynamic_cast<ChartToolRenderer&>(*pane->toolRenderer).symbol, other);
+    EXPECT_EQ(dynamic_cast<ChartToolRenderer&>(*chart_->mainWindow->toolRenderer).symbol, other);
+    EXPECT_EQ(tools->rebuilds, 1);
+    EXPECT_TRUE(chart_->needSetDefaultDataRange);
+    chart_->processLoadedHistory(false);
+    EXPECT_EQ(main->ranged.size(), 2U);
+
+    // A new account likewise, and nothing else is told.
+    const auto account = std::make_shared<Account>();
+    chart_->model->setAccount(account);
+    EXPECT_EQ(main->accounts, std::vector<std::shared_ptr<const Account>>{account});
+    EXPECT_EQ(below->accounts, main->accounts);
+    EXPECT_EQ(tools->rebuilds, 2);
+    EXPECT_EQ(main->symbols.size(), 1U);
 }
 
 TEST_F(ChartHistoryTest, ARefreshSeesALoadOfTheSeriesOutsideOlderHistory) {

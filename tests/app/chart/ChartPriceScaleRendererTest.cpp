@@ -2,15 +2,19 @@
 // asks for, what a pass paints, and the band's toggle, range drags and menu.
 #include "ChartTestApplication.h"
 #include "ChartWithBars.h"
+#include "IndicatorTestSupport.h"
 #include "support/ManualMainQueue.h"
 #include "support/SymbolBuilder.h"
 
 #include "chart/core/ChartWindow.h"
 #include "chart/core/PanePointConverter.h"
+#include "chart/renderers/ChartIndicativeLinesRenderer.h"
 #include "chart/renderers/ChartMainPriceRenderer.h"
 #include "chart/renderers/ChartPriceScaleRenderer.h"
 #include "chart/renderers/ChartRendererDrawingAdvancedParams.h"
+#include "chart/trading/TradingToolsRenderer.h"
 #include "chart/view/ChartWindowContainer.h"
+#include "properties/model/BoolDynProperty.h"
 
 #include <QAction>
 #include <QMenu>
@@ -387,6 +391,95 @@ TEST(ChartPriceScaleRendererTest, MenuSwitchesTheMainPaneAndOffersAlertsWithTheR
     pane.scale->chart.allowAlerts = [] { return true; };
     menu = pane.scale->fillContextMenu(event);
     EXPECT_EQ(titles(*menu).back(), "Fit alerts");
+}
+
+class CountingTradingTools : public TradingToolsRenderer {
+public:
+    int rebuilds = 0;
+    void rebuildTools() override { ++rebuilds; }
+};
+
+// On a chart the fit items of the price-scale menu and the time scale's fit
+// rows set the switches of the renderers that own them: the trading tools'
+// (which then take part in auto-scale while either is on, and rebuild) and
+// the indicative lines' day high and low.
+TEST(ChartPriceScaleRendererTest, FitItemsAndRowsSetTheSwitchesOfTheChartsRenderers) {
+    test::chartApplication();
+    test::ScopedManualMainQueue mainQueue;
+    ChartServices services;
+    services.allowAlerts = [] { return true; };
+    Chart chart(services);
+    test::showBars(chart, 30);
+    // A chart's trading tools start outside the auto-scale.
+    EXPECT_FALSE(chart.tradingToolsRenderer->useInAutoScale());
+    auto tools = std::make_shared<CountingTradingTools>();
+    chart.tradingToolsRenderer = tools;
+    ASSERT_FALSE(tools->useInAutoScale());
+
+    auto& scale = dynamic_cast<ChartPriceScaleRenderer&>(*chart.mainWindow->priceScaleRenderer);
+    scale.rectangle = QRectF(740, 0, 60, 500);
+    auto event = ChartMouseEvent();
+    event.location = QPointF(770, 200);
+    std::unique_ptr<QMenu> menu = scale.fillContextMenu(event);
+    ASSERT_TRUE(menu);
+    const QList<QAction*> items = menu->actions();
+    ASSERT_EQ(items.size(), 6);
+    QAction* orders = items[3];
+    QAction* dayHighLow = items[4];
+    QAction* alerts = items[5];
+    ASSERT_EQ(alerts->text(), QStringLiteral("Fit alerts"));
+    const auto checks = [&] {
+        QMetaObject::invokeMethod(menu.get(), "aboutToShow");
+        return std::vector<bool>{orders->isChecked(), dayHighLow->isChecked(), alerts->isChecked()};
+    };
+    EXPECT_EQ(checks(), (std::vector<bool>{false, false, false}));
+
+    struct Step {
+        QAction* item;
+        bool orders, alerts, inAutoScale;
+    };
+    // Either switch keeps the tools in the auto-scale; both off take them out.
+    for (const Step& step : {Step{orders, true, false, true}, Step{alerts, true, true, true},
+                             Step{orders, false, true, true}, Step{alerts, false, false, false}}) {
+        SCOPED_TRACE(step.item->text().toStdString());
+        const int rebuilds = tools->rebuilds;
+        step.item->trigger();
+        EXPECT_EQ(tools->fitOrdersPositions, step.orders);
+        EXPECT_EQ(tools->fitAlerts, step.alerts);
+        EXPECT_EQ(tools->useInAutoScale(), step.inAutoScale);
+        EXPECT_EQ(tools->rebuilds, rebuilds + 1);
+        EXPECT_EQ(checks(), (std::vector<bool>{step.orders, false, step.alerts}));
+    }
+    dayHighLow->trigger();
+    EXPECT_TRUE(chart.indicativeLinesRenderer->fitDayHighLow);
+    EXPECT_EQ(checks(), (std::vector<bool>{false, true, false}));
+    // The owners' switches changed elsewhere show at the next opening.
+    chart.indicativeLinesRenderer->fitDayHighLow = false;
+    tools->setFitOrdersPositions(true);
+    EXPECT_EQ(checks(), (std::vector<bool>{true, false, false}));
+
+    // The time scale's rows read and set the same switches.
+    const DynPropertyList rows = chart.windowContainer->timeScaleRenderer->properties();
+    auto ordersRow =
+        std::dynamic_pointer_cast<BoolDynProperty>(test::findProperty(rows, "property.fitOrdersPositions"));
+    auto alertsRow =
+        std::dynamic_pointer_cast<BoolDynProperty>(test::findProperty(rows, "property.fit_alorts"));
+    ASSERT_TRUE(ordersRow && alertsRow);
+    EXPECT_TRUE(ordersRow->value());
+    EXPECT_FALSE(alertsRow->value());
+    alertsRow->setValue(true);
+    ordersRow->setValue(false);
+    EXPECT_FALSE(tools->fitOrdersPositions);
+    EXPECT_TRUE(tools->fitAlerts);
+    EXPECT_TRUE(tools->useInAutoScale());
+
+    // Without a trading-tools renderer: the item is unchecked and only
+    // refreshes, and the time scale offers no rows.
+    chart.tradingToolsRenderer.reset();
+    EXPECT_EQ(checks(), (std::vector<bool>{false, false, false}));
+    orders->trigger();
+    EXPECT_FALSE(orders->isChecked());
+    EXPECT_TRUE(chart.windowContainer->timeScaleRenderer->properties().empty());
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // A chart as its set-up builds it, its window container's layout, its layers
 // and the upkeep that keeps it in step with its surroundings.
 #include "ChartTestApplication.h"
+#include "ChartWithBars.h"
+#include "FakeIndicator.h"
 #include "support/ManualMainQueue.h"
 #include "support/SymbolBuilder.h"
 
@@ -129,6 +131,45 @@ TEST_F(ChartTest, TestObjectsOnlyInTestModeWithOneMarkerButton) {
     }
     EXPECT_EQ(tested.accessControl()->accessibleName(), QStringLiteral("IndicatorPlates"));
     EXPECT_EQ(tested.findChildren<QPushButton*>(QStringLiteral("MarketDepthRowsBtn")).size(), 1);
+}
+
+// The plates' snapshot lists what was painted: pane by pane, each pane's
+// plates in the order of its indicators, a plate not painted yet left out.
+TEST_F(ChartTest, InTestModeThePlatesSnapshotListsThePaintedPlatesPaneByPane) {
+    ChartServices services;
+    services.testMode = true;
+    Chart chart(services);
+    test::showBars(chart, 60);
+    const auto published = [&chart] {
+        return nlohmann::json::parse(chart.accessControl()->accessibleDescription().toStdString());
+    };
+    chart.updateIndicatorTestObject();
+    EXPECT_EQ(published(), nlohmann::json::parse(R"({"plates":[]})"));
+
+    chart.addIndicator(std::make_shared<test::FakeIndicator>(QStringLiteral("LOW"), true));
+    chart.addIndicator(std::make_shared<test::FakeIndicator>(QStringLiteral("OVER")));
+    chart.addIndicator(std::make_shared<test::FakeIndicator>(QStringLiteral("UNDER")));
+    // Plates that were never painted are left out.
+    chart.updateIndicatorTestObject();
+    EXPECT_EQ(published(), nlohmann::json::parse(R"({"plates":[]})"));
+    // A pass publishes before its plates paint: the pass after the next
+    // refresh shows them.
+    chart.frameChanged();
+    chart.grab();
+    chart.refresh(false, false);
+    chart.grab();
+    const nlohmann::json plates = published()["plates"];
+    ASSERT_EQ(plates.size(), 3U) << plates.dump();
+    std::vector<std::string> names;
+    for (const auto& plate : plates) {
+        names.push_back(plate["name"].get<std::string>());
+        EXPECT_GT(plate["width"].get<double>(), 0);
+        EXPECT_GT(plate["height"].get<double>(), 0);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"OVER", "UNDER", "LOW"}));
+    // The lower pane's plate lies below the main pane's.
+    EXPECT_GT(plates[2]["y"].get<double>(), plates[0]["y"].get<double>());
+    EXPECT_GT(plates[1]["x"].get<double>(), plates[0]["x"].get<double>());
 }
 
 // The container at 800 × 600 with a time scale 18 high.

@@ -275,6 +275,7 @@ public:
 
 TEST_F(ChartTimeScaleRendererTest, SettingsRowsInPriorityOrderWithTheAlertRowByRight) {
     // No trading-tools renderer: no rows.
+    chart_->tradingToolsRenderer.reset();
     EXPECT_TRUE(scale().properties().empty());
     auto fit = std::make_shared<FakeFit>();
     int refreshes = 0;
