@@ -292,6 +292,9 @@ struct PreparedPass {
     std::vector<PreparedBar> bars;
     std::vector<QPointF> closes;
     QPainterPath line;
+    // The line in the pieces it is stroked in (a wide antialiased outline
+    // costs Qt more than linearly in its length).
+    std::vector<QPainterPath> linePieces;
     QPainterPath area;
     QRectF areaBox;
     double bodyWidth = 1;
@@ -317,6 +320,19 @@ PreparedPass preparePass(PassFixture& fixture) {
     }
     std::reverse(prepared.closes.begin(), prepared.closes.end());
     addSmoothCurve(prepared.line, prepared.closes);
+    // Pieces of 32 segments, each from the end of the one before.
+    for (int i = 1; i + 2 < prepared.line.elementCount();) {
+        QPainterPath piece;
+        const QPainterPath::Element start = prepared.line.elementAt(i - 1);
+        piece.moveTo(start.x, start.y);
+        for (int segments = 0; segments < 32 && i + 2 < prepared.line.elementCount(); ++segments, i += 3) {
+            const QPainterPath::Element c1 = prepared.line.elementAt(i);
+            const QPainterPath::Element c2 = prepared.line.elementAt(i + 1);
+            const QPainterPath::Element end = prepared.line.elementAt(i + 2);
+            piece.cubicTo(c1.x, c1.y, c2.x, c2.y, end.x, end.y);
+        }
+        prepared.linePieces.push_back(std::move(piece));
+    }
     prepared.area = prepared.line;
     prepared.area.lineTo(prepared.closes.back().x(), prepared.client.bottom());
     prepared.area.lineTo(prepared.closes.front().x(), prepared.client.bottom());
@@ -371,7 +387,9 @@ void drawByHand(QPainter& painter, const PreparedPass& pass, ChartDrawingType ty
         pen.setJoinStyle(Qt::RoundJoin);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(pass.line);
+        for (const QPainterPath& piece : pass.linePieces) {
+            painter.drawPath(piece);
+        }
         if (type == ChartDrawingType::solid) {
             QLinearGradient gradient(pass.areaBox.left(), pass.areaBox.top(), pass.areaBox.left(),
                                      pass.areaBox.bottom());

@@ -296,10 +296,26 @@ private:
                 chunks_[i].word = i < used ? load(word.data() + at) : Chunk{};
             }
             valueAt_ = found.at_;
+            words_ = static_cast<std::uint8_t>(layout.words);
+            for (std::size_t i = 0; i < layout.words; ++i) {
+                wordAt_[i] = static_cast<std::uint8_t>(layout.at[i]);
+                wordValue_[i] = layout.word[i];
+            }
             long_ = used > kChunks / 2;
             records_ = static_cast<std::uint16_t>(scan.records);
             ids_ = scan.ids;
             typeAt_ = layout.typeAt;
+        }
+
+        // The words the layout compares (ids and text lengths), by place.
+        std::size_t words() const noexcept { return words_; }
+        std::size_t wordAt(std::size_t i) const noexcept { return wordAt_[i]; }
+        std::uint16_t wordValue(std::size_t i) const noexcept { return wordValue_[i]; }
+        bool hasWord(std::size_t at, std::uint16_t value) const noexcept {
+            for (std::size_t i = 0; i < words_; ++i)
+                if (wordAt_[i] == at && wordValue_[i] == value)
+                    return true;
+            return false;
         }
 
     private:
@@ -324,6 +340,10 @@ private:
         bool long_ = false;        // the second half of the chunks is compared too
         std::array<std::uint32_t, kCount> valueAt_{};
         std::array<Masked, kChunks> chunks_{};
+        // Read when layouts are learned only, after the chunks.
+        std::uint8_t words_ = 0;
+        std::array<std::uint8_t, FieldIDCoders::BodyLayout::kMaxWords> wordAt_{};
+        std::array<std::uint16_t, FieldIDCoders::BodyLayout::kMaxWords> wordValue_{};
     };
 
     // The kept layouts: a set of ways chosen by the body's length, their
@@ -340,7 +360,11 @@ private:
             unsigned candidates = set.waysOf(static_cast<std::uint16_t>(body.size()));
             while (candidates != 0) {
                 const auto way = static_cast<std::size_t>(std::countr_zero(candidates));
-                if (set.ways[way].matches(body.data())) {
+                // The way's mark, in the set's own line, refuses most bodies of
+                // another layout of the same length without reading the way.
+                std::uint16_t marked;
+                std::memcpy(&marked, body.data() + set.markAt[way], sizeof marked);
+                if (marked == set.mark[way] && set.ways[way].matches(body.data())) {
                     set.ways[way].apply(body.data(), scan, found);
                     return true;
                 }
@@ -355,6 +379,7 @@ private:
             set.next = static_cast<std::uint8_t>((way + 1) % kWays);
             set.ways[way].learn(body, scan, found, layout);
             set.length[way] = static_cast<std::uint16_t>(body.size());
+            set.remark(static_cast<std::uint16_t>(body.size()));
         }
 
     private:
@@ -386,9 +411,43 @@ private:
                 return static_cast<unsigned>(((lanes[0] & kLowBits) * kGather) >> 48 |
                                              (((lanes[1] & kLowBits) * kGather) >> 48) << 4);
             }
+            // Chooses the mark of each way of `length`: a word of its layout
+            // (an id or a text's length, which a matching body holds at that
+            // place) that no other way of the length holds at the same place;
+            // its first word when every word is shared.
+            void remark(std::uint16_t length) noexcept {
+                const unsigned same = waysOf(length);
+                for (unsigned left = same; left != 0; left &= left - 1) {
+                    const auto way = static_cast<std::size_t>(std::countr_zero(left));
+                    const Layout& layout = this->ways[way];
+                    std::size_t chosen = 0;
+                    for (std::size_t i = 0; i < layout.words(); ++i) {
+                        bool shared = false;
+                        for (unsigned others = same & ~(1u << way); others != 0 && !shared;
+                             others &= others - 1) {
+                            shared = this->ways[static_cast<std::size_t>(std::countr_zero(others))].hasWord(
+                                layout.wordAt(i), layout.wordValue(i));
+                        }
+                        if (!shared) {
+                            chosen = i;
+                            break;
+                        }
+                    }
+                    const std::uint16_t value = layout.wordValue(chosen);
+                    const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(value >> 8),
+                                                   static_cast<std::uint8_t>(value)};
+                    markAt[way] = static_cast<std::uint8_t>(layout.wordAt(chosen));
+                    std::memcpy(&mark[way], bytes, sizeof bytes);
+                }
+            }
+
             // 0: an empty way (no body of that length is looked up).
             Lengths length{};
             std::uint8_t next = 0;
+            // Each way's mark: the two bytes a body of its layout holds at
+            // markAt, as they lie in the body.
+            std::array<std::uint8_t, kWays> markAt{};
+            std::array<std::uint16_t, kWays> mark{};
             std::array<Layout, kWays> ways{};
         };
         std::array<Set, std::size_t{1} << kSetBits> sets_{};

@@ -17,6 +17,14 @@ void BaseIntervalHolder::setArray(std::vector<BarPtr> bars) {
     }
 }
 
+std::vector<BaseIntervalHolder::BarPtr> BaseIntervalHolder::takeArray() {
+    std::vector<BarPtr> bars = std::move(array_);
+    array_.clear();
+    leftTimes_.clear();
+    rightTimes_.clear();
+    return bars;
+}
+
 void BaseIntervalHolder::append(BarPtr bar) {
     if (!array_.empty()) {
         // The bar before has stopped growing.

@@ -32,6 +32,9 @@ public:
 
     const std::vector<BarPtr>& array() const { return array_; }
     void setArray(std::vector<BarPtr> bars);
+    // Hands the bars out and leaves the holder empty, so that a caller that
+    // fills the holder again can reuse the list (setArray).
+    std::vector<BarPtr> takeArray();
     BaseInterval& bar(std::int64_t index) const { return *array_[static_cast<std::size_t>(index)]; }
     // Adds a bar at the end; the caller keeps the order by time.
     void append(BarPtr bar);

@@ -15,6 +15,32 @@
 
 namespace quantelo {
 
+// QRectF::contains(QPointF), inline: the pointer walks test every
+// renderer's rectangle on each move, where Qt's out-of-line call is most of
+// the walk's cost. The same answers: a rectangle of negative width or height
+// is taken normalised, one of zero width or height contains nothing, and the
+// edges belong to it.
+inline bool rectangleContains(const QRectF& rectangle, QPointF point) noexcept {
+    double left = rectangle.x();
+    double right = left;
+    if (rectangle.width() < 0) {
+        left += rectangle.width();
+    } else {
+        right += rectangle.width();
+    }
+    if (left == right || point.x() < left || point.x() > right) {
+        return false;
+    }
+    double top = rectangle.y();
+    double bottom = top;
+    if (rectangle.height() < 0) {
+        top += rectangle.height();
+    } else {
+        bottom += rectangle.height();
+    }
+    return top != bottom && !(point.y() < top || point.y() > bottom);
+}
+
 // Renderers are drawn by the panes that hold them; a pane only keeps them.
 class ChartBaseRenderer;
 class ChartWindowContainerBase;

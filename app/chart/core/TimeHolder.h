@@ -19,6 +19,13 @@ public:
     TimeHolder() = default;
     TimeHolder(std::shared_ptr<const ChartCalendar> calendar, std::int64_t time);
     virtual ~TimeHolder() = default;
+    // Declared because the destructor is: without them a holder (and every
+    // screen record entry) would be copied where it is moved, paying the
+    // calendar's reference count each time.
+    TimeHolder(const TimeHolder&) = default;
+    TimeHolder(TimeHolder&&) noexcept = default;
+    TimeHolder& operator=(const TimeHolder&) = default;
+    TimeHolder& operator=(TimeHolder&&) noexcept = default;
 
     std::shared_ptr<const ChartCalendar> calendar;
     // Milliseconds since 1970-01-01 00:00 UTC.
@@ -38,6 +45,9 @@ public:
     int month();
     int year();
     int weekOfYear();
+
+    // Whether the parts were split (or stored) already.
+    bool isSplit() const { return split_; }
 
     int _day = 0;
     int _month = 0;

@@ -125,7 +125,9 @@ void ChartCashItemSeries::recalculateIndicesOnQueue(bool incremental, CashItem& 
     const std::int64_t p = item.period();
     const std::int64_t gap = maxGap(p);
     const std::int64_t loaded = holder.count();
-    const std::int64_t firstBarDuration = loaded > 0 ? holder.rightTime(0) - holder.leftTime(0) : 0;
+    // Read only where an empty bar is placed: a new bar's extension then
+    // touches no line of the first bar.
+    const auto firstBarDuration = [&holder] { return holder.rightTime(0) - holder.leftTime(0); };
 
     // Extending a map that holds no bar yet is a full build: the padding
     // slots are placed left of the first bar.
@@ -140,22 +142,26 @@ void ChartCashItemSeries::recalculateIndicesOnQueue(bool incremental, CashItem& 
         rightRelativeBorder_ = 0;
         firstDataLeft_.reset();
         lastIndexedBar_ = -1;
-        barLefts_.clear();
-        barRights_.clear();
+        barBorders_.clear();
         indexList_.assign(static_cast<std::size_t>(paddingBarsCount_), paddingMarker);
         first = holder.indexAtOrBefore(fromMs_);
     } else {
         first = lastIndexedBar_ + 1;
+        // The ends of the map's arrays are far from anything a new bar's
+        // extension read last (a frame or a whole build came in between):
+        // their lines are asked for together instead of one after another.
+        __builtin_prefetch(indexList_.data() + indexList_.size(), 1);
+        __builtin_prefetch(barBorders_.data() + lastIndexedBar_, 1);
+        __builtin_prefetch(barBorders_.data() + lastIndexedBar_ + 1, 1);
         // The last indexed bar may have grown since.
         const auto last = static_cast<std::size_t>(lastIndexedBar_);
-        barRights_[last] = holder.rightTime(lastIndexedBar_);
-        rightRelativeBorder_ = barRights_[last];
+        barBorders_[last].right = holder.rightTime(lastIndexedBar_);
+        rightRelativeBorder_ = barBorders_[last].right;
     }
     if (zeroTimes_.empty()) {
         zeroTimes_.assign(1, 0.0);
     }
-    barLefts_.resize(static_cast<std::size_t>(std::max(loaded, lastIndexedBar_ + 1)), 0);
-    barRights_.resize(barLefts_.size(), 0);
+    barBorders_.resize(static_cast<std::size_t>(std::max(loaded, lastIndexedBar_ + 1)));
 
     const SymbolInfo* symbol = nullptr;
     std::shared_ptr<const SymbolInfo> symbolHolder;
@@ -171,14 +177,15 @@ void ChartCashItemSeries::recalculateIndicesOnQueue(bool incremental, CashItem& 
         }
         rightRelativeBorder_ = right;
         if (settings_->showEmptyBars && lastIndexedBar_ >= 0) {
-            const std::int64_t prevRight = barRights_[static_cast<std::size_t>(lastIndexedBar_)];
+            const std::int64_t prevRight = barBorders_[static_cast<std::size_t>(lastIndexedBar_)].right;
             if (prevRight < left) {
                 const std::int64_t missing =
                     holder.bar(lastIndexedBar_)
                         .periodsUntil(left, symbol, item.showExtendedSession(), p, item.instrumentCalendar());
                 if (missing >= 1 && missing < gap) {
+                    const std::int64_t duration = firstBarDuration();
                     for (std::int64_t k = 0; k <= missing; ++k) {
-                        zeroTimes_.push_back(static_cast<double>(prevRight + k * firstBarDuration));
+                        zeroTimes_.push_back(static_cast<double>(prevRight + k * duration));
                         indexList_.push_back(-static_cast<std::int64_t>(zeroTimes_.size() - 1));
                     }
                 }
@@ -187,8 +194,7 @@ void ChartCashItemSeries::recalculateIndicesOnQueue(bool incremental, CashItem& 
         if (!firstDataLeft_) {
             firstDataLeft_ = left;
         }
-        barLefts_[static_cast<std::size_t>(b)] = left;
-        barRights_[static_cast<std::size_t>(b)] = right;
+        barBorders_[static_cast<std::size_t>(b)] = BarBorders{left, right};
         indexList_.push_back(b);
         lastIndexedBar_ = b;
     }
@@ -217,10 +223,24 @@ void ChartCashItemSeries::updateScreenDataOnQueue(std::int64_t from, std::int64_
     // others no longer change.
     BaseIntervalHolder snapshot(p);
     {
-        std::vector<BaseIntervalHolder::BarPtr> bars;
-        for (std::int64_t b = start; b <= to && b < loaded; ++b) {
+        // The list of the previous snapshot is filled again: a bar it holds
+        // at the same place already is kept as it is, without touching its
+        // reference count (a frame of the same bars moves no count at all).
+        std::vector<BaseIntervalHolder::BarPtr> bars = guiNonEmptyCashArray_.takeArray();
+        const std::int64_t end = std::min(to, loaded - 1);
+        const auto size = static_cast<std::size_t>(std::max<std::int64_t>(end - start + 1, 0));
+        bars.resize(std::min(bars.size(), size));
+        bars.reserve(size);
+        for (std::int64_t b = start; b <= end; ++b) {
             const BaseIntervalHolder::BarPtr& bar = holder.array()[static_cast<std::size_t>(b)];
-            bars.push_back(b == loaded - 1 ? bar->clone() : bar);
+            const auto k = static_cast<std::size_t>(b - start);
+            if (k == bars.size()) {
+                bars.push_back(b == loaded - 1 ? bar->clone() : bar);
+            } else if (b == loaded - 1) {
+                bars[k] = bar->clone();
+            } else {
+                bars[k] = bar;
+            }
         }
         snapshot.setArray(std::move(bars));
     }
@@ -234,19 +254,53 @@ void ChartCashItemSeries::updateScreenDataOnQueue(std::int64_t from, std::int64_
     }
     // The last indexed bar may have grown since the map was built.
     if (lastIndexedBar_ >= 0 && lastIndexedBar_ < loaded) {
-        barRights_[static_cast<std::size_t>(lastIndexedBar_)] = holder.rightTime(lastIndexedBar_);
+        barBorders_[static_cast<std::size_t>(lastIndexedBar_)].right = holder.rightTime(lastIndexedBar_);
         if (!renko_) {
-            rightRelativeBorder_ = barRights_[static_cast<std::size_t>(lastIndexedBar_)];
+            rightRelativeBorder_ = barBorders_[static_cast<std::size_t>(lastIndexedBar_)].right;
         }
     }
 
-    ChartCashItemSeriesCacheScreenDataStorage record;
+    ChartCashItemSeriesCacheScreenDataStorage record = std::move(spareScreenData_);
+    spareScreenData_ = {};
+    record.minLow = std::numeric_limits<double>::max();
+    record.maxHigh = -std::numeric_limits<double>::max();
     record.storage.reserve(static_cast<std::size_t>(to - start + 1));
+    std::size_t made = 0;
+    // A fresh entry at the record's next place, made over the entry the
+    // spare record left there when it has one.
+    const auto nextEntry = [&](std::int64_t time) -> ChartCashItemSeriesCacheScreenData& {
+        if (made == record.storage.size()) {
+            ++made;
+            return record.storage.emplace_back(calendar_, time);
+        }
+        ChartCashItemSeriesCacheScreenData& entry = record.storage[made++];
+        std::shared_ptr<const ChartCalendar> calendar = std::move(entry.calendar);
+        if (calendar != calendar_) {
+            calendar = calendar_;
+        }
+        entry = ChartCashItemSeriesCacheScreenData(std::move(calendar), time);
+        return entry;
+    };
 
+    // The previous record's entries are in time order, as this one's are: a
+    // time it split already is found by walking it alongside, without a
+    // look-up in the series' table of split times.
+    const std::vector<ChartCashItemSeriesCacheScreenData>& earlier = chartScreenData_.storage;
+    std::size_t earlierAt = 0;
     const auto split = [&](TimeHolder& holderOfTime) {
         if (!calendar_) {
             holderOfTime.storeSplit(false, 0, 0, 0, 0);
             return;
+        }
+        while (earlierAt < earlier.size() && earlier[earlierAt].time < holderOfTime.time) {
+            ++earlierAt;
+        }
+        if (earlierAt < earlier.size()) {
+            const ChartCashItemSeriesCacheScreenData& seen = earlier[earlierAt];
+            if (seen.time == holderOfTime.time && seen.isSplit() && seen.calendar == calendar_) {
+                holderOfTime.storeSplit(true, seen._year, seen._month, seen._day, seen._weekOfYear);
+                return;
+            }
         }
         auto found = splitTimes_.find(holderOfTime.time);
         if (found == splitTimes_.end()) {
@@ -263,8 +317,23 @@ void ChartCashItemSeries::updateScreenDataOnQueue(std::int64_t from, std::int64_
     const auto timeAt = [&](std::int64_t position) {
         return seriesWholeMs(timeForIndex(position, CashItemLevel::timeIndex)).value_or(0);
     };
-    TimeHolder prev(calendar_, from > 0 ? timeAt(from - 1) : timeAt(from));
-    split(prev);
+    // The parts of the last entry with a time, which the marks compare with.
+    struct Previous {
+        int day, weekOfYear, month, year;
+    };
+    const auto partsOf = [](TimeHolder& holderOfTime) {
+        return Previous{holderOfTime.day(), holderOfTime.weekOfYear(), holderOfTime.month(),
+                        holderOfTime.year()};
+    };
+    Previous prev{};
+    {
+        TimeHolder first(calendar_, from > 0 ? timeAt(from - 1) : timeAt(from));
+        split(first);
+        prev = partsOf(first);
+        // The walk alongside the previous record starts again at the frame's
+        // first entry.
+        earlierAt = 0;
+    }
 
     const bool markDays = p <= Periods::day || seriesRangePeriod(p) || seriesSecondsPeriod(p);
     const bool markWeeks = p <= Periods::week || seriesRangePeriod(p) || seriesSecondsPeriod(p);
@@ -282,7 +351,8 @@ void ChartCashItemSeries::updateScreenDataOnQueue(std::int64_t from, std::int64_
                 continue;
             }
         }
-        ChartCashItemSeriesCacheScreenData e(calendar_, timeAt(i));
+        // Made in its place in the record (every entry made is kept).
+        ChartCashItemSeriesCacheScreenData& e = nextEntry(timeAt(i));
         const BaseInterval* bar = nullptr;
         if (i < n) {
             e.baseIntervalIndex = v;
@@ -304,15 +374,18 @@ void ChartCashItemSeries::updateScreenDataOnQueue(std::int64_t from, std::int64_
             e.time = rightRelativeBorder_ + (i - n) * barDuration_;
         }
         if (bar != nullptr) {
-            e.open = holder.value(v, CashItemLevel::openIndex);
-            e.close = holder.value(v, CashItemLevel::closeIndex);
-            e.volume = holder.value(v, CashItemLevel::volumeIndex);
+            // The holder's values of the bar (BaseIntervalHolder::value), read
+            // from the bar at hand.
+            e.open = bar->open;
+            e.close = bar->close;
+            e.volume = bar->volume;
             if (p == 0 && !renko_) {
                 e.high = e.close;
                 e.low = e.open;
             } else {
-                e.high = holder.value(v, CashItemLevel::highIndex);
-                e.low = holder.value(v, CashItemLevel::lowIndex);
+                const bool ticks = holder.period == 0;
+                e.high = ticks && std::isnan(bar->high) ? bar->close : bar->high;
+                e.low = ticks && std::isnan(bar->low) ? bar->open : bar->low;
             }
         }
         if (!e.hole) {
@@ -327,11 +400,12 @@ void ChartCashItemSeries::updateScreenDataOnQueue(std::int64_t from, std::int64_
         }
 
         split(e);
-        const bool dayChanged = prev.day() != e.day();
+        const Previous now = partsOf(e);
+        const bool dayChanged = prev.day != now.day;
         if (markDays && dayChanged) {
             e.dateChangeType = Mark::day;
         }
-        if (markWeeks && (prev.weekOfYear() != e.weekOfYear() || pendingWeek)) {
+        if (markWeeks && (prev.weekOfYear != now.weekOfYear || pendingWeek)) {
             if (dayChanged) {
                 e.dateChangeType = Mark::week;
                 pendingWeek = false;
@@ -341,7 +415,7 @@ void ChartCashItemSeries::updateScreenDataOnQueue(std::int64_t from, std::int64_
         }
         if (markMonths) {
             bool monthMark = false;
-            if (prev.month() != e.month()) {
+            if (prev.month != now.month) {
                 if (dayChanged) {
                     monthMark = true;
                 } else {
@@ -355,17 +429,20 @@ void ChartCashItemSeries::updateScreenDataOnQueue(std::int64_t from, std::int64_
                 e.dateChangeType = e.dateChangeType == Mark::week ? Mark::monthWeek : Mark::month;
             }
         }
-        if (markYears && prev.year() != e.year()) {
+        if (markYears && prev.year != now.year) {
             e.dateChangeType = e.dateChangeType == Mark::monthWeek ? Mark::yearWeek : Mark::year;
         }
         if (e.time >= 1) {
-            prev = e;
+            prev = now;
         }
-        record.storage.push_back(std::move(e));
     }
+    record.storage.erase(record.storage.begin() + static_cast<std::ptrdiff_t>(made), record.storage.end());
     if (record.minLow != std::numeric_limits<double>::max() &&
         record.maxHigh != -std::numeric_limits<double>::max()) {
+        spareScreenData_ = std::move(chartScreenData_);
         chartScreenData_ = std::move(record);
+    } else {
+        spareScreenData_ = std::move(record);
     }
     // Indicator screen series are built with the indicator renderers.
 }
@@ -426,17 +503,17 @@ ChartCashItemSeries::indicatorValue(std::int64_t index, std::int64_t line,
 std::int64_t ChartCashItemSeries::count() const { return static_cast<std::int64_t>(indexList_.size()); }
 
 std::int64_t ChartCashItemSeries::barLeft(std::int64_t barIndex) const {
-    if (barIndex < 0 || barIndex >= static_cast<std::int64_t>(barLefts_.size())) {
+    if (barIndex < 0 || barIndex >= static_cast<std::int64_t>(barBorders_.size())) {
         return -1;
     }
-    return barLefts_[static_cast<std::size_t>(barIndex)];
+    return barBorders_[static_cast<std::size_t>(barIndex)].left;
 }
 
 std::int64_t ChartCashItemSeries::barRight(std::int64_t barIndex) const {
-    if (barIndex < 0 || barIndex >= static_cast<std::int64_t>(barRights_.size())) {
+    if (barIndex < 0 || barIndex >= static_cast<std::int64_t>(barBorders_.size())) {
         return -1;
     }
-    return barRights_[static_cast<std::size_t>(barIndex)];
+    return barBorders_[static_cast<std::size_t>(barIndex)].right;
 }
 
 double ChartCashItemSeries::barValue(std::int64_t barIndex, CashItemLevel level) const {
@@ -513,7 +590,7 @@ std::pair<std::int64_t, std::int64_t> ChartCashItemSeries::slot(std::int64_t ind
         const auto k = static_cast<std::size_t>(-entry);
         const auto startTime = static_cast<std::int64_t>(k < zeroTimes_.size() ? zeroTimes_[k] : 0);
         // An empty bar spans one bar of the first bar's length.
-        const std::int64_t length = barRights_.empty() ? 0 : barRight(0) - barLeft(0);
+        const std::int64_t length = barBorders_.empty() ? 0 : barRight(0) - barLeft(0);
         return {startTime, startTime + length};
     }
     return {barLeft(entry), barRight(entry)};

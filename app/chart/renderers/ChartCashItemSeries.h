@@ -213,9 +213,13 @@ private:
     // The left time of the first indexed bar, once one is indexed.
     std::optional<std::int64_t> firstDataLeft_;
     std::int64_t lastIndexedBar_ = -1;
-    // The ranges of the loaded bars up to the last indexed one, by bar index.
-    std::vector<std::int64_t> barLefts_;
-    std::vector<std::int64_t> barRights_;
+    // The ranges of the loaded bars up to the last indexed one, by bar index;
+    // both ends side by side, so that a new bar's extension writes one line.
+    struct BarBorders {
+        std::int64_t left = 0;
+        std::int64_t right = 0;
+    };
+    std::vector<BarBorders> barBorders_;
     std::int64_t loadedBars_ = 0;
     bool needIncrementallyRecalcIndices_ = false;
 
@@ -226,6 +230,10 @@ private:
     std::int64_t guiTo_ = 0;
     BaseIntervalHolder guiNonEmptyCashArray_{1440};
     ChartCashItemSeriesCacheScreenDataStorage chartScreenData_;
+    // The record before, whose entries the next record is made in: entries
+    // renewed in place keep their calendar reference instead of counting it
+    // up for each new entry and down for each old one.
+    ChartCashItemSeriesCacheScreenDataStorage spareScreenData_;
     // Calendar parts of each bar time split so far, kept for the series' life.
     struct Parts {
         int year, month, day, weekOfYear;

@@ -56,6 +56,46 @@ QPainterPath smoothPath(const std::vector<QPointF>& points) {
     return path;
 }
 
+// Segments of a smooth line stroked together. Qt fills a wide antialiased
+// stroke's outline at a cost that grows faster than the outline's length (a
+// line across a whole chart took 10 ms at 2 points a bar, its pieces 3 ms).
+constexpr int kSegmentsPerPiece = 32;
+
+// Strokes a path of one move and its curves and lines in pieces, each piece
+// starting where the one before ended. With the line's round caps and joins
+// the pieces cover what the whole path covers: a cap at a seam is the join's
+// disc.
+void strokeInPieces(QPainter& painter, const QPainterPath& path, int perPiece = kSegmentsPerPiece) {
+    const int count = path.elementCount();
+    int i = 0;
+    while (i < count) {
+        QPainterPath piece;
+        const QPainterPath::Element start = path.elementAt(i == 0 ? 0 : i - 1);
+        piece.moveTo(start.x, start.y);
+        if (i == 0) {
+            i = 1;
+        }
+        int segments = 0;
+        while (i < count && segments < perPiece) {
+            const QPainterPath::Element e = path.elementAt(i);
+            if (e.type == QPainterPath::CurveToElement) {
+                const QPainterPath::Element c2 = path.elementAt(i + 1);
+                const QPainterPath::Element end = path.elementAt(i + 2);
+                piece.cubicTo(e.x, e.y, c2.x, c2.y, end.x, end.y);
+                i += 3;
+            } else if (e.type == QPainterPath::MoveToElement) {
+                piece.moveTo(e.x, e.y);
+                i += 1;
+            } else {
+                piece.lineTo(e.x, e.y);
+                i += 1;
+            }
+            ++segments;
+        }
+        painter.drawPath(piece);
+    }
+}
+
 const TFAggregationModeRenko* renkoMode(const ChartMVCModel* model) {
     if (model == nullptr || !model->timeFrameInfo()) {
         return nullptr;
@@ -440,7 +480,7 @@ void ChartMainPriceRenderer::drawLinePoints(QPainter& painter, const Pass& pass,
         pen.setJoinStyle(Qt::RoundJoin);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(smoothPath(closePoints));
+        strokeInPieces(painter, smoothPath(closePoints));
     };
     switch (chartDrawingType) {
     case ChartDrawingType::line: strokeSmooth(); break;

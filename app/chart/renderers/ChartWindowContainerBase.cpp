@@ -379,7 +379,7 @@ void ChartWindowContainerBase::trackMouseInRenderers(ChartMouseEvent& event) {
                 continue;
             }
             const bool inside =
-                !renderer->rectangle.isEmpty() && renderer->rectangle.contains(event.location);
+                !renderer->rectangle.isEmpty() && rectangleContains(renderer->rectangle, event.location);
             if (inside == renderer->mouseIn) {
                 continue;
             }

@@ -143,19 +143,26 @@ ChartMouseEvent ChartBase::makeMouseEvent(const QSinglePointEvent* event, QPoint
     // edge: mirroring it would put a tool point or a zoom edge elsewhere.
     position.setX(std::max(0.0, position.x()));
     cursorPosition = position;
-    std::shared_ptr<ChartWindow> hover;
+    // Found without copying a pane's shared pointer, and the weak reference
+    // renewed only when the pane changes: a move pays no reference counts.
+    const std::shared_ptr<ChartWindow>* found = nullptr;
     for (const auto& container : windowContainers) {
         for (const auto& window : container->windows) {
-            if (window->rectangle.contains(position)) {
-                hover = window;
+            if (rectangleContains(window->rectangle, position)) {
+                found = &window;
                 break;
             }
         }
-        if (hover) {
+        if (found != nullptr) {
             break;
         }
     }
-    hoverWindow = hover;
+    ChartWindow* hover = found != nullptr ? found->get() : nullptr;
+    if (found == nullptr) {
+        hoverWindow.reset();
+    } else if (hoverWindow.owner_before(*found) || found->owner_before(hoverWindow)) {
+        hoverWindow = *found;
+    }
     if (hover && hover->pointConverter) {
         hoverWindowXValue = hover->pointConverter->timeFromX(position.x());
         hoverWindowYValue = hover->pointConverter->valueFromY(position.y());
@@ -164,7 +171,7 @@ ChartMouseEvent ChartBase::makeMouseEvent(const QSinglePointEvent* event, QPoint
         hoverWindowYValue = 0;
     }
     ChartMouseEvent out;
-    out.chartWindow = hover.get();
+    out.chartWindow = hover;
     out.location = position;
     out.baseEvent = event;
     return out;

@@ -287,6 +287,72 @@ TEST(ChartCashItemSeriesTest, ScreenRecordMarksAndSessions) {
     EXPECT_EQ(series->baseIntervalAt(3), nullptr);
 }
 
+// A record is made over the entries of the one before last and reuses the
+// previous snapshot's list and split times: after pans, a live change of the
+// last bar and a record of holes only, each record equals the record a fresh
+// series makes of the same frame.
+TEST(ChartCashItemSeriesTest, ARecordMadeAgainEqualsOneMadeFresh) {
+    const auto calendar = std::make_shared<FixedWeekCalendar>();
+    std::vector<std::shared_ptr<BaseInterval>> bars;
+    const TradeSessionPeriodType sessions[] = {TradeSessionPeriodType::mainContinuous1,
+                                               TradeSessionPeriodType::preOpenContinuous,
+                                               TradeSessionPeriodType::null};
+    for (int i = 0; i < 12; ++i) {
+        const std::int64_t day = utcDay(2026, 12, 24) + i * 86'400'000LL;
+        bars.push_back(bar(day, day + 86'400'000, 10 + i, sessions[i % 3]));
+    }
+    bars[4]->separator = true;
+    auto item = GivenBars::make(Periods::day);
+    item->set(bars);
+    auto series = seriesOf(item, nullptr, calendar);
+
+    using Entry = ChartCashItemSeriesCacheScreenData;
+    const auto same = [](const Entry& a, Entry b) {
+        Entry c = a;
+        return c.time == b.time && c.open == b.open && c.high == b.high && c.low == b.low &&
+               c.close == b.close && c.volume == b.volume && c.hole == b.hole &&
+               c.isMainSession == b.isMainSession && c.sessionPeriodType == b.sessionPeriodType &&
+               c.separator == b.separator && c.dateChangeType == b.dateChangeType &&
+               c.baseIntervalIndex == b.baseIntervalIndex && c.year() == b.year() && c.month() == b.month() &&
+               c.day() == b.day() && c.weekOfYear() == b.weekOfYear() && c.calendar == b.calendar;
+    };
+    const auto expectFresh = [&](std::int64_t from, std::int64_t to) {
+        SCOPED_TRACE(testing::Message() << "frame " << from << ".." << to);
+        auto fresh = seriesOf(item, nullptr, calendar);
+        fresh->updateScreenData(from, to);
+        const auto& made = series->chartScreenData();
+        const auto& expected = fresh->chartScreenData();
+        ASSERT_EQ(made.storage.size(), expected.storage.size());
+        EXPECT_DOUBLE_EQ(made.minLow, expected.minLow);
+        EXPECT_DOUBLE_EQ(made.maxHigh, expected.maxHigh);
+        for (std::size_t k = 0; k < made.storage.size(); ++k) {
+            EXPECT_TRUE(same(made.storage[k], expected.storage[k])) << "entry " << k;
+        }
+    };
+    const std::pair<std::int64_t, std::int64_t> frames[] = {{0, 7}, {4, 14}, {2, 5}, {0, 11}, {6, 11}};
+    for (const auto& [from, to] : frames) {
+        series->updateScreenData(from, to);
+        expectFresh(from, to);
+    }
+    // The live last bar changes: the next record and snapshot show the change,
+    // the snapshot's copy of it is its own.
+    item->perform([&] { bars.back()->close = 40; });
+    series->updateScreenData(6, 11);
+    expectFresh(6, 11);
+    EXPECT_DOUBLE_EQ(series->chartScreenData().storage.back().close, 40);
+    const auto live = series->baseIntervalAt(11);
+    ASSERT_NE(live, nullptr);
+    EXPECT_DOUBLE_EQ(live->close, 40);
+    EXPECT_NE(live.get(), bars.back().get());
+    EXPECT_EQ(series->baseIntervalAt(6).get(), bars[6].get());
+    // A record of holes only keeps the previous record; the next frame is
+    // made right again.
+    series->updateScreenData(30, 40);
+    EXPECT_DOUBLE_EQ(series->chartScreenData().storage.back().close, 40);
+    series->updateScreenData(1, 9);
+    expectFresh(1, 9);
+}
+
 TEST(ChartCashItemSeriesTest, ScreenRecordDrawsPricesAtZeroAndBelow) {
     auto item = GivenBars::make(Periods::minute);
     item->set({bar(kT, kT + kMinute, -5), bar(kT + kMinute, kT + 2 * kMinute, 0)});

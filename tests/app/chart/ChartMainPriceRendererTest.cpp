@@ -11,6 +11,7 @@
 #include "chart/renderers/ChartRendererDrawingAdvancedParams.h"
 #include "chart/renderers/ChartWindowContainerBase.h"
 #include "chart/view/CashItemSeriesPointConverter.h"
+#include "controls/views/PathUtils.h"
 #include "instruments/Instrument.h"
 #include "properties/kinds/LineStyleDynProperty.h"
 #include "properties/model/IntPopUpDynProperty.h"
@@ -20,6 +21,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <gtest/gtest.h>
 
@@ -293,6 +295,74 @@ protected:
         ChartMainPriceRenderer::drawLinePoints(painter, pass, closePoints, openPoints, dots, falling);
     }
 };
+
+// The smooth line is stroked in pieces (the rasteriser's cost grows faster
+// than the length of one outline): the pieces meet with their round caps
+// where the whole line has its round joins, so the picture is the line
+// stroked whole but for the blending of a few edge pixels at the seams.
+TEST_F(ChartMainPriceRendererPaintTest, TheLineInPiecesLooksLikeTheLineWhole) {
+    std::vector<std::shared_ptr<BaseInterval>> bars;
+    for (int i = 0; i < 100; ++i) {
+        const double close = 6 * std::sin(i * 0.3) + (i % 5) * 0.4;
+        bars.push_back(
+            givenBar(kT0 + i * kBar, kT0 + (i + 1) * kBar, close - 1, close + 1, close - 2, close));
+    }
+    build(bars);
+    window->xScale = 2;
+    series->updateScreenData(0, series->count() - 1);
+    std::vector<QPointF> points;
+    struct Keep : RunRecorder {
+        std::vector<QPointF>* into = nullptr;
+        void drawLinePoints(QPainter& painter, const Pass& pass, std::vector<QPointF>& closePoints,
+                            const std::vector<QPointF>& openPoints, const std::vector<QRectF>& dots,
+                            const std::vector<bool>& falling) override {
+            *into = closePoints;
+            RunRecorder::drawLinePoints(painter, pass, closePoints, openPoints, dots, falling);
+        }
+    } keep;
+    keep.into = &points;
+    keep.chart = renderer.chart;
+    keep.barsLineColorPen = Pen::make(QColor(Qt::black), 2, DashStyle::solid);
+    keep.chartDrawingType = ChartDrawingType::line;
+    QImage pieces(200, 100, QImage::Format_ARGB32);
+    pieces.fill(Qt::white);
+    {
+        QPainter painter(&pieces);
+        ChartRendererDrawingAdvancedParams params;
+        auto container = std::make_shared<ChartWindowContainerBase>();
+        keep.draw(painter, window.get(), *container, &params);
+    }
+    ASSERT_EQ(points.size(), 100U);
+    QImage whole(200, 100, QImage::Format_ARGB32);
+    whole.fill(Qt::white);
+    {
+        QPainter painter(&whole);
+        painter.setClipRect(window->clientRectangle());
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        QPen pen = keep.barsLineColorPen.qPen();
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(pen);
+        QPainterPath path;
+        addSmoothCurve(path, points);
+        painter.drawPath(path);
+    }
+    int inked = 0;
+    int apart = 0;
+    int most = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const int a = pieces.pixelColor(x, y).red();
+            const int b = whole.pixelColor(x, y).red();
+            inked += b != 255 ? 1 : 0;
+            most = std::max(most, std::abs(a - b));
+            apart += std::abs(a - b) > 8 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inked, 300);
+    EXPECT_LE(most, 64) << "a seam left a gap or a blot";
+    EXPECT_LE(apart, 12) << "most differing " << most;
+}
 
 TEST_F(ChartMainPriceRendererPaintTest, AHoleSplitsTheLineStyles) {
     // Two bars, an empty bar, three bars; prices at 0 and below are drawn.
