@@ -21,6 +21,7 @@
 #include "properties/model/BoolDynProperty.h"
 #include "properties/model/LabelDynProperty.h"
 #include "properties/model/PropertyManager.h"
+#include "properties/model/PropertyObject.h"
 #include "support/ManualMainQueue.h"
 #include "support/SymbolBuilder.h"
 #include "theme/branding/KXBrandingSettings.h"
@@ -48,7 +49,17 @@ public:
     using Chart::Chart;
     void loadHistory(bool) override { ++loads; }
     void cancelHistoryLoading() override {}
+    // Counts the refreshes that did their work (one marks the horizontal
+    // position for a fit); those held for a batch's end do not count.
+    void refresh(bool forcePriceScale, bool forceToolsLayer) override {
+        const bool marked = needCorrectI1;
+        needCorrectI1 = false;
+        Chart::refresh(forcePriceScale, forceToolsLayer);
+        refreshes += needCorrectI1 ? 1 : 0;
+        needCorrectI1 = needCorrectI1 || marked;
+    }
     int loads = 0;
+    int refreshes = 0;
 };
 
 // One of the panel's own entries as the list shows it: its key (the label
@@ -323,6 +334,48 @@ TEST_F(ChartPanelSettingsTest, TheWindowOpensOnTheAggregationTab) {
     EXPECT_FALSE(kept.empty());
     window->close();
     branding.forbiddenViews = before;
+}
+
+// Twenty stored values restored into the list (as the settings store does,
+// inside the panel's bracket): the chart takes them at the end, with one
+// refresh and at most one load.
+TEST_F(ChartPanelSettingsTest, ARestoreOfTwentyValuesRefreshesOnce) {
+    auto source = makePanel();
+    DynPropertyList changed = source->getProperties();
+    int flipped = 0;
+    for (const auto& property : changed) {
+        auto toggle = std::dynamic_pointer_cast<BoolDynProperty>(property);
+        if (toggle && flipped < 20) {
+            toggle->setValue(!toggle->value());
+            ++flipped;
+        }
+    }
+    ASSERT_EQ(flipped, 20);
+    PropertyManager store;
+    PropertyObject stored;
+    ASSERT_TRUE(store.makePropertyObject(changed, stored));
+
+    auto panel = makePanel();
+    auto& chart = dynamic_cast<QuietChart&>(*panel->chart);
+    const DynPropertyList list = panel->getProperties();
+    chart.loads = 0;
+    chart.refreshes = 0;
+    panel->propertiesWillLoad();
+    store.applyPropertyObject(stored, list, false);
+    EXPECT_EQ(chart.loads, 0);
+    EXPECT_EQ(chart.refreshes, 0);
+    panel->propertiesDidLoad();
+    EXPECT_LE(chart.loads, 1);
+    EXPECT_EQ(chart.refreshes, 1);
+    // The values arrived.
+    const DynPropertyList after = panel->getProperties();
+    for (std::size_t at = 0; at < changed.size() && at < after.size(); ++at) {
+        const auto want = std::dynamic_pointer_cast<BoolDynProperty>(changed[at]);
+        const auto got = std::dynamic_pointer_cast<BoolDynProperty>(after[at]);
+        if (want && got && want->key == got->key) {
+            EXPECT_EQ(got->value(), want->value()) << *want->key;
+        }
+    }
 }
 
 // A picture of the window with the workspace's settings pages, on the
