@@ -11,6 +11,7 @@
 #include "chart/core/ChartWindow.h"
 #include "chart/indicators/IndicatorEncoder.h"
 #include "chart/indicators/lookup/IndicatorLookupViewController.h"
+#include "chart/panel/AggregationSelectorViewController.h"
 #include "chart/panel/ChartAggregationsManager.h"
 #include "chart/panel/ChartPanelCommands.h"
 #include "chart/renderers/ChartInfoWindowRenderer.h"
@@ -1239,6 +1240,18 @@ bool registerChartPanel(PanelRegistry& registry, ChartPanelServices services) {
             }
             return (*manager)->aggregations();
         };
+        if (!services.openAggregationsEditor) {
+            // The editor of the same list; closing it stores the list and
+            // tells every panel.
+            services.openAggregationsEditor =
+                [manager, list = services.aggregations](ChartPanelViewController& panel) {
+                    openAggregationsEditor(panel, list(), [manager](const ChartAggregationList& edited) {
+                        if (*manager) {
+                            (*manager)->setAggregations(edited);
+                        }
+                    });
+                };
+        }
     }
     PanelFactory factory;
     factory.decode = [services](const PanelContext& context,
