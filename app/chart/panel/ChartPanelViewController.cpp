@@ -17,6 +17,7 @@
 #include "chart/renderers/ChartInfoWindowRenderer.h"
 #include "chart/tools/ChartToolRenderer.h"
 #include "chart/tools/DataCacheTool.h"
+#include "chart/tools/ToolSelectionToolBar.h"
 #include "chart/tools/ToolViewEncoder.h"
 #include "chart/view/Chart.h"
 #include "chart/view/ChartServices.h"
