@@ -3,8 +3,12 @@
 // (1) A pan frame (moveTo, refresh, the marked layers repainted and
 //     composed) and a pinch frame (the slot width changes) against a
 //     hand-written QPainter routine that draws the same candles and a grid
-//     from prepared geometry into one image and blits it. Goal: at most
-//     1.5× and 8 ms; 3,840 × 2,160 reported.
+//     from prepared geometry into one image and blits it. The chart draws
+//     both scales and the current-price marker, so the routine draws them
+//     too: a price scale strip with a label every 30 points, a time scale
+//     strip with a label every 80, their texts formatted by snprintf, and a
+//     price line with its label. Goal: at most 1.5× and 8 ms; 3,840 × 2,160
+//     reported.
 // (2) A live burst of 1,000 last-bar updates at 200 a second through the
 //     real road (the series' queue, the chart's listener, the throttle,
 //     repaints): main-thread CPU time over the burst per update (goal
@@ -34,6 +38,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
@@ -47,6 +52,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -174,7 +180,54 @@ std::vector<PreparedCandle> prepareCandles(QSize size, double xScale, int first)
     return out;
 }
 
-void drawByHand(QImage& frame, QImage& target, const std::vector<PreparedCandle>& candles, double xScale) {
+// The scales and the marker as a hand-written routine draws them: strips,
+// axis lines, label texts formatted on the spot and the price line.
+void drawScalesByHand(QPainter& painter, QSize size, const std::vector<PreparedCandle>& candles,
+                      double xScale, int first) {
+    constexpr double kScaleWidth = 60;
+    constexpr double kScaleHeight = 18;
+    const QRectF priceStrip(size.width() - kScaleWidth, 0, kScaleWidth, size.height() - kScaleHeight);
+    const QRectF timeStrip(0, size.height() - kScaleHeight, size.width(), kScaleHeight);
+    const QColor back(0xFF, 0xFF, 0xFF), axis(0xB2, 0xB5, 0xBE), text(0x13, 0x17, 0x22);
+    painter.fillRect(priceStrip, back);
+    painter.fillRect(timeStrip, back);
+    painter.setPen(axis);
+    painter.drawLine(priceStrip.topLeft(), priceStrip.bottomLeft());
+    painter.drawLine(timeStrip.topLeft(), timeStrip.topRight());
+    painter.setFont(QFont(QStringLiteral("Sans"), 10));
+    char buffer[32];
+    const double top = 120, bottom = 80;
+    for (double y = 30; y < priceStrip.bottom(); y += 30) {
+        const double price = top - y / size.height() * (top - bottom);
+        std::snprintf(buffer, sizeof buffer, "%.2f", price);
+        painter.setPen(axis);
+        painter.drawLine(QPointF(priceStrip.left(), y), QPointF(priceStrip.left() + 4, y));
+        painter.setPen(text);
+        painter.drawText(QPointF(priceStrip.left() + 6, y + 4), QString::fromLatin1(buffer));
+    }
+    for (double x = 80; x < priceStrip.left(); x += 80) {
+        const int minutes = (first + static_cast<int>(x / xScale)) % (24 * 60);
+        std::snprintf(buffer, sizeof buffer, "%02d:%02d", minutes / 60, minutes % 60);
+        painter.setPen(axis);
+        painter.drawLine(QPointF(x, timeStrip.top()), QPointF(x, timeStrip.top() + 3));
+        painter.setPen(text);
+        painter.drawText(QPointF(x - 14, timeStrip.bottom() - 4), QString::fromLatin1(buffer));
+    }
+    if (!candles.empty()) {
+        const double y = candles.back().close;
+        const QColor marker(0x26, 0x62, 0xD9);
+        painter.setPen(marker);
+        painter.drawLine(QPointF(0, y), QPointF(priceStrip.left(), y));
+        const QRectF label(priceStrip.left(), y - 8, kScaleWidth, 16);
+        painter.fillRect(label, marker);
+        std::snprintf(buffer, sizeof buffer, "%.2f", top - y / size.height() * (top - bottom));
+        painter.setPen(Qt::white);
+        painter.drawText(QPointF(label.left() + 6, label.bottom() - 4), QString::fromLatin1(buffer));
+    }
+}
+
+void drawByHand(QImage& frame, QImage& target, const std::vector<PreparedCandle>& candles, double xScale,
+                int first) {
     frame.fill(Qt::white);
     {
         QPainter painter(&frame);
@@ -196,6 +249,7 @@ void drawByHand(QImage& frame, QImage& target, const std::vector<PreparedCandle>
                                     std::max(1.0f, std::abs(candle.open - candle.close))),
                              colour);
         }
+        drawScalesByHand(painter, frame.size(), candles, xScale, first);
     }
     QPainter blit(&target);
     blit.drawImage(QPointF(0, 0), frame);
@@ -209,9 +263,9 @@ void BM_HandPanFrame(benchmark::State& state) {
     int step = 0;
     for (auto _ : state) {
         ++step;
-        const std::vector<PreparedCandle> candles =
-            prepareCandles(size, 2, kFrameBars - size.width() / 2 - 200 - (step % 2) * 37);
-        drawByHand(frame, target, candles, 2);
+        const int first = kFrameBars - size.width() / 2 - 200 - (step % 2) * 37;
+        const std::vector<PreparedCandle> candles = prepareCandles(size, 2, first);
+        drawByHand(frame, target, candles, 2, first);
         benchmark::DoNotOptimize(target.constBits());
     }
 }
@@ -227,7 +281,8 @@ void BM_HandPinchFrame(benchmark::State& state) {
     bool wider = false;
     for (auto _ : state) {
         wider = !wider;
-        drawByHand(frame, target, wider ? wide : narrow, wider ? 2.5 : 2);
+        drawByHand(frame, target, wider ? wide : narrow, wider ? 2.5 : 2,
+                   wider ? kFrameBars - size.width() * 2 / 5 : kFrameBars - size.width() / 2);
         benchmark::DoNotOptimize(target.constBits());
     }
 }
@@ -326,7 +381,8 @@ void BM_FlagTimerBurst(benchmark::State& state) {
         timer.setInterval(200);
         QObject::connect(&timer, &QTimer::timeout, [&] {
             if (changed.exchange(false)) {
-                drawByHand(frame, target, prepareCandles(size, 2, kFrameBars - size.width() / 2), 2);
+                drawByHand(frame, target, prepareCandles(size, 2, kFrameBars - size.width() / 2), 2,
+                           kFrameBars - size.width() / 2);
                 ++repaints;
             }
         });

@@ -5,6 +5,10 @@
 // and strokes the visible candles with a hand-written QPainter loop into an
 // image of the same size. Goal: at most 1.5× the anchor and under 8 ms a
 // frame (p99, reported as the counter p99_ms).
+// The chart's frame also draws a grid, both scales with their label texts
+// and the price marker, which that anchor does not: a second anchor does
+// the same routine plus those (BM_HandZoomFrameWithScales), reported beside
+// the first for a like-for-like reading.
 
 #include "chart/core/ChartAction.h"
 #include "chart/core/ChartMVCModel.h"
@@ -21,6 +25,7 @@
 #include "BenchRatios.h"
 #include "WidgetPanels.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QWheelEvent>
@@ -30,6 +35,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -193,9 +199,62 @@ void BM_ChartRectangleZooms(benchmark::State& state) {
 }
 BENCHMARK(BM_ChartRectangleZooms)->Iterations(100)->Unit(benchmark::kMillisecond);
 
+// The grid, the scales and the marker drawn by hand: dotted grid lines,
+// two strips, a label every 30 points up the price scale and every 80
+// along the time scale (texts formatted by snprintf), the price line and
+// its label.
+void drawScalesByHand(QPainter& painter, QSize size, double low, double high, std::int64_t left,
+                      double xScale, double lastClose) {
+    constexpr double kScaleWidth = 60;
+    constexpr double kScaleHeight = 18;
+    painter.setPen(QPen(QColor(0xED, 0xEF, 0xF2), 1, Qt::DotLine));
+    for (int y = 50; y < size.height(); y += 50) {
+        painter.drawLine(0, y, size.width(), y);
+    }
+    for (int x = 100; x < size.width(); x += 100) {
+        painter.drawLine(x, 0, x, size.height());
+    }
+    const QRectF priceStrip(size.width() - kScaleWidth, 0, kScaleWidth, size.height() - kScaleHeight);
+    const QRectF timeStrip(0, size.height() - kScaleHeight, size.width(), kScaleHeight);
+    const QColor back(0xFF, 0xFF, 0xFF), axis(0xB2, 0xB5, 0xBE), text(0x13, 0x17, 0x22);
+    painter.fillRect(priceStrip, back);
+    painter.fillRect(timeStrip, back);
+    painter.setPen(axis);
+    painter.drawLine(priceStrip.topLeft(), priceStrip.bottomLeft());
+    painter.drawLine(timeStrip.topLeft(), timeStrip.topRight());
+    painter.setFont(QFont(QStringLiteral("Sans"), 10));
+    char buffer[32];
+    const double perPoint = (high - low) / size.height();
+    for (double y = 30; y < priceStrip.bottom(); y += 30) {
+        std::snprintf(buffer, sizeof buffer, "%.2f", high - y * perPoint);
+        painter.setPen(axis);
+        painter.drawLine(QPointF(priceStrip.left(), y), QPointF(priceStrip.left() + 4, y));
+        painter.setPen(text);
+        painter.drawText(QPointF(priceStrip.left() + 6, y + 4), QString::fromLatin1(buffer));
+    }
+    for (double x = 80; x < priceStrip.left(); x += 80) {
+        const std::int64_t minutes = (left / kZoomMinute + static_cast<std::int64_t>(x / xScale)) % (24 * 60);
+        std::snprintf(buffer, sizeof buffer, "%02d:%02d", static_cast<int>(minutes / 60),
+                      static_cast<int>(minutes % 60));
+        painter.setPen(axis);
+        painter.drawLine(QPointF(x, timeStrip.top()), QPointF(x, timeStrip.top() + 3));
+        painter.setPen(text);
+        painter.drawText(QPointF(x - 14, timeStrip.bottom() - 4), QString::fromLatin1(buffer));
+    }
+    const double y = (high - lastClose) / perPoint;
+    const QColor marker(0x26, 0x62, 0xD9);
+    painter.setPen(marker);
+    painter.drawLine(QPointF(0, y), QPointF(priceStrip.left(), y));
+    const QRectF label(priceStrip.left(), y - 8, kScaleWidth, 16);
+    painter.fillRect(label, marker);
+    std::snprintf(buffer, sizeof buffer, "%.2f", lastClose);
+    painter.setPen(Qt::white);
+    painter.drawText(QPointF(label.left() + 6, label.bottom() - 4), QString::fromLatin1(buffer));
+}
+
 // The anchor: the visible range by lower_bound over the bar times, the
-// candles stroked by hand.
-void BM_HandZoomFrame(benchmark::State& state) {
+// candles stroked by hand (with the scales too when asked).
+void handZoomFrames(benchmark::State& state, bool withScales) {
     bench::widgetBenchApplication();
     std::vector<std::int64_t> times(kZoomBars);
     for (int i = 0; i < kZoomBars; ++i) {
@@ -238,13 +297,21 @@ void BM_HandZoomFrame(benchmark::State& state) {
                     QRectF(x, y(std::max(open, close)), body, std::max(1.0, std::abs(open - close) * yScale)),
                     colour);
             }
+            if (withScales) {
+                drawScalesByHand(painter, kZoomView, low, high, *first, xScale, zoomBarPrice(kZoomBars));
+            }
         }
         benchmark::DoNotOptimize(target.constBits());
         frames.add(std::chrono::steady_clock::now() - start);
     }
     frames.report(state);
 }
+
+void BM_HandZoomFrame(benchmark::State& state) { handZoomFrames(state, false); }
 BENCHMARK(BM_HandZoomFrame)->Iterations(100)->Unit(benchmark::kMillisecond);
+
+void BM_HandZoomFrameWithScales(benchmark::State& state) { handZoomFrames(state, true); }
+BENCHMARK(BM_HandZoomFrameWithScales)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quantelo
@@ -253,5 +320,8 @@ const std::vector<quantelo::bench::RatioPair> kRatios = {
     {"BM_ChartZoomButtonSteps/iterations:100", "BM_HandZoomFrame/iterations:100"},
     {"BM_ChartWheelSteps/iterations:100", "BM_HandZoomFrame/iterations:100"},
     {"BM_ChartRectangleZooms/iterations:100", "BM_HandZoomFrame/iterations:100"},
+    {"BM_ChartZoomButtonSteps/iterations:100", "BM_HandZoomFrameWithScales/iterations:100"},
+    {"BM_ChartWheelSteps/iterations:100", "BM_HandZoomFrameWithScales/iterations:100"},
+    {"BM_ChartRectangleZooms/iterations:100", "BM_HandZoomFrameWithScales/iterations:100"},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)

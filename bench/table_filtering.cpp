@@ -115,9 +115,8 @@ public:
                 if (data.isNumber[index]) {
                     cell->configure(data.numbers[index], 2, 2, std::nullopt, std::nullopt, false);
                 } else {
-                    cell->formatterString = [text = data.texts[index]] {
-                        return std::optional<std::string>(text);
-                    };
+                    cell->setFormatterString(
+                        [text = data.texts[index]] { return std::optional<std::string>(text); });
                 }
                 cell->stringValue();
             }

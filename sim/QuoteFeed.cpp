@@ -6,8 +6,10 @@
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
+#include "sim/HistoryWalk.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 
 namespace quantelo::sim {
@@ -49,12 +51,44 @@ void fillEntry(FieldOwner& owner, const QuoteFeed::DepthEntry& entry) {
 
 } // namespace
 
-QuoteFeed::QuoteFeed(const QuoteSettings& settings) : settings_(settings), random_(settings.seed) {
+QuoteFeed::QuoteFeed(const QuoteSettings& settings, const HistorySettings& history)
+    : settings_(settings), random_(settings.seed) {
     for (const auto& instrument : settings_.instruments)
         walk_[{instrument.route, instrument.tradableId}] = {instrument.bid, instrument.ask};
+    if (settings_.randomWalkMilliseconds) {
+        for (const auto& instrument : history.instruments) {
+            HistoryInstrument walkOnly;
+            walkOnly.route = instrument.route;
+            walkOnly.tradableId = instrument.tradableId;
+            walkOnly.seed = instrument.seed;
+            walkOnly.tickMilliseconds = instrument.tickMilliseconds;
+            histories_[{instrument.route, instrument.tradableId}] = walkOnly;
+        }
+    }
 }
 
-ScriptOutput QuoteFeed::handleSubscribe(uint64_t connection, const Message& request) {
+void QuoteFeed::startAtHistory(int32_t route, int64_t tradableId, int64_t now) {
+    if (!started_.insert({route, tradableId}).second)
+        return;
+    const auto history = histories_.find({route, tradableId});
+    const QuoteInstrument* quoted = instrument(route, tradableId);
+    // A price set or stepped before stays: only an untouched walk moves.
+    if (history == histories_.end() || !quoted || sequences_[{route, tradableId}] != 0 ||
+        history->second.tickMilliseconds <= 0)
+        return;
+    const int64_t spacing = history->second.tickMilliseconds;
+    const int64_t index = now >= 0 ? now / spacing : -((-now + spacing - 1) / spacing);
+    const HistoryWalk::Tick tick =
+        HistoryWalk(history->second.seed, quoted->bid, quoted->ask, quoted->step).at(index);
+    walk_[{route, tradableId}] = {tick.bid, tick.ask};
+}
+
+ScriptOutput QuoteFeed::handleSubscribe(uint64_t connection, const Message& request,
+                                        std::optional<int64_t> nowMilliseconds) {
+    const int64_t now = nowMilliseconds ? *nowMilliseconds
+                                        : std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::system_clock::now().time_since_epoch())
+                                              .count();
     ScriptOutput out;
     const bool subscribe = getInt8(request, FieldID::subscriptionAction).value_or(0) == 0;
     const auto* groups = request.groupsForType(GroupType::fieldSubscribe);
@@ -77,8 +111,10 @@ ScriptOutput QuoteFeed::handleSubscribe(uint64_t connection, const Message& requ
             const bool snapshotOnly = type == kLevel1 && quoted && quoted->snapshotOnly;
             const bool denied = (type == kLevel2 && settings_.level2Denied) || snapshotOnly;
             if (subscribe) {
-                if (!denied)
+                if (!denied) {
+                    startAtHistory(route, tradable, now);
                     subscribers_[{route, tradable, type}].insert(connection);
+                }
                 Group& answered = addGroup(*answer, GroupType::fieldSubscribe);
                 setInt32(answered, FieldID::subscriptionType, type);
                 setInt16(answered, FieldID::errorCode,
@@ -207,9 +243,12 @@ std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> QuoteFeed::randomWalk
     std::uniform_int_distribution<int> move(-1, 1);
     for (const auto& instrument : settings_.instruments) {
         const auto connections = subscribers(instrument.route, instrument.tradableId, kLevel1);
-        if (connections.empty())
+        const auto traders = instrument.trades ? subscribers(instrument.route, instrument.tradableId, kTrades)
+                                               : std::vector<uint64_t>{};
+        if (connections.empty() && traders.empty())
             continue;
-        const double change = move(random_) * instrument.step;
+        const int moved = move(random_);
+        const double change = moved * instrument.step;
         double bid = 0;
         double ask = 0;
         {
@@ -225,6 +264,9 @@ std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> QuoteFeed::randomWalk
         for (const uint64_t connection : connections)
             out.emplace_back(connection, level1Quote(instrument.route, instrument.tradableId, bid, ask, 1, 1,
                                                      nowMilliseconds));
+        for (const uint64_t connection : traders)
+            out.emplace_back(connection, trade(instrument.route, instrument.tradableId, moved > 0 ? ask : bid,
+                                               1, nowMilliseconds));
     }
     return out;
 }

@@ -34,7 +34,9 @@ public:
     static constexpr int32_t kTrades = 4;
     static constexpr int32_t kDayPrices = 32;
 
-    explicit QuoteFeed(const QuoteSettings& settings);
+    // The history's walks (seed and tick spacing per instrument) are where the
+    // random walk of an instrument with history starts (see QuoteSettings).
+    explicit QuoteFeed(const QuoteSettings& settings, const HistorySettings& history = {});
 
     // A subscription request (71): each of its groups subscribes or
     // unsubscribes one kind of data; a subscribe is answered with one
@@ -43,7 +45,10 @@ public:
     // (level1Denied, isSnapshot) and never streamed; the answer tells the
     // delay of a delayed instrument (delayPeriod). A data-source group
     // (isDataSource) subscribes the source instrument it names.
-    ScriptOutput handleSubscribe(uint64_t connection, const Message& request);
+    // `nowMilliseconds` (the system clock when absent) places a walk's start
+    // on its history.
+    ScriptOutput handleSubscribe(uint64_t connection, const Message& request,
+                                 std::optional<int64_t> nowMilliseconds = std::nullopt);
     void connectionEnded(uint64_t connection);
 
     // A snapshot request (489) of a logged-on connection: a snapshot-only
@@ -63,7 +68,9 @@ public:
     std::vector<uint64_t> subscribedConnections() const;
 
     // One step of the random walk: a level 1 quote of every scenario
-    // instrument that somebody subscribed to, for each of its subscribers.
+    // instrument that somebody subscribed to, for each of its subscribers,
+    // and for an instrument marked for trades a trade for each of its trade
+    // subscribers.
     std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> randomWalk(int64_t nowMilliseconds);
 
     // The round-robin feed: `count` level 1 quotes, each for the next
@@ -124,6 +131,9 @@ private:
     using Key = std::tuple<int32_t, int64_t, int32_t>;
 
     const QuoteInstrument* instrument(int32_t route, int64_t tradableId) const;
+    // The first subscription of an instrument with history moves a walk that
+    // nothing moved yet to the history walk's prices at `now`.
+    void startAtHistory(int32_t route, int64_t tradableId, int64_t now) REQUIRES(mutex_);
     int32_t snapshotsLeft(const std::string& login) const REQUIRES(mutex_);
 
     QuoteSettings settings_;
@@ -131,6 +141,9 @@ private:
     std::map<Key, std::set<uint64_t>> subscribers_ GUARDED_BY(mutex_);
     std::map<std::pair<int32_t, int64_t>, std::pair<double, double>> walk_ GUARDED_BY(mutex_);
     std::map<std::pair<int32_t, int64_t>, uint64_t> sequences_ GUARDED_BY(mutex_);
+    // The history walks, and the instruments whose walk has been placed.
+    std::map<std::pair<int32_t, int64_t>, HistoryInstrument> histories_;
+    std::set<std::pair<int32_t, int64_t>> started_ GUARDED_BY(mutex_);
     // The scenario instrument the round-robin feed quotes next.
     size_t turn_ GUARDED_BY(mutex_) = 0;
     // Snapshot requests answered per login.

@@ -641,7 +641,7 @@ public:
             forEach(*v, path + "/instruments", [&](const Json& item, const std::string& at) {
                 expectObject(item, at,
                              {"route", "tradableId", "bid", "ask", "step", "tickSize", "snapshotOnly",
-                              "delayPeriod", "dayPrices"});
+                              "delayPeriod", "dayPrices", "trades"});
                 QuoteInstrument instrument;
                 const Json* route = member(item, "route");
                 const Json* tradable = member(item, "tradableId");
@@ -662,6 +662,8 @@ public:
                 }
                 if (const Json* n = member(item, "snapshotOnly"))
                     instrument.snapshotOnly = boolean(*n, at + "/snapshotOnly");
+                if (const Json* n = member(item, "trades"))
+                    instrument.trades = boolean(*n, at + "/trades");
                 if (const Json* n = member(item, "delayPeriod")) {
                     instrument.delayPeriod = integer<int32_t>(*n, at + "/delayPeriod");
                     if (instrument.delayPeriod < 0)

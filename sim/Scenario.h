@@ -164,6 +164,9 @@ struct QuoteInstrument {
         double previousSettlement = 0;
     };
     std::optional<DayPrices> dayPrices{};
+    // Each step of the random walk also sends its trade subscribers a trade
+    // (at the ask after a step up, else at the bid).
+    bool trades = false;
 };
 
 // What the quote node serves.
@@ -172,6 +175,9 @@ struct QuoteSettings {
     // Level 2 subscriptions are answered with level2Denied.
     bool level2Denied = false;
     // The period of the random-walk feed of subscribed instruments; none: no feed.
+    // With the feed, an instrument with history starts its walk, at its first
+    // subscription, at the history walk's price of that moment, so that live
+    // bars continue the history; without it prices stay as given.
     std::optional<int64_t> randomWalkMilliseconds;
     // The round-robin feed: this many level 1 quotes a second, each for the
     // next subscribed instrument in turn; none: no such feed (a test may
@@ -329,7 +335,8 @@ struct OrderSettings {
 //                                 "replies": [message, ...]}]
 //   "rejects"                   [{"request": type, "role", "when": {fields}, "errorCode", "comment"}]
 //   "quotes"                    {"instruments": [{"route", "tradableId", "bid", "ask", "step",
-//                                                 "tickSize", "snapshotOnly", "delayPeriod"}],
+//                                                 "tickSize", "snapshotOnly", "delayPeriod",
+//                                                 "dayPrices", "trades"}],
 //                                "level2Denied", "randomWalkMilliseconds", "seed", "snapshotLimit"}
 //   "orders"                    {"firstOrderId", "maxQuantity", "marginRate", "availableMargin",
 //                                "marginRates": {product type name or raw value: rate},

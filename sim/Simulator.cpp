@@ -65,7 +65,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
           tokens(scenario.tokens.accessLifetime, scenario.tokens.refreshLifetime),
           context(makeContext(options.tls)),
           script(scenario, tokens, [this](std::string_view name) { return placeholder(name); }),
-          feed(scenario.quotes), orders(scenario.orders, feed, scenario.transfer),
+          feed(scenario.quotes, scenario.history), orders(scenario.orders, feed, scenario.transfer),
           history(scenario.history, scenario.quotes) {
         if (options.advertisedHost.empty())
             options.advertisedHost = options.bindHost;
@@ -335,7 +335,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
         ScriptOutput out = script.handle(connection.state(), *message);
         if (connection.role() == SimRole::quoteNode && out.replies.empty() && connection.state().loggedOn &&
             message->type() == static_cast<int16_t>(rawValue(MessageID::subscribe)))
-            out = feed.handleSubscribe(connection.id(), *message);
+            out = feed.handleSubscribe(connection.id(), *message, nowMilliseconds());
         if (connection.role() == SimRole::quoteNode && out.replies.empty() && connection.state().loggedOn &&
             message->type() == static_cast<int16_t>(rawValue(MessageID::snapshotRequest)))
             out = feed.handleSnapshot(connection.state(), *message);

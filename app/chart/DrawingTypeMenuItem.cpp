@@ -2,12 +2,11 @@
 
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/NamedImage.h"
+#include "theme/Colors.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPalette>
 #include <QPixmap>
 #include <QPolygonF>
 
@@ -87,8 +86,9 @@ DrawingTypeMenuItem* DrawingTypeMenuItem::make(ChartDrawingType type, QObject* p
                                                std::function<void(DrawingTypeMenuItem&)> action) {
     auto* item = new DrawingTypeMenuItem(type, parent);
     item->setText(QString::fromStdString(localized(titleKey(type).toStdString())));
-    const QColor text = QApplication::palette().color(QPalette::Active, QPalette::Text);
-    item->setIcon(styleIcon(type, text));
+    // The theme's text colour, as the pop-up's own title: the application's
+    // palette does not follow the terminal's theme.
+    item->setIcon(styleIcon(type, Colors::shared().textFieldTextColor()));
     if (action) {
         QObject::connect(item, &QAction::triggered, item,
                          [item, action = std::move(action)] { action(*item); });

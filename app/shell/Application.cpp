@@ -1,5 +1,6 @@
 #include "shell/Application.h"
 
+#include "chart/panel/ChartAggregationsCollectionDynProperty.h"
 #include "codec/transport/AsyncSocketSettings.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
@@ -90,6 +91,9 @@ int runApplication(UserDefaults& defaults) {
     applyExtraTrustAnchors();
     QApplication::setQuitOnLastWindowClosed(true);
     installPropertyTabPageMaker(makeWorkspacePropertyTabPage);
+    // Stored settings of classes above the property layer decode through
+    // their registered decoders.
+    registerChartAggregationsCollectionProperty();
     SoundManager& sounds = SoundManager::shared();
     sounds.setPlayer(std::make_shared<BundledSoundPlayer>());
 

@@ -33,6 +33,9 @@ ChartWindow::RendererOrder ChartWindow::rendererOrder() const {
     if (toolRenderer) {
         order.singles[order.singleCount++] = toolRenderer.get();
     }
+    if (tradingToolRenderer) {
+        order.singles[order.singleCount++] = tradingToolRenderer.get();
+    }
     order.lists = {&renderers, &mainThreadTopRenderers, &mainThreadBottomRenderers};
     return order;
 }

@@ -120,8 +120,9 @@ public:
                       rectangle.width() - paddingLeft - paddingRight - rendPaddingLeft - rendPaddingRight,
                       rectangle.height() - paddingTop - paddingBottom - rendPaddingTop - rendPaddingBottom);
     }
-    // The pane's renderers in hit-test and auto-scale order: the price scale
-    // (when present), then `renderers`, `mainThreadTopRenderers` and
+    // The pane's renderers in hit-test and auto-scale order: the price scale,
+    // the drawing being made, the drawings and the trading tools (each when
+    // present), then `renderers`, `mainThreadTopRenderers` and
     // `mainThreadBottomRenderers`.
     std::vector<ChartBaseRenderer*> allRenderers() const;
 

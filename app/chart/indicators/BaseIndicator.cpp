@@ -15,6 +15,7 @@
 #include "properties/model/PropertyObject.h"
 
 #include <cmath>
+#include <limits>
 
 namespace quantelo {
 
@@ -252,20 +253,29 @@ QColor BaseIndicator::lineColor(int line) const {
                : QColor(Qt::gray);
 }
 
-QString BaseIndicator::valueText(std::int64_t bar, int line,
-                                 const ChartCashItemSeriesSettings* /*settings*/) const {
-    const QString none = QStringLiteral("---");
+std::optional<double> BaseIndicator::lineValue(std::int64_t bar, int line) const {
     if (!dataSource || line < 0 || line >= static_cast<int>(indicatorLines.size())) {
-        return none;
+        return std::nullopt;
     }
     const auto& drawn = indicatorLines[static_cast<std::size_t>(line)];
     const std::shared_ptr<ArrayMath> values =
         drawn->dataSourceIndex >= 0 ? dataSource->dataSet(static_cast<std::size_t>(drawn->dataSourceIndex))
                                     : nullptr;
     const double value = values ? (*values)[bar - drawn->timeShift] : std::nan("");
-    if (!std::isfinite(value)) {
-        return none;
+    // The calculators mark a missing value with NaN or the greatest double.
+    if (!std::isfinite(value) || std::fabs(value) == std::numeric_limits<double>::max()) {
+        return std::nullopt;
     }
+    return value;
+}
+
+QString BaseIndicator::valueText(std::int64_t bar, int line,
+                                 const ChartCashItemSeriesSettings* /*settings*/) const {
+    const std::optional<double> found = lineValue(bar, line);
+    if (!found) {
+        return QStringLiteral("---");
+    }
+    const double value = *found;
     if (roundToInstrumentTickSize) {
         if (const std::shared_ptr<CashItem> series = dataSource->cashItem()) {
             if (const std::shared_ptr<const SymbolInfo> symbol = series->symbol()) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,9 @@ public:
     // The formatted value of a line at a bar (on the series' queue): "---"
     // where the line has no value.
     virtual QString valueText(std::int64_t bar, int line, const ChartCashItemSeriesSettings* settings) const;
+    // The value of a line at a bar (on the series' queue); none where it has
+    // none or it is not finite.
+    virtual std::optional<double> lineValue(std::int64_t bar, int line) const;
     // The series the calculator was built over; none before createDataSource.
     std::shared_ptr<CashItem> cashItem() const { return cashItem_.lock(); }
 

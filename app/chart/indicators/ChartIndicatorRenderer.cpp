@@ -239,11 +239,13 @@ void ChartIndicatorRenderer::draw(QPainter& painter, ChartWindow* window,
 
     // Lines and histograms.
     for (const auto& line : indicator->indicatorLines) {
-        const ArrayMath* values = line->visible ? seriesAt(line->dataSourceIndex) : nullptr;
-        if (values == nullptr) {
+        const ArrayMath* series = line->visible ? seriesAt(line->dataSourceIndex) : nullptr;
+        if (series == nullptr) {
             continue;
         }
-        const std::int64_t n = values->count();
+        // One read of the series (under its lock once, not once per bar).
+        const std::vector<double> values = series->values();
+        const auto n = static_cast<std::int64_t>(values.size());
         if (line->isHistogram) {
             painter.setRenderHint(QPainter::Antialiasing, false);
             QPen stroke = line->pen.qPen();
@@ -254,28 +256,35 @@ void ChartIndicatorRenderer::draw(QPainter& painter, ChartWindow* window,
             painter.setPen(stroke);
             const double yZero = points->yFromValue(line->zeroLine);
             for (std::int64_t i = n - 1; i >= 0; --i) {
-                const double y = points->yFromValue((*values)[i]);
+                const double y = points->yFromValue(values[static_cast<std::size_t>(i)]);
                 if (isNumber(y)) {
                     const double x = x0 - static_cast<double>(n - 1 - i) * xScale;
                     painter.drawLine(QPointF(x, y), QPointF(x, yZero));
                 }
             }
         } else {
-            const ArrayMath* side = line->sideSourceIndex ? seriesAt(*line->sideSourceIndex) : nullptr;
+            const ArrayMath* sideSeries = line->sideSourceIndex ? seriesAt(*line->sideSourceIndex) : nullptr;
+            const std::vector<double> side =
+                sideSeries != nullptr ? sideSeries->values() : std::vector<double>();
             const QPen stroke = strokePen(line->pen, selected, 2);
             std::vector<QPointF> collected;
-            const std::int64_t sideCount = side != nullptr ? side->count() : 0;
+            collected.reserve(values.size());
+            const auto sideCount = static_cast<std::int64_t>(side.size());
+            const auto sideAt = [&side, sideCount](std::int64_t i) {
+                return i >= 0 && i < sideCount ? side[static_cast<std::size_t>(i)]
+                                               : std::numeric_limits<double>::quiet_NaN();
+            };
             for (std::int64_t i = n - 1; i >= 0; --i) {
                 const double x = x0 - static_cast<double>(n - 1 - i) * xScale;
-                if (side != nullptr) {
-                    const double here = (*side)[i];
-                    const double before = i + 1 < sideCount ? (*side)[i + 1] : here;
+                if (sideSeries != nullptr) {
+                    const double here = sideAt(i);
+                    const double before = i + 1 < sideCount ? sideAt(i + 1) : here;
                     if (!(here == before) && collected.size() >= 2) {
                         strokePoints(painter, collected, stroke);
                         collected.clear();
                     }
                 }
-                const double value = (*values)[i];
+                const double value = values[static_cast<std::size_t>(i)];
                 if (!isNumber(value)) {
                     strokePoints(painter, collected, stroke);
                     collected.clear();

@@ -4,6 +4,8 @@
 #include "chart/core/ChartWindow.h"
 #include "chart/indicators/BaseIndicator.h"
 #include "chart/indicators/ChartIndicatorRenderer.h"
+#include "chart/indicators/IndicatorChart.h"
+#include "chart/indicators/VisibleIndicator.h"
 #include "chart/renderers/ChartRendererDrawingAdvancedParams.h"
 
 #include <limits>
@@ -30,6 +32,17 @@ void ChartIndicatorStorageRenderer::draw(QPainter& painter, ChartWindow* window,
             continue;
         }
         renderer->draw(painter, window, container, params);
+    }
+    const std::shared_ptr<IndicatorChart> owner = chart.lock();
+    if (owner && owner->keepsSnapshot() && owner->mainSeries()) {
+        std::vector<VisibleIndicator> shown;
+        shown.reserve(indicators.size());
+        for (const auto& renderer : indicators) {
+            if (renderer) {
+                shown.push_back(VisibleIndicator::make(*renderer));
+            }
+        }
+        owner->setVisibleIndicators(std::move(shown));
     }
 }
 

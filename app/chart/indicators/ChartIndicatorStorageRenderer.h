@@ -10,18 +10,25 @@
 namespace quantelo {
 
 class ChartIndicatorRenderer;
+class IndicatorChart;
 
 // The indicators of one pane, in display order. The main pane lists it
 // twice: before its bars and after them; there it draws the indicators whose
 // `onTop` matches the pass (the drawing type tag: foreground for the pass
 // over the bars; without a tag, the pass under them). Other panes draw all.
-// For the pane's auto-scale it stands for all its indicators.
+// For the pane's auto-scale it stands for all its indicators. After each
+// pass it hands the chart's test snapshot its indicators' values (when the
+// chart keeps one and has its bars).
 class ChartIndicatorStorageRenderer : public ChartBaseRenderer {
 public:
     explicit ChartIndicatorStorageRenderer(bool mainWindow = false) : isMainWindow(mainWindow) {}
+    ChartIndicatorStorageRenderer(std::shared_ptr<IndicatorChart> owner, bool mainWindow)
+        : isMainWindow(mainWindow), chart(std::move(owner)) {}
 
     // The storage of the main price pane.
     bool isMainWindow = false;
+    // The chart that owns the pane.
+    std::weak_ptr<IndicatorChart> chart;
     std::vector<std::shared_ptr<ChartIndicatorRenderer>> indicators;
     // Stored records of classes this program does not know, written back
     // unchanged after the others.

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 namespace quantelo {
 
 class ChartCashItemSeries;
 class ChartWindow;
 class SymbolInfo;
+struct VisibleIndicator;
 
 // What an indicator, its elements and its renderer ask of the chart that
 // shows them. The chart hands out one shared object and the indicators keep
@@ -30,6 +32,11 @@ public:
     virtual std::shared_ptr<const SymbolInfo> symbol() const = 0;
     // Whether prices follow the user's regional number format.
     virtual bool regionalFormatting() const { return true; }
+    // Whether the chart keeps a test snapshot of what it shows (test mode
+    // only); without one the indicators do no snapshot work.
+    virtual bool keepsSnapshot() const { return false; }
+    // Replaces the snapshot's indicators with those a pane just drew.
+    virtual void setVisibleIndicators(std::vector<VisibleIndicator> /*indicators*/) {}
 };
 
 } // namespace quantelo

@@ -3,6 +3,7 @@
 #include "chart/indicators/BaseIndicator.h"
 #include "chart/indicators/ChartIndicatorRenderer.h"
 #include "chart/indicators/IndicatorLine.h"
+#include "chart/renderers/ChartCashItemSeriesSettings.h"
 #include "indicators/ArrayMath.h"
 #include "indicators/IndDataSource.h"
 
@@ -43,6 +44,18 @@ QString PlateIndicator::valueText(std::int64_t bar, int line,
     // marks as missing with the greatest finite double: no number.
     if (!indicator || bar < 0 || holdsNoValue(bar, line)) {
         return QStringLiteral("---");
+    }
+    // The price pane in percent shows the value as its scale does: in per
+    // cent of the scale's basis, two decimals. In logarithmic mode the scale
+    // still reads prices, so the value keeps its own format.
+    const std::shared_ptr<ChartIndicatorRenderer> owner = renderer.lock();
+    if (settings != nullptr && settings->dataType == ChartCashItemSeriesDataType::relative && owner &&
+        owner->windowsNumber == 0) {
+        const std::optional<double> value = indicator->lineValue(bar, line);
+        if (!value) {
+            return QStringLiteral("---");
+        }
+        return QString::asprintf("%.2f%%", settings->relativeDataConverter.convert(*value));
     }
     return indicator->valueText(bar, line, settings);
 }

@@ -16,20 +16,6 @@
 
 namespace quantelo {
 
-// ---- ChartAggregationsCollection
-
-DynPropertyList ChartAggregationsCollection::getProperties() {
-    return DynPropertyList(aggregationsList.begin(), aggregationsList.end());
-}
-
-void ChartAggregationsCollection::propertiesDidChange() {
-    if (didChange) {
-        didChange(aggregationsList);
-    }
-}
-
-std::string ChartAggregationsCollection::propertiesKey() const { return localized("panel.chart") + " "; }
-
 // ---- AggregationSelectorViewController
 
 AggregationSelectorViewController::AggregationSelectorViewController(
@@ -154,12 +140,13 @@ void AggregationSelectorViewController::dynPropertyDidSelect(DynPropertyTableVie
 }
 
 AggregationSelectorViewController*
-openAggregationsEditor(ChartPanelViewController& panel, const ChartAggregationList& list,
-                       std::function<void(const ChartAggregationList&)> store) {
-    auto collection = std::make_shared<ChartAggregationsCollection>();
-    collection->aggregationsList = list;
-    collection->didChange = std::move(store);
-    auto* window = new AggregationSelectorViewController(panel.panelContext().properties, collection, &panel);
+openAggregationsEditor(ChartPanelViewController& panel,
+                       std::shared_ptr<ChartAggregationsCollection> collection) {
+    if (!collection) {
+        return nullptr;
+    }
+    auto* window =
+        new AggregationSelectorViewController(panel.panelContext().properties, std::move(collection), &panel);
     window->setAttribute(Qt::WA_DeleteOnClose);
     const QPointer<ChartPanelViewController> target(&panel);
     window->aggregationSelected = [target](const ChartAggregation& aggregation) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chart/panel/ChartAggregationsCollection.h"
 #include "chart/panel/ChartAggregationsManager.h"
 #include "properties/editors/DynPropertyTableView.h"
 #include "properties/editors/PropertiesViewController.h"
@@ -14,21 +15,6 @@
 namespace quantelo {
 
 class PropertyTabViewController;
-
-// The shared aggregations as one settings holder: its settings are the
-// aggregations themselves (each a group of settings). When editing ends the
-// list goes to `didChange` (which stores it and tells the panels).
-class ChartAggregationsCollection : public IProperty {
-public:
-    QUANTELO_PROPERTY_HOLDER(ChartAggregationsCollection)
-
-    ChartAggregationList aggregationsList;
-    std::function<void(const ChartAggregationList& list)> didChange;
-
-    DynPropertyList getProperties() override;
-    void propertiesDidChange() override;
-    std::string propertiesKey() const override;
-};
 
 // The editor of the shared aggregations: one page listing them (add, remove,
 // reorder by drag; the selected one's settings beside the list) and an Apply
@@ -74,11 +60,11 @@ private:
 
 class ChartPanelViewController;
 
-// Opens the editor over `list` as a window-modal window of the panel: Apply
-// applies the selected aggregation to the panel, closing hands the edited
-// list to `store`.
+// Opens the editor over the collection as a window-modal window of the
+// panel: Apply applies the selected aggregation to the panel; closing ends
+// the collection's edit (its propertiesDidChange stores and tells).
 AggregationSelectorViewController*
-openAggregationsEditor(ChartPanelViewController& panel, const ChartAggregationList& list,
-                       std::function<void(const ChartAggregationList&)> store);
+openAggregationsEditor(ChartPanelViewController& panel,
+                       std::shared_ptr<ChartAggregationsCollection> collection);
 
 } // namespace quantelo

@@ -1,5 +1,9 @@
 #include "chart/panel/ChartAggregationsManager.h"
 
+#include "chart/panel/ChartAggregationsCollection.h"
+#include "chart/panel/ChartAggregationsCollectionDynProperty.h"
+#include "foundation/locale/LanguageSwitch.h"
+
 #include "platform/JsonFileStore.h"
 #include "platform/NotificationCenter.h"
 
@@ -46,7 +50,42 @@ bool sameAggregation(const ChartAggregation& a, const ChartAggregation& b) {
 
 ChartAggregationsManager::ChartAggregationsManager(Folders folders,
                                                    std::shared_ptr<NotificationCenter> notifications)
-    : folders_(std::move(folders)), notifications_(std::move(notifications)) {}
+    : folders_(std::move(folders)), notifications_(std::move(notifications)),
+      life_(std::make_shared<ChartAggregationsManager*>(this)) {
+    adopt(std::make_shared<ChartAggregationsCollection>());
+}
+
+ChartAggregationsManager::~ChartAggregationsManager() = default;
+
+const ChartAggregationList& ChartAggregationsManager::aggregations() const {
+    return collection_->aggregationsList;
+}
+
+void ChartAggregationsManager::adopt(std::shared_ptr<ChartAggregationsCollection> collection) {
+    collection->notifications = notifications_;
+    collection->ownerDidChange = [life = std::weak_ptr<ChartAggregationsManager*>(life_)] {
+        if (const std::shared_ptr<ChartAggregationsManager*> held = life.lock()) {
+            ChartAggregationsManager& manager = **held;
+            manager.store();
+            manager.collection_->postChanged();
+        }
+    };
+    collection_ = std::move(collection);
+}
+
+DynPropertyList ChartAggregationsManager::getProperties() {
+    auto list = std::make_shared<ChartAggregationsCollectionDynProperty>(
+        collection_, [life = std::weak_ptr<ChartAggregationsManager*>(life_)](
+                         const std::shared_ptr<ChartAggregationsCollection>& next) {
+            const std::shared_ptr<ChartAggregationsManager*> held = life.lock();
+            if (held && next) {
+                (*held)->adopt(next);
+            }
+        });
+    return {list};
+}
+
+std::string ChartAggregationsManager::propertiesKey() const { return localized("ChartAggregationsList"); }
 
 ChartAggregationList ChartAggregationsManager::decodeList(const std::string& text) {
     const nlohmann::json root = nlohmann::json::parse(text);
@@ -78,7 +117,9 @@ bool ChartAggregationsManager::readFile(const std::string& path) {
         return false;
     }
     try {
-        aggregations_ = decodeList(*data);
+        auto read = std::make_shared<ChartAggregationsCollection>();
+        read->aggregationsList = decodeList(*data);
+        adopt(std::move(read));
         return true;
     } catch (const nlohmann::json::exception&) {
         // A bad file keeps the list read so far.
@@ -101,14 +142,15 @@ bool ChartAggregationsManager::load() {
 }
 
 void ChartAggregationsManager::setAggregations(ChartAggregationList aggregations) {
-    aggregations_ = std::move(aggregations);
+    collection_->aggregationsList = std::move(aggregations);
+    collection_->propertiesDidChange();
+}
+
+void ChartAggregationsManager::store() const {
     if (!folders_.user.empty()) {
         // The store adds the extension.
-        writeJsonFile(encodeList(aggregations_), folders_.user,
+        writeJsonFile(encodeList(collection_->aggregationsList), folders_.user,
                       std::filesystem::path(kFileName).stem().string());
-    }
-    if (notifications_) {
-        notifications_->post(std::string(kChartAggregationsChangedNotification));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/renderers/ChartAggregation.h"
+#include "properties/model/IProperty.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +12,7 @@
 
 namespace quantelo {
 
+class ChartAggregationsCollection;
 class NotificationCenter;
 
 using ChartAggregationList = std::vector<std::shared_ptr<ChartAggregation>>;
@@ -30,14 +32,20 @@ inline constexpr std::string_view kChartAggregationsChangedNotification =
     "CHART_AGGREGATIONS_COLLECTION_CHANGED_NOTIFICATION";
 
 // The one user-wide list of aggregations the chart panels' time selectors
-// offer. Stored as "PropertiesChartAggregationsManager.json": the general
-// file (the general folder's, else the application bundle's) is read first,
-// then the user's, which wins; edits go to the user's file. The file holds
+// offer, held as a ChartAggregationsCollection. Stored as
+// "PropertiesChartAggregationsManager.json": the general file (the general
+// folder's, else the application bundle's) is read first, then the user's,
+// which wins; edits go to the user's file. The file holds
 // {"propertyObject": {"aggregations": [aggregation, ...]}}. Without any file
 // the list is empty; a file with a bad entry leaves the list as it was.
-// The application root owns it. Main thread.
-class ChartAggregationsManager {
+// An edit of its collection (ended by the collection's propertiesDidChange)
+// stores the list and tells the change twice (the manager's list, then the
+// edited one). As a settings holder it hands out the whole list as one
+// setting. The application root owns it. Main thread.
+class ChartAggregationsManager : public IProperty {
 public:
+    QUANTELO_PROPERTY_HOLDER(ChartAggregationsManager)
+
     static constexpr const char* kFileName = "PropertiesChartAggregationsManager.json";
 
     struct Folders {
@@ -48,12 +56,20 @@ public:
     };
 
     ChartAggregationsManager(Folders folders, std::shared_ptr<NotificationCenter> notifications);
+    ~ChartAggregationsManager() override;
 
     // Reads general then user; answers whether a file was read.
     bool load();
-    const ChartAggregationList& aggregations() const { return aggregations_; }
-    // Replaces the list, writes the user file and posts the change.
+    const ChartAggregationList& aggregations() const;
+    const std::shared_ptr<ChartAggregationsCollection>& collection() const { return collection_; }
+    // Replaces the list and ends the edit as the collection does: the user
+    // file is written and the change is told twice.
     void setAggregations(ChartAggregationList aggregations);
+
+    // One setting: the list, whose new value becomes the manager's list
+    // (nothing once the manager is gone).
+    DynPropertyList getProperties() override;
+    std::string propertiesKey() const override;
 
     // The list of a file's text; throws on a text that does not decode.
     static ChartAggregationList decodeList(const std::string& text);
@@ -61,10 +77,15 @@ public:
 
 private:
     bool readFile(const std::string& path);
+    // Makes the collection the manager's: its edits store and tell through it.
+    void adopt(std::shared_ptr<ChartAggregationsCollection> collection);
+    void store() const;
 
     Folders folders_;
     std::shared_ptr<NotificationCenter> notifications_;
-    ChartAggregationList aggregations_;
+    std::shared_ptr<ChartAggregationsCollection> collection_;
+    // What the collection's and the setting's closures hold, weakly.
+    std::shared_ptr<ChartAggregationsManager*> life_;
 };
 
 } // namespace quantelo

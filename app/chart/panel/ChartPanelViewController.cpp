@@ -17,22 +17,29 @@
 #include "chart/renderers/ChartInfoWindowRenderer.h"
 #include "chart/tools/ChartToolRenderer.h"
 #include "chart/tools/DataCacheTool.h"
+#include "chart/tools/INewToolStrategy.h"
 #include "chart/tools/ToolSelectionToolBar.h"
 #include "chart/tools/ToolViewEncoder.h"
+#include "chart/tradepanel/ChartTradingController.h"
+#include "chart/tradepanel/MouseTradingWidget.h"
+#include "chart/trading/ChartTradingRenderer.h"
 #include "chart/view/Chart.h"
 #include "chart/view/ChartServices.h"
 #include "chart/view/ChartWindowContainer.h"
 #include "chart/view/PaddingHistoryStrategy.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/datasource/DataSourceParentView.h"
+#include "controls/formatters/QuoteInfoMaker.h"
 #include "controls/inputs/KXPopUpButton.h"
 #include "controls/inputs/SettablePopupButton.h"
 #include "controls/views/ColoredStackView.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/AppFolders.h"
 #include "platform/BundleResources.h"
 #include "platform/MainQueue.h"
+#include "platform/NamedImage.h"
 #include "platform/QueueAffinity.h"
 #include "properties/editors/PropertiesViewController.h"
 #include "properties/kinds/ColorDynProperty.h"
@@ -40,10 +47,15 @@
 #include "properties/model/LabelDynProperty.h"
 #include "session/connection/BrandingSettings.h"
 #include "session/connection/SessionNotification.h"
+#include "theme/ColorTheme.h"
 #include "theme/Colors.h"
 #include "theme/KXColor.h"
 #include "theme/ThemeNotification.h"
 #include "theme/branding/KXBrandingSettings.h"
+#include "trading/model/MarketOperationsBuilder.h"
+#include "trading/orderentry/OrderEntryViewController.h"
+#include "workspace/INotificationViewFactory.h"
+#include "workspace/panel/PanelOrderCommands.h"
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/ToolbarPreferences.h"
 #include "workspace/records/Workspace.h"
@@ -312,6 +324,17 @@ ChartServices ChartPanelViewController::makeChartServices() const {
         const std::shared_ptr<const AssetType> asset = cache ? cache->assetTypeNamed(assetName) : nullptr;
         return asset ? std::optional<double>(asset->minChange) : std::nullopt;
     };
+    {
+        // One maker for the chart's life; it reads the plans of the cache
+        // of the moment.
+        auto maker = std::make_shared<QuoteInfoMaker>();
+        maker->dataCache = [lookups]() -> std::shared_ptr<const DataCache> { return lookups.dataCache(); };
+        services.fundingText = [maker](const SymbolInfo& symbol,
+                                       const Account& account) -> std::optional<std::string> {
+            const std::optional<ValueData> funding = maker->funding(symbol, account);
+            return funding ? std::optional<std::string>(funding->value) : std::nullopt;
+        };
+    }
     services.barSeries = context.barSeries;
     services.dataSource = context.dataSource;
     services.defaultWatermarkMode = KXBrandingSettings::shared().defaultWatermarkMode;
@@ -565,6 +588,7 @@ void ChartPanelViewController::viewDidLoad() {
         }
     }
     connectCommands();
+    setUpTradingModes();
     loaded_ = true;
 }
 
@@ -882,6 +906,7 @@ void ChartPanelViewController::instrumentSelected(const std::shared_ptr<const Sy
     }
     setSelectedSymbol(symbol);
     applySymbol(symbol);
+    rebindTradingBuilder();
 }
 
 void ChartPanelViewController::applySymbol(const SymbolPtr& symbol) {
@@ -909,6 +934,7 @@ void ChartPanelViewController::updateSymbolSelector(const SymbolID& symbolID) {
     const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
     if (const SymbolPtr symbol = cache ? cache->symbolWithID(symbolID) : nullptr) {
         applySymbol(symbol);
+        rebindTradingBuilder();
     }
 }
 
@@ -941,6 +967,7 @@ void ChartPanelViewController::applyAccount(const AccountPtr& account) {
     setSelectedAccount(account);
     runModelCommand(ModelDataType::account, account);
     applyAggregation();
+    rebindTradingBuilder();
 }
 
 void ChartPanelViewController::accountLinkChanged() {
@@ -963,6 +990,17 @@ void ChartPanelViewController::accountLinkChanged() {
 void ChartPanelViewController::updateAfterReconnect() {
     BaseViewController::updateAfterReconnect();
     updateDataSourceWidget();
+}
+
+void ChartPanelViewController::resubscribe(const std::optional<SymbolID>& newID,
+                                           const std::optional<SymbolID>& oldID) {
+    BaseViewController::resubscribe(newID, oldID);
+    if (chart) {
+        if (auto* widget = qobject_cast<DataSourceParentView*>(chart->dswView.data())) {
+            widget->panelSymbolChanged(selectedSymbolID());
+        }
+    }
+    updateAccountSelectorEnabled();
 }
 
 // ---- Connection
@@ -1020,8 +1058,43 @@ void ChartPanelViewController::applyColorTheme() {
         contentStackView->setAutoFillBackground(true);
         contentStackView->setPalette(palette);
     }
+    applyToolbarControlsLook();
     if (chart) {
         chart->refresh(true, false);
+    }
+}
+
+void ChartPanelViewController::applyToolbarControlsLook() {
+    // Pop-ups made in code follow the theme only when asked; the style
+    // entries' images are tinted in the theme's colours when they are made.
+    for (KXPopUpButton* popUp : {drawingTypeButton.data(), periodTypeButton.data()}) {
+        if (popUp) {
+            popUp->changeColorTheme();
+        }
+    }
+    if (drawingTypeButton && drawingTypeButton->count() > 0) {
+        // Re-made, so that their images take the new theme's colour; an
+        // empty pop-up waits for the first aggregation.
+        rebuildDrawingTypeMenu();
+    }
+    // In the dark theme each mode button shows its active image whether it
+    // is on or off.
+    const bool dark = currentColorTheme() == ColorTheme::dark;
+    const Colors& colors = Colors::shared();
+    for (const auto& [button, name] : {std::pair{drawingToolbarButton.data(), "drawingsModeIcon"},
+                                       std::pair{mouseTradingButton_.data(), "mouseTradingIcon"},
+                                       std::pair{oeTradingButton.data(), "oeModeIcon"},
+                                       std::pair{addIndicatorButton.data(), "indicatorsModeIcon"}}) {
+        if (!button) {
+            continue;
+        }
+        button->applyStyle();
+        const QImage active = namedImage(QLatin1String(name) + QStringLiteral("Active"));
+        button->setImage(dark ? active : namedImage(QLatin1String(name)));
+        button->setAlternateImage(active);
+        button->backgroundColor = colors.buttonBackground();
+        button->borderColor = colors.borderColor();
+        button->update();
     }
 }
 
@@ -1223,6 +1296,225 @@ void ChartPanelViewController::setOrderEntryVisible(bool visible) {
     }
 }
 
+// ---- Trading modes
+
+namespace {
+
+// The notice's distance from the chart's top edge.
+constexpr int kNoticeTop = 30;
+// The widget's left edge and its width before its rows are known.
+constexpr int kWidgetLeft = 48;
+constexpr int kWidgetFirstWidth = 344;
+
+} // namespace
+
+std::shared_ptr<MarketOperationsBuilder> ChartPanelViewController::tradingBuilder() const {
+    return tradingController ? tradingController->builder() : nullptr;
+}
+
+void ChartPanelViewController::setUpTradingModes() {
+    // The mouse-trading button, the modifier keys and their release belong
+    // to the commands; the trading views follow their switch.
+    if (mouseTradingButton_) {
+        mouseTradingButton_->setObjectName(QStringLiteral("ChartMouseTradingBtn"));
+    }
+    if (oeTradingButton) {
+        oeTradingButton->setObjectName(QStringLiteral("ChartOETradingBtn"));
+        oeTradingButton->setCheckable(true);
+        connect(oeTradingButton, &QAbstractButton::clicked, this,
+                [this](bool checked) { oeTradingButtonAction(checked); });
+    }
+    createTradingController();
+    if (commands) {
+        commands->mouseTradingViewsChanged = [this](bool on) {
+            if (on) {
+                showMouseTradingNotice();
+                showMouseTradingWidget();
+            } else {
+                removeMouseTradingWidgets();
+            }
+        };
+        commands->setQtyToOpenedPositions = [this] { setQtyToOpenedPositions(); };
+        commands->orderEntryView = [this]() -> QWidget* { return tradingController.data(); };
+    }
+}
+
+void ChartPanelViewController::createTradingController() {
+    if (tradingController) {
+        return;
+    }
+    auto builder =
+        std::make_shared<MarketOperationsBuilder>(OrderEntryViewController::environmentOf(panelContext()));
+    builder->orderType = OrderType::limit;
+    builder->applyDefaultTif();
+    builder->symbolID = selectedSymbolID();
+    if (pSelectedAccount) {
+        builder->accountID = pSelectedAccount->accountID;
+    }
+    std::unique_ptr<ChartTradingController> made = ChartTradingController::makeController(
+        panelContext(), std::move(builder), KXPanelId::desktop_ChartVisual, KXPanelId::desktop_Chart_OE,
+        contentStackView);
+    tradingController = made.release();
+    // After the chart, at the trailing edge, as high as the stack.
+    contentStackView->layout()->addWidget(tradingController);
+    if (oeTradingButton) {
+        oeTradingButtonAction(oeTradingButton->isChecked());
+    }
+}
+
+void ChartPanelViewController::oeTradingButtonAction(bool on) {
+    if (oeTradingButton) {
+        oeTradingButton->setChecked(on);
+    }
+    if (tradingController) {
+        tradingController->setVisible(on);
+    }
+    if (contentStackView) {
+        QPalette palette = contentStackView->palette();
+        palette.setColor(QPalette::Window, Colors::shared().color(ColorEntry::oeBackgroundColor));
+        contentStackView->setAutoFillBackground(true);
+        contentStackView->setPalette(palette);
+        contentStackView->update();
+    }
+}
+
+void ChartPanelViewController::mouseTradingButtonAction(bool on) { setMouseTrading(on); }
+
+void ChartPanelViewController::mouseTradingSwitch() {
+    if (commands) {
+        commands->mouseTradingSwitch();
+    }
+}
+
+void ChartPanelViewController::setMouseTrading(bool on) {
+    if (commands) {
+        commands->setMouseTrading(on);
+    }
+}
+
+void ChartPanelViewController::flagsChanged(Qt::KeyboardModifiers modifiers) {
+    if (commands) {
+        commands->flagsChanged(modifiers);
+    }
+}
+
+void ChartPanelViewController::endHeldKeyTrading() {
+    if (!commands || !chart || !chart->chartTradingRenderer ||
+        !chart->chartTradingRenderer->cmndMouseTradingEnabled) {
+        return;
+    }
+    // Only the held Meta lets go; Control's state stays as it is.
+    commands->flagsChanged(chart->ctrlPressed ? Qt::ControlModifier : Qt::NoModifier);
+}
+
+void ChartPanelViewController::afterTradingModeChange() {
+    if (commands) {
+        commands->afterTradingModeChange();
+    }
+}
+
+void ChartPanelViewController::showMouseTradingNotice() {
+    const std::shared_ptr<INotificationViewFactory>& factory = panelContext().notificationViews;
+    if (!chart || !factory) {
+        return;
+    }
+    std::unique_ptr<QWidget> made = factory->makeNotificationView(
+        QString::fromLatin1(metaObject()->className()),
+        QString::fromStdString(localized("notificationView.chartMessage")), this);
+    if (!made) {
+        return;
+    }
+    // 30 below the chart's top, against its trailing edge.
+    QWidget* notice = made.release();
+    notice->setParent(chart.get());
+    notice->adjustSize();
+    notice->move(std::max(0, chart->width() - notice->width()), kNoticeTop);
+    notice->show();
+    notice->raise();
+}
+
+void ChartPanelViewController::showMouseTradingWidget() {
+    if (!chart) {
+        return;
+    }
+    // The toolbar stack's height from the chart's top, less the bar's own
+    // (Qt's y grows downwards).
+    const int y = std::max(0, (toolbarStack ? toolbarStack->height() : 0) - MouseTradingWidget::barHeight);
+    auto* widget = new MouseTradingWidget(
+        QRect(kWidgetLeft, y, kWidgetFirstWidth, MouseTradingWidget::barHeight), chart.get());
+    if (!tradingController) {
+        // Without the order entry there is no order to show.
+        delete widget;
+        return;
+    }
+    widget->updateWithBuilder(tradingController->builder());
+    widget->resize(MouseTradingWidget::widthFor(widget->rowCount()), MouseTradingWidget::barHeight);
+    widget->show();
+    widget->raise();
+}
+
+void ChartPanelViewController::removeMouseTradingWidgets() {
+    for (MouseTradingWidget* widget : mouseTradingWidgets()) {
+        widget->hide();
+        widget->deleteLater();
+        widget->setParent(nullptr);
+    }
+}
+
+std::vector<MouseTradingWidget*> ChartPanelViewController::mouseTradingWidgets() const {
+    std::vector<MouseTradingWidget*> found;
+    if (chart) {
+        for (MouseTradingWidget* widget :
+             chart->findChildren<MouseTradingWidget*>(Qt::FindDirectChildrenOnly)) {
+            found.push_back(widget);
+        }
+    }
+    return found;
+}
+
+void ChartPanelViewController::rebindTradingBuilder() {
+    if (tradingController) {
+        MarketOperationsBuilder& order = *tradingController->builder();
+        order.symbolID = selectedSymbolID();
+        if (pSelectedAccount) {
+            order.accountID = pSelectedAccount->accountID;
+        }
+        order.resetOrderParameters();
+        tradingController->rebuildOrderEntryViews();
+        tradingController->validateHotButtons();
+        tradingController->updateTradeButtonErrors(ValidationLevel::level1);
+    }
+    if (!chart) {
+        return;
+    }
+    if (tradingController) {
+        for (MouseTradingWidget* widget : mouseTradingWidgets()) {
+            widget->updateWithBuilder(tradingController->builder());
+        }
+    }
+    updateDataSourceWidget();
+}
+
+void ChartPanelViewController::setQtyToOpenedPositions() {
+    const std::shared_ptr<PanelOrderCommands>& orders = panelContext().orders;
+    const SymbolPtr symbol = selectedSymbol();
+    if (!orders || !symbol || !symbol->instrument()) {
+        // Without an instrument the quantity stays.
+        return;
+    }
+    const bool net =
+        symbol->instrument()->tradingPositionType == TradingPositionType::multiplePositionPerSide;
+    const std::optional<Decimal> quantity = orders->openPositionsQuantity(selectedAccountID, *symbol, net);
+    if (!quantity || quantity->isNaN() || !tradingController) {
+        return;
+    }
+    // A net short quantity is still the size of the positions.
+    MarketOperationsBuilder& order = *tradingController->builder();
+    order.amount = quantity->isNegative() ? quantity->negated() : *quantity;
+    tradingController->rebuildOrderEntryViews();
+    tradingController->validateHotButtons();
+}
+
 // ---- Registration
 
 bool registerChartPanel(PanelRegistry& registry, ChartPanelServices services) {
@@ -1242,15 +1534,14 @@ bool registerChartPanel(PanelRegistry& registry, ChartPanelServices services) {
             return (*manager)->aggregations();
         };
         if (!services.openAggregationsEditor) {
-            // The editor of the same list; closing it stores the list and
-            // tells every panel.
+            // The editor of the manager's own list; closing it stores the
+            // list and tells every panel.
             services.openAggregationsEditor =
                 [manager, list = services.aggregations](ChartPanelViewController& panel) {
-                    openAggregationsEditor(panel, list(), [manager](const ChartAggregationList& edited) {
-                        if (*manager) {
-                            (*manager)->setAggregations(edited);
-                        }
-                    });
+                    list();
+                    if (*manager) {
+                        openAggregationsEditor(panel, (*manager)->collection());
+                    }
                 };
         }
     }

@@ -45,7 +45,10 @@ namespace quantelo {
 
 class Chart;
 class ChartPanelCommands;
+class ChartTradingController;
 class ColoredStackView;
+class MarketOperationsBuilder;
+class MouseTradingWidget;
 class KXPopUpButton;
 class PanelRegistry;
 class PropertyManager;
@@ -196,6 +199,9 @@ public:
     void suspendAfterConnectionLoss();
     void updateDataSourceWidget();
     void applyColorTheme();
+    // The toolbar's pop-ups and mode buttons in the theme's colours and
+    // images (part of applyColorTheme).
+    void applyToolbarControlsLook();
 
     // ---- ChartDelegate
     Chart* delegateChart() override { return chart.get(); }
@@ -227,6 +233,10 @@ public:
     void updateSymbolSelector(const SymbolID& symbolID) override;
     void accountLinkChanged() override;
     void updateAfterReconnect() override;
+    // The base's moves, then the data-source widget's subscription follows
+    // the panel's instrument (a hidden widget gives its set up) and the
+    // account selector's linked-workspace rule is applied again.
+    void resubscribe(const std::optional<SymbolID>& newID, const std::optional<SymbolID>& oldID) override;
 
     // ---- Commands, hot keys, the context menu and the modifier keys
     // (ChartPanelCommands); made with the panel.
@@ -258,6 +268,42 @@ public:
     void applyBackgroundColor(const KXColor& color);
     void setDrawingToolbarVisible(bool visible);
     void setOrderEntryVisible(bool visible);
+    // ---- Trading modes: the chart order entry beside the chart and mouse
+    // trading on it, following the panel's instrument and account. Nothing
+    // here sends an order.
+    // The order entry column, made once by the set-up and only hidden or
+    // shown after.
+    QPointer<ChartTradingController> tradingController;
+    // The order every trading view of the panel edits; none before the set-up.
+    std::shared_ptr<MarketOperationsBuilder> tradingBuilder() const;
+    void createTradingController();
+    // The order entry button: the column shows while it is on.
+    void oeTradingButtonAction(bool on);
+    // The mouse trading button, and the hot key's switch.
+    void mouseTradingButtonAction(bool on);
+    void mouseTradingSwitch();
+    void setMouseTrading(bool on);
+    // The modifier keys changed: Control is the drawing tools'
+    // multi-selection, held Meta trades with the mouse while the button is
+    // off (Meta is Command where the key maps say so; never Control, so a
+    // click meant for tools never trades).
+    void flagsChanged(Qt::KeyboardModifiers modifiers) override;
+    // The focus left the panel or the application went inactive: a held
+    // Meta's trading ends (its release would be missed).
+    void endHeldKeyTrading();
+    // Ends a drawing being made (a click meant for trading never becomes a
+    // point) and lets the chart look at the pointer again.
+    void afterTradingModeChange();
+    void showMouseTradingNotice();
+    void showMouseTradingWidget();
+    void removeMouseTradingWidgets();
+    std::vector<MouseTradingWidget*> mouseTradingWidgets() const;
+    // The order takes the panel's instrument and account, starts again
+    // (price, quantity, stops) and every trading view follows.
+    void rebindTradingBuilder();
+    // The quantity of the account's open positions in the instrument becomes
+    // the order's quantity.
+    void setQtyToOpenedPositions();
 
 protected:
     void viewDidLoad() override;
@@ -272,6 +318,8 @@ private:
     void connectCommands();
 
     ChartPanelServices services_;
+    // The trading modes' hook-ups (key filter, focus and application state).
+    void setUpTradingModes();
     QBoxLayout* leadingToolbar_ = nullptr;
     QBoxLayout* trailingToolbar_ = nullptr;
     std::vector<ObserverRegistration> observers_;

@@ -18,6 +18,7 @@ ChartExtendedSessionRenderer::ChartExtendedSessionRenderer(ChartLink link)
 
 void ChartExtendedSessionRenderer::draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase&,
                                         ChartRendererDrawingAdvancedParams*) {
+    shadedLastPass = false;
     const std::shared_ptr<ChartCashItemSeries> series = chart.series ? chart.series() : nullptr;
     if (!series || window == nullptr || !showExtendedSession) {
         return;
@@ -36,6 +37,7 @@ void ChartExtendedSessionRenderer::draw(QPainter& painter, ChartWindow* window, 
         const ChartCashItemSeriesCacheScreenData& entry = entries[i];
         if (!entry.hole && entry.isMainSession == false) {
             painter.fillRect(QRectF(x, client.top(), window->xScale, client.height()), colour);
+            shadedLastPass = true;
         }
     }
     painter.restore();

@@ -37,6 +37,9 @@ public:
     // Bars outside the main session are loaded and shaded.
     bool showExtendedSession = true;
     KXColor highlightExtendedSessions;
+    // Whether the last draw shaded anything (the chart then knows its layer
+    // is empty without reading it).
+    bool shadedLastPass = false;
 
 private:
     // Held weakly by the settings rows: a row does nothing once the renderer is gone.

@@ -26,6 +26,8 @@ namespace quantelo {
 namespace {
 
 constexpr int kMaxLabels = 1001;
+// The band text's distance from the strip's edges (the labels start 4 in).
+constexpr double kBandTextInset = 4;
 
 QString priceScaleText(const char* key) { return QString::fromStdString(localized(key)); }
 
@@ -340,12 +342,14 @@ void ChartPriceScaleRenderer::drawAutoScaleToggle(QPainter& painter, ChartWindow
     const QFont font = Font::chartText();
     const QFontMetricsF metrics(font);
     const double h = metrics.height();
-    const QRectF textRect(r.left(), r.top() + 4, r.width(), h);
+    // The strip's right edge is the chart's: the text keeps the labels' inset
+    // from both edges, so its last glyph is not cut by the view's border.
+    const QRectF textRect(r.left() + kBandTextInset, r.top() + 4, r.width() - 2 * kBandTextInset, h);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setFont(font);
     painter.setPen(Colors::shared().color(ColorEntry::chart_autoscaleTextColor));
     painter.drawText(textRect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-                     metrics.elidedText(text, Qt::ElideRight, r.width()));
+                     metrics.elidedText(text, Qt::ElideRight, textRect.width()));
 
     toggleRect = QRectF(r.left() + (r.width() - toggleWidth) / 2,
                         textRect.bottom() + toggleTopPadding - toggleHeight, toggleWidth, toggleHeight);

@@ -120,8 +120,12 @@ QPen qPenOf(const Pen& pen) { return pen.qPen(); }
 } // namespace
 
 double ChartTimeScaleRenderer::preferredHeight() const {
-    const double h = QFontMetricsF(settings->scaleFont).boundingRect(QStringLiteral("Aq")).height();
-    return std::max(h + 10, 18.0);
+    // Asked at every layout: measured again only for another face.
+    if (!measuredFont_ || *measuredFont_ != settings->scaleFont) {
+        measuredFont_ = settings->scaleFont;
+        measuredTextHeight_ = QFontMetricsF(settings->scaleFont).boundingRect(QStringLiteral("Aq")).height();
+    }
+    return std::max(measuredTextHeight_ + 10, 18.0);
 }
 
 std::int64_t ChartTimeScaleRenderer::labelStep(std::int64_t period, bool renko, double xScale) const {
@@ -324,17 +328,51 @@ void ChartTimeScaleRenderer::draw(QPainter& painter, ChartWindow* window, ChartW
         return;
     }
     const double ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1;
-    const QImage grid = makeGridLineImage(*own, ratio);
     const QRectF client = window->clientRectangle();
     painter.setClipRect(QRectF(client.left(), own->rectangle.top(), client.width(), own->rectangle.height()),
                         Qt::IntersectClip);
+    const std::vector<Label> labels = layout(*window);
+    // The nail and grid line of every label, under the texts. A line whose
+    // width is a whole number of pixels is drawn straight where the grid
+    // image would put it (at the nearest pixel, with the same pens): one
+    // stroke per pen instead of an image blended one pixel row at a time.
+    const double lineWidth = settings->scaleGridPen.lineWidth;
+    const double frame = chart.frameHeight ? chart.frameHeight() : 0;
+    if (chart.frameHeight && lineWidth * ratio == std::trunc(lineWidth * ratio) && lineWidth * ratio >= 1 &&
+        std::trunc((frame == 0 ? 1 : frame) * ratio) > 0) {
+        QList<QLineF> nails;
+        QList<QLineF> lines;
+        for (const Label& label : labels) {
+            const double x = std::round(label.item.x * ratio) / ratio + lineWidth * 0.5;
+            nails.append(QLineF(x, rectangle.top(), x, rectangle.top() + 3));
+            if (settings->scaleGridVisability) {
+                for (const auto& pane : own->windows) {
+                    if (pane) {
+                        const QRectF paneClient = pane->clientRectangle();
+                        lines.append(QLineF(x, paneClient.top(), x, paneClient.bottom()));
+                    }
+                }
+            }
+        }
+        painter.setPen(
+            qPenOf(Pen::make(settings->scaleAxisPen.color, lineWidth, settings->scaleAxisPen.dashStyle)));
+        painter.drawLines(nails);
+        if (!lines.isEmpty()) {
+            painter.setPen(qPenOf(settings->scaleGridPen));
+            painter.drawLines(lines);
+        }
+    } else {
+        const QImage grid = makeGridLineImage(*own, ratio);
+        if (!grid.isNull()) {
+            for (const Label& label : labels) {
+                painter.drawImage(QPointF(label.item.x, 0), grid);
+            }
+        }
+    }
     const QFontMetricsF metrics(settings->scaleFont);
     painter.setFont(settings->scaleFont);
-    for (const Label& label : layout(*window)) {
+    for (const Label& label : labels) {
         const ChartTimeScaleRendererItem& item = label.item;
-        if (!grid.isNull()) {
-            painter.drawImage(QPointF(item.x, 0), grid);
-        }
         if (!label.placed) {
             continue;
         }

@@ -4,6 +4,7 @@
 #include "chart/renderers/ChartBaseRenderer.h"
 #include "chart/renderers/ChartTimeScaleRendererSettings.h"
 
+#include <QFont>
 #include <QImage>
 #include <QString>
 
@@ -117,6 +118,11 @@ public:
     double topOffset = 3;
     std::vector<std::int64_t> stepMinutes{1,    5,    15,   30,    60,    240,   1440,   2880,
                                           4320, 5760, 7200, 14400, 43200, 86400, 129600, 432000};
+
+private:
+    // The face preferredHeight last measured and its text height.
+    mutable std::optional<QFont> measuredFont_;
+    mutable double measuredTextHeight_ = 0;
 };
 
 } // namespace quantelo

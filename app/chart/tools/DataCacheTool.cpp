@@ -7,6 +7,7 @@
 #include "controls/views/Font.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/SymbolInfo.h"
+#include "platform/JsonFileStore.h"
 #include "properties/kinds/ColorDoubleDynProperty.h"
 #include "properties/kinds/DatePickerDynProperty.h"
 #include "properties/kinds/DecimalNumberDynProperty.h"
@@ -82,6 +83,40 @@ DataCacheTool::Maker toolMakerOf(DataCacheToolToolType type) {
         if (row.type == type) {
             return row.maker;
         }
+    }
+    return nullptr;
+}
+
+// The same value as the store's plain JSON, without printing and parsing
+// it again. Deeper than the store reads throws, like the decoders after it.
+nlohmann::json plainJson(const ToolJson& in, int depth = kMaxJsonDepth) {
+    if (in.is_structured() && depth < 1) {
+        throw nlohmann::json::out_of_range::create(406, "nested too deeply", &in);
+    }
+    switch (in.type()) {
+    case nlohmann::json::value_t::object: {
+        nlohmann::json out = nlohmann::json::object();
+        for (const auto& [name, member] : in.items()) {
+            out[name] = plainJson(member, depth - 1);
+        }
+        return out;
+    }
+    case nlohmann::json::value_t::array: {
+        nlohmann::json out = nlohmann::json::array();
+        out.get_ref<nlohmann::json::array_t&>().reserve(in.size());
+        for (const ToolJson& member : in) {
+            out.push_back(plainJson(member, depth - 1));
+        }
+        return out;
+    }
+    case nlohmann::json::value_t::string: return in.get_ref<const std::string&>();
+    case nlohmann::json::value_t::boolean: return in.get<bool>();
+    case nlohmann::json::value_t::number_integer: return in.get<std::int64_t>();
+    case nlohmann::json::value_t::number_unsigned: return in.get<std::uint64_t>();
+    case nlohmann::json::value_t::number_float: return in.get<double>();
+    case nlohmann::json::value_t::null:
+    case nlohmann::json::value_t::binary:
+    case nlohmann::json::value_t::discarded: break;
     }
     return nullptr;
 }
@@ -465,7 +500,7 @@ void DataCacheTool::initFromDecoder(const ToolJson& in, const Environment& envir
     std::optional<ToolJson> symbolRecord;
     if (const auto found = in.find("symbolID"); found != in.end() && !found->is_null()) {
         try {
-            symbol = nlohmann::json::parse(found->dump()).get<SymbolID>();
+            symbol = plainJson(*found).get<SymbolID>();
         } catch (const nlohmann::json::exception& error) {
             failToolRecord(in, std::string("has an unreadable \"symbolID\": ") + error.what());
         }
@@ -509,7 +544,7 @@ void DataCacheTool::initFromDecoder(const ToolJson& in, const Environment& envir
     const ToolJson& storedProperties = requiredToolKey(in, "properties");
     PropertyObject own;
     try {
-        own = PropertyObject::fromJson(nlohmann::json::parse(storedProperties.dump()));
+        own = PropertyObject::fromJson(plainJson(storedProperties));
     } catch (const std::exception& error) {
         failToolRecord(in, std::string("has unreadable \"properties\": ") + error.what());
     }

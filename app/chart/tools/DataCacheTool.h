@@ -54,6 +54,9 @@ public:
     DataCacheToolToolType toolType = DataCacheToolToolType::none;
     DataCacheToolRayType rayType = DataCacheToolRayType::noRay;
     SelectionModeEnum selectionMode = SelectionModeEnum::all;
+    // Compared with the squared screen distance of a hit test. Beside the ray
+    // type and the points: the hit tests read the three for every drawing.
+    double hitTestSize = 4.0;
     ScreenPoints points;
     std::string id;
     std::optional<std::int64_t> chartId;
@@ -78,8 +81,6 @@ public:
     Pen penRay;
     Pen penHighlight;
     Pen penHalo;
-    // Compared with the squared screen distance of a hit test.
-    double hitTestSize = 4.0;
     // Points fixed by clicks while the tool is made; -1 for a new or read one.
     int _placedPoints = -1;
     std::shared_ptr<LineStyleDynProperty> rayStyleProperty;

@@ -120,6 +120,7 @@ ToolView::ToolView(std::shared_ptr<DataCacheTool> tool) : dataCacheTool(std::mov
     assertViewMainThread();
     Q_ASSERT(dataCacheTool);
     screenPoints = ScreenPoints(Point({0, 0}), dataCacheTool ? dataCacheTool->points.count() : 0);
+    screenPointsChanged();
 }
 
 ToolView::~ToolView() = default;
@@ -146,6 +147,14 @@ void ToolView::registerView(DataCacheToolToolType type, Maker maker) {
 
 // ---- Model and screen
 
+void ToolView::screenPointsChanged() {
+    const int n = screenPoints.count();
+    flatScreenPoints.resize(n);
+    for (int i = 0; i < n; ++i) {
+        flatScreenPoints[i] = QPointF(screenPoints.value(i, 0), screenPoints.value(i, 1));
+    }
+}
+
 void ToolView::updateScreenPoints(ChartWindow* window, ChartCashItemSeries* series, bool /*flag*/) {
     if (series == nullptr || window == nullptr || !window->pointConverter) {
         return;
@@ -155,18 +164,43 @@ void ToolView::updateScreenPoints(ChartWindow* window, ChartCashItemSeries* seri
     const ChartCashItemSeriesSettings& settings = series->settings();
     const ScreenPoints& model = dataCacheTool->points;
     const int n = model.count();
-    // Written in place: the screen points are the view's own (copies are deep).
-    for (int i = 0; i < n && i < screenPoints.count(); ++i) {
+    const int shown = screenPoints.count();
+    if (flatScreenPoints.size() != shown) {
+        screenPointsChanged();
+    }
+    const int count = std::min(n, shown);
+    // First every model number and every destination, so that their loads
+    // (each behind a shared point) overlap instead of waiting on the
+    // conversions one by one.
+    struct Step {
+        double time;
+        double price;
+        double* out;
+        std::size_t elements;
+    };
+    QVarLengthArray<Step, 4> steps(count);
+    for (int i = 0; i < count; ++i) {
+        const Point* m = model.points[static_cast<std::size_t>(i)].get();
         Point& s = *screenPoints.points[static_cast<std::size_t>(i)];
-        const Point* m = model.at(i);
-        const double time = m != nullptr ? m->at(0) : 0.0;
-        const double price = m != nullptr ? m->at(1) : 0.0;
-        if (!s.point.empty()) {
-            s.point[0] = converter.xFromTime(time);
+        steps[i] = {m != nullptr ? m->at(0) : 0.0, m != nullptr ? m->at(1) : 0.0, s.point.data(),
+                    s.point.size()};
+    }
+    // Written in place: the screen points are the view's own (copies are
+    // deep); the flat copy with them.
+    QPointF* flat = flatScreenPoints.data();
+    for (int i = 0; i < count; ++i) {
+        const Step& step = steps[i];
+        double x = 0;
+        double y = 0;
+        if (step.elements >= 1) {
+            x = converter.xFromTime(step.time);
+            step.out[0] = x;
         }
-        if (s.point.size() >= 2) {
-            s.point[1] = converter.yFromValue(toolShownValue(mode, settings, price));
+        if (step.elements >= 2) {
+            y = converter.yFromValue(toolShownValue(mode, settings, step.price));
+            step.out[1] = y;
         }
+        flat[i] = QPointF(x, y);
     }
 }
 
@@ -198,19 +232,16 @@ bool ToolView::hitTest(const QPointF& point, const QRectF& rect) const {
     if (n < 2) {
         return false;
     }
-    // Each screen point is read once; a segment starts where the last ended.
+    // From the flat copy, each point once; a segment starts where the last
+    // ended. Points the view does not show read (0, 0).
     const DataCacheToolRayType rayType = dataCacheTool->rayType;
-    const int shown = std::min(n, screenPoints.count());
-    double x1 = screenPoints.value(0, 0);
-    double y1 = screenPoints.value(0, 1);
+    const int shown = std::min(n, static_cast<int>(flatScreenPoints.size()));
+    const QPointF* flat = flatScreenPoints.constData();
+    double x1 = shown > 0 ? flat[0].x() : 0.0;
+    double y1 = shown > 0 ? flat[0].y() : 0.0;
     for (int i = 1; i < n; ++i) {
-        double x2 = 0;
-        double y2 = 0;
-        if (const Point* next =
-                i < shown ? screenPoints.points[static_cast<std::size_t>(i)].get() : nullptr) {
-            x2 = next->at(0);
-            y2 = next->at(1);
-        }
+        const double x2 = i < shown ? flat[i].x() : 0.0;
+        const double y2 = i < shown ? flat[i].y() : 0.0;
         if (hitTestSegment(x1, y1, x2, y2, rect, point, rayType)) {
             return true;
         }
@@ -242,8 +273,9 @@ int ToolView::hitTestPoint(const QPointF& point) const {
     const int n = dataCacheTool->points.count();
     for (int i = 0; i < n; ++i) {
         const int k = screenPointIndex(i);
-        const double dx = screenPoints.value(k, 0) - point.x();
-        const double dy = screenPoints.value(k, 1) - point.y();
+        const QPointF at = flatScreenPoint(k);
+        const double dx = at.x() - point.x();
+        const double dy = at.y() - point.y();
         if (-POINT_DX < dx && dx < POINT_DX && -POINT_DX < dy && dy < POINT_DX) {
             return k;
         }

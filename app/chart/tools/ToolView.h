@@ -10,6 +10,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <map>
 #include <memory>
@@ -148,6 +149,10 @@ public:
     virtual void drawHaloSegment(QPainter& painter, ChartWindow* window, double x1, double y1, double x2,
                                  double y2);
 
+    // Code that writes screenPoints itself (not through updateScreenPoints)
+    // calls this afterwards: the hit tests read the view's flat copy of them.
+    void screenPointsChanged();
+
     // A restored tool joined a pane.
     void didAddToChart(ChartWindow* window, ChartWindowContainerBase* container,
                        ChartCashItemSeries* series) {
@@ -199,6 +204,17 @@ public:
     static void strokeLine(QPainter& painter, const QPointF& from, const QPointF& to);
     // Colour, width and the pen's dash lengths at phase 0.
     static void applyPen(QPainter& painter, const Pen& pen);
+
+protected:
+    // (x, y) of each screen point, side by side in the view: the hit tests
+    // run over every drawing at each pointer move, and reading them through
+    // the shared points cost a chain of dependent loads per drawing. Written
+    // with screenPoints by updateScreenPoints and screenPointsChanged.
+    QVarLengthArray<QPointF, 4> flatScreenPoints;
+    // Point `index` of the flat copy; (0, 0) outside it.
+    QPointF flatScreenPoint(int index) const {
+        return index >= 0 && index < flatScreenPoints.size() ? flatScreenPoints[index] : QPointF();
+    }
 };
 
 } // namespace quantelo

@@ -77,6 +77,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <limits>
 #include <random>
@@ -218,6 +220,12 @@ public:
     bool regionalFormatting() const override {
         return !chart_ || !chart_->services().regionalFormatting || chart_->services().regionalFormatting();
     }
+    bool keepsSnapshot() const override { return chart_ && chart_->services().testMode; }
+    void setVisibleIndicators(std::vector<VisibleIndicator> indicators) override {
+        if (chart_) {
+            chart_->setVisibleIndicators(std::move(indicators));
+        }
+    }
 
 private:
     QPointer<Chart> chart_;
@@ -225,10 +233,142 @@ private:
 
 } // namespace
 
+// Zeroed memory from calloc: a large block comes straight from the system
+// as zero pages, touched only where something is drawn.
+struct ChartPixelBuffer {
+    explicit ChartPixelBuffer(std::size_t bytes)
+        : data(static_cast<uchar*>(std::calloc(bytes, 1))), size(data != nullptr ? bytes : 0) {}
+    ~ChartPixelBuffer() { std::free(data); }
+    ChartPixelBuffer(const ChartPixelBuffer&) = delete;
+    ChartPixelBuffer& operator=(const ChartPixelBuffer&) = delete;
+    uchar* data;
+    std::size_t size;
+};
+
+namespace {
+
+void releaseBuffer(void* info) { delete static_cast<std::shared_ptr<ChartPixelBuffer>*>(info); }
+
+// An image of the size over `buffer`, which it holds a share of. The buffer
+// is used again when it is large enough and no image but `image` (released
+// first) still shows it; otherwise a new one is made. True when the image's
+// memory is new, and so all zero (transparent).
+bool makeImageOver(QImage& image, std::shared_ptr<ChartPixelBuffer>& buffer, QSize pixels,
+                   QImage::Format format, double scale) {
+    image = QImage();
+    if (pixels.isEmpty()) {
+        return false;
+    }
+    const auto line = static_cast<qsizetype>(pixels.width()) * 4;
+    const std::size_t bytes = static_cast<std::size_t>(line) * static_cast<std::size_t>(pixels.height());
+    bool fresh = false;
+    if (!buffer || buffer.use_count() > 1 || buffer->size < bytes) {
+        buffer = std::make_shared<ChartPixelBuffer>(bytes);
+        if (buffer->data == nullptr) {
+            buffer.reset();
+            return false;
+        }
+        fresh = true;
+    }
+    image = QImage(buffer->data, pixels.width(), pixels.height(), line, format, releaseBuffer,
+                   new std::shared_ptr<ChartPixelBuffer>(buffer));
+    image.setDevicePixelRatio(scale);
+    return fresh;
+}
+
+// Clears the pixels of the rectangle to transparent.
+void clearPixels(QImage& image, const QRect& pixels) {
+    const QRect area = pixels & image.rect();
+    if (area.isEmpty()) {
+        return;
+    }
+    if (area == image.rect()) {
+        image.fill(Qt::transparent);
+        return;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(area.width()) * sizeof(quint32);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        std::memset(reinterpret_cast<quint32*>(image.scanLine(y)) + area.left(), 0, bytes);
+    }
+}
+
+constexpr int kBlock = 16;
+
+bool clearBetween(const quint32* row, int from, int to) {
+    quint32 any = 0;
+    for (int x = from; x < to; ++x) {
+        any |= row[x];
+    }
+    return any == 0;
+}
+
+// The first pixel in [from, to) that is not transparent; `to` without one.
+int firstSet(const quint32* row, int from, int to) {
+    for (int x = from; x < to; x += kBlock) {
+        const int end = std::min(to, x + kBlock);
+        if (!clearBetween(row, x, end)) {
+            while (row[x] == 0) {
+                ++x;
+            }
+            return x;
+        }
+    }
+    return to;
+}
+
+// The last pixel in [from, to) that is not transparent; from − 1 without one.
+int lastSet(const quint32* row, int from, int to) {
+    for (int x = to; x > from; x -= kBlock) {
+        const int begin = std::max(from, x - kBlock);
+        if (!clearBetween(row, begin, x)) {
+            --x;
+            while (row[x] == 0) {
+                --x;
+            }
+            return x;
+        }
+    }
+    return from - 1;
+}
+
+// The smallest rectangle of an ARGB32 premultiplied image outside which every
+// pixel is transparent (all bits 0); empty when all are.
+QRect paintedPixels(const QImage& image) {
+    const int width = image.width();
+    const int height = image.height();
+    const auto row = [&image](int y) { return reinterpret_cast<const quint32*>(image.constScanLine(y)); };
+    int top = 0;
+    while (top < height && clearBetween(row(top), 0, width)) {
+        ++top;
+    }
+    if (top == height) {
+        return {};
+    }
+    int bottom = height - 1;
+    while (bottom > top && clearBetween(row(bottom), 0, width)) {
+        --bottom;
+    }
+    // The columns: each row is read only outside the columns already known
+    // to hold something.
+    int left = width;
+    int right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const quint32* pixels = row(y);
+        left = firstSet(pixels, 0, left);
+        right = std::max(right, lastSet(pixels, std::max(right + 1, left), width));
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+} // namespace
+
 Chart::Chart(ChartServices services, QWidget* parent, Clock clock)
     : ChartBase(chartBackground(), parent, std::move(clock)),
       timeScaleRendererSettings(std::make_shared<ChartTimeScaleRendererSettings>()),
       services_(std::move(services)), indicatorChart_(std::make_shared<ChartIndicatorLink>(this)) {
+    // Every paint covers the whole view (the composed layers are opaque):
+    // Qt need not fill the background first.
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
     setUp();
 }
 
@@ -435,7 +575,7 @@ void Chart::createRenderers() {
     windowContainer->rectangle = QRectF(0, 1, 100, 100);
     windowContainer->windows.push_back(mainWindow);
 
-    auto storage = std::make_shared<ChartIndicatorStorageRenderer>(true);
+    auto storage = std::make_shared<ChartIndicatorStorageRenderer>(indicatorChart_, true);
     mainWindow->indicatorStorageRenderer = storage;
     // Indicators under the bars, the bars, then the indicators over them.
     mainWindow->renderers.push_back(storage);
@@ -493,6 +633,14 @@ void Chart::createRenderers() {
     infoWindowRenderer = std::make_shared<ChartInfoWindowRenderer>();
     chartTradingRenderer = std::make_shared<ChartTradingRenderer>();
     tradingToolsRenderer = std::make_shared<TradingToolsRenderer>();
+    // The trading tools are the main pane's: drawn in its tools layer and
+    // asked after its drawings. Mouse trading is over the pane's renderers: a
+    // press meets it after the container's scroller, toolbar and zoom and
+    // the pane's plates, and before the chart's own drag.
+    mainWindow->tradingToolRenderer = tradingToolsRenderer;
+    tradingToolsRenderer->rebuildTools();
+    mainWindow->mainThreadTopRenderers.push_back(chartTradingRenderer);
+    chartTradingRenderer->chart = tradingLink();
     {
         const QPointer<Chart> self(this);
         ChartInfoWindowRenderer::ChartLink& link = infoWindowRenderer->chart;
@@ -529,6 +677,14 @@ void Chart::createRenderers() {
         link.clientRectangle = [self] {
             return self && self->mainWindow ? self->mainWindow->clientRectangle() : QRectF();
         };
+        link.fundingText = [self](const SymbolInfo& symbol,
+                                  const Account& account) -> std::optional<QString> {
+            if (!self || !self->services_.fundingText) {
+                return std::nullopt;
+            }
+            const std::optional<std::string> text = self->services_.fundingText(symbol, account);
+            return text ? std::optional<QString>(QString::fromStdString(*text)) : std::nullopt;
+        };
     }
     mainWindow->mainThreadBottomRenderers.push_back(infoWindowRenderer);
     rulerRenderer = std::make_shared<ChartRulerRenderer>(rulerLink());
@@ -537,6 +693,40 @@ void Chart::createRenderers() {
     mainThreadRenderers.push_back(crossHairRenderer);
     alertCreateRenderer = std::make_shared<ChartCreateAlertRenderer>();
     mainThreadRenderers.push_back(alertCreateRenderer);
+}
+
+ChartTradingRenderer::ChartLink Chart::tradingLink() {
+    const QPointer<Chart> self(this);
+    ChartTradingRenderer::ChartLink link;
+    link.priceArea = [self] {
+        return self && self->mainWindow ? self->mainWindow->clientRectangle() : QRectF();
+    };
+    link.chromeAt = [self](QPointF location) {
+        if (!self || !self->windowContainer) {
+            return false;
+        }
+        const ChartWindowContainer& container = *self->windowContainer;
+        if (container.scrollerRenderer && container.scrollerRenderer->rectangle.contains(location)) {
+            return true;
+        }
+        if (container.toolBarRenderer && container.toolBarRenderer->visible() &&
+            container.toolBarRenderer->rectangle.contains(location)) {
+            return true;
+        }
+        if (container.zoomRenderer &&
+            container.zoomRenderer->buttonAt(location) != ChartZoomRendererButtonType::none) {
+            return true;
+        }
+        for (const auto& window : container.windows) {
+            const auto* pane = dynamic_cast<const ChartPanelWindow*>(window.get());
+            const ChartPlateRenderer* plates = pane != nullptr ? pane->plateRenderer() : nullptr;
+            if (plates != nullptr && plates->rectangle.contains(location)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    return link;
 }
 
 ChartIndicativeLinesRenderer::ChartLink Chart::indicativeLinesLink() {
@@ -866,6 +1056,12 @@ void Chart::setMouseTradeEnabled(bool enabled) {
     }
 }
 
+void Chart::flagsChanged(Qt::KeyboardModifiers modifiers) {
+    if (ChartDelegate* panel = delegate()) {
+        panel->flagsChanged(modifiers);
+    }
+}
+
 void Chart::updateBarsToRight() {
     if (!mainWindow || mainWindow->xScale == 0) {
         barsToRight_Bars = 0;
@@ -976,6 +1172,12 @@ void Chart::updateEmptyLabel() {
     }
 }
 
+void Chart::setVisibleIndicators(std::vector<VisibleIndicator> indicators) {
+    if (services_.testMode) {
+        visibleIndicators_ = std::move(indicators);
+    }
+}
+
 void Chart::updateIndicatorTestObject() {
     if (!services_.testMode || !windowContainer || !accessControl_) {
         return;
@@ -1053,17 +1255,44 @@ void Chart::remakeLayers() {
     for (std::size_t i = 0; i < layers_.size(); ++i) {
         ChartLayer& each = layers_[i];
         if (remake && i != static_cast<std::size_t>(ChartLayerKind::top)) {
-            each.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-            each.image.setDevicePixelRatio(layerScale_);
+            // New memory is transparent; reused memory holds an older frame.
+            const bool fresh = makeImageOver(each.image, each.pixelBuffer, pixels,
+                                             QImage::Format_ARGB32_Premultiplied, layerScale_);
+            each.painted = fresh ? QRect() : each.image.rect();
         }
         each.needsDisplay = true;
     }
     if (remake) {
-        below_ = QImage(pixels, QImage::Format_RGB32);
-        below_.setDevicePixelRatio(layerScale_);
+        makeImageOver(below_, belowBuffer_, pixels, QImage::Format_RGB32, layerScale_);
     }
     belowDirty_ = true;
+    belowHeld_ = false;
     update();
+}
+
+void Chart::repaintLayerImage(ChartLayerKind kind) {
+    ChartLayer& each = layer(kind);
+    clearPixels(each.image, each.painted);
+    layerPassDrewNothing = false;
+    {
+        QPainter painter(&each.image);
+        paintLayer(kind, painter);
+    }
+    each.painted = layerPassDrewNothing ? QRect() : paintedPixels(each.image);
+    layerPassDrewNothing = false;
+}
+
+void Chart::composeLowerLayers(QPainter& painter) const {
+    constexpr std::size_t top = static_cast<std::size_t>(ChartLayerKind::top);
+    for (std::size_t i = 0; i < top; ++i) {
+        const ChartLayer& each = layers_[i];
+        if (each.painted.isEmpty()) {
+            continue;
+        }
+        const double scale = each.image.devicePixelRatio();
+        const QRectF source(each.painted);
+        painter.drawImage(QRectF(source.topLeft() / scale, source.size() / scale), each.image, source);
+    }
 }
 
 bool Chart::priceScaleLayerStale() const {
@@ -1088,47 +1317,55 @@ void Chart::paintEvent(QPaintEvent* /*event*/) {
     // The screen's scale is checked at each paint: a window moved to another
     // screen gets layers of its scale.
     applyBackingScale(devicePixelRatioF());
+    // Qt does not fill the background first: layers of another size than the
+    // view would leave pixels unpainted.
+    const QSize pixels(static_cast<int>(std::ceil(width() * layerScale_)),
+                       static_cast<int>(std::ceil(height() * layerScale_)));
+    if (below_.size() != pixels) {
+        remakeLayers();
+    }
     if (below_.isNull()) {
         return;
     }
     constexpr std::size_t top = static_cast<std::size_t>(ChartLayerKind::top);
-    // The shading reads the screen record that the main layer's pass builds:
-    // it is painted after that pass, so that it follows a pan in the same
-    // frame (composed in layer order all the same).
+    // The main layer goes first: its pass places the bars and runs the
+    // auto-scale, which the price scale draws and the shading reads (the
+    // screen record). Composed in layer order all the same.
     constexpr std::array<ChartLayerKind, top> paintOrder{
-        ChartLayerKind::priceScale, ChartLayerKind::mainChart, ChartLayerKind::extendedSession,
+        ChartLayerKind::mainChart, ChartLayerKind::priceScale, ChartLayerKind::extendedSession,
         ChartLayerKind::tools};
     for (const ChartLayerKind kind : paintOrder) {
         const auto i = static_cast<std::size_t>(kind);
-        ChartLayer& each = layers_[i];
-        if (!each.needsDisplay) {
+        if (!layers_[i].needsDisplay) {
             continue;
         }
-        each.image.fill(Qt::transparent);
-        QPainter painter(&each.image);
-        paintLayer(static_cast<ChartLayerKind>(i), painter);
-        each.needsDisplay = false;
+        repaintLayerImage(kind);
+        layers_[i].needsDisplay = false;
         ++paintCounts_[i];
     }
-    // The main layer's auto-scale may have moved a range the price-scale
-    // layer was drawn with just before: it is drawn again with the new one.
+    // A range moved since the price-scale layer was drawn (the main layer
+    // was not repainted with it): it is drawn again with the new one.
     if (priceScaleLayerStale()) {
-        ChartLayer& scales = layer(ChartLayerKind::priceScale);
-        scales.image.fill(Qt::transparent);
-        QPainter painter(&scales.image);
-        paintLayer(ChartLayerKind::priceScale, painter);
+        repaintLayerImage(ChartLayerKind::priceScale);
         belowDirty_ = true;
     }
-    if (belowDirty_) {
-        below_.fill(backgroundColor.currentColor());
-        QPainter compose(&below_);
-        for (std::size_t i = 0; i < top; ++i) {
-            compose.drawImage(QPointF(0, 0), layers_[i].image);
-        }
-        belowDirty_ = false;
-    }
     QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), below_);
+    if (belowDirty_) {
+        // Straight onto the view: composing into below_ and blitting it
+        // would touch every pixel twice more.
+        painter.fillRect(QRect(QPoint(0, 0), size()), backgroundColor.currentColor());
+        composeLowerLayers(painter);
+        belowDirty_ = false;
+        belowHeld_ = false;
+    } else {
+        if (!belowHeld_) {
+            below_.fill(backgroundColor.currentColor());
+            QPainter compose(&below_);
+            composeLowerLayers(compose);
+            belowHeld_ = true;
+        }
+        painter.drawImage(QPointF(0, 0), below_);
+    }
     paintLayer(ChartLayerKind::top, painter);
     layers_[top].needsDisplay = false;
     ++paintCounts_[top];
@@ -1479,8 +1716,15 @@ void Chart::addStoredTools(ChartToolRenderer* renderer, const ChartWindowEncoder
 }
 
 std::shared_ptr<ChartWindow> Chart::addWindow(const ChartWindowEncoder& record, bool isNew) {
-    auto priceScale = std::make_shared<ChartPriceScaleRenderer>(timeScaleRendererSettings);
-    auto leftPriceScale = std::make_shared<ChartPriceScaleRenderer>(timeScaleRendererSettings);
+    // An indicator pane's scales label the indicators' values, not prices
+    // of the price pane's kind (no percent or logarithmic labels).
+    auto priceScale = std::make_shared<ChartPriceScaleRenderer>(timeScaleRendererSettings,
+                                                                ChartPriceScaleRendererWindowType::indicator);
+    auto leftPriceScale = std::make_shared<ChartPriceScaleRenderer>(
+        timeScaleRendererSettings, ChartPriceScaleRendererWindowType::indicator);
+    leftPriceScale->aligment = ChartPriceScaleRendererAligment::left;
+    priceScale->chart = priceScaleLink();
+    leftPriceScale->chart = priceScaleLink();
     auto window = std::make_shared<ChartPanelWindow>();
     window->priceScaleRenderer = priceScale;
     window->leftPriceScaleRenderer = leftPriceScale;
@@ -1491,7 +1735,7 @@ std::shared_ptr<ChartWindow> Chart::addWindow(const ChartWindowEncoder& record, 
     window->windowNumber = windowContainer ? static_cast<int>(windowContainer->windows.size()) : 0;
     window->pointConverter = std::make_shared<CashItemSeriesPointConverter>(window, mainCashItemSeries);
     window->windowContainer = windowContainer;
-    auto storage = std::make_shared<ChartIndicatorStorageRenderer>(false);
+    auto storage = std::make_shared<ChartIndicatorStorageRenderer>(indicatorChart_, false);
     window->indicatorStorageRenderer = storage;
     window->renderers.push_back(storage);
     // No new-tool strategy yet, hence no new-tool renderer; the tool renderer
@@ -1510,6 +1754,8 @@ std::shared_ptr<ChartWindow> Chart::addWindow(const ChartWindowEncoder& record, 
     if (windowContainer) {
         windowContainer->windows.push_back(window);
     }
+    priceScale->window = window;
+    leftPriceScale->window = window;
     return window;
 }
 
@@ -1921,8 +2167,11 @@ void Chart::drawMainLayer(QPainter& painter) {
     }
 }
 
-void Chart::paintTools(QPainter& painter) {
+bool Chart::paintTools(QPainter& painter) {
     correctI1();
+    // Whether anything may have been drawn: a tool renderer without
+    // drawings draws nothing.
+    bool drew = false;
     const std::shared_ptr<ChartRendererDrawingAdvancedParams> params = makeDrawingParams();
     for (const auto& container : windowContainers) {
         for (const auto& window : container->windows) {
@@ -1933,22 +2182,27 @@ void Chart::paintTools(QPainter& painter) {
             recomputeYScale(*window);
             window->toolsDrawPointers.clear();
             if (const std::shared_ptr<ChartBaseRenderer> making = window->newToolRenderer.lock()) {
+                drew = true;
                 painter.save();
                 making->draw(painter, window.get(), *container, params.get());
                 painter.restore();
             }
             if (window->toolRenderer && mainCashItemSeries) {
+                const auto* tools = dynamic_cast<const ChartToolRenderer*>(window->toolRenderer.get());
+                drew = drew || tools == nullptr || !tools->tools.empty();
                 painter.save();
                 painter.setClipRect(window->clientRectangle());
                 window->toolRenderer->draw(painter, window.get(), *container, params.get());
                 painter.restore();
             }
             if (window->tradingToolRenderer) {
+                drew = true;
                 painter.save();
                 window->tradingToolRenderer->draw(painter, window.get(), *container, params.get());
                 painter.restore();
             }
             DrawPointer::drawingOrder(window->toolsDrawPointers);
+            drew = drew || !window->toolsDrawPointers.empty();
             for (const DrawPointer& label : window->toolsDrawPointers) {
                 ChartWindowContainerBase::drawPricePointer(
                     painter, *window, label.backgroundBrush, label.formatPriceValue, label.font,
@@ -1956,6 +2210,7 @@ void Chart::paintTools(QPainter& painter) {
             }
         }
     }
+    return drew;
 }
 
 void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
@@ -1965,18 +2220,24 @@ void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
             emptyView->hide();
         }
         switch (kind) {
-        case ChartLayerKind::extendedSession:
+        case ChartLayerKind::extendedSession: {
+            bool shaded = false;
             for (const auto& container : windowContainers) {
                 for (const auto& window : container->windows) {
                     if (window && window->extendedSessionRenderer) {
                         painter.save();
                         window->extendedSessionRenderer->draw(painter, window.get(), *container, nullptr);
                         painter.restore();
+                        const auto* sessions = dynamic_cast<const ChartExtendedSessionRenderer*>(
+                            window->extendedSessionRenderer.get());
+                        shaded = shaded || sessions == nullptr || sessions->shadedLastPass;
                     }
                 }
             }
+            layerPassDrewNothing = !shaded;
             break;
-        case ChartLayerKind::tools: paintTools(painter); break;
+        }
+        case ChartLayerKind::tools: layerPassDrewNothing = !paintTools(painter); break;
         case ChartLayerKind::priceScale: {
             const std::shared_ptr<ChartRendererDrawingAdvancedParams> params = makeDrawingParams();
             for (const auto& container : windowContainers) {
@@ -2040,6 +2301,8 @@ void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
     } else {
         if (kind == ChartLayerKind::mainChart || kind == ChartLayerKind::priceScale) {
             painter.fillRect(QRectF(0, 0, width(), height()), backgroundColor.currentColor());
+        } else {
+            layerPassDrewNothing = true;
         }
         if (emptyView && emptyView->isHidden()) {
             emptyView->show();
@@ -2047,10 +2310,16 @@ void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
     }
     if (services_.testMode) {
         // The snapshot UI tests read off the view.
+        nlohmann::ordered_json indicators = nlohmann::ordered_json::array();
+        for (const VisibleIndicator& shown : visibleIndicators_) {
+            indicators.push_back(shown.encode());
+        }
         const QString snapshot =
-            QStringLiteral("{\"chartStyle\":\"%1\",\"chartAggregation\":\"%2\"}")
+            QStringLiteral("{\"visibleIndicators\":%3,\"chartStyle\":\"%1\",\"chartAggregation\":\"%2\"}")
                 .arg(QLatin1String(model ? chartStyleText(model->chartDrawingType) : "none"),
-                     QLatin1String(chartAggregationText(aggregationType)));
+                     QLatin1String(chartAggregationText(aggregationType)),
+                     QString::fromStdString(
+                         indicators.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)));
         setAccessibleName(QStringLiteral("ChartAccessibilityID"));
         if (accessibleDescription() != snapshot) {
             setAccessibleDescription(snapshot);

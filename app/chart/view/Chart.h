@@ -2,6 +2,7 @@
 
 #include "chart/core/ChartActionEnum.h"
 #include "chart/core/ModelDataType.h"
+#include "chart/indicators/VisibleIndicator.h"
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/renderers/ChartCrossHairRenderer.h"
 #include "chart/renderers/ChartIndicativeLinesRenderer.h"
@@ -12,6 +13,7 @@
 #include "chart/renderers/ChartWatermarkRenderer.h"
 #include "chart/tools/ChartToolBarItem.h"
 #include "chart/tools/DataCacheToolToolType.h"
+#include "chart/trading/ChartTradingRenderer.h"
 #include "chart/view/ChartBase.h"
 #include "chart/view/ChartServices.h"
 #include "history/ReloadHistoryParams.h"
@@ -80,12 +82,22 @@ enum class ChartMouseState { none, moving };
 // The five drawing layers of a chart, bottom to top.
 enum class ChartLayerKind : std::uint8_t { extendedSession = 0, priceScale, mainChart, tools, top };
 
+// Memory that layer images lie over.
+struct ChartPixelBuffer;
+
 // One drawing layer: an image of the view's size at the screen's scale,
 // repainted when marked. The top layer holds no image: it is painted over
 // the composed lower ones at every paint of the view.
 struct ChartLayer {
     QImage image;
+    // The memory under the image, kept over a resize to a size it holds
+    // (while no copy of the image is held elsewhere).
+    std::shared_ptr<ChartPixelBuffer> pixelBuffer;
     bool needsDisplay = true;
+    // The image's pixels (not points) that hold anything: outside it the
+    // image is transparent, so a repaint clears and a composition blends
+    // this part only. Empty for a layer that drew nothing.
+    QRect painted;
 };
 
 // The chart view of a chart panel: the bars of one symbol in a main pane,
@@ -282,6 +294,8 @@ public:
     std::optional<QCursor> cursorFor(ChartMouseEvent& event) override;
     std::optional<CustomTooltip> tooltipFor(ChartMouseEvent& event) override;
     bool cancelAction(CancelActionContext context) override;
+    // Hands the modifier keys to the hosting panel.
+    void flagsChanged(Qt::KeyboardModifiers modifiers) override;
     // What a button of the drawing toolbar reads of this chart.
     ChartToolBarItem::ChartLink toolBarItemLink();
     DynPropertyList getProperties() override;
@@ -323,6 +337,10 @@ public:
     // What the chart's indicators and their renderers ask of it (held
     // weakly by them; answers neutrally once the chart is gone).
     std::shared_ptr<IndicatorChart> indicatorChart() const { return indicatorChart_; }
+    // The test snapshot's indicators: those of the pane drawn last (test
+    // mode only; else always empty).
+    const std::vector<VisibleIndicator>& visibleIndicators() const { return visibleIndicators_; }
+    void setVisibleIndicators(std::vector<VisibleIndicator> indicators);
 
     // The layers, bottom to top.
     ChartLayer& layer(ChartLayerKind kind) { return layers_[static_cast<std::size_t>(kind)]; }
@@ -347,8 +365,12 @@ protected:
     // Paints one layer's content in view coordinates: on the layer's image,
     // or for the top layer on the view itself. Without bars (or while
     // loading) the main and price-scale layers show the background only and
-    // the empty view shows.
+    // the empty view shows. The extended-session pass tells when it drew
+    // nothing (the layer is then not read back): an override that draws
+    // more after calling it must clear layerPassDrewNothing.
     virtual void paintLayer(ChartLayerKind kind, QPainter& painter);
+    // Set by a pass that is known to have drawn nothing.
+    bool layerPassDrewNothing = false;
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -371,6 +393,8 @@ private:
     ChartSpreadRenderer::ChartLink spreadLink();
     // What the crosshair reads of it.
     ChartCrossHairRenderer::ChartLink crossHairLink();
+    // What the mouse trading layer reads of it.
+    ChartTradingRenderer::ChartLink tradingLink();
     // What the indicative lines read of it.
     ChartIndicativeLinesRenderer::ChartLink indicativeLinesLink();
     // What the watermark reads of it.
@@ -382,10 +406,15 @@ private:
     void installDataSourceButton();
     void applyBackingScale(double scale);
     void remakeLayers();
+    // Repaints one lower layer into its image, clearing only what it held.
+    void repaintLayerImage(ChartLayerKind kind);
+    // The background and the four lower layers, bottom to top.
+    void composeLowerLayers(QPainter& painter) const;
     void addTestMarkerButton();
     void scheduleEndLoading();
     void placeDataSourceButton();
-    void paintTools(QPainter& painter);
+    // False when nothing can have been drawn.
+    bool paintTools(QPainter& painter);
     // A new indicator renderer for the pane numbered `windowsNumber`.
     std::shared_ptr<ChartIndicatorRenderer>
     makeIndicatorRenderer(const std::shared_ptr<BaseIndicator>& indicator, int windowsNumber);
@@ -405,7 +434,12 @@ private:
     std::array<ChartLayer, 5> layers_;
     // The four lower layers composed, for a repaint of the top layer alone.
     QImage below_;
+    std::shared_ptr<ChartPixelBuffer> belowBuffer_;
     bool belowDirty_ = true;
+    // A frame whose lower layers changed composes them straight onto the
+    // view; below_ is composed from the layers when a top-only repaint
+    // first needs it.
+    bool belowHeld_ = false;
     double layerScale_ = 0;
     // The frame the layers were last set to.
     QRect layerFrame_;
@@ -420,6 +454,7 @@ private:
     // A pinch gesture began since its last step.
     bool pinchBegan_ = false;
     std::shared_ptr<IndicatorChart> indicatorChart_;
+    std::vector<VisibleIndicator> visibleIndicators_;
 };
 
 } // namespace quantelo

@@ -35,6 +35,9 @@ public:
     // drawing; nothing by default.
     virtual void showChartSettings() {}
     virtual void showToolSettings(const std::shared_ptr<DataCacheTool>& /*tool*/) {}
+    // The modifier keys changed while the chart's application had them;
+    // nothing by default.
+    virtual void flagsChanged(Qt::KeyboardModifiers /*modifiers*/) {}
 };
 
 } // namespace quantelo

@@ -43,6 +43,10 @@ struct ChartServices {
     // The minimal change of the asset type of that name in the session's
     // cache; none when it holds no such type.
     std::function<std::optional<double>(const std::string& assetName)> assetMinChange;
+    // The funding rate of the instrument for the account as the info window
+    // prints it; none when the instrument has no rate or the account no
+    // terms for it.
+    std::function<std::optional<std::string>(const SymbolInfo& symbol, const Account& account)> fundingText;
     // What the chart's bar series read of the session: instruments, history
     // loads and live quotes. None: a series gets no history and no quotes.
     std::shared_ptr<const CashItemEnvironment> barSeries;

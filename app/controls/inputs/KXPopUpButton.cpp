@@ -5,8 +5,11 @@
 #include "platform/NotificationCenter.h"
 #include "theme/Colors.h"
 
+#include <QIcon>
 #include <QKeyEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace quantelo {
 namespace {
@@ -14,6 +17,8 @@ namespace {
 constexpr double kPopUpBorderWidth = 1;
 constexpr double kPopUpCornerRadius = 3;
 constexpr double kPopUpTitlePadding = 5;
+// The image's distance from the box's leading edge and from the title.
+constexpr double kPopUpIconInset = 3;
 
 } // namespace
 
@@ -140,6 +145,22 @@ void KXPopUpButton::paintEvent(QPaintEvent* /*event*/) {
     QRectF titleRect = box.adjusted(kPopUpTitlePadding, 0, -kPopUpTitlePadding, 0);
     if (hasStripe) {
         titleRect.setRight(box.right() - stripeButtonWidth - kPopUpTitlePadding);
+    }
+    // The selected item's image leads, as a platform pop-up shows it; the
+    // title takes what is left, and a box too narrow for a letter shows the
+    // image alone.
+    const QIcon icon = itemIcon(currentIndex());
+    if (!icon.isNull()) {
+        const double side = std::min<double>(
+            {double(iconSize().width()), double(iconSize().height()), box.height() - 2 * kPopUpIconInset});
+        const QRectF iconRect(titleRect.left() - kPopUpTitlePadding + kPopUpIconInset,
+                              box.center().y() - side / 2, side, side);
+        icon.paint(&painter, iconRect.toAlignedRect(), Qt::AlignCenter,
+                   isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        titleRect.setLeft(iconRect.right() + kPopUpIconInset);
+        if (titleRect.width() < fontMetrics().averageCharWidth() * 2) {
+            return;
+        }
     }
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));

@@ -19,9 +19,10 @@ namespace quantelo {
 class FocusedButtonController;
 
 // The terminal's pop-up button: a QComboBox that paints its own rounded box,
-// an arrow stripe at its right end with its chevrons, and a focus border.
-// The keys go through a focus controller: Return released in focus opens the
-// menu (again each time the menu has closed or the focus came back), Tab posts
+// an arrow stripe at its right end with its chevrons, and a focus border;
+// inside, the selected item's image (when it has one) and then its title,
+// dropped when too narrow for two letters beside the image. The keys go through a focus controller: Return
+// released in focus opens the menu (again each time the menu has closed or the focus came back), Tab posts
 // "focusNextView" with nextView, or with the pop-up and {"": "self"}. Colours
 // come from the palette when it is made and on changeColorTheme (a pop-up made
 // in code follows the theme only when its owner calls that). Main thread only.

@@ -41,6 +41,12 @@ SettablePopupButton::SettablePopupButton(QWidget* parent) : KXPopUpButton(parent
 }
 
 void SettablePopupButton::applyColors() {
+    // The base's colours are set once, at construction; the title's must
+    // follow a change of theme too, or a dark panel keeps the light text.
+    QPalette text = palette();
+    text.setColor(QPalette::ButtonText, Colors::shared().textFieldTextColor());
+    text.setColor(QPalette::Text, Colors::shared().textFieldTextColor());
+    setPalette(text);
     QPalette line = separator_->palette();
     line.setColor(QPalette::Window, Colors::shared().settableBorderColor());
     separator_->setPalette(line);

@@ -13,8 +13,8 @@ namespace quantelo {
 
 // A pop-up without arrow stripe, fill or border of its own, with a small
 // settings button inside its right end (its owner gives the button its
-// action). Only the settings container's separator and the button's picture
-// follow the theme, by themselves. Main thread only.
+// action). The settings container's separator, the button's picture and the
+// title's colour follow the theme, by themselves. Main thread only.
 class SettablePopupButton : public KXPopUpButton {
     Q_OBJECT
 public:

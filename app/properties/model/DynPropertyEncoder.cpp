@@ -1,6 +1,8 @@
 #include "properties/model/DynPropertyEncoder.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -12,6 +14,42 @@ const DynPropertyClass* findDynPropertyClass(std::string_view name) noexcept {
     const auto it =
         std::find_if(table.begin(), table.end(), [name](const auto& row) { return row.name == name; });
     return it == table.end() ? nullptr : &*it;
+}
+
+namespace {
+
+// The decoders registered for the table's rows, by row; read from any thread.
+constexpr std::size_t kMaxRegisteredRows = 64;
+std::array<std::atomic<DynPropertyDecoder>, kMaxRegisteredRows>& registeredDecoders() noexcept {
+    static std::array<std::atomic<DynPropertyDecoder>, kMaxRegisteredRows> decoders{};
+    return decoders;
+}
+
+} // namespace
+
+bool registerDynPropertyDecoder(std::string_view name, DynPropertyDecoder decode) noexcept {
+    const DynPropertyClass* row = findDynPropertyClass(name);
+    if (row == nullptr || row->decode != nullptr || decode == nullptr) {
+        return false;
+    }
+    const auto index = static_cast<std::size_t>(row - dynPropertyClassTable().data());
+    if (index >= kMaxRegisteredRows) {
+        return false;
+    }
+    DynPropertyDecoder none = nullptr;
+    return registeredDecoders()[index].compare_exchange_strong(none, decode);
+}
+
+DynPropertyDecoder decoderOf(const DynPropertyClass& row) noexcept {
+    if (row.decode != nullptr) {
+        return row.decode;
+    }
+    const auto table = dynPropertyClassTable();
+    if (&row < table.data() || &row >= table.data() + table.size()) {
+        return nullptr;
+    }
+    const auto index = static_cast<std::size_t>(&row - table.data());
+    return index < kMaxRegisteredRows ? registeredDecoders()[index].load() : nullptr;
 }
 
 nlohmann::json DynPropertyEncoder::toJson() const {
@@ -41,11 +79,12 @@ DynPropertyEncoder DynPropertyEncoder::fromJson(const nlohmann::json& entry, int
     }
     const DynPropertyClass* row = findDynPropertyClass(type->get_ref<const std::string&>());
     const auto body = entry.find("dynProperty");
-    if (row == nullptr || row->decode == nullptr || body == entry.end() || body->is_null()) {
+    const DynPropertyDecoder decode = row != nullptr ? decoderOf(*row) : nullptr;
+    if (decode == nullptr || body == entry.end() || body->is_null()) {
         out.unread = entry;
         return out;
     }
-    out.dynProperty = row->decode(*body);
+    out.dynProperty = decode(*body);
     if (!out.dynProperty) {
         out.unread = entry;
         // The record's key, when it has one, says which setting kept its default.

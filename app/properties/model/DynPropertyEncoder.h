@@ -27,6 +27,14 @@ struct DynPropertyClass {
 // The 37 stored class names, in table order (properties/kinds/DynPropertyClassTable.cpp).
 std::span<const DynPropertyClass> dynPropertyClassTable() noexcept;
 const DynPropertyClass* findDynPropertyClass(std::string_view name) noexcept;
+// Gives a class of the table whose decoder lives above this layer (its row
+// has none) the decoder the reading uses from then on; the program's start
+// registers each such class once, before anything is read. False (and
+// nothing changed) for a name outside the table, a row with a decoder or one
+// registered already.
+bool registerDynPropertyDecoder(std::string_view name, DynPropertyDecoder decode) noexcept;
+// The row's decoder, else the one registered for it; none for neither.
+DynPropertyDecoder decoderOf(const DynPropertyClass& row) noexcept;
 
 // One stored property with the name of its class, so that reading builds the
 // right class again. An entry that gives no property keeps what it held

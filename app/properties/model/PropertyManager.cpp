@@ -4,8 +4,14 @@
 #include "platform/FileManager.h"
 #include "platform/JsonFileStore.h"
 
+#include "foundation/concurrency/Mutex.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <system_error>
 
 namespace quantelo {
@@ -23,6 +29,94 @@ std::string fileNameOf(const IProperty& holder) {
 void keepUndecodableFile(const std::string& path) {
     std::error_code ec;
     std::filesystem::rename(path, path + ".bad", ec);
+}
+
+// What a file was when it was read: present or not, size, times, inode.
+struct FileStamp {
+    bool present = false;
+    std::int64_t size = 0;
+    std::int64_t modified = 0; // nanoseconds since 1970
+    std::int64_t changed = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t device = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return {};
+    }
+    const auto nanoseconds = [](const timespec& t) {
+        return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+    };
+    return {true,
+            static_cast<std::int64_t>(info.st_size),
+            nanoseconds(info.st_mtim),
+            nanoseconds(info.st_ctim),
+            static_cast<std::uint64_t>(info.st_ino),
+            static_cast<std::uint64_t>(info.st_dev)};
+}
+
+// The settings files restores read, parsed once: a class's defaults are read
+// for every holder of the class that is made (each drawing of a restored
+// pane), and they change only when saved. An entry serves while its file's
+// stamp is unchanged; this manager's own saves drop it. A file written within
+// the file system's time step before it was read could change again without
+// a new stamp, so such a read is not kept.
+struct ReadFilesCache {
+    struct Entry {
+        FileStamp stamp;
+        std::shared_ptr<const json_store_detail::RawRead> read;
+    };
+    Mutex mutex;
+    std::map<std::string, Entry> entries GUARDED_BY(mutex);
+};
+
+ReadFilesCache& readFilesCache() {
+    static ReadFilesCache cache;
+    return cache;
+}
+
+constexpr std::int64_t kFileTimeStepNs = 100'000'000;
+
+std::int64_t nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The parsed file of folder/fileName (or the bundle's when the folder has
+// none), as json_store_detail::readJson gives it.
+std::shared_ptr<const json_store_detail::RawRead> cachedRead(const std::string& folder,
+                                                             const std::string& fileName) {
+    const std::string path = folder.empty() ? std::string{} : jsonFilePath(folder, fileName);
+    const FileStamp stamp = stampOf(path);
+    ReadFilesCache& cache = readFilesCache();
+    {
+        MutexLock lock(cache.mutex);
+        if (const auto it = cache.entries.find(path);
+            it != cache.entries.end() && it->second.stamp == stamp) {
+            return it->second.read;
+        }
+    }
+    const std::int64_t readAt = nowNs();
+    auto read =
+        std::make_shared<const json_store_detail::RawRead>(json_store_detail::readJson({}, folder, fileName));
+    MutexLock lock(cache.mutex);
+    if (!stamp.present || stamp.modified < readAt - kFileTimeStepNs) {
+        cache.entries[path] = {stamp, read};
+    } else {
+        cache.entries.erase(path);
+    }
+    return read;
+}
+
+void forgetRead(const std::string& folder, const std::string& fileName) {
+    ReadFilesCache& cache = readFilesCache();
+    MutexLock lock(cache.mutex);
+    cache.entries.erase(folder.empty() ? std::string{} : jsonFilePath(folder, fileName));
 }
 
 } // namespace
@@ -106,6 +200,7 @@ void PropertyManager::saveProperties(const DynPropertyList& properties, const st
     PropertyObjectsFile file;
     file.emplace(key, std::move(object));
     saveJsonFile(file, folder, fileName);
+    forgetRead(folder, fileName);
 }
 
 void PropertyManager::restoreProperties(IProperty& holder, const PropertyObject* instanceObject) {
@@ -115,11 +210,18 @@ void PropertyManager::restoreProperties(IProperty& holder, const PropertyObject*
     FileManager::createDirectory(dataFolder());
     FileManager::createDirectory(generalPropertiesFolder());
     FileManager::createDirectory(userPropertiesFolder());
-    if (FileManager::jsonExists(fileName)) {
-        for (const std::string& folder : {generalPropertiesFolder(), userPropertiesFolder()}) {
-            if (std::optional<PropertyObject> object = storedObject(folder, fileName)) {
-                applyPropertyObject(*object, properties, false);
-            }
+    // The factory file read from the folder is there; only without one is
+    // the bundle asked.
+    const std::string general = generalPropertiesFolder();
+    const std::shared_ptr<const json_store_detail::RawRead> factory = cachedRead(general, fileName);
+    const bool factoryInFolder = factory->state != JsonFileState::missing && !factory->fromBundle;
+    if (factoryInFolder || FileManager::jsonExists(fileName)) {
+        if (std::optional<PropertyObject> object = decodedObject(*factory)) {
+            applyPropertyObject(*object, properties, false);
+        }
+        if (std::optional<PropertyObject> object =
+                decodedObject(*cachedRead(userPropertiesFolder(), fileName))) {
+            applyPropertyObject(*object, properties, false);
         }
     } else {
         // First use of the class: its present values become its factory
@@ -148,6 +250,28 @@ void PropertyManager::resetProperties(IProperty& holder, bool factoryOnly, bool 
     if (std::optional<PropertyObject> object = storedObject(generalPropertiesFolder(), fileName)) {
         applyPropertyObject(*object, properties, onlyColumnGroup);
     }
+}
+
+std::optional<PropertyObject> PropertyManager::decodedObject(const json_store_detail::RawRead& read) const {
+    if (read.state == JsonFileState::missing) {
+        return std::nullopt;
+    }
+    std::optional<PropertyObjectsFile> file;
+    if (read.state == JsonFileState::loaded) {
+        try {
+            file = read.json->get<PropertyObjectsFile>();
+        } catch (const std::exception&) {
+        }
+    }
+    if (!file) {
+        json_store_detail::printDecodeFailure(JsonTypeText<PropertyObjectsFile>::text(), read.path);
+        return std::nullopt;
+    }
+    const auto it = file->find(key);
+    if (it == file->end()) {
+        return std::nullopt;
+    }
+    return std::move(it->second);
 }
 
 std::optional<PropertyObject> PropertyManager::storedObject(const std::string& folder,

@@ -58,6 +58,9 @@ public:
     void resetProperties(IProperty& holder, bool factoryOnly, bool onlyColumnGroup);
 
 private:
+    // The manager's object of a read file; nothing when the file was missing
+    // or does not decode (the decode-failure lines are printed).
+    std::optional<PropertyObject> decodedObject(const json_store_detail::RawRead& read) const;
     std::optional<PropertyObject> storedObject(const std::string& folder, const std::string& fileName) const;
 };
 

@@ -37,7 +37,7 @@ using ContextPtr = std::shared_ptr<const TradingTableContext>;
 
 using namespace TradingTableNumbers;
 
-const Order* orderOf(const RowItem& row) { return dynamic_cast<const Order*>(row.marketOperation().get()); }
+const Order* orderOf(const RowItem& row) { return row.order(); }
 
 // An order whose account and instrument are cached; its cells show. Any
 // other order shows empty cells and sorts last.

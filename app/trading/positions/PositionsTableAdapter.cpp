@@ -39,9 +39,7 @@ using ContextPtr = std::shared_ptr<const TradingTableContext>;
 
 using namespace TradingTableNumbers;
 
-const Position* positionOf(const RowItem& row) {
-    return dynamic_cast<const Position*>(row.marketOperation().get());
-}
+const Position* positionOf(const RowItem& row) { return row.position(); }
 
 // A position whose account and instrument are cached; its cells show. Any
 // other position shows empty cells and sorts last.

@@ -94,6 +94,15 @@ public:
         const std::shared_ptr<OrderBox> box = orderBox();
         return box && box->isRepeatOfLastSentOrder(seconds, order);
     }
+    std::optional<Decimal> openPositionsQuantity(std::int64_t accountID, const SymbolInfo& symbol,
+                                                 bool net) const override {
+        const std::shared_ptr<PositionBox> box = positionBox();
+        if (!box) {
+            return std::nullopt;
+        }
+        return net ? box->netPositionAmount(accountID, &symbol)
+                   : box->positionsForInstrument(accountID, &symbol);
+    }
 
 private:
     template <typename T>

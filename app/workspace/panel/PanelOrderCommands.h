@@ -5,6 +5,7 @@
 // executor; the shell puts them in the PanelContext. Without them nothing is
 // sent. Main thread.
 
+#include "foundation/numbers/Decimal.h"
 #include "properties/model/SessionLookups.h"
 #include "protocol/KXPanelId.h"
 #include "protocol/OrderEnums.h"
@@ -63,6 +64,14 @@ public:
                 std::function<void(const std::shared_ptr<CheckMarginResponse>&)> /*completion*/) {}
     virtual bool isRepeatOfLastSentOrder(std::int64_t /*seconds*/, const Order& /*order*/) const {
         return false;
+    }
+    // The quantity of the account's open positions in the symbol, as the
+    // position store counts it: with `net` the sum of its main positions
+    // (buys positive, sells negative), else that of its latest main position.
+    // None without positions, or by default.
+    virtual std::optional<Decimal> openPositionsQuantity(std::int64_t /*accountID*/,
+                                                         const SymbolInfo& /*symbol*/, bool /*net*/) const {
+        return std::nullopt;
     }
 
     // The commands over the executor's stores and the session's data cache.

@@ -80,6 +80,8 @@ protected:
 
 TEST_F(ChartExtendedSessionRendererTest, OnlyBarsKnownOutsideTheMainSessionAreShadedInOneBand) {
     const QImage image = paint();
+    // The pass tells that it shaded (the chart reads the layer back only then).
+    EXPECT_TRUE(shading_->shadedLastPass);
     EXPECT_TRUE(shaded(image, 0, 5, true));   // one band, no seam between slots
     EXPECT_TRUE(shaded(image, 5, 12, false)); // main session, unknown
     EXPECT_TRUE(shaded(image, 12, 20, true));
@@ -95,6 +97,7 @@ TEST_F(ChartExtendedSessionRendererTest, OnlyBarsKnownOutsideTheMainSessionAreSh
     shading_->showExtendedSession = false;
     const QImage off = paint();
     EXPECT_TRUE(shaded(off, 0, 5, false));
+    EXPECT_FALSE(shading_->shadedLastPass);
 }
 
 TEST_F(ChartExtendedSessionRendererTest, TheSwitchReloadsAndTheColourRepaints) {

@@ -11,6 +11,7 @@
 #include "chart/indicators/ChartIndicatorStorageRenderer.h"
 #include "chart/indicators/PlateIndicator.h"
 #include "chart/renderers/ChartPlateRenderer.h"
+#include "chart/renderers/ChartPriceScaleRenderer.h"
 #include "chart/tools/ChartToolRenderer.h"
 #include "chart/tools/ToolView.h"
 #include "chart/view/Chart.h"
@@ -156,8 +157,17 @@ TEST_F(ChartIndicatorsTest, IndicatorsGoToTheirPaneAndAnEmptiedPaneGoesWithTheLa
     ASSERT_EQ(windows.size(), 2U);
     const std::shared_ptr<ChartWindow> pane = windows[1];
     EXPECT_FALSE(pane->isMainWindow);
-    EXPECT_TRUE(pane->priceScaleRenderer);
-    EXPECT_TRUE(pane->leftPriceScaleRenderer);
+    // Both scales label the pane's own values, on its two sides.
+    for (const auto& [scale, side] :
+         {std::pair{pane->priceScaleRenderer, ChartPriceScaleRendererAligment::right},
+          std::pair{pane->leftPriceScaleRenderer, ChartPriceScaleRendererAligment::left}}) {
+        const auto* priceScale = dynamic_cast<const ChartPriceScaleRenderer*>(scale.get());
+        ASSERT_NE(priceScale, nullptr);
+        EXPECT_EQ(priceScale->windowType, ChartPriceScaleRendererWindowType::indicator);
+        EXPECT_EQ(priceScale->aligment, side);
+        EXPECT_EQ(priceScale->window.lock(), pane);
+        EXPECT_TRUE(priceScale->chart.series);
+    }
     ASSERT_EQ(storage(*pane).indicators.size(), 1U);
     EXPECT_EQ(storage(*pane).indicators[0]->windowsNumber, 1);
     EXPECT_FALSE(storage(*pane).isMainWindow);

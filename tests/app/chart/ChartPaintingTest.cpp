@@ -244,13 +244,15 @@ TEST_F(ChartPaintingTest, InTestModeAPassPublishesTheStyleAndAggregation) {
     tested.aggregationType = ChartAggregationType::time;
     tested.grab();
     EXPECT_EQ(tested.accessibleName(), QStringLiteral("ChartAccessibilityID"));
-    EXPECT_EQ(tested.accessibleDescription(),
-              QStringLiteral("{\"chartStyle\":\"line\",\"chartAggregation\":\"time\"}"));
+    EXPECT_EQ(
+        tested.accessibleDescription(),
+        QStringLiteral("{\"visibleIndicators\":[],\"chartStyle\":\"line\",\"chartAggregation\":\"time\"}"));
     tested.model.reset();
     tested.refresh(false, false);
     tested.grab();
-    EXPECT_EQ(tested.accessibleDescription(),
-              QStringLiteral("{\"chartStyle\":\"none\",\"chartAggregation\":\"time\"}"));
+    EXPECT_EQ(
+        tested.accessibleDescription(),
+        QStringLiteral("{\"visibleIndicators\":[],\"chartStyle\":\"none\",\"chartAggregation\":\"time\"}"));
 }
 
 } // namespace

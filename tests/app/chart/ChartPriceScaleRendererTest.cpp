@@ -244,6 +244,28 @@ TEST(ChartPriceScaleRendererTest, APassPaintsFrameLabelsGridAndBand) {
     EXPECT_TRUE(flat.scale->knobPath);
 }
 
+// The strip ends at the chart's right edge: the band's text, in either mode,
+// keeps clear of the last columns instead of running into the border.
+TEST(ChartPriceScaleRendererTest, TheBandsTextStaysInsideTheStrip) {
+    test::chartApplication();
+    for (const bool automatic : {true, false}) {
+        SCOPED_TRACE(automatic ? "auto" : "manual");
+        Pane pane(0, 22);
+        pane.window->autoScale = automatic;
+        const QImage image = pane.paint();
+        const QRect r = pane.scale->rectangle.toAlignedRect();
+        ASSERT_EQ(r.right() + 1, image.width());
+        int ink = 0;
+        int atTheEdge = 0;
+        for (int y = r.top() + 2; y < static_cast<int>(pane.scale->toggleRect.top()); ++y) {
+            ink += inkPixels(image, y, r.left() + 1, image.width() - 3, {kAxis});
+            atTheEdge += inkPixels(image, y, image.width() - 3, image.width(), {kAxis});
+        }
+        EXPECT_GT(ink, 0);
+        EXPECT_EQ(atTheEdge, 0);
+    }
+}
+
 TEST(ChartPriceScaleRendererTest, ToggleDragsAndDoubleClick) {
     test::chartApplication();
     // Press and release on the knob without moving: no change.

@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace quantelo {
@@ -70,7 +71,8 @@ TEST_F(ChartTest, SetUpBuildsOneMainPaneWithEveryRendererInItsList) {
     ASSERT_EQ(main.mainThreadBottomRenderers.size(), 2U);
     EXPECT_EQ(main.mainThreadBottomRenderers[0], chart.infoWindowRenderer);
     EXPECT_EQ(main.mainThreadBottomRenderers[1], chart.rulerRenderer);
-    EXPECT_TRUE(main.mainThreadTopRenderers.empty()); // no trading renderer yet
+    EXPECT_EQ(main.mainThreadTopRenderers, (ChartWindow::RendererList{chart.chartTradingRenderer}));
+    EXPECT_EQ(main.tradingToolRenderer, chart.tradingToolsRenderer);
     ASSERT_EQ(chart.mainThreadRenderers.size(), 2U);
     EXPECT_EQ(chart.mainThreadRenderers[0], chart.crossHairRenderer);
     EXPECT_EQ(chart.mainThreadRenderers[1], chart.alertCreateRenderer);
@@ -259,6 +261,65 @@ TEST_F(ChartTest, LayersFollowTheFrameAndATopRepaintDrawsNothingBelow) {
     chart.grab();
     const QImage scaled = chart.grab(QRect(0, 0, 200, 120)).toImage();
     (void)scaled;
+
+    // A resize to a smaller frame may reuse the layers' memory, but never
+    // under a copy of a layer held elsewhere.
+    chart.grab();
+    const QImage held = chart.layer(ChartLayerKind::mainChart).image;
+    const QRgb blue = held.pixel(15, 15);
+    for (const QSize size : {QSize(150, 100), QSize(200, 120), QSize(120, 80)}) {
+        chart.resize(size);
+        chart.frameChanged();
+        chart.layer(ChartLayerKind::mainChart).image.fill(Qt::red);
+        chart.grab();
+        EXPECT_EQ(chart.layer(ChartLayerKind::mainChart).image.deviceIndependentSize(), QSizeF(size));
+        EXPECT_EQ(chart.grab().toImage().pixelColor(15, 15), QColor(Qt::blue)) << size.width();
+    }
+    EXPECT_EQ(held.size(), QSize(200, 120));
+    EXPECT_EQ(held.pixel(15, 15), blue);
+    EXPECT_EQ(held.pixel(100, 100), 0u);
+}
+
+// Paints a square where it is told, in the tools layer (above the main one).
+class MovingSquareChart : public Chart {
+public:
+    using Chart::Chart;
+    std::optional<QRectF> square;
+
+protected:
+    void paintLayer(ChartLayerKind kind, QPainter& painter) override {
+        if (kind == ChartLayerKind::tools && square) {
+            painter.fillRect(*square, Qt::green);
+        }
+    }
+};
+
+TEST_F(ChartTest, ALayerClearsWhatItDrewBeforeAndAnEmptyLayerShowsNothing) {
+    MovingSquareChart chart;
+    chart.emptyView->hide();
+    chart.resize(200, 120);
+    const QColor back = chart.backgroundColor.currentColor();
+    struct Step {
+        const char* name;
+        std::optional<QRectF> square;
+    };
+    for (const Step& step : {Step{"left", QRectF(10, 10, 20, 20)}, Step{"right", QRectF(150, 80, 30, 30)},
+                             Step{"nothing", std::nullopt}, Step{"left again", QRectF(10, 10, 20, 20)}}) {
+        SCOPED_TRACE(step.name);
+        chart.square = step.square;
+        chart.setNeedsDisplay(ChartLayerKind::tools);
+        const QImage picture = chart.grab().toImage();
+        // The top layer alone afterwards: composed from the layers held.
+        chart.setNeedsDisplay(ChartLayerKind::top);
+        const QImage again = chart.grab().toImage();
+        const QImage& tools = chart.layer(ChartLayerKind::tools).image;
+        for (const QPoint point : {QPoint(15, 15), QPoint(160, 90), QPoint(100, 50)}) {
+            const bool inside = step.square && step.square->contains(point);
+            EXPECT_EQ(picture.pixelColor(point), inside ? QColor(Qt::green) : back) << point.x();
+            EXPECT_EQ(again.pixelColor(point), picture.pixelColor(point)) << point.x();
+            EXPECT_EQ(tools.pixelColor(point).alpha(), inside ? 255 : 0) << point.x();
+        }
+    }
 }
 
 class FakePanel : public QObject, public ChartDelegate {

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QPixmap>
 #include <QTest>
 #include <QToolButton>
 
@@ -173,6 +175,52 @@ TEST_F(KXPopUpButtonTest, ASettablePopUpDrawsNoStripeOrFill) {
     test::ScopedTheme::apply(ColorTheme::light);
     EXPECT_EQ(popUp->separator()->palette().color(QPalette::Window), Colors::shared().settableBorderColor());
     EXPECT_EQ(popUp->fillColor().alpha(), 0);
+    // So does the title: it was written in the dark theme's colour.
+    EXPECT_EQ(popUp->palette().color(QPalette::ButtonText), Colors::shared().textFieldTextColor());
+}
+
+// The selected item's image leads the title; in a box with no room for the
+// title (the chart's 38-point style pop-up) the image is drawn alone.
+TEST_F(KXPopUpButtonTest, TheSelectedItemsImageLeadsAndANarrowBoxShowsItAlone) {
+    test::ScopedTheme light(ColorTheme::light);
+    QPixmap square(16, 16);
+    square.fill(QColor(255, 0, 0));
+    const auto reddish = [](const QImage& picture, int x0, int x1) {
+        int count = 0;
+        for (int x = x0; x < x1; ++x) {
+            for (int y = 0; y < picture.height(); ++y) {
+                const QColor pixel = picture.pixelColor(x, y);
+                count += pixel.red() > 200 && pixel.green() < 80 && pixel.blue() < 80;
+            }
+        }
+        return count;
+    };
+    // Pixels of the title's colour right of the image.
+    const auto titled = [](const QImage& picture, int x0, int x1, const QColor& colour) {
+        int count = 0;
+        for (int x = x0; x < x1; ++x) {
+            for (int y = 0; y < picture.height(); ++y) {
+                count += popUpSameColour(picture.pixelColor(x, y), colour, 40);
+            }
+        }
+        return count;
+    };
+    for (const int width : {38, 120}) {
+        SCOPED_TRACE(width);
+        QWidget window;
+        auto* popUp = new KXPopUpButton(&window);
+        popUp->addItem(QIcon(square), QStringLiteral("Candles"));
+        popUp->addItem(QStringLiteral("Plain"));
+        popUp->setGeometry(0, 0, width, 20);
+        const QColor text = popUp->palette().color(QPalette::ButtonText);
+        QImage picture = test::savePicture(*popUp, "popup-image-" + std::to_string(width) + ".png");
+        EXPECT_GT(reddish(picture, 2, 20), 100) << "the image in the leading end";
+        EXPECT_EQ(titled(picture, 22, width - 17, text) > 0, width == 120);
+        // An item without an image is titled from the leading edge.
+        popUp->setCurrentIndex(1);
+        picture = test::savePicture(*popUp, "popup-plain-" + std::to_string(width) + ".png");
+        EXPECT_EQ(reddish(picture, 0, width), 0);
+    }
 }
 
 } // namespace

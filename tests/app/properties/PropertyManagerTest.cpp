@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 
@@ -230,6 +231,50 @@ TEST_F(PropertyManagerTest, AnUndecodableUserFileGetsNoBundleFallback) {
     manager.restoreProperties(fromBundle, nullptr);
     EXPECT_TRUE(fromBundle.flag->value());
     EXPECT_FALSE(fs::exists(generalFile())) << "a bundle file is not a first run";
+}
+
+// Restores read a class's files once and then reuse them; every change of
+// the files must still reach the next holder restored.
+TEST_F(PropertyManagerTest, RestoresFollowEveryChangeOfTheClassFiles) {
+    // Files written well before they are read: the reads are kept.
+    const auto age = [](const fs::path& file) {
+        fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    };
+    const auto restored = [&](bool start) {
+        TestSettingsHolder holder(true);
+        holder.flag->setValue(start);
+        manager.restoreProperties(holder, nullptr);
+        return holder.flag->value();
+    };
+    writeLayer(generalPropertiesFolder(), true, true);
+    age(generalFile());
+    ASSERT_TRUE(restored(false));
+    EXPECT_TRUE(restored(false)) << "read again from the kept file";
+
+    // "Set as default" through another manager (each holder may have its own).
+    PropertyManager other;
+    TestSettingsHolder userDefaults(true);
+    userDefaults.flag->setValue(false);
+    other.setAsDefault(userDefaults);
+    age(userFile());
+    EXPECT_FALSE(restored(true)) << "the user's defaults just set";
+
+    // The file replaced from outside the managers.
+    const std::string elsewhere = (data / "elsewhere").string();
+    writeLayer(elsewhere, true, true);
+    fs::copy_file(fs::path(elsewhere) / (std::string(kFile) + ".json"), userFile(),
+                  fs::copy_options::overwrite_existing);
+    EXPECT_TRUE(restored(false)) << "a file written by someone else";
+
+    // A removed user file leaves the factory defaults; a removed factory file
+    // is a first run again.
+    fs::remove(userFile());
+    writeLayer(generalPropertiesFolder(), false, false);
+    age(generalFile());
+    EXPECT_FALSE(restored(true));
+    fs::remove(generalFile());
+    EXPECT_TRUE(restored(true)) << "the holder's own values become the factory file";
+    EXPECT_TRUE(fs::exists(generalFile()));
 }
 
 } // namespace

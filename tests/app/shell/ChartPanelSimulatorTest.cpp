@@ -135,6 +135,9 @@ TEST_F(ChartPanelSimulatorTest, OpensPicksEurUsdFollowsTheTimeSelectorAndTheQuot
         test::scenario("demo.json", [](nlohmann::ordered_json& json) { test::makeDemoTradable(json, 1001); }),
         "chart-panel-test");
     ApplicationRoot root(SessionShared(), ApplicationRoot::Options::composedElsewhere());
+    // The root reads the theme from its settings (dark by default): the
+    // pictures' theme is the one whose colours are in force.
+    useTheme(ColorTheme::light);
     root.workspaces()->workspaces = {std::make_shared<Workspace>()};
     registerPanelKinds(root.registry());
 

@@ -83,11 +83,11 @@ void HorizontalLineToolView::drawSelection(QPainter& painter, ChartWindow* windo
 
 bool HorizontalLineToolView::hitTest(const QPointF& point, const QRectF& rect) const {
     if (dynamic_cast<const HorizontalLineDataCacheTool*>(dataCacheTool.get()) == nullptr ||
-        screenPoints.count() == 0) {
+        flatScreenPoints.isEmpty()) {
         return false;
     }
-    const double x0 = screenPoints.value(0, 0);
-    const double y0 = screenPoints.value(0, 1);
+    const double x0 = flatScreenPoints[0].x();
+    const double y0 = flatScreenPoints[0].y();
     return hitTestSegment(x0, y0, rect.right(), y0, rect, point, dataCacheTool->rayType);
 }
 

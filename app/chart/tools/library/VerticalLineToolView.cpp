@@ -38,11 +38,11 @@ void VerticalLineToolView::draw(QPainter& painter, ChartWindow* window,
 }
 
 bool VerticalLineToolView::hitTest(const QPointF& point, const QRectF& /*rect*/) const {
-    if (screenPoints.count() == 0) {
+    if (flatScreenPoints.isEmpty()) {
         return false;
     }
-    const double x0 = screenPoints.value(0, 0);
-    const double y0 = screenPoints.value(0, 1);
+    const double x0 = flatScreenPoints[0].x();
+    const double y0 = flatScreenPoints[0].y();
     if (!verticalDrawable(x0) || !verticalDrawable(y0)) {
         return false;
     }

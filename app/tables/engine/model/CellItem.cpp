@@ -25,10 +25,45 @@ std::optional<std::string_view> viewOf(const std::optional<std::string>& text) {
 
 } // namespace
 
+struct CellItem::Extras {
+    CellOwnFormat format;
+    std::function<std::optional<std::string>()> formatterString;
+    std::any objectValue;
+    std::optional<std::string> groupingValue;
+};
+
+namespace {
+const CellOwnFormat kNoOwnFormat;
+const std::function<std::optional<std::string>()> kNoFormatter;
+} // namespace
+
 CellItem::CellItem(std::weak_ptr<RowItem> row, std::weak_ptr<ColumnItem> column)
     : columnItem(std::move(column)), rowItem(std::move(row)) {}
 
 CellItem::~CellItem() = default;
+
+CellItem::Extras& CellItem::extras() {
+    if (!extras_) {
+        extras_ = std::make_unique<Extras>();
+    }
+    return *extras_;
+}
+
+const CellOwnFormat& CellItem::ownFormat() const { return extras_ ? extras_->format : kNoOwnFormat; }
+
+CellOwnFormat& CellItem::editOwnFormat() { return extras().format; }
+
+const std::function<std::optional<std::string>()>& CellItem::formatterString() const {
+    return extras_ ? extras_->formatterString : kNoFormatter;
+}
+
+void CellItem::setFormatterString(std::function<std::optional<std::string>()> formatter) {
+    if (formatter || extras_) {
+        extras().formatterString = std::move(formatter);
+    }
+}
+
+std::any& CellItem::objectValue() { return extras().objectValue; }
 
 void CellItem::setRealValue(std::optional<double> value) { realValue_ = value; }
 
@@ -41,15 +76,16 @@ const std::optional<std::string>& CellItem::stringValue() {
 }
 
 std::optional<std::string> CellItem::groupingValue() {
-    if (pGroupingValue_) {
-        return pGroupingValue_;
+    if (extras_ && extras_->groupingValue) {
+        return extras_->groupingValue;
     }
     const auto row = rowItem.lock();
     const auto column = columnItem.lock();
     if (row && column && column->groupingValue) {
-        pGroupingValue_ = column->groupingValue(*row);
-        if (pGroupingValue_) {
-            return pGroupingValue_;
+        std::optional<std::string> grouping = column->groupingValue(*row);
+        if (grouping) {
+            extras().groupingValue = std::move(grouping);
+            return extras_->groupingValue;
         }
     }
     return stringValue();
@@ -68,8 +104,8 @@ std::optional<std::string> CellItem::formattedText() {
         }
         return column->stringValue(*row);
     }
-    if (formatterString) {
-        return formatterString();
+    if (extras_ && extras_->formatterString) {
+        return extras_->formatterString();
     }
     return formatOwnValue();
 }
@@ -78,24 +114,28 @@ std::optional<std::string> CellItem::formatOwnValue() const {
     if (realValue_ && std::isnan(*realValue_)) {
         return std::nullopt;
     }
+    const CellOwnFormat& format = ownFormat();
     switch (type) {
     case CellItemType::base:
-        return NumberFormatting::formatAmount(realValue_, minPrecision, maxPrecision, viewOf(suffix), true,
-                                              viewOf(customString), alwaysPositiveValue);
+        return NumberFormatting::formatAmount(realValue_, format.minPrecision, format.maxPrecision,
+                                              viewOf(format.suffix), true, viewOf(format.customString),
+                                              format.alwaysPositiveValue);
     case CellItemType::rounding:
-        return NumberFormatting::formatRoundToStep(realValue_, std::nullopt, std::nullopt, viewOf(suffix),
-                                                   alwaysPositiveValue, tickSize);
+        return NumberFormatting::formatRoundToStep(realValue_, std::nullopt, std::nullopt,
+                                                   viewOf(format.suffix), format.alwaysPositiveValue,
+                                                   tickSize);
     case CellItemType::cut:
-        return NumberFormatting::formatFloorToStep(realValue_, minPrecision, maxPrecision, viewOf(suffix),
-                                                   alwaysPositiveValue, tickSize);
+        return NumberFormatting::formatFloorToStep(realValue_, format.minPrecision, format.maxPrecision,
+                                                   viewOf(format.suffix), format.alwaysPositiveValue,
+                                                   tickSize);
     }
     return std::nullopt;
 }
 
 void CellItem::setValue(std::optional<double> value, std::optional<std::string> newSuffix) {
     if (sameCellNumber(value, realValue_)) {
-        if (newSuffix != suffix) {
-            suffix = std::move(newSuffix);
+        if (newSuffix != suffix()) {
+            editOwnFormat().suffix = std::move(newSuffix);
             isNeedUpdate = true;
         }
         return;
@@ -149,11 +189,12 @@ void CellItem::configure(std::optional<double> value, std::optional<int> newMinP
                          std::optional<std::string> newCustomString, bool newAlwaysPositiveValue) {
     setValue(value, newSuffix);
     tickSize = 0;
-    minPrecision = newMinPrecision;
-    maxPrecision = newMaxPrecision;
-    suffix = std::move(newSuffix);
-    alwaysPositiveValue = newAlwaysPositiveValue;
-    customString = std::move(newCustomString);
+    CellOwnFormat& format = editOwnFormat();
+    format.minPrecision = newMinPrecision;
+    format.maxPrecision = newMaxPrecision;
+    format.suffix = std::move(newSuffix);
+    format.alwaysPositiveValue = newAlwaysPositiveValue;
+    format.customString = std::move(newCustomString);
     type = CellItemType::base;
 }
 

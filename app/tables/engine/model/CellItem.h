@@ -23,14 +23,29 @@ enum class CellItemType : std::uint8_t { base, rounding, cut };
 // The interaction state of button-like cells.
 enum class CellState : std::uint8_t { notActive, notActiveHover, active, activeHover };
 
+// The number format of a cell that formats its own number (its column
+// gives no text): precision bounds, suffix and the text shown for no value.
+struct CellOwnFormat {
+    std::optional<std::string> suffix;
+    std::optional<int> minPrecision;
+    std::optional<int> maxPrecision;
+    std::optional<std::string> customString;
+    bool alwaysPositiveValue = false;
+};
+
 // One cell of a row: it caches the number and the text computed from its
 // column, formats a number by precision or tick size, and tells whether a
 // refresh changed anything so that text is produced only when asked for.
-// A number that is not a number shows as an empty cell. Main thread only.
+// A number that is not a number shows as an empty cell. Tables make many
+// thousands of cells, most of whose columns give their texts: what only
+// some cells use (their own format, a text source, a payload, the cached
+// grouping text) lives apart, made on first use. Main thread only.
 class CellItem {
 public:
     CellItem(std::weak_ptr<RowItem> row, std::weak_ptr<ColumnItem> column);
     virtual ~CellItem();
+    CellItem(const CellItem&) = delete;
+    CellItem& operator=(const CellItem&) = delete;
 
     // First and side by side with the text: what a search reads of the cell.
     // Raised when the text must be made again; the row that keeps the cell
@@ -50,15 +65,8 @@ public:
     // Read by the button renderer.
     bool dashBoard = false;
     bool secondaryBtn = false;
-    double tickSize = 0;
-    std::optional<std::string> suffix;
-    bool alwaysPositiveValue = false;
-    std::optional<int> minPrecision;
-    std::optional<int> maxPrecision;
-    std::optional<std::string> customString;
     std::optional<int> direction;
-    // The owning panel's payload.
-    std::any objectValue;
+    double tickSize = 0;
     // Presentation overrides read by the rows renderer.
     std::optional<QString> attrString;
     std::optional<QColor> textColor;
@@ -66,7 +74,16 @@ public:
     // The line as last drawn, cut with an ellipsis to the width it was drawn in.
     QString elidedString;
     double elidedWidth = -1;
-    std::function<std::optional<std::string>()> formatterString;
+
+    // The cell's own number format (the defaults when never set).
+    const CellOwnFormat& ownFormat() const;
+    CellOwnFormat& editOwnFormat();
+    const std::optional<std::string>& suffix() const { return ownFormat().suffix; }
+    // What makes the text of a cell whose column gives none; empty for none.
+    const std::function<std::optional<std::string>()>& formatterString() const;
+    void setFormatterString(std::function<std::optional<std::string>()> formatter);
+    // The owning panel's payload.
+    std::any& objectValue();
 
     std::optional<double> realValue() const { return realValue_; }
     virtual void setRealValue(std::optional<double> value);
@@ -94,7 +111,10 @@ protected:
     // The cell's own number formatting, by type.
     std::optional<std::string> formatOwnValue() const;
 
-    std::optional<std::string> pGroupingValue_;
+private:
+    struct Extras;
+    Extras& extras();
+    std::unique_ptr<Extras> extras_;
 };
 
 // The cell of numeric columns whose colouring follows changes: it records the

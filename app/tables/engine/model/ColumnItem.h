@@ -20,6 +20,7 @@ namespace quantelo {
 class CellItem;
 class ColumnItemDelegate;
 class DecimalCellItem;
+class InformativeColumnItem;
 class RowItem;
 
 // A number and the direction of its last change (-1 down, +1 up), for
@@ -108,6 +109,9 @@ public:
     }
     // Whether the totals row and group headers show this column's total, the
     // text put before it and its alignment; only totalling columns show one.
+    // The column as an informative column (cells of several kinds); null
+    // for other columns. Asked once per cell made, so no cast is needed.
+    virtual const InformativeColumnItem* asInformative() const { return nullptr; }
     virtual bool showsTotal() const { return false; }
     virtual std::string totalPrefix() const { return {}; }
     virtual Qt::Alignment alignmentOfTotal() const { return Qt::AlignRight; }

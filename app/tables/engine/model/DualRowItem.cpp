@@ -27,10 +27,10 @@ public:
     using CellItem::CellItem;
 
     bool update() override {
-        if (!formatterString) {
+        if (!formatterString()) {
             return false;
         }
-        const std::optional<std::string> text = formatterString();
+        const std::optional<std::string> text = formatterString()();
         if (text == pStringValue_) {
             return false;
         }
@@ -39,7 +39,7 @@ public:
     }
 
     std::optional<std::string> formattedText() override {
-        return formatterString ? formatterString() : std::nullopt;
+        return formatterString() ? formatterString()() : std::nullopt;
     }
 };
 
@@ -82,23 +82,23 @@ std::shared_ptr<DualRowItem> DualRowItem::create(std::shared_ptr<DualRow> line,
         row->setCell(valueColumn->tag, row->value_);
     }
     const std::weak_ptr<DualRowItem> weak = row;
-    row->name_->formatterString = [weak]() -> std::optional<std::string> {
+    row->name_->setFormatterString([weak]() -> std::optional<std::string> {
         const auto item = weak.lock();
         if (!item || !item->line_) {
             return std::nullopt;
         }
         return localized(item->line_->name);
-    };
+    });
     row->name_->isNeedUpdate = true;
     // A line without a value when the row is made keeps an empty value cell.
     if (row->line_ && !row->line_->value.empty()) {
-        row->value_->formatterString = [weak]() -> std::optional<std::string> {
+        row->value_->setFormatterString([weak]() -> std::optional<std::string> {
             const auto item = weak.lock();
             if (!item || !item->line_) {
                 return std::nullopt;
             }
             return item->line_->value;
-        };
+        });
         row->value_->isNeedUpdate = true;
     }
     row->makeCells(columns);

@@ -19,6 +19,8 @@ public:
     InformativeColumnItem(std::string identifier, bool hidden, bool available, Qt::Alignment alignment,
                           ColumnFilterType filterType, bool isConstant);
 
+    const InformativeColumnItem* asInformative() const override { return this; }
+
     // The kind of a row's cell: info for every row unless a panel says more;
     // none when the function is cleared.
     std::function<InformativeColumnType(const RowItem&)> type = [](const RowItem&) {

@@ -17,19 +17,17 @@ RowItem::RowItem(std::shared_ptr<const void> object, bool isTotal, bool isChecke
     : object(std::move(object)), isTotal(isTotal), isChecked(isChecked) {}
 
 std::optional<std::int64_t> RowItem::superPositionID() const {
-    const auto* position = dynamic_cast<const Position*>(marketOperation_.get());
-    if (position == nullptr || position->isSuperPosition()) {
+    if (positionView_ == nullptr || positionView_->isSuperPosition()) {
         return std::nullopt;
     }
-    return position->superPositionID;
+    return positionView_->superPositionID;
 }
 
 bool RowItem::stopCellsClickable() const {
-    const MarketOperation* operation = marketOperation_.get();
-    if (dynamic_cast<const Position*>(operation) != nullptr) {
+    if (positionView_ != nullptr) {
         return !superPositionID().has_value();
     }
-    return dynamic_cast<const Order*>(operation) != nullptr;
+    return orderView_ != nullptr;
 }
 
 RowItem::~RowItem() {
@@ -66,8 +64,13 @@ RowItem::CellSlot& RowItem::slotToSet(int tag) {
 }
 
 std::shared_ptr<CellItem> RowItem::newCell(const std::shared_ptr<ColumnItem>& column) {
-    auto cell = column->makeCellItem(shared_from_this(), column);
-    if (const auto* informative = dynamic_cast<const InformativeColumnItem*>(column.get());
+    return newCell(column, shared_from_this());
+}
+
+std::shared_ptr<CellItem> RowItem::newCell(const std::shared_ptr<ColumnItem>& column,
+                                           const std::shared_ptr<RowItem>& self) {
+    auto cell = column->makeCellItem(self, column);
+    if (const InformativeColumnItem* informative = column->asInformative();
         informative != nullptr && cell && informative->typeFor(*this) == InformativeColumnType::checkbox) {
         cell->state = isChecked ? CellState::active : CellState::notActive;
     }
@@ -83,7 +86,15 @@ void RowItem::makeDeferredCell(CellSlot& slot) {
 }
 
 void RowItem::makeCells(const ColumnsDictionary& columns) {
-    for (const auto& column : columns.orderedColumns()) {
+    // Tables make thousands of rows at a time: the columns are walked in
+    // place and the row is shared once for all its cells.
+    const std::shared_ptr<RowItem> self = shared_from_this();
+    cells_.reserve(columns.dictionary.entries.size());
+    for (const auto& entry : columns.dictionary.entries) {
+        const std::shared_ptr<ColumnItem>& column = entry->value;
+        if (!column) {
+            continue;
+        }
         const CellSlot& stored = storedSlot(column->tag);
         if (stored.isSet || stored.isDeferred()) {
             continue;
@@ -93,7 +104,7 @@ void RowItem::makeCells(const ColumnsDictionary& columns) {
             slot.deferred = column;
             continue;
         }
-        keepCell(slot, newCell(column));
+        keepCell(slot, newCell(column, self));
     }
     updateCells();
 }
@@ -132,6 +143,8 @@ bool RowItem::hasCell(const ColumnItem& column) const {
 
 void RowItem::setMarketOperation(std::shared_ptr<const MarketOperation> operation) {
     object = operation;
+    positionView_ = dynamic_cast<const Position*>(operation.get());
+    orderView_ = positionView_ == nullptr ? dynamic_cast<const Order*>(operation.get()) : nullptr;
     marketOperation_ = std::move(operation);
 }
 
@@ -153,13 +166,14 @@ void RowItem::keepCell(CellSlot& slot, std::shared_ptr<CellItem> cell) {
 
 bool RowItem::updateCells() {
     bool changed = false;
-    const auto updateOne = [&changed](std::shared_ptr<CellItem> cell) {
-        const auto column = cell ? cell->columnItem.lock() : nullptr;
+    const auto updateOne = [&changed](CellItem* cell) {
+        const auto column = cell != nullptr ? cell->columnItem.lock() : nullptr;
         if (column && !column->hidden && cell->update()) {
             changed = true;
         }
     };
-    // A put-off cell is made once its column shows.
+    // A put-off cell is made once its column shows. The slot keeps the cell
+    // while it is updated (an update does not change the row's cells).
     const auto madeIfShown = [this](CellSlot& slot) {
         if (slot.isDeferred()) {
             const auto column = slot.deferred.lock();
@@ -167,7 +181,7 @@ bool RowItem::updateCells() {
                 makeDeferredCell(slot);
             }
         }
-        return slot.cell;
+        return slot.cell.get();
     };
     // In tag order, as the cells were kept before.
     for (auto& [tag, slot] : untaggedCells_) {

@@ -18,6 +18,8 @@ class ColumnItem;
 class ColumnsDictionary;
 class DualRow;
 class MarketOperation;
+class Order;
+class Position;
 class SymbolInfo;
 
 class ComboBoxCellItem;
@@ -109,6 +111,11 @@ public:
     // setting it sets `object` too.
     const std::shared_ptr<const MarketOperation>& marketOperation() const { return marketOperation_; }
     void setMarketOperation(std::shared_ptr<const MarketOperation> operation);
+    // The market operation when it is a position, or an order; null
+    // otherwise (looked up once, when it is set: the cells of a row ask for
+    // it many times).
+    const Position* position() const { return positionView_; }
+    const Order* order() const { return orderView_; }
 
     std::shared_ptr<const void> object;
     bool isSelected = false;
@@ -151,6 +158,8 @@ private:
     const CellSlot& untaggedSlot(int tag) const;
     // The column's new cell for this row.
     std::shared_ptr<CellItem> newCell(const std::shared_ptr<ColumnItem>& column);
+    std::shared_ptr<CellItem> newCell(const std::shared_ptr<ColumnItem>& column,
+                                      const std::shared_ptr<RowItem>& self);
     void makeDeferredCell(CellSlot& slot);
     CellSlot& slotToSet(int tag);
     // Puts the cell in the slot: it reports its text changes to this row, the
@@ -162,6 +171,8 @@ private:
     std::map<int, CellSlot> untaggedCells_;
     static const CellSlot emptySlot_;
     std::shared_ptr<const MarketOperation> marketOperation_;
+    const Position* positionView_ = nullptr;
+    const Order* orderView_ = nullptr;
 };
 
 using RowItemPtr = std::shared_ptr<RowItem>;

@@ -120,9 +120,13 @@ TEST_F(AggregationSelectorViewControllerTest, ApplyReachesThePanelAndClosingStor
     ASSERT_TRUE(panel.chart);
 
     std::vector<ChartAggregationList> stored;
-    const ChartAggregationList list = twoAggregations();
-    QPointer<AggregationSelectorViewController> window = openAggregationsEditor(
-        panel, list, [&stored](const ChartAggregationList& edited) { stored.push_back(edited); });
+    auto collection = std::make_shared<ChartAggregationsCollection>();
+    collection->aggregationsList = twoAggregations();
+    collection->notifications = context_.notifications;
+    const ChartAggregationList list = collection->aggregationsList;
+    const std::weak_ptr<ChartAggregationsCollection> held(collection);
+    collection->ownerDidChange = [&stored, held] { stored.push_back(held.lock()->aggregationsList); };
+    QPointer<AggregationSelectorViewController> window = openAggregationsEditor(panel, collection);
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowModality(), Qt::WindowModal);

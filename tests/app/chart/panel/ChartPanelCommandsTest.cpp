@@ -17,6 +17,7 @@
 #include "chart/renderers/ChartTimeToNextBarRenderer.h"
 #include "chart/tools/ChartToolRenderer.h"
 #include "chart/tools/INewToolStrategy.h"
+#include "chart/tradepanel/ChartTradingController.h"
 #include "chart/trading/ChartTradingRenderer.h"
 #include "chart/view/Chart.h"
 #include "chart/view/ChartWindowContainer.h"
@@ -511,11 +512,20 @@ TEST_F(ChartPanelCommandsTest, ContextMenuFollowsTheChartsState) {
     chart.timeToNextBarRenderer->setVisible(!before);
     Q_EMIT view->menu()->aboutToShow();
     EXPECT_EQ(nextBar->isChecked(), !before);
-    // Without the chart order entry its entry is disabled.
+    // The chart order entry's entry shows and hides the column beside the
+    // chart, and the toolbar button follows.
     auto* orderEntry = dynamic_cast<ChartContextMenuItem*>(
         entryTitled(*view->menu(), titleOf("property.group.chartTrading")));
     ASSERT_NE(orderEntry, nullptr);
-    EXPECT_FALSE(orderEntry->isEnabled());
+    ASSERT_TRUE(panel->tradingController);
+    EXPECT_TRUE(orderEntry->isEnabled());
+    const bool columnHidden = panel->tradingController->isHidden();
+    orderEntry->trigger();
+    EXPECT_EQ(panel->tradingController->isHidden(), !columnHidden);
+    ASSERT_NE(panel->oeTradingButton, nullptr);
+    EXPECT_EQ(panel->oeTradingButton->isChecked(), columnHidden);
+    orderEntry->trigger();
+    EXPECT_EQ(panel->tradingController->isHidden(), columnHidden);
 
     // On a tick chart of a tick aggregation the styles are disabled and
     // three data types are offered.

@@ -44,7 +44,7 @@ namespace quantelo {
 namespace {
 
 // A chart that notes its loads instead of asking a session.
-class QuietChart : public Chart {
+class SettingsChart : public Chart {
 public:
     using Chart::Chart;
     void loadHistory(bool) override { ++loads; }
@@ -122,7 +122,7 @@ protected:
             return ChartAggregationList{ChartAggregation::make(ChartAggregationType::time, 5, 1)};
         };
         services.makeChart = [](ChartServices chartServices, QWidget* parent) -> std::unique_ptr<Chart> {
-            return std::make_unique<QuietChart>(std::move(chartServices), parent);
+            return std::make_unique<SettingsChart>(std::move(chartServices), parent);
         };
         return services;
     }
@@ -194,6 +194,9 @@ TEST_F(ChartPanelSettingsTest, OwnEntriesThenTheOrderEntrysAndTheChartsRows) {
             true, DynProperty::localizedInit("property.oe.row", "", std::nullopt, oe));
         if (c.withOrderEntry) {
             addOrderEntry(*panel, {oeRow});
+        } else {
+            // A panel without a trading controller.
+            panel->commands->orderEntryView = nullptr;
         }
         const DynPropertyList list = panel->getProperties();
         ASSERT_GE(list.size(), c.own.size());
@@ -356,7 +359,7 @@ TEST_F(ChartPanelSettingsTest, ARestoreOfTwentyValuesRefreshesOnce) {
     ASSERT_TRUE(store.makePropertyObject(changed, stored));
 
     auto panel = makePanel();
-    auto& chart = dynamic_cast<QuietChart&>(*panel->chart);
+    auto& chart = dynamic_cast<SettingsChart&>(*panel->chart);
     const DynPropertyList list = panel->getProperties();
     chart.loads = 0;
     chart.refreshes = 0;

@@ -12,25 +12,40 @@
 #include "chart/core/ChartMVCModel.h"
 #include "chart/core/ChartSeriesDataConverter.h"
 #include "chart/core/ChartWindow.h"
+#include "chart/panel/ChartAggregationsCollection.h"
+#include "chart/panel/ChartAggregationsCollectionDynProperty.h"
 #include "chart/panel/ChartAggregationsManager.h"
 #include "chart/panel/ChartPanelViewController.h"
+#include "chart/renderers/ChartInfoWindowRenderer.h"
 #include "chart/tools/ChartToolRenderer.h"
 #include "chart/tools/ToolViewEncoder.h"
 #include "chart/view/Chart.h"
 #include "controls/buttons/QLButton.h"
+#include "controls/datasource/DataSourceParentView.h"
+#include "controls/datasource/DataSourceQuoteStore.h"
 #include "controls/inputs/KXPopUpButton.h"
 #include "controls/inputs/SettablePopupButton.h"
 #include "history/TFAggregationModeRenko.h"
+#include "instruments/Instrument.h"
+#include "instruments/Quote.h"
+#include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
 #include "lookup/SelectAccountView.h"
 #include "platform/JsonFileStore.h"
+#include "platform/NamedImage.h"
 #include "platform/NotificationCenter.h"
 #include "platform/mvc/MVCModelItemBase.h"
+#include "properties/model/DynPropertyEncoder.h"
 #include "properties/model/PropertyManager.h"
 #include "session/connection/SessionNotification.h"
 #include "support/ManualMainQueue.h"
 #include "support/SymbolBuilder.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
+#include "theme/Colors.h"
+#include "theme/ThemeNotification.h"
 #include "theme/branding/KXBrandingSettings.h"
+#include "trading/FundingRateMarkupPlan.h"
 #include "workspace/panel/LinkControl.h"
 
 #include <QAction>
@@ -462,6 +477,146 @@ TEST_F(ChartPanelTest, ALostConnectionPausesTheChartUntilTheTransferReloadsIt) {
     EXPECT_EQ(chart.loads, std::vector<bool>{false});
 }
 
+// The data-source quote store's calls, in order: subscribe or not, kind and
+// the pair.
+class RecordingSourceStore final : public DataSourceQuoteStore {
+public:
+    struct Call {
+        bool subscribe = true;
+        KXSubscriptionType kind = KXSubscriptionType::none;
+        SymbolID symbol;
+        SymbolID source;
+        bool operator==(const Call&) const = default;
+    };
+    void subscribe(KXSubscriptionType kind, const SymbolID& symbolID, const SymbolID& dataSourceID,
+                   const std::shared_ptr<IQuoteListener>&) override {
+        calls.push_back({true, kind, symbolID, dataSourceID});
+    }
+    void unsubscribe(KXSubscriptionType kind, const SymbolID& symbolID, const SymbolID& dataSourceID,
+                     const std::shared_ptr<IQuoteListener>&) override {
+        calls.push_back({false, kind, symbolID, dataSourceID});
+    }
+    std::int64_t quoteDelay(const SymbolID&, const std::vector<KXSubscriptionType>&) const override {
+        return 0;
+    }
+    std::vector<Call> calls;
+};
+
+// The data-source widget's subscription follows the panel's instrument: an
+// open widget holds the instrument's set, the same instrument chosen again
+// runs the model command again without giving the set up, and a hidden
+// widget holds nothing (giving up what it held at the next renewal).
+TEST_F(ChartPanelTest, TheDataSourceWidgetsSubscriptionFollowsTheInstrumentAndTheWidget) {
+    using Call = RecordingSourceStore::Call;
+    auto store = std::make_shared<RecordingSourceStore>();
+    const auto withSource = [&](std::int64_t tradable, std::int64_t source) {
+        auto instrument = std::make_shared<Instrument>();
+        instrument->instrumentID = static_cast<std::int32_t>(tradable);
+        instrument->dataSourceRouteId = 2;
+        instrument->dataSourceTrInstrId = source;
+        auto route = std::make_shared<Route>();
+        route->routeID = 1;
+        route->quoteRouteID = 1;
+        const SymbolID id(1, tradable);
+        auto symbol =
+            test::SymbolBuilder().id(id).instrument(instrument).route(route).tickSize(0.01, 2).shared();
+        cache_->symbolsDictionary.get()->setValue(symbol, id);
+        return symbol;
+    };
+    const auto a = withSource(2001, 5001);
+    const auto b = withSource(2002, 5002);
+    const SymbolID sourceA(2, 5001);
+    const SymbolID sourceB(2, 5002);
+    const auto pair = [](bool subscribe, const SymbolID& symbol, const SymbolID& source) {
+        return std::vector<Call>{{subscribe, KXSubscriptionType::quoteLevel1, symbol, source},
+                                 {subscribe, KXSubscriptionType::quoteLevel3, symbol, source}};
+    };
+    context_.dataSource.dataCache = [cache = cache_] { return cache; };
+    context_.dataSource.isDataSource = [](const Instrument&) { return true; };
+    context_.dataSource.quotes = store;
+    const auto open = [&](bool hidden) {
+        nlohmann::json state = templateState();
+        state["hideDataSourceWidget"] = hidden;
+        auto panel = std::make_unique<ChartPanelViewController>(context_, services());
+        panel->initFromDecoder(state);
+        panel->setSelectedSymbolID(a->symbolID());
+        panel->selectedAccountID = kAccount;
+        panel->loadViewIfNeeded();
+        return panel;
+    };
+
+    {
+        SCOPED_TRACE("open widget");
+        auto panel = open(false);
+        auto* widget = qobject_cast<DataSourceParentView*>(panel->chart->dswView.data());
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(store->calls, pair(true, a->symbolID(), sourceA));
+        store->calls.clear();
+        panel->instrumentSelected(b);
+        std::vector<Call> moved = pair(false, a->symbolID(), sourceA);
+        const std::vector<Call> added = pair(true, b->symbolID(), sourceB);
+        moved.insert(moved.end(), added.begin(), added.end());
+        EXPECT_EQ(store->calls, moved);
+        ASSERT_EQ(panel->chart->model->prevSymbol(), a);
+
+        // The same instrument again: the command runs (the model saw B set
+        // over B), the widget keeps its set.
+        store->calls.clear();
+        panel->instrumentSelected(b);
+        EXPECT_EQ(panel->chart->model->prevSymbol(), b);
+        EXPECT_EQ(panel->chart->model->symbol(), b);
+        EXPECT_TRUE(store->calls.empty());
+
+        // Closed, the widget gives its set up at the next renewal.
+        widget->setDisplayWidget(false);
+        panel->updateAfterReconnect();
+        EXPECT_EQ(store->calls, pair(false, b->symbolID(), sourceB));
+        EXPECT_FALSE(widget->lastSymbolID());
+    }
+    {
+        SCOPED_TRACE("hidden widget");
+        store->calls.clear();
+        auto panel = open(true);
+        panel->instrumentSelected(b);
+        panel->updateAfterReconnect();
+        EXPECT_TRUE(store->calls.empty());
+        EXPECT_FALSE(qobject_cast<DataSourceParentView*>(panel->chart->dswView.data())->lastSymbolID());
+    }
+}
+
+// The mode buttons' images by theme: the plain one while off in the light
+// theme, the active one in the dark theme whether on or off.
+TEST_F(ChartPanelTest, ModeButtonsShowTheirImagesByTheTheme) {
+    const auto useTheme = [this](ColorTheme theme) {
+        installColorThemeReader([theme] { return theme; });
+        ColorManager::applyTheme(theme);
+        notifications_->post(colorThemeNotification());
+    };
+    auto panel = makePanel();
+    const std::vector<std::pair<QLButton*, QString>> buttons{
+        {panel->drawingToolbarButton, QStringLiteral("drawingsModeIcon")},
+        {panel->addIndicatorButton, QStringLiteral("indicatorsModeIcon")},
+        {qobject_cast<QLButton*>(panel->mouseTradingButton()), QStringLiteral("mouseTradingIcon")},
+        {panel->oeTradingButton, QStringLiteral("oeModeIcon")},
+    };
+    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        useTheme(theme);
+        for (const auto& [button, name] : buttons) {
+            SCOPED_TRACE(name.toStdString() + (theme == ColorTheme::dark ? " dark" : " light"));
+            ASSERT_NE(button, nullptr);
+            const QImage plain = namedImage(name);
+            const QImage active = namedImage(name + QStringLiteral("Active"));
+            ASSERT_FALSE(plain.isNull());
+            ASSERT_FALSE(active.isNull());
+            EXPECT_NE(plain, active);
+            EXPECT_EQ(button->image(), theme == ColorTheme::dark ? active : plain);
+            EXPECT_EQ(button->alternateImage(), active);
+            EXPECT_EQ(button->backgroundColor, Colors::shared().buttonBackground());
+        }
+    }
+    useTheme(ColorTheme::light);
+}
+
 TEST_F(ChartPanelTest, TheAccountSelectorShowsWithTwoAccountsAndFollowsTheLinkedRule) {
     {
         auto panel = makePanel();
@@ -552,6 +707,31 @@ TEST_F(ChartPanelTest, StyleEntriesAreTheMadeItemsAndChoosingOneTriggersIt) {
     EXPECT_EQ(model.chartDrawingType, ChartDrawingType::line);
 }
 
+// The info window's funding row reads the rate with the account's markup
+// from the session's cache, through the services the panel hands its chart.
+TEST_F(ChartPanelTest, TheInfoWindowsFundingIsTheRateWithTheAccountsMarkup) {
+    auto instrument = std::make_shared<Instrument>();
+    instrument->instrumentID = 42;
+    const auto perpetual = test::SymbolBuilder().id(SymbolID(1, 1042)).instrument(instrument).shared();
+    auto quote = std::make_shared<Quote>(std::weak_ptr<const SymbolInfo>(perpetual));
+    quote->fundingRate = 0.0001;
+    perpetual->liveQuote()->publish(quote);
+    account_->fundingRateMarkupPlanID = 5;
+
+    auto panel = makePanel();
+    const auto& fundingText = panel->chart->infoWindowRenderer->chart.fundingText;
+    ASSERT_TRUE(fundingText);
+    EXPECT_EQ(fundingText(*perpetual, *account_), std::nullopt) << "no plan in the cache yet";
+    auto plan = std::make_shared<FundingRateMarkupPlan>();
+    FundingRateMarkupEntry entry;
+    entry.markupType = EFundingRateMarkupType::fixedPercent;
+    entry.markupValue = 0.5;
+    plan->instrumentIdByMarkupDictionary[42] = entry;
+    cache_->fundingRateMarkupPlanDictionary.set({{5, plan}});
+    EXPECT_EQ(fundingText(*perpetual, *account_), std::optional<QString>(QStringLiteral("0.51 %")));
+    EXPECT_EQ(fundingText(*symbol_, *account_), std::nullopt) << "an instrument without a rate";
+}
+
 class ChartAggregationsManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -588,7 +768,8 @@ TEST_F(ChartAggregationsManagerTest, GeneralThenUserAndABadFileKeepsTheList) {
     const ChartAggregationList mine = {ChartAggregation::make(ChartAggregationType::time, 15, 1),
                                        renko(1, 0)};
     manager.setAggregations(mine);
-    EXPECT_EQ(notices, 1);
+    // Told twice: for the manager's list and for the edited one.
+    EXPECT_EQ(notices, 2);
     ChartAggregationsManager reread(folders(), center);
     reread.load();
     EXPECT_TRUE(sameList(reread.aggregations(), mine));
@@ -601,6 +782,79 @@ TEST_F(ChartAggregationsManagerTest, GeneralThenUserAndABadFileKeepsTheList) {
     ChartAggregationsManager spoiled(folders(), center);
     spoiled.load();
     EXPECT_TRUE(sameList(spoiled.aggregations(), general));
+}
+
+// The list as one setting and as a settings holder: an edit ended in the
+// holder stores the list and tells twice; the setting's stored form, its
+// decoder in the class table and its copy into the manager's list.
+TEST_F(ChartAggregationsManagerTest, TheListTravelsAsOneSettingAndAnEditTellsTwice) {
+    auto center = std::make_shared<NotificationCenter>();
+    int notices = 0;
+    const auto observer = observe(center, std::string(kChartAggregationsChangedNotification),
+                                  [&](const Notification&) { ++notices; });
+    auto manager = std::make_unique<ChartAggregationsManager>(folders(), center);
+    const DynPropertyList settings = manager->getProperties();
+    ASSERT_EQ(settings.size(), 1u);
+    auto* list = dynamic_cast<ChartAggregationsCollectionDynProperty*>(settings.front().get());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->key, std::optional<std::string>("ChartAggregationsCollection"));
+    EXPECT_EQ(list->groupID, EPropertyGroupID::agregationStyle);
+    EXPECT_EQ(list->subGroupId, EPropertySubGroupID::chart);
+    EXPECT_EQ(list->value, manager->collection());
+
+    // An edit of the manager's collection, ended as a settings window ends it.
+    ChartAggregationsCollection& collection = *manager->collection();
+    collection.aggregationsList = {ChartAggregation::make(ChartAggregationType::time, 15, 1)};
+    EXPECT_EQ(collection.getProperties().size(), 1u);
+    collection.propertiesDidChange();
+    EXPECT_EQ(notices, 2);
+    ChartAggregationsManager reread(folders(), center);
+    reread.load();
+    EXPECT_TRUE(sameList(reread.aggregations(), collection.aggregationsList));
+
+    // The stored setting, read back through the class table once registered.
+    nlohmann::json body = nlohmann::json::object();
+    list->encode(body);
+    EXPECT_EQ(body.at("key"), "ChartAggregationsCollection");
+    ASSERT_EQ(body.at("value").at("aggregationsList").size(), 1u);
+    const nlohmann::json entry = {{"type", "ChartAggregationsCollectionDynProperty"}, {"dynProperty", body}};
+    registerChartAggregationsCollectionProperty();
+    EXPECT_FALSE(registerChartAggregationsCollectionProperty()) << "registered once";
+    const DynPropertyEncoder read = DynPropertyEncoder::fromJson(entry);
+    auto* decoded = dynamic_cast<ChartAggregationsCollectionDynProperty*>(read.dynProperty.get());
+    ASSERT_NE(decoded, nullptr);
+    ASSERT_TRUE(decoded->value);
+    EXPECT_TRUE(sameList(decoded->value->aggregationsList, collection.aggregationsList));
+    // Without "value", or with a list without "aggregationsList", nothing is
+    // read (and the entry is kept as it stood).
+    for (const char* spoil : {"value", "aggregationsList"}) {
+        SCOPED_TRACE(spoil);
+        nlohmann::json bad = entry;
+        if (std::string(spoil) == "value") {
+            bad["dynProperty"].erase("value");
+        } else {
+            bad["dynProperty"]["value"].erase("aggregationsList");
+        }
+        const DynPropertyEncoder refused = DynPropertyEncoder::fromJson(bad);
+        EXPECT_FALSE(refused.dynProperty);
+        EXPECT_EQ(refused.unread, bad);
+    }
+
+    // Copying the stored setting in makes its list the manager's; its edits
+    // then tell through the manager.
+    list->copyValue(*decoded);
+    EXPECT_EQ(manager->collection(), decoded->value);
+    notices = 0;
+    manager->setAggregations({renko(2, 0)});
+    EXPECT_EQ(notices, 2);
+    ASSERT_EQ(decoded->value->aggregationsList.size(), 1u);
+    EXPECT_EQ(decoded->value->aggregationsList.front()->type(), ChartAggregationType::renko);
+    // Once the manager is gone its setting changes nothing.
+    manager.reset();
+    list->copyValue(*decoded);
+    notices = 0;
+    decoded->value->propertiesDidChange();
+    EXPECT_EQ(notices, 1);
 }
 
 // The form the panel's state and the list file have always held: written

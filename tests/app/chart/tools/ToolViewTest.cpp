@@ -56,6 +56,7 @@ protected:
         for (std::size_t i = 0; i < screen.size(); ++i) {
             view->screenPoints.at(static_cast<int>(i))->point = {screen[i].x(), screen[i].y()};
         }
+        view->screenPointsChanged();
         return view;
     }
 };
@@ -215,6 +216,7 @@ TEST_F(ToolViewTest, AShapeHitsInsideWithinTheClientArea) {
     ShapeView view(tool);
     view.screenPoints.at(0)->point = {100, 100};
     view.screenPoints.at(1)->point = {300, 100};
+    view.screenPointsChanged();
     EXPECT_TRUE(view.hitTest(QPointF(200, 80), client()));
     EXPECT_FALSE(view.hitTest(QPointF(120, 60), client()));
     EXPECT_FALSE(view.hitTest(QPointF(200, 80), QRectF(0, 0, 100, 100)));

@@ -10,9 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace quantelo {
 namespace {
@@ -141,20 +144,62 @@ TEST_F(DataSourceWidgetViewTest, PicturesOfLiveNoValueAndDelayedData) {
 TEST(MultipleTextFieldTest, ShowsTitleAndValueInTheirOwnColoursOrNothingWithoutATitle) {
     test::controlsApplication();
     MultipleTextField field;
+    field.resize(160, 20);
+    const auto columnsOf = [&](const QColor& colour) {
+        // The leftmost and rightmost columns painted in the colour.
+        const QImage picture = field.grab().toImage();
+        int first = -1;
+        int last = -1;
+        for (int x = 0; x < picture.width(); ++x) {
+            for (int y = 0; y < picture.height(); ++y) {
+                // Anti-aliased glyphs: a pixel near the pure colour counts.
+                const QColor pixel = picture.pixelColor(x, y);
+                const auto near = [](int channel, int target) {
+                    return target > 0 ? channel > 150 : channel < 100;
+                };
+                if (near(pixel.red(), colour.red()) && near(pixel.green(), colour.green()) &&
+                    near(pixel.blue(), colour.blue())) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                    break;
+                }
+            }
+        }
+        return std::pair(first, last);
+    };
     field.value = QStringLiteral("42");
-    field.updateText();
-    EXPECT_TRUE(field.text().isEmpty());
-    field.title = QStringLiteral("Bid");
     field.titleColor = QColor(Qt::red);
     field.valueColor = QColor(Qt::green);
     field.updateText();
-    const QString shown = field.text();
-    EXPECT_NE(shown.indexOf(QStringLiteral("Bid: ")), -1) << shown.toStdString();
-    EXPECT_LT(shown.indexOf(QStringLiteral("#ffff0000")), shown.indexOf(QStringLiteral("#ff00ff00")));
-    EXPECT_GT(shown.indexOf(QStringLiteral(">42<")), shown.indexOf(QStringLiteral("Bid: ")));
-    // Setting a part alone does not show it.
+    EXPECT_TRUE(field.text().isEmpty());
+    EXPECT_EQ(columnsOf(Qt::green).first, -1) << "no title, no value either";
+
+    field.title = QStringLiteral("Bid");
+    field.updateText();
+    EXPECT_EQ(field.text(), QStringLiteral("Bid: 42"));
+    const auto [titleFirst, titleLast] = columnsOf(Qt::red);
+    const auto [valueFirst, valueLast] = columnsOf(Qt::green);
+    ASSERT_GE(titleFirst, 0);
+    ASSERT_GE(valueFirst, 0);
+    EXPECT_LT(titleLast, valueFirst) << "the title in its colour, then the value in its own";
+    EXPECT_GE(field.sizeHint().width(), valueLast);
+
+    // Setting a part alone does not show it; a new colour alone repaints.
     field.value = QStringLiteral("43");
-    EXPECT_EQ(field.text(), shown);
+    EXPECT_EQ(field.text(), QStringLiteral("Bid: 42"));
+    field.value = QStringLiteral("42");
+    field.valueColor = QColor(Qt::blue);
+    field.updateText();
+    EXPECT_EQ(columnsOf(Qt::green).first, -1);
+    EXPECT_GE(columnsOf(Qt::blue).first, valueFirst);
+
+    // A larger face for the value asks for more room.
+    const int narrow = field.sizeHint().width();
+    QFont large = field.font();
+    large.setPixelSize(30);
+    field.valueFont = large;
+    field.updateText();
+    EXPECT_GT(field.sizeHint().width(), narrow);
 }
 
 } // namespace

@@ -49,11 +49,7 @@ TEST(CellItemTest, FormatsItsOwnNumberByType) {
         cell.setRealValue(c.value);
         cell.type = c.type;
         cell.tickSize = c.tickSize;
-        cell.minPrecision = c.minPrecision;
-        cell.maxPrecision = c.maxPrecision;
-        cell.suffix = c.suffix;
-        cell.customString = c.customString;
-        cell.alwaysPositiveValue = c.alwaysPositive;
+        cell.editOwnFormat() = {c.suffix, c.minPrecision, c.maxPrecision, c.customString, c.alwaysPositive};
         EXPECT_EQ(cell.stringValue(), c.expected);
     }
 }
@@ -82,10 +78,10 @@ TEST(CellItemTest, SetValueMarksStaleOnlyOnChange) {
     EXPECT_FALSE(cell.isNeedUpdate);
     cell.setValue(5, std::string("EUR"));
     EXPECT_TRUE(cell.isNeedUpdate);
-    EXPECT_EQ(cell.suffix, "EUR");
+    EXPECT_EQ(cell.suffix(), "EUR");
     cell.setValue(6, std::string("GBP"));
     EXPECT_EQ(cell.realValue(), 6);
-    EXPECT_EQ(cell.suffix, "EUR");
+    EXPECT_EQ(cell.suffix(), "EUR");
 }
 
 TEST(CellItemTest, DecimalCellRecordsTheDirectionOfTheLastStep) {

@@ -1,0 +1,408 @@
+// The chart panel's trading modes: the order entry column beside the chart,
+// mouse trading by the button and by held Meta, the floating widget and the
+// notice, the order following the panel's instrument and account, and the
+// quantity of the open positions. Nothing here sends an order.
+#include "../ChartTestApplication.h"
+#include "../ChartWithBars.h"
+#include "../FakeIndicator.h"
+
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
+#include "chart/panel/ChartPanelViewController.h"
+#include "chart/tools/DataCacheTool.h"
+#include "chart/tools/INewToolStrategy.h"
+#include "chart/tradepanel/ChartTradingController.h"
+#include "chart/tradepanel/MouseTradingWidget.h"
+#include "chart/trading/ChartTradingRenderer.h"
+#include "chart/view/Chart.h"
+#include "controls/buttons/QLButton.h"
+#include "controls/buttons/QLTradeButton.h"
+#include "controls/views/ColoredStackView.h"
+#include "instruments/Instrument.h"
+#include "instruments/Route.h"
+#include "instruments/SymbolInfo.h"
+#include "platform/NotificationCenter.h"
+#include "settings/Settings.h"
+#include "support/ConnectedTradingContext.h"
+#include "support/ManualMainQueue.h"
+#include "support/SymbolBuilder.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
+#include "trading/Order.h"
+#include "trading/Position.h"
+#include "trading/TradingPropertyEditors.h"
+#include "trading/model/MarketOperationsBuilder.h"
+#include "workspace/INotificationViewFactory.h"
+#include "workspace/panel/PanelOrderCommands.h"
+
+#include <QApplication>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+// A chart that never asks a session for history.
+class QuietChart : public Chart {
+public:
+    using Chart::Chart;
+    void loadHistory(bool) override {}
+    void cancelHistoryLoading() override {}
+};
+
+// Notices as the notifications subsystem gives them: none once the user has
+// asked not to see them again.
+class FakeNotices : public INotificationViewFactory {
+public:
+    bool suppressed = false;
+    std::vector<QString> keys;
+    std::unique_ptr<QWidget> makeNotificationView(const QString& key, const QString& text,
+                                                  QObject*) override {
+        keys.push_back(key);
+        if (suppressed) {
+            return nullptr;
+        }
+        auto notice = std::make_unique<QLabel>(text);
+        notice->setObjectName(QStringLiteral("notice"));
+        return notice;
+    }
+};
+
+// The position store's answer, and what it was asked.
+class FakeOrders : public PanelOrderCommands {
+public:
+    void cancelLastOrder(std::int64_t, const std::optional<SymbolID>&) override {}
+    void cancelOrders(std::function<bool(const Order&)>) override {}
+    void cancelLastPriceOrders(MarketOperationType, std::shared_ptr<const SymbolInfo>,
+                               std::shared_ptr<const Account>) override {}
+    void closePositions(std::function<bool(const Position&)>) override {}
+    void placeOrder(const Order&) override { ++placed; }
+    std::optional<Decimal> openPositionsQuantity(std::int64_t accountID, const SymbolInfo&,
+                                                 bool net) const override {
+        asked.push_back({accountID, net});
+        return quantity;
+    }
+    std::optional<Decimal> quantity;
+    mutable std::vector<std::pair<std::int64_t, bool>> asked;
+    int placed = 0;
+};
+
+// Stands for the drawing being made: notes that the mode change ended it.
+class RecordingStrategy : public INewToolStrategy {
+public:
+    std::shared_ptr<DataCacheTool> toolBuilder(DataCacheToolToolType) override {
+        return std::make_shared<test::FakeDrawing>();
+    }
+    bool finishTool() override {
+        ++finished;
+        const bool had = currentTool != nullptr;
+        currentTool.reset();
+        return had;
+    }
+    int finished = 0;
+};
+
+class ChartPanelTradingTest : public ::testing::Test {
+protected:
+    static constexpr std::int64_t kAccount = 7;
+    static constexpr std::int64_t kOther = 8;
+
+    void SetUp() override {
+        test::chartApplication();
+        installTradingPropertyEditors();
+        route_ = std::make_shared<Route>();
+        route_->routeID = 1;
+        for (const OrderType type : {OrderType::market, OrderType::limit}) {
+            route_->validitiesForOrderTypes[type] = {OrderValidity::day, OrderValidity::gtc};
+        }
+        cache_ = std::make_shared<DataCache>();
+        for (const std::int64_t id : {kAccount, kOther}) {
+            auto account = std::make_shared<Account>();
+            account->accountID = id;
+            account->name = id == kAccount ? "first" : "second";
+            cache_->accountsDictionary.setValue(account, id);
+            accounts_.push_back(account);
+        }
+        cache_->setMainUsersAccount(accounts_[0]);
+        symbolID_ = SymbolID(100, 1, false, 1000);
+        symbol_ = test::SymbolBuilder()
+                      .id(symbolID_)
+                      .name("ACME")
+                      .route(route_)
+                      .tickSize(0.01, 2)
+                      .lotSize(Decimal::one())
+                      .shared();
+        auto symbols = std::make_shared<DataCache::SymbolDictionary>();
+        symbols->setValue(symbol_, symbolID_);
+        cache_->symbolsDictionary.set(symbols);
+        context_.lookups = SessionLookups([cache = cache_] { return cache; });
+        context_.notifications = std::make_shared<NotificationCenter>();
+        context_.settings = Settings::makeForTesting();
+        context_.notificationViews = notices_;
+        context_.orders = orders_;
+    }
+
+    // The instrument may be traded on its route by the first account.
+    void makeTradable() {
+        route_->tradeMode = Route::kTradingFlag;
+        auto instrument = std::make_shared<Instrument>();
+        instrument->tradeMode = TradeMode::tradingAllowed;
+        instrument->tradeRouteIDs = {route_->routeID};
+        symbol_ = test::SymbolBuilder()
+                      .id(symbolID_)
+                      .name("ACME")
+                      .route(route_)
+                      .instrument(instrument)
+                      .tickSize(0.01, 2)
+                      .lotSize(Decimal::one())
+                      .shared();
+        auto symbols = std::make_shared<DataCache::SymbolDictionary>();
+        symbols->setValue(symbol_, symbolID_);
+        cache_->symbolsDictionary.set(symbols);
+        Account& account = *accounts_[0];
+        account.tradingStatus = AccountTradingStatus::active;
+        account.rules.allowTrading = true;
+        account.rules.allowTradingOutOfSession = true;
+        account.rules.visibilityInstrumentGroup = {AccountRules::kAllID};
+        account.rules.visibilityRoutes = {static_cast<std::int32_t>(AccountRules::kAllID)};
+    }
+
+    std::unique_ptr<ChartPanelViewController> makePanel() {
+        ChartPanelServices services;
+        services.makeChart = [](ChartServices chartServices, QWidget* parent) -> std::unique_ptr<Chart> {
+            return std::make_unique<QuietChart>(std::move(chartServices), parent);
+        };
+        auto panel = std::make_unique<ChartPanelViewController>(context_, std::move(services));
+        panel->setSelectedSymbolID(symbolID_);
+        panel->selectedAccountID = kAccount;
+        panel->resize(900, 500);
+        panel->loadViewIfNeeded();
+        panel->show();
+        return panel;
+    }
+
+    test::ManualMainQueue queue_;
+    PanelContext context_;
+    std::shared_ptr<DataCache> cache_;
+    std::shared_ptr<Route> route_;
+    std::vector<std::shared_ptr<Account>> accounts_;
+    SymbolID symbolID_;
+    std::shared_ptr<SymbolInfo> symbol_;
+    std::shared_ptr<FakeNotices> notices_ = std::make_shared<FakeNotices>();
+    std::shared_ptr<FakeOrders> orders_ = std::make_shared<FakeOrders>();
+};
+
+TEST_F(ChartPanelTradingTest, TheOrderEntryColumnIsMadeOnceForThePanelsOrderAndOnlyShownOrHidden) {
+    const auto panel = makePanel();
+    ChartTradingController* column = panel->tradingController;
+    ASSERT_NE(column, nullptr);
+    // Beside the chart, in the content stack; its order is the panel's.
+    EXPECT_EQ(column->parentWidget(), panel->contentStackView.data());
+    const MarketOperationsBuilder& order = *panel->tradingBuilder();
+    EXPECT_EQ(order.orderType, OrderType::limit);
+    EXPECT_EQ(order.symbolID, symbolID_);
+    EXPECT_EQ(order.accountID, kAccount);
+    EXPECT_EQ(column->outPanelID, KXPanelId::desktop_ChartVisual);
+    EXPECT_EQ(column->innerPanelID, KXPanelId::desktop_Chart_OE);
+    // The button starts off: the column is hidden until it is pressed.
+    EXPECT_FALSE(column->isVisible());
+    for (const bool on : {true, false, true}) {
+        panel->oeTradingButton->click();
+        EXPECT_EQ(panel->oeTradingButton->isChecked(), on);
+        EXPECT_EQ(column->isVisible(), on);
+        EXPECT_EQ(panel->tradingController.data(), column);
+    }
+    EXPECT_EQ(orders_->placed, 0);
+}
+
+TEST_F(ChartPanelTradingTest, ButtonAndHeldMetaSwitchMouseTradingAndControlOnlySelectsTools) {
+    const auto panel = makePanel();
+    Chart& chart = *panel->chart;
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const struct Step {
+        const char* what;
+        std::optional<bool> button; // pressed (true/false) before the keys
+        Qt::KeyboardModifiers keys;
+        bool focusLost;
+        bool trading;
+        bool ctrl;
+    } steps[] = {
+        {"Meta down, button off", std::nullopt, Qt::MetaModifier, false, true, false},
+        {"Meta up, button off", std::nullopt, none, false, false, false},
+        {"button on", true, none, false, true, false},
+        {"button on, Meta down", std::nullopt, Qt::MetaModifier, false, true, false},
+        {"button on, Meta up", std::nullopt, none, false, true, false},
+        {"button off", false, none, false, false, false},
+        {"Control down", std::nullopt, Qt::ControlModifier, false, false, true},
+        {"Control up", std::nullopt, none, false, false, false},
+        {"Meta held", std::nullopt, Qt::MetaModifier, false, true, false},
+        {"Meta held, focus lost", std::nullopt, Qt::MetaModifier, true, false, false},
+    };
+    for (const Step& step : steps) {
+        if (step.button) {
+            panel->mouseTradingButton_->click();
+            ASSERT_EQ(panel->mouseTradingButton_->isChecked(), *step.button) << step.what;
+        } else if (step.focusLost) {
+            panel->endHeldKeyTrading();
+        } else {
+            panel->flagsChanged(step.keys);
+        }
+        EXPECT_EQ(chart.mouseTradeEnabled(), step.trading) << step.what;
+        EXPECT_EQ(chart.ctrlPressed, step.ctrl) << step.what;
+    }
+    // The hot key turns it over.
+    panel->mouseTradingSwitch();
+    EXPECT_TRUE(chart.mouseTradeEnabled());
+    EXPECT_TRUE(panel->mouseTradingButton_->isChecked());
+    panel->mouseTradingSwitch();
+    EXPECT_FALSE(chart.mouseTradeEnabled());
+    EXPECT_FALSE(panel->mouseTradingButton_->isChecked());
+}
+
+TEST_F(ChartPanelTradingTest, AModeChangeEndsTheDrawingBeingMade) {
+    const auto panel = makePanel();
+    auto strategy = std::make_shared<RecordingStrategy>();
+    panel->chart->newToolStrategy = strategy;
+    panel->flagsChanged(Qt::MetaModifier);
+    EXPECT_EQ(strategy->finished, 0); // nothing being made
+    strategy->startTool(DataCacheToolToolType::line);
+    panel->flagsChanged(Qt::NoModifier);
+    EXPECT_EQ(strategy->finished, 1);
+    strategy->startTool(DataCacheToolToolType::line);
+    panel->setMouseTrading(true);
+    EXPECT_EQ(strategy->finished, 2);
+}
+
+TEST_F(ChartPanelTradingTest, MouseTradingShowsOneWidgetOverThePanelsOrderAndTheNoticeUnlessSuppressed) {
+    for (const bool suppressed : {false, true}) {
+        notices_->suppressed = suppressed;
+        notices_->keys.clear();
+        const auto panel = makePanel();
+        panel->setMouseTrading(true);
+        ASSERT_EQ(panel->mouseTradingWidgets().size(), 1U) << suppressed;
+        MouseTradingWidget& widget = *panel->mouseTradingWidgets().front();
+        EXPECT_EQ(widget.parentWidget(), panel->chart.get());
+        EXPECT_EQ(widget.dpBuilder->marketOperationsBuilder(), panel->tradingBuilder());
+        // Quantity and validity (no leverage offered): 158 a row and 28.
+        EXPECT_EQ(widget.rowCount(), 2);
+        EXPECT_EQ(widget.geometry(), QRect(48, panel->toolbarStack->height() - 24, 2 * 158 + 28, 24));
+        EXPECT_EQ(notices_->keys,
+                  (std::vector<QString>{QStringLiteral("quantelo::ChartPanelViewController")}));
+        EXPECT_EQ(panel->chart->findChild<QLabel*>(QStringLiteral("notice")) != nullptr, !suppressed);
+
+        panel->setMouseTrading(false);
+        EXPECT_TRUE(panel->mouseTradingWidgets().empty());
+        EXPECT_FALSE(panel->chart->mouseTradeEnabled());
+    }
+    EXPECT_EQ(MouseTradingWidget::widthFor(3), 502);
+}
+
+TEST_F(ChartPanelTradingTest, AnotherAccountKeepsTheInstrumentAndStartsTheOrderAgain) {
+    const auto panel = makePanel();
+    panel->setMouseTrading(true);
+    MouseTradingWidget& widget = *panel->mouseTradingWidgets().front();
+    const int width = widget.width();
+    const auto rowsBefore = widget.dpBuilder;
+    MarketOperationsBuilder& order = *panel->tradingBuilder();
+    order.price = Decimal::fromDouble(50.5);
+    order.amount = Decimal(std::int64_t{3});
+    order.slPrice = Decimal::fromDouble(49);
+    order.slControlEnabled = true;
+    order.tpPrice = Decimal::fromDouble(52);
+
+    panel->accountSelected(accounts_[1], false);
+    EXPECT_EQ(order.accountID, kOther);
+    EXPECT_EQ(order.symbolID, symbolID_);
+    // The price follows the market again (the rows fill it in).
+    EXPECT_NE(order.price, std::optional<Decimal>(Decimal::fromDouble(50.5)));
+    EXPECT_FALSE(order.slPrice);
+    EXPECT_FALSE(order.tpPrice);
+    EXPECT_FALSE(order.slControlEnabled);
+    // The rows start from the instrument's default quantity again.
+    EXPECT_NE(order.amount, std::optional<Decimal>(Decimal(std::int64_t{3})));
+    // The widget's rows are made again over the same order, at its width.
+    EXPECT_NE(widget.dpBuilder, rowsBefore);
+    EXPECT_EQ(widget.dpBuilder->marketOperationsBuilder(), panel->tradingBuilder());
+    EXPECT_EQ(widget.width(), width);
+    EXPECT_EQ(orders_->placed, 0);
+}
+
+TEST_F(ChartPanelTradingTest, TheQuantityOfOpenPositionsBecomesTheOrdersQuantity) {
+    const struct {
+        const char* what;
+        TradingPositionType type;
+        bool withInstrument;
+        std::optional<Decimal> answer;
+        bool asked;
+        bool net;
+        std::optional<Decimal> amount;
+    } cases[] = {
+        {"several a side: the net", TradingPositionType::multiplePositionPerSide, true,
+         Decimal(std::int64_t{4}), true, true, Decimal(std::int64_t{4})},
+        {"a net short: its size", TradingPositionType::multiplePositionPerSide, true,
+         Decimal(std::int64_t{-2}), true, true, Decimal(std::int64_t{2})},
+        {"one a side: the positions", TradingPositionType::onePosition, true, Decimal(std::int64_t{5}), true,
+         false, Decimal(std::int64_t{5})},
+        {"no positions: unchanged", TradingPositionType::onePosition, true, std::nullopt, true, false,
+         Decimal(std::int64_t{9})},
+        {"unknown quantity: unchanged", TradingPositionType::onePosition, true, Decimal::notANumber(), true,
+         false, Decimal(std::int64_t{9})},
+        {"no instrument: unchanged", TradingPositionType::onePosition, false, Decimal(std::int64_t{5}), false,
+         false, Decimal(std::int64_t{9})},
+    };
+    for (const auto& c : cases) {
+        auto instrument = std::make_shared<Instrument>();
+        instrument->tradingPositionType = c.type;
+        symbol_ = test::SymbolBuilder()
+                      .id(symbolID_)
+                      .name("ACME")
+                      .route(route_)
+                      .instrument(c.withInstrument ? instrument : nullptr)
+                      .shared();
+        auto symbols = std::make_shared<DataCache::SymbolDictionary>();
+        symbols->setValue(symbol_, symbolID_);
+        cache_->symbolsDictionary.set(symbols);
+        const auto panel = makePanel();
+        panel->tradingBuilder()->amount = Decimal(std::int64_t{9});
+        orders_->quantity = c.answer;
+        orders_->asked.clear();
+        panel->setQtyToOpenedPositions();
+        ASSERT_EQ(orders_->asked.size(), c.asked ? 1U : 0U) << c.what;
+        if (c.asked) {
+            EXPECT_EQ(orders_->asked[0], std::make_pair(kAccount, c.net)) << c.what;
+        }
+        EXPECT_EQ(panel->tradingBuilder()->amount, c.amount) << c.what;
+    }
+}
+
+TEST_F(ChartPanelTradingTest, PicturesOfTheOrderEntryAndMouseTradingLightAndDark) {
+    notices_->suppressed = true;
+    test::ScopedConnectedTrading trading;
+    makeTradable();
+    for (const auto& [theme, name] : {std::pair{ColorTheme::light, "chart-panel-trading-light.png"},
+                                      std::pair{ColorTheme::dark, "chart-panel-trading-dark.png"}}) {
+        ColorManager::applyTheme(theme);
+        const auto panel = makePanel();
+        panel->resize(1000, 520);
+        panel->oeTradingButton->click();
+        panel->mouseTradingButton_->click();
+        test::showBars(*panel->chart, 150);
+        QApplication::processEvents();
+        panel->chart->layoutContainers();
+        // The widget sits above the bottom strips, where the panel put it.
+        const QImage picture = panel->grab().toImage();
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_TRUE(picture.save(QString::fromStdString((test::chartArtefactFolder() / name).string())));
+        EXPECT_EQ(panel->mouseTradingWidgets().size(), 1U);
+        EXPECT_TRUE(panel->tradingController->isVisible());
+    }
+    ColorManager::applyTheme(ColorTheme::light);
+}
+
+} // namespace
+} // namespace quantelo

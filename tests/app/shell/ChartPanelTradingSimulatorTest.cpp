@@ -1,0 +1,139 @@
+// End to end over the demo platform: a chart panel from its template with
+// mouse trading on shows its widget, and clicks in its price area send no
+// order to the trade node; the quantity of a position the transfer opened
+// reaches the panel's order through the position store.
+#include "ShellTestSupport.h"
+#include "support/SimulatorFixture.h"
+
+#include "chart/core/ChartWindow.h"
+#include "chart/panel/ChartPanelViewController.h"
+#include "chart/tradepanel/ChartTradingController.h"
+#include "chart/tradepanel/MouseTradingWidget.h"
+#include "chart/view/Chart.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageID.h"
+#include "foundation/locale/AppLocale.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "instruments/SymbolInfo.h"
+#include "platform/BundleResources.h"
+#include "platform/GlobalQueues.h"
+#include "session/Session.h"
+#include "session/SessionComposition.h"
+#include "shell/ApplicationRoot.h"
+#include "shell/PanelKinds.h"
+#include "stores/MarketOperationExecutor.h"
+#include "trading/model/MarketOperationsBuilder.h"
+#include "workspace/panel/PanelRegistry.h"
+#include "workspace/records/Workspace.h"
+#include "workspace/records/WorkspaceManager.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace quantelo {
+namespace {
+
+constexpr std::int64_t kAccount = 1001;
+constexpr std::int32_t kRoute = 1;
+// The transfer opens position 7001 (a buy of 0.5) on this tradable.
+constexpr std::int64_t kPositionTradable = 1002;
+
+class ChartPanelTradingSimulatorTest : public test::SimulatorFixture {
+protected:
+    void SetUp() override {
+        test::shellApplication();
+        LanguageSwitch::setResourceRoot(bundleResourceFolder());
+        AppLocale::setLanguage(AppLocale::English);
+        SimulatorFixture::SetUp();
+        startSimulator(test::scenario(
+            "demo.json", [](nlohmann::ordered_json& json) { test::makeDemoTradable(json, kAccount); }));
+        SessionParts parts;
+        parts.stores = [executor = executor_](const std::shared_ptr<DataCache>& setupCache) {
+            return makeSessionStores(SessionShared(), setupCache, executor);
+        };
+        composeSession(SessionShared(), std::move(parts));
+    }
+    void TearDown() override {
+        SimulatorFixture::TearDown();
+        SessionShared().setStoresFactory({});
+        GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+        main_->drain();
+    }
+
+    bool pump(const std::function<bool()>& condition,
+              std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+        return waitFor(
+            [&] {
+                QCoreApplication::processEvents();
+                return condition();
+            },
+            timeout);
+    }
+
+    int newOrders() const {
+        int count = 0;
+        for (const sim::ReceivedMessage& received : sim_->received()) {
+            if (received.role == sim::SimRole::tradeNode &&
+                received.message->type() == static_cast<int16_t>(rawValue(MessageID::newOrder))) {
+                ++count;
+            }
+        }
+        return count;
+    }
+
+    std::shared_ptr<MarketOperationExecutor> executor_ = std::make_shared<MarketOperationExecutor>();
+    test::ShellSandbox sandbox_;
+};
+
+TEST_F(ChartPanelTradingSimulatorTest, MouseTradingSendsNothingAndAPositionsQuantityReachesTheOrder) {
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "chart-trading-test"));
+    SessionShared().setIsTradingUnlocked(true);
+    ApplicationRoot root(SessionShared(), ApplicationRoot::Options::composedElsewhere(executor_));
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    registerPanelKinds(root.registry());
+    std::unique_ptr<BaseViewController> made =
+        makePanelController(root.registry(), "ChartPanelViewController");
+    auto* panel = dynamic_cast<ChartPanelViewController*>(made.get());
+    ASSERT_NE(panel, nullptr);
+    panel->resize(900, 520);
+    panel->show();
+    panel->loadViewIfNeeded();
+    const std::shared_ptr<const SymbolInfo> symbol =
+        root.panelContext().lookups.symbol(SymbolID(kRoute, kPositionTradable));
+    ASSERT_TRUE(symbol);
+    panel->instrumentSelected(symbol);
+    ASSERT_TRUE(panel->tradingController);
+    ASSERT_EQ(panel->tradingBuilder()->symbolID, symbol->symbolID());
+
+    // Mouse trading on: the widget shows; clicks in the price area send
+    // nothing (this panel places no order yet).
+    panel->setMouseTrading(true);
+    ASSERT_EQ(panel->mouseTradingWidgets().size(), 1U);
+    const int before = newOrders();
+    const QPointF price = panel->chart->mainWindow->clientRectangle().center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, price, panel->chart->mapToGlobal(price), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(panel->chart.get(), &event);
+    }
+    pump([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(newOrders(), before);
+
+    // The position store's quantity of the open position becomes the order's.
+    panel->tradingBuilder()->amount = Decimal(std::int64_t{7});
+    ASSERT_TRUE(pump([&] {
+        panel->setQtyToOpenedPositions();
+        return panel->tradingBuilder()->amount != std::optional<Decimal>(Decimal(std::int64_t{7}));
+    }));
+    ASSERT_TRUE(panel->tradingBuilder()->amount);
+    EXPECT_DOUBLE_EQ(panel->tradingBuilder()->amount->doubleValue(), 0.5);
+    EXPECT_EQ(newOrders(), before);
+}
+
+} // namespace
+} // namespace quantelo

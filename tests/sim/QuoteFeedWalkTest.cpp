@@ -1,0 +1,135 @@
+// Where the quote node's random walk starts and what it sends: an instrument
+// with history starts at the history walk's price of its first subscription
+// (so live bars continue the history), and one marked for trades sends a
+// trade with each step.
+
+#include "codec/wire/FieldID.h"
+#include "codec/wire/Group.h"
+#include "codec/wire/GroupType.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageID.h"
+#include "codec/wire/TypedFieldAccess.h"
+#include "sim/HistoryWalk.h"
+#include "sim/QuoteFeed.h"
+#include "sim/Scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quantelo::sim {
+namespace {
+
+constexpr int64_t kTradable = 11;
+constexpr uint32_t kSeed = 5;
+constexpr int64_t kSpacing = 1000;
+
+std::unique_ptr<Message> subscription(int32_t type, int64_t tradable = kTradable) {
+    auto made = std::make_unique<Message>(static_cast<int16_t>(rawValue(MessageID::subscribe)));
+    setInt8(*made, FieldID::subscriptionAction, 0);
+    Group& group = *made->addGroup(static_cast<int32_t>(rawValue(GroupType::fieldSubscribe)));
+    setInt32(group, FieldID::subscriptionType, type);
+    setInt32(group, FieldID::routeId, 1);
+    setInt64(group, FieldID::tradableInstrumentId, tradable);
+    return made;
+}
+
+QuoteSettings quotes(bool walking, bool trades = false) {
+    QuoteSettings settings;
+    QuoteInstrument instrument{1, kTradable, 100, 100.5, 0.25, std::nullopt};
+    instrument.trades = trades;
+    settings.instruments.push_back(instrument);
+    settings.instruments.push_back(QuoteInstrument{1, 12, 50, 50.5, 0.25, std::nullopt});
+    if (walking) {
+        settings.randomWalkMilliseconds = 250;
+    }
+    return settings;
+}
+
+HistorySettings history() {
+    HistorySettings settings;
+    HistoryInstrument instrument;
+    instrument.route = 1;
+    instrument.tradableId = kTradable;
+    instrument.seed = kSeed;
+    instrument.tickMilliseconds = kSpacing;
+    settings.instruments.push_back(instrument);
+    return settings;
+}
+
+// The history node's tick at the instant.
+HistoryWalk::Tick historyAt(int64_t milliseconds) {
+    return HistoryWalk(kSeed, 100, 100.5, 0.25).at(milliseconds / kSpacing);
+}
+
+TEST(QuoteFeedWalkTest, TheWalkStartsAtTheHistorysPriceOfTheFirstSubscription) {
+    // An instant whose history price is away from the scenario's.
+    int64_t first = 1'765'900'800'000;
+    while (historyAt(first).bid == 100) {
+        first += kSpacing;
+    }
+    const int64_t later = first + 600 * kSpacing;
+    ASSERT_NE(historyAt(later).bid, historyAt(first).bid);
+    struct Case {
+        const char* name;
+        bool walking;
+        int64_t tradable;
+        std::optional<double> setBefore;
+        double bid;
+        double ask;
+    };
+    for (const Case& each : {
+             Case{"history and a walk", true, kTradable, std::nullopt, historyAt(first).bid,
+                  historyAt(first).ask},
+             Case{"no walk: prices stay", false, kTradable, std::nullopt, 100, 100.5},
+             Case{"no history", true, 12, std::nullopt, 50, 50.5},
+             Case{"a price set before", true, kTradable, 90, 90, 90.5},
+         }) {
+        SCOPED_TRACE(each.name);
+        QuoteFeed feed(quotes(each.walking), history());
+        if (each.setBefore) {
+            feed.setPrice(1, each.tradable, *each.setBefore, *each.setBefore + 0.5);
+        }
+        feed.handleSubscribe(7, *subscription(QuoteFeed::kLevel1, each.tradable), first);
+        EXPECT_DOUBLE_EQ(feed.price(1, each.tradable)->bid, each.bid);
+        EXPECT_DOUBLE_EQ(feed.price(1, each.tradable)->ask, each.ask);
+        // Later subscriptions leave the walk where it is.
+        feed.handleSubscribe(8, *subscription(QuoteFeed::kLevel1, each.tradable), later);
+        EXPECT_DOUBLE_EQ(feed.price(1, each.tradable)->bid, each.bid);
+    }
+}
+
+TEST(QuoteFeedWalkTest, AnInstrumentMarkedForTradesSendsATradeEachStep) {
+    for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "marked" : "not marked");
+        QuoteFeed feed(quotes(true, marked));
+        feed.handleSubscribe(7, *subscription(QuoteFeed::kLevel1));
+        feed.handleSubscribe(8, *subscription(QuoteFeed::kTrades));
+        for (int step = 0; step < 20; ++step) {
+            int level1 = 0;
+            int trades = 0;
+            for (const auto& [connection, message] : feed.randomWalk(1000 + step)) {
+                const QuoteFeed::Price price = *feed.price(1, kTradable);
+                if (message->type() == static_cast<int16_t>(rawValue(MessageID::level1Quote))) {
+                    EXPECT_EQ(connection, 7u);
+                    ++level1;
+                } else {
+                    ASSERT_EQ(message->type(), static_cast<int16_t>(rawValue(MessageID::level3Quote)));
+                    EXPECT_EQ(connection, 8u);
+                    const double traded = getDouble(*message, FieldID::price).value_or(0);
+                    EXPECT_TRUE(traded == price.bid || traded == price.ask) << traded;
+                    EXPECT_EQ(getInt64(*message, FieldID::date), 1000 + step);
+                    ++trades;
+                }
+            }
+            EXPECT_EQ(level1, 1);
+            EXPECT_EQ(trades, marked ? 1 : 0);
+        }
+    }
+}
+
+} // namespace
+} // namespace quantelo::sim

@@ -1,0 +1,42 @@
+#pragma once
+
+// A trading context of a session that is connected, unlocked and knows no
+// user, rates of 1 and no assets; installed for a test's life.
+#include "trading/TradingContext.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace quantelo::test {
+
+class ConnectedTradingContext : public TradingContext {
+public:
+    bool isReady() const override { return true; }
+    bool isNetworkReachable() const override { return true; }
+    bool isTradingUnlocked() const override { return true; }
+    bool allowProtectiveOrders() const override { return false; }
+    std::optional<std::int64_t> userID() const override { return std::nullopt; }
+    double crossRate(const std::string&, const std::string&) const override { return 1.0; }
+    std::shared_ptr<const AssetAccount> resolveAssetAccount(std::int64_t, const SymbolID&,
+                                                            MarketOperationType) const override {
+        return nullptr;
+    }
+    std::shared_ptr<const AssetType> baseAsset(const Instrument&) const override { return nullptr; }
+    std::shared_ptr<const AssetType> quoteAsset(const Instrument&) const override { return nullptr; }
+};
+
+// Installs a connected context and puts the previous one back.
+class ScopedConnectedTrading {
+public:
+    ScopedConnectedTrading()
+        : previous_(TradingContext::install(std::make_shared<ConnectedTradingContext>())) {}
+    ~ScopedConnectedTrading() { TradingContext::install(previous_); }
+    ScopedConnectedTrading(const ScopedConnectedTrading&) = delete;
+    ScopedConnectedTrading& operator=(const ScopedConnectedTrading&) = delete;
+
+private:
+    std::shared_ptr<const TradingContext> previous_;
+};
+
+} // namespace quantelo::test
