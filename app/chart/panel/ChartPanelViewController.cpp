@@ -11,12 +11,14 @@
 #include "chart/core/ChartWindow.h"
 #include "chart/indicators/IndicatorEncoder.h"
 #include "chart/indicators/lookup/IndicatorLookupViewController.h"
+#include "chart/panel/AggregationSelectorViewController.h"
 #include "chart/panel/ChartAggregationsManager.h"
 #include "chart/panel/ChartPanelCommands.h"
 #include "chart/renderers/ChartInfoWindowRenderer.h"
 #include "chart/tools/ChartToolRenderer.h"
 #include "chart/tools/DataCacheTool.h"
 #include "chart/tools/INewToolStrategy.h"
+#include "chart/tools/ToolSelectionToolBar.h"
 #include "chart/tools/ToolViewEncoder.h"
 #include "chart/tradepanel/ChartTradingController.h"
 #include "chart/tradepanel/MouseTradingWidget.h"
@@ -39,6 +41,10 @@
 #include "platform/MainQueue.h"
 #include "platform/NamedImage.h"
 #include "platform/QueueAffinity.h"
+#include "properties/editors/PropertiesViewController.h"
+#include "properties/kinds/ColorDynProperty.h"
+#include "properties/model/BoolDynProperty.h"
+#include "properties/model/LabelDynProperty.h"
 #include "session/connection/BrandingSettings.h"
 #include "session/connection/SessionNotification.h"
 #include "theme/ColorTheme.h"
@@ -342,6 +348,9 @@ void ChartPanelViewController::createChart() {
     chart = services_.makeChart ? services_.makeChart(std::move(services), contentStackView)
                                 : std::make_unique<Chart>(std::move(services), contentStackView);
     chart->chartController->suspendRefreshChart = true;
+    if (backgroundColor) {
+        chart->applyBackgroundColor(*backgroundColor);
+    }
     if (auto* widget = qobject_cast<DataSourceParentView*>(chart->dswView.data())) {
         widget->setDelegate(this);
         widget->setDisplayWidget(!hideDataSourceWidget);
@@ -1154,6 +1163,139 @@ void ChartPanelViewController::propertiesDidLoad() {
     }
 }
 
+// ---- Settings window
+
+DynPropertyList ChartPanelViewController::getProperties() {
+    const auto view = EPropertyGroupID::view;
+    const auto subView = EPropertySubGroupID::view;
+    const QPointer<ChartPanelViewController> self(this);
+    DynPropertyList list;
+
+    auto general = std::make_shared<LabelDynProperty>(localized("property.General"), view, subView);
+    general->priority = 2000;
+    list.push_back(general);
+
+    const KXColor shownColor =
+        backgroundColor ? *backgroundColor
+                        : (chart ? chart->backgroundColor
+                                 : KXColor(Colors::shared().color(ColorEntry::chart_BackgroundColor)));
+    auto background = std::make_shared<ColorDynProperty>(shownColor, "property.backgroundColor", "",
+                                                         std::nullopt, view, subView);
+    background->priority = 1998;
+    background->closure = [self](const KXColor& color) {
+        if (self) {
+            self->applyBackgroundColor(color);
+        }
+    };
+    list.push_back(background);
+
+    const ChartWindowContainer* container = chart ? chart->windowContainer.get() : nullptr;
+    const bool toolbarShown =
+        container && container->toolBarRenderer && container->toolBarRenderer->visible();
+    // The closures are set after construction: a Boolean row tells its
+    // callback of the initial value, which would re-lay the chart out.
+    auto drawingToolbar = std::make_shared<BoolDynProperty>(
+        toolbarShown,
+        DynProperty::localizedInit("property.showDrawingToolbar", "", std::nullopt, view, subView));
+    drawingToolbar->priority = 1996;
+    drawingToolbar->closure = [self](bool on) {
+        if (self) {
+            self->setDrawingToolbarVisible(on);
+        }
+    };
+    list.push_back(drawingToolbar);
+
+    list.push_back(std::make_shared<LabelDynProperty>(localized("property.General"),
+                                                      EPropertyGroupID::chartOrderEntry, subView));
+
+    QWidget* orderEntry = commands && commands->orderEntryView ? commands->orderEntryView() : nullptr;
+    if (orderEntry != nullptr) {
+        auto shown = std::make_shared<BoolDynProperty>(
+            !orderEntry->isHidden(),
+            DynProperty::localizedInit("property.showChartOrderEntry", "", std::nullopt,
+                                       EPropertyGroupID::chartOrderEntry, subView));
+        shown->closure = [self](bool on) {
+            if (self) {
+                self->setOrderEntryVisible(on);
+            }
+        };
+        list.push_back(shown);
+    }
+
+    auto toolbar = std::make_shared<BoolDynProperty>(
+        toolbarStack && !toolbarStack->isHidden(),
+        DynProperty::localizedInit("property.ShowToolbar", "", std::nullopt, view, subView));
+    toolbar->priority = 1995;
+    toolbar->closure = [self](bool on) {
+        if (self) {
+            self->setToolbarVisible(on);
+        }
+    };
+    list.push_back(toolbar);
+
+    if (orderEntry != nullptr && orderEntryProperties) {
+        DynPropertyList rows = orderEntryProperties(EPropertyGroupID::chartOrderEntry);
+        list.insert(list.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    }
+    if (chart) {
+        DynPropertyList rows = chart->getProperties();
+        list.insert(list.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    }
+    return list;
+}
+
+std::optional<GroupPriorities> ChartPanelViewController::groupPriorities() const {
+    return GroupPriorities{{EPropertyGroupID::agregationStyle, 1001}};
+}
+
+void ChartPanelViewController::showChartPropertiesGroup(EPropertyGroupID group) {
+    // Opened as any settings window of the panel (window-modal, no nested
+    // loop); a group without a tab leaves the first one selected.
+    if (PropertiesViewController* window = showSettingsAction(nullptr)) {
+        window->selectTab(group);
+    }
+}
+
+void ChartPanelViewController::applyBackgroundColor(const KXColor& color) {
+    // No colour chosen (the colour dialog cancelled): the background stays.
+    if (!color.light.isValid() || !color.dark.isValid()) {
+        return;
+    }
+    backgroundColor = color;
+    if (chart) {
+        chart->applyBackgroundColor(color);
+        chart->refresh(false, false);
+    }
+}
+
+void ChartPanelViewController::setDrawingToolbarVisible(bool visible) {
+    ChartWindowContainer* container = chart ? chart->windowContainer.get() : nullptr;
+    if (container && container->toolBarRenderer) {
+        container->toolBarRenderer->setVisible(visible);
+        chart->refreshToolBarItems();
+    }
+    if (drawingToolbarButton) {
+        drawingToolbarButton->setChecked(visible);
+    }
+    if (container) {
+        // The toolbar's strip is taken from or given back to the chart area.
+        container->layoutWindows();
+    }
+}
+
+void ChartPanelViewController::setOrderEntryVisible(bool visible) {
+    QWidget* orderEntry = commands && commands->orderEntryView ? commands->orderEntryView() : nullptr;
+    if (orderEntry == nullptr) {
+        return;
+    }
+    orderEntry->setVisible(visible);
+    if (oeTradingButton) {
+        // The button shows the switch (checked while shown).
+        oeTradingButton->setCheckable(true);
+        oeTradingButton->setChecked(visible);
+    }
+}
+
 // ---- Trading modes
 
 namespace {
@@ -1391,6 +1533,17 @@ bool registerChartPanel(PanelRegistry& registry, ChartPanelServices services) {
             }
             return (*manager)->aggregations();
         };
+        if (!services.openAggregationsEditor) {
+            // The editor of the manager's own list; closing it stores the
+            // list and tells every panel.
+            services.openAggregationsEditor =
+                [manager, list = services.aggregations](ChartPanelViewController& panel) {
+                    list();
+                    if (*manager) {
+                        openAggregationsEditor(panel, (*manager)->collection());
+                    }
+                };
+        }
     }
     PanelFactory factory;
     factory.decode = [services](const PanelContext& context,

@@ -21,6 +21,7 @@
 #include "lookup/SelectAccountView.h"
 #include "lookup/SelectInstrumentView.h"
 #include "platform/mvc/MVCModelDelegate.h"
+#include "theme/KXColor.h"
 #include "workspace/panel/BaseViewController.h"
 
 #include <nlohmann/json.hpp>
@@ -248,6 +249,25 @@ public:
     void propertiesWillLoad() override;
     void propertiesDidLoad() override;
 
+    // ---- Settings window
+    // The chart's background as the panel's settings hold it; none until set
+    // (the chart keeps its theme colour).
+    std::optional<KXColor> backgroundColor;
+    // The trading controller's own settings rows for a group; empty: none
+    // (the controller's rows join the list after the panel's own).
+    std::function<DynPropertyList(EPropertyGroupID group)> orderEntryProperties;
+    // The panel's six entries (five without a chart order entry), then the
+    // order entry's rows and the chart's. Built anew at each call.
+    DynPropertyList getProperties() override;
+    // The aggregation tab first.
+    std::optional<GroupPriorities> groupPriorities() const override;
+    // The settings window on the group's tab (the first tab when the group
+    // has none).
+    void showChartPropertiesGroup(EPropertyGroupID group) override;
+    // The settings' change actions.
+    void applyBackgroundColor(const KXColor& color);
+    void setDrawingToolbarVisible(bool visible);
+    void setOrderEntryVisible(bool visible);
     // ---- Trading modes: the chart order entry beside the chart and mouse
     // trading on it, following the panel's instrument and account. Nothing
     // here sends an order.

@@ -86,6 +86,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace quantelo {
 
@@ -2168,10 +2169,14 @@ void Chart::beginBatchUpdate() {
     }
     chartController->suspendRefreshChart = true;
     model->propertyInitialization = true;
+    if (!batchRefresh_) {
+        batchRefresh_ = BatchRefresh{};
+    }
 }
 
 void Chart::endBatchUpdate() {
     if (!windowContainer) {
+        batchRefresh_.reset();
         return;
     }
     if (chartController) {
@@ -2181,6 +2186,11 @@ void Chart::endBatchUpdate() {
         model->propertyInitialization = false;
         // The whole batch's time frame, applied once.
         model->setTimeFrameInfo(model->timeFrameInfo());
+    }
+    // The refreshes of the batch (that of the time frame too) as one.
+    const std::optional<BatchRefresh> asked = std::exchange(batchRefresh_, std::nullopt);
+    if (asked) {
+        refresh(asked->forcePriceScale, asked->forceToolsLayer);
     }
 }
 
@@ -2450,6 +2460,13 @@ void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
 }
 
 void Chart::refresh(bool forcePriceScale, bool forceToolsLayer) {
+    if (batchRefresh_) {
+        // Inside a batch update: one refresh at its end, forced as any
+        // asked for.
+        batchRefresh_->forcePriceScale = batchRefresh_->forcePriceScale || forcePriceScale;
+        batchRefresh_->forceToolsLayer = batchRefresh_->forceToolsLayer || forceToolsLayer;
+        return;
+    }
     if (emptyView && !emptyView->isLoading() && mainCashItemSeries && cashItemListener_ &&
         mainCashItemSeries->cashItem() && mainCashItemSeries->cashItem() == cashItem &&
         cashItemListener_->loading() && paddingHistoryStrategy && !paddingHistoryStrategy->enable) {

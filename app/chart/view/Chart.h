@@ -248,7 +248,8 @@ public:
     // A new main series over the bar series; whether older history follows.
     virtual bool rebuildMainSeries(const std::shared_ptr<CashItem>& series, bool failed);
     // Bracket a batch of setting changes: the time frame is applied (and
-    // history reloaded) once, at the end.
+    // history reloaded) once, at the end; refreshes asked for inside the
+    // batch become one refresh at its end.
     void beginBatchUpdate();
     void endBatchUpdate();
 
@@ -376,6 +377,12 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    // Refreshes asked for inside a batch update, taken at its end.
+    struct BatchRefresh {
+        bool forcePriceScale = false;
+        bool forceToolsLayer = false;
+    };
+    std::optional<BatchRefresh> batchRefresh_;
     void setUp();
     void createRenderers();
     // What a price scale of this chart reads of it.

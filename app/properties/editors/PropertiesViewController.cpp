@@ -38,6 +38,9 @@ private:
 
 namespace {
 
+// The group a tab page shows, kept on the page.
+constexpr const char* kTabGroupProperty = "quanteloTabGroup";
+
 QString localizedText(const char* key) { return QString::fromStdString(localized(key)); }
 
 bool forbiddenByBranding(const DynProperty& property) {
@@ -140,8 +143,28 @@ void PropertiesViewController::setPropertyHolder(const std::shared_ptr<IProperty
             palette.setColor(QPalette::Window, Colors::shared().settingsBackground());
         }
         page->setPalette(palette);
+        page->setProperty(kTabGroupProperty, static_cast<int>(rawValue(group)));
         tabView_->addTab(page, tabTitle);
     }
+}
+
+std::optional<EPropertyGroupID> PropertiesViewController::tabGroup(int index) const {
+    const QWidget* page = tabView_ ? tabView_->widget(index) : nullptr;
+    const QVariant group = page ? page->property(kTabGroupProperty) : QVariant();
+    if (!group.isValid()) {
+        return std::nullopt;
+    }
+    return static_cast<EPropertyGroupID>(group.toInt());
+}
+
+bool PropertiesViewController::selectTab(EPropertyGroupID group) {
+    for (int index = 0; tabView_ && index < tabView_->count(); ++index) {
+        if (tabGroup(index) == group) {
+            tabView_->setCurrentIndex(index);
+            return true;
+        }
+    }
+    return false;
 }
 
 void PropertiesViewController::reloadTabs() {

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 class QMenu;
 class QPushButton;
@@ -51,6 +52,12 @@ public:
     virtual void applyAccessibilityIdentifiers();
     virtual void applyColors();
     virtual void updateTitle();
+
+    // Selects the first tab showing the group; false (the selection kept)
+    // when no tab does.
+    bool selectTab(EPropertyGroupID group);
+    // The group a tab shows; none for an index out of range.
+    std::optional<EPropertyGroupID> tabGroup(int index) const;
 
     QTabWidget* tabView() const;
     QPushButton* setAsDefaultButton() const;

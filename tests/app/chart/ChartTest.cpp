@@ -21,6 +21,7 @@
 #include "chart/renderers/ChartZoomRenderer.h"
 #include "chart/tools/ToolSelectionToolBar.h"
 #include "chart/trading/ChartTradingRenderer.h"
+#include "chart/trading/TradingToolsRenderer.h"
 #include "chart/view/Chart.h"
 #include "chart/view/ChartDelegate.h"
 #include "chart/view/ChartWindowContainer.h"
