@@ -275,8 +275,11 @@ QString BaseIndicator::valueText(std::int64_t bar, int line,
     if (!found) {
         return QStringLiteral("---");
     }
-    const double value = *found;
-    if (roundToInstrumentTickSize) {
+    return formattedValue(*found);
+}
+
+QString BaseIndicator::formattedValue(double value) const {
+    if (roundToInstrumentTickSize && dataSource) {
         if (const std::shared_ptr<CashItem> series = dataSource->cashItem()) {
             if (const std::shared_ptr<const SymbolInfo> symbol = series->symbol()) {
                 return QString::fromStdString(symbol->formatPrice(std::optional<double>(value)));

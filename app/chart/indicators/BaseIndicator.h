@@ -150,6 +150,10 @@ public:
     // The value of a line at a bar (on the series' queue); none where it has
     // none or it is not finite.
     virtual std::optional<double> lineValue(std::int64_t bar, int line) const;
+    // A value as the plate prints it: the instrument's price format when
+    // rounding to its tick size (and an instrument is known), else
+    // `precision` decimals.
+    QString formattedValue(double value) const;
     // The series the calculator was built over; none before createDataSource.
     std::shared_ptr<CashItem> cashItem() const { return cashItem_.lock(); }
 

@@ -2,6 +2,7 @@
 
 #include "chart/indicators/BaseIndicator.h"
 #include "chart/indicators/ChartIndicatorRenderer.h"
+#include "chart/indicators/IndicatorInterLine.h"
 #include "chart/indicators/IndicatorLine.h"
 #include "chart/renderers/ChartCashItemSeriesSettings.h"
 #include "indicators/ArrayMath.h"
@@ -45,19 +46,55 @@ QString PlateIndicator::valueText(std::int64_t bar, int line,
     if (!indicator || bar < 0 || holdsNoValue(bar, line)) {
         return QStringLiteral("---");
     }
+    const int lines = indicator->linesCount();
     // The price pane in percent shows the value as its scale does: in per
     // cent of the scale's basis, two decimals. In logarithmic mode the scale
     // still reads prices, so the value keeps its own format.
     const std::shared_ptr<ChartIndicatorRenderer> owner = renderer.lock();
-    if (settings != nullptr && settings->dataType == ChartCashItemSeriesDataType::relative && owner &&
-        owner->windowsNumber == 0) {
-        const std::optional<double> value = indicator->lineValue(bar, line);
-        if (!value) {
-            return QStringLiteral("---");
-        }
+    const bool percent = settings != nullptr && settings->dataType == ChartCashItemSeriesDataType::relative &&
+                         owner && owner->windowsNumber == 0;
+    if (line < lines && !percent) {
+        return indicator->valueText(bar, line, settings);
+    }
+    const std::optional<double> value =
+        line < lines ? indicator->lineValue(bar, line) : areaValue(bar, line - lines);
+    if (!value) {
+        return QStringLiteral("---");
+    }
+    if (percent) {
         return QString::asprintf("%.2f%%", settings->relativeDataConverter.convert(*value));
     }
-    return indicator->valueText(bar, line, settings);
+    return indicator->formattedValue(*value);
+}
+
+std::optional<double> PlateIndicator::areaValue(std::int64_t bar, int edge) const {
+    const std::shared_ptr<IndicatorInterLine> area = areaOf(edge);
+    if (!area || !indicator->dataSource) {
+        return std::nullopt;
+    }
+    // Before the chart has filled the screen series the area reads the
+    // calculator's first output.
+    const std::int64_t output = indicator->screenSeries.empty() ? 0
+                                : edge % 2 == 0                 ? area->dataSourceUpperIndex
+                                                                : area->dataSourceLowerIndex;
+    if (output < 0) {
+        return std::nullopt;
+    }
+    const std::shared_ptr<ArrayMath> values =
+        indicator->dataSource->dataSet(static_cast<std::size_t>(output));
+    const double value = values ? (*values)[bar - area->timeShift] : std::nan("");
+    if (!std::isfinite(value) || std::fabs(value) == std::numeric_limits<double>::max()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::shared_ptr<IndicatorInterLine> PlateIndicator::areaOf(int edge) const {
+    if (!indicator || edge < 0) {
+        return nullptr;
+    }
+    const auto index = static_cast<std::size_t>(edge / 2);
+    return index < indicator->indicatorInterLines.size() ? indicator->indicatorInterLines[index] : nullptr;
 }
 
 bool PlateIndicator::holdsNoValue(std::int64_t bar, int line) const {
@@ -77,14 +114,37 @@ bool PlateIndicator::holdsNoValue(std::int64_t bar, int line) const {
     return std::fabs(value) == std::numeric_limits<double>::max();
 }
 
+// The indicator's lines, then each filled area's upper and lower edge.
 QColor PlateIndicator::lineColor(int line) const {
-    return indicator ? indicator->lineColor(line) : PlateBase::lineColor(line);
+    if (!indicator) {
+        return PlateBase::lineColor(line);
+    }
+    const int lines = indicator->linesCount();
+    if (line < lines) {
+        return indicator->lineColor(line);
+    }
+    const std::shared_ptr<IndicatorInterLine> area = areaOf(line - lines);
+    if (!area) {
+        return PlateBase::lineColor(line);
+    }
+    return (line - lines) % 2 == 0 ? area->upperPen.color : area->lowerPen.color;
 }
 
-int PlateIndicator::linesCount() const { return indicator ? indicator->linesCount() : 0; }
+int PlateIndicator::linesCount() const {
+    return indicator ? indicator->linesCount() + 2 * static_cast<int>(indicator->indicatorInterLines.size())
+                     : 0;
+}
 
 bool PlateIndicator::isLineVisible(int line) const {
-    return indicator ? indicator->isLineVisible(line) : true;
+    if (!indicator) {
+        return true;
+    }
+    const int lines = indicator->linesCount();
+    if (line < lines) {
+        return indicator->isLineVisible(line);
+    }
+    const std::shared_ptr<IndicatorInterLine> area = areaOf(line - lines);
+    return area ? area->visible : true;
 }
 
 std::shared_ptr<CashItem> PlateIndicator::valueSource() const {

@@ -3,14 +3,17 @@
 #include "chart/renderers/PlateBase.h"
 
 #include <memory>
+#include <optional>
 
 namespace quantelo {
 
 class BaseIndicator;
 class ChartIndicatorRenderer;
+class IndicatorInterLine;
 
-// The plate of one indicator: its name, one value box per line and its
-// visibility, all from the indicator; hovering it marks its renderer
+// The plate of one indicator: its name, one value box per line (the
+// indicator's lines, then the upper and lower edge of each filled area) and
+// its visibility, all from the indicator; hovering it marks its renderer
 // selected. The value source is the indicator's data source; a bar below
 // 0 or a value marked missing shows "---".
 class PlateIndicator : public PlateBase {
@@ -34,6 +37,10 @@ public:
 private:
     // The line's value at the bar is the calculator's "no value" mark.
     bool holdsNoValue(std::int64_t bar, int line) const;
+    // An area edge's value at the bar (edge k: area k / 2, upper when k is
+    // even); none where it has none.
+    std::optional<double> areaValue(std::int64_t bar, int edge) const;
+    std::shared_ptr<IndicatorInterLine> areaOf(int edge) const;
 };
 
 } // namespace quantelo

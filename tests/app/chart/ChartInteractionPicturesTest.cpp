@@ -1,7 +1,7 @@
 // Pictures of the chart's interaction chrome, left for a look: the zoom
 // buttons normal, hovered and disabled, a rectangle being dragged in an
-// indicator pane, the older-history spinner and the drawing toolbar's items
-// in both themes.
+// indicator pane, the older-history spinner, the drawing toolbar's items
+// in both themes and the whole toolbar docked left, docked top and floating.
 #include "ChartTestApplication.h"
 #include "ChartWithBars.h"
 #include "FakeIndicator.h"
@@ -188,6 +188,53 @@ TEST_F(ChartInteractionPicturesTest, AToolbarWithACheckedGroupItemInBothThemes) 
         save(picture.copy(0, 0, 260, static_cast<int>(y) + 10).scaled(520, 2 * (static_cast<int>(y) + 10)),
              theme == ColorTheme::light ? "toolbar-light.png" : "toolbar-dark.png");
     }
+}
+
+TEST_F(ChartInteractionPicturesTest, TheDrawingToolbarDockedLeftDockedTopAndFloating) {
+    const auto chart = chartWithBars();
+    ToolSelectionToolBar& toolBar = *chart->windowContainer->toolBarRenderer;
+    ASSERT_EQ(toolBar.items.size(), 10U);
+    toolBar.setVisible(true);
+    const auto relayout = [&] {
+        chart->layoutContainers();
+        chart->windowContainer->layoutWindows();
+        chart->refresh(true, true);
+    };
+    relayout();
+    const QRectF container = chart->windowContainer->rectangle;
+    // Each side as the user docks it: a drag that ends in the side's strip.
+    toolBar.setMoveMode(true);
+    toolBar.moveTo(container.left() + 5, container.center().y());
+    toolBar.setMoveMode(false);
+    relayout();
+    ASSERT_EQ(toolBar.direction, ToolBarDirection::left);
+    // The panes give the strip its room.
+    EXPECT_GE(chart->mainWindow->rectangle.left(), toolBar.rectangle.right());
+    save(chart->grab().toImage(), "toolbar-docked-left.png");
+
+    toolBar.setMoveMode(true);
+    toolBar.moveTo(container.center().x(), container.top() + 5);
+    toolBar.setMoveMode(false);
+    relayout();
+    ASSERT_EQ(toolBar.direction, ToolBarDirection::top);
+    EXPECT_GE(chart->mainWindow->rectangle.top(), toolBar.rectangle.bottom());
+    save(chart->grab().toImage(), "toolbar-docked-top.png");
+
+    // Floating: held mid-drag over the chart, hanging under the pointer,
+    // 30 wide and room for every item with its gap (the height is summed
+    // over the items as they lay docked, here in a row).
+    toolBar.setMoveMode(true);
+    toolBar.moveTo(container.center().x(), container.top() + 50);
+    ASSERT_EQ(toolBar.direction, ToolBarDirection::no);
+    double height = 0;
+    for (const auto& item : toolBar.items) {
+        height += item->rectangle.height() + ToolSelectionToolBar::edgePadding;
+    }
+    EXPECT_EQ(toolBar.rectangle.width(), 30);
+    EXPECT_GE(toolBar.rectangle.height(), height);
+    EXPECT_TRUE(toolBar.rectangle.contains(toolBar.items.back()->rectangle));
+    EXPECT_EQ(toolBar.rectangle.top(), container.top() + 46);
+    save(chart->grab().toImage(), "toolbar-floating.png");
 }
 
 } // namespace
