@@ -116,9 +116,34 @@ void DataSourceWidgetView::setAccessibilityIdentifiers() {
 
 void DataSourceWidgetView::updateTexts() {
     forgetShownValues();
+    QRect changed;
     for (QLabel* label : {bidPriceLb, askPriceLb, lastPriceLb, bidSizeLb, askSizeLb, lastSizeLb, bidVenueLb,
                           askVenueLb, lastVenueLb}) {
-        label->setText(noValue_);
+        setValueText(label, noValue_, changed);
+    }
+    repaintValues(changed);
+}
+
+void DataSourceWidgetView::setValueText(QLabel* label, const QString& text, QRect& changed) {
+    if (label->text() == text) {
+        return;
+    }
+    // A live quote changes up to nine values at once. Each label's own
+    // repaint request walks up to the window and marks the backing store
+    // (the widget's main cost while shown), so the label takes its text
+    // with its requests held back and the content view repaints the changed
+    // cells once (repaintValues). The flag is only held for this call:
+    // QWidget::setUpdatesEnabled(true) would post a repaint of its own.
+    const bool held = label->testAttribute(Qt::WA_UpdatesDisabled);
+    label->setAttribute(Qt::WA_UpdatesDisabled, true);
+    label->setText(text);
+    label->setAttribute(Qt::WA_UpdatesDisabled, held);
+    changed |= label->geometry();
+}
+
+void DataSourceWidgetView::repaintValues(const QRect& changed) {
+    if (!changed.isEmpty()) {
+        contentVw->update(changed);
     }
 }
 
@@ -148,15 +173,13 @@ void DataSourceWidgetView::updateData(const SymbolID& symbolID) {
         shownSource_ = *dataSource;
     }
     // A label is formatted again only when the number it shows changed.
-    auto show = [this](ShownValue& shown, QLabel* label, double input, auto&& format) {
+    QRect changed;
+    auto show = [this, &changed](ShownValue& shown, QLabel* label, double input, auto&& format) {
         if (shown.known && (shown.input == input || (std::isnan(shown.input) && std::isnan(input)))) {
             return;
         }
         const std::optional<ValueData> value = format();
-        const QString text = value ? QString::fromStdString(value->value) : noValue_;
-        if (label->text() != text) {
-            label->setText(text);
-        }
+        setValueText(label, value ? QString::fromStdString(value->value) : noValue_, changed);
         shown = ShownValue{input, true};
     };
     const double nan = Quote::kNaN;
@@ -181,6 +204,7 @@ void DataSourceWidgetView::updateData(const SymbolID& symbolID) {
         venuesKnown = venuesKnown && shown.known && shown.input == venueIDs[i];
     }
     if (venuesKnown) {
+        repaintValues(changed);
         return;
     }
     const std::shared_ptr<const DataCache> cache = services.dataCache ? services.dataCache() : nullptr;
@@ -189,12 +213,10 @@ void DataSourceWidgetView::updateData(const SymbolID& symbolID) {
         widgetVenueNames(*cache, dataSource->routeID(), venueIDs, names);
     }
     for (int i = 0; i < 3; ++i) {
-        const QString text = names[i] ? QString::fromStdString(*names[i]) : noValue_;
-        if (venueLabels[i]->text() != text) {
-            venueLabels[i]->setText(text);
-        }
+        setValueText(venueLabels[i], names[i] ? QString::fromStdString(*names[i]) : noValue_, changed);
         shown_[6 + i] = ShownValue{static_cast<double>(venueIDs[i]), true};
     }
+    repaintValues(changed);
 }
 
 void DataSourceWidgetView::forgetShownValues() {

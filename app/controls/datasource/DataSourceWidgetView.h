@@ -5,6 +5,7 @@
 #include "controls/views/ColoredView.h"
 #include "protocol/SymbolID.h"
 
+#include <QRect>
 #include <QString>
 
 #include <array>
@@ -89,6 +90,10 @@ private:
     void setupView();
     void layoutContent();
     void forgetShownValues();
+    // Sets a value label's text and adds its cell to the changed area; the
+    // content view repaints that area once (the labels post no repaint).
+    void setValueText(QLabel* label, const QString& text, QRect& changed);
+    void repaintValues(const QRect& changed);
 
     QString noValue_;
     SnapshotInfoMaker snapshotInfoMaker_;
