@@ -147,8 +147,9 @@ void DataSourceWidgetView::repaintValues(const QRect& changed) {
     }
 }
 
-void DataSourceWidgetView::updateData(const SymbolID& symbolID) {
-    const std::shared_ptr<const SymbolInfo> symbol = services.symbol(symbolID);
+void DataSourceWidgetView::updateData(const SymbolID& symbolID) { updateData(services.symbol(symbolID)); }
+
+void DataSourceWidgetView::updateData(const std::shared_ptr<const SymbolInfo>& symbol) {
     if (!symbol) {
         return;
     }

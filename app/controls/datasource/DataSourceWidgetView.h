@@ -50,6 +50,9 @@ public:
     // quote. A symbol the cache lacks, or one without a data source, leaves
     // everything as it is.
     void updateData(const SymbolID& symbolID);
+    // The same for a symbol record the caller has already looked up (null:
+    // nothing changes).
+    void updateData(const std::shared_ptr<const SymbolInfo>& symbol);
     void setAccessibilityIdentifiers();
     // Hides or shows the title line; the block of labels shrinks or grows
     // by its height.
