@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QScreen>
 
 #include <cmath>
 #include <functional>
@@ -179,7 +180,16 @@ TEST_F(DataSourceWidgetViewTest, AShownWidgetRepaintsEachChangedValue) {
         QTest::qWait(100);
         EXPECT_EQ(bid.paints > 0, c.bidPainted);
         EXPECT_EQ(lastVenue.paints > 0, c.lastVenuePainted);
+        // What the window shows is what the widget draws afresh.
+        const QImage screen =
+            widget.screen()->grabWindow(widget.winId()).toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(screen, widget.grab().toImage().convertToFormat(QImage::Format_ARGB32));
     }
+    test::savePicture(widget, "dsw-widget-screen-reset.png");
+    widget.screen()
+        ->grabWindow(widget.winId())
+        .save(QString::fromStdString(
+            (test::controlsArtefactFolder() / "dsw-widget-screen-reset-window.png").string()));
 }
 
 TEST_F(DataSourceWidgetViewTest, PicturesOfLiveNoValueAndDelayedData) {
