@@ -116,7 +116,7 @@ void DataSourceWidgetView::setAccessibilityIdentifiers() {
 
 void DataSourceWidgetView::updateTexts() {
     forgetShownValues();
-    QRect changed;
+    ValueRepaint changed;
     for (QLabel* label : {bidPriceLb, askPriceLb, lastPriceLb, bidSizeLb, askSizeLb, lastSizeLb, bidVenueLb,
                           askVenueLb, lastVenueLb}) {
         setValueText(label, noValue_, changed);
@@ -124,26 +124,32 @@ void DataSourceWidgetView::updateTexts() {
     repaintValues(changed);
 }
 
-void DataSourceWidgetView::setValueText(QLabel* label, const QString& text, QRect& changed) {
+void DataSourceWidgetView::setValueText(QLabel* label, const QString& text, ValueRepaint& repaint) {
     if (label->text() == text) {
         return;
     }
-    // A live quote changes up to nine values at once. Each label's own
+    if (!repaint.posted) {
+        // The first changed value asks its own repaint, as any label does.
+        label->setText(text);
+        repaint.posted = true;
+        return;
+    }
+    // A live quote changes up to nine values at once, and each label's
     // repaint request walks up to the window and marks the backing store
-    // (the widget's main cost while shown), so the label takes its text
-    // with its requests held back and the content view repaints the changed
-    // cells once (repaintValues). The flag is only held for this call:
+    // (the widget's main cost while shown). Further labels take their texts
+    // with their requests held back; the content view repaints their cells
+    // once (repaintValues). The flag is only held for this call:
     // QWidget::setUpdatesEnabled(true) would post a repaint of its own.
     const bool held = label->testAttribute(Qt::WA_UpdatesDisabled);
     label->setAttribute(Qt::WA_UpdatesDisabled, true);
     label->setText(text);
     label->setAttribute(Qt::WA_UpdatesDisabled, held);
-    changed |= label->geometry();
+    repaint.held |= label->geometry();
 }
 
-void DataSourceWidgetView::repaintValues(const QRect& changed) {
-    if (!changed.isEmpty()) {
-        contentVw->update(changed);
+void DataSourceWidgetView::repaintValues(const ValueRepaint& repaint) {
+    if (!repaint.held.isEmpty()) {
+        contentVw->update(repaint.held);
     }
 }
 
@@ -174,7 +180,7 @@ void DataSourceWidgetView::updateData(const std::shared_ptr<const SymbolInfo>& s
         shownSource_ = *dataSource;
     }
     // A label is formatted again only when the number it shows changed.
-    QRect changed;
+    ValueRepaint changed;
     auto show = [this, &changed](ShownValue& shown, QLabel* label, double input, auto&& format) {
         if (shown.known && (shown.input == input || (std::isnan(shown.input) && std::isnan(input)))) {
             return;

@@ -93,10 +93,15 @@ private:
     void setupView();
     void layoutContent();
     void forgetShownValues();
-    // Sets a value label's text and adds its cell to the changed area; the
-    // content view repaints that area once (the labels post no repaint).
-    void setValueText(QLabel* label, const QString& text, QRect& changed);
-    void repaintValues(const QRect& changed);
+    // The repaint of the values changed in one pass: the first changed label
+    // asks its own, the cells of the others are repainted together.
+    struct ValueRepaint {
+        bool posted = false;
+        QRect held;
+    };
+    // Sets a value label's text (when it differs) and notes its repaint.
+    void setValueText(QLabel* label, const QString& text, ValueRepaint& repaint);
+    void repaintValues(const ValueRepaint& repaint);
 
     QString noValue_;
     SnapshotInfoMaker snapshotInfoMaker_;
