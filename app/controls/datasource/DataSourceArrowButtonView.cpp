@@ -114,8 +114,10 @@ void DataSourceArrowButtonView::refresh() {
 }
 
 void DataSourceArrowButtonView::updateWidget(const SymbolID& symbolID) {
-    widgetVw_->updateData(symbolID);
-    if (const std::shared_ptr<const SymbolInfo> symbol = services().symbol(symbolID)) {
+    // One look-up of the symbol for the widget and the host's own marker.
+    const std::shared_ptr<const SymbolInfo> symbol = services().symbol(symbolID);
+    widgetVw_->updateData(symbol);
+    if (symbol) {
         const std::optional<SymbolID> dataSource = symbol->dataSourceSymbolID();
         const std::int64_t delay = dataSource
                                        ? services().quoteDelay(*dataSource, {KXSubscriptionType::quoteLevel1,

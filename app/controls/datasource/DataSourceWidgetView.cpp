@@ -116,14 +116,46 @@ void DataSourceWidgetView::setAccessibilityIdentifiers() {
 
 void DataSourceWidgetView::updateTexts() {
     forgetShownValues();
+    ValueRepaint changed;
     for (QLabel* label : {bidPriceLb, askPriceLb, lastPriceLb, bidSizeLb, askSizeLb, lastSizeLb, bidVenueLb,
                           askVenueLb, lastVenueLb}) {
-        label->setText(noValue_);
+        setValueText(label, noValue_, changed);
+    }
+    repaintValues(changed);
+}
+
+void DataSourceWidgetView::setValueText(QLabel* label, const QString& text, ValueRepaint& repaint) {
+    if (label->text() == text) {
+        return;
+    }
+    if (!repaint.posted) {
+        // The first changed value asks its own repaint, as any label does.
+        label->setText(text);
+        repaint.posted = true;
+        return;
+    }
+    // A live quote changes up to nine values at once, and each label's
+    // repaint request walks up to the window and marks the backing store
+    // (the widget's main cost while shown). Further labels take their texts
+    // with their requests held back; the content view repaints their cells
+    // once (repaintValues). The flag is only held for this call:
+    // QWidget::setUpdatesEnabled(true) would post a repaint of its own.
+    const bool held = label->testAttribute(Qt::WA_UpdatesDisabled);
+    label->setAttribute(Qt::WA_UpdatesDisabled, true);
+    label->setText(text);
+    label->setAttribute(Qt::WA_UpdatesDisabled, held);
+    repaint.held |= label->geometry();
+}
+
+void DataSourceWidgetView::repaintValues(const ValueRepaint& repaint) {
+    if (!repaint.held.isEmpty()) {
+        contentVw->update(repaint.held);
     }
 }
 
-void DataSourceWidgetView::updateData(const SymbolID& symbolID) {
-    const std::shared_ptr<const SymbolInfo> symbol = services.symbol(symbolID);
+void DataSourceWidgetView::updateData(const SymbolID& symbolID) { updateData(services.symbol(symbolID)); }
+
+void DataSourceWidgetView::updateData(const std::shared_ptr<const SymbolInfo>& symbol) {
     if (!symbol) {
         return;
     }
@@ -148,15 +180,13 @@ void DataSourceWidgetView::updateData(const SymbolID& symbolID) {
         shownSource_ = *dataSource;
     }
     // A label is formatted again only when the number it shows changed.
-    auto show = [this](ShownValue& shown, QLabel* label, double input, auto&& format) {
+    ValueRepaint changed;
+    auto show = [this, &changed](ShownValue& shown, QLabel* label, double input, auto&& format) {
         if (shown.known && (shown.input == input || (std::isnan(shown.input) && std::isnan(input)))) {
             return;
         }
         const std::optional<ValueData> value = format();
-        const QString text = value ? QString::fromStdString(value->value) : noValue_;
-        if (label->text() != text) {
-            label->setText(text);
-        }
+        setValueText(label, value ? QString::fromStdString(value->value) : noValue_, changed);
         shown = ShownValue{input, true};
     };
     const double nan = Quote::kNaN;
@@ -181,6 +211,7 @@ void DataSourceWidgetView::updateData(const SymbolID& symbolID) {
         venuesKnown = venuesKnown && shown.known && shown.input == venueIDs[i];
     }
     if (venuesKnown) {
+        repaintValues(changed);
         return;
     }
     const std::shared_ptr<const DataCache> cache = services.dataCache ? services.dataCache() : nullptr;
@@ -189,12 +220,10 @@ void DataSourceWidgetView::updateData(const SymbolID& symbolID) {
         widgetVenueNames(*cache, dataSource->routeID(), venueIDs, names);
     }
     for (int i = 0; i < 3; ++i) {
-        const QString text = names[i] ? QString::fromStdString(*names[i]) : noValue_;
-        if (venueLabels[i]->text() != text) {
-            venueLabels[i]->setText(text);
-        }
+        setValueText(venueLabels[i], names[i] ? QString::fromStdString(*names[i]) : noValue_, changed);
         shown_[6 + i] = ShownValue{static_cast<double>(venueIDs[i]), true};
     }
+    repaintValues(changed);
 }
 
 void DataSourceWidgetView::forgetShownValues() {

@@ -5,6 +5,7 @@
 #include "controls/views/ColoredView.h"
 #include "protocol/SymbolID.h"
 
+#include <QRect>
 #include <QString>
 
 #include <array>
@@ -49,6 +50,9 @@ public:
     // quote. A symbol the cache lacks, or one without a data source, leaves
     // everything as it is.
     void updateData(const SymbolID& symbolID);
+    // The same for a symbol record the caller has already looked up (null:
+    // nothing changes).
+    void updateData(const std::shared_ptr<const SymbolInfo>& symbol);
     void setAccessibilityIdentifiers();
     // Hides or shows the title line; the block of labels shrinks or grows
     // by its height.
@@ -89,6 +93,15 @@ private:
     void setupView();
     void layoutContent();
     void forgetShownValues();
+    // The repaint of the values changed in one pass: the first changed label
+    // asks its own, the cells of the others are repainted together.
+    struct ValueRepaint {
+        bool posted = false;
+        QRect held;
+    };
+    // Sets a value label's text (when it differs) and notes its repaint.
+    void setValueText(QLabel* label, const QString& text, ValueRepaint& repaint);
+    void repaintValues(const ValueRepaint& repaint);
 
     QString noValue_;
     SnapshotInfoMaker snapshotInfoMaker_;

@@ -7,10 +7,12 @@
 #include "foundation/locale/LanguageSwitch.h"
 
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QScreen>
 
 #include <cmath>
 #include <functional>
@@ -125,6 +127,69 @@ TEST_F(DataSourceWidgetViewTest, TheDelayedMarkerFollowsTheSourceDelayUnlessTheH
     widget.useDelayInfoLbl = true;
     widget.updateData(world.a);
     EXPECT_TRUE(widget.delayedInfoVw->isHidden());
+}
+
+// Counts the paint events a label receives.
+class ValuePaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// The value labels post no repaint of their own: a shown widget must still
+// repaint each changed value on screen, for a new quote and for the reset.
+TEST_F(DataSourceWidgetViewTest, AShownWidgetRepaintsEachChangedValue) {
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    world.publishSource(world.a, liveQuote);
+    widget.updateData(world.a);
+    QTest::qWait(50);
+    ValuePaintCounter bid;
+    ValuePaintCounter lastVenue;
+    widget.bidPriceLb->installEventFilter(&bid);
+    widget.lastVenueLb->installEventFilter(&lastVenue);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool bidPainted;
+        bool lastVenuePainted;
+    } cases[] = {
+        {"a new bid",
+         [&] {
+             world.publishSource(world.a, [](Quote& q) { liveQuote(q), q.setRealBid(101.3); });
+             widget.updateData(world.a);
+         },
+         true, false},
+        {"a new last venue",
+         [&] {
+             world.publishSource(world.a,
+                                 [](Quote& q) { liveQuote(q), q.setRealBid(101.3), q.lastVenue = 1; });
+             widget.updateData(world.a);
+         },
+         false, true},
+        {"the reset to the no-value text", [&] { widget.updateTexts(); }, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bid.paints = 0;
+        lastVenue.paints = 0;
+        c.change();
+        QTest::qWait(100);
+        EXPECT_EQ(bid.paints > 0, c.bidPainted);
+        EXPECT_EQ(lastVenue.paints > 0, c.lastVenuePainted);
+        // What the window shows is what the widget draws afresh.
+        const QImage screen =
+            widget.screen()->grabWindow(widget.winId()).toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(screen, widget.grab().toImage().convertToFormat(QImage::Format_ARGB32));
+    }
+    test::savePicture(widget, "dsw-widget-screen-reset.png");
+    widget.screen()
+        ->grabWindow(widget.winId())
+        .save(QString::fromStdString(
+            (test::controlsArtefactFolder() / "dsw-widget-screen-reset-window.png").string()));
 }
 
 TEST_F(DataSourceWidgetViewTest, PicturesOfLiveNoValueAndDelayedData) {
