@@ -59,7 +59,8 @@ void IndMADataSource::build() {
         if (p >= 1 && p - 1 < static_cast<std::int64_t>(values.size()))
             computeRange(values, out, p - 1);
     };
-    if (const auto* prices = dynamic_cast<const CashItemArrayMath*>(input.get()))
+    const auto* prices = dynamic_cast<const CashItemArrayMath*>(input.get());
+    if (prices && readsBarsInPlace())
         prices->readPrices([&](const BarPrices& values) { compute(values); });
     else if (input)
         input->readValues([&](std::span<const double> values) { compute(values); });

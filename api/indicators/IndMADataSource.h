@@ -46,6 +46,9 @@ protected:
                               std::int64_t from) const = 0;
     virtual void computeRange(const BarPrices& input, std::vector<double>& output,
                               std::int64_t from) const = 0;
+    // Whether a build reads the bars in place; a formula that reads each
+    // value several times is faster over one copy of them.
+    virtual bool readsBarsInPlace() const { return true; }
 
 private:
     mutable Mutex inputMutex_;
