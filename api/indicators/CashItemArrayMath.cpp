@@ -41,4 +41,9 @@ std::vector<double> CashItemArrayMath::values() const {
     return out;
 }
 
+void CashItemArrayMath::readPrices(const std::function<void(const BarPrices&)>& read) const {
+    const auto series = cashItem_.lock();
+    read(series ? BarPrices(series->nonEmptyCashArray(), priceType_) : BarPrices());
+}
+
 } // namespace quantelo

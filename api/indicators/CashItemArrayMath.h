@@ -1,13 +1,34 @@
 #pragma once
 
+#include "history/bars/BaseIntervalHolder.h"
 #include "history/bars/EPriceType.h"
 #include "indicators/IArrayMath.h"
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 
 namespace quantelo {
 
 class CashItem;
+
+// One price of every bar of a holder, read in place: indexed and sized like
+// a span of those prices, with nothing copied. Valid while the holder is left
+// alone, i.e. within one task on the series' queue.
+class BarPrices {
+public:
+    BarPrices() = default;
+    BarPrices(const BaseIntervalHolder& bars, EPriceType priceType) : bars_(&bars), priceType_(priceType) {}
+
+    std::size_t size() const { return bars_ ? static_cast<std::size_t>(bars_->count()) : 0; }
+    double operator[](std::size_t index) const {
+        return bars_->price(static_cast<std::int64_t>(index), priceType_);
+    }
+
+private:
+    const BaseIntervalHolder* bars_ = nullptr;
+    EPriceType priceType_ = EPriceType::close;
+};
 
 // One price of every bar of a series, read from the bars at the moment of
 // each read (on the series' queue): the input of the moving averages. It
@@ -24,6 +45,9 @@ public:
     std::int64_t count() const override;
     void append(double value) override;
     std::vector<double> values() const override;
+    // Hands the prices of the series' bars to `read` in place (none once the
+    // series has gone). Call it on the series' queue, as every read here.
+    void readPrices(const std::function<void(const BarPrices&)>& read) const;
 
     EPriceType priceType() const { return priceType_; }
 

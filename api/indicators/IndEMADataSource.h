@@ -26,16 +26,16 @@ public:
 
 protected:
     // The same steps with the previous value kept at hand.
-    void computeRange(std::span<const double> input, std::vector<double>& output,
-                      std::int64_t from) const override {
+    template <typename Input>
+    void computeOver(const Input& input, std::vector<double>& output, std::int64_t from) const {
         const auto p = period();
         const auto n = static_cast<std::int64_t>(output.size());
         if (p < 1 || from != p - 1 || from >= n) {
-            IndMAOf::computeRange(input, output, from);
+            IndMAOf::computeOver(input, output, from);
             return;
         }
         double previous =
-            IndSMADataSource::value(IndMAVectorReader{input}, IndMAVectorReader{output}, from, p);
+            IndSMADataSource::value(IndMAReaderOf<Input>{input}, IndMAVectorReader{output}, from, p);
         output[static_cast<std::size_t>(from)] = previous;
         const double k = 2.0 / static_cast<double>(p + 1);
         for (auto i = from + 1; i < n; ++i) {

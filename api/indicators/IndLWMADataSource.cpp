@@ -9,8 +9,9 @@ constexpr std::int64_t kWeightedAverageResum = 1024;
 
 } // namespace
 
-void IndLWMADataSource::computeRange(std::span<const double> input, std::vector<double>& output,
-                                     std::int64_t from) const {
+template <typename Input>
+void IndLWMADataSource::computeOver(const Input& input, std::vector<double>& output,
+                                    std::int64_t from) const {
     const auto p = period();
     const auto n = static_cast<std::int64_t>(output.size());
     if (p < 1 || from < p - 1)
@@ -49,5 +50,9 @@ void IndLWMADataSource::computeRange(std::span<const double> input, std::vector<
         output[static_cast<std::size_t>(i)] = weighted / divisor;
     }
 }
+
+template void IndLWMADataSource::computeOver(const std::span<const double>&, std::vector<double>&,
+                                             std::int64_t) const;
+template void IndLWMADataSource::computeOver(const BarPrices&, std::vector<double>&, std::int64_t) const;
 
 } // namespace quantelo

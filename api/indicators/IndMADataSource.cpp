@@ -52,14 +52,18 @@ void IndMADataSource::build() {
     std::vector<double> out;
     const auto p = period();
     // The input is read in place (a series of numbers stays locked for
-    // reading meanwhile): a long series is not copied for every build.
-    const auto compute = [&](std::span<const double> values) {
+    // reading meanwhile, the bars are read on the series' queue): a long
+    // series is not copied for every build.
+    const auto compute = [&](const auto& values) {
         out.assign(values.size(), kNaN);
         if (p >= 1 && p - 1 < static_cast<std::int64_t>(values.size()))
             computeRange(values, out, p - 1);
     };
-    if (input)
-        input->readValues(compute);
+    const auto* prices = dynamic_cast<const CashItemArrayMath*>(input.get());
+    if (prices && readsBarsInPlace())
+        prices->readPrices([&](const BarPrices& values) { compute(values); });
+    else if (input)
+        input->readValues([&](std::span<const double> values) { compute(values); });
     resetDataSets(0);
     replaceDataSet(dataKey(), std::make_shared<ArrayMath>(std::move(out)));
     setFinishBuild(true);

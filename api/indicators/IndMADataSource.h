@@ -3,6 +3,7 @@
 #include "foundation/concurrency/Mutex.h"
 #include "foundation/numbers/NotANumber.h"
 #include "history/bars/EPriceType.h"
+#include "indicators/CashItemArrayMath.h"
 #include "indicators/IArrayMath.h"
 #include "indicators/IndDataSource.h"
 
@@ -39,9 +40,15 @@ protected:
     // The rest of the initialisation, once the calculator is shared: joins
     // the series (when asked), makes its output and builds.
     void start(bool registerWithSeries, std::int64_t startIndex);
-    // The formula over [from, count) of a whole input.
+    // The formula over [from, count) of a whole input: a series of numbers,
+    // or the prices of the bars read in place.
     virtual void computeRange(std::span<const double> input, std::vector<double>& output,
                               std::int64_t from) const = 0;
+    virtual void computeRange(const BarPrices& input, std::vector<double>& output,
+                              std::int64_t from) const = 0;
+    // Whether a build reads the bars in place; a formula that reads each
+    // value several times is faster over one copy of them.
+    virtual bool readsBarsInPlace() const { return true; }
 
 private:
     mutable Mutex inputMutex_;
@@ -50,15 +57,18 @@ private:
     std::int64_t startIndex_ = 0;
 };
 
-// Reads plain values as the formulas read a series: NaN outside them.
-struct IndMAVectorReader {
-    std::span<const double> values;
+// Reads a whole input (a span, or bar prices) as the formulas read a
+// series: NaN outside it.
+template <typename Values>
+struct IndMAReaderOf {
+    Values values;
     double operator[](std::int64_t index) const {
         return index >= 0 && index < static_cast<std::int64_t>(values.size())
                    ? values[static_cast<std::size_t>(index)]
                    : kNaN;
     }
 };
+using IndMAVectorReader = IndMAReaderOf<std::span<const double>>;
 
 // One average from its formula: `Average::value(input, output, i, period)`
 // over any readable input and output, so that a build over a copy of the
@@ -94,9 +104,19 @@ public:
 protected:
     using IndMADataSource::IndMADataSource;
 
+    // Both kinds of input run the same steps: the average's `computeOver`
+    // where it has one, else the formula index by index.
     void computeRange(std::span<const double> input, std::vector<double>& output,
                       std::int64_t from) const override {
-        const IndMAVectorReader in{input};
+        static_cast<const Average&>(*this).computeOver(input, output, from);
+    }
+    void computeRange(const BarPrices& input, std::vector<double>& output, std::int64_t from) const override {
+        static_cast<const Average&>(*this).computeOver(input, output, from);
+    }
+
+    template <typename Input>
+    void computeOver(const Input& input, std::vector<double>& output, std::int64_t from) const {
+        const IndMAReaderOf<Input> in{input};
         const IndMAVectorReader out{output};
         const auto p = period();
         for (auto i = from; i < static_cast<std::int64_t>(output.size()); ++i)

@@ -10,8 +10,8 @@ constexpr std::int64_t kSimpleAverageResum = 1024;
 
 } // namespace
 
-void IndSMADataSource::computeRange(std::span<const double> input, std::vector<double>& output,
-                                    std::int64_t from) const {
+template <typename Input>
+void IndSMADataSource::computeOver(const Input& input, std::vector<double>& output, std::int64_t from) const {
     const auto p = period();
     const auto n = static_cast<std::int64_t>(output.size());
     if (p < 1 || from < p - 1)
@@ -33,5 +33,9 @@ void IndSMADataSource::computeRange(std::span<const double> input, std::vector<d
         output[static_cast<std::size_t>(i)] = sum / divisor;
     }
 }
+
+template void IndSMADataSource::computeOver(const std::span<const double>&, std::vector<double>&,
+                                            std::int64_t) const;
+template void IndSMADataSource::computeOver(const BarPrices&, std::vector<double>&, std::int64_t) const;
 
 } // namespace quantelo

@@ -30,15 +30,15 @@ public:
 
 protected:
     // The same steps with the previous value kept at hand.
-    void computeRange(std::span<const double> input, std::vector<double>& output,
-                      std::int64_t from) const override {
+    template <typename Input>
+    void computeOver(const Input& input, std::vector<double>& output, std::int64_t from) const {
         const auto p = period();
         const auto n = static_cast<std::int64_t>(output.size());
         if (p < 1 || from != p - 1 || from >= n) {
-            IndMAOf::computeRange(input, output, from);
+            IndMAOf::computeOver(input, output, from);
             return;
         }
-        double previous = value(IndMAVectorReader{input}, IndMAVectorReader{output}, from, p);
+        double previous = value(IndMAReaderOf<Input>{input}, IndMAVectorReader{output}, from, p);
         output[static_cast<std::size_t>(from)] = previous;
         const double pd = static_cast<double>(p);
         for (auto i = from + 1; i < n; ++i) {

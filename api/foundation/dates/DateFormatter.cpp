@@ -1,9 +1,12 @@
 #include "foundation/dates/DateFormatter.h"
 
+#include <array>
 #include <cstring>
+#include <vector>
 
 #include <unicode/datefmt.h>
 #include <unicode/dtptngen.h>
+#include <unicode/numsys.h>
 #include <unicode/parsepos.h>
 #include <unicode/smpdtfmt.h>
 
@@ -95,8 +98,189 @@ std::string formatWith(const icu::DateFormat* format, Date date) {
 
 } // namespace
 
+namespace dateicu {
+
+// A pattern of number fields and literal text alone (the table and server
+// forms: "MM/dd/yyyy, HH:mm:ss", "yyyy-MM-dd HH:mm:ss.SSS"), printed straight
+// from the calendar's fields in Latin digits. ICU's own route runs every
+// field through a number formatter and copies the calendar per call, which
+// made most of a table's date column. Anything else (names, day periods,
+// zones, other digits or calendars) is left to ICU.
+class NumericPattern {
+public:
+    // Null unless the formatter's pattern, calendar and digits fit, and it
+    // prints a few probe dates exactly as ICU does.
+    static std::unique_ptr<NumericPattern> make(const icu::DateFormat& format, const std::string& localeID) {
+        if (format.getDynamicClassID() != icu::SimpleDateFormat::getStaticClassID() ||
+            std::strcmp(format.getCalendar()->getType(), "gregorian") != 0) {
+            return nullptr;
+        }
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::NumberingSystem> digits(
+            icu::NumberingSystem::createInstance(dateicu::makeLocale(localeID), status));
+        if (U_FAILURE(status) || !digits || digits->isAlgorithmic() ||
+            std::strcmp(digits->getName(), "latn") != 0) {
+            return nullptr;
+        }
+        icu::UnicodeString pattern;
+        static_cast<const icu::SimpleDateFormat&>(format).toPattern(pattern);
+        std::unique_ptr<NumericPattern> made(new NumericPattern);
+        if (!made->parse(pattern)) {
+            return nullptr;
+        }
+        made->calendar_.reset(format.getCalendar()->clone());
+        if (!made->calendar_) {
+            return nullptr;
+        }
+        // 1970-01-01 00:00:00.000, 2024-02-29 23:59:59.999, 2001-09-09 01:46:40.007, a summer day.
+        for (const UDate probe : {0.0, 1709251199999.0, 1000000000007.0, 1720000000123.0}) {
+            icu::UnicodeString expected;
+            icu::FieldPosition position;
+            UErrorCode formatStatus = U_ZERO_ERROR;
+            format.format(probe, expected, position, formatStatus);
+            std::string text;
+            if (U_FAILURE(formatStatus) || !made->print(probe, text) || text != dateicu::toUtf8(expected)) {
+                return nullptr;
+            }
+        }
+        return made;
+    }
+
+    // False where the date falls outside the years printed here.
+    bool print(UDate date, std::string& out) {
+        UErrorCode status = U_ZERO_ERROR;
+        calendar_->setTime(date, status);
+        std::array<int32_t, kFieldCount> values{};
+        for (std::size_t i = 0; i < kFieldCount; ++i) {
+            if (used_[i]) {
+                values[i] = calendar_->get(kFields[i], status);
+            }
+        }
+        if (U_FAILURE(status) || (used_[kYear] && (calendar_->get(UCAL_ERA, status) != 1 ||
+                                                   values[kYear] < 1 || values[kYear] > 9999))) {
+            return false;
+        }
+        out.clear();
+        for (const Piece& piece : pieces_) {
+            if (piece.field < 0) {
+                out += piece.literal;
+                continue;
+            }
+            int32_t value = values[static_cast<std::size_t>(piece.field)];
+            if (piece.field == kMonth) {
+                ++value;
+            } else if (piece.field == kYear && piece.width == 2) {
+                value %= 100;
+            }
+            appendPadded(out, value, piece.width);
+        }
+        return true;
+    }
+
+private:
+    enum Field : int { kYear, kMonth, kDay, kHour, kMinute, kSecond, kMillisecond };
+    static constexpr std::size_t kFieldCount = 7;
+    static constexpr std::array<UCalendarDateFields, kFieldCount> kFields = {
+        UCAL_YEAR, UCAL_MONTH, UCAL_DATE, UCAL_HOUR_OF_DAY, UCAL_MINUTE, UCAL_SECOND, UCAL_MILLISECOND};
+
+    struct Piece {
+        int field = -1; // -1: literal text
+        int width = 0;
+        std::string literal;
+    };
+
+    NumericPattern() = default;
+
+    static void appendPadded(std::string& out, int32_t value, int width) {
+        char digits[12];
+        int n = 0;
+        do {
+            digits[n++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value > 0);
+        for (int i = n; i < width; ++i) {
+            out += '0';
+        }
+        while (n > 0) {
+            out += digits[--n];
+        }
+    }
+
+    // Which field a run of one letter is, and whether its width is printed
+    // as a plain number.
+    static int fieldOf(char16_t letter, int width) {
+        switch (letter) {
+        case u'y': return kYear;
+        case u'M': return width <= 2 ? kMonth : -1;
+        case u'd': return width <= 2 ? kDay : -1;
+        case u'H': return width <= 2 ? kHour : -1;
+        case u'm': return width <= 2 ? kMinute : -1;
+        case u's': return width <= 2 ? kSecond : -1;
+        case u'S': return width == 3 ? kMillisecond : -1;
+        default: return -1;
+        }
+    }
+
+    void addLiteral(const icu::UnicodeString& text) {
+        if (text.isEmpty()) {
+            return;
+        }
+        if (pieces_.empty() || pieces_.back().field >= 0) {
+            pieces_.push_back(Piece{});
+        }
+        pieces_.back().literal += dateicu::toUtf8(text);
+    }
+
+    // The pattern's syntax: letters are fields, text in single quotes is
+    // literal, a doubled quote is a quote.
+    bool parse(const icu::UnicodeString& pattern) {
+        const int32_t n = pattern.length();
+        bool quoted = false;
+        for (int32_t i = 0; i < n;) {
+            const char16_t c = pattern.charAt(i);
+            if (c == u'\'') {
+                if (i + 1 < n && pattern.charAt(i + 1) == u'\'') {
+                    addLiteral(icu::UnicodeString(u'\''));
+                    i += 2;
+                } else {
+                    quoted = !quoted;
+                    ++i;
+                }
+                continue;
+            }
+            const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+            if (quoted || !letter) {
+                addLiteral(icu::UnicodeString(c));
+                ++i;
+                continue;
+            }
+            int32_t end = i + 1;
+            while (end < n && pattern.charAt(end) == c) {
+                ++end;
+            }
+            const int width = static_cast<int>(end - i);
+            const int field = fieldOf(c, width);
+            if (field < 0) {
+                return false;
+            }
+            used_[static_cast<std::size_t>(field)] = true;
+            pieces_.push_back(Piece{field, width, {}});
+            i = end;
+        }
+        return !quoted && !pieces_.empty();
+    }
+
+    std::vector<Piece> pieces_;
+    std::array<bool, kFieldCount> used_{};
+    std::unique_ptr<icu::Calendar> calendar_;
+};
+
+} // namespace dateicu
+
 struct DateFormatter::Impl {
     std::unique_ptr<icu::DateFormat> plain;
+    // The plain formatter's fast form, where its pattern has one.
+    std::unique_ptr<dateicu::NumericPattern> numeric;
     // Built on the first relative call; only for descriptions with a date style.
     std::unique_ptr<icu::DateFormat> relative;
     bool relativeTried = false;
@@ -104,12 +288,21 @@ struct DateFormatter::Impl {
 
 DateFormatter::DateFormatter(FormatType type) : type_(std::move(type)), impl_(std::make_unique<Impl>()) {
     impl_->plain = makePlain(type_);
+    if (impl_->plain) {
+        impl_->numeric = dateicu::NumericPattern::make(*impl_->plain, type_.locale());
+    }
 }
 
 DateFormatter::~DateFormatter() = default;
 
 std::string DateFormatter::string(Date date) const {
     MutexLock lock(mutex_);
+    if (impl_->numeric) {
+        std::string out;
+        if (impl_->numeric->print(dateicu::toUDate(date), out)) {
+            return out;
+        }
+    }
     return formatWith(impl_->plain.get(), date);
 }
 

@@ -153,23 +153,6 @@ BarRange BaseIntervalHolder::timeRange(std::int64_t ofSlot) const {
     return {left, left + length};
 }
 
-double BaseIntervalHolder::price(std::int64_t index, EPriceType priceType) const {
-    if (!holds(index)) {
-        return 0;
-    }
-    const BaseInterval& b = bar(index);
-    switch (priceType) {
-    case EPriceType::open: return b.open;
-    case EPriceType::close: return b.close;
-    case EPriceType::high: return period == 0 ? b.open : b.high;
-    case EPriceType::low: return period == 0 ? b.open : b.low;
-    case EPriceType::median: return b.medianPrice();
-    case EPriceType::typical: return b.typicalPrice();
-    case EPriceType::weight: return b.weightedPrice();
-    }
-    return 0;
-}
-
 double BaseIntervalHolder::value(std::int64_t index, CashItemLevel level) const {
     if (!holds(index)) {
         return 0;

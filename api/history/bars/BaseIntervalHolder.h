@@ -67,7 +67,23 @@ public:
     BarRange timeRange(std::int64_t ofSlot) const;
 
     // A price of bar i; in a tick holder (period 0) high and low read the open.
-    double price(std::int64_t index, EPriceType priceType) const;
+    // Inline: the averages read every bar through it on each build.
+    double price(std::int64_t index, EPriceType priceType) const {
+        if (!holds(index)) {
+            return 0;
+        }
+        const BaseInterval& b = bar(index);
+        switch (priceType) {
+        case EPriceType::open: return b.open;
+        case EPriceType::close: return b.close;
+        case EPriceType::high: return period == 0 ? b.open : b.high;
+        case EPriceType::low: return period == 0 ? b.open : b.low;
+        case EPriceType::median: return b.medianPrice();
+        case EPriceType::typical: return b.typicalPrice();
+        case EPriceType::weight: return b.weightedPrice();
+        }
+        return 0;
+    }
     // A value of bar i; in a tick holder a NaN high reads the close and a NaN
     // low the open.
     double value(std::int64_t index, CashItemLevel level) const;

@@ -3,6 +3,7 @@
 
 #include "foundation/numbers/NotANumber.h"
 #include "history/series/CashItem.h"
+#include "indicators/ArrayMath.h"
 #include "indicators/CashItemArrayMath.h"
 #include "indicators/IndEMADataSource.h"
 #include "indicators/IndLWMADataSource.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -254,6 +256,59 @@ TEST(MovingAveragesTest, AveragesOfBarPrices) {
     const CashItemArrayMath orphan(weak, EPriceType::close);
     EXPECT_EQ(orphan.count(), 0);
     EXPECT_EQ(orphan[0], 0.0);
+}
+
+TEST(MovingAveragesTest, BarPricesReadInPlaceGiveTheCopysValues) {
+    // A build over a series reads its bars where they are; over a copy of
+    // the same prices (a plain series) every value must be the same, for
+    // each price and each average, across a bar with no prices.
+    auto series = CashItem::make(TimeFrameInfo(SymbolID(1, 7), 1, QuoteBarType::trade, nullptr),
+                                 SymbolID(1, 7), true, nullptr);
+    BaseIntervalHolder bars(1);
+    std::vector<BaseIntervalHolder::BarPtr> list;
+    for (std::int64_t i = 0; i < 3000; ++i) {
+        auto bar = BaseInterval::withRange(1'800'000'000'000 + i * 60'000, 1'800'000'060'000 + i * 60'000, 1);
+        bar->open = 100 + std::sin(static_cast<double>(i) * 0.01) * 20;
+        bar->close = bar->open + (i % 7) * 0.25 - 0.5;
+        bar->high = std::max(bar->open, bar->close) + 0.3;
+        bar->low = std::min(bar->open, bar->close) - 0.2;
+        if (i == 1500)
+            bar->open = bar->close = bar->high = bar->low = kAvgNaN;
+        list.push_back(std::move(bar));
+    }
+    bars.setArray(std::move(list));
+    series->perform([&] { series->finishLoading(bars, std::nullopt, -1, false); });
+
+    using OfSeries =
+        std::function<std::shared_ptr<IndMADataSource>(const std::shared_ptr<CashItem>&, EPriceType)>;
+    const std::vector<std::pair<OfSeries, AverageOf>> kinds = {
+        {[](const auto& s, EPriceType t) { return IndSMADataSource::make(s, false, 20, t, -1); },
+         averageOf<IndSMADataSource>()},
+        {[](const auto& s, EPriceType t) { return IndEMADataSource::make(s, false, 20, t, -1); },
+         averageOf<IndEMADataSource>()},
+        {[](const auto& s, EPriceType t) { return IndMMADataSource::make(s, false, 20, t, -1); },
+         averageOf<IndMMADataSource>()},
+        {[](const auto& s, EPriceType t) { return IndLWMADataSource::make(s, false, 20, t, -1); },
+         averageOf<IndLWMADataSource>()},
+        {[](const auto& s, EPriceType t) { return IndSMMADataSource::make(s, false, 20, t, -1); },
+         averageOf<IndSMMADataSource>()},
+    };
+    for (const EPriceType type : {EPriceType::close, EPriceType::open, EPriceType::high, EPriceType::low,
+                                  EPriceType::median, EPriceType::typical, EPriceType::weight}) {
+        std::vector<double> copy;
+        series->perform([&] { copy = CashItemArrayMath(series, type).values(); });
+        for (std::size_t k = 0; k < kinds.size(); ++k) {
+            const auto inPlace = kinds[k].first(series, type)->output()->values();
+            const auto fromCopy = kinds[k].second(std::make_shared<ArrayMath>(copy), 20)->output()->values();
+            ASSERT_EQ(inPlace.size(), fromCopy.size());
+            for (std::size_t i = 0; i < fromCopy.size(); ++i) {
+                if (std::isnan(fromCopy[i]))
+                    ASSERT_TRUE(std::isnan(inPlace[i])) << "average " << k << " at " << i;
+                else
+                    ASSERT_EQ(inPlace[i], fromCopy[i]) << "average " << k << " at " << i;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 #include <thread>
 #include <vector>
 
+#include <unicode/smpdtfmt.h>
+
 #include "foundation/dates/DateFormatter.h"
+#include "foundation/dates/DateIcu.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/dates/FormatType.h"
 
@@ -392,6 +395,94 @@ TEST_F(DateFormattingTest, RelativeDaysAndWeekends) {
     EXPECT_TRUE(isWeekend(local(2024, 3, 2, 8)));
     use("America/New_York", "en_US");
     EXPECT_FALSE(isWeekend(dateFromMilliseconds(1709334000000))); // 2024-03-01 18:00 New York
+}
+
+// What ICU itself prints for the formatter's pattern, locale and zone (an
+// unknown zone reads GMT, as in the formatter).
+std::string icuText(const DateFormatter& formatter, Date date) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::SimpleDateFormat format(dateicu::toUnicode(formatter.pattern()),
+                                 dateicu::makeLocale(formatter.type().locale()), status);
+    EXPECT_TRUE(U_SUCCESS(status));
+    std::unique_ptr<icu::TimeZone> zone = dateicu::makeZone(formatter.type().timeZone());
+    format.adoptTimeZone(zone ? zone.release() : icu::TimeZone::getGMT()->clone());
+    icu::UnicodeString out;
+    icu::FieldPosition position;
+    format.format(dateicu::toUDate(date), out, position, status);
+    return dateicu::toUtf8(out);
+}
+
+TEST_F(DateFormattingTest, TextsAreICUsOverLocalesZonesAndDates) {
+    // Number-only patterns are printed without ICU's number formatters: each
+    // text must still be ICU's, for Latin and other digits, other calendars,
+    // zones with odd offsets and daylight changes, and the edges of the
+    // years printed that way (outside them ICU prints).
+    const std::vector<std::string> locales = {"en_US",
+                                              "en_GB",
+                                              "de_DE",
+                                              "fr_CA",
+                                              "ja_JP",
+                                              "zh_Hans_CN",
+                                              "ko_KR",
+                                              "ru_RU",
+                                              "hi_IN",
+                                              "he_IL",
+                                              "ar_EG",
+                                              "fa_IR",
+                                              "bn_BD",
+                                              "th_TH",
+                                              "en_US_POSIX",
+                                              "ar_SA",
+                                              "de_DE@numbers=arab",
+                                              "en_US@calendar=japanese"};
+    const std::vector<std::string> zones = {"UTC",          "Europe/Berlin",       "America/New_York",
+                                            "Asia/Kolkata", "Australia/Lord_Howe", "Nowhere/Else"};
+    const std::vector<std::int64_t> milliseconds = {0,
+                                                    -1,
+                                                    1709251199999,
+                                                    1616893200000,
+                                                    1635641999999,
+                                                    1000000000007,
+                                                    2147483648000,
+                                                    253402300799999,
+                                                    253402300800000,
+                                                    -12219292800000,
+                                                    -30610224000001,
+                                                    -62198755200000,
+                                                    1720000000123};
+    const std::vector<std::string> patterns = {"yyyy-MM-dd HH:mm:ss.SSS",
+                                               "yy/M/d H:m:s",
+                                               "y",
+                                               "yyyyy.MM",
+                                               "'at' HH 'o''clock'",
+                                               "dd.MM.yyyy HH:mm",
+                                               "h:mm a",
+                                               "EEE yyyy-MM-dd",
+                                               "HH:mm:ss zzz",
+                                               "SS"};
+    int compared = 0;
+    for (const auto& locale : locales) {
+        for (const auto& zone : zones) {
+            std::vector<std::shared_ptr<DateFormatter>> formatters;
+            for (const Kind kind : FormatType::allDateFormats()) {
+                formatters.push_back(
+                    FormatType::dateFormatter(kind, std::nullopt, Style::none, Style::none, locale, zone));
+            }
+            for (const auto& pattern : patterns) {
+                formatters.push_back(
+                    FormatType::dateFormatter(std::nullopt, pattern, Style::none, Style::none, locale, zone));
+            }
+            for (const auto& formatter : formatters) {
+                for (const std::int64_t ms : milliseconds) {
+                    const Date date = dateFromMilliseconds(ms);
+                    ASSERT_EQ(formatter->string(date), icuText(*formatter, date))
+                        << locale << " " << zone << " '" << formatter->pattern() << "' " << ms;
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 10'000);
 }
 
 TEST_F(DateFormattingTest, ConcurrentUseIsSafe) {
