@@ -1,19 +1,14 @@
 #include "tables/engine/model/NamedImage.h"
 
-#include "platform/BundleResources.h"
+#include "platform/NamedImage.h"
 
 #include <QString>
-
-#include <string>
 
 namespace quantelo {
 
 QImage namedImage(std::string_view name) {
-    const std::string path = bundleResourcePath("images/" + std::string(name), "png");
-    if (path.empty()) {
-        return {};
-    }
-    return QImage(QString::fromStdString(path));
+    // The platform's loader keeps each decoded picture for the process.
+    return namedImage(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
 }
 
 } // namespace quantelo
