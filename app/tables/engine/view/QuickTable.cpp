@@ -183,6 +183,13 @@ void QuickTable::applyAppearance() {
     show(*alternativeRowDynProperty, rowAlternativeBackgroundColor, rowAlternativeTextColor);
     show(*selectedRowDynProperty, selectedRowBackgroundColor, selectedRowTextColor);
     rightClickColorsDynProperty->setValue(rightClickSelectedRowBackgroundColor);
+    // The groups take the new theme's colours (and their drawn titles with them).
+    for (TableGroup& group : tableGroups_) {
+        group.updateColors();
+        if (group.attributedStringValue) {
+            group.updateAttributedTitle();
+        }
+    }
     renderer_->applyAppearance();
     backRenderer_->applyAppearance();
     update();

@@ -64,8 +64,10 @@ void QuickTableBackRenderer::draw(QPainter& painter) {
         for (const auto& group : table->tableGroups()) {
             run.index += 1;
             if (run.index >= run.first) {
+                // The group's own colour, else the theme's.
                 painter.fillRect(QRectF(rectangle.left(), run.y, rectangle.width(), rowHeight),
-                                 groupByRowBackgroundColor);
+                                 group.groupByRowBackgroundColor.isValid() ? group.groupByRowBackgroundColor
+                                                                           : groupByRowBackgroundColor);
                 run.y += rowHeight;
             }
             if (!group.isOpen) {

@@ -475,11 +475,13 @@ bool QuickTableRenderer::drawGroup(QPainter& painter, Pass& pass, TableGroup& gr
     // The band under the group line is the back renderer's.
     QRectF arrowRect;
     if (group.isExpandable) {
-        // Without its image the group is drawn without an arrow.
-        // Read once: a frame may draw a hundred group lines.
+        // The group's own image, else the table's; without either the group
+        // is drawn without an arrow. Read once: a frame may draw a hundred
+        // group lines.
         static const QImage closedArrow = namedImage("arrow");
         static const QImage openArrow = namedImage("arrowBack");
-        const QImage& arrow = group.isOpen ? openArrow : closedArrow;
+        const QImage& own = group.isOpen ? group.arrowBackImage : group.arrowImage;
+        const QImage& arrow = !own.isNull() ? own : (group.isOpen ? openArrow : closedArrow);
         if (!arrow.isNull()) {
             arrowRect = integralRect(QRectF(table_.rowTextOffset, header.center().y() - arrow.height() / 2.0,
                                             arrow.width(), arrow.height()));
@@ -500,19 +502,40 @@ bool QuickTableRenderer::drawGroup(QPainter& painter, Pass& pass, TableGroup& gr
     if (group.name.isNull()) {
         return true;
     }
-    const double titleHeight = pass.metrics.height();
+    // A title the group made (updateAttributedTitle) is drawn in its own font
+    // and colour; otherwise the name in the table's font and header colour.
+    const bool ownTitle = group.attributedStringValue.has_value();
+    const QString& text = ownTitle ? *group.attributedStringValue : group.name;
+    const QColor titleColour = ownTitle && group.attributedStringColor.isValid()
+                                   ? group.attributedStringColor
+                                   : table_.headerTextColor.currentColor();
+    std::optional<QFontMetricsF> ownMetrics;
+    if (ownTitle) {
+        ownMetrics.emplace(group.font);
+    }
+    const QFontMetricsF& titleMetrics = ownMetrics ? *ownMetrics : pass.metrics;
+    const double titleHeight = titleMetrics.height();
     QRectF title(arrowRect.right() + pass.textOffset, header.center().y() - titleHeight / 2,
-                 pass.metrics.horizontalAdvance(group.name), titleHeight);
+                 titleMetrics.horizontalAdvance(text), titleHeight);
     if (infoRect && infoRect->left() < title.right()) {
         title.setRight(infoRect->left());
     }
-    drawLine(painter, title, Qt::AlignLeft, group.name, table_.headerTextColor.currentColor());
+    if (ownTitle) {
+        painter.save();
+        painter.setFont(group.font);
+        drawLine(painter, title, Qt::AlignLeft, text, titleColour);
+        painter.restore();
+    } else {
+        drawLine(painter, title, Qt::AlignLeft, text, titleColour);
+    }
     if (pass.collect) {
         pass.testRows.push_back(
             {pass.screenTop + pass.y, title.height(), {}, group.name.toStdString(), group.isOpen});
     }
     pass.y += rowHeight;
-    drawTotalsRow(painter, header, groupByRowTextColor, group.totalRowItem.get(), title);
+    drawTotalsRow(painter, header,
+                  group.groupByRowTextColor.isValid() ? group.groupByRowTextColor : groupByRowTextColor,
+                  group.totalRowItem.get(), title);
     if (group.isOpen) {
         drawGroupRows(painter, pass, group);
     }

@@ -17,6 +17,9 @@ namespace quantelo {
 // A group header line of a grouped table and the rows under it: its title,
 // the colours, font and disclosure images its header is drawn with. A new
 // group is collapsed and expandable; groups are equal when their names are.
+// The table draws an invalid colour or a null image with its own (the theme's
+// band and text colours, its "arrow" images), and the name in its own font and
+// header colour until updateAttributedTitle makes the group's title.
 // Main thread only.
 struct TableGroup {
     TableGroup();

@@ -7,12 +7,15 @@
 #include "tables/engine/view/QuickTableDelegate.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
+#include "theme/Colors.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace quantelo {
 namespace {
@@ -158,6 +161,79 @@ TEST_F(QuickTableBackRendererTest, GroupBandsCountAsLines) {
     const QImage whole = table.grab().toImage();
     ASSERT_FALSE(whole.isNull());
     whole.save(QString::fromStdString((test::tablesArtefactFolder() / "back-groups.png").string()));
+}
+
+// The rows of a picture whose pixel at x has the colour: where a header band is.
+std::vector<int> linesOfColour(const QImage& picture, QRgb colour, int x = 395) {
+    std::vector<int> lines;
+    for (int y = 0; y < picture.height(); ++y) {
+        if (picture.pixel(x, y) == colour) {
+            lines.push_back(y);
+        }
+    }
+    return lines;
+}
+
+// How many pixels of the band's lines satisfy the test.
+int pixelsIn(const QImage& picture, const std::vector<int>& lines, const std::function<bool(QColor)>& test) {
+    int count = 0;
+    for (const int y : lines) {
+        for (int x = 0; x < picture.width(); ++x) {
+            count += test(QColor(picture.pixel(x, y))) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(QuickTableBackRendererTest, AGroupHeaderIsDrawnWithTheGroupsOwnFields) {
+    load({adapter->makeRow(1, "A"), adapter->makeRow(2, "B")});
+    table.groupRows("name");
+    ASSERT_EQ(table.tableGroups().size(), 2U);
+    table.resize(400, 22 * 3);
+    const QImage before = table.grab().toImage();
+
+    // Cleared fields fall back to the theme's band and the table's arrows: the
+    // same picture as the groups' defaults.
+    auto& plain = const_cast<TableGroup&>(table.tableGroups()[1]);
+    plain.groupByRowBackgroundColor = QColor();
+    plain.groupByRowTextColor = QColor();
+    plain.arrowImage = QImage();
+    plain.arrowBackImage = QImage();
+    EXPECT_EQ(table.grab().toImage(), before);
+
+    auto& own = const_cast<TableGroup&>(table.tableGroups()[0]);
+    own.groupByRowBackgroundColor = QColor(Qt::magenta);
+    QImage arrow(10, 10, QImage::Format_ARGB32);
+    arrow.fill(Qt::green);
+    own.arrowImage = arrow;
+    own.font.setPointSize(16);
+    own.font.setBold(true);
+    own.updateAttributedTitle();
+    own.attributedStringColor = QColor(Qt::red);
+    const QImage picture = table.grab().toImage();
+    picture.save(QString::fromStdString((test::tablesArtefactFolder() / "group-own-fields.png").string()));
+
+    const auto ownBand = linesOfColour(picture, QColor(Qt::magenta).rgb());
+    ASSERT_GE(ownBand.size(), 10U) << "the group's own background";
+    EXPECT_GE(pixelsIn(picture, ownBand, [](QColor c) { return c == QColor(Qt::green); }), 80)
+        << "the group's own arrow";
+    EXPECT_GT(
+        pixelsIn(picture, ownBand, [](QColor c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; }),
+        20)
+        << "the title in the group's colour";
+    const auto plainBand = linesOfColour(picture, table.backRenderer().groupByRowBackgroundColor.rgb());
+    ASSERT_GE(plainBand.size(), 10U) << "the other group keeps the theme's band";
+    EXPECT_EQ(pixelsIn(picture, plainBand, [](QColor c) { return c == QColor(Qt::green); }), 0);
+
+    // A theme change gives the groups the new theme's colours.
+    installColorThemeReader([] { return ColorTheme::dark; });
+    ColorManager::applyTheme(ColorTheme::dark);
+    table.applyAppearance();
+    EXPECT_EQ(table.tableGroups()[1].groupByRowBackgroundColor,
+              Colors::shared().color(ColorEntry::groupByRowBackgroundColor));
+    EXPECT_EQ(table.tableGroups()[0].attributedStringColor,
+              Colors::shared().color(ColorEntry::groupByRowTextColor));
+    ColorManager::applyTheme(ColorTheme::light);
 }
 
 TEST_F(QuickTableBackRendererTest, DecimalChangesAndNameValueRowsColourTheirCells) {
