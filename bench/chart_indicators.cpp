@@ -36,6 +36,7 @@
 #include "theme/Pen.h"
 
 #include "BenchRatios.h"
+#include "ChartBenchFixtures.h"
 #include "WidgetPanels.h"
 
 #include <QImage>
@@ -54,47 +55,11 @@
 namespace quantelo {
 namespace {
 
-constexpr std::int64_t kMinute = 60'000;
-// 2027-01-15 00:00 UTC.
-constexpr std::int64_t kStart = 1'800'000'000'000 / 86'400'000 * 86'400'000;
-
-double barPrice(int i) { return 100 + 10 * std::sin(i * 0.01) + (i % 7) * 0.1; }
-
-std::vector<std::shared_ptr<BaseInterval>> minuteBars(int count) {
-    std::vector<std::shared_ptr<BaseInterval>> bars;
-    bars.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        auto bar = BaseInterval::withRange(kStart + i * kMinute, kStart + (i + 1) * kMinute, 1);
-        const double open = barPrice(i);
-        const double close = barPrice(i + 1);
-        bar->open = open;
-        bar->close = close;
-        bar->high = std::max(open, close) + 0.3;
-        bar->low = std::min(open, close) - 0.3;
-        bar->volume = 1;
-        bar->ticks = 1;
-        bars.push_back(std::move(bar));
-    }
-    return bars;
-}
-
-// A bar series whose bars are set directly, with no session behind it.
-class GivenBars : public CashItem {
-public:
-    static std::shared_ptr<GivenBars> make(int count) {
-        const TimeFrameInfo info(SymbolID(1, 7), 1, QuoteBarType::bid, nullptr);
-        std::shared_ptr<GivenBars> made(new GivenBars(info));
-        made->perform([&] {
-            BaseIntervalHolder holder(1);
-            holder.setArray(minuteBars(count));
-            made->setBars(std::move(holder));
-        });
-        return made;
-    }
-
-private:
-    explicit GivenBars(const TimeFrameInfo& info) : CashItem(info, SymbolID(1, 7), false, nullptr) {}
-};
+constexpr std::int64_t kMinute = bench::kBarMinute;
+constexpr std::int64_t kStart = bench::kBarStart;
+using bench::barPrice;
+using bench::GivenBars;
+using bench::minuteBars;
 
 enum class Kind { sma, ema, lwma, mma, smma };
 

@@ -33,6 +33,7 @@
 #include "instruments/SymbolInfo.h"
 
 #include "BenchRatios.h"
+#include "ChartBenchFixtures.h"
 #include "WidgetPanels.h"
 
 #include <QCoreApplication>
@@ -55,67 +56,15 @@
 namespace quantelo {
 namespace {
 
-constexpr std::int64_t kOverlayMinute = 60'000;
-constexpr std::int64_t kOverlayStart = 1'800'000'000'000 / 86'400'000 * 86'400'000;
+constexpr std::int64_t kOverlayMinute = bench::kBarMinute;
+constexpr std::int64_t kOverlayStart = bench::kBarStart;
 constexpr int kOverlayBars = 1'000'000;
 constexpr int kOverlayMoves = 10'000;
 constexpr int kRecalcBars = 100'000;
 const QSize kOverlaySize(1600, 1000);
 
-double overlayPrice(int i) { return 100 + 10 * std::sin(i * 0.01) + (i % 7) * 0.1; }
-
-class OverlayBars : public CashItem {
-public:
-    static std::shared_ptr<OverlayBars> make(int count) {
-        const TimeFrameInfo info(SymbolID(1, 7), 1, QuoteBarType::bid, nullptr);
-        std::shared_ptr<OverlayBars> made(new OverlayBars(info));
-        made->perform([&] {
-            std::vector<std::shared_ptr<BaseInterval>> bars;
-            bars.reserve(static_cast<std::size_t>(count));
-            for (int i = 0; i < count; ++i) {
-                auto bar = BaseInterval::withRange(kOverlayStart + i * kOverlayMinute,
-                                                   kOverlayStart + (i + 1) * kOverlayMinute, 1);
-                bar->open = overlayPrice(i);
-                bar->close = overlayPrice(i + 1);
-                bar->high = std::max(bar->open, bar->close) + 0.3;
-                bar->low = std::min(bar->open, bar->close) - 0.3;
-                bar->volume = 1;
-                bars.push_back(std::move(bar));
-            }
-            BaseIntervalHolder holder(1);
-            holder.setArray(std::move(bars));
-            made->setBars(std::move(holder));
-        });
-        return made;
-    }
-
-private:
-    explicit OverlayBars(const TimeFrameInfo& info) : CashItem(info, SymbolID(1, 7), false, nullptr) {}
-};
-
-// An indicator with three lines whose values are read from the bar series
-// (on its queue), as an indicator's outputs are; no calculator is built.
-class ThreeLineIndicator : public BaseIndicator {
-public:
-    ThreeLineIndicator(QString name, bool ownPane) : title_(std::move(name)) {
-        separatedWindow = ownPane;
-        onTop = true;
-    }
-    QString shortName() const override { return title_; }
-    int linesCount() const override { return 3; }
-    QColor lineColor(int line) const override { return QColor(40 + 60 * line, 110, 200); }
-    QString valueText(std::int64_t bar, int line, const ChartCashItemSeriesSettings*) const override {
-        const std::shared_ptr<CashItem> series = cashItem();
-        const std::shared_ptr<BaseInterval> at = series ? series->barAt(bar) : nullptr;
-        if (!at) {
-            return QStringLiteral("---");
-        }
-        return QString::number(at->close + line * 0.5, 'f', 5);
-    }
-
-private:
-    QString title_;
-};
+using OverlayBars = bench::GivenBars;
+using bench::ThreeLineIndicator;
 
 // The chart with its top layer reachable.
 class OverlayChart : public Chart {

@@ -30,6 +30,7 @@
 #include "theme/Colors.h"
 
 #include "BenchRatios.h"
+#include "ChartBenchFixtures.h"
 #include "WidgetPanels.h"
 
 #include <QCoreApplication>
@@ -49,67 +50,16 @@
 namespace quantelo {
 namespace {
 
-constexpr std::int64_t kMinute = 60'000;
-constexpr std::int64_t kStart = 1'800'000'000'000 / 86'400'000 * 86'400'000;
+constexpr std::int64_t kMinute = bench::kBarMinute;
+constexpr std::int64_t kStart = bench::kBarStart;
 constexpr int kBars = 100'000;
 constexpr int kMoves = 10'000;
 constexpr int kPanes = 4;
 constexpr int kPlatesPerPane = 4;
 const QSize kSize(1920, 1080);
 
-double priceAt(int i) { return 100 + 10 * std::sin(i * 0.01) + (i % 7) * 0.1; }
-
-class Bars : public CashItem {
-public:
-    static std::shared_ptr<Bars> make(int count) {
-        const TimeFrameInfo info(SymbolID(1, 7), 1, QuoteBarType::bid, nullptr);
-        std::shared_ptr<Bars> made(new Bars(info));
-        made->perform([&] {
-            std::vector<std::shared_ptr<BaseInterval>> bars;
-            bars.reserve(static_cast<std::size_t>(count));
-            for (int i = 0; i < count; ++i) {
-                auto bar = BaseInterval::withRange(kStart + i * kMinute, kStart + (i + 1) * kMinute, 1);
-                bar->open = priceAt(i);
-                bar->close = priceAt(i + 1);
-                bar->high = std::max(bar->open, bar->close) + 0.3;
-                bar->low = std::min(bar->open, bar->close) - 0.3;
-                bar->volume = 1;
-                bars.push_back(std::move(bar));
-            }
-            BaseIntervalHolder holder(1);
-            holder.setArray(std::move(bars));
-            made->setBars(std::move(holder));
-        });
-        return made;
-    }
-
-private:
-    explicit Bars(const TimeFrameInfo& info) : CashItem(info, SymbolID(1, 7), false, nullptr) {}
-};
-
-// Three lines whose values are read from the bar series (on its queue), as
-// an indicator's outputs are; no calculator is built.
-class ThreeLineIndicator : public BaseIndicator {
-public:
-    ThreeLineIndicator(QString name, bool ownPane) : title_(std::move(name)) {
-        separatedWindow = ownPane;
-        onTop = true;
-    }
-    QString shortName() const override { return title_; }
-    int linesCount() const override { return 3; }
-    QColor lineColor(int line) const override { return QColor(40 + 60 * line, 110, 200); }
-    QString valueText(std::int64_t bar, int line, const ChartCashItemSeriesSettings*) const override {
-        const std::shared_ptr<CashItem> series = cashItem();
-        const std::shared_ptr<BaseInterval> at = series ? series->barAt(bar) : nullptr;
-        if (!at) {
-            return QStringLiteral("---");
-        }
-        return QString::number(at->close + line * 0.5, 'f', 5);
-    }
-
-private:
-    QString title_;
-};
+using Bars = bench::GivenBars;
+using bench::ThreeLineIndicator;
 
 class RendererChart : public Chart {
 public:
