@@ -729,10 +729,8 @@ std::unique_ptr<QMenu> ChartPanelCommands::contextMenu() {
             if (shown == nullptr || !panelRef) {
                 return;
             }
-            shown->setVisible(shown->isHidden());
-            if (panelRef->oeTradingButton) {
-                panelRef->oeTradingButton->setChecked(!shown->isHidden());
-            }
+            // The same road as the toolbar button: column, button and background.
+            panelRef->oeTradingButtonAction(shown->isHidden());
         },
         [self](ChartContextMenuItem& item) {
             QWidget* shown = self && self->orderEntryView ? self->orderEntryView() : nullptr;
