@@ -1545,7 +1545,15 @@ bool registerChartPanel(PanelRegistry& registry, ChartPanelServices services) {
                 [manager, list = services.aggregations](ChartPanelViewController& panel) {
                     list();
                     if (*manager) {
-                        openAggregationsEditor(panel, (*manager)->collection());
+                        openAggregationsEditor(
+                            panel, (*manager)->collection(),
+                            [manager](bool factoryOnly) -> std::shared_ptr<ChartAggregationsCollection> {
+                                if (!*manager) {
+                                    return nullptr;
+                                }
+                                (*manager)->restoreStored(factoryOnly);
+                                return (*manager)->collection();
+                            });
                     }
                 };
         }
