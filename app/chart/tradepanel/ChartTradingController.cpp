@@ -490,9 +490,14 @@ bool ChartTradingController::isButtonShown(const QLButton* button) {
 }
 
 void ChartTradingController::setShowClosingOrders(bool on) {
+    // The settings rows apply their value each time they are made (also when
+    // the panel saves): the rows are rebuilt only when the choice changes.
+    const bool changed = dpBuilder_->showClosingOrders != on;
     dpBuilder_->showClosingOrders = on;
-    rebuildOrderEntryViews();
-    validateHotButtons();
+    if (changed) {
+        rebuildOrderEntryViews();
+        validateHotButtons();
+    }
     if (!on) {
         MarketOperationsBuilder& order = *builder();
         order.clearSlTp();

@@ -302,6 +302,8 @@ TEST_F(ChartTradingControllerTest, SettingsRowsApplyTheirValueWhenMadeAndWhenCha
         {"chart.tradePanel.hotButtons.cancelSell", false, std::nullopt},
         {"chart.tradePanel.hotButtons.cancelAll", false, std::nullopt},
     };
+    // Made with the present choices, the rows leave the order's views alone.
+    const std::vector<QWidget*> views = column->labelWIthStackViews;
     for (const EPropertyGroupID group : {EPropertyGroupID::chartOrderEntry, EPropertyGroupID::view}) {
         const DynPropertyList rows = column->buildProperties(group);
         ASSERT_EQ(rows.size(), expected.size());
@@ -323,6 +325,7 @@ TEST_F(ChartTradingControllerTest, SettingsRowsApplyTheirValueWhenMadeAndWhenCha
         }
     }
     EXPECT_EQ(column->getProperties().front()->groupID, EPropertyGroupID::chartOrderEntry);
+    EXPECT_EQ(column->labelWIthStackViews, views);
 
     // Made while the protective orders are off: the order's are cleared again.
     MarketOperationsBuilder& order = *column->builder();
