@@ -9,6 +9,7 @@
 #include "chart/panel/ChartPanelViewController.h"
 #include "chart/view/Chart.h"
 #include "controls/buttons/Alert.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "platform/NotificationCenter.h"
 #include "properties/editors/PropertyTabPageMaker.h"
 #include "properties/model/BoolDynProperty.h"
