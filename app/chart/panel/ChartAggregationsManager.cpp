@@ -209,6 +209,17 @@ bool ChartAggregationsManager::load() {
     return read;
 }
 
+bool ChartAggregationsManager::restoreStored(bool factoryOnly) {
+    if (!factoryOnly && !folders_.user.empty() &&
+        readFile((std::filesystem::path(folders_.user) / kFileName).string())) {
+        return true;
+    }
+    const std::string general = folders_.general.empty()
+                                    ? std::string()
+                                    : (std::filesystem::path(folders_.general) / kFileName).string();
+    return readFile(general) || readFile(folders_.bundleFile);
+}
+
 void ChartAggregationsManager::setAggregations(ChartAggregationList aggregations) {
     collection_->aggregationsList = std::move(aggregations);
     collection_->propertiesDidChange();

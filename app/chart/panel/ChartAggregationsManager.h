@@ -71,6 +71,12 @@ public:
     // file is written and the change is told twice.
     void setAggregations(ChartAggregationList aggregations);
 
+    // The stored list again in place of the present one, as a new
+    // collection (an editor rebinds to `collection()`): the user's file
+    // first unless `factoryOnly`, then the general file. Answers whether a
+    // file was read; none read leaves the list as it was. Nothing is written.
+    bool restoreStored(bool factoryOnly);
+
     // One setting: the list, whose new value becomes the manager's list
     // (nothing once the manager is gone).
     DynPropertyList getProperties() override;
