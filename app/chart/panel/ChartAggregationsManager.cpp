@@ -211,13 +211,13 @@ bool ChartAggregationsManager::load() {
 
 bool ChartAggregationsManager::restoreStored(bool factoryOnly) {
     if (!factoryOnly && !folders_.user.empty() &&
-        readFile((std::filesystem::path(folders_.user) / kFileName).string())) {
+        readFile((std::filesystem::path(folders_.user) / kFileName).string(), true)) {
         return true;
     }
     const std::string general = folders_.general.empty()
                                     ? std::string()
                                     : (std::filesystem::path(folders_.general) / kFileName).string();
-    return readFile(general) || readFile(folders_.bundleFile);
+    return readFile(general, false) || readFile(folders_.bundleFile, false);
 }
 
 void ChartAggregationsManager::setAggregations(ChartAggregationList aggregations) {
