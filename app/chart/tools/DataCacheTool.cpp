@@ -191,9 +191,7 @@ std::optional<SymbolID> DataCacheTool::symbolID() const {
     return storedSymbolID;
 }
 
-bool DataCacheTool::belongsTo(const SymbolInfo* symbol) const {
-    // Asked for every drawing at each pointer move: the instrument itself
-    // answers without reading its record.
+bool DataCacheTool::belongsToBySymbolID(const SymbolInfo* symbol) const {
     if (assignedSymbol) {
         return symbol != nullptr &&
                (assignedSymbol.get() == symbol || assignedSymbol->symbolID() == symbol->symbolID());
