@@ -233,17 +233,28 @@ void ToolView::updateScreenPoints(ChartWindow* window, ChartCashItemSeries* seri
     const int count = std::min(model.count(), shown);
     // First every model number and every destination, so that their loads
     // (each behind a shared point) overlap, then one conversion of them all:
-    // the pane's scales are taken once, not twice a point.
-    QVarLengthArray<double, 8> numbers(4 * count);
-    double* times = numbers.data();
-    double* values = times + count;
-    double* xs = values + count;
-    double* ys = xs + count;
+    // the pane's scales are taken once, not twice a point. The numbers lie
+    // on the stack for the usual few points.
+    constexpr int kInline = 4;
     struct Destination {
         double* out;
         std::size_t elements;
     };
-    QVarLengthArray<Destination, 4> destinations(count);
+    std::array<double, 4 * kInline> inlineNumbers;
+    std::array<Destination, kInline> inlineDestinations;
+    std::vector<double> moreNumbers;
+    std::vector<Destination> moreDestinations;
+    double* times = inlineNumbers.data();
+    Destination* destinations = inlineDestinations.data();
+    if (count > kInline) {
+        moreNumbers.resize(4 * static_cast<std::size_t>(count));
+        moreDestinations.resize(static_cast<std::size_t>(count));
+        times = moreNumbers.data();
+        destinations = moreDestinations.data();
+    }
+    double* values = times + count;
+    double* xs = values + count;
+    double* ys = xs + count;
     for (int i = 0; i < count; ++i) {
         const Point* m = model.points[static_cast<std::size_t>(i)].get();
         std::vector<double>& out = screenPoints.points[static_cast<std::size_t>(i)]->point;
