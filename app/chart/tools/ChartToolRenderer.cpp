@@ -147,10 +147,6 @@ bool ChartToolRenderer::removeView(const std::shared_ptr<ToolView>& view) {
     return true;
 }
 
-bool ChartToolRenderer::shows(const ToolView& view) const {
-    return view.dataCacheTool && view.dataCacheTool->belongsTo(symbol.get());
-}
-
 // ---- Drawing
 
 void ChartToolRenderer::draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase& /*container*/,
