@@ -23,6 +23,8 @@ public:
     double indexFromTime(double time) const override;
     double xFromIndex(std::int64_t index) const override;
     double barCenterXFromTime(double time) const override;
+    void screenPointsFromTimesAndValues(const double* times, const double* values, std::size_t count,
+                                        double* xs, double* ys) const override;
 
     const std::shared_ptr<const ChartCashItemSeries>& series() const { return series_; }
 
