@@ -119,31 +119,35 @@ bool printFixedFast(double value, int decimals, std::string_view separator, std:
             ++units;
         }
     } // below a quarter the exact value is below a half: zero units
+    // Sign, integer digits, separator, leading zeros of the fraction and the
+    // unit digits, laid out in one buffer.
     char digits[24];
     const auto [end, error] = std::to_chars(digits, digits + sizeof digits, units);
-    if (error != std::errc()) {
+    if (error != std::errc() || separator.size() > 8) {
         return false;
     }
     const auto count = static_cast<size_t>(end - digits);
     const auto fraction = static_cast<size_t>(decimals);
-    out.clear();
+    char text[64];
+    char* at = text;
     if (std::signbit(value)) {
-        out += '-';
+        *at++ = '-';
     }
     if (count > fraction) {
-        out.append(digits, count - fraction);
+        at = std::copy(digits, end - fraction, at);
     } else {
-        out += '0';
+        *at++ = '0';
     }
     if (fraction > 0) {
-        out += separator;
+        at = std::copy(separator.begin(), separator.end(), at);
         if (count < fraction) {
-            out.append(fraction - count, '0');
-            out.append(digits, count);
+            at = std::fill_n(at, fraction - count, '0');
+            at = std::copy(digits, end, at);
         } else {
-            out.append(end - fraction, fraction);
+            at = std::copy(end - fraction, end, at);
         }
     }
+    out.assign(text, at);
     return true;
 }
 
