@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tables/engine/model/CellBlock.h"
 #include "tables/engine/model/RowSearchTexts.h"
 
 #include <QColor>
@@ -166,6 +167,9 @@ private:
     // cell it replaces no longer does.
     void keepCell(CellSlot& slot, std::shared_ptr<CellItem> cell);
 
+    // The memory the row's cells are made in (see CellBlock); given up after
+    // the cells, which are declared after it.
+    CellBlockShare cellBlock_;
     // Cells by tag; columns outside any table (a negative tag) keep theirs apart.
     std::vector<CellSlot> cells_;
     std::map<int, CellSlot> untaggedCells_;
