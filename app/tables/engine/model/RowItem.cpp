@@ -136,7 +136,7 @@ void RowItem::makeCells(const ColumnsDictionary& columns) {
         }
         keepCell(slot, newCell(column, self));
     }
-    updateCells();
+    updateCells(true);
 }
 
 std::shared_ptr<ComboBoxCellItem> RowItem::comboBoxCell() const {
@@ -194,11 +194,14 @@ void RowItem::keepCell(CellSlot& slot, std::shared_ptr<CellItem> cell) {
     searchTexts_.markStale();
 }
 
-bool RowItem::updateCells() {
+bool RowItem::updateCells() { return updateCells(false); }
+
+bool RowItem::updateCells(bool owingConstantTexts) {
     bool changed = false;
-    const auto updateOne = [&changed](CellItem* cell) {
+    const auto updateOne = [&changed, owingConstantTexts](CellItem* cell) {
         const auto column = cell != nullptr ? cell->columnItem.lock() : nullptr;
-        if (column && !column->hidden && cell->update()) {
+        if (column && !column->hidden &&
+            (owingConstantTexts ? cell->updateOwingConstantText() : cell->update())) {
             changed = true;
         }
     };

@@ -162,6 +162,9 @@ private:
     std::shared_ptr<CellItem> newCell(const std::shared_ptr<ColumnItem>& column,
                                       const std::shared_ptr<RowItem>& self);
     void makeDeferredCell(CellSlot& slot);
+    // updateCells; with owingConstantTexts, the first refresh of new cells
+    // (see CellItem::updateOwingConstantText).
+    bool updateCells(bool owingConstantTexts);
     CellSlot& slotToSet(int tag);
     // Puts the cell in the slot: it reports its text changes to this row, the
     // cell it replaces no longer does.
