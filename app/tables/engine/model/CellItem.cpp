@@ -154,10 +154,10 @@ void CellItem::setValue(std::optional<double> value, std::optional<std::string> 
 }
 
 bool CellItem::updateOwingConstantText() {
-    if (!pStringValue_ && !textOwed_ && takesColumnTextAsIs(*this)) {
+    if (!pStringValue_ && !textOwed_) {
         const auto column = columnItem.lock();
         if (column && column->isConstant && column->stringValue && !column->realValue &&
-            !column->realValueWithDirection && !rowItem.expired()) {
+            !column->realValueWithDirection && !rowItem.expired() && takesColumnTextAsIs(*this)) {
             textOwed_ = true;
             isNeedUpdate = true; // made at the first stringValue
             return true;
