@@ -114,9 +114,9 @@ public:
         }
         return static_cast<T*>(::operator new(count * sizeof(T)));
     }
-    void deallocate(T* memory, std::size_t count) {
+    void deallocate(T* memory, std::size_t /*count*/) {
         if (!block_->owns(memory)) {
-            ::operator delete(memory, count * sizeof(T));
+            ::operator delete(memory);
         }
     }
 
