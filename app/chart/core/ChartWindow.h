@@ -146,6 +146,20 @@ public:
                       rectangle.width() - paddingLeft - paddingRight - rendPaddingLeft - rendPaddingRight,
                       rectangle.height() - paddingTop - paddingBottom - rendPaddingTop - rendPaddingBottom);
     }
+    // The pane's own scales, inline for the drawing loops and the point
+    // converters: the left edge of the slot at a (fractional) position,
+    // client right − (i1 − index + 1) × xScale, and the y of a value,
+    // client bottom − (value − fMinFloatY) × yScale (0 when yScale is 0).
+    double xFromIndex(double index) const {
+        const QRectF client = clientRectangle();
+        return client.x() + client.width() - (i1 - index + 1) * xScale;
+    }
+    double yFromValue(double value) const {
+        if (yScale == 0) {
+            return 0;
+        }
+        return clientRectangle().bottom() - (value - fMinFloatY) * yScale;
+    }
     // The pane's renderers in hit-test and auto-scale order: the price scale,
     // the drawing being made, the drawings and the trading tools (each when
     // present), then `renderers`, `mainThreadTopRenderers` and
@@ -217,5 +231,21 @@ class ChartOverlayWindow : public ChartWindow {
 public:
     void layoutHeader(const ChartPriceScaleLayoutInfo* layoutInfo) override;
 };
+
+inline double IPointConverter::yFromValue(double value) const {
+    if (!ownScales_) {
+        return convertYFromValue(value);
+    }
+    const ChartWindow* pane = scalesPane();
+    return pane != nullptr ? pane->yFromValue(value) : 0;
+}
+
+inline double IPointConverter::xFromIndex(std::int64_t index) const {
+    if (!ownScales_) {
+        return convertXFromIndex(index);
+    }
+    const ChartWindow* pane = scalesPane();
+    return pane != nullptr ? pane->xFromIndex(static_cast<double>(index)) : 0;
+}
 
 } // namespace quantelo

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 namespace quantelo {
+
+class ChartWindow;
 
 // Turns a pane's screen coordinates into bar times, bar indexes and values and
 // back. Coordinates are the chart widget's own (Qt's): y grows downwards, so
@@ -14,9 +18,17 @@ namespace quantelo {
 // Null behaviour: an operation that needs the pane answers 0 once the pane is
 // gone, and one that needs the bar series answers 0 without a series
 // (indexFromTime needs only the series).
+//
+// yFromValue and xFromIndex are asked for every bar, label and grid line a
+// pass draws. A converter over a pane's own scales names the pane at
+// construction and those two then answer inline from the pane's fields, with
+// no virtual call; any other converter answers through convertYFromValue and
+// convertXFromIndex.
 class IPointConverter {
 public:
     virtual ~IPointConverter() = default;
+    IPointConverter(const IPointConverter&) = delete;
+    IPointConverter& operator=(const IPointConverter&) = delete;
 
     virtual double timeFromX(double x) const = 0;
     // fMinFloatY + (client bottom − y) ÷ yScale; 0 when yScale is 0.
@@ -24,12 +36,38 @@ public:
     // The left edge of the slot of the bar at that time.
     virtual double xFromTime(double time) const = 0;
     // client bottom − (value − fMinFloatY) × yScale; 0 when yScale is 0.
-    virtual double yFromValue(double value) const = 0;
+    inline double yFromValue(double value) const;
     virtual double indexFromTime(double time) const = 0;
     // client right − (i1 − index + 1) × xScale: the left edge of slot `index`.
-    virtual double xFromIndex(std::int64_t index) const = 0;
+    inline double xFromIndex(std::int64_t index) const;
     // The centre of the slot of the bar at that time.
     virtual double barCenterXFromTime(double time) const = 0;
+
+protected:
+    IPointConverter() = default;
+    // A converter whose values and bar indexes convert by the pane's own
+    // scales (ChartWindow::yFromValue, ChartWindow::xFromIndex). Held weakly.
+    explicit IPointConverter(std::weak_ptr<const ChartWindow> scalesPane)
+        : scalesPane_(std::move(scalesPane)), scalesRaw_(scalesPane_.lock().get()), ownScales_(true) {}
+
+    // The pane named at construction while it lives. Charts run on the main
+    // thread only, so a pane whose weak reference has not expired stays alive
+    // through the whole call: the check reads the count instead of paying a
+    // lock's two atomic updates on every conversion.
+    const ChartWindow* scalesPane() const { return scalesPane_.expired() ? nullptr : scalesRaw_; }
+
+    // The conversions of a converter that named no pane; 0 unless overridden.
+    virtual double convertYFromValue(double value) const;
+    virtual double convertXFromIndex(std::int64_t index) const;
+
+private:
+    std::weak_ptr<const ChartWindow> scalesPane_;
+    const ChartWindow* scalesRaw_ = nullptr;
+    bool ownScales_ = false;
 };
 
 } // namespace quantelo
+
+// The two inline conversions read the pane's fields; ChartWindow.h defines
+// them after the pane (it includes this header first).
+#include "chart/core/ChartWindow.h"

@@ -10,19 +10,16 @@ namespace quantelo {
 namespace {
 
 // The left edge of the slot at a fractional position.
-double slotX(const ChartWindow& window, double index) {
-    const QRectF client = window.clientRectangle();
-    return client.x() + client.width() - (window.i1 - index + 1) * window.xScale;
-}
+double slotX(const ChartWindow& window, double index) { return window.xFromIndex(index); }
 
 } // namespace
 
 CashItemSeriesPointConverter::CashItemSeriesPointConverter(std::weak_ptr<const ChartWindow> window,
                                                            std::shared_ptr<const ChartCashItemSeries> series)
-    : ww_(std::move(window)), raw_(ww_.lock().get()), series_(std::move(series)) {}
+    : IPointConverter(std::move(window)), series_(std::move(series)) {}
 
 double CashItemSeriesPointConverter::timeFromX(double x) const {
-    const ChartWindow* window = pane();
+    const ChartWindow* window = scalesPane();
     if (window == nullptr || !series_ || window->xScale == 0) {
         return 0;
     }
@@ -32,7 +29,7 @@ double CashItemSeriesPointConverter::timeFromX(double x) const {
 }
 
 double CashItemSeriesPointConverter::valueFromY(double y) const {
-    const ChartWindow* window = pane();
+    const ChartWindow* window = scalesPane();
     if (window == nullptr || window->yScale == 0) {
         return 0;
     }
@@ -40,35 +37,19 @@ double CashItemSeriesPointConverter::valueFromY(double y) const {
 }
 
 double CashItemSeriesPointConverter::xFromTime(double time) const {
-    const ChartWindow* window = pane();
+    const ChartWindow* window = scalesPane();
     if (window == nullptr || !series_) {
         return 0;
     }
     return slotX(*window, series_->indexForTime(time));
 }
 
-double CashItemSeriesPointConverter::yFromValue(double value) const {
-    const ChartWindow* window = pane();
-    if (window == nullptr || window->yScale == 0) {
-        return 0;
-    }
-    return window->clientRectangle().bottom() - (value - window->fMinFloatY) * window->yScale;
-}
-
 double CashItemSeriesPointConverter::indexFromTime(double time) const {
     return series_ ? series_->indexForTime(time) : 0;
 }
 
-double CashItemSeriesPointConverter::xFromIndex(std::int64_t index) const {
-    const ChartWindow* window = pane();
-    if (window == nullptr) {
-        return 0;
-    }
-    return slotX(*window, static_cast<double>(index));
-}
-
 double CashItemSeriesPointConverter::barCenterXFromTime(double time) const {
-    const ChartWindow* window = pane();
+    const ChartWindow* window = scalesPane();
     if (window == nullptr || !series_) {
         return 0;
     }
