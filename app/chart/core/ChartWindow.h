@@ -59,7 +59,7 @@ public:
     using RendererList = std::vector<std::shared_ptr<ChartBaseRenderer>>;
 
     ChartWindow() = default;
-    virtual ~ChartWindow() = default;
+    virtual ~ChartWindow();
     ChartWindow(const ChartWindow&) = delete;
     ChartWindow& operator=(const ChartWindow&) = delete;
 
@@ -155,10 +155,10 @@ public:
         return client.x() + client.width() - (i1 - index + 1) * xScale;
     }
     double yFromValue(double value) const {
-        if (yScale == 0) {
-            return 0;
-        }
-        return clientRectangle().bottom() - (value - fMinFloatY) * yScale;
+        // Worked out before the test, so that a loop of conversions finds
+        // the bottom once.
+        const double y = clientRectangle().bottom() - (value - fMinFloatY) * yScale;
+        return yScale == 0 ? 0 : y;
     }
     // The pane's renderers in hit-test and auto-scale order: the price scale,
     // the drawing being made, the drawings and the trading tools (each when
@@ -224,6 +224,11 @@ public:
     // (or, with `revert`, the magnitude of a bound turned back into a price)
     // is 1e8 or more, or a bound is not a number.
     void setPriceRange(double maximum, double minimum, const std::function<double(double)>& revert = {});
+
+private:
+    friend class IPointConverter;
+    // The converters over this pane's scales; told when the pane goes.
+    mutable std::vector<IPointConverter*> scalesConverters_;
 };
 
 // A pane laid over another one: its header shows even without plates.
@@ -233,19 +238,17 @@ public:
 };
 
 inline double IPointConverter::yFromValue(double value) const {
-    if (!ownScales_) {
-        return convertYFromValue(value);
+    if (scalesPane_ != nullptr) {
+        return scalesPane_->yFromValue(value);
     }
-    const ChartWindow* pane = scalesPane();
-    return pane != nullptr ? pane->yFromValue(value) : 0;
+    return ownScales_ ? 0 : convertYFromValue(value);
 }
 
 inline double IPointConverter::xFromIndex(std::int64_t index) const {
-    if (!ownScales_) {
-        return convertXFromIndex(index);
+    if (scalesPane_ != nullptr) {
+        return scalesPane_->xFromIndex(static_cast<double>(index));
     }
-    const ChartWindow* pane = scalesPane();
-    return pane != nullptr ? pane->xFromIndex(static_cast<double>(index)) : 0;
+    return ownScales_ ? 0 : convertXFromIndex(index);
 }
 
 } // namespace quantelo

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <utility>
 
 namespace quantelo {
 
@@ -26,7 +25,7 @@ class ChartWindow;
 // convertXFromIndex.
 class IPointConverter {
 public:
-    virtual ~IPointConverter() = default;
+    virtual ~IPointConverter();
     IPointConverter(const IPointConverter&) = delete;
     IPointConverter& operator=(const IPointConverter&) = delete;
 
@@ -46,23 +45,24 @@ public:
 protected:
     IPointConverter() = default;
     // A converter whose values and bar indexes convert by the pane's own
-    // scales (ChartWindow::yFromValue, ChartWindow::xFromIndex). Held weakly.
-    explicit IPointConverter(std::weak_ptr<const ChartWindow> scalesPane)
-        : scalesPane_(std::move(scalesPane)), scalesRaw_(scalesPane_.lock().get()), ownScales_(true) {}
+    // scales (ChartWindow::yFromValue, ChartWindow::xFromIndex). The pane is
+    // not owned: it forgets this converter when it goes, and the two
+    // conversions then answer 0.
+    explicit IPointConverter(const std::weak_ptr<const ChartWindow>& scalesPane);
 
     // The pane named at construction while it lives. Charts run on the main
-    // thread only, so a pane whose weak reference has not expired stays alive
-    // through the whole call: the check reads the count instead of paying a
-    // lock's two atomic updates on every conversion.
-    const ChartWindow* scalesPane() const { return scalesPane_.expired() ? nullptr : scalesRaw_; }
+    // thread only: the pane clears it when it goes, so no reference count is
+    // read on a conversion.
+    const ChartWindow* scalesPane() const { return scalesPane_; }
 
     // The conversions of a converter that named no pane; 0 unless overridden.
     virtual double convertYFromValue(double value) const;
     virtual double convertXFromIndex(std::int64_t index) const;
 
 private:
-    std::weak_ptr<const ChartWindow> scalesPane_;
-    const ChartWindow* scalesRaw_ = nullptr;
+    friend class ChartWindow;
+
+    const ChartWindow* scalesPane_ = nullptr;
     bool ownScales_ = false;
 };
 

@@ -10,8 +10,8 @@ class ChartCashItemSeries;
 class ChartWindow;
 
 // The chart's point converter of a pane: the pane's scales with the times of
-// the chart's main series. Holds the pane weakly and the series strongly;
-// yFromValue and xFromIndex are the pane's own (inline).
+// the chart's main series. Names the pane without owning it and holds the
+// series; yFromValue and xFromIndex are the pane's own (inline).
 class CashItemSeriesPointConverter : public IPointConverter {
 public:
     CashItemSeriesPointConverter(std::weak_ptr<const ChartWindow> window,
