@@ -8,7 +8,9 @@
 #include <QRectF>
 
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -155,10 +157,12 @@ public:
         return client.x() + client.width() - (i1 - index + 1) * xScale;
     }
     double yFromValue(double value) const {
-        // Worked out before the test, so that a loop of conversions finds
-        // the bottom once.
         const double y = clientRectangle().bottom() - (value - fMinFloatY) * yScale;
-        return yScale == 0 ? 0 : y;
+        // 0 for an empty range, chosen without a branch: a branch lets the
+        // compiler move the bottom's arithmetic under it, and a loop of
+        // conversions would then work it out again for every value.
+        const std::uint64_t keep = std::uint64_t{0} - static_cast<std::uint64_t>(yScale != 0);
+        return std::bit_cast<double>(std::bit_cast<std::uint64_t>(y) & keep);
     }
     // The pane's renderers in hit-test and auto-scale order: the price scale,
     // the drawing being made, the drawings and the trading tools (each when
