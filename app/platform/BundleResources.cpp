@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <mutex>
 #include <system_error>
 #include <utility>
 
@@ -30,12 +31,22 @@ std::filesystem::path bundleResourceFolder() {
     if (!resourceFolderOverride().empty()) {
         return resourceFolderOverride();
     }
-    const std::filesystem::path beside = besideExecutable();
-    std::error_code ec;
-    if (!beside.empty() && std::filesystem::is_directory(beside / "en.lproj", ec)) {
-        return beside;
+    // The executable's folder does not move while the program runs: the
+    // folder is looked for once the application exists (every named image
+    // and resource read asks for it).
+    static std::filesystem::path found;
+    static std::once_flag once;
+    if (QCoreApplication::instance() == nullptr) {
+        return std::filesystem::path(QUANTELO_APP_RESOURCES);
     }
-    return std::filesystem::path(QUANTELO_APP_RESOURCES);
+    std::call_once(once, [] {
+        const std::filesystem::path beside = besideExecutable();
+        std::error_code ec;
+        found = !beside.empty() && std::filesystem::is_directory(beside / "en.lproj", ec)
+                    ? beside
+                    : std::filesystem::path(QUANTELO_APP_RESOURCES);
+    });
+    return found;
 }
 
 std::string bundleResourcePath(std::string_view name, std::string_view extension) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -41,6 +42,18 @@ public:
     inline double xFromIndex(std::int64_t index) const;
     // The centre of the slot of the bar at that time.
     virtual double barCenterXFromTime(double time) const = 0;
+
+    // xs[i] = xFromTime(times[i]) and ys[i] = yFromValue(values[i]) for each
+    // i below `count`, the same numbers as one call each. A converter that
+    // can take its pane once for all of them overrides it: the drawings
+    // convert their points this way at every repaint.
+    virtual void screenPointsFromTimesAndValues(const double* times, const double* values, std::size_t count,
+                                                double* xs, double* ys) const {
+        for (std::size_t i = 0; i < count; ++i) {
+            xs[i] = xFromTime(times[i]);
+            ys[i] = yFromValue(values[i]);
+        }
+    }
 
 protected:
     IPointConverter() = default;

@@ -1,10 +1,12 @@
 #include "chart/panel/AggregationSelectorViewController.h"
 
 #include "chart/panel/ChartPanelViewController.h"
+#include "controls/buttons/Alert.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "properties/editors/PropertyTabTableMask.h"
 #include "workspace/panel/PropertyTabViewController.h"
 
+#include <QColorDialog>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTabBar>
@@ -28,14 +30,55 @@ AggregationSelectorViewController::AggregationSelectorViewController(
     QObject::disconnect(apply, &QPushButton::clicked, this, nullptr);
     apply->setText(QString::fromStdString(localized("general.button.apply")));
     connect(apply, &QPushButton::clicked, this, [this] { applyBtnAction(); });
-    // Resetting the shared list to the stored files is not offered yet (the
-    // base would reset a holder file of its own).
+    // The reset goes to the shared list's own files, through whoever owns
+    // the list; without that there is nothing to offer.
     resetPopUpButton()->hide();
+    confirmFactoryReset = [] {
+        Alert alert(AlertStyle::confirmationStyle);
+        alert.setMessage(
+            QString::fromStdString(localized("aggregation.selector.controller.confirmation.message")));
+        bool confirmed = false;
+        alert.show(nullptr, [&confirmed] { confirmed = true; });
+        return confirmed;
+    };
     applyAccessibilityIdentifiers();
     // One page, no tabs.
     tabView()->tabBar()->hide();
     tabView()->setDocumentMode(true);
+    tabView()->setFixedHeight(tabHeight);
     configurePage();
+}
+
+void AggregationSelectorViewController::setRestoreList(RestoreList restore) {
+    restoreList_ = std::move(restore);
+    resetPopUpButton()->setVisible(static_cast<bool>(restoreList_));
+}
+
+void AggregationSelectorViewController::resetSelected(int index) {
+    if (!restoreList_ || (index != 1 && index != 2)) {
+        return;
+    }
+    // A colour dialog left open would write into a rebuilt page.
+    for (QColorDialog* dialog : findChildren<QColorDialog*>()) {
+        dialog->close();
+    }
+    if (index == 1) {
+        restore(false);
+        return;
+    }
+    const QPointer<AggregationSelectorViewController> self(this);
+    if (confirmFactoryReset && confirmFactoryReset() && self) {
+        self->restore(true);
+    }
+}
+
+void AggregationSelectorViewController::restore(bool factoryOnly) {
+    // The restored list is a new collection: the editor moves to it, so
+    // that its edits and its closing reach the shared list.
+    if (std::shared_ptr<ChartAggregationsCollection> restored = restoreList_(factoryOnly)) {
+        aggregations_ = std::move(restored);
+    }
+    replacePropertyHolder(aggregations_);
 }
 
 void AggregationSelectorViewController::applyAccessibilityIdentifiers() {
@@ -59,7 +102,10 @@ void AggregationSelectorViewController::configurePage() {
     if (rows == nullptr) {
         return;
     }
-    page()->stackWidth = 300;
+    page()->stackWidth = pageStackWidth;
+    // The editors share the column with their captions.
+    page()->settingsControlWidth = pageStackWidth - page()->minLabelWidth - 40;
+    rows->setFixedWidth(tableWidth);
     rows->propertyTableDelegate = this;
     rows->setTableMask(
         PropertyTabTableMask{PropertyTabTableMask::tableControls, PropertyTabTableMask::dragAndDrop});
@@ -141,13 +187,15 @@ void AggregationSelectorViewController::dynPropertyDidSelect(DynPropertyTableVie
 
 AggregationSelectorViewController*
 openAggregationsEditor(ChartPanelViewController& panel,
-                       std::shared_ptr<ChartAggregationsCollection> collection) {
+                       std::shared_ptr<ChartAggregationsCollection> collection,
+                       AggregationSelectorViewController::RestoreList restore) {
     if (!collection) {
         return nullptr;
     }
     auto* window =
         new AggregationSelectorViewController(panel.panelContext().properties, std::move(collection), &panel);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setRestoreList(std::move(restore));
     const QPointer<ChartPanelViewController> target(&panel);
     window->aggregationSelected = [target](const ChartAggregation& aggregation) {
         if (target) {

@@ -32,6 +32,23 @@ public:
     std::function<void(const ChartAggregation& aggregation)> aggregationSelected;
     // The row the table selects when the page is (re)built.
     int tableViewSelection = 0;
+    // The page's sizes: the tab area's height, the editors' column and the
+    // list's width.
+    static constexpr int tabHeight = 356;
+    static constexpr double pageStackWidth = 300;
+    static constexpr int tableWidth = 160;
+
+    // Restores the shared list from its stored files (the user's first
+    // unless the factory's only are asked for) and answers the list's
+    // collection afterwards. The reset pull-down is offered only with one.
+    using RestoreList = std::function<std::shared_ptr<ChartAggregationsCollection>(bool factoryOnly)>;
+    void setRestoreList(RestoreList restore);
+    // 1: the user's list (the general one without a user file); 2: after a
+    // confirmation, the general list. The editor then shows the restored list.
+    void resetSelected(int index) override;
+    // Asks whether the factory list should replace the present one; the
+    // confirmation box by default.
+    std::function<bool()> confirmFactoryReset;
 
     void applyBtnAction();
     void applyAccessibilityIdentifiers() override;
@@ -54,8 +71,10 @@ public:
 private:
     void configurePage();
     int selectedRow() const;
+    void restore(bool factoryOnly);
 
     std::shared_ptr<ChartAggregationsCollection> aggregations_;
+    RestoreList restoreList_;
 };
 
 class ChartPanelViewController;
@@ -65,6 +84,7 @@ class ChartPanelViewController;
 // the collection's edit (its propertiesDidChange stores and tells).
 AggregationSelectorViewController*
 openAggregationsEditor(ChartPanelViewController& panel,
-                       std::shared_ptr<ChartAggregationsCollection> collection);
+                       std::shared_ptr<ChartAggregationsCollection> collection,
+                       AggregationSelectorViewController::RestoreList restore = {});
 
 } // namespace quantelo

@@ -6,9 +6,12 @@
 
 #include "platform/JsonFileStore.h"
 #include "platform/NotificationCenter.h"
+#include "properties/model/PropertyManager.h"
+#include "properties/model/PropertyObject.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <utility>
@@ -87,28 +90,86 @@ DynPropertyList ChartAggregationsManager::getProperties() {
 
 std::string ChartAggregationsManager::propertiesKey() const { return localized("ChartAggregationsList"); }
 
-ChartAggregationList ChartAggregationsManager::decodeList(const std::string& text) {
-    const nlohmann::json root = nlohmann::json::parse(text);
+namespace {
+
+// The settings store's entry of the one list setting.
+std::string listStorageKey() { return ChartAggregationsCollectionDynProperty(nullptr, nullptr).storageKey(); }
+
+// The list of the older form's {"aggregations": [...]}.
+ChartAggregationList olderFormList(const nlohmann::json& aggregations) {
+    if (!aggregations.is_array()) {
+        throw std::invalid_argument("\"aggregations\" is not a list");
+    }
     ChartAggregationList list;
-    for (const auto& entry : root.at("propertyObject").at("aggregations")) {
+    for (const auto& entry : aggregations) {
         list.push_back(decodedAggregation(entry));
     }
     return list;
 }
 
-std::string ChartAggregationsManager::encodeList(const ChartAggregationList& aggregations) {
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const auto& aggregation : aggregations) {
-        if (aggregation) {
-            list.push_back(encodedAggregation(*aggregation));
+// The list held by a stored settings object's list setting.
+ChartAggregationList storedSettingList(const nlohmann::json& stored) {
+    const PropertyObject object = PropertyObject::fromJson(stored);
+    const auto entry = object.keyValueProperties.find(listStorageKey());
+    if (entry == object.keyValueProperties.end() || !entry->second.holdsSomething()) {
+        throw std::invalid_argument("no stored aggregations list");
+    }
+    std::shared_ptr<DynProperty> property = entry->second.dynProperty;
+    if (!property) {
+        // Read before the setting's decoder joined the class table (or
+        // refused by it): read it here.
+        const nlohmann::json& unread = entry->second.unread;
+        const auto type = unread.is_object() ? unread.find("type") : unread.end();
+        const auto body = unread.is_object() ? unread.find("dynProperty") : unread.end();
+        if (type != unread.end() && *type == "ChartAggregationsCollectionDynProperty" &&
+            body != unread.end()) {
+            property = ChartAggregationsCollectionDynProperty::decode(*body);
         }
     }
-    nlohmann::ordered_json root;
-    root["propertyObject"]["aggregations"] = std::move(list);
-    return root.dump(2);
+    const auto* list = dynamic_cast<const ChartAggregationsCollectionDynProperty*>(property.get());
+    if (list == nullptr) {
+        throw std::invalid_argument("the stored aggregations list does not read");
+    }
+    if (!list->value) {
+        throw std::invalid_argument("the stored aggregations list is empty (null)");
+    }
+    return list->value->aggregationsList;
 }
 
-bool ChartAggregationsManager::readFile(const std::string& path) {
+} // namespace
+
+ChartAggregationList ChartAggregationsManager::decodeList(const std::string& text) {
+    const nlohmann::json root = nlohmann::json::parse(text);
+    if (!jsonNestsWithin(root, kMaxJsonDepth)) {
+        throw std::invalid_argument("the file nests too deep");
+    }
+    if (!root.is_object()) {
+        throw std::invalid_argument("the file is not an object");
+    }
+    const nlohmann::json& stored = root.at(PropertyManager().key);
+    if (stored.is_object() && stored.contains("aggregations")) {
+        return olderFormList(stored.at("aggregations"));
+    }
+    return storedSettingList(stored);
+}
+
+std::string ChartAggregationsManager::encodeList(const ChartAggregationList& aggregations) {
+    auto collection = std::make_shared<ChartAggregationsCollection>();
+    for (const auto& aggregation : aggregations) {
+        if (aggregation) {
+            collection->aggregationsList.push_back(aggregation);
+        }
+    }
+    PropertyManager store;
+    PropertyObject object;
+    store.makePropertyObject({std::make_shared<ChartAggregationsCollectionDynProperty>(collection, nullptr)},
+                             object);
+    nlohmann::json root = nlohmann::json::object();
+    root[store.key] = object.toJson();
+    return root.dump(4);
+}
+
+bool ChartAggregationsManager::readFile(const std::string& path, bool keepAside) {
     if (path.empty()) {
         return false;
     }
@@ -121,8 +182,15 @@ bool ChartAggregationsManager::readFile(const std::string& path) {
         read->aggregationsList = decodeList(*data);
         adopt(std::move(read));
         return true;
-    } catch (const nlohmann::json::exception&) {
-        // A bad file keeps the list read so far.
+    } catch (const std::exception& error) {
+        // The list read so far stays; the user's own file is kept aside so
+        // the next edit does not overwrite it.
+        std::printf("The aggregations list %s does not read (%s); the list stays as it was\n", path.c_str(),
+                    error.what());
+        std::fflush(stdout);
+        if (keepAside) {
+            keepJsonFileAside(path);
+        }
         return false;
     }
 }
@@ -131,14 +199,25 @@ bool ChartAggregationsManager::load() {
     const std::string general = folders_.general.empty()
                                     ? std::string()
                                     : (std::filesystem::path(folders_.general) / kFileName).string();
-    bool read = readFile(general);
+    bool read = readFile(general, false);
     if (!read) {
-        read = readFile(folders_.bundleFile);
+        read = readFile(folders_.bundleFile, false);
     }
     if (!folders_.user.empty()) {
-        read = readFile((std::filesystem::path(folders_.user) / kFileName).string()) || read;
+        read = readFile((std::filesystem::path(folders_.user) / kFileName).string(), true) || read;
     }
     return read;
+}
+
+bool ChartAggregationsManager::restoreStored(bool factoryOnly) {
+    if (!factoryOnly && !folders_.user.empty() &&
+        readFile((std::filesystem::path(folders_.user) / kFileName).string(), true)) {
+        return true;
+    }
+    const std::string general = folders_.general.empty()
+                                    ? std::string()
+                                    : (std::filesystem::path(folders_.general) / kFileName).string();
+    return readFile(general, false) || readFile(folders_.bundleFile, false);
 }
 
 void ChartAggregationsManager::setAggregations(ChartAggregationList aggregations) {
@@ -148,7 +227,9 @@ void ChartAggregationsManager::setAggregations(ChartAggregationList aggregations
 
 void ChartAggregationsManager::store() const {
     if (!folders_.user.empty()) {
-        // The store adds the extension.
+        // Written to a save file that then replaces the old one, so an
+        // interrupted write leaves the old list whole. The store adds the
+        // extension.
         writeJsonFile(encodeList(collection_->aggregationsList), folders_.user,
                       std::filesystem::path(kFileName).stem().string());
     }

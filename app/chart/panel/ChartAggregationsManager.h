@@ -35,9 +35,14 @@ inline constexpr std::string_view kChartAggregationsChangedNotification =
 // offer, held as a ChartAggregationsCollection. Stored as
 // "PropertiesChartAggregationsManager.json": the general file (the general
 // folder's, else the application bundle's) is read first, then the user's,
-// which wins; edits go to the user's file. The file holds
-// {"propertyObject": {"aggregations": [aggregation, ...]}}. Without any file
-// the list is empty; a file with a bad entry leaves the list as it was.
+// which wins; edits go to the user's file. The file is a settings file
+// (PropertyManager's form): {"propertyObject": the stored values of the one
+// list setting}. The older form, {"propertyObject": {"aggregations":
+// [aggregation, ...]}}, is still read; the next edit writes the new one.
+// Without any file the list is empty. A file that does not read (broken
+// text, a bad entry) prints why and leaves the list as it was; the user's
+// own such file is moved aside to "<file>.bad", so the next edit's file does
+// not overwrite what it held.
 // An edit of its collection (ended by the collection's propertiesDidChange)
 // stores the list and tells the change twice (the manager's list, then the
 // edited one). As a settings holder it hands out the whole list as one
@@ -66,17 +71,27 @@ public:
     // file is written and the change is told twice.
     void setAggregations(ChartAggregationList aggregations);
 
+    // The stored list again in place of the present one, as a new
+    // collection (an editor rebinds to `collection()`): the user's file
+    // first unless `factoryOnly`, then the general file. Answers whether a
+    // file was read; none read leaves the list as it was. Nothing is written.
+    bool restoreStored(bool factoryOnly);
+
     // One setting: the list, whose new value becomes the manager's list
     // (nothing once the manager is gone).
     DynPropertyList getProperties() override;
     std::string propertiesKey() const override;
 
-    // The list of a file's text; throws on a text that does not decode.
+    // The list of a file's text in either form; throws (std::exception)
+    // saying why on a text that holds no readable list.
     static ChartAggregationList decodeList(const std::string& text);
+    // The file's text of a list, in the settings file's form.
     static std::string encodeList(const ChartAggregationList& aggregations);
 
 private:
-    bool readFile(const std::string& path);
+    // Adopts the list of the file at `path`; false when there is none or it
+    // does not read (then the list stays; `keepAside` moves the file away).
+    bool readFile(const std::string& path, bool keepAside);
     // Makes the collection the manager's: its edits store and tell through it.
     void adopt(std::shared_ptr<ChartAggregationsCollection> collection);
     void store() const;

@@ -1355,6 +1355,11 @@ void ChartPanelViewController::createTradingController() {
         panelContext(), std::move(builder), KXPanelId::desktop_ChartVisual, KXPanelId::desktop_Chart_OE,
         contentStackView);
     tradingController = made.release();
+    // The column's own rows in the settings window's order entry tab.
+    orderEntryProperties = [self = QPointer<ChartPanelViewController>(this)](EPropertyGroupID group) {
+        return self && self->tradingController ? self->tradingController->buildProperties(group)
+                                               : DynPropertyList{};
+    };
     // After the chart, at the trailing edge, as high as the stack.
     contentStackView->layout()->addWidget(tradingController);
     if (oeTradingButton) {
@@ -1540,7 +1545,15 @@ bool registerChartPanel(PanelRegistry& registry, ChartPanelServices services) {
                 [manager, list = services.aggregations](ChartPanelViewController& panel) {
                     list();
                     if (*manager) {
-                        openAggregationsEditor(panel, (*manager)->collection());
+                        openAggregationsEditor(
+                            panel, (*manager)->collection(),
+                            [manager](bool factoryOnly) -> std::shared_ptr<ChartAggregationsCollection> {
+                                if (!*manager) {
+                                    return nullptr;
+                                }
+                                (*manager)->restoreStored(factoryOnly);
+                                return (*manager)->collection();
+                            });
                     }
                 };
         }

@@ -29,6 +29,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <utility>
 
 namespace quantelo {
 
@@ -84,6 +86,28 @@ double ChartInfoWindowRenderer::textWidth(const QString& text) const {
     return QFontMetricsF(font).boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::TextSingleLine, text).width();
 }
 
+namespace {
+
+// The widths of row captions, by font and text. Every chart's info window
+// measures its captions when it is made and at each change of its rows (the
+// restore of its settings changes them one by one); the captions are a few
+// fixed texts. Main thread only, as the renderers.
+double captionWidth(const QFont& font, const QString& caption) {
+    static std::map<std::pair<QString, QString>, double> widths;
+    constexpr std::size_t kMostWidths = 512;
+    if (widths.size() >= kMostWidths) {
+        widths.clear();
+    }
+    const auto [it, fresh] = widths.try_emplace({font.key(), caption}, 0.0);
+    if (fresh) {
+        it->second =
+            QFontMetricsF(font).boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::TextSingleLine, caption).width();
+    }
+    return it->second;
+}
+
+} // namespace
+
 void ChartInfoWindowRenderer::fillDefaultItems() {
     dictItems.clear();
     using T = InfoWindowItemType;
@@ -109,7 +133,7 @@ void ChartInfoWindowRenderer::updateTexts() {
             default: item->label = full.left(1) + QLatin1Char(':'); break;
             }
         }
-        item->labelWidth = textWidth(item->label);
+        item->labelWidth = captionWidth(font, item->label);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quantelo {
@@ -21,6 +22,21 @@ bool actionIs(const ChartToolBarItem& item, ChartActionEnum type) {
 bool isColumn(ToolBarDirection direction) {
     return direction == ToolBarDirection::no || direction == ToolBarDirection::left ||
            direction == ToolBarDirection::right;
+}
+
+// The size an item takes in a column or a row: a square button with an
+// image, a separator or move handle across the strip, else its own size.
+QSizeF laidOutSize(const ChartToolBarItem& item, bool column, double buttonSize) {
+    if (!item.image.isNull()) {
+        return QSizeF(buttonSize, buttonSize);
+    }
+    if (actionIs(item, ChartActionEnum::separator)) {
+        return column ? QSizeF(30, 1) : QSizeF(1, 30);
+    }
+    if (actionIs(item, ChartActionEnum::move)) {
+        return column ? QSizeF(30, 9) : QSizeF(9, 30);
+    }
+    return item.rectangle.size();
 }
 
 } // namespace
@@ -95,14 +111,7 @@ void ChartToolBarBaseRenderer::layoutItems() {
         if (!item) {
             continue;
         }
-        QSizeF size = item->rectangle.size();
-        if (!item->image.isNull()) {
-            size = QSizeF(buttonSize, buttonSize);
-        } else if (actionIs(*item, ChartActionEnum::separator)) {
-            size = column ? QSizeF(30, 1) : QSizeF(1, 30);
-        } else if (actionIs(*item, ChartActionEnum::move)) {
-            size = column ? QSizeF(30, 9) : QSizeF(9, 30);
-        }
+        const QSizeF size = laidOutSize(*item, column, buttonSize);
         if (column) {
             item->rectangle = QRectF(std::round(x + (30 - size.width()) / 2), std::round(y + edgePadding),
                                      size.width(), size.height());
@@ -131,10 +140,18 @@ void ChartToolBarBaseRenderer::moveTo(double x, double y) {
         direction = ToolBarDirection::bottom;
     } else if (direction != ToolBarDirection::no) {
         direction = ToolBarDirection::no;
-        double height = 0;
+        // Floating, the items stand in a column whatever side they came
+        // from: room for each as the column lays it out, the gaps between
+        // them and the padding at both ends.
+        double height = 2 * edgePadding;
+        int count = 0;
         for (const auto& item : items) {
-            height += (item ? item->rectangle.height() : 0) + edgePadding;
+            if (item) {
+                height += laidOutSize(*item, true, buttonSize).height();
+                ++count;
+            }
         }
+        height += itemSpacing * std::max(0, count - 1);
         rectangle.setSize(QSizeF(30, height));
     }
     if (direction != lastDirection) {

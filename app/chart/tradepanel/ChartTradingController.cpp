@@ -4,6 +4,7 @@
 #include "cache/DataCache.h"
 #include "cache/IQuoteListener.h"
 #include "cache/StoreNotification.h"
+#include "chart/core/ChartContextMenuItem.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/buttons/QLTradeButton.h"
 #include "foundation/locale/LanguageSwitch.h"
@@ -11,7 +12,9 @@
 #include "instruments/SymbolInfo.h"
 #include "instruments/TradeSession.h"
 #include "platform/MainQueue.h"
+#include "properties/model/BoolDynProperty.h"
 #include "properties/model/DynProperty.h"
+#include "properties/model/LabelDynProperty.h"
 #include "session/connection/SessionNotification.h"
 #include "settings/Settings.h"
 #include "theme/Colors.h"
@@ -22,7 +25,9 @@
 #include "trading/model/MarketOperationsBuilder.h"
 #include "workspace/panel/PanelQuoteStore.h"
 
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QVBoxLayout>
 
 namespace quantelo {
@@ -153,6 +158,7 @@ ChartTradingController::ChartTradingController(const PanelContext& context,
     }
     layoutPanel();
     changeColorTheme();
+    buildContextMenu();
     rebuildOrderEntryViews();
     updateTradeButtonErrors(ValidationLevel::level1);
     validateHotButtons();
@@ -475,6 +481,172 @@ void ChartTradingController::quoteArrived() {
         validateHotButtons();
     }
     updateTradeButtonErrors(ValidationLevel::level2);
+}
+
+// ---- Context menu and settings rows
+
+bool ChartTradingController::isButtonShown(const QLButton* button) {
+    return button != nullptr && !button->isHidden() && !button->isForbiddenByBranding();
+}
+
+void ChartTradingController::setShowClosingOrders(bool on) {
+    // The settings rows apply their value each time they are made (also when
+    // the panel saves): the rows are rebuilt only when the choice changes.
+    const bool changed = dpBuilder_->showClosingOrders != on;
+    dpBuilder_->showClosingOrders = on;
+    if (changed) {
+        rebuildOrderEntryViews();
+        validateHotButtons();
+    }
+    if (!on) {
+        MarketOperationsBuilder& order = *builder();
+        order.clearSlTp();
+        order.slControlEnabled = false;
+        order.tpControlEnabled = false;
+    }
+}
+
+namespace {
+
+// The buttons a menu entry or settings row shows and hides; the first one's
+// state is the entry's.
+struct ButtonChoice {
+    const char* key;
+    std::vector<QLButton*> buttons;
+    std::optional<ViewInfoData> viewInfo;
+};
+
+} // namespace
+
+void ChartTradingController::buildContextMenu() {
+    delete contextMenu;
+    contextMenu = new QMenu(this);
+    contextMenu->setObjectName(QStringLiteral("ChartTradingControllerMenu"));
+    const QPointer<ChartTradingController> self(this);
+    const auto title = [](const char* key) { return QString::fromStdString(localized(key)); };
+
+    contextMenu->addAction(ChartContextMenuItem::withBlock(
+        title("property.showCloseOrders"),
+        [self] {
+            if (self) {
+                self->setShowClosingOrders(!self->dpBuilder_->showClosingOrders);
+            }
+        },
+        [self](ChartContextMenuItem& item) {
+            item.setChecked(self && self->dpBuilder_->showClosingOrders);
+            return static_cast<bool>(self);
+        },
+        contextMenu));
+
+    // Each button of an entry turns over on its own: a pair shown half stays
+    // half shown, the other way round.
+    const auto addChoices = [&](const std::vector<ButtonChoice>& choices) {
+        contextMenu->addSeparator();
+        for (const ButtonChoice& choice : choices) {
+            const std::vector<QPointer<QLButton>> buttons(choice.buttons.begin(), choice.buttons.end());
+            auto* item = ChartContextMenuItem::withBlock(
+                title(choice.key),
+                [self, buttons] {
+                    if (!self) {
+                        return;
+                    }
+                    for (const QPointer<QLButton>& button : buttons) {
+                        if (button) {
+                            button->setHidden(!button->isHidden());
+                        }
+                    }
+                    self->updateSpacers();
+                },
+                [self, first = buttons.front()](ChartContextMenuItem& entry) {
+                    entry.setChecked(self && isButtonShown(first));
+                    return true;
+                },
+                contextMenu);
+            item->setViewInfo(choice.viewInfo);
+            contextMenu->addAction(item);
+        }
+    };
+    addChoices({
+        {"property.buy_SellMarket", {buyMarketButton, sellMarketButton}, std::nullopt},
+        {"property.buyAsk_SellBid", {buyAskButton, sellBidButton}, ViewInfoData::chartBuyAskSellBid},
+        {"property.buyBid_SellAsk", {addBidButton, addAskButton}, ViewInfoData::chartBuyBidSellAsk},
+    });
+    addChoices({
+        {"chart.tradePanel.closePositions", {closeButton}, std::nullopt},
+        {"chart.tradePanel.reversePositions", {reverseButton}, std::nullopt},
+        {"chart.tradePanel.cancelBuy", {cancelBuyButton}, std::nullopt},
+        {"chart.tradePanel.cancelSell", {cancelSellButton}, std::nullopt},
+        {"chart.tradePanel.cancelAll", {cancelAllButton}, std::nullopt},
+    });
+    ChartContextMenuItem::validateOnShow(*contextMenu);
+}
+
+void ChartTradingController::contextMenuEvent(QContextMenuEvent* event) {
+    if (contextMenu != nullptr) {
+        contextMenu->popup(event->globalPos());
+        event->accept();
+        return;
+    }
+    QWidget::contextMenuEvent(event);
+}
+
+DynPropertyList ChartTradingController::buildProperties(EPropertyGroupID group) {
+    const auto subView = EPropertySubGroupID::view;
+    const QPointer<ChartTradingController> self(this);
+    DynPropertyList rows;
+    rows.push_back(std::make_shared<LabelDynProperty>(localized("property.quickTrading"), group, subView));
+    // A Boolean row tells its action of the initial value when made, so
+    // building the rows applies the present choices again.
+    rows.push_back(std::make_shared<BoolDynProperty>(
+        dpBuilder_->showClosingOrders,
+        DynProperty::localizedInit("property.showCloseOrders", "", std::nullopt, group, subView),
+        [self](bool on) {
+            if (self) {
+                self->setShowClosingOrders(on);
+            }
+        }));
+    const auto addChoices = [&](const std::vector<ButtonChoice>& choices, bool spacers) {
+        for (const ButtonChoice& choice : choices) {
+            const std::vector<QPointer<QLButton>> buttons(choice.buttons.begin(), choice.buttons.end());
+            auto row = std::make_shared<BoolDynProperty>(
+                isButtonShown(choice.buttons.front()),
+                DynProperty::localizedInit(choice.key, "", std::nullopt, group, subView),
+                [self, buttons, spacers](bool on) {
+                    if (!self) {
+                        return;
+                    }
+                    for (const QPointer<QLButton>& button : buttons) {
+                        if (button) {
+                            button->setHidden(!on);
+                        }
+                    }
+                    if (spacers) {
+                        self->updateSpacers();
+                    }
+                });
+            row->viewInfo = choice.viewInfo;
+            rows.push_back(row);
+        }
+    };
+    addChoices(
+        {
+            {"property.buy_SellMarket", {buyMarketButton, sellMarketButton}, std::nullopt},
+            {"property.buyAsk_SellBid", {buyAskButton, sellBidButton}, ViewInfoData::chartBuyAskSellBid},
+            {"property.buyBid_SellAsk", {addBidButton, addAskButton}, ViewInfoData::chartBuyBidSellAsk},
+        },
+        true);
+    rows.push_back(
+        std::make_shared<LabelDynProperty>(localized("chart.tradePanel.hotButtons"), group, subView));
+    addChoices(
+        {
+            {"chart.tradePanel.hotButtons.close", {closeButton}, std::nullopt},
+            {"chart.tradePanel.hotButtons.reverse", {reverseButton}, std::nullopt},
+            {"chart.tradePanel.hotButtons.cancelBuy", {cancelBuyButton}, std::nullopt},
+            {"chart.tradePanel.hotButtons.cancelSell", {cancelSellButton}, std::nullopt},
+            {"chart.tradePanel.hotButtons.cancelAll", {cancelAllButton}, std::nullopt},
+        },
+        false);
+    return rows;
 }
 
 // ---- Showing and the notifications

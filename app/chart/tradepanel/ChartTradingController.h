@@ -5,6 +5,7 @@
 #include "protocol/KXPanelId.h"
 #endif
 #include "platform/NotificationCenter.h"
+#include "properties/model/IProperty.h"
 #include "protocol/SymbolID.h"
 #include "trading/form/MainDynBuilder.h"
 #include "trading/form/MainDynBuilderDelegate.h"
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+class QMenu;
 class QVBoxLayout;
 
 namespace quantelo {
@@ -35,8 +37,11 @@ class QLTradeButton;
 // Each trade button is disabled, with the reason as its tool tip, while the
 // order may not be placed; a hot button is enabled while it has something to
 // act on. This form sends nothing: its buttons are not wired to the trading
-// operations yet. Main thread only.
-class ChartTradingController : public QWidget {
+// operations yet. Which buttons show and whether the rows include the
+// protective orders is chosen in the column's context menu or in the host's
+// settings rows (`buildProperties`); both act at once and the column stores
+// nothing itself. Main thread only.
+class ChartTradingController : public QWidget, public IProperty {
     Q_OBJECT
 public:
     // The trade buttons in the order of their error texts.
@@ -101,9 +106,27 @@ public:
     // A quote of the instrument: followed prices and the errors again.
     void quoteArrived();
 
+    // The column's context menu: the protective orders, the three trade
+    // pairs and the five hot buttons, each checked while shown.
+    QMenu* contextMenu = nullptr;
+    void buildContextMenu();
+    // The settings rows of the same choices, in `group`; made rows apply
+    // their value at once.
+    DynPropertyList buildProperties(EPropertyGroupID group);
+    // The stop-loss and take-profit rows shown or not; off clears them from
+    // the order.
+    void setShowClosingOrders(bool on);
+    // Shown by its own flag and not forbidden by the branding.
+    static bool isButtonShown(const QLButton* button);
+
+    // IProperty: the rows of the chart order entry group.
+    std::string_view holderClassName() const override { return "ChartTradingController"; }
+    DynPropertyList getProperties() override { return buildProperties(EPropertyGroupID::chartOrderEntry); }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     class Relay;

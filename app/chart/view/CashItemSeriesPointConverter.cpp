@@ -3,6 +3,7 @@
 #include "chart/core/ChartWindow.h"
 #include "chart/renderers/ChartCashItemSeries.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quantelo {
@@ -10,7 +11,16 @@ namespace quantelo {
 namespace {
 
 // The left edge of the slot at a fractional position.
+double slotX(const QRectF& client, const ChartWindow& window, double index) {
+    return client.x() + client.width() - (window.i1 - index + 1) * window.xScale;
+}
+
 double slotX(const ChartWindow& window, double index) { return window.xFromIndex(index); }
+
+// yFromValue's formula with the pane's client rectangle taken once.
+double valueY(const QRectF& client, const ChartWindow& window, double value) {
+    return client.bottom() - (value - window.fMinFloatY) * window.yScale;
+}
 
 } // namespace
 
@@ -42,6 +52,26 @@ double CashItemSeriesPointConverter::xFromTime(double time) const {
         return 0;
     }
     return slotX(*window, series_->indexForTime(time));
+}
+
+void CashItemSeriesPointConverter::screenPointsFromTimesAndValues(const double* times, const double* values,
+                                                                  std::size_t count, double* xs,
+                                                                  double* ys) const {
+    // The pane and its client rectangle once, then xFromTime's and
+    // yFromValue's own formulas for each point.
+    const ChartWindow* window = scalesPane();
+    if (window == nullptr) {
+        std::fill(xs, xs + count, 0.0);
+        std::fill(ys, ys + count, 0.0);
+        return;
+    }
+    const QRectF client = window->clientRectangle();
+    const ChartCashItemSeries* series = series_.get();
+    const bool flat = window->yScale == 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        xs[i] = series != nullptr ? slotX(client, *window, series->indexForTime(times[i])) : 0.0;
+        ys[i] = flat ? 0.0 : valueY(client, *window, values[i]);
+    }
 }
 
 double CashItemSeriesPointConverter::indexFromTime(double time) const {

@@ -22,6 +22,8 @@ public:
     double xFromTime(double time) const override;
     double indexFromTime(double time) const override;
     double barCenterXFromTime(double time) const override;
+    void screenPointsFromTimesAndValues(const double* times, const double* values, std::size_t count,
+                                        double* xs, double* ys) const override;
 
     const std::shared_ptr<const ChartCashItemSeries>& series() const { return series_; }
 

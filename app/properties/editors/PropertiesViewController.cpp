@@ -148,6 +148,12 @@ void PropertiesViewController::setPropertyHolder(const std::shared_ptr<IProperty
     }
 }
 
+void PropertiesViewController::replacePropertyHolder(const std::shared_ptr<IProperty>& holder) {
+    propertyHolder_ = holder;
+    updateTitle();
+    reloadTabs();
+}
+
 std::optional<EPropertyGroupID> PropertiesViewController::tabGroup(int index) const {
     const QWidget* page = tabView_ ? tabView_->widget(index) : nullptr;
     const QVariant group = page ? page->property(kTabGroupProperty) : QVariant();

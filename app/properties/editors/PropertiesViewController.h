@@ -41,6 +41,8 @@ public:
 
     // Shows the holder's settings.
     void setPropertyHolder(const std::shared_ptr<IProperty>& holder);
+    // Shows another holder's settings in place of the present ones.
+    void replacePropertyHolder(const std::shared_ptr<IProperty>& holder);
 
     // Saves the current values as the holder's user defaults.
     void defaultButtonClicked();

@@ -89,8 +89,12 @@ void ColorDoubleDynProperty::colorWellDidChange(int well, const QColor& color) {
 }
 
 void ColorDoubleDynProperty::setHidden(bool hidden) {
+    // Becoming visible ensures the editor; a shown entry told again that it
+    // is shown builds none (renderers re-state every entry's visibility
+    // whenever they make their settings).
+    const bool becomesVisible = DynProperty::hidden() && !hidden;
     DynProperty::setHidden(hidden);
-    if (!hidden) {
+    if (becomesVisible) {
         presentationView();
     }
 }

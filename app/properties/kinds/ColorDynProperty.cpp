@@ -67,8 +67,12 @@ void ColorDynProperty::setValue(const KXColor& value) {
 void ColorDynProperty::colorWellDidChange(const QColor& color) { setValue(withThemedHalf(value_, color)); }
 
 void ColorDynProperty::setHidden(bool hidden) {
+    // Becoming visible ensures the editor; a shown entry told again that it
+    // is shown builds none (renderers re-state every entry's visibility
+    // whenever they make their settings).
+    const bool becomesVisible = DynProperty::hidden() && !hidden;
     DynProperty::setHidden(hidden);
-    if (!hidden) {
+    if (becomesVisible) {
         presentationView();
     }
 }

@@ -98,6 +98,9 @@ std::string DynProperty::storageKey() const {
 QWidget* DynProperty::presentationView() {
     if (!innerView_ && mayBuildEditor()) {
         innerView_ = createDynPropertyEditor(*this);
+        if (innerView_ && !enable_) {
+            innerView_->setEnabled(false);
+        }
     }
     return innerView_;
 }
@@ -119,8 +122,12 @@ void DynProperty::announceValueToBuiltEditor() {
 }
 
 void DynProperty::setEnable(bool enable) {
+    // An editor built later takes the flag then, so writing the flag it
+    // already has builds none (settings lists are made by the dozen, with
+    // every entry enabled, and most are never shown).
+    const bool unchanged = enable == enable_;
     enable_ = enable;
-    if (QWidget* editor = presentationView()) {
+    if (QWidget* editor = unchanged ? innerView_.data() : presentationView()) {
         editor->setEnabled(enable);
     }
 }

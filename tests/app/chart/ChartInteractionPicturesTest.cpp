@@ -221,20 +221,28 @@ TEST_F(ChartInteractionPicturesTest, TheDrawingToolbarDockedLeftDockedTopAndFloa
     save(chart->grab().toImage(), "toolbar-docked-top.png");
 
     // Floating: held mid-drag over the chart, hanging under the pointer,
-    // 30 wide and room for every item with its gap (the height is summed
-    // over the items as they lay docked, here in a row).
+    // 30 wide and as high as its column of items with their gaps.
     toolBar.setMoveMode(true);
     toolBar.moveTo(container.center().x(), container.top() + 50);
     ASSERT_EQ(toolBar.direction, ToolBarDirection::no);
-    double height = 0;
-    for (const auto& item : toolBar.items) {
-        height += item->rectangle.height() + ToolSelectionToolBar::edgePadding;
-    }
     EXPECT_EQ(toolBar.rectangle.width(), 30);
-    EXPECT_GE(toolBar.rectangle.height(), height);
+    EXPECT_EQ(toolBar.rectangle.bottom(),
+              toolBar.items.back()->rectangle.bottom() + ToolSelectionToolBar::edgePadding);
     EXPECT_TRUE(toolBar.rectangle.contains(toolBar.items.back()->rectangle));
     EXPECT_EQ(toolBar.rectangle.top(), container.top() + 46);
     save(chart->grab().toImage(), "toolbar-floating.png");
+
+    // Floated from the left the strip is the same column.
+    const double floatingHeight = toolBar.rectangle.height();
+    toolBar.setMoveMode(false);
+    toolBar.setMoveMode(true);
+    toolBar.moveTo(container.left() + 5, container.center().y());
+    ASSERT_EQ(toolBar.direction, ToolBarDirection::left);
+    toolBar.moveTo(container.center().x(), container.top() + 50);
+    relayout();
+    EXPECT_EQ(toolBar.rectangle.height(), floatingHeight);
+    EXPECT_TRUE(toolBar.rectangle.contains(toolBar.items.back()->rectangle));
+    save(chart->grab().toImage(), "toolbar-floating-from-left.png");
 }
 
 } // namespace

@@ -5,8 +5,11 @@
 
 #include "cache/DataCache.h"
 #include "chart/panel/AggregationSelectorViewController.h"
+#include "chart/panel/ChartAggregationsManager.h"
 #include "chart/panel/ChartPanelViewController.h"
 #include "chart/view/Chart.h"
+#include "controls/buttons/Alert.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "platform/NotificationCenter.h"
 #include "properties/editors/PropertyTabPageMaker.h"
 #include "properties/model/BoolDynProperty.h"
@@ -20,10 +23,13 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -152,6 +158,105 @@ TEST_F(AggregationSelectorViewControllerTest, ApplyReachesThePanelAndClosingStor
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored.front().size(), 3u);
     EXPECT_EQ(stored.front()[0], list[0]);
+}
+
+// The reset pull-down restores the shared list through its manager: the
+// user's list (the general one without a user file), the general list only
+// after a confirmation; the editor then edits the restored list, and its
+// closing stores that one. The page has its three sizes.
+TEST_F(AggregationSelectorViewControllerTest, TheResetRestoresTheSharedListsStoredFiles) {
+    namespace fs = std::filesystem;
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const fs::path root = folder.path().toStdString();
+    fs::create_directories(root / "general");
+    fs::create_directories(root / "user");
+    const auto write = [](const fs::path& file, const ChartAggregationList& list) {
+        std::ofstream(file) << ChartAggregationsManager::encodeList(list);
+    };
+    const fs::path userFile = root / "user" / ChartAggregationsManager::kFileName;
+    write(root / "general" / ChartAggregationsManager::kFileName, twoAggregations());
+    write(userFile, {ChartAggregation::make(ChartAggregationType::time, 15, 1)});
+    ChartAggregationsManager manager({(root / "general").string(), "", (root / "user").string()},
+                                     context_.notifications);
+    ASSERT_TRUE(manager.load());
+
+    AggregationSelectorViewController window(context_.properties, manager.collection());
+    EXPECT_FALSE(window.resetPopUpButton()->isVisibleTo(&window));
+    window.setRestoreList([&manager](bool factoryOnly) {
+        manager.restoreStored(factoryOnly);
+        return manager.collection();
+    });
+    EXPECT_TRUE(window.resetPopUpButton()->isVisibleTo(&window));
+    EXPECT_EQ(window.tabView()->height(), 356);
+    ASSERT_NE(window.page(), nullptr);
+    EXPECT_EQ(window.page()->stackWidth, 300);
+    EXPECT_EQ(window.table()->width(), 160);
+
+    using T = ChartAggregationType;
+    using Shape = std::vector<std::pair<T, std::int64_t>>;
+    window.addButtonDidClicked(*window.table());
+    EXPECT_EQ(shape(manager.aggregations()), (Shape{{T::time, 15}, {T::time, 5}}));
+
+    // The user's list again; edits afterwards reach the manager's new list.
+    window.resetSelected(1);
+    EXPECT_EQ(shape(manager.aggregations()), (Shape{{T::time, 15}}));
+    EXPECT_EQ(window.table()->dynProperties().size(), 1u);
+    EXPECT_EQ(window.table()->width(), 160);
+    window.addButtonDidClicked(*window.table());
+    EXPECT_EQ(shape(manager.aggregations()), (Shape{{T::time, 15}, {T::time, 5}}));
+
+    // The factory list: declined (the real box, answered No) changes nothing.
+    QTimer::singleShot(0, [] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<Alert*>(top); box != nullptr && box->isVisible()) {
+                EXPECT_EQ(box->message, QString::fromStdString(localized(
+                                            "aggregation.selector.controller.confirmation.message")));
+                box->cancelAction();
+            }
+        }
+    });
+    window.resetSelected(2);
+    EXPECT_EQ(shape(manager.aggregations()), (Shape{{T::time, 15}, {T::time, 5}}));
+    int asked = 0;
+    window.confirmFactoryReset = [&asked] {
+        ++asked;
+        return true;
+    };
+    window.resetSelected(0);
+    window.resetSelected(3);
+    EXPECT_EQ(asked, 0);
+    window.resetSelected(2);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(shape(manager.aggregations()), (Shape{{T::tick, 1}, {T::time, 1}}));
+    EXPECT_EQ(window.table()->dynProperties().size(), 2u);
+
+    // No user file: the user's reset falls back to the general list.
+    fs::remove(userFile);
+    window.addButtonDidClicked(*window.table());
+    window.resetSelected(1);
+    EXPECT_EQ(shape(manager.aggregations()), (Shape{{T::tick, 1}, {T::time, 1}}));
+
+    // Neither file: the list stays, and the editor still shows it.
+    fs::remove_all(root / "general");
+    window.addButtonDidClicked(*window.table());
+    window.resetSelected(1);
+    EXPECT_EQ(manager.aggregations().size(), 3u);
+    EXPECT_EQ(window.table()->dynProperties().size(), 3u);
+
+    // Closing stores what the editor shows, in the user's file.
+    window.show();
+    window.resize(520, 440);
+    selectRow(window, 2);
+    window.dynPropertyDidSelect(*window.table(), window.table()->dynProperties()[2]);
+    QApplication::processEvents();
+    window.grab().save(QString::fromStdString(
+        (test::chartArtefactFolder() / "chart-panel-aggregations-editor-reset.png").string()));
+    window.close();
+    std::ifstream stored(userFile);
+    const std::string text((std::istreambuf_iterator<char>(stored)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(shape(ChartAggregationsManager::decodeList(text)),
+              (Shape{{T::tick, 1}, {T::time, 1}, {T::time, 5}}));
 }
 
 } // namespace

@@ -28,8 +28,13 @@
 #include "theme/branding/ViewInfoData.h"
 #include "workspace/panel/PropertyTabViewController.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +42,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -397,6 +403,109 @@ TEST_F(ChartPanelSettingsTest, PictureOfTheSettingsWindow) {
         window->selectTab(EPropertyGroupID::view);
         EXPECT_TRUE(
             window->grab().save(QString::fromStdString((folder / "chart-panel-settings-view.png").string())));
+        window->close();
+    }
+    installPropertyTabPageMaker({});
+}
+
+// A text that is a display key shown as it stands ("property.xyz").
+bool looksLikeKey(const QString& text) {
+    static const QRegularExpression key(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*(\\.[A-Za-z0-9_]+)+$"));
+    return key.match(text.trimmed()).hasMatch();
+}
+
+bool hasText(const std::string& key) {
+    const std::string none = "\x01";
+    return LanguageSwitch::localizedString(key, none) != none;
+}
+
+// The rows' captions, their children's included: a caption that is its own
+// key and has no text, or that looks like a key.
+void collectRawKeys(const DynPropertyList& rows, const std::string& where, std::set<std::string>& raw) {
+    for (const auto& row : rows) {
+        if (!row) {
+            continue;
+        }
+        const std::optional<std::string> label = row->label();
+        if (label && (looksLikeKey(QString::fromStdString(*label)) ||
+                      (row->key && *label == *row->key && !label->empty() && !hasText(*row->key)))) {
+            raw.insert(where + ": " + *label);
+        }
+        if (const DynPropertyList* children = row->children()) {
+            collectRawKeys(*children, where, raw);
+        }
+    }
+}
+
+// What the page's widgets show: captions, buttons, choices and the list.
+void collectRawTexts(const QWidget& page, const std::string& where, std::set<std::string>& raw) {
+    const auto check = [&](const QString& text) {
+        if (looksLikeKey(text)) {
+            raw.insert(where + ": " + text.toStdString());
+        }
+    };
+    for (const QLabel* label : page.findChildren<QLabel*>()) {
+        check(label->text());
+    }
+    for (const QAbstractButton* button : page.findChildren<QAbstractButton*>()) {
+        check(button->text());
+    }
+    for (const QComboBox* box : page.findChildren<QComboBox*>()) {
+        for (int at = 0; at < box->count(); ++at) {
+            check(box->itemText(at));
+        }
+    }
+    for (const QTableView* table : page.findChildren<QTableView*>()) {
+        const QAbstractItemModel* model = table->model();
+        for (int row = 0; model != nullptr && row < model->rowCount(); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                check(model->data(model->index(row, column)).toString());
+            }
+        }
+    }
+}
+
+// Every tab of the window, each of its rows (those a selection in the list
+// shows too) and every choice shows an English text, never its key.
+TEST_F(ChartPanelSettingsTest, NoTabShowsARawKey) {
+    installPropertyTabPageMaker(makeWorkspacePropertyTabPage);
+    {
+        auto panel = makePanel();
+        panel->showChartProperties();
+        PropertiesViewController* window = openWindow(*panel);
+        ASSERT_NE(window, nullptr);
+        // Tall enough for the pictures to show whole pages.
+        window->resize(580, 1100);
+        std::set<std::string> raw;
+        const std::filesystem::path folder = test::chartArtefactFolder();
+        QTabWidget& tabs = *window->tabView();
+        EXPECT_GE(tabs.count(), 5);
+        for (int index = 0; index < tabs.count(); ++index) {
+            tabs.setCurrentIndex(index);
+            const std::string where = "tab " + std::to_string(index);
+            if (looksLikeKey(tabs.tabText(index))) {
+                raw.insert(where + " title: " + tabs.tabText(index).toStdString());
+            }
+            const std::optional<EPropertyGroupID> group = window->tabGroup(index);
+            ASSERT_TRUE(group);
+            collectRawKeys(window->tabDictionary().at(*group), where, raw);
+            auto* page = dynamic_cast<PropertyTabViewController*>(tabs.widget(index));
+            ASSERT_NE(page, nullptr);
+            collectRawTexts(*page, where, raw);
+            if (page->tableView && !page->leftColumn()->isHidden()) {
+                for (const auto& row : DynPropertyList(page->tableView->dynProperties())) {
+                    page->dynPropertyDidSelect(*page->tableView, row);
+                    collectRawTexts(*page, where, raw);
+                }
+            }
+            EXPECT_TRUE(window->grab().save(QString::fromStdString(
+                (folder / ("chart-panel-settings-tab-" + std::to_string(index) + ".png")).string())));
+        }
+        std::string listed;
+        for (const std::string& text : raw) {
+            listed += "\n  " + text;
+        }
+        EXPECT_TRUE(raw.empty()) << "shown as keys:" << listed;
         window->close();
     }
     installPropertyTabPageMaker({});

@@ -18,10 +18,12 @@
 #include "controls/buttons/QLButton.h"
 #include "controls/buttons/QLTradeButton.h"
 #include "controls/views/ColoredStackView.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/NotificationCenter.h"
+#include "properties/model/BoolDynProperty.h"
 #include "settings/Settings.h"
 #include "support/ConnectedTradingContext.h"
 #include "support/ManualMainQueue.h"
@@ -40,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -218,6 +221,21 @@ TEST_F(ChartPanelTradingTest, TheOrderEntryColumnIsMadeOnceForThePanelsOrderAndO
         EXPECT_EQ(panel->tradingController.data(), column);
     }
     EXPECT_EQ(orders_->placed, 0);
+
+    // The column's rows join the panel's settings in the order entry group,
+    // after the panel's own, and act on the column.
+    const DynPropertyList list = panel->getProperties();
+    const auto at = std::find_if(list.begin(), list.end(), [](const auto& row) {
+        return row->key == std::string("property.showCloseOrders");
+    });
+    ASSERT_NE(at, list.end());
+    EXPECT_EQ((*at)->groupID, EPropertyGroupID::chartOrderEntry);
+    EXPECT_EQ((*(at - 1))->label(), localized("property.quickTrading"));
+    const auto market = std::dynamic_pointer_cast<BoolDynProperty>(*(at + 1));
+    ASSERT_TRUE(market);
+    market->setValue(false);
+    EXPECT_TRUE(column->buyMarketButton->isHidden());
+    EXPECT_TRUE(column->sellMarketButton->isHidden());
 }
 
 TEST_F(ChartPanelTradingTest, ButtonAndHeldMetaSwitchMouseTradingAndControlOnlySelectsTools) {

@@ -31,6 +31,7 @@
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
 #include "lookup/SelectAccountView.h"
+#include "platform/BundleResources.h"
 #include "platform/JsonFileStore.h"
 #include "platform/NamedImage.h"
 #include "platform/NotificationCenter.h"
@@ -57,6 +58,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -749,7 +751,7 @@ protected:
     std::filesystem::path root_;
 };
 
-TEST_F(ChartAggregationsManagerTest, GeneralThenUserAndABadFileKeepsTheList) {
+TEST_F(ChartAggregationsManagerTest, GeneralThenUserAndEditsWriteASettingsFile) {
     auto center = std::make_shared<NotificationCenter>();
     int notices = 0;
     const auto observer = observe(center, std::string(kChartAggregationsChangedNotification),
@@ -774,14 +776,141 @@ TEST_F(ChartAggregationsManagerTest, GeneralThenUserAndABadFileKeepsTheList) {
     reread.load();
     EXPECT_TRUE(sameList(reread.aggregations(), mine));
 
-    // An entry without "newBoxOnBreak" spoils the user file: the list read
-    // before it stays.
-    nlohmann::json bad = nlohmann::json::parse(ChartAggregationsManager::encodeList(mine));
-    bad["propertyObject"]["aggregations"][1].erase("newBoxOnBreak");
-    write(root_ / "user" / ChartAggregationsManager::kFileName, bad.dump());
-    ChartAggregationsManager spoiled(folders(), center);
-    spoiled.load();
-    EXPECT_TRUE(sameList(spoiled.aggregations(), general));
+    // The file is the settings store's: the one list setting's stored values.
+    const nlohmann::json stored = nlohmann::json::parse(
+        readFileData((root_ / "user" / ChartAggregationsManager::kFileName).string()).value_or("null"));
+    const nlohmann::json& entry = stored.at("propertyObject")
+                                      .at("keyValueProperties")
+                                      .at("ChartAggregationsCollectiongroupID: 14 subGroupId:7");
+    EXPECT_EQ(entry.at("type"), "ChartAggregationsCollectionDynProperty");
+    EXPECT_EQ(entry.at("dynProperty").at("value").at("aggregationsList").size(), 2u);
+    EXPECT_TRUE(stored.at("propertyObject").at("keyObjectProperties").empty());
+}
+
+// What the manager wrote before its file became a settings file: the older
+// {"propertyObject": {"aggregations": [...]}}. It is still read, and the next
+// edit writes the new form.
+TEST_F(ChartAggregationsManagerTest, TheOlderFormIsReadAndTheNextEditWritesTheNewOne) {
+    const ChartAggregationList mine = {ChartAggregation::make(ChartAggregationType::time, 15, 1),
+                                       renko(1, 0)};
+    nlohmann::ordered_json older;
+    older["propertyObject"]["aggregations"] = {encodedAggregation(*mine[0]), encodedAggregation(*mine[1])};
+    const std::filesystem::path file = root_ / "user" / ChartAggregationsManager::kFileName;
+    write(file, older.dump(2));
+    write(root_ / "bundle.json",
+          ChartAggregationsManager::encodeList({ChartAggregation::make(ChartAggregationType::tick, 1, 0)}));
+
+    auto center = std::make_shared<NotificationCenter>();
+    ChartAggregationsManager manager(folders(), center);
+    EXPECT_TRUE(manager.load());
+    EXPECT_TRUE(sameList(manager.aggregations(), mine));
+
+    manager.setAggregations({renko(2, 0)});
+    const nlohmann::json rewritten = nlohmann::json::parse(readFileData(file.string()).value_or("null"));
+    EXPECT_FALSE(rewritten.at("propertyObject").contains("aggregations"));
+    ChartAggregationsManager reread(folders(), center);
+    EXPECT_TRUE(reread.load());
+    EXPECT_TRUE(sameList(reread.aggregations(), {renko(2, 0)}));
+}
+
+// The shipped general file is in the form the manager writes and holds the
+// seven defaults.
+TEST_F(ChartAggregationsManagerTest, TheShippedDefaultsAreASettingsFile) {
+    test::chartApplication();
+    const std::string shipped = bundleResourcePath("PropertiesChartAggregationsManager", "json");
+    ASSERT_FALSE(shipped.empty());
+    const std::string text = readFileData(shipped).value_or("");
+    EXPECT_FALSE(nlohmann::json::parse(text).at("propertyObject").contains("aggregations"));
+    const ChartAggregationList defaults = ChartAggregationsManager::decodeList(text);
+    EXPECT_EQ(nlohmann::json::parse(ChartAggregationsManager::encodeList(defaults)),
+              nlohmann::json::parse(text));
+    const ChartAggregationList expected = {ChartAggregation::make(ChartAggregationType::tick, 1, 0),
+                                           ChartAggregation::make(ChartAggregationType::time, 1, 1),
+                                           ChartAggregation::make(ChartAggregationType::time, 5, 1),
+                                           ChartAggregation::make(ChartAggregationType::time, 15, 1),
+                                           ChartAggregation::make(ChartAggregationType::time, 30, 1),
+                                           ChartAggregation::make(ChartAggregationType::time, 1, 60),
+                                           ChartAggregation::make(ChartAggregationType::time, 1, 1440)};
+    EXPECT_TRUE(sameList(defaults, expected));
+}
+
+// A user file that does not read: the reason is printed, the general list
+// stays, the file is moved aside whole as "<file>.bad" and the next edit
+// writes a fresh file beside it.
+TEST_F(ChartAggregationsManagerTest, AnUnreadableUserFileIsKeptAsideAndTheDefaultsStay) {
+    const ChartAggregationList general = {ChartAggregation::make(ChartAggregationType::tick, 1, 0)};
+    write(root_ / "bundle.json", ChartAggregationsManager::encodeList(general));
+    const ChartAggregationList mine = {ChartAggregation::make(ChartAggregationType::time, 15, 1),
+                                       renko(1, 0)};
+    const nlohmann::json good = nlohmann::json::parse(ChartAggregationsManager::encodeList(mine));
+    const std::string entryKey = "ChartAggregationsCollectiongroupID: 14 subGroupId:7";
+    const auto spoiled = [&](const std::function<void(nlohmann::json&)>& spoil) {
+        nlohmann::json text = good;
+        spoil(text);
+        return text.dump();
+    };
+    nlohmann::ordered_json older;
+    older["propertyObject"]["aggregations"] = {encodedAggregation(*mine[0]), encodedAggregation(*mine[1])};
+    older["propertyObject"]["aggregations"][1].erase("newBoxOnBreak");
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"broken text", good.dump().substr(0, 120)},
+        {"not an object", "[1, 2]"},
+        {"no settings object", R"({"other": {}})"},
+        {"older form, an entry without newBoxOnBreak", older.dump()},
+        {"an entry without newBoxOnBreak", spoiled([&](nlohmann::json& j) {
+             j["propertyObject"]["keyValueProperties"][entryKey]["dynProperty"]["value"]["aggregationsList"]
+              [1]
+                  .erase("newBoxOnBreak");
+         })},
+        {"no list setting",
+         spoiled([&](nlohmann::json& j) { j["propertyObject"]["keyValueProperties"].erase(entryKey); })},
+        {"the setting without \"value\"", spoiled([&](nlohmann::json& j) {
+             j["propertyObject"]["keyValueProperties"][entryKey]["dynProperty"].erase("value");
+         })},
+        {"a null list", spoiled([&](nlohmann::json& j) {
+             j["propertyObject"]["keyValueProperties"][entryKey]["dynProperty"]["value"] = nullptr;
+         })},
+        {"no keyObjectProperties",
+         spoiled([&](nlohmann::json& j) { j["propertyObject"].erase("keyObjectProperties"); })},
+    };
+    const std::filesystem::path file = root_ / "user" / ChartAggregationsManager::kFileName;
+    const std::filesystem::path aside = file.string() + ".bad";
+    auto center = std::make_shared<NotificationCenter>();
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove(aside);
+        write(file, row.text);
+        ChartAggregationsManager manager(folders(), center);
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(manager.load()) << "the general file was read";
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_NE(printed.find("does not read"), std::string::npos) << printed;
+        EXPECT_NE(printed.find(file.string()), std::string::npos) << printed;
+        EXPECT_TRUE(sameList(manager.aggregations(), general));
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_EQ(readFileData(aside.string()), std::optional<std::string>(row.text)) << "kept whole";
+
+        manager.setAggregations(mine);
+        EXPECT_EQ(readFileData(aside.string()), std::optional<std::string>(row.text)) << "not overwritten";
+        ChartAggregationsManager reread(folders(), center);
+        EXPECT_TRUE(reread.load());
+        EXPECT_TRUE(sameList(reread.aggregations(), mine));
+    }
+
+    // A bad general file is only reported (the manager never writes it): the
+    // bundle's list is read instead and the file stays where it is.
+    std::filesystem::remove(file);
+    const std::filesystem::path generalFile = root_ / "general" / ChartAggregationsManager::kFileName;
+    write(generalFile, "{");
+    ChartAggregationsManager manager(folders(), center);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(manager.load());
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("does not read"), std::string::npos);
+    EXPECT_TRUE(sameList(manager.aggregations(), general));
+    EXPECT_TRUE(std::filesystem::exists(generalFile));
 }
 
 // The list as one setting and as a settings holder: an edit ended in the

@@ -151,5 +151,40 @@ TEST_F(ToolSelectionToolBarTest, DraggingDocksToTheSideUnderThePointerAndAFloatR
     EXPECT_EQ(bar.direction, ToolBarDirection::bottom);
 }
 
+// Floated from any side the strip is one column of every item: 30 wide,
+// 4 + the items' column heights with their 9-point gaps + 4 high, the same
+// whichever side it left; nothing falls outside it.
+TEST_F(ToolSelectionToolBarTest, FloatedFromAnySideTheStripHoldsEveryItemInItsColumn) {
+    ToolSelectionToolBar& bar = toolBar();
+    bar.setVisible(true);
+    chart->layoutContainers();
+    chart->windowContainer->layoutWindows();
+    const QRectF r = chart->windowContainer->rectangle;
+    // The move handle (9), the snap and stay buttons (26 each), a separator
+    // (1) and six groups (26 each), nine gaps.
+    const double expected = 4 + 9 + 26 * 2 + 1 + 26 * 6 + 9 * 9 + 4;
+    const QPointF sides[] = {{r.left() + 5, r.center().y()},
+                             {r.center().x(), r.top() + 5},
+                             {r.right() - 5, r.center().y()},
+                             {r.center().x(), r.bottom() - 5}};
+    for (const QPointF& side : sides) {
+        bar.setMoveMode(true);
+        bar.moveTo(side.x(), side.y());
+        ASSERT_NE(bar.direction, ToolBarDirection::no);
+        const ToolBarDirection docked = bar.direction;
+        bar.moveTo(r.center().x(), r.top() + 60);
+        ASSERT_EQ(bar.direction, ToolBarDirection::no);
+        SCOPED_TRACE(static_cast<int>(docked));
+        EXPECT_EQ(bar.rectangle.width(), 30);
+        EXPECT_EQ(bar.rectangle.height(), expected);
+        EXPECT_EQ(bar.rectangle.top(), r.top() + 56);
+        for (const auto& item : bar.items) {
+            EXPECT_TRUE(bar.rectangle.contains(item->rectangle));
+        }
+        EXPECT_EQ(bar.items.back()->rectangle.bottom() + 4, bar.rectangle.bottom());
+        bar.setMoveMode(false);
+    }
+}
+
 } // namespace
 } // namespace quantelo

@@ -5,6 +5,7 @@
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "chart/core/ChartContextMenuItem.h"
 #include "chart/tradepanel/ChartTradingController.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/buttons/QLTradeButton.h"
@@ -13,6 +14,8 @@
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/NotificationCenter.h"
+#include "properties/model/BoolDynProperty.h"
+#include "properties/model/LabelDynProperty.h"
 #include "settings/Settings.h"
 #include "support/ConnectedTradingContext.h"
 #include "support/ManualMainQueue.h"
@@ -25,6 +28,7 @@
 #include "trading/orderentry/OrderEntryViewController.h"
 
 #include <QLayout>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +186,179 @@ TEST_F(ChartTradingControllerTest, TheBrandingHidesButtonPairsAndTheSpacersGoWit
     column->updateSpacers();
     EXPECT_TRUE(column->secondEmptyView->isVisible());
     forbidden = saved;
+}
+
+// The column's menu: its entries in order, each pair button turned over on
+// its own, check marks read from the buttons each time the menu opens, the
+// protective orders cleared from the order when turned off.
+TEST_F(ChartTradingControllerTest, TheMenuTurnsButtonsOverOneByOne) {
+    const auto column = makeColumn();
+    column->show();
+    ASSERT_NE(column->contextMenu, nullptr);
+    const QList<QAction*> actions = column->contextMenu->actions();
+    const std::vector<const char*> keys{
+        "property.showCloseOrders",        nullptr,
+        "property.buy_SellMarket",         "property.buyAsk_SellBid",
+        "property.buyBid_SellAsk",         nullptr,
+        "chart.tradePanel.closePositions", "chart.tradePanel.reversePositions",
+        "chart.tradePanel.cancelBuy",      "chart.tradePanel.cancelSell",
+        "chart.tradePanel.cancelAll"};
+    ASSERT_EQ(actions.size(), static_cast<qsizetype>(keys.size()));
+    for (std::size_t at = 0; at < keys.size(); ++at) {
+        SCOPED_TRACE(at);
+        if (keys[at] == nullptr) {
+            EXPECT_TRUE(actions[at]->isSeparator());
+        } else {
+            EXPECT_EQ(actions[at]->text(), QString::fromStdString(localized(keys[at])));
+            EXPECT_TRUE(actions[at]->isEnabled());
+        }
+    }
+    const auto item = [&](int at) { return dynamic_cast<ChartContextMenuItem*>(actions[at]); };
+    const auto opened = [&] { Q_EMIT column->contextMenu->aboutToShow(); };
+
+    // A pair shown half: the check mark follows buy at ask; choosing it swaps.
+    column->sellBidButton->hide();
+    opened();
+    EXPECT_TRUE(item(3)->isChecked());
+    item(3)->trigger();
+    EXPECT_TRUE(column->buyAskButton->isHidden());
+    EXPECT_FALSE(column->sellBidButton->isHidden());
+    opened();
+    EXPECT_FALSE(item(3)->isChecked());
+
+    // Every buy button hidden: the spacers go.
+    item(2)->trigger();
+    item(4)->trigger();
+    EXPECT_TRUE(column->buyMarketButton->isHidden());
+    EXPECT_TRUE(column->sellMarketButton->isHidden());
+    EXPECT_TRUE(column->addAskButton->isHidden());
+    EXPECT_TRUE(column->firstEmptyView->isHidden());
+    EXPECT_TRUE(column->secondEmptyView->isHidden());
+    item(2)->trigger();
+    EXPECT_FALSE(column->firstEmptyView->isHidden());
+
+    // A hot button entry shows and hides its button only.
+    item(8)->trigger();
+    EXPECT_TRUE(column->cancelBuyButton->isHidden());
+    EXPECT_FALSE(column->cancelSellButton->isHidden());
+    opened();
+    EXPECT_FALSE(item(8)->isChecked());
+    EXPECT_TRUE(item(9)->isChecked());
+
+    // The protective orders off: gone from the rows and cleared from the order.
+    MarketOperationsBuilder& order = *column->builder();
+    order.slControlEnabled = true;
+    order.tpControlEnabled = true;
+    order.slPrice = Decimal::fromString("9.5");
+    order.tpPrice = Decimal::fromString("11");
+    column->rebuildOrderEntryViews();
+    opened();
+    EXPECT_TRUE(item(0)->isChecked());
+    item(0)->trigger();
+    EXPECT_FALSE(column->dpBuilder()->showClosingOrders);
+    EXPECT_FALSE(order.slControlEnabled);
+    EXPECT_FALSE(order.tpControlEnabled);
+    EXPECT_FALSE(order.slPrice);
+    EXPECT_FALSE(order.tpPrice);
+    EXPECT_EQ(column->dynProperties.count(PropertyType::slPrice), 0U);
+    EXPECT_EQ(column->dynProperties.count(PropertyType::tpPrice), 0U);
+    opened();
+    EXPECT_FALSE(item(0)->isChecked());
+    item(0)->trigger();
+    EXPECT_TRUE(column->dpBuilder()->showClosingOrders);
+
+    // The branding forbids a pair: its entry is hidden.
+    auto& forbidden = KXBrandingSettings::shared().forbiddenViews;
+    const std::vector<ViewInfoData> saved = forbidden;
+    forbidden = {ViewInfoData::chartBuyAskSellBid};
+    const auto branded = makeColumn();
+    const QList<QAction*> brandedActions = branded->contextMenu->actions();
+    EXPECT_FALSE(brandedActions[3]->isVisible());
+    EXPECT_TRUE(brandedActions[4]->isVisible());
+    forbidden = saved;
+}
+
+// The same choices as settings rows: their kinds, keys, group and views;
+// each made row applies its value, and a row that outlives the column does
+// nothing.
+TEST_F(ChartTradingControllerTest, SettingsRowsApplyTheirValueWhenMadeAndWhenChanged) {
+    auto column = makeColumn();
+    column->show();
+    struct Row {
+        const char* key;
+        bool label;
+        std::optional<ViewInfoData> viewInfo;
+    };
+    const std::vector<Row> expected{
+        {"property.quickTrading", true, std::nullopt},
+        {"property.showCloseOrders", false, std::nullopt},
+        {"property.buy_SellMarket", false, std::nullopt},
+        {"property.buyAsk_SellBid", false, ViewInfoData::chartBuyAskSellBid},
+        {"property.buyBid_SellAsk", false, ViewInfoData::chartBuyBidSellAsk},
+        {"chart.tradePanel.hotButtons", true, std::nullopt},
+        {"chart.tradePanel.hotButtons.close", false, std::nullopt},
+        {"chart.tradePanel.hotButtons.reverse", false, std::nullopt},
+        {"chart.tradePanel.hotButtons.cancelBuy", false, std::nullopt},
+        {"chart.tradePanel.hotButtons.cancelSell", false, std::nullopt},
+        {"chart.tradePanel.hotButtons.cancelAll", false, std::nullopt},
+    };
+    // Made with the present choices, the rows leave the order's views alone.
+    const std::vector<QWidget*> views = column->labelWIthStackViews;
+    for (const EPropertyGroupID group : {EPropertyGroupID::chartOrderEntry, EPropertyGroupID::view}) {
+        const DynPropertyList rows = column->buildProperties(group);
+        ASSERT_EQ(rows.size(), expected.size());
+        for (std::size_t at = 0; at < rows.size(); ++at) {
+            SCOPED_TRACE(expected[at].key);
+            const DynProperty& row = *rows[at];
+            EXPECT_EQ(row.groupID, group);
+            EXPECT_EQ(row.subGroupId, EPropertySubGroupID::view);
+            EXPECT_EQ(row.viewInfo, expected[at].viewInfo);
+            if (expected[at].label) {
+                ASSERT_NE(dynamic_cast<const LabelDynProperty*>(&row), nullptr);
+                EXPECT_FALSE(row.key && !row.key->empty());
+                EXPECT_EQ(row.label(), localized(expected[at].key));
+            } else {
+                ASSERT_NE(dynamic_cast<const BoolDynProperty*>(&row), nullptr);
+                EXPECT_EQ(row.key, std::string(expected[at].key));
+                EXPECT_TRUE(dynamic_cast<const BoolDynProperty&>(row).value());
+            }
+        }
+    }
+    EXPECT_EQ(column->getProperties().front()->groupID, EPropertyGroupID::chartOrderEntry);
+    EXPECT_EQ(column->labelWIthStackViews, views);
+
+    // Made while the protective orders are off: the order's are cleared again.
+    MarketOperationsBuilder& order = *column->builder();
+    column->setShowClosingOrders(false);
+    order.slControlEnabled = true;
+    order.slPrice = Decimal::fromString("9.5");
+    DynPropertyList rows = column->buildProperties(EPropertyGroupID::chartOrderEntry);
+    EXPECT_FALSE(dynamic_cast<BoolDynProperty&>(*rows[1]).value());
+    EXPECT_FALSE(order.slControlEnabled);
+    EXPECT_FALSE(order.slPrice);
+    dynamic_cast<BoolDynProperty&>(*rows[1]).setValue(true);
+    EXPECT_TRUE(column->dpBuilder()->showClosingOrders);
+
+    // The market pair off with the other two buy buttons hidden: no spacers.
+    column->buyAskButton->hide();
+    column->addBidButton->hide();
+    dynamic_cast<BoolDynProperty&>(*rows[2]).setValue(false);
+    EXPECT_TRUE(column->buyMarketButton->isHidden());
+    EXPECT_TRUE(column->sellMarketButton->isHidden());
+    EXPECT_TRUE(column->firstEmptyView->isHidden());
+    EXPECT_TRUE(column->secondEmptyView->isHidden());
+    dynamic_cast<BoolDynProperty&>(*rows[4]).setValue(true);
+    EXPECT_FALSE(column->addBidButton->isHidden());
+    EXPECT_FALSE(column->addAskButton->isHidden());
+    EXPECT_FALSE(column->firstEmptyView->isHidden());
+    dynamic_cast<BoolDynProperty&>(*rows[10]).setValue(false);
+    EXPECT_TRUE(column->cancelAllButton->isHidden());
+    EXPECT_FALSE(column->cancelSellButton->isHidden());
+
+    // Outlived: the rows change nothing and do not crash.
+    column.reset();
+    dynamic_cast<BoolDynProperty&>(*rows[1]).setValue(false);
+    dynamic_cast<BoolDynProperty&>(*rows[3]).setValue(false);
 }
 
 TEST_F(ChartTradingControllerTest, TradeButtonErrorsFollowAccountInstrumentAndSession) {

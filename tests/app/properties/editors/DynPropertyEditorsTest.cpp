@@ -1,3 +1,5 @@
+#include "properties/kinds/ColorDoubleDynProperty.h"
+#include "properties/kinds/ColorDynProperty.h"
 #include "properties/model/CheckListDynProperty.h"
 #include "properties/model/GroupDynProperty.h"
 #include "properties/model/PropertyManager.h"
@@ -56,9 +58,47 @@ TEST(DynPropertyEditors, EditorsAreBuiltLazilyAndNeverDuringACopy) {
     }).join();
     EXPECT_EQ(offThread->innerView(), nullptr);
     EXPECT_TRUE(offThread->value());
+    // Its editor, built later, takes the flag written meanwhile.
+    QWidget* late = offThread->presentationView();
+    ASSERT_NE(late, nullptr);
+    EXPECT_FALSE(late->isEnabled());
 
     GroupDynProperty group({.key = "line"});
     EXPECT_EQ(group.presentationView(), nullptr) << "a group has no editor of its own";
+}
+
+// Settings lists are made by the dozen and mostly never shown: telling an
+// entry what it already is builds no editor; a change still does.
+TEST(DynPropertyEditors, AnUnchangedEnableOrShowBuildsNoEditor) {
+    application();
+    auto entry = std::make_shared<CheckListDynProperty>(true, "col.price", "Price", EPropertyGroupID::column,
+                                                        EPropertySubGroupID::general);
+    entry->setEnable(true);
+    EXPECT_EQ(entry->innerView(), nullptr);
+    entry->setEnable(false);
+    ASSERT_NE(entry->innerView(), nullptr) << "a change pushes the flag into a new editor";
+    EXPECT_FALSE(entry->innerView()->isEnabled());
+    entry->setEnable(false);
+    EXPECT_FALSE(entry->innerView()->isEnabled());
+    entry->setEnable(true);
+    EXPECT_TRUE(entry->innerView()->isEnabled());
+
+    auto colour =
+        std::make_shared<ColorDynProperty>(KXColor(QColor(Qt::red)), "property.color", "Back", std::nullopt,
+                                           EPropertyGroupID::general, EPropertySubGroupID::general);
+    auto pair = std::make_shared<ColorDoubleDynProperty>(
+        KXColor(QColor(Qt::white)), KXColor(QColor(Qt::black)), "property.cells", "Back", "Text",
+        std::nullopt, EPropertyGroupID::general, EPropertySubGroupID::general);
+    for (DynProperty* shown :
+         {static_cast<DynProperty*>(colour.get()), static_cast<DynProperty*>(pair.get())}) {
+        SCOPED_TRACE(shown->className());
+        shown->setHidden(false);
+        EXPECT_EQ(shown->innerView(), nullptr) << "already shown";
+        shown->setHidden(true);
+        EXPECT_EQ(shown->innerView(), nullptr);
+        shown->setHidden(false);
+        EXPECT_NE(shown->innerView(), nullptr) << "becoming visible ensures the editor";
+    }
 }
 
 } // namespace
