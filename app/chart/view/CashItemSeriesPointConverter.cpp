@@ -15,9 +15,7 @@ double slotX(const QRectF& client, const ChartWindow& window, double index) {
     return client.x() + client.width() - (window.i1 - index + 1) * window.xScale;
 }
 
-double slotX(const ChartWindow& window, double index) {
-    return slotX(window.clientRectangle(), window, index);
-}
+double slotX(const ChartWindow& window, double index) { return window.xFromIndex(index); }
 
 // yFromValue's formula with the pane's client rectangle taken once.
 double valueY(const QRectF& client, const ChartWindow& window, double value) {
@@ -28,10 +26,10 @@ double valueY(const QRectF& client, const ChartWindow& window, double value) {
 
 CashItemSeriesPointConverter::CashItemSeriesPointConverter(std::weak_ptr<const ChartWindow> window,
                                                            std::shared_ptr<const ChartCashItemSeries> series)
-    : ww_(std::move(window)), raw_(ww_.lock().get()), series_(std::move(series)) {}
+    : IPointConverter(std::move(window)), series_(std::move(series)) {}
 
 double CashItemSeriesPointConverter::timeFromX(double x) const {
-    const ChartWindow* window = pane();
+    const ChartWindow* window = scalesPane();
     if (window == nullptr || !series_ || window->xScale == 0) {
         return 0;
     }
@@ -41,7 +39,7 @@ double CashItemSeriesPointConverter::timeFromX(double x) const {
 }
 
 double CashItemSeriesPointConverter::valueFromY(double y) const {
-    const ChartWindow* window = pane();
+    const ChartWindow* window = scalesPane();
     if (window == nullptr || window->yScale == 0) {
         return 0;
     }
@@ -49,19 +47,11 @@ double CashItemSeriesPointConverter::valueFromY(double y) const {
 }
 
 double CashItemSeriesPointConverter::xFromTime(double time) const {
-    const ChartWindow* window = pane();
+    const ChartWindow* window = scalesPane();
     if (window == nullptr || !series_) {
         return 0;
     }
     return slotX(*window, series_->indexForTime(time));
-}
-
-double CashItemSeriesPointConverter::yFromValue(double value) const {
-    const ChartWindow* window = pane();
-    if (window == nullptr || window->yScale == 0) {
-        return 0;
-    }
-    return valueY(window->clientRectangle(), *window, value);
 }
 
 void CashItemSeriesPointConverter::screenPointsFromTimesAndValues(const double* times, const double* values,
@@ -69,7 +59,7 @@ void CashItemSeriesPointConverter::screenPointsFromTimesAndValues(const double* 
                                                                   double* ys) const {
     // The pane and its client rectangle once, then xFromTime's and
     // yFromValue's own formulas for each point.
-    const ChartWindow* window = pane();
+    const ChartWindow* window = scalesPane();
     if (window == nullptr) {
         std::fill(xs, xs + count, 0.0);
         std::fill(ys, ys + count, 0.0);
@@ -88,16 +78,8 @@ double CashItemSeriesPointConverter::indexFromTime(double time) const {
     return series_ ? series_->indexForTime(time) : 0;
 }
 
-double CashItemSeriesPointConverter::xFromIndex(std::int64_t index) const {
-    const ChartWindow* window = pane();
-    if (window == nullptr) {
-        return 0;
-    }
-    return slotX(*window, static_cast<double>(index));
-}
-
 double CashItemSeriesPointConverter::barCenterXFromTime(double time) const {
-    const ChartWindow* window = pane();
+    const ChartWindow* window = scalesPane();
     if (window == nullptr || !series_) {
         return 0;
     }
