@@ -231,23 +231,28 @@ ChartScalingByRectangleRenderer::ChartLink scalingByRectangleLink(Chart* chart) 
 
 KXColor chartBackground() { return KXColor(Colors::shared().color(ColorEntry::chart_BackgroundColor)); }
 
-// The names the test snapshot gives the drawing style and aggregation.
-const char* chartStyleText(ChartDrawingType type) {
+// The names the test snapshot gives the drawing style and aggregation. A
+// style reads as a present optional of the qualified case, as the snapshot's
+// readers expect.
+std::string chartStyleText(ChartDrawingType type) {
+    const auto named = [](const char* name) {
+        return std::string("Optional(quantelo.ChartDrawingType.") + name + ")";
+    };
     switch (type) {
-    case ChartDrawingType::line: return "line";
-    case ChartDrawingType::bar: return "bar";
-    case ChartDrawingType::candle: return "candle";
-    case ChartDrawingType::dot: return "dot";
-    case ChartDrawingType::dotLine: return "dotLine";
-    case ChartDrawingType::forest: return "forest";
-    case ChartDrawingType::solid: return "solid";
-    case ChartDrawingType::ticTac: return "ticTac";
-    case ChartDrawingType::kagi: return "kagi";
-    case ChartDrawingType::linesBreak: return "linesBreak";
-    case ChartDrawingType::cluster: return "cluster";
-    case ChartDrawingType::profile: return "profile";
+    case ChartDrawingType::line: return named("line");
+    case ChartDrawingType::bar: return named("bar");
+    case ChartDrawingType::candle: return named("candle");
+    case ChartDrawingType::dot: return named("dot");
+    case ChartDrawingType::dotLine: return named("dotLine");
+    case ChartDrawingType::forest: return named("forest");
+    case ChartDrawingType::solid: return named("solid");
+    case ChartDrawingType::ticTac: return named("ticTac");
+    case ChartDrawingType::kagi: return named("kagi");
+    case ChartDrawingType::linesBreak: return named("linesBreak");
+    case ChartDrawingType::cluster: return named("cluster");
+    case ChartDrawingType::profile: return named("profile");
     }
-    return "none";
+    return "nil";
 }
 
 const char* chartAggregationText(ChartAggregationType type) {
@@ -529,6 +534,7 @@ void Chart::setUp() {
     startUpdateTimer();
     startTooltipTimer();
     if (services_.testMode) {
+        chartTestObject = std::make_shared<ChartTestObject>();
         accessControl_ = new QPushButton(this);
         accessControl_->setObjectName(QStringLiteral("chartAccessControl"));
         accessControl_->setFlat(true);
@@ -596,6 +602,17 @@ void Chart::createRenderers() {
             chart->refresh(true, true);
         }
     };
+    mainPriceRenderer->chart.regionalFormatting = [chart = QPointer<Chart>(this)] {
+        return !chart || !chart->services_.regionalFormatting || chart->services_.regionalFormatting();
+    };
+    if (services_.testMode) {
+        mainPriceRenderer->chart.barsShown = [chart =
+                                                  QPointer<Chart>(this)](std::vector<VisibleBarData> bars) {
+            if (chart && chart->chartTestObject) {
+                chart->chartTestObject->visibleBarData = std::move(bars);
+            }
+        };
+    }
     windowContainer =
         std::make_shared<ChartWindowContainer>(*chartActionProcessor, timeScaleRendererSettings, mainWindow);
     {
@@ -837,6 +854,13 @@ ChartWatermarkRenderer::ChartLink Chart::watermarkLink() {
             self->refresh(true, false);
         }
     };
+    if (services_.testMode) {
+        link.watermarkShown = [self](std::string shown) {
+            if (self && self->chartTestObject) {
+                self->chartTestObject->chartWatermark = std::move(shown);
+            }
+        };
+    }
     return link;
 }
 
@@ -1249,9 +1273,14 @@ void Chart::updateEmptyLabel() {
     }
 }
 
+const std::vector<VisibleIndicator>& Chart::visibleIndicators() const {
+    static const std::vector<VisibleIndicator> none;
+    return chartTestObject ? chartTestObject->visibleIndicators : none;
+}
+
 void Chart::setVisibleIndicators(std::vector<VisibleIndicator> indicators) {
-    if (services_.testMode) {
-        visibleIndicators_ = std::move(indicators);
+    if (chartTestObject) {
+        chartTestObject->visibleIndicators = std::move(indicators);
     }
 }
 
@@ -2439,18 +2468,11 @@ void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
             emptyView->show();
         }
     }
-    if (services_.testMode) {
+    if (chartTestObject) {
         // The snapshot UI tests read off the view.
-        nlohmann::ordered_json indicators = nlohmann::ordered_json::array();
-        for (const VisibleIndicator& shown : visibleIndicators_) {
-            indicators.push_back(shown.encode());
-        }
-        const QString snapshot =
-            QStringLiteral("{\"visibleIndicators\":%3,\"chartStyle\":\"%1\",\"chartAggregation\":\"%2\"}")
-                .arg(QLatin1String(model ? chartStyleText(model->chartDrawingType) : "none"),
-                     QLatin1String(chartAggregationText(aggregationType)),
-                     QString::fromStdString(
-                         indicators.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)));
+        chartTestObject->chartStyle = model ? chartStyleText(model->chartDrawingType) : "nil";
+        chartTestObject->chartAggregation = chartAggregationText(aggregationType);
+        const QString snapshot = QString::fromStdString(chartTestObject->toJsonString());
         setAccessibleName(QStringLiteral("ChartAccessibilityID"));
         if (accessibleDescription() != snapshot) {
             setAccessibleDescription(snapshot);
