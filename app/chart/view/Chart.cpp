@@ -78,6 +78,13 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#define QUANTELO_PIXELS_MAPPED 1
+#else
+#define QUANTELO_PIXELS_MAPPED 0
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -312,14 +319,34 @@ private:
 
 // Zeroed memory from calloc: a large block comes straight from the system
 // as zero pages, touched only where something is drawn.
+// Zero memory of the size: pages straight from the system where it maps
+// them (untouched until drawn, and never cleared by hand: the heap's calloc
+// clears memory it had used before, 8 MB a layer); else the heap's.
 struct ChartPixelBuffer {
-    explicit ChartPixelBuffer(std::size_t bytes)
-        : data(static_cast<uchar*>(std::calloc(bytes, 1))), size(data != nullptr ? bytes : 0) {}
-    ~ChartPixelBuffer() { std::free(data); }
+    explicit ChartPixelBuffer(std::size_t bytes) : data(allocate(bytes)), size(data != nullptr ? bytes : 0) {}
+    ~ChartPixelBuffer() { release(data, size); }
     ChartPixelBuffer(const ChartPixelBuffer&) = delete;
     ChartPixelBuffer& operator=(const ChartPixelBuffer&) = delete;
     uchar* data;
     std::size_t size;
+
+private:
+#if QUANTELO_PIXELS_MAPPED
+    static uchar* allocate(std::size_t bytes) {
+        void* mapped = bytes > 0
+                           ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                           : MAP_FAILED;
+        return mapped == MAP_FAILED ? nullptr : static_cast<uchar*>(mapped);
+    }
+    static void release(uchar* data, std::size_t bytes) {
+        if (data != nullptr) {
+            munmap(data, bytes);
+        }
+    }
+#else
+    static uchar* allocate(std::size_t bytes) { return static_cast<uchar*>(std::calloc(bytes, 1)); }
+    static void release(uchar* data, std::size_t) { std::free(data); }
+#endif
 };
 
 namespace {
@@ -1396,7 +1423,8 @@ void Chart::remakeLayers() {
     // Images of the size already held are kept and only marked. The top
     // layer, repainted most often (the crosshair follows the pointer), keeps
     // no image: it is painted straight over the composed lower layers.
-    const bool remake = below_.size() != pixels || below_.devicePixelRatio() != layerScale_;
+    const QImage& sample = layer(ChartLayerKind::mainChart).image;
+    const bool remake = sample.size() != pixels || sample.devicePixelRatio() != layerScale_;
     for (std::size_t i = 0; i < layers_.size(); ++i) {
         ChartLayer& each = layers_[i];
         if (remake && i != static_cast<std::size_t>(ChartLayerKind::top)) {
@@ -1407,9 +1435,8 @@ void Chart::remakeLayers() {
         }
         each.needsDisplay = true;
     }
-    if (remake) {
-        makeImageOver(below_, belowBuffer_, pixels, QImage::Format_RGB32, layerScale_);
-    }
+    // below_ follows at the first top-only repaint that needs it: frames
+    // while the size changes compose straight onto the view.
     belowDirty_ = true;
     belowHeld_ = false;
     update();
@@ -1466,10 +1493,10 @@ void Chart::paintEvent(QPaintEvent* /*event*/) {
     // view would leave pixels unpainted.
     const QSize pixels(static_cast<int>(std::ceil(width() * layerScale_)),
                        static_cast<int>(std::ceil(height() * layerScale_)));
-    if (below_.size() != pixels) {
+    if (layer(ChartLayerKind::mainChart).image.size() != pixels) {
         remakeLayers();
     }
-    if (below_.isNull()) {
+    if (layer(ChartLayerKind::mainChart).image.isNull()) {
         return;
     }
     constexpr std::size_t top = static_cast<std::size_t>(ChartLayerKind::top);
@@ -1494,8 +1521,12 @@ void Chart::paintEvent(QPaintEvent* /*event*/) {
         repaintLayerImage(ChartLayerKind::priceScale);
         belowDirty_ = true;
     }
+    if (!belowDirty_ && !belowHeld_ &&
+        (below_.size() != pixels || below_.devicePixelRatio() != layerScale_)) {
+        makeImageOver(below_, belowBuffer_, pixels, QImage::Format_RGB32, layerScale_);
+    }
     QPainter painter(this);
-    if (belowDirty_) {
+    if (belowDirty_ || below_.isNull()) {
         // Straight onto the view: composing into below_ and blitting it
         // would touch every pixel twice more.
         painter.fillRect(QRect(QPoint(0, 0), size()), backgroundColor.currentColor());
@@ -2896,3 +2927,5 @@ void Chart::keyReleaseEvent(QKeyEvent* event) {
 }
 
 } // namespace quantelo
+
+#undef QUANTELO_PIXELS_MAPPED

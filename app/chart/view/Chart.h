@@ -436,7 +436,8 @@ private:
     QPointer<QObject> delegateObject_;
     bool snapToCandle_ = true;
     std::array<ChartLayer, 5> layers_;
-    // The four lower layers composed, for a repaint of the top layer alone.
+    // The four lower layers composed, for a repaint of the top layer alone;
+    // made at the size of the view when such a repaint first needs it.
     QImage below_;
     std::shared_ptr<ChartPixelBuffer> belowBuffer_;
     bool belowDirty_ = true;
