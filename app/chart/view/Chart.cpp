@@ -86,6 +86,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -329,6 +330,9 @@ struct ChartPixelBuffer {
     ChartPixelBuffer& operator=(const ChartPixelBuffer&) = delete;
     uchar* data;
     std::size_t size;
+    // The chart's hold and one for each image over the memory; the last one
+    // let go frees it.
+    std::atomic<int> holds{1};
 
 private:
 #if QUANTELO_PIXELS_MAPPED
@@ -351,7 +355,13 @@ private:
 
 namespace {
 
-void releaseBuffer(void* info) { delete static_cast<std::shared_ptr<ChartPixelBuffer>*>(info); }
+void dropHold(ChartPixelBuffer* buffer) {
+    if (buffer->holds.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        delete buffer;
+    }
+}
+
+void releaseBuffer(void* info) { dropHold(static_cast<ChartPixelBuffer*>(info)); }
 
 // An image of the size over `buffer`, which it holds a share of. The buffer
 // is used again when it is large enough and no image but `image` (released
@@ -366,16 +376,22 @@ bool makeImageOver(QImage& image, std::shared_ptr<ChartPixelBuffer>& buffer, QSi
     const auto line = static_cast<qsizetype>(pixels.width()) * 4;
     const std::size_t bytes = static_cast<std::size_t>(line) * static_cast<std::size_t>(pixels.height());
     bool fresh = false;
-    if (!buffer || buffer.use_count() > 1 || buffer->size < bytes) {
-        buffer = std::make_shared<ChartPixelBuffer>(bytes);
+    // More holds than the chart's: a copy of the old image still shows it.
+    if (!buffer || buffer->holds.load(std::memory_order_acquire) > 1 || buffer->size < bytes) {
+        buffer = std::shared_ptr<ChartPixelBuffer>(new ChartPixelBuffer(bytes), dropHold);
         if (buffer->data == nullptr) {
             buffer.reset();
             return false;
         }
         fresh = true;
     }
-    image = QImage(buffer->data, pixels.width(), pixels.height(), line, format, releaseBuffer,
-                   new std::shared_ptr<ChartPixelBuffer>(buffer));
+    buffer->holds.fetch_add(1, std::memory_order_relaxed);
+    image = QImage(buffer->data, pixels.width(), pixels.height(), line, format, releaseBuffer, buffer.get());
+    if (image.isNull()) {
+        // No image was made, so none lets go of the memory.
+        dropHold(buffer.get());
+        return false;
+    }
     image.setDevicePixelRatio(scale);
     return fresh;
 }
