@@ -12,6 +12,7 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quantelo {
 
@@ -205,6 +206,53 @@ double PlateBase::measure(const std::vector<QString>& texts) {
     return width;
 }
 
+void PlateBase::fillBox(QPainter& painter, std::size_t line, const QRectF& box, double radius,
+                        const QColor& colour) {
+    const auto path = [radius](const QRectF& area) {
+        QPainterPath rounded;
+        rounded.setFillRule(Qt::WindingFill);
+        rounded.addRoundedRect(area, radius, radius);
+        return rounded;
+    };
+    // The kept picture gives the very pixels only when it is blended 1:1
+    // into a premultiplied image, fully opaque, over what is there.
+    const QPaintDevice* device = painter.device();
+    const bool blended =
+        device != nullptr && device->devType() == QInternal::Image &&
+        static_cast<const QImage*>(device)->format() == QImage::Format_ARGB32_Premultiplied &&
+        painter.deviceTransform().type() == QTransform::TxNone && painter.opacity() == 1 &&
+        painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+        painter.testRenderHint(QPainter::Antialiasing) && box.width() > 0 && box.height() > 0;
+    if (!blended) {
+        painter.fillPath(path(box), colour);
+        return;
+    }
+    // Drawn in the picture at the box's place within its first pixel, so
+    // that each pixel gets the coverage it gets in place.
+    const double left = std::floor(box.x());
+    const double top = std::floor(box.y());
+    const QPointF offset(box.x() - left, box.y() - top);
+    if (boxTiles_.size() <= line) {
+        boxTiles_.resize(line + 1);
+    }
+    BoxTile& tile = boxTiles_[line];
+    if (tile.image.isNull() || tile.size != box.size() || tile.offset != offset || tile.radius != radius ||
+        tile.colour != colour) {
+        tile.image = QImage(static_cast<int>(std::ceil(offset.x() + box.width())) + 1,
+                            static_cast<int>(std::ceil(offset.y() + box.height())) + 1,
+                            QImage::Format_ARGB32_Premultiplied);
+        tile.image.fill(Qt::transparent);
+        QPainter picture(&tile.image);
+        picture.setRenderHint(QPainter::Antialiasing, true);
+        picture.fillPath(path(QRectF(offset, box.size())), colour);
+        tile.size = box.size();
+        tile.offset = offset;
+        tile.radius = radius;
+        tile.colour = colour;
+    }
+    painter.drawImage(QPointF(left, top), tile.image);
+}
+
 void PlateBase::draw(QPainter& painter, double x, double y, double height, double referenceHeight) {
     fitLines();
     painter.save();
@@ -240,10 +288,7 @@ void PlateBase::draw(QPainter& painter, double x, double y, double height, doubl
         const auto index = static_cast<std::size_t>(i);
         const QRectF box(right + linePadding, y + 3, lastWidths[index], height - 6);
         const double radius = box.width() > 6 && box.height() > 6 ? 3 : 0;
-        QPainterPath path;
-        path.setFillRule(Qt::WindingFill);
-        path.addRoundedRect(box, radius, radius);
-        painter.fillPath(path, lineColor(i));
+        fillBox(painter, index, box, radius, lineColor(i));
         const QRectF textRect(box.x(), midY - stringHeight / 2 + 1, lastWidths[index], stringHeight);
         painter.setPen(valueColor);
         // A text measured to fit (with a point to spare) is drawn as it is;

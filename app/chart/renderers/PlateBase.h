@@ -131,6 +131,18 @@ private:
     // empty); on the value source's queue.
     std::vector<QString> textsAt(std::int64_t bar, int lines,
                                  const ChartCashItemSeriesSettings* settings) const;
+    // A value box as a picture, drawn once and blended where the box shows
+    // while its size, corners, colour and place within a pixel stay.
+    struct BoxTile {
+        QSizeF size;
+        QPointF offset;
+        double radius = 0;
+        QColor colour;
+        QImage image;
+    };
+
+    // Fills a line's value box, a rectangle with rounded corners.
+    void fillBox(QPainter& painter, std::size_t line, const QRectF& box, double radius, const QColor& colour);
     // Forgets every kept width when the font changed.
     void keepFont(const QFont& font);
 
@@ -142,6 +154,7 @@ private:
     bool nameMeasured_ = false;
     // The last value text measured for each line.
     std::vector<MeasuredText> measuredValues_;
+    std::vector<BoxTile> boxTiles_;
 };
 
 } // namespace quantelo
