@@ -236,8 +236,11 @@ void PlateBase::fillBox(QPainter& painter, std::size_t line, const QRectF& box, 
         boxTiles_.resize(line + 1);
     }
     BoxTile& tile = boxTiles_[line];
-    if (tile.image.isNull() || tile.size != box.size() || tile.offset != offset || tile.radius != radius ||
-        tile.colour != colour) {
+    // Compared exactly: QPointF and QSizeF compare fuzzily.
+    const bool same = !tile.image.isNull() && tile.width == box.width() && tile.height == box.height() &&
+                      tile.offsetX == offset.x() && tile.offsetY == offset.y() && tile.radius == radius &&
+                      tile.colour == colour;
+    if (!same) {
         tile.image = QImage(static_cast<int>(std::ceil(offset.x() + box.width())) + 1,
                             static_cast<int>(std::ceil(offset.y() + box.height())) + 1,
                             QImage::Format_ARGB32_Premultiplied);
@@ -245,8 +248,10 @@ void PlateBase::fillBox(QPainter& painter, std::size_t line, const QRectF& box, 
         QPainter picture(&tile.image);
         picture.setRenderHint(QPainter::Antialiasing, true);
         picture.fillPath(path(QRectF(offset, box.size())), colour);
-        tile.size = box.size();
-        tile.offset = offset;
+        tile.width = box.width();
+        tile.height = box.height();
+        tile.offsetX = offset.x();
+        tile.offsetY = offset.y();
         tile.radius = radius;
         tile.colour = colour;
     }

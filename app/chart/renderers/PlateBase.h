@@ -134,8 +134,10 @@ private:
     // A value box as a picture, drawn once and blended where the box shows
     // while its size, corners, colour and place within a pixel stay.
     struct BoxTile {
-        QSizeF size;
-        QPointF offset;
+        double width = 0;
+        double height = 0;
+        double offsetX = 0;
+        double offsetY = 0;
         double radius = 0;
         QColor colour;
         QImage image;
