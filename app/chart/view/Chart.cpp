@@ -428,33 +428,48 @@ int lastSet(const quint32* row, int from, int to) {
     return from - 1;
 }
 
-// The smallest rectangle of an ARGB32 premultiplied image outside which every
-// pixel is transparent (all bits 0); empty when all are.
-QRect paintedPixels(const QImage& image) {
+// A rectangle takes in at most this many pixels beyond the spans it holds:
+// one more pays for itself (a composition and a clear per rectangle).
+constexpr qint64 kAreaSlack = 4096;
+
+// Rectangles of an ARGB32 premultiplied image outside which every pixel is
+// transparent (all bits 0), top to bottom; none when all are. Each row's
+// painted span joins the rectangle above it unless that takes in much more
+// than the span itself: a grid row across the pane stays apart from the
+// labels in a narrow strip.
+void findPaintedAreas(const QImage& image, std::vector<QRect>& areas) {
+    areas.clear();
     const int width = image.width();
     const int height = image.height();
-    const auto row = [&image](int y) { return reinterpret_cast<const quint32*>(image.constScanLine(y)); };
-    int top = 0;
-    while (top < height && clearBetween(row(top), 0, width)) {
-        ++top;
+    QRect current;
+    qint64 inked = 0; // the pixels of the spans in `current`
+    for (int y = 0; y < height; ++y) {
+        const auto* pixels = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        const int left = firstSet(pixels, 0, width);
+        if (left == width) {
+            if (!current.isNull()) {
+                areas.push_back(current);
+                current = QRect();
+            }
+            continue;
+        }
+        const int right = lastSet(pixels, left, width);
+        const QRect span(QPoint(left, y), QPoint(right, y));
+        if (!current.isNull()) {
+            const QRect joined = current | span;
+            if (qint64(joined.width()) * joined.height() <= inked + span.width() + kAreaSlack) {
+                current = joined;
+                inked += span.width();
+                continue;
+            }
+            areas.push_back(current);
+        }
+        current = span;
+        inked = span.width();
     }
-    if (top == height) {
-        return {};
+    if (!current.isNull()) {
+        areas.push_back(current);
     }
-    int bottom = height - 1;
-    while (bottom > top && clearBetween(row(bottom), 0, width)) {
-        --bottom;
-    }
-    // The columns: each row is read only outside the columns already known
-    // to hold something.
-    int left = width;
-    int right = -1;
-    for (int y = top; y <= bottom; ++y) {
-        const quint32* pixels = row(y);
-        left = firstSet(pixels, 0, left);
-        right = std::max(right, lastSet(pixels, std::max(right + 1, left), width));
-    }
-    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 } // namespace
@@ -1424,7 +1439,10 @@ void Chart::remakeLayers() {
             // New memory is transparent; reused memory holds an older frame.
             const bool fresh = makeImageOver(each.image, each.pixelBuffer, pixels,
                                              QImage::Format_ARGB32_Premultiplied, layerScale_);
-            each.painted = fresh ? QRect() : each.image.rect();
+            each.painted.clear();
+            if (!fresh) {
+                each.painted.push_back(each.image.rect());
+            }
         }
         each.needsDisplay = true;
     }
@@ -1437,13 +1455,19 @@ void Chart::remakeLayers() {
 
 void Chart::repaintLayerImage(ChartLayerKind kind) {
     ChartLayer& each = layer(kind);
-    clearPixels(each.image, each.painted);
+    for (const QRect& area : each.painted) {
+        clearPixels(each.image, area);
+    }
     layerPassDrewNothing = false;
     {
         QPainter painter(&each.image);
         paintLayer(kind, painter);
     }
-    each.painted = layerPassDrewNothing ? QRect() : paintedPixels(each.image);
+    if (layerPassDrewNothing) {
+        each.painted.clear();
+    } else {
+        findPaintedAreas(each.image, each.painted);
+    }
     layerPassDrewNothing = false;
 }
 
@@ -1451,12 +1475,11 @@ void Chart::composeLowerLayers(QPainter& painter) const {
     constexpr std::size_t top = static_cast<std::size_t>(ChartLayerKind::top);
     for (std::size_t i = 0; i < top; ++i) {
         const ChartLayer& each = layers_[i];
-        if (each.painted.isEmpty()) {
-            continue;
-        }
         const double scale = each.image.devicePixelRatio();
-        const QRectF source(each.painted);
-        painter.drawImage(QRectF(source.topLeft() / scale, source.size() / scale), each.image, source);
+        for (const QRect& area : each.painted) {
+            const QRectF source(area);
+            painter.drawImage(QRectF(source.topLeft() / scale, source.size() / scale), each.image, source);
+        }
     }
 }
 
