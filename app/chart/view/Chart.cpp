@@ -428,6 +428,63 @@ int lastSet(const quint32* row, int from, int to) {
     return from - 1;
 }
 
+// The smallest rectangle of an ARGB32 premultiplied image outside which every
+// pixel is transparent (all bits 0); empty when all are.
+QRect paintedPixels(const QImage& image) {
+    const int width = image.width();
+    const int height = image.height();
+    const auto row = [&image](int y) { return reinterpret_cast<const quint32*>(image.constScanLine(y)); };
+    int top = 0;
+    while (top < height && clearBetween(row(top), 0, width)) {
+        ++top;
+    }
+    if (top == height) {
+        return {};
+    }
+    int bottom = height - 1;
+    while (bottom > top && clearBetween(row(bottom), 0, width)) {
+        --bottom;
+    }
+    // The columns: each row is read only outside the columns already known
+    // to hold something.
+    int left = width;
+    int right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const quint32* pixels = row(y);
+        left = firstSet(pixels, 0, left);
+        right = std::max(right, lastSet(pixels, std::max(right + 1, left), width));
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Whether every pixel in [from, to) is transparent, read at memcmp's pace:
+// the first is 0 and each equals the one after it.
+bool zeroRun(const quint32* row, int from, int to) {
+    return from >= to ||
+           (row[from] == 0 && std::memcmp(row + from, row + from + 1,
+                                          static_cast<std::size_t>(to - from - 1) * sizeof(quint32)) == 0);
+}
+
+constexpr int kRun = 256;
+
+// firstSet and lastSet for a row known to hold something, stepping over
+// long transparent runs first.
+int firstSetInRow(const quint32* row, int width) {
+    int x = 0;
+    while (width - x > kRun && zeroRun(row, x, x + kRun)) {
+        x += kRun;
+    }
+    return firstSet(row, x, width);
+}
+
+int lastSetInRow(const quint32* row, int from, int width) {
+    int x = width;
+    while (x - from > kRun && zeroRun(row, x - kRun, x)) {
+        x -= kRun;
+    }
+    return lastSet(row, from, x);
+}
+
 // A rectangle takes in at most this many pixels beyond the spans it holds:
 // one more pays for itself (a composition and a clear per rectangle).
 constexpr qint64 kAreaSlack = 4096;
@@ -445,15 +502,15 @@ void findPaintedAreas(const QImage& image, std::vector<QRect>& areas) {
     qint64 inked = 0; // the pixels of the spans in `current`
     for (int y = 0; y < height; ++y) {
         const auto* pixels = reinterpret_cast<const quint32*>(image.constScanLine(y));
-        const int left = firstSet(pixels, 0, width);
-        if (left == width) {
+        if (zeroRun(pixels, 0, width)) {
             if (!current.isNull()) {
                 areas.push_back(current);
                 current = QRect();
             }
             continue;
         }
-        const int right = lastSet(pixels, left, width);
+        const int left = firstSetInRow(pixels, width);
+        const int right = lastSetInRow(pixels, left, width);
         const QRect span(QPoint(left, y), QPoint(right, y));
         if (!current.isNull()) {
             const QRect joined = current | span;
@@ -1465,8 +1522,17 @@ void Chart::repaintLayerImage(ChartLayerKind kind) {
     }
     if (layerPassDrewNothing) {
         each.painted.clear();
-    } else {
+    } else if (kind == ChartLayerKind::priceScale) {
+        // Grid rows across the pane beside a narrow strip: kept apart.
         findPaintedAreas(each.image, each.painted);
+    } else {
+        // Nearly full (the main layer's grid columns span the pane): one
+        // rectangle, found without reading most rows.
+        const QRect area = paintedPixels(each.image);
+        each.painted.clear();
+        if (!area.isEmpty()) {
+            each.painted.push_back(area);
+        }
     }
     layerPassDrewNothing = false;
 }
