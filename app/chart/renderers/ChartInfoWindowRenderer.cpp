@@ -86,6 +86,18 @@ double ChartInfoWindowRenderer::textWidth(const QString& text) const {
     return QFontMetricsF(font).boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::TextSingleLine, text).width();
 }
 
+double ChartInfoWindowRenderer::valueWidth(InfoWindowItemType type, const QString& text) {
+    if (measuredFont != font) {
+        measuredValues.clear();
+        measuredFont = font;
+    }
+    auto [it, fresh] = measuredValues.try_emplace(type);
+    if (fresh || it->second.first != text) {
+        it->second = {text, textWidth(text)};
+    }
+    return it->second.second;
+}
+
 namespace {
 
 // The widths of row captions, by font and text. Every chart's info window
@@ -138,7 +150,9 @@ void ChartInfoWindowRenderer::updateTexts() {
 }
 
 void ChartInfoWindowRenderer::resetValues() {
-    const double width = textWidth(emptyString);
+    // Kept apart from the rows' own (no row is of type none), so that a
+    // reset before each fill does not make every row measure again.
+    const double width = valueWidth(InfoWindowItemType::none, emptyString);
     for (auto& [type, item] : dictItems) {
         item->value = emptyString;
         item->valueWidth = width;
@@ -335,7 +349,7 @@ void ChartInfoWindowRenderer::fillValues(std::int64_t index, const ChartCashItem
             text = emptyString;
         }
         row.value = text;
-        row.valueWidth = textWidth(text);
+        row.valueWidth = valueWidth(type, text);
     }
 }
 

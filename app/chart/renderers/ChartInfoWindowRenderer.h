@@ -114,6 +114,10 @@ public:
     QPointF lastMouseLocation;
     QString emptyString = QStringLiteral("---");
     QFont font;
+    // The last text measured for each row (none: the reset's dashes) and its
+    // width, in `measuredFont`.
+    std::map<InfoWindowItemType, std::pair<QString, double>> measuredValues;
+    QFont measuredFont;
     std::shared_ptr<const SymbolInfo> symbol;
     std::shared_ptr<const Account> account;
     bool shortMode = false;
@@ -136,6 +140,10 @@ public:
     std::vector<InfoWindowItemType> shownRows() const;
 
     double textWidth(const QString& text) const;
+    // The width of a row's value: measured again only when its text or the
+    // font changed since it was measured (the pointer moves from bar to bar,
+    // and most values, the dashes of the empty ones among them, repeat).
+    double valueWidth(InfoWindowItemType type, const QString& text);
     // The page of the chart settings window: general (mode, short mode,
     // colours) and the fields; the short-mode and field entries are enabled
     // while the window is not hidden.

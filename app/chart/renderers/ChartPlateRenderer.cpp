@@ -24,8 +24,8 @@ constexpr double drawnExtra = 5;
 // A horizontal line one pixel wide (square caps), as a pen of width 1 draws
 // it. Where the painter puts raster pixels straight, without antialiasing,
 // the same pixels are filled as one row — the line's ends pushed out half a
-// pixel by the caps and rounded to whole pixels on the 1/64 grid the
-// stroker works on — instead of the stroker's pixel-by-pixel spans.
+// pixel by the caps and cut (not rounded) to the 1/64 grid the stroker
+// works on, then to the pixel they fall in — instead of the stroker's pixel-by-pixel spans.
 void drawRowLine(QPainter& painter, double left, double right, double y, const QColor& colour) {
     const QPaintEngine* engine = painter.paintEngine();
     if (left >= right || painter.testRenderHint(QPainter::Antialiasing) ||
@@ -37,7 +37,7 @@ void drawRowLine(QPainter& painter, double left, double right, double y, const Q
         painter.restore();
         return;
     }
-    const auto grid = [](double value) { return static_cast<std::int64_t>(std::llround(value * 64)); };
+    const auto grid = [](double value) { return static_cast<std::int64_t>(value * 64); };
     const std::int64_t from = grid(left) >> 6;
     const std::int64_t to = (grid(right) + 64) >> 6;
     const std::int64_t row = grid(y) >> 6;

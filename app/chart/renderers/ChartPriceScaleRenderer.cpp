@@ -121,7 +121,6 @@ QString ChartPriceScaleRenderer::labelText(double value, const ChartRendererDraw
 }
 
 double ChartPriceScaleRenderer::preferredWidth(const ChartCashItemSeries* series, const SymbolInfo* symbol) {
-    const QFontMetricsF metrics(settings->scaleFont);
     const bool followsSeries = windowType == ChartPriceScaleRendererWindowType::main ||
                                windowType == ChartPriceScaleRendererWindowType::overlay;
     const ChartCashItemSeriesDataType dataType = followsSeries && series != nullptr
@@ -129,10 +128,7 @@ double ChartPriceScaleRenderer::preferredWidth(const ChartCashItemSeries* series
                                                      : ChartCashItemSeriesDataType::absolute;
     const bool hasInstrument = symbol != nullptr && symbol->instrument() != nullptr;
     const std::shared_ptr<ChartWindow> pane = window.lock();
-    double widest = 0;
-    for (const std::optional<double> value :
-         {pane ? std::optional<double>(pane->fMinFloatY) : std::nullopt,
-          pane ? std::optional<double>(pane->fMaxFloatY) : std::nullopt}) {
+    const auto textOf = [&](const std::optional<double> value) {
         QString text;
         if (value) {
             switch (dataType) {
@@ -150,10 +146,21 @@ double ChartPriceScaleRenderer::preferredWidth(const ChartCashItemSeries* series
                 break;
             }
         }
-        widest = std::max(widest, metrics.horizontalAdvance(text) + 5);
+        return text;
+    };
+    QString low = textOf(pane ? std::optional<double>(pane->fMinFloatY) : std::nullopt);
+    QString high = textOf(pane ? std::optional<double>(pane->fMaxFloatY) : std::nullopt);
+    QString manual = priceScaleText("Chart.chartWindow.manual");
+    if (!measuredWidth_ || measuredWidth_->font != settings->scaleFont || measuredWidth_->low != low ||
+        measuredWidth_->high != high || measuredWidth_->manual != manual) {
+        const QFontMetricsF metrics(settings->scaleFont);
+        const double widest =
+            std::max(metrics.horizontalAdvance(low) + 5, metrics.horizontalAdvance(high) + 5);
+        const double manualWidth = metrics.horizontalAdvance(manual);
+        measuredWidth_ = MeasuredWidth{settings->scaleFont, std::move(low), std::move(high),
+                                       std::move(manual), std::max(std::max(0.0, widest), manualWidth) + 5};
     }
-    const double manual = metrics.horizontalAdvance(priceScaleText("Chart.chartWindow.manual"));
-    return keepWidth(std::max(std::max(widest, manual) + 5, 46.0));
+    return keepWidth(std::max(measuredWidth_->widest, 46.0));
 }
 
 double ChartPriceScaleRenderer::keepWidth(double width) {

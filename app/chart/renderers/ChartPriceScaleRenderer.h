@@ -189,6 +189,18 @@ private:
     };
     ElidedTexts labelTexts_;
     ElidedTexts toggleTexts_;
+    // The texts preferredWidth measured last, in which font, and the widest
+    // of them with its room (before the hysteresis): the texts stay while the
+    // pointer moves, so they are measured again only when one of them or the
+    // font changes.
+    struct MeasuredWidth {
+        QFont font;
+        QString low;
+        QString high;
+        QString manual;
+        double widest = 0;
+    };
+    std::optional<MeasuredWidth> measuredWidth_;
 };
 
 } // namespace quantelo

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace quantelo {
@@ -21,6 +23,54 @@ namespace {
 bool transientScrollBarsStyle() {
     QStyle* style = QApplication::style();
     return style != nullptr && style->styleHint(QStyle::SH_ScrollBar_Transient) != 0;
+}
+
+// The strip's border: the outline half a pixel in, and the edge next to the
+// chart once more with its caps, as a pen of width 1 strokes them. Where the
+// painter puts opaque raster pixels straight (no antialiasing, no transform,
+// full opacity, source-over, an opaque colour; the strip on the image's
+// positive side and at least 2 by 2), the same pixels are filled as four
+// rows and columns instead of being stroked pixel by pixel: the stroker
+// truncates each end to its 1/64 grid and lights the pixel it falls in,
+// the capped edge reaching half a pixel past both of its ends.
+void drawBorder(QPainter& painter, const QRectF& strip, const QColor& colour) {
+    const QPaintEngine* engine = painter.paintEngine();
+    const double most = 1 << 24;
+    const bool fills = !painter.testRenderHint(QPainter::Antialiasing) &&
+                       painter.deviceTransform().type() == QTransform::TxNone && engine != nullptr &&
+                       engine->type() == QPaintEngine::Raster && painter.opacity() == 1.0 &&
+                       painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+                       colour.alpha() == 255 && strip.width() >= 2 && strip.height() >= 2 &&
+                       strip.left() >= 0 && strip.top() >= 0 && strip.right() < most && strip.bottom() < most;
+    if (!fills) {
+        QPainterPath border;
+        border.addRect(strip.adjusted(0.5, 0.5, -0.5, -0.5));
+        // The edge next to the chart is stroked twice, as one path.
+        border.moveTo(strip.left(), strip.top() + 0.5);
+        border.lineTo(strip.right(), strip.top() + 0.5);
+        painter.setPen(QPen(colour, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(border);
+        return;
+    }
+    const auto grid = [](double value) { return static_cast<std::int64_t>(value * 64); };
+    const auto pixel = [&](double value) { return static_cast<int>(grid(value) >> 6); };
+    const auto fill = [&](int left, int top, int right, int bottom) {
+        if (right > left && bottom > top) {
+            painter.fillRect(QRect(left, top, right - left, bottom - top), colour);
+        }
+    };
+    const QRectF outline = strip.adjusted(0.5, 0.5, -0.5, -0.5);
+    const int left = pixel(outline.left());
+    const int right = pixel(outline.right());
+    const int top = pixel(outline.top());
+    const int bottom = pixel(outline.bottom());
+    fill(left, top, right + 1, top + 1);
+    fill(left, bottom, right + 1, bottom + 1);
+    fill(left, top, left + 1, bottom + 1);
+    fill(right, top, right + 1, bottom + 1);
+    const int edge = pixel(strip.top() + 0.5);
+    fill(pixel(strip.left()), edge, static_cast<int>((grid(strip.right()) + 64) >> 6), edge + 1);
 }
 
 } // namespace
@@ -111,14 +161,7 @@ void ChartScrollerRenderer::draw(QPainter& painter, ChartWindow*, ChartWindowCon
     const bool overlay = overlayStyle();
     if (!overlay) {
         painter.fillRect(rectangle, scrollerBackgroundColor);
-        QPainterPath border;
-        border.addRect(rectangle.adjusted(0.5, 0.5, -0.5, -0.5));
-        // The edge next to the chart is stroked twice, as one path.
-        border.moveTo(rectangle.left(), rectangle.top() + 0.5);
-        border.lineTo(rectangle.right(), rectangle.top() + 0.5);
-        painter.setPen(QPen(scrollerBorderColor, 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(border);
+        drawBorder(painter, rectangle, scrollerBorderColor);
     }
     const double k = knobWidth();
     if (rectangle.width() < k) {

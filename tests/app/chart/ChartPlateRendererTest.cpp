@@ -367,7 +367,8 @@ TEST(ChartPlateRowsTest, TheStripsEdgeIsTheRowOfPixelsAOnePointPenDraws) {
     ASSERT_NE(edge, Colors::shared().color(ColorEntry::chart_headerBackground));
     for (const QRectF strip :
          {QRectF(0, 0, 300, 19), QRectF(0.3, 2.6, 250.7, 18.2), QRectF(-3.5, 1.49, 310.2, 20.51),
-          QRectF(10.015625, 0.5, 100.5, 19), QRectF(7.99, 3.01, 150.6, 19)}) {
+          QRectF(10.015625, 0.5, 100.5, 19), QRectF(7.99, 3.01, 150.6, 19),
+          QRectF(4.9921875, 1.9921875, 120, 19.0078125), QRectF(6.5, 2, 99.4921875, 18.9921875)}) {
         {
             SCOPED_TRACE(QStringLiteral("%1,%2 %3x%4")
                              .arg(strip.x())

@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -256,6 +257,49 @@ TEST_F(ChartScrollerRendererTest, OnlyAHorizontalGestureScrolls) {
     window.i1 = 300; // the momentum starts afresh from where the chart is
     EXPECT_TRUE(wheel(Qt::ScrollMomentum, QPoint(-4, 0)));
     EXPECT_DOUBLE_EQ(moves.back().i1, 300 - 1);
+}
+
+// The legacy strip's border is filled as rows and columns of pixels where
+// the painter draws raster pixels straight; it must light exactly the pixels
+// a 1-wide pen stroking it lights, wherever the strip's edges fall within
+// their pixels (an end rounded instead of cut to the stroker's 1/64 grid, or
+// a side off by one, fails here).
+TEST_F(ChartScrollerRendererTest, TheLegacyBorderIsThePixelsAOnePointPenDraws) {
+    bars = 1; // a knob wider than the strip: the border alone is drawn
+    const double fractions[] = {0, 0.25, 0.5, 0.51, 0.984375, 0.9921875, 0.0078125, 0.4921875};
+    int compared = 0;
+    for (const double fx : fractions) {
+        for (const double fy : fractions) {
+            for (const double fw : fractions) {
+                for (const double size : {5.0, 16.0}) {
+                    const QRectF strip(3 + fx, 2 + fy, 37 + fw, size + fw);
+                    QImage drawn(48, 24, QImage::Format_ARGB32_Premultiplied);
+                    drawn.fill(Qt::white);
+                    QImage stroked = drawn;
+                    scroller->rectangle = strip;
+                    {
+                        QPainter painter(&drawn);
+                        scroller->draw(painter, &window, container, nullptr);
+                    }
+                    {
+                        QPainter painter(&stroked);
+                        painter.fillRect(strip, scroller->scrollerBackgroundColor);
+                        QPainterPath border;
+                        border.addRect(strip.adjusted(0.5, 0.5, -0.5, -0.5));
+                        border.moveTo(strip.left(), strip.top() + 0.5);
+                        border.lineTo(strip.right(), strip.top() + 0.5);
+                        painter.setPen(QPen(scroller->scrollerBorderColor, 1));
+                        painter.drawPath(border);
+                    }
+                    ASSERT_TRUE(scroller->scrollRect.isNull());
+                    ASSERT_EQ(drawn, stroked) << strip.left() << ", " << strip.top() << ", " << strip.width()
+                                              << " x " << strip.height();
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(compared, 1024);
 }
 
 TEST_F(ChartScrollerRendererTest, LegacyAndOverlayPictures) {
