@@ -5,11 +5,14 @@
 #include "platform/NamedImage.h"
 #include "theme/Colors.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace quantelo {
 
@@ -17,6 +20,32 @@ namespace {
 
 // What a plate adds to the row: its drawn width and the gap after it.
 constexpr double drawnExtra = 5;
+
+// A horizontal line one pixel wide (square caps), as a pen of width 1 draws
+// it. Where the painter puts raster pixels straight, without antialiasing,
+// the same pixels are filled as one row — the line's ends pushed out half a
+// pixel by the caps and rounded to whole pixels on the 1/64 grid the
+// stroker works on — instead of the stroker's pixel-by-pixel spans.
+void drawRowLine(QPainter& painter, double left, double right, double y, const QColor& colour) {
+    const QPaintEngine* engine = painter.paintEngine();
+    if (left >= right || painter.testRenderHint(QPainter::Antialiasing) ||
+        painter.deviceTransform().type() != QTransform::TxNone || engine == nullptr ||
+        engine->type() != QPaintEngine::Raster) {
+        painter.save();
+        painter.setPen(QPen(colour, 1));
+        painter.drawLine(QPointF(left, y), QPointF(right, y));
+        painter.restore();
+        return;
+    }
+    const auto grid = [](double value) { return static_cast<std::int64_t>(std::llround(value * 64)); };
+    const std::int64_t from = grid(left) >> 6;
+    const std::int64_t to = (grid(right) + 64) >> 6;
+    const std::int64_t row = grid(y) >> 6;
+    if (to > from) {
+        painter.fillRect(QRect(static_cast<int>(from), static_cast<int>(row), static_cast<int>(to - from), 1),
+                         colour);
+    }
+}
 
 } // namespace
 
@@ -105,9 +134,38 @@ void ChartPlateRenderer::drawArrow(QPainter& painter, const QRectF& area, const 
     painter.restore();
 }
 
+bool ChartPlateRenderer::drawsPlates() const { return visible() && !plates.empty() && !rectangle.isEmpty(); }
+
+void ChartPlateRenderer::readRows(const std::vector<ChartPlateRenderer*>& rows) {
+    std::vector<PlateBase::ValueRequest> requests;
+    std::vector<ChartPlateRenderer*> reading;
+    for (ChartPlateRenderer* row : rows) {
+        if (row == nullptr || !row->drawsPlates()) {
+            continue;
+        }
+        ReadTexts& read = row->read_.emplace();
+        read.plates = row->plates;
+        read.series = row->series ? row->series() : nullptr;
+        read.bar = row->hoverBar ? row->hoverBar() : -1;
+        for (const auto& plate : read.plates) {
+            requests.push_back({plate, read.series.get(), read.bar});
+        }
+        reading.push_back(row);
+    }
+    std::vector<std::vector<QString>> texts = PlateBase::readValueTexts(requests);
+    auto next = texts.begin();
+    for (ChartPlateRenderer* row : reading) {
+        const auto count = static_cast<std::ptrdiff_t>(row->read_->plates.size());
+        row->read_->texts.assign(std::make_move_iterator(next), std::make_move_iterator(next + count));
+        next += count;
+    }
+}
+
 void ChartPlateRenderer::draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase&,
                               ChartRendererDrawingAdvancedParams*) {
-    if (!visible() || plates.empty() || rectangle.isEmpty()) {
+    std::optional<ReadTexts> read = std::move(read_);
+    read_.reset();
+    if (!drawsPlates()) {
         return;
     }
     const Colors& colors = Colors::shared();
@@ -116,10 +174,18 @@ void ChartPlateRenderer::draw(QPainter& painter, ChartWindow* window, ChartWindo
     const std::shared_ptr<ChartCashItemSeries> shown = series ? series() : nullptr;
     const std::int64_t bar = hoverBar ? hoverBar() : -1;
     const double height = painter.device() != nullptr ? painter.device()->height() : rectangle.height();
+    // The texts read for this drawing with the other rows' (readRows), else
+    // the row's own in one hop per value source.
+    std::vector<std::vector<QString>> texts;
+    if (read && read->plates == plates && read->series == shown && read->bar == bar) {
+        texts = std::move(read->texts);
+    } else {
+        texts = PlateBase::readValueTexts(plates, shown.get(), bar);
+    }
     platesWidth = plateSpacing;
-    for (const auto& plate : plates) {
-        if (plate) {
-            platesWidth += plate->calculateWidth(shown.get(), bar) + drawnExtra + plateSpacing;
+    for (std::size_t i = 0; i < plates.size(); ++i) {
+        if (plates[i]) {
+            platesWidth += plates[i]->measure(texts[i]) + drawnExtra + plateSpacing;
         }
     }
     layoutArrows();
@@ -137,11 +203,8 @@ void ChartPlateRenderer::draw(QPainter& painter, ChartWindow* window, ChartWindo
     drawArrow(painter, leftArrowRectangle, leftArrowPressed ? scrollLeftClick : scrollLeftDef, true);
     drawArrow(painter, rightArrowRectangle, rightArrowPressed ? scrollRightClick : scrollRightDef, false);
     // The edge between the strip and the pane under it.
-    painter.save();
-    painter.setPen(QPen(colors.color(ColorEntry::darkBackgroundColor), 1));
-    const double y = rectangle.bottom() - 1;
-    painter.drawLine(QPointF(rectangle.left(), y), QPointF(rectangle.right(), y));
-    painter.restore();
+    drawRowLine(painter, rectangle.left(), rectangle.right(), rectangle.bottom() - 1,
+                colors.color(ColorEntry::darkBackgroundColor));
 }
 
 void ChartPlateRenderer::drawCollapser(QPainter& painter, bool collapsed) const {

@@ -97,7 +97,25 @@ public:
     // Lays out the arrows and the client area for plates `platesWidth` wide.
     void layoutArrows();
 
+    // Reads the value texts of the rows' plates for their next drawing, one
+    // hop onto each value source's queue for the plates of all the rows (a
+    // row drawn without it reads its own texts).
+    static void readRows(const std::vector<ChartPlateRenderer*>& rows);
+
 private:
+    // Texts readRows read, for the plates, series and bar they were read for.
+    struct ReadTexts {
+        PlateList plates;
+        std::shared_ptr<ChartCashItemSeries> series;
+        std::int64_t bar = -1;
+        std::vector<std::vector<QString>> texts;
+    };
+
+    // Whether the row draws now (and so measures its plates).
+    bool drawsPlates() const;
+
+    std::optional<ReadTexts> read_;
+
     bool isIndicatorPlate(const PlateBase& plate) const;
     void select(const std::shared_ptr<PlateBase>& plate);
     void drawArrow(QPainter& painter, const QRectF& area, const QImage& image, bool pointsLeft) const;

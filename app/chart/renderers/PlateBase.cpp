@@ -12,6 +12,7 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quantelo {
 
@@ -59,42 +60,143 @@ void PlateBase::fitLines() {
 }
 
 double PlateBase::calculateWidth(const ChartCashItemSeries* series, std::int64_t bar) {
+    if (const std::shared_ptr<PlateBase> self = weak_from_this().lock()) {
+        return measure(readValueTexts({self}, series, bar).front());
+    }
+    // A plate no shared pointer owns reads for itself.
+    std::vector<QString> texts;
+    if (const std::shared_ptr<CashItem> source = valueSource(); source && linesCount() > 0) {
+        const ChartCashItemSeriesSettings* settings = series != nullptr ? &series->settings() : nullptr;
+        const int lines = linesCount();
+        source->perform([&texts, this, bar, lines, settings] { texts = textsAt(bar, lines, settings); });
+    }
+    return measure(texts);
+}
+
+std::vector<QString> PlateBase::textsAt(std::int64_t bar, int lines,
+                                        const ChartCashItemSeriesSettings* settings) const {
+    std::vector<QString> texts(static_cast<std::size_t>(std::max(0, lines)));
+    for (int line = 0; line < lines; ++line) {
+        if (isLineVisible(line)) {
+            texts[static_cast<std::size_t>(line)] = valueText(bar, line, settings);
+        }
+    }
+    return texts;
+}
+
+std::vector<std::vector<QString>>
+PlateBase::readValueTexts(const std::vector<std::shared_ptr<PlateBase>>& plates,
+                          const ChartCashItemSeries* series, std::int64_t bar) {
+    std::vector<ValueRequest> requests;
+    requests.reserve(plates.size());
+    for (const auto& plate : plates) {
+        requests.push_back({plate, series, bar});
+    }
+    return readValueTexts(requests);
+}
+
+std::vector<std::vector<QString>> PlateBase::readValueTexts(const std::vector<ValueRequest>& requests) {
+    std::vector<std::vector<QString>> texts(requests.size());
+    // The requests reading each source, in order, and their plates' lines
+    // (counted here, on the main thread).
+    std::vector<std::pair<std::shared_ptr<CashItem>, std::vector<std::size_t>>> sources;
+    std::vector<int> lines(requests.size(), 0);
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const std::shared_ptr<PlateBase>& plate = requests[i].plate;
+        lines[i] = plate ? plate->linesCount() : 0;
+        if (lines[i] <= 0) {
+            continue;
+        }
+        std::shared_ptr<CashItem> source = plate->valueSource();
+        if (!source) {
+            continue;
+        }
+        const auto same = std::find_if(sources.begin(), sources.end(),
+                                       [&source](const auto& entry) { return entry.first == source; });
+        if (same != sources.end()) {
+            same->second.push_back(i);
+        } else {
+            sources.emplace_back(std::move(source), std::vector<std::size_t>{i});
+        }
+    }
+    for (const auto& [source, readers] : sources) {
+        // One hop for all lines of all its plates; the plates are held
+        // weakly, and nothing here waits for the main thread.
+        struct Reading {
+            std::weak_ptr<PlateBase> plate;
+            const ChartCashItemSeriesSettings* settings;
+            std::int64_t bar;
+            int lines;
+            std::vector<QString>* texts;
+        };
+        std::vector<Reading> readings;
+        readings.reserve(readers.size());
+        for (const std::size_t i : readers) {
+            const ChartCashItemSeries* series = requests[i].series;
+            readings.push_back({requests[i].plate, series != nullptr ? &series->settings() : nullptr,
+                                requests[i].bar, lines[i], &texts[i]});
+        }
+        source->perform([&readings] {
+            for (const Reading& reading : readings) {
+                if (const std::shared_ptr<PlateBase> plate = reading.plate.lock()) {
+                    *reading.texts = plate->textsAt(reading.bar, reading.lines, reading.settings);
+                }
+            }
+        });
+    }
+    return texts;
+}
+
+void PlateBase::keepFont(const QFont& current) {
+    if (nameMeasured_ && current == measuredFont_) {
+        return;
+    }
+    measuredFont_ = current;
+    nameMeasured_ = false;
+    for (MeasuredText& kept : measuredValues_) {
+        kept.valid = false;
+    }
+}
+
+double PlateBase::measure(const std::vector<QString>& texts) {
     fitLines();
-    const QFontMetricsF metrics(font.value_or(QFont()));
-    const QRectF nameBounds = textBounds(metrics, name());
-    stringHeight = nameBounds.height();
-    nameWidth = nameBounds.width();
+    keepFont(font.value_or(QFont()));
+    std::optional<QFontMetricsF> metrics;
+    const auto metricsOf = [&]() -> const QFontMetricsF& {
+        if (!metrics) {
+            metrics.emplace(measuredFont_);
+        }
+        return *metrics;
+    };
+    if (const QString shown = name(); !nameMeasured_ || shown != measuredName_) {
+        const QRectF nameBounds = textBounds(metricsOf(), shown);
+        stringHeight = nameBounds.height();
+        nameWidth = nameBounds.width();
+        measuredName_ = shown;
+        nameMeasured_ = true;
+    }
     const double eye =
         indicatorsVisible.isNull() ? 0 : indicatorsVisible.width() / indicatorsVisible.devicePixelRatio();
     double width = closePadding + eye + namePadding + nameWidth + settingsPadding + eye + settingsPadding + 1;
 
     const int lines = linesCount();
-    std::vector<QString> texts(static_cast<std::size_t>(std::max(0, lines)));
-    if (const std::shared_ptr<CashItem> source = valueSource(); source && lines > 0) {
-        const ChartCashItemSeriesSettings* settings = series != nullptr ? &series->settings() : nullptr;
-        // One hop for all lines; the plate is held weakly, and nothing here
-        // waits for the main thread.
-        const std::weak_ptr<PlateBase> weak = weak_from_this();
-        const bool shared = !weak.expired();
-        source->perform([&texts, weak, shared, this, bar, lines, settings] {
-            const std::shared_ptr<PlateBase> plate = weak.lock();
-            if (shared && !plate) {
-                return;
-            }
-            for (int i = 0; i < lines; ++i) {
-                if (isLineVisible(i)) {
-                    texts[static_cast<std::size_t>(i)] = valueText(bar, i, settings);
-                }
-            }
-        });
+    if (measuredValues_.size() < lastTexts.size()) {
+        measuredValues_.resize(lastTexts.size());
     }
+    static const QString none;
     for (int i = 0; i < lines; ++i) {
         if (!isLineVisible(i)) {
             continue;
         }
         const auto index = static_cast<std::size_t>(i);
-        lastTexts[index] = texts[index];
-        const double textWidth = textBounds(metrics, texts[index]).width();
+        lastTexts[index] = index < texts.size() ? texts[index] : none;
+        MeasuredText& kept = measuredValues_[index];
+        if (!kept.valid || kept.text != lastTexts[index]) {
+            kept.text = lastTexts[index];
+            kept.width = textBounds(metricsOf(), kept.text).width();
+            kept.valid = true;
+        }
+        const double textWidth = kept.width;
         if (lastWidths[index] < textWidth) {
             lastWidths[index] = textWidth + 4;
         }
@@ -102,6 +204,58 @@ double PlateBase::calculateWidth(const ChartCashItemSeries* series, std::int64_t
     }
     lastWidth = width;
     return width;
+}
+
+void PlateBase::fillBox(QPainter& painter, std::size_t line, const QRectF& box, double radius,
+                        const QColor& colour) {
+    const auto path = [radius](const QRectF& area) {
+        QPainterPath rounded;
+        rounded.setFillRule(Qt::WindingFill);
+        rounded.addRoundedRect(area, radius, radius);
+        return rounded;
+    };
+    // The kept picture gives the very pixels only when it is blended 1:1
+    // into a premultiplied image, fully opaque, over what is there.
+    const QPaintDevice* device = painter.device();
+    const bool blended =
+        device != nullptr && device->devType() == QInternal::Image &&
+        static_cast<const QImage*>(device)->format() == QImage::Format_ARGB32_Premultiplied &&
+        painter.deviceTransform().type() == QTransform::TxNone && painter.opacity() == 1 &&
+        painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+        painter.testRenderHint(QPainter::Antialiasing) && box.width() > 0 && box.height() > 0;
+    if (!blended) {
+        painter.fillPath(path(box), colour);
+        return;
+    }
+    // Drawn in the picture at the box's place within its first pixel, so
+    // that each pixel gets the coverage it gets in place.
+    const double left = std::floor(box.x());
+    const double top = std::floor(box.y());
+    const QPointF offset(box.x() - left, box.y() - top);
+    if (boxTiles_.size() <= line) {
+        boxTiles_.resize(line + 1);
+    }
+    BoxTile& tile = boxTiles_[line];
+    // Compared exactly: QPointF and QSizeF compare fuzzily.
+    const bool same = !tile.image.isNull() && tile.width == box.width() && tile.height == box.height() &&
+                      tile.offsetX == offset.x() && tile.offsetY == offset.y() && tile.radius == radius &&
+                      tile.colour == colour;
+    if (!same) {
+        tile.image = QImage(static_cast<int>(std::ceil(offset.x() + box.width())) + 1,
+                            static_cast<int>(std::ceil(offset.y() + box.height())) + 1,
+                            QImage::Format_ARGB32_Premultiplied);
+        tile.image.fill(Qt::transparent);
+        QPainter picture(&tile.image);
+        picture.setRenderHint(QPainter::Antialiasing, true);
+        picture.fillPath(path(QRectF(offset, box.size())), colour);
+        tile.width = box.width();
+        tile.height = box.height();
+        tile.offsetX = offset.x();
+        tile.offsetY = offset.y();
+        tile.radius = radius;
+        tile.colour = colour;
+    }
+    painter.drawImage(QPointF(left, top), tile.image);
 }
 
 void PlateBase::draw(QPainter& painter, double x, double y, double height, double referenceHeight) {
@@ -131,7 +285,6 @@ void PlateBase::draw(QPainter& painter, double x, double y, double height, doubl
 
     double right = nameRect.right();
     const QColor valueColor = active ? plateLineActiveTextColor : plateLineNotActiveTextColor;
-    const QFontMetricsF metrics(textFont);
     const int lines = linesCount();
     for (int i = 0; i < lines; ++i) {
         if (!isLineVisible(i)) {
@@ -140,14 +293,18 @@ void PlateBase::draw(QPainter& painter, double x, double y, double height, doubl
         const auto index = static_cast<std::size_t>(i);
         const QRectF box(right + linePadding, y + 3, lastWidths[index], height - 6);
         const double radius = box.width() > 6 && box.height() > 6 ? 3 : 0;
-        QPainterPath path;
-        path.setFillRule(Qt::WindingFill);
-        path.addRoundedRect(box, radius, radius);
-        painter.fillPath(path, lineColor(i));
+        fillBox(painter, index, box, radius, lineColor(i));
         const QRectF textRect(box.x(), midY - stringHeight / 2 + 1, lastWidths[index], stringHeight);
         painter.setPen(valueColor);
-        painter.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
-                         metrics.elidedText(lastTexts[index], Qt::ElideRight, textRect.width()));
+        // A text measured to fit (with a point to spare) is drawn as it is;
+        // any other is shortened to the box.
+        const bool fits = index < measuredValues_.size() && measuredValues_[index].valid &&
+                          measuredValues_[index].text == lastTexts[index] && textFont == measuredFont_ &&
+                          measuredValues_[index].width + 1 <= textRect.width();
+        painter.drawText(
+            textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+            fits ? lastTexts[index]
+                 : QFontMetricsF(textFont).elidedText(lastTexts[index], Qt::ElideRight, textRect.width()));
         right = textRect.right();
     }
 

@@ -35,7 +35,9 @@ struct IndicatorTestPlate {
 // (draw) and keeps the rectangles of its parts for the row's hit tests. What
 // it prints comes from the overridable operations; this base has no lines
 // and no value source. Main thread; only the value texts are read on the
-// value source's queue, in one synchronous hop per measurement.
+// value source's queue, in one synchronous hop per measurement (or one for
+// all the plates of a row that read the same source, `readValueTexts`).
+// Text widths are kept while the text and the font stay the same.
 class PlateBase : public std::enable_shared_from_this<PlateBase> {
 public:
     PlateBase();
@@ -90,7 +92,25 @@ public:
     // Measures the plate for the bar under the pointer (or -1); the texts of
     // the value boxes are read then. A box grows to its text but never
     // shrinks.
-    virtual double calculateWidth(const ChartCashItemSeries* series, std::int64_t bar);
+    double calculateWidth(const ChartCashItemSeries* series, std::int64_t bar);
+    // A plate whose value texts are wanted, for the series and bar it
+    // measures against.
+    struct ValueRequest {
+        std::shared_ptr<PlateBase> plate;
+        const ChartCashItemSeries* series = nullptr;
+        std::int64_t bar = -1;
+    };
+    // The texts of the plates' value boxes, one list per request (empty for
+    // a plate without lines or value source, and for a plate gone
+    // meanwhile; a hidden line's text is empty): one synchronous hop onto
+    // each value source's queue for all the plates reading it.
+    static std::vector<std::vector<QString>> readValueTexts(const std::vector<ValueRequest>& requests);
+    static std::vector<std::vector<QString>>
+    readValueTexts(const std::vector<std::shared_ptr<PlateBase>>& plates, const ChartCashItemSeries* series,
+                   std::int64_t bar);
+    // Measures the plate with the texts read for it (`readValueTexts`; a line
+    // without a text shows an empty box), as calculateWidth does.
+    double measure(const std::vector<QString>& texts);
     // Paints the plate with its row top at (x, y) and the row's height;
     // `referenceHeight` is the chart's height.
     void draw(QPainter& painter, double x, double y, double height, double referenceHeight);
@@ -100,8 +120,43 @@ protected:
     void fitLines();
 
 private:
+    // The width of `text` in `font_`, measured once while both stay.
+    struct MeasuredText {
+        QString text;
+        double width = 0;
+        bool valid = false;
+    };
+
+    // The texts of the first `lines` lines at the bar (a hidden line's is
+    // empty); on the value source's queue.
+    std::vector<QString> textsAt(std::int64_t bar, int lines,
+                                 const ChartCashItemSeriesSettings* settings) const;
+    // A value box as a picture, drawn once and blended where the box shows
+    // while its size, corners, colour and place within a pixel stay.
+    struct BoxTile {
+        double width = 0;
+        double height = 0;
+        double offsetX = 0;
+        double offsetY = 0;
+        double radius = 0;
+        QColor colour;
+        QImage image;
+    };
+
+    // Fills a line's value box, a rectangle with rounded corners.
+    void fillBox(QPainter& painter, std::size_t line, const QRectF& box, double radius, const QColor& colour);
+    // Forgets every kept width when the font changed.
+    void keepFont(const QFont& font);
+
     bool hover_ = false;
     bool visibility_ = true;
+    QFont measuredFont_;
+    // The name's bounds, kept while name and font stay.
+    QString measuredName_;
+    bool nameMeasured_ = false;
+    // The last value text measured for each line.
+    std::vector<MeasuredText> measuredValues_;
+    std::vector<BoxTile> boxTiles_;
 };
 
 } // namespace quantelo

@@ -2408,6 +2408,16 @@ void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
                     }
                 }
             };
+            // The plate rows' value texts, read for all rows at once.
+            std::vector<ChartPlateRenderer*> plateRows;
+            for (const auto& container : windowContainers) {
+                for (const auto& window : container->windows) {
+                    if (ChartPlateRenderer* row = window ? platesOf(*window) : nullptr) {
+                        plateRows.push_back(row);
+                    }
+                }
+            }
+            ChartPlateRenderer::readRows(plateRows);
             for (const auto& container : windowContainers) {
                 for (const auto& window : container->windows) {
                     if (window) {

@@ -1,10 +1,12 @@
 // The plate row's arrows, scrolling and clicks: selection, removal, the eye,
 // the edit area, right clicks, hover and the cursor.
 #include "ChartTestApplication.h"
+#include "support/GivenBarsCashItem.h"
 
 #include "chart/core/ChartWindow.h"
 #include "chart/renderers/ChartPlateRenderer.h"
 #include "chart/renderers/ChartWindowContainerBase.h"
+#include "platform/SerialQueue.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -268,6 +271,138 @@ TEST_F(ChartPlateRendererTest, TheStripHasItsBackgroundEdgeAndCollapseArrow) {
         EXPECT_EQ(image.pixelColor(150, 18), colors.color(ColorEntry::darkBackgroundColor));
         EXPECT_EQ(image.pixelColor(150, 25), untouched);
         EXPECT_EQ(image.pixelColor(290, 9), collapsed ? QColor(Qt::blue) : QColor(Qt::red));
+    }
+}
+
+// Counts the hops onto a series' queue that read plate values: all reads
+// inside one queue item are one hop.
+struct HopCount {
+    bool inItem = false; // the queue's thread only
+    std::atomic<int> hops{0};
+};
+
+// A plate of two lines over a series, printing "bar:line".
+class CountingPlate : public PlateBase {
+public:
+    CountingPlate(std::shared_ptr<CashItem> series, std::shared_ptr<HopCount> count)
+        : series(std::move(series)), count(std::move(count)) {}
+    QString name() const override { return QStringLiteral("P"); }
+    int linesCount() const override { return 2; }
+    std::shared_ptr<CashItem> valueSource() const override { return series; }
+    QString valueText(std::int64_t bar, int line, const ChartCashItemSeriesSettings*) const override {
+        if (!count->inItem) {
+            count->inItem = true;
+            Task itemEnd = [hop = count] {
+                hop->inItem = false;
+                ++hop->hops;
+            };
+            SerialQueue::deferToItemEnd(itemEnd);
+        }
+        return QStringLiteral("%1:%2").arg(bar).arg(line);
+    }
+    std::shared_ptr<CashItem> series;
+    std::shared_ptr<HopCount> count;
+};
+
+TEST(ChartPlateRowsTest, AllRowsReadTheirValuesInOneHopAndAStaleReadingIsNotShown) {
+    test::chartApplication();
+    const auto series = test::GivenBarsCashItem::make(1);
+    const auto count = std::make_shared<HopCount>();
+    std::int64_t bar = 7;
+    ChartPlateRenderer rows[2];
+    for (int r = 0; r < 2; ++r) {
+        rows[r].rectangle = QRectF(0, r * 20, 600, 19);
+        for (int k = 0; k < 2; ++k) {
+            rows[r].platesIndicator.push_back(std::make_shared<CountingPlate>(series, count));
+        }
+        rows[r].updatePlates();
+        rows[r].hoverBar = [&bar] { return bar; };
+    }
+    ChartWindowContainerBase container;
+    QImage image(600, 40, QImage::Format_ARGB32_Premultiplied);
+    const auto drawBoth = [&] {
+        QPainter painter(&image);
+        for (ChartPlateRenderer& row : rows) {
+            row.draw(painter, nullptr, container, nullptr);
+        }
+    };
+    const auto shown = [&] {
+        std::vector<QString> texts;
+        for (const ChartPlateRenderer& row : rows) {
+            for (const auto& plate : row.plates) {
+                texts.insert(texts.end(), plate->lastTexts.begin(), plate->lastTexts.end());
+            }
+        }
+        return texts;
+    };
+
+    ChartPlateRenderer::readRows({&rows[0], &rows[1]});
+    drawBoth();
+    EXPECT_EQ(count->hops, 1);
+    EXPECT_EQ(shown(), (std::vector<QString>{"7:0", "7:1", "7:0", "7:1", "7:0", "7:1", "7:0", "7:1"}));
+
+    // Drawn without the reading: one hop per row.
+    drawBoth();
+    EXPECT_EQ(count->hops, 3);
+
+    // Read for bar 7, drawn at bar 9: each row reads again and shows bar 9.
+    ChartPlateRenderer::readRows({&rows[0], &rows[1]});
+    bar = 9;
+    drawBoth();
+    EXPECT_EQ(count->hops, 6);
+    EXPECT_EQ(shown(), (std::vector<QString>{"9:0", "9:1", "9:0", "9:1", "9:0", "9:1", "9:0", "9:1"}));
+
+    // A hidden row is neither read nor drawn.
+    rows[1].setVisible(false);
+    ChartPlateRenderer::readRows({&rows[0], &rows[1]});
+    drawBoth();
+    EXPECT_EQ(count->hops, 7);
+}
+
+TEST(ChartPlateRowsTest, TheStripsEdgeIsTheRowOfPixelsAOnePointPenDraws) {
+    test::chartApplication();
+    ChartWindowContainerBase container;
+    const QColor untouched(1, 2, 3);
+    const QColor edge = Colors::shared().color(ColorEntry::darkBackgroundColor);
+    ASSERT_NE(edge, Colors::shared().color(ColorEntry::chart_headerBackground));
+    for (const QRectF strip :
+         {QRectF(0, 0, 300, 19), QRectF(0.3, 2.6, 250.7, 18.2), QRectF(-3.5, 1.49, 310.2, 20.51),
+          QRectF(10.015625, 0.5, 100.5, 19), QRectF(7.99, 3.01, 150.6, 19)}) {
+        {
+            SCOPED_TRACE(QStringLiteral("%1,%2 %3x%4")
+                             .arg(strip.x())
+                             .arg(strip.y())
+                             .arg(strip.width())
+                             .arg(strip.height())
+                             .toStdString());
+            ChartPlateRenderer row;
+            row.rectangle = strip;
+            row.platesIndicator.push_back(std::make_shared<HandPlate>(400, true));
+            row.updatePlates();
+            QImage drawn(320, 30, QImage::Format_ARGB32_Premultiplied);
+            drawn.fill(untouched);
+            QImage pen = drawn;
+            {
+                QPainter painter(&drawn);
+                row.draw(painter, nullptr, container, nullptr);
+            }
+            {
+                QPainter painter(&pen);
+                painter.setPen(QPen(edge, 1));
+                const double y = strip.bottom() - 1;
+                painter.drawLine(QPointF(strip.left(), y), QPointF(strip.right(), y));
+            }
+            // Where the pen drew, the edge is; elsewhere the strip or nothing.
+            for (int y = 0; y < pen.height(); ++y) {
+                for (int x = 0; x < pen.width(); ++x) {
+                    if (pen.pixelColor(x, y) != untouched) {
+                        ASSERT_EQ(drawn.pixelColor(x, y), pen.pixelColor(x, y)) << x << "," << y;
+                    } else {
+                        ASSERT_NE(drawn.pixelColor(x, y), edge) << x << "," << y;
+                    }
+                }
+            }
+        }
     }
 }
 

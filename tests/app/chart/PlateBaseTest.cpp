@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,60 @@ TEST_F(PlateBaseTest, ALineAddedLaterIsMeasuredAndPaintedSafely) {
     // Hovering the plate marks its renderer selected.
     plate->setHover(true);
     EXPECT_TRUE(renderer_->selected);
+}
+
+TEST_F(PlateBaseTest, TheNameIsMeasuredAgainWhenItOrTheFontChanges) {
+    auto plate = plateWith({"12.5"});
+    plate->calculateWidth(nullptr, 0);
+    const double shortName = plate->nameWidth;
+    const double box = plate->lastWidths[0];
+
+    indicator_->title = QStringLiteral("RSI(14, close)");
+    const double renamed = plate->calculateWidth(nullptr, 0);
+    EXPECT_GT(plate->nameWidth, shortName);
+    EXPECT_DOUBLE_EQ(renamed, 11 + 2 * plate->indicatorsVisible.width() + plate->nameWidth + box + 2);
+
+    QFont larger = plate->font.value_or(QFont());
+    larger.setPixelSize(3 * larger.pixelSize());
+    const double longName = plate->nameWidth;
+    plate->font = larger;
+    plate->calculateWidth(nullptr, 0);
+    EXPECT_GT(plate->nameWidth, longName);
+    EXPECT_GT(plate->stringHeight, 0);
+    // The same value text is measured again in the larger font.
+    EXPECT_GT(plate->lastWidths[0], box);
+}
+
+TEST_F(PlateBaseTest, ValueBoxesArePaintedAlikeIntoImagesAndOtherDevices) {
+    // An image takes the kept box pictures, a pixmap the plain path fill;
+    // they must not differ by a pixel, also after the colour or the width
+    // of a box changed.
+    auto plate = plateWith({"12.5", "-7.25", "---"});
+    const auto both = [&] {
+        plate->calculateWidth(nullptr, 0);
+        QImage image(300, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPixmap pixmap(300, 40);
+        pixmap.fill(Qt::transparent);
+        for (QPaintDevice* device :
+             {static_cast<QPaintDevice*>(&image), static_cast<QPaintDevice*>(&pixmap)}) {
+            QPainter painter(device);
+            plate->draw(painter, 10.3, 5.6, 19.5, 40);
+        }
+        return std::make_pair(image, pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    };
+    const auto [first, firstReference] = both();
+    EXPECT_EQ(first, firstReference);
+
+    indicator_->colour = QColor(220, 30, 30, 180);
+    const auto [recoloured, recolouredReference] = both();
+    EXPECT_EQ(recoloured, recolouredReference);
+    EXPECT_NE(recoloured, first);
+
+    indicator_->values = {"12.5", "-7.25000001", "---"};
+    const auto [wider, widerReference] = both();
+    EXPECT_EQ(wider, widerReference);
+    EXPECT_NE(wider, recoloured);
 }
 
 } // namespace
