@@ -22,7 +22,7 @@ std::string wholeDigits(double value) {
 
 } // namespace
 
-VisibleBarData VisibleBarData::make(ChartCashItemSeriesCacheScreenData& bar, const SymbolInfo& symbol,
+VisibleBarData VisibleBarData::make(const ChartCashItemSeriesCacheScreenData& bar, const SymbolInfo& symbol,
                                     QuoteBarType type, const std::optional<std::string>& locale) {
     const auto price = [&](double value) {
         return symbol.formatPrice(value, true, true, locale, true, CurrencySymbolFormat::full);

@@ -25,7 +25,7 @@ struct VisibleBarData {
     // digits); the volume through its quantity format for trade histories,
     // else in whole digits; a volume that is not finite or lies outside the
     // 64-bit range gives an empty text.
-    static VisibleBarData make(ChartCashItemSeriesCacheScreenData& bar, const SymbolInfo& symbol,
+    static VisibleBarData make(const ChartCashItemSeriesCacheScreenData& bar, const SymbolInfo& symbol,
                                QuoteBarType type, const std::optional<std::string>& locale);
 
     // The keys "time", "open", "high", "low", "close", "volume" in order.

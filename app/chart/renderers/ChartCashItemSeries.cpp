@@ -733,7 +733,9 @@ const BaseInterval* ChartCashItemSeries::barAtPosition(std::int64_t position) co
 void ChartCashItemSeries::markNewBar() { needIncrementallyRecalcIndices_ = true; }
 
 void ChartCashItemSeries::barsUpdated() {
-    if (updatePosted_.exchange(true)) {
+    // A pending trailing refresh lowers its flag before it reads the bars,
+    // so a change seen here under the flag is in what it shows.
+    if (trailingPending_.load() || updatePosted_.exchange(true)) {
         return;
     }
     MainQueue::async([weak = weak_from_this()] {
@@ -762,8 +764,10 @@ void ChartCashItemSeries::scheduleUpdate() {
         return;
     }
     timerScheduled_ = true;
+    trailingPending_ = true;
     auto step = [weak = weak_from_this()] {
         if (const auto series = weak.lock()) {
+            series->trailingPending_ = false;
             series->applyUpdate();
             series->timerScheduled_ = false;
         }

@@ -161,7 +161,8 @@ public:
     // A bar was appended: the next applied update extends the index map.
     void markNewBar();
     // A bar changed: posts the throttle's step to the main thread, at most
-    // one post pending.
+    // one post pending; nothing while a trailing refresh is pending (it
+    // reads the bars after this change).
     void barsUpdated();
 
     // ---- Throttle (main thread)
@@ -245,6 +246,9 @@ private:
     double lastUpdate_ = 0;
     bool timerScheduled_ = false;
     std::atomic<bool> updatePosted_{false};
+    // timerScheduled_ as the queue sees it: lowered before the trailing
+    // refresh reads the bars.
+    std::atomic<bool> trailingPending_{false};
 };
 
 } // namespace quantelo

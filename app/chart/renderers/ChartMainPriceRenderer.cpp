@@ -8,8 +8,10 @@
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/renderers/ChartRendererDrawingAdvancedParams.h"
 #include "controls/views/PathUtils.h"
+#include "foundation/dates/FormatType.h"
 #include "history/TFAggregationModeRenko.h"
 #include "history/series/CashItem.h"
+#include "instruments/SymbolInfo.h"
 #include "properties/kinds/ColorDoubleDynProperty.h"
 #include "properties/kinds/ColorDynProperty.h"
 #include "properties/kinds/LineStyleDynProperty.h"
@@ -247,7 +249,30 @@ void ChartMainPriceRenderer::draw(QPainter& painter, ChartWindow* window, ChartW
     case ChartDrawingType::forest: drawForest(painter, pass); break;
     default: break;
     }
+    if (chart.barsShown) {
+        publishShownBars(*series);
+    }
     painter.restore();
+}
+
+void ChartMainPriceRenderer::publishShownBars(const ChartCashItemSeries& series) const {
+    ChartMVCModel* model = chart.model ? chart.model() : nullptr;
+    const std::shared_ptr<const SymbolInfo> symbol = model != nullptr ? model->symbol() : nullptr;
+    if (!symbol) {
+        return;
+    }
+    const std::shared_ptr<CashItem> item = series.cashItem();
+    const QuoteBarType type = item ? item->historyType() : QuoteBarType::trade;
+    const std::optional<std::string> locale = !chart.regionalFormatting || chart.regionalFormatting()
+                                                  ? std::optional<std::string>(FormatType::currentLocale())
+                                                  : std::nullopt;
+    const auto& storage = series.chartScreenData().storage;
+    std::vector<VisibleBarData> shown;
+    shown.reserve(storage.size());
+    for (const auto& bar : storage) {
+        shown.push_back(VisibleBarData::make(bar, *symbol, type, locale));
+    }
+    chart.barsShown(std::move(shown));
 }
 
 void ChartMainPriceRenderer::drawCandles(QPainter& painter, const Pass& pass) {

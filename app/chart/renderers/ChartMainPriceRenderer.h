@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/core/ChartDrawingType.h"
+#include "chart/core/VisibleBarData.h"
 #include "chart/renderers/ChartBaseRenderer.h"
 #include "theme/Pen.h"
 
@@ -35,6 +36,11 @@ public:
         std::function<ChartMVCModel*()> model;
         // Redraws the chart after a setting changed.
         std::function<void()> refresh;
+        // Test mode only (empty otherwise): takes the records of the bars a
+        // pass drew, in drawing order.
+        std::function<void(std::vector<VisibleBarData>)> barsShown;
+        // Prices of those records in the current locale (else plain digits).
+        std::function<bool()> regionalFormatting;
     };
 
     ChartMainPriceRenderer();
@@ -97,6 +103,8 @@ protected:
                                 const std::vector<bool>& falling);
 
 private:
+    // The test snapshot's bars: one record per entry of the screen record.
+    void publishShownBars(const ChartCashItemSeries& series) const;
     double yOf(const Pass& pass, double price) const;
     double centreX(const Pass& pass, double x) const;
 };

@@ -2,6 +2,9 @@
 
 #include "chart/core/ChartWindow.h"
 
+#include <memory>
+#include <vector>
+
 namespace quantelo {
 
 class ChartPlateRenderer;
@@ -16,6 +19,13 @@ public:
     ChartPlateRenderer* plateRenderer() const;
 
     void layoutHeader(const ChartPriceScaleLayoutInfo* layoutInfo) override;
+
+private:
+    // The renderers of both lists at the last look-up and its answer: the
+    // lists seldom change, and the look-up runs at every layout. Held weakly,
+    // so a renderer that went cannot be mistaken for a new one at its place.
+    mutable std::vector<std::weak_ptr<ChartBaseRenderer>> lookedAt_;
+    mutable ChartPlateRenderer* found_ = nullptr;
 };
 
 } // namespace quantelo

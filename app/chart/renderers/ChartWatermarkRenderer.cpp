@@ -151,6 +151,10 @@ void ChartWatermarkRenderer::drawWatermark(QPainter& painter, ChartWindow* pane,
         break;
     case WatermarkMode::logo: break;
     }
+    if (chart.watermarkShown) {
+        chart.watermarkShown(!top ? std::string()
+                                  : (bottom ? *top + QLatin1Char('\n') + *bottom : *top).toStdString());
+    }
 
     if (client.size() != lastSize || top != lastTopWatermark || bottom != lastBottomWatermark ||
         fontColor != lastColor) {
@@ -199,6 +203,7 @@ void ChartWatermarkRenderer::drawLogo(QPainter& painter, const QRectF& client) {
     if (otherSymbol || address != logoURL) {
         logoImage.reset();
         logoPlaceholder.reset();
+        logoPlaceholderDescription.clear();
         logoSymbolID = current;
         logoURL = address;
         loadLogo();
@@ -219,16 +224,23 @@ void ChartWatermarkRenderer::drawLogo(QPainter& painter, const QRectF& client) {
         if (logoImage) {
             painter.drawImage(square, *logoImage);
         }
+        if (chart.watermarkShown) {
+            chart.watermarkShown(address.value_or(std::string()));
+        }
         return;
     }
     if (!logoPlaceholder || logoPlaceholder->size() != size) {
         if (std::optional<QImage> made =
                 defaultSymbolLogo(symbol.get(), std::nullopt, Qt::white, std::nullopt, QSizeF(side, side))) {
+            logoPlaceholderDescription = made->text(QStringLiteral("Description"));
             logoPlaceholder = made->size() == size ? *made : made->scaled(size);
         }
     }
     if (logoPlaceholder) {
         painter.drawImage(square, *logoPlaceholder);
+    }
+    if (chart.watermarkShown) {
+        chart.watermarkShown(logoPlaceholder ? logoPlaceholderDescription.toStdString() : std::string());
     }
 }
 

@@ -46,6 +46,10 @@ public:
         std::function<void()> refresh;
         // The loader's manager (none: the shared one).
         std::shared_ptr<LoaderManager> loaderManager;
+        // Test mode only (empty otherwise): takes the text that names what a
+        // pass drew: the lines (a line feed between them), the logo's
+        // address or the placeholder's description; empty for none.
+        std::function<void(std::string)> watermarkShown;
     };
 
     // One laid-out line: its text (cut to the pane's width with an ellipsis
@@ -89,6 +93,8 @@ public:
     std::optional<Line> bottomAttributedString;
     std::optional<QImage> logoImage;
     std::optional<QImage> logoPlaceholder;
+    // The placeholder's description, kept when it was made.
+    QString logoPlaceholderDescription;
     // The address of the logo shown, and the symbol it was made for.
     std::optional<std::string> logoURL;
     std::optional<SymbolID> logoSymbolID;

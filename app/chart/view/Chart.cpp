@@ -78,7 +78,15 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#define QUANTELO_PIXELS_MAPPED 1
+#else
+#define QUANTELO_PIXELS_MAPPED 0
+#endif
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -231,23 +239,28 @@ ChartScalingByRectangleRenderer::ChartLink scalingByRectangleLink(Chart* chart) 
 
 KXColor chartBackground() { return KXColor(Colors::shared().color(ColorEntry::chart_BackgroundColor)); }
 
-// The names the test snapshot gives the drawing style and aggregation.
-const char* chartStyleText(ChartDrawingType type) {
+// The names the test snapshot gives the drawing style and aggregation. A
+// style reads as a present optional of the qualified case, as the snapshot's
+// readers expect.
+std::string chartStyleText(ChartDrawingType type) {
+    const auto named = [](const char* name) {
+        return std::string("Optional(quantelo.ChartDrawingType.") + name + ")";
+    };
     switch (type) {
-    case ChartDrawingType::line: return "line";
-    case ChartDrawingType::bar: return "bar";
-    case ChartDrawingType::candle: return "candle";
-    case ChartDrawingType::dot: return "dot";
-    case ChartDrawingType::dotLine: return "dotLine";
-    case ChartDrawingType::forest: return "forest";
-    case ChartDrawingType::solid: return "solid";
-    case ChartDrawingType::ticTac: return "ticTac";
-    case ChartDrawingType::kagi: return "kagi";
-    case ChartDrawingType::linesBreak: return "linesBreak";
-    case ChartDrawingType::cluster: return "cluster";
-    case ChartDrawingType::profile: return "profile";
+    case ChartDrawingType::line: return named("line");
+    case ChartDrawingType::bar: return named("bar");
+    case ChartDrawingType::candle: return named("candle");
+    case ChartDrawingType::dot: return named("dot");
+    case ChartDrawingType::dotLine: return named("dotLine");
+    case ChartDrawingType::forest: return named("forest");
+    case ChartDrawingType::solid: return named("solid");
+    case ChartDrawingType::ticTac: return named("ticTac");
+    case ChartDrawingType::kagi: return named("kagi");
+    case ChartDrawingType::linesBreak: return named("linesBreak");
+    case ChartDrawingType::cluster: return named("cluster");
+    case ChartDrawingType::profile: return named("profile");
     }
-    return "none";
+    return "nil";
 }
 
 const char* chartAggregationText(ChartAggregationType type) {
@@ -307,19 +320,48 @@ private:
 
 // Zeroed memory from calloc: a large block comes straight from the system
 // as zero pages, touched only where something is drawn.
+// Zero memory of the size: pages straight from the system where it maps
+// them (untouched until drawn, and never cleared by hand: the heap's calloc
+// clears memory it had used before, 8 MB a layer); else the heap's.
 struct ChartPixelBuffer {
-    explicit ChartPixelBuffer(std::size_t bytes)
-        : data(static_cast<uchar*>(std::calloc(bytes, 1))), size(data != nullptr ? bytes : 0) {}
-    ~ChartPixelBuffer() { std::free(data); }
+    explicit ChartPixelBuffer(std::size_t bytes) : data(allocate(bytes)), size(data != nullptr ? bytes : 0) {}
+    ~ChartPixelBuffer() { release(data, size); }
     ChartPixelBuffer(const ChartPixelBuffer&) = delete;
     ChartPixelBuffer& operator=(const ChartPixelBuffer&) = delete;
     uchar* data;
     std::size_t size;
+    // The chart's hold and one for each image over the memory; the last one
+    // let go frees it.
+    std::atomic<int> holds{1};
+
+private:
+#if QUANTELO_PIXELS_MAPPED
+    static uchar* allocate(std::size_t bytes) {
+        void* mapped = bytes > 0
+                           ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                           : MAP_FAILED;
+        return mapped == MAP_FAILED ? nullptr : static_cast<uchar*>(mapped);
+    }
+    static void release(uchar* data, std::size_t bytes) {
+        if (data != nullptr) {
+            munmap(data, bytes);
+        }
+    }
+#else
+    static uchar* allocate(std::size_t bytes) { return static_cast<uchar*>(std::calloc(bytes, 1)); }
+    static void release(uchar* data, std::size_t) { std::free(data); }
+#endif
 };
 
 namespace {
 
-void releaseBuffer(void* info) { delete static_cast<std::shared_ptr<ChartPixelBuffer>*>(info); }
+void dropHold(ChartPixelBuffer* buffer) {
+    if (buffer->holds.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        delete buffer;
+    }
+}
+
+void releaseBuffer(void* info) { dropHold(static_cast<ChartPixelBuffer*>(info)); }
 
 // An image of the size over `buffer`, which it holds a share of. The buffer
 // is used again when it is large enough and no image but `image` (released
@@ -334,16 +376,22 @@ bool makeImageOver(QImage& image, std::shared_ptr<ChartPixelBuffer>& buffer, QSi
     const auto line = static_cast<qsizetype>(pixels.width()) * 4;
     const std::size_t bytes = static_cast<std::size_t>(line) * static_cast<std::size_t>(pixels.height());
     bool fresh = false;
-    if (!buffer || buffer.use_count() > 1 || buffer->size < bytes) {
-        buffer = std::make_shared<ChartPixelBuffer>(bytes);
+    // More holds than the chart's: a copy of the old image still shows it.
+    if (!buffer || buffer->holds.load(std::memory_order_acquire) > 1 || buffer->size < bytes) {
+        buffer = std::shared_ptr<ChartPixelBuffer>(new ChartPixelBuffer(bytes), dropHold);
         if (buffer->data == nullptr) {
             buffer.reset();
             return false;
         }
         fresh = true;
     }
-    image = QImage(buffer->data, pixels.width(), pixels.height(), line, format, releaseBuffer,
-                   new std::shared_ptr<ChartPixelBuffer>(buffer));
+    buffer->holds.fetch_add(1, std::memory_order_relaxed);
+    image = QImage(buffer->data, pixels.width(), pixels.height(), line, format, releaseBuffer, buffer.get());
+    if (image.isNull()) {
+        // No image was made, so none lets go of the memory.
+        dropHold(buffer.get());
+        return false;
+    }
     image.setDevicePixelRatio(scale);
     return fresh;
 }
@@ -529,6 +577,7 @@ void Chart::setUp() {
     startUpdateTimer();
     startTooltipTimer();
     if (services_.testMode) {
+        chartTestObject = std::make_shared<ChartTestObject>();
         accessControl_ = new QPushButton(this);
         accessControl_->setObjectName(QStringLiteral("chartAccessControl"));
         accessControl_->setFlat(true);
@@ -596,6 +645,17 @@ void Chart::createRenderers() {
             chart->refresh(true, true);
         }
     };
+    mainPriceRenderer->chart.regionalFormatting = [chart = QPointer<Chart>(this)] {
+        return !chart || !chart->services_.regionalFormatting || chart->services_.regionalFormatting();
+    };
+    if (services_.testMode) {
+        mainPriceRenderer->chart.barsShown = [chart =
+                                                  QPointer<Chart>(this)](std::vector<VisibleBarData> bars) {
+            if (chart && chart->chartTestObject) {
+                chart->chartTestObject->visibleBarData = std::move(bars);
+            }
+        };
+    }
     windowContainer =
         std::make_shared<ChartWindowContainer>(*chartActionProcessor, timeScaleRendererSettings, mainWindow);
     {
@@ -837,6 +897,13 @@ ChartWatermarkRenderer::ChartLink Chart::watermarkLink() {
             self->refresh(true, false);
         }
     };
+    if (services_.testMode) {
+        link.watermarkShown = [self](std::string shown) {
+            if (self && self->chartTestObject) {
+                self->chartTestObject->chartWatermark = std::move(shown);
+            }
+        };
+    }
     return link;
 }
 
@@ -1249,9 +1316,14 @@ void Chart::updateEmptyLabel() {
     }
 }
 
+const std::vector<VisibleIndicator>& Chart::visibleIndicators() const {
+    static const std::vector<VisibleIndicator> none;
+    return chartTestObject ? chartTestObject->visibleIndicators : none;
+}
+
 void Chart::setVisibleIndicators(std::vector<VisibleIndicator> indicators) {
-    if (services_.testMode) {
-        visibleIndicators_ = std::move(indicators);
+    if (chartTestObject) {
+        chartTestObject->visibleIndicators = std::move(indicators);
     }
 }
 
@@ -1367,7 +1439,8 @@ void Chart::remakeLayers() {
     // Images of the size already held are kept and only marked. The top
     // layer, repainted most often (the crosshair follows the pointer), keeps
     // no image: it is painted straight over the composed lower layers.
-    const bool remake = below_.size() != pixels || below_.devicePixelRatio() != layerScale_;
+    const QImage& sample = layer(ChartLayerKind::mainChart).image;
+    const bool remake = sample.size() != pixels || sample.devicePixelRatio() != layerScale_;
     for (std::size_t i = 0; i < layers_.size(); ++i) {
         ChartLayer& each = layers_[i];
         if (remake && i != static_cast<std::size_t>(ChartLayerKind::top)) {
@@ -1378,9 +1451,8 @@ void Chart::remakeLayers() {
         }
         each.needsDisplay = true;
     }
-    if (remake) {
-        makeImageOver(below_, belowBuffer_, pixels, QImage::Format_RGB32, layerScale_);
-    }
+    // below_ follows at the first top-only repaint that needs it: frames
+    // while the size changes compose straight onto the view.
     belowDirty_ = true;
     belowHeld_ = false;
     update();
@@ -1437,10 +1509,10 @@ void Chart::paintEvent(QPaintEvent* /*event*/) {
     // view would leave pixels unpainted.
     const QSize pixels(static_cast<int>(std::ceil(width() * layerScale_)),
                        static_cast<int>(std::ceil(height() * layerScale_)));
-    if (below_.size() != pixels) {
+    if (layer(ChartLayerKind::mainChart).image.size() != pixels) {
         remakeLayers();
     }
-    if (below_.isNull()) {
+    if (layer(ChartLayerKind::mainChart).image.isNull()) {
         return;
     }
     constexpr std::size_t top = static_cast<std::size_t>(ChartLayerKind::top);
@@ -1465,8 +1537,12 @@ void Chart::paintEvent(QPaintEvent* /*event*/) {
         repaintLayerImage(ChartLayerKind::priceScale);
         belowDirty_ = true;
     }
+    if (!belowDirty_ && !belowHeld_ &&
+        (below_.size() != pixels || below_.devicePixelRatio() != layerScale_)) {
+        makeImageOver(below_, belowBuffer_, pixels, QImage::Format_RGB32, layerScale_);
+    }
     QPainter painter(this);
-    if (belowDirty_) {
+    if (belowDirty_ || below_.isNull()) {
         // Straight onto the view: composing into below_ and blitting it
         // would touch every pixel twice more.
         painter.fillRect(QRect(QPoint(0, 0), size()), backgroundColor.currentColor());
@@ -2449,18 +2525,11 @@ void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
             emptyView->show();
         }
     }
-    if (services_.testMode) {
+    if (chartTestObject) {
         // The snapshot UI tests read off the view.
-        nlohmann::ordered_json indicators = nlohmann::ordered_json::array();
-        for (const VisibleIndicator& shown : visibleIndicators_) {
-            indicators.push_back(shown.encode());
-        }
-        const QString snapshot =
-            QStringLiteral("{\"visibleIndicators\":%3,\"chartStyle\":\"%1\",\"chartAggregation\":\"%2\"}")
-                .arg(QLatin1String(model ? chartStyleText(model->chartDrawingType) : "none"),
-                     QLatin1String(chartAggregationText(aggregationType)),
-                     QString::fromStdString(
-                         indicators.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)));
+        chartTestObject->chartStyle = model ? chartStyleText(model->chartDrawingType) : "nil";
+        chartTestObject->chartAggregation = chartAggregationText(aggregationType);
+        const QString snapshot = QString::fromStdString(chartTestObject->toJsonString());
         setAccessibleName(QStringLiteral("ChartAccessibilityID"));
         if (accessibleDescription() != snapshot) {
             setAccessibleDescription(snapshot);
@@ -2884,3 +2953,5 @@ void Chart::keyReleaseEvent(QKeyEvent* event) {
 }
 
 } // namespace quantelo
+
+#undef QUANTELO_PIXELS_MAPPED

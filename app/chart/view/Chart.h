@@ -16,6 +16,7 @@
 #include "chart/trading/ChartTradingRenderer.h"
 #include "chart/view/ChartBase.h"
 #include "chart/view/ChartServices.h"
+#include "chart/view/ChartTestObject.h"
 #include "history/ReloadHistoryParams.h"
 #include "history/TimeFrameInfo.h"
 #include "platform/NotificationCenter.h"
@@ -337,9 +338,12 @@ public:
     // What the chart's indicators and their renderers ask of it (held
     // weakly by them; answers neutrally once the chart is gone).
     std::shared_ptr<IndicatorChart> indicatorChart() const { return indicatorChart_; }
+    // What the chart shows, published at the end of every pass as the
+    // view's accessible description; test mode only, else none.
+    std::shared_ptr<ChartTestObject> chartTestObject;
     // The test snapshot's indicators: those of the pane drawn last (test
     // mode only; else always empty).
-    const std::vector<VisibleIndicator>& visibleIndicators() const { return visibleIndicators_; }
+    const std::vector<VisibleIndicator>& visibleIndicators() const;
     void setVisibleIndicators(std::vector<VisibleIndicator> indicators);
 
     // The layers, bottom to top.
@@ -432,7 +436,8 @@ private:
     QPointer<QObject> delegateObject_;
     bool snapToCandle_ = true;
     std::array<ChartLayer, 5> layers_;
-    // The four lower layers composed, for a repaint of the top layer alone.
+    // The four lower layers composed, for a repaint of the top layer alone;
+    // made at the size of the view when such a repaint first needs it.
     QImage below_;
     std::shared_ptr<ChartPixelBuffer> belowBuffer_;
     bool belowDirty_ = true;
@@ -454,7 +459,6 @@ private:
     // A pinch gesture began since its last step.
     bool pinchBegan_ = false;
     std::shared_ptr<IndicatorChart> indicatorChart_;
-    std::vector<VisibleIndicator> visibleIndicators_;
 };
 
 } // namespace quantelo

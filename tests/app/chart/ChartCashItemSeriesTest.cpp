@@ -411,7 +411,11 @@ TEST(ChartCashItemSeriesTest, ThrottledRefreshes) {
     series->barsUpdated();
     mainQueue->drain();
     clock.advance(10.10);
+    ASSERT_TRUE(series->timerScheduled());
+    // The trailing refresh reads the bars after this change: no hop to the
+    // main thread while it is pending.
     series->barsUpdated();
+    EXPECT_EQ(mainQueue->pending(), 0U);
     mainQueue->drain();
     // 0.2 s after the last refresh, but the trailing one is on its way:
     // two refreshes 0.1 s apart would follow.
@@ -430,6 +434,7 @@ TEST(ChartCashItemSeriesTest, ThrottledRefreshes) {
     // A series gone before its trailing refresh refreshes nothing.
     clock.advance(10.40);
     series->barsUpdated();
+    EXPECT_EQ(mainQueue->pending(), 1U) << "after the trailing refresh a change posts again";
     mainQueue->drain();
     ASSERT_EQ(clock.due.size(), 1U);
     series.reset();

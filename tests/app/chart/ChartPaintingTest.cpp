@@ -4,7 +4,10 @@
 #include "ChartWithBars.h"
 #include "RecordingRenderer.h"
 #include "support/ManualMainQueue.h"
+#include "support/SymbolBuilder.h"
 
+#include "chart/core/ChartMVCCommand.h"
+#include "chart/core/ChartMVCController.h"
 #include "chart/core/ChartWindow.h"
 #include "chart/renderers/ChartPriceScaleRenderer.h"
 #include "chart/view/ChartCashItemListener.h"
@@ -13,6 +16,8 @@
 #include "controls/views/EmptyContentView.h"
 
 #include <QPainter>
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -230,29 +235,96 @@ TEST_F(ChartPaintingTest, RefreshMarksTheLayersThatNeedIt) {
     }
 }
 
-TEST_F(ChartPaintingTest, InTestModeAPassPublishesTheStyleAndAggregation) {
+// The published record of a chart in test mode, read back as JSON.
+nlohmann::ordered_json publishedRecord(const Chart& chart) {
+    return nlohmann::ordered_json::parse(chart.accessibleDescription().toStdString());
+}
+
+TEST_F(ChartPaintingTest, InTestModeAPassPublishesTheChartsRecord) {
     Chart plain;
     test::showBars(plain, 30);
     plain.grab();
+    EXPECT_FALSE(plain.chartTestObject);
     EXPECT_TRUE(plain.accessibleDescription().isEmpty());
 
     ChartServices services;
     services.testMode = true;
+    services.regionalFormatting = [] { return false; };
+    const auto symbol = test::SymbolBuilder().name("EURUSD").tickSize(0.01, 2).shared();
+    const std::vector<std::string> keys{"currentPrice",     "visibleBarData",    "visiblePositions",
+                                        "visibleOrders",    "visibleIndicators", "chartStyle",
+                                        "chartAggregation", "chartWatermark"};
+    const auto keysOf = [](const nlohmann::ordered_json& json) {
+        std::vector<std::string> out;
+        for (const auto& item : json.items()) {
+            out.push_back(item.key());
+        }
+        return out;
+    };
+
+    // Without bars: the eight keys, nothing drawn, the style of the model.
+    Chart empty(services);
+    ASSERT_TRUE(empty.chartTestObject);
+    empty.model->setSymbol(symbol);
+    empty.resize(800, 600);
+    empty.aggregationType = ChartAggregationType::time;
+    empty.grab();
+    EXPECT_EQ(empty.accessibleName(), QStringLiteral("ChartAccessibilityID"));
+    nlohmann::ordered_json record = publishedRecord(empty);
+    EXPECT_EQ(keysOf(record), keys);
+    EXPECT_EQ(record["currentPrice"], "");
+    EXPECT_EQ(record["visibleBarData"], nlohmann::ordered_json::array());
+    EXPECT_EQ(record["visiblePositions"], nlohmann::ordered_json::array());
+    EXPECT_EQ(record["visibleOrders"], nlohmann::ordered_json::array());
+    EXPECT_EQ(record["visibleIndicators"], nlohmann::ordered_json::array());
+    EXPECT_EQ(record["chartStyle"], "Optional(quantelo.ChartDrawingType.candle)");
+    EXPECT_EQ(record["chartAggregation"], "time");
+    EXPECT_EQ(record["chartWatermark"], "") << "no bars: no watermark drawn";
+
+    // With bars: one record per bar of the screen record, oldest first, in
+    // the symbol's prices; the watermark names the symbol.
     Chart tested(services);
+    tested.model->setSymbol(symbol);
     test::showBars(tested, 30);
-    tested.model->chartDrawingType = ChartDrawingType::line;
-    tested.aggregationType = ChartAggregationType::time;
+    tested.aggregationType = ChartAggregationType::tick;
     tested.grab();
-    EXPECT_EQ(tested.accessibleName(), QStringLiteral("ChartAccessibilityID"));
-    EXPECT_EQ(
-        tested.accessibleDescription(),
-        QStringLiteral("{\"visibleIndicators\":[],\"chartStyle\":\"line\",\"chartAggregation\":\"time\"}"));
+    record = publishedRecord(tested);
+    EXPECT_EQ(keysOf(record), keys);
+    const nlohmann::ordered_json bars = record["visibleBarData"];
+    ASSERT_EQ(bars.size(), tested.mainCashItemSeries->chartScreenData().storage.size());
+    // Empty slots of the screen record are listed too; the bars in order.
+    std::vector<nlohmann::ordered_json> drawn;
+    const auto& storage = tested.mainCashItemSeries->chartScreenData().storage;
+    for (std::size_t i = 0; i < storage.size(); ++i) {
+        if (!storage[i].hole) {
+            drawn.push_back(bars[i]);
+        }
+    }
+    ASSERT_EQ(drawn.size(), 30U);
+    EXPECT_EQ(drawn[0]["time"], std::to_string(test::kChartBarsStart));
+    EXPECT_EQ(drawn[0]["open"], "10.00");
+    EXPECT_EQ(drawn[29]["time"], std::to_string(test::kChartBarsStart + 29 * 60'000));
+    EXPECT_EQ(drawn[29]["open"], "39.00");
+    EXPECT_EQ(drawn[29]["high"], "40.00");
+    EXPECT_EQ(drawn[29]["low"], "38.00");
+    EXPECT_EQ(drawn[29]["close"], "39.50");
+    EXPECT_EQ(record["chartStyle"], "Optional(quantelo.ChartDrawingType.candle)");
+    EXPECT_EQ(record["chartAggregation"], "tick");
+    EXPECT_EQ(record["chartWatermark"], symbol->fullSymbolName());
+    EXPECT_EQ(QString::fromStdString(tested.chartTestObject->toJsonString()), tested.accessibleDescription());
+
+    // A style change reaches the record at the next pass; the bars stay.
+    tested.chartController->runCommand(ChartMVCCommand(ModelDataType::style), ChartDrawingType::line);
+    tested.grab();
+    record = publishedRecord(tested);
+    EXPECT_EQ(record["chartStyle"], "Optional(quantelo.ChartDrawingType.line)");
+    EXPECT_EQ(record["visibleBarData"], bars) << "the line style lists the same bars";
+
+    // No model: "nil".
     tested.model.reset();
     tested.refresh(false, false);
     tested.grab();
-    EXPECT_EQ(
-        tested.accessibleDescription(),
-        QStringLiteral("{\"visibleIndicators\":[],\"chartStyle\":\"none\",\"chartAggregation\":\"time\"}"));
+    EXPECT_EQ(publishedRecord(tested)["chartStyle"], "nil");
 }
 
 } // namespace

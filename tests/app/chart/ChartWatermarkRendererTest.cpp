@@ -173,10 +173,16 @@ TEST_F(ChartWatermarkRendererTest, LogoModeShowsThePlaceholderThenTheLogoAndFetc
     watermark_->watermarkMode = WatermarkMode::logo;
     const auto green = [](const QColor& c) { return c.green() > 150 && c.red() < 60 && c.blue() < 60; };
 
+    // The test snapshot's text: the placeholder's description, then the
+    // logo's address.
+    std::optional<std::string> shown;
+    watermark_->chart.watermarkShown = [&](std::string text) { shown = std::move(text); };
+
     setSymbol(SymbolID(7, 1001), "ACME", server.url("/acme.svg"));
     QImage image = paint(chart_->mainWindow.get());
     EXPECT_TRUE(watermark_->logoPlaceholder);
     EXPECT_EQ(colouredPixels(image, green), 0);
+    EXPECT_EQ(shown, "A");
     ASSERT_TRUE(server.waitForRequests("/acme.svg", 1));
     // The completion posts a refresh to the main queue.
     EXPECT_TRUE(mainQueue_.queue().drainUntil([&] { return refreshes > 0; }, std::chrono::seconds(10)));
@@ -187,6 +193,7 @@ TEST_F(ChartWatermarkRendererTest, LogoModeShowsThePlaceholderThenTheLogoAndFetc
     const int side = static_cast<int>(std::floor(0.6 * std::min(client.width(), client.height())));
     EXPECT_EQ(watermark_->logoImage->size(), QSize(side, side));
     EXPECT_GT(colouredPixels(image, green), 0);
+    EXPECT_EQ(shown, server.url("/acme.svg"));
     image.save(QString::fromStdString((test::chartArtefactFolder() / "watermark-logo.png").string()));
 
     // A resize renders the logo at the new size.
@@ -217,6 +224,30 @@ TEST_F(ChartWatermarkRendererTest, LogoModeShowsThePlaceholderThenTheLogoAndFetc
         setSymbol(SymbolID(7, 1004), "reset", std::nullopt);
         paint(chart_->mainWindow.get());
     }
+}
+
+TEST_F(ChartWatermarkRendererTest, InTestModeAPassNamesTheLinesItDrew) {
+    std::optional<std::string> shown;
+    watermark_->chart.watermarkShown = [&](std::string text) { shown = std::move(text); };
+    auto symbol = std::const_pointer_cast<SymbolInfo>(chart_->model->symbol());
+    symbol->setDefaultOverview("Acme Corporation");
+    struct Case {
+        WatermarkMode mode;
+        const char* text;
+    };
+    for (const Case& each :
+         {Case{WatermarkMode::symbol, "ACME"}, Case{WatermarkMode::description, "Acme Corporation"},
+          Case{WatermarkMode::symbol_description, "ACME\nAcme Corporation"}, Case{WatermarkMode::none, ""}}) {
+        shown.reset();
+        watermark_->watermarkMode = each.mode;
+        paint(chart_->mainWindow.get());
+        EXPECT_EQ(shown, each.text) << static_cast<int>(each.mode);
+    }
+    // Nothing drawn off the main pane: the text is left alone.
+    shown.reset();
+    auto indicator = std::make_shared<ChartWindow>();
+    paint(indicator.get());
+    EXPECT_FALSE(shown);
 }
 
 TEST_F(ChartWatermarkRendererTest, Pictures) {

@@ -191,6 +191,32 @@ TEST(ChartWindowTest, HeaderShowsWithFirstPlateAndGoesWithLast) {
     EXPECT_EQ(pane.clientRectangle().top(), 0);
 }
 
+TEST(ChartWindowTest, ThePlateLookUpFollowsEveryChangeOfTheLists) {
+    ChartPanelWindow pane;
+    auto other = std::make_shared<RangeRenderer>();
+    auto first = std::make_shared<ChartPlateRenderer>();
+    pane.mainThreadBottomRenderers = {other};
+    pane.mainThreadTopRenderers = {other, first};
+    EXPECT_EQ(pane.plateRenderer(), first.get()) << "the top list after the bottom one";
+    EXPECT_EQ(pane.plateRenderer(), first.get());
+
+    // Replaced in place, lists of the same lengths.
+    auto second = std::make_shared<ChartPlateRenderer>();
+    pane.mainThreadTopRenderers[1] = second;
+    EXPECT_EQ(pane.plateRenderer(), second.get());
+    // One in the bottom list comes first.
+    auto bottom = std::make_shared<ChartPlateRenderer>();
+    pane.mainThreadBottomRenderers.push_back(bottom);
+    EXPECT_EQ(pane.plateRenderer(), bottom.get());
+    // A renderer gone and another one made in its place.
+    pane.mainThreadBottomRenderers.pop_back();
+    bottom.reset();
+    pane.mainThreadBottomRenderers.push_back(std::make_shared<RangeRenderer>());
+    EXPECT_EQ(pane.plateRenderer(), second.get());
+    pane.mainThreadTopRenderers.clear();
+    EXPECT_EQ(pane.plateRenderer(), nullptr);
+}
+
 // Positions at 60-second steps from t = 0.
 class LinearSeries : public ChartCashItemSeries {
 public:

@@ -142,8 +142,8 @@ TEST_F(VisibleIndicatorTest, TheChartsSnapshotListsTheIndicatorsOfThePaneDrawnLa
     tested.grab();
     ASSERT_EQ(tested.visibleIndicators().size(), 1U);
     EXPECT_EQ(tested.visibleIndicators()[0].shortName, "OWN");
-    EXPECT_TRUE(tested.accessibleDescription().startsWith(
-        QStringLiteral("{\"visibleIndicators\":[{\"shortName\":\"OWN\",\"lines\":[]}],\"chartStyle\":")))
+    EXPECT_EQ(nlohmann::json::parse(tested.accessibleDescription().toStdString())["visibleIndicators"],
+              nlohmann::json::parse(R"([{"shortName":"OWN","lines":[]}])"))
         << tested.accessibleDescription().toStdString();
 
     Chart plain;
