@@ -395,10 +395,7 @@ void drawByHand(QPainter& painter, const PreparedPass& pass, ChartDrawingType ty
                                      pass.areaBox.bottom());
             gradient.setColorAt(0, pens.solidPriceColorGradient0);
             gradient.setColorAt(1, pens.solidPriceColorGradient1);
-            painter.save();
-            painter.setClipPath(pass.area, Qt::IntersectClip);
-            painter.fillRect(pass.areaBox, gradient);
-            painter.restore();
+            painter.fillPath(pass.area, gradient);
         }
         break;
     }

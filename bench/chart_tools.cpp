@@ -12,7 +12,8 @@
 //     0.05 ms at the 99th percentile (counter p99_us).
 // (3) Restoring a pane of 500 lines from their stored text (decode, class
 //     defaults, views) against nlohmann-json reading the same text into plain
-//     structs. Goal: at most 3× and under 30 ms.
+//     structs, with its event parser (the faster way; the reading through a
+//     document reported beside it). Goal: at most 3× and under 30 ms.
 
 #include "chart/core/ChartMath.h"
 #include "chart/core/ChartWindow.h"
@@ -50,6 +51,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace quantelo {
@@ -488,6 +491,201 @@ void BM_PlainJsonRead(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainJsonRead)->Unit(benchmark::kMillisecond);
 
+// The same reading without a document: nlohmann-json's event parser fills
+// the structs as the text goes by; only the values the structs keep as JSON
+// (the instrument, each settings entry) are built as JSON. Faster than the
+// document above, so the restore is measured against it.
+class PlainLinesReader final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit PlainLinesReader(std::vector<PlainLine>& lines) : lines_(lines) {}
+
+    bool null() override { return scalar(nullptr); }
+    bool boolean(bool value) override { return scalar(value); }
+    bool number_integer(std::int64_t value) override { return scalar(value); }
+    bool number_unsigned(std::uint64_t value) override { return scalar(value); }
+    bool number_float(double value, const std::string& /*text*/) override { return scalar(value); }
+    bool string(std::string& value) override {
+        if (!built_.empty()) {
+            return add(std::move(value));
+        }
+        if (depth_ == kRecord && key_ == "type") {
+            lines_.back().type = std::move(value);
+        } else if (depth_ == kTool && inTool_ && key_ == "id") {
+            lines_.back().id = std::move(value);
+        }
+        return true;
+    }
+    bool binary(nlohmann::json::binary_t& /*value*/) override { return false; }
+    bool start_object(std::size_t /*size*/) override { return open(nlohmann::json::object()); }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t /*size*/) override { return open(nlohmann::json::array()); }
+    bool end_array() override { return close(); }
+    bool key(std::string& name) override {
+        key_ = std::move(name);
+        return true;
+    }
+    bool parse_error(std::size_t /*position*/, const std::string& /*token*/,
+                     const nlohmann::json::exception& /*error*/) override {
+        return false;
+    }
+
+private:
+    // Depths of the structures: the list, a record, its tool, the tool's
+    // members, a point or a settings entry.
+    static constexpr int kRecord = 2;
+    static constexpr int kTool = 3;
+    static constexpr int kMember = 4;
+    static constexpr int kEntry = 5;
+
+    template <class V>
+    bool scalar(V value) {
+        if (!built_.empty()) {
+            return add(nlohmann::json(value));
+        }
+        if constexpr (std::is_arithmetic_v<V>) {
+            PlainLine& line = lines_.back();
+            if (inPoints_ && depth_ == kEntry) {
+                if (element_ < 2) {
+                    point_[element_++] = static_cast<double>(value);
+                }
+            } else if (depth_ == kTool && inTool_) {
+                if constexpr (std::is_same_v<V, bool>) {
+                    if (key_ == "allowOnTopProperty") {
+                        line.onTop = value;
+                    }
+                } else if (key_ == "toolType") {
+                    line.toolType = static_cast<int>(value);
+                } else if (key_ == "rayType") {
+                    line.rayType = static_cast<int>(value);
+                } else if (key_ == "selectionMode") {
+                    line.selectionMode = static_cast<int>(value);
+                } else if (key_ == "chartId") {
+                    line.chartId = static_cast<std::int64_t>(value);
+                }
+            }
+        }
+        return true;
+    }
+
+    // A value inside a structure being built as JSON.
+    bool add(nlohmann::json value) {
+        nlohmann::json& parent = *built_.back();
+        if (parent.is_array()) {
+            parent.push_back(std::move(value));
+        } else {
+            parent[key_] = std::move(value);
+        }
+        return true;
+    }
+
+    bool open(nlohmann::json empty) {
+        ++depth_;
+        if (!built_.empty()) {
+            nlohmann::json& parent = *built_.back();
+            built_.push_back(parent.is_array() ? &parent.emplace_back(std::move(empty))
+                                               : &(parent[key_] = std::move(empty)));
+            return true;
+        }
+        PlainLine* line = lines_.empty() ? nullptr : &lines_.back();
+        if (depth_ == kRecord) {
+            lines_.emplace_back();
+        } else if (depth_ == kTool && key_ == "tool") {
+            inTool_ = true;
+        } else if (depth_ == kMember && inTool_ && key_ == "symbolID") {
+            line->symbolID = std::move(empty);
+            built_.push_back(&line->symbolID);
+        } else if (depth_ == kMember && inTool_ && key_ == "array") {
+            inPoints_ = true;
+        } else if (depth_ == kMember && inTool_ && key_ == "properties") {
+            inProperties_ = true;
+        } else if (depth_ == kEntry && inPoints_) {
+            point_ = {0, 0};
+            element_ = 0;
+        } else if (depth_ == kEntry && inProperties_) {
+            line->settings.emplace_back(key_, std::move(empty));
+            built_.push_back(&line->settings.back().second);
+        }
+        return true;
+    }
+
+    bool close() {
+        if (!built_.empty()) {
+            built_.pop_back();
+        } else if (depth_ == kEntry && inPoints_) {
+            lines_.back().points.push_back(point_);
+        } else if (depth_ == kMember) {
+            inPoints_ = false;
+            inProperties_ = false;
+        } else if (depth_ == kTool) {
+            inTool_ = false;
+        }
+        --depth_;
+        return true;
+    }
+
+    std::vector<PlainLine>& lines_;
+    std::string key_;
+    int depth_ = 0;
+    bool inTool_ = false;
+    bool inPoints_ = false;
+    bool inProperties_ = false;
+    std::array<double, 2> point_{};
+    std::size_t element_ = 0;
+    std::vector<nlohmann::json*> built_;
+};
+
+bool sameLines(const std::vector<PlainLine>& a, const std::vector<PlainLine>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const PlainLine& x, const PlainLine& y) {
+        return x.type == y.type && x.id == y.id && x.onTop == y.onTop && x.toolType == y.toolType &&
+               x.rayType == y.rayType && x.selectionMode == y.selectionMode && x.chartId == y.chartId &&
+               x.symbolID == y.symbolID && x.points == y.points && x.settings == y.settings;
+    });
+}
+
+void BM_PlainJsonStreamRead(benchmark::State& state) {
+    Scene& s = scene();
+    {
+        // Both plain readings read the same.
+        std::vector<PlainLine> streamed;
+        PlainLinesReader reader(streamed);
+        nlohmann::json::sax_parse(s.storedText, &reader);
+        std::vector<PlainLine> read;
+        for (const auto& record : nlohmann::json::parse(s.storedText)) {
+            PlainLine line;
+            line.type = record.at("type").get<std::string>();
+            const nlohmann::json& tool = record.at("tool");
+            line.onTop = tool.at("allowOnTopProperty").get<bool>();
+            line.toolType = tool.at("toolType").get<int>();
+            line.rayType = tool.at("rayType").get<int>();
+            line.selectionMode = tool.at("selectionMode").get<int>();
+            line.symbolID = tool.at("symbolID");
+            for (const auto& p : tool.at("array")) {
+                line.points.push_back({p.at(0).get<double>(), p.at(1).get<double>()});
+            }
+            line.id = tool.at("id").get<std::string>();
+            line.chartId = tool.at("chartId").get<std::int64_t>();
+            for (const auto& [key, value] : tool.at("properties").items()) {
+                line.settings.emplace_back(key, value);
+            }
+            read.push_back(std::move(line));
+        }
+        if (streamed.size() != kLines || !sameLines(streamed, read)) {
+            state.SkipWithError("the streamed reading differs from the document's");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        std::vector<PlainLine> lines;
+        lines.reserve(kLines);
+        PlainLinesReader reader(lines);
+        const bool read = nlohmann::json::sax_parse(s.storedText, &reader);
+        benchmark::DoNotOptimize(read);
+        benchmark::DoNotOptimize(lines.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_PlainJsonStreamRead)->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace quantelo
 
@@ -496,6 +694,7 @@ const std::vector<quantelo::bench::RatioPair> kRatios = {
     {"BM_ToolsLayerStrokes/2", "BM_PlainPainterStrokes/2"},
     {"BM_ToolsLayerWithLabels/1", "BM_PlainPainterWithLabels/1"},
     {"BM_ToolsHover", "BM_PlainHoverLoop"},
+    {"BM_RestorePaneOfLines", "BM_PlainJsonStreamRead"},
     {"BM_RestorePaneOfLines", "BM_PlainJsonRead"},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)

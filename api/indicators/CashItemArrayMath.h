@@ -24,8 +24,28 @@ public:
     double operator[](std::size_t index) const {
         return bars_->price(static_cast<std::int64_t>(index), priceType_);
     }
+    // The prices of bars [from, to) into `out`, in one tight walk (the price
+    // is chosen once, not per bar): the walks to many bars overlap.
+    void read(std::size_t from, std::size_t to, double* out) const {
+        switch (priceType_) {
+        case EPriceType::open: return readAs<EPriceType::open>(from, to, out);
+        case EPriceType::close: return readAs<EPriceType::close>(from, to, out);
+        case EPriceType::high: return readAs<EPriceType::high>(from, to, out);
+        case EPriceType::low: return readAs<EPriceType::low>(from, to, out);
+        case EPriceType::median: return readAs<EPriceType::median>(from, to, out);
+        case EPriceType::typical: return readAs<EPriceType::typical>(from, to, out);
+        case EPriceType::weight: return readAs<EPriceType::weight>(from, to, out);
+        }
+        readAs<EPriceType::close>(from, to, out);
+    }
 
 private:
+    template <EPriceType type>
+    void readAs(std::size_t from, std::size_t to, double* out) const {
+        for (std::size_t i = from; i < to; ++i)
+            out[i - from] = bars_->price(static_cast<std::int64_t>(i), type);
+    }
+
     const BaseIntervalHolder* bars_ = nullptr;
     EPriceType priceType_ = EPriceType::close;
 };

@@ -1,5 +1,7 @@
 #include "indicators/IndLWMADataSource.h"
 
+#include <algorithm>
+
 namespace quantelo {
 
 namespace {
@@ -16,18 +18,24 @@ void IndLWMADataSource::computeOver(const Input& input, std::vector<double>& out
     const auto n = static_cast<std::int64_t>(output.size());
     if (p < 1 || from < p - 1)
         return;
-    const auto x = [&](std::int64_t k) { return input[static_cast<std::size_t>(k)]; };
     const double pd = static_cast<double>(p);
     const double divisor = pd * (pd + 1) / 2;
     // The newest NaN so far: a window holding it has no average.
     std::int64_t lastGap = -1;
     for (std::int64_t k = 0; k < from; ++k)
-        if (std::isnan(x(k)))
+        if (std::isnan(input[static_cast<std::size_t>(k)]))
             lastGap = k;
+    // Each step reads its newest value and the one leaving the window (the
+    // whole window when it starts again).
+    IndMAWindow<Input> window(input, p + 1);
+    for (auto k = std::max<std::int64_t>(from - p + 1, 0); k < from; ++k)
+        window.take(k);
+    const auto x = [&](std::int64_t k) { return window[k]; };
     double weighted = 0; // sum of x[i - j] * (p - j)
     double plain = 0;    // sum of x[i - j]
     bool running = false;
     for (auto i = from; i < n; ++i) {
+        window.take(i);
         if (std::isnan(x(i)))
             lastGap = i;
         if (lastGap > i - p) {

@@ -7,6 +7,7 @@
 #include "indicators/IArrayMath.h"
 #include "indicators/IndDataSource.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -69,6 +70,62 @@ struct IndMAReaderOf {
     }
 };
 using IndMAVectorReader = IndMAReaderOf<std::span<const double>>;
+
+// What a running-sum formula reads at step i: the newest value and, again,
+// older ones of its window. A plain series is read where it is. The bars'
+// prices are read a block at a time into a buffer that keeps the last `keep`
+// positions: reading a bar again costs a walk to it, and a walk over many
+// bars at once overlaps their reads.
+template <typename Input>
+class IndMAWindow {
+public:
+    IndMAWindow(const Input& input, std::int64_t /*keep*/) : input_(input) {}
+    // Makes position k readable; the `keep` positions up to k stay so. Takes
+    // come in order, one position after another.
+    void take(std::int64_t /*k*/) {}
+    double operator[](std::int64_t k) const { return input_[static_cast<std::size_t>(k)]; }
+
+private:
+    const Input& input_;
+};
+
+template <>
+class IndMAWindow<BarPrices> {
+public:
+    IndMAWindow(const BarPrices& input, std::int64_t keep)
+        : input_(input), keep_(std::max<std::int64_t>(keep, 1)),
+          buffer_(static_cast<std::size_t>(keep_ + kBlock)) {}
+    void take(std::int64_t k) {
+        while (k >= end_)
+            refill(k);
+    }
+    double operator[](std::int64_t k) const { return buffer_[static_cast<std::size_t>(k - origin_)]; }
+
+private:
+    static constexpr std::int64_t kBlock = 1024;
+
+    void refill(std::int64_t k) {
+        // The positions the window still needs move to the front.
+        const std::int64_t kept = std::clamp<std::int64_t>(end_ - (k - keep_ + 1), 0, end_ - origin_);
+        const std::int64_t from = kept > 0 ? end_ : k;
+        if (kept > 0)
+            std::copy(buffer_.begin() + (end_ - kept - origin_), buffer_.begin() + (end_ - origin_),
+                      buffer_.begin());
+        origin_ = from - kept;
+        const std::int64_t to =
+            std::min<std::int64_t>(from + kBlock, static_cast<std::int64_t>(input_.size()));
+        end_ = std::max(to, from + 1);
+        if (to > from)
+            input_.read(static_cast<std::size_t>(from), static_cast<std::size_t>(to), buffer_.data() + kept);
+    }
+
+    const BarPrices& input_;
+    const std::int64_t keep_;
+    std::vector<double> buffer_;
+    // The buffer holds positions [origin_, end_).
+    std::int64_t origin_ = 0;
+    std::int64_t end_ = 0;
+};
 
 // One average from its formula: `Average::value(input, output, i, period)`
 // over any readable input and output, so that a build over a copy of the

@@ -16,13 +16,18 @@ void IndSMADataSource::computeOver(const Input& input, std::vector<double>& outp
     const auto n = static_cast<std::int64_t>(output.size());
     if (p < 1 || from < p - 1)
         return;
+    // Each step reads its newest value and the one leaving the window.
+    IndMAWindow<Input> window(input, p + 1);
+    for (auto k = from - p + 1; k < from; ++k)
+        window.take(k);
     const auto valueAt = [&](std::int64_t k) {
-        const double v = input[static_cast<std::size_t>(k)];
+        const double v = window[k];
         return std::isnan(v) ? 0.0 : v;
     };
     const double divisor = static_cast<double>(p);
     double sum = 0;
     for (auto i = from; i < n; ++i) {
+        window.take(i);
         if (i == from || (i - from) % kSimpleAverageResum == 0 || !std::isfinite(sum)) {
             sum = 0;
             for (std::int64_t j = 0; j < p; ++j)

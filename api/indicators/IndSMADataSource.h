@@ -28,10 +28,8 @@ public:
 
 protected:
     // A build keeps running sums (exact windows again every so many bars and
-    // after a gap), where the live step sums each window.
-    // Each window's oldest value is read again (and whole windows now and
-    // then): a copy of the prices serves that better than the bars.
-    bool readsBarsInPlace() const override { return false; }
+    // after a gap), where the live step sums each window; over the bars it
+    // reads each price once (`IndMAWindow`).
     template <typename Input>
     void computeOver(const Input& input, std::vector<double>& output, std::int64_t from) const;
 

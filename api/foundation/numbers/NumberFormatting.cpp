@@ -18,6 +18,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <list>
@@ -86,6 +87,70 @@ const Separators& separatorsOf(std::string_view localeId) {
     return *last;
 }
 
+// "%.<n>f" of a finite value at 0...15 decimals whose scaled magnitude is
+// below 2^52, written into `out` with `separator` for the point; false when
+// the value is outside that range. printf rounds the value's exact binary
+// value to the nearest, ties to even: the scaled value y = |value| * 10^n is
+// a double whose error the fused multiply-add gives exactly, so whether the
+// exact product lies above, below or on the half between floor(y) and the
+// next integer is known without the long arithmetic of printf.
+bool printFixedFast(double value, int decimals, std::string_view separator, std::string& out) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (decimals < 0 || decimals > 15) {
+        return false;
+    }
+    const double magnitude = std::fabs(value);
+    const double scale = kPowers[decimals];
+    const double scaled = magnitude * scale;
+    if (!(scaled < 4503599627370496.0)) { // 2^52; also infinities and NaN
+        return false;
+    }
+    std::uint64_t units = 0;
+    if (scaled >= 0.25) {
+        // magnitude * scale == scaled + error exactly (no underflow at this size).
+        const double error = std::fma(magnitude, scale, -scaled);
+        const double whole = std::floor(scaled);
+        // Exact: the fraction and the half are multiples of the ulp of scaled.
+        const double aboveHalf = (scaled - whole) - 0.5;
+        const double side = aboveHalf + error; // its sign is the exact sum's
+        units = static_cast<std::uint64_t>(whole);
+        if (side > 0 || (side == 0 && (units & 1) != 0)) {
+            ++units;
+        }
+    } // below a quarter the exact value is below a half: zero units
+    // Sign, integer digits, separator, leading zeros of the fraction and the
+    // unit digits, laid out in one buffer.
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, units);
+    if (error != std::errc() || separator.size() > 8) {
+        return false;
+    }
+    const auto count = static_cast<size_t>(end - digits);
+    const auto fraction = static_cast<size_t>(decimals);
+    char text[64];
+    char* at = text;
+    if (std::signbit(value)) {
+        *at++ = '-';
+    }
+    if (count > fraction) {
+        at = std::copy(digits, end - fraction, at);
+    } else {
+        *at++ = '0';
+    }
+    if (fraction > 0) {
+        at = std::copy(separator.begin(), separator.end(), at);
+        if (count < fraction) {
+            at = std::fill_n(at, fraction - count, '0');
+            at = std::copy(digits, end, at);
+        } else {
+            at = std::copy(end - fraction, end, at);
+        }
+    }
+    out.assign(text, at);
+    return true;
+}
+
 // printf's "%.<n>f" of a finite or non-finite value, in the C locale.
 // std::to_chars with a precision writes exactly what printf writes for a
 // finite value, without printf's locale and stream machinery; non-finite
@@ -113,18 +178,24 @@ std::string printFixed(double value, int decimals) {
     return big;
 }
 
-// The C-locale text with the locale's decimal separator.
-std::string localizeSeparator(std::string text, const Locale& locale) {
-    if (!locale) {
+// printFixed with `separator` for the point.
+std::string printFixed(double value, int decimals, std::string_view separator) {
+    std::string text;
+    if (printFixedFast(value, std::max(decimals, 0), separator, text)) {
         return text;
     }
-    const auto& decimal = separatorsOf(*locale).decimal;
-    if (decimal != ".") {
+    text = printFixed(value, decimals);
+    if (separator != ".") {
         if (auto point = text.find('.'); point != std::string::npos) {
-            text.replace(point, 1, decimal);
+            text.replace(point, 1, separator);
         }
     }
     return text;
+}
+
+// The locale's decimal separator, "." without a locale.
+std::string_view decimalSeparatorOf(const Locale& locale) {
+    return locale ? std::string_view(separatorsOf(*locale).decimal) : std::string_view(".");
 }
 
 bool endsWith(std::string_view text, std::string_view tail) {
@@ -773,11 +844,11 @@ std::string formatDouble(std::optional<double> value, int minDecimals, int maxDe
     if (!value || std::isnan(*value)) {
         return "-";
     }
+    const std::string_view localSeparator = decimalSeparatorOf(locale);
     if (maxDecimals < minDecimals) {
-        return localizeSeparator(printFixed(*value, minDecimals), locale);
+        return printFixed(*value, minDecimals, localSeparator);
     }
-    std::string text = localizeSeparator(printFixed(*value, maxDecimals), locale);
-    const std::string_view localSeparator = locale ? std::string_view(separatorsOf(*locale).decimal) : ".";
+    std::string text = printFixed(*value, maxDecimals, localSeparator);
     for (int pass = 0; pass < maxDecimals - minDecimals; ++pass) {
         if (text.empty() || text.back() != '0') {
             continue;
@@ -812,7 +883,7 @@ std::string formatFixed(std::optional<double> value, int decimals) {
     }
     auto locale = numberLocale();
     std::string text =
-        localizeSeparator(printFixed(*value, decimals), locale ? Locale(*locale) : std::nullopt);
+        printFixed(*value, decimals, decimalSeparatorOf(locale ? Locale(*locale) : std::nullopt));
     if (endsWith(text, ".") || endsWith(text, ",")) {
         text.pop_back();
     }
@@ -987,6 +1058,9 @@ std::string formatTimeSpan(std::int64_t milliseconds) {
 
 std::string formatWithCurrency(std::string_view currencyCode, CurrencySymbolFormat format,
                                std::string_view amountText) {
+    if (format == CurrencySymbolFormat::full) {
+        return std::string(amountText); // the amount alone: no symbol to look up
+    }
     const std::string* symbol = CurrencySymbols::find(currencyCode);
     std::string text;
     switch (format) {

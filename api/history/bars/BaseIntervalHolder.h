@@ -40,6 +40,20 @@ public:
     void append(BarPtr bar);
     BarPtr last() const { return array_.empty() ? nullptr : array_.back(); }
     std::int64_t count() const { return static_cast<std::int64_t>(array_.size()); }
+    // Asks for the lines that hold the last two bars' entries and times at
+    // once, for a caller about to read them after they have left the caches.
+    void prefetchEnd() const {
+        const std::size_t n = array_.size();
+        if (n == 0) {
+            return;
+        }
+        __builtin_prefetch(array_.data() + n - 1);
+        __builtin_prefetch(leftTimes_.data() + n - 1);
+        __builtin_prefetch(rightTimes_.data() + n - 1);
+        if (n >= 2) {
+            __builtin_prefetch(rightTimes_.data() + n - 2);
+        }
+    }
 
     // The bar starting at t, else the last bar starting before t; 0 when t
     // precedes every bar or the holder is empty. The ranged form searches

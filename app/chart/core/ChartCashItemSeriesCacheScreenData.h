@@ -35,6 +35,22 @@ public:
 
     // Sets the kind and whether it belongs to the main session.
     void setSessionPeriodType(TradeSessionPeriodType type);
+    // Becomes an entry made afresh for another time, keeping its calendar
+    // (a record made again renews the entries of an earlier one in place).
+    void renew(std::int64_t t) {
+        renewTime(t);
+        open = 0;
+        high = 0;
+        low = 0;
+        close = 0;
+        volume = 0;
+        hole = false;
+        isMainSession.reset();
+        sessionPeriodType = TradeSessionPeriodType::null;
+        separator = false;
+        dateChangeType = ChartCashItemSeriesCacheScreenDataDateChangeType::none;
+        baseIntervalIndex = 0;
+    }
 };
 
 } // namespace quantelo

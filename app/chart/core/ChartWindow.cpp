@@ -10,6 +10,12 @@ bool withinPriceLimit(double value) { return std::fabs(value) < 1e8; }
 
 } // namespace
 
+ChartWindow::~ChartWindow() {
+    for (IPointConverter* converter : scalesConverters_) {
+        converter->scalesPane_ = nullptr;
+    }
+}
+
 std::vector<ChartBaseRenderer*> ChartWindow::allRenderers() const {
     const RendererOrder order = rendererOrder();
     std::vector<ChartBaseRenderer*> out(order.singles.begin(), order.singles.begin() + order.singleCount);

@@ -8,7 +8,9 @@
 #include <QRectF>
 
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -59,7 +61,7 @@ public:
     using RendererList = std::vector<std::shared_ptr<ChartBaseRenderer>>;
 
     ChartWindow() = default;
-    virtual ~ChartWindow() = default;
+    virtual ~ChartWindow();
     ChartWindow(const ChartWindow&) = delete;
     ChartWindow& operator=(const ChartWindow&) = delete;
 
@@ -146,6 +148,22 @@ public:
                       rectangle.width() - paddingLeft - paddingRight - rendPaddingLeft - rendPaddingRight,
                       rectangle.height() - paddingTop - paddingBottom - rendPaddingTop - rendPaddingBottom);
     }
+    // The pane's own scales, inline for the drawing loops and the point
+    // converters: the left edge of the slot at a (fractional) position,
+    // client right − (i1 − index + 1) × xScale, and the y of a value,
+    // client bottom − (value − fMinFloatY) × yScale (0 when yScale is 0).
+    double xFromIndex(double index) const {
+        const QRectF client = clientRectangle();
+        return client.x() + client.width() - (i1 - index + 1) * xScale;
+    }
+    double yFromValue(double value) const {
+        const double y = clientRectangle().bottom() - (value - fMinFloatY) * yScale;
+        // 0 for an empty range, chosen without a branch: a branch lets the
+        // compiler move the bottom's arithmetic under it, and a loop of
+        // conversions would then work it out again for every value.
+        const std::uint64_t keep = std::uint64_t{0} - static_cast<std::uint64_t>(yScale != 0);
+        return std::bit_cast<double>(std::bit_cast<std::uint64_t>(y) & keep);
+    }
     // The pane's renderers in hit-test and auto-scale order: the price scale,
     // the drawing being made, the drawings and the trading tools (each when
     // present), then `renderers`, `mainThreadTopRenderers` and
@@ -210,6 +228,11 @@ public:
     // (or, with `revert`, the magnitude of a bound turned back into a price)
     // is 1e8 or more, or a bound is not a number.
     void setPriceRange(double maximum, double minimum, const std::function<double(double)>& revert = {});
+
+private:
+    friend class IPointConverter;
+    // The converters over this pane's scales; told when the pane goes.
+    mutable std::vector<IPointConverter*> scalesConverters_;
 };
 
 // A pane laid over another one: its header shows even without plates.
@@ -217,5 +240,19 @@ class ChartOverlayWindow : public ChartWindow {
 public:
     void layoutHeader(const ChartPriceScaleLayoutInfo* layoutInfo) override;
 };
+
+inline double IPointConverter::yFromValue(double value) const {
+    if (scalesPane_ != nullptr) {
+        return scalesPane_->yFromValue(value);
+    }
+    return ownScales_ ? 0 : convertYFromValue(value);
+}
+
+inline double IPointConverter::xFromIndex(std::int64_t index) const {
+    if (scalesPane_ != nullptr) {
+        return scalesPane_->xFromIndex(static_cast<double>(index));
+    }
+    return ownScales_ ? 0 : convertXFromIndex(index);
+}
 
 } // namespace quantelo

@@ -30,41 +30,4 @@ void TimeHolder::splitDate() {
     _weekOfYear = parts->weekOfYear;
 }
 
-void TimeHolder::storeSplit(bool known, int year, int month, int day, int weekOfYear) {
-    split_ = true;
-    if (!known) {
-        return;
-    }
-    _year = year;
-    _month = month;
-    _day = day;
-    _weekOfYear = weekOfYear;
-}
-
-void TimeHolder::ensureSplit() {
-    if (!split_) {
-        splitDate();
-    }
-}
-
-int TimeHolder::day() {
-    ensureSplit();
-    return _day;
-}
-
-int TimeHolder::month() {
-    ensureSplit();
-    return _month;
-}
-
-int TimeHolder::year() {
-    ensureSplit();
-    return _year;
-}
-
-int TimeHolder::weekOfYear() {
-    ensureSplit();
-    return _weekOfYear;
-}
-
 } // namespace quantelo

@@ -38,13 +38,47 @@ public:
     void splitDate();
     // Stores parts split earlier in the same calendar, as splitDate would;
     // `known` false stores none.
-    void storeSplit(bool known, int year, int month, int day, int weekOfYear);
+    // (Inline, as the accessors below: a screen record calls them for every
+    // position it makes.)
+    void storeSplit(bool known, int year, int month, int day, int weekOfYear) {
+        split_ = true;
+        if (!known) {
+            return;
+        }
+        _year = year;
+        _month = month;
+        _day = day;
+        _weekOfYear = weekOfYear;
+    }
     // Split first while the holder has not been split (asking for the date
     // alone does not count).
-    int day();
-    int month();
-    int year();
-    int weekOfYear();
+    int day() {
+        ensureSplit();
+        return _day;
+    }
+    int month() {
+        ensureSplit();
+        return _month;
+    }
+    int year() {
+        ensureSplit();
+        return _year;
+    }
+    int weekOfYear() {
+        ensureSplit();
+        return _weekOfYear;
+    }
+    // Holds another time as a holder made afresh with it would, keeping its
+    // calendar: nothing split, no date made.
+    void renewTime(std::int64_t t) {
+        time = t;
+        dateTime_.reset();
+        split_ = false;
+        _day = 0;
+        _month = 0;
+        _year = 0;
+        _weekOfYear = 0;
+    }
 
     // Whether the parts were split (or stored) already.
     bool isSplit() const { return split_; }
@@ -55,7 +89,11 @@ public:
     int _weekOfYear = 0;
 
 private:
-    void ensureSplit();
+    void ensureSplit() {
+        if (!split_) {
+            splitDate();
+        }
+    }
 
     std::optional<QDateTime> dateTime_;
     bool split_ = false;

@@ -121,7 +121,18 @@ void ChartCashItemSeries::recalculateIndices(bool incremental) {
 }
 
 void ChartCashItemSeries::recalculateIndicesOnQueue(bool incremental, CashItem& item) {
+    if (incremental && lastIndexedBar_ >= 0) {
+        // The ends of the map's arrays are far from anything a new bar's
+        // extension read last (a frame or a whole build came in between):
+        // their lines are asked for together, before the bars' own, instead
+        // of one after another.
+        __builtin_prefetch(indexList_.data() + indexList_.size(), 1);
+        __builtin_prefetch(barBorders_.data() + lastIndexedBar_, 1);
+        __builtin_prefetch(barBorders_.data() + lastIndexedBar_ + 1, 1);
+        __builtin_prefetch(settings_.get());
+    }
     const BaseIntervalHolder& holder = item.nonEmptyCashArray();
+    holder.prefetchEnd();
     const std::int64_t p = item.period();
     const std::int64_t gap = maxGap(p);
     const std::int64_t loaded = holder.count();
@@ -147,12 +158,6 @@ void ChartCashItemSeries::recalculateIndicesOnQueue(bool incremental, CashItem& 
         first = holder.indexAtOrBefore(fromMs_);
     } else {
         first = lastIndexedBar_ + 1;
-        // The ends of the map's arrays are far from anything a new bar's
-        // extension read last (a frame or a whole build came in between):
-        // their lines are asked for together instead of one after another.
-        __builtin_prefetch(indexList_.data() + indexList_.size(), 1);
-        __builtin_prefetch(barBorders_.data() + lastIndexedBar_, 1);
-        __builtin_prefetch(barBorders_.data() + lastIndexedBar_ + 1, 1);
         // The last indexed bar may have grown since.
         const auto last = static_cast<std::size_t>(lastIndexedBar_);
         barBorders_[last].right = holder.rightTime(lastIndexedBar_);
@@ -163,12 +168,16 @@ void ChartCashItemSeries::recalculateIndicesOnQueue(bool incremental, CashItem& 
     }
     barBorders_.resize(static_cast<std::size_t>(std::max(loaded, lastIndexedBar_ + 1)));
 
-    const SymbolInfo* symbol = nullptr;
-    std::shared_ptr<const SymbolInfo> symbolHolder;
-    if (settings_->showEmptyBars) {
-        symbolHolder = item.symbol();
-        symbol = symbolHolder.get();
-    }
+    // The instrument is asked for only where bars leave a gap (a new bar
+    // that follows the last one touches none of it).
+    const bool showEmptyBars = settings_->showEmptyBars;
+    std::optional<std::shared_ptr<const SymbolInfo>> symbolHolder;
+    const auto symbol = [&]() -> const SymbolInfo* {
+        if (!symbolHolder) {
+            symbolHolder = item.symbol();
+        }
+        return symbolHolder->get();
+    };
     for (std::int64_t b = first; b < loaded && holder.leftTime(b) < toMs_; ++b) {
         const std::int64_t left = holder.leftTime(b);
         const std::int64_t right = holder.rightTime(b);
@@ -176,12 +185,12 @@ void ChartCashItemSeries::recalculateIndicesOnQueue(bool incremental, CashItem& 
             leftRelativeBorder_ = left;
         }
         rightRelativeBorder_ = right;
-        if (settings_->showEmptyBars && lastIndexedBar_ >= 0) {
+        if (showEmptyBars && lastIndexedBar_ >= 0) {
             const std::int64_t prevRight = barBorders_[static_cast<std::size_t>(lastIndexedBar_)].right;
             if (prevRight < left) {
-                const std::int64_t missing =
-                    holder.bar(lastIndexedBar_)
-                        .periodsUntil(left, symbol, item.showExtendedSession(), p, item.instrumentCalendar());
+                const std::int64_t missing = holder.bar(lastIndexedBar_)
+                                                 .periodsUntil(left, symbol(), item.showExtendedSession(), p,
+                                                               item.instrumentCalendar());
                 if (missing >= 1 && missing < gap) {
                     const std::int64_t duration = firstBarDuration();
                     for (std::int64_t k = 0; k <= missing; ++k) {
@@ -274,11 +283,10 @@ void ChartCashItemSeries::updateScreenDataOnQueue(std::int64_t from, std::int64_
             return record.storage.emplace_back(calendar_, time);
         }
         ChartCashItemSeriesCacheScreenData& entry = record.storage[made++];
-        std::shared_ptr<const ChartCalendar> calendar = std::move(entry.calendar);
-        if (calendar != calendar_) {
-            calendar = calendar_;
+        if (entry.calendar != calendar_) {
+            entry.calendar = calendar_;
         }
-        entry = ChartCashItemSeriesCacheScreenData(std::move(calendar), time);
+        entry.renew(time);
         return entry;
     };
 
@@ -351,8 +359,10 @@ void ChartCashItemSeries::updateScreenDataOnQueue(std::int64_t from, std::int64_
                 continue;
             }
         }
-        // Made in its place in the record (every entry made is kept).
-        ChartCashItemSeriesCacheScreenData& e = nextEntry(timeAt(i));
+        // Made in its place in the record (every entry made is kept); a
+        // bar's time read straight from its borders, as timeForIndex does.
+        ChartCashItemSeriesCacheScreenData& e = nextEntry(
+            i < n && v >= 0 ? seriesWholeMs(static_cast<double>(barLeft(v))).value_or(0) : timeAt(i));
         const BaseInterval* bar = nullptr;
         if (i < n) {
             e.baseIntervalIndex = v;

@@ -499,16 +499,16 @@ void ChartMainPriceRenderer::drawLinePoints(QPainter& painter, const Pass& pass,
     if (closePoints.size() < 2) {
         return;
     }
-    const auto strokeSmooth = [&] {
+    const auto strokeSmooth = [&](const QPainterPath& path) {
         QPen pen = adjustedPen(pass.window, barsLineColorPen).qPen();
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        strokeInPieces(painter, smoothPath(closePoints));
+        strokeInPieces(painter, path);
     };
     switch (chartDrawingType) {
-    case ChartDrawingType::line: strokeSmooth(); break;
+    case ChartDrawingType::line: strokeSmooth(smoothPath(closePoints)); break;
     case ChartDrawingType::dot:
         painter.setPen(Qt::NoPen);
         for (std::size_t i = 0; i < dots.size(); ++i) {
@@ -532,9 +532,9 @@ void ChartMainPriceRenderer::drawLinePoints(QPainter& painter, const Pass& pass,
         break;
     }
     case ChartDrawingType::solid: {
-        strokeSmooth();
         const double bottom = pass.window.clientRectangle().bottom();
         QPainterPath area = smoothPath(closePoints);
+        strokeSmooth(area);
         area.lineTo(closePoints.back().x(), bottom);
         area.lineTo(closePoints.front().x(), bottom);
         area.closeSubpath();
@@ -544,10 +544,10 @@ void ChartMainPriceRenderer::drawLinePoints(QPainter& painter, const Pass& pass,
         gradient.setColorAt(0, solidPriceColorGradient0);
         gradient.setColorAt(1, solidPriceColorGradient1);
         gradient.setSpread(QGradient::PadSpread);
-        painter.save();
-        painter.setClipPath(area, Qt::IntersectClip);
-        painter.fillRect(box, gradient);
-        painter.restore();
+        // The gradient fills the outline itself: the rasteriser gives its
+        // edge the coverage a clip of the same outline gave the box's fill,
+        // without making that clip first.
+        painter.fillPath(area, gradient);
         break;
     }
     default: break;

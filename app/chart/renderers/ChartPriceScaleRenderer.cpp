@@ -271,9 +271,9 @@ void ChartPriceScaleRenderer::drawScale(QPainter& painter, ChartWindow* pane,
     const QRectF client = pane->clientRectangle();
     const QRectF r = rectangle;
     const Pen& gridPen = settings->scaleGridPen;
-    const QImage grid =
-        makeGridLineImage(gridPen.color, client.width(), gridPen.lineWidth, gridPen.linePattern,
-                          painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1);
+    const QImage& grid =
+        gridLineImage(gridPen.color, client.width(), gridPen.lineWidth, gridPen.linePattern,
+                      painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1);
 
     painter.fillRect(r, settings->scaleBackColor);
     const QPen axis = penOf(settings->scaleAxisPen);
@@ -316,9 +316,9 @@ void ChartPriceScaleRenderer::drawScale(QPainter& painter, ChartWindow* pane,
         if (labelRect.top() > bandBottom) {
             painter.setRenderHint(QPainter::Antialiasing, true);
             painter.setPen(textColor);
-            painter.drawText(
-                labelRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                metrics.elidedText(labelText(value, params, dataType), Qt::ElideRight, r.width()));
+            painter.drawText(labelRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                             labelTexts_.elided(metrics, settings->scaleFont,
+                                                labelText(value, params, dataType), r.width()));
             // The nail stays a crisp pixel line.
             painter.setRenderHint(QPainter::Antialiasing, false);
             painter.setPen(axis);
@@ -337,6 +337,35 @@ void ChartPriceScaleRenderer::drawScale(QPainter& painter, ChartWindow* pane,
     painter.restore();
 }
 
+const QImage& ChartPriceScaleRenderer::gridLineImage(const QColor& color, double width, double lineWidth,
+                                                     const std::vector<double>& pattern,
+                                                     double devicePixelRatio) {
+    GridLineInputs inputs{color, width, lineWidth, pattern, devicePixelRatio, aligment, nailWidth};
+    if (!gridLineInputs_ || !(*gridLineInputs_ == inputs)) {
+        gridLine_ = makeGridLineImage(color, width, lineWidth, pattern, devicePixelRatio);
+        gridLineInputs_ = std::move(inputs);
+    }
+    return gridLine_;
+}
+
+QString ChartPriceScaleRenderer::ElidedTexts::elided(const QFontMetricsF& metrics, const QFont& textFont,
+                                                     const QString& text, double textWidth) {
+    // A few hundred texts at most: the labels of the ranges shown lately.
+    constexpr qsizetype kKept = 512;
+    if (textWidth != width || textFont != font || texts.size() >= kKept) {
+        texts.clear();
+        font = textFont;
+        width = textWidth;
+    }
+    const auto found = texts.constFind(text);
+    if (found != texts.cend()) {
+        return found.value();
+    }
+    QString made = metrics.elidedText(text, Qt::ElideRight, textWidth);
+    texts.insert(text, made);
+    return made;
+}
+
 void ChartPriceScaleRenderer::drawAutoScaleToggle(QPainter& painter, ChartWindow& pane) {
     const QRectF r = rectangle;
     const QString text = pane.autoScale ? autoLabel : manualLabel;
@@ -350,7 +379,7 @@ void ChartPriceScaleRenderer::drawAutoScaleToggle(QPainter& painter, ChartWindow
     painter.setFont(font);
     painter.setPen(Colors::shared().color(ColorEntry::chart_autoscaleTextColor));
     painter.drawText(textRect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-                     metrics.elidedText(text, Qt::ElideRight, textRect.width()));
+                     toggleTexts_.elided(metrics, font, text, textRect.width()));
 
     toggleRect = QRectF(r.left() + (r.width() - toggleWidth) / 2,
                         textRect.bottom() + toggleTopPadding - toggleHeight, toggleWidth, toggleHeight);

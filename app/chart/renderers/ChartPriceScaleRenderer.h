@@ -5,7 +5,10 @@
 #include "chart/renderers/ChartTimeScaleRenderer.h"
 #include "chart/renderers/ChartTimeScaleRendererSettings.h"
 
+#include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPainterPath>
 #include <QPointF>
@@ -16,6 +19,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace quantelo {
 
@@ -154,10 +158,37 @@ public:
     QFont scaleFont;
 
 private:
+    // The grid line's image, made again only when what it is made of changes.
+    const QImage& gridLineImage(const QColor& color, double width, double lineWidth,
+                                const std::vector<double>& pattern, double devicePixelRatio);
     void drawAutoScaleToggle(QPainter& painter, ChartWindow& window);
     ChartCashItemSeriesDataType paneDataType() const;
     QString priceText(const SymbolInfo& symbol, double value) const;
     std::optional<std::string> priceLocale() const;
+
+    struct GridLineInputs {
+        QColor color;
+        double width = 0;
+        double lineWidth = 0;
+        std::vector<double> pattern;
+        double devicePixelRatio = 0;
+        ChartPriceScaleRendererAligment aligment = ChartPriceScaleRendererAligment::right;
+        double nailWidth = 0;
+        bool operator==(const GridLineInputs&) const = default;
+    };
+    std::optional<GridLineInputs> gridLineInputs_;
+    QImage gridLine_;
+    // Texts elided to a width in a font, remembered across passes: eliding
+    // shapes the whole text, and the labels repeat from pass to pass. One
+    // font and width at a time.
+    struct ElidedTexts {
+        QString elided(const QFontMetricsF& metrics, const QFont& font, const QString& text, double width);
+        QFont font;
+        double width = -1;
+        QHash<QString, QString> texts;
+    };
+    ElidedTexts labelTexts_;
+    ElidedTexts toggleTexts_;
 };
 
 } // namespace quantelo

@@ -198,7 +198,6 @@ std::vector<ChartTimeScaleRenderer::Label> ChartTimeScaleRenderer::layout(ChartW
     const std::int64_t step = labelStep(period, renko, xScale);
     const std::int64_t chartPeriod = chart.period ? chart.period().value_or(0) : 0;
     const QRectF client = window.clientRectangle();
-    const QFontMetricsF metrics(settings->scaleFont);
 
     std::array<std::vector<ChartTimeScaleRendererItem>, 5> lists;
     double x = window.pointConverter->xFromTime(static_cast<double>(storage.back().time));
@@ -243,7 +242,7 @@ std::vector<ChartTimeScaleRenderer::Label> ChartTimeScaleRenderer::layout(ChartW
             continue;
         }
         const QString text = labelText(type, dateFromMilliseconds(it->time), period, *settings);
-        const double w = metrics.horizontalAdvance(text) + 6;
+        const double w = textWidth(text) + 6;
         const double right = type == DateChange::none ? c + w / 2 : c + w + 14;
         lists[static_cast<std::size_t>(listOf(type))].push_back(
             ChartTimeScaleRendererItem{type, text, c - w / 2, right, c});
@@ -376,11 +375,11 @@ void ChartTimeScaleRenderer::draw(QPainter& painter, ChartWindow* window, ChartW
         if (!label.placed) {
             continue;
         }
-        const double textWidth = metrics.horizontalAdvance(item.text);
-        const double textX = item.dataChangeType == DateChange::none ? item.x - textWidth / 2 : item.x + 13;
+        const double width = textWidth(item.text);
+        const double textX = item.dataChangeType == DateChange::none ? item.x - width / 2 : item.x + 13;
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setPen(settings->scaleTextColor.currentColor());
-        painter.drawText(QRectF(textX, rectangle.top(), textWidth + 1, rectangle.height()),
+        painter.drawText(QRectF(textX, rectangle.top(), width + 1, rectangle.height()),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, item.text);
         if (!label.separator) {
             continue;
@@ -395,7 +394,7 @@ void ChartTimeScaleRenderer::draw(QPainter& painter, ChartWindow* window, ChartW
         const QRectF box(item.x - 7, rectangle.top() + 2, 14, rectangle.height() - 4);
         painter.fillRect(box, Colors::shared().color(ColorEntry::chart_TrackCursorColor));
         const QString marker = timeScaleText(markerKey(*label.separator));
-        const double tw = metrics.horizontalAdvance(marker);
+        const double tw = textWidth(marker);
         const double th = metrics.height();
         painter.setPen(settings->textSeparatorColor);
         painter.drawText(QRectF(box.x() + (14 - tw) * 0.5, box.y() + (box.height() - th) * 0.5, tw + 2, th)
@@ -403,6 +402,22 @@ void ChartTimeScaleRenderer::draw(QPainter& painter, ChartWindow* window, ChartW
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, marker);
     }
     painter.restore();
+}
+
+double ChartTimeScaleRenderer::textWidth(const QString& text) const {
+    // A few hundred texts at most: the labels of the ranges shown lately.
+    constexpr qsizetype kKept = 1024;
+    if (!widthsFont_ || *widthsFont_ != settings->scaleFont || widths_.size() >= kKept) {
+        widths_.clear();
+        widthsFont_ = settings->scaleFont;
+    }
+    const auto found = widths_.constFind(text);
+    if (found != widths_.cend()) {
+        return found.value();
+    }
+    const double width = QFontMetricsF(settings->scaleFont).horizontalAdvance(text);
+    widths_.insert(text, width);
+    return width;
 }
 
 std::unique_ptr<QMenu> ChartTimeScaleRenderer::fillContextMenu(ChartMouseEvent& event) {

@@ -5,6 +5,7 @@
 #include "chart/renderers/ChartTimeScaleRendererSettings.h"
 
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QString>
 
@@ -120,9 +121,16 @@ public:
                                           4320, 5760, 7200, 14400, 43200, 86400, 129600, 432000};
 
 private:
+    // The width of a text in the scale's font, remembered across passes
+    // while the font stays: measuring shapes the text, and the labels repeat
+    // from pass to pass.
+    double textWidth(const QString& text) const;
+
     // The face preferredHeight last measured and its text height.
     mutable std::optional<QFont> measuredFont_;
     mutable double measuredTextHeight_ = 0;
+    mutable std::optional<QFont> widthsFont_;
+    mutable QHash<QString, double> widths_;
 };
 
 } // namespace quantelo

@@ -147,10 +147,6 @@ bool ChartToolRenderer::removeView(const std::shared_ptr<ToolView>& view) {
     return true;
 }
 
-bool ChartToolRenderer::shows(const ToolView& view) const {
-    return view.dataCacheTool && view.dataCacheTool->belongsTo(symbol.get());
-}
-
 // ---- Drawing
 
 void ChartToolRenderer::draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase& /*container*/,
@@ -263,8 +259,9 @@ bool ChartToolRenderer::updateHover(const QPointF& point, ChartMouseEvent& event
             continue;
         }
         tool.currentMovement->currentMousePosition = point;
-        tool.currentSelection->selectedPointNo = tool.hitTestPoint(point);
         Selection& selection = *tool.currentSelection;
+        // Handles are grabbed only while selected.
+        selection.selectedPointNo = selection.isSelected() ? tool.hitTestPoint(point) : -1;
         const bool onTool = selection.currentState == SelectionState::selected ||
                             tool.currentMovement->isMovingRightNow || selection.selectedPointNo >= 0 ||
                             tool.hitTest(point, rect);

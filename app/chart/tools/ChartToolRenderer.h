@@ -2,6 +2,8 @@
 
 #include "chart/core/IInstrumentRenderer.h"
 #include "chart/renderers/ChartBaseRenderer.h"
+#include "chart/tools/DataCacheTool.h"
+#include "chart/tools/ToolView.h"
 
 #include <nlohmann/json.hpp>
 
@@ -93,8 +95,11 @@ public:
     // Removes a view; clears the hover and any move of it.
     bool removeView(const std::shared_ptr<ToolView>& view);
 
-    // Whether the renderer shows the drawing (its instrument filter).
-    bool shows(const ToolView& view) const;
+    // Whether the renderer shows the drawing (its instrument filter). Asked
+    // for every drawing at each pointer move.
+    bool shows(const ToolView& view) const {
+        return view.dataCacheTool && view.dataCacheTool->belongsTo(symbol.get());
+    }
 
     void drawTools(QPainter& painter, ChartWindow* window, ChartRendererDrawingAdvancedParams* params);
     void selectToolAt(const QPointF& point, const QRectF& rect);

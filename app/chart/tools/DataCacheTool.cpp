@@ -96,8 +96,11 @@ nlohmann::json plainJson(const ToolJson& in, int depth = kMaxJsonDepth) {
     switch (in.type()) {
     case nlohmann::json::value_t::object: {
         nlohmann::json out = nlohmann::json::object();
-        for (const auto& [name, member] : in.items()) {
-            out[name] = plainJson(member, depth - 1);
+        auto& members = out.get_ref<nlohmann::json::object_t&>();
+        for (const auto& [name, member] : in.get_ref<const ToolJson::object_t&>()) {
+            // The names are distinct; sorted ones (as this program writes
+            // them) go straight to the end.
+            members.emplace_hint(members.end(), name, plainJson(member, depth - 1));
         }
         return out;
     }
@@ -191,9 +194,7 @@ std::optional<SymbolID> DataCacheTool::symbolID() const {
     return storedSymbolID;
 }
 
-bool DataCacheTool::belongsTo(const SymbolInfo* symbol) const {
-    // Asked for every drawing at each pointer move: the instrument itself
-    // answers without reading its record.
+bool DataCacheTool::belongsToBySymbolID(const SymbolInfo* symbol) const {
     if (assignedSymbol) {
         return symbol != nullptr &&
                (assignedSymbol.get() == symbol || assignedSymbol->symbolID() == symbol->symbolID());
@@ -497,14 +498,15 @@ void DataCacheTool::initFromDecoder(const ToolJson& in, const Environment& envir
     const std::int64_t rawSelectionMode = requiredToolInteger(in, "selectionMode");
 
     std::optional<SymbolID> symbol;
-    std::optional<ToolJson> symbolRecord;
+    // Copied only when the data cache does not know the instrument.
+    const ToolJson* symbolRecord = nullptr;
     if (const auto found = in.find("symbolID"); found != in.end() && !found->is_null()) {
         try {
             symbol = plainJson(*found).get<SymbolID>();
         } catch (const nlohmann::json::exception& error) {
             failToolRecord(in, std::string("has an unreadable \"symbolID\": ") + error.what());
         }
-        symbolRecord = *found;
+        symbolRecord = &*found;
     }
 
     const ToolJson& array = requiredToolKey(in, "array");
@@ -557,7 +559,7 @@ void DataCacheTool::initFromDecoder(const ToolJson& in, const Environment& envir
         assignedSymbol = environment.findSymbol ? environment.findSymbol(*symbol) : nullptr;
         if (!assignedSymbol) {
             storedSymbolID = symbol;
-            storedSymbolRecord = std::move(symbolRecord);
+            storedSymbolRecord = *symbolRecord;
         }
     }
     points = std::move(readPoints);

@@ -55,9 +55,11 @@ public:
     DataCacheToolRayType rayType = DataCacheToolRayType::noRay;
     SelectionModeEnum selectionMode = SelectionModeEnum::all;
     // Compared with the squared screen distance of a hit test. Beside the ray
-    // type and the points: the hit tests read the three for every drawing.
+    // type, the points and the instrument: the hover reads the four for every
+    // drawing at each pointer move.
     double hitTestSize = 4.0;
     ScreenPoints points;
+    std::shared_ptr<const SymbolInfo> assignedSymbol;
     std::string id;
     std::optional<std::int64_t> chartId;
     // Asks the tool renderer, once, to recompute the view's derived points.
@@ -71,7 +73,6 @@ public:
     KXColor textColorPlate;
     KXColor backgroundColorPlate;
     bool isSyncActive = false;
-    std::shared_ptr<const SymbolInfo> assignedSymbol;
     // A stored instrument the data cache did not know, with its stored form:
     // kept so that the tool still names it and writes it back unchanged.
     std::optional<SymbolID> storedSymbolID;
@@ -126,7 +127,11 @@ public:
     std::optional<SymbolID> symbolID() const;
     // Whether the tool belongs on a chart of `symbol` (none: a chart without
     // an instrument), comparing symbol ids.
-    bool belongsTo(const SymbolInfo* symbol) const;
+    bool belongsTo(const SymbolInfo* symbol) const {
+        // Asked for every drawing at each pointer move: the instrument itself
+        // answers at once.
+        return (assignedSymbol && assignedSymbol.get() == symbol) || belongsToBySymbolID(symbol);
+    }
 
     // ---- Virtual operations
     // Whether the tool may be started on this chart and its selection drawn.
@@ -188,6 +193,7 @@ protected:
 
 private:
     void applySavedDefaults(const Environment& environment, const class PropertyObject* own);
+    bool belongsToBySymbolID(const SymbolInfo* symbol) const;
 };
 
 } // namespace quantelo

@@ -40,15 +40,44 @@ ViewValueMode toolValueMode(const ChartWindow& window, const ChartCashItemSeries
     return window.isMainWindow ? series.settings().dataType : ViewValueMode::absolute;
 }
 
-// A price as the pane shows it; the converters answer 0 without a basis.
-double toolShownValue(ViewValueMode mode, const ChartCashItemSeriesSettings& settings, double price) {
-    switch (mode) {
-    case ViewValueMode::relative: return settings.relativeDataConverter.convert(price);
-    case ViewValueMode::log: return settings.logDataConverter.convert(price);
-    case ViewValueMode::absolute: break;
+// Prices as the pane shows them, the mode and the basis read once: the
+// series converters' own formulas (the same numbers to the bit), 0 without
+// a basis.
+class ToolValueScale {
+public:
+    ToolValueScale(ViewValueMode mode, const ChartCashItemSeriesSettings& settings) : mode_(mode) {
+        const std::optional<double>& basis = mode == ViewValueMode::log
+                                                 ? settings.logDataConverter.basisValue
+                                                 : settings.relativeDataConverter.basisValue;
+        hasBasis_ = basis.has_value();
+        basis_ = basis.value_or(0.0);
     }
-    return price;
-}
+
+    double shown(double price) const {
+        switch (mode_) {
+        case ViewValueMode::relative:
+            if (!hasBasis_) {
+                return 0;
+            }
+            if (basis_ == 0) {
+                return 100;
+            }
+            return (price - basis_) / basis_ * 100;
+        case ViewValueMode::log:
+            if (!hasBasis_) {
+                return 0;
+            }
+            return std::log((price == 0 ? 1e-7 : price) / basis_);
+        case ViewValueMode::absolute: break;
+        }
+        return price;
+    }
+
+private:
+    ViewValueMode mode_;
+    bool hasBasis_ = false;
+    double basis_ = 0;
+};
 
 double toolPriceOfShown(ViewValueMode mode, const ChartCashItemSeriesSettings& settings, double value) {
     switch (mode) {
@@ -85,6 +114,34 @@ int rayEdgeCrossings(const QRectF& rect, double x1, double y1, double x2, double
     return count;
 }
 
+// The squared distance a hit test rejects without measuring: well beyond a
+// squared hit size, so that the rounding of the full measure can never
+// make a rejected point a hit.
+double clearReach(double hitTestSize) { return 4 * hitTestSize + 4; }
+
+// Whether the point lies clearly beyond reach of the box around the
+// segment, and so of the segment itself. Undefined numbers never reject.
+bool clearlyBeyondBox(double x1, double y1, double x2, double y2, const QPointF& point, double hitTestSize) {
+    const double px = point.x();
+    const double py = point.y();
+    const double minX = x1 < x2 ? x1 : x2;
+    const double maxX = x1 < x2 ? x2 : x1;
+    const double minY = y1 < y2 ? y1 : y2;
+    const double maxY = y1 < y2 ? y2 : y1;
+    const double dx = px < minX ? minX - px : (px > maxX ? px - maxX : 0.0);
+    const double dy = py < minY ? minY - py : (py > maxY ? py - maxY : 0.0);
+    return dx * dx + dy * dy > clearReach(hitTestSize);
+}
+
+// Whether the point lies clearly beyond reach of the whole line through
+// two distinct points, and so of any part of it.
+bool clearlyOffLine(double x1, double y1, double x2, double y2, const QPointF& point, double hitTestSize) {
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    const double c = dy * (point.x() - x1) - (point.y() - y1) * dx;
+    return c * c > clearReach(hitTestSize) * (dx * dx + dy * dy);
+}
+
 struct RayCrossing {
     bool twice = false;
     QPointF i0;
@@ -118,6 +175,15 @@ std::vector<ToolViewRow>& toolViews() {
 
 ToolView::ToolView(std::shared_ptr<DataCacheTool> tool) : dataCacheTool(std::move(tool)) {
     assertViewMainThread();
+    // The hover reads and writes both for every drawing at each pointer
+    // move: one allocation keeps them side by side.
+    struct SelectionAndMovement {
+        Selection selection;
+        Movement movement;
+    };
+    auto state = std::make_shared<SelectionAndMovement>();
+    currentSelection = std::shared_ptr<Selection>(state, &state->selection);
+    currentMovement = std::shared_ptr<Movement>(state, &state->movement);
     Q_ASSERT(dataCacheTool);
     screenPoints = ScreenPoints(Point({0, 0}), dataCacheTool ? dataCacheTool->points.count() : 0);
     screenPointsChanged();
@@ -159,46 +225,63 @@ void ToolView::updateScreenPoints(ChartWindow* window, ChartCashItemSeries* seri
     if (series == nullptr || window == nullptr || !window->pointConverter) {
         return;
     }
-    const IPointConverter& converter = *window->pointConverter;
-    const ViewValueMode mode = toolValueMode(*window, *series);
-    const ChartCashItemSeriesSettings& settings = series->settings();
     const ScreenPoints& model = dataCacheTool->points;
-    const int n = model.count();
     const int shown = screenPoints.count();
     if (flatScreenPoints.size() != shown) {
         screenPointsChanged();
     }
-    const int count = std::min(n, shown);
+    const int count = std::min(model.count(), shown);
     // First every model number and every destination, so that their loads
-    // (each behind a shared point) overlap instead of waiting on the
-    // conversions one by one.
-    struct Step {
-        double time;
-        double price;
+    // (each behind a shared point) overlap, then one conversion of them all:
+    // the pane's scales are taken once, not twice a point. The numbers lie
+    // on the stack for the usual few points.
+    constexpr int kInline = 4;
+    struct Destination {
         double* out;
         std::size_t elements;
     };
-    QVarLengthArray<Step, 4> steps(count);
+    std::array<double, 4 * kInline> inlineNumbers;
+    std::array<Destination, kInline> inlineDestinations;
+    std::vector<double> moreNumbers;
+    std::vector<Destination> moreDestinations;
+    double* times = inlineNumbers.data();
+    Destination* destinations = inlineDestinations.data();
+    if (count > kInline) {
+        moreNumbers.resize(4 * static_cast<std::size_t>(count));
+        moreDestinations.resize(static_cast<std::size_t>(count));
+        times = moreNumbers.data();
+        destinations = moreDestinations.data();
+    }
+    double* values = times + count;
+    double* xs = values + count;
+    double* ys = xs + count;
     for (int i = 0; i < count; ++i) {
         const Point* m = model.points[static_cast<std::size_t>(i)].get();
-        Point& s = *screenPoints.points[static_cast<std::size_t>(i)];
-        steps[i] = {m != nullptr ? m->at(0) : 0.0, m != nullptr ? m->at(1) : 0.0, s.point.data(),
-                    s.point.size()};
+        std::vector<double>& out = screenPoints.points[static_cast<std::size_t>(i)]->point;
+        times[i] = m != nullptr ? m->at(0) : 0.0;
+        values[i] = m != nullptr ? m->at(1) : 0.0;
+        destinations[i] = {out.data(), out.size()};
     }
+    const ChartCashItemSeriesSettings& settings = series->settings();
+    const ToolValueScale scale(window->isMainWindow ? settings.dataType : ViewValueMode::absolute, settings);
+    for (int i = 0; i < count; ++i) {
+        values[i] = scale.shown(values[i]);
+    }
+    window->pointConverter->screenPointsFromTimesAndValues(times, values, static_cast<std::size_t>(count), xs,
+                                                           ys);
     // Written in place: the screen points are the view's own (copies are
-    // deep); the flat copy with them.
+    // deep); the flat copy with them. A screen point without a number keeps
+    // it missing and reads 0 in the flat copy.
     QPointF* flat = flatScreenPoints.data();
     for (int i = 0; i < count; ++i) {
-        const Step& step = steps[i];
-        double x = 0;
-        double y = 0;
-        if (step.elements >= 1) {
-            x = converter.xFromTime(step.time);
-            step.out[0] = x;
+        const Destination& to = destinations[i];
+        const double x = to.elements >= 1 ? xs[i] : 0.0;
+        const double y = to.elements >= 2 ? ys[i] : 0.0;
+        if (to.elements >= 1) {
+            to.out[0] = x;
         }
-        if (step.elements >= 2) {
-            y = converter.yFromValue(toolShownValue(mode, settings, step.price));
-            step.out[1] = y;
+        if (to.elements >= 2) {
+            to.out[1] = y;
         }
         flat[i] = QPointF(x, y);
     }
@@ -248,6 +331,11 @@ bool ToolView::hitTest(const QPointF& point, const QRectF& rect) const {
         x1 = x2;
         y1 = y2;
     }
+    return shapeHit(point, rect);
+}
+
+// Out of line: the shape's path costs a frame the segments do not need.
+Q_NEVER_INLINE bool ToolView::shapeHit(const QPointF& point, const QRectF& rect) const {
     if (const std::optional<QPainterPath> shape = shapePath()) {
         QPainterPath path = *shape;
         path.setFillRule(Qt::WindingFill);
@@ -260,10 +348,20 @@ bool ToolView::hitTest(const QPointF& point, const QRectF& rect) const {
 
 bool ToolView::hitTestSegment(double x1, double y1, double x2, double y2, const QRectF& rect,
                               const QPointF& point, DataCacheToolRayType rayType) const {
+    const double size = dataCacheTool->hitTestSize;
+    if (rayType == DataCacheToolRayType::noRay || (x1 == x2 && y1 == y2)) {
+        // The segment (a point lies on no line; its rays are none).
+        if (clearlyBeyondBox(x1, y1, x2, y2, point, size)) {
+            return false;
+        }
+    } else if (clearlyOffLine(x1, y1, x2, y2, point, size)) {
+        // Rays only extend the segment along its line.
+        return false;
+    }
     const auto [a, b] = extendedSegment(rayType, rect, x1, y1, x2, y2);
     const double d =
         ChartMath::squaredDistanceToSegment({a.x(), a.y()}, {b.x(), b.y()}, {point.x(), point.y()});
-    return d <= dataCacheTool->hitTestSize;
+    return d <= size;
 }
 
 int ToolView::hitTestPoint(const QPointF& point) const {

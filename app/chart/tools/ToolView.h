@@ -45,18 +45,19 @@ struct Selection {
 };
 
 // The moving state of one view, from the press on it to the release.
+// What the hover reads and writes for every drawing comes first.
 struct Movement {
     bool wholeTool = false;
     bool creationState = false;
     // The handle being moved; -1 for none.
     int movingPointNo = -1;
     bool isMovingRightNow = false;
+    QPointF currentMousePosition;
+    QPointF lastMousePosition;
     // Where a whole-tool move started, and the screen points then.
     double prevX = 0;
     double prevY = 0;
     std::optional<ScreenPoints> prevScreenPoints;
-    QPointF lastMousePosition;
-    QPointF currentMousePosition;
 };
 
 // Which coordinates of a moved point follow the mouse: with onlyY the time
@@ -95,14 +96,26 @@ public:
     // Half the side of the open square in which a handle is grabbed.
     static constexpr double POINT_DX = 9.0;
 
+    // The hover reads these and the flat screen points below for every
+    // drawing at each pointer move: they come first, side by side.
+    std::shared_ptr<DataCacheTool> dataCacheTool;
+    // Both in one block of memory (see the constructor).
+    std::shared_ptr<Selection> currentSelection;
+    std::shared_ptr<Movement> currentMovement;
+
+protected:
+    // (x, y) of each screen point, side by side in the view: the hit tests
+    // run over every drawing at each pointer move, and reading them through
+    // the shared points cost a chain of dependent loads per drawing. Written
+    // with screenPoints by updateScreenPoints and screenPointsChanged.
+    QVarLengthArray<QPointF, 4> flatScreenPoints;
+
+public:
     // One (x, y) per model point at construction.
     ScreenPoints screenPoints;
     MovingType movingType = MovingType::all;
-    std::shared_ptr<DataCacheTool> dataCacheTool;
     std::map<EToolBlock, std::shared_ptr<ToolBlock>> eToolBlocks;
     int priority = 0;
-    std::shared_ptr<Selection> currentSelection = std::make_shared<Selection>();
-    std::shared_ptr<Movement> currentMovement = std::make_shared<Movement>();
 
     // The view class of the model's kind; the base view for kinds whose view
     // is not built yet.
@@ -206,11 +219,8 @@ public:
     static void applyPen(QPainter& painter, const Pen& pen);
 
 protected:
-    // (x, y) of each screen point, side by side in the view: the hit tests
-    // run over every drawing at each pointer move, and reading them through
-    // the shared points cost a chain of dependent loads per drawing. Written
-    // with screenPoints by updateScreenPoints and screenPointsChanged.
-    QVarLengthArray<QPointF, 4> flatScreenPoints;
+    // The base hit test's inside of the shape.
+    bool shapeHit(const QPointF& point, const QRectF& rect) const;
     // Point `index` of the flat copy; (0, 0) outside it.
     QPointF flatScreenPoint(int index) const {
         return index >= 0 && index < flatScreenPoints.size() ? flatScreenPoints[index] : QPointF();

@@ -3,6 +3,7 @@
 #include "chart/core/ChartWindow.h"
 #include "chart/renderers/ChartCashItemSeries.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quantelo {
@@ -10,19 +11,25 @@ namespace quantelo {
 namespace {
 
 // The left edge of the slot at a fractional position.
-double slotX(const ChartWindow& window, double index) {
-    const QRectF client = window.clientRectangle();
+double slotX(const QRectF& client, const ChartWindow& window, double index) {
     return client.x() + client.width() - (window.i1 - index + 1) * window.xScale;
+}
+
+double slotX(const ChartWindow& window, double index) { return window.xFromIndex(index); }
+
+// yFromValue's formula with the pane's client rectangle taken once.
+double valueY(const QRectF& client, const ChartWindow& window, double value) {
+    return client.bottom() - (value - window.fMinFloatY) * window.yScale;
 }
 
 } // namespace
 
 CashItemSeriesPointConverter::CashItemSeriesPointConverter(std::weak_ptr<const ChartWindow> window,
                                                            std::shared_ptr<const ChartCashItemSeries> series)
-    : ww_(std::move(window)), raw_(ww_.lock().get()), series_(std::move(series)) {}
+    : IPointConverter(std::move(window)), series_(std::move(series)) {}
 
 double CashItemSeriesPointConverter::timeFromX(double x) const {
-    const ChartWindow* window = pane();
+    const ChartWindow* window = scalesPane();
     if (window == nullptr || !series_ || window->xScale == 0) {
         return 0;
     }
@@ -32,7 +39,7 @@ double CashItemSeriesPointConverter::timeFromX(double x) const {
 }
 
 double CashItemSeriesPointConverter::valueFromY(double y) const {
-    const ChartWindow* window = pane();
+    const ChartWindow* window = scalesPane();
     if (window == nullptr || window->yScale == 0) {
         return 0;
     }
@@ -40,35 +47,39 @@ double CashItemSeriesPointConverter::valueFromY(double y) const {
 }
 
 double CashItemSeriesPointConverter::xFromTime(double time) const {
-    const ChartWindow* window = pane();
+    const ChartWindow* window = scalesPane();
     if (window == nullptr || !series_) {
         return 0;
     }
     return slotX(*window, series_->indexForTime(time));
 }
 
-double CashItemSeriesPointConverter::yFromValue(double value) const {
-    const ChartWindow* window = pane();
-    if (window == nullptr || window->yScale == 0) {
-        return 0;
+void CashItemSeriesPointConverter::screenPointsFromTimesAndValues(const double* times, const double* values,
+                                                                  std::size_t count, double* xs,
+                                                                  double* ys) const {
+    // The pane and its client rectangle once, then xFromTime's and
+    // yFromValue's own formulas for each point.
+    const ChartWindow* window = scalesPane();
+    if (window == nullptr) {
+        std::fill(xs, xs + count, 0.0);
+        std::fill(ys, ys + count, 0.0);
+        return;
     }
-    return window->clientRectangle().bottom() - (value - window->fMinFloatY) * window->yScale;
+    const QRectF client = window->clientRectangle();
+    const ChartCashItemSeries* series = series_.get();
+    const bool flat = window->yScale == 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        xs[i] = series != nullptr ? slotX(client, *window, series->indexForTime(times[i])) : 0.0;
+        ys[i] = flat ? 0.0 : valueY(client, *window, values[i]);
+    }
 }
 
 double CashItemSeriesPointConverter::indexFromTime(double time) const {
     return series_ ? series_->indexForTime(time) : 0;
 }
 
-double CashItemSeriesPointConverter::xFromIndex(std::int64_t index) const {
-    const ChartWindow* window = pane();
-    if (window == nullptr) {
-        return 0;
-    }
-    return slotX(*window, static_cast<double>(index));
-}
-
 double CashItemSeriesPointConverter::barCenterXFromTime(double time) const {
-    const ChartWindow* window = pane();
+    const ChartWindow* window = scalesPane();
     if (window == nullptr || !series_) {
         return 0;
     }

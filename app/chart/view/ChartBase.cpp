@@ -160,8 +160,12 @@ ChartMouseEvent ChartBase::makeMouseEvent(const QSinglePointEvent* event, QPoint
     ChartWindow* hover = found != nullptr ? found->get() : nullptr;
     if (found == nullptr) {
         hoverWindow.reset();
-    } else if (hoverWindow.owner_before(*found) || found->owner_before(hoverWindow)) {
+        hoverSeen_.reset();
+        hoverRaw_ = nullptr;
+    } else if (hoverWindow.owner_before(*found) || found->owner_before(hoverWindow) || hoverRaw_ != hover) {
         hoverWindow = *found;
+        hoverSeen_ = *found;
+        hoverRaw_ = hover;
     }
     if (hover && hover->pointConverter) {
         hoverWindowXValue = hover->pointConverter->timeFromX(position.x());
@@ -179,7 +183,12 @@ ChartMouseEvent ChartBase::makeMouseEvent(const QSinglePointEvent* event, QPoint
 
 ChartMouseEvent ChartBase::syntheticEvent() const {
     ChartMouseEvent out;
-    out.chartWindow = hoverWindow.lock().get();
+    const bool seen = !hoverWindow.owner_before(hoverSeen_) && !hoverSeen_.owner_before(hoverWindow);
+    if (seen) {
+        out.chartWindow = hoverWindow.expired() ? nullptr : hoverRaw_;
+    } else {
+        out.chartWindow = hoverWindow.lock().get();
+    }
     out.location = cursorPosition;
     return out;
 }

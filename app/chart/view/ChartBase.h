@@ -23,6 +23,7 @@ namespace quantelo {
 
 class ChartWindow;
 class ChartWindowContainerBase;
+class EditableComponent;
 class EmptyContentView;
 class InfoPopoverViewController;
 
@@ -51,6 +52,9 @@ public:
 
     // Moves, drags and cursor updates are ignored while set.
     bool blockChartEvents = false;
+    // The part of the chart being edited in place, if any; the trading
+    // tools' drawing consults it. Nothing here sets it.
+    std::shared_ptr<EditableComponent> editableComponent;
     // In routing order; the subclass appends its containers.
     std::vector<std::shared_ptr<ChartWindowContainerBase>> windowContainers;
     // Laid over the chart, hidden; the subclass shows and fills it.
@@ -164,6 +168,12 @@ private:
     // The release after a double-click press ends a double click.
     bool doubleClickPending_ = false;
     Qt::KeyboardModifiers lastModifiers_;
+    // The pane the last hit test put into hoverWindow, so that the cursor
+    // and tooltip walks of a move reach it without locking the weak
+    // reference: valid while hoverWindow still names it and it lives (main
+    // thread only). Anyone may set hoverWindow; a different one is locked.
+    std::weak_ptr<ChartWindow> hoverSeen_;
+    ChartWindow* hoverRaw_ = nullptr;
 };
 
 } // namespace quantelo

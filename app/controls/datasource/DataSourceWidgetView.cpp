@@ -220,6 +220,10 @@ void DataSourceWidgetView::updateData(const std::shared_ptr<const SymbolInfo>& s
         widgetVenueNames(*cache, dataSource->routeID(), venueIDs, names);
     }
     for (int i = 0; i < 3; ++i) {
+        const ShownValue& shown = shown_[6 + i];
+        if (shown.known && shown.input == venueIDs[i]) {
+            continue; // the same venue as shown: its name stays
+        }
         setValueText(venueLabels[i], names[i] ? QString::fromStdString(*names[i]) : noValue_, changed);
         shown_[6 + i] = ShownValue{static_cast<double>(venueIDs[i]), true};
     }

@@ -279,33 +279,49 @@ TEST(MovingAveragesTest, BarPricesReadInPlaceGiveTheCopysValues) {
     bars.setArray(std::move(list));
     series->perform([&] { series->finishLoading(bars, std::nullopt, -1, false); });
 
-    using OfSeries =
-        std::function<std::shared_ptr<IndMADataSource>(const std::shared_ptr<CashItem>&, EPriceType)>;
+    using OfSeries = std::function<std::shared_ptr<IndMADataSource>(const std::shared_ptr<CashItem>&,
+                                                                    std::int64_t, EPriceType)>;
     const std::vector<std::pair<OfSeries, AverageOf>> kinds = {
-        {[](const auto& s, EPriceType t) { return IndSMADataSource::make(s, false, 20, t, -1); },
+        {[](const auto& s, std::int64_t p, EPriceType t) {
+             return IndSMADataSource::make(s, false, p, t, -1);
+         },
          averageOf<IndSMADataSource>()},
-        {[](const auto& s, EPriceType t) { return IndEMADataSource::make(s, false, 20, t, -1); },
+        {[](const auto& s, std::int64_t p, EPriceType t) {
+             return IndEMADataSource::make(s, false, p, t, -1);
+         },
          averageOf<IndEMADataSource>()},
-        {[](const auto& s, EPriceType t) { return IndMMADataSource::make(s, false, 20, t, -1); },
+        {[](const auto& s, std::int64_t p, EPriceType t) {
+             return IndMMADataSource::make(s, false, p, t, -1);
+         },
          averageOf<IndMMADataSource>()},
-        {[](const auto& s, EPriceType t) { return IndLWMADataSource::make(s, false, 20, t, -1); },
+        {[](const auto& s, std::int64_t p, EPriceType t) {
+             return IndLWMADataSource::make(s, false, p, t, -1);
+         },
          averageOf<IndLWMADataSource>()},
-        {[](const auto& s, EPriceType t) { return IndSMMADataSource::make(s, false, 20, t, -1); },
+        {[](const auto& s, std::int64_t p, EPriceType t) {
+             return IndSMMADataSource::make(s, false, p, t, -1);
+         },
          averageOf<IndSMMADataSource>()},
     };
-    for (const EPriceType type : {EPriceType::close, EPriceType::open, EPriceType::high, EPriceType::low,
-                                  EPriceType::median, EPriceType::typical, EPriceType::weight}) {
-        std::vector<double> copy;
-        series->perform([&] { copy = CashItemArrayMath(series, type).values(); });
-        for (std::size_t k = 0; k < kinds.size(); ++k) {
-            const auto inPlace = kinds[k].first(series, type)->output()->values();
-            const auto fromCopy = kinds[k].second(std::make_shared<ArrayMath>(copy), 20)->output()->values();
-            ASSERT_EQ(inPlace.size(), fromCopy.size());
-            for (std::size_t i = 0; i < fromCopy.size(); ++i) {
-                if (std::isnan(fromCopy[i]))
-                    ASSERT_TRUE(std::isnan(inPlace[i])) << "average " << k << " at " << i;
-                else
-                    ASSERT_EQ(inPlace[i], fromCopy[i]) << "average " << k << " at " << i;
+    // A short period, and one whose window is longer than the blocks the
+    // prices are read in.
+    for (const std::int64_t period : {20, 1100}) {
+        for (const EPriceType type : {EPriceType::close, EPriceType::open, EPriceType::high, EPriceType::low,
+                                      EPriceType::median, EPriceType::typical, EPriceType::weight}) {
+            std::vector<double> copy;
+            series->perform([&] { copy = CashItemArrayMath(series, type).values(); });
+            for (std::size_t k = 0; k < kinds.size(); ++k) {
+                const auto inPlace = kinds[k].first(series, period, type)->output()->values();
+                const auto fromCopy =
+                    kinds[k].second(std::make_shared<ArrayMath>(copy), period)->output()->values();
+                ASSERT_EQ(inPlace.size(), fromCopy.size());
+                for (std::size_t i = 0; i < fromCopy.size(); ++i) {
+                    if (std::isnan(fromCopy[i]))
+                        ASSERT_TRUE(std::isnan(inPlace[i])) << "average " << k << " at " << i;
+                    else
+                        ASSERT_EQ(inPlace[i], fromCopy[i])
+                            << "average " << k << " period " << period << " at " << i;
+                }
             }
         }
     }

@@ -37,9 +37,9 @@ public:
     double timeFromX(double x) const override { return kRendererStart + x / 10 * 60'000; }
     double valueFromY(double y) const override { return (200 - y) / 10; }
     double xFromTime(double time) const override { return (time - kRendererStart) / 60'000 * 10; }
-    double yFromValue(double value) const override { return 200 - value * 10; }
+    double convertYFromValue(double value) const override { return 200 - value * 10; }
     double indexFromTime(double time) const override { return (time - kRendererStart) / 60'000; }
-    double xFromIndex(std::int64_t index) const override { return static_cast<double>(index) * 10; }
+    double convertXFromIndex(std::int64_t index) const override { return static_cast<double>(index) * 10; }
     double barCenterXFromTime(double time) const override { return xFromTime(time) + 5; }
 };
 

@@ -20,6 +20,7 @@
 #include "theme/Colors.h"
 
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -362,6 +363,80 @@ TEST_F(ChartMainPriceRendererPaintTest, TheLineInPiecesLooksLikeTheLineWhole) {
     EXPECT_GT(inked, 300);
     EXPECT_LE(most, 64) << "a seam left a gap or a blot";
     EXPECT_LE(apart, 12) << "most differing " << most;
+}
+
+// The area's gradient fills its outline directly; the picture is that of
+// the box filled through a clip of the same outline.
+TEST_F(ChartMainPriceRendererPaintTest, TheAreaFilledDirectlyLooksLikeTheClippedBox) {
+    std::vector<std::shared_ptr<BaseInterval>> bars;
+    for (int i = 0; i < 100; ++i) {
+        const double close = 6 * std::sin(i * 0.3) + (i % 5) * 0.4;
+        bars.push_back(
+            givenBar(kT0 + i * kBar, kT0 + (i + 1) * kBar, close - 1, close + 1, close - 2, close));
+    }
+    build(bars);
+    window->xScale = 2;
+    series->updateScreenData(0, series->count() - 1);
+    std::vector<QPointF> points;
+    struct Keep : RunRecorder {
+        std::vector<QPointF>* into = nullptr;
+        void drawLinePoints(QPainter& painter, const Pass& pass, std::vector<QPointF>& closePoints,
+                            const std::vector<QPointF>& openPoints, const std::vector<QRectF>& dots,
+                            const std::vector<bool>& falling) override {
+            *into = closePoints;
+            RunRecorder::drawLinePoints(painter, pass, closePoints, openPoints, dots, falling);
+        }
+    } keep;
+    keep.into = &points;
+    keep.chart = renderer.chart;
+    // No line: the fill alone is compared.
+    keep.barsLineColorPen = Pen::make(QColor(0, 0, 0, 0), 2, DashStyle::solid);
+    keep.solidPriceColorGradient0 = QColor(200, 30, 30, 230);
+    keep.solidPriceColorGradient1 = QColor(30, 30, 200, 40);
+    keep.chartDrawingType = ChartDrawingType::solid;
+    QImage filled(200, 100, QImage::Format_ARGB32);
+    filled.fill(Qt::white);
+    {
+        QPainter painter(&filled);
+        ChartRendererDrawingAdvancedParams params;
+        auto container = std::make_shared<ChartWindowContainerBase>();
+        keep.draw(painter, window.get(), *container, &params);
+    }
+    ASSERT_EQ(points.size(), 100U);
+    QImage clipped(200, 100, QImage::Format_ARGB32);
+    clipped.fill(Qt::white);
+    {
+        QPainter painter(&clipped);
+        painter.setClipRect(window->clientRectangle());
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        QPainterPath area;
+        addSmoothCurve(area, points);
+        const double bottom = window->clientRectangle().bottom();
+        area.lineTo(points.back().x(), bottom);
+        area.lineTo(points.front().x(), bottom);
+        area.closeSubpath();
+        area.setFillRule(Qt::WindingFill);
+        const QRectF box = area.boundingRect();
+        QLinearGradient gradient(box.left(), box.top(), box.left(), box.bottom());
+        gradient.setColorAt(0, keep.solidPriceColorGradient0);
+        gradient.setColorAt(1, keep.solidPriceColorGradient1);
+        painter.setClipPath(area, Qt::IntersectClip);
+        painter.fillRect(box, gradient);
+    }
+    int inked = 0;
+    int most = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const QColor a = filled.pixelColor(x, y);
+            const QColor b = clipped.pixelColor(x, y);
+            inked += b != QColor(Qt::white) ? 1 : 0;
+            most = std::max({most, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                             std::abs(a.blue() - b.blue())});
+        }
+    }
+    EXPECT_GT(inked, 2000);
+    // Rounding of the blend at most.
+    EXPECT_LE(most, 2);
 }
 
 TEST_F(ChartMainPriceRendererPaintTest, AHoleSplitsTheLineStyles) {

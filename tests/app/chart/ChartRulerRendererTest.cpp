@@ -35,9 +35,9 @@ public:
     double timeFromX(double x) const override { return x * msPerPoint; }
     double valueFromY(double y) const override { return 200 - y / 10; }
     double xFromTime(double time) const override { return time / msPerPoint; }
-    double yFromValue(double value) const override { return (200 - value) * 10; }
+    double convertYFromValue(double value) const override { return (200 - value) * 10; }
     double indexFromTime(double time) const override { return time / 60000; }
-    double xFromIndex(std::int64_t index) const override { return static_cast<double>(index) * 60; }
+    double convertXFromIndex(std::int64_t index) const override { return static_cast<double>(index) * 60; }
     double barCenterXFromTime(double time) const override { return xFromTime(time); }
 };
 

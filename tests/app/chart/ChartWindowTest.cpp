@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -260,6 +261,43 @@ TEST(ChartWindowTest, SeriesConverterFormulas) {
     EXPECT_EQ(noPane.xFromIndex(3), 0);
     EXPECT_EQ(noPane.yFromValue(100), 0);
     EXPECT_EQ(noPane.indexFromTime(120000), 2) << "needs only the series";
+}
+
+// Many points at once give each point's own numbers, to the bit, also
+// without a series, without the pane and with a flat scale.
+TEST(ChartWindowTest, SeriesConverterOfManyPointsGivesEachPointsNumbers) {
+    auto window = std::make_shared<ChartWindow>();
+    window->rectangle = QRectF(3.25, 1.5, 437.7, 201.3);
+    window->paddingRight = 40.1;
+    window->i1 = 99.3;
+    window->xScale = 4.7;
+    window->fMinFloatY = 90.01;
+    window->fMaxFloatY = 110.3;
+    window->yScale = 9.87;
+    auto series = std::make_shared<LinearSeries>();
+    CashItemSeriesPointConverter converter(window, series);
+    CashItemSeriesPointConverter noSeries(window, nullptr);
+    CashItemSeriesPointConverter noPane(std::weak_ptr<const ChartWindow>(), series);
+    const std::vector<double> times = {0, 61'234.5, 5'999'999.9, -60'000, 1e300};
+    const std::vector<double> values = {90.01, 103.77, -1e-300, 1e12, -7.3};
+    for (const double yScale : {9.87, 0.0}) {
+        window->yScale = yScale;
+        for (const IPointConverter* c :
+             {static_cast<const IPointConverter*>(&converter), static_cast<const IPointConverter*>(&noSeries),
+              static_cast<const IPointConverter*>(&noPane)}) {
+            std::vector<double> xs(times.size(), -1);
+            std::vector<double> ys(times.size(), -1);
+            c->screenPointsFromTimesAndValues(times.data(), values.data(), times.size(), xs.data(),
+                                              ys.data());
+            for (std::size_t i = 0; i < times.size(); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(xs[i]),
+                          std::bit_cast<std::uint64_t>(c->xFromTime(times[i])));
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(ys[i]),
+                          std::bit_cast<std::uint64_t>(c->yFromValue(values[i])));
+            }
+        }
+    }
 }
 
 } // namespace

@@ -214,6 +214,12 @@ TEST(ScreenPointsConverterSnapTest, AConverterThatOutlivesItsPaneAnswersZero) {
         plain = std::make_shared<PanePointConverter>(scene.window);
         ASSERT_NE(converter->yFromValue(100), 0);
         ASSERT_NE(plain->xFromIndex(10), 0);
+        // A converter gone before its pane is forgotten by it, and the
+        // others still convert.
+        auto early = std::make_unique<PanePointConverter>(scene.window);
+        EXPECT_EQ(early->xFromIndex(10), plain->xFromIndex(10));
+        early.reset();
+        EXPECT_EQ(plain->yFromValue(100), converter->yFromValue(100));
         scene.window->pointConverter.reset();
     }
     for (const IPointConverter* c : {converter.get(), plain.get()}) {

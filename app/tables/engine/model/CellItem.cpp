@@ -1,10 +1,12 @@
 #include "tables/engine/model/CellItem.h"
 
 #include "foundation/numbers/NumberFormatting.h"
+#include "tables/engine/model/ColorCellItem.h"
 #include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/model/RowItem.h"
 
 #include <cmath>
+#include <typeinfo>
 #include <utility>
 
 namespace quantelo {
@@ -17,6 +19,13 @@ bool sameCellNumber(const std::optional<double>& a, const std::optional<double>&
     }
     // NaN never equals itself: two NaNs are the same (empty) cell.
     return !a || *a == *b || (std::isnan(*a) && std::isnan(*b));
+}
+
+// Whether the cell's text is its column's text as it is (formattedText not
+// replaced): the common kinds.
+bool takesColumnTextAsIs(const CellItem& cell) {
+    const std::type_info& kind = typeid(cell);
+    return kind == typeid(CellItem) || kind == typeid(DecimalCellItem) || kind == typeid(ColorCellItem);
 }
 
 std::optional<std::string_view> viewOf(const std::optional<std::string>& text) {
@@ -144,9 +153,22 @@ void CellItem::setValue(std::optional<double> value, std::optional<std::string> 
     isNeedUpdate = true;
 }
 
+bool CellItem::updateOwingConstantText() {
+    if (!pStringValue_ && !textOwed_) {
+        const auto column = columnItem.lock();
+        if (column && column->isConstant && column->stringValue && !column->realValue &&
+            !column->realValueWithDirection && !rowItem.expired() && takesColumnTextAsIs(*this)) {
+            textOwed_ = true;
+            isNeedUpdate = true; // made at the first stringValue
+            return true;
+        }
+    }
+    return update();
+}
+
 bool CellItem::update() {
     const auto column = columnItem.lock();
-    if (column && column->isConstant && pStringValue_) {
+    if (column && column->isConstant && (pStringValue_ || textOwed_)) {
         return false;
     }
     const auto row = rowItem.lock();
@@ -173,11 +195,17 @@ bool CellItem::update() {
         return false;
     }
     if (column->stringValue) {
-        const auto text = column->stringValue(*row);
+        auto text = column->stringValue(*row);
         const bool changed = text != pStringValue_;
-        pStringValue_ = text;
+        pStringValue_ = std::move(text);
         if (changed) {
             isNeedUpdate.textChanged();
+        }
+        // The kinds whose text is their column's, as it is, now hold what
+        // stringValue would make again (a date text costs microseconds):
+        // the text is made once.
+        if (isNeedUpdate && takesColumnTextAsIs(*this)) {
+            isNeedUpdate = false;
         }
         return changed;
     }

@@ -97,6 +97,11 @@ public:
     virtual void setValue(std::optional<double> value, std::optional<std::string> suffix);
     // Refreshes the cell from its column; true when it changed.
     virtual bool update();
+    // The first refresh of a new cell, as update, except that the text of a
+    // constant text column (computed once, never refreshed) is made when it
+    // is first read rather than now: tables load thousands of rows whose
+    // texts are mostly never drawn. True, as for a text just made.
+    bool updateOwingConstantText();
 
     virtual void configure(std::optional<double> value, std::optional<int> minPrecision,
                            std::optional<int> maxPrecision, std::optional<std::string> suffix,
@@ -115,6 +120,8 @@ private:
     struct Extras;
     Extras& extras();
     std::unique_ptr<Extras> extras_;
+    // The constant column's text is still to be made (at the first read).
+    bool textOwed_ = false;
 };
 
 // The cell of numeric columns whose colouring follows changes: it records the

@@ -5,6 +5,7 @@
 #include "properties/kinds/ColorDoubleDynProperty.h"
 #include "properties/model/CheckListDynProperty.h"
 #include "properties/model/LabelDynProperty.h"
+#include "tables/engine/model/CellBlock.h"
 #include "tables/engine/model/CellItem.h"
 #include "tables/engine/model/ColumnItemDelegate.h"
 
@@ -54,7 +55,7 @@ ColumnItemDelegate* ColumnItem::columnItemDelegate() const {
 
 std::shared_ptr<CellItem> ColumnItem::makeCellItem(const std::shared_ptr<RowItem>& row,
                                                    const std::shared_ptr<ColumnItem>& column) const {
-    return std::make_shared<CellItem>(row, column);
+    return makeCellIn<CellItem>(row, column);
 }
 
 DynPropertyList ColumnItem::getProperties() {

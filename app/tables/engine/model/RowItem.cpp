@@ -1,6 +1,7 @@
 #include "tables/engine/model/RowItem.h"
 
 #include "tables/engine/model/CellItem.h"
+#include "tables/engine/model/ColorCellItem.h"
 #include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/model/ColumnsDictionary.h"
 #include "tables/engine/model/ComboBoxCellItem.h"
@@ -9,9 +10,21 @@
 #include "trading/Order.h"
 #include "trading/Position.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace quantelo {
+
+namespace {
+
+// Room for one cell of the common kinds with its shared-pointer control
+// block (the counts, its table and the allocator), rounded to the alignment.
+constexpr std::size_t kCellRoom =
+    (std::max({sizeof(CellItem), sizeof(DecimalCellItem), sizeof(ColorCellItem)}) + 4 * sizeof(void*) +
+     alignof(std::max_align_t) - 1) /
+    alignof(std::max_align_t) * alignof(std::max_align_t);
+
+} // namespace
 
 RowItem::RowItem(std::shared_ptr<const void> object, bool isTotal, bool isChecked)
     : object(std::move(object)), isTotal(isTotal), isChecked(isChecked) {}
@@ -81,15 +94,32 @@ void RowItem::makeDeferredCell(CellSlot& slot) {
     const std::shared_ptr<ColumnItem> column = slot.deferred.lock();
     slot.deferred.reset();
     if (column) {
+        // In what is left of the row's block, if anything.
+        const ScopedCellBlock inBlock(cellBlock_.get());
         keepCell(slot, newCell(column));
     }
 }
 
 void RowItem::makeCells(const ColumnsDictionary& columns) {
     // Tables make thousands of rows at a time: the columns are walked in
-    // place and the row is shared once for all its cells.
+    // place, the slots are made at once, the row is shared once for all its
+    // cells, and the shown columns' cells share one piece of memory.
     const std::shared_ptr<RowItem> self = shared_from_this();
-    cells_.reserve(columns.dictionary.entries.size());
+    int lastTag = -1;
+    std::size_t shown = 0;
+    for (const auto& entry : columns.dictionary.entries) {
+        if (const ColumnItem* column = entry->value.get()) {
+            lastTag = std::max(lastTag, column->tag);
+            shown += column->hidden ? 0 : 1;
+        }
+    }
+    if (lastTag >= 0 && cells_.size() <= static_cast<std::size_t>(lastTag)) {
+        cells_.resize(static_cast<std::size_t>(lastTag) + 1);
+    }
+    if (cellBlock_.get() == nullptr && shown > 0) {
+        cellBlock_ = CellBlockShare(CellBlock::make(shown * kCellRoom));
+    }
+    const ScopedCellBlock inBlock(cellBlock_.get());
     for (const auto& entry : columns.dictionary.entries) {
         const std::shared_ptr<ColumnItem>& column = entry->value;
         if (!column) {
@@ -106,7 +136,7 @@ void RowItem::makeCells(const ColumnsDictionary& columns) {
         }
         keepCell(slot, newCell(column, self));
     }
-    updateCells();
+    updateCells(true);
 }
 
 std::shared_ptr<ComboBoxCellItem> RowItem::comboBoxCell() const {
@@ -164,11 +194,14 @@ void RowItem::keepCell(CellSlot& slot, std::shared_ptr<CellItem> cell) {
     searchTexts_.markStale();
 }
 
-bool RowItem::updateCells() {
+bool RowItem::updateCells() { return updateCells(false); }
+
+bool RowItem::updateCells(bool owingConstantTexts) {
     bool changed = false;
-    const auto updateOne = [&changed](CellItem* cell) {
+    const auto updateOne = [&changed, owingConstantTexts](CellItem* cell) {
         const auto column = cell != nullptr ? cell->columnItem.lock() : nullptr;
-        if (column && !column->hidden && cell->update()) {
+        if (column && !column->hidden &&
+            (owingConstantTexts ? cell->updateOwingConstantText() : cell->update())) {
             changed = true;
         }
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tables/engine/model/CellBlock.h"
 #include "tables/engine/model/RowSearchTexts.h"
 
 #include <QColor>
@@ -161,11 +162,17 @@ private:
     std::shared_ptr<CellItem> newCell(const std::shared_ptr<ColumnItem>& column,
                                       const std::shared_ptr<RowItem>& self);
     void makeDeferredCell(CellSlot& slot);
+    // updateCells; with owingConstantTexts, the first refresh of new cells
+    // (see CellItem::updateOwingConstantText).
+    bool updateCells(bool owingConstantTexts);
     CellSlot& slotToSet(int tag);
     // Puts the cell in the slot: it reports its text changes to this row, the
     // cell it replaces no longer does.
     void keepCell(CellSlot& slot, std::shared_ptr<CellItem> cell);
 
+    // The memory the row's cells are made in (see CellBlock); given up after
+    // the cells, which are declared after it.
+    CellBlockShare cellBlock_;
     // Cells by tag; columns outside any table (a negative tag) keep theirs apart.
     std::vector<CellSlot> cells_;
     std::map<int, CellSlot> untaggedCells_;

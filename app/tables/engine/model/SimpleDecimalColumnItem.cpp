@@ -1,5 +1,6 @@
 #include "tables/engine/model/SimpleDecimalColumnItem.h"
 
+#include "tables/engine/model/CellBlock.h"
 #include "tables/engine/model/CellItem.h"
 
 #include <utility>
@@ -19,7 +20,7 @@ SimpleDecimalColumnItem::SimpleDecimalColumnItem(std::string identifier, bool hi
 std::shared_ptr<CellItem>
 SimpleDecimalColumnItem::makeCellItem(const std::shared_ptr<RowItem>& row,
                                       const std::shared_ptr<ColumnItem>& column) const {
-    return std::make_shared<DecimalCellItem>(row, column);
+    return makeCellIn<DecimalCellItem>(row, column);
 }
 
 } // namespace quantelo

@@ -121,6 +121,90 @@ TEST_F(NumberFormattingTest, FixedDecimalsAreWhatPrintfWrites) {
               printed(std::numeric_limits<double>::max(), 150));
 }
 
+// The short road for up to 15 decimals decides each rounding from the exact
+// binary value: halves that are exact (ties to even), the doubles on either
+// side of a half, values that round up into a new digit, the edges of its
+// range (2^52 scaled, a quarter unit) and the same in other locales, where
+// only the separator differs from printf's text.
+TEST_F(NumberFormattingTest, FixedDecimalsNearHalvesAreWhatPrintfWrites) {
+    const auto printed = [](double value, int decimals) {
+        char buffer[512];
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+        return std::string(buffer);
+    };
+    std::vector<double> values = {0.5,
+                                  1.5,
+                                  2.5,
+                                  0.25,
+                                  0.75,
+                                  0.125,
+                                  0.375,
+                                  1.005,
+                                  1.015,
+                                  1.025,
+                                  2.675,
+                                  9.995,
+                                  99.995,
+                                  0.0049999999999999,
+                                  0.005,
+                                  0.045,
+                                  1e-5,
+                                  5e-16,
+                                  1e-300,
+                                  std::numeric_limits<double>::denorm_min(),
+                                  4503599627370495.5,
+                                  4503599627370496.0,
+                                  4503599627370497.0,
+                                  45035996273704.95,
+                                  45035996273704.96,
+                                  9007199254740993.0,
+                                  1e15 + 0.5,
+                                  123456789.125,
+                                  0.1 + 0.2,
+                                  1.1 + 0.0001 * 37};
+    // Halves of every unit of 0...15 decimals, and the doubles next to them.
+    std::mt19937_64 random(20261220);
+    std::uniform_int_distribution<std::int64_t> units(0, 2'000'000);
+    for (int decimals = 0; decimals <= 15; ++decimals) {
+        for (int i = 0; i < 60; ++i) {
+            const double half = (static_cast<double>(units(random)) + 0.5) / std::pow(10.0, decimals);
+            values.push_back(half);
+            values.push_back(std::nextafter(half, 0.0));
+            values.push_back(std::nextafter(half, kInf));
+        }
+    }
+    const size_t positives = values.size();
+    for (size_t i = 0; i < positives; ++i) {
+        values.push_back(-values[i]);
+    }
+    values.push_back(-0.0);
+    values.push_back(-0.001); // rounds to zero and keeps its sign
+    for (const double value : values) {
+        for (int decimals = 0; decimals <= 17; ++decimals) {
+            ASSERT_EQ(NF::formatDouble(value, decimals, decimals, nullopt), printed(value, decimals))
+                << std::hexfloat << value << " with " << decimals;
+        }
+    }
+    // In a locale the text is printf's with the locale's separator; trimming
+    // follows it.
+    const std::pair<const char*, std::string> separators[] = {
+        {"de_DE", ","}, {"ar_EG", "\u066b"}, {"fr_FR", ","}, {"en_IN", "."}};
+    for (const auto& [locale, separator] : separators) {
+        for (const double value : {-1234.5, 0.125, 2.5, 99.995, -0.001, 1234567.0}) {
+            for (int decimals = 0; decimals <= 4; ++decimals) {
+                std::string expected = printed(value, decimals);
+                if (const auto point = expected.find('.'); point != std::string::npos) {
+                    expected.replace(point, 1, separator);
+                }
+                EXPECT_EQ(NF::formatDouble(value, decimals, decimals, locale), expected)
+                    << locale << " " << value << " with " << decimals;
+            }
+        }
+        EXPECT_EQ(NF::formatDouble(2.5, 0, 3, locale), "2" + separator + "5") << locale;
+        EXPECT_EQ(NF::formatDouble(2.0, 0, 3, locale), "2") << locale;
+    }
+}
+
 TEST_F(NumberFormattingTest, RegionalSettingChoosesSeparator) {
     SystemLocale::setIdentifier("de_DE");
     EXPECT_EQ(NF::formatLocalized(2, 2, 1234.5), "1234,50");

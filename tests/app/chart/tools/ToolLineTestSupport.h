@@ -32,9 +32,9 @@ public:
     double timeFromX(double x) const override { return kLineT0 + x / 4 * 60'000; }
     double valueFromY(double y) const override { return (600 - y) / 2; }
     double xFromTime(double time) const override { return (time - kLineT0) / 60'000 * 4; }
-    double yFromValue(double value) const override { return 600 - value * 2; }
+    double convertYFromValue(double value) const override { return 600 - value * 2; }
     double indexFromTime(double time) const override { return (time - kLineT0) / 60'000; }
-    double xFromIndex(std::int64_t index) const override { return static_cast<double>(index) * 4; }
+    double convertXFromIndex(std::int64_t index) const override { return static_cast<double>(index) * 4; }
     double barCenterXFromTime(double time) const override { return xFromTime(time) + 2; }
 };
 

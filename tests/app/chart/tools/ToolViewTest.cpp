@@ -9,7 +9,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 
@@ -29,9 +31,9 @@ public:
     double timeFromX(double x) const override { return kT0 + x / 4 * 60'000; }
     double valueFromY(double y) const override { return (600 - y) / 2; }
     double xFromTime(double time) const override { return (time - kT0) / 60'000 * 4; }
-    double yFromValue(double value) const override { return 600 - value * 2; }
+    double convertYFromValue(double value) const override { return 600 - value * 2; }
     double indexFromTime(double time) const override { return (time - kT0) / 60'000; }
-    double xFromIndex(std::int64_t index) const override { return static_cast<double>(index) * 4; }
+    double convertXFromIndex(std::int64_t index) const override { return static_cast<double>(index) * 4; }
     double barCenterXFromTime(double time) const override { return xFromTime(time) + 2; }
 };
 
@@ -110,6 +112,41 @@ TEST_F(ToolViewTest, PricesToScreenAndBackInEachScale) {
     EXPECT_DOUBLE_EQ(view->screenPoints.value(0, 1), 600 - 2 * 210);
 }
 
+// The views convert many prices at once; each number is still the one the
+// series converters and the point converter give, to the bit.
+TEST_F(ToolViewTest, ScreenPointsAreTheConvertersNumbersToTheBit) {
+    const double prices[] = {0, 210, -3.5, 0.1, 1e-300, 1e300, 123456.789};
+    const std::optional<double> bases[] = {std::nullopt, 0.0, 200.0, 0.37, -4.0};
+    const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+    ChartCashItemSeriesSettings& settings = series->settings();
+    for (const Mode mode : {Mode::absolute, Mode::relative, Mode::log}) {
+        for (const std::optional<double>& basis : bases) {
+            settings.dataType = mode;
+            settings.relativeDataConverter.basisValue = basis;
+            settings.logDataConverter.basisValue = basis;
+            for (const double price : prices) {
+                SCOPED_TRACE(testing::Message()
+                             << static_cast<int>(mode) << " " << basis.value_or(-1) << " " << price);
+                const auto tool = TwoPointTool::make();
+                tool->points.at(0)->point = {kT0 + 60'000.5, price};
+                tool->points.at(1)->point = {kT0 - 7, -price};
+                const auto view = std::make_shared<ToolView>(tool);
+                view->updateScreenPoints(window.get(), series.get(), true);
+                const IPointConverter& converter = *window->pointConverter;
+                for (int i = 0; i < 2; ++i) {
+                    const double p = tool->points.value(i, 1);
+                    const double shown = mode == Mode::relative ? settings.relativeDataConverter.convert(p)
+                                         : mode == Mode::log    ? settings.logDataConverter.convert(p)
+                                                                : p;
+                    EXPECT_EQ(bits(view->screenPoints.value(i, 0)),
+                              bits(converter.xFromTime(tool->points.value(i, 0))));
+                    EXPECT_EQ(bits(view->screenPoints.value(i, 1)), bits(converter.yFromValue(shown)));
+                }
+            }
+        }
+    }
+}
+
 TEST_F(ToolViewTest, WithoutSeriesOrConverterNothingMovesAndTheCountsStay) {
     const auto tool = TwoPointTool::make();
     tool->points.at(0)->point = {kT0 + 60'000, 10};
@@ -175,6 +212,21 @@ TEST_F(ToolViewTest, HitTests) {
         {"vertical ray, second higher: on to higher prices", up, R::ray, {200, 50}, true},
         {"vertical ray, second higher: not below the first", up, R::ray, {200, 550}, false},
         {"one point", {{200, 300}}, R::doubleRay, {200, 300}, false},
+        // A line whose points coincide has no rays: the point itself.
+        {"equal points with a ray: 1.7 off", {{200, 300}, {200, 300}}, R::rightRay, {201.2, 301.2}, true},
+        {"equal points with a ray: 1.8 off", {{200, 300}, {200, 300}}, R::rightRay, {200, 301.8}, false},
+        // Far from the segment's box, on its ray, and just off the line there.
+        {"rightRay far out on its ray", slanted, R::rightRay, {600, 50}, true},
+        {"rightRay far out, 1.8 off its line",
+         slanted,
+         R::rightRay,
+         {600 + 1.8 / std::sqrt(5.0), 50 + 3.6 / std::sqrt(5.0)},
+         false},
+        {"rightRay far out, 1.7 off its line",
+         slanted,
+         R::rightRay,
+         {600 + 1.7 / std::sqrt(5.0), 50 + 3.4 / std::sqrt(5.0)},
+         true},
     };
     for (const Case& c : cases) {
         const auto view = viewAt(c.points, c.ray);

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string>
+#include <vector>
+
 namespace quantelo {
 namespace {
 
@@ -131,6 +135,137 @@ TEST(RowItemTest, OnlyTheCellsARowKeepsReportToIt) {
     row.reset();
     EXPECT_TRUE(second->isNeedUpdate.reportsTo(nullptr));
     second->isNeedUpdate = true;
+}
+
+// The shown cells of a row share one piece of memory with it; cells kept
+// after their row is gone (and cells made later: a hidden column shown, a
+// column added) keep theirs, whatever other rows are made and dropped since.
+TEST(RowItemTest, CellsKeptAfterTheirRowIsGoneStayWhole) {
+    test::tablesApplication();
+    ColumnsDictionary columns;
+    auto plain = std::make_shared<ColumnItem>("plain", "Plain", 100);
+    auto decimal = std::make_shared<SimpleDecimalColumnItem>("bid", false, true, Qt::AlignRight,
+                                                             ColumnFilterType::none, false);
+    auto hidden = std::make_shared<SimpleDecimalColumnItem>("hidden", true, true, Qt::AlignRight,
+                                                            ColumnFilterType::none, false);
+    decimal->realValue = [](const RowItem& row) { return rowTestQuoteOf(row).bid; };
+    hidden->realValue = [](const RowItem& row) { return rowTestQuoteOf(row).bid * 2; };
+    plain->stringValue = [](const RowItem& row) { return std::to_string(rowTestQuoteOf(row).bid); };
+    for (const auto& column : std::initializer_list<std::shared_ptr<ColumnItem>>{plain, decimal, hidden}) {
+        columns.append(column);
+    }
+    auto row = RowItem::make(&columns, std::make_shared<RowTestQuote>(RowTestQuote{1.5}));
+    hidden->setShownFromSettings(true);
+    ASSERT_TRUE(row->updateCells());
+    auto added = std::make_shared<SimpleDecimalColumnItem>("added", false, true, Qt::AlignRight,
+                                                           ColumnFilterType::none, false);
+    added->realValue = [](const RowItem& row) { return rowTestQuoteOf(row).bid + 1; };
+    columns.append(added);
+    row->makeCells(columns);
+    row->updateCells();
+    const std::shared_ptr<CellItem> kept[] = {row->cellItem(*plain), row->cellItem(*decimal),
+                                              row->cellItem(*hidden), row->cellItem(*added)};
+    const std::weak_ptr<CellItem> dropped = row->cellItem(*decimal);
+    row.reset();
+    std::vector<RowItemPtr> others;
+    for (int i = 0; i < 200; ++i) {
+        others.push_back(RowItem::make(&columns, std::make_shared<RowTestQuote>(RowTestQuote{100.0 + i})));
+        if (i % 3 == 0) {
+            others.erase(others.begin());
+        }
+    }
+    EXPECT_FALSE(dropped.expired());
+    EXPECT_EQ(kept[0]->stringValue(), std::to_string(1.5));
+    EXPECT_EQ(kept[1]->realValue(), 1.5);
+    EXPECT_EQ(kept[2]->realValue(), 3);
+    EXPECT_EQ(kept[3]->realValue(), 2.5);
+    for (const auto& cell : kept) {
+        EXPECT_EQ(cell->rowItem.lock(), nullptr);
+        EXPECT_NE(cell->columnItem.lock(), nullptr);
+        cell->setValue(7, std::string("x")); // still the cell's own memory
+        EXPECT_EQ(cell->realValue(), 7);
+    }
+    EXPECT_EQ(others.back()->cellFor(*decimal)->realValue(), 299);
+}
+
+// A text column's text is made once per change: the refresh that makes it
+// leaves nothing for the first read to make again; a changed text is read
+// as the refresh made it, and only a change makes it anew.
+TEST(RowItemTest, AColumnsTextIsMadeOncePerChange) {
+    test::tablesApplication();
+    ColumnsDictionary columns;
+    auto text = std::make_shared<ColumnItem>("text", "Text", 100);
+    auto priced = std::make_shared<SimpleDecimalColumnItem>("priced", false, true, Qt::AlignRight,
+                                                            ColumnFilterType::none, false);
+    int textsMade = 0;
+    int pricedTextsMade = 0;
+    text->stringValue = [&textsMade](const RowItem& row) {
+        ++textsMade;
+        return std::optional<std::string>(std::to_string(rowTestQuoteOf(row).bid));
+    };
+    priced->realValue = [](const RowItem& row) { return rowTestQuoteOf(row).bid; };
+    priced->stringValue = [&pricedTextsMade](const RowItem& row) {
+        ++pricedTextsMade;
+        return std::optional<std::string>("at " + std::to_string(rowTestQuoteOf(row).bid));
+    };
+    columns.append(text);
+    columns.append(priced);
+    auto quote = std::make_shared<RowTestQuote>(RowTestQuote{1.5});
+    const auto row = RowItem::make(&columns, quote);
+    EXPECT_EQ(row->cellItem(*text)->stringValue(), std::to_string(1.5));
+    EXPECT_EQ(row->cellItem(*text)->stringValue(), std::to_string(1.5));
+    EXPECT_EQ(textsMade, 1);
+    EXPECT_EQ(row->cellItem(*priced)->stringValue(), "at " + std::to_string(1.5));
+    EXPECT_EQ(pricedTextsMade, 1) << "a number's text is made when read";
+
+    EXPECT_FALSE(row->updateCells());
+    EXPECT_EQ(textsMade, 2) << "a refresh asks the column";
+    EXPECT_EQ(row->cellItem(*text)->stringValue(), std::to_string(1.5));
+    EXPECT_EQ(textsMade, 2);
+    EXPECT_EQ(row->cellItem(*priced)->stringValue(), "at " + std::to_string(1.5));
+    EXPECT_EQ(pricedTextsMade, 2) << "the refresh kept the number and made the text";
+
+    quote->bid = 2;
+    EXPECT_TRUE(row->updateCells());
+    EXPECT_EQ(row->cellItem(*text)->stringValue(), std::to_string(2.0));
+    EXPECT_EQ(row->cellItem(*priced)->stringValue(), "at " + std::to_string(2.0));
+    EXPECT_EQ(textsMade, 3);
+    EXPECT_EQ(pricedTextsMade, 3) << "once at the refresh that kept the number, once for the new one";
+}
+
+// A constant column's text (computed once for the row's life) is made when
+// first read, not when the row is loaded; refreshes never make it again and
+// report no change, before or after the read.
+TEST(RowItemTest, AConstantColumnsTextIsMadeWhenFirstRead) {
+    test::tablesApplication();
+    ColumnsDictionary columns;
+    auto constant =
+        std::make_shared<ColumnItem>("constant", false, true, Qt::AlignLeft, ColumnFilterType::simple, true);
+    auto empty =
+        std::make_shared<ColumnItem>("empty", false, true, Qt::AlignLeft, ColumnFilterType::simple, true);
+    int textsMade = 0;
+    constant->stringValue = [&textsMade](const RowItem& row) {
+        ++textsMade;
+        return std::optional<std::string>("bid " + std::to_string(rowTestQuoteOf(row).bid));
+    };
+    empty->stringValue = [](const RowItem&) { return std::optional<std::string>(); };
+    columns.append(constant);
+    columns.append(empty);
+    auto quote = std::make_shared<RowTestQuote>(RowTestQuote{1.5});
+    const auto row = RowItem::make(&columns, quote);
+    EXPECT_EQ(textsMade, 0);
+    EXPECT_FALSE(row->updateCells());
+    EXPECT_EQ(textsMade, 0);
+    const auto cell = row->cellItem(*constant);
+    EXPECT_TRUE(cell->isNeedUpdate) << "what a filter reads to make the text first";
+    quote->bid = 2; // a constant column's value never changes while the row lives
+    EXPECT_EQ(cell->stringValue(), "bid " + std::to_string(2.0));
+    EXPECT_EQ(cell->stringValue(), "bid " + std::to_string(2.0));
+    EXPECT_EQ(textsMade, 1);
+    EXPECT_FALSE(row->updateCells());
+    EXPECT_EQ(textsMade, 1);
+    EXPECT_EQ(row->cellItem(*empty)->stringValue(), std::nullopt);
+    EXPECT_FALSE(row->updateCells());
 }
 
 TEST(RowItemTest, CheckBoxCellsStartFromTheRowsCheckedFlag) {
