@@ -107,7 +107,7 @@ private:
     struct ReadTexts {
         PlateList plates;
         std::shared_ptr<ChartCashItemSeries> series;
-        std::int64_t bar = -1;
+        std::int64_t bar;
         std::vector<std::vector<QString>> texts;
     };
 
