@@ -78,13 +78,6 @@
 #include <QTimer>
 #include <QWheelEvent>
 
-#if __has_include(<sys/mman.h>)
-#include <sys/mman.h>
-#define QUANTELO_PIXELS_MAPPED 1
-#else
-#define QUANTELO_PIXELS_MAPPED 0
-#endif
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -320,12 +313,14 @@ private:
 
 // Zeroed memory from calloc: a large block comes straight from the system
 // as zero pages, touched only where something is drawn.
-// Zero memory of the size: pages straight from the system where it maps
-// them (untouched until drawn, and never cleared by hand: the heap's calloc
-// clears memory it had used before, 8 MB a layer); else the heap's.
+// Memory that layer images lie over: zeroed (a new layer is known
+// transparent and its first paint clears nothing) or, for an image that is
+// always filled whole before it is read, left as it comes.
 struct ChartPixelBuffer {
-    explicit ChartPixelBuffer(std::size_t bytes) : data(allocate(bytes)), size(data != nullptr ? bytes : 0) {}
-    ~ChartPixelBuffer() { release(data, size); }
+    ChartPixelBuffer(std::size_t bytes, bool zeroed)
+        : data(static_cast<uchar*>(zeroed ? std::calloc(bytes, 1) : std::malloc(bytes))),
+          size(data != nullptr ? bytes : 0) {}
+    ~ChartPixelBuffer() { std::free(data); }
     ChartPixelBuffer(const ChartPixelBuffer&) = delete;
     ChartPixelBuffer& operator=(const ChartPixelBuffer&) = delete;
     uchar* data;
@@ -333,24 +328,6 @@ struct ChartPixelBuffer {
     // The chart's hold and one for each image over the memory; the last one
     // let go frees it.
     std::atomic<int> holds{1};
-
-private:
-#if QUANTELO_PIXELS_MAPPED
-    static uchar* allocate(std::size_t bytes) {
-        void* mapped = bytes > 0
-                           ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-                           : MAP_FAILED;
-        return mapped == MAP_FAILED ? nullptr : static_cast<uchar*>(mapped);
-    }
-    static void release(uchar* data, std::size_t bytes) {
-        if (data != nullptr) {
-            munmap(data, bytes);
-        }
-    }
-#else
-    static uchar* allocate(std::size_t bytes) { return static_cast<uchar*>(std::calloc(bytes, 1)); }
-    static void release(uchar* data, std::size_t) { std::free(data); }
-#endif
 };
 
 namespace {
@@ -366,9 +343,9 @@ void releaseBuffer(void* info) { dropHold(static_cast<ChartPixelBuffer*>(info));
 // An image of the size over `buffer`, which it holds a share of. The buffer
 // is used again when it is large enough and no image but `image` (released
 // first) still shows it; otherwise a new one is made. True when the image's
-// memory is new, and so all zero (transparent).
+// memory is new, and so (when zeroed) all zero: transparent.
 bool makeImageOver(QImage& image, std::shared_ptr<ChartPixelBuffer>& buffer, QSize pixels,
-                   QImage::Format format, double scale) {
+                   QImage::Format format, double scale, bool zeroed = true) {
     image = QImage();
     if (pixels.isEmpty()) {
         return false;
@@ -378,7 +355,7 @@ bool makeImageOver(QImage& image, std::shared_ptr<ChartPixelBuffer>& buffer, QSi
     bool fresh = false;
     // More holds than the chart's: a copy of the old image still shows it.
     if (!buffer || buffer->holds.load(std::memory_order_acquire) > 1 || buffer->size < bytes) {
-        buffer = std::shared_ptr<ChartPixelBuffer>(new ChartPixelBuffer(bytes), dropHold);
+        buffer = std::shared_ptr<ChartPixelBuffer>(new ChartPixelBuffer(bytes, zeroed), dropHold);
         if (buffer->data == nullptr) {
             buffer.reset();
             return false;
@@ -1539,7 +1516,8 @@ void Chart::paintEvent(QPaintEvent* /*event*/) {
     }
     if (!belowDirty_ && !belowHeld_ &&
         (below_.size() != pixels || below_.devicePixelRatio() != layerScale_)) {
-        makeImageOver(below_, belowBuffer_, pixels, QImage::Format_RGB32, layerScale_);
+        // Filled whole before anything is composed into it.
+        makeImageOver(below_, belowBuffer_, pixels, QImage::Format_RGB32, layerScale_, false);
     }
     QPainter painter(this);
     if (belowDirty_ || below_.isNull()) {
@@ -2953,5 +2931,3 @@ void Chart::keyReleaseEvent(QKeyEvent* event) {
 }
 
 } // namespace quantelo
-
-#undef QUANTELO_PIXELS_MAPPED
