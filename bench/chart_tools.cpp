@@ -31,6 +31,7 @@
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/AppFolders.h"
+#include "properties/model/PropertyManager.h"
 #include "theme/Pen.h"
 
 #include "BenchRatios.h"
@@ -424,6 +425,8 @@ void BM_RestorePaneOfLines(benchmark::State& state) {
         const nlohmann::ordered_json records = nlohmann::ordered_json::parse(s.storedText);
         std::vector<std::shared_ptr<DataCacheTool>> drawings;
         drawings.reserve(records.size());
+        // As the panel restores a pane's drawings.
+        const PropertyManager::RestoreBatch batch;
         for (const auto& record : records) {
             if (ToolViewEncoder read = ToolViewEncoder::fromJson(record, environment); read.tool) {
                 drawings.push_back(std::move(read.tool));

@@ -32,6 +32,8 @@ public:
     // Another list setting's list becomes this one's, then valueChanged runs;
     // a setting of another class is ignored.
     void copyValue(const DynProperty& other) override;
+    // The collection is shared.
+    bool copyValueSharesState() const override { return true; }
     void encode(nlohmann::json& out) const override;
 
     // The base keys and "value" are required; a "value" that is no list's

@@ -45,6 +45,7 @@
 #include "properties/kinds/ColorDynProperty.h"
 #include "properties/model/BoolDynProperty.h"
 #include "properties/model/LabelDynProperty.h"
+#include "properties/model/PropertyManager.h"
 #include "session/connection/BrandingSettings.h"
 #include "session/connection/SessionNotification.h"
 #include "theme/ColorTheme.h"
@@ -537,6 +538,7 @@ void ChartPanelViewController::viewDidLoad() {
         }
     }
     if (drawingsInSubWindows) {
+        const PropertyManager::RestoreBatch batch;
         std::map<int, std::vector<std::shared_ptr<DataCacheTool>>> drawings;
         for (const auto& [window, records] : *drawingsInSubWindows) {
             for (const nlohmann::ordered_json& record : records) {

@@ -4,6 +4,7 @@
 #include "chart/indicators/ChartIndicatorRenderer.h"
 #include "chart/indicators/ChartIndicatorStorageRenderer.h"
 #include "chart/tools/ChartToolRenderer.h"
+#include "properties/model/PropertyManager.h"
 
 #include <array>
 
@@ -103,6 +104,9 @@ ChartWindowEncoder ChartWindowEncoder::fromJson(const nlohmann::ordered_json& js
         throw nlohmann::ordered_json::type_error::create(302, "a chart pane record is not an object", &json);
     }
     ChartWindowEncoder record;
+    // The pane's indicators and drawings take their classes' defaults from
+    // files compared once for all of them.
+    const PropertyManager::RestoreBatch batch;
     if (const nlohmann::ordered_json* list = present(json, ChartWindowEncoderKeys::indicators)) {
         if (!list->is_array()) {
             throw nlohmann::ordered_json::type_error::create(302, "indicators is not a list", list);

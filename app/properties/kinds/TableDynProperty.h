@@ -39,6 +39,8 @@ public:
     // Another table of the same class: its list becomes this one's and
     // changeClosure is told (the built table is not reloaded).
     void copyValue(const DynProperty& other) override;
+    // The rows are shared records.
+    bool copyValueSharesState() const override { return true; }
     void encode(nlohmann::json& out) const override;
 
     PropertyTableRecords val;

@@ -88,6 +88,10 @@ public:
 
     // Takes the value (only the value) of another property of the same class.
     virtual void copyValue(const DynProperty& other);
+    // Whether copyValue leaves this property and the one it copied to sharing
+    // state either may change (records held by pointer): a stored set holding
+    // such a property is not handed to more than one holder.
+    virtual bool copyValueSharesState() const { return false; }
 
     // Writes the class's value keys and the base keys "key" (when present) and
     // "groupID" into one JSON object.

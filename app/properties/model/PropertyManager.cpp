@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <system_error>
 
 namespace quantelo {
@@ -65,10 +66,25 @@ FileStamp stampOf(const std::string& path) {
 // stamp is unchanged; this manager's own saves drop it. A file written within
 // the file system's time step before it was read could change again without
 // a new stamp, so such a read is not kept.
+//
+// The decoded file is kept beside the parsed one and its properties are
+// shared by every holder restored from it, but for those whose copy would
+// share state with the holder (DynProperty::copyValueSharesState): a holder
+// could then edit what the next one takes, so each holder decodes those anew.
+struct DecodedFile {
+    std::optional<PropertyObjectsFile> file; // none: the file does not decode
+};
+
+struct CachedFile {
+    std::shared_ptr<const json_store_detail::RawRead> read;
+    std::shared_ptr<const DecodedFile> decoded; // none while `read` is not loaded
+};
+
 struct ReadFilesCache {
     struct Entry {
         FileStamp stamp;
         std::shared_ptr<const json_store_detail::RawRead> read;
+        std::shared_ptr<const DecodedFile> decoded;
     };
     Mutex mutex;
     std::map<std::string, Entry> entries GUARDED_BY(mutex);
@@ -81,6 +97,66 @@ ReadFilesCache& readFilesCache() {
 
 constexpr std::int64_t kFileTimeStepNs = 100'000'000;
 
+// What a restore batch of this thread has checked already: the folders made
+// and the files whose stamps were compared (while their entries last).
+struct RestoreBatchState {
+    int depth = 0;
+    bool foldersMade = false;
+    std::set<std::string> checkedPaths;
+};
+
+RestoreBatchState& restoreBatch() {
+    thread_local RestoreBatchState state;
+    return state;
+}
+
+bool sharesState(const PropertyObject& object) {
+    for (const auto& [storageKey, entry] : object.keyValueProperties) {
+        if (entry.dynProperty && entry.dynProperty->copyValueSharesState()) {
+            return true;
+        }
+    }
+    for (const auto& [storageKey, nested] : object.keyObjectProperties) {
+        if (nested && sharesState(*nested)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::shared_ptr<const DecodedFile> decodedFile(const json_store_detail::RawRead& read) {
+    if (read.state != JsonFileState::loaded) {
+        return nullptr;
+    }
+    auto decoded = std::make_shared<DecodedFile>();
+    try {
+        decoded->file = read.json->get<PropertyObjectsFile>();
+    } catch (const std::exception&) {
+    }
+    return decoded;
+}
+
+// A holder's own view of a decoded object: its properties shared, but those
+// whose copy shares state decoded again from the stored JSON `in` (the object
+// was decoded from it, so it reads the same).
+PropertyObject objectForHolder(const PropertyObject& decoded, const nlohmann::json& in) {
+    PropertyObject out;
+    out.keyValueProperties = decoded.keyValueProperties;
+    for (auto& [storageKey, entry] : out.keyValueProperties) {
+        if (entry.dynProperty && entry.dynProperty->copyValueSharesState()) {
+            entry = DynPropertyEncoder::fromJson(in.at("keyValueProperties").at(storageKey));
+        }
+    }
+    out.keyObjectProperties = decoded.keyObjectProperties;
+    for (auto& [storageKey, nested] : out.keyObjectProperties) {
+        if (nested && sharesState(*nested)) {
+            nested = std::make_shared<PropertyObject>(
+                objectForHolder(*nested, in.at("keyObjectProperties").at(storageKey)));
+        }
+    }
+    return out;
+}
+
 std::int64_t nowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::system_clock::now().time_since_epoch())
@@ -88,29 +164,44 @@ std::int64_t nowNs() {
 }
 
 // The parsed file of folder/fileName (or the bundle's when the folder has
-// none), as json_store_detail::readJson gives it.
-std::shared_ptr<const json_store_detail::RawRead> cachedRead(const std::string& folder,
-                                                             const std::string& fileName) {
+// none), as json_store_detail::readJson gives it, and its decoded form. Inside
+// a restore batch a file's stamp is compared once: later holders of the batch
+// take the kept entry as long as it lasts (a save drops it).
+CachedFile cachedRead(const std::string& folder, const std::string& fileName) {
     const std::string path = folder.empty() ? std::string{} : jsonFilePath(folder, fileName);
-    const FileStamp stamp = stampOf(path);
     ReadFilesCache& cache = readFilesCache();
+    RestoreBatchState& batch = restoreBatch();
+    const bool checked = batch.depth > 0 && batch.checkedPaths.contains(path);
+    const FileStamp stamp = checked ? FileStamp{} : stampOf(path);
     {
         MutexLock lock(cache.mutex);
         if (const auto it = cache.entries.find(path);
-            it != cache.entries.end() && it->second.stamp == stamp) {
-            return it->second.read;
+            it != cache.entries.end() && (checked || it->second.stamp == stamp)) {
+            if (batch.depth > 0) {
+                batch.checkedPaths.insert(path);
+            }
+            return {it->second.read, it->second.decoded};
         }
+    }
+    if (checked) {
+        // The entry went (saved meanwhile): compared again.
+        batch.checkedPaths.erase(path);
+        return cachedRead(folder, fileName);
     }
     const std::int64_t readAt = nowNs();
     auto read =
         std::make_shared<const json_store_detail::RawRead>(json_store_detail::readJson({}, folder, fileName));
+    std::shared_ptr<const DecodedFile> decoded = decodedFile(*read);
     MutexLock lock(cache.mutex);
     if (!stamp.present || stamp.modified < readAt - kFileTimeStepNs) {
-        cache.entries[path] = {stamp, read};
+        cache.entries[path] = {stamp, read, decoded};
+        if (batch.depth > 0) {
+            batch.checkedPaths.insert(path);
+        }
     } else {
         cache.entries.erase(path);
     }
-    return read;
+    return {std::move(read), std::move(decoded)};
 }
 
 void forgetRead(const std::string& folder, const std::string& fileName) {
@@ -207,22 +298,41 @@ void PropertyManager::restoreProperties(IProperty& holder, const PropertyObject*
     const std::string fileName = fileNameOf(holder);
     holder.propertiesWillLoad();
     const DynPropertyList properties = holder.getProperties();
-    FileManager::createDirectory(dataFolder());
-    FileManager::createDirectory(generalPropertiesFolder());
-    FileManager::createDirectory(userPropertiesFolder());
+    RestoreBatchState& batch = restoreBatch();
+    if (batch.depth == 0 || !batch.foldersMade) {
+        FileManager::createDirectory(dataFolder());
+        FileManager::createDirectory(generalPropertiesFolder());
+        FileManager::createDirectory(userPropertiesFolder());
+        batch.foldersMade = batch.depth > 0;
+    }
+    // The manager's object of a read file, shared when it may be; the
+    // decode-failure lines for a file that does not decode.
+    const auto applyFile = [&](const CachedFile& cached) {
+        if (cached.read->state == JsonFileState::missing) {
+            return;
+        }
+        if (!cached.decoded || !cached.decoded->file) {
+            json_store_detail::printDecodeFailure(JsonTypeText<PropertyObjectsFile>::text(),
+                                                  cached.read->path);
+            return;
+        }
+        const auto it = cached.decoded->file->find(key);
+        if (it == cached.decoded->file->end()) {
+            return;
+        }
+        if (sharesState(it->second)) {
+            applyPropertyObject(objectForHolder(it->second, cached.read->json->at(key)), properties, false);
+        } else {
+            applyPropertyObject(it->second, properties, false);
+        }
+    };
     // The factory file read from the folder is there; only without one is
     // the bundle asked.
-    const std::string general = generalPropertiesFolder();
-    const std::shared_ptr<const json_store_detail::RawRead> factory = cachedRead(general, fileName);
-    const bool factoryInFolder = factory->state != JsonFileState::missing && !factory->fromBundle;
+    const CachedFile factory = cachedRead(generalPropertiesFolder(), fileName);
+    const bool factoryInFolder = factory.read->state != JsonFileState::missing && !factory.read->fromBundle;
     if (factoryInFolder || FileManager::jsonExists(fileName)) {
-        if (std::optional<PropertyObject> object = decodedObject(*factory)) {
-            applyPropertyObject(*object, properties, false);
-        }
-        if (std::optional<PropertyObject> object =
-                decodedObject(*cachedRead(userPropertiesFolder(), fileName))) {
-            applyPropertyObject(*object, properties, false);
-        }
+        applyFile(factory);
+        applyFile(cachedRead(userPropertiesFolder(), fileName));
     } else {
         // First use of the class: its present values become its factory
         // defaults; the instance's own values still apply.
@@ -232,6 +342,16 @@ void PropertyManager::restoreProperties(IProperty& holder, const PropertyObject*
         applyPropertyObject(*instanceObject, properties, false);
     }
     holder.propertiesDidLoad();
+}
+
+PropertyManager::RestoreBatch::RestoreBatch() { ++restoreBatch().depth; }
+
+PropertyManager::RestoreBatch::~RestoreBatch() {
+    RestoreBatchState& batch = restoreBatch();
+    if (--batch.depth == 0) {
+        batch.foldersMade = false;
+        batch.checkedPaths.clear();
+    }
 }
 
 void PropertyManager::setAsDefault(IProperty& holder, const std::optional<std::string>& folder) {
@@ -250,28 +370,6 @@ void PropertyManager::resetProperties(IProperty& holder, bool factoryOnly, bool 
     if (std::optional<PropertyObject> object = storedObject(generalPropertiesFolder(), fileName)) {
         applyPropertyObject(*object, properties, onlyColumnGroup);
     }
-}
-
-std::optional<PropertyObject> PropertyManager::decodedObject(const json_store_detail::RawRead& read) const {
-    if (read.state == JsonFileState::missing) {
-        return std::nullopt;
-    }
-    std::optional<PropertyObjectsFile> file;
-    if (read.state == JsonFileState::loaded) {
-        try {
-            file = read.json->get<PropertyObjectsFile>();
-        } catch (const std::exception&) {
-        }
-    }
-    if (!file) {
-        json_store_detail::printDecodeFailure(JsonTypeText<PropertyObjectsFile>::text(), read.path);
-        return std::nullopt;
-    }
-    const auto it = file->find(key);
-    if (it == file->end()) {
-        return std::nullopt;
-    }
-    return std::move(it->second);
 }
 
 std::optional<PropertyObject> PropertyManager::storedObject(const std::string& folder,

@@ -50,6 +50,18 @@ public:
     // and propertiesDidLoad after.
     void restoreProperties(IProperty& holder, const PropertyObject* instanceObject);
 
+    // While one lives, restores on this thread make the settings folders and
+    // compare each class file's stamp with the kept read once: for restoring
+    // many holders together (a pane's drawings). A file changed from outside
+    // meanwhile is seen by the next batch; a save drops the kept read at once.
+    class RestoreBatch {
+    public:
+        RestoreBatch();
+        ~RestoreBatch();
+        RestoreBatch(const RestoreBatch&) = delete;
+        RestoreBatch& operator=(const RestoreBatch&) = delete;
+    };
+
     // Saves the holder's current values as its user defaults (or into `folder`).
     void setAsDefault(IProperty& holder, const std::optional<std::string>& folder = std::nullopt);
 
@@ -58,9 +70,6 @@ public:
     void resetProperties(IProperty& holder, bool factoryOnly, bool onlyColumnGroup);
 
 private:
-    // The manager's object of a read file; nothing when the file was missing
-    // or does not decode (the decode-failure lines are printed).
-    std::optional<PropertyObject> decodedObject(const json_store_detail::RawRead& read) const;
     std::optional<PropertyObject> storedObject(const std::string& folder, const std::string& fileName) const;
 };
 

@@ -277,5 +277,46 @@ TEST_F(PropertyManagerTest, RestoresFollowEveryChangeOfTheClassFiles) {
     EXPECT_TRUE(fs::exists(generalFile()));
 }
 
+// A restore batch compares each file once; saves still reach the next holder
+// at once, changes from outside the managers the next batch.
+TEST_F(PropertyManagerTest, ARestoreBatchSeesSavesAtOnceAndOutsideChangesNextTime) {
+    const auto age = [](const fs::path& file) {
+        fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    };
+    const auto restored = [&](bool start) {
+        TestSettingsHolder holder(true);
+        holder.flag->setValue(start);
+        manager.restoreProperties(holder, nullptr);
+        return holder.flag->value();
+    };
+    writeLayer(generalPropertiesFolder(), true, true);
+    age(generalFile());
+    const std::string elsewhere = (data / "elsewhere").string();
+    writeLayer(elsewhere, false, false);
+    {
+        const PropertyManager::RestoreBatch batch;
+        ASSERT_TRUE(restored(false));
+        fs::copy_file(fs::path(elsewhere) / (std::string(kFile) + ".json"), generalFile(),
+                      fs::copy_options::overwrite_existing);
+        EXPECT_TRUE(restored(false)) << "compared once in the batch";
+
+        PropertyManager other;
+        TestSettingsHolder userDefaults(true);
+        userDefaults.flag->setValue(false);
+        other.setAsDefault(userDefaults);
+        age(userFile());
+        EXPECT_FALSE(restored(true)) << "a save is seen inside the batch";
+        fs::remove(userFile());
+        EXPECT_FALSE(restored(true)) << "the kept read of the user file serves the batch";
+    }
+    EXPECT_FALSE(restored(true)) << "after the batch: the factory file copied in, no user file";
+    fs::remove_all(data / "UserProperties");
+    {
+        const PropertyManager::RestoreBatch batch;
+        EXPECT_FALSE(restored(true));
+        EXPECT_TRUE(fs::is_directory(data / "UserProperties")) << "the folders are made in a batch too";
+    }
+}
+
 } // namespace
 } // namespace quantelo
