@@ -612,13 +612,14 @@ std::unique_ptr<QMenu> ChartPanelCommands::contextMenu() {
     menu->addAction(styleItem);
 
     QMenu* info = menu->addMenu(menuText("chart.infoWindow"));
-    const std::optional<InfoWindowModeType> mode =
-        target->infoWindowRenderer ? std::optional(target->infoWindowRenderer->mode) : std::nullopt;
-    addChecked(*info, "chart.infoWindow.separateWindow", mode == InfoWindowModeType::separate,
+    const auto infoMode = [&](InfoWindowModeType mode) {
+        return target->infoWindowRenderer && target->infoWindowRenderer->mode == mode;
+    };
+    addChecked(*info, "chart.infoWindow.separateWindow", infoMode(InfoWindowModeType::separate),
                &ChartPanelCommands::separateInfoWindow);
-    addChecked(*info, "chart.infoWindow.attachedWindow", mode == InfoWindowModeType::attached,
+    addChecked(*info, "chart.infoWindow.attachedWindow", infoMode(InfoWindowModeType::attached),
                &ChartPanelCommands::attachedInfoWindow);
-    addChecked(*info, "chart.infoWindow.hidden", mode == InfoWindowModeType::hidden,
+    addChecked(*info, "chart.infoWindow.hidden", infoMode(InfoWindowModeType::hidden),
                &ChartPanelCommands::hideInfoWindow);
 
     QMenu* view = menu->addMenu(menuText("chart.view"));
