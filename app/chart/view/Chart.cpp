@@ -457,6 +457,78 @@ QRect paintedPixels(const QImage& image) {
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// Whether every pixel in [from, to) is transparent, read at memcmp's pace:
+// the first is 0 and each equals the one after it.
+bool zeroRun(const quint32* row, int from, int to) {
+    return from >= to ||
+           (row[from] == 0 && std::memcmp(row + from, row + from + 1,
+                                          static_cast<std::size_t>(to - from - 1) * sizeof(quint32)) == 0);
+}
+
+constexpr int kRun = 256;
+
+// firstSet and lastSet for a row known to hold something, stepping over
+// long transparent runs first.
+int firstSetInRow(const quint32* row, int width) {
+    int x = 0;
+    while (width - x > kRun && zeroRun(row, x, x + kRun)) {
+        x += kRun;
+    }
+    return firstSet(row, x, width);
+}
+
+int lastSetInRow(const quint32* row, int from, int width) {
+    int x = width;
+    while (x - from > kRun && zeroRun(row, x - kRun, x)) {
+        x -= kRun;
+    }
+    return lastSet(row, from, x);
+}
+
+// A rectangle takes in at most this many pixels beyond the spans it holds:
+// one more pays for itself (a composition and a clear per rectangle).
+constexpr qint64 kAreaSlack = 4096;
+
+// Rectangles of an ARGB32 premultiplied image outside which every pixel is
+// transparent (all bits 0), top to bottom; none when all are. Each row's
+// painted span joins the rectangle above it unless that takes in much more
+// than the span itself: a grid row across the pane stays apart from the
+// labels in a narrow strip.
+void findPaintedAreas(const QImage& image, std::vector<QRect>& areas) {
+    areas.clear();
+    const int width = image.width();
+    const int height = image.height();
+    QRect current;
+    qint64 inked = 0; // the pixels of the spans in `current`
+    for (int y = 0; y < height; ++y) {
+        const auto* pixels = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        if (zeroRun(pixels, 0, width)) {
+            if (!current.isNull()) {
+                areas.push_back(current);
+                current = QRect();
+            }
+            continue;
+        }
+        const int left = firstSetInRow(pixels, width);
+        const int right = lastSetInRow(pixels, left, width);
+        const QRect span(QPoint(left, y), QPoint(right, y));
+        if (!current.isNull()) {
+            const QRect joined = current | span;
+            if (qint64(joined.width()) * joined.height() <= inked + span.width() + kAreaSlack) {
+                current = joined;
+                inked += span.width();
+                continue;
+            }
+            areas.push_back(current);
+        }
+        current = span;
+        inked = span.width();
+    }
+    if (!current.isNull()) {
+        areas.push_back(current);
+    }
+}
+
 } // namespace
 
 Chart::Chart(ChartServices services, QWidget* parent, Clock clock)
@@ -1424,7 +1496,10 @@ void Chart::remakeLayers() {
             // New memory is transparent; reused memory holds an older frame.
             const bool fresh = makeImageOver(each.image, each.pixelBuffer, pixels,
                                              QImage::Format_ARGB32_Premultiplied, layerScale_);
-            each.painted = fresh ? QRect() : each.image.rect();
+            each.painted.clear();
+            if (!fresh) {
+                each.painted.push_back(each.image.rect());
+            }
         }
         each.needsDisplay = true;
     }
@@ -1437,13 +1512,28 @@ void Chart::remakeLayers() {
 
 void Chart::repaintLayerImage(ChartLayerKind kind) {
     ChartLayer& each = layer(kind);
-    clearPixels(each.image, each.painted);
+    for (const QRect& area : each.painted) {
+        clearPixels(each.image, area);
+    }
     layerPassDrewNothing = false;
     {
         QPainter painter(&each.image);
         paintLayer(kind, painter);
     }
-    each.painted = layerPassDrewNothing ? QRect() : paintedPixels(each.image);
+    if (layerPassDrewNothing) {
+        each.painted.clear();
+    } else if (kind == ChartLayerKind::priceScale) {
+        // Grid rows across the pane beside a narrow strip: kept apart.
+        findPaintedAreas(each.image, each.painted);
+    } else {
+        // Nearly full (the main layer's grid columns span the pane): one
+        // rectangle, found without reading most rows.
+        const QRect area = paintedPixels(each.image);
+        each.painted.clear();
+        if (!area.isEmpty()) {
+            each.painted.push_back(area);
+        }
+    }
     layerPassDrewNothing = false;
 }
 
@@ -1451,12 +1541,11 @@ void Chart::composeLowerLayers(QPainter& painter) const {
     constexpr std::size_t top = static_cast<std::size_t>(ChartLayerKind::top);
     for (std::size_t i = 0; i < top; ++i) {
         const ChartLayer& each = layers_[i];
-        if (each.painted.isEmpty()) {
-            continue;
-        }
         const double scale = each.image.devicePixelRatio();
-        const QRectF source(each.painted);
-        painter.drawImage(QRectF(source.topLeft() / scale, source.size() / scale), each.image, source);
+        for (const QRect& area : each.painted) {
+            const QRectF source(area);
+            painter.drawImage(QRectF(source.topLeft() / scale, source.size() / scale), each.image, source);
+        }
     }
 }
 

@@ -95,10 +95,12 @@ struct ChartLayer {
     // (while no copy of the image is held elsewhere).
     std::shared_ptr<ChartPixelBuffer> pixelBuffer;
     bool needsDisplay = true;
-    // The image's pixels (not points) that hold anything: outside it the
-    // image is transparent, so a repaint clears and a composition blends
-    // this part only. Empty for a layer that drew nothing.
-    QRect painted;
+    // The image's pixels (not points) that hold anything, as rectangles top
+    // to bottom: outside them the image is transparent, so a repaint clears
+    // and a composition blends these parts only. None for a layer that drew
+    // nothing. A layer of scattered ink (the price scale: its strip and the
+    // grid rows across the pane) keeps several instead of one over the pane.
+    std::vector<QRect> painted;
 };
 
 // The chart view of a chart panel: the bars of one symbol in a main pane,
