@@ -102,6 +102,9 @@ TEST_F(CashItemTickSimulatorTest, BidAndAskTicksOfDifferentSizesGiveBothVolumes)
     const std::int64_t from = now / 3'600'000 * 3'600'000 - 2 * 3'600'000;
     startWithHistory(test::scenario("demo.json",
                                     [from](nlohmann::ordered_json& json) {
+                                        // No live quotes: one could add a tick
+                                        // before the bars are read.
+                                        json["quotes"].erase("randomWalkMilliseconds");
                                         auto& records = json["history"]["instruments"][0]["records"];
                                         for (int i = 0; i < 3; ++i)
                                             records.push_back({{"barsType", "bid"},

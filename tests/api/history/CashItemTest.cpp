@@ -567,8 +567,11 @@ TEST_F(CashItemTest, AReleasedSeriesHearsNothing) {
         series->onQuote(seriesQuote(kSeriesDay0 + i, 10), KXSubscriptionType::quoteLevel1);
     const std::weak_ptr<CashItem> weak = series;
     series.reset();
-    // A quote being applied holds the series until it is done.
-    for (int i = 0; i < 1000 && !weak.expired(); ++i)
+    // A quote being applied holds the series until it is done; its last
+    // holder then destroys it on the series' queue, and the weak pointer
+    // expires before that destructor has let go of the listener.
+    for (int i = 0;
+         i < 1000 && (!weak.expired() || session_.released.load() == 0 || !session_.listener.expired()); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(weak.expired());
     EXPECT_TRUE(session_.listener.expired());

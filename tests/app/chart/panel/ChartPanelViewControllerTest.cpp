@@ -41,6 +41,7 @@
 #include "session/connection/SessionNotification.h"
 #include "support/ManualMainQueue.h"
 #include "support/SymbolBuilder.h"
+#include "support/TestPaths.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
@@ -737,9 +738,10 @@ TEST_F(ChartPanelTest, TheInfoWindowsFundingIsTheRateWithTheAccountsMarkup) {
 class ChartAggregationsManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("chart-aggregations-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::remove_all(root_);
+        // Unique across processes too: tests run in parallel, and a
+        // fixture's address repeats from one process to the next where the
+        // address space is not randomized (ThreadSanitizer's).
+        root_ = test::makeTempDir("chart-aggregations");
         std::filesystem::create_directories(root_ / "general");
         std::filesystem::create_directories(root_ / "user");
     }
