@@ -21,9 +21,16 @@ void makeColorSwatchView(const QString& text, QWidget* well) {
         return;
     }
     auto* label = new QLabel(text, well);
+    // Eleven points of the design are eleven pixels here. A caption wider
+    // than its well (our text face runs wider than the one the sizes were
+    // chosen for) steps down to nine rather than lose its ends.
     QFont font = label->font();
-    font.setPointSize(11);
+    font.setPixelSize(11);
     label->setFont(font);
+    while (font.pixelSize() > 9 && well->width() > 0 && label->sizeHint().width() > well->width()) {
+        font.setPixelSize(font.pixelSize() - 1);
+        label->setFont(font);
+    }
     label->setAttribute(Qt::WA_TranslucentBackground);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, swatchColor(well->palette().color(well->backgroundRole())));

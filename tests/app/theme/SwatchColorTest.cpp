@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace quantelo {
 namespace {
@@ -66,6 +67,35 @@ TEST(SwatchColorTest, PicturesOfCaptionedSwatches) {
         const QImage picture = well.grab().toImage();
         ASSERT_FALSE(picture.isNull());
         picture.save(QString::fromStdString((folder / swatch.file).string()));
+    }
+}
+
+TEST(SwatchColorTest, ACaptionFitsItsWellOrStepsDown) {
+    swatchApplication();
+    const struct {
+        const char* text;
+        int wellWidth;
+        int pixelSize;
+    } cases[] = {
+        {"Aa", 80, 11},        // fits at the design's size
+        {"Background", 60, 0}, // too wide at eleven: smaller, and whole
+        {"Background", 200, 11},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::string(each.text) + " in " + std::to_string(each.wellWidth));
+        QWidget well;
+        well.resize(each.wellWidth, 22);
+        makeColorSwatchView(each.text, &well);
+        auto* label = well.findChild<QLabel*>();
+        ASSERT_NE(label, nullptr);
+        if (each.pixelSize > 0) {
+            EXPECT_EQ(label->font().pixelSize(), each.pixelSize);
+        } else {
+            EXPECT_LT(label->font().pixelSize(), 11);
+            EXPECT_GE(label->font().pixelSize(), 9);
+            EXPECT_LE(label->width(), well.width());
+            EXPECT_GE(label->x(), 0);
+        }
     }
 }
 
