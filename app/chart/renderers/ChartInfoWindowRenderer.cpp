@@ -82,9 +82,16 @@ ChartInfoWindowRenderer::ChartInfoWindowRenderer() {
     updateTexts();
 }
 
-double ChartInfoWindowRenderer::textWidth(const QString& text) const {
+namespace {
+
+// A row text's width as the info window lays it out.
+double measuredWidth(const QFont& font, const QString& text) {
     return QFontMetricsF(font).boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::TextSingleLine, text).width();
 }
+
+} // namespace
+
+double ChartInfoWindowRenderer::textWidth(const QString& text) const { return measuredWidth(font, text); }
 
 double ChartInfoWindowRenderer::valueWidth(InfoWindowItemType type, const QString& text) {
     if (measuredFont != font) {
@@ -112,8 +119,7 @@ double captionWidth(const QFont& font, const QString& caption) {
     }
     const auto [it, fresh] = widths.try_emplace({font.key(), caption}, 0.0);
     if (fresh) {
-        it->second =
-            QFontMetricsF(font).boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::TextSingleLine, caption).width();
+        it->second = measuredWidth(font, caption);
     }
     return it->second;
 }

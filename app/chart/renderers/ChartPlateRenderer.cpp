@@ -2,10 +2,10 @@
 
 #include "chart/core/ChartWindow.h"
 #include "chart/renderers/ChartCashItemSeries.h"
+#include "chart/renderers/PenPixels.h"
 #include "platform/NamedImage.h"
 #include "theme/Colors.h"
 
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -27,20 +27,16 @@ constexpr double drawnExtra = 5;
 // pixel by the caps and cut (not rounded) to the 1/64 grid the stroker
 // works on, then to the pixel they fall in — instead of the stroker's pixel-by-pixel spans.
 void drawRowLine(QPainter& painter, double left, double right, double y, const QColor& colour) {
-    const QPaintEngine* engine = painter.paintEngine();
-    if (left >= right || painter.testRenderHint(QPainter::Antialiasing) ||
-        painter.deviceTransform().type() != QTransform::TxNone || engine == nullptr ||
-        engine->type() != QPaintEngine::Raster) {
+    if (left >= right || !penpixels::paintsStraight(painter)) {
         painter.save();
         painter.setPen(QPen(colour, 1));
         painter.drawLine(QPointF(left, y), QPointF(right, y));
         painter.restore();
         return;
     }
-    const auto grid = [](double value) { return static_cast<std::int64_t>(value * 64); };
-    const std::int64_t from = grid(left) >> 6;
-    const std::int64_t to = (grid(right) + 64) >> 6;
-    const std::int64_t row = grid(y) >> 6;
+    const std::int64_t from = penpixels::pixel(left);
+    const std::int64_t to = penpixels::cappedEnd(right);
+    const std::int64_t row = penpixels::pixel(y);
     if (to > from) {
         painter.fillRect(QRect(static_cast<int>(from), static_cast<int>(row), static_cast<int>(to - from), 1),
                          colour);

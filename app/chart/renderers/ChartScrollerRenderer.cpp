@@ -1,11 +1,11 @@
 #include "chart/renderers/ChartScrollerRenderer.h"
 
 #include "chart/core/ChartWindow.h"
+#include "chart/renderers/PenPixels.h"
 #include "theme/Colors.h"
 
 #include <QApplication>
 #include <QDateTime>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
@@ -34,11 +34,8 @@ bool transientScrollBarsStyle() {
 // truncates each end to its 1/64 grid and lights the pixel it falls in,
 // the capped edge reaching half a pixel past both of its ends.
 void drawBorder(QPainter& painter, const QRectF& strip, const QColor& colour) {
-    const QPaintEngine* engine = painter.paintEngine();
     const double most = 1 << 24;
-    const bool fills = !painter.testRenderHint(QPainter::Antialiasing) &&
-                       painter.deviceTransform().type() == QTransform::TxNone && engine != nullptr &&
-                       engine->type() == QPaintEngine::Raster && painter.opacity() == 1.0 &&
+    const bool fills = penpixels::paintsStraight(painter) && painter.opacity() == 1.0 &&
                        painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
                        colour.alpha() == 255 && strip.width() >= 2 && strip.height() >= 2 &&
                        strip.left() >= 0 && strip.top() >= 0 && strip.right() < most && strip.bottom() < most;
@@ -53,8 +50,7 @@ void drawBorder(QPainter& painter, const QRectF& strip, const QColor& colour) {
         painter.drawPath(border);
         return;
     }
-    const auto grid = [](double value) { return static_cast<std::int64_t>(value * 64); };
-    const auto pixel = [&](double value) { return static_cast<int>(grid(value) >> 6); };
+    const auto pixel = [](double value) { return static_cast<int>(penpixels::pixel(value)); };
     const auto fill = [&](int left, int top, int right, int bottom) {
         if (right > left && bottom > top) {
             painter.fillRect(QRect(left, top, right - left, bottom - top), colour);
@@ -70,7 +66,7 @@ void drawBorder(QPainter& painter, const QRectF& strip, const QColor& colour) {
     fill(left, top, left + 1, bottom + 1);
     fill(right, top, right + 1, bottom + 1);
     const int edge = pixel(strip.top() + 0.5);
-    fill(pixel(strip.left()), edge, static_cast<int>((grid(strip.right()) + 64) >> 6), edge + 1);
+    fill(pixel(strip.left()), edge, static_cast<int>(penpixels::cappedEnd(strip.right())), edge + 1);
 }
 
 } // namespace
