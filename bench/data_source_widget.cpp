@@ -157,6 +157,7 @@ void BM_HostUpdateWidget(benchmark::State& state) {
         finalShown = finalShown && showsLastQuote(*host.widgetVw(), bench);
     }
     state.counters["finalValueShown"] = finalShown ? 1 : 0;
+    state.counters["labelsVisible"] = host.widgetVw()->bidPriceLb->isVisible() ? 1 : 0;
     state.counters["perQuote_ns"] =
         benchmark::Counter(static_cast<double>(kQuotes) * state.iterations(),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -164,10 +165,16 @@ void BM_HostUpdateWidget(benchmark::State& state) {
 BENCHMARK(BM_HostUpdateWidget)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The anchor: six labels take the same texts, formatted before the clock runs.
-void BM_SixPreformattedLabels(benchmark::State& state) {
+// Run twice: with the widget never shown (a hidden label only stores its
+// text), and shown as the host's widget is, so its labels ask for their own
+// repaint as every label on screen does.
+void sixPreformattedLabels(benchmark::State& state, bool shown) {
     dataSourceApplication();
     DataSourceBench bench(state.range(0) != 0);
     DataSourceWidgetView widget;
+    if (shown) {
+        widget.show();
+    }
     const SnapshotInfoMaker& maker = widget.snapshotInfoMaker();
     std::vector<std::array<QString, 6>> texts;
     for (const auto& quote : bench.quotes) {
@@ -190,11 +197,17 @@ void BM_SixPreformattedLabels(benchmark::State& state) {
         finalShown = finalShown && showsLastQuote(widget, bench);
     }
     state.counters["finalValueShown"] = finalShown ? 1 : 0;
+    state.counters["labelsVisible"] = widget.bidPriceLb->isVisible() ? 1 : 0;
     state.counters["perQuote_ns"] =
         benchmark::Counter(static_cast<double>(kQuotes) * state.iterations(),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+void BM_SixPreformattedLabels(benchmark::State& state) { sixPreformattedLabels(state, false); }
 BENCHMARK(BM_SixPreformattedLabels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_SixPreformattedShownLabels(benchmark::State& state) { sixPreformattedLabels(state, true); }
+BENCHMARK(BM_SixPreformattedShownLabels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quantelo
@@ -202,5 +215,7 @@ BENCHMARK(BM_SixPreformattedLabels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecon
 const std::vector<quantelo::bench::RatioPair> kRatios = {
     {"BM_HostUpdateWidget/0", "BM_SixPreformattedLabels/0"},
     {"BM_HostUpdateWidget/1", "BM_SixPreformattedLabels/1"},
+    {"BM_HostUpdateWidget/0", "BM_SixPreformattedShownLabels/0"},
+    {"BM_HostUpdateWidget/1", "BM_SixPreformattedShownLabels/1"},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
