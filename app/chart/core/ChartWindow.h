@@ -177,7 +177,9 @@ public:
         std::size_t singleCount = 0;
         std::array<const RendererList*, 3> lists{};
     };
-    virtual RendererOrder rendererOrder() const;
+    // Inline (below): the pointer walks take it for every pane several times
+    // a move.
+    RendererOrder rendererOrder() const;
     // Calls `visit` on each renderer of allRenderers' order (nulls skipped)
     // until it answers true; whether one did. No list is built.
     template <typename Visit>
@@ -240,6 +242,27 @@ class ChartOverlayWindow : public ChartWindow {
 public:
     void layoutHeader(const ChartPriceScaleLayoutInfo* layoutInfo) override;
 };
+
+inline ChartWindow::RendererOrder ChartWindow::rendererOrder() const {
+    RendererOrder order;
+    if (priceScaleRenderer) {
+        order.singles[order.singleCount++] = priceScaleRenderer.get();
+    }
+    // The drawing being made comes just before the pane's drawings.
+    if (!newToolRenderer.expired()) {
+        if (const std::shared_ptr<ChartBaseRenderer> making = newToolRenderer.lock()) {
+            order.singles[order.singleCount++] = making.get(); // the chart holds it
+        }
+    }
+    if (toolRenderer) {
+        order.singles[order.singleCount++] = toolRenderer.get();
+    }
+    if (tradingToolRenderer) {
+        order.singles[order.singleCount++] = tradingToolRenderer.get();
+    }
+    order.lists = {&renderers, &mainThreadTopRenderers, &mainThreadBottomRenderers};
+    return order;
+}
 
 inline double IPointConverter::yFromValue(double value) const {
     if (scalesPane_ != nullptr) {

@@ -151,6 +151,53 @@ TEST_F(ChartWindowContainerBaseTest, RoutesEachEventInItsOrderAndStopsAtTheTaker
     }
 }
 
+TEST_F(ChartWindowContainerBaseTest, TheHoverWalkTellsEachRendererOfItsOwnRectangle) {
+    // Two renderers of a pane share a rectangle but start in opposite states,
+    // so exactly one of them hears of the move; edges belong to the
+    // rectangle, an empty or reversed one holds nothing.
+    struct Case {
+        QRectF rectangle;
+        QPointF at;
+        bool inside;
+    };
+    const std::vector<Case> cases = {
+        {QRectF(50, 40, 100, 50), QPointF(100, 60), true},
+        {QRectF(50, 40, 100, 50), QPointF(50, 40), true},
+        {QRectF(50, 40, 100, 50), QPointF(150, 90), true},
+        {QRectF(50, 40, 100, 50), QPointF(49.5, 60), false},
+        {QRectF(50, 40, 100, 50), QPointF(150.5, 60), false},
+        {QRectF(50, 40, 100, 50), QPointF(100, 90.5), false},
+        {QRectF(50, 40, 100, 50), QPointF(100, 39.5), false},
+        {QRectF(50, 40, 0, 50), QPointF(50, 60), false},
+        {QRectF(50, 40, 100, 0), QPointF(100, 40), false},
+        {QRectF(150, 40, -100, 50), QPointF(100, 60), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x() << "," << c.at.y());
+        TestChartView view;
+        view.mainA->rectangle = c.rectangle;
+        view.mainB->rectangle = c.rectangle;
+        view.mainA->mouseIn = false;
+        view.mainB->mouseIn = true;
+        // The renderer after them has another rectangle and holds the point.
+        view.indicatorA->rectangle = QRectF(c.at.x() - 1, c.at.y() - 1, 2, 2);
+        view.indicatorA->mouseIn = false;
+        view.log->clear();
+        auto e = view.eventAt(c.at);
+        view.container.trackMouseInRenderers(e);
+        EXPECT_EQ(view.mainA->mouseIn, c.inside);
+        EXPECT_EQ(view.mainB->mouseIn, c.inside);
+        EXPECT_TRUE(view.indicatorA->mouseIn);
+        CallLog heard;
+        for (const std::string& call : *view.log) {
+            if (call.rfind("main", 0) == 0) {
+                heard.push_back(call);
+            }
+        }
+        EXPECT_EQ(heard, CallLog{c.inside ? "mainA.enter" : "mainB.exit"});
+    }
+}
+
 TEST_F(ChartWindowContainerBaseTest, ADoubleClickReleaseReplacesTheUpOfItsSecondClick) {
     TestChartView view;
     view.show();
