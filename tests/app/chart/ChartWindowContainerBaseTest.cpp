@@ -152,9 +152,11 @@ TEST_F(ChartWindowContainerBaseTest, RoutesEachEventInItsOrderAndStopsAtTheTaker
 }
 
 TEST_F(ChartWindowContainerBaseTest, TheHoverWalkTellsEachRendererOfItsOwnRectangle) {
-    // Two renderers of a pane share a rectangle but start in opposite states,
-    // so exactly one of them hears of the move; edges belong to the
-    // rectangle, an empty or reversed one holds nothing.
+    // Three renderers of a pane share a rectangle: the first starts in the
+    // wrong state and hears of the move, the other two are right already and
+    // hear nothing; the last one, with a rectangle of its own around the
+    // point, hears for itself. Edges belong to a rectangle, an empty or
+    // reversed one holds nothing.
     struct Case {
         QRectF rectangle;
         QPointF at;
@@ -175,26 +177,31 @@ TEST_F(ChartWindowContainerBaseTest, TheHoverWalkTellsEachRendererOfItsOwnRectan
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.at.x() << "," << c.at.y());
         TestChartView view;
+        auto same = std::make_shared<test::RecordingRenderer>("mainS", view.log);
+        auto own = std::make_shared<test::RecordingRenderer>("mainC", view.log);
+        view.mainPane->renderers.push_back(same);
+        view.mainPane->renderers.push_back(own);
         view.mainA->rectangle = c.rectangle;
         view.mainB->rectangle = c.rectangle;
-        view.mainA->mouseIn = false;
-        view.mainB->mouseIn = true;
-        // The renderer after them has another rectangle and holds the point.
-        view.indicatorA->rectangle = QRectF(c.at.x() - 1, c.at.y() - 1, 2, 2);
-        view.indicatorA->mouseIn = false;
+        same->rectangle = c.rectangle;
+        own->rectangle = QRectF(c.at.x() - 1, c.at.y() - 1, 2, 2);
+        view.mainA->mouseIn = !c.inside;
+        view.mainB->mouseIn = c.inside;
+        same->mouseIn = c.inside;
         view.log->clear();
         auto e = view.eventAt(c.at);
         view.container.trackMouseInRenderers(e);
-        EXPECT_EQ(view.mainA->mouseIn, c.inside);
-        EXPECT_EQ(view.mainB->mouseIn, c.inside);
-        EXPECT_TRUE(view.indicatorA->mouseIn);
+        for (const auto* r : {view.mainA.get(), view.mainB.get(), same.get()}) {
+            EXPECT_EQ(r->mouseIn, c.inside) << r->name;
+        }
+        EXPECT_TRUE(own->mouseIn);
         CallLog heard;
         for (const std::string& call : *view.log) {
             if (call.rfind("main", 0) == 0) {
                 heard.push_back(call);
             }
         }
-        EXPECT_EQ(heard, CallLog{c.inside ? "mainA.enter" : "mainB.exit"});
+        EXPECT_EQ(heard, (CallLog{c.inside ? "mainA.enter" : "mainA.exit", "mainC.enter"}));
     }
 }
 
