@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -182,15 +183,25 @@ public:
     RendererOrder rendererOrder() const;
     // Calls `visit` on each renderer of allRenderers' order (nulls skipped)
     // until it answers true; whether one did. No list is built.
+    // The single renderers are taken before the first visit, as rendererOrder
+    // takes them, but kept in locals: the pointer walks visit every pane
+    // several times a move.
     template <typename Visit>
     bool anyRenderer(Visit&& visit) const {
-        const RendererOrder order = rendererOrder();
-        for (std::size_t i = 0; i < order.singleCount; ++i) {
-            if (order.singles[i] != nullptr && visit(order.singles[i])) {
-                return true;
+        ChartBaseRenderer* const scale = priceScaleRenderer.get();
+        ChartBaseRenderer* making = nullptr;
+        if (!newToolRenderer.expired()) {
+            if (const std::shared_ptr<ChartBaseRenderer> held = newToolRenderer.lock()) {
+                making = held.get(); // the chart holds it
             }
         }
-        for (const RendererList* list : order.lists) {
+        ChartBaseRenderer* const tool = toolRenderer.get();
+        ChartBaseRenderer* const trading = tradingToolRenderer.get();
+        if ((scale != nullptr && visit(scale)) || (making != nullptr && visit(making)) ||
+            (tool != nullptr && visit(tool)) || (trading != nullptr && visit(trading))) {
+            return true;
+        }
+        for (const RendererList* list : {&renderers, &mainThreadTopRenderers, &mainThreadBottomRenderers}) {
             for (const auto& renderer : *list) {
                 if (renderer && visit(renderer.get())) {
                     return true;

@@ -33,20 +33,10 @@ bool askInOrder(const ChartWindowContainerBase::RendererList& list, Ask ask) {
 // the last to the first, without copying the list.
 template <typename Ask>
 bool askPane(const ChartWindow& window, bool lastFirst, Ask ask) {
-    const ChartWindow::RendererOrder order = window.rendererOrder();
     if (!lastFirst) {
-        for (std::size_t i = 0; i < order.singleCount; ++i) {
-            if (order.singles[i] != nullptr && ask(*order.singles[i])) {
-                return true;
-            }
-        }
-        for (const ChartWindow::RendererList* list : order.lists) {
-            if (askInOrder(*list, ask)) {
-                return true;
-            }
-        }
-        return false;
+        return window.anyRenderer([&ask](ChartBaseRenderer* renderer) { return ask(*renderer); });
     }
+    const ChartWindow::RendererOrder order = window.rendererOrder();
     for (auto list = order.lists.rbegin(); list != order.lists.rend(); ++list) {
         for (auto it = (*list)->rbegin(); it != (*list)->rend(); ++it) {
             if (*it && ask(**it)) {
