@@ -27,25 +27,6 @@ std::vector<ChartBaseRenderer*> ChartWindow::allRenderers() const {
     return out;
 }
 
-ChartWindow::RendererOrder ChartWindow::rendererOrder() const {
-    RendererOrder order;
-    if (priceScaleRenderer) {
-        order.singles[order.singleCount++] = priceScaleRenderer.get();
-    }
-    // The drawing being made comes just before the pane's drawings.
-    if (const std::shared_ptr<ChartBaseRenderer> making = newToolRenderer.lock()) {
-        order.singles[order.singleCount++] = making.get(); // the chart holds it
-    }
-    if (toolRenderer) {
-        order.singles[order.singleCount++] = toolRenderer.get();
-    }
-    if (tradingToolRenderer) {
-        order.singles[order.singleCount++] = tradingToolRenderer.get();
-    }
-    order.lists = {&renderers, &mainThreadTopRenderers, &mainThreadBottomRenderers};
-    return order;
-}
-
 ChartWindow::HeaderRectangles ChartWindow::headerRectangles() const {
     if (!headerVisible) {
         return {};

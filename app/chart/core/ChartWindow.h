@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -177,18 +178,30 @@ public:
         std::size_t singleCount = 0;
         std::array<const RendererList*, 3> lists{};
     };
-    virtual RendererOrder rendererOrder() const;
+    // Inline (below): the pointer walks take it for every pane several times
+    // a move.
+    RendererOrder rendererOrder() const;
     // Calls `visit` on each renderer of allRenderers' order (nulls skipped)
     // until it answers true; whether one did. No list is built.
+    // The single renderers are taken before the first visit, as rendererOrder
+    // takes them, but kept in locals: the pointer walks visit every pane
+    // several times a move.
     template <typename Visit>
     bool anyRenderer(Visit&& visit) const {
-        const RendererOrder order = rendererOrder();
-        for (std::size_t i = 0; i < order.singleCount; ++i) {
-            if (order.singles[i] != nullptr && visit(order.singles[i])) {
-                return true;
+        ChartBaseRenderer* const scale = priceScaleRenderer.get();
+        ChartBaseRenderer* making = nullptr;
+        if (!newToolRenderer.expired()) {
+            if (const std::shared_ptr<ChartBaseRenderer> held = newToolRenderer.lock()) {
+                making = held.get(); // the chart holds it
             }
         }
-        for (const RendererList* list : order.lists) {
+        ChartBaseRenderer* const tool = toolRenderer.get();
+        ChartBaseRenderer* const trading = tradingToolRenderer.get();
+        if ((scale != nullptr && visit(scale)) || (making != nullptr && visit(making)) ||
+            (tool != nullptr && visit(tool)) || (trading != nullptr && visit(trading))) {
+            return true;
+        }
+        for (const RendererList* list : {&renderers, &mainThreadTopRenderers, &mainThreadBottomRenderers}) {
             for (const auto& renderer : *list) {
                 if (renderer && visit(renderer.get())) {
                     return true;
@@ -240,6 +253,27 @@ class ChartOverlayWindow : public ChartWindow {
 public:
     void layoutHeader(const ChartPriceScaleLayoutInfo* layoutInfo) override;
 };
+
+inline ChartWindow::RendererOrder ChartWindow::rendererOrder() const {
+    RendererOrder order;
+    if (priceScaleRenderer) {
+        order.singles[order.singleCount++] = priceScaleRenderer.get();
+    }
+    // The drawing being made comes just before the pane's drawings.
+    if (!newToolRenderer.expired()) {
+        if (const std::shared_ptr<ChartBaseRenderer> making = newToolRenderer.lock()) {
+            order.singles[order.singleCount++] = making.get(); // the chart holds it
+        }
+    }
+    if (toolRenderer) {
+        order.singles[order.singleCount++] = toolRenderer.get();
+    }
+    if (tradingToolRenderer) {
+        order.singles[order.singleCount++] = tradingToolRenderer.get();
+    }
+    order.lists = {&renderers, &mainThreadTopRenderers, &mainThreadBottomRenderers};
+    return order;
+}
 
 inline double IPointConverter::yFromValue(double value) const {
     if (scalesPane_ != nullptr) {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace quantelo {
 
@@ -32,20 +33,10 @@ bool askInOrder(const ChartWindowContainerBase::RendererList& list, Ask ask) {
 // the last to the first, without copying the list.
 template <typename Ask>
 bool askPane(const ChartWindow& window, bool lastFirst, Ask ask) {
-    const ChartWindow::RendererOrder order = window.rendererOrder();
     if (!lastFirst) {
-        for (std::size_t i = 0; i < order.singleCount; ++i) {
-            if (order.singles[i] != nullptr && ask(*order.singles[i])) {
-                return true;
-            }
-        }
-        for (const ChartWindow::RendererList* list : order.lists) {
-            if (askInOrder(*list, ask)) {
-                return true;
-            }
-        }
-        return false;
+        return window.anyRenderer([&ask](ChartBaseRenderer* renderer) { return ask(*renderer); });
     }
+    const ChartWindow::RendererOrder order = window.rendererOrder();
     for (auto list = order.lists.rbegin(); list != order.lists.rend(); ++list) {
         for (auto it = (*list)->rbegin(); it != (*list)->rend(); ++it) {
             if (*it && ask(**it)) {
@@ -59,6 +50,27 @@ bool askPane(const ChartWindow& window, bool lastFirst, Ask ask) {
         }
     }
     return false;
+}
+
+// Whether a renderer's rectangle holds the point: not empty and
+// rectangleContains, the same answers (a NaN edge included) worked out
+// without a branch. The hover walk tests every renderer on each move, and
+// which of them hold the pointer follows no pattern a predictor learns.
+// (A rectangle that is not empty has a positive or NaN width and height, so
+// it needs no normalising.)
+inline bool holdsPoint(const QRectF& rectangle, QPointF point) noexcept {
+    const double left = rectangle.x();
+    const double top = rectangle.y();
+    const double width = rectangle.width();
+    const double height = rectangle.height();
+    const double right = left + width;
+    const double bottom = top + height;
+    const double x = point.x();
+    const double y = point.y();
+    return static_cast<bool>(static_cast<int>(!(width <= 0)) & static_cast<int>(!(height <= 0)) &
+                             static_cast<int>(left != right) & static_cast<int>(top != bottom) &
+                             static_cast<int>(!(x < left)) & static_cast<int>(!(x > right)) &
+                             static_cast<int>(!(y < top)) & static_cast<int>(!(y > bottom)));
 }
 
 // A header's strip and the band just below its lower edge grab the border.
@@ -320,15 +332,20 @@ bool ChartWindowContainerBase::resizeStep(ChartMouseEvent& event) {
 }
 
 std::optional<QCursor> ChartWindowContainerBase::getCursor(ChartMouseEvent& event) {
+    std::optional<QCursor> cursor;
     for (const auto& window : windows) {
-        std::optional<QCursor> cursor;
         if (window->anyRenderer([&](ChartBaseRenderer* renderer) {
-                cursor = renderer->getCursor(event);
-                return cursor.has_value();
+                std::optional<QCursor> asked = renderer->getCursor(event);
+                if (!asked) {
+                    return false;
+                }
+                cursor = std::move(asked);
+                return true;
             })) {
             return cursor;
         }
-        if (window->isMainWindow) {
+        // A hidden header has no collapser and no border to grab.
+        if (window->isMainWindow || !window->headerVisible) {
             continue;
         }
         const ChartWindow::HeaderRectangles header = window->headerRectangles();
@@ -341,8 +358,8 @@ std::optional<QCursor> ChartWindowContainerBase::getCursor(ChartMouseEvent& even
     }
     for (const auto& renderer : renderers) {
         if (renderer) {
-            if (std::optional<QCursor> cursor = renderer->getCursor(event)) {
-                return cursor;
+            if (std::optional<QCursor> asked = renderer->getCursor(event)) {
+                return asked;
             }
         }
     }
@@ -373,22 +390,35 @@ std::unique_ptr<QMenu> ChartWindowContainerBase::fillContextMenu(ChartMouseEvent
 }
 
 void ChartWindowContainerBase::trackMouseInRenderers(ChartMouseEvent& event) {
+    // Most renderers of a pane share the pane's rectangle: a rectangle equal
+    // to the last one tested, bit for bit, has its answer.
     const auto track = [&event](const RendererList& list) {
+        QPointF at = event.location;
+        const QRectF* last = nullptr;
+        bool lastInside = false;
         for (const auto& renderer : list) {
-            if (!renderer) {
+            ChartBaseRenderer* const r = renderer.get();
+            if (r == nullptr) {
                 continue;
             }
-            const bool inside =
-                !renderer->rectangle.isEmpty() && rectangleContains(renderer->rectangle, event.location);
-            if (inside == renderer->mouseIn) {
+            bool inside = lastInside;
+            if (last == nullptr || std::memcmp(last, &r->rectangle, sizeof(QRectF)) != 0) {
+                inside = holdsPoint(r->rectangle, at);
+                last = &r->rectangle;
+                lastInside = inside;
+            }
+            if (inside == r->mouseIn) {
                 continue;
             }
             if (inside) {
-                renderer->processMouseEnter(event);
+                r->processMouseEnter(event);
             } else {
-                renderer->processMouseExit(event);
+                r->processMouseExit(event);
             }
-            renderer->mouseIn = inside;
+            r->mouseIn = inside;
+            // The renderer may have moved the event or any rectangle.
+            at = event.location;
+            last = nullptr;
         }
     };
     track(renderers);

@@ -375,33 +375,25 @@ std::optional<QCursor> ChartBase::cursorFor(ChartMouseEvent& event) {
 }
 
 std::optional<CustomTooltip> ChartBase::tooltipFor(ChartMouseEvent& event) {
-    const auto ask = [&](ChartBaseRenderer* renderer) -> std::optional<CustomTooltip> {
-        if (renderer == nullptr) {
-            return std::nullopt;
+    // The walk asks every renderer on each move and almost all answer none:
+    // an answer is made into a tooltip only once one is given.
+    std::optional<CustomTooltip> tip;
+    const auto ask = [&](ChartBaseRenderer* renderer) {
+        std::optional<QString> text = renderer->getTooltip(event);
+        if (!text) {
+            return false;
         }
-        if (auto text = renderer->getTooltip(event)) {
-            return CustomTooltip{*text, PopoverEdge::maxY, renderer->rectangle};
-        }
-        return std::nullopt;
+        tip.emplace(CustomTooltip{std::move(*text), PopoverEdge::maxY, renderer->rectangle});
+        return true;
     };
     for (const auto& container : windowContainers) {
         for (const auto& window : container->windows) {
-            const ChartWindow::RendererOrder order = window->rendererOrder();
-            for (std::size_t i = 0; i < order.singleCount; ++i) {
-                if (auto tip = ask(order.singles[i])) {
-                    return tip;
-                }
-            }
-            for (const ChartWindow::RendererList* list : order.lists) {
-                for (const auto& renderer : *list) {
-                    if (auto tip = ask(renderer.get())) {
-                        return tip;
-                    }
-                }
+            if (window->anyRenderer(ask)) {
+                return tip;
             }
         }
         for (const auto& renderer : container->renderers) {
-            if (auto tip = ask(renderer.get())) {
+            if (renderer && ask(renderer.get())) {
                 return tip;
             }
         }

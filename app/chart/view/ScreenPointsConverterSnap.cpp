@@ -8,18 +8,37 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace quantelo {
 
 namespace {
 
+// dynamic_cast, with a comparison of the exact type first: the chart's own
+// renderer and converter are of these classes, and a snap runs for every
+// pointer move of a drawing.
+template <typename T, typename Base>
+const T* asType(const Base* object) {
+    if (object == nullptr) {
+        return nullptr;
+    }
+    if (typeid(*object) == typeid(T)) {
+        return static_cast<const T*>(object);
+    }
+    return dynamic_cast<const T*>(object);
+}
+
 const ChartMainPriceRenderer* mainPriceRenderer(const ChartWindow& window) {
     for (const auto& renderer : window.renderers) {
-        if (const auto* main = dynamic_cast<const ChartMainPriceRenderer*>(renderer.get())) {
+        if (const auto* main = asType<ChartMainPriceRenderer>(renderer.get())) {
             return main;
         }
     }
     return nullptr;
+}
+
+double transformed(const ChartCashItemSeriesSettings& settings, double price) {
+    return settings.dataType == ChartCashItemSeriesDataType::absolute ? price : settings.transform(price);
 }
 
 bool accepted(double dx, double dy) {
@@ -38,15 +57,22 @@ bool ScreenPointsConverterSnap::nearestBarPoint(const ChartCashItemSeries& serie
     }
     const double t0 = series.timeForIndex(position);
     const double t1 = static_cast<double>(bar->rightTimeTicks);
-    const double xLeft = converter.xFromTime(t0);
-    const double xMid = converter.xFromTime((t0 + t1) * 0.5);
-    const double xRight = converter.xFromTime(t1);
-
     const ChartCashItemSeriesSettings& settings = series.settings();
-    const double yHigh = converter.yFromValue(settings.transform(bar->high));
-    const double yOpen = converter.yFromValue(settings.transform(bar->open));
-    const double yClose = converter.yFromValue(settings.transform(bar->close));
-    const double yLow = converter.yFromValue(settings.transform(bar->low));
+    // The left edge, middle and right edge with the high, open and close in
+    // one batch (the same numbers as xFromTime and yFromValue one by one).
+    const double times[3] = {t0, (t0 + t1) * 0.5, t1};
+    const double values[3] = {transformed(settings, bar->high), transformed(settings, bar->open),
+                              transformed(settings, bar->close)};
+    double xs[3];
+    double ys[3];
+    converter.screenPointsFromTimesAndValues(times, values, 3, xs, ys);
+    const double xLeft = xs[0];
+    const double xMid = xs[1];
+    const double xRight = xs[2];
+    const double yHigh = ys[0];
+    const double yOpen = ys[1];
+    const double yClose = ys[2];
+    const double yLow = converter.yFromValue(transformed(settings, bar->low));
 
     // The body's span on screen, whichever way up the pane draws prices.
     const double yBody = std::clamp(y, std::min(yHigh, yLow), std::max(yHigh, yLow));
@@ -76,7 +102,7 @@ bool ScreenPointsConverterSnap::convert(const ChartWindow* window, double& x, do
         return false;
     }
     const ChartMainPriceRenderer* main = mainPriceRenderer(*window);
-    const auto* converter = dynamic_cast<const CashItemSeriesPointConverter*>(window->pointConverter.get());
+    const auto* converter = asType<CashItemSeriesPointConverter>(window->pointConverter.get());
     if (main == nullptr || converter == nullptr || !drawsBarBodies(main->chartDrawingType)) {
         return false;
     }

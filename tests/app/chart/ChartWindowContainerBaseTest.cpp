@@ -151,6 +151,60 @@ TEST_F(ChartWindowContainerBaseTest, RoutesEachEventInItsOrderAndStopsAtTheTaker
     }
 }
 
+TEST_F(ChartWindowContainerBaseTest, TheHoverWalkTellsEachRendererOfItsOwnRectangle) {
+    // Three renderers of a pane share a rectangle: the first starts in the
+    // wrong state and hears of the move, the other two are right already and
+    // hear nothing; the last one, with a rectangle of its own around the
+    // point, hears for itself. Edges belong to a rectangle, an empty or
+    // reversed one holds nothing.
+    struct Case {
+        QRectF rectangle;
+        QPointF at;
+        bool inside;
+    };
+    const std::vector<Case> cases = {
+        {QRectF(50, 40, 100, 50), QPointF(100, 60), true},
+        {QRectF(50, 40, 100, 50), QPointF(50, 40), true},
+        {QRectF(50, 40, 100, 50), QPointF(150, 90), true},
+        {QRectF(50, 40, 100, 50), QPointF(49.5, 60), false},
+        {QRectF(50, 40, 100, 50), QPointF(150.5, 60), false},
+        {QRectF(50, 40, 100, 50), QPointF(100, 90.5), false},
+        {QRectF(50, 40, 100, 50), QPointF(100, 39.5), false},
+        {QRectF(50, 40, 0, 50), QPointF(50, 60), false},
+        {QRectF(50, 40, 100, 0), QPointF(100, 40), false},
+        {QRectF(150, 40, -100, 50), QPointF(100, 60), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x() << "," << c.at.y());
+        TestChartView view;
+        auto same = std::make_shared<test::RecordingRenderer>("mainS", view.log);
+        auto own = std::make_shared<test::RecordingRenderer>("mainC", view.log);
+        view.mainPane->renderers.push_back(same);
+        view.mainPane->renderers.push_back(own);
+        view.mainA->rectangle = c.rectangle;
+        view.mainB->rectangle = c.rectangle;
+        same->rectangle = c.rectangle;
+        own->rectangle = QRectF(c.at.x() - 1, c.at.y() - 1, 2, 2);
+        view.mainA->mouseIn = !c.inside;
+        view.mainB->mouseIn = c.inside;
+        same->mouseIn = c.inside;
+        view.log->clear();
+        auto e = view.eventAt(c.at);
+        view.container.trackMouseInRenderers(e);
+        for (const auto* r : {view.mainA.get(), view.mainB.get(), same.get()}) {
+            EXPECT_EQ(r->mouseIn, c.inside) << r->name;
+        }
+        EXPECT_TRUE(own->mouseIn);
+        CallLog heard;
+        for (const std::string& call : *view.log) {
+            if (call.rfind("main", 0) == 0) {
+                heard.push_back(call);
+            }
+        }
+        EXPECT_EQ(heard, (CallLog{c.inside ? "mainA.enter" : "mainA.exit", "mainC.enter"}));
+    }
+}
+
 TEST_F(ChartWindowContainerBaseTest, ADoubleClickReleaseReplacesTheUpOfItsSecondClick) {
     TestChartView view;
     view.show();
