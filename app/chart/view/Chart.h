@@ -423,7 +423,8 @@ private:
     void makeLayerImage(ChartLayerKind kind, QSize pixels);
     // The session shading and the drawings' layers often draw nothing (no
     // extended session, no drawings): their images are made when they first
-    // draw; until then they are transparent and hold no memory.
+    // draw; until then they are transparent, and a chart that never draws
+    // them holds no memory for them.
     static constexpr bool madeAtFirstDraw(ChartLayerKind kind) {
         return kind == ChartLayerKind::extendedSession || kind == ChartLayerKind::tools;
     }
