@@ -10,8 +10,8 @@ namespace quantelo {
 
 namespace {
 
-// The decoded pictures, by full path. Pictures the bundle lacks are not kept,
-// so a file that appears later is found.
+// The decoded pictures, by bundle folder and name. Pictures the bundle lacks
+// are not kept, so a file that appears later is found.
 struct NamedImageCache {
     Mutex mutex;
     std::unordered_map<std::string, QImage> images GUARDED_BY(mutex);
@@ -27,12 +27,14 @@ NamedImageCache& namedImageCache() {
 QImage namedImage(const QString& name) {
     const std::string file = "images/" + name.toStdString();
     NamedImageCache& cache = namedImageCache();
+    // A picture already decoded needs no look at the disk, nor a path put
+    // together (menus ask for dozens at a time).
+    std::string key = bundleResourceFolder().string();
+    key += '\n';
+    key += file;
     {
-        // The path bundleResourcePath would answer for a file it finds; a
-        // picture already decoded needs no look at the disk.
-        const std::string known = (bundleResourceFolder() / (file + ".png")).string();
         MutexLock lock(cache.mutex);
-        if (const auto found = cache.images.find(known); found != cache.images.end()) {
+        if (const auto found = cache.images.find(key); found != cache.images.end()) {
             return found->second;
         }
     }
@@ -47,7 +49,7 @@ QImage namedImage(const QString& name) {
         return image; // unreadable: tried again next time
     }
     MutexLock lock(cache.mutex);
-    return cache.images.try_emplace(path, std::move(image)).first->second;
+    return cache.images.try_emplace(std::move(key), std::move(image)).first->second;
 }
 
 } // namespace quantelo

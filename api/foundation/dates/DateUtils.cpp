@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 #include <unicode/gregocal.h>
 
@@ -17,15 +18,33 @@ namespace {
 using Calendar = std::unique_ptr<icu::Calendar>;
 
 // The current calendar: Gregorian, the process's default zone, the week rules
-// of the current formatting locale.
+// of the current formatting locale. Building one reads the locale's calendar
+// data, so each thread keeps the last one built and hands out copies while
+// the locale and the zone stay those it was built for. Every caller sets the
+// calendar's time (or clears it) before reading it.
 Calendar currentCalendar() {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale locale(FormatType::currentLocale().c_str());
-    auto calendar = std::make_unique<icu::GregorianCalendar>(icu::TimeZone::createDefault(), locale, status);
-    if (U_FAILURE(status)) {
+    struct Kept {
+        std::string locale;
+        std::unique_ptr<icu::TimeZone> zone;
+        Calendar calendar;
+    };
+    thread_local Kept kept;
+    std::string locale = FormatType::currentLocale();
+    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
+    if (!zone) {
         return nullptr;
     }
-    return calendar;
+    if (!kept.calendar || kept.locale != locale || *kept.zone != *zone) {
+        UErrorCode status = U_ZERO_ERROR;
+        auto calendar =
+            std::make_unique<icu::GregorianCalendar>(zone->clone(), icu::Locale(locale.c_str()), status);
+        if (U_FAILURE(status)) {
+            kept = Kept{};
+            return nullptr;
+        }
+        kept = Kept{std::move(locale), std::move(zone), std::move(calendar)};
+    }
+    return Calendar(kept.calendar->clone());
 }
 
 // Gregorian, default zone, weeks starting on Sunday.

@@ -18,7 +18,9 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QPointer>
 
 #include <algorithm>
 #include <cctype>
@@ -28,9 +30,30 @@ namespace quantelo {
 
 namespace {
 
+// Whether the regular face is installed. The font database answers through
+// fontconfig's alias rules, costly at every title measured: the answer is
+// kept until the database changes or another application object runs.
+// Main thread only.
+bool regularFaceInstalled() {
+    static QPointer<QCoreApplication> askedUnder;
+    static bool installed = false;
+    static bool known = false;
+    QCoreApplication* const application = QCoreApplication::instance();
+    if (!known || askedUnder != application) {
+        auto* const gui = qobject_cast<QGuiApplication*>(application);
+        if (gui != nullptr && askedUnder != application) {
+            QObject::connect(gui, &QGuiApplication::fontDatabaseChanged, gui, [] { known = false; });
+        }
+        askedUnder = application;
+        installed = QFontDatabase::hasFamily(Font::regularFaceName());
+        known = gui != nullptr;
+    }
+    return installed;
+}
+
 QFont watermarkFont(double size) {
     QFont font;
-    if (QFontDatabase::hasFamily(Font::regularFaceName())) {
+    if (regularFaceInstalled()) {
         font.setFamily(Font::regularFaceName());
     }
     font.setPointSizeF(size);

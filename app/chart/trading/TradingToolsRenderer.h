@@ -22,6 +22,9 @@ public:
 
     // Rebuilds the drawn positions, orders and alerts after a switch changed.
     virtual void rebuildTools() {}
+    // Whether a pass may draw anything (the layer under it is then kept):
+    // this least form never does.
+    virtual bool drawsAnything() const { return false; }
 
     // A fit switch set: the renderer takes part in auto-scale while either
     // is on, and its tools are rebuilt.

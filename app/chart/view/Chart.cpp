@@ -1492,13 +1492,15 @@ void Chart::remakeLayers() {
     const bool remake = sample.size() != pixels || sample.devicePixelRatio() != layerScale_;
     for (std::size_t i = 0; i < layers_.size(); ++i) {
         ChartLayer& each = layers_[i];
-        if (remake && i != static_cast<std::size_t>(ChartLayerKind::top)) {
-            // New memory is transparent; reused memory holds an older frame.
-            const bool fresh = makeImageOver(each.image, each.pixelBuffer, pixels,
-                                             QImage::Format_ARGB32_Premultiplied, layerScale_);
-            each.painted.clear();
-            if (!fresh) {
-                each.painted.push_back(each.image.rect());
+        const auto kind = static_cast<ChartLayerKind>(i);
+        if (remake && kind != ChartLayerKind::top) {
+            if (madeAtFirstDraw(kind)) {
+                // Made again by the first pass that draws (the memory is
+                // kept for it).
+                each.image = QImage();
+                each.painted.clear();
+            } else {
+                makeLayerImage(kind, pixels);
             }
         }
         each.needsDisplay = true;
@@ -1510,8 +1512,43 @@ void Chart::remakeLayers() {
     update();
 }
 
+void Chart::makeLayerImage(ChartLayerKind kind, QSize pixels) {
+    ChartLayer& each = layer(kind);
+    // New memory is transparent; reused memory holds an older frame.
+    const bool fresh =
+        makeImageOver(each.image, each.pixelBuffer, pixels, QImage::Format_ARGB32_Premultiplied, layerScale_);
+    each.painted.clear();
+    if (!fresh && !each.image.isNull()) {
+        each.painted.push_back(each.image.rect());
+    }
+}
+
 void Chart::repaintLayerImage(ChartLayerKind kind) {
     ChartLayer& each = layer(kind);
+    if (each.image.isNull() && madeAtFirstDraw(kind)) {
+        // Not made yet: the pass runs over a one-pixel image first, and the
+        // layer's image is made only when it tells it may have drawn.
+        const QSize pixels = layer(ChartLayerKind::mainChart).image.size();
+        if (pixels.isEmpty()) {
+            return;
+        }
+        layerPassDrewNothing = false;
+        {
+            QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+            probe.setDevicePixelRatio(layerScale_);
+            QPainter painter(&probe);
+            paintLayer(kind, painter);
+        }
+        if (layerPassDrewNothing) {
+            each.painted.clear();
+            layerPassDrewNothing = false;
+            return;
+        }
+        makeLayerImage(kind, pixels);
+        if (each.image.isNull()) {
+            return;
+        }
+    }
     for (const QRect& area : each.painted) {
         clearPixels(each.image, area);
     }
@@ -2456,7 +2493,9 @@ bool Chart::paintTools(QPainter& painter) {
             recomputeYScale(*window);
             window->toolsDrawPointers.clear();
             if (const std::shared_ptr<ChartBaseRenderer> making = window->newToolRenderer.lock()) {
-                drew = true;
+                // It draws only while a drawing is being made in this pane.
+                const auto* newTool = dynamic_cast<const ChartNewToolRenderer*>(making.get());
+                drew = drew || newTool == nullptr || newTool->acceptsPoint(window.get(), QPointF(0, 0));
                 painter.save();
                 making->draw(painter, window.get(), *container, params.get());
                 painter.restore();
@@ -2470,7 +2509,9 @@ bool Chart::paintTools(QPainter& painter) {
                 painter.restore();
             }
             if (window->tradingToolRenderer) {
-                drew = true;
+                const auto* trading =
+                    dynamic_cast<const TradingToolsRenderer*>(window->tradingToolRenderer.get());
+                drew = drew || trading == nullptr || trading->drawsAnything();
                 painter.save();
                 window->tradingToolRenderer->draw(painter, window.get(), *container, params.get());
                 painter.restore();

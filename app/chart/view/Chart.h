@@ -90,6 +90,8 @@ struct ChartPixelBuffer;
 // repainted when marked. The top layer holds no image: it is painted over
 // the composed lower ones at every paint of the view.
 struct ChartLayer {
+    // None for a layer made at its first draw until a pass draws anything
+    // (transparent until then).
     QImage image;
     // The memory under the image, kept over a resize to a size it holds
     // (while no copy of the image is held elsewhere).
@@ -413,7 +415,19 @@ private:
     void applyBackingScale(double scale);
     void remakeLayers();
     // Repaints one lower layer into its image, clearing only what it held.
+    // A layer made at its first draw gets its image at the first pass that
+    // draws anything.
     void repaintLayerImage(ChartLayerKind kind);
+    // A new image of the size for the layer, over its kept memory when that
+    // is large enough.
+    void makeLayerImage(ChartLayerKind kind, QSize pixels);
+    // The session shading and the drawings' layers often draw nothing (no
+    // extended session, no drawings): their images are made when they first
+    // draw; until then they are transparent, and a chart that never draws
+    // them holds no memory for them.
+    static constexpr bool madeAtFirstDraw(ChartLayerKind kind) {
+        return kind == ChartLayerKind::extendedSession || kind == ChartLayerKind::tools;
+    }
     // The background and the four lower layers, bottom to top.
     void composeLowerLayers(QPainter& painter) const;
     void addTestMarkerButton();

@@ -364,6 +364,83 @@ TEST_F(ChartTest, ALayerClearsWhatItDrewBeforeAndAnEmptyLayerShowsNothing) {
     }
 }
 
+// Paints a square in the tools layer when told, and says so when it drew
+// nothing.
+class SometimesDrawingChart : public Chart {
+public:
+    using Chart::Chart;
+    std::optional<QRectF> square;
+
+protected:
+    void paintLayer(ChartLayerKind kind, QPainter& painter) override {
+        if (kind != ChartLayerKind::tools) {
+            return;
+        }
+        if (square) {
+            painter.fillRect(*square, Qt::green);
+        } else {
+            layerPassDrewNothing = true;
+        }
+    }
+};
+
+TEST_F(ChartTest, TheShadingAndDrawingLayersGetTheirImagesWhenTheyFirstDraw) {
+    // Bars without drawings or extended sessions: neither layer holds memory.
+    {
+        Chart chart;
+        test::showBars(chart, 60);
+        chart.grab();
+        EXPECT_FALSE(chart.layer(ChartLayerKind::mainChart).image.isNull());
+        EXPECT_FALSE(chart.layer(ChartLayerKind::priceScale).image.isNull());
+        EXPECT_TRUE(chart.layer(ChartLayerKind::tools).image.isNull());
+        EXPECT_TRUE(chart.layer(ChartLayerKind::extendedSession).image.isNull());
+    }
+
+    SometimesDrawingChart chart;
+    chart.emptyView->hide();
+    chart.resize(200, 120);
+    const QColor back = chart.backgroundColor.currentColor();
+    const QImage& tools = chart.layer(ChartLayerKind::tools).image;
+    struct Step {
+        const char* name;
+        std::optional<QRectF> square;
+        QSize size;
+        bool held;
+    };
+    // The image stays once made; a resize lets it go until the next pass
+    // that draws, which (over the memory kept) shows nothing older.
+    for (const Step& step : {Step{"nothing", std::nullopt, QSize(200, 120), false},
+                             Step{"left", QRectF(10, 10, 20, 20), QSize(200, 120), true},
+                             Step{"nothing again", std::nullopt, QSize(200, 120), true},
+                             Step{"left", QRectF(10, 10, 20, 20), QSize(200, 120), true},
+                             Step{"smaller, nothing", std::nullopt, QSize(180, 110), false},
+                             Step{"right", QRectF(130, 65, 20, 20), QSize(180, 110), true},
+                             Step{"larger, left", QRectF(10, 10, 20, 20), QSize(200, 120), true}}) {
+        SCOPED_TRACE(step.name);
+        chart.resize(step.size);
+        chart.frameChanged();
+        chart.square = step.square;
+        chart.setNeedsDisplay(ChartLayerKind::tools);
+        const QImage picture = chart.grab().toImage();
+        EXPECT_EQ(!tools.isNull(), step.held);
+        if (step.held) {
+            EXPECT_EQ(tools.size(), chart.layer(ChartLayerKind::mainChart).image.size());
+        }
+        for (const QPoint point : {QPoint(15, 15), QPoint(140, 75)}) {
+            const bool inside = step.square && step.square->contains(point);
+            EXPECT_EQ(picture.pixelColor(point), inside ? QColor(Qt::green) : back) << point.x();
+        }
+        if (step.held) {
+            // The square's pixels and no others.
+            int drawn = 0;
+            for (int y = 0; y < tools.height(); ++y)
+                for (int x = 0; x < tools.width(); ++x)
+                    drawn += qAlpha(tools.pixel(x, y)) > 0;
+            EXPECT_EQ(drawn, step.square ? 400 : 0);
+        }
+    }
+}
+
 class FakePanel : public QObject, public ChartDelegate {
 public:
     QPushButton button;

@@ -395,6 +395,13 @@ TEST_F(DateFormattingTest, RelativeDaysAndWeekends) {
     EXPECT_TRUE(isWeekend(local(2024, 3, 2, 8)));
     use("America/New_York", "en_US");
     EXPECT_FALSE(isWeekend(dateFromMilliseconds(1709334000000))); // 2024-03-01 18:00 New York
+    // The week's rules follow the locale, back and forth.
+    FormatType::setCurrentLocale("he_IL");
+    EXPECT_TRUE(isWeekend(local(2024, 3, 1, 12)));  // Friday
+    EXPECT_FALSE(isWeekend(local(2024, 3, 3, 12))); // Sunday
+    FormatType::setCurrentLocale("en_US");
+    EXPECT_FALSE(isWeekend(local(2024, 3, 1, 12)));
+    EXPECT_TRUE(isWeekend(local(2024, 3, 3, 12)));
 }
 
 // What ICU itself prints for the formatter's pattern, locale and zone (an
