@@ -31,7 +31,6 @@
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/AppFolders.h"
-#include "platform/OrderedJsonReader.h"
 #include "properties/model/PropertyManager.h"
 #include "theme/Pen.h"
 
@@ -423,8 +422,7 @@ void BM_RestorePaneOfLines(benchmark::State& state) {
     Scene& s = scene();
     const DataCacheTool::Environment environment = s.environment();
     for (auto _ : state) {
-        // The text into the pane's ordered records, the program's way.
-        const nlohmann::ordered_json records = readOrderedJson(s.storedText);
+        const nlohmann::ordered_json records = nlohmann::ordered_json::parse(s.storedText);
         std::vector<std::shared_ptr<DataCacheTool>> drawings;
         drawings.reserve(records.size());
         // As the panel restores a pane's drawings.
