@@ -379,8 +379,8 @@ void ChartTimeScaleRenderer::draw(QPainter& painter, ChartWindow* window, ChartW
         const double textX = item.dataChangeType == DateChange::none ? item.x - width / 2 : item.x + 13;
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setPen(settings->scaleTextColor.currentColor());
-        painter.drawText(QRectF(textX, rectangle.top(), width + 1, rectangle.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, item.text);
+        textLayouts_.draw(painter, QRectF(textX, rectangle.top(), width + 1, rectangle.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, item.text);
         if (!label.separator) {
             continue;
         }
@@ -397,9 +397,11 @@ void ChartTimeScaleRenderer::draw(QPainter& painter, ChartWindow* window, ChartW
         const double tw = textWidth(marker);
         const double th = metrics.height();
         painter.setPen(settings->textSeparatorColor);
-        painter.drawText(QRectF(box.x() + (14 - tw) * 0.5, box.y() + (box.height() - th) * 0.5, tw + 2, th)
-                             .toAlignedRect(),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, marker);
+        textLayouts_.draw(
+            painter,
+            QRectF(QRectF(box.x() + (14 - tw) * 0.5, box.y() + (box.height() - th) * 0.5, tw + 2, th)
+                       .toAlignedRect()),
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, marker);
     }
     painter.restore();
 }

@@ -3,6 +3,7 @@
 #include "chart/core/ChartCashItemSeriesCacheScreenDataDateChangeType.h"
 #include "chart/renderers/ChartBaseRenderer.h"
 #include "chart/renderers/ChartTimeScaleRendererSettings.h"
+#include "chart/renderers/LabelTextLayouts.h"
 
 #include <QFont>
 #include <QHash>
@@ -131,6 +132,8 @@ private:
     mutable double measuredTextHeight_ = 0;
     mutable std::optional<QFont> widthsFont_;
     mutable QHash<QString, double> widths_;
+    // The labels' and markers' layouts, kept between passes.
+    LabelTextLayouts textLayouts_;
 };
 
 } // namespace quantelo
