@@ -58,7 +58,7 @@ double PlateBase::calculateWidth(const ChartCashItemSeries* series, std::int64_t
     if (const std::shared_ptr<CashItem> source = valueSource(); source && linesCount() > 0) {
         const ChartCashItemSeriesSettings* settings = series != nullptr ? &series->settings() : nullptr;
         const int lines = linesCount();
-        source->perform([&texts, this, bar, lines, settings] { texts = textsAt(bar, lines, settings); });
+        source->performRead([&texts, this, bar, lines, settings] { texts = textsAt(bar, lines, settings); });
     }
     return measure(texts);
 }
@@ -126,7 +126,7 @@ std::vector<std::vector<QString>> PlateBase::readValueTexts(const std::vector<Va
             readings.push_back({requests[i].plate, series != nullptr ? &series->settings() : nullptr,
                                 requests[i].bar, lines[i], &texts[i]});
         }
-        source->perform([&readings] {
+        source->performRead([&readings] {
             for (const Reading& reading : readings) {
                 if (const std::shared_ptr<PlateBase> plate = reading.plate.lock()) {
                     *reading.texts = plate->textsAt(reading.bar, reading.lines, reading.settings);

@@ -37,8 +37,9 @@ struct IndicatorTestPlate {
 // (draw) and keeps the rectangles of its parts for the row's hit tests. What
 // it prints comes from the overridable operations; this base has no lines
 // and no value source. Main thread; only the value texts are read on the
-// value source's queue, in one synchronous hop per measurement (or one for
-// all the plates of a row that read the same source, `readValueTexts`).
+// value source's queue, in one synchronous item per measurement (or one for
+// all the plates that read the same source, `readValueTexts`), run on the
+// main thread itself while the queue has nothing else to run.
 // Texts are laid out and measured once while the text and the font stay the
 // same, and drawn from that layout.
 class PlateBase : public std::enable_shared_from_this<PlateBase> {
