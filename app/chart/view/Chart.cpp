@@ -742,9 +742,10 @@ void Chart::createRenderers() {
         link.moveTo = [self](bool userDrag, double i1) {
             return self && self->moveTo(nullptr, nullptr, userDrag, i1);
         };
+        // The knob's colour on entering and leaving: the top layer only.
         link.refresh = [self] {
             if (self) {
-                self->refresh(false, false);
+                self->setNeedsDisplay(ChartLayerKind::top);
             }
         };
         link.overlayStyle = [self] {
@@ -2214,9 +2215,10 @@ void Chart::connectPlateRenderer(ChartPlateRenderer& plates) {
             panel->showPropertiesOf(*indicatorPlate->indicator);
         }
     };
+    // A plate's hover look is drawn on the top layer only.
     plates.chart.refresh = [self] {
         if (self) {
-            self->refresh(false, false);
+            self->setNeedsDisplay(ChartLayerKind::top);
         }
     };
     plates.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
