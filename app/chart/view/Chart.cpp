@@ -48,6 +48,7 @@
 #include "chart/view/ChartActionProcessor.h"
 #include "chart/view/ChartCashItemListener.h"
 #include "chart/view/ChartDelegate.h"
+#include "chart/view/ChartLayerComposer.h"
 #include "chart/view/ChartWindowContainer.h"
 #include "chart/view/ChartWindowEncoder.h"
 #include "chart/view/PaddingHistoryStrategy.h"
@@ -72,6 +73,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QNativeGestureEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimeZone>
@@ -1549,6 +1551,61 @@ void Chart::composeLowerLayers(QPainter& painter) const {
     }
 }
 
+bool Chart::composeLowerLayersByRows(QImage& into) const {
+    const QColor ground = backgroundColor.currentColor();
+    if (ground.alpha() != 255 || !ChartLayerComposer::composesInto(into.format())) {
+        return false;
+    }
+    constexpr std::size_t top = static_cast<std::size_t>(ChartLayerKind::top);
+    std::array<ChartLayerPart, top> parts;
+    for (std::size_t i = 0; i < top; ++i) {
+        parts[i] = {&layers_[i].image, &layers_[i].painted};
+    }
+    ChartLayerComposer::compose(into, QPoint(0, 0), into.rect(), ground.rgb(), parts);
+    return true;
+}
+
+bool Chart::composeLowerLayersByRows(QPainter& painter) const {
+    QPaintEngine* engine = painter.paintEngine();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster || engine->paintDevice() == nullptr ||
+        engine->paintDevice()->devType() != QInternal::Image) {
+        return false;
+    }
+    auto& target = *static_cast<QImage*>(engine->paintDevice());
+    const QColor ground = backgroundColor.currentColor();
+    if (ground.alpha() != 255 || !ChartLayerComposer::composesInto(target.format()) ||
+        painter.hasClipping() || painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        return false;
+    }
+    // One layer pixel a target pixel, at a whole pixel offset: the layers'
+    // scale is a whole number and the view lies on whole target pixels.
+    const QTransform& transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxScale || layerScale_ != std::round(layerScale_) ||
+        transform.m11() != layerScale_ || transform.m22() != layerScale_ ||
+        transform.dx() != std::round(transform.dx()) || transform.dy() != std::round(transform.dy())) {
+        return false;
+    }
+    const QPoint origin(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
+    constexpr std::size_t top = static_cast<std::size_t>(ChartLayerKind::top);
+    std::array<ChartLayerPart, top> parts;
+    for (std::size_t i = 0; i < top; ++i) {
+        parts[i] = {&layers_[i].image, &layers_[i].painted};
+    }
+    const QRect whole = layers_[static_cast<std::size_t>(ChartLayerKind::mainChart)].image.rect();
+    // The system clip (target pixels) bounds what the painter would touch.
+    const QRegion clip = engine->systemClip();
+    if (clip.isEmpty()) {
+        ChartLayerComposer::compose(target, origin, whole, ground.rgb(), parts);
+    } else {
+        for (const QRect& area : clip) {
+            ChartLayerComposer::compose(target, origin, area.translated(-origin) & whole, ground.rgb(),
+                                        parts);
+        }
+    }
+    return true;
+}
+
 bool Chart::priceScaleLayerStale() const {
     if (!mainCashItemSeries || mainCashItemSeries->indexList().empty() || loadingNow) {
         return false;
@@ -1612,15 +1669,19 @@ void Chart::paintEvent(QPaintEvent* /*event*/) {
     if (belowDirty_ || below_.isNull()) {
         // Straight onto the view: composing into below_ and blitting it
         // would touch every pixel twice more.
-        painter.fillRect(QRect(QPoint(0, 0), size()), backgroundColor.currentColor());
-        composeLowerLayers(painter);
+        if (!composeLowerLayersByRows(painter)) {
+            painter.fillRect(QRect(QPoint(0, 0), size()), backgroundColor.currentColor());
+            composeLowerLayers(painter);
+        }
         belowDirty_ = false;
         belowHeld_ = false;
     } else {
         if (!belowHeld_) {
-            below_.fill(backgroundColor.currentColor());
-            QPainter compose(&below_);
-            composeLowerLayers(compose);
+            if (!composeLowerLayersByRows(below_)) {
+                below_.fill(backgroundColor.currentColor());
+                QPainter compose(&below_);
+                composeLowerLayers(compose);
+            }
             belowHeld_ = true;
         }
         painter.drawImage(QPointF(0, 0), below_);
