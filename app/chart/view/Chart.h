@@ -416,12 +416,6 @@ private:
     void repaintLayerImage(ChartLayerKind kind);
     // The background and the four lower layers, bottom to top.
     void composeLowerLayers(QPainter& painter) const;
-    // The same, written row by row straight into the image the painter
-    // paints on (or `into`); false, with nothing done, where that could
-    // give other pixels than composeLowerLayers (another device, format,
-    // transform or clip, a background that is not opaque).
-    bool composeLowerLayersByRows(QPainter& painter) const;
-    bool composeLowerLayersByRows(QImage& into) const;
     void addTestMarkerButton();
     void scheduleEndLoading();
     void placeDataSourceButton();
