@@ -145,11 +145,8 @@ QRgb ChartLayerComposer::sourceOver(QRgb source, QRgb destination) {
 
 void ChartLayerComposer::compose(QImage& target, QPoint origin, const QRect& area, QRgb background,
                                  std::span<const ChartLayerPart> layers) {
-    if (layers.empty() || layers.front().image == nullptr) {
-        return;
-    }
     // The area in layer pixels that lands inside the target.
-    const QRect rows = area & layers.front().image->rect() & target.rect().translated(-origin);
+    const QRect rows = area & target.rect().translated(-origin);
     if (rows.isEmpty()) {
         return;
     }
@@ -165,7 +162,7 @@ void ChartLayerComposer::compose(QImage& target, QPoint origin, const QRect& are
             continue;
         }
         for (const QRect& painted : *layer.painted) {
-            const QRect cut = painted & rows;
+            const QRect cut = painted & rows & layer.image->rect();
             if (!cut.isEmpty()) {
                 spans.push_back({layer.image, cut});
             }

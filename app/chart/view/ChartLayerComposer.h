@@ -28,10 +28,11 @@ public:
     // Whether the composer can write into pixels of this format (32-bit
     // opaque or premultiplied).
     static bool composesInto(QImage::Format format);
-    // Composes `area` (layer pixels; clipped to the layers' size) into
-    // `target`, layer pixel (x, y) at target pixel `origin` + (x, y). The
-    // part of the area outside `target` is left out. `background` must be
-    // opaque; every layer image is premultiplied ARGB32 of one size.
+    // Composes `area` (layer pixels) into `target`, layer pixel (x, y) at
+    // target pixel `origin` + (x, y): the background where no layer has
+    // ink. The part of the area outside `target` is left out, and each
+    // layer's rectangles are cut to its image. `background` must be opaque;
+    // the layer images are premultiplied ARGB32.
     static void compose(QImage& target, QPoint origin, const QRect& area, QRgb background,
                         std::span<const ChartLayerPart> layers);
     // The pixel a source-over of premultiplied `source` onto `destination`
