@@ -8,6 +8,7 @@
 #include "foundation/concurrency/RWLock.h"
 #include "foundation/dates/DateFormatter.h"
 #include "foundation/dates/DateIcu.h"
+#include "foundation/numbers/FormattingSettings.h"
 
 namespace quantelo {
 
@@ -229,8 +230,12 @@ std::string FormatType::currentLocale() {
 
 void FormatType::setCurrentLocale(const std::string& localeID) {
     Globals& g = globals();
-    MutexLock lock(g.settingsMutex);
-    g.locale = localeID;
+    {
+        MutexLock lock(g.settingsMutex);
+        g.locale = localeID;
+    }
+    // Numbers print in this locale unless the installed settings say otherwise.
+    FormattingSettings::numberLocaleChanged();
 }
 
 Date FormatType::dateFromComponents(int year, int month, int day) {

@@ -3,6 +3,10 @@
 #include "foundation/concurrency/InstalledObject.h"
 #include "foundation/locale/AppLocale.h"
 
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+
 namespace quantelo {
 
 namespace {
@@ -19,6 +23,23 @@ InstalledObject<const FormattingSettings>& formattingSettingsSlot() {
         new InstalledObject<const FormattingSettings>(std::make_shared<DefaultFormattingSettings>());
     return *installed;
 }
+
+// Raised after every change to what the installed settings' numberLocale()
+// answers. A thread's kept answer counts while it was taken at the current
+// value: the change is made before the raise (release) and a thread reads the
+// value (acquire) before it asks the settings, so an answer asked before a
+// change is kept under the value before it, and is asked again.
+constinit std::atomic<std::uint64_t> numberLocaleGeneration{1};
+
+// A thread's last answer, trivially destructible (formatting may run while
+// the thread's other objects go away). Generation 0: nothing kept.
+struct KeptNumberLocale {
+    std::uint64_t generation = 0;
+    bool hasLocale = false;
+    std::uint8_t length = 0;
+    char identifier[64] = {};
+};
+constinit thread_local KeptNumberLocale keptNumberLocale;
 
 } // namespace
 
@@ -37,7 +58,37 @@ std::shared_ptr<const FormattingSettings> FormattingSettings::installed() {
 
 std::shared_ptr<const FormattingSettings>
 FormattingSettings::install(std::shared_ptr<const FormattingSettings> settings) {
-    return formattingSettingsSlot().exchange(std::move(settings));
+    std::shared_ptr<const FormattingSettings> before = formattingSettingsSlot().exchange(std::move(settings));
+    numberLocaleChanged();
+    return before;
+}
+
+std::optional<std::string> FormattingSettings::installedNumberLocale() {
+    KeptNumberLocale& kept = keptNumberLocale;
+    const std::uint64_t now = numberLocaleGeneration.load(std::memory_order_acquire);
+    if (kept.generation == now) {
+        if (!kept.hasLocale) {
+            return std::nullopt;
+        }
+        return std::string(kept.identifier, kept.length);
+    }
+    std::optional<std::string> locale = installed()->numberLocale();
+    if (!locale) {
+        kept.hasLocale = false;
+        kept.generation = now;
+    } else if (locale->size() <= sizeof kept.identifier) {
+        std::memcpy(kept.identifier, locale->data(), locale->size());
+        kept.length = static_cast<std::uint8_t>(locale->size());
+        kept.hasLocale = true;
+        kept.generation = now;
+    } else {
+        kept.generation = 0; // too long to keep: asked on every call
+    }
+    return locale;
+}
+
+void FormattingSettings::numberLocaleChanged() noexcept {
+    numberLocaleGeneration.fetch_add(1, std::memory_order_release);
 }
 
 } // namespace quantelo
