@@ -70,7 +70,7 @@ std::optional<std::string> FormattingSettings::installedNumberLocale() {
         if (!kept.hasLocale) {
             return std::nullopt;
         }
-        return std::string(kept.identifier, kept.length);
+        return std::optional<std::string>(std::in_place, kept.identifier, kept.length);
     }
     std::optional<std::string> locale = installed()->numberLocale();
     if (!locale) {
