@@ -1,5 +1,6 @@
 #include "foundation/dates/FormatType.h"
 
+#include <atomic>
 #include <unordered_map>
 
 #include <unicode/gregocal.h>
@@ -8,7 +9,6 @@
 #include "foundation/concurrency/RWLock.h"
 #include "foundation/dates/DateFormatter.h"
 #include "foundation/dates/DateIcu.h"
-#include "foundation/numbers/FormattingSettings.h"
 
 namespace quantelo {
 
@@ -68,6 +68,9 @@ Globals& globals() {
     static Globals instance;
     return instance;
 }
+
+// Raised after each change of the current locale.
+constinit std::atomic<std::uint64_t> localeChanges{0};
 
 } // namespace
 
@@ -234,8 +237,11 @@ void FormatType::setCurrentLocale(const std::string& localeID) {
         MutexLock lock(g.settingsMutex);
         g.locale = localeID;
     }
-    // Numbers print in this locale unless the installed settings say otherwise.
-    FormattingSettings::numberLocaleChanged();
+    localeChanges.fetch_add(1, std::memory_order_release);
+}
+
+std::uint64_t FormatType::currentLocaleChanges() noexcept {
+    return localeChanges.load(std::memory_order_acquire);
 }
 
 Date FormatType::dateFromComponents(int year, int month, int day) {

@@ -1,6 +1,7 @@
 #include "foundation/numbers/FormattingSettings.h"
 
 #include "foundation/concurrency/InstalledObject.h"
+#include "foundation/dates/FormatType.h"
 #include "foundation/locale/AppLocale.h"
 
 #include <atomic>
@@ -25,16 +26,18 @@ InstalledObject<const FormattingSettings>& formattingSettingsSlot() {
 }
 
 // Raised after every change to what the installed settings' numberLocale()
-// answers. A thread's kept answer counts while it was taken at the current
-// value: the change is made before the raise (release) and a thread reads the
-// value (acquire) before it asks the settings, so an answer asked before a
-// change is kept under the value before it, and is asked again.
+// answers, but for the current locale, which FormatType counts itself. A
+// thread's kept answer counts while both counts are the ones it was taken at:
+// a change is made before its count is raised (release) and a thread reads
+// both counts (acquire) before it asks the settings, so an answer asked
+// across a change is kept under the count before it, and is asked again.
 constinit std::atomic<std::uint64_t> numberLocaleGeneration{1};
 
 // A thread's last answer, trivially destructible (formatting may run while
 // the thread's other objects go away). Generation 0: nothing kept.
 struct KeptNumberLocale {
     std::uint64_t generation = 0;
+    std::uint64_t localeChanges = 0;
     bool hasLocale = false;
     std::uint8_t length = 0;
     char identifier[64] = {};
@@ -66,7 +69,8 @@ FormattingSettings::install(std::shared_ptr<const FormattingSettings> settings) 
 std::optional<std::string> FormattingSettings::installedNumberLocale() {
     KeptNumberLocale& kept = keptNumberLocale;
     const std::uint64_t now = numberLocaleGeneration.load(std::memory_order_acquire);
-    if (kept.generation == now) {
+    const std::uint64_t localeChanges = FormatType::currentLocaleChanges();
+    if (kept.generation == now && kept.localeChanges == localeChanges) {
         if (!kept.hasLocale) {
             return std::nullopt;
         }
@@ -76,11 +80,13 @@ std::optional<std::string> FormattingSettings::installedNumberLocale() {
     if (!locale) {
         kept.hasLocale = false;
         kept.generation = now;
+        kept.localeChanges = localeChanges;
     } else if (locale->size() <= sizeof kept.identifier) {
         std::memcpy(kept.identifier, locale->data(), locale->size());
         kept.length = static_cast<std::uint8_t>(locale->size());
         kept.hasLocale = true;
         kept.generation = now;
+        kept.localeChanges = localeChanges;
     } else {
         kept.generation = 0; // too long to keep: asked on every call
     }

@@ -12,10 +12,11 @@ namespace quantelo {
 // numbers print in the system's current locale (SystemLocale).
 //
 // Number formatting keeps the installed settings' number locale per thread
-// until numberLocaleChanged() reports a change: whatever can change what
-// numberLocale() answers (installing settings, the current locale, the
-// session's settings object or its regional flag) calls it after the change.
-// Settings whose own answers change call it too.
+// until numberLocaleChanged() reports a change or the current locale is set
+// (FormatType::currentLocaleChanges): whatever else can change what
+// numberLocale() answers (installing settings, the session's settings object
+// or its regional flag) calls it after the change. Settings whose own answers
+// change call it too.
 class FormattingSettings {
 public:
     virtual ~FormattingSettings() = default;
