@@ -2,7 +2,11 @@
 // (1) 10,000 pointer moves through ChartBase over 4 panes of 25 renderers
 //     (hit test, hover walk, routing, cursor and tooltip walks) against a
 //     plain loop of the same virtual calls on the same renderers. Goal: at
-//     most 1.5× and under 20 µs a move.
+//     most 1.5× and under 20 µs a move. Two anchors: BM_PlainPointerWalks
+//     asks each renderer three times a move (hover, move, cursor, tooltip
+//     walks once each); BM_PlainPointerSameCalls makes the calls the view
+//     makes, five a renderer (the hover step's cursor and tooltip walks, the
+//     move, the cursor and tooltip walks after it).
 // (2) Snapping 10,000 points on a 1,000,000-bar series against
 //     std::lower_bound on the same times plus the same arithmetic. Goal: at
 //     most 1.5× and under 2 µs a point.
@@ -31,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quantelo {
@@ -145,6 +150,81 @@ void BM_PlainPointerWalks(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kMoves);
 }
 BENCHMARK(BM_PlainPointerWalks)->Unit(benchmark::kMicrosecond);
+
+// Whether a rectangle holds a point: not empty and within its edges, every
+// comparison made and joined without a branch (which renderers hold the
+// pointer follows no pattern a branch predictor learns).
+inline bool holds(const QRectF& rectangle, QPointF point) noexcept {
+    const double left = rectangle.x();
+    const double top = rectangle.y();
+    const double width = rectangle.width();
+    const double height = rectangle.height();
+    const double right = left + width;
+    const double bottom = top + height;
+    return static_cast<bool>(static_cast<int>(!(width <= 0)) & static_cast<int>(!(height <= 0)) &
+                             static_cast<int>(left != right) & static_cast<int>(top != bottom) &
+                             static_cast<int>(!(point.x() < left)) & static_cast<int>(!(point.x() > right)) &
+                             static_cast<int>(!(point.y() < top)) & static_cast<int>(!(point.y() > bottom)));
+}
+
+// The walks a move through the view makes, as plain loops over a flat array
+// of the renderers, with each renderer getting the same virtual calls in the
+// same order: the pane under the pointer, the hover walk (enter or exit on a
+// change), the cursor and tooltip walks of the hover step, the move, then the
+// cursor and tooltip walks once more. Each walk stops at the first answer, as
+// the view's do (no renderer here answers).
+void BM_PlainPointerSameCalls(benchmark::State& state) {
+    PointerChart& c = pointerChart();
+    const auto cursorWalk = [&c](ChartMouseEvent& event) -> std::optional<QCursor> {
+        for (ChartBaseRenderer* renderer : c.plain) {
+            if (std::optional<QCursor> cursor = renderer->getCursor(event)) {
+                return cursor;
+            }
+        }
+        return std::nullopt;
+    };
+    const auto tooltipWalk = [&c](ChartMouseEvent& event) -> std::optional<QString> {
+        for (ChartBaseRenderer* renderer : c.plain) {
+            if (std::optional<QString> text = renderer->getTooltip(event)) {
+                return text;
+            }
+        }
+        return std::nullopt;
+    };
+    for (auto _ : state) {
+        for (int i = 0; i < kMoves; ++i) {
+            ChartMouseEvent event;
+            event.location = QPointF(1 + (i % 700), 1 + (i % 500));
+            for (const auto& pane : c.container->windows) {
+                if (holds(pane->rectangle, event.location)) {
+                    event.chartWindow = pane.get();
+                    break;
+                }
+            }
+            for (ChartBaseRenderer* renderer : c.plain) {
+                const bool inside = holds(renderer->rectangle, event.location);
+                if (inside != renderer->mouseIn) {
+                    inside ? renderer->processMouseEnter(event) : renderer->processMouseExit(event);
+                    renderer->mouseIn = inside;
+                }
+            }
+            benchmark::DoNotOptimize(cursorWalk(event));
+            benchmark::DoNotOptimize(tooltipWalk(event));
+            bool taken = false;
+            for (ChartBaseRenderer* renderer : c.plain) {
+                if (renderer->processMouseMove(event)) {
+                    taken = true;
+                    break;
+                }
+            }
+            benchmark::DoNotOptimize(taken);
+            benchmark::DoNotOptimize(cursorWalk(event));
+            benchmark::DoNotOptimize(tooltipWalk(event));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kMoves);
+}
+BENCHMARK(BM_PlainPointerSameCalls)->Unit(benchmark::kMicrosecond);
 
 constexpr std::int64_t kBars = 1'000'000;
 constexpr int kPoints = 10000;
@@ -344,6 +424,7 @@ BENCHMARK(BM_ConvertInline)->Unit(benchmark::kMicrosecond);
 
 const std::vector<quantelo::bench::RatioPair> kRatios = {
     {"BM_ChartBasePointerMoves", "BM_PlainPointerWalks"},
+    {"BM_ChartBasePointerMoves", "BM_PlainPointerSameCalls"},
     {"BM_SnapThroughConverter", "BM_SnapInline"},
     {"BM_ConvertThroughInterface", "BM_ConvertInline"},
 };

@@ -168,7 +168,7 @@ std::optional<std::string> SymbolInfo::formatQuantity(std::optional<double> quan
     }
     const auto locale = NumberFormatting::numberLocale();
     const NumberFormatting::Locale shown = locale ? NumberFormatting::Locale(*locale) : std::nullopt;
-    if (quantitiesShownInLots() && isLotBased()) {
+    if (isLotBased() && quantitiesShownInLots()) {
         return NumberFormatting::formatDouble(*quantity / fields_.lotSizeDoubleValue,
                                               fields_.lotStepPrecision, fields_.lotStepPrecision, shown);
     }
@@ -184,7 +184,7 @@ std::optional<std::string> SymbolInfo::formatLots(std::optional<double> lots, Ma
     }
     double value = *lots;
     int decimals = fields_.lotStepPrecision;
-    if (!quantitiesShownInLots() && isLotBased()) {
+    if (isLotBased() && !quantitiesShownInLots()) {
         value = quantityMultiplier() * *lots;
         decimals = fields_.qtyStepPrecision;
     }

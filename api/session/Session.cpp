@@ -6,6 +6,7 @@
 #include "cache/SubscribeHelper.h"
 #include "codec/wire/ProtocolVersionSource.h"
 #include "foundation/concurrency/Mutex.h"
+#include "foundation/numbers/FormattingSettings.h"
 #include "platform/GlobalQueues.h"
 #include "platform/NetworkMonitor.h"
 #include "platform/NotificationPosting.h"
@@ -187,8 +188,12 @@ void Session::setSettings(std::shared_ptr<const ICommonSettings> settings) {
     if (!settings) {
         settings = std::make_shared<PlugSettings>();
     }
-    MutexLock guard(settingsMutex_);
-    settings_ = std::move(settings);
+    {
+        MutexLock guard(settingsMutex_);
+        settings_ = std::move(settings);
+    }
+    // The session's formatting settings answer from these.
+    FormattingSettings::numberLocaleChanged();
 }
 
 SettingsRules Session::settingsRules() const {

@@ -1,11 +1,17 @@
 #include "settings/CommonSettingsValues.h"
 
+#include "foundation/numbers/FormattingSettings.h"
+
 namespace quantelo {
 
 void CommonSettingsValues::publish(CommonSettingsRecord record) {
     auto published = std::make_shared<const CommonSettingsRecord>(std::move(record));
-    MutexLock lock(mutex_);
-    record_ = std::move(published);
+    {
+        MutexLock lock(mutex_);
+        record_ = std::move(published);
+    }
+    // The regional flag may have changed: number formatting asks again.
+    FormattingSettings::numberLocaleChanged();
 }
 
 std::shared_ptr<const CommonSettingsRecord> CommonSettingsValues::record() const {

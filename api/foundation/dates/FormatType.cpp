@@ -1,5 +1,6 @@
 #include "foundation/dates/FormatType.h"
 
+#include <atomic>
 #include <unordered_map>
 
 #include <unicode/gregocal.h>
@@ -67,6 +68,9 @@ Globals& globals() {
     static Globals instance;
     return instance;
 }
+
+// Raised after each change of the current locale.
+constinit std::atomic<std::uint64_t> localeChanges{0};
 
 } // namespace
 
@@ -229,8 +233,15 @@ std::string FormatType::currentLocale() {
 
 void FormatType::setCurrentLocale(const std::string& localeID) {
     Globals& g = globals();
-    MutexLock lock(g.settingsMutex);
-    g.locale = localeID;
+    {
+        MutexLock lock(g.settingsMutex);
+        g.locale = localeID;
+    }
+    localeChanges.fetch_add(1, std::memory_order_release);
+}
+
+std::uint64_t FormatType::currentLocaleChanges() noexcept {
+    return localeChanges.load(std::memory_order_acquire);
 }
 
 Date FormatType::dateFromComponents(int year, int month, int day) {

@@ -107,6 +107,10 @@ public:
     // The user's formatting locale, starting as the system's.
     static std::string currentLocale();
     static void setCurrentLocale(const std::string& localeID);
+    // How many times the locale was set: raised after each setCurrentLocale
+    // (release; read with acquire), so a value made from the locale and kept
+    // with this count can tell that the locale may have moved since.
+    static std::uint64_t currentLocaleChanges() noexcept;
 
     // Midnight of the day in the process's default zone (Gregorian); fields out
     // of range roll over into the next ones; the current instant when no date

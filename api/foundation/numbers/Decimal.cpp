@@ -930,7 +930,7 @@ std::optional<std::string> formatDecimal(const Decimal& value, int minFraction, 
 
 std::optional<std::string> Decimal::formatted(int minFractionDigits, int maxFractionDigits) const {
     // The number locale of NumberFormatting: grouping goes with the locale.
-    const auto locale = FormattingSettings::installed()->numberLocale();
+    const auto locale = FormattingSettings::installedNumberLocale();
     return formatDecimal(*this, minFractionDigits, maxFractionDigits, locale, locale.has_value());
 }
 

@@ -10,6 +10,13 @@ namespace quantelo {
 // installs an object that answers from its common settings when it starts;
 // tests install their own. With nothing installed every preference is off and
 // numbers print in the system's current locale (SystemLocale).
+//
+// Number formatting keeps the installed settings' number locale per thread
+// until numberLocaleChanged() reports a change or the current locale is set
+// (FormatType::currentLocaleChanges): whatever else can change what
+// numberLocale() answers (installing settings, the session's settings object
+// or its regional flag) calls it after the change. Settings whose own answers
+// change call it too.
 class FormattingSettings {
 public:
     virtual ~FormattingSettings() = default;
@@ -32,6 +39,14 @@ public:
     // one installed before, null when that was the default.
     static std::shared_ptr<const FormattingSettings>
     install(std::shared_ptr<const FormattingSettings> settings);
+
+    // numberLocale() of the installed settings, asked again on a thread only
+    // after a change was reported: a formatted number reads it, often several
+    // times. Safe from any thread.
+    static std::optional<std::string> installedNumberLocale();
+    // Reports that numberLocale() of the installed settings may answer
+    // otherwise now; called after the change is made. Safe from any thread.
+    static void numberLocaleChanged() noexcept;
 };
 
 } // namespace quantelo

@@ -838,7 +838,7 @@ std::string snapToStep(std::optional<double> value, std::optional<int> minDecima
 
 } // namespace
 
-std::optional<std::string> numberLocale() { return FormattingSettings::installed()->numberLocale(); }
+std::optional<std::string> numberLocale() { return FormattingSettings::installedNumberLocale(); }
 
 std::string formatDouble(std::optional<double> value, int minDecimals, int maxDecimals, Locale locale) {
     if (!value || std::isnan(*value)) {

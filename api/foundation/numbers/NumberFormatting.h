@@ -16,8 +16,9 @@ namespace quantelo {
 // Locales are ICU locale identifiers ("de_DE", "ar_EG"); no locale means the plain
 // form: "." as decimal separator and no grouping. The "number locale" of a call is
 // the installed FormattingSettings' locale (the system's current locale), or no
-// locale when they have disableRegionalFormattingNumbers set; it is read on
-// every call. Offsets and ladder volumes of a symbol are in
+// locale when they have disableRegionalFormattingNumbers set; a thread asks
+// them again after a change is reported (FormattingSettings::
+// numberLocaleChanged). Offsets and ladder volumes of a symbol are in
 // instruments/SymbolNumberFormatting.h.
 //
 // Every function is safe to call from any thread: formatters are built per thread

@@ -9,7 +9,10 @@ namespace quantelo {
 
 // The common settings of the terminal as the library reads them. The application
 // installs its settings object on the session; the library's own default is
-// PlugSettings. Callers read the flags on every use and never cache them.
+// PlugSettings. Callers read the flags on every use and never cache them;
+// number formatting alone keeps the regional flag's effect per thread, so an
+// implementation whose disableRegionalFormattingNumbers answer changes calls
+// FormattingSettings::numberLocaleChanged() after the change.
 class ICommonSettings {
 public:
     virtual ~ICommonSettings() = default;

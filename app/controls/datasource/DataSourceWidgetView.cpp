@@ -76,6 +76,12 @@ void DataSourceWidgetView::setupView() {
                            &lastVenueLb, &bidVenueLb, &askVenueLb}) {
         *value = widgetLabel(contentVw, Font::infoDetail(), valueColor, Qt::AlignLeft);
     }
+    // A formatted price or size (or the no-value text) never holds markup:
+    // shown as plain text, the same pixels, without the rich-text scan of
+    // each new text. The venue names come from the server and stay as they are.
+    for (QLabel* value : {lastPriceLb, bidPriceLb, askPriceLb, lastSizeLb, bidSizeLb, askSizeLb}) {
+        value->setTextFormat(Qt::PlainText);
+    }
     dataSourceLb->setText(widgetText("dsw.title.dataSource"));
     lastLb->setText(widgetText("dsw.title.last"));
     bidLb->setText(widgetText("dsw.title.bid"));

@@ -5,6 +5,7 @@
 #include "codec/transport/SocketEvents.h"
 #include "codec/wire/ProtocolVersionSource.h"
 #include "foundation/numbers/FormattingSettings.h"
+#include "foundation/numbers/NumberFormatting.h"
 #include "instruments/OrderTypeSettings.h"
 #include "messages/CommissionConversion.h"
 #include "messages/LogonMessage.h"
@@ -39,6 +40,30 @@ TEST(SessionSettingsTest, DefaultsToPlugSettingsAndSwitchesToInstalledObject) {
     session.setSettings(nullptr);
     ASSERT_NE(session.settings(), nullptr);
     EXPECT_FALSE(session.settings()->disableRegionalFormattingNumbers());
+}
+
+// Number formatting keeps its locale between changes: the session's regional
+// flag, set on its settings object or by installing another, is seen at the
+// next number.
+TEST(SessionSettingsTest, TheRegionalFlagReachesNumberFormattingAtOnce) {
+    Session session;
+    const auto regional = [] { return NumberFormatting::numberLocale().has_value(); };
+    EXPECT_TRUE(regional());
+    auto custom = std::make_shared<PlugSettings>();
+    session.setSettings(custom);
+    EXPECT_TRUE(regional());
+    custom->setDisableRegionalFormattingNumbers(true);
+    EXPECT_FALSE(regional()) << "the flag set on the installed object";
+    EXPECT_EQ(NumberFormatting::formatLocalized(2, 2, 1234.5), "1234.50");
+    custom->setDisableRegionalFormattingNumbers(false);
+    EXPECT_TRUE(regional());
+    auto plain = std::make_shared<PlugSettings>();
+    plain->setDisableRegionalFormattingNumbers(true);
+    EXPECT_TRUE(regional()) << "another object's flag";
+    session.setSettings(plain);
+    EXPECT_FALSE(regional()) << "an object installed with the flag set";
+    session.setSettings(nullptr);
+    EXPECT_TRUE(regional()) << "the library's default";
 }
 
 // A new session, before the application installs settings of its own,

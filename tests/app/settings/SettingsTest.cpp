@@ -7,6 +7,7 @@
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "controls/buttons/ConfirmationPresenter.h"
+#include "foundation/numbers/NumberFormatting.h"
 #include "messages/ProductMessages.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -240,6 +241,22 @@ TEST_F(SettingsTest, LibraryReadsAChangedSwitchFromAnotherThread) {
     propertyOf<BoolDynProperty>(list, "general.settings.view.ShowQuantityInLots")->setValue(false);
     reader.join();
     EXPECT_FALSE(SessionShared().settings()->showQuantityInLots());
+    SessionShared().setSettings(saved);
+}
+
+// Number formatting keeps its locale between changes: a published regional
+// switch is seen at the next number.
+TEST_F(SettingsTest, APublishedRegionalSwitchReachesNumberFormattingAtOnce) {
+    auto settings = test::sessionSettings();
+    std::shared_ptr<const ICommonSettings> saved = SessionShared().settings();
+    SessionShared().setSettings(settings->commonSettings());
+    EXPECT_TRUE(NumberFormatting::numberLocale().has_value());
+    settings->disableRegionalFormattingNumbers = true;
+    settings->publishCommonSettings();
+    EXPECT_FALSE(NumberFormatting::numberLocale().has_value());
+    settings->disableRegionalFormattingNumbers = false;
+    settings->publishCommonSettings();
+    EXPECT_TRUE(NumberFormatting::numberLocale().has_value());
     SessionShared().setSettings(saved);
 }
 

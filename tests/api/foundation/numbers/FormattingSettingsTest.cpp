@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
 namespace quantelo {
 namespace {
 
@@ -54,6 +60,101 @@ TEST(FormattingSettingsTest, DecimalAndNumberFormattingReadTheInstalledSettings)
                   c.eventNumber)
             << c.locale;
     }
+}
+
+// Asks the number locale on a thread of its own, which keeps its answer
+// between asks.
+class OtherThreadAsker {
+public:
+    OtherThreadAsker() : thread_([this] { run(); }) {}
+    ~OtherThreadAsker() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    OtherThreadAsker(const OtherThreadAsker&) = delete;
+    OtherThreadAsker& operator=(const OtherThreadAsker&) = delete;
+
+    std::optional<std::string> ask() {
+        std::unique_lock lock(mutex_);
+        asked_ = true;
+        wake_.notify_all();
+        wake_.wait(lock, [this] { return !asked_; });
+        return answer_;
+    }
+
+private:
+    void run() {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            wake_.wait(lock, [this] { return asked_ || stop_; });
+            if (stop_) {
+                return;
+            }
+            answer_ = NumberFormatting::numberLocale();
+            asked_ = false;
+            wake_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool asked_ = false;
+    bool stop_ = false;
+    std::optional<std::string> answer_;
+    std::thread thread_;
+};
+
+// The number locale is kept per thread between changes: each change is seen
+// at the next ask, by a thread that asked before it too.
+TEST(FormattingSettingsTest, EveryThreadSeesAChangeAtItsNextAsk) {
+    const std::string systemBefore = SystemLocale::identifier();
+    const ScopedInstall<FormattingSettings> restore(FormattingSettings::installed());
+    OtherThreadAsker other;
+    struct Step {
+        const char* change;
+        std::shared_ptr<const FormattingSettings> install; // when `installs`
+        bool installs;
+        const char* systemLocale; // set when not null
+        std::optional<std::string> expected;
+        const char* formatted; // Decimal::formatted(2, 2) of 1234.5; not checked when null
+    };
+    const Step steps[] = {
+        {"settings in de_DE", std::make_shared<FixedFormattingSettings>(false, "de_DE"), true, nullptr,
+         "de_DE", "1.234,50"},
+        {"regional formatting off", std::make_shared<FixedFormattingSettings>(true, "de_DE"), true, nullptr,
+         std::nullopt, "1234.50"},
+        {"settings in en_US", std::make_shared<FixedFormattingSettings>(false, "en_US"), true, nullptr,
+         "en_US", "1,234.50"},
+        {"the defaults, system in fr_FR", nullptr, true, "fr_FR", "fr_FR", nullptr},
+        {"system in de_DE", nullptr, false, "de_DE", "de_DE", "1.234,50"},
+        {"system in en_US", nullptr, false, "en_US", "en_US", "1,234.50"},
+        {"settings naming their own locale", std::make_shared<FixedFormattingSettings>(false, "de_DE"), true,
+         nullptr, "de_DE", "1.234,50"},
+        {"the system locale under them", nullptr, false, "en_US", "de_DE", "1.234,50"},
+    };
+    const Decimal value = Decimal::fromString("1234.5");
+    for (const Step& step : steps) {
+        // Both threads keep the answer of the step before.
+        EXPECT_EQ(NumberFormatting::numberLocale(), NumberFormatting::numberLocale()) << step.change;
+        other.ask();
+        if (step.systemLocale != nullptr) {
+            SystemLocale::setIdentifier(step.systemLocale);
+        }
+        if (step.installs) {
+            FormattingSettings::install(step.install);
+        }
+        EXPECT_EQ(NumberFormatting::numberLocale(), step.expected) << step.change;
+        EXPECT_EQ(other.ask(), step.expected) << step.change << ", the other thread";
+        if (step.formatted != nullptr) {
+            EXPECT_EQ(value.formatted(2, 2), step.formatted) << step.change;
+        }
+    }
+    SystemLocale::setIdentifier(systemBefore);
+    EXPECT_EQ(other.ask(), FormattingSettings::installed()->numberLocale());
 }
 
 TEST(FormattingSettingsTest, NothingInstalledMeansRegionalFormattingInTheSystemLocale) {
