@@ -17,6 +17,7 @@
 
 #include "chart/core/ChartMath.h"
 #include "chart/core/ChartWindow.h"
+#include "chart/panel/ChartPanelViewController.h"
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/renderers/ChartCashItemSeriesSettings.h"
 #include "chart/renderers/ChartRendererDrawingAdvancedParams.h"
@@ -28,9 +29,11 @@
 #include "chart/tools/library/LineDataCacheTool.h"
 #include "chart/tools/library/LineTools.h"
 #include "chart/view/CashItemSeriesPointConverter.h"
+#include "chart/view/ChartWindowEncoder.h"
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/AppFolders.h"
+#include "platform/JsonFileStore.h"
 #include "properties/model/PropertyManager.h"
 #include "theme/Pen.h"
 
@@ -51,6 +54,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -132,6 +136,8 @@ struct Scene {
     std::vector<PreparedLine> prepared;
     // The pane's stored drawings as the panel file holds them.
     std::string storedText;
+    // A chart panel's file holding the one pane with those drawings.
+    std::string panelText;
     QPointF farPoint;
 
     Scene() {
@@ -181,6 +187,11 @@ struct Scene {
             stored.push_back(record);
         }
         storedText = stored.dump();
+        nlohmann::ordered_json pane = ChartWindowEncoder{}.toJson();
+        pane[chartWindowEncoderKeyText(ChartWindowEncoderKeys::toolViews)] = stored;
+        nlohmann::ordered_json panel = nlohmann::ordered_json::object();
+        panel["windowEncoders"] = nlohmann::ordered_json::array({pane});
+        panelText = panel.dump();
 
         const QRectF client = window->clientRectangle();
         for (const auto& view : tools->tools) {
@@ -418,7 +429,41 @@ void BM_PlainHoverLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainHoverLoop)->Unit(benchmark::kMicrosecond);
 
+// The application's restore: the panel file's text read by the workspace
+// store's reading (a plain document), its pane records decoded by the panel's
+// own function (each made ordered, the drawings decoded), then the views.
 void BM_RestorePaneOfLines(benchmark::State& state) {
+    Scene& s = scene();
+    for (auto _ : state) {
+        const std::optional<nlohmann::json> panel = parseJsonText(s.panelText);
+        std::vector<ChartWindowEncoder> panes =
+            ChartPanelViewController::decodedWindowEncoders(panel->at("windowEncoders"));
+        std::vector<std::shared_ptr<DataCacheTool>> drawings;
+        drawings.reserve(kLines);
+        for (const ToolViewEncoder& read : panes.at(0).tools) {
+            if (read.tool) {
+                drawings.push_back(read.tool);
+            }
+        }
+        std::shared_ptr<ChartToolRenderer> pane = s.makeRenderer();
+        pane->addTools(drawings);
+        benchmark::DoNotOptimize(pane->tools.size());
+        state.PauseTiming();
+        drawings.clear();
+        panes.clear();
+        pane.reset();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_RestorePaneOfLines)->Unit(benchmark::kMillisecond);
+
+// The earlier measure, kept: the pane's list of drawings read straight into
+// an ordered document and decoded one by one with the data cache knowing
+// the instrument.
+void BM_RestorePaneOfLinesOrderedText(benchmark::State& state) {
     Scene& s = scene();
     const DataCacheTool::Environment environment = s.environment();
     for (auto _ : state) {
@@ -446,7 +491,7 @@ void BM_RestorePaneOfLines(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kLines);
 }
-BENCHMARK(BM_RestorePaneOfLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestorePaneOfLinesOrderedText)->Unit(benchmark::kMillisecond);
 
 // The plain reading: every field of each record into plain structs, the
 // settings as key and value.
@@ -699,5 +744,7 @@ const std::vector<quantelo::bench::RatioPair> kRatios = {
     {"BM_ToolsHover", "BM_PlainHoverLoop"},
     {"BM_RestorePaneOfLines", "BM_PlainJsonStreamRead"},
     {"BM_RestorePaneOfLines", "BM_PlainJsonRead"},
+    {"BM_RestorePaneOfLinesOrderedText", "BM_PlainJsonStreamRead"},
+    {"BM_RestorePaneOfLinesOrderedText", "BM_PlainJsonRead"},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)

@@ -43,6 +43,14 @@ bool jsonNestsWithin(const nlohmann::json& value, int limit) {
     return true;
 }
 
+std::optional<nlohmann::json> parseJsonText(std::string_view text) {
+    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    if (parsed.is_discarded() || !jsonNestsWithin(parsed, kMaxJsonDepth)) {
+        return std::nullopt;
+    }
+    return parsed;
+}
+
 std::string jsonFilePath(const std::string& directory, const std::string& name) {
     const bool separated = !directory.empty() && directory.back() == '/';
     return directory + (separated ? "" : "/") + name + ".json";
@@ -149,8 +157,8 @@ RawRead readJson(const std::string& path, const std::string& directory, const st
             return out;
         }
     }
-    nlohmann::json parsed = nlohmann::json::parse(*data, nullptr, false);
-    if (parsed.is_discarded() || !jsonNestsWithin(parsed, kMaxJsonDepth)) {
+    std::optional<nlohmann::json> parsed = parseJsonText(*data);
+    if (!parsed) {
         out.state = JsonFileState::undecodable;
         return out;
     }

@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quantelo {
@@ -69,6 +70,10 @@ inline constexpr int kMaxJsonDepth = 64;
 // scalar is at level 0, the members of a top-level array at level 1). Walks
 // without recursion, stopping at the first level too deep.
 bool jsonNestsWithin(const nlohmann::json& value, int limit);
+
+// A stored file's text as the store reads it: the plain document, or nothing
+// when the text is not JSON or nests deeper than kMaxJsonDepth.
+std::optional<nlohmann::json> parseJsonText(std::string_view text);
 
 // directory + "/" + name + ".json"; a directory that ends in "/" gets no
 // second one.

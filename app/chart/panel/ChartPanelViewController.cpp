@@ -258,10 +258,7 @@ void ChartPanelViewController::initFromDecoder(const nlohmann::json& object) {
         scaleInSubWindows = readScaleMap(*value);
     }
     if (const auto* value = present(object, "windowEncoders")) {
-        windowEncoders.clear();
-        for (const auto& record : *value) {
-            windowEncoders.push_back(ChartWindowEncoder::fromJson(nlohmann::ordered_json(record)));
-        }
+        windowEncoders = decodedWindowEncoders(*value);
     }
     snapToCandle = object.at("snapToCandle").get<bool>();
     if (const auto* value = present(object, "newToolRenderer")) {
@@ -281,6 +278,16 @@ void ChartPanelViewController::initFromDecoder(const nlohmann::json& object) {
     }
     const auto* hidden = present(object, "hideDataSourceWidget");
     hideDataSourceWidget = hidden == nullptr || hidden->get<bool>();
+}
+
+std::vector<ChartWindowEncoder>
+ChartPanelViewController::decodedWindowEncoders(const nlohmann::json& records) {
+    std::vector<ChartWindowEncoder> out;
+    out.reserve(records.size());
+    for (const auto& record : records) {
+        out.push_back(ChartWindowEncoder::fromJson(nlohmann::ordered_json(record)));
+    }
+    return out;
 }
 
 // ---- Construction

@@ -143,6 +143,10 @@ public:
     // missing "chartId", "currentAggregation" or "snapToCandle" or a value of
     // the wrong type.
     void initFromDecoder(const nlohmann::json& object) override;
+    // The panes' records of "windowEncoders" as the panel restores them: each
+    // plain record copied to an ordered one and decoded (its drawings with it).
+    // Throws as ChartWindowEncoder::fromJson.
+    static std::vector<ChartWindowEncoder> decodedWindowEncoders(const nlohmann::json& records);
 
     // The bar aggregation kinds the branding offers (all three when it names none).
     static std::vector<ChartAggregationType> allowedAggregationTypes();

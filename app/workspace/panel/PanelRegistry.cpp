@@ -67,13 +67,13 @@ std::unique_ptr<BaseViewController> decodePanelController(const PanelRegistry& r
     if (factory == nullptr || !factory->decode) {
         return nullptr;
     }
-    const nlohmann::json json = nlohmann::json::parse(data, nullptr, false);
     // As deep as any other stored file may be: the panels' decoders recurse.
-    if (json.is_discarded() || !jsonNestsWithin(json, kMaxJsonDepth)) {
+    const std::optional<nlohmann::json> json = parseJsonText(data);
+    if (!json) {
         return nullptr;
     }
     try {
-        return factory->decode(registry.context(), json);
+        return factory->decode(registry.context(), *json);
     } catch (const std::exception&) {
         return nullptr;
     }
