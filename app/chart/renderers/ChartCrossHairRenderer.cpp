@@ -80,7 +80,7 @@ constexpr int kTimeLineColumn = 2;
 
 // The image the painter writes straight into with an opaque pen of width
 // 1 at most and no antialiasing, or null.
-const QImage* straightOpaqueImage(const QPainter& painter, const Pen& pen) {
+QImage* straightOpaqueImage(QPainter& painter, const Pen& pen) {
     const QPen stroke = pen.qPen();
     if (!penpixels::paintsStraight(painter) || painter.hasClipping() || painter.opacity() != 1.0 ||
         painter.compositionMode() != QPainter::CompositionMode_SourceOver || stroke.widthF() > 1 ||
@@ -89,7 +89,7 @@ const QImage* straightOpaqueImage(const QPainter& painter, const Pen& pen) {
         painter.device()->devType() != QInternal::Image) {
         return nullptr;
     }
-    const auto* image = static_cast<const QImage*>(painter.device());
+    auto* image = static_cast<QImage*>(painter.device());
     return image->format() == QImage::Format_ARGB32_Premultiplied ? image : nullptr;
 }
 
@@ -193,11 +193,33 @@ ChartCrossHairRenderer::timeLinePicture(double top, double bottom, int deviceHei
             }
         }
     }
-    TimeLinePicture picture{top, bottom, deviceHeight, within, QImage(), QPoint()};
+    TimeLinePicture picture{top, bottom, deviceHeight, within, QImage(), QPoint(), {}, 0};
     if (right >= 0) {
         const QRect box(QPoint(left, first), QPoint(right, last));
         picture.image = image.copy(box);
         picture.offset = box.topLeft() - QPoint(kTimeLineColumn, 0);
+        // One column of one opaque colour (the usual line): its runs of
+        // pixels, to be set directly.
+        const auto at = [&](int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y))[left]; };
+        const QRgb colour = at(first);
+        bool plain = left == right && qAlpha(colour) == 255;
+        for (int y = first; plain && y <= last; ++y) {
+            const QRgb pixel = at(y);
+            if (pixel != 0 && pixel != colour) {
+                plain = false;
+            } else if (pixel == colour) {
+                if (!picture.runs.empty() && picture.runs.back().second == y) {
+                    picture.runs.back().second = y + 1;
+                } else {
+                    picture.runs.emplace_back(y, y + 1);
+                }
+            }
+        }
+        if (plain) {
+            picture.colour = colour;
+        } else {
+            picture.runs.clear();
+        }
     }
     timeLinePictures.push_back(std::move(picture));
     return timeLinePictures.back();
@@ -208,7 +230,7 @@ void ChartCrossHairRenderer::drawTrackTimeLine(QPainter& painter, ChartWindowCon
     if (!showTrackTimeLine || !(rect.left() < x && x < rect.right())) {
         return;
     }
-    if (const QImage* device = straightOpaqueImage(painter, trackPen)) {
+    if (QImage* device = straightOpaqueImage(painter, trackPen)) {
         // The pen's own pixels, kept per pane: the stroker puts a line of
         // width 1 on its 1/64 grid, so a line a whole number of pixels
         // away lights the same pixels that many pixels away.
@@ -224,9 +246,18 @@ void ChartCrossHairRenderer::drawTrackTimeLine(QPainter& painter, ChartWindowCon
                 if (client.height() > 0) {
                     const TimeLinePicture& picture =
                         timeLinePicture(client.top(), client.bottom(), device->height(), within);
-                    if (!picture.image.isNull()) {
-                        painter.drawImage(picture.offset + QPoint(static_cast<int>(column), 0),
-                                          picture.image);
+                    const int at = static_cast<int>(column) + picture.offset.x();
+                    if (!picture.runs.empty() && device->isDetached()) {
+                        // The painter writes into this memory straight too.
+                        uchar* bits = device->bits();
+                        const qsizetype stride = device->bytesPerLine();
+                        for (const auto& [from, to] : picture.runs) {
+                            for (int y = from; y < to; ++y) {
+                                reinterpret_cast<QRgb*>(bits + y * stride)[at] = picture.colour;
+                            }
+                        }
+                    } else if (!picture.image.isNull()) {
+                        painter.drawImage(QPoint(at, picture.offset.y()), picture.image);
                     }
                 }
             }

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quantelo {
@@ -117,6 +118,10 @@ public:
         int within = 0;
         QImage image;
         QPoint offset;
+        // For a line of one column and one opaque colour: its runs of
+        // rows [from, to) and the colour.
+        std::vector<std::pair<int, int>> runs;
+        QRgb colour = 0;
     };
     std::vector<TimeLinePicture> timeLinePictures;
     std::optional<Pen> timeLinePen;

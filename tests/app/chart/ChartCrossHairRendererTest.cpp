@@ -225,6 +225,9 @@ TEST_F(ChartCrossHairRendererTest, TheTimeLineIsThePixelsThePenDraws) {
                     fast.fill(Qt::transparent);
                     QPainter painter(&fast);
                     painter.setRenderHint(QPainter::Antialiasing, false);
+                    // An image shared with a copy is not written into
+                    // directly (the picture is drawn instead).
+                    const QImage copy = nudge > 0 ? fast : QImage();
                     crossHair_->drawTrackTimeLine(painter, *chart_->windowContainer, bounds, x);
                     painter.end();
                     QImage pens(size, QImage::Format_ARGB32_Premultiplied);
