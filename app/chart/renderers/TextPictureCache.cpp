@@ -62,11 +62,12 @@ bool TextPictureCache::matches(const Picture& picture, const QPainter& painter, 
 
 void TextPictureCache::make(Picture& picture, const QPainter& painter, const QString& text) const {
     picture.made = true;
-    // The rectangle at the same place within its first pixel; the image
-    // holds every pixel it reaches.
-    const QRectF local(picture.within, picture.size);
-    const QSize pixels(static_cast<int>(std::ceil(local.right())),
-                       static_cast<int>(std::ceil(local.bottom())));
+    // The rectangle at the same place within its first pixel, with room
+    // around it: glyphs may reach out of the rectangle they are laid out in.
+    const int margin = std::max(16, static_cast<int>(std::ceil(picture.size.height())));
+    const QRectF local(picture.within + QPointF(margin, margin), picture.size);
+    const QSize pixels(static_cast<int>(std::ceil(local.right())) + margin,
+                       static_cast<int>(std::ceil(local.bottom())) + margin);
     const auto render = [&](QRgb under) {
         QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
         image.setDotsPerMeterX(picture.dotsX);
@@ -105,8 +106,14 @@ void TextPictureCache::make(Picture& picture, const QPainter& painter, const QSt
         picture.image = QImage();
         return;
     }
+    if (left == 0 || top == 0 || right == pixels.width() - 1 || bottom == pixels.height() - 1) {
+        // Reaches the room's edge: always drawn.
+        picture.straight = true;
+        return;
+    }
     picture.box = QRect(QPoint(left, top), QPoint(right, bottom));
     picture.image = render(picture.background).copy(picture.box);
+    picture.box.translate(-margin, -margin);
 }
 
 void TextPictureCache::nextFrame() {
@@ -200,6 +207,10 @@ void TextPictureCache::drawText(QPainter& painter, const QRectF& rect, int flags
         ++madeCount;
     }
     found->lastFrame = frame_;
+    if (found->straight) {
+        painter.drawText(rect, flags, text);
+        return;
+    }
     if (found->box.isNull()) {
         return;
     }

@@ -62,11 +62,13 @@ private:
         int dotsX = 0;
         int dotsY = 0;
         // Null until the text is drawn in a second frame in a row; the
-        // pixels the text touches (`box`, from the rectangle's first pixel)
-        // over the background.
+        // pixels the text touches (`box`, from the rectangle's first pixel,
+        // in or around the rectangle) over the background.
         QImage image;
         QRect box;
         bool made = false;
+        // Drawn every time (the text reaches far out of its rectangle).
+        bool straight = false;
         std::uint64_t lastFrame = 0;
     };
     bool matches(const Picture& picture, const QPainter& painter, const QImage& device, const QSizeF& size,
