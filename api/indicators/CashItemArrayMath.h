@@ -25,7 +25,8 @@ public:
         return bars_->price(static_cast<std::int64_t>(index), priceType_);
     }
     // The prices of bars [from, to) into `out`, in one tight walk (the price
-    // is chosen once, not per bar): the walks to many bars overlap.
+    // is chosen once, not per bar): the walks to many bars overlap. [from,
+    // to) must lie within the bars.
     void read(std::size_t from, std::size_t to, double* out) const {
         switch (priceType_) {
         case EPriceType::open: return readAs<EPriceType::open>(from, to, out);
@@ -40,10 +41,15 @@ public:
     }
 
 private:
+    // [from, to) lies within the bars. The loop holds nothing but the walk to
+    // each bar and its price, so that many walks are under way at once (a
+    // check per bar of the index and of the holder's ends halved them).
     template <EPriceType type>
     void readAs(std::size_t from, std::size_t to, double* out) const {
+        const BaseIntervalHolder::BarPtr* bars = bars_->array().data();
+        const bool ticks = bars_->period == 0;
         for (std::size_t i = from; i < to; ++i)
-            out[i - from] = bars_->price(static_cast<std::int64_t>(i), type);
+            out[i - from] = BaseIntervalHolder::priceOf(*bars[i], type, ticks);
     }
 
     const BaseIntervalHolder* bars_ = nullptr;

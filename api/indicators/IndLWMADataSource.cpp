@@ -30,32 +30,42 @@ void IndLWMADataSource::computeOver(const Input& input, std::vector<double>& out
     IndMAWindow<Input> window(input, p + 1);
     for (auto k = std::max<std::int64_t>(from - p + 1, 0); k < from; ++k)
         window.take(k);
-    const auto x = [&](std::int64_t k) { return window[k]; };
     double weighted = 0; // sum of x[i - j] * (p - j)
     double plain = 0;    // sum of x[i - j]
     bool running = false;
-    for (auto i = from; i < n; ++i) {
+    double* const out = output.data();
+    for (auto i = from; i < n;) {
+        // A run of steps whose values the window holds: read through plain
+        // pointers, so that the loop keeps its state in registers.
         window.take(i);
-        if (std::isnan(x(i)))
-            lastGap = i;
-        if (lastGap > i - p) {
-            output[static_cast<std::size_t>(i)] = kNaN;
-            running = false;
-            continue;
-        }
-        if (!running || (i - from) % kWeightedAverageResum == 0 || !std::isfinite(weighted)) {
-            weighted = 0;
-            plain = 0;
-            for (std::int64_t j = 0; j < p; ++j) {
-                weighted += x(i - j) * static_cast<double>(p - j);
-                plain += x(i - j);
+        const double* const values = window.data();
+        const std::int64_t origin = window.origin();
+        const std::int64_t runEnd = std::min(n, window.end());
+        if (runEnd <= i)
+            break; // an input shorter than the output: the rest stays NaN
+        const auto x = [values, origin](std::int64_t k) { return values[k - origin]; };
+        for (; i < runEnd; ++i) {
+            if (std::isnan(x(i)))
+                lastGap = i;
+            if (lastGap > i - p) {
+                out[i] = kNaN;
+                running = false;
+                continue;
             }
-            running = true;
-        } else {
-            weighted += pd * x(i) - plain;
-            plain += x(i) - x(i - p);
+            if (!running || (i - from) % kWeightedAverageResum == 0 || !std::isfinite(weighted)) {
+                weighted = 0;
+                plain = 0;
+                for (std::int64_t j = 0; j < p; ++j) {
+                    weighted += x(i - j) * static_cast<double>(p - j);
+                    plain += x(i - j);
+                }
+                running = true;
+            } else {
+                weighted += pd * x(i) - plain;
+                plain += x(i) - x(i - p);
+            }
+            out[i] = weighted / divisor;
         }
-        output[static_cast<std::size_t>(i)] = weighted / divisor;
     }
 }
 

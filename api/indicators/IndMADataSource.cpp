@@ -18,8 +18,10 @@ void IndMADataSource::start(bool registerWithSeries, std::int64_t startIndex) {
     const auto make = [&] {
         if (registerWithSeries)
             registerWithCashItem();
-        const auto input = dataSource();
-        addDataSet(input ? input->count() : 0);
+        // The build that follows makes the output at its full size: an
+        // output of NaN made here first would only be written and dropped
+        // (a second array of the series' length each time).
+        addDataSet(0);
         build();
     };
     if (const auto series = cashItem())

@@ -84,6 +84,12 @@ public:
     // come in order, one position after another.
     void take(std::int64_t /*k*/) {}
     double operator[](std::int64_t k) const { return input_[static_cast<std::size_t>(k)]; }
+    // After take(k): positions [k - keep + 1, end()) are read at
+    // data()[position - origin()], with no take between (a formula's inner
+    // loop holds these in registers).
+    std::int64_t end() const { return static_cast<std::int64_t>(input_.size()); }
+    const double* data() const { return input_.data(); }
+    std::int64_t origin() const { return 0; }
 
 private:
     const Input& input_;
@@ -100,6 +106,9 @@ public:
             refill(k);
     }
     double operator[](std::int64_t k) const { return buffer_[static_cast<std::size_t>(k - origin_)]; }
+    std::int64_t end() const { return end_; }
+    const double* data() const { return buffer_.data(); }
+    std::int64_t origin() const { return origin_; }
 
 private:
     static constexpr std::int64_t kBlock = 1024;

@@ -1,5 +1,7 @@
 #include "indicators/IndSMADataSource.h"
 
+#include <algorithm>
+
 namespace quantelo {
 
 namespace {
@@ -20,22 +22,32 @@ void IndSMADataSource::computeOver(const Input& input, std::vector<double>& outp
     IndMAWindow<Input> window(input, p + 1);
     for (auto k = from - p + 1; k < from; ++k)
         window.take(k);
-    const auto valueAt = [&](std::int64_t k) {
-        const double v = window[k];
-        return std::isnan(v) ? 0.0 : v;
-    };
     const double divisor = static_cast<double>(p);
     double sum = 0;
-    for (auto i = from; i < n; ++i) {
+    double* const out = output.data();
+    for (auto i = from; i < n;) {
+        // A run of steps whose values the window holds: read through plain
+        // pointers, so that the loop keeps its state in registers.
         window.take(i);
-        if (i == from || (i - from) % kSimpleAverageResum == 0 || !std::isfinite(sum)) {
-            sum = 0;
-            for (std::int64_t j = 0; j < p; ++j)
-                sum += valueAt(i - j);
-        } else {
-            sum += valueAt(i) - valueAt(i - p);
+        const double* const values = window.data();
+        const std::int64_t origin = window.origin();
+        const std::int64_t runEnd = std::min(n, window.end());
+        if (runEnd <= i)
+            break; // an input shorter than the output: the rest stays NaN
+        const auto valueAt = [values, origin](std::int64_t k) {
+            const double v = values[k - origin];
+            return std::isnan(v) ? 0.0 : v;
+        };
+        for (; i < runEnd; ++i) {
+            if (i == from || (i - from) % kSimpleAverageResum == 0 || !std::isfinite(sum)) {
+                sum = 0;
+                for (std::int64_t j = 0; j < p; ++j)
+                    sum += valueAt(i - j);
+            } else {
+                sum += valueAt(i) - valueAt(i - p);
+            }
+            out[i] = sum / divisor;
         }
-        output[static_cast<std::size_t>(i)] = sum / divisor;
     }
 }
 

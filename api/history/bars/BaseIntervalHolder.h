@@ -86,12 +86,16 @@ public:
         if (!holds(index)) {
             return 0;
         }
-        const BaseInterval& b = bar(index);
+        return priceOf(bar(index), priceType, period == 0);
+    }
+    // The price of one bar of a holder, as price() reads it (tickHolder: the
+    // holder's period is 0).
+    static double priceOf(const BaseInterval& b, EPriceType priceType, bool tickHolder) {
         switch (priceType) {
         case EPriceType::open: return b.open;
         case EPriceType::close: return b.close;
-        case EPriceType::high: return period == 0 ? b.open : b.high;
-        case EPriceType::low: return period == 0 ? b.open : b.low;
+        case EPriceType::high: return tickHolder ? b.open : b.high;
+        case EPriceType::low: return tickHolder ? b.open : b.low;
         case EPriceType::median: return b.medianPrice();
         case EPriceType::typical: return b.typicalPrice();
         case EPriceType::weight: return b.weightedPrice();

@@ -117,6 +117,13 @@ void ChartCashItemSeries::recalculateIndices(bool incremental) {
     if (!item) {
         return;
     }
+    // Called on the queue (as the series' own updates are), it runs at once,
+    // without wrapping the call into a task (an allocation and its release
+    // for each new bar).
+    if (item->queue().isCurrent()) {
+        recalculateIndicesOnQueue(incremental, *item);
+        return;
+    }
     item->perform([&] { recalculateIndicesOnQueue(incremental, *item); });
 }
 
@@ -129,7 +136,6 @@ void ChartCashItemSeries::recalculateIndicesOnQueue(bool incremental, CashItem& 
         __builtin_prefetch(indexList_.data() + indexList_.size(), 1);
         __builtin_prefetch(barBorders_.data() + lastIndexedBar_, 1);
         __builtin_prefetch(barBorders_.data() + lastIndexedBar_ + 1, 1);
-        __builtin_prefetch(settings_.get());
     }
     const BaseIntervalHolder& holder = item.nonEmptyCashArray();
     holder.prefetchEnd();
@@ -170,7 +176,15 @@ void ChartCashItemSeries::recalculateIndicesOnQueue(bool incremental, CashItem& 
 
     // The instrument is asked for only where bars leave a gap (a new bar
     // that follows the last one touches none of it).
-    const bool showEmptyBars = settings_->showEmptyBars;
+    // The settings are read only where a bar leaves a gap: a new bar that
+    // follows the last one reads none of their lines.
+    std::optional<bool> showEmptyBarsHolder;
+    const auto showEmptyBars = [&] {
+        if (!showEmptyBarsHolder) {
+            showEmptyBarsHolder = settings_->showEmptyBars;
+        }
+        return *showEmptyBarsHolder;
+    };
     std::optional<std::shared_ptr<const SymbolInfo>> symbolHolder;
     const auto symbol = [&]() -> const SymbolInfo* {
         if (!symbolHolder) {
@@ -185,9 +199,9 @@ void ChartCashItemSeries::recalculateIndicesOnQueue(bool incremental, CashItem& 
             leftRelativeBorder_ = left;
         }
         rightRelativeBorder_ = right;
-        if (showEmptyBars && lastIndexedBar_ >= 0) {
+        if (lastIndexedBar_ >= 0) {
             const std::int64_t prevRight = barBorders_[static_cast<std::size_t>(lastIndexedBar_)].right;
-            if (prevRight < left) {
+            if (prevRight < left && showEmptyBars()) {
                 const std::int64_t missing = holder.bar(lastIndexedBar_)
                                                  .periodsUntil(left, symbol(), item.showExtendedSession(), p,
                                                                item.instrumentCalendar());

@@ -289,6 +289,18 @@ void ChartMainPriceRenderer::drawCandles(QPainter& painter, const Pass& pass) {
     const QRectF client = pass.window.clientRectangle();
     const auto& storage = pass.series.chartScreenData().storage;
 
+    // A body at least 2 wide and a pixel in from its slot's left edge keeps
+    // each candle inside its slot, so candles never share a pixel and their
+    // bodies may wait until every wick is drawn: each candle keeps its own
+    // order (wick, body over the wick's end, border over the body), and the
+    // borders of a thin solid pen go out in one call per pen. Narrower
+    // candles are drawn whole one by one. (The wicks stay one call each: a
+    // cosmetic stroke of many lines ends them a pixel longer.)
+    const bool apart = pass.width >= 2 && pass.offset >= 1 && pass.offset + pass.width <= pass.xScale;
+    CandleBorders upBorders(storedUpBorder, apart);
+    CandleBorders downBorders(storedDownBorder, apart);
+    std::vector<std::pair<QRectF, bool>>& bodies = candleBodies_;
+    bodies.clear();
     double x = std::round(pass.lastX);
     for (auto it = storage.rbegin(); it != storage.rend(); ++it, x -= pass.xScale) {
         const auto& e = *it;
@@ -322,7 +334,6 @@ void ChartMainPriceRenderer::drawCandles(QPainter& painter, const Pass& pass) {
             continue;
         }
         const bool rising = e.close > e.open;
-        const QColor fill = rising ? barUpColorPen.color : barDownColorPen.color;
         if (wicks) {
             const QPen& wick = rising ? wickUp : wickDown;
             strokeLine(painter, wick, wickX, yHigh, wickX, rising ? yClose : yOpen);
@@ -339,13 +350,52 @@ void ChartMainPriceRenderer::drawCandles(QPainter& painter, const Pass& pass) {
             h = 1;
         }
         const QRectF body(bodyLeft, yOpen, pass.width, h);
-        painter.fillRect(body.normalized(), fill);
+        if (apart) {
+            bodies.emplace_back(body, rising);
+            continue;
+        }
+        painter.fillRect(body.normalized(), rising ? barUpColorPen.color : barDownColorPen.color);
         if (!body.normalized().isEmpty()) {
             painter.setPen(rising ? storedUpBorder : storedDownBorder);
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(QRectF(bodyLeft, yOpen, pass.width - 1, h).normalized());
         }
     }
+    for (const auto& [body, rising] : bodies) {
+        painter.fillRect(body.normalized(), rising ? barUpColorPen.color : barDownColorPen.color);
+    }
+    if (!bodies.empty()) {
+        painter.setBrush(Qt::NoBrush);
+    }
+    for (const auto& [body, rising] : bodies) {
+        if (!body.normalized().isEmpty()) {
+            const QRectF border = QRectF(body.x(), body.y(), pass.width - 1, body.height()).normalized();
+            (rising ? upBorders : downBorders).add(painter, border);
+        }
+    }
+    upBorders.flush(painter);
+    downBorders.flush(painter);
+}
+
+ChartMainPriceRenderer::CandleBorders::CandleBorders(const QPen& strokePen, bool apart)
+    : pen(strokePen), batched(apart && strokePen.style() == Qt::SolidLine && strokePen.widthF() <= 1) {}
+
+void ChartMainPriceRenderer::CandleBorders::add(QPainter& painter, const QRectF& rectangle) {
+    if (batched) {
+        rectangles.append(rectangle);
+    } else {
+        painter.setPen(pen);
+        painter.drawRect(rectangle);
+    }
+}
+
+void ChartMainPriceRenderer::CandleBorders::flush(QPainter& painter) {
+    if (rectangles.isEmpty()) {
+        return;
+    }
+    painter.setPen(pen);
+    painter.drawRects(rectangles);
+    rectangles.clear();
 }
 
 void ChartMainPriceRenderer::drawBars(QPainter& painter, const Pass& pass) {

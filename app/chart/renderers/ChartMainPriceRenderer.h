@@ -6,6 +6,8 @@
 #include "theme/Pen.h"
 
 #include <QColor>
+#include <QList>
+#include <QPen>
 #include <QPointF>
 #include <QRectF>
 
@@ -103,6 +105,19 @@ protected:
                                 const std::vector<bool>& falling);
 
 private:
+    // One pen's body borders of a candle pass: kept and drawn together when
+    // batched, else drawn as they come.
+    struct CandleBorders {
+        CandleBorders(const QPen& strokePen, bool apart);
+        void add(QPainter& painter, const QRectF& rectangle);
+        void flush(QPainter& painter);
+        QPen pen;
+        bool batched = false;
+        QList<QRectF> rectangles;
+    };
+    // The candles' bodies of a pass (rising or not), kept for their memory.
+    std::vector<std::pair<QRectF, bool>> candleBodies_;
+
     // The test snapshot's bars: one record per entry of the screen record.
     void publishShownBars(const ChartCashItemSeries& series) const;
     double yOf(const Pass& pass, double price) const;

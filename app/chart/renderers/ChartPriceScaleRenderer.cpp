@@ -323,9 +323,9 @@ void ChartPriceScaleRenderer::drawScale(QPainter& painter, ChartWindow* pane,
         if (labelRect.top() > bandBottom) {
             painter.setRenderHint(QPainter::Antialiasing, true);
             painter.setPen(textColor);
-            painter.drawText(labelRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                             labelTexts_.elided(metrics, settings->scaleFont,
-                                                labelText(value, params, dataType), r.width()));
+            labelLayouts_.draw(painter, labelRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                               labelTexts_.elided(metrics, settings->scaleFont,
+                                                  labelText(value, params, dataType), r.width()));
             // The nail stays a crisp pixel line.
             painter.setRenderHint(QPainter::Antialiasing, false);
             painter.setPen(axis);
@@ -385,8 +385,8 @@ void ChartPriceScaleRenderer::drawAutoScaleToggle(QPainter& painter, ChartWindow
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setFont(font);
     painter.setPen(Colors::shared().color(ColorEntry::chart_autoscaleTextColor));
-    painter.drawText(textRect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-                     toggleTexts_.elided(metrics, font, text, textRect.width()));
+    toggleLayouts_.draw(painter, textRect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                        toggleTexts_.elided(metrics, font, text, textRect.width()));
 
     toggleRect = QRectF(r.left() + (r.width() - toggleWidth) / 2,
                         textRect.bottom() + toggleTopPadding - toggleHeight, toggleWidth, toggleHeight);

@@ -4,6 +4,7 @@
 #include "chart/renderers/ChartNumberScaleRenderer.h"
 #include "chart/renderers/ChartTimeScaleRenderer.h"
 #include "chart/renderers/ChartTimeScaleRendererSettings.h"
+#include "chart/renderers/LabelTextLayouts.h"
 
 #include <QColor>
 #include <QFont>
@@ -189,6 +190,9 @@ private:
     };
     ElidedTexts labelTexts_;
     ElidedTexts toggleTexts_;
+    // The drawn texts' layouts: the labels' and the band's, each in its font.
+    LabelTextLayouts labelLayouts_;
+    LabelTextLayouts toggleLayouts_;
     // The texts preferredWidth measured last, in which font, and the widest
     // of them with its room (before the hysteresis): the texts stay while the
     // pointer moves, so they are measured again only when one of them or the

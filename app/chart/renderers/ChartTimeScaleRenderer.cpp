@@ -49,48 +49,49 @@ int listOf(DateChange type) {
     return 0;
 }
 
-std::string shortDate(Date date) {
-    return FormatType::stringFromDateCurrentLocale(FormatType::globalTimeZone(), date);
-}
+// How a label's date is written.
+enum class LabelFormat : std::uint8_t { mediumTime, milliseconds, shortTime, shortDate, month, year };
 
-std::string timeText(Date date, FormatType::Style style) {
-    return FormatType::stringFromDate(date, std::nullopt, std::nullopt, style, FormatType::Style::none,
-                                      FormatType::currentLocale(), FormatType::globalTimeZone());
-}
-
-std::string templateText(Date date, FormatType::DateFormat format) {
-    return FormatType::stringFromDate(date, format, std::nullopt, FormatType::Style::none,
-                                      FormatType::Style::none, FormatType::currentLocale(),
-                                      FormatType::globalTimeZone());
-}
-
-QString labelText(DateChange type, Date date, std::int64_t period,
-                  const ChartTimeScaleRendererSettings& settings) {
-    std::string text;
+LabelFormat labelFormat(DateChange type, std::int64_t period,
+                        const ChartTimeScaleRendererSettings& settings) {
     switch (type) {
     case DateChange::none:
         if (period < 0 || (period > 0 && period % Periods::second == 0)) {
-            text = timeText(date, FormatType::Style::medium);
-        } else if (period == Periods::tick || period == Periods::range) {
-            text = templateText(date, FormatType::DateFormat::HHmmssSSS);
-        } else if (period < Periods::day) {
-            text = timeText(date, FormatType::Style::short_);
-        } else {
-            text = shortDate(date);
+            return LabelFormat::mediumTime;
         }
-        break;
+        if (period == Periods::tick || period == Periods::range) {
+            return LabelFormat::milliseconds;
+        }
+        return period < Periods::day ? LabelFormat::shortTime : LabelFormat::shortDate;
     case DateChange::day:
-    case DateChange::week: text = shortDate(date); break;
+    case DateChange::week: return LabelFormat::shortDate;
     case DateChange::month:
     case DateChange::monthWeek:
-        text = settings.monthSeparatorVisability ? templateText(date, FormatType::DateFormat::MMMM)
-                                                 : shortDate(date);
-        break;
+        return settings.monthSeparatorVisability ? LabelFormat::month : LabelFormat::shortDate;
     case DateChange::year:
     case DateChange::yearWeek:
-        text = settings.yearSeparatorVisability ? templateText(date, FormatType::DateFormat::yyyy)
-                                                : shortDate(date);
-        break;
+        return settings.yearSeparatorVisability ? LabelFormat::year : LabelFormat::shortDate;
+    }
+    return LabelFormat::shortDate;
+}
+
+QString formattedLabel(LabelFormat format, Date date, const std::string& locale, const std::string& zone) {
+    using Style = FormatType::Style;
+    const auto styled = [&](Style time, Style day) {
+        return FormatType::stringFromDate(date, std::nullopt, std::nullopt, time, day, locale, zone);
+    };
+    const auto templated = [&](FormatType::DateFormat pattern) {
+        return FormatType::stringFromDate(date, pattern, std::nullopt, Style::none, Style::none, locale,
+                                          zone);
+    };
+    std::string text;
+    switch (format) {
+    case LabelFormat::mediumTime: text = styled(Style::medium, Style::none); break;
+    case LabelFormat::milliseconds: text = templated(FormatType::DateFormat::HHmmssSSS); break;
+    case LabelFormat::shortTime: text = styled(Style::short_, Style::none); break;
+    case LabelFormat::shortDate: text = styled(Style::none, Style::short_); break;
+    case LabelFormat::month: text = templated(FormatType::DateFormat::MMMM); break;
+    case LabelFormat::year: text = templated(FormatType::DateFormat::yyyy); break;
     }
     return QString::fromStdString(text);
 }
@@ -198,6 +199,7 @@ std::vector<ChartTimeScaleRenderer::Label> ChartTimeScaleRenderer::layout(ChartW
     const std::int64_t step = labelStep(period, renko, xScale);
     const std::int64_t chartPeriod = chart.period ? chart.period().value_or(0) : 0;
     const QRectF client = window.clientRectangle();
+    keepLabelTexts(FormatType::currentLocale(), FormatType::globalTimeZone());
 
     std::array<std::vector<ChartTimeScaleRendererItem>, 5> lists;
     double x = window.pointConverter->xFromTime(static_cast<double>(storage.back().time));
@@ -241,7 +243,7 @@ std::vector<ChartTimeScaleRenderer::Label> ChartTimeScaleRenderer::layout(ChartW
         if (!labelled) {
             continue;
         }
-        const QString text = labelText(type, dateFromMilliseconds(it->time), period, *settings);
+        const QString text = labelText(type, it->time, period);
         const double w = textWidth(text) + 6;
         const double right = type == DateChange::none ? c + w / 2 : c + w + 14;
         lists[static_cast<std::size_t>(listOf(type))].push_back(
@@ -379,8 +381,8 @@ void ChartTimeScaleRenderer::draw(QPainter& painter, ChartWindow* window, ChartW
         const double textX = item.dataChangeType == DateChange::none ? item.x - width / 2 : item.x + 13;
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setPen(settings->scaleTextColor.currentColor());
-        painter.drawText(QRectF(textX, rectangle.top(), width + 1, rectangle.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, item.text);
+        textLayouts_.draw(painter, QRectF(textX, rectangle.top(), width + 1, rectangle.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, item.text);
         if (!label.separator) {
             continue;
         }
@@ -397,11 +399,39 @@ void ChartTimeScaleRenderer::draw(QPainter& painter, ChartWindow* window, ChartW
         const double tw = textWidth(marker);
         const double th = metrics.height();
         painter.setPen(settings->textSeparatorColor);
-        painter.drawText(QRectF(box.x() + (14 - tw) * 0.5, box.y() + (box.height() - th) * 0.5, tw + 2, th)
-                             .toAlignedRect(),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, marker);
+        textLayouts_.draw(
+            painter,
+            QRectF(QRectF(box.x() + (14 - tw) * 0.5, box.y() + (box.height() - th) * 0.5, tw + 2, th)
+                       .toAlignedRect()),
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, marker);
     }
     painter.restore();
+}
+
+void ChartTimeScaleRenderer::keepLabelTexts(std::string locale, std::string zone) const {
+    if (locale != textsLocale_ || zone != textsZone_) {
+        labelTexts_.clear();
+        textsLocale_ = std::move(locale);
+        textsZone_ = std::move(zone);
+    }
+}
+
+QString ChartTimeScaleRenderer::labelText(DateChange type, std::int64_t time, std::int64_t period) const {
+    // A few hundred texts at most: the labels of the ranges shown lately.
+    constexpr qsizetype kKept = 2048;
+    const LabelFormat format = labelFormat(type, period, *settings);
+    // Six formats: the time in milliseconds and the format in one key.
+    const qint64 key = static_cast<qint64>(static_cast<quint64>(time) << 3) | static_cast<qint64>(format);
+    const auto found = labelTexts_.constFind(key);
+    if (found != labelTexts_.cend()) {
+        return found.value();
+    }
+    if (labelTexts_.size() >= kKept) {
+        labelTexts_.clear();
+    }
+    QString text = formattedLabel(format, dateFromMilliseconds(time), textsLocale_, textsZone_);
+    labelTexts_.insert(key, text);
+    return text;
 }
 
 double ChartTimeScaleRenderer::textWidth(const QString& text) const {

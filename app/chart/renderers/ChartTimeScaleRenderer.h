@@ -3,6 +3,7 @@
 #include "chart/core/ChartCashItemSeriesCacheScreenDataDateChangeType.h"
 #include "chart/renderers/ChartBaseRenderer.h"
 #include "chart/renderers/ChartTimeScaleRendererSettings.h"
+#include "chart/renderers/LabelTextLayouts.h"
 
 #include <QFont>
 #include <QHash>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace quantelo {
@@ -125,12 +127,23 @@ private:
     // while the font stays: measuring shapes the text, and the labels repeat
     // from pass to pass.
     double textWidth(const QString& text) const;
+    // The text of a label of that kind at a bar time, remembered across
+    // passes: formatting a date is the costly part of a layout, and the
+    // labels repeat from pass to pass. The texts follow the formatting
+    // locale and time zone, given at each layout.
+    QString labelText(DateChange type, std::int64_t time, std::int64_t period) const;
+    void keepLabelTexts(std::string locale, std::string zone) const;
 
     // The face preferredHeight last measured and its text height.
     mutable std::optional<QFont> measuredFont_;
     mutable double measuredTextHeight_ = 0;
     mutable std::optional<QFont> widthsFont_;
     mutable QHash<QString, double> widths_;
+    mutable std::string textsLocale_;
+    mutable std::string textsZone_;
+    mutable QHash<qint64, QString> labelTexts_;
+    // The labels' and markers' layouts, kept between passes.
+    LabelTextLayouts textLayouts_;
 };
 
 } // namespace quantelo

@@ -64,7 +64,7 @@ void ChartTimeToNextBarRenderer::draw(QPainter& painter, ChartWindow* window, Ch
     painter.fillRect(label, timeToNextBarBackColor.currentColor());
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(timeToNextBarFontColor.currentColor());
-    painter.drawText(label, Qt::TextSingleLine, words);
+    textLayouts_.draw(painter, label, Qt::TextSingleLine, words);
     painter.restore();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/renderers/ChartBaseRenderer.h"
+#include "chart/renderers/LabelTextLayouts.h"
 #include "theme/KXColor.h"
 
 #include <QFont>
@@ -54,6 +55,8 @@ public:
 private:
     // Held weakly by the settings rows: a row does nothing once the renderer is gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // The countdown's texts laid out: each stays for a second of frames.
+    LabelTextLayouts textLayouts_;
 };
 
 } // namespace quantelo

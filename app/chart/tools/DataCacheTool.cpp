@@ -8,6 +8,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/JsonFileStore.h"
+#include "platform/OrderedJsonReader.h"
 #include "properties/kinds/ColorDoubleDynProperty.h"
 #include "properties/kinds/DatePickerDynProperty.h"
 #include "properties/kinds/DecimalNumberDynProperty.h"
@@ -459,7 +460,7 @@ void DataCacheTool::encodeTo(ToolJson& out) const {
     out["selectionMode"] = static_cast<int>(selectionMode);
     if (assignedSymbol) {
         nlohmann::json symbol = assignedSymbol->symbolID();
-        out["symbolID"] = ToolJson::parse(symbol.dump());
+        out["symbolID"] = readOrderedJson(symbol.dump());
     } else if (storedSymbolRecord) {
         out["symbolID"] = *storedSymbolRecord;
     }
@@ -474,7 +475,7 @@ void DataCacheTool::encodeTo(ToolJson& out) const {
     }
     PropertyObject object;
     PropertyManager().makePropertyObject(const_cast<DataCacheTool*>(this)->properties(), object);
-    out["properties"] = ToolJson::parse(object.toJson().dump());
+    out["properties"] = readOrderedJson(object.toJson().dump());
 }
 
 ToolJson DataCacheTool::encode() const {

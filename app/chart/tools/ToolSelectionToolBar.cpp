@@ -3,6 +3,7 @@
 #include "chart/core/ChartAction.h"
 #include "chart/core/ChartContextMenuItem.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "platform/OrderedJsonReader.h"
 
 #include <QMenu>
 #include <QString>
@@ -102,7 +103,7 @@ nlohmann::ordered_json ToolSelectionToolBar::encode() const {
             continue;
         }
         if (item->currentAction()->type() == ChartActionEnum::creationTool) {
-            json[groupKey(static_cast<int>(i))] = nlohmann::ordered_json::parse(item->encode().dump());
+            json[groupKey(static_cast<int>(i))] = readOrderedJson(item->encode().dump());
         } else if (item->currentAction()->type() == ChartActionEnum::snapToCandle) {
             json["snapToCandleIsChecked"] = item->isChecked;
         }

@@ -231,6 +231,39 @@ void ToolView::updateScreenPoints(ChartWindow* window, ChartCashItemSeries* seri
         screenPointsChanged();
     }
     const int count = std::min(model.count(), shown);
+    if (count == 2) {
+        // Two points with two numbers each (lines, rays, rectangles…),
+        // straight through: the same numbers as the general way below.
+        const Point* a = model.points[0].get();
+        const Point* b = model.points[1].get();
+        std::vector<double>& outA = screenPoints.points[0]->point;
+        std::vector<double>& outB = screenPoints.points[1]->point;
+        if (a != nullptr && b != nullptr && a->point.size() >= 2 && b->point.size() >= 2 &&
+            outA.size() >= 2 && outB.size() >= 2) {
+            const ChartCashItemSeriesSettings& settings = series->settings();
+            const ToolValueScale scale(window->isMainWindow ? settings.dataType : ViewValueMode::absolute,
+                                       settings);
+            const std::array<double, 2> times{a->point[0], b->point[0]};
+            const std::array<double, 2> values{scale.shown(a->point[1]), scale.shown(b->point[1])};
+            std::array<double, 2> xs;
+            std::array<double, 2> ys;
+            window->pointConverter->screenPointsFromTimesAndValues(times.data(), values.data(), 2, xs.data(),
+                                                                   ys.data());
+            outA[0] = xs[0];
+            outA[1] = ys[0];
+            outB[0] = xs[1];
+            outB[1] = ys[1];
+            QPointF* flat = flatScreenPoints.data();
+            flat[0] = QPointF(xs[0], ys[0]);
+            flat[1] = QPointF(xs[1], ys[1]);
+            return;
+        }
+    }
+    updateScreenPointsOfModel(window, series, count);
+}
+
+void ToolView::updateScreenPointsOfModel(ChartWindow* window, ChartCashItemSeries* series, int count) {
+    const ScreenPoints& model = dataCacheTool->points;
     // First every model number and every destination, so that their loads
     // (each behind a shared point) overlap, then one conversion of them all:
     // the pane's scales are taken once, not twice a point. The numbers lie

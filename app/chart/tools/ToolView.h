@@ -166,6 +166,11 @@ public:
     // calls this afterwards: the hit tests read the view's flat copy of them.
     void screenPointsChanged();
 
+private:
+    // updateScreenPoints of the model's first `count` points, any count.
+    void updateScreenPointsOfModel(ChartWindow* window, ChartCashItemSeries* series, int count);
+
+public:
     // A restored tool joined a pane.
     void didAddToChart(ChartWindow* window, ChartWindowContainerBase* container,
                        ChartCashItemSeries* series) {

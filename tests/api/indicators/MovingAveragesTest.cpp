@@ -261,66 +261,71 @@ TEST(MovingAveragesTest, AveragesOfBarPrices) {
 TEST(MovingAveragesTest, BarPricesReadInPlaceGiveTheCopysValues) {
     // A build over a series reads its bars where they are; over a copy of
     // the same prices (a plain series) every value must be the same, for
-    // each price and each average, across a bar with no prices.
-    auto series = CashItem::make(TimeFrameInfo(SymbolID(1, 7), 1, QuoteBarType::trade, nullptr),
-                                 SymbolID(1, 7), true, nullptr);
-    BaseIntervalHolder bars(1);
-    std::vector<BaseIntervalHolder::BarPtr> list;
-    for (std::int64_t i = 0; i < 3000; ++i) {
-        auto bar = BaseInterval::withRange(1'800'000'000'000 + i * 60'000, 1'800'000'060'000 + i * 60'000, 1);
-        bar->open = 100 + std::sin(static_cast<double>(i) * 0.01) * 20;
-        bar->close = bar->open + (i % 7) * 0.25 - 0.5;
-        bar->high = std::max(bar->open, bar->close) + 0.3;
-        bar->low = std::min(bar->open, bar->close) - 0.2;
-        if (i == 1500)
-            bar->open = bar->close = bar->high = bar->low = kAvgNaN;
-        list.push_back(std::move(bar));
-    }
-    bars.setArray(std::move(list));
-    series->perform([&] { series->finishLoading(bars, std::nullopt, -1, false); });
+    // each price and each average, across a bar with no prices; on a tick
+    // series (period 0) too, whose high and low read the open.
+    for (const std::int64_t frame : {1, 0}) {
+        auto series = CashItem::make(TimeFrameInfo(SymbolID(1, 7), frame, QuoteBarType::trade, nullptr),
+                                     SymbolID(1, 7), true, nullptr);
+        BaseIntervalHolder bars(frame);
+        std::vector<BaseIntervalHolder::BarPtr> list;
+        for (std::int64_t i = 0; i < 3000; ++i) {
+            auto bar =
+                BaseInterval::withRange(1'800'000'000'000 + i * 60'000, 1'800'000'060'000 + i * 60'000, 1);
+            bar->open = 100 + std::sin(static_cast<double>(i) * 0.01) * 20;
+            bar->close = bar->open + (i % 7) * 0.25 - 0.5;
+            bar->high = std::max(bar->open, bar->close) + 0.3;
+            bar->low = std::min(bar->open, bar->close) - 0.2;
+            if (i == 1500)
+                bar->open = bar->close = bar->high = bar->low = kAvgNaN;
+            list.push_back(std::move(bar));
+        }
+        bars.setArray(std::move(list));
+        series->perform([&] { series->finishLoading(bars, std::nullopt, -1, false); });
 
-    using OfSeries = std::function<std::shared_ptr<IndMADataSource>(const std::shared_ptr<CashItem>&,
-                                                                    std::int64_t, EPriceType)>;
-    const std::vector<std::pair<OfSeries, AverageOf>> kinds = {
-        {[](const auto& s, std::int64_t p, EPriceType t) {
-             return IndSMADataSource::make(s, false, p, t, -1);
-         },
-         averageOf<IndSMADataSource>()},
-        {[](const auto& s, std::int64_t p, EPriceType t) {
-             return IndEMADataSource::make(s, false, p, t, -1);
-         },
-         averageOf<IndEMADataSource>()},
-        {[](const auto& s, std::int64_t p, EPriceType t) {
-             return IndMMADataSource::make(s, false, p, t, -1);
-         },
-         averageOf<IndMMADataSource>()},
-        {[](const auto& s, std::int64_t p, EPriceType t) {
-             return IndLWMADataSource::make(s, false, p, t, -1);
-         },
-         averageOf<IndLWMADataSource>()},
-        {[](const auto& s, std::int64_t p, EPriceType t) {
-             return IndSMMADataSource::make(s, false, p, t, -1);
-         },
-         averageOf<IndSMMADataSource>()},
-    };
-    // A short period, and one whose window is longer than the blocks the
-    // prices are read in.
-    for (const std::int64_t period : {20, 1100}) {
-        for (const EPriceType type : {EPriceType::close, EPriceType::open, EPriceType::high, EPriceType::low,
-                                      EPriceType::median, EPriceType::typical, EPriceType::weight}) {
-            std::vector<double> copy;
-            series->perform([&] { copy = CashItemArrayMath(series, type).values(); });
-            for (std::size_t k = 0; k < kinds.size(); ++k) {
-                const auto inPlace = kinds[k].first(series, period, type)->output()->values();
-                const auto fromCopy =
-                    kinds[k].second(std::make_shared<ArrayMath>(copy), period)->output()->values();
-                ASSERT_EQ(inPlace.size(), fromCopy.size());
-                for (std::size_t i = 0; i < fromCopy.size(); ++i) {
-                    if (std::isnan(fromCopy[i]))
-                        ASSERT_TRUE(std::isnan(inPlace[i])) << "average " << k << " at " << i;
-                    else
-                        ASSERT_EQ(inPlace[i], fromCopy[i])
-                            << "average " << k << " period " << period << " at " << i;
+        using OfSeries = std::function<std::shared_ptr<IndMADataSource>(const std::shared_ptr<CashItem>&,
+                                                                        std::int64_t, EPriceType)>;
+        const std::vector<std::pair<OfSeries, AverageOf>> kinds = {
+            {[](const auto& s, std::int64_t p, EPriceType t) {
+                 return IndSMADataSource::make(s, false, p, t, -1);
+             },
+             averageOf<IndSMADataSource>()},
+            {[](const auto& s, std::int64_t p, EPriceType t) {
+                 return IndEMADataSource::make(s, false, p, t, -1);
+             },
+             averageOf<IndEMADataSource>()},
+            {[](const auto& s, std::int64_t p, EPriceType t) {
+                 return IndMMADataSource::make(s, false, p, t, -1);
+             },
+             averageOf<IndMMADataSource>()},
+            {[](const auto& s, std::int64_t p, EPriceType t) {
+                 return IndLWMADataSource::make(s, false, p, t, -1);
+             },
+             averageOf<IndLWMADataSource>()},
+            {[](const auto& s, std::int64_t p, EPriceType t) {
+                 return IndSMMADataSource::make(s, false, p, t, -1);
+             },
+             averageOf<IndSMMADataSource>()},
+        };
+        // A short period, and one whose window is longer than the blocks the
+        // prices are read in.
+        for (const std::int64_t period : {20, 1100}) {
+            for (const EPriceType type :
+                 {EPriceType::close, EPriceType::open, EPriceType::high, EPriceType::low, EPriceType::median,
+                  EPriceType::typical, EPriceType::weight}) {
+                std::vector<double> copy;
+                series->perform([&] { copy = CashItemArrayMath(series, type).values(); });
+                for (std::size_t k = 0; k < kinds.size(); ++k) {
+                    const auto inPlace = kinds[k].first(series, period, type)->output()->values();
+                    const auto fromCopy =
+                        kinds[k].second(std::make_shared<ArrayMath>(copy), period)->output()->values();
+                    ASSERT_EQ(inPlace.size(), fromCopy.size());
+                    for (std::size_t i = 0; i < fromCopy.size(); ++i) {
+                        if (std::isnan(fromCopy[i]))
+                            ASSERT_TRUE(std::isnan(inPlace[i])) << "average " << k << " at " << i;
+                        else
+                            ASSERT_EQ(inPlace[i], fromCopy[i]) << "average " << k << " period " << period
+                                                               << " frame " << frame << " at " << i;
+                    }
                 }
             }
         }

@@ -250,8 +250,15 @@ TEST_F(ChartMainPriceRendererPaintTest, PicturesOfTheStyles) {
     };
     const Shot shots[] = {
         {"price-candles-2.png", ChartDrawingType::candle, 2},
+        {"price-candles-3.png", ChartDrawingType::candle, 3},
+        {"price-candles-4.png", ChartDrawingType::candle, 4},
+        {"price-candles-5.png", ChartDrawingType::candle, 5},
+        {"price-candles-6.4.png", ChartDrawingType::candle, 6.4},
         {"price-candles-8.png", ChartDrawingType::candle, 8},
+        {"price-candles-12.png", ChartDrawingType::candle, 12},
+        {"price-candles-17.png", ChartDrawingType::candle, 17},
         {"price-candles-30.png", ChartDrawingType::candle, 30},
+        {"price-candles-60.png", ChartDrawingType::candle, 60},
         {"price-bars.png", ChartDrawingType::bar, 8},
         {"price-line.png", ChartDrawingType::line, 8},
         {"price-dots.png", ChartDrawingType::dot, 8},

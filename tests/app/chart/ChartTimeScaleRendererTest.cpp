@@ -156,6 +156,38 @@ TEST_F(ChartTimeScaleRendererTest, MinuteLabelsFallOnTheStepAndOnDateChanges) {
     }
 }
 
+TEST_F(ChartTimeScaleRendererTest, LabelTextsFollowTheZoneAndLocaleBetweenPasses) {
+    // The same bars laid out again after the zone, then the locale changed:
+    // the texts are written anew, not the ones of the pass before.
+    show(1, kJan31 + 23 * 60 * kMinute, kMinute, 120, 4);
+    const std::string locale = FormatType::currentLocale();
+    const auto expectTexts = [&](const std::string& inLocale, const std::string& zone) {
+        int checked = 0;
+        for (const Label& label : layout()) {
+            const double t = chart_->mainWindow->pointConverter->timeFromX(label.item.x);
+            const Date date =
+                dateFromMilliseconds(static_cast<std::int64_t>(std::floor(t / kMinute)) * kMinute);
+            const bool time = label.item.dataChangeType == DateChange::none;
+            EXPECT_EQ(label.item.text.toStdString(),
+                      FormatType::stringFromDate(date, std::nullopt, std::nullopt,
+                                                 time ? FormatType::Style::short_ : FormatType::Style::none,
+                                                 time ? FormatType::Style::none : FormatType::Style::short_,
+                                                 inLocale, zone))
+                << inLocale << " " << zone;
+            ++checked;
+        }
+        EXPECT_GT(checked, 4);
+    };
+    expectTexts(locale, "UTC");
+    ASSERT_TRUE(FormatType::setGlobalTimeZone("Asia/Tokyo"));
+    expectTexts(locale, "Asia/Tokyo");
+    FormatType::setCurrentLocale("de_DE");
+    expectTexts("de_DE", "Asia/Tokyo");
+    FormatType::setCurrentLocale(locale);
+    FormatType::setGlobalTimeZone("UTC");
+    expectTexts(locale, "UTC");
+}
+
 TEST_F(ChartTimeScaleRendererTest, DailyLabelsAndFractionalSlots) {
     // Daily bars at xScale 4: step 43200; unmarked bars count as days, and
     // only weeks or later and days of month divisible by 30 get labels.

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QFont>
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+class QPainter;
+class QRectF;
+class QTextLayout;
+
+namespace quantelo {
+
+// Draws one-line label texts as QPainter::drawText(rectangle, flags, text)
+// does, keeping each text's laid-out line between passes: drawText lays out
+// and shapes the text at every call, and a scale's labels repeat from pass
+// to pass. The same lines are drawn at the same positions with the same
+// clip, so the pixels are those of drawText.
+//
+// Texts and flags this does not reproduce (several lines, tabs, mnemonics,
+// wrapping, a right-to-left painter, decorated fonts) are handed to
+// drawText. One font at a time; main thread only.
+class LabelTextLayouts {
+public:
+    LabelTextLayouts();
+    ~LabelTextLayouts();
+    LabelTextLayouts(const LabelTextLayouts&) = delete;
+    LabelTextLayouts& operator=(const LabelTextLayouts&) = delete;
+
+    // painter.drawText(rectangle, flags, text) in the painter's font.
+    void draw(QPainter& painter, const QRectF& rectangle, int flags, const QString& text);
+
+    // Texts laid out and kept (for tests).
+    qsizetype size() const { return laid_.size(); }
+
+private:
+    struct Laid;
+    const Laid* laidOut(const QFont& font, int dpi, Qt::LayoutDirection direction, const QString& text);
+
+    QFont font_;
+    int dpi_ = 0;
+    Qt::LayoutDirection direction_ = Qt::LeftToRight;
+    bool hasFont_ = false;
+    QHash<QString, std::shared_ptr<Laid>> laid_;
+};
+
+} // namespace quantelo
