@@ -594,8 +594,8 @@ TEST_F(ChartTest, ProductAnswersReloadOnlyWhenTheyCoverTheSymbol) {
     // on a library queue.
     NotificationCenter::defaultCenter()->post(SessionNotification::historyLimitReached());
     EXPECT_FALSE(chart.isHistoryLimitReached);
-    EXPECT_TRUE(mainQueue_.queue().drainUntil([&] { return chart.isHistoryLimitReached; },
-                                              std::chrono::seconds(10)));
+    EXPECT_TRUE(
+        mainQueue_.queue().drainUntil([&] { return chart.isHistoryLimitReached; }, std::chrono::seconds(10)));
     // Posted from the session's queues, it is handled on the main thread.
     chart.loads = 0;
     NotificationCenter::defaultCenter()->post(answer(5, ProductRequestStatus::approved));
