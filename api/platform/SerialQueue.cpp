@@ -27,6 +27,15 @@ struct ItemEndScope {
     ItemEndScope(const ItemEndScope&) = delete;
     ItemEndScope& operator=(const ItemEndScope&) = delete;
 };
+
+// Marks the calling thread as running an item of `core` for as long as it lives.
+struct CurrentCore {
+    const void* outer = currentCore;
+    explicit CurrentCore(const void* core) { currentCore = core; }
+    ~CurrentCore() { currentCore = outer; }
+    CurrentCore(const CurrentCore&) = delete;
+    CurrentCore& operator=(const CurrentCore&) = delete;
+};
 } // namespace
 
 struct SerialQueue::Registry {
@@ -163,14 +172,54 @@ void SerialQueue::sync(const Task& task) {
     }
     // The queue's thread has ended: the item runs here, as an item of the queue.
     MutexLock callerLock(core_->callerRun);
-    struct Current {
-        const void* outer = currentCore;
-        explicit Current(const void* core) { currentCore = core; }
-        ~Current() { currentCore = outer; }
-    } current(core_.get());
+    const CurrentCore current(core_.get());
     ItemEndScope ends;
     if (task) {
         task();
+    }
+    runItemEnd();
+}
+
+void SerialQueue::syncHereIfIdle(const Task& task) {
+    if (isCurrent()) {
+        throw std::logic_error("SerialQueue::sync called from its own queue \"" + core_->label + "\"");
+    }
+    {
+        MutexLock lock(core_->mutex);
+        const bool due = !core_->delayed.empty() && core_->delayed.begin()->first <= Clock::now();
+        if (core_->finished || core_->busy || core_->lent || !core_->ready.empty() || due) {
+            lock.unlock();
+            sync(task);
+            return;
+        }
+        core_->lent = true;
+    }
+    // Handed back however the item ends; the thread is woken for what was
+    // queued meanwhile (and for its end, when the queue is being destroyed).
+    struct Lent {
+        const std::shared_ptr<Core> core;
+        ~Lent() {
+            bool wake = false;
+            {
+                MutexLock lock(core->mutex);
+                core->lent = false;
+                wake = core->sleeping;
+                core->sleeping = false;
+            }
+            if (wake) {
+                core->wake.notify_one();
+            }
+        }
+    } lent{core_};
+    const CurrentCore current(core_.get());
+    ItemEndScope ends;
+    try {
+        if (task) {
+            task();
+        }
+    } catch (...) {
+        runItemEnd();
+        throw;
     }
     runItemEnd();
 }
@@ -233,9 +282,11 @@ void SerialQueue::run(const std::shared_ptr<Core>& core) {
             core->ready.push_back(std::move(core->delayed.begin()->second));
             core->delayed.erase(core->delayed.begin());
         }
-        if (!core->ready.empty()) {
+        // While a caller runs an item here (syncHereIfIdle) nothing else runs.
+        if (!core->ready.empty() && !core->lent) {
             Task task = std::move(core->ready.front());
             core->ready.pop_front();
+            core->busy = true;
             lock.unlock();
             {
                 ItemEndScope ends;
@@ -244,14 +295,15 @@ void SerialQueue::run(const std::shared_ptr<Core>& core) {
             }
             task = nullptr; // captures are released outside the lock
             lock.lock();
+            core->busy = false;
             continue;
         }
-        if (core->stopping) {
+        if (core->stopping && core->ready.empty() && !core->lent) {
             core->finished = true;
             break;
         }
         core->sleeping = true;
-        if (core->delayed.empty()) {
+        if (core->delayed.empty() || core->lent) {
             lock.wait(core->wake);
         } else {
             // A copy: the shutdown may drop the delayed items before the wait

@@ -46,6 +46,14 @@ public:
     // own thread would wait for ever: that throws std::logic_error instead.
     void sync(const Task& task);
 
+    // As sync, but when the queue has nothing to run (its thread idle, no item
+    // ready or due) the item runs on the calling thread instead, as an item of
+    // this queue: no other item runs meanwhile, isCurrent() answers true and
+    // the tasks it defers run at its end. For short items that read the
+    // queue's state: the caller is spared waking the queue's thread and
+    // being woken by it again.
+    void syncHereIfIdle(const Task& task);
+
     // Queues the item once the delay has passed (no sooner).
     void after(Clock::duration delay, Task task);
     void at(Clock::time_point deadline, Task task);
@@ -73,6 +81,8 @@ private:
         bool closed GUARDED_BY(mutex) = false;   // the library has shut down: new items are dropped
         bool finished GUARDED_BY(mutex) = false; // the thread has ended (or never started)
         bool sleeping GUARDED_BY(mutex) = false; // the thread waits for `wake` and nobody woke it yet
+        bool busy GUARDED_BY(mutex) = false;     // the thread runs an item
+        bool lent GUARDED_BY(mutex) = false;     // a caller runs an item (syncHereIfIdle)
         std::condition_variable ended;
         // Joined (or detached) by whoever takes this lock first: the owner's
         // destructor or the library's shutdown.

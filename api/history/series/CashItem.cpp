@@ -76,6 +76,13 @@ void CashItem::perform(const std::function<void()>& task) const {
         cashItemQueue_->sync(task);
 }
 
+void CashItem::performRead(const std::function<void()>& task) const {
+    if (cashItemQueue_->isCurrent())
+        task();
+    else
+        cashItemQueue_->syncHereIfIdle(task);
+}
+
 BaseIntervalHolder CashItem::bars() const {
     BaseIntervalHolder copy(period_);
     perform([&] {

@@ -74,6 +74,10 @@ public:
     // Runs the task on the series' queue and waits for it; at once when
     // called there. Never from a queue the series itself waits for.
     void perform(const std::function<void()>& task) const;
+    // As perform, for a short task that only reads the series: when the
+    // queue has nothing else to run it runs on the calling thread, as an item
+    // of the queue (SerialQueue::syncHereIfIdle).
+    void performRead(const std::function<void()>& task) const;
     // A copy of the bars, taken on the series' queue.
     BaseIntervalHolder bars() const;
     DroppedQuotes droppedQuotes() const;

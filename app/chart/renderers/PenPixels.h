@@ -32,5 +32,9 @@ inline std::int64_t pixel(double value) { return grid(value) >> 6; }
 // One past the last pixel a square cap at `value` lights (half a pixel on).
 inline std::int64_t cappedEnd(double value) { return (grid(value) + 64) >> 6; }
 
+// Along a line with flat caps, the first pixel whose centre lies at or past
+// `value`: a line from a to b (a < b) lights [flatEdge(a), flatEdge(b)).
+inline std::int64_t flatEdge(double value) { return (grid(value) + 32) >> 6; }
+
 } // namespace penpixels
 } // namespace quantelo

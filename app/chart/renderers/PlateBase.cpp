@@ -9,21 +9,11 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
 
 namespace quantelo {
-
-namespace {
-
-QRectF textBounds(const QFontMetricsF& metrics, const QString& text) {
-    return metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                                text);
-}
-
-} // namespace
 
 PlateBase::PlateBase() { loadStyle(); }
 
@@ -68,7 +58,7 @@ double PlateBase::calculateWidth(const ChartCashItemSeries* series, std::int64_t
     if (const std::shared_ptr<CashItem> source = valueSource(); source && linesCount() > 0) {
         const ChartCashItemSeriesSettings* settings = series != nullptr ? &series->settings() : nullptr;
         const int lines = linesCount();
-        source->perform([&texts, this, bar, lines, settings] { texts = textsAt(bar, lines, settings); });
+        source->performRead([&texts, this, bar, lines, settings] { texts = textsAt(bar, lines, settings); });
     }
     return measure(texts);
 }
@@ -136,7 +126,7 @@ std::vector<std::vector<QString>> PlateBase::readValueTexts(const std::vector<Va
             readings.push_back({requests[i].plate, series != nullptr ? &series->settings() : nullptr,
                                 requests[i].bar, lines[i], &texts[i]});
         }
-        source->perform([&readings] {
+        source->performRead([&readings] {
             for (const Reading& reading : readings) {
                 if (const std::shared_ptr<PlateBase> plate = reading.plate.lock()) {
                     *reading.texts = plate->textsAt(reading.bar, reading.lines, reading.settings);
@@ -148,33 +138,23 @@ std::vector<std::vector<QString>> PlateBase::readValueTexts(const std::vector<Va
 }
 
 void PlateBase::keepFont(const QFont& current) {
-    if (nameMeasured_ && current == measuredFont_) {
+    if (fontKept_ && current == measuredFont_) {
         return;
     }
     measuredFont_ = current;
-    nameMeasured_ = false;
-    for (MeasuredText& kept : measuredValues_) {
-        kept.valid = false;
+    fontKept_ = true;
+    name_.reset();
+    for (SingleLineText& kept : measuredValues_) {
+        kept.reset();
     }
 }
 
 double PlateBase::measure(const std::vector<QString>& texts) {
     fitLines();
     keepFont(font.value_or(QFont()));
-    std::optional<QFontMetricsF> metrics;
-    const auto metricsOf = [&]() -> const QFontMetricsF& {
-        if (!metrics) {
-            metrics.emplace(measuredFont_);
-        }
-        return *metrics;
-    };
-    if (const QString shown = name(); !nameMeasured_ || shown != measuredName_) {
-        const QRectF nameBounds = textBounds(metricsOf(), shown);
-        stringHeight = nameBounds.height();
-        nameWidth = nameBounds.width();
-        measuredName_ = shown;
-        nameMeasured_ = true;
-    }
+    name_.set(name(), measuredFont_);
+    stringHeight = name_.height();
+    nameWidth = name_.width();
     const double eye =
         indicatorsVisible.isNull() ? 0 : indicatorsVisible.width() / indicatorsVisible.devicePixelRatio();
     double width = closePadding + eye + namePadding + nameWidth + settingsPadding + eye + settingsPadding + 1;
@@ -190,13 +170,9 @@ double PlateBase::measure(const std::vector<QString>& texts) {
         }
         const auto index = static_cast<std::size_t>(i);
         lastTexts[index] = index < texts.size() ? texts[index] : none;
-        MeasuredText& kept = measuredValues_[index];
-        if (!kept.valid || kept.text != lastTexts[index]) {
-            kept.text = lastTexts[index];
-            kept.width = textBounds(metricsOf(), kept.text).width();
-            kept.valid = true;
-        }
-        const double textWidth = kept.width;
+        SingleLineText& kept = measuredValues_[index];
+        kept.set(lastTexts[index], measuredFont_);
+        const double textWidth = kept.width();
         if (lastWidths[index] < textWidth) {
             lastWidths[index] = textWidth + 4;
         }
@@ -281,7 +257,12 @@ void PlateBase::draw(QPainter& painter, double x, double y, double height, doubl
     painter.setPen(active ? plateTextColorActive : plateTextColorNotActive);
     const QRectF nameRect(closeRectangle.right() + namePadding, midY - stringHeight / 2, nameWidth,
                           stringHeight);
-    painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, name());
+    const QString shownName = name();
+    if (name_.isSet() && name_.text() == shownName && name_.font() == textFont) {
+        name_.draw(painter, nameRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine);
+    } else {
+        painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shownName);
+    }
 
     double right = nameRect.right();
     const QColor valueColor = active ? plateLineActiveTextColor : plateLineNotActiveTextColor;
@@ -298,13 +279,16 @@ void PlateBase::draw(QPainter& painter, double x, double y, double height, doubl
         painter.setPen(valueColor);
         // A text measured to fit (with a point to spare) is drawn as it is;
         // any other is shortened to the box.
-        const bool fits = index < measuredValues_.size() && measuredValues_[index].valid &&
-                          measuredValues_[index].text == lastTexts[index] && textFont == measuredFont_ &&
-                          measuredValues_[index].width + 1 <= textRect.width();
-        painter.drawText(
-            textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
-            fits ? lastTexts[index]
-                 : QFontMetricsF(textFont).elidedText(lastTexts[index], Qt::ElideRight, textRect.width()));
+        constexpr int centred = Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine;
+        const SingleLineText* measured = index < measuredValues_.size() ? &measuredValues_[index] : nullptr;
+        if (measured != nullptr && measured->isSet() && measured->text() == lastTexts[index] &&
+            measured->font() == textFont && measured->width() + 1 <= textRect.width()) {
+            measured->draw(painter, textRect, centred);
+        } else {
+            painter.drawText(
+                textRect, centred,
+                QFontMetricsF(textFont).elidedText(lastTexts[index], Qt::ElideRight, textRect.width()));
+        }
         right = textRect.right();
     }
 
@@ -330,7 +314,7 @@ void PlateBase::draw(QPainter& painter, double x, double y, double height, doubl
                      QPointF(clientRectangle.right(), editRectangle.bottom()));
     painter.restore();
     (void)referenceHeight;
-    indicatorTestPlate = IndicatorTestPlate{name(), x, y, lastWidth, height};
+    indicatorTestPlate = IndicatorTestPlate{shownName, x, y, lastWidth, height};
 }
 
 } // namespace quantelo

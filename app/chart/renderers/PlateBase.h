@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chart/renderers/SingleLineText.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -35,9 +37,11 @@ struct IndicatorTestPlate {
 // (draw) and keeps the rectangles of its parts for the row's hit tests. What
 // it prints comes from the overridable operations; this base has no lines
 // and no value source. Main thread; only the value texts are read on the
-// value source's queue, in one synchronous hop per measurement (or one for
-// all the plates of a row that read the same source, `readValueTexts`).
-// Text widths are kept while the text and the font stay the same.
+// value source's queue, in one synchronous item per measurement (or one for
+// all the plates that read the same source, `readValueTexts`), run on the
+// main thread itself while the queue has nothing else to run.
+// Texts are laid out and measured once while the text and the font stay the
+// same, and drawn from that layout.
 class PlateBase : public std::enable_shared_from_this<PlateBase> {
 public:
     PlateBase();
@@ -120,13 +124,6 @@ protected:
     void fitLines();
 
 private:
-    // The width of `text` in `font_`, measured once while both stay.
-    struct MeasuredText {
-        QString text;
-        double width = 0;
-        bool valid = false;
-    };
-
     // The texts of the first `lines` lines at the bar (a hidden line's is
     // empty); on the value source's queue.
     std::vector<QString> textsAt(std::int64_t bar, int lines,
@@ -151,11 +148,11 @@ private:
     bool hover_ = false;
     bool visibility_ = true;
     QFont measuredFont_;
-    // The name's bounds, kept while name and font stay.
-    QString measuredName_;
-    bool nameMeasured_ = false;
+    bool fontKept_ = false;
+    // The name, laid out while it and the font stay.
+    SingleLineText name_;
     // The last value text measured for each line.
-    std::vector<MeasuredText> measuredValues_;
+    std::vector<SingleLineText> measuredValues_;
     std::vector<BoxTile> boxTiles_;
 };
 

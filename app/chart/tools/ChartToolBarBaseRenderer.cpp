@@ -2,6 +2,7 @@
 
 #include "chart/core/ChartAction.h"
 #include "chart/core/IChartActionProcessor.h"
+#include "chart/renderers/PenPixels.h"
 #include "chart/tools/ChartToolBarItem.h"
 #include "theme/Colors.h"
 
@@ -37,6 +38,43 @@ QSizeF laidOutSize(const ChartToolBarItem& item, bool column, double buttonSize)
         return column ? QSizeF(30, 9) : QSizeF(9, 30);
     }
     return item.rectangle.size();
+}
+
+// A horizontal or vertical line from `from` to `to` (left to right or top to
+// bottom) in `pen`. A solid opaque pen one pixel wide (or cosmetic) with
+// flat caps, on a painter that puts raster pixels straight, lights one row
+// or column of pixels; those are filled as a rectangle instead of having the
+// stroker walk them. Anything else is stroked.
+void drawStraightLine(QPainter& painter, const QPen& pen, QPointF from, QPointF to) {
+    const double most = 1 << 24;
+    const bool across = from.y() == to.y();
+    const bool fills = (across || from.x() == to.x()) && (across ? from.x() < to.x() : from.y() < to.y()) &&
+                       from.x() >= 0 && from.y() >= 0 && to.x() < most && to.y() < most &&
+                       pen.style() == Qt::SolidLine && pen.capStyle() == Qt::FlatCap &&
+                       (pen.widthF() == 0 || pen.widthF() == 1) && pen.brush().style() == Qt::SolidPattern &&
+                       pen.color().alpha() == 255 && painter.opacity() == 1 &&
+                       painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+                       penpixels::paintsStraight(painter);
+    if (!fills) {
+        painter.setPen(pen);
+        painter.drawLine(from, to);
+        return;
+    }
+    const auto at = [](double value) { return static_cast<int>(penpixels::pixel(value)); };
+    const auto edge = [](double value) { return static_cast<int>(penpixels::flatEdge(value)); };
+    if (across) {
+        const int left = edge(from.x());
+        const int right = edge(to.x());
+        if (right > left) {
+            painter.fillRect(QRect(left, at(from.y()), right - left, 1), pen.color());
+        }
+    } else {
+        const int top = edge(from.y());
+        const int bottom = edge(to.y());
+        if (bottom > top) {
+            painter.fillRect(QRect(at(from.x()), top, 1, bottom - top), pen.color());
+        }
+    }
 }
 
 } // namespace
@@ -186,13 +224,15 @@ void ChartToolBarBaseRenderer::draw(QPainter& painter, ChartWindow* /*window*/,
     if (direction != ToolBarDirection::no) {
         const std::optional<Pen> border = chart.borderPen ? chart.borderPen() : std::nullopt;
         if (border) {
-            painter.setPen(border->qPen());
+            const QPen pen = border->qPen();
             const QRectF& r = rectangle;
             switch (direction) {
-            case ToolBarDirection::left: painter.drawLine(r.topRight(), r.bottomRight()); break;
-            case ToolBarDirection::right: painter.drawLine(r.topLeft(), r.bottomLeft()); break;
-            case ToolBarDirection::top: painter.drawLine(r.bottomLeft(), r.bottomRight()); break;
-            case ToolBarDirection::bottom: painter.drawLine(r.topLeft(), r.topRight()); break;
+            case ToolBarDirection::left: drawStraightLine(painter, pen, r.topRight(), r.bottomRight()); break;
+            case ToolBarDirection::right: drawStraightLine(painter, pen, r.topLeft(), r.bottomLeft()); break;
+            case ToolBarDirection::top:
+                drawStraightLine(painter, pen, r.bottomLeft(), r.bottomRight());
+                break;
+            case ToolBarDirection::bottom: drawStraightLine(painter, pen, r.topLeft(), r.topRight()); break;
             case ToolBarDirection::no: break;
             }
         }

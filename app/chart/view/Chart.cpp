@@ -48,6 +48,7 @@
 #include "chart/view/ChartActionProcessor.h"
 #include "chart/view/ChartCashItemListener.h"
 #include "chart/view/ChartDelegate.h"
+#include "chart/view/ChartLayerComposer.h"
 #include "chart/view/ChartWindowContainer.h"
 #include "chart/view/ChartWindowEncoder.h"
 #include "chart/view/PaddingHistoryStrategy.h"
@@ -72,6 +73,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QNativeGestureEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimeZone>
@@ -529,6 +531,66 @@ void findPaintedAreas(const QImage& image, std::vector<QRect>& areas) {
     }
 }
 
+// The lower layers (all but the top one) as the row composer takes them.
+std::array<ChartLayerPart, 4> lowerLayerParts(const std::array<ChartLayer, 5>& layers) {
+    std::array<ChartLayerPart, 4> parts;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        parts[i] = {&layers[i].image, &layers[i].painted};
+    }
+    return parts;
+}
+
+// The background and the lower layers written row by row into `into`;
+// false, with nothing done, where that could give other pixels than
+// composing them with QPainter (a format it does not write, a background
+// that is not opaque).
+bool composeLowerLayersByRows(const std::array<ChartLayer, 5>& layers, const QColor& ground, QImage& into) {
+    if (ground.alpha() != 255 || !ChartLayerComposer::composesInto(into.format())) {
+        return false;
+    }
+    ChartLayerComposer::compose(into, QPoint(0, 0), into.rect(), ground.rgb(), lowerLayerParts(layers));
+    return true;
+}
+
+// The same straight into the image the painter paints on; false also for
+// another device, a painter clip, opacity or mode, a scale that is not a
+// whole number or a view that does not lie on whole pixels.
+bool composeLowerLayersByRows(const std::array<ChartLayer, 5>& layers, const QColor& ground, double scale,
+                              QPainter& painter) {
+    QPaintEngine* engine = painter.paintEngine();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster || engine->paintDevice() == nullptr ||
+        engine->paintDevice()->devType() != QInternal::Image) {
+        return false;
+    }
+    auto& target = *static_cast<QImage*>(engine->paintDevice());
+    if (ground.alpha() != 255 || !ChartLayerComposer::composesInto(target.format()) ||
+        painter.hasClipping() || painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        return false;
+    }
+    // One layer pixel a target pixel, at a whole pixel offset.
+    const QTransform& transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxScale || scale != std::round(scale) || transform.m11() != scale ||
+        transform.m22() != scale || transform.dx() != std::round(transform.dx()) ||
+        transform.dy() != std::round(transform.dy())) {
+        return false;
+    }
+    const QPoint origin(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
+    const std::array<ChartLayerPart, 4> parts = lowerLayerParts(layers);
+    const QRect whole = layers[static_cast<std::size_t>(ChartLayerKind::mainChart)].image.rect();
+    // The system clip (target pixels) bounds what the painter would touch.
+    const QRegion clip = engine->systemClip();
+    if (clip.isEmpty()) {
+        ChartLayerComposer::compose(target, origin, whole, ground.rgb(), parts);
+    } else {
+        for (const QRect& area : clip) {
+            ChartLayerComposer::compose(target, origin, area.translated(-origin) & whole, ground.rgb(),
+                                        parts);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 Chart::Chart(ChartServices services, QWidget* parent, Clock clock)
@@ -742,9 +804,10 @@ void Chart::createRenderers() {
         link.moveTo = [self](bool userDrag, double i1) {
             return self && self->moveTo(nullptr, nullptr, userDrag, i1);
         };
+        // The knob's colour on entering and leaving: the top layer only.
         link.refresh = [self] {
             if (self) {
-                self->refresh(false, false);
+                self->setNeedsDisplay(ChartLayerKind::top);
             }
         };
         link.overlayStyle = [self] {
@@ -1649,15 +1712,19 @@ void Chart::paintEvent(QPaintEvent* /*event*/) {
     if (belowDirty_ || below_.isNull()) {
         // Straight onto the view: composing into below_ and blitting it
         // would touch every pixel twice more.
-        painter.fillRect(QRect(QPoint(0, 0), size()), backgroundColor.currentColor());
-        composeLowerLayers(painter);
+        if (!composeLowerLayersByRows(layers_, backgroundColor.currentColor(), layerScale_, painter)) {
+            painter.fillRect(QRect(QPoint(0, 0), size()), backgroundColor.currentColor());
+            composeLowerLayers(painter);
+        }
         belowDirty_ = false;
         belowHeld_ = false;
     } else {
         if (!belowHeld_) {
-            below_.fill(backgroundColor.currentColor());
-            QPainter compose(&below_);
-            composeLowerLayers(compose);
+            if (!composeLowerLayersByRows(layers_, backgroundColor.currentColor(), below_)) {
+                below_.fill(backgroundColor.currentColor());
+                QPainter compose(&below_);
+                composeLowerLayers(compose);
+            }
             belowHeld_ = true;
         }
         painter.drawImage(QPointF(0, 0), below_);
@@ -2214,9 +2281,10 @@ void Chart::connectPlateRenderer(ChartPlateRenderer& plates) {
             panel->showPropertiesOf(*indicatorPlate->indicator);
         }
     };
+    // A plate's hover look is drawn on the top layer only.
     plates.chart.refresh = [self] {
         if (self) {
-            self->refresh(false, false);
+            self->setNeedsDisplay(ChartLayerKind::top);
         }
     };
     plates.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {

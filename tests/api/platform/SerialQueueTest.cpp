@@ -76,6 +76,70 @@ TEST(SerialQueueTest, SyncRunsOnTheQueueAndWaits) {
     EXPECT_THROW(queue.sync([] { throw std::runtime_error("boom"); }), std::runtime_error);
 }
 
+// An idle queue lends itself to the caller: the item runs on the calling
+// thread as an item of the queue (what it defers included), and an item
+// posted meanwhile waits for it. A busy queue runs it on its own thread,
+// after what came first. Errors reach the caller and the queue goes on.
+TEST(SerialQueueTest, SyncHereIfIdleRunsOnTheCallerOnlyWhileNothingElseRuns) {
+    SerialQueue queue("test.lent");
+    std::thread::id ranOn;
+    bool current = false;
+    std::vector<std::string> seen; // touched by the caller and by items of the queue only
+    std::atomic<bool> postedRan{false};
+    // The thread may still be finishing its start or a last item: asked
+    // again until it is idle.
+    for (int attempt = 0; attempt < 200 && ranOn != std::this_thread::get_id(); ++attempt) {
+        std::this_thread::sleep_for(2ms);
+        queue.syncHereIfIdle([&] { ranOn = std::this_thread::get_id(); });
+    }
+    ASSERT_EQ(ranOn, std::this_thread::get_id()) << "an idle queue never lent itself";
+    queue.syncHereIfIdle([&] {
+        ranOn = std::this_thread::get_id();
+        current = queue.isCurrent();
+        Task deferred = [&] { seen.push_back("deferred"); };
+        EXPECT_TRUE(SerialQueue::deferToItemEnd(deferred));
+        queue.async([&] {
+            seen.push_back("posted");
+            postedRan = true;
+        });
+        std::this_thread::sleep_for(30ms);
+        EXPECT_FALSE(postedRan.load()) << "an item ran beside the lent one";
+        seen.push_back("body");
+    });
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    EXPECT_TRUE(current);
+    EXPECT_FALSE(queue.isCurrent());
+    queue.sync([] {});
+    EXPECT_EQ(seen, (std::vector<std::string>{"body", "deferred", "posted"}));
+
+    std::atomic<bool> firstDone{false};
+    bool afterFirst = false;
+    queue.async([&] {
+        std::this_thread::sleep_for(30ms);
+        firstDone = true;
+    });
+    queue.syncHereIfIdle([&] {
+        ranOn = std::this_thread::get_id();
+        afterFirst = firstDone.load();
+    });
+    EXPECT_NE(ranOn, std::this_thread::get_id());
+    EXPECT_TRUE(afterFirst);
+
+    EXPECT_THROW(queue.syncHereIfIdle([] { throw std::runtime_error("boom"); }), std::runtime_error);
+    bool ran = false;
+    queue.syncHereIfIdle([&] { ran = true; });
+    EXPECT_TRUE(ran);
+    bool threw = false;
+    queue.sync([&] {
+        try {
+            queue.syncHereIfIdle([] {});
+        } catch (const std::logic_error&) {
+            threw = true;
+        }
+    });
+    EXPECT_TRUE(threw);
+}
+
 // Work deferred by an item runs on its thread after the item's body, in
 // order, what it defers in turn included, before a sync caller goes on; an
 // async item's too. Outside an item nothing is deferred.

@@ -1,0 +1,226 @@
+#include "chart/view/ChartLayerComposer.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace quantelo {
+
+namespace {
+
+// x × a / 255 per 8-bit channel, rounded as QPainter's raster blends round
+// ((t + t / 256 + 128) / 256 for t = x × a, two channels a word).
+inline quint32 composeByteMul(quint32 x, quint32 a) {
+    quint32 t = (x & 0xff00ffU) * a;
+    t = (t + ((t >> 8) & 0xff00ffU) + 0x800080U) >> 8;
+    t &= 0xff00ffU;
+    x = ((x >> 8) & 0xff00ffU) * a;
+    x = x + ((x >> 8) & 0xff00ffU) + 0x800080U;
+    x &= 0xff00ff00U;
+    return x | t;
+}
+
+// Source-over of premultiplied s onto d: s + d × (255 − alpha of s) / 255.
+// With s opaque it gives s, with s transparent d (d × 255 / 255 rounds back
+// to d), so no pixel needs a branch.
+inline quint32 composeOver(quint32 s, quint32 d) { return s + composeByteMul(d, 255 - (s >> 24)); }
+
+// Source-over of `count` premultiplied pixels onto `dst`, one at a time.
+void composeSpanPlain(quint32* dst, const quint32* src, int count) {
+    for (int x = 0; x < count; ++x) {
+        if (src[x] != 0) {
+            dst[x] = composeOver(src[x], dst[x]);
+        }
+    }
+}
+
+// The same onto a row of the background colour `ground`: each pixel is
+// written once and the target is not read.
+void composeOntoGroundPlain(quint32* dst, const quint32* src, int count, quint32 ground) {
+    for (int x = 0; x < count; ++x) {
+        dst[x] = src[x] != 0 ? composeOver(src[x], ground) : ground;
+    }
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define QUANTELO_COMPOSE_AVX2 1
+// The same eight pixels at a time, with the same rounding in each 16-bit
+// lane: blocks wholly transparent are stepped over, wholly opaque copied.
+__attribute__((target("avx2"))) void composeSpanAvx2(quint32* dst, const quint32* src, int count) {
+    const __m256i low = _mm256_set1_epi32(0x00ff00ff);
+    const __m256i full = _mm256_set1_epi32(255);
+    const __m256i half = _mm256_set1_epi16(0x80);
+    const __m256i alphas = _mm256_set1_epi32(static_cast<int>(0xff000000U));
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
+        if (_mm256_testz_si256(s, s) != 0) {
+            continue;
+        }
+        auto* at = reinterpret_cast<__m256i*>(dst + x);
+        if (_mm256_testc_si256(s, alphas) != 0) {
+            _mm256_storeu_si256(at, s);
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(at);
+        // 255 − alpha in both 16-bit halves of each pixel.
+        __m256i a = _mm256_sub_epi32(full, _mm256_srli_epi32(s, 24));
+        a = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+        __m256i rb = _mm256_mullo_epi16(_mm256_and_si256(d, low), a);
+        rb = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), half), 8);
+        __m256i ag = _mm256_mullo_epi16(_mm256_srli_epi16(d, 8), a);
+        ag = _mm256_andnot_si256(low, _mm256_add_epi16(_mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)), half));
+        _mm256_storeu_si256(at, _mm256_add_epi32(s, _mm256_or_si256(rb, ag)));
+    }
+    composeSpanPlain(dst + x, src + x, count - x);
+}
+
+__attribute__((target("avx2"))) void composeOntoGroundAvx2(quint32* dst, const quint32* src, int count,
+                                                           quint32 ground) {
+    const __m256i low = _mm256_set1_epi32(0x00ff00ff);
+    const __m256i full = _mm256_set1_epi32(255);
+    const __m256i half = _mm256_set1_epi16(0x80);
+    const __m256i alphas = _mm256_set1_epi32(static_cast<int>(0xff000000U));
+    const __m256i d = _mm256_set1_epi32(static_cast<int>(ground));
+    const __m256i groundRB = _mm256_and_si256(d, low);
+    const __m256i groundAG = _mm256_srli_epi16(d, 8);
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
+        auto* at = reinterpret_cast<__m256i*>(dst + x);
+        if (_mm256_testz_si256(s, s) != 0) {
+            _mm256_storeu_si256(at, d);
+            continue;
+        }
+        if (_mm256_testc_si256(s, alphas) != 0) {
+            _mm256_storeu_si256(at, s);
+            continue;
+        }
+        __m256i a = _mm256_sub_epi32(full, _mm256_srli_epi32(s, 24));
+        a = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+        __m256i rb = _mm256_mullo_epi16(groundRB, a);
+        rb = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), half), 8);
+        __m256i ag = _mm256_mullo_epi16(groundAG, a);
+        ag = _mm256_andnot_si256(low, _mm256_add_epi16(_mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)), half));
+        _mm256_storeu_si256(at, _mm256_add_epi32(s, _mm256_or_si256(rb, ag)));
+    }
+    composeOntoGroundPlain(dst + x, src + x, count - x, ground);
+}
+
+const bool composeHasAvx2 = __builtin_cpu_supports("avx2") != 0;
+#endif
+
+void composeOntoGround(quint32* dst, const quint32* src, int count, quint32 ground) {
+#if defined(QUANTELO_COMPOSE_AVX2)
+    if (composeHasAvx2) {
+        composeOntoGroundAvx2(dst, src, count, ground);
+        return;
+    }
+#endif
+    composeOntoGroundPlain(dst, src, count, ground);
+}
+
+void composeSpan(quint32* dst, const quint32* src, int count) {
+#if defined(QUANTELO_COMPOSE_AVX2)
+    if (composeHasAvx2) {
+        composeSpanAvx2(dst, src, count);
+        return;
+    }
+#endif
+    composeSpanPlain(dst, src, count);
+}
+
+} // namespace
+
+bool ChartLayerComposer::composesInto(QImage::Format format) {
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
+}
+
+QRgb ChartLayerComposer::sourceOver(QRgb source, QRgb destination) {
+    return composeOver(source, destination);
+}
+
+void ChartLayerComposer::compose(QImage& target, QPoint origin, const QRect& area, QRgb background,
+                                 std::span<const ChartLayerPart> layers) {
+    // The area in layer pixels that lands inside the target.
+    const QRect rows = area & target.rect().translated(-origin);
+    if (rows.isEmpty()) {
+        return;
+    }
+    const quint32 ground = background | 0xff000000U;
+    // The layers' rectangles cut to the area, bottom layer first.
+    struct Span {
+        const QImage* image;
+        QRect rect;
+    };
+    std::vector<Span> spans;
+    for (const ChartLayerPart& layer : layers) {
+        if (layer.image == nullptr || layer.painted == nullptr) {
+            continue;
+        }
+        for (const QRect& painted : *layer.painted) {
+            const QRect cut = painted & rows & layer.image->rect();
+            if (!cut.isEmpty()) {
+                spans.push_back({layer.image, cut});
+            }
+        }
+    }
+    const auto targetLine = static_cast<std::ptrdiff_t>(target.bytesPerLine());
+    uchar* targetBits = target.bits();
+    // The area is cut into bands of rows over which the same spans lie, and
+    // each band's rows where those spans begin and end. In each piece of a
+    // row the lowest layer is composed onto the background as it is written
+    // and the others over it, while the row is in the cache.
+    std::vector<int> bands{rows.top(), rows.bottom() + 1};
+    for (const Span& span : spans) {
+        bands.push_back(span.rect.top());
+        bands.push_back(span.rect.bottom() + 1);
+    }
+    std::sort(bands.begin(), bands.end());
+    bands.erase(std::unique(bands.begin(), bands.end()), bands.end());
+    std::vector<const Span*> active;
+    std::vector<int> cuts;
+    for (std::size_t band = 0; band + 1 < bands.size(); ++band) {
+        const int first = bands[band];
+        const int end = bands[band + 1];
+        active.clear();
+        cuts.assign({rows.left(), rows.right() + 1});
+        for (const Span& span : spans) {
+            if (first >= span.rect.top() && first <= span.rect.bottom()) {
+                active.push_back(&span);
+                cuts.push_back(span.rect.left());
+                cuts.push_back(span.rect.right() + 1);
+            }
+        }
+        std::sort(cuts.begin(), cuts.end());
+        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+        for (int y = first; y < end; ++y) {
+            auto* dst = reinterpret_cast<quint32*>(targetBits + targetLine * (origin.y() + y)) + origin.x();
+            for (std::size_t c = 0; c + 1 < cuts.size(); ++c) {
+                const int from = cuts[c];
+                const int count = cuts[c + 1] - from;
+                bool grounded = false;
+                for (const Span* span : active) {
+                    if (span->rect.left() > from || span->rect.right() < from + count - 1) {
+                        continue;
+                    }
+                    const auto* src = reinterpret_cast<const quint32*>(span->image->constScanLine(y)) + from;
+                    if (grounded) {
+                        composeSpan(dst + from, src, count);
+                    } else {
+                        composeOntoGround(dst + from, src, count, ground);
+                        grounded = true;
+                    }
+                }
+                if (!grounded) {
+                    std::fill_n(dst + from, count, ground);
+                }
+            }
+        }
+    }
+}
+
+} // namespace quantelo

@@ -1,0 +1,141 @@
+// The row-by-row composition of a chart's layers gives exactly the pixels of
+// filling the background and drawing each layer's painted rectangles with
+// QPainter, as the chart composes them otherwise.
+#include "ChartTestApplication.h"
+
+#include "chart/view/ChartLayerComposer.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+// A layer of antialiased, translucent and opaque ink over transparent, as
+// the chart's renderers leave one, plus stray pixels of every alpha.
+QImage inkedLayer(QSize size, unsigned seed) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    std::mt19937 random(seed);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (int i = 0; i < 40; ++i) {
+            const QColor colour(static_cast<int>(random() % 256), static_cast<int>(random() % 256),
+                                static_cast<int>(random() % 256), static_cast<int>(random() % 256));
+            painter.setPen(QPen(colour, 0.5 + (random() % 5)));
+            painter.drawLine(QPointF(random() % size.width(), random() % size.height()),
+                             QPointF(random() % size.width(), random() % size.height()));
+            painter.fillRect(QRectF(random() % size.width(), random() % size.height(), 1 + random() % 9,
+                                    1 + random() % 30),
+                             colour.alpha() > 128 ? QColor(colour.rgb()) : colour);
+        }
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(5, size.height() - 4), QStringLiteral("12:45 1.2345"));
+    }
+    for (int i = 0; i < 300; ++i) {
+        const QColor colour(static_cast<int>(random() % 256), static_cast<int>(random() % 256),
+                            static_cast<int>(random() % 256), static_cast<int>(random() % 256));
+        image.setPixel(static_cast<int>(random() % size.width()), static_cast<int>(random() % size.height()),
+                       qPremultiply(colour.rgba()));
+    }
+    return image;
+}
+
+// The composition the chart makes with QPainter.
+void composeWithPainter(QImage& target, QPoint origin, double scale, QRgb background,
+                        const std::vector<QImage>& layers, const std::vector<std::vector<QRect>>& painted) {
+    QPainter painter(&target);
+    painter.translate(origin / scale);
+    painter.fillRect(QRectF(QPointF(0, 0), QSizeF(layers.front().size()) / scale), QColor(background));
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        for (const QRect& area : painted[i]) {
+            const QRectF source(area);
+            painter.drawImage(QRectF(source.topLeft() / scale, source.size() / scale), layers[i], source);
+        }
+    }
+}
+
+TEST(ChartLayerComposerTest, GivesThePixelsOfQPaintersComposition) {
+    test::chartApplication();
+    // Each pixel pair: the lane arithmetic against the one-pixel rule.
+    const std::array<QRgb, 6> sources{0x00000000U, 0xff102030U, 0x80402010U,
+                                      0x01010001U, 0xfe0000feU, 0x7f7f7f7fU};
+    for (const QRgb source : sources) {
+        for (const QRgb ground : {0xffffffffU, 0xff000000U, 0xff8a3c11U}) {
+            QImage one(1, 1, QImage::Format_RGB32);
+            one.fill(ground);
+            QImage layer(1, 1, QImage::Format_ARGB32_Premultiplied);
+            layer.setPixel(0, 0, source);
+            QPainter(&one).drawImage(0, 0, layer);
+            EXPECT_EQ(ChartLayerComposer::sourceOver(source, ground), one.pixel(0, 0)) << std::hex << source;
+        }
+    }
+
+    const QSize size(203, 61);
+    const std::vector<QImage> layers{inkedLayer(size, 1), inkedLayer(size, 2), inkedLayer(size, 3)};
+    // One layer whole, one in bands (the price scale's rows), one empty.
+    const std::vector<std::vector<QRect>> painted{
+        {QRect(QPoint(0, 0), size)},
+        {QRect(0, 0, 203, 9), QRect(150, 9, 53, 40), QRect(0, 49, 203, 1), QRect(3, 52, 190, 9)},
+        {}};
+    std::vector<ChartLayerPart> parts;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        parts.push_back({&layers[i], &painted[i]});
+    }
+    struct Case {
+        QImage::Format format;
+        QSize target;
+        QPoint origin;
+    };
+    const std::array<Case, 4> cases{{
+        {QImage::Format_RGB32, size, QPoint(0, 0)},
+        {QImage::Format_ARGB32_Premultiplied, QSize(230, 80), QPoint(17, 9)},
+        // The layers reach past the target's right and bottom edges.
+        {QImage::Format_RGB32, QSize(150, 50), QPoint(7, 3)},
+        {QImage::Format_ARGB32_Premultiplied, size, QPoint(0, 0)},
+    }};
+    for (const Case& each : cases) {
+        QImage expected(each.target, each.format);
+        expected.fill(0xff336699U);
+        QImage composed = expected.copy();
+        composeWithPainter(expected, each.origin, 1, 0xfff4f5f7U, layers, painted);
+        ASSERT_TRUE(ChartLayerComposer::composesInto(each.format));
+        ChartLayerComposer::compose(composed, each.origin, QRect(QPoint(0, 0), size), 0xfff4f5f7U, parts);
+        EXPECT_EQ(composed, expected) << each.target.width() << " at " << each.origin.x();
+    }
+
+    // A clipped part only: the rest of the target is left as it was.
+    QImage clipped(size, QImage::Format_RGB32);
+    clipped.fill(0xff336699U);
+    QImage expected = clipped.copy();
+    {
+        QImage whole = expected.copy();
+        composeWithPainter(whole, QPoint(0, 0), 1, 0xff202020U, layers, painted);
+        QPainter(&expected).drawImage(QRect(40, 5, 100, 30), whole, QRect(40, 5, 100, 30));
+    }
+    ChartLayerComposer::compose(clipped, QPoint(0, 0), QRect(40, 5, 100, 30), 0xff202020U, parts);
+    EXPECT_EQ(clipped, expected);
+
+    // At twice the scale QPainter draws one layer pixel a target pixel too.
+    QImage doubled(size, QImage::Format_RGB32);
+    doubled.setDevicePixelRatio(2);
+    doubled.fill(0xff000000U);
+    QImage direct(size, QImage::Format_RGB32);
+    direct.fill(0xff000000U);
+    composeWithPainter(doubled, QPoint(0, 0), 2, 0xffffffffU, layers, painted);
+    ChartLayerComposer::compose(direct, QPoint(0, 0), QRect(QPoint(0, 0), size), 0xffffffffU, parts);
+    direct.setDevicePixelRatio(2);
+    EXPECT_EQ(direct, doubled);
+
+    EXPECT_FALSE(ChartLayerComposer::composesInto(QImage::Format_ARGB32));
+    EXPECT_FALSE(ChartLayerComposer::composesInto(QImage::Format_RGB888));
+}
+
+} // namespace
+} // namespace quantelo
