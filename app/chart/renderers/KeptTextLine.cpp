@@ -5,7 +5,6 @@
 #include <QRectF>
 #include <QString>
 #include <QTextOption>
-#include <QTransform>
 
 namespace quantelo {
 
@@ -32,7 +31,7 @@ bool KeptTextLine::layOut(const QString& text, const QFont& font, Qt::LayoutDire
     return single;
 }
 
-void KeptTextLine::draw(QPainter& painter, const QRectF& rect, int flags, CentredBounds centred) const {
+void KeptTextLine::draw(QPainter& painter, const QRectF& rect, int flags) const {
     // drawText's placement: the bounds from the natural width and height,
     // the line from its advance, clipped when the bounds leave the rectangle.
     qreal yoff = 0;
@@ -46,11 +45,6 @@ void KeptTextLine::draw(QPainter& painter, const QRectF& rect, int flags, Centre
         xoff = rect.width() - width_;
     } else if (flags & Qt::AlignHCenter) {
         xoff = (rect.width() - width_) / 2;
-        const QTransform& transform = painter.transform();
-        if (centred == CentredBounds::DevicePixels && transform.type() <= QTransform::TxScale &&
-            transform.m11() != 0) {
-            xoff = qRound(xoff * transform.m11()) / transform.m11();
-        }
     }
     const QRectF bounds(rect.x() + xoff, rect.y() + yoff, width_, height_);
     const bool clip = (flags & Qt::TextDontClip) == 0 && !rect.contains(bounds);

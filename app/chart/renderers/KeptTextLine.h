@@ -16,10 +16,6 @@ namespace quantelo {
 // and painters this holds for and hand the rest to drawText. Main thread.
 class KeptTextLine {
 public:
-    // How the bounds of a horizontally centred text are placed for the clip
-    // test: where the division puts them, or moved to whole device pixels.
-    enum class CentredBounds { Exact, DevicePixels };
-
     // Lays `text` out in `font` and `direction`; false when it takes more
     // than one line (nothing is then drawn from it).
     bool layOut(const QString& text, const QFont& font, Qt::LayoutDirection direction);
@@ -32,7 +28,7 @@ public:
 
     // Draws the line into `rect` for the alignment and clip flags among
     // Left/Right/HCenter, Top/Bottom/VCenter and TextDontClip.
-    void draw(QPainter& painter, const QRectF& rect, int flags, CentredBounds centred) const;
+    void draw(QPainter& painter, const QRectF& rect, int flags) const;
 
 private:
     QTextLayout layout_;

@@ -73,7 +73,7 @@ void LabelTextLayouts::draw(QPainter& painter, const QRectF& rectangle, int flag
         painter.drawText(rectangle, flags, text);
         return;
     }
-    laid->draw(painter, rectangle, flags, KeptTextLine::CentredBounds::Exact);
+    laid->draw(painter, rectangle, flags);
 }
 
 } // namespace quantelo

@@ -78,9 +78,7 @@ void SingleLineText::draw(QPainter& painter, const QRectF& rect, int flags) cons
     if (painter.pen().style() == Qt::NoPen) {
         return;
     }
-    // drawText puts a centred text's bounds on whole device pixels for the
-    // clip test.
-    layout_->draw(painter, rect, flags, KeptTextLine::CentredBounds::DevicePixels);
+    layout_->draw(painter, rect, flags);
 }
 
 } // namespace quantelo
