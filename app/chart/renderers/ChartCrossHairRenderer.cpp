@@ -7,6 +7,8 @@
 #include "chart/renderers/ChartPriceScaleRenderer.h"
 #include "chart/renderers/ChartRendererDrawingAdvancedParams.h"
 #include "chart/renderers/ChartWindowContainerBase.h"
+#include "chart/renderers/PenPixels.h"
+#include "chart/renderers/TextPictureCache.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/dates/FormatType.h"
 #include "foundation/locale/LanguageSwitch.h"
@@ -20,6 +22,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -55,17 +58,39 @@ QPen crossHairStroke(const Pen& pen) {
 }
 
 // The text in the rectangle's full width, centred, cut with an ellipsis,
-// vertically centred by its measured height.
+// vertically centred by its measured height, over the label's `background`.
+// `advance`: the text's measured advance in this font when known; a text
+// narrower than the rectangle is what the ellipsis cut returns unchanged.
 void crossHairDrawLabel(QPainter& painter, const QString& text, const QRectF& rect, const QFont& font,
-                        const QColor& colour) {
+                        const QColor& colour, const QColor& background, TextPictureCache& pictures,
+                        std::optional<double> advance = std::nullopt) {
     painter.setFont(font);
     painter.setPen(colour);
     const QFontMetricsF metrics(font);
     const double height = metrics.height();
     const QRectF textRect(rect.left(), rect.top() + std::max(0.0, (rect.height() - height) / 2), rect.width(),
                           height);
-    painter.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop,
-                     metrics.elidedText(text, Qt::ElideRight, rect.width()));
+    const bool fits = advance && *advance < rect.width() && !text.contains(QChar(0x9c));
+    pictures.drawText(painter, textRect, Qt::AlignHCenter | Qt::AlignTop,
+                      fits ? text : metrics.elidedText(text, Qt::ElideRight, rect.width()), background);
+}
+
+// The column of a kept time line's picture the pointer's pixel is in.
+constexpr int kTimeLineColumn = 2;
+
+// The image the painter writes straight into with an opaque pen of width
+// 1 at most and no antialiasing, or null.
+QImage* straightOpaqueImage(QPainter& painter, const Pen& pen) {
+    const QPen stroke = pen.qPen();
+    if (!penpixels::paintsStraight(painter) || painter.hasClipping() || painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver || stroke.widthF() > 1 ||
+        stroke.style() == Qt::NoPen || stroke.brush().style() != Qt::SolidPattern ||
+        stroke.color().alpha() != 255 || painter.device() == nullptr ||
+        painter.device()->devType() != QInternal::Image) {
+        return nullptr;
+    }
+    auto* image = static_cast<QImage*>(painter.device());
+    return image->format() == QImage::Format_ARGB32_Premultiplied ? image : nullptr;
 }
 
 } // namespace
@@ -89,6 +114,7 @@ void ChartCrossHairRenderer::draw(QPainter& painter, ChartWindow* window, ChartW
     if (params == nullptr || params->chart.isNull() || window == nullptr || !visible()) {
         return;
     }
+    labelPictures.nextFrame();
     const std::shared_ptr<ChartCashItemSeries> series = chart.series ? chart.series() : nullptr;
     if (params->hoverWindowXValue) {
         const bool busy = chart.tradingLineBusy && chart.tradingLineBusy();
@@ -129,10 +155,114 @@ void ChartCrossHairRenderer::draw(QPainter& painter, ChartWindow* window, ChartW
     }
 }
 
+const ChartCrossHairRenderer::TimeLinePicture&
+ChartCrossHairRenderer::timeLinePicture(double top, double bottom, int deviceHeight, int within) {
+    if (!timeLinePen || !crossHairSamePen(*timeLinePen, trackPen) || timeLinePictures.size() >= 512) {
+        timeLinePictures.clear();
+        timeLinePen = trackPen;
+    }
+    for (const TimeLinePicture& picture : timeLinePictures) {
+        if (picture.top == top && picture.bottom == bottom && picture.deviceHeight == deviceHeight &&
+            picture.within == within) {
+            return picture;
+        }
+    }
+    // The line drawn by the pen at the same height and the same place
+    // within its pixel, a few whole pixels from the left.
+    constexpr int kWide = 5;
+    QImage image(kWide, deviceHeight, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(crossHairStroke(trackPen));
+    const double x = kTimeLineColumn + within / 64.0;
+    p.drawLine(QPointF(x, top), QPointF(x, bottom));
+    p.end();
+    int left = kWide;
+    int right = -1;
+    int first = deviceHeight;
+    int last = -1;
+    for (int y = 0; y < deviceHeight; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int column = 0; column < kWide; ++column) {
+            if (line[column] != 0) {
+                left = std::min(left, column);
+                right = std::max(right, column);
+                first = std::min(first, y);
+                last = std::max(last, y);
+            }
+        }
+    }
+    TimeLinePicture picture{top, bottom, deviceHeight, within, QImage(), QPoint(), {}, 0};
+    if (right >= 0) {
+        const QRect box(QPoint(left, first), QPoint(right, last));
+        picture.image = image.copy(box);
+        picture.offset = box.topLeft() - QPoint(kTimeLineColumn, 0);
+        // One column of one opaque colour (the usual line): its runs of
+        // pixels, to be set directly.
+        const auto at = [&](int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y))[left]; };
+        const QRgb colour = at(first);
+        bool plain = left == right && qAlpha(colour) == 255;
+        for (int y = first; plain && y <= last; ++y) {
+            const QRgb pixel = at(y);
+            if (pixel != 0 && pixel != colour) {
+                plain = false;
+            } else if (pixel == colour) {
+                if (!picture.runs.empty() && picture.runs.back().second == y) {
+                    picture.runs.back().second = y + 1;
+                } else {
+                    picture.runs.emplace_back(y, y + 1);
+                }
+            }
+        }
+        if (plain) {
+            picture.colour = colour;
+        } else {
+            picture.runs.clear();
+        }
+    }
+    timeLinePictures.push_back(std::move(picture));
+    return timeLinePictures.back();
+}
+
 void ChartCrossHairRenderer::drawTrackTimeLine(QPainter& painter, ChartWindowContainerBase& container,
                                                const QRectF& rect, double x) {
     if (!showTrackTimeLine || !(rect.left() < x && x < rect.right())) {
         return;
+    }
+    if (QImage* device = straightOpaqueImage(painter, trackPen)) {
+        // The pen's own pixels, kept per pane: the stroker puts a line of
+        // width 1 on its 1/64 grid, so a line a whole number of pixels
+        // away lights the same pixels that many pixels away.
+        const std::int64_t grid = penpixels::grid(x);
+        const std::int64_t column = grid >> 6;
+        if (x > 0 && column >= kTimeLineColumn && column + kTimeLineColumn < device->width()) {
+            const int within = static_cast<int>(grid & 63);
+            for (const auto& pane : container.windows) {
+                if (!pane) {
+                    continue;
+                }
+                const QRectF client = pane->clientRectangle();
+                if (client.height() > 0) {
+                    const TimeLinePicture& picture =
+                        timeLinePicture(client.top(), client.bottom(), device->height(), within);
+                    const int at = static_cast<int>(column) + picture.offset.x();
+                    if (!picture.runs.empty() && device->isDetached()) {
+                        // The painter writes into this memory straight too.
+                        uchar* bits = device->bits();
+                        const qsizetype stride = device->bytesPerLine();
+                        for (const auto& [from, to] : picture.runs) {
+                            for (int y = from; y < to; ++y) {
+                                reinterpret_cast<QRgb*>(bits + y * stride)[at] = picture.colour;
+                            }
+                        }
+                    } else if (!picture.image.isNull()) {
+                        painter.drawImage(QPoint(at, picture.offset.y()), picture.image);
+                    }
+                }
+            }
+            return;
+        }
     }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -170,11 +300,13 @@ void ChartCrossHairRenderer::drawTimeLabel(QPainter& painter, const QString& tex
     const QRectF timeScale = chart.timeScaleRectangle ? chart.timeScaleRectangle() : QRectF();
     const QFont font = chart.scaleFont ? chart.scaleFont() : QFont();
     const QFontMetricsF metrics(font);
-    const QRectF rect = timeLabelRect(metrics.horizontalAdvance(text), timeScale, bounds, x);
+    const double advance = metrics.horizontalAdvance(text);
+    const QRectF rect = timeLabelRect(advance, timeScale, bounds, x);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.fillRect(rect, trackPen.color);
-    crossHairDrawLabel(painter, text, rect, font, trackCursorFontBrush);
+    crossHairDrawLabel(painter, text, rect, font, trackCursorFontBrush, trackPen.color, labelPictures,
+                       advance);
     painter.restore();
 }
 
@@ -234,7 +366,7 @@ void ChartCrossHairRenderer::drawPriceLabel(QPainter& painter, const QString& te
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.fillRect(labelRect, trackPen.color);
-    crossHairDrawLabel(painter, text, labelRect, font, trackCursorFontBrush);
+    crossHairDrawLabel(painter, text, labelRect, font, trackCursorFontBrush, trackPen.color, labelPictures);
     painter.restore();
 }
 
@@ -286,6 +418,27 @@ QString ChartCrossHairRenderer::timeLabelText(const ChartWindow& pane, double ti
     const Date date = dateFromMilliseconds(static_cast<std::int64_t>(barTime));
     const std::string zone = FormatType::globalTimeZone();
     const std::string locale = FormatType::currentLocale();
+    // A bar's text follows from its time, the period, the zone and the
+    // locale alone: kept while those stay.
+    constexpr qsizetype kMostTimeTexts = 4096;
+    if (timeTexts_.zone != zone || timeTexts_.locale != locale || timeTexts_.period != period ||
+        timeTexts_.texts.size() >= kMostTimeTexts) {
+        timeTexts_.zone = zone;
+        timeTexts_.locale = locale;
+        timeTexts_.period = period;
+        timeTexts_.texts.clear();
+    }
+    const auto key = static_cast<std::int64_t>(barTime);
+    if (const auto kept = timeTexts_.texts.constFind(key); kept != timeTexts_.texts.constEnd()) {
+        return kept.value();
+    }
+    const QString made = barTimeText(date, period, zone, locale);
+    timeTexts_.texts.insert(key, made);
+    return made;
+}
+
+QString ChartCrossHairRenderer::barTimeText(const Date& date, std::int64_t period, const std::string& zone,
+                                            const std::string& locale) {
     const std::string shortDate = FormatType::stringFromDateCurrentLocale(zone, date);
     const auto withTemplate = [&](FormatType::DateFormat format) {
         return FormatType::stringFromDate(date, format, std::nullopt, FormatType::Style::none,

@@ -1,17 +1,25 @@
 #pragma once
 
 #include "chart/renderers/ChartBaseRenderer.h"
+#include "chart/renderers/TextPictureCache.h"
+#include "foundation/dates/DateUtils.h"
 #include "theme/Pen.h"
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
+#include <QPoint>
 #include <QRectF>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace quantelo {
 
@@ -100,8 +108,42 @@ public:
     double lastHWidth = 0;
     QColor trackCursorFontBrush;
     std::optional<QImage> hLineImage;
+    // The vertical line of a pane as the pen draws it, for a pane's top and
+    // bottom, the device's height and the pointer's place within its pixel
+    // (1/64): the pixels the pen lights, kept while the pen stays.
+    struct TimeLinePicture {
+        double top = 0;
+        double bottom = 0;
+        int deviceHeight = 0;
+        int within = 0;
+        QImage image;
+        QPoint offset;
+        // For a line of one column and one opaque colour: its runs of
+        // rows [from, to) and the colour.
+        std::vector<std::pair<int, int>> runs;
+        QRgb colour = 0;
+    };
+    std::vector<TimeLinePicture> timeLinePictures;
+    std::optional<Pen> timeLinePen;
     bool showTrackPriceLine = true;
     bool showTrackTimeLine = true;
+
+    // The labels' texts as pictures over the label colour.
+    TextPictureCache labelPictures;
+
+private:
+    const TimeLinePicture& timeLinePicture(double top, double bottom, int deviceHeight, int within);
+    // The time label's text of a bar time for a period, zone and locale.
+    static QString barTimeText(const Date& date, std::int64_t period, const std::string& zone,
+                               const std::string& locale);
+    // The texts of bar times made for one zone, locale and period.
+    struct TimeTexts {
+        std::string zone;
+        std::string locale;
+        std::int64_t period = 0;
+        QHash<std::int64_t, QString> texts;
+    };
+    mutable TimeTexts timeTexts_;
 };
 
 } // namespace quantelo

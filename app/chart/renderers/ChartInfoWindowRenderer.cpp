@@ -96,11 +96,21 @@ double ChartInfoWindowRenderer::textWidth(const QString& text) const { return me
 double ChartInfoWindowRenderer::valueWidth(InfoWindowItemType type, const QString& text) {
     if (measuredFont != font) {
         measuredValues.clear();
+        measuredTexts.clear();
         measuredFont = font;
     }
     auto [it, fresh] = measuredValues.try_emplace(type);
     if (fresh || it->second.first != text) {
-        it->second = {text, textWidth(text)};
+        // A text another row or an earlier bar showed has its width kept.
+        constexpr qsizetype kMostTexts = 1024;
+        auto known = measuredTexts.constFind(text);
+        if (known == measuredTexts.constEnd()) {
+            if (measuredTexts.size() >= kMostTexts) {
+                measuredTexts.clear();
+            }
+            known = measuredTexts.insert(text, textWidth(text));
+        }
+        it->second = {text, known.value()};
     }
     return it->second.second;
 }
@@ -221,6 +231,29 @@ void ChartInfoWindowRenderer::updateValues(const std::shared_ptr<const SymbolInf
     fillValues(index, *series);
 }
 
+QString ChartInfoWindowRenderer::dateTimeText(bool date, std::int64_t time, const std::string& zone,
+                                              const std::string& locale) {
+    // A bar's date and time follow from its time, the zone and the locale
+    // alone: kept while those stay.
+    constexpr qsizetype kMostTexts = 4096;
+    if (dateTexts_.zone != zone || dateTexts_.locale != locale || dateTexts_.dates.size() >= kMostTexts ||
+        dateTexts_.times.size() >= kMostTexts) {
+        dateTexts_.zone = zone;
+        dateTexts_.locale = locale;
+        dateTexts_.dates.clear();
+        dateTexts_.times.clear();
+    }
+    QHash<std::int64_t, QString>& texts = date ? dateTexts_.dates : dateTexts_.times;
+    if (const auto kept = texts.constFind(time); kept != texts.constEnd()) {
+        return kept.value();
+    }
+    const Date at = dateFromMilliseconds(time);
+    const QString made =
+        date ? qs(FormatType::stringFromDateCurrentLocale(zone, at)) : qs(FormatType::shortTimeString(at));
+    texts.insert(time, made);
+    return made;
+}
+
 void ChartInfoWindowRenderer::fillValues(std::int64_t index, const ChartCashItemSeries& series) {
     const auto barCount = static_cast<std::int64_t>(series.indexList().size());
     const bool outOfRange = index < 0 || index >= barCount;
@@ -254,6 +287,8 @@ void ChartInfoWindowRenderer::fillValues(std::int64_t index, const ChartCashItem
         }
         return qs(symbol->formatPrice(v, true, true, locale, true, CurrencySymbolFormat::full));
     };
+    const std::string zone = FormatType::globalTimeZone();
+    const std::string dateLocale = FormatType::currentLocale();
     const std::int64_t now = chart.now ? chart.now()
                                        : std::chrono::duration_cast<std::chrono::milliseconds>(
                                              std::chrono::system_clock::now().time_since_epoch())
@@ -272,16 +307,12 @@ void ChartInfoWindowRenderer::fillValues(std::int64_t index, const ChartCashItem
         } else {
             switch (type) {
             case T::bars: text = QString::number(barCount - 1 - index); break;
-            case T::date: {
-                const Date date =
-                    dateFromMilliseconds(static_cast<std::int64_t>(value(CashItemLevel::timeIndex)));
-                text = qs(FormatType::stringFromDateCurrentLocale(FormatType::globalTimeZone(), date));
+            case T::date:
+            case T::time: {
+                const auto time = static_cast<std::int64_t>(value(CashItemLevel::timeIndex));
+                text = dateTimeText(type == T::date, time, zone, dateLocale);
                 break;
             }
-            case T::time:
-                text = qs(FormatType::shortTimeString(
-                    dateFromMilliseconds(static_cast<std::int64_t>(value(CashItemLevel::timeIndex)))));
-                break;
             case T::open:
             case T::bid: text = priceText(value(CashItemLevel::openIndex)); break;
             case T::high: text = priceText(value(CashItemLevel::highIndex)); break;
@@ -430,6 +461,7 @@ void ChartInfoWindowRenderer::drawItems(QPainter& painter, const std::vector<Inf
     painter.setFont(font);
     painter.setPen(textColor());
     painter.setRenderHint(QPainter::Antialiasing, true);
+    const QColor background = backgroundColor();
     const bool isDocked = docked != InfoWindowDockingType::none;
     const double x0 = lastBounds.left() + leftIndent;
     double x = x0;
@@ -441,13 +473,13 @@ void ChartInfoWindowRenderer::drawItems(QPainter& painter, const std::vector<Inf
         if (!clipToWindow(label, c)) {
             return;
         }
-        painter.drawText(label.toAlignedRect(), flags, row.label);
+        textPictures.drawText(painter, label.toAlignedRect(), flags, row.label, background);
         const double valueX = isDocked ? x + label.width() : x + curLabelWidthMax;
         QRectF value(valueX, y, row.valueWidth + leftIndent, rowHeight);
         if (!clipToWindow(value, c)) {
             return;
         }
-        painter.drawText(value.toAlignedRect(), flags, row.value);
+        textPictures.drawText(painter, value.toAlignedRect(), flags, row.value, background);
         if (isDocked) {
             x = valueX + value.width();
         } else {
@@ -463,6 +495,7 @@ void ChartInfoWindowRenderer::draw(QPainter& painter, ChartWindow* window, Chart
         return;
     }
     painter.save();
+    textPictures.nextFrame();
     updateValues(params != nullptr ? params->symbol : nullptr, params != nullptr ? params->account : nullptr);
     const QRectF c = window->clientRectangle();
     const std::vector<InfoWindowItemType> rows = layoutItems(c);

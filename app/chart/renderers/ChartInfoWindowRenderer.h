@@ -1,9 +1,11 @@
 #pragma once
 
 #include "chart/renderers/ChartBaseRenderer.h"
+#include "chart/renderers/TextPictureCache.h"
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -13,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -117,7 +120,12 @@ public:
     // The last text measured for each row (none: the reset's dashes) and its
     // width, in `measuredFont`.
     std::map<InfoWindowItemType, std::pair<QString, double>> measuredValues;
+    // Every text measured in `measuredFont`, by text.
+    QHash<QString, double> measuredTexts;
     QFont measuredFont;
+    // The rows' captions and values as pictures over the window's
+    // background, copied while a text repeats.
+    TextPictureCache textPictures;
     std::shared_ptr<const SymbolInfo> symbol;
     std::shared_ptr<const Account> account;
     bool shortMode = false;
@@ -172,6 +180,16 @@ public:
     std::optional<QColor> customBackgroundColor;
 
 private:
+    // The date (or time) text of a bar time in a zone and locale.
+    QString dateTimeText(bool date, std::int64_t time, const std::string& zone, const std::string& locale);
+    // The texts of bar times made for one zone and locale.
+    struct DateTexts {
+        std::string zone;
+        std::string locale;
+        QHash<std::int64_t, QString> dates;
+        QHash<std::int64_t, QString> times;
+    };
+    DateTexts dateTexts_;
     void drawItems(QPainter& painter, const std::vector<InfoWindowItemType>& rows, const QRectF& client);
     QRectF client() const;
 };

@@ -27,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace quantelo {
 namespace {
@@ -191,6 +193,64 @@ TEST_F(ChartCrossHairRendererTest, OverAnIndicatorPaneTheHorizontalLineStaysInIt
               kCrossHairLine);
 }
 
+// The vertical line is copied from kept pictures of the pen's own pixels;
+// at every place within a pixel (the stroker's 1/64 steps and between
+// them), pane edges at fractions, lines cut by the image's bottom and every
+// dash style, it is what the pen draws through every pane.
+TEST_F(ChartCrossHairRendererTest, TheTimeLineIsThePixelsThePenDraws) {
+    const std::vector<std::pair<double, double>> panes = {
+        {10.25, 120.7}, {121.0, 250.49}, {250.515625, 1000.0}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        pane(static_cast<int>(i)).rectangle =
+            QRectF(pane(static_cast<int>(i)).rectangle.x(), panes[i].first,
+                   pane(static_cast<int>(i)).rectangle.width(), panes[i].second - panes[i].first);
+        pane(static_cast<int>(i)).paddingTop = 0;
+        pane(static_cast<int>(i)).paddingBottom = 0;
+        pane(static_cast<int>(i)).rendPaddingTop = 0;
+        pane(static_cast<int>(i)).rendPaddingBottom = 0;
+    }
+    const QSize size(300, 400);
+    const QRectF bounds(0, 0, 299, 400);
+    int checked = 0;
+    for (const DashStyle style :
+         {DashStyle::solid, DashStyle::shaped, DashStyle::dot, DashStyle::shapedDoubleDot}) {
+        crossHair_->trackPen = Pen::make(kCrossHairLine, 1, style);
+        QPen pen = crossHair_->trackPen.qPen();
+        pen.setDashOffset(0);
+        for (const int column : {2, 3, 57, 296}) {
+            for (int step = 0; step < 64; ++step) {
+                for (const double nudge : {0.0, 1.0 / 128, 1.0 / 64 - 1e-9}) {
+                    const double x = column + step / 64.0 + nudge;
+                    QImage fast(size, QImage::Format_ARGB32_Premultiplied);
+                    fast.fill(Qt::transparent);
+                    QPainter painter(&fast);
+                    painter.setRenderHint(QPainter::Antialiasing, false);
+                    // An image shared with a copy is not written into
+                    // directly (the picture is drawn instead).
+                    const QImage copy = nudge > 0 ? fast : QImage();
+                    crossHair_->drawTrackTimeLine(painter, *chart_->windowContainer, bounds, x);
+                    painter.end();
+                    QImage pens(size, QImage::Format_ARGB32_Premultiplied);
+                    pens.fill(Qt::transparent);
+                    QPainter reference(&pens);
+                    reference.setPen(pen);
+                    for (const auto& window : chart_->windowContainer->windows) {
+                        const QRectF client = window->clientRectangle();
+                        if (client.height() > 0) {
+                            reference.drawLine(QPointF(x, client.top()), QPointF(x, client.bottom()));
+                        }
+                    }
+                    reference.end();
+                    ASSERT_EQ(fast, pens) << "x " << x << " style " << static_cast<int>(style);
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(checked, 4 * 4 * 64 * 3);
+    EXPECT_FALSE(crossHair_->timeLinePictures.empty());
+}
+
 TEST_F(ChartCrossHairRendererTest, TimeLabelSlidesIntoThePaneAndShowsTheBarTimeByPeriod) {
     const QRectF bounds(100, 0, 500, 400);
     const QRectF timeScale(0, 420, 800, 20);
@@ -232,6 +292,25 @@ TEST_F(ChartCrossHairRendererTest, TimeLabelSlidesIntoThePaneAndShowsTheBarTimeB
         EXPECT_EQ(crossHair_->timeLabelText(*chart_->mainWindow, barTime + 30'000).toStdString(), c.text)
             << c.period;
     }
+    // The text follows the time zone and the locale (a kept text of the
+    // same bar must not stay).
+    setPeriod(60);
+    const std::string oldZone = FormatType::globalTimeZone();
+    const std::string oldLocale = FormatType::currentLocale();
+    for (const auto& [newZone, newLocale] :
+         {std::pair<std::string, std::string>("Asia/Tokyo", oldLocale), {"Asia/Tokyo", "de_DE"}}) {
+        ASSERT_TRUE(FormatType::setGlobalTimeZone(newZone));
+        FormatType::setCurrentLocale(newLocale);
+        const std::string expected =
+            FormatType::stringFromDate(date, std::nullopt, std::nullopt, FormatType::Style::short_,
+                                       FormatType::Style::short_, newLocale, newZone);
+        EXPECT_EQ(crossHair_->timeLabelText(*chart_->mainWindow, barTime + 30'000).toStdString(), expected)
+            << newZone << " " << newLocale;
+    }
+    ASSERT_TRUE(FormatType::setGlobalTimeZone(oldZone));
+    FormatType::setCurrentLocale(oldLocale);
+    EXPECT_EQ(crossHair_->timeLabelText(*chart_->mainWindow, barTime + 30'000).toStdString(),
+              styled(FormatType::Style::short_));
     chart_->model->setTimeFrameInfo(std::nullopt);
     EXPECT_EQ(crossHair_->timeLabelText(*chart_->mainWindow, 0), "-");
 }

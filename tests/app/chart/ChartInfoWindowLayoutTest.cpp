@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace quantelo {
 namespace {
@@ -104,6 +106,40 @@ TEST_F(ChartInfoWindowLayoutTest, DockedAndFreeLayouts) {
         client_ = c.client;
         placeFree(c.origin);
         EXPECT_EQ(info_->docked, c.dock) << c.label;
+    }
+}
+
+// Captions and values drawn again are copied from kept pictures: every
+// later paint is the first one's pixels, free at fractions and docked.
+TEST_F(ChartInfoWindowLayoutTest, PaintedAgainTheWindowIsTheSamePixels) {
+    info_->customTextColor = QColor(20, 30, 120);
+    info_->customBackgroundColor = QColor(255, 250, 225);
+    client_ = QRectF(0.5, 0.25, 600, 400.625);
+    window_.rectangle = client_;
+    const auto paint = [&] {
+        QImage image(640, 420, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        ChartWindowContainerBase container;
+        info_->draw(painter, &window_, container, nullptr);
+        return image;
+    };
+    const std::vector<std::function<void()>> places = {
+        [&] { placeFree(QPointF(100.3, 57.7)); },
+        [&] { placeFree(QPointF(10.5, 10.25)); },
+        [&] { info_->docked = Dock::top; },
+        [&] { info_->docked = Dock::bottom; },
+    };
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        places[i]();
+        const int copied = info_->textPictures.copiedCount;
+        const QImage first = paint();
+        for (int again = 0; again < 3; ++again) {
+            places[i]();
+            const QImage later = paint();
+            ASSERT_EQ(later, first) << "place " << i << " paint " << again;
+        }
+        EXPECT_GT(info_->textPictures.copiedCount, copied) << "place " << i;
     }
 }
 

@@ -8,6 +8,8 @@
 #include "chart/renderers/ChartCashItemSeriesSettings.h"
 #include "chart/renderers/ChartInfoWindowRenderer.h"
 #include "chart/view/Chart.h"
+#include "foundation/dates/DateUtils.h"
+#include "foundation/dates/FormatType.h"
 #include "instruments/Quote.h"
 #include "properties/kinds/ColorDoubleDynProperty.h"
 #include "properties/model/BoolDynProperty.h"
@@ -16,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace quantelo {
 namespace {
@@ -157,6 +161,26 @@ TEST_F(ChartInfoWindowRendererTest, ValuesOfTheBarUnderThePointer) {
     info_->updateValues(symbol(true), nullptr);
     EXPECT_EQ(value(T::volume), "---");
     EXPECT_EQ(value(T::open), "14.00");
+
+    // The date and time follow the time zone and the locale (kept texts of
+    // the same bar must not stay).
+    info_->setItemShown(true, T::date);
+    info_->setItemShown(true, T::time);
+    chart_->mouseIn = true;
+    const Date first = dateFromMilliseconds(test::kChartBarsStart);
+    const std::string oldZone = FormatType::globalTimeZone();
+    const std::string oldLocale = FormatType::currentLocale();
+    for (const auto& [zone, locale] : {std::pair<std::string, std::string>(oldZone, oldLocale),
+                                       {"Asia/Tokyo", oldLocale},
+                                       {"Asia/Tokyo", "de_DE"},
+                                       {oldZone, oldLocale}}) {
+        ASSERT_TRUE(FormatType::setGlobalTimeZone(zone));
+        FormatType::setCurrentLocale(locale);
+        info_->updateValues(symbol(), nullptr);
+        EXPECT_EQ(value(T::date).toStdString(), FormatType::stringFromDateCurrentLocale(zone, first))
+            << zone << " " << locale;
+        EXPECT_EQ(value(T::time).toStdString(), FormatType::shortTimeString(first)) << zone << " " << locale;
+    }
 }
 
 TEST_F(ChartInfoWindowRendererTest, PastTheLastBarOnlyTheCountdownIsFilled) {
