@@ -140,6 +140,43 @@ TEST(SerialQueueTest, SyncHereIfIdleRunsOnTheCallerOnlyWhileNothingElseRuns) {
     EXPECT_TRUE(threw);
 }
 
+// Callers that borrow the idle queue and the items of its own thread never
+// run at the same time, however they interleave: a plain counter that only
+// items touch stays exact (a ThreadSanitizer build checks each hand-over).
+TEST(SerialQueueTest, LentItemsAndTheQueuesOwnNeverOverlap) {
+    SerialQueue queue("test.lent.many");
+    int counter = 0; // touched by items of the queue only
+    std::atomic<int> inside{0};
+    std::atomic<bool> overlapped{false};
+    const auto item = [&] {
+        if (inside.fetch_add(1) != 0) {
+            overlapped = true;
+        }
+        ++counter;
+        inside.fetch_sub(1);
+    };
+    constexpr int kCallers = 3;
+    constexpr int kRounds = 300;
+    std::vector<std::thread> callers;
+    for (int c = 0; c < kCallers; ++c) {
+        callers.emplace_back([&] {
+            for (int i = 0; i < kRounds; ++i) {
+                if (i % 3 == 0) {
+                    queue.async(item);
+                }
+                queue.syncHereIfIdle(item);
+            }
+        });
+    }
+    for (auto& caller : callers) {
+        caller.join();
+    }
+    int total = 0;
+    queue.sync([&] { total = counter; });
+    EXPECT_EQ(total, kCallers * (kRounds + kRounds / 3));
+    EXPECT_FALSE(overlapped.load());
+}
+
 // Work deferred by an item runs on its thread after the item's body, in
 // order, what it defers in turn included, before a sync caller goes on; an
 // async item's too. Outside an item nothing is deferred.

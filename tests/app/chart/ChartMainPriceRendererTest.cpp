@@ -89,6 +89,9 @@ TEST(ChartMainPriceRendererTest, BarGeometryAndZoomPens) {
 // right edge) and y = 100 − (price + 10) × 5.
 class ChartMainPriceRendererPaintTest : public ::testing::Test {
 protected:
+    // Painting starts Qt's worker threads: the application comes first.
+    void SetUp() override { test::chartApplication(); }
+
     void build(std::vector<std::shared_ptr<BaseInterval>> bars, bool renko = false,
                bool showEmptyBars = false) {
         item = test::GivenBarsCashItem::make(Periods::minute, renko);

@@ -38,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <set>
@@ -588,16 +589,18 @@ TEST_F(ChartTest, ProductAnswersReloadOnlyWhenTheyCoverTheSymbol) {
         EXPECT_EQ(chart.loads, c.loads) << c.name;
     }
     // The history limit, posted from a session queue, reaches the chart on
-    // the main thread.
+    // the main thread. Drained until it arrives: a post joins the main
+    // queue's waiting batch, whose wake-up may wait for an item still running
+    // on a library queue.
     NotificationCenter::defaultCenter()->post(SessionNotification::historyLimitReached());
     EXPECT_FALSE(chart.isHistoryLimitReached);
-    mainQueue_.queue().drain();
-    EXPECT_TRUE(chart.isHistoryLimitReached);
+    EXPECT_TRUE(
+        mainQueue_.queue().drainUntil([&] { return chart.isHistoryLimitReached; }, std::chrono::seconds(10)));
     // Posted from the session's queues, it is handled on the main thread.
     chart.loads = 0;
     NotificationCenter::defaultCenter()->post(answer(5, ProductRequestStatus::approved));
     EXPECT_EQ(chart.loads, 0);
-    mainQueue_.queue().drain();
+    EXPECT_TRUE(mainQueue_.queue().drainUntil([&] { return chart.loads != 0; }, std::chrono::seconds(10)));
     EXPECT_EQ(chart.loads, 1);
 }
 

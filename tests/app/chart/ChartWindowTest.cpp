@@ -1,7 +1,9 @@
 // A pane: auto-scale with label room, the manual range, header layout and
 // the series point converter's formulas.
-#include "chart/core/ChartWindow.h"
+#include "ChartTestApplication.h"
+
 #include "chart/core/ChartSeriesDataConverter.h"
+#include "chart/core/ChartWindow.h"
 #include "chart/renderers/ChartBaseRenderer.h"
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/renderers/ChartPanelWindow.h"
@@ -18,6 +20,13 @@
 
 namespace quantelo {
 namespace {
+
+// Panes and plates read the chart faces: the application comes first, or the
+// bundled faces stay unregistered for the rest of the test program.
+class ChartWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::chartApplication(); }
+};
 
 // Answers a fixed range (or none) and records label room.
 class RangeRenderer : public ChartBaseRenderer {
@@ -61,7 +70,7 @@ struct AutoScaleCase {
     double expectedMin, expectedMax;
 };
 
-TEST(ChartWindowTest, AutoScaleFitsDataLabelsAndPadding) {
+TEST_F(ChartWindowTest, AutoScaleFitsDataLabelsAndPadding) {
     const AutoScaleCase cases[] = {
         {"air of 20 at each end", 10, 20, {}, 20, 9.5, 20.5},
         {"flat range widened by the deltas", 5, 5, {}, 0, 4, 6},
@@ -87,7 +96,7 @@ TEST(ChartWindowTest, AutoScaleFitsDataLabelsAndPadding) {
     }
 }
 
-TEST(ChartWindowTest, AutoScaleWithoutAnswerKeepsRangeAndConsumesFlags) {
+TEST_F(ChartWindowTest, AutoScaleWithoutAnswerKeepsRangeAndConsumesFlags) {
     AutoScalePane pane;
     pane.renderer->answers = false;
     pane.window->fMinFloatY = 3;
@@ -106,7 +115,7 @@ TEST(ChartWindowTest, AutoScaleWithoutAnswerKeepsRangeAndConsumesFlags) {
     EXPECT_EQ(skipped.renderer->asked, 0);
 }
 
-TEST(ChartWindowTest, AutoScaleOffRunsOnceThenOnRequest) {
+TEST_F(ChartWindowTest, AutoScaleOffRunsOnceThenOnRequest) {
     AutoScalePane pane;
     pane.window->autoScale = false;
     pane.window->calculateAutoScale();
@@ -118,7 +127,7 @@ TEST(ChartWindowTest, AutoScaleOffRunsOnceThenOnRequest) {
     EXPECT_EQ(pane.renderer->asked, 2);
 }
 
-TEST(ChartWindowTest, SetPriceRangeIgnoresBoundsOutOfReach) {
+TEST_F(ChartWindowTest, SetPriceRangeIgnoresBoundsOutOfReach) {
     ChartWindow window;
     window.rectangle = QRectF(0, 0, 100, 200);
     window.paddingRight = 0;
@@ -145,7 +154,7 @@ TEST(ChartWindowTest, SetPriceRangeIgnoresBoundsOutOfReach) {
     EXPECT_EQ(converter.valueFromY(50), 0);
 }
 
-TEST(ChartWindowTest, HeaderFollowsPaddingAndRemembersScaleWidth) {
+TEST_F(ChartWindowTest, HeaderFollowsPaddingAndRemembersScaleWidth) {
     ChartWindow window;
     window.rectangle = QRectF(0, 100, 300, 200);
     window.headerVisible = true;
@@ -170,7 +179,7 @@ TEST(ChartWindowTest, HeaderFollowsPaddingAndRemembersScaleWidth) {
     EXPECT_EQ(overlay.paddingTop, overlay.headerHeight + 1);
 }
 
-TEST(ChartWindowTest, HeaderShowsWithFirstPlateAndGoesWithLast) {
+TEST_F(ChartWindowTest, HeaderShowsWithFirstPlateAndGoesWithLast) {
     ChartPanelWindow pane;
     pane.rectangle = QRectF(0, 0, 300, 200);
     auto plates = std::make_shared<ChartPlateRenderer>();
@@ -192,7 +201,7 @@ TEST(ChartWindowTest, HeaderShowsWithFirstPlateAndGoesWithLast) {
     EXPECT_EQ(pane.clientRectangle().top(), 0);
 }
 
-TEST(ChartWindowTest, ThePlateLookUpFollowsEveryChangeOfTheLists) {
+TEST_F(ChartWindowTest, ThePlateLookUpFollowsEveryChangeOfTheLists) {
     ChartPanelWindow pane;
     auto other = std::make_shared<RangeRenderer>();
     auto first = std::make_shared<ChartPlateRenderer>();
@@ -231,7 +240,7 @@ public:
     std::int64_t period() const override { return 1; }
 };
 
-TEST(ChartWindowTest, SeriesConverterFormulas) {
+TEST_F(ChartWindowTest, SeriesConverterFormulas) {
     auto window = std::make_shared<ChartWindow>();
     window->rectangle = QRectF(0, 0, 440, 200);
     window->paddingRight = 40; // client right at 400
@@ -265,7 +274,7 @@ TEST(ChartWindowTest, SeriesConverterFormulas) {
 
 // Many points at once give each point's own numbers, to the bit, also
 // without a series, without the pane and with a flat scale.
-TEST(ChartWindowTest, SeriesConverterOfManyPointsGivesEachPointsNumbers) {
+TEST_F(ChartWindowTest, SeriesConverterOfManyPointsGivesEachPointsNumbers) {
     auto window = std::make_shared<ChartWindow>();
     window->rectangle = QRectF(3.25, 1.5, 437.7, 201.3);
     window->paddingRight = 40.1;
