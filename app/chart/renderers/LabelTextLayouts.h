@@ -8,9 +8,10 @@
 
 class QPainter;
 class QRectF;
-class QTextLayout;
 
 namespace quantelo {
+
+class KeptTextLine;
 
 // Draws one-line label texts as QPainter::drawText(rectangle, flags, text)
 // does, keeping each text's laid-out line between passes: drawText lays out
@@ -35,14 +36,14 @@ public:
     qsizetype size() const { return laid_.size(); }
 
 private:
-    struct Laid;
-    const Laid* laidOut(const QFont& font, int dpi, Qt::LayoutDirection direction, const QString& text);
+    const KeptTextLine* laidOut(const QFont& font, int dpi, Qt::LayoutDirection direction,
+                                const QString& text);
 
     QFont font_;
     int dpi_ = 0;
     Qt::LayoutDirection direction_ = Qt::LeftToRight;
     bool hasFont_ = false;
-    QHash<QString, std::shared_ptr<Laid>> laid_;
+    QHash<QString, std::shared_ptr<KeptTextLine>> laid_;
 };
 
 } // namespace quantelo

@@ -1,10 +1,10 @@
 #include "chart/renderers/SingleLineText.h"
 
+#include "chart/renderers/KeptTextLine.h"
+
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QTextLayout>
-#include <QTextOption>
 
 #include <algorithm>
 
@@ -48,28 +48,19 @@ void SingleLineText::set(const QString& text, const QFont& font) {
     layout_.reset();
     const QFontMetricsF metrics(font_);
     dpi_ = metrics.fontDpi();
-    if (text_.isEmpty() || !plain(text_) || font_.underline() || font_.overline() || font_.strikeOut()) {
-        const QRectF bounds =
-            metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | kSingleLine, text_);
-        width_ = bounds.width();
-        height_ = bounds.height();
-        return;
+    if (!text_.isEmpty() && plain(text_) && !font_.underline() && !font_.overline() && !font_.strikeOut()) {
+        // As drawText lays a text out: left to right, on one unbounded line.
+        layout_ = std::make_unique<KeptTextLine>();
+        if (layout_->layOut(text_, font_, Qt::LeftToRight)) {
+            width_ = layout_->width();
+            height_ = layout_->height();
+            return;
+        }
+        layout_.reset();
     }
-    // As drawText lays a text out: left to right, aligned left (the
-    // alignment is applied to the line's place), on one unbounded line.
-    layout_ = std::make_unique<QTextLayout>(text_, font_);
-    QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
-    option.setAlignment(Qt::AlignLeft);
-    layout_->setTextOption(option);
-    layout_->setCacheEnabled(true);
-    layout_->beginLayout();
-    QTextLine line = layout_->createLine();
-    line.setLineWidth(0x01000000);
-    line.setPosition(QPointF(0, 0));
-    width_ = line.naturalTextWidth();
-    height_ = line.ascent() + line.descent();
-    layout_->endLayout();
+    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | kSingleLine, text_);
+    width_ = bounds.width();
+    height_ = bounds.height();
 }
 
 bool SingleLineText::drawsKept(const QPainter& painter, const QRectF& rect, int flags) const {
@@ -87,28 +78,7 @@ void SingleLineText::draw(QPainter& painter, const QRectF& rect, int flags) cons
     if (painter.pen().style() == Qt::NoPen) {
         return;
     }
-    const QTextLine line = layout_->lineAt(0);
-    // Where drawText puts the text's bounds (whole device pixels across a
-    // centred text) and, when they leave the rectangle, clips to it.
-    double boundsOffset = 0;
-    double lineOffset = 0;
-    if ((flags & Qt::AlignHCenter) != 0) {
-        boundsOffset = (rect.width() - width_) / 2;
-        const QTransform& transform = painter.transform();
-        if (transform.type() <= QTransform::TxScale && transform.m11() != 0) {
-            boundsOffset = qRound(boundsOffset * transform.m11()) / transform.m11();
-        }
-        lineOffset = (rect.width() - line.horizontalAdvance()) / 2;
-    }
-    const bool clips = !rect.contains(QRectF(rect.x() + boundsOffset, rect.y(), width_, height_));
-    if (clips) {
-        painter.save();
-        painter.setClipRect(rect, Qt::IntersectClip);
-    }
-    line.draw(&painter, QPointF(rect.x() + lineOffset, rect.y()));
-    if (clips) {
-        painter.restore();
-    }
+    layout_->draw(painter, rect, flags);
 }
 
 } // namespace quantelo

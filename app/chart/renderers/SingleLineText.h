@@ -7,9 +7,10 @@
 #include <memory>
 
 class QPainter;
-class QTextLayout;
 
 namespace quantelo {
+
+class KeptTextLine;
 
 // A text of one line in one font, laid out once and kept while both stay:
 // measured as QFontMetricsF::boundingRect measures it on a single line, and
@@ -56,7 +57,7 @@ private:
     // The resolution the font was measured in.
     double dpi_ = 0;
     // None for a text measured and drawn through Qt.
-    std::unique_ptr<QTextLayout> layout_;
+    std::unique_ptr<KeptTextLine> layout_;
 };
 
 } // namespace quantelo
