@@ -150,21 +150,23 @@ TEST_F(SettingsSimulatorTest, ALoggedEditReachesTheTradeNodeAsOneInformationMess
     } rootBack{previousRoot};
     // As the preferences window logs an edit: the record becomes a change
     // message whose JSON text is sent.
-    BoolDynProperty flag(false,
-                         DynProperty::Init{.key = "changelog.none", .groupID = EPropertyGroupID::general});
-    flag.loggingClosure = [](const std::any& record) {
+    // Shared, as every property is: with an application object its editor is
+    // built at the first value, and the editor holds the property weakly.
+    const auto flag = std::make_shared<BoolDynProperty>(
+        false, DynProperty::Init{.key = "changelog.none", .groupID = EPropertyGroupID::general});
+    flag->loggingClosure = [](const std::any& record) {
         if (const auto* fields = std::any_cast<ChangeRecord>(&record)) {
             if (const auto text = jsonString(LoggingManager::shared().makeChangeMessage(*fields))) {
                 LoggingManager::shared().send(*text);
             }
         }
     };
-    flag.tap(true);
+    flag->tap(true);
     logOn("demo", "settings-change-test");
     const auto before = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::system_clock::now().time_since_epoch())
                             .count();
-    flag.tap(true);
+    flag->tap(true);
     // Only change messages count: a snapshot may follow the ready status.
     const auto changes = [this] {
         std::vector<std::pair<std::string, std::int64_t>> found;

@@ -7,11 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
+#include <cstddef>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace quantelo {
 namespace {
@@ -155,6 +159,123 @@ TEST(FormattingSettingsTest, EveryThreadSeesAChangeAtItsNextAsk) {
     }
     SystemLocale::setIdentifier(systemBefore);
     EXPECT_EQ(other.ask(), FormattingSettings::installed()->numberLocale());
+}
+
+// Settings whose answers change in place, reporting each change after it is
+// made, as the session's and the application's settings objects do.
+class ChangingFormattingSettings final : public FormattingSettings {
+public:
+    void set(bool regionalOff, std::string locale) {
+        {
+            std::lock_guard lock(mutex_);
+            regionalOff_ = regionalOff;
+            locale_ = std::move(locale);
+        }
+        numberLocaleChanged();
+    }
+    bool disableRegionalFormattingNumbers() const override {
+        std::lock_guard lock(mutex_);
+        return regionalOff_;
+    }
+    bool showQuantityInLots() const override { return false; }
+    std::string localeIdentifier() const override {
+        // Widens the window between the flag's read and the locale's.
+        std::this_thread::yield();
+        std::lock_guard lock(mutex_);
+        return locale_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    bool regionalOff_ = false;
+    std::string locale_ = "de_DE";
+};
+
+// Threads that keep asking while the settings, the installed object and the
+// system locale change under them: an answer asked across a change may be
+// either, but the first ask that starts after the change was reported answers
+// the new value on every thread.
+TEST(FormattingSettingsTest, AsksAcrossChangesSeeEachChangeOnceItIsReported) {
+    const std::string systemBefore = SystemLocale::identifier();
+    const auto changing = std::make_shared<ChangingFormattingSettings>();
+    const auto fixed = std::make_shared<FixedFormattingSettings>(false, "fr_FR");
+    const ScopedInstall<FormattingSettings> installed(changing);
+    const auto change = [&](std::size_t round) {
+        switch (round % 7) {
+        case 0: changing->set(false, "de_DE"); break;
+        case 1: changing->set(true, "de_DE"); break;
+        case 2: changing->set(false, "en_US"); break;
+        case 3: FormattingSettings::install(fixed); break;
+        case 4: FormattingSettings::install(changing); break;
+        case 5:
+            FormattingSettings::install(nullptr);
+            SystemLocale::setIdentifier("de_DE");
+            break;
+        default:
+            SystemLocale::setIdentifier("en_US");
+            FormattingSettings::install(changing);
+            break;
+        }
+    };
+    constexpr std::size_t kRounds = 350;
+    constexpr std::size_t kAskers = 3;
+    // expected[r] is written before round r is published and read after.
+    std::vector<std::optional<std::string>> expected(kRounds + 1);
+    std::atomic<std::size_t> round{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::atomic<std::size_t>> confirmed(kAskers);
+    std::vector<std::atomic<int>> staleAnswers(kAskers);
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    for (auto& c : confirmed) {
+        c.store(kNone);
+    }
+    expected[0] = FormattingSettings::installed()->numberLocale();
+    std::vector<std::thread> askers;
+    for (std::size_t i = 0; i < kAskers; ++i) {
+        askers.emplace_back([&, i] {
+            std::size_t seen = kNone;
+            while (!stop.load(std::memory_order_acquire)) {
+                const std::size_t now = round.load(std::memory_order_acquire);
+                const std::optional<std::string> answer = NumberFormatting::numberLocale();
+                if (now != seen) {
+                    // No change is made before every asker confirmed this round.
+                    if (answer != expected[now]) {
+                        staleAnswers[i].fetch_add(1, std::memory_order_relaxed);
+                    }
+                    seen = now;
+                    confirmed[i].store(now, std::memory_order_release);
+                }
+            }
+        });
+    }
+    for (std::size_t r = 1; r <= kRounds; ++r) {
+        for (auto& c : confirmed) {
+            while (c.load(std::memory_order_acquire) != r - 1) {
+                std::this_thread::yield();
+            }
+        }
+        change(r - 1);
+        expected[r] = FormattingSettings::installed()->numberLocale();
+        round.store(r, std::memory_order_release);
+    }
+    for (auto& c : confirmed) {
+        while (c.load(std::memory_order_acquire) != kRounds) {
+            std::this_thread::yield();
+        }
+    }
+    stop.store(true, std::memory_order_release);
+    for (auto& asker : askers) {
+        asker.join();
+    }
+    SystemLocale::setIdentifier(systemBefore);
+    for (std::size_t i = 0; i < kAskers; ++i) {
+        EXPECT_EQ(staleAnswers[i].load(), 0) << "asker " << i;
+    }
+    EXPECT_EQ(expected[1], "de_DE");
+    EXPECT_EQ(expected[2], std::nullopt);
+    EXPECT_EQ(expected[4], "fr_FR");
+    EXPECT_EQ(expected[6], "de_DE");
+    EXPECT_EQ(expected[7], "en_US");
 }
 
 TEST(FormattingSettingsTest, NothingInstalledMeansRegionalFormattingInTheSystemLocale) {

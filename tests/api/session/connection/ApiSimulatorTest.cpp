@@ -277,19 +277,19 @@ TEST_F(ApiSimulatorTest, TheTransferFinishedPropertyEndsTheTransfer) {
 TEST_F(ApiSimulatorTest, APingAnswerPostsThePingTime) {
     test::ScopedManualMainQueue mainQueue;
     std::vector<double> posted;
-    auto token = NotificationCenter::defaultCenter()->addObserver(
-        SessionNotification::pingTimeMessage(),
-        [&](const Notification& n) { posted.push_back(std::any_cast<double>(n.object)); });
+    // Removed however the test ends: a ping of a later test must not reach `posted`.
+    const ObserverRegistration registration =
+        observe(NotificationCenter::defaultCenter(), SessionNotification::pingTimeMessage(),
+                [&](const Notification& n) { posted.push_back(std::any_cast<double>(n.object)); });
     start();
     auto entry = connect<EntryPointApi>(SimRole::entryPoint, ApiTimings{50ms, 10s, 60s});
     entry->logon(user("demo"), std::nullopt, std::nullopt, std::nullopt);
     ASSERT_TRUE(delegate_->waitFor("apiDidLogonUser"));
-    ASSERT_TRUE(mainQueue->drainUntil(1));
-    ASSERT_FALSE(posted.empty());
+    // Other items may reach the main queue first (the logon's own).
+    ASSERT_TRUE(mainQueue->drainUntil([&] { return !posted.empty(); }, 10s));
     EXPECT_GE(posted[0], 0.0);
     EXPECT_LT(posted[0], 5000.0);
     EXPECT_FALSE(std::isnan(SessionShared().lastPingTime()));
-    NotificationCenter::defaultCenter()->removeObserver(token);
 }
 
 TEST_F(ApiSimulatorTest, SilenceLongerThanTheServerCheckDurationAsksForAReconnect) {

@@ -150,7 +150,8 @@ TEST_F(RecoveryPasswordTest, ASelfSignedServerIsRefused) {
                 [&](const Notification&) { ++warnings; });
     recovery_->recoverPassword("demo", "demo@example.com", server(), delegate_);
     // The refusal is announced like that of any other connection...
-    EXPECT_TRUE(mainQueue->drainUntil(1));
+    // Other items may reach the main queue first.
+    EXPECT_TRUE(mainQueue->drainUntil([&] { return warnings > 0; }, 10s));
     EXPECT_EQ(warnings, 1);
     // ...and the server never sees the login and e-mail.
     std::this_thread::sleep_for(300ms);
