@@ -96,7 +96,7 @@ protected:
         throw std::logic_error("no plates");
     }
 
-    test::ManualMainQueue queue_;
+    test::ScopedManualMainQueue queue_;
     std::unique_ptr<Chart> chart_;
     std::shared_ptr<FakeIndicator> indicator_;
     std::shared_ptr<RecordingTradingRenderer> trading_;
@@ -145,7 +145,7 @@ TEST_F(ChartTradingEventOrderTest, ClicksOnTheChromeNeverReachMouseTrading) {
     for (const auto& c : cases) {
         trading_->calls.clear();
         click(c.at);
-        queue_.drain();
+        queue_->drain();
         EXPECT_FALSE(trading_->count("down") == 1 && trading_->count("up") == 1) << c.name;
         EXPECT_EQ(trading_->count("down"), 0) << c.name;
     }

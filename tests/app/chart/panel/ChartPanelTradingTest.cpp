@@ -189,7 +189,7 @@ protected:
         return panel;
     }
 
-    test::ManualMainQueue queue_;
+    test::ScopedManualMainQueue queue_;
     PanelContext context_;
     std::shared_ptr<DataCache> cache_;
     std::shared_ptr<Route> route_;

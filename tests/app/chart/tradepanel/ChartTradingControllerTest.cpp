@@ -104,7 +104,7 @@ protected:
         return all;
     }
 
-    test::ManualMainQueue queue_;
+    test::ScopedManualMainQueue queue_;
     PanelContext context_;
     std::shared_ptr<DataCache> cache_;
     std::shared_ptr<Account> account_;

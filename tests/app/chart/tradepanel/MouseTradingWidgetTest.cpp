@@ -39,7 +39,7 @@ protected:
         widget_->dragEnded();
     }
 
-    test::ManualMainQueue queue_;
+    test::ScopedManualMainQueue queue_;
     std::unique_ptr<Chart> chart_;
     MouseTradingWidget* widget_ = nullptr;
     double scaleWidth_ = 0;
