@@ -508,6 +508,27 @@ struct PlainLine {
     std::vector<std::pair<std::string, nlohmann::json>> settings;
 };
 
+// A stored line read from the document into the plain struct.
+PlainLine plainLineOf(const nlohmann::json& record) {
+    PlainLine line;
+    line.type = record.at("type").get<std::string>();
+    const nlohmann::json& tool = record.at("tool");
+    line.onTop = tool.at("allowOnTopProperty").get<bool>();
+    line.toolType = tool.at("toolType").get<int>();
+    line.rayType = tool.at("rayType").get<int>();
+    line.selectionMode = tool.at("selectionMode").get<int>();
+    line.symbolID = tool.at("symbolID");
+    for (const auto& p : tool.at("array")) {
+        line.points.push_back({p.at(0).get<double>(), p.at(1).get<double>()});
+    }
+    line.id = tool.at("id").get<std::string>();
+    line.chartId = tool.at("chartId").get<std::int64_t>();
+    for (const auto& [key, value] : tool.at("properties").items()) {
+        line.settings.emplace_back(key, value);
+    }
+    return line;
+}
+
 void BM_PlainJsonRead(benchmark::State& state) {
     Scene& s = scene();
     for (auto _ : state) {
@@ -515,23 +536,7 @@ void BM_PlainJsonRead(benchmark::State& state) {
         std::vector<PlainLine> lines;
         lines.reserve(records.size());
         for (const auto& record : records) {
-            PlainLine line;
-            line.type = record.at("type").get<std::string>();
-            const nlohmann::json& tool = record.at("tool");
-            line.onTop = tool.at("allowOnTopProperty").get<bool>();
-            line.toolType = tool.at("toolType").get<int>();
-            line.rayType = tool.at("rayType").get<int>();
-            line.selectionMode = tool.at("selectionMode").get<int>();
-            line.symbolID = tool.at("symbolID");
-            for (const auto& p : tool.at("array")) {
-                line.points.push_back({p.at(0).get<double>(), p.at(1).get<double>()});
-            }
-            line.id = tool.at("id").get<std::string>();
-            line.chartId = tool.at("chartId").get<std::int64_t>();
-            for (const auto& [key, value] : tool.at("properties").items()) {
-                line.settings.emplace_back(key, value);
-            }
-            lines.push_back(std::move(line));
+            lines.push_back(plainLineOf(record));
         }
         benchmark::DoNotOptimize(lines.data());
     }
@@ -699,23 +704,7 @@ void BM_PlainJsonStreamRead(benchmark::State& state) {
         nlohmann::json::sax_parse(s.storedText, &reader);
         std::vector<PlainLine> read;
         for (const auto& record : nlohmann::json::parse(s.storedText)) {
-            PlainLine line;
-            line.type = record.at("type").get<std::string>();
-            const nlohmann::json& tool = record.at("tool");
-            line.onTop = tool.at("allowOnTopProperty").get<bool>();
-            line.toolType = tool.at("toolType").get<int>();
-            line.rayType = tool.at("rayType").get<int>();
-            line.selectionMode = tool.at("selectionMode").get<int>();
-            line.symbolID = tool.at("symbolID");
-            for (const auto& p : tool.at("array")) {
-                line.points.push_back({p.at(0).get<double>(), p.at(1).get<double>()});
-            }
-            line.id = tool.at("id").get<std::string>();
-            line.chartId = tool.at("chartId").get<std::int64_t>();
-            for (const auto& [key, value] : tool.at("properties").items()) {
-                line.settings.emplace_back(key, value);
-            }
-            read.push_back(std::move(line));
+            read.push_back(plainLineOf(record));
         }
         if (streamed.size() != kLines || !sameLines(streamed, read)) {
             state.SkipWithError("the streamed reading differs from the document's");

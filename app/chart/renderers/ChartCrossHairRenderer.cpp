@@ -420,21 +420,9 @@ QString ChartCrossHairRenderer::timeLabelText(const ChartWindow& pane, double ti
     const std::string locale = FormatType::currentLocale();
     // A bar's text follows from its time, the period, the zone and the
     // locale alone: kept while those stay.
-    constexpr qsizetype kMostTimeTexts = 4096;
-    if (timeTexts_.zone != zone || timeTexts_.locale != locale || timeTexts_.period != period ||
-        timeTexts_.texts.size() >= kMostTimeTexts) {
-        timeTexts_.zone = zone;
-        timeTexts_.locale = locale;
-        timeTexts_.period = period;
-        timeTexts_.texts.clear();
-    }
-    const auto key = static_cast<std::int64_t>(barTime);
-    if (const auto kept = timeTexts_.texts.constFind(key); kept != timeTexts_.texts.constEnd()) {
-        return kept.value();
-    }
-    const QString made = barTimeText(date, period, zone, locale);
-    timeTexts_.texts.insert(key, made);
-    return made;
+    timeTexts_.keepFor(zone, locale, period);
+    return timeTexts_.text(static_cast<std::int64_t>(barTime),
+                           [&] { return barTimeText(date, period, zone, locale); });
 }
 
 QString ChartCrossHairRenderer::barTimeText(const Date& date, std::int64_t period, const std::string& zone,

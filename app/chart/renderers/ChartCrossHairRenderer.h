@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chart/renderers/BarTimeTexts.h"
 #include "chart/renderers/ChartBaseRenderer.h"
 #include "chart/renderers/TextPictureCache.h"
 #include "foundation/dates/DateUtils.h"
@@ -136,14 +137,8 @@ private:
     // The time label's text of a bar time for a period, zone and locale.
     static QString barTimeText(const Date& date, std::int64_t period, const std::string& zone,
                                const std::string& locale);
-    // The texts of bar times made for one zone, locale and period.
-    struct TimeTexts {
-        std::string zone;
-        std::string locale;
-        std::int64_t period = 0;
-        QHash<std::int64_t, QString> texts;
-    };
-    mutable TimeTexts timeTexts_;
+    // The time label's texts of bar times, for one zone, locale and period.
+    mutable BarTimeTexts timeTexts_{4096};
 };
 
 } // namespace quantelo

@@ -235,23 +235,13 @@ QString ChartInfoWindowRenderer::dateTimeText(bool date, std::int64_t time, cons
                                               const std::string& locale) {
     // A bar's date and time follow from its time, the zone and the locale
     // alone: kept while those stay.
-    constexpr qsizetype kMostTexts = 4096;
-    if (dateTexts_.zone != zone || dateTexts_.locale != locale || dateTexts_.dates.size() >= kMostTexts ||
-        dateTexts_.times.size() >= kMostTexts) {
-        dateTexts_.zone = zone;
-        dateTexts_.locale = locale;
-        dateTexts_.dates.clear();
-        dateTexts_.times.clear();
-    }
-    QHash<std::int64_t, QString>& texts = date ? dateTexts_.dates : dateTexts_.times;
-    if (const auto kept = texts.constFind(time); kept != texts.constEnd()) {
-        return kept.value();
-    }
-    const Date at = dateFromMilliseconds(time);
-    const QString made =
-        date ? qs(FormatType::stringFromDateCurrentLocale(zone, at)) : qs(FormatType::shortTimeString(at));
-    texts.insert(time, made);
-    return made;
+    BarTimeTexts& texts = date ? dateTexts_ : timeTexts_;
+    texts.keepFor(zone, locale);
+    return texts.text(time, [&] {
+        const Date at = dateFromMilliseconds(time);
+        return date ? qs(FormatType::stringFromDateCurrentLocale(zone, at))
+                    : qs(FormatType::shortTimeString(at));
+    });
 }
 
 void ChartInfoWindowRenderer::fillValues(std::int64_t index, const ChartCashItemSeries& series) {

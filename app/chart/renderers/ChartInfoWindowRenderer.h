@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chart/renderers/BarTimeTexts.h"
 #include "chart/renderers/ChartBaseRenderer.h"
 #include "chart/renderers/TextPictureCache.h"
 
@@ -182,14 +183,9 @@ public:
 private:
     // The date (or time) text of a bar time in a zone and locale.
     QString dateTimeText(bool date, std::int64_t time, const std::string& zone, const std::string& locale);
-    // The texts of bar times made for one zone and locale.
-    struct DateTexts {
-        std::string zone;
-        std::string locale;
-        QHash<std::int64_t, QString> dates;
-        QHash<std::int64_t, QString> times;
-    };
-    DateTexts dateTexts_;
+    // The date and the time texts of bar times, for one zone and locale.
+    BarTimeTexts dateTexts_{4096};
+    BarTimeTexts timeTexts_{4096};
     void drawItems(QPainter& painter, const std::vector<InfoWindowItemType>& rows, const QRectF& client);
     QRectF client() const;
 };

@@ -199,7 +199,7 @@ std::vector<ChartTimeScaleRenderer::Label> ChartTimeScaleRenderer::layout(ChartW
     const std::int64_t step = labelStep(period, renko, xScale);
     const std::int64_t chartPeriod = chart.period ? chart.period().value_or(0) : 0;
     const QRectF client = window.clientRectangle();
-    keepLabelTexts(FormatType::currentLocale(), FormatType::globalTimeZone());
+    labelTexts_.keepFor(FormatType::globalTimeZone(), FormatType::currentLocale());
 
     std::array<std::vector<ChartTimeScaleRendererItem>, 5> lists;
     double x = window.pointConverter->xFromTime(static_cast<double>(storage.back().time));
@@ -408,30 +408,13 @@ void ChartTimeScaleRenderer::draw(QPainter& painter, ChartWindow* window, ChartW
     painter.restore();
 }
 
-void ChartTimeScaleRenderer::keepLabelTexts(std::string locale, std::string zone) const {
-    if (locale != textsLocale_ || zone != textsZone_) {
-        labelTexts_.clear();
-        textsLocale_ = std::move(locale);
-        textsZone_ = std::move(zone);
-    }
-}
-
 QString ChartTimeScaleRenderer::labelText(DateChange type, std::int64_t time, std::int64_t period) const {
-    // A few hundred texts at most: the labels of the ranges shown lately.
-    constexpr qsizetype kKept = 2048;
     const LabelFormat format = labelFormat(type, period, *settings);
     // Six formats: the time in milliseconds and the format in one key.
     const qint64 key = static_cast<qint64>(static_cast<quint64>(time) << 3) | static_cast<qint64>(format);
-    const auto found = labelTexts_.constFind(key);
-    if (found != labelTexts_.cend()) {
-        return found.value();
-    }
-    if (labelTexts_.size() >= kKept) {
-        labelTexts_.clear();
-    }
-    QString text = formattedLabel(format, dateFromMilliseconds(time), textsLocale_, textsZone_);
-    labelTexts_.insert(key, text);
-    return text;
+    return labelTexts_.text(key, [&] {
+        return formattedLabel(format, dateFromMilliseconds(time), labelTexts_.locale(), labelTexts_.zone());
+    });
 }
 
 double ChartTimeScaleRenderer::textWidth(const QString& text) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/core/ChartCashItemSeriesCacheScreenDataDateChangeType.h"
+#include "chart/renderers/BarTimeTexts.h"
 #include "chart/renderers/ChartBaseRenderer.h"
 #include "chart/renderers/ChartTimeScaleRendererSettings.h"
 #include "chart/renderers/LabelTextLayouts.h"
@@ -132,16 +133,14 @@ private:
     // labels repeat from pass to pass. The texts follow the formatting
     // locale and time zone, given at each layout.
     QString labelText(DateChange type, std::int64_t time, std::int64_t period) const;
-    void keepLabelTexts(std::string locale, std::string zone) const;
 
     // The face preferredHeight last measured and its text height.
     mutable std::optional<QFont> measuredFont_;
     mutable double measuredTextHeight_ = 0;
     mutable std::optional<QFont> widthsFont_;
     mutable QHash<QString, double> widths_;
-    mutable std::string textsLocale_;
-    mutable std::string textsZone_;
-    mutable QHash<qint64, QString> labelTexts_;
+    // A few hundred texts at most: the labels of the ranges shown lately.
+    mutable BarTimeTexts labelTexts_{2048};
     // The labels' and markers' layouts, kept between passes.
     LabelTextLayouts textLayouts_;
 };
