@@ -60,16 +60,15 @@ void widgetVenueNames(const DataCache& cache, std::int32_t routeID, const std::i
 // of the usual locales) is widened into the string's own storage, which a
 // string no one else holds keeps: no allocation once it is as long.
 void assignText(QString& target, std::string_view text) {
+    target.resize(static_cast<qsizetype>(text.size()));
+    char16_t* out = reinterpret_cast<char16_t*>(target.data());
     for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
             target = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
             return;
         }
-    }
-    target.resize(static_cast<qsizetype>(text.size()));
-    QChar* out = target.data();
-    for (const char c : text) {
-        *out++ = QLatin1Char(c);
+        *out++ = byte;
     }
 }
 
