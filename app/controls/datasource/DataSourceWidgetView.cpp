@@ -19,7 +19,6 @@
 #include <cmath>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace quantelo {
 
@@ -187,10 +186,7 @@ void DataSourceWidgetView::updateData(const std::shared_ptr<const SymbolInfo>& s
         return;
     }
     if (useDelayInfoLbl) {
-        // The kinds the hosts subscribe, made once (the widget asks each quote).
-        static const std::vector<KXSubscriptionType> subscribed{KXSubscriptionType::quoteLevel1,
-                                                                KXSubscriptionType::quoteLevel3};
-        const std::int64_t delay = services.quoteDelay(*dataSource, subscribed);
+        const std::int64_t delay = services.subscribedQuoteDelay(*dataSource);
         delayedInfoVw->setVisible(delay >= 1);
     } else {
         delayedInfoVw->hide();
