@@ -459,34 +459,6 @@ QRect paintedPixels(const QImage& image) {
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-// Whether every pixel in [from, to) is transparent, read at memcmp's pace:
-// the first is 0 and each equals the one after it.
-bool zeroRun(const quint32* row, int from, int to) {
-    return from >= to ||
-           (row[from] == 0 && std::memcmp(row + from, row + from + 1,
-                                          static_cast<std::size_t>(to - from - 1) * sizeof(quint32)) == 0);
-}
-
-constexpr int kRun = 256;
-
-// firstSet and lastSet for a row known to hold something, stepping over
-// long transparent runs first.
-int firstSetInRow(const quint32* row, int width) {
-    int x = 0;
-    while (width - x > kRun && zeroRun(row, x, x + kRun)) {
-        x += kRun;
-    }
-    return firstSet(row, x, width);
-}
-
-int lastSetInRow(const quint32* row, int from, int width) {
-    int x = width;
-    while (x - from > kRun && zeroRun(row, x - kRun, x)) {
-        x -= kRun;
-    }
-    return lastSet(row, from, x);
-}
-
 // A rectangle takes in at most this many pixels beyond the spans it holds:
 // one more pays for itself (a composition and a clear per rectangle).
 constexpr qint64 kAreaSlack = 4096;
@@ -504,15 +476,15 @@ void findPaintedAreas(const QImage& image, std::vector<QRect>& areas) {
     qint64 inked = 0; // the pixels of the spans in `current`
     for (int y = 0; y < height; ++y) {
         const auto* pixels = reinterpret_cast<const quint32*>(image.constScanLine(y));
-        if (zeroRun(pixels, 0, width)) {
+        int left = 0;
+        int right = 0;
+        if (!ChartLayerComposer::inkedSpan(pixels, width, left, right)) {
             if (!current.isNull()) {
                 areas.push_back(current);
                 current = QRect();
             }
             continue;
         }
-        const int left = firstSetInRow(pixels, width);
-        const int right = lastSetInRow(pixels, left, width);
         const QRect span(QPoint(left, y), QPoint(right, y));
         if (!current.isNull()) {
             const QRect joined = current | span;
@@ -1622,12 +1594,17 @@ void Chart::repaintLayerImage(ChartLayerKind kind) {
     }
     if (layerPassDrewNothing) {
         each.painted.clear();
+    } else if (kind == ChartLayerKind::mainChart) {
+        // Full at every pass that draws (the grid columns run top to bottom,
+        // the time scale spans the foot): the whole image, not read back. Its
+        // transparent pixels compose to what lies under them.
+        each.painted.assign(1, each.image.rect());
     } else if (kind == ChartLayerKind::priceScale) {
         // Grid rows across the pane beside a narrow strip: kept apart.
         findPaintedAreas(each.image, each.painted);
     } else {
-        // Nearly full (the main layer's grid columns span the pane): one
-        // rectangle, found without reading most rows.
+        // Session shading and drawings: one rectangle, found without reading
+        // most rows.
         const QRect area = paintedPixels(each.image);
         each.painted.clear();
         if (!area.isEmpty()) {
