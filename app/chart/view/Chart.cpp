@@ -381,8 +381,11 @@ void clearPixels(QImage& image, const QRect& pixels) {
     if (area.isEmpty()) {
         return;
     }
-    if (area == image.rect()) {
-        image.fill(Qt::transparent);
+    if (area == image.rect() &&
+        image.bytesPerLine() == image.width() * static_cast<qsizetype>(sizeof(quint32))) {
+        // One run of memory (the C library's clear streams it out; QImage's
+        // fill writes it pixel by pixel).
+        std::memset(image.bits(), 0, static_cast<std::size_t>(image.sizeInBytes()));
         return;
     }
     const std::size_t bytes = static_cast<std::size_t>(area.width()) * sizeof(quint32);

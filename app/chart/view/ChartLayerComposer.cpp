@@ -116,9 +116,9 @@ __attribute__((target("avx2"))) int firstInkedAvx2(const quint32* row, int from,
     int x = from;
     for (; x + 32 <= to; x += 32) {
         const auto* at = reinterpret_cast<const __m256i*>(row + x);
-        const __m256i any = _mm256_or_si256(
-            _mm256_or_si256(_mm256_loadu_si256(at), _mm256_loadu_si256(at + 1)),
-            _mm256_or_si256(_mm256_loadu_si256(at + 2), _mm256_loadu_si256(at + 3)));
+        const __m256i any =
+            _mm256_or_si256(_mm256_or_si256(_mm256_loadu_si256(at), _mm256_loadu_si256(at + 1)),
+                            _mm256_or_si256(_mm256_loadu_si256(at + 2), _mm256_loadu_si256(at + 3)));
         if (_mm256_testz_si256(any, any) == 0) {
             break;
         }
@@ -133,9 +133,9 @@ __attribute__((target("avx2"))) int lastInkedAvx2(const quint32* row, int from, 
     int x = to;
     for (; x - 32 >= from; x -= 32) {
         const auto* at = reinterpret_cast<const __m256i*>(row + x - 32);
-        const __m256i any = _mm256_or_si256(
-            _mm256_or_si256(_mm256_loadu_si256(at), _mm256_loadu_si256(at + 1)),
-            _mm256_or_si256(_mm256_loadu_si256(at + 2), _mm256_loadu_si256(at + 3)));
+        const __m256i any =
+            _mm256_or_si256(_mm256_or_si256(_mm256_loadu_si256(at), _mm256_loadu_si256(at + 1)),
+                            _mm256_or_si256(_mm256_loadu_si256(at + 2), _mm256_loadu_si256(at + 3)));
         if (_mm256_testz_si256(any, any) == 0) {
             break;
         }
