@@ -136,6 +136,7 @@ ChartWatermarkRenderer::Line ChartWatermarkRenderer::makeSubtitleAttributedStrin
 
 void ChartWatermarkRenderer::drawWatermark(QPainter& painter, ChartWindow* pane,
                                            ChartRendererDrawingAdvancedParams* params) {
+    inkArea = QRectF();
     const std::shared_ptr<ChartWindow> main = chart.mainWindow ? chart.mainWindow() : nullptr;
     if (pane == nullptr || !main || main.get() != pane) {
         return;
@@ -152,6 +153,7 @@ void ChartWatermarkRenderer::drawWatermark(QPainter& painter, ChartWindow* pane,
         watermarkMode = WatermarkMode::symbol;
     }
     if (watermarkMode == WatermarkMode::logo) {
+        inkArea = client;
         drawLogo(painter, client);
         return;
     }
@@ -199,6 +201,7 @@ void ChartWatermarkRenderer::drawWatermark(QPainter& painter, ChartWindow* pane,
     if (!topAttributedString) {
         return;
     }
+    inkArea = client;
     const Line& title = *topAttributedString;
     const QRectF titleRect(client.left(), client.top() + (client.height() - title.size.height()) / 2,
                            client.width(), title.size.height());

@@ -89,6 +89,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 namespace quantelo {
@@ -470,40 +471,106 @@ constexpr qint64 kAreaSlack = 4096;
 // transparent (all bits 0), top to bottom; none when all are. Each row's
 // painted span joins the rectangle above it unless that takes in much more
 // than the span itself: a grid row across the pane stays apart from the
-// labels in a narrow strip.
-void findPaintedAreas(const QImage& image, std::vector<QRect>& areas) {
+// labels in a narrow strip. With `within`, only the pixels inside those
+// rectangles are read: the caller knows nothing lies outside them.
+void findPaintedAreas(const QImage& image, std::vector<QRect>& areas, const std::vector<QRect>* within) {
     areas.clear();
     const int width = image.width();
     const int height = image.height();
+    // Bands of rows over which the same columns are read: the whole row, or
+    // where the parts `within` lie (rows outside them hold nothing).
+    std::vector<QRect> parts;
+    std::vector<int> bands{0, height};
+    if (within != nullptr) {
+        for (const QRect& part : *within) {
+            const QRect cut = part & image.rect();
+            if (!cut.isEmpty()) {
+                parts.push_back(cut);
+                bands.push_back(cut.top());
+                bands.push_back(cut.bottom() + 1);
+            }
+        }
+    }
+    std::sort(bands.begin(), bands.end());
+    bands.erase(std::unique(bands.begin(), bands.end()), bands.end());
+    std::vector<std::pair<int, int>> columns; // [from, to) each, left to right, apart
     QRect current;
     qint64 inked = 0; // the pixels of the spans in `current`
-    for (int y = 0; y < height; ++y) {
-        const auto* pixels = reinterpret_cast<const quint32*>(image.constScanLine(y));
-        int left = 0;
-        int right = 0;
-        if (!ChartLayerComposer::inkedSpan(pixels, width, left, right)) {
-            if (!current.isNull()) {
-                areas.push_back(current);
-                current = QRect();
+    for (std::size_t band = 0; band + 1 < bands.size(); ++band) {
+        columns.clear();
+        if (within == nullptr) {
+            columns.emplace_back(0, width);
+        } else {
+            for (const QRect& part : parts) {
+                if (part.top() <= bands[band] && bands[band] <= part.bottom()) {
+                    columns.emplace_back(part.left(), part.right() + 1);
+                }
             }
-            continue;
+            std::sort(columns.begin(), columns.end());
+            std::size_t kept = 0;
+            for (const auto& each : columns) {
+                if (kept > 0 && each.first <= columns[kept - 1].second) {
+                    columns[kept - 1].second = std::max(columns[kept - 1].second, each.second);
+                } else {
+                    columns[kept++] = each;
+                }
+            }
+            columns.resize(kept);
         }
-        const QRect span(QPoint(left, y), QPoint(right, y));
-        if (!current.isNull()) {
-            const QRect joined = current | span;
-            if (qint64(joined.width()) * joined.height() <= inked + span.width() + kAreaSlack) {
-                current = joined;
-                inked += span.width();
+        for (int y = bands[band]; y < bands[band + 1]; ++y) {
+            const auto* pixels = reinterpret_cast<const quint32*>(image.constScanLine(y));
+            int left = width;
+            int right = -1;
+            for (const auto& [from, to] : columns) {
+                int first = 0;
+                int last = 0;
+                if (ChartLayerComposer::inkedSpan(pixels + from, to - from, first, last)) {
+                    left = std::min(left, from + first);
+                    right = std::max(right, from + last);
+                }
+            }
+            if (right < 0) {
+                if (!current.isNull()) {
+                    areas.push_back(current);
+                    current = QRect();
+                }
                 continue;
             }
-            areas.push_back(current);
+            const QRect span(QPoint(left, y), QPoint(right, y));
+            if (!current.isNull()) {
+                const QRect joined = current | span;
+                if (qint64(joined.width()) * joined.height() <= inked + span.width() + kAreaSlack) {
+                    current = joined;
+                    inked += span.width();
+                    continue;
+                }
+                areas.push_back(current);
+            }
+            current = span;
+            inked = span.width();
         }
-        current = span;
-        inked = span.width();
     }
     if (!current.isNull()) {
         areas.push_back(current);
     }
+}
+
+// Adds where the last pass of `renderer` may have put ink (view points);
+// false for a renderer that does not tell (a subclass may draw more).
+bool addInkAreas(const ChartBaseRenderer& renderer, std::vector<QRectF>& areas) {
+    if (typeid(renderer) == typeid(ChartPriceScaleRenderer)) {
+        const auto& scale = static_cast<const ChartPriceScaleRenderer&>(renderer);
+        areas.insert(areas.end(), scale.inkAreas.begin(), scale.inkAreas.end());
+        return true;
+    }
+    if (typeid(renderer) == typeid(ChartWatermarkRenderer)) {
+        const auto& watermark = static_cast<const ChartWatermarkRenderer&>(renderer);
+        if (!watermark.inkArea.isEmpty()) {
+            areas.push_back(watermark.inkArea);
+        }
+        return true;
+    }
+    return false;
 }
 
 // The lower layers (all but the top one) as the row composer takes them.
@@ -1591,6 +1658,7 @@ void Chart::repaintLayerImage(ChartLayerKind kind) {
         clearPixels(each.image, area);
     }
     layerPassDrewNothing = false;
+    priceScaleInkAreas.reset();
     {
         QPainter painter(&each.image);
         paintLayer(kind, painter);
@@ -1603,8 +1671,22 @@ void Chart::repaintLayerImage(ChartLayerKind kind) {
         // transparent pixels compose to what lies under them.
         each.painted.assign(1, each.image.rect());
     } else if (kind == ChartLayerKind::priceScale) {
-        // Grid rows across the pane beside a narrow strip: kept apart.
-        findPaintedAreas(each.image, each.painted);
+        // Grid rows across the pane beside a narrow strip: kept apart. Where
+        // the renderers told they may have drawn, only there is read (in
+        // pixels, a pixel to spare round each).
+        if (priceScaleInkAreas) {
+            const double scale = each.image.devicePixelRatio();
+            std::vector<QRect> within;
+            within.reserve(priceScaleInkAreas->size());
+            for (const QRectF& area : *priceScaleInkAreas) {
+                within.push_back(QRectF(area.topLeft() * scale, area.size() * scale)
+                                     .toAlignedRect()
+                                     .adjusted(-1, -1, 1, 1));
+            }
+            findPaintedAreas(each.image, each.painted, &within);
+        } else {
+            findPaintedAreas(each.image, each.painted, nullptr);
+        }
     } else {
         // Session shading and drawings: one rectangle, found without reading
         // most rows.
@@ -1615,6 +1697,7 @@ void Chart::repaintLayerImage(ChartLayerKind kind) {
         }
     }
     layerPassDrewNothing = false;
+    priceScaleInkAreas.reset();
 }
 
 void Chart::composeLowerLayers(QPainter& painter) const {
@@ -2603,6 +2686,9 @@ void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
         case ChartLayerKind::tools: layerPassDrewNothing = !paintTools(painter); break;
         case ChartLayerKind::priceScale: {
             const std::shared_ptr<ChartRendererDrawingAdvancedParams> params = makeDrawingParams();
+            // Where the renderers tell they may have drawn.
+            std::vector<QRectF> inked;
+            bool told = true;
             for (const auto& container : windowContainers) {
                 for (const auto& window : container->windows) {
                     if (!window) {
@@ -2620,9 +2706,13 @@ void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
                             painter.save();
                             renderer->draw(painter, window.get(), *container, params.get());
                             painter.restore();
+                            told = told && addInkAreas(*renderer, inked);
                         }
                     }
                 }
+            }
+            if (told) {
+                priceScaleInkAreas = std::move(inked);
             }
             break;
         }
