@@ -324,7 +324,7 @@ void ChartPriceScaleRenderer::drawScale(QPainter& painter, ChartWindow* pane,
             const double height = grid.height() / grid.devicePixelRatio();
             const QPointF at(std::trunc(client.left()), std::trunc(y) - std::trunc(height / 2));
             painter.drawImage(at, grid);
-            inkAreas.push_back(QRectF(at, grid.deviceIndependentSize()).adjusted(-1, -1, 1, 1));
+            inkAreas.push_back(QRectF(at, grid.deviceIndependentSize()));
         }
         const QRectF labelRect(r.left() + 4, y - textHeight / 2, r.width(), textHeight);
         if (labelRect.top() > bandBottom) {

@@ -76,6 +76,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegion>
 #include <QTimeZone>
 #include <QTimer>
 #include <QWheelEvent>
@@ -471,84 +472,36 @@ constexpr qint64 kAreaSlack = 4096;
 // transparent (all bits 0), top to bottom; none when all are. Each row's
 // painted span joins the rectangle above it unless that takes in much more
 // than the span itself: a grid row across the pane stays apart from the
-// labels in a narrow strip. With `within`, only the pixels inside those
-// rectangles are read: the caller knows nothing lies outside them.
-void findPaintedAreas(const QImage& image, std::vector<QRect>& areas, const std::vector<QRect>* within) {
+// labels in a narrow strip.
+void findPaintedAreas(const QImage& image, std::vector<QRect>& areas) {
     areas.clear();
     const int width = image.width();
     const int height = image.height();
-    // Bands of rows over which the same columns are read: the whole row, or
-    // where the parts `within` lie (rows outside them hold nothing).
-    std::vector<QRect> parts;
-    std::vector<int> bands{0, height};
-    if (within != nullptr) {
-        for (const QRect& part : *within) {
-            const QRect cut = part & image.rect();
-            if (!cut.isEmpty()) {
-                parts.push_back(cut);
-                bands.push_back(cut.top());
-                bands.push_back(cut.bottom() + 1);
-            }
-        }
-    }
-    std::sort(bands.begin(), bands.end());
-    bands.erase(std::unique(bands.begin(), bands.end()), bands.end());
-    std::vector<std::pair<int, int>> columns; // [from, to) each, left to right, apart
     QRect current;
     qint64 inked = 0; // the pixels of the spans in `current`
-    for (std::size_t band = 0; band + 1 < bands.size(); ++band) {
-        columns.clear();
-        if (within == nullptr) {
-            columns.emplace_back(0, width);
-        } else {
-            for (const QRect& part : parts) {
-                if (part.top() <= bands[band] && bands[band] <= part.bottom()) {
-                    columns.emplace_back(part.left(), part.right() + 1);
-                }
+    for (int y = 0; y < height; ++y) {
+        const auto* pixels = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        int left = 0;
+        int right = 0;
+        if (!ChartLayerComposer::inkedSpan(pixels, width, left, right)) {
+            if (!current.isNull()) {
+                areas.push_back(current);
+                current = QRect();
             }
-            std::sort(columns.begin(), columns.end());
-            std::size_t kept = 0;
-            for (const auto& each : columns) {
-                if (kept > 0 && each.first <= columns[kept - 1].second) {
-                    columns[kept - 1].second = std::max(columns[kept - 1].second, each.second);
-                } else {
-                    columns[kept++] = each;
-                }
-            }
-            columns.resize(kept);
+            continue;
         }
-        for (int y = bands[band]; y < bands[band + 1]; ++y) {
-            const auto* pixels = reinterpret_cast<const quint32*>(image.constScanLine(y));
-            int left = width;
-            int right = -1;
-            for (const auto& [from, to] : columns) {
-                int first = 0;
-                int last = 0;
-                if (ChartLayerComposer::inkedSpan(pixels + from, to - from, first, last)) {
-                    left = std::min(left, from + first);
-                    right = std::max(right, from + last);
-                }
-            }
-            if (right < 0) {
-                if (!current.isNull()) {
-                    areas.push_back(current);
-                    current = QRect();
-                }
+        const QRect span(QPoint(left, y), QPoint(right, y));
+        if (!current.isNull()) {
+            const QRect joined = current | span;
+            if (qint64(joined.width()) * joined.height() <= inked + span.width() + kAreaSlack) {
+                current = joined;
+                inked += span.width();
                 continue;
             }
-            const QRect span(QPoint(left, y), QPoint(right, y));
-            if (!current.isNull()) {
-                const QRect joined = current | span;
-                if (qint64(joined.width()) * joined.height() <= inked + span.width() + kAreaSlack) {
-                    current = joined;
-                    inked += span.width();
-                    continue;
-                }
-                areas.push_back(current);
-            }
-            current = span;
-            inked = span.width();
+            areas.push_back(current);
         }
+        current = span;
+        inked = span.width();
     }
     if (!current.isNull()) {
         areas.push_back(current);
@@ -1671,21 +1624,22 @@ void Chart::repaintLayerImage(ChartLayerKind kind) {
         // transparent pixels compose to what lies under them.
         each.painted.assign(1, each.image.rect());
     } else if (kind == ChartLayerKind::priceScale) {
-        // Grid rows across the pane beside a narrow strip: kept apart. Where
-        // the renderers told they may have drawn, only there is read (in
-        // pixels, a pixel to spare round each).
         if (priceScaleInkAreas) {
+            // Where the renderers told they may have drawn (in pixels, a
+            // pixel to spare round each), taken as it is: the layer is not
+            // read back. The parts do not overlap, so none is composed twice.
             const double scale = each.image.devicePixelRatio();
-            std::vector<QRect> within;
-            within.reserve(priceScaleInkAreas->size());
+            QRegion inked;
             for (const QRectF& area : *priceScaleInkAreas) {
-                within.push_back(QRectF(area.topLeft() * scale, area.size() * scale)
-                                     .toAlignedRect()
-                                     .adjusted(-1, -1, 1, 1));
+                inked += QRectF(area.topLeft() * scale, area.size() * scale)
+                             .toAlignedRect()
+                             .adjusted(-1, -1, 1, 1) &
+                         each.image.rect();
             }
-            findPaintedAreas(each.image, each.painted, &within);
+            each.painted.assign(inked.begin(), inked.end());
         } else {
-            findPaintedAreas(each.image, each.painted, nullptr);
+            // Grid rows across the pane beside a narrow strip: kept apart.
+            findPaintedAreas(each.image, each.painted);
         }
     } else {
         // Session shading and drawings: one rectangle, found without reading
