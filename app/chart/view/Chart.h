@@ -29,6 +29,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QPushButton>
+#include <QRectF>
 
 #include <array>
 #include <cstdint>
