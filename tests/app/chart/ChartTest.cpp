@@ -413,8 +413,28 @@ TEST_F(ChartTest, ThePriceScaleLayerKeepsAllItsInkWhereItsRenderersTellTheyDrew)
         const char* name;
         std::function<void(Chart&)> set;
     };
+    const auto watermark = [](WatermarkMode mode) {
+        return [mode](Chart& chart) {
+            chart.model->setSymbol(test::SymbolBuilder()
+                                       .id(SymbolID(7, 1001))
+                                       .name("EUR/USD")
+                                       .instrument(std::make_shared<Instrument>())
+                                       .with([](SymbolInfo::Fields& f) {
+                                           f.defaultFullSymbolName = "EUR/USD";
+                                           f.defaultOverview =
+                                               std::string("Euro against the US dollar, quoted jumpy");
+                                       })
+                                       .shared());
+            auto& renderer = dynamic_cast<ChartWatermarkRenderer&>(*chart.mainWindow->watermarkRenderer);
+            renderer.watermarkMode = mode;
+            renderer.fontColor = QColor(200, 0, 0, 255);
+        };
+    };
     const std::vector<Case> cases{
         {"bars", [](Chart&) {}},
+        {"watermark symbol", watermark(WatermarkMode::symbol)},
+        {"watermark symbol and description", watermark(WatermarkMode::symbol_description)},
+        {"watermark logo placeholder", watermark(WatermarkMode::logo)},
         {"manual scale", [](Chart& chart) { chart.mainWindow->autoScale = false; }},
         {"no grid", [](Chart& chart) { chart.timeScaleRendererSettings->scaleGridVisability = false; }},
         {"zoomed in, narrow view",
@@ -435,7 +455,9 @@ TEST_F(ChartTest, ThePriceScaleLayerKeepsAllItsInkWhereItsRenderersTellTheyDrew)
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        Chart chart;
+        ChartServices services;
+        services.instrumentLogosVisible = true;
+        Chart chart(services);
         chart.emptyView->hide();
         test::showBars(chart, 120);
         each.set(chart);
