@@ -57,9 +57,17 @@ ChartCashItemSeries::ChartCashItemSeries(std::shared_ptr<CashItem> cashItem, std
 ChartCashItemSeries::~ChartCashItemSeries() = default;
 
 void ChartCashItemSeries::timeLineChanged() {
-    // One counter for all series: a stamp names one time line of one series.
-    static std::atomic<std::uint64_t> lastStamp{0};
-    timeLineStamp_ = lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+    // A stamp names one time line of one series: a number of the series,
+    // unique in the process (taken again when its own count of changes
+    // wraps), above that count. The count is the series' own: a new bar
+    // touches no line another series' queue writes.
+    timeLineStamp_ = (timeLineStamp_ + 1) & 0xffff'ffffU;
+    if (timeLineStamp_ == 0 || timeLineSeries_ == 0) {
+        static std::atomic<std::uint64_t> lastSeries{0};
+        timeLineSeries_ = lastSeries.fetch_add(1, std::memory_order_relaxed) + 1;
+        timeLineStamp_ = 1;
+    }
+    timeLineStamp_ |= timeLineSeries_ << 32;
 }
 
 double ChartCashItemSeries::now() const { return scheduler_.now ? scheduler_.now() : seriesClockSeconds(); }

@@ -208,6 +208,7 @@ private:
     bool madeWithBars_ = false;
     // Written with the index map (on the bar series' queue), read after.
     std::uint64_t timeLineStamp_ = 0;
+    std::uint64_t timeLineSeries_ = 0;
     std::shared_ptr<ChartCashItemSeriesSettings> settings_;
     std::shared_ptr<const ChartCalendar> calendar_;
     ChartLink chart_;
