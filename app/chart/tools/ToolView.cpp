@@ -300,8 +300,11 @@ void ToolView::updateScreenPointsOfModel(ChartWindow* window, ChartCashItemSerie
     for (int i = 0; i < count; ++i) {
         values[i] = scale.shown(values[i]);
     }
-    window->pointConverter->screenPointsFromTimesAndValues(times, values, static_cast<std::size_t>(count), xs,
-                                                           ys);
+    if (keptMorePositions_.size() < static_cast<std::size_t>(count)) {
+        keptMorePositions_.resize(static_cast<std::size_t>(count));
+    }
+    window->pointConverter->screenPointsKeepingPositions(times, values, static_cast<std::size_t>(count), xs,
+                                                         ys, keptMorePositions_.data());
     // Written in place: the screen points are the view's own (copies are
     // deep); the flat copy with them. A screen point without a number keeps
     // it missing and reads 0 in the flat copy.

@@ -178,6 +178,8 @@ private:
     // line stay (the converter checks both), instead of searching the series
     // at every repaint.
     std::array<KeptBarPosition, 2> keptPositions_{};
+    // The same for the points of other tools (by point, grown on use).
+    std::vector<KeptBarPosition> keptMorePositions_;
     // The Qt pens drawSegment last made of its line and ray pens, with the
     // pens they were made of: a repaint with the same pens makes none.
     struct KeptQPens;

@@ -12,11 +12,14 @@
 #include <QImage>
 #include <QPainter>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace quantelo {
 namespace {
@@ -178,24 +181,38 @@ TEST_F(ToolViewTest, KeptBarPositionsFollowEveryChangeOfTimesAndBars) {
     window->setPriceRange(120, 80);
     window->yScale = 3;
 
-    const auto tool = TwoPointTool::make();
-    // One point inside the gap's neighbourhood, one after the last bar.
-    tool->points.at(0)->point = {kT0 + 9.5 * kMinute, 100};
-    tool->points.at(1)->point = {kT0 + 90.25 * kMinute, 105};
-    const auto view = std::make_shared<ToolView>(tool);
+    // Two points (the views' straight path), one and three (the general
+    // one): near the gap, after the last bar, between.
+    const std::array<std::pair<double, double>, 3> placed{
+        {{kT0 + 9.5 * kMinute, 100}, {kT0 + 90.25 * kMinute, 105}, {kT0 + 40 * kMinute, 99}}};
+    std::vector<std::shared_ptr<TwoPointTool>> tools;
+    std::vector<std::shared_ptr<ToolView>> views;
+    for (const int count : {2, 1, 3}) {
+        tools.push_back(TwoPointTool::make(count));
+        for (int i = 0; i < count; ++i) {
+            tools.back()->points.at(i)->point = {placed[static_cast<std::size_t>(i)].first,
+                                                 placed[static_cast<std::size_t>(i)].second};
+        }
+        views.push_back(std::make_shared<ToolView>(tools.back()));
+    }
+    const std::shared_ptr<ToolView>& view = views.front();
     const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
     const auto expectFresh = [&](const char* what) {
         SCOPED_TRACE(what);
-        view->updateScreenPoints(window.get(), series.get(), true);
         const IPointConverter& converter = *window->pointConverter;
         const ChartCashItemSeriesSettings& settings = series->settings();
-        for (int i = 0; i < 2; ++i) {
-            const double price = tool->points.value(i, 1);
-            const double shown =
-                settings.dataType == Mode::relative ? settings.relativeDataConverter.convert(price) : price;
-            EXPECT_EQ(bits(view->screenPoints.value(i, 0)),
-                      bits(converter.xFromTime(tool->points.value(i, 0))));
-            EXPECT_EQ(bits(view->screenPoints.value(i, 1)), bits(converter.yFromValue(shown)));
+        for (std::size_t k = 0; k < views.size(); ++k) {
+            views[k]->updateScreenPoints(window.get(), series.get(), true);
+            for (int i = 0; i < tools[k]->points.count(); ++i) {
+                SCOPED_TRACE(testing::Message() << "tool " << k << " point " << i);
+                const double price = tools[k]->points.value(i, 1);
+                const double shown = settings.dataType == Mode::relative
+                                         ? settings.relativeDataConverter.convert(price)
+                                         : price;
+                EXPECT_EQ(bits(views[k]->screenPoints.value(i, 0)),
+                          bits(converter.xFromTime(tools[k]->points.value(i, 0))));
+                EXPECT_EQ(bits(views[k]->screenPoints.value(i, 1)), bits(converter.yFromValue(shown)));
+            }
         }
     };
 
@@ -203,9 +220,13 @@ TEST_F(ToolViewTest, KeptBarPositionsFollowEveryChangeOfTimesAndBars) {
     expectFresh("nothing changed");
     window->i1 = 25;
     expectFresh("scrolled");
-    tool->points.at(0)->point[0] = kT0 + 12 * kMinute;
+    for (const auto& tool : tools) {
+        tool->points.at(0)->point[0] = kT0 + 12 * kMinute;
+    }
     expectFresh("a time edited in place");
-    tool->points.setPoint(std::make_shared<Point>(std::vector<double>{kT0 + 75 * kMinute, 101}), 0);
+    for (const auto& tool : tools) {
+        tool->points.setPoint(std::make_shared<Point>(std::vector<double>{kT0 + 75 * kMinute, 101}), 0);
+    }
     expectFresh("a point replaced");
     series->settings().dataType = Mode::relative;
     series->settings().relativeDataConverter.basisValue = 100;
@@ -279,6 +300,17 @@ TEST_F(ToolViewTest, KeptBarPositionsSkipTheSearchOnlyOnAnAnnouncedTimeLine) {
     EXPECT_EQ(counting->searches, 9);
     EXPECT_EQ(view->screenPoints.value(0, 0), window->pointConverter->xFromTime(kT0 + 60'000));
     EXPECT_NE(view->screenPoints.value(0, 0), before);
+
+    // A tool of another point count (a horizontal line's one) keeps its
+    // positions as well.
+    const auto single = TwoPointTool::make(1);
+    single->points.at(0)->point = {kT0 + 120'000, 10};
+    const auto singleView = std::make_shared<ToolView>(single);
+    const int searched = counting->searches;
+    singleView->updateScreenPoints(window.get(), counting.get(), true);
+    singleView->updateScreenPoints(window.get(), counting.get(), true);
+    EXPECT_EQ(counting->searches, searched + 1);
+    EXPECT_EQ(singleView->screenPoints.value(0, 0), window->pointConverter->xFromTime(kT0 + 120'000));
 }
 
 TEST_F(ToolViewTest, WithoutSeriesOrConverterNothingMovesAndTheCountsStay) {
