@@ -207,6 +207,9 @@ private:
     // Made over a bar series (which may be gone since).
     bool madeWithBars_ = false;
     // Written with the index map (on the bar series' queue), read after.
+    // Every write that can change what indexForTime answers (the index map,
+    // the borders, the bar borders, the time frame) is followed by
+    // timeLineChanged(): drawings keep positions found on the stamp.
     std::uint64_t timeLineStamp_ = 0;
     std::uint64_t timeLineSeries_ = 0;
     std::shared_ptr<ChartCashItemSeriesSettings> settings_;
