@@ -77,6 +77,9 @@ public:
             t += (i % 97 == 0) ? 180000 : 60000;
             times.push_back(t);
         }
+        // Its times never change from here, as a series of bars announces
+        // each change of its own.
+        timeLineChanged();
     }
     std::int64_t count() const override { return kBars; }
     std::int64_t fullCount() const override { return kBars; }
