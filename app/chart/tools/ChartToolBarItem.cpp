@@ -41,6 +41,7 @@ ChartToolBarItem::ChartToolBarItem(const std::vector<ChartActionPtr>& actions, C
     chart = std::move(link);
     setCurrentAction(actions.empty() ? nullptr : actions.front());
     rectangle = QRectF(0, 0, 20, 1);
+    keepsSeparators_ = true;
     if (actions.size() >= 2) {
         IChartActionProcessor* processor = chart.processor ? chart.processor() : nullptr;
         alternatives_ = actions;
@@ -65,7 +66,9 @@ ChartToolBarItem::~ChartToolBarItem() = default;
 QMenu* ChartToolBarItem::menu() {
     if (!menu_) {
         menu_ = std::make_unique<QMenu>();
-        menu_->setSeparatorsCollapsible(false);
+        if (keepsSeparators_) {
+            menu_->setSeparatorsCollapsible(false);
+        }
         menu_->setTitle(menuTitle_);
         for (std::size_t i = 0; i < alternatives_.size(); ++i) {
             ChartContextMenuItem* entry =

@@ -112,6 +112,9 @@ private:
     // One per alternative until the menu is made.
     std::vector<PendingEntry> pending_;
     QString menuTitle_;
+    // An item of a list of actions keeps its menu's separators; a decoded
+    // one has Qt's default.
+    bool keepsSeparators_ = false;
     std::unique_ptr<QMenu> menu_;
 };
 
