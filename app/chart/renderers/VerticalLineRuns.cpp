@@ -80,19 +80,25 @@ struct ClipPixels {
     }
 };
 
-// The rows [from, to) of column `at` set to `colour` over what is there, as
-// the raster engine's solid source-over fill does; rows outside the clip kept.
-void setRun(QImage& image, int at, int from, int to, QRgb colour, const ClipPixels& clip) {
-    uchar* bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    const unsigned rest = 255 - qAlpha(colour);
-    const int first = std::max(from, clip.inTop);
-    const int last = std::min(to, clip.inBottom);
-    for (int y = first; y < last; ++y) {
-        QRgb& pixel = reinterpret_cast<QRgb*>(bits + y * stride)[at];
-        pixel = rest == 0 ? colour : colour + byteMul(pixel, rest);
+// The image's pixels, written straight.
+struct Pixels {
+    uchar* bits = nullptr;
+    qsizetype stride = 0;
+
+    // The rows [from, to) of column `at` set to `colour` over what is there,
+    // as the raster engine's solid source-over fill does; rows outside the
+    // clip kept.
+    void setRun(int at, int from, int to, QRgb colour, const ClipPixels& clip) const {
+        const unsigned rest = 255 - qAlpha(colour);
+        const int first = std::max(from, clip.inTop);
+        const int last = std::min(to, clip.inBottom);
+        uchar* row = bits + first * stride + at * static_cast<qsizetype>(sizeof(QRgb));
+        for (int y = first; y < last; ++y, row += stride) {
+            QRgb& pixel = *reinterpret_cast<QRgb*>(row);
+            pixel = rest == 0 ? colour : colour + byteMul(pixel, rest);
+        }
     }
-}
+};
 
 // Whether the stroker draws each of `lines` as it would draw it alone. One
 // stroke of many lines carries two things from a line to the next: a line
@@ -197,12 +203,14 @@ void VerticalLineRuns::draw(QPainter& painter, const QPen& pen, const QList<QLin
     // Pixels wholly inside the clip are drawn, wholly outside are not; a
     // pixel the clip's edge cuts is left to the stroker.
     const std::optional<ClipPixels> pixels =
-        ClipPixels::of(clip ? *clip : QRectF(0, 0, image->width(), image->height()));
+        ClipPixels::of(QRectF(0, 0, image->width(), image->height())
+                           .intersected(clip ? *clip : QRectF(0, 0, image->width(), image->height())));
     if (!pixels || !independent(lines)) {
         painter.drawLines(lines);
         return;
     }
     const double most = 1 << 24;
+    const Pixels target{image->bits(), image->bytesPerLine()};
     QList<QLineF> stroked;
     for (const QLineF& line : lines) {
         const double x = line.x1();
@@ -225,16 +233,14 @@ void VerticalLineRuns::draw(QPainter& painter, const QPen& pen, const QList<QLin
             ++setLastDraw_; // nothing lit, or all of it clipped away
             continue;
         }
-        bool cut = false;
-        for (const auto& [from, to] : kept.runs) {
-            cut = cut || pixels->cuts(at, from, to);
-        }
-        if (cut) {
+        // The rows from the first run's to the last's: a few unlit rows cut
+        // by the clip's edge send the line to the stroker needlessly.
+        if (pixels->cuts(at, kept.runs.front().first, kept.runs.back().second)) {
             stroked.append(line);
             continue;
         }
         for (const auto& [from, to] : kept.runs) {
-            setRun(*image, at, from, to, kept.colour, *pixels);
+            target.setRun(at, from, to, kept.colour, *pixels);
         }
         ++setLastDraw_;
     }
@@ -256,7 +262,8 @@ void VerticalLineRuns::drawEach(QPainter& painter, const QPen& pen, const QList<
     const std::optional<ClipPixels> pixels =
         image == nullptr || (painter.hasClipping() && !clip)
             ? std::nullopt
-            : ClipPixels::of(clip ? *clip : QRectF(0, 0, image->width(), image->height()));
+            : ClipPixels::of(QRectF(0, 0, image->width(), image->height())
+                                 .intersected(clip ? *clip : QRectF(0, 0, image->width(), image->height())));
     if (!pixels) {
         for (const QLineF& line : lines) {
             painter.drawLine(line);
@@ -276,6 +283,7 @@ void VerticalLineRuns::drawEach(QPainter& painter, const QPen& pen, const QList<
     }
     const double width = image->width();
     const double height = image->height();
+    const Pixels target{image->bits(), image->bytesPerLine()};
     for (const QLineF& line : lines) {
         const double x = line.x1();
         const double upper = std::min(line.y1(), line.y2());
@@ -297,7 +305,7 @@ void VerticalLineRuns::drawEach(QPainter& painter, const QPen& pen, const QList<
             painter.drawLine(line);
             continue;
         }
-        setRun(*image, at, from, to, *solidColour_, *pixels);
+        target.setRun(at, from, to, *solidColour_, *pixels);
         ++setLastDraw_;
     }
 }
