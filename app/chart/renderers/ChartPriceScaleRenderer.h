@@ -12,9 +12,12 @@
 #include <QHash>
 #include <QImage>
 #include <QPainterPath>
+#include <QPen>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QString>
+#include <QTransform>
 
 #include <functional>
 #include <limits>
@@ -197,6 +200,23 @@ private:
     // The drawn texts' layouts: the labels' and the band's, each in its font.
     LabelTextLayouts labelLayouts_;
     LabelTextLayouts toggleLayouts_;
+    // The toggle's last drawing: what it was drawn with, the device pixels
+    // under it before and after. Drawn over the same pixels with the same
+    // inputs, it is those pixels again.
+    struct ToggleDrawing {
+        QRect area;
+        QTransform transform;
+        QRectF track;
+        double radius = 0;
+        QColor trackColour;
+        QPen border;
+        QPointF centre;
+        double knobRadius = 0;
+        QColor knobColour;
+        QImage before;
+        QImage after;
+    };
+    std::optional<ToggleDrawing> toggleDrawing_;
     // The texts preferredWidth measured last, in which font, and the widest
     // of them with its room (before the hysteresis): the texts stay while the
     // pointer moves, so they are measured again only when one of them or the
