@@ -144,15 +144,17 @@ inline bool ChartCashItemSeries::extendByLastBar(const BaseIntervalHolder& holde
         return true;
     }
     // The bar before the new one no longer grows: the holder keeps its
-    // right time beside the others.
+    // right time beside the others. The new bar's times are read from the
+    // bar, both in one line (a bar keeps its left time in a holder).
     const std::int64_t lastRight = holder.rightTime(last);
-    const std::int64_t left = holder.leftTime(last + 1);
+    const BaseInterval& added = holder.bar(last + 1);
+    const std::int64_t left = added.leftTimeTicks;
     // A bar after the range, or one after a gap that empty bars may fill,
     // takes the whole walk.
     if (left >= toMs_ || lastRight < left) [[unlikely]] {
         return false;
     }
-    const std::int64_t right = holder.bar(last + 1).rightTimeTicks;
+    const std::int64_t right = added.rightTimeTicks;
     barBorders_[lastAt].right = lastRight;
     barBorders_.push_back(BarBorders{left, right});
     indexList_.push_back(last + 1);
