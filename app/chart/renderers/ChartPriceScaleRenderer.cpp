@@ -267,6 +267,7 @@ void ChartPriceScaleRenderer::drawScale(QPainter& painter, ChartWindow* pane,
     }
     drawnMinFloatY = pane->fMinFloatY;
     drawnMaxFloatY = pane->fMaxFloatY;
+    inkAreas.clear();
     if (!visible() || rectangle.isNull()) {
         return;
     }
@@ -277,6 +278,11 @@ void ChartPriceScaleRenderer::drawScale(QPainter& painter, ChartWindow* pane,
     const double textHeight = metrics.boundingRect(QStringLiteral("Aq")).height();
     const QRectF client = pane->clientRectangle();
     const QRectF r = rectangle;
+    // The strip, its frame and the label texts (which start 4 points in and
+    // are a strip wide), with a text height to spare for glyphs past their
+    // boxes.
+    const double spare = textHeight + 8;
+    inkAreas.push_back(r.adjusted(-spare, -spare, spare, spare));
     const Pen& gridPen = settings->scaleGridPen;
     const QImage& grid =
         gridLineImage(gridPen.color, client.width(), gridPen.lineWidth, gridPen.linePattern,
@@ -316,8 +322,9 @@ void ChartPriceScaleRenderer::drawScale(QPainter& painter, ChartWindow* pane,
         if (aligment == ChartPriceScaleRendererAligment::right && settings->scaleGridVisability &&
             y > client.top() && !grid.isNull()) {
             const double height = grid.height() / grid.devicePixelRatio();
-            painter.drawImage(QPointF(std::trunc(client.left()), std::trunc(y) - std::trunc(height / 2)),
-                              grid);
+            const QPointF at(std::trunc(client.left()), std::trunc(y) - std::trunc(height / 2));
+            painter.drawImage(at, grid);
+            inkAreas.push_back(QRectF(at, grid.deviceIndependentSize()));
         }
         const QRectF labelRect(r.left() + 4, y - textHeight / 2, r.width(), textHeight);
         if (labelRect.top() > bandBottom) {
@@ -426,6 +433,9 @@ void ChartPriceScaleRenderer::drawAutoScaleToggle(QPainter& painter, ChartWindow
     }
     painter.fillPath(knob, Colors::shared().color(active ? ColorEntry::chart_autoscaleActiveKnobColor
                                                          : ColorEntry::chart_autoscaleKnobColor));
+    // The knob and its halo reach past the track.
+    const double reach = knobRadius + toggleHeight + 4;
+    inkAreas.push_back(toggleRect.adjusted(-reach, -reach, reach, reach));
 }
 
 bool ChartPriceScaleRenderer::processMouseDown(ChartMouseEvent& event) {

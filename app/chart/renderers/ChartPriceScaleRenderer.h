@@ -151,6 +151,10 @@ public:
     double prevPreferredWidth = 0;
     double yDeltaPx = 0;
     double yDeltaPrice = 0;
+    // Where the last pass may have put ink (view points, with room to
+    // spare): the strip with its labels, each grid row, the auto-scale
+    // toggle. None after a pass that drew nothing.
+    std::vector<QRectF> inkAreas;
     // The pane's range at the last pass (NaN before the first).
     double drawnMinFloatY = std::numeric_limits<double>::quiet_NaN();
     double drawnMaxFloatY = std::numeric_limits<double>::quiet_NaN();

@@ -282,6 +282,7 @@ TEST(ChartCashItemSeriesTest, LiveStepsEqualFullBuilds) {
         bool onQueue = false;
         for (const auto& [name, step] : steps) {
             SCOPED_TRACE(name);
+            const std::uint64_t stampBefore = live->timeLineStamp();
             step();
             // The live path runs on the series' queue; a caller elsewhere
             // hops there.
@@ -291,6 +292,9 @@ TEST(ChartCashItemSeriesTest, LiveStepsEqualFullBuilds) {
                 live->recalculateIndices(true);
             }
             onQueue = !onQueue;
+            // Drawings keep positions found on the time line until its
+            // stamp changes: every step renews it.
+            EXPECT_NE(live->timeLineStamp(), stampBefore);
             expectSameMap(*live, *seriesOver());
         }
     }
