@@ -135,18 +135,6 @@ std::int64_t BaseIntervalHolder::indexOfBar(std::int64_t t, std::int64_t from, s
     return -1;
 }
 
-std::int64_t BaseIntervalHolder::leftTime(std::int64_t index) const {
-    return holds(index) ? leftTimes_[static_cast<std::size_t>(index)] : -1;
-}
-
-std::int64_t BaseIntervalHolder::rightTime(std::int64_t index) const {
-    if (!holds(index)) {
-        return -1;
-    }
-    const auto at = static_cast<std::size_t>(index);
-    return at + 1 == array_.size() ? array_[at]->rightTimeTicks : rightTimes_[at];
-}
-
 BarRange BaseIntervalHolder::timeRange(std::int64_t ofSlot) const {
     const std::int64_t length = BaseInterval::periodLength(period);
     const std::int64_t left = startTime + ofSlot * length;

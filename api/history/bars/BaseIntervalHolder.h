@@ -73,8 +73,17 @@ public:
     // own time); -1 when none, e.g. for a time in a gap.
     std::int64_t indexOfBar(std::int64_t containing, std::int64_t from, std::int64_t to) const;
 
-    std::int64_t leftTime(std::int64_t index) const;
-    std::int64_t rightTime(std::int64_t index) const;
+    // Inline: a chart's live step reads a bar's times in a few instructions.
+    std::int64_t leftTime(std::int64_t index) const {
+        return holds(index) ? leftTimes_[static_cast<std::size_t>(index)] : -1;
+    }
+    std::int64_t rightTime(std::int64_t index) const {
+        if (!holds(index)) {
+            return -1;
+        }
+        const auto at = static_cast<std::size_t>(index);
+        return at + 1 == array_.size() ? array_[at]->rightTimeTicks : rightTimes_[at];
+    }
     // The right time of the last bar; -1 when empty.
     std::int64_t lastRightTime() const { return rightTime(count() - 1); }
     // The range of slot n counted from startTime.

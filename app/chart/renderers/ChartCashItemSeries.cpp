@@ -45,10 +45,11 @@ ChartCashItemSeries::ChartCashItemSeries(std::shared_ptr<CashItem> cashItem, std
                                          std::shared_ptr<ChartCashItemSeriesSettings> settings,
                                          std::shared_ptr<const ChartCalendar> calendar, ChartLink chart,
                                          Scheduler scheduler)
-    : cashItem_(cashItem), madeWithBars_(true),
+    : cashItem_(cashItem), itemBars_(cashItem ? &cashItem->nonEmptyCashArray() : nullptr),
+      itemQueue_(cashItem ? &cashItem->queue() : nullptr), toMs_(toMs), madeWithBars_(true),
       settings_(settings ? std::move(settings) : std::make_shared<ChartCashItemSeriesSettings>()),
       calendar_(std::move(calendar)), chart_(std::move(chart)), scheduler_(std::move(scheduler)),
-      fromMs_(fromMs), toMs_(toMs) {
+      fromMs_(fromMs) {
     lastUpdate_ = now();
     deriveTimeFrameFields();
     recalculateIndices(false);
@@ -126,7 +127,78 @@ void ChartCashItemSeries::setPaddingBarsCount(std::int64_t count) {
     recalculateIndices(false);
 }
 
+// Defined before its callers, which it is inlined into: the live step's
+// code then lies in one run of lines.
+inline bool ChartCashItemSeries::extendByLastBar(const BaseIntervalHolder& holder) {
+    // A bar is indexed only after a full build, which also placed the first
+    // bar and the empty bars' first time.
+    const std::int64_t last = lastIndexedBar_;
+    if (last < 0) {
+        return false;
+    }
+    // The ends of the map's arrays are far from anything a live step read
+    // last (a frame or a whole build came in between): their lines are
+    // asked for together, before the bars' own, instead of one after
+    // another.
+    __builtin_prefetch(indexList_.data() + indexList_.size(), 1);
+    __builtin_prefetch(barBorders_.data() + last, 1);
+    __builtin_prefetch(barBorders_.data() + last + 1, 1);
+    holder.prefetchEnd();
+    const std::int64_t loaded = holder.count();
+    const auto lastAt = static_cast<std::size_t>(last);
+    if (barBorders_.size() != lastAt + 1 || loaded < last + 1 || loaded > last + 2) [[unlikely]] {
+        return false;
+    }
+    if (loaded == last + 1) [[unlikely]] {
+        // The last bar grew.
+        const std::int64_t right = holder.bar(last).rightTimeTicks;
+        barBorders_[lastAt].right = right;
+        rightRelativeBorder_ = right;
+        loadedBars_ = loaded;
+        timeLineChanged();
+        return true;
+    }
+    // The bar before the new one no longer grows: the holder keeps its
+    // right time beside the others. The new bar's times are read from the
+    // bar, both in one line (a bar keeps its left time in a holder).
+    const std::int64_t lastRight = holder.rightTime(last);
+    const BaseInterval& added = holder.bar(last + 1);
+    const std::int64_t left = added.leftTimeTicks;
+    // A bar after the range, or one after a gap that empty bars may fill,
+    // takes the whole walk.
+    if (left >= toMs_ || lastRight < left) [[unlikely]] {
+        return false;
+    }
+    const std::int64_t right = added.rightTimeTicks;
+    barBorders_[lastAt].right = lastRight;
+    barBorders_.push_back(BarBorders{left, right});
+    indexList_.push_back(last + 1);
+    rightRelativeBorder_ = right;
+    lastIndexedBar_ = last + 1;
+    loadedBars_ = loaded;
+    timeLineChanged();
+    return true;
+}
+
+inline void ChartCashItemSeries::recalculateIndicesOnQueue(bool incremental, CashItem& item) {
+    if (!incremental || !extendByLastBar(item.nonEmptyCashArray())) {
+        walkIndices(incremental, item);
+    }
+}
+
 void ChartCashItemSeries::recalculateIndices(bool incremental) {
+    // A new bar's step finds every line it needs cold: they are asked for
+    // in one go instead of each after the one its address is read from.
+    // A prefetch never faults, so the item's may be asked for before it is
+    // known to be alive.
+    __builtin_prefetch(itemBars_);
+    __builtin_prefetch(reinterpret_cast<const char*>(itemBars_) + 64);
+    __builtin_prefetch(itemQueue_);
+    if (incremental && lastIndexedBar_ >= 0) {
+        __builtin_prefetch(indexList_.data() + indexList_.size(), 1);
+        __builtin_prefetch(barBorders_.data() + lastIndexedBar_, 1);
+        __builtin_prefetch(barBorders_.data() + lastIndexedBar_ + 1, 1);
+    }
     const auto item = cashItem_.lock();
     if (!item) {
         return;
@@ -134,23 +206,14 @@ void ChartCashItemSeries::recalculateIndices(bool incremental) {
     // Called on the queue (as the series' own updates are), it runs at once,
     // without wrapping the call into a task (an allocation and its release
     // for each new bar).
-    if (item->queue().isCurrent()) {
+    if (itemQueue_->isCurrent()) [[likely]] {
         recalculateIndicesOnQueue(incremental, *item);
         return;
     }
     item->perform([&] { recalculateIndicesOnQueue(incremental, *item); });
 }
 
-void ChartCashItemSeries::recalculateIndicesOnQueue(bool incremental, CashItem& item) {
-    if (incremental && lastIndexedBar_ >= 0) {
-        // The ends of the map's arrays are far from anything a new bar's
-        // extension read last (a frame or a whole build came in between):
-        // their lines are asked for together, before the bars' own, instead
-        // of one after another.
-        __builtin_prefetch(indexList_.data() + indexList_.size(), 1);
-        __builtin_prefetch(barBorders_.data() + lastIndexedBar_, 1);
-        __builtin_prefetch(barBorders_.data() + lastIndexedBar_ + 1, 1);
-    }
+void ChartCashItemSeries::walkIndices(bool incremental, CashItem& item) {
     const BaseIntervalHolder& holder = item.nonEmptyCashArray();
     holder.prefetchEnd();
     const std::int64_t p = item.period();

@@ -21,6 +21,7 @@ class ArrayMath;
 class BaseInterval;
 class CashItem;
 class ChartCalendar;
+class SerialQueue;
 
 // The screen record of the visible positions: one entry per position that is
 // not a padding slot, in position order, with the price range of its bars.
@@ -190,7 +191,14 @@ protected:
 
 private:
     void deriveTimeFrameFields();
-    void recalculateIndicesOnQueue(bool incremental, CashItem& item);
+    [[gnu::always_inline]] inline void recalculateIndicesOnQueue(bool incremental, CashItem& item);
+    // The live step: the map held every bar but the last (or all of them),
+    // and the last follows without a gap. Touches only the ends of the
+    // arrays; answers false, having changed nothing, where the whole walk
+    // is needed.
+    [[gnu::always_inline]] inline bool extendByLastBar(const BaseIntervalHolder& holder);
+    // Rebuilds the map, or extends it bar by bar over every case.
+    [[gnu::noinline]] void walkIndices(bool incremental, CashItem& item);
     void updateScreenDataOnQueue(std::int64_t from, std::int64_t to, CashItem& item);
     void receiveBarsUpdated();
     double now() const;
@@ -203,7 +211,27 @@ private:
     double lastPosition() const;
     bool isRenko() const;
 
+    // The ranges of the loaded bars up to the last indexed one, by bar index;
+    // both ends side by side, so that a new bar's extension writes one line.
+    struct BarBorders {
+        std::int64_t left = 0;
+        std::int64_t right = 0;
+    };
+
+    // What a new bar's step reads and writes, side by side at the start of
+    // the object (its lines are cold when the step comes).
     std::weak_ptr<CashItem> cashItem_;
+    // The item's bars and queue, which live as long as the item: read only
+    // once the item is locked, and asked for before (their lines are cold
+    // then, and the lock would otherwise be waited for first).
+    const BaseIntervalHolder* itemBars_ = nullptr;
+    const SerialQueue* itemQueue_ = nullptr;
+    std::int64_t toMs_ = 0;
+    std::int64_t lastIndexedBar_ = -1;
+    std::int64_t rightRelativeBorder_ = 0;
+    std::int64_t loadedBars_ = 0;
+    std::vector<std::int64_t> indexList_;
+    std::vector<BarBorders> barBorders_;
     // Made over a bar series (which may be gone since).
     bool madeWithBars_ = false;
     // Written with the index map (on the bar series' queue), read after.
@@ -212,12 +240,12 @@ private:
     // timeLineChanged(): drawings keep positions found on the stamp.
     std::uint64_t timeLineStamp_ = 0;
     std::uint64_t timeLineSeries_ = 0;
+
     std::shared_ptr<ChartCashItemSeriesSettings> settings_;
     std::shared_ptr<const ChartCalendar> calendar_;
     ChartLink chart_;
     Scheduler scheduler_;
     std::int64_t fromMs_ = 0;
-    std::int64_t toMs_ = 0;
 
     // Derived from the bar series' period.
     std::int64_t period_ = 0;
@@ -229,22 +257,13 @@ private:
     bool dayBasedData_ = false;
 
     // The index map (built on the queue).
+    // (indexList_, lastIndexedBar_, barBorders_, rightRelativeBorder_ and
+    // loadedBars_ are kept above.)
     std::int64_t paddingBarsCount_ = 0;
-    std::vector<std::int64_t> indexList_;
     std::vector<double> zeroTimes_;
     std::int64_t leftRelativeBorder_ = 0;
-    std::int64_t rightRelativeBorder_ = 0;
     // The left time of the first indexed bar, once one is indexed.
     std::optional<std::int64_t> firstDataLeft_;
-    std::int64_t lastIndexedBar_ = -1;
-    // The ranges of the loaded bars up to the last indexed one, by bar index;
-    // both ends side by side, so that a new bar's extension writes one line.
-    struct BarBorders {
-        std::int64_t left = 0;
-        std::int64_t right = 0;
-    };
-    std::vector<BarBorders> barBorders_;
-    std::int64_t loadedBars_ = 0;
     bool needIncrementallyRecalcIndices_ = false;
 
     // The screen record and its snapshot (built on the queue).

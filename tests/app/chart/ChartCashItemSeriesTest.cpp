@@ -227,6 +227,79 @@ TEST(ChartCashItemSeriesTest, IncrementalBuildEqualsFullBuild) {
     }
 }
 
+// Live steps one after another, each against a full build of the same bars:
+// the short step (a bar right after the last, the last bar grown) and the
+// whole walk (gaps, bars past the range, several bars) must leave the same
+// map, with or without empty bars, on the series' queue or off it.
+TEST(ChartCashItemSeriesTest, LiveStepsEqualFullBuilds) {
+    struct Case {
+        bool showEmptyBars;
+        std::int64_t toMs;
+    };
+    const auto expectSameMap = [](const ChartCashItemSeries& live, const ChartCashItemSeries& full) {
+        EXPECT_EQ(live.indexList(), full.indexList());
+        EXPECT_EQ(live.leftRelativeBorder(), full.leftRelativeBorder());
+        EXPECT_EQ(live.rightRelativeBorder(), full.rightRelativeBorder());
+        EXPECT_EQ(live.dataStartTime(), full.dataStartTime());
+        for (std::int64_t i = 0; i < full.count() + 3; ++i) {
+            EXPECT_DOUBLE_EQ(live.timeForIndex(i), full.timeForIndex(i)) << i;
+            EXPECT_EQ(live.timeRangeForIndex(i), full.timeRangeForIndex(i)) << i;
+        }
+    };
+    for (const Case& c : {Case{true, kWide}, Case{false, kWide}, Case{true, kT + 12 * kMinute}}) {
+        SCOPED_TRACE(testing::Message() << "empty bars " << c.showEmptyBars << ", to " << c.toMs - kT);
+        auto settings = std::make_shared<ChartCashItemSeriesSettings>();
+        settings->showEmptyBars = c.showEmptyBars;
+        auto item = GivenBars::make(Periods::minute);
+        item->set(run(kT, kMinute, 4));
+        const auto seriesOver = [&] {
+            auto made = std::make_shared<ChartCashItemSeries>(item, 0, c.toMs, settings, nullptr);
+            made->setPaddingBarsCount(2);
+            return made;
+        };
+        auto live = seriesOver();
+        const auto growLast = [&](std::int64_t right) {
+            item->perform([&] { item->nonEmptyCashArray().bar(item->count() - 1).rightTimeTicks = right; });
+        };
+        const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+            {"next bar", [&] { item->append(bar(kT + 4 * kMinute, kT + 5 * kMinute)); }},
+            {"last bar grown", [&] { growLast(kT + 5 * kMinute + 30'000); }},
+            {"last bar grown again, then the next",
+             [&] {
+                 growLast(kT + 6 * kMinute);
+                 item->append(bar(kT + 6 * kMinute, kT + 7 * kMinute));
+             }},
+            {"bar after a gap", [&] { item->append(bar(kT + 9 * kMinute, kT + 10 * kMinute)); }},
+            {"next bar after the gap", [&] { item->append(bar(kT + 10 * kMinute, kT + 11 * kMinute)); }},
+            {"two bars",
+             [&] {
+                 item->append(bar(kT + 11 * kMinute, kT + 12 * kMinute));
+                 item->append(bar(kT + 12 * kMinute, kT + 13 * kMinute));
+             }},
+            {"bar past the range", [&] { item->append(bar(kT + 13 * kMinute, kT + 14 * kMinute)); }},
+            {"nothing new", [] {}},
+        };
+        bool onQueue = false;
+        for (const auto& [name, step] : steps) {
+            SCOPED_TRACE(name);
+            const std::uint64_t stampBefore = live->timeLineStamp();
+            step();
+            // The live path runs on the series' queue; a caller elsewhere
+            // hops there.
+            if (onQueue) {
+                item->perform([&] { live->recalculateIndices(true); });
+            } else {
+                live->recalculateIndices(true);
+            }
+            onQueue = !onQueue;
+            // Drawings keep positions found on the time line until its
+            // stamp changes: every step renews it.
+            EXPECT_NE(live->timeLineStamp(), stampBefore);
+            expectSameMap(*live, *seriesOver());
+        }
+    }
+}
+
 class FixedWeekCalendar : public ChartCalendar {
 public:
     FixedWeekCalendar() : ChartCalendar("UTC", "en_GB") {}
