@@ -203,7 +203,9 @@ public:
         }
         for (const RendererList* list : {&renderers, &mainThreadTopRenderers, &mainThreadBottomRenderers}) {
             for (const auto& renderer : *list) {
-                if (renderer && visit(renderer.get())) {
+                // Almost every visit answers no: that path is the loop's
+                // straight line, the answer's out of it.
+                if (renderer && visit(renderer.get())) [[unlikely]] {
                     return true;
                 }
             }

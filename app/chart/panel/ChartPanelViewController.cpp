@@ -285,7 +285,7 @@ ChartPanelViewController::decodedWindowEncoders(const nlohmann::json& records) {
     std::vector<ChartWindowEncoder> out;
     out.reserve(records.size());
     for (const auto& record : records) {
-        out.push_back(ChartWindowEncoder::fromJson(nlohmann::ordered_json(record)));
+        out.push_back(ChartWindowEncoder::fromJson(record));
     }
     return out;
 }

@@ -22,7 +22,7 @@ namespace {
 template <typename Ask>
 bool askInOrder(const ChartWindowContainerBase::RendererList& list, Ask ask) {
     for (const auto& renderer : list) {
-        if (renderer && ask(*renderer)) {
+        if (renderer && ask(*renderer)) [[unlikely]] {
             return true;
         }
     }
@@ -336,7 +336,7 @@ std::optional<QCursor> ChartWindowContainerBase::getCursor(ChartMouseEvent& even
     for (const auto& window : windows) {
         if (window->anyRenderer([&](ChartBaseRenderer* renderer) {
                 std::optional<QCursor> asked = renderer->getCursor(event);
-                if (!asked) {
+                if (!asked) [[likely]] {
                     return false;
                 }
                 cursor = std::move(asked);

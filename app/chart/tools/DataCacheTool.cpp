@@ -45,11 +45,15 @@ Pen clearToolPen() { return Pen{QColor(Qt::transparent), 1, DashStyle::solid, {}
 
 KXColor toolPaletteColor(ColorEntry entry) { return KXColor(Colors::shared().color(entry)); }
 
-[[noreturn]] void failToolRecord(const ToolJson& in, const std::string& what) {
-    throw ToolJson::type_error::create(302, "a drawing tool " + what, &in);
+// The stored form is read from ordered JSON (a drawing's own record) or from
+// the workspace's plain document (a panel file), with the same checks.
+template <class Json>
+[[noreturn]] void failToolRecord(const Json& in, const std::string& what) {
+    throw Json::type_error::create(302, "a drawing tool " + what, &in);
 }
 
-const ToolJson& requiredToolKey(const ToolJson& in, const char* key) {
+template <class Json>
+const Json& requiredToolKey(const Json& in, const char* key) {
     const auto found = in.find(key);
     if (found == in.end()) {
         failToolRecord(in, std::string("needs \"") + key + "\"");
@@ -57,15 +61,17 @@ const ToolJson& requiredToolKey(const ToolJson& in, const char* key) {
     return *found;
 }
 
-std::int64_t requiredToolInteger(const ToolJson& in, const char* key) {
-    const ToolJson& value = requiredToolKey(in, key);
+template <class Json>
+std::int64_t requiredToolInteger(const Json& in, const char* key) {
+    const Json& value = requiredToolKey(in, key);
     if (!value.is_number_integer()) {
         failToolRecord(in, std::string("needs \"") + key + "\" as a whole number");
     }
-    if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
+    if (value.is_number_unsigned() &&
+        value.template get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
         return INT64_MAX;
     }
-    return value.get<std::int64_t>();
+    return value.template get<std::int64_t>();
 }
 
 // The makers of the kinds whose classes are built, by kind: rows the tool
@@ -124,6 +130,9 @@ nlohmann::json plainJson(const ToolJson& in, int depth = kMaxJsonDepth) {
     }
     return nullptr;
 }
+
+// Already plain: a panel file's document, read within the store's depth.
+const nlohmann::json& plainJson(const nlohmann::json& in) { return in; }
 
 } // namespace
 
@@ -485,12 +494,21 @@ ToolJson DataCacheTool::encode() const {
 }
 
 void DataCacheTool::initFromDecoder(const ToolJson& in, const Environment& environment) {
+    decodeFrom(in, environment);
+}
+
+void DataCacheTool::initFromDecoder(const nlohmann::json& in, const Environment& environment) {
+    decodeFrom(in, environment);
+}
+
+template <class Json>
+void DataCacheTool::decodeFrom(const Json& in, const Environment& environment) {
     assertToolMainThread();
     if (!in.is_object()) {
         failToolRecord(in, "is not an object");
     }
     // Everything is read and checked before the tool takes any of it.
-    const ToolJson& allowOnTop = requiredToolKey(in, "allowOnTopProperty");
+    const Json& allowOnTop = requiredToolKey(in, "allowOnTopProperty");
     if (!allowOnTop.is_boolean()) {
         failToolRecord(in, "needs \"allowOnTopProperty\" as a boolean");
     }
@@ -500,24 +518,25 @@ void DataCacheTool::initFromDecoder(const ToolJson& in, const Environment& envir
 
     std::optional<SymbolID> symbol;
     // Copied only when the data cache does not know the instrument.
-    const ToolJson* symbolRecord = nullptr;
+    const Json* symbolRecord = nullptr;
     if (const auto found = in.find("symbolID"); found != in.end() && !found->is_null()) {
         try {
-            symbol = plainJson(*found).get<SymbolID>();
+            const nlohmann::json& plainSymbol = plainJson(*found);
+            symbol = plainSymbol.get<SymbolID>();
         } catch (const nlohmann::json::exception& error) {
             failToolRecord(in, std::string("has an unreadable \"symbolID\": ") + error.what());
         }
         symbolRecord = &*found;
     }
 
-    const ToolJson& array = requiredToolKey(in, "array");
+    const Json& array = requiredToolKey(in, "array");
     ScreenPoints readPoints;
     if (array.is_null()) {
         readPoints = ScreenPoints(Point({0, 0}), 2);
     } else if (array.is_array()) {
         readPoints = ScreenPoints(Point({0, 0}), static_cast<int>(array.size()));
         int i = 0;
-        for (const ToolJson& pair : array) {
+        for (const Json& pair : array) {
             if (!pair.is_array()) {
                 failToolRecord(in, "needs \"array\" as a list of [time, price] pairs");
             }
@@ -525,7 +544,7 @@ void DataCacheTool::initFromDecoder(const ToolJson& in, const Environment& envir
                 if (!pair[element].is_number()) {
                     failToolRecord(in, "has a point that is not a pair of numbers");
                 }
-                readPoints.at(i)->point[element] = pair[element].get<double>();
+                readPoints.at(i)->point[element] = pair[element].template get<double>();
             }
             ++i;
         }
@@ -533,7 +552,7 @@ void DataCacheTool::initFromDecoder(const ToolJson& in, const Environment& envir
         failToolRecord(in, "needs \"array\" as a list or null");
     }
 
-    const ToolJson& storedId = requiredToolKey(in, "id");
+    const Json& storedId = requiredToolKey(in, "id");
     if (!storedId.is_string()) {
         failToolRecord(in, "needs \"id\" as text");
     }
@@ -542,9 +561,9 @@ void DataCacheTool::initFromDecoder(const ToolJson& in, const Environment& envir
         if (!found->is_number_integer()) {
             failToolRecord(in, "needs \"chartId\" as a whole number");
         }
-        storedChartId = found->get<std::int64_t>();
+        storedChartId = found->template get<std::int64_t>();
     }
-    const ToolJson& storedProperties = requiredToolKey(in, "properties");
+    const Json& storedProperties = requiredToolKey(in, "properties");
     PropertyObject own;
     try {
         own = PropertyObject::fromJson(plainJson(storedProperties));
@@ -552,7 +571,7 @@ void DataCacheTool::initFromDecoder(const ToolJson& in, const Environment& envir
         failToolRecord(in, std::string("has unreadable \"properties\": ") + error.what());
     }
 
-    allowOnTopProperty = allowOnTop.get<bool>();
+    allowOnTopProperty = allowOnTop.template get<bool>();
     toolType = dataCacheToolToolTypeFromRaw(rawToolType).value_or(DataCacheToolToolType::none);
     rayType = dataCacheToolRayTypeFromRaw(rawRayType);
     selectionMode = selectionModeFromRaw(rawSelectionMode);
@@ -560,11 +579,11 @@ void DataCacheTool::initFromDecoder(const ToolJson& in, const Environment& envir
         assignedSymbol = environment.findSymbol ? environment.findSymbol(*symbol) : nullptr;
         if (!assignedSymbol) {
             storedSymbolID = symbol;
-            storedSymbolRecord = *symbolRecord;
+            storedSymbolRecord.emplace(*symbolRecord);
         }
     }
     points = std::move(readPoints);
-    id = storedId.get<std::string>();
+    id = storedId.template get<std::string>();
     chartId = storedChartId;
 
     updatePens();

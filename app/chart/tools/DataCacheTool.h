@@ -120,6 +120,14 @@ public:
         tool->initFromDecoder(in, environment);
         return tool;
     }
+    // The same from plain JSON (a panel file's document): the same checks,
+    // errors and tool, without an ordered copy of the record.
+    template <class T>
+    static std::shared_ptr<T> decodeAs(const nlohmann::json& in, const Environment& environment = {}) {
+        std::shared_ptr<T> tool(new T());
+        tool->initFromDecoder(in, environment);
+        return tool;
+    }
 
     // ---- Instrument
     // The instrument the tool names: its assigned symbol's, else the one kept
@@ -138,6 +146,8 @@ public:
     virtual bool isAvailable(const QWidget* /*chart*/) const { return true; }
     // Reads this class's keys and then the base keys; throws as decodeAs.
     virtual void initFromDecoder(const nlohmann::ordered_json& in, const Environment& environment);
+    // The same from plain JSON; a class that overrides one overrides both.
+    virtual void initFromDecoder(const nlohmann::json& in, const Environment& environment);
     // Writes the base keys in their order; subclasses add theirs after.
     virtual void encodeTo(nlohmann::ordered_json& out) const;
     // Builds the five settings properties.
@@ -192,6 +202,9 @@ protected:
     void initDefaults(DataCacheToolToolType type, int pointsCount, const Environment& environment);
 
 private:
+    // Both initFromDecoder forms: the same reading of either kind of JSON.
+    template <class Json>
+    void decodeFrom(const Json& in, const Environment& environment);
     void applySavedDefaults(const Environment& environment, const class PropertyObject* own);
     bool belongsToBySymbolID(const SymbolInfo* symbol) const;
 };

@@ -32,16 +32,27 @@ struct ToolViewEncoder {
     // on a bad form.
     using Decoder = std::shared_ptr<DataCacheTool> (*)(const nlohmann::ordered_json&,
                                                        const DataCacheTool::Environment&);
+    // The same reader of plain JSON (a panel file's document), so that such
+    // a record is read without an ordered copy.
+    using PlainDecoder = std::shared_ptr<DataCacheTool> (*)(const nlohmann::json&,
+                                                            const DataCacheTool::Environment&);
     // Adds the reader of a class of the table (names outside it are
-    // ignored); the tool library registers its classes at start-up.
-    static void registerClass(std::string_view name, Decoder decoder);
+    // ignored); the tool library registers its classes at start-up. Without
+    // a plain reader, plain records of the class are copied to ordered JSON
+    // and read by `decoder`.
+    static void registerClass(std::string_view name, Decoder decoder, PlainDecoder plain = nullptr);
     static Decoder decoderOf(std::string_view name);
+    static PlainDecoder plainDecoderOf(std::string_view name);
 
     // {} without a tool; no "type" for a class outside the table.
     nlohmann::ordered_json toJson() const;
     // Throws nlohmann::ordered_json::exception only when the value is not an
     // object; everything else reads as a drawing or as a kept record.
     static ToolViewEncoder fromJson(const nlohmann::ordered_json& json,
+                                    const DataCacheTool::Environment& environment = {});
+    // The same from plain JSON: the same drawing, or the record kept as the
+    // ordered copy of it.
+    static ToolViewEncoder fromJson(const nlohmann::json& json,
                                     const DataCacheTool::Environment& environment = {});
 };
 

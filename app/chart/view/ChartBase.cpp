@@ -200,14 +200,18 @@ void ChartBase::updateCursor(const ChartMouseEvent* event) {
 }
 
 void ChartBase::applyCursor() {
-    if (blockChartEvents || !mouseIn || !isActiveWindow()) {
+    if (blockChartEvents || !mouseIn) {
         return;
     }
+    // Whether the window is active is asked only once the cursor would
+    // change: most moves keep it, and the question walks the window, its
+    // style and the platform's window.
+    const Qt::CursorShape shown = cursor().shape();
     if (newCursor) {
-        if (cursor().shape() != newCursor->shape() || newCursor->shape() == Qt::BitmapCursor) {
+        if ((shown != newCursor->shape() || newCursor->shape() == Qt::BitmapCursor) && isActiveWindow()) {
             setCursor(*newCursor);
         }
-    } else if (cursor().shape() != Qt::ArrowCursor) {
+    } else if (shown != Qt::ArrowCursor && isActiveWindow()) {
         setCursor(Qt::ArrowCursor);
     }
 }
@@ -380,7 +384,7 @@ std::optional<CustomTooltip> ChartBase::tooltipFor(ChartMouseEvent& event) {
     std::optional<CustomTooltip> tip;
     const auto ask = [&](ChartBaseRenderer* renderer) {
         std::optional<QString> text = renderer->getTooltip(event);
-        if (!text) {
+        if (!text) [[likely]] {
             return false;
         }
         tip.emplace(CustomTooltip{std::move(*text), PopoverEdge::maxY, renderer->rectangle});

@@ -18,20 +18,65 @@ constexpr std::array<std::string_view, 6> kKeyTexts = {"indicators", "toolViews"
 std::string key(ChartWindowEncoderKeys which) { return std::string(chartWindowEncoderKeyText(which)); }
 
 // The value under the key, or null when it is missing or null.
-const nlohmann::ordered_json* present(const nlohmann::ordered_json& json, ChartWindowEncoderKeys which) {
+template <class Json>
+const Json* present(const Json& json, ChartWindowEncoderKeys which) {
     const auto found = json.find(key(which));
     return found == json.end() || found->is_null() ? nullptr : &*found;
 }
 
-bool readBool(const nlohmann::ordered_json& json, ChartWindowEncoderKeys which, bool fallback) {
-    const nlohmann::ordered_json* value = present(json, which);
+template <class Json>
+bool readBool(const Json& json, ChartWindowEncoderKeys which, bool fallback) {
+    const Json* value = present(json, which);
     if (value == nullptr) {
         return fallback;
     }
     if (!value->is_boolean()) {
-        throw nlohmann::ordered_json::type_error::create(302, key(which) + " is not a Boolean", value);
+        throw Json::type_error::create(302, key(which) + " is not a Boolean", value);
     }
-    return value->get<bool>();
+    return value->template get<bool>();
+}
+
+const nlohmann::ordered_json& orderedJson(const nlohmann::ordered_json& json) { return json; }
+nlohmann::ordered_json orderedJson(const nlohmann::json& json) { return nlohmann::ordered_json(json); }
+
+// Either kind of JSON: the indicators read from ordered JSON, the drawings
+// from the kind given.
+template <class Json>
+ChartWindowEncoder decodedPane(const Json& json) {
+    if (!json.is_object()) {
+        throw Json::type_error::create(302, "a chart pane record is not an object", &json);
+    }
+    ChartWindowEncoder record;
+    // The pane's indicators and drawings take their classes' defaults from
+    // files compared once for all of them.
+    const PropertyManager::RestoreBatch batch;
+    if (const Json* list = present(json, ChartWindowEncoderKeys::indicators)) {
+        if (!list->is_array()) {
+            throw Json::type_error::create(302, "indicators is not a list", list);
+        }
+        for (const auto& entry : *list) {
+            record.indicators.push_back(IndicatorEncoder::fromJson(orderedJson(entry)));
+        }
+    }
+    if (const Json* list = present(json, ChartWindowEncoderKeys::toolViews)) {
+        if (!list->is_array()) {
+            throw Json::type_error::create(302, "toolViews is not a list", list);
+        }
+        record.tools.reserve(list->size());
+        for (const auto& entry : *list) {
+            record.tools.push_back(ToolViewEncoder::fromJson(entry));
+        }
+    }
+    record.isMain = readBool(json, ChartWindowEncoderKeys::isMain, true);
+    record.autoScale = readBool(json, ChartWindowEncoderKeys::autoScale, true);
+    record.collapsed = readBool(json, ChartWindowEncoderKeys::collapsed, false);
+    if (const Json* value = present(json, ChartWindowEncoderKeys::heightCoeff)) {
+        if (!value->is_number()) {
+            throw Json::type_error::create(302, "heightCoeff is not a number", value);
+        }
+        record.heightCoeff = value->template get<double>();
+    }
+    return record;
 }
 
 } // namespace
@@ -100,39 +145,9 @@ nlohmann::ordered_json ChartWindowEncoder::toJson() const {
 }
 
 ChartWindowEncoder ChartWindowEncoder::fromJson(const nlohmann::ordered_json& json) {
-    if (!json.is_object()) {
-        throw nlohmann::ordered_json::type_error::create(302, "a chart pane record is not an object", &json);
-    }
-    ChartWindowEncoder record;
-    // The pane's indicators and drawings take their classes' defaults from
-    // files compared once for all of them.
-    const PropertyManager::RestoreBatch batch;
-    if (const nlohmann::ordered_json* list = present(json, ChartWindowEncoderKeys::indicators)) {
-        if (!list->is_array()) {
-            throw nlohmann::ordered_json::type_error::create(302, "indicators is not a list", list);
-        }
-        for (const auto& entry : *list) {
-            record.indicators.push_back(IndicatorEncoder::fromJson(entry));
-        }
-    }
-    if (const nlohmann::ordered_json* list = present(json, ChartWindowEncoderKeys::toolViews)) {
-        if (!list->is_array()) {
-            throw nlohmann::ordered_json::type_error::create(302, "toolViews is not a list", list);
-        }
-        for (const auto& entry : *list) {
-            record.tools.push_back(ToolViewEncoder::fromJson(entry));
-        }
-    }
-    record.isMain = readBool(json, ChartWindowEncoderKeys::isMain, true);
-    record.autoScale = readBool(json, ChartWindowEncoderKeys::autoScale, true);
-    record.collapsed = readBool(json, ChartWindowEncoderKeys::collapsed, false);
-    if (const nlohmann::ordered_json* value = present(json, ChartWindowEncoderKeys::heightCoeff)) {
-        if (!value->is_number()) {
-            throw nlohmann::ordered_json::type_error::create(302, "heightCoeff is not a number", value);
-        }
-        record.heightCoeff = value->get<double>();
-    }
-    return record;
+    return decodedPane(json);
 }
+
+ChartWindowEncoder ChartWindowEncoder::fromJson(const nlohmann::json& json) { return decodedPane(json); }
 
 } // namespace quantelo

@@ -41,6 +41,9 @@ struct ChartWindowEncoder {
     // Every key optional (null as missing); a key of the wrong type or a bad
     // element throws nlohmann::ordered_json::exception and nothing is returned.
     static ChartWindowEncoder fromJson(const nlohmann::ordered_json& json);
+    // The same from plain JSON (a panel file's document): its drawings are
+    // read without an ordered copy of the record.
+    static ChartWindowEncoder fromJson(const nlohmann::json& json);
 };
 
 } // namespace quantelo

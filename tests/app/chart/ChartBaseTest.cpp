@@ -11,6 +11,7 @@
 #include "controls/views/InfoPopoverViewController.h"
 #include "theme/Colors.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QKeyEvent>
@@ -235,6 +236,52 @@ TEST_F(ChartBaseTest, HoverEnterExitAndFrames) {
     EXPECT_EQ(view.layouts, before) << "a zero-size frame lays out nothing";
     view.resize(300, 240);
     EXPECT_EQ(view.layouts, before + 1);
+}
+
+// The renderers' cursor reaches the view only while its window is active and
+// the pointer is over it; the view's cursor is otherwise left as it is.
+TEST_F(ChartBaseTest, CursorAppliedOnlyWhileActiveAndOver) {
+    struct Case {
+        const char* name;
+        bool active;
+        bool blocked;
+        bool left;
+        bool asks;
+        bool crossBefore;
+        Qt::CursorShape shown;
+    };
+    const Case cases[] = {
+        {"active: the renderer's cursor", true, false, false, true, false, Qt::CrossCursor},
+        {"active, nothing asked: back to the arrow", true, false, false, false, true, Qt::ArrowCursor},
+        {"inactive: not set", false, false, false, true, false, Qt::ArrowCursor},
+        {"inactive: not reset either", false, false, false, false, true, Qt::CrossCursor},
+        {"blocked events: not set", true, true, false, true, false, Qt::ArrowCursor},
+        {"pointer gone: not set", true, false, true, true, false, Qt::ArrowCursor},
+    };
+    for (const Case& c : cases) {
+        QWidget other;
+        TestChartBase view;
+        view.show();
+        other.show();
+        QApplication::processEvents();
+        QApplication::setActiveWindow(c.active ? static_cast<QWidget*>(&view) : &other);
+        ASSERT_EQ(view.isActiveWindow(), c.active) << c.name;
+        if (c.crossBefore) {
+            view.setCursor(Qt::CrossCursor);
+        }
+        view.blockChartEvents = c.blocked;
+        enter(view, {50, 50});
+        if (c.left) {
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(&view, &leave);
+        }
+        if (c.asks) {
+            view.mainA->takes = {"cursor"};
+        }
+        mouse(view, QEvent::MouseMove, {52, 50}, Qt::NoButton, Qt::NoButton);
+        mouse(view, QEvent::MouseMove, {54, 50}, Qt::NoButton, Qt::NoButton);
+        EXPECT_EQ(view.cursor().shape(), c.shown) << c.name;
+    }
 }
 
 TEST_F(ChartBaseTest, TooltipRestsBeforeShowing) {

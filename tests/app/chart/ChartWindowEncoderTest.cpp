@@ -57,6 +57,9 @@ TEST(ChartWindowEncoderTest, AValueOfTheWrongTypeFailsTheWholeRecord) {
     };
     for (const char* text : texts) {
         EXPECT_THROW(ChartWindowEncoder::fromJson(Json::parse(text)), nlohmann::json::exception) << text;
+        // The same from a panel file's plain document.
+        EXPECT_THROW(ChartWindowEncoder::fromJson(nlohmann::json::parse(text)), nlohmann::json::exception)
+            << text;
     }
 }
 

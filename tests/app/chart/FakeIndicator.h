@@ -75,9 +75,10 @@ struct FakeClasses {
     }
     ~FakeClasses() {
         IndicatorEncoder::registry().erase("FakeIndicator");
-        ToolViewEncoder::registerClass("LineDataCacheTool", previousLine);
+        ToolViewEncoder::registerClass("LineDataCacheTool", previousLine, previousPlainLine);
     }
     ToolViewEncoder::Decoder previousLine = ToolViewEncoder::decoderOf("LineDataCacheTool");
+    ToolViewEncoder::PlainDecoder previousPlainLine = ToolViewEncoder::plainDecoderOf("LineDataCacheTool");
     FakeClasses(const FakeClasses&) = delete;
     FakeClasses& operator=(const FakeClasses&) = delete;
 };

@@ -17,6 +17,11 @@ void LineDataCacheTool::initFromDecoder(const nlohmann::ordered_json& in, const 
     DataCacheTool::initFromDecoder(in, environment);
 }
 
+void LineDataCacheTool::initFromDecoder(const nlohmann::json& in, const Environment& environment) {
+    showAngle = true;
+    DataCacheTool::initFromDecoder(in, environment);
+}
+
 DynPropertyList LineDataCacheTool::properties() {
     DynPropertyList list = DataCacheTool::properties();
     if (textBackColorProperty) {

@@ -16,6 +16,7 @@ public:
     static std::shared_ptr<DataCacheTool> make(const Environment& environment);
 
     void initFromDecoder(const nlohmann::ordered_json& in, const Environment& environment) override;
+    void initFromDecoder(const nlohmann::json& in, const Environment& environment) override;
     int minPointsCount() const override { return 2; }
     // The base list, the label colours, the left ray (1002) and the right
     // ray (1001).

@@ -12,9 +12,8 @@ namespace quantelo {
 
 namespace {
 
-template <class T>
-std::shared_ptr<DataCacheTool> decodeTool(const nlohmann::ordered_json& in,
-                                          const DataCacheTool::Environment& environment) {
+template <class T, class Json>
+std::shared_ptr<DataCacheTool> decodeTool(const Json& in, const DataCacheTool::Environment& environment) {
     return DataCacheTool::decodeAs<T>(in, environment);
 }
 
@@ -27,9 +26,10 @@ void registerLineTools() {
             DataCacheTool::registerMaker(type, make);
         }
     };
-    const auto decoder = [](std::string_view name, ToolViewEncoder::Decoder decode) {
+    const auto decoder = [](std::string_view name, ToolViewEncoder::Decoder decode,
+                            ToolViewEncoder::PlainDecoder plain) {
         if (ToolViewEncoder::decoderOf(name) == nullptr) {
-            ToolViewEncoder::registerClass(name, decode);
+            ToolViewEncoder::registerClass(name, decode, plain);
         }
     };
     maker(DataCacheToolToolType::line, &LineDataCacheTool::make);
@@ -38,9 +38,12 @@ void registerLineTools() {
     ToolView::registerView(DataCacheToolToolType::line, &LineToolView::make);
     ToolView::registerView(DataCacheToolToolType::horizontalLine, &HorizontalLineToolView::make);
     ToolView::registerView(DataCacheToolToolType::verticalLine, &VerticalLineToolView::make);
-    decoder("LineDataCacheTool", &decodeTool<LineDataCacheTool>);
-    decoder("HorizontalLineDataCacheTool", &decodeTool<HorizontalLineDataCacheTool>);
-    decoder("VerticalLineDataCacheTool", &decodeTool<VerticalLineDataCacheTool>);
+    decoder("LineDataCacheTool", &decodeTool<LineDataCacheTool, nlohmann::ordered_json>,
+            &decodeTool<LineDataCacheTool, nlohmann::json>);
+    decoder("HorizontalLineDataCacheTool", &decodeTool<HorizontalLineDataCacheTool, nlohmann::ordered_json>,
+            &decodeTool<HorizontalLineDataCacheTool, nlohmann::json>);
+    decoder("VerticalLineDataCacheTool", &decodeTool<VerticalLineDataCacheTool, nlohmann::ordered_json>,
+            &decodeTool<VerticalLineDataCacheTool, nlohmann::json>);
 }
 
 } // namespace quantelo
