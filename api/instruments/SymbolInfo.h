@@ -28,6 +28,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quantelo {
@@ -360,6 +361,11 @@ public:
     // lots, else as it is with the quantity step's decimals; in the number
     // locale. None for no quantity, a negative one or NaN.
     std::optional<std::string> formatQuantity(std::optional<double> quantity) const;
+    // formatQuantity written into `text` (its storage reused) with the number
+    // locale and the settings' lots choice the caller read; false, and the
+    // text left as it was, for a negative quantity or NaN.
+    bool formatQuantityInto(std::string& text, double quantity, std::optional<std::string_view> locale,
+                            bool shownInLots) const;
     std::optional<std::string> formatLots(std::optional<double> lots, MarketOperationType side,
                                           bool withoutSign, const std::optional<std::string>& locale) const;
 
@@ -399,6 +405,10 @@ public:
     std::string formatPrice(double price, bool useVariableTicks, bool allowNegative,
                             const std::optional<std::string>& locale, bool keepGrouping,
                             CurrencySymbolFormat currencyFormat) const;
+    // formatPrice written into `text`, whose storage is reused.
+    void formatPriceInto(std::string& text, double price, bool useVariableTicks, bool allowNegative,
+                         std::optional<std::string_view> locale, bool keepGrouping,
+                         CurrencySymbolFormat currencyFormat) const;
     // At least the band's decimals and at most the greater of those and the
     // default group's (2 without one), cut toward zero.
     std::string formatDecimalPrice(const std::optional<Decimal>& price, bool useVariableTicks,

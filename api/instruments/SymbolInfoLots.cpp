@@ -167,13 +167,25 @@ std::optional<std::string> SymbolInfo::formatQuantity(std::optional<double> quan
         return std::nullopt;
     }
     const auto locale = NumberFormatting::numberLocale();
-    const NumberFormatting::Locale shown = locale ? NumberFormatting::Locale(*locale) : std::nullopt;
-    if (isLotBased() && quantitiesShownInLots()) {
-        return NumberFormatting::formatDouble(*quantity / fields_.lotSizeDoubleValue,
-                                              fields_.lotStepPrecision, fields_.lotStepPrecision, shown);
+    std::string text;
+    formatQuantityInto(text, *quantity, locale ? NumberFormatting::Locale(*locale) : std::nullopt,
+                       isLotBased() && quantitiesShownInLots());
+    return text;
+}
+
+bool SymbolInfo::formatQuantityInto(std::string& text, double quantity,
+                                    std::optional<std::string_view> locale, bool shownInLots) const {
+    if (std::isnan(quantity) || quantity < 0) {
+        return false;
     }
-    return NumberFormatting::formatDouble(*quantity, fields_.qtyStepPrecision, fields_.qtyStepPrecision,
-                                          shown);
+    if (shownInLots && isLotBased()) {
+        NumberFormatting::formatDoubleInto(text, quantity / fields_.lotSizeDoubleValue,
+                                           fields_.lotStepPrecision, fields_.lotStepPrecision, locale);
+    } else {
+        NumberFormatting::formatDoubleInto(text, quantity, fields_.qtyStepPrecision, fields_.qtyStepPrecision,
+                                           locale);
+    }
+    return true;
 }
 
 std::optional<std::string> SymbolInfo::formatLots(std::optional<double> lots, MarketOperationType side,

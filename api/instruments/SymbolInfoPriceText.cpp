@@ -49,8 +49,18 @@ std::string withoutGrouping(const std::string& text, const std::string& locale) 
 std::string SymbolInfo::formatPrice(double price, bool useVariableTicks, bool allowNegative,
                                     const std::optional<std::string>& locale, bool keepGrouping,
                                     CurrencySymbolFormat currencyFormat) const {
+    std::string text;
+    formatPriceInto(text, price, useVariableTicks, allowNegative,
+                    locale ? NumberFormatting::Locale(*locale) : std::nullopt, keepGrouping, currencyFormat);
+    return text;
+}
+
+void SymbolInfo::formatPriceInto(std::string& text, double price, bool useVariableTicks, bool allowNegative,
+                                 std::optional<std::string_view> locale, bool keepGrouping,
+                                 CurrencySymbolFormat currencyFormat) const {
     if (std::isnan(price) || (price < 0 && !allowNegative)) {
-        return localized("nothing");
+        text = localized("nothing");
+        return;
     }
     const VariableTickGroup* fallback = fields_.defaultTickGroup ? &*fields_.defaultTickGroup : nullptr;
     const VariableTickGroup* group = useVariableTicks ? tickGroupForPrice(price) : fallback;
@@ -63,11 +73,14 @@ std::string SymbolInfo::formatPrice(double price, bool useVariableTicks, bool al
         group = tickGroupForPrice(rounded);
     }
     const int decimals = group ? group->precision() : VariableTickGroup().precision();
-    std::string text = NumberFormatting::formatDouble(rounded, decimals, decimals, localeOf(locale));
+    NumberFormatting::formatDoubleInto(text, rounded, decimals, decimals, locale);
     if (!keepGrouping && locale) {
-        text = withoutGrouping(text, *locale);
+        text = withoutGrouping(text, std::string(*locale));
     }
-    return decorated(*this, currencyFormat, text);
+    // The full format is the amount alone: the text stays where it is.
+    if (currencyFormat != CurrencySymbolFormat::full) {
+        text = decorated(*this, currencyFormat, text);
+    }
 }
 
 std::string SymbolInfo::formatDecimalPrice(const std::optional<Decimal>& price, bool useVariableTicks,

@@ -45,7 +45,9 @@ const Separators& separatorsOf(std::string_view localeId) {
     thread_local std::unordered_map<std::string, Separators> cache;
     thread_local std::string lastKey;
     thread_local const Separators* last = nullptr;
-    if (last && lastKey == localeId) {
+    // The last locale asked again (the usual case): its length, then its bytes.
+    if (last && lastKey.size() == localeId.size() &&
+        std::char_traits<char>::compare(lastKey.data(), localeId.data(), localeId.size()) == 0) {
         return *last;
     }
     auto key = std::string(localeId);
@@ -147,7 +149,10 @@ bool printFixedFast(double value, int decimals, std::string_view separator, std:
             at = std::copy(end - fraction, end, at);
         }
     }
-    out.assign(text, at);
+    // Written over the text's own storage: no allocation once it is as long.
+    const auto length = static_cast<size_t>(at - text);
+    out.resize(length);
+    std::memcpy(out.data(), text, length);
     return true;
 }
 
@@ -178,11 +183,10 @@ std::string printFixed(double value, int decimals) {
     return big;
 }
 
-// printFixed with `separator` for the point.
-std::string printFixed(double value, int decimals, std::string_view separator) {
-    std::string text;
+// printFixed with `separator` for the point, written into `text`.
+void printFixedInto(double value, int decimals, std::string_view separator, std::string& text) {
     if (printFixedFast(value, std::max(decimals, 0), separator, text)) {
-        return text;
+        return;
     }
     text = printFixed(value, decimals);
     if (separator != ".") {
@@ -190,6 +194,11 @@ std::string printFixed(double value, int decimals, std::string_view separator) {
             text.replace(point, 1, separator);
         }
     }
+}
+
+std::string printFixed(double value, int decimals, std::string_view separator) {
+    std::string text;
+    printFixedInto(value, decimals, separator, text);
     return text;
 }
 
@@ -384,7 +393,9 @@ const LocaleDigits& localeDigitsOf(const std::string& localeId) {
     thread_local std::unordered_map<std::string, std::unique_ptr<LocaleDigits>> cache;
     thread_local std::string lastKey;
     thread_local const LocaleDigits* last = nullptr;
-    if (last && lastKey == localeId) {
+    // The last locale asked again (the usual case): its length, then its bytes.
+    if (last && lastKey.size() == localeId.size() &&
+        std::char_traits<char>::compare(lastKey.data(), localeId.data(), localeId.size()) == 0) {
         return *last;
     }
     auto it = cache.find(localeId);
@@ -841,14 +852,23 @@ std::string snapToStep(std::optional<double> value, std::optional<int> minDecima
 std::optional<std::string> numberLocale() { return FormattingSettings::installedNumberLocale(); }
 
 std::string formatDouble(std::optional<double> value, int minDecimals, int maxDecimals, Locale locale) {
+    std::string text;
+    formatDoubleInto(text, value, minDecimals, maxDecimals, locale);
+    return text;
+}
+
+void formatDoubleInto(std::string& text, std::optional<double> value, int minDecimals, int maxDecimals,
+                      Locale locale) {
     if (!value || std::isnan(*value)) {
-        return "-";
+        text.assign("-");
+        return;
     }
     const std::string_view localSeparator = decimalSeparatorOf(locale);
     if (maxDecimals < minDecimals) {
-        return printFixed(*value, minDecimals, localSeparator);
+        printFixedInto(*value, minDecimals, localSeparator, text);
+        return;
     }
-    std::string text = printFixed(*value, maxDecimals, localSeparator);
+    printFixedInto(*value, maxDecimals, localSeparator, text);
     for (int pass = 0; pass < maxDecimals - minDecimals; ++pass) {
         if (text.empty() || text.back() != '0') {
             continue;
@@ -861,7 +881,6 @@ std::string formatDouble(std::optional<double> value, int minDecimals, int maxDe
             break;
         }
     }
-    return text;
 }
 
 std::string formatLocalized(int minDecimals, int maxDecimals, double value) {

@@ -39,6 +39,10 @@ std::optional<std::string> numberLocale();
 // No value or not-a-number gives "-".
 std::string formatDouble(std::optional<double> value, int minDecimals, int maxDecimals,
                          Locale locale = std::nullopt);
+// formatDouble written into `text`, whose storage is reused (a text shown
+// again and again is made without an allocation).
+void formatDoubleInto(std::string& text, std::optional<double> value, int minDecimals, int maxDecimals,
+                      Locale locale = std::nullopt);
 // formatDouble in the number locale.
 std::string formatLocalized(int minDecimals, int maxDecimals, double value);
 // No value gives no text; else formatDouble with decimals (none: 0) as both bounds.

@@ -119,10 +119,7 @@ void DataSourceArrowButtonView::updateWidget(const SymbolID& symbolID) {
     widgetVw_->updateData(symbol);
     if (symbol) {
         const std::optional<SymbolID> dataSource = symbol->dataSourceSymbolID();
-        const std::int64_t delay = dataSource
-                                       ? services().quoteDelay(*dataSource, {KXSubscriptionType::quoteLevel1,
-                                                                             KXSubscriptionType::quoteLevel3})
-                                       : 0;
+        const std::int64_t delay = dataSource ? services().subscribedQuoteDelay(*dataSource) : 0;
         delayedInfoBtn_->setVisible(delay >= 1);
     }
 }

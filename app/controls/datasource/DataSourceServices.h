@@ -33,6 +33,9 @@ struct DataSourceServices {
     std::int64_t quoteDelay(const SymbolID& symbolID, const std::vector<KXSubscriptionType>& kinds) const {
         return quotes ? quotes->quoteDelay(symbolID, kinds) : 0;
     }
+    // The delay of the kinds a host subscribes (level 1 and trades); asked
+    // for each quote, so the list of kinds is made once.
+    std::int64_t subscribedQuoteDelay(const SymbolID& symbolID) const;
 };
 
 } // namespace quantelo

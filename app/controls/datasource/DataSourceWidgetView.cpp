@@ -4,6 +4,8 @@
 #include "controls/views/Font.h"
 #include "controls/views/InfoView.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "foundation/numbers/FormattingSettings.h"
+#include "foundation/numbers/NumberFormatting.h"
 #include "instruments/Quote.h"
 #include "instruments/SourceInfo.h"
 #include "instruments/SymbolInfo.h"
@@ -15,6 +17,8 @@
 
 #include <array>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 namespace quantelo {
 
@@ -49,6 +53,22 @@ void widgetVenueNames(const DataCache& cache, std::int32_t routeID, const std::i
                 }
             }
         });
+}
+
+// The UTF-8 text as UTF-16 in `target`. A plain ASCII text (every number
+// of the usual locales) is widened into the string's own storage, which a
+// string no one else holds keeps: no allocation once it is as long.
+void assignText(QString& target, std::string_view text) {
+    target.resize(static_cast<qsizetype>(text.size()));
+    char16_t* out = reinterpret_cast<char16_t*>(target.data());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            target = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+            return;
+        }
+        *out++ = byte;
+    }
 }
 
 } // namespace
@@ -130,27 +150,23 @@ void DataSourceWidgetView::updateTexts() {
     repaintValues(changed);
 }
 
-void DataSourceWidgetView::setValueText(QLabel* label, const QString& text, ValueRepaint& repaint) {
+bool DataSourceWidgetView::setValueText(QLabel* label, const QString& text, ValueRepaint& repaint) {
     if (label->text() == text) {
-        return;
-    }
-    if (!repaint.posted) {
-        // The first changed value asks its own repaint, as any label does.
-        label->setText(text);
-        repaint.posted = true;
-        return;
+        return false;
     }
     // A live quote changes up to nine values at once, and each label's
     // repaint request walks up to the window and marks the backing store
-    // (the widget's main cost while shown). Further labels take their texts
+    // (the widget's main cost while shown). The labels take their texts
     // with their requests held back; the content view repaints their cells
-    // once (repaintValues). The flag is only held for this call:
-    // QWidget::setUpdatesEnabled(true) would post a repaint of its own.
+    // once (repaintValues), one request as a single label's own would be.
+    // The flag is only held for this call: QWidget::setUpdatesEnabled(true)
+    // would post a repaint of its own.
     const bool held = label->testAttribute(Qt::WA_UpdatesDisabled);
     label->setAttribute(Qt::WA_UpdatesDisabled, true);
     label->setText(text);
     label->setAttribute(Qt::WA_UpdatesDisabled, held);
     repaint.held |= label->geometry();
+    return true;
 }
 
 void DataSourceWidgetView::repaintValues(const ValueRepaint& repaint) {
@@ -170,8 +186,7 @@ void DataSourceWidgetView::updateData(const std::shared_ptr<const SymbolInfo>& s
         return;
     }
     if (useDelayInfoLbl) {
-        const std::int64_t delay = services.quoteDelay(
-            *dataSource, {KXSubscriptionType::quoteLevel1, KXSubscriptionType::quoteLevel3});
+        const std::int64_t delay = services.subscribedQuoteDelay(*dataSource);
         delayedInfoVw->setVisible(delay >= 1);
     } else {
         delayedInfoVw->hide();
@@ -185,26 +200,68 @@ void DataSourceWidgetView::updateData(const std::shared_ptr<const SymbolInfo>& s
         shownSymbol_ = symbol;
         shownSource_ = *dataSource;
     }
-    // A label is formatted again only when the number it shows changed.
+    // A label is formatted again only when the number it shows changed. The
+    // number locale and the lots choice are read once for the values that
+    // changed; each text is made in one reused buffer and widened into the
+    // label's spare string.
     ValueRepaint changed;
-    auto show = [this, &changed](ShownValue& shown, QLabel* label, double input, auto&& format) {
+    std::optional<std::string> numberLocale;
+    bool localeRead = false;
+    auto locale = [&]() -> NumberFormatting::Locale {
+        if (!localeRead) {
+            numberLocale = NumberFormatting::numberLocale();
+            localeRead = true;
+        }
+        return numberLocale ? NumberFormatting::Locale(*numberLocale) : std::nullopt;
+    };
+    std::optional<bool> inLots;
+    auto shownInLots = [&] {
+        if (!inLots) {
+            inLots = symbol->isLotBased() && FormattingSettings::installed()->showQuantityInLots();
+        }
+        return *inLots;
+    };
+    auto show = [&](int at, QLabel* label, double input, auto&& format) {
+        ShownValue& shown = shown_[static_cast<std::size_t>(at)];
         if (shown.known && (shown.input == input || (std::isnan(shown.input) && std::isnan(input)))) {
             return;
         }
-        const std::optional<ValueData> value = format();
-        setValueText(label, value ? QString::fromStdString(value->value) : noValue_, changed);
         shown = ShownValue{input, true};
+        if (!format(valueBuffer_)) {
+            setValueText(label, noValue_, changed);
+            return;
+        }
+        ValueTexts& texts = valueTexts_[static_cast<std::size_t>(at)];
+        assignText(texts.spare, valueBuffer_);
+        if (setValueText(label, texts.spare, changed)) {
+            // The label holds the new text now and let go of the one before.
+            std::swap(texts.given, texts.spare);
+        }
     };
     const double nan = Quote::kNaN;
-    show(shown_[0], bidPriceLb, raw ? raw->bidForAccount(std::nullopt) : nan,
-         [&] { return maker.bidPriceInfo(*symbol, raw); });
-    show(shown_[1], askPriceLb, raw ? raw->askForAccount(std::nullopt) : nan,
-         [&] { return maker.askPriceInfo(*symbol, raw); });
-    show(shown_[2], lastPriceLb, raw ? raw->lastPrice() : nan,
-         [&] { return maker.lastPriceInfo(*symbol, raw); });
-    show(shown_[3], bidSizeLb, raw ? raw->bidSize : nan, [&] { return maker.bidSizeInfo(*symbol, raw); });
-    show(shown_[4], askSizeLb, raw ? raw->askSize : nan, [&] { return maker.askSizeInfo(*symbol, raw); });
-    show(shown_[5], lastSizeLb, raw ? raw->lastSize : nan, [&] { return maker.lastSizeInfo(*symbol, raw); });
+    auto price = [&](double value) {
+        return [&, value](std::string& text) {
+            maker.priceText(text, *symbol, value, locale());
+            return true;
+        };
+    };
+    auto size = [&](double value) {
+        return [&, value](std::string& text) {
+            return maker.sizeText(text, *symbol, value, locale(), shownInLots());
+        };
+    };
+    const double bid = raw ? raw->bidForAccount(std::nullopt) : nan;
+    const double ask = raw ? raw->askForAccount(std::nullopt) : nan;
+    const double last = raw ? raw->lastPrice() : nan;
+    show(0, bidPriceLb, bid, price(bid));
+    show(1, askPriceLb, ask, price(ask));
+    show(2, lastPriceLb, last, price(last));
+    const double bidSize = raw ? raw->bidSize : nan;
+    const double askSize = raw ? raw->askSize : nan;
+    const double lastSize = raw ? raw->lastSize : nan;
+    show(3, bidSizeLb, bidSize, size(bidSize));
+    show(4, askSizeLb, askSize, size(askSize));
+    show(5, lastSizeLb, lastSize, size(lastSize));
 
     // Venues: the source table of the data source's route, read once.
     const std::int16_t venueIDs[3] = {raw ? raw->bidVenue : std::int16_t(-1),

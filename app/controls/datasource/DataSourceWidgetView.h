@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 class QLabel;
 
@@ -93,14 +94,14 @@ private:
     void setupView();
     void layoutContent();
     void forgetShownValues();
-    // The repaint of the values changed in one pass: the first changed label
-    // asks its own, the cells of the others are repainted together.
+    // The repaint of the values changed in one pass: their cells, repainted
+    // together.
     struct ValueRepaint {
-        bool posted = false;
         QRect held;
     };
-    // Sets a value label's text (when it differs) and notes its repaint.
-    void setValueText(QLabel* label, const QString& text, ValueRepaint& repaint);
+    // Sets a value label's text (when it differs) and notes its repaint;
+    // true when the text changed.
+    bool setValueText(QLabel* label, const QString& text, ValueRepaint& repaint);
     void repaintValues(const ValueRepaint& repaint);
 
     QString noValue_;
@@ -108,6 +109,15 @@ private:
     // Prices, sizes and venues (bid, ask, last each) as last shown, for the
     // symbol record and source they were shown for.
     std::array<ShownValue, 9> shown_{};
+    // The six price and size labels' texts: the one last given to the label
+    // and a spare the next text is written into (the label let go of it), so
+    // a new value costs no string allocation.
+    struct ValueTexts {
+        QString given;
+        QString spare;
+    };
+    std::array<ValueTexts, 6> valueTexts_;
+    std::string valueBuffer_;
     std::weak_ptr<const SymbolInfo> shownSymbol_;
     SymbolID shownSource_;
 };

@@ -81,6 +81,16 @@ std::optional<ValueData> SnapshotInfoMaker::askSizeInfo(const SymbolInfo& symbol
     return quote ? snapshotSize(symbol, quote->askSize) : std::nullopt;
 }
 
+void SnapshotInfoMaker::priceText(std::string& text, const SymbolInfo& symbol, double price,
+                                  std::optional<std::string_view> locale) const {
+    symbol.formatPriceInto(text, price, true, true, locale, true, CurrencySymbolFormat::full);
+}
+
+bool SnapshotInfoMaker::sizeText(std::string& text, const SymbolInfo& symbol, double size,
+                                 std::optional<std::string_view> locale, bool shownInLots) const {
+    return std::isfinite(size) && symbol.formatQuantityInto(text, size, locale, shownInLots);
+}
+
 std::optional<ValueData> SnapshotInfoMaker::info(SnapshotInfoData kind, const SymbolInfo& symbol,
                                                  const Quote* quote) const {
     switch (kind) {

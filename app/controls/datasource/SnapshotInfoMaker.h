@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quantelo {
 
@@ -39,6 +40,15 @@ public:
     std::optional<ValueData> lastSizeInfo(const SymbolInfo& symbol, const Quote* quote) const;
     std::optional<ValueData> bidSizeInfo(const SymbolInfo& symbol, const Quote* quote) const;
     std::optional<ValueData> askSizeInfo(const SymbolInfo& symbol, const Quote* quote) const;
+
+    // The text of a price or a size as the infos above make it, written into
+    // `text` (its storage reused), in the given number locale and, for a size,
+    // the settings' lots choice as the caller read them. A size that is
+    // missing gives false and leaves the text as it was.
+    void priceText(std::string& text, const SymbolInfo& symbol, double price,
+                   std::optional<std::string_view> locale) const;
+    bool sizeText(std::string& text, const SymbolInfo& symbol, double size,
+                  std::optional<std::string_view> locale, bool shownInLots) const;
 
 private:
     std::string noValue_;

@@ -205,10 +205,21 @@ TEST_F(SymbolLotsTest, QuantityTextIsInLotsOrAbsoluteAsTheSettingsSay) {
         {"negative", lotBased, false, -1.0, std::nullopt},
         {"not a number", lotBased, true, std::nan(""), std::nullopt},
     };
+    // The form writing into a caller's buffer takes the lots choice as read
+    // by the caller and leaves the buffer as it was for a missing quantity.
+    std::string reused = "a longer text left by an earlier quantity";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         settings->inLots = c.inLots;
         EXPECT_EQ(c.symbol.formatQuantity(c.quantity), c.text);
+        if (!c.quantity) {
+            continue;
+        }
+        settings->inLots = !c.inLots; // the argument decides, not the settings
+        const std::string before = reused;
+        const bool made = c.symbol.formatQuantityInto(reused, *c.quantity, std::nullopt, c.inLots);
+        EXPECT_EQ(made, c.text.has_value());
+        EXPECT_EQ(reused, c.text.value_or(before));
     }
 }
 

@@ -73,9 +73,14 @@ TEST_F(NumberFormattingTest, FormatDoubleTrimsOnlyBetweenBounds) {
         {2, 0, 3, "ar_EG", "2"}, // the Arabic separator goes too
         {2.5, 0, 3, "ar_EG", "2\u066b5"},
     };
+    // The same texts written into one reused buffer, whatever it held before.
+    std::string reused = "a longer text left by an earlier number";
     for (const auto& c : cases) {
         EXPECT_EQ(NF::formatDouble(c.value, c.min, c.max, c.locale), c.expected)
             << c.value.value_or(-999) << " " << c.min << ".." << c.max << " " << c.locale.value_or("none");
+        NF::formatDoubleInto(reused, c.value, c.min, c.max, c.locale);
+        EXPECT_EQ(reused, c.expected) << "reused buffer, " << c.value.value_or(-999) << " " << c.min << ".."
+                                      << c.max << " " << c.locale.value_or("none");
     }
 }
 

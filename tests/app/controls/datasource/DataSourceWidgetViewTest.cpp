@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -90,6 +91,94 @@ TEST_F(DataSourceWidgetViewTest, ShowsTheDataSourceQuoteOrTheNoValueText) {
         world.publishSource(world.a, c.quote);
         widget.updateData(world.a);
         EXPECT_EQ(values(), c.expected);
+    }
+}
+
+// Numbers in a locale whose decimal separator is not ASCII.
+class ArabicNumbers final : public FormattingSettings {
+public:
+    bool disableRegionalFormattingNumbers() const override { return false; }
+    bool showQuantityInLots() const override { return false; }
+    std::string localeIdentifier() const override { return "ar_EG"; }
+};
+
+// The labels' texts are remade in place quote after quote: each step shows
+// its own values whatever was shown before (longer, shorter, no value, a
+// non-ASCII separator), and a copy of a label's text taken earlier keeps
+// what it read.
+TEST_F(DataSourceWidgetViewTest, EachQuoteShowsItsOwnTextsAndEarlierCopiesKeepTheirs) {
+    const double nan = std::nan("");
+    std::optional<ScopedInstall<FormattingSettings>> arabic;
+    const struct {
+        const char* name;
+        std::function<void(Quote&)> quote;
+        bool arabicNumbers;
+        std::vector<std::string> expected; // the six prices and sizes: last, bid, ask
+    } steps[] = {
+        {"live", liveQuote, false, {"101.50", "101.25", "101.75", "300", "100", "200"}},
+        {"longer texts",
+         [](Quote& q) {
+             liveQuote(q);
+             q.setLastPrice(123456.5);
+             q.setRealBid(123456.25);
+             q.setRealAsk(123456.75);
+             q.lastSize = 1234567;
+             q.bidSize = 7654321;
+             q.askSize = 1000000;
+         },
+         false,
+         {"123456.50", "123456.25", "123456.75", "1234567", "7654321", "1000000"}},
+        {"shorter texts",
+         [](Quote& q) {
+             liveQuote(q);
+             q.setLastPrice(1.5);
+             q.setRealBid(1);
+             q.setRealAsk(2);
+             q.lastSize = 1;
+             q.bidSize = 2;
+             q.askSize = 3;
+         },
+         false,
+         {"1.50", "1.00", "2.00", "1", "2", "3"}},
+        {"bid and its size gone",
+         [nan](Quote& q) {
+             liveQuote(q);
+             q.setRealBid(nan);
+             q.bidSize = nan;
+         },
+         false,
+         {"101.50", nothing, "101.75", "300", nothing, "200"}},
+        {"back again", liveQuote, false, {"101.50", "101.25", "101.75", "300", "100", "200"}},
+        {"an Arabic decimal separator",
+         [](Quote& q) {
+             liveQuote(q);
+             q.setLastPrice(99.5);
+             q.setRealBid(99.25);
+             q.setRealAsk(99.75);
+         },
+         true,
+         {"99\u066b50", "99\u066b25", "99\u066b75", "300", "100", "200"}},
+    };
+    std::vector<QString> copies;
+    std::vector<std::string> copiesRead;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.arabicNumbers && !arabic) {
+            arabic.emplace(std::make_shared<ArabicNumbers>());
+        }
+        world.publishSource(world.a, step.quote);
+        widget.updateData(world.a);
+        std::vector<std::string> shown = values();
+        shown.resize(6);
+        EXPECT_EQ(shown, step.expected);
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            EXPECT_EQ(copies[i].toStdString(), copiesRead[i]) << "copy " << i;
+        }
+        for (QLabel* label : {widget.lastPriceLb, widget.bidPriceLb, widget.askPriceLb, widget.lastSizeLb,
+                              widget.bidSizeLb, widget.askSizeLb}) {
+            copies.push_back(label->text());
+            copiesRead.push_back(label->text().toStdString());
+        }
     }
 }
 
