@@ -48,6 +48,9 @@ public:
         }
         settings().dataType = ChartCashItemSeriesDataType::relative;
         settings().relativeDataConverter.basisValue = 100;
+        // Its times never change from here, as a series of bars announces
+        // each change of its own.
+        timeLineChanged();
     }
     std::int64_t count() const override { return kBars; }
     std::int64_t fullCount() const override { return kBars; }

@@ -77,6 +77,9 @@ public:
             t += (i % 97 == 0) ? 180000 : 60000;
             times.push_back(t);
         }
+        // Its times never change from here, as a series of bars announces
+        // each change of its own.
+        timeLineChanged();
     }
     std::int64_t count() const override { return kBars; }
     std::int64_t fullCount() const override { return kBars; }
@@ -431,13 +434,15 @@ BENCHMARK(BM_PlainHoverLoop)->Unit(benchmark::kMicrosecond);
 
 // The application's restore: the panel file's text read by the workspace
 // store's reading (a plain document), its pane records decoded by the panel's
-// own function (each made ordered, the drawings decoded), then the views.
+// own function (the drawings decoded), the document freed, then the views.
 void BM_RestorePaneOfLines(benchmark::State& state) {
     Scene& s = scene();
     for (auto _ : state) {
-        const std::optional<nlohmann::json> panel = parseJsonText(s.panelText);
+        std::optional<nlohmann::json> panel = parseJsonText(s.panelText);
         std::vector<ChartWindowEncoder> panes =
             ChartPanelViewController::decodedWindowEncoders(panel->at("windowEncoders"));
+        // Freed as the panel registry frees it once the panel has decoded.
+        releaseJson(*panel);
         std::vector<std::shared_ptr<DataCacheTool>> drawings;
         drawings.reserve(kLines);
         for (const ToolViewEncoder& read : panes.at(0).tools) {
@@ -532,13 +537,15 @@ PlainLine plainLineOf(const nlohmann::json& record) {
 void BM_PlainJsonRead(benchmark::State& state) {
     Scene& s = scene();
     for (auto _ : state) {
-        const nlohmann::json records = nlohmann::json::parse(s.storedText);
+        nlohmann::json records = nlohmann::json::parse(s.storedText);
         std::vector<PlainLine> lines;
         lines.reserve(records.size());
         for (const auto& record : records) {
             lines.push_back(plainLineOf(record));
         }
         benchmark::DoNotOptimize(lines.data());
+        // The fastest known freeing of a document, as the restore frees its own.
+        releaseJson(records);
     }
     state.SetItemsProcessed(state.iterations() * kLines);
 }

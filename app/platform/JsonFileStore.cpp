@@ -43,6 +43,40 @@ bool jsonNestsWithin(const nlohmann::json& value, int limit) {
     return true;
 }
 
+namespace {
+
+// Empties the containers below `value` (`levels` more of them at most), then
+// `value`'s own.
+void releaseMembers(nlohmann::json& value, int levels) noexcept {
+    if (levels < 1) {
+        return;
+    }
+    if (value.is_array()) {
+        auto& members = value.get_ref<nlohmann::json::array_t&>();
+        for (nlohmann::json& member : members) {
+            if (member.is_structured()) {
+                releaseMembers(member, levels - 1);
+            }
+        }
+        members.clear();
+    } else if (value.is_object()) {
+        auto& members = value.get_ref<nlohmann::json::object_t&>();
+        for (auto& [name, member] : members) {
+            if (member.is_structured()) {
+                releaseMembers(member, levels - 1);
+            }
+        }
+        members.clear();
+    }
+}
+
+} // namespace
+
+void releaseJson(nlohmann::json& document) noexcept {
+    releaseMembers(document, kMaxJsonDepth);
+    document = nullptr;
+}
+
 std::optional<nlohmann::json> parseJsonText(std::string_view text) {
     nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
     if (parsed.is_discarded() || !jsonNestsWithin(parsed, kMaxJsonDepth)) {

@@ -75,6 +75,13 @@ bool jsonNestsWithin(const nlohmann::json& value, int limit);
 // when the text is not JSON or nests deeper than kMaxJsonDepth.
 std::optional<nlohmann::json> parseJsonText(std::string_view text);
 
+// Frees a document from its leaves up, leaving null. The library's own
+// teardown first moves every node of a document through one list, which for
+// a panel file costs as much as building it again; this one empties each
+// container after its members, down to kMaxJsonDepth levels (anything deeper
+// is left to the library's teardown, so any document may be given).
+void releaseJson(nlohmann::json& document) noexcept;
+
 // directory + "/" + name + ".json"; a directory that ends in "/" gets no
 // second one.
 std::string jsonFilePath(const std::string& directory, const std::string& name);

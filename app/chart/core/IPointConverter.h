@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chart/core/KeptBarPosition.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -53,6 +55,15 @@ public:
             xs[i] = xFromTime(times[i]);
             ys[i] = yFromValue(values[i]);
         }
+    }
+    // The same numbers, with one kept position per point, read and renewed
+    // (`kept` has `count` entries): a converter over a bar series takes a
+    // point's position from it while the time and the series' time line
+    // stay, and searches the series only for the others. Other converters
+    // keep nothing.
+    virtual void screenPointsKeepingPositions(const double* times, const double* values, std::size_t count,
+                                              double* xs, double* ys, KeptBarPosition* /*kept*/) const {
+        screenPointsFromTimesAndValues(times, values, count, xs, ys);
     }
 
 protected:

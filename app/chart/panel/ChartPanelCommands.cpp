@@ -548,9 +548,9 @@ std::unique_ptr<QMenu> ChartPanelCommands::contextMenu() {
                     if (action->type() == ChartActionEnum::setStayInDrawingMode) {
                         tools->addSeparator();
                     }
-                } else if (item->menu) {
-                    QAction* group = tools->addAction(item->menu->title());
-                    group->setMenu(item->menu.get());
+                } else {
+                    QAction* group = tools->addAction(item->menuTitle());
+                    group->setMenu(item->menu());
                 }
             }
         }

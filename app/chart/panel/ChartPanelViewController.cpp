@@ -809,9 +809,8 @@ void ChartPanelViewController::fillTimeSelector() {
     }
     timeSelector->insertSeparator(timeSelector->count());
     timeSelector->addItem(QString::fromStdString(localized("MainMenu.Item.Edit")));
-    if (auto* list = qobject_cast<QListView*>(timeSelector->view())) {
-        list->setRowHidden(0, true);
-    }
+    // The title stays out of the list (made when the list first opens).
+    timeSelector->setRowHiddenInList(0, true);
     timeSelector->setItemText(0, QString::fromStdString(currentAggregation->displayName()));
     timeSelector->setCurrentIndex(0);
     fillingMenus_ = false;

@@ -45,7 +45,7 @@ ChartCashItemSeries::ChartCashItemSeries(std::shared_ptr<CashItem> cashItem, std
                                          std::shared_ptr<ChartCashItemSeriesSettings> settings,
                                          std::shared_ptr<const ChartCalendar> calendar, ChartLink chart,
                                          Scheduler scheduler)
-    : cashItem_(cashItem),
+    : cashItem_(cashItem), madeWithBars_(true),
       settings_(settings ? std::move(settings) : std::make_shared<ChartCashItemSeriesSettings>()),
       calendar_(std::move(calendar)), chart_(std::move(chart)), scheduler_(std::move(scheduler)),
       fromMs_(fromMs), toMs_(toMs) {
@@ -55,6 +55,20 @@ ChartCashItemSeries::ChartCashItemSeries(std::shared_ptr<CashItem> cashItem, std
 }
 
 ChartCashItemSeries::~ChartCashItemSeries() = default;
+
+void ChartCashItemSeries::timeLineChanged() {
+    // A stamp names one time line of one series: a number of the series,
+    // unique in the process (taken again when its own count of changes
+    // wraps), above that count. The count is the series' own: a new bar
+    // touches no line another series' queue writes.
+    timeLineStamp_ = (timeLineStamp_ + 1) & 0xffff'ffffU;
+    if (timeLineStamp_ == 0 || timeLineSeries_ == 0) {
+        static std::atomic<std::uint64_t> lastSeries{0};
+        timeLineSeries_ = lastSeries.fetch_add(1, std::memory_order_relaxed) + 1;
+        timeLineStamp_ = 1;
+    }
+    timeLineStamp_ |= timeLineSeries_ << 32;
+}
 
 double ChartCashItemSeries::now() const { return scheduler_.now ? scheduler_.now() : seriesClockSeconds(); }
 
@@ -225,6 +239,7 @@ void ChartCashItemSeries::recalculateIndicesOnQueue(bool incremental, CashItem& 
         leftRelativeBorder_ -= paddingBarsCount_ * barDuration_;
     }
     loadedBars_ = loaded;
+    timeLineChanged();
 }
 
 void ChartCashItemSeries::updateScreenData(std::int64_t from, std::int64_t to) {
@@ -272,15 +287,23 @@ void ChartCashItemSeries::updateScreenDataOnQueue(std::int64_t from, std::int64_
     guiTo_ = to;
     guiNonEmptyCashArray_ = std::move(snapshot);
     fullCount_ = loaded;
+    const std::int64_t rightBefore = rightRelativeBorder_;
+    bool lastBarMoved = false;
     if (renko_) {
         rightRelativeBorder_ = loaded > 0 ? holder.rightTime(loaded - 1) : 0;
     }
     // The last indexed bar may have grown since the map was built.
     if (lastIndexedBar_ >= 0 && lastIndexedBar_ < loaded) {
-        barBorders_[static_cast<std::size_t>(lastIndexedBar_)].right = holder.rightTime(lastIndexedBar_);
+        std::int64_t& lastRight = barBorders_[static_cast<std::size_t>(lastIndexedBar_)].right;
+        const std::int64_t right = holder.rightTime(lastIndexedBar_);
+        lastBarMoved = lastRight != right;
+        lastRight = right;
         if (!renko_) {
-            rightRelativeBorder_ = barBorders_[static_cast<std::size_t>(lastIndexedBar_)].right;
+            rightRelativeBorder_ = lastRight;
         }
+    }
+    if (lastBarMoved || rightRelativeBorder_ != rightBefore) {
+        timeLineChanged();
     }
 
     ChartCashItemSeriesCacheScreenDataStorage record = std::move(spareScreenData_);

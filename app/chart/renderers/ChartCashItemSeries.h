@@ -123,6 +123,15 @@ public:
     std::int64_t paddingBarsCount() const { return paddingBarsCount_; }
     std::shared_ptr<CashItem> cashItem() const { return cashItem_.lock(); }
 
+    // The stamp of the time line (what indexForTime answers): after each
+    // change of it another value, never given to any other series; 0 while
+    // the answers may change unannounced, so that no position found on it
+    // is to be kept. A series of bars takes a new stamp at each build or
+    // extension of its index map and when a screen record moves the end of
+    // its last bar, and answers 0 once its bars are gone; a series made
+    // without bars answers 0 unless a derived one announces its own.
+    std::uint64_t timeLineStamp() const { return madeWithBars_ && cashItem_.expired() ? 0 : timeLineStamp_; }
+
     virtual ChartCashItemSeriesSettings& settings() { return *settings_; }
     virtual const ChartCashItemSeriesSettings& settings() const { return *settings_; }
 
@@ -173,6 +182,12 @@ public:
     // The maximal run of missing bars still filled with empty bars.
     static std::int64_t maxGap(std::int64_t period);
 
+protected:
+    // A derived series that answers indexForTime itself calls this after
+    // each change of those answers; the first call lets callers keep the
+    // positions they find on it (timeLineStamp).
+    void timeLineChanged();
+
 private:
     void deriveTimeFrameFields();
     void recalculateIndicesOnQueue(bool incremental, CashItem& item);
@@ -189,6 +204,14 @@ private:
     bool isRenko() const;
 
     std::weak_ptr<CashItem> cashItem_;
+    // Made over a bar series (which may be gone since).
+    bool madeWithBars_ = false;
+    // Written with the index map (on the bar series' queue), read after.
+    // Every write that can change what indexForTime answers (the index map,
+    // the borders, the bar borders, the time frame) is followed by
+    // timeLineChanged(): drawings keep positions found on the stamp.
+    std::uint64_t timeLineStamp_ = 0;
+    std::uint64_t timeLineSeries_ = 0;
     std::shared_ptr<ChartCashItemSeriesSettings> settings_;
     std::shared_ptr<const ChartCalendar> calendar_;
     ChartLink chart_;

@@ -147,22 +147,26 @@ void ChartInfoWindowRenderer::fillDefaultItems() {
 
 void ChartInfoWindowRenderer::updateTexts() {
     for (auto& [type, item] : dictItems) {
-        // The caption key of the row's kind.
-        const std::string key = std::string(kItemKeyPrefix) + std::string(infoWindowItemTypeRaw(type));
-        item->label = qs(localized(key));
-        if (shortMode) {
-            const QString full = item->label;
-            switch (type) {
-            case InfoWindowItemType::change: item->label = QStringLiteral("%:"); break;
-            case InfoWindowItemType::highMinusLow:
-                item->label = qs(localized("chart.infoWindow.Items.short.highMinusLow"));
-                break;
-            case InfoWindowItemType::bars: item->label = full.mid(1, 1) + QLatin1Char(':'); break;
-            default: item->label = full.left(1) + QLatin1Char(':'); break;
-            }
-        }
-        item->labelWidth = captionWidth(font, item->label);
+        updateText(type, *item);
     }
+}
+
+void ChartInfoWindowRenderer::updateText(InfoWindowItemType type, InfoWindowDescriptionItem& item) const {
+    // The caption key of the row's kind.
+    const std::string key = std::string(kItemKeyPrefix) + std::string(infoWindowItemTypeRaw(type));
+    item.label = qs(localized(key));
+    if (shortMode) {
+        const QString full = item.label;
+        switch (type) {
+        case InfoWindowItemType::change: item.label = QStringLiteral("%:"); break;
+        case InfoWindowItemType::highMinusLow:
+            item.label = qs(localized("chart.infoWindow.Items.short.highMinusLow"));
+            break;
+        case InfoWindowItemType::bars: item.label = full.mid(1, 1) + QLatin1Char(':'); break;
+        default: item.label = full.left(1) + QLatin1Char(':'); break;
+        }
+    }
+    item.labelWidth = captionWidth(font, item.label);
 }
 
 void ChartInfoWindowRenderer::resetValues() {
@@ -177,8 +181,11 @@ void ChartInfoWindowRenderer::resetValues() {
 
 void ChartInfoWindowRenderer::setItemShown(bool show, InfoWindowItemType type) {
     if (show) {
-        dictItems[type] = std::make_shared<InfoWindowDescriptionItem>();
-        updateTexts();
+        // The other rows' captions stay as they are: only the new row's is
+        // made (the restore of the settings shows the rows one by one).
+        auto item = std::make_shared<InfoWindowDescriptionItem>();
+        updateText(type, *item);
+        dictItems[type] = std::move(item);
     } else {
         dictItems.erase(type);
     }
@@ -673,17 +680,23 @@ DynPropertyList ChartInfoWindowRenderer::properties() {
             }
             redraw(*renderer);
         }));
+    // The entries that follow the mode start with its flag: a flag set after
+    // would build their editors, which a list made to restore settings never
+    // shows.
+    const auto modeBoundInit = [&](std::string key) {
+        DynProperty::Init init =
+            DynProperty::localizedInit(std::move(key), "", std::nullopt, group, subGroup);
+        init.enable = shown;
+        return init;
+    };
     auto shortEntry = std::make_shared<BoolDynProperty>(
-        shortMode,
-        DynProperty::localizedInit("property.infoWindow.shortMode", "", std::nullopt, group, subGroup),
-        [self, redraw](bool value) {
+        shortMode, modeBoundInit("property.infoWindow.shortMode"), [self, redraw](bool value) {
             if (const auto renderer = self.lock()) {
                 renderer->shortMode = value;
                 renderer->updateTexts();
                 redraw(*renderer);
             }
         });
-    shortEntry->setEnable(shown);
     modeBound->push_back(shortEntry);
     page.push_back(shortEntry);
     const auto colourChange = [self, redraw](bool text) {
@@ -706,15 +719,13 @@ DynPropertyList ChartInfoWindowRenderer::properties() {
                          T::change, T::ticks, T::volume, T::funding, T::countdown}) {
         const std::string key =
             std::string("property.infoWindow.Items.") + std::string(infoWindowItemTypeRaw(type));
-        auto entry = std::make_shared<BoolDynProperty>(
-            containsItem(type), DynProperty::localizedInit(key, "", std::nullopt, group, subGroup),
-            [self, type, redraw](bool value) {
-                if (const auto renderer = self.lock()) {
-                    renderer->setItemShown(value, type);
-                    redraw(*renderer);
-                }
-            });
-        entry->setEnable(shown);
+        auto entry = std::make_shared<BoolDynProperty>(containsItem(type), modeBoundInit(key),
+                                                       [self, type, redraw](bool value) {
+                                                           if (const auto renderer = self.lock()) {
+                                                               renderer->setItemShown(value, type);
+                                                               redraw(*renderer);
+                                                           }
+                                                       });
         modeBound->push_back(entry);
         page.push_back(entry);
     }

@@ -135,6 +135,8 @@ public:
     // Nine rows: open, high, low, close, high-low, ticks, volume, bid, ask.
     void fillDefaultItems();
     void updateTexts() override;
+    // The row's caption and its width, for the mode and font.
+    void updateText(InfoWindowItemType type, InfoWindowDescriptionItem& item) const;
     void resetValues();
     // The values of the bar under the pointer for the paint's symbol and
     // account; the previous values stay without series, bars or model.

@@ -294,13 +294,17 @@ void ChartMainPriceRenderer::drawCandles(QPainter& painter, const Pass& pass) {
     // bodies may wait until every wick is drawn: each candle keeps its own
     // order (wick, body over the wick's end, border over the body), and the
     // borders of a thin solid pen go out in one call per pen. Narrower
-    // candles are drawn whole one by one. (The wicks stay one call each: a
-    // cosmetic stroke of many lines ends them a pixel longer.)
+    // candles are drawn whole one by one. The wicks too wait, and are set
+    // as the pixels one drawLine each lights (one stroke of many lines ends
+    // some a pixel longer).
     const bool apart = pass.width >= 2 && pass.offset >= 1 && pass.offset + pass.width <= pass.xScale;
     CandleBorders upBorders(storedUpBorder, apart);
     CandleBorders downBorders(storedDownBorder, apart);
     std::vector<std::pair<QRectF, bool>>& bodies = candleBodies_;
     bodies.clear();
+    for (QList<QLineF>& kept : wickLines_) {
+        kept.clear();
+    }
     double x = std::round(pass.lastX);
     for (auto it = storage.rbegin(); it != storage.rend(); ++it, x -= pass.xScale) {
         const auto& e = *it;
@@ -335,9 +339,15 @@ void ChartMainPriceRenderer::drawCandles(QPainter& painter, const Pass& pass) {
         }
         const bool rising = e.close > e.open;
         if (wicks) {
-            const QPen& wick = rising ? wickUp : wickDown;
-            strokeLine(painter, wick, wickX, yHigh, wickX, rising ? yClose : yOpen);
-            strokeLine(painter, wick, wickX, yLow, wickX, rising ? yOpen : yClose);
+            if (apart) {
+                QList<QLineF>& kept = wickLines_[rising ? 1 : 0];
+                kept.append(QLineF(wickX, yHigh, wickX, rising ? yClose : yOpen));
+                kept.append(QLineF(wickX, yLow, wickX, rising ? yOpen : yClose));
+            } else {
+                const QPen& wick = rising ? wickUp : wickDown;
+                strokeLine(painter, wick, wickX, yHigh, wickX, rising ? yClose : yOpen);
+                strokeLine(painter, wick, wickX, yLow, wickX, rising ? yOpen : yClose);
+            }
         }
         if (pass.width == 1) {
             const Pen& border = rising ? upBorder : downBorder;
@@ -360,6 +370,13 @@ void ChartMainPriceRenderer::drawCandles(QPainter& painter, const Pass& pass) {
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(QRectF(bodyLeft, yOpen, pass.width - 1, h).normalized());
         }
+    }
+    // Under the clip set for the pass: the pane's client area.
+    if (!wickLines_[1].isEmpty()) {
+        wickRuns_.drawEach(painter, wickUp, wickLines_[1], client);
+    }
+    if (!wickLines_[0].isEmpty()) {
+        wickRuns_.drawEach(painter, wickDown, wickLines_[0], client);
     }
     for (const auto& [body, rising] : bodies) {
         painter.fillRect(body.normalized(), rising ? barUpColorPen.color : barDownColorPen.color);

@@ -3,14 +3,17 @@
 #include "chart/core/ChartDrawingType.h"
 #include "chart/core/VisibleBarData.h"
 #include "chart/renderers/ChartBaseRenderer.h"
+#include "chart/renderers/VerticalLineRuns.h"
 #include "theme/Pen.h"
 
 #include <QColor>
+#include <QLineF>
 #include <QList>
 #include <QPen>
 #include <QPointF>
 #include <QRectF>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -117,6 +120,9 @@ private:
     };
     // The candles' bodies of a pass (rising or not), kept for their memory.
     std::vector<std::pair<QRectF, bool>> candleBodies_;
+    // The wicks of a pass, falling and rising, set as runs of pixels.
+    std::array<QList<QLineF>, 2> wickLines_;
+    VerticalLineRuns wickRuns_;
 
     // The test snapshot's bars: one record per entry of the screen record.
     void publishShownBars(const ChartCashItemSeries& series) const;

@@ -14,12 +14,14 @@
 #include <QAction>
 #include <QFontMetricsF>
 #include <QMenu>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace quantelo {
@@ -267,6 +269,7 @@ void ChartPriceScaleRenderer::drawScale(QPainter& painter, ChartWindow* pane,
     }
     drawnMinFloatY = pane->fMinFloatY;
     drawnMaxFloatY = pane->fMaxFloatY;
+    inkAreas.clear();
     if (!visible() || rectangle.isNull()) {
         return;
     }
@@ -277,6 +280,11 @@ void ChartPriceScaleRenderer::drawScale(QPainter& painter, ChartWindow* pane,
     const double textHeight = metrics.boundingRect(QStringLiteral("Aq")).height();
     const QRectF client = pane->clientRectangle();
     const QRectF r = rectangle;
+    // The strip, its frame and the label texts (which start 4 points in and
+    // are a strip wide), with a text height to spare for glyphs past their
+    // boxes.
+    const double spare = textHeight + 8;
+    inkAreas.push_back(r.adjusted(-spare, -spare, spare, spare));
     const Pen& gridPen = settings->scaleGridPen;
     const QImage& grid =
         gridLineImage(gridPen.color, client.width(), gridPen.lineWidth, gridPen.linePattern,
@@ -316,8 +324,9 @@ void ChartPriceScaleRenderer::drawScale(QPainter& painter, ChartWindow* pane,
         if (aligment == ChartPriceScaleRendererAligment::right && settings->scaleGridVisability &&
             y > client.top() && !grid.isNull()) {
             const double height = grid.height() / grid.devicePixelRatio();
-            painter.drawImage(QPointF(std::trunc(client.left()), std::trunc(y) - std::trunc(height / 2)),
-                              grid);
+            const QPointF at(std::trunc(client.left()), std::trunc(y) - std::trunc(height / 2));
+            painter.drawImage(at, grid);
+            inkAreas.push_back(QRectF(at, grid.deviceIndependentSize()));
         }
         const QRectF labelRect(r.left() + 4, y - textHeight / 2, r.width(), textHeight);
         if (labelRect.top() > bandBottom) {
@@ -394,12 +403,9 @@ void ChartPriceScaleRenderer::drawAutoScaleToggle(QPainter& painter, ChartWindow
         return;
     }
     const double radius = toggleHeight / 2 - 1 < toggleWidth / 2 ? toggleHeight / 2 - 1 : 0;
-    QPainterPath track;
-    track.addRoundedRect(toggleRect, radius, radius);
-    painter.fillPath(track, Colors::shared().color(ColorEntry::chart_autoscaleToggleColor));
+    const QColor trackColour = Colors::shared().color(ColorEntry::chart_autoscaleToggleColor);
     QPen border = painter.pen();
     border.setColor(Colors::shared().color(ColorEntry::chart_autoscaleToggleBorderColor));
-    painter.strokePath(track, border);
 
     const double travel = toggleWidth - toggleHeight;
     if (knobDragging) {
@@ -416,6 +422,62 @@ void ChartPriceScaleRenderer::drawAutoScaleToggle(QPainter& painter, ChartWindow
     knob.addEllipse(centre, knobRadius, knobRadius);
     knobPath = knob;
     const bool active = knob.contains(lastMousePosition) || knobDragging;
+    const QColor knobColour = Colors::shared().color(active ? ColorEntry::chart_autoscaleActiveKnobColor
+                                                            : ColorEntry::chart_autoscaleKnobColor);
+
+    // The knob and its halo reach past the track.
+    const double inkReach = knobRadius + toggleHeight + 4;
+    inkAreas.push_back(toggleRect.adjusted(-inkReach, -inkReach, inkReach, inkReach));
+
+    // The device pixels the drawing can reach: the track with its border,
+    // the knob with its shadow, a margin for the antialiased edges.
+    QImage* image = nullptr;
+    QRect area;
+    if (painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Raster &&
+        painter.device() != nullptr && painter.device()->devType() == QInternal::Image &&
+        !painter.hasClipping() && painter.opacity() == 1.0 &&
+        painter.compositionMode() == QPainter::CompositionMode_SourceOver && std::isfinite(border.widthF())) {
+        image = static_cast<QImage*>(painter.device());
+        const double margin = std::ceil(border.widthF()) + 3;
+        const QRectF reach = toggleRect
+                                 .united(QRectF(centre.x() - knobRadius - 2, centre.y() - knobRadius - 2,
+                                                2 * knobRadius + 4, 2 * knobRadius + 4))
+                                 .adjusted(-margin, -margin, margin, margin);
+        area = painter.deviceTransform().mapRect(reach).toAlignedRect().intersected(image->rect());
+        if (image->format() != QImage::Format_ARGB32_Premultiplied || area.isEmpty() ||
+            area.width() * area.height() > 40000) {
+            image = nullptr;
+        }
+    }
+    const auto sameInputs = [&](const ToggleDrawing& kept) {
+        return kept.area == area && kept.transform == painter.deviceTransform() && kept.track == toggleRect &&
+               kept.radius == radius && kept.trackColour == trackColour && kept.border == border &&
+               kept.centre == centre && kept.knobRadius == knobRadius && kept.knobColour == knobColour;
+    };
+    const auto samePixels = [&](const QImage& kept) {
+        for (int y = 0; y < area.height(); ++y) {
+            const uchar* now = image->constScanLine(area.top() + y) + area.left() * 4;
+            if (std::memcmp(now, kept.constScanLine(y), static_cast<std::size_t>(area.width()) * 4) != 0) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (image != nullptr && toggleDrawing_ && sameInputs(*toggleDrawing_) &&
+        samePixels(toggleDrawing_->before)) {
+        const QImage& after = toggleDrawing_->after;
+        for (int y = 0; y < area.height(); ++y) {
+            std::memcpy(image->scanLine(area.top() + y) + area.left() * 4, after.constScanLine(y),
+                        static_cast<std::size_t>(area.width()) * 4);
+        }
+        return;
+    }
+    QImage before = image != nullptr ? image->copy(area) : QImage();
+
+    QPainterPath track;
+    track.addRoundedRect(toggleRect, radius, radius);
+    painter.fillPath(track, trackColour);
+    painter.strokePath(track, border);
     // A soft shadow under the knob alone.
     QColor shadow(0, 0, 0, 60);
     for (int ring = 2; ring >= 1; --ring) {
@@ -424,8 +486,23 @@ void ChartPriceScaleRenderer::drawAutoScaleToggle(QPainter& painter, ChartWindow
         shadow.setAlpha(30 * (3 - ring));
         painter.fillPath(halo, shadow);
     }
-    painter.fillPath(knob, Colors::shared().color(active ? ColorEntry::chart_autoscaleActiveKnobColor
-                                                         : ColorEntry::chart_autoscaleKnobColor));
+    painter.fillPath(knob, knobColour);
+
+    if (image != nullptr) {
+        toggleDrawing_ = ToggleDrawing{area,
+                                       painter.deviceTransform(),
+                                       toggleRect,
+                                       radius,
+                                       trackColour,
+                                       border,
+                                       centre,
+                                       knobRadius,
+                                       knobColour,
+                                       std::move(before),
+                                       image->copy(area)};
+    } else {
+        toggleDrawing_.reset();
+    }
 }
 
 bool ChartPriceScaleRenderer::processMouseDown(ChartMouseEvent& event) {

@@ -12,9 +12,12 @@
 #include <QHash>
 #include <QImage>
 #include <QPainterPath>
+#include <QPen>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QString>
+#include <QTransform>
 
 #include <functional>
 #include <limits>
@@ -151,6 +154,10 @@ public:
     double prevPreferredWidth = 0;
     double yDeltaPx = 0;
     double yDeltaPrice = 0;
+    // Where the last pass may have put ink (view points, with room to
+    // spare): the strip with its labels, each grid row, the auto-scale
+    // toggle. None after a pass that drew nothing.
+    std::vector<QRectF> inkAreas;
     // The pane's range at the last pass (NaN before the first).
     double drawnMinFloatY = std::numeric_limits<double>::quiet_NaN();
     double drawnMaxFloatY = std::numeric_limits<double>::quiet_NaN();
@@ -193,6 +200,23 @@ private:
     // The drawn texts' layouts: the labels' and the band's, each in its font.
     LabelTextLayouts labelLayouts_;
     LabelTextLayouts toggleLayouts_;
+    // The toggle's last drawing: what it was drawn with, the device pixels
+    // under it before and after. Drawn over the same pixels with the same
+    // inputs, it is those pixels again.
+    struct ToggleDrawing {
+        QRect area;
+        QTransform transform;
+        QRectF track;
+        double radius = 0;
+        QColor trackColour;
+        QPen border;
+        QPointF centre;
+        double knobRadius = 0;
+        QColor knobColour;
+        QImage before;
+        QImage after;
+    };
+    std::optional<ToggleDrawing> toggleDrawing_;
     // The texts preferredWidth measured last, in which font, and the widest
     // of them with its room (before the hysteresis): the texts stay while the
     // pointer moves, so they are measured again only when one of them or the

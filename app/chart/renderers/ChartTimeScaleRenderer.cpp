@@ -330,8 +330,9 @@ void ChartTimeScaleRenderer::draw(QPainter& painter, ChartWindow* window, ChartW
     }
     const double ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1;
     const QRectF client = window->clientRectangle();
-    painter.setClipRect(QRectF(client.left(), own->rectangle.top(), client.width(), own->rectangle.height()),
-                        Qt::IntersectClip);
+    const bool clippedBefore = painter.hasClipping();
+    const QRectF clip(client.left(), own->rectangle.top(), client.width(), own->rectangle.height());
+    painter.setClipRect(clip, Qt::IntersectClip);
     const std::vector<Label> labels = layout(*window);
     // The nail and grid line of every label, under the texts. A line whose
     // width is a whole number of pixels is drawn straight where the grid
@@ -359,8 +360,10 @@ void ChartTimeScaleRenderer::draw(QPainter& painter, ChartWindow* window, ChartW
             qPenOf(Pen::make(settings->scaleAxisPen.color, lineWidth, settings->scaleAxisPen.dashStyle)));
         painter.drawLines(nails);
         if (!lines.isEmpty()) {
-            painter.setPen(qPenOf(settings->scaleGridPen));
-            painter.drawLines(lines);
+            // The clip in device pixels when it is only this one (the runs
+            // are set only on a painter without a transform).
+            gridColumns_.draw(painter, qPenOf(settings->scaleGridPen), lines,
+                              clippedBefore ? std::nullopt : std::optional<QRectF>(clip));
         }
     } else {
         const QImage grid = makeGridLineImage(*own, ratio);

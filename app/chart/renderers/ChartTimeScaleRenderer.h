@@ -5,6 +5,7 @@
 #include "chart/renderers/ChartBaseRenderer.h"
 #include "chart/renderers/ChartTimeScaleRendererSettings.h"
 #include "chart/renderers/LabelTextLayouts.h"
+#include "chart/renderers/VerticalLineRuns.h"
 
 #include <QFont>
 #include <QHash>
@@ -143,6 +144,8 @@ private:
     mutable BarTimeTexts labelTexts_{2048};
     // The labels' and markers' layouts, kept between passes.
     LabelTextLayouts textLayouts_;
+    // The dotted grid columns, set as the pen's runs of pixels.
+    VerticalLineRuns gridColumns_;
 };
 
 } // namespace quantelo

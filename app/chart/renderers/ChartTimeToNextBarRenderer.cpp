@@ -51,8 +51,14 @@ void ChartTimeToNextBarRenderer::draw(QPainter& painter, ChartWindow* window, Ch
     painter.setClipRect(client, Qt::IntersectClip);
     const QFont font = timeToNextBarFont.value_or(QFont());
     painter.setFont(font);
-    const QSizeF size =
-        QFontMetricsF(font).boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::TextSingleLine, words).size();
+    // The text changes once a second: measured once for its font.
+    if (!measuredFont_ || *measuredFont_ != font || measuredText_ != words) {
+        measuredSize_ =
+            QFontMetricsF(font).boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::TextSingleLine, words).size();
+        measuredFont_ = font;
+        measuredText_ = words;
+    }
+    const QSizeF size = measuredSize_;
     const QRectF label = labelRectangle(client, size);
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (const std::optional<QColor> background =

@@ -5,6 +5,8 @@
 #include "theme/KXColor.h"
 
 #include <QFont>
+#include <QSizeF>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -57,6 +59,10 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     // The countdown's texts laid out: each stays for a second of frames.
     LabelTextLayouts textLayouts_;
+    // The last text measured, its font and its size.
+    std::optional<QFont> measuredFont_;
+    QString measuredText_;
+    QSizeF measuredSize_;
 };
 
 } // namespace quantelo

@@ -136,6 +136,7 @@ ChartWatermarkRenderer::Line ChartWatermarkRenderer::makeSubtitleAttributedStrin
 
 void ChartWatermarkRenderer::drawWatermark(QPainter& painter, ChartWindow* pane,
                                            ChartRendererDrawingAdvancedParams* params) {
+    inkArea = QRectF();
     const std::shared_ptr<ChartWindow> main = chart.mainWindow ? chart.mainWindow() : nullptr;
     if (pane == nullptr || !main || main.get() != pane) {
         return;
@@ -202,6 +203,13 @@ void ChartWatermarkRenderer::drawWatermark(QPainter& painter, ChartWindow* pane,
     const Line& title = *topAttributedString;
     const QRectF titleRect(client.left(), client.top() + (client.height() - title.size.height()) / 2,
                            client.width(), title.size.height());
+    // The lines' boxes with half a title line to spare for glyphs past them
+    // (the subtitle's box runs to the pane's bottom), inside the clip.
+    const double spare = title.size.height() / 2 + 2;
+    inkArea = (bottomAttributedString ? titleRect | QRectF(titleRect.bottomLeft(), client.bottomRight())
+                                      : titleRect)
+                  .adjusted(-spare, -spare, spare, spare) &
+              client;
     painter.setFont(title.font);
     painter.setPen(title.color);
     painter.drawText(titleRect, Qt::AlignHCenter | Qt::AlignTop, title.text);
@@ -236,6 +244,7 @@ void ChartWatermarkRenderer::drawLogo(QPainter& painter, const QRectF& client) {
         return;
     }
     const QRectF square(client.center().x() - side / 2, client.center().y() - side / 2, side, side);
+    inkArea = square.adjusted(-2, -2, 2, 2) & client;
     const int pixels = static_cast<int>(side);
     const QSize size(pixels, pixels);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);

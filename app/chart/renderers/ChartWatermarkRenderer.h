@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -71,6 +72,10 @@ public:
 
     // The whole drawing; only in the main pane.
     void drawWatermark(QPainter& painter, ChartWindow* pane, ChartRendererDrawingAdvancedParams* params);
+    // Where the last drawing may have put ink (view points, with room to
+    // spare, inside the main pane it is clipped to); none when it drew
+    // nothing.
+    QRectF inkArea;
     // Empties the holder and asks for the model symbol's logo, when its
     // address is an http or https URL.
     virtual void loadLogo();

@@ -325,12 +325,12 @@ std::unique_ptr<QMenu> ChartToolBarBaseRenderer::fillContextMenu(ChartMouseEvent
         return nullptr;
     }
     for (const auto& item : items) {
-        if (item && item->currentAction() && item->rectangle.contains(event.location) && item->menu &&
-            !item->menu->actions().isEmpty()) {
+        if (item && item->currentAction() && item->rectangle.contains(event.location) &&
+            item->hasAlternatives()) {
             // The item keeps its entries; the menu shown lists them.
             auto menu = std::make_unique<QMenu>();
-            menu->setTitle(item->menu->title());
-            menu->addActions(item->menu->actions());
+            menu->setTitle(item->menu()->title());
+            menu->addActions(item->menu()->actions());
             return menu;
         }
     }

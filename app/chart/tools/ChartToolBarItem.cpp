@@ -32,7 +32,7 @@ QImage toolBarImage(const std::string& name) {
 } // namespace
 
 ChartToolBarItem::ChartToolBarItem()
-    : menu(std::make_unique<QMenu>()), triangleColor(Colors::shared().chart_drawingTriangleToolBarColor()),
+    : triangleColor(Colors::shared().chart_drawingTriangleToolBarColor()),
       selectedTriangleColor(Colors::shared().chart_drawingSelectedTriangleToolBarColor()),
       checkedColor(Colors::shared().chart_drawingToolBarColor()) {}
 
@@ -41,20 +41,19 @@ ChartToolBarItem::ChartToolBarItem(const std::vector<ChartActionPtr>& actions, C
     chart = std::move(link);
     setCurrentAction(actions.empty() ? nullptr : actions.front());
     rectangle = QRectF(0, 0, 20, 1);
-    menu->setSeparatorsCollapsible(false);
+    keepsSeparators_ = true;
     if (actions.size() >= 2) {
         IChartActionProcessor* processor = chart.processor ? chart.processor() : nullptr;
-        for (const ChartActionPtr& action : actions) {
-            ChartContextMenuItem* entry = ChartContextMenuItem::initWithChartAction(action, menu.get());
-            if (processor != nullptr && action) {
-                entry->applyState(processor->getState(*action));
-                entry->target = chart.menuItemClicked;
+        alternatives_ = actions;
+        pending_.resize(actions.size());
+        for (std::size_t i = 0; i < actions.size(); ++i) {
+            if (processor != nullptr && actions[i]) {
+                pending_[i].state = processor->getState(*actions[i]);
+                pending_[i].checked = pending_[i].state->active;
+                pending_[i].target = chart.menuItemClicked;
             }
-            menu->addAction(entry);
         }
-    }
-    if (!menu->actions().isEmpty()) {
-        menu->actions().front()->setChecked(true);
+        pending_.front().checked = true;
     }
     updateState();
     if (!image.isNull()) {
@@ -64,13 +63,49 @@ ChartToolBarItem::ChartToolBarItem(const std::vector<ChartActionPtr>& actions, C
 
 ChartToolBarItem::~ChartToolBarItem() = default;
 
+QMenu* ChartToolBarItem::menu() {
+    if (!menu_) {
+        menu_ = std::make_unique<QMenu>();
+        if (keepsSeparators_) {
+            menu_->setSeparatorsCollapsible(false);
+        }
+        menu_->setTitle(menuTitle_);
+        for (std::size_t i = 0; i < alternatives_.size(); ++i) {
+            ChartContextMenuItem* entry =
+                ChartContextMenuItem::initWithChartAction(alternatives_[i], menu_.get());
+            const PendingEntry& pending = pending_[i];
+            if (pending.state) {
+                entry->applyState(*pending.state);
+            }
+            entry->target = pending.target;
+            entry->setChecked(pending.checked);
+            menu_->addAction(entry);
+        }
+        pending_.clear();
+    }
+    return menu_.get();
+}
+
+void ChartToolBarItem::setMenuTitle(const QString& title) {
+    menuTitle_ = title;
+    if (menu_) {
+        menu_->setTitle(title);
+    }
+}
+
 void ChartToolBarItem::setCurrentAction(ChartActionPtr action) {
     const bool changed = action != currentAction_;
     currentAction_ = std::move(action);
-    if (!changed || !menu) {
+    if (!changed) {
         return;
     }
-    const QList<QAction*> entries = menu->actions();
+    if (!menu_) {
+        for (std::size_t i = 0; i < pending_.size(); ++i) {
+            pending_[i].checked = alternatives_[i] == currentAction_;
+        }
+        return;
+    }
+    const QList<QAction*> entries = menu_->actions();
     for (QAction* entry : entries) {
         if (dynamic_cast<ChartContextMenuItem*>(entry) == nullptr) {
             return;
@@ -120,18 +155,34 @@ void ChartToolBarItem::updateState() {
     const ChartActionState current = processor->getState(*currentAction_);
     const bool usable = current.enabled && current.visible;
     ChartActionPtr chosen = currentAction_;
-    for (QAction* entry : menu->actions()) {
-        auto* item = dynamic_cast<ChartContextMenuItem*>(entry);
-        if (item == nullptr || !item->chartAction) {
-            continue;
-        }
-        const ChartActionState state = processor->getState(*item->chartAction);
-        item->applyState(state);
-        const bool candidate = item->isEnabled() && item->isVisible() &&
-                               (!usable || (state.active && item->chartAction != currentAction_));
+    const auto consider = [&](const ChartActionPtr& action, const ChartActionState& state) {
+        // An entry given the state is enabled only while also visible.
+        const bool candidate =
+            state.enabled && state.visible && (!usable || (state.active && action != currentAction_));
         if (candidate) {
             // The last candidate in menu order wins.
-            chosen = item->chartAction;
+            chosen = action;
+        }
+    };
+    if (!menu_) {
+        for (std::size_t i = 0; i < pending_.size(); ++i) {
+            if (!alternatives_[i]) {
+                continue;
+            }
+            PendingEntry& entry = pending_[i];
+            entry.state = processor->getState(*alternatives_[i]);
+            entry.checked = entry.state->active;
+            consider(alternatives_[i], *entry.state);
+        }
+    } else {
+        for (QAction* entry : menu_->actions()) {
+            auto* item = dynamic_cast<ChartContextMenuItem*>(entry);
+            if (item == nullptr || !item->chartAction) {
+                continue;
+            }
+            const ChartActionState state = processor->getState(*item->chartAction);
+            item->applyState(state);
+            consider(item->chartAction, state);
         }
     }
     setCurrentAction(chosen);
@@ -204,7 +255,7 @@ void ChartToolBarItem::draw(QPainter& painter) {
                          std::round(rectangle.y() + (rectangle.height() - size.height()) * 0.5));
         painter.drawImage(QRectF(at, size), picture);
     }
-    if (!menu->actions().isEmpty()) {
+    if (hasAlternatives()) {
         // In the lower right corner.
         QPainterPath path;
         path.moveTo(rectangle.right() - 4, rectangle.bottom());

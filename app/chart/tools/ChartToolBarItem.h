@@ -1,10 +1,12 @@
 #pragma once
 
 #include "chart/core/ChartAction.h"
+#include "chart/core/ChartActionState.h"
 
 #include <QColor>
 #include <QImage>
 #include <QRectF>
+#include <QString>
 
 #include <nlohmann/json.hpp>
 
@@ -55,7 +57,16 @@ public:
     QImage image;
     QImage checkedImage;
     // The alternatives, one chart menu entry per action; empty for one action.
-    std::unique_ptr<QMenu> menu;
+    // Made when first asked for: until then the item keeps what its entries
+    // would show (the states they were last given, their check marks).
+    QMenu* menu();
+    // Two actions or more: the menu lists them.
+    bool hasAlternatives() const { return !alternatives_.empty(); }
+    // The menu's actions in its order; none for one action.
+    const std::vector<ChartActionPtr>& alternatives() const { return alternatives_; }
+    // The menu's title, now or when it is made.
+    QString menuTitle() const { return menuTitle_; }
+    void setMenuTitle(const QString& title);
     // Where the item is drawn and hit; set by the toolbar's layout.
     QRectF rectangle;
     ChartLink chart;
@@ -89,7 +100,22 @@ public:
 private:
     ChartToolBarItem();
 
+    // What a menu entry not made yet would hold.
+    struct PendingEntry {
+        std::optional<ChartActionState> state;
+        std::function<void(ChartContextMenuItem&)> target;
+        bool checked = false;
+    };
+
     ChartActionPtr currentAction_;
+    std::vector<ChartActionPtr> alternatives_;
+    // One per alternative until the menu is made.
+    std::vector<PendingEntry> pending_;
+    QString menuTitle_;
+    // An item of a list of actions keeps its menu's separators; a decoded
+    // one has Qt's default.
+    bool keepsSeparators_ = false;
+    std::unique_ptr<QMenu> menu_;
 };
 
 } // namespace quantelo

@@ -87,9 +87,9 @@ void ToolSelectionToolBar::createItems() {
             actions.push_back(std::make_shared<ChartAction>(row.type, QVariant::fromValue(kind), true));
         }
         auto item = std::make_shared<ChartToolBarItem>(actions, itemLink_);
-        if (row.menuTitleKey != nullptr && item->menu) {
-            item->menu->setTitle(QStringLiteral("       ") +
-                                 QString::fromStdString(localized(row.menuTitleKey)));
+        if (row.menuTitleKey != nullptr) {
+            item->setMenuTitle(QStringLiteral("       ") +
+                               QString::fromStdString(localized(row.menuTitleKey)));
         }
         items.push_back(std::move(item));
     }
@@ -160,15 +160,13 @@ void ToolSelectionToolBar::applyStored(const Stored& stored) {
     direction = stored.direction;
     lastDirection = stored.direction;
     for (const auto& [index, kind] : stored.groupTools) {
-        if (index < 0 || static_cast<std::size_t>(index) >= items.size() || !items[index] ||
-            !items[index]->menu) {
+        if (index < 0 || static_cast<std::size_t>(index) >= items.size() || !items[index]) {
             continue;
         }
-        for (QAction* entry : items[index]->menu->actions()) {
-            auto* menuItem = dynamic_cast<ChartContextMenuItem*>(entry);
-            if (menuItem != nullptr && menuItem->chartAction &&
-                menuItem->chartAction->detailsAs<Kind>() == kind) {
-                items[index]->setCurrentAction(menuItem->chartAction);
+        // The menu's entries, made or not, are the item's alternatives.
+        for (const ChartActionPtr& action : items[index]->alternatives()) {
+            if (action && action->detailsAs<Kind>() == kind) {
+                items[index]->setCurrentAction(action);
             }
         }
     }

@@ -247,8 +247,8 @@ void ToolView::updateScreenPoints(ChartWindow* window, ChartCashItemSeries* seri
             const std::array<double, 2> values{scale.shown(a->point[1]), scale.shown(b->point[1])};
             std::array<double, 2> xs;
             std::array<double, 2> ys;
-            window->pointConverter->screenPointsFromTimesAndValues(times.data(), values.data(), 2, xs.data(),
-                                                                   ys.data());
+            window->pointConverter->screenPointsKeepingPositions(times.data(), values.data(), 2, xs.data(),
+                                                                 ys.data(), keptPositions_.data());
             outA[0] = xs[0];
             outA[1] = ys[0];
             outB[0] = xs[1];
@@ -300,8 +300,11 @@ void ToolView::updateScreenPointsOfModel(ChartWindow* window, ChartCashItemSerie
     for (int i = 0; i < count; ++i) {
         values[i] = scale.shown(values[i]);
     }
-    window->pointConverter->screenPointsFromTimesAndValues(times, values, static_cast<std::size_t>(count), xs,
-                                                           ys);
+    if (keptMorePositions_.size() < static_cast<std::size_t>(count)) {
+        keptMorePositions_.resize(static_cast<std::size_t>(count));
+    }
+    window->pointConverter->screenPointsKeepingPositions(times, values, static_cast<std::size_t>(count), xs,
+                                                         ys, keptMorePositions_.data());
     // Written in place: the screen points are the view's own (copies are
     // deep); the flat copy with them. A screen point without a number keeps
     // it missing and reads 0 in the flat copy.
@@ -575,21 +578,57 @@ void ToolView::drawHaloLine(QPainter& painter, ChartWindow* window, DataCacheToo
                             double x2, double y2, double width) const {
     const QRectF rect = window != nullptr ? window->clientRectangle() : QRectF();
     const auto [start, end] = extendedSegment(rayType, rect, x1, y1, x2, y2);
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    // Antialiased, and afterwards as it was (see drawSegment).
+    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+    if (!antialiased) {
+        painter.setRenderHint(QPainter::Antialiasing, true);
+    }
     applyPen(painter, Pen{color, width, DashStyle::solid, pattern});
     strokeLine(painter, start, end);
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (!antialiased) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    }
+}
+
+struct ToolView::KeptQPens {
+    struct Kept {
+        Pen of;
+        QPen made;
+        bool valid = false;
+    };
+    std::array<Kept, 2> pens;
+};
+
+const QPen& ToolView::keptQPen(const Pen& pen, int slot) const {
+    if (!keptQPens_) {
+        keptQPens_ = std::make_unique<KeptQPens>();
+    }
+    KeptQPens::Kept& kept = keptQPens_->pens[static_cast<std::size_t>(slot)];
+    if (!kept.valid || !(kept.of == pen)) {
+        // applyPen's pen.
+        kept.made = pen.qPen();
+        kept.made.setDashOffset(0);
+        kept.of = pen;
+        kept.valid = true;
+    }
+    return kept.made;
 }
 
 void ToolView::drawSegment(QPainter& painter, ChartWindow* window, DataCacheToolRayType rayType,
                            const Pen& pen, const Pen* rayPen, bool showHalo, const Pen* haloPen, double x1,
                            double y1, double x2, double y2) const {
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    applyPen(painter, pen);
+    // Antialiased, and afterwards as it was: a painter that antialiases
+    // already (the tools layer's) changes no hint here, where each change
+    // makes the paint engine replay its clip.
+    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+    if (!antialiased) {
+        painter.setRenderHint(QPainter::Antialiasing, true);
+    }
+    painter.setPen(keptQPen(pen, 0));
     strokeLine(painter, QPointF(x1, y1), QPointF(x2, y2));
     if (rayType != DataCacheToolRayType::noRay) {
         const QRectF rect = window != nullptr ? window->clientRectangle() : QRectF();
-        applyPen(painter, rayPen != nullptr ? *rayPen : pen);
+        painter.setPen(keptQPen(rayPen != nullptr ? *rayPen : pen, 1));
         auto strokeRay = [&](DataCacheToolRayType type) {
             if (rayCrossingOf(rect, x1, y1, x2, y2).twice) {
                 const auto [start, end] = rayPoints(type, rect, x1, y1, x2, y2);
@@ -607,7 +646,9 @@ void ToolView::drawSegment(QPainter& painter, ChartWindow* window, DataCacheTool
         drawHaloLine(painter, window, rayType, haloPen->color, haloPen->linePattern, x1, y1, x2, y2,
                      haloPen->lineWidth);
     }
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (!antialiased) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    }
 }
 
 QRectF ToolView::plateRect(const QSizeF& textSize, const QPointF& point) {

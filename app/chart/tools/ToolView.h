@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chart/core/KeptBarPosition.h"
 #include "chart/tools/DataCacheToolRayType.h"
 #include "chart/tools/DataCacheToolToolType.h"
 #include "chart/tools/Point.h"
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QVarLengthArray>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,6 +22,7 @@
 
 class QFont;
 class QPainter;
+class QPen;
 
 namespace quantelo {
 
@@ -170,6 +173,19 @@ private:
     // updateScreenPoints of the model's first `count` points, any count.
     void updateScreenPointsOfModel(ChartWindow* window, ChartCashItemSeries* series, int count);
 
+    // The bar positions of a two-point tool's times as the last update found
+    // them: the next update takes them while the times and the series' time
+    // line stay (the converter checks both), instead of searching the series
+    // at every repaint.
+    std::array<KeptBarPosition, 2> keptPositions_{};
+    // The same for the points of other tools (by point, grown on use).
+    std::vector<KeptBarPosition> keptMorePositions_;
+    // The Qt pens drawSegment last made of its line and ray pens, with the
+    // pens they were made of: a repaint with the same pens makes none.
+    struct KeptQPens;
+    const QPen& keptQPen(const Pen& pen, int slot) const;
+    mutable std::unique_ptr<KeptQPens> keptQPens_;
+
 public:
     // A restored tool joined a pane.
     void didAddToChart(ChartWindow* window, ChartWindowContainerBase* container,
@@ -178,7 +194,9 @@ public:
     }
 
     // ---- Shared drawing of the views
-    // One tool line with its rays (rayPen, else pen) and, when asked, its halo.
+    // One tool line with its rays (rayPen, else pen) and, when asked, its
+    // halo; antialiased, the painter's hint left as it was (as for the halo
+    // line).
     void drawSegment(QPainter& painter, ChartWindow* window, DataCacheToolRayType rayType, const Pen& pen,
                      const Pen* rayPen, bool showHalo, const Pen* haloPen, double x1, double y1, double x2,
                      double y2) const;

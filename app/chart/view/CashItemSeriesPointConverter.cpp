@@ -4,7 +4,9 @@
 #include "chart/renderers/ChartCashItemSeries.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace quantelo {
 
@@ -70,6 +72,34 @@ void CashItemSeriesPointConverter::screenPointsFromTimesAndValues(const double* 
     const bool flat = window->yScale == 0;
     for (std::size_t i = 0; i < count; ++i) {
         xs[i] = series != nullptr ? slotX(client, *window, series->indexForTime(times[i])) : 0.0;
+        ys[i] = flat ? 0.0 : valueY(client, *window, values[i]);
+    }
+}
+
+void CashItemSeriesPointConverter::screenPointsKeepingPositions(const double* times, const double* values,
+                                                                std::size_t count, double* xs, double* ys,
+                                                                KeptBarPosition* kept) const {
+    const ChartWindow* window = scalesPane();
+    const ChartCashItemSeries* series = series_.get();
+    if (window == nullptr || series == nullptr) {
+        screenPointsFromTimesAndValues(times, values, count, xs, ys);
+        return;
+    }
+    // As screenPointsFromTimesAndValues, the position of a time taken from
+    // its kept entry while the time (to the bit) and the time line stay:
+    // the series answers the same for the same time on the same time line.
+    const std::uint64_t stamp = series->timeLineStamp();
+    const QRectF client = window->clientRectangle();
+    const bool flat = window->yScale == 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        KeptBarPosition& at = kept[i];
+        double index = at.index;
+        if (stamp == 0 || at.stamp != stamp ||
+            std::bit_cast<std::uint64_t>(at.time) != std::bit_cast<std::uint64_t>(times[i])) {
+            index = series->indexForTime(times[i]);
+            at = {stamp, times[i], index};
+        }
+        xs[i] = slotX(client, *window, index);
         ys[i] = flat ? 0.0 : valueY(client, *window, values[i]);
     }
 }

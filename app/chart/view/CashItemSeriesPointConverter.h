@@ -24,6 +24,8 @@ public:
     double barCenterXFromTime(double time) const override;
     void screenPointsFromTimesAndValues(const double* times, const double* values, std::size_t count,
                                         double* xs, double* ys) const override;
+    void screenPointsKeepingPositions(const double* times, const double* values, std::size_t count,
+                                      double* xs, double* ys, KeptBarPosition* kept) const override;
 
     const std::shared_ptr<const ChartCashItemSeries>& series() const { return series_; }
 

@@ -76,6 +76,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegion>
 #include <QTimeZone>
 #include <QTimer>
 #include <QWheelEvent>
@@ -89,6 +90,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 namespace quantelo {
@@ -381,8 +383,11 @@ void clearPixels(QImage& image, const QRect& pixels) {
     if (area.isEmpty()) {
         return;
     }
-    if (area == image.rect()) {
-        image.fill(Qt::transparent);
+    if (area == image.rect() &&
+        image.bytesPerLine() == image.width() * static_cast<qsizetype>(sizeof(quint32))) {
+        // One run of memory (the C library's clear streams it out; QImage's
+        // fill writes it pixel by pixel).
+        std::memset(image.bits(), 0, static_cast<std::size_t>(image.sizeInBytes()));
         return;
     }
     const std::size_t bytes = static_cast<std::size_t>(area.width()) * sizeof(quint32);
@@ -459,34 +464,6 @@ QRect paintedPixels(const QImage& image) {
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-// Whether every pixel in [from, to) is transparent, read at memcmp's pace:
-// the first is 0 and each equals the one after it.
-bool zeroRun(const quint32* row, int from, int to) {
-    return from >= to ||
-           (row[from] == 0 && std::memcmp(row + from, row + from + 1,
-                                          static_cast<std::size_t>(to - from - 1) * sizeof(quint32)) == 0);
-}
-
-constexpr int kRun = 256;
-
-// firstSet and lastSet for a row known to hold something, stepping over
-// long transparent runs first.
-int firstSetInRow(const quint32* row, int width) {
-    int x = 0;
-    while (width - x > kRun && zeroRun(row, x, x + kRun)) {
-        x += kRun;
-    }
-    return firstSet(row, x, width);
-}
-
-int lastSetInRow(const quint32* row, int from, int width) {
-    int x = width;
-    while (x - from > kRun && zeroRun(row, x - kRun, x)) {
-        x -= kRun;
-    }
-    return lastSet(row, from, x);
-}
-
 // A rectangle takes in at most this many pixels beyond the spans it holds:
 // one more pays for itself (a composition and a clear per rectangle).
 constexpr qint64 kAreaSlack = 4096;
@@ -504,15 +481,15 @@ void findPaintedAreas(const QImage& image, std::vector<QRect>& areas) {
     qint64 inked = 0; // the pixels of the spans in `current`
     for (int y = 0; y < height; ++y) {
         const auto* pixels = reinterpret_cast<const quint32*>(image.constScanLine(y));
-        if (zeroRun(pixels, 0, width)) {
+        int left = 0;
+        int right = 0;
+        if (!ChartLayerComposer::inkedSpan(pixels, width, left, right)) {
             if (!current.isNull()) {
                 areas.push_back(current);
                 current = QRect();
             }
             continue;
         }
-        const int left = firstSetInRow(pixels, width);
-        const int right = lastSetInRow(pixels, left, width);
         const QRect span(QPoint(left, y), QPoint(right, y));
         if (!current.isNull()) {
             const QRect joined = current | span;
@@ -529,6 +506,24 @@ void findPaintedAreas(const QImage& image, std::vector<QRect>& areas) {
     if (!current.isNull()) {
         areas.push_back(current);
     }
+}
+
+// Adds where the last pass of `renderer` may have put ink (view points);
+// false for a renderer that does not tell (a subclass may draw more).
+bool addInkAreas(const ChartBaseRenderer& renderer, std::vector<QRectF>& areas) {
+    if (typeid(renderer) == typeid(ChartPriceScaleRenderer)) {
+        const auto& scale = static_cast<const ChartPriceScaleRenderer&>(renderer);
+        areas.insert(areas.end(), scale.inkAreas.begin(), scale.inkAreas.end());
+        return true;
+    }
+    if (typeid(renderer) == typeid(ChartWatermarkRenderer)) {
+        const auto& watermark = static_cast<const ChartWatermarkRenderer&>(renderer);
+        if (!watermark.inkArea.isEmpty()) {
+            areas.push_back(watermark.inkArea);
+        }
+        return true;
+    }
+    return false;
 }
 
 // The lower layers (all but the top one) as the row composer takes them.
@@ -1616,18 +1611,39 @@ void Chart::repaintLayerImage(ChartLayerKind kind) {
         clearPixels(each.image, area);
     }
     layerPassDrewNothing = false;
+    priceScaleInkAreas.reset();
     {
         QPainter painter(&each.image);
         paintLayer(kind, painter);
     }
     if (layerPassDrewNothing) {
         each.painted.clear();
+    } else if (kind == ChartLayerKind::mainChart) {
+        // Full at every pass that draws (the grid columns run top to bottom,
+        // the time scale spans the foot): the whole image, not read back. Its
+        // transparent pixels compose to what lies under them.
+        each.painted.assign(1, each.image.rect());
     } else if (kind == ChartLayerKind::priceScale) {
-        // Grid rows across the pane beside a narrow strip: kept apart.
-        findPaintedAreas(each.image, each.painted);
+        if (priceScaleInkAreas) {
+            // Where the renderers told they may have drawn (in pixels, a
+            // pixel to spare round each), taken as it is: the layer is not
+            // read back. The parts do not overlap, so none is composed twice.
+            const double scale = each.image.devicePixelRatio();
+            QRegion inked;
+            for (const QRectF& area : *priceScaleInkAreas) {
+                inked += QRectF(area.topLeft() * scale, area.size() * scale)
+                             .toAlignedRect()
+                             .adjusted(-1, -1, 1, 1) &
+                         each.image.rect();
+            }
+            each.painted.assign(inked.begin(), inked.end());
+        } else {
+            // Grid rows across the pane beside a narrow strip: kept apart.
+            findPaintedAreas(each.image, each.painted);
+        }
     } else {
-        // Nearly full (the main layer's grid columns span the pane): one
-        // rectangle, found without reading most rows.
+        // Session shading and drawings: one rectangle, found without reading
+        // most rows.
         const QRect area = paintedPixels(each.image);
         each.painted.clear();
         if (!area.isEmpty()) {
@@ -1635,6 +1651,7 @@ void Chart::repaintLayerImage(ChartLayerKind kind) {
         }
     }
     layerPassDrewNothing = false;
+    priceScaleInkAreas.reset();
 }
 
 void Chart::composeLowerLayers(QPainter& painter) const {
@@ -2623,6 +2640,9 @@ void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
         case ChartLayerKind::tools: layerPassDrewNothing = !paintTools(painter); break;
         case ChartLayerKind::priceScale: {
             const std::shared_ptr<ChartRendererDrawingAdvancedParams> params = makeDrawingParams();
+            // Where the renderers tell they may have drawn.
+            std::vector<QRectF> inked;
+            bool told = true;
             for (const auto& container : windowContainers) {
                 for (const auto& window : container->windows) {
                     if (!window) {
@@ -2640,9 +2660,13 @@ void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
                             painter.save();
                             renderer->draw(painter, window.get(), *container, params.get());
                             painter.restore();
+                            told = told && addInkAreas(*renderer, inked);
                         }
                     }
                 }
+            }
+            if (told) {
+                priceScaleInkAreas = std::move(inked);
             }
             break;
         }

@@ -29,6 +29,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QPushButton>
+#include <QRectF>
 
 #include <array>
 #include <cstdint>
@@ -379,6 +380,11 @@ protected:
     virtual void paintLayer(ChartLayerKind kind, QPainter& painter);
     // Set by a pass that is known to have drawn nothing.
     bool layerPassDrewNothing = false;
+    // Set by the price-scale pass when its renderers told where they may
+    // have drawn (view points): only there is the layer read back. An
+    // override that draws more on that layer after calling the pass must
+    // reset it.
+    std::optional<std::vector<QRectF>> priceScaleInkAreas;
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

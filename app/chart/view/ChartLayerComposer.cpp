@@ -110,8 +110,67 @@ __attribute__((target("avx2"))) void composeOntoGroundAvx2(quint32* dst, const q
     composeOntoGroundPlain(dst + x, src + x, count - x, ground);
 }
 
+// The first pixel of [from, to) that is not transparent, `to` without one:
+// 32 pixels a test, then the block of 8 that holds it.
+__attribute__((target("avx2"))) int firstInkedAvx2(const quint32* row, int from, int to) {
+    int x = from;
+    for (; x + 32 <= to; x += 32) {
+        const auto* at = reinterpret_cast<const __m256i*>(row + x);
+        const __m256i any =
+            _mm256_or_si256(_mm256_or_si256(_mm256_loadu_si256(at), _mm256_loadu_si256(at + 1)),
+                            _mm256_or_si256(_mm256_loadu_si256(at + 2), _mm256_loadu_si256(at + 3)));
+        if (_mm256_testz_si256(any, any) == 0) {
+            break;
+        }
+    }
+    for (; x < to && row[x] == 0; ++x) {
+    }
+    return x;
+}
+
+// The last pixel of [from, to) that is not transparent, from − 1 without one.
+__attribute__((target("avx2"))) int lastInkedAvx2(const quint32* row, int from, int to) {
+    int x = to;
+    for (; x - 32 >= from; x -= 32) {
+        const auto* at = reinterpret_cast<const __m256i*>(row + x - 32);
+        const __m256i any =
+            _mm256_or_si256(_mm256_or_si256(_mm256_loadu_si256(at), _mm256_loadu_si256(at + 1)),
+                            _mm256_or_si256(_mm256_loadu_si256(at + 2), _mm256_loadu_si256(at + 3)));
+        if (_mm256_testz_si256(any, any) == 0) {
+            break;
+        }
+    }
+    for (; x > from && row[x - 1] == 0; --x) {
+    }
+    return x - 1;
+}
+
 const bool composeHasAvx2 = __builtin_cpu_supports("avx2") != 0;
 #endif
+
+int firstInked(const quint32* row, int from, int to) {
+#if defined(QUANTELO_COMPOSE_AVX2)
+    if (composeHasAvx2) {
+        return firstInkedAvx2(row, from, to);
+    }
+#endif
+    int x = from;
+    for (; x < to && row[x] == 0; ++x) {
+    }
+    return x;
+}
+
+int lastInked(const quint32* row, int from, int to) {
+#if defined(QUANTELO_COMPOSE_AVX2)
+    if (composeHasAvx2) {
+        return lastInkedAvx2(row, from, to);
+    }
+#endif
+    int x = to;
+    for (; x > from && row[x - 1] == 0; --x) {
+    }
+    return x - 1;
+}
 
 void composeOntoGround(quint32* dst, const quint32* src, int count, quint32 ground) {
 #if defined(QUANTELO_COMPOSE_AVX2)
@@ -141,6 +200,17 @@ bool ChartLayerComposer::composesInto(QImage::Format format) {
 
 QRgb ChartLayerComposer::sourceOver(QRgb source, QRgb destination) {
     return composeOver(source, destination);
+}
+
+bool ChartLayerComposer::inkedSpan(const quint32* row, int count, int& first, int& last) {
+    const int begin = firstInked(row, 0, count);
+    if (begin >= count) {
+        return false;
+    }
+    first = begin;
+    // Back to `begin` itself when it is the only one.
+    last = lastInked(row, begin + 1, count);
+    return true;
 }
 
 void ChartLayerComposer::compose(QImage& target, QPoint origin, const QRect& area, QRgb background,

@@ -38,6 +38,10 @@ public:
     // The pixel a source-over of premultiplied `source` onto `destination`
     // gives, rounded as QPainter rounds.
     static QRgb sourceOver(QRgb source, QRgb destination);
+    // The first and last of `count` pixels that are not transparent (not all
+    // bits 0); false, with both left as they are, when all are. Each pixel is
+    // read at most once: forward to the first, back from the end to the last.
+    static bool inkedSpan(const quint32* row, int count, int& first, int& last);
 };
 
 } // namespace quantelo

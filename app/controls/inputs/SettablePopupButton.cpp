@@ -7,6 +7,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QListView>
 #include <QPixmap>
 #include <QToolButton>
 
@@ -54,6 +55,29 @@ void SettablePopupButton::applyColors() {
         currentColorTheme() == ColorTheme::dark ? settingDarkButtonImage : settingButtonImage_;
     settingsImage_->setPixmap(QPixmap::fromImage(image));
 }
+
+void SettablePopupButton::setRowHiddenInList(int row, bool hidden) {
+    if (hidden) {
+        rowsHiddenInList_.insert(row);
+    } else {
+        rowsHiddenInList_.erase(row);
+    }
+    if (QListView* list = madeList()) {
+        list->setRowHidden(row, hidden);
+    }
+}
+
+void SettablePopupButton::showPopup() {
+    // view() makes the list when it is not made yet.
+    if (auto* list = qobject_cast<QListView*>(view())) {
+        for (const int row : rowsHiddenInList_) {
+            list->setRowHidden(row, true);
+        }
+    }
+    KXPopUpButton::showPopup();
+}
+
+QListView* SettablePopupButton::madeList() const { return findChild<QListView*>(); }
 
 void SettablePopupButton::setSettingButtonImage(const QImage& image) {
     settingButtonImage_ = image;

@@ -5,8 +5,11 @@
 
 #include <QImage>
 
+#include <set>
+
 class QFrame;
 class QLabel;
+class QListView;
 class QToolButton;
 
 namespace quantelo {
@@ -28,12 +31,22 @@ public:
     void setSettingButtonImage(const QImage& image);
     QImage settingDarkButtonImage;
 
+    // Hides a row of the list the pop-up opens. The list is made when the
+    // pop-up first opens (or view() is asked for): a row hidden before then
+    // is hidden as the pop-up opens.
+    void setRowHiddenInList(int row, bool hidden);
+    void showPopup() override;
+
 protected:
     void applyColors() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The pop-up's list, once made.
+    QListView* madeList() const;
+
     QImage settingButtonImage_;
+    std::set<int> rowsHiddenInList_;
     QWidget* container_ = nullptr;
     QFrame* separator_ = nullptr;
     QToolButton* settingsButton_ = nullptr;

@@ -6,6 +6,8 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 
+#include <string_view>
+
 namespace quantelo {
 
 FontDynProperty::FontDynProperty(QFont font, std::string key, std::optional<std::string> tooltip,
@@ -52,13 +54,13 @@ void FontDynProperty::encode(nlohmann::json& out) const {
 namespace {
 
 // The family of a stored name, without the traits FontWrapper appends.
-QString storedFamily(std::string name) {
+QString storedFamily(std::string_view name) {
     for (std::string_view suffix : {" Italic", " Bold"}) {
         if (name.size() > suffix.size() && name.ends_with(suffix)) {
-            name.resize(name.size() - suffix.size());
+            name.remove_suffix(suffix.size());
         }
     }
-    return QString::fromStdString(name);
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 } // namespace

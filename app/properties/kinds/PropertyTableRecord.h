@@ -25,7 +25,8 @@ public:
 using PropertyTableRecords = std::vector<std::shared_ptr<PropertyTableRecord>>;
 
 // A row read back from a settings file: its stored form kept as it stood,
-// written back unchanged, for the tool that owns the table to read.
+// written back unchanged, for the tool that owns the table to read. It never
+// changes once made, so tables may share it.
 class StoredTableRecord final : public PropertyTableRecord {
 public:
     StoredTableRecord(std::string kind, nlohmann::json stored)
@@ -35,8 +36,8 @@ public:
     nlohmann::json toJson() const override { return stored_; }
 
 private:
-    std::string kind_;
-    nlohmann::json stored_;
+    const std::string kind_;
+    const nlohmann::json stored_;
 };
 
 } // namespace quantelo

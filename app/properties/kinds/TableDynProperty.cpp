@@ -61,6 +61,12 @@ void TableDynProperty::copyValue(const DynProperty& other) {
     }
 }
 
+bool TableDynProperty::copyValueSharesState() const {
+    return !std::all_of(val.begin(), val.end(), [](const auto& record) {
+        return dynamic_cast<const StoredTableRecord*>(record.get()) != nullptr;
+    });
+}
+
 void TableDynProperty::encode(nlohmann::json& out) const {
     nlohmann::json rows = nlohmann::json::array();
     for (const auto& record : val) {

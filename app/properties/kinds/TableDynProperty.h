@@ -39,8 +39,10 @@ public:
     // Another table of the same class: its list becomes this one's and
     // changeClosure is told (the built table is not reloaded).
     void copyValue(const DynProperty& other) override;
-    // The rows are shared records.
-    bool copyValueSharesState() const override { return true; }
+    // The rows are shared records: state either table may change, unless
+    // every row is a stored one (StoredTableRecord cannot change), as in a
+    // table read back from a file.
+    bool copyValueSharesState() const override;
     void encode(nlohmann::json& out) const override;
 
     PropertyTableRecords val;

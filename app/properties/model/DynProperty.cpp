@@ -38,7 +38,7 @@ DynProperty::DynProperty(Init init)
       enableTooltip(std::move(init.enableTooltip)),
       disableTooltip(init.disableTooltip ? std::move(init.disableTooltip) : enableTooltip),
       descrip(std::move(init.descrip)), descrip2(std::move(init.descrip2)), groupID(init.groupID),
-      subGroupId(init.subGroupId), label_(std::move(init.label)) {}
+      subGroupId(init.subGroupId), label_(std::move(init.label)), enable_(init.enable) {}
 
 namespace {
 

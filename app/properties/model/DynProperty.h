@@ -64,6 +64,8 @@ public:
         std::optional<std::string> disableTooltip{};
         EPropertyGroupID groupID = EPropertyGroupID::general;
         EPropertySubGroupID subGroupId = EPropertySubGroupID::general;
+        // The flag the property starts with; an editor built later takes it.
+        bool enable = true;
     };
 
     // The usual start of a settings row: its key is also its label's

@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <system_error>
+#include <vector>
 
 namespace quantelo {
 
@@ -210,6 +211,85 @@ void forgetRead(const std::string& folder, const std::string& fileName) {
     cache.entries.erase(folder.empty() ? std::string{} : jsonFilePath(folder, fileName));
 }
 
+// The storage keys of a holder's list, built once for the layers one restore
+// applies. A property whose key or groups changed since is keyed anew, so each
+// apply sees the key storageKey() would build at that moment.
+class StorageKeys {
+public:
+    explicit StorageKeys(const DynPropertyList& properties) {
+        entries_.reserve(properties.size());
+        for (const auto& property : properties) {
+            Entry entry;
+            if (property) {
+                entry.key = property->storageKey();
+                entry.keyLength = property->key ? property->key->size() : 0;
+                entry.groupID = property->groupID;
+                entry.subGroupId = property->subGroupId;
+            }
+            entries_.push_back(std::move(entry));
+        }
+    }
+
+    const std::string& of(std::size_t index, const DynProperty& property) {
+        Entry& entry = entries_[index];
+        const bool same = property.key ? !entry.key.empty() && entry.keyLength == property.key->size() &&
+                                             entry.key.compare(0, entry.keyLength, *property.key) == 0
+                                       : entry.key.empty();
+        if (!same || entry.groupID != property.groupID || entry.subGroupId != property.subGroupId) {
+            entry.key = property.storageKey();
+            entry.keyLength = property.key ? property.key->size() : 0;
+            entry.groupID = property.groupID;
+            entry.subGroupId = property.subGroupId;
+        }
+        return entry.key;
+    }
+
+private:
+    struct Entry {
+        std::string key;
+        std::size_t keyLength = 0;
+        EPropertyGroupID groupID = EPropertyGroupID::general;
+        EPropertySubGroupID subGroupId = EPropertySubGroupID::general;
+    };
+    std::vector<Entry> entries_;
+};
+
+// PropertyManager::applyPropertyObject, with the list's keys kept by the
+// caller (none: each built here).
+void applyObject(PropertyManager& manager, const PropertyObject& object, const DynPropertyList& properties,
+                 StorageKeys* keys, bool onlyColumnGroup) {
+    for (std::size_t index = 0; index < properties.size(); ++index) {
+        const std::shared_ptr<DynProperty>& property = properties[index];
+        if (!property || (onlyColumnGroup && property->groupID != EPropertyGroupID::column)) {
+            continue;
+        }
+        std::string built;
+        if (keys == nullptr) {
+            built = property->storageKey();
+        }
+        const std::string& storageKey = keys != nullptr ? keys->of(index, *property) : built;
+        if (storageKey.empty()) {
+            continue;
+        }
+        if (const auto it = object.keyValueProperties.find(storageKey);
+            it != object.keyValueProperties.end() && it->second.dynProperty &&
+            it->second.dynProperty != property) {
+            property->copyingRightNow = true;
+            property->copyValue(*it->second.dynProperty);
+            property->copyingRightNow = false;
+        }
+        if (onlyColumnGroup) {
+            continue;
+        }
+        if (const DynPropertyList* children = property->children()) {
+            if (const auto it = object.keyObjectProperties.find(storageKey);
+                it != object.keyObjectProperties.end() && it->second) {
+                manager.applyPropertyObject(*it->second, *children, false);
+            }
+        }
+    }
+}
+
 } // namespace
 
 bool PropertyManager::makePropertyObject(const DynPropertyList& properties, PropertyObject& object) {
@@ -243,31 +323,7 @@ bool PropertyManager::makePropertyObject(const DynPropertyList& properties, Prop
 
 void PropertyManager::applyPropertyObject(const PropertyObject& object, const DynPropertyList& properties,
                                           bool onlyColumnGroup) {
-    for (const auto& property : properties) {
-        if (!property || (onlyColumnGroup && property->groupID != EPropertyGroupID::column)) {
-            continue;
-        }
-        const std::string storageKey = property->storageKey();
-        if (storageKey.empty()) {
-            continue;
-        }
-        if (const auto it = object.keyValueProperties.find(storageKey);
-            it != object.keyValueProperties.end() && it->second.dynProperty &&
-            it->second.dynProperty != property) {
-            property->copyingRightNow = true;
-            property->copyValue(*it->second.dynProperty);
-            property->copyingRightNow = false;
-        }
-        if (onlyColumnGroup) {
-            continue;
-        }
-        if (const DynPropertyList* children = property->children()) {
-            if (const auto it = object.keyObjectProperties.find(storageKey);
-                it != object.keyObjectProperties.end() && it->second) {
-                applyPropertyObject(*it->second, *children, false);
-            }
-        }
-    }
+    applyObject(*this, object, properties, nullptr, onlyColumnGroup);
 }
 
 void PropertyManager::saveProperties(const DynPropertyList& properties, const std::string& folder,
@@ -298,6 +354,7 @@ void PropertyManager::restoreProperties(IProperty& holder, const PropertyObject*
     const std::string fileName = fileNameOf(holder);
     holder.propertiesWillLoad();
     const DynPropertyList properties = holder.getProperties();
+    StorageKeys keys(properties);
     RestoreBatchState& batch = restoreBatch();
     if (batch.depth == 0 || !batch.foldersMade) {
         FileManager::createDirectory(dataFolder());
@@ -321,9 +378,10 @@ void PropertyManager::restoreProperties(IProperty& holder, const PropertyObject*
             return;
         }
         if (sharesState(it->second)) {
-            applyPropertyObject(objectForHolder(it->second, cached.read->json->at(key)), properties, false);
+            applyObject(*this, objectForHolder(it->second, cached.read->json->at(key)), properties, &keys,
+                        false);
         } else {
-            applyPropertyObject(it->second, properties, false);
+            applyObject(*this, it->second, properties, &keys, false);
         }
     };
     // The factory file read from the folder is there; only without one is
@@ -339,7 +397,7 @@ void PropertyManager::restoreProperties(IProperty& holder, const PropertyObject*
         saveProperties(properties, generalPropertiesFolder(), fileName);
     }
     if (instanceObject != nullptr) {
-        applyPropertyObject(*instanceObject, properties, false);
+        applyObject(*this, *instanceObject, properties, &keys, false);
     }
     holder.propertiesDidLoad();
 }

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 #include <string>
 
@@ -53,6 +54,17 @@ QColor indicatorColor(LinkColor color) {
 }
 
 QPixmap image(LinkColor color, LinkType type, bool hover) {
+    // Fixed pictures, asked for by every link control made (its menu's
+    // entries): drawn once and kept in Qt's pixmap cache, drawn again when the
+    // cache has let one go.
+    const QString key = QStringLiteral("quantelo.linkMark.%1.%2.%3")
+                            .arg(static_cast<int>(color))
+                            .arg(static_cast<int>(type))
+                            .arg(hover ? 1 : 0);
+    QPixmap kept;
+    if (QPixmapCache::find(key, &kept)) {
+        return kept;
+    }
     constexpr int side = 16;
     QPixmap picture(side, side);
     picture.fill(Qt::transparent);
@@ -78,6 +90,8 @@ QPixmap image(LinkColor color, LinkType type, bool hover) {
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(QRectF(0.5, 0.5, side - 1.0, side - 1.0));
     }
+    painter.end();
+    QPixmapCache::insert(key, picture);
     return picture;
 }
 

@@ -14,6 +14,9 @@
 #include <QPainter>
 #include <QPolygonF>
 
+#include <array>
+#include <cstddef>
+
 namespace quantelo {
 
 namespace {
@@ -97,6 +100,13 @@ QImage headerIcon(const char* name, HeaderGlyph glyph) {
     if (!asset.isNull()) {
         return asset;
     }
+    // The glyphs are fixed pictures: each is drawn once (every panel header
+    // asks for them). Main thread only, as the controls.
+    static std::array<QImage, 5> drawn;
+    QImage& kept = drawn.at(static_cast<std::size_t>(glyph));
+    if (!kept.isNull()) {
+        return kept;
+    }
     asset = QImage(16, 16, QImage::Format_ARGB32_Premultiplied);
     asset.fill(Qt::transparent);
     QPainter painter(&asset);
@@ -126,6 +136,8 @@ QImage headerIcon(const char* name, HeaderGlyph glyph) {
         painter.drawPolyline(QPolygonF({QPointF(7, 4), QPointF(7, 9), QPointF(12, 9)}));
         break;
     }
+    painter.end();
+    kept = asset;
     return asset;
 }
 

@@ -68,15 +68,18 @@ std::unique_ptr<BaseViewController> decodePanelController(const PanelRegistry& r
         return nullptr;
     }
     // As deep as any other stored file may be: the panels' decoders recurse.
-    const std::optional<nlohmann::json> json = parseJsonText(data);
+    std::optional<nlohmann::json> json = parseJsonText(data);
     if (!json) {
         return nullptr;
     }
+    std::unique_ptr<BaseViewController> panel;
     try {
-        return factory->decode(registry.context(), *json);
+        panel = factory->decode(registry.context(), *json);
     } catch (const std::exception&) {
-        return nullptr;
+        panel = nullptr;
     }
+    releaseJson(*json);
+    return panel;
 }
 
 std::unique_ptr<BaseViewController> makePanelController(const PanelRegistry& registry,

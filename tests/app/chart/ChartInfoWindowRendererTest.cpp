@@ -250,6 +250,13 @@ TEST_F(ChartInfoWindowRendererTest, TheSettingsPageFollowsTheMode) {
         EXPECT_FALSE(page[i]->enable()) << i;
     }
     EXPECT_TRUE(page[1]->enable());
+    // The page builds no editor (a restore makes it and shows none); one
+    // built later takes the flag.
+    for (std::size_t i : {2U, 5U, 10U, 17U}) {
+        EXPECT_EQ(page[i]->innerView(), nullptr) << i;
+    }
+    ASSERT_NE(page[5]->presentationView(), nullptr);
+    EXPECT_FALSE(page[5]->presentationView()->isEnabled());
 
     modeEntry->closure(0);
     EXPECT_EQ(info_->mode, InfoWindowModeType::separate);
@@ -257,6 +264,7 @@ TEST_F(ChartInfoWindowRendererTest, TheSettingsPageFollowsTheMode) {
     for (std::size_t i : {2U, 5U, 10U, 17U}) {
         EXPECT_TRUE(page[i]->enable()) << i;
     }
+    EXPECT_TRUE(page[5]->presentationView()->isEnabled());
     // Enabling the entries changed no row.
     EXPECT_EQ(info_->dictItems.size(), 9U);
     modeEntry->closure(7);

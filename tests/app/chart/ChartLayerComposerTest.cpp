@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <vector>
@@ -135,6 +136,48 @@ TEST(ChartLayerComposerTest, GivesThePixelsOfQPaintersComposition) {
 
     EXPECT_FALSE(ChartLayerComposer::composesInto(QImage::Format_ARGB32));
     EXPECT_FALSE(ChartLayerComposer::composesInto(QImage::Format_RGB888));
+}
+
+// The row scan the chart bounds a layer's ink with: every pair of inked
+// pixels in rows of every length round the 8- and 32-pixel blocks, pixels
+// with only alpha or only colour bits, and a row as wide as the view.
+TEST(ChartLayerComposerTest, FindsTheFirstAndLastInkedPixelOfARow) {
+    const auto expect = [](const std::vector<quint32>& row, const char* what) {
+        int first = -7;
+        int last = -7;
+        const bool inked =
+            ChartLayerComposer::inkedSpan(row.data(), static_cast<int>(row.size()), first, last);
+        const auto begin = std::find_if(row.begin(), row.end(), [](quint32 pixel) { return pixel != 0; });
+        if (begin == row.end()) {
+            EXPECT_FALSE(inked) << what << " " << row.size();
+            EXPECT_EQ(first, -7);
+            EXPECT_EQ(last, -7);
+            return;
+        }
+        const auto end = std::find_if(row.rbegin(), row.rend(), [](quint32 pixel) { return pixel != 0; });
+        ASSERT_TRUE(inked) << what << " " << row.size();
+        EXPECT_EQ(first, begin - row.begin()) << what << " " << row.size();
+        EXPECT_EQ(last, static_cast<int>(row.size()) - 1 - (end - row.rbegin())) << what << " " << row.size();
+    };
+    for (int count = 0; count <= 72; ++count) {
+        std::vector<quint32> row(static_cast<std::size_t>(count), 0);
+        expect(row, "empty");
+        for (int a = 0; a < count; ++a) {
+            for (int b = a; b < count; ++b) {
+                std::fill(row.begin(), row.end(), 0);
+                row[static_cast<std::size_t>(a)] = (a + b) % 2 == 0 ? 0x01000000U : 0x00000001U;
+                row[static_cast<std::size_t>(b)] = 0xff102030U;
+                expect(row, "pair");
+            }
+        }
+    }
+    for (const int at : {0, 1, 31, 32, 1000, 1567, 1568, 1598, 1599}) {
+        std::vector<quint32> row(1600, 0);
+        row[static_cast<std::size_t>(at)] = 0x80402010U;
+        expect(row, "one of 1600");
+        row[1599 - static_cast<std::size_t>(at)] = 0x80402010U;
+        expect(row, "two of 1600");
+    }
 }
 
 } // namespace

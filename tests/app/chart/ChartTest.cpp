@@ -25,6 +25,7 @@
 #include "chart/view/Chart.h"
 #include "chart/view/ChartDelegate.h"
 #include "chart/view/ChartWindowContainer.h"
+#include "chart/view/ChartWindowEncoder.h"
 #include "chart/view/PaddingHistoryStrategy.h"
 #include "controls/datasource/DataSourceArrowButtonView.h"
 #include "controls/views/EmptyContentView.h"
@@ -38,7 +39,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -384,6 +387,91 @@ protected:
         }
     }
 };
+
+// The price-scale layer is read back only where its renderers tell they may
+// have drawn: every pixel it holds must lie in what it keeps as painted, or a
+// frame would neither show it nor clear it at the next pass.
+TEST_F(ChartTest, ThePriceScaleLayerKeepsAllItsInkWhereItsRenderersTellTheyDrew) {
+    const auto inkOutside = [](const ChartLayer& layer) {
+        int outside = 0;
+        int ink = 0;
+        for (int y = 0; y < layer.image.height(); ++y) {
+            const auto* row = reinterpret_cast<const quint32*>(layer.image.constScanLine(y));
+            for (int x = 0; x < layer.image.width(); ++x) {
+                if (row[x] == 0) {
+                    continue;
+                }
+                ++ink;
+                const bool kept = std::any_of(layer.painted.begin(), layer.painted.end(),
+                                              [&](const QRect& area) { return area.contains(x, y); });
+                outside += kept ? 0 : 1;
+            }
+        }
+        return std::pair{ink, outside};
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Chart&)> set;
+    };
+    const auto watermark = [](WatermarkMode mode) {
+        return [mode](Chart& chart) {
+            chart.model->setSymbol(test::SymbolBuilder()
+                                       .id(SymbolID(7, 1001))
+                                       .name("EUR/USD")
+                                       .instrument(std::make_shared<Instrument>())
+                                       .with([](SymbolInfo::Fields& f) {
+                                           f.defaultFullSymbolName = "EUR/USD";
+                                           f.defaultOverview =
+                                               std::string("Euro against the US dollar, quoted jumpy");
+                                       })
+                                       .shared());
+            auto& renderer = dynamic_cast<ChartWatermarkRenderer&>(*chart.mainWindow->watermarkRenderer);
+            renderer.watermarkMode = mode;
+            renderer.fontColor = QColor(200, 0, 0, 255);
+        };
+    };
+    const std::vector<Case> cases{
+        {"bars", [](Chart&) {}},
+        {"watermark symbol", watermark(WatermarkMode::symbol)},
+        {"watermark symbol and description", watermark(WatermarkMode::symbol_description)},
+        {"watermark logo placeholder", watermark(WatermarkMode::logo)},
+        {"manual scale", [](Chart& chart) { chart.mainWindow->autoScale = false; }},
+        {"no grid", [](Chart& chart) { chart.timeScaleRendererSettings->scaleGridVisability = false; }},
+        {"zoomed in, narrow view",
+         [](Chart& chart) {
+             chart.resize(260, 170);
+             chart.frameChanged();
+             chart.layoutContainers();
+             chart.mainWindow->xScale = 40;
+             chart.scrollToEnd();
+         }},
+        {"a second pane",
+         [](Chart& chart) {
+             ChartWindowEncoder record;
+             record.isMain = false;
+             chart.addWindow(record, true);
+             chart.layoutContainers();
+         }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        ChartServices services;
+        services.instrumentLogosVisible = true;
+        Chart chart(services);
+        chart.emptyView->hide();
+        test::showBars(chart, 120);
+        each.set(chart);
+        chart.refresh(true, true);
+        // Twice: the second pass clears what the first kept.
+        for (int pass = 0; pass < 2; ++pass) {
+            const QImage picture = chart.grab().toImage();
+            const auto [ink, outside] = inkOutside(chart.layer(ChartLayerKind::priceScale));
+            EXPECT_GT(ink, 0);
+            EXPECT_EQ(outside, 0) << "pass " << pass;
+            chart.refresh(true, true);
+        }
+    }
+}
 
 TEST_F(ChartTest, TheShadingAndDrawingLayersGetTheirImagesWhenTheyFirstDraw) {
     // Bars without drawings or extended sessions: neither layer holds memory.

@@ -131,6 +131,35 @@ TEST_F(ChartTimeToNextBarRendererTest, TheLabelSitsAboveTheBottomRightAndIsClipp
     EXPECT_EQ(paint(), white);
 }
 
+// One renderer through changes of text and font paints what a fresh one
+// paints in each state: the label's measure follows both.
+TEST_F(ChartTimeToNextBarRendererTest, TheLabelFollowsItsTextAndFontBetweenPasses) {
+    struct State {
+        const char* name;
+        std::int64_t left;
+        int pointSize;
+    };
+    const State states[] = {
+        {"59 s, 9 pt", 59'000, 9}, {"same again", 59'000, 9},  {"8 s", 8'000, 9},
+        {"8 s, 20 pt", 8'000, 20}, {"1:1, 20 pt", 61'000, 20}, {"1:1, 9 pt", 61'000, 9},
+    };
+    countdown_->timeToNextBarBackColor = KXColor(QColor(Qt::blue));
+    for (const State& each : states) {
+        SCOPED_TRACE(each.name);
+        showBar(1, kBarRight - each.left);
+        countdown_->timeToNextBarFont = QFont(QStringLiteral("Sans"), each.pointSize);
+        const QImage kept = paint();
+        auto fresh = std::make_unique<ChartTimeToNextBarRenderer>(countdown_->chart);
+        fresh->timeToNextBarFont = countdown_->timeToNextBarFont;
+        fresh->timeToNextBarBackColor = countdown_->timeToNextBarBackColor;
+        fresh->timeToNextBarFontColor = countdown_->timeToNextBarFontColor;
+        std::swap(fresh, countdown_);
+        const QImage first = paint();
+        std::swap(fresh, countdown_);
+        EXPECT_TRUE(kept == first);
+    }
+}
+
 TEST_F(ChartTimeToNextBarRendererTest, SettingsSwitchAndRecolour) {
     // A new renderer: clear text on the window background.
     EXPECT_EQ(countdown_->timeToNextBarFontColor.light.alpha(), 0);

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -69,9 +70,9 @@ protected:
         state.imageCheckedKey = image + "Active";
         state.setLocKey("chart.tools.Line");
     }
-    static std::vector<QAction*> checked(const ChartToolBarItem& item) {
+    static std::vector<QAction*> checked(ChartToolBarItem& item) {
         std::vector<QAction*> out;
-        for (QAction* entry : item.menu->actions()) {
+        for (QAction* entry : item.menu()->actions()) {
             if (entry->isChecked()) {
                 out.push_back(entry);
             }
@@ -95,7 +96,7 @@ protected:
 
 TEST_F(ChartToolBarItemTest, AGroupShowsTheToolBeingMadeAndATriangle) {
     ChartToolBarItem single({line}, link);
-    EXPECT_TRUE(single.menu->actions().isEmpty());
+    EXPECT_TRUE(single.menu()->actions().isEmpty());
     single.rectangle = QRectF(50, 50, 24, 24);
     // The lower right corner stays clear without alternatives.
     EXPECT_EQ(drawn(single).pixelColor(73, 73), QColor(Qt::white));
@@ -104,7 +105,7 @@ TEST_F(ChartToolBarItemTest, AGroupShowsTheToolBeingMadeAndATriangle) {
     EXPECT_EQ(sized.rectangle, QRectF(0, 0, 20, 20));
 
     ChartToolBarItem group({line, horizontal, vertical}, link);
-    ASSERT_EQ(group.menu->actions().size(), 3);
+    ASSERT_EQ(group.menu()->actions().size(), 3);
     // No tool of the group is being made: no entry checked.
     EXPECT_TRUE(checked(group).empty());
     EXPECT_FALSE(group.isChecked);
@@ -136,10 +137,77 @@ TEST_F(ChartToolBarItemTest, AGroupShowsTheToolBeingMadeAndATriangle) {
     processor.states[line.get()].visible = false;
     group.updateState();
     EXPECT_EQ(group.currentAction(), vertical);
-    EXPECT_FALSE(group.menu->actions()[0]->isVisible());
+    EXPECT_FALSE(group.menu()->actions()[0]->isVisible());
     // A usable current action stays while no other entry is active.
     group.updateState();
     EXPECT_EQ(group.currentAction(), vertical);
+}
+
+// The menu is made when first asked for: made after any run of changes it
+// shows what a menu made with the item would show by then.
+TEST_F(ChartToolBarItemTest, AMenuMadeLateShowsWhatOneMadeEarlyShows) {
+    struct Step {
+        const char* name;
+        std::function<void(StateTable&)> states;
+        std::function<void(ChartToolBarItem&)> apply;
+    };
+    const auto refresh = [](ChartToolBarItem& item) { item.updateState(); };
+    const std::vector<Step> steps = {
+        {"vertical being made", [&](StateTable& s) { s.states[vertical.get()].active = true; }, refresh},
+        {"vertical made", [&](StateTable& s) { s.states[vertical.get()].active = false; }, refresh},
+        {"vertical disabled, horizontal hidden",
+         [&](StateTable& s) {
+             s.states[vertical.get()].enabled = false;
+             s.states[horizontal.get()].visible = false;
+         },
+         refresh},
+        {"horizontal chosen", [](StateTable&) {},
+         [&](ChartToolBarItem& item) { item.setCurrentAction(horizontal); }},
+        {"a new title, not refreshed",
+         [&](StateTable& s) { s.states[line.get()].setLocKey("chart.tools.HorizontalLine"); },
+         [](ChartToolBarItem&) {}},
+        {"line hidden, vertical usable",
+         [&](StateTable& s) {
+             s.states[line.get()].visible = false;
+             s.states[vertical.get()].enabled = true;
+         },
+         refresh},
+    };
+    for (std::size_t last = 0; last <= steps.size(); ++last) {
+        processor.states.clear();
+        look(line, "drawingsLineIcon");
+        look(horizontal, "drawingsHorizontalLineIcon");
+        look(vertical, "drawingsVerticalLineIcon");
+        ChartToolBarItem early({line, horizontal, vertical}, link);
+        ChartToolBarItem late({line, horizontal, vertical}, link);
+        early.setMenuTitle(QStringLiteral("Lines"));
+        ASSERT_EQ(early.menu()->actions().size(), 3);
+        late.setMenuTitle(QStringLiteral("Lines"));
+        for (std::size_t i = 0; i < last; ++i) {
+            steps[i].states(processor);
+            steps[i].apply(early);
+            steps[i].apply(late);
+        }
+        const std::string after = last == 0 ? "made" : steps[last - 1].name;
+        EXPECT_EQ(late.currentAction(), early.currentAction()) << after;
+        EXPECT_EQ(late.menu()->title(), early.menu()->title()) << after;
+        const QList<QAction*> shown = early.menu()->actions();
+        const QList<QAction*> made = late.menu()->actions();
+        ASSERT_EQ(made.size(), shown.size()) << after;
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            auto* want = static_cast<ChartContextMenuItem*>(shown[i]);
+            auto* got = dynamic_cast<ChartContextMenuItem*>(made[i]);
+            ASSERT_NE(got, nullptr) << after;
+            EXPECT_EQ(got->chartAction, want->chartAction) << after << " " << i;
+            EXPECT_EQ(got->text(), want->text()) << after << " " << i;
+            EXPECT_EQ(got->isEnabled(), want->isEnabled()) << after << " " << i;
+            EXPECT_EQ(got->isVisible(), want->isVisible()) << after << " " << i;
+            EXPECT_EQ(got->isChecked(), want->isChecked()) << after << " " << i;
+            EXPECT_EQ(got->icon().pixmap(16).toImage(), want->icon().pixmap(16).toImage())
+                << after << " " << i;
+            EXPECT_EQ(static_cast<bool>(got->target), static_cast<bool>(want->target)) << after << " " << i;
+        }
+    }
 }
 
 TEST_F(ChartToolBarItemTest, TheDarkThemeSwapsTheTwoImages) {
@@ -236,7 +304,7 @@ TEST_F(ChartToolBarItemTest, StoredFormNamesTheToolKind) {
     ASSERT_TRUE(decoded->currentAction());
     EXPECT_EQ(decoded->currentAction()->type(), ChartActionEnum::creationTool);
     EXPECT_EQ(decoded->currentAction()->detailsAs<DataCacheToolToolType>(), DataCacheToolToolType::line);
-    EXPECT_TRUE(decoded->menu->actions().isEmpty());
+    EXPECT_TRUE(decoded->menu()->actions().isEmpty());
     const auto none = ChartToolBarItem::decode({{"dataCacheToolToolType", 0}}, error);
     ASSERT_TRUE(none);
     EXPECT_FALSE(none->currentAction());

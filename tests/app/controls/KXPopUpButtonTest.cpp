@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QListView>
 #include <QPixmap>
 #include <QTest>
 #include <QToolButton>
@@ -177,6 +178,45 @@ TEST_F(KXPopUpButtonTest, ASettablePopUpDrawsNoStripeOrFill) {
     EXPECT_EQ(popUp->fillColor().alpha(), 0);
     // So does the title: it was written in the dark theme's colour.
     EXPECT_EQ(popUp->palette().color(QPalette::ButtonText), Colors::shared().textFieldTextColor());
+}
+
+// A row hidden before the list is made is hidden as the pop-up opens; once
+// the list is made, at once. Rows follow their number through a refill.
+TEST_F(KXPopUpButtonTest, ASettablePopUpHidesListRowsBeforeAndAfterTheListIsMade) {
+    QWidget window;
+    window.resize(140, 30);
+    auto* popUp = new SettablePopupButton(&window);
+    const auto fill = [popUp] {
+        popUp->clear();
+        for (const char* title : {"title", "1 min", "5 min"}) {
+            popUp->addItem(QString::fromLatin1(title));
+        }
+    };
+    fill();
+    popUp->setRowHiddenInList(0, true);
+    popUp->setRowHiddenInList(2, true);
+    popUp->setRowHiddenInList(2, false);
+    // Nothing made the list yet.
+    EXPECT_EQ(popUp->findChild<QListView*>(), nullptr);
+    popUp->setGeometry(0, 0, 120, 20);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    popUp->showPopup();
+    auto* list = qobject_cast<QListView*>(popUp->view());
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isRowHidden(0));
+    EXPECT_FALSE(list->isRowHidden(1));
+    EXPECT_FALSE(list->isRowHidden(2));
+    popUp->hidePopup();
+
+    // Made: a refill drops the hidden rows and the owner hides them again.
+    fill();
+    EXPECT_FALSE(list->isRowHidden(0));
+    popUp->setRowHiddenInList(0, true);
+    EXPECT_TRUE(list->isRowHidden(0));
+    popUp->setRowHiddenInList(1, true);
+    popUp->setRowHiddenInList(1, false);
+    EXPECT_FALSE(list->isRowHidden(1));
 }
 
 // The selected item's image leads the title; in a box with no room for the

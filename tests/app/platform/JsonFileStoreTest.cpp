@@ -211,6 +211,28 @@ TEST_F(JsonFileStoreTest, AFileNestingDeeperThanTheLimitIsUndecodable) {
     EXPECT_FALSE(jsonNestsWithin(nlohmann::json::parse("[[], {\"a\": [1]}]"), 2));
 }
 
+// Released from the leaves up: any document, however deep, ends as null
+// without running out of stack.
+TEST(ReleaseJson, AnyDocumentEndsAsNull) {
+    const std::string cases[] = {
+        "5",
+        "[]",
+        R"({"windowEncoders": [{"tools": [{"type": "LineDataCacheTool", "tool": {"array": [[1, 2.5]],
+            "id": "DataCacheTool_1", "properties": {"keyValueProperties": {}, "keyObjectProperties": {}}}}]},
+            "text", null, true]})",
+        nested(kMaxJsonDepth, true),
+        nested(kMaxJsonDepth + 1, false),
+        nested(100'000, false),
+        nested(100'000, true),
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 40));
+        nlohmann::json document = nlohmann::json::parse(text);
+        releaseJson(document);
+        EXPECT_TRUE(document.is_null());
+    }
+}
+
 TEST_F(JsonFileStoreTest, TypeTextsFollowTheirValueTypes) {
     EXPECT_EQ((JsonTypeText<std::map<std::string, std::map<std::string, std::set<std::int64_t>>>>::text()),
               "Dictionary<String, Dictionary<String, Set<Int>>>");

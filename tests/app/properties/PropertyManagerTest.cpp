@@ -3,6 +3,8 @@
 #include "PropertyFolders.h"
 #include "TestSettingsHolder.h"
 #include "platform/FileManager.h"
+#include "properties/kinds/PointsTableDynProperty.h"
+#include "properties/model/CheckListDynProperty.h"
 
 #include <gtest/gtest.h>
 
@@ -316,6 +318,102 @@ TEST_F(PropertyManagerTest, ARestoreBatchSeesSavesAtOnceAndOutsideChangesNextTim
         EXPECT_FALSE(restored(true));
         EXPECT_TRUE(fs::is_directory(data / "UserProperties")) << "the folders are made in a batch too";
     }
+}
+
+// A point a tool owns and may move: a table of such rows shares them.
+class LivePoint final : public PropertyTableRecord {
+public:
+    explicit LivePoint(double time) : time(time) {}
+    std::string_view recordKind() const override { return "point"; }
+    json toJson() const override { return {{"point", {time, 1.0}}}; }
+    double time;
+};
+
+// A holder with a points table and two flags; the first flag's callback may
+// rename the second (as a holder's callbacks may change other rows).
+class TableHolder : public IProperty {
+public:
+    QUANTELO_PROPERTY_HOLDER(TableHolder)
+
+    TableHolder() {
+        table = std::make_shared<PointsTableDynProperty>(PropertyTableRecords{}, "points",
+                                                         EPropertyGroupID::points, EPropertySubGroupID::view);
+        first = std::make_shared<CheckListDynProperty>(false, "first", "First", EPropertyGroupID::general,
+                                                       EPropertySubGroupID::view);
+        second = std::make_shared<CheckListDynProperty>(false, "second", "Second", EPropertyGroupID::general,
+                                                        EPropertySubGroupID::view);
+    }
+    DynPropertyList getProperties() override { return {first, second, table}; }
+
+    std::shared_ptr<PointsTableDynProperty> table;
+    std::shared_ptr<CheckListDynProperty> first, second;
+};
+
+std::vector<json> rowsOf(const TableDynProperty& table) {
+    std::vector<json> rows;
+    for (const auto& record : table.val) {
+        rows.push_back(record->toJson());
+    }
+    return rows;
+}
+
+// The class file is decoded once and its values handed to every holder
+// restored from it: what one holder does with its rows reaches no other.
+TEST_F(PropertyManagerTest, HoldersRestoredFromOneFileShareNothingTheyCanChange) {
+    PropertyManager::RestoreBatch batch;
+    TableHolder defaults;
+    defaults.table->val = {std::make_shared<LivePoint>(10), std::make_shared<LivePoint>(20)};
+    EXPECT_TRUE(defaults.table->copyValueSharesState()) << "live rows are shared state";
+    manager.saveProperties(defaults.getProperties(), generalPropertiesFolder(), "PropertiesTableHolder");
+    fs::last_write_time(data / "GeneralProperties" / "PropertiesTableHolder.json",
+                        fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const std::vector<json> stored = rowsOf(*defaults.table);
+
+    TableHolder one;
+    manager.restoreProperties(one, nullptr);
+    ASSERT_EQ(rowsOf(*one.table), stored);
+    EXPECT_FALSE(one.table->copyValueSharesState()) << "rows read back cannot change";
+    one.table->valuesChanged({std::make_shared<LivePoint>(99)});
+
+    TableHolder two;
+    manager.restoreProperties(two, nullptr);
+    EXPECT_EQ(rowsOf(*two.table), stored) << "the next holder still takes the file's rows";
+    ASSERT_EQ(one.table->val.size(), 1U);
+    EXPECT_EQ(rowsOf(*one.table).front(), (json{{"point", {99.0, 1.0}}}));
+
+    // The instance's own rows win over the class's.
+    TableHolder own;
+    own.table->val = {std::make_shared<LivePoint>(5)};
+    PropertyObject instance;
+    manager.makePropertyObject(own.getProperties(), instance);
+    const PropertyObject read = PropertyObject::fromJson(instance.toJson());
+    TableHolder three;
+    manager.restoreProperties(three, &read);
+    EXPECT_EQ(rowsOf(*three.table), (std::vector<json>{{{"point", {5.0, 1.0}}}}));
+}
+
+// Each stored layer finds a row under the key it has when that layer is
+// applied, also when a callback of the same restore renamed the row.
+TEST_F(PropertyManagerTest, ARowRenamedDuringARestoreIsFoundUnderItsNewKey) {
+    TableHolder stored;
+    stored.first->setValue(true);
+    stored.second->setValue(true);
+    PropertyObject instance;
+    manager.makePropertyObject(stored.getProperties(), instance);
+    const std::string renamedKey = "renamedgroupID: 0 subGroupId:1";
+    ASSERT_TRUE(instance.keyValueProperties.contains("secondgroupID: 0 subGroupId:1"));
+    // The stored values under the new key say false; under the old one true.
+    TableHolder renamed;
+    renamed.second->key = "renamed";
+    manager.makePropertyObject({renamed.second}, instance);
+    ASSERT_TRUE(instance.keyValueProperties.contains(renamedKey));
+    const PropertyObject read = PropertyObject::fromJson(instance.toJson());
+
+    TableHolder holder;
+    holder.first->closure = [&holder](bool) { holder.second->key = "renamed"; };
+    manager.restoreProperties(holder, &read);
+    EXPECT_TRUE(holder.first->value());
+    EXPECT_FALSE(holder.second->value()) << "read under the key it has after the first row's callback";
 }
 
 } // namespace

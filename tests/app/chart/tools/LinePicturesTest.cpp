@@ -92,7 +92,7 @@ TEST(LineMenuPictureTest, TheTrendGroupsMenu) {
     Chart chart;
     ToolSelectionToolBar& toolBar = *chart.windowContainer->toolBarRenderer;
     ASSERT_EQ(toolBar.items.size(), 10U);
-    QMenu& menu = *toolBar.items[4]->menu;
+    QMenu& menu = *toolBar.items[4]->menu();
     menu.adjustSize();
     const QImage picture = menu.grab().toImage();
     ASSERT_FALSE(picture.isNull());

@@ -39,23 +39,23 @@ TEST_F(ToolSelectionToolBarTest, ANewToolbarHasItsTenItems) {
         EXPECT_EQ(items[i]->currentAction()->type(), types[i]) << i;
     }
     EXPECT_EQ(kindOf(*items[4]), Kind::horizontalLine);
-    EXPECT_EQ(items[4]->menu->actions().size(), 5);
-    EXPECT_EQ(items[4]->menu->title(),
+    EXPECT_EQ(items[4]->menu()->actions().size(), 5);
+    EXPECT_EQ(items[4]->menu()->title(),
               QStringLiteral("       ") + QString::fromStdString(localized("chart.tools.menu.trend")));
     EXPECT_EQ(kindOf(*items[9]), Kind::elliottImpulseWave);
     // A kind without a class is shown disabled.
-    const auto entries = items[5]->menu->actions();
+    const auto entries = items[5]->menu()->actions();
     for (QAction* entry : entries) {
         EXPECT_FALSE(entry->isEnabled());
     }
-    const auto trend = items[4]->menu->actions();
+    const auto trend = items[4]->menu()->actions();
     EXPECT_TRUE(trend[2]->isEnabled());  // line
     EXPECT_FALSE(trend[3]->isEnabled()); // price channel
 }
 
 TEST_F(ToolSelectionToolBarTest, TheStoredFormNamesEachGroupsToolTheSnapAndTheSide) {
     ChartToolBarItem& trend = *toolBar().items[4];
-    for (QAction* entry : trend.menu->actions()) {
+    for (QAction* entry : trend.menu()->actions()) {
         auto* item = dynamic_cast<ChartContextMenuItem*>(entry);
         if (item != nullptr && item->chartAction->detailsAs<Kind>() == Kind::line) {
             trend.setCurrentAction(item->chartAction);

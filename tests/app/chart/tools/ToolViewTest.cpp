@@ -5,15 +5,21 @@
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/renderers/ChartCashItemSeriesSettings.h"
 #include "chart/tools/ToolView.h"
+#include "chart/view/CashItemSeriesPointConverter.h"
+#include "history/Periods.h"
+#include "support/GivenBarsCashItem.h"
 
 #include <QImage>
 #include <QPainter>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace quantelo {
 namespace {
@@ -145,6 +151,166 @@ TEST_F(ToolViewTest, ScreenPointsAreTheConvertersNumbersToTheBit) {
             }
         }
     }
+}
+
+// A view keeps its points' bar positions between updates; whatever moves a
+// position (a point's time, the bars, the padding, the end of the live bar,
+// the bars going) gives the numbers of a fresh search, to the bit.
+TEST_F(ToolViewTest, KeptBarPositionsFollowEveryChangeOfTimesAndBars) {
+    constexpr std::int64_t kMinute = 60'000;
+    const auto t0 = static_cast<std::int64_t>(kT0);
+    // Minute bars from t0 with a gap of an hour after the tenth.
+    const auto bars = [&](int count, std::int64_t lastLength) {
+        std::vector<std::shared_ptr<BaseInterval>> made;
+        for (int i = 0; i < count; ++i) {
+            const std::int64_t left = t0 + i * kMinute + (i >= 10 ? 60 * kMinute : 0);
+            made.push_back(
+                test::givenBar(left, left + (i + 1 == count ? lastLength : kMinute), 10, 12, 9, 11));
+        }
+        return made;
+    };
+    auto item = test::GivenBarsCashItem::make(Periods::minute);
+    item->set(bars(20, kMinute));
+    // Gaps stay gaps: a bar after one moves the positions after it.
+    auto settings = std::make_shared<ChartCashItemSeriesSettings>();
+    settings->showEmptyBars = false;
+    auto series = std::make_shared<ChartCashItemSeries>(item, 0, std::int64_t{1} << 50, settings, nullptr);
+    window->pointConverter = std::make_shared<CashItemSeriesPointConverter>(window, series);
+    window->xScale = 4;
+    window->i1 = 30;
+    window->setPriceRange(120, 80);
+    window->yScale = 3;
+
+    // Two points (the views' straight path), one and three (the general
+    // one): near the gap, after the last bar, between.
+    const std::array<std::pair<double, double>, 3> placed{
+        {{kT0 + 9.5 * kMinute, 100}, {kT0 + 90.25 * kMinute, 105}, {kT0 + 40 * kMinute, 99}}};
+    std::vector<std::shared_ptr<TwoPointTool>> tools;
+    std::vector<std::shared_ptr<ToolView>> views;
+    for (const int count : {2, 1, 3}) {
+        tools.push_back(TwoPointTool::make(count));
+        for (int i = 0; i < count; ++i) {
+            tools.back()->points.at(i)->point = {placed[static_cast<std::size_t>(i)].first,
+                                                 placed[static_cast<std::size_t>(i)].second};
+        }
+        views.push_back(std::make_shared<ToolView>(tools.back()));
+    }
+    const std::shared_ptr<ToolView>& view = views.front();
+    const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+    const auto expectFresh = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const IPointConverter& converter = *window->pointConverter;
+        const ChartCashItemSeriesSettings& settings = series->settings();
+        for (std::size_t k = 0; k < views.size(); ++k) {
+            views[k]->updateScreenPoints(window.get(), series.get(), true);
+            for (int i = 0; i < tools[k]->points.count(); ++i) {
+                SCOPED_TRACE(testing::Message() << "tool " << k << " point " << i);
+                const double price = tools[k]->points.value(i, 1);
+                const double shown = settings.dataType == Mode::relative
+                                         ? settings.relativeDataConverter.convert(price)
+                                         : price;
+                EXPECT_EQ(bits(views[k]->screenPoints.value(i, 0)),
+                          bits(converter.xFromTime(tools[k]->points.value(i, 0))));
+                EXPECT_EQ(bits(views[k]->screenPoints.value(i, 1)), bits(converter.yFromValue(shown)));
+            }
+        }
+    };
+
+    expectFresh("first update");
+    expectFresh("nothing changed");
+    window->i1 = 25;
+    expectFresh("scrolled");
+    for (const auto& tool : tools) {
+        tool->points.at(0)->point[0] = kT0 + 12 * kMinute;
+    }
+    expectFresh("a time edited in place");
+    for (const auto& tool : tools) {
+        tool->points.setPoint(std::make_shared<Point>(std::vector<double>{kT0 + 75 * kMinute, 101}), 0);
+    }
+    expectFresh("a point replaced");
+    series->settings().dataType = Mode::relative;
+    series->settings().relativeDataConverter.basisValue = 100;
+    expectFresh("percent scale");
+    const double beforeAppend = view->screenPoints.value(1, 0);
+    item->append(test::givenBar(t0 + 85 * kMinute, t0 + 86 * kMinute, 10, 12, 9, 11));
+    series->recalculateIndices(true);
+    expectFresh("a bar appended after a gap");
+    EXPECT_NE(view->screenPoints.value(1, 0), beforeAppend);
+    series->setPaddingBarsCount(5);
+    expectFresh("padding");
+    item->set(bars(30, kMinute));
+    series->recalculateIndices(false);
+    expectFresh("bars rebuilt");
+    // The live last bar grows: only the screen record reads its new end.
+    item->set(bars(30, 3 * kMinute));
+    series->updateScreenData(0, series->count() - 1);
+    expectFresh("the last bar grew");
+
+    // Another series' converter on the same pane: its own positions.
+    auto otherItem = test::GivenBarsCashItem::make(Periods::minute);
+    otherItem->set(bars(12, kMinute));
+    auto other = std::make_shared<ChartCashItemSeries>(otherItem, 0, std::int64_t{1} << 50, nullptr, nullptr);
+    window->pointConverter = std::make_shared<CashItemSeriesPointConverter>(window, other);
+    expectFresh("another series");
+    window->pointConverter = std::make_shared<CashItemSeriesPointConverter>(window, series);
+    expectFresh("the first series again");
+
+    // The bars gone: the series answers without them.
+    item.reset();
+    expectFresh("bars gone");
+}
+
+// Kept positions save the series' search only while it announces its time
+// line: a series that never does is searched at every update.
+TEST_F(ToolViewTest, KeptBarPositionsSkipTheSearchOnlyOnAnAnnouncedTimeLine) {
+    class CountingSeries : public ChartCashItemSeries {
+    public:
+        double indexForTime(double time) const override {
+            ++searches;
+            return (time - kT0) / 60'000 * scale;
+        }
+        void announce() { timeLineChanged(); }
+        double scale = 1;
+        mutable int searches = 0;
+    };
+    auto counting = std::make_shared<CountingSeries>();
+    window->pointConverter = std::make_shared<CashItemSeriesPointConverter>(window, counting);
+    window->xScale = 4;
+    window->i1 = 100;
+    const auto tool = TwoPointTool::make();
+    tool->points.at(0)->point = {kT0 + 60'000, 10};
+    tool->points.at(1)->point = {kT0 + 600'000, 20};
+    const auto view = std::make_shared<ToolView>(tool);
+    const auto update = [&] { view->updateScreenPoints(window.get(), counting.get(), true); };
+
+    update();
+    update();
+    EXPECT_EQ(counting->searches, 4) << "unannounced: searched at each update";
+    counting->announce();
+    update();
+    update();
+    EXPECT_EQ(counting->searches, 6) << "announced: searched once";
+    tool->points.at(1)->point[0] = kT0 + 660'000;
+    update();
+    EXPECT_EQ(counting->searches, 7) << "one time edited: that one searched";
+    const double before = view->screenPoints.value(0, 0);
+    counting->scale = 2;
+    counting->announce();
+    update();
+    EXPECT_EQ(counting->searches, 9);
+    EXPECT_EQ(view->screenPoints.value(0, 0), window->pointConverter->xFromTime(kT0 + 60'000));
+    EXPECT_NE(view->screenPoints.value(0, 0), before);
+
+    // A tool of another point count (a horizontal line's one) keeps its
+    // positions as well.
+    const auto single = TwoPointTool::make(1);
+    single->points.at(0)->point = {kT0 + 120'000, 10};
+    const auto singleView = std::make_shared<ToolView>(single);
+    const int searched = counting->searches;
+    singleView->updateScreenPoints(window.get(), counting.get(), true);
+    singleView->updateScreenPoints(window.get(), counting.get(), true);
+    EXPECT_EQ(counting->searches, searched + 1);
+    EXPECT_EQ(singleView->screenPoints.value(0, 0), window->pointConverter->xFromTime(kT0 + 120'000));
 }
 
 TEST_F(ToolViewTest, WithoutSeriesOrConverterNothingMovesAndTheCountsStay) {
