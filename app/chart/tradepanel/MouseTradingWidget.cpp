@@ -203,7 +203,10 @@ void MouseTradingWidget::moveToProposedPosition() {
 }
 
 bool MouseTradingWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == chart.data() && event->type() == QEvent::Resize) {
+    // The type first: the chart sends its last events (children removed)
+    // from its base class's destructor, when it is no Chart any more and
+    // QPointer<Chart>'s cast to one would be undefined.
+    if (event->type() == QEvent::Resize && watched == chart.data()) {
         moveToProposedPosition();
     }
     return QWidget::eventFilter(watched, event);

@@ -49,7 +49,8 @@ struct Pane {
         window->setPriceRange(maximum, minimum);
         scale->window = window;
         scale->rectangle = window->priceScaleRectangle();
-        scale->chart.mainWindow = [w = window] { return w; };
+        // Weak, as the chart's own link: the window holds the scale.
+        scale->chart.mainWindow = [w = std::weak_ptr<ChartWindow>(window)] { return w.lock(); };
         scale->chart.refresh = [this](bool, bool) { ++refreshes; };
         ChartTimeScaleRendererSettings& settings = *scale->settings;
         settings.scaleAxisPen = Pen::make(kAxis, 1, DashStyle::solid);

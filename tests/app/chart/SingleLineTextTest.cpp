@@ -90,10 +90,15 @@ TEST_F(SingleLineTextTest, MeasuresAndDrawsAsQtDoes) {
                     const double extra = p % 3 == 0 ? 0 : (p % 3 == 1 ? 17 * fraction(random) : -6);
                     const QRectF rect(3 + 9 * fraction(random), 2 + 9 * fraction(random),
                                       std::max(0.0, bounds.width() + extra), bounds.height());
-                    const QImage qt =
-                        painted(rect, font, painters[p], [&](QPainter& painter, const QRectF& r) {
-                            painter.drawText(r, flags, text);
-                        });
+                    const auto qtDraws = [&](QPainter& painter, const QRectF& r) {
+                        painter.drawText(r, flags, text);
+                    };
+                    // After many other tests in one process, Qt's first
+                    // drawing of a text with a combining mark may place the
+                    // mark a pixel away from where every later drawing of
+                    // it does: the pixels compared are a later drawing's.
+                    painted(rect, font, painters[p], qtDraws);
+                    const QImage qt = painted(rect, font, painters[p], qtDraws);
                     const QImage ours =
                         painted(rect, font, painters[p],
                                 [&](QPainter& painter, const QRectF& r) { kept.draw(painter, r, flags); });

@@ -1,3 +1,5 @@
+#include "../ControlsTestSupport.h"
+
 #include "controls/keys/FunctionKey.h"
 #include "controls/keys/HotKey.h"
 #include "controls/keys/HotKeyHelper.h"
@@ -17,6 +19,9 @@ constexpr int cyrillicEf = 0x0424;
 
 KeyPress pressOf(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text = {}, quint32 scanCode = 0,
                  bool repeat = false) {
+    // A key event takes the application's keyboard device; with no
+    // application Qt makes one that nobody owns (a leak at exit).
+    test::controlsApplication();
     const QKeyEvent event(QEvent::KeyPress, qtKey, modifiers, scanCode, 0, 0, text, repeat);
     return KeyPress::fromEvent(event);
 }
