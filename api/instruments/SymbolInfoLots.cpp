@@ -178,9 +178,11 @@ bool SymbolInfo::formatQuantityInto(std::string& text, double quantity,
     if (std::isnan(quantity) || quantity < 0) {
         return false;
     }
-    if (shownInLots && isLotBased()) {
-        NumberFormatting::formatDoubleInto(text, quantity / fields_.lotSizeDoubleValue,
-                                           fields_.lotStepPrecision, fields_.lotStepPrecision, locale);
+    // A lot size that cannot divide leaves the quantity in units.
+    const double lotSize = fields_.lotSizeDoubleValue;
+    if (shownInLots && isLotBased() && std::isfinite(lotSize) && lotSize > 0) {
+        NumberFormatting::formatDoubleInto(text, quantity / lotSize, fields_.lotStepPrecision,
+                                           fields_.lotStepPrecision, locale);
     } else {
         NumberFormatting::formatDoubleInto(text, quantity, fields_.qtyStepPrecision, fields_.qtyStepPrecision,
                                            locale);

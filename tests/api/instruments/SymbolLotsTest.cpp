@@ -189,6 +189,9 @@ TEST_F(SymbolLotsTest, QuantityTextIsInLotsOrAbsoluteAsTheSettingsSay) {
     SymbolInfo spot = test::SymbolBuilder().instrument(instrumentOf(KXInstrumentType::spot)).build();
     spot.setLotSize(dec("1"));
     spot.setLotStep(dec("0.001"));
+    // A lot size of zero cannot divide: the quantity stays in units.
+    SymbolInfo zeroLots = forex("0.01", "100000");
+    zeroLots.setLotSize(dec("0"));
     struct Case {
         const char* name;
         const SymbolInfo& symbol;
@@ -201,6 +204,7 @@ TEST_F(SymbolLotsTest, QuantityTextIsInLotsOrAbsoluteAsTheSettingsSay) {
         {"absolute", lotBased, false, 25000.0, "25000"},
         {"a symbol not counted in lots stays absolute", spot, true, 2.5, "2.500"},
         {"zero", lotBased, true, 0.0, "0.00"},
+        {"a lot size of zero keeps units", zeroLots, true, 25000.0, "25000"},
         {"no quantity", lotBased, true, std::nullopt, std::nullopt},
         {"negative", lotBased, false, -1.0, std::nullopt},
         {"not a number", lotBased, true, std::nan(""), std::nullopt},
