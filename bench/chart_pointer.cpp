@@ -151,22 +151,6 @@ void BM_PlainPointerWalks(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainPointerWalks)->Unit(benchmark::kMicrosecond);
 
-// Whether a rectangle holds a point: not empty and within its edges, every
-// comparison made and joined without a branch (which renderers hold the
-// pointer follows no pattern a branch predictor learns).
-inline bool holds(const QRectF& rectangle, QPointF point) noexcept {
-    const double left = rectangle.x();
-    const double top = rectangle.y();
-    const double width = rectangle.width();
-    const double height = rectangle.height();
-    const double right = left + width;
-    const double bottom = top + height;
-    return static_cast<bool>(static_cast<int>(!(width <= 0)) & static_cast<int>(!(height <= 0)) &
-                             static_cast<int>(left != right) & static_cast<int>(top != bottom) &
-                             static_cast<int>(!(point.x() < left)) & static_cast<int>(!(point.x() > right)) &
-                             static_cast<int>(!(point.y() < top)) & static_cast<int>(!(point.y() > bottom)));
-}
-
 // The walks a move through the view makes, as plain loops over a flat array
 // of the renderers, with each renderer getting the same virtual calls in the
 // same order: the pane under the pointer, the hover walk (enter or exit on a
@@ -196,13 +180,13 @@ void BM_PlainPointerSameCalls(benchmark::State& state) {
             ChartMouseEvent event;
             event.location = QPointF(1 + (i % 700), 1 + (i % 500));
             for (const auto& pane : c.container->windows) {
-                if (holds(pane->rectangle, event.location)) {
+                if (holdsPoint(pane->rectangle, event.location)) {
                     event.chartWindow = pane.get();
                     break;
                 }
             }
             for (ChartBaseRenderer* renderer : c.plain) {
-                const bool inside = holds(renderer->rectangle, event.location);
+                const bool inside = holdsPoint(renderer->rectangle, event.location);
                 if (inside != renderer->mouseIn) {
                     inside ? renderer->processMouseEnter(event) : renderer->processMouseExit(event);
                     renderer->mouseIn = inside;

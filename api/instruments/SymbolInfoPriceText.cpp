@@ -50,8 +50,8 @@ std::string SymbolInfo::formatPrice(double price, bool useVariableTicks, bool al
                                     const std::optional<std::string>& locale, bool keepGrouping,
                                     CurrencySymbolFormat currencyFormat) const {
     std::string text;
-    formatPriceInto(text, price, useVariableTicks, allowNegative,
-                    locale ? NumberFormatting::Locale(*locale) : std::nullopt, keepGrouping, currencyFormat);
+    formatPriceInto(text, price, useVariableTicks, allowNegative, localeOf(locale), keepGrouping,
+                    currencyFormat);
     return text;
 }
 

@@ -44,6 +44,27 @@ inline bool rectangleContains(const QRectF& rectangle, QPointF point) noexcept {
     return top != bottom && !(point.y() < top || point.y() > bottom);
 }
 
+// Whether a renderer's rectangle holds the point: not empty and
+// rectangleContains, the same answers (a NaN edge included) worked out
+// without a branch. The hover walk tests every renderer on each move, and
+// which of them hold the pointer follows no pattern a predictor learns.
+// (A rectangle that is not empty has a positive or NaN width and height, so
+// it needs no normalising.)
+inline bool holdsPoint(const QRectF& rectangle, QPointF point) noexcept {
+    const double left = rectangle.x();
+    const double top = rectangle.y();
+    const double width = rectangle.width();
+    const double height = rectangle.height();
+    const double right = left + width;
+    const double bottom = top + height;
+    const double x = point.x();
+    const double y = point.y();
+    return static_cast<bool>(static_cast<int>(!(width <= 0)) & static_cast<int>(!(height <= 0)) &
+                             static_cast<int>(left != right) & static_cast<int>(top != bottom) &
+                             static_cast<int>(!(x < left)) & static_cast<int>(!(x > right)) &
+                             static_cast<int>(!(y < top)) & static_cast<int>(!(y > bottom)));
+}
+
 // Renderers are drawn by the panes that hold them; a pane only keeps them.
 class ChartBaseRenderer;
 class ChartWindowContainerBase;

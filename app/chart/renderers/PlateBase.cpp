@@ -137,22 +137,11 @@ std::vector<std::vector<QString>> PlateBase::readValueTexts(const std::vector<Va
     return texts;
 }
 
-void PlateBase::keepFont(const QFont& current) {
-    if (fontKept_ && current == measuredFont_) {
-        return;
-    }
-    measuredFont_ = current;
-    fontKept_ = true;
-    name_.reset();
-    for (SingleLineText& kept : measuredValues_) {
-        kept.reset();
-    }
-}
-
 double PlateBase::measure(const std::vector<QString>& texts) {
     fitLines();
-    keepFont(font.value_or(QFont()));
-    name_.set(name(), measuredFont_);
+    // Each kept text lays itself out again when the font changed.
+    const QFont textFont = font.value_or(QFont());
+    name_.set(name(), textFont);
     stringHeight = name_.height();
     nameWidth = name_.width();
     const double eye =
@@ -171,7 +160,7 @@ double PlateBase::measure(const std::vector<QString>& texts) {
         const auto index = static_cast<std::size_t>(i);
         lastTexts[index] = index < texts.size() ? texts[index] : none;
         SingleLineText& kept = measuredValues_[index];
-        kept.set(lastTexts[index], measuredFont_);
+        kept.set(lastTexts[index], textFont);
         const double textWidth = kept.width();
         if (lastWidths[index] < textWidth) {
             lastWidths[index] = textWidth + 4;

@@ -142,13 +142,9 @@ private:
 
     // Fills a line's value box, a rectangle with rounded corners.
     void fillBox(QPainter& painter, std::size_t line, const QRectF& box, double radius, const QColor& colour);
-    // Forgets every kept width when the font changed.
-    void keepFont(const QFont& font);
 
     bool hover_ = false;
     bool visibility_ = true;
-    QFont measuredFont_;
-    bool fontKept_ = false;
     // The name, laid out while it and the font stay.
     SingleLineText name_;
     // The last value text measured for each line.

@@ -129,6 +129,18 @@ bool independent(const QList<QLineF>& lines) {
     return true;
 }
 
+// The pixels of the image a draw may set: none when the painter clips
+// without the caller saying where. Pixels wholly inside the clip are drawn,
+// wholly outside are not; a pixel the clip's edge cuts is left to the stroker.
+std::optional<ClipPixels> clipPixels(const QPainter& painter, const QImage* image,
+                                     std::optional<QRectF> clip) {
+    if (image == nullptr || (painter.hasClipping() && !clip)) {
+        return std::nullopt;
+    }
+    const QRectF whole(0, 0, image->width(), image->height());
+    return ClipPixels::of(whole.intersected(clip ? *clip : whole));
+}
+
 } // namespace
 
 const VerticalLineRuns::Column& VerticalLineRuns::column(double top, double bottom, int deviceHeight,
@@ -192,22 +204,14 @@ void VerticalLineRuns::draw(QPainter& painter, const QPen& pen, const QList<QLin
     setLastDraw_ = 0;
     painter.setPen(pen);
     QImage* image = straightImage(painter, pen);
-    if (image == nullptr || (painter.hasClipping() && !clip)) {
+    const std::optional<ClipPixels> pixels = clipPixels(painter, image, clip);
+    if (!pixels || !independent(lines)) {
         painter.drawLines(lines);
         return;
     }
     if (pen != pen_) {
         columns_.clear();
         pen_ = pen;
-    }
-    // Pixels wholly inside the clip are drawn, wholly outside are not; a
-    // pixel the clip's edge cuts is left to the stroker.
-    const std::optional<ClipPixels> pixels =
-        ClipPixels::of(QRectF(0, 0, image->width(), image->height())
-                           .intersected(clip ? *clip : QRectF(0, 0, image->width(), image->height())));
-    if (!pixels || !independent(lines)) {
-        painter.drawLines(lines);
-        return;
     }
     const double most = 1 << 24;
     const Pixels target{image->bits(), image->bytesPerLine()};
@@ -249,21 +253,13 @@ void VerticalLineRuns::draw(QPainter& painter, const QPen& pen, const QList<QLin
     }
 }
 
-} // namespace quantelo
-
-namespace quantelo {
-
 void VerticalLineRuns::drawEach(QPainter& painter, const QPen& pen, const QList<QLineF>& lines,
                                 std::optional<QRectF> clip) {
     setLastDraw_ = 0;
     painter.setPen(pen);
     QImage* image =
         pen.style() == Qt::SolidLine && pen.capStyle() == Qt::FlatCap ? straightImage(painter, pen) : nullptr;
-    const std::optional<ClipPixels> pixels =
-        image == nullptr || (painter.hasClipping() && !clip)
-            ? std::nullopt
-            : ClipPixels::of(QRectF(0, 0, image->width(), image->height())
-                                 .intersected(clip ? *clip : QRectF(0, 0, image->width(), image->height())));
+    const std::optional<ClipPixels> pixels = clipPixels(painter, image, clip);
     if (!pixels) {
         for (const QLineF& line : lines) {
             painter.drawLine(line);

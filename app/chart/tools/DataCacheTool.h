@@ -110,20 +110,12 @@ public:
     // rows at start-up, main thread.
     static void registerMaker(DataCacheToolToolType type, Maker maker);
 
-    // Reads a tool of class T from its stored form; throws
-    // nlohmann::ordered_json::exception when a required key is missing or of
-    // the wrong type, and then nothing is built.
-    template <class T>
-    static std::shared_ptr<T> decodeAs(const nlohmann::ordered_json& in,
-                                       const Environment& environment = {}) {
-        std::shared_ptr<T> tool(new T());
-        tool->initFromDecoder(in, environment);
-        return tool;
-    }
-    // The same from plain JSON (a panel file's document): the same checks,
-    // errors and tool, without an ordered copy of the record.
-    template <class T>
-    static std::shared_ptr<T> decodeAs(const nlohmann::json& in, const Environment& environment = {}) {
+    // Reads a tool of class T from its stored form, ordered or plain JSON (a
+    // panel file's document, read without an ordered copy): the same checks,
+    // errors and tool. Throws nlohmann's json exception when a required key
+    // is missing or of the wrong type, and then nothing is built.
+    template <class T, class Json>
+    static std::shared_ptr<T> decodeAs(const Json& in, const Environment& environment = {}) {
         std::shared_ptr<T> tool(new T());
         tool->initFromDecoder(in, environment);
         return tool;

@@ -24,6 +24,13 @@ namespace quantelo {
 
 namespace {
 
+// A tool's Qt pen: its dashes start at each segment's first point.
+QPen toolQPen(const Pen& pen) {
+    QPen qPen = pen.qPen();
+    qPen.setDashOffset(0);
+    return qPen;
+}
+
 using ViewValueMode = ChartCashItemSeriesDataType;
 
 void assertViewMainThread() {
@@ -605,9 +612,7 @@ const QPen& ToolView::keptQPen(const Pen& pen, int slot) const {
     }
     KeptQPens::Kept& kept = keptQPens_->pens[static_cast<std::size_t>(slot)];
     if (!kept.valid || !(kept.of == pen)) {
-        // applyPen's pen.
-        kept.made = pen.qPen();
-        kept.made.setDashOffset(0);
+        kept.made = toolQPen(pen);
         kept.of = pen;
         kept.valid = true;
     }
@@ -743,10 +748,6 @@ void ToolView::strokeLine(QPainter& painter, const QPointF& from, const QPointF&
     painter.drawLine(QLineF(from, to));
 }
 
-void ToolView::applyPen(QPainter& painter, const Pen& pen) {
-    QPen qPen = pen.qPen();
-    qPen.setDashOffset(0);
-    painter.setPen(qPen);
-}
+void ToolView::applyPen(QPainter& painter, const Pen& pen) { painter.setPen(toolQPen(pen)); }
 
 } // namespace quantelo
