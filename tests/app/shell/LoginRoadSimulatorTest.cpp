@@ -63,6 +63,9 @@ class LoginRoadSimulatorTest : public test::SimulatorFixture {
 protected:
     void SetUp() override {
         test::shellApplication();
+        // The shipped string table: the texts the user reads.
+        previousRoot_ = LanguageSwitch::resourceRoot();
+        LanguageSwitch::setResourceRoot(bundleResourceFolder());
         SimulatorFixture::SetUp();
         AsyncSocketSettings::reset();
         savedConnections_ = KXBrandingSettings::shared().serverSettings;
@@ -70,6 +73,12 @@ protected:
     }
 
     void TearDown() override {
+        // The message boxes the user would have dismissed.
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<Alert*>(widget) && widget->isVisible()) {
+                widget->close();
+            }
+        }
         form_.reset();
         root_.reset();
         SessionShared().stop(std::nullopt);
@@ -78,6 +87,7 @@ protected:
         KXBrandingSettings::shared().serverSettings = savedConnections_;
         AsyncSocketSettings::reset();
         SoundManager::shared().setPlayer(nullptr);
+        LanguageSwitch::setResourceRoot(previousRoot_);
     }
 
     // The form over the shell's services, pointed at the running simulator.
@@ -105,6 +115,7 @@ protected:
     bool stripShows() { return !form_->messageView->isHidden(); }
 
     test::ShellSandbox sandbox_;
+    std::filesystem::path previousRoot_;
     std::vector<ServerSetting> savedConnections_;
     // The form's stored logins and initial instruments; goes after the form.
     std::optional<ApplicationRoot> root_;
@@ -147,8 +158,9 @@ TEST_F(LoginRoadSimulatorTest, DemoLoginOpensTheMainWindowOthersShowTheServersTe
         const char* login;
         QString shown;
     };
-    // The wrong password's reply arrives as the library's key of that refusal.
-    const QString refused = QStringLiteral("br_LOGIN_PASSWORD_NOT_VALID_ATTEMPT2");
+    // The wrong password's reply arrives as the library's key of that refusal,
+    // shown in the key's words.
+    const QString refused = QStringLiteral("Invalid login or password. Attempts left: 2");
     for (const Case& c :
          {Case{"wrong", refused},
           Case{"locked", QStringLiteral("Your account is locked. Please contact support.")}}) {

@@ -11,8 +11,10 @@
 #include "cache/SnapshotBox.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/views/ColoredView.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "messages/PriceMessages.h"
 #include "messages/ReplyMessages.h"
+#include "platform/BundleResources.h"
 #include "platform/GlobalQueues.h"
 #include "session/Scheduler.h"
 #include "session/Session.h"
@@ -30,6 +32,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +70,9 @@ class OEInfoViewSimulatorTest : public test::SimulatorFixture {
 protected:
     void SetUp() override {
         test::testApplication();
+        // The shipped string table: the texts the user reads.
+        previousRoot_ = LanguageSwitch::resourceRoot();
+        LanguageSwitch::setResourceRoot(bundleResourceFolder());
         SimulatorFixture::SetUp();
         startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
             test::makeDemoTradable(json, kBlockAccount);
@@ -105,6 +111,7 @@ protected:
         SessionShared().setStoresFactory({});
         GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
+        LanguageSwitch::setResourceRoot(previousRoot_);
     }
 
     static std::shared_ptr<const SymbolInfo> symbolOf(std::int64_t tradableID) {
@@ -152,6 +159,7 @@ protected:
     std::shared_ptr<Settings> settings_ = Settings::makeForTesting();
     std::shared_ptr<BlockQuoteListener> listener_ = std::make_shared<BlockQuoteListener>();
     std::vector<SymbolID> subscribed_;
+    std::filesystem::path previousRoot_;
     std::vector<SnapshotResult> shown_;
 };
 
@@ -233,7 +241,7 @@ TEST_F(OEInfoViewSimulatorTest, ASnapshotOnTheButtonUntilTheLimit) {
 
     block.showInstrument(*gbpUsd, *account());
     EXPECT_FALSE(block.snapshotBtn->isEnabled()) << "no request left";
-    EXPECT_EQ(block.snapshotBtn->toolTip().toStdString(), "snapshot.btn.tooltipMaxReached");
+    EXPECT_EQ(block.snapshotBtn->toolTip().toStdString(), "You have used all your snapshot requests");
     block.requestSnapshot();
     const std::size_t sent = receivedCount(MessageID::snapshotRequest);
     EXPECT_EQ(sent, static_cast<std::size_t>(kBlockSnapshotLimit)) << "the block asks no more";
