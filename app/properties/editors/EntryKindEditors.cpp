@@ -6,6 +6,7 @@
 #include "controls/views/InfoView.h"
 #include "properties/editors/ButtonsControl.h"
 #include "properties/editors/InputFieldControl.h"
+#include "properties/editors/WeakKind.h"
 #include "properties/kinds/ButtonsDynProperty.h"
 #include "properties/kinds/DateTimePickerDynProperty.h"
 #include "properties/kinds/InputFieldDynProperty.h"
@@ -35,11 +36,6 @@ void nameEntryPart(QWidget* part, const QString& name) {
 }
 
 int entryEditorHeight(const DynProperty& property) { return static_cast<int>(property.height); }
-
-template <typename Kind>
-std::weak_ptr<Kind> weakEntryKind(DynProperty& property) {
-    return std::static_pointer_cast<Kind>(property.shared_from_this());
-}
 
 // Hands the keys the user ticks to the multi-select property.
 class MultiselectPropertyLink final : public QObject, public CheckedPopUpButtonDelegate {
@@ -113,7 +109,7 @@ QWidget* makeMultiselectEditor(DynProperty& property) {
     nameEntryPart(popUp, entryEditorName(property, ""));
     // Joined after the list is built: the list's first report is the items'
     // own selection, which would drop a kept key that names no item.
-    popUp->setDelegate(new MultiselectPropertyLink(weakEntryKind<MultiselectDynProperty>(property), popUp));
+    popUp->setDelegate(new MultiselectPropertyLink(weakKind<MultiselectDynProperty>(property), popUp));
     return popUp;
 }
 
@@ -122,7 +118,7 @@ QWidget* makeButtonsEditor(DynProperty& property) {
     auto* control = new ButtonsControl(QString::fromStdString(property.key.value_or(std::string{})),
                                        entryText(kind.leftTooltip), entryText(kind.leftButtonName),
                                        entryText(kind.rightButtonName));
-    control->setDelegate(new ButtonsPropertyLink(weakEntryKind<ButtonsDynProperty>(property), control));
+    control->setDelegate(new ButtonsPropertyLink(weakKind<ButtonsDynProperty>(property), control));
     return control;
 }
 
@@ -150,7 +146,7 @@ QWidget* makeDateTimePickerEditor(DynProperty& property) {
     if (control->datePicker != nullptr) {
         control->setDateValue(kind.value());
         nameEntryPart(control->datePicker, entryEditorName(property, ""));
-        const auto weak = weakEntryKind<DateTimePickerDynProperty>(property);
+        const auto weak = weakKind<DateTimePickerDynProperty>(property);
         QObject::connect(control->datePicker, &QDateTimeEdit::dateTimeChanged, control,
                          [weak, control](const QDateTime& reading) {
                              if (auto owner = weak.lock()) {
@@ -173,7 +169,7 @@ void showDateTimePickerValue(DynProperty& property, QWidget& editor) {
 QWidget* makeInputFieldEditor(DynProperty& property) {
     auto& kind = static_cast<InputFieldDynProperty&>(property);
     auto* control = new InputFieldControl(QString::fromStdString(kind.value()), nullptr);
-    control->setDelegate(new InputFieldPropertyLink(weakEntryKind<InputFieldDynProperty>(property), control));
+    control->setDelegate(new InputFieldPropertyLink(weakKind<InputFieldDynProperty>(property), control));
     control->maxSymbols = kind.maxSymbols;
     control->shouldTrim = kind.shouldTrim;
     nameEntryPart(control, entryEditorName(property, "_field"));

@@ -11,6 +11,7 @@
 #include "properties/editors/KXColorWell.h"
 #include "properties/editors/LineStyleControl.h"
 #include "properties/editors/PropertyTable.h"
+#include "properties/editors/WeakKind.h"
 #include "properties/kinds/FontDynProperty.h"
 #include "properties/kinds/LineStyleDynProperty.h"
 #include "properties/kinds/RespondersDynProperty.h"
@@ -41,11 +42,6 @@ void nameEditorPart(QWidget* part, const QString& name) {
 }
 
 int editorHeight(const DynProperty& property) { return static_cast<int>(property.height); }
-
-template <typename Kind>
-std::weak_ptr<Kind> weakKind(DynProperty& property) {
-    return std::static_pointer_cast<Kind>(property.shared_from_this());
-}
 
 // Hands the pens a line-style control makes to its property.
 class LineStylePropertyLink final : public QObject, public LineStyleControlDelegate {

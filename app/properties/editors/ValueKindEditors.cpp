@@ -9,6 +9,7 @@
 #include "properties/editors/KXColorWell.h"
 #include "properties/editors/LabelControl.h"
 #include "properties/editors/StripeTextField.h"
+#include "properties/editors/WeakKind.h"
 #include "properties/kinds/AlignmentDynProperty.h"
 #include "properties/kinds/ColorDoubleDynProperty.h"
 #include "properties/kinds/ColorDynProperty.h"
@@ -51,11 +52,6 @@ void nameEditorPart(QWidget& part, const QString& name) {
 }
 
 int editorHeight(const DynProperty& property) { return static_cast<int>(property.height); }
-
-template <typename Kind>
-std::weak_ptr<Kind> weakKind(DynProperty& property) {
-    return std::static_pointer_cast<Kind>(property.shared_from_this());
-}
 
 // Hands a number field's reports to its number property. While it reports,
 // the property's echo leaves the field alone, so a wrong typed text stays

@@ -1,5 +1,6 @@
 #include "properties/kinds/ColorDoubleDynProperty.h"
 #include "properties/kinds/ColorDynProperty.h"
+#include "properties/model/BoolDynProperty.h"
 #include "properties/model/CheckListDynProperty.h"
 #include "properties/model/GroupDynProperty.h"
 #include "properties/model/PropertyManager.h"
@@ -65,6 +66,27 @@ TEST(DynPropertyEditors, EditorsAreBuiltLazilyAndNeverDuringACopy) {
 
     GroupDynProperty group({.key = "line"});
     EXPECT_EQ(group.presentationView(), nullptr) << "a group has no editor of its own";
+}
+
+// A property made on the stack, not owned by a shared pointer, still changes
+// and shows its value in an editor; the editor's reports go nowhere.
+TEST(DynPropertyEditors, APropertyOwnedByNoSharedPointerGetsAnEditor) {
+    application();
+    std::vector<bool> told;
+    BoolDynProperty flag(false, DynProperty::Init{.key = "stack.flag"},
+                         [&told](bool on) { told.push_back(on); });
+    EXPECT_NO_THROW(flag.tap(true));
+    EXPECT_TRUE(flag.value());
+    auto* editor = flag.presentationView();
+    ASSERT_NE(editor, nullptr);
+    auto* box = editor->findChild<QCheckBox*>();
+    if (box == nullptr) {
+        box = qobject_cast<QCheckBox*>(editor);
+    }
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_NO_THROW(box->click());
+    EXPECT_EQ(told, (std::vector<bool>{false, true}));
 }
 
 // Settings lists are made by the dozen and mostly never shown: telling an
