@@ -395,6 +395,8 @@ public:
 };
 
 TEST(LocalizationSettingsTest, TextsReadTheInstalledSettings) {
+    // From the defaults, whatever an earlier test's session left installed.
+    const ScopedInstall<LocalizationSettings> defaults(nullptr);
     const std::string_view spot = localizationKey(KXInstrumentType::spot);
     const std::string protective = LocalizationUtils::plainOrderTypeKey(OrderType::stop, true, 7, false);
     const char* attempt = "User/password combination is not valid. Attempt 3";
