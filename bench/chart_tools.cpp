@@ -24,6 +24,7 @@
 #include "chart/renderers/ChartWindowContainerBase.h"
 #include "chart/tools/ChartToolRenderer.h"
 #include "chart/tools/DataCacheTool.h"
+#include "chart/tools/ToolRecordsReadAhead.h"
 #include "chart/tools/ToolView.h"
 #include "chart/tools/ToolViewEncoder.h"
 #include "chart/tools/library/LineDataCacheTool.h"
@@ -432,16 +433,19 @@ void BM_PlainHoverLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainHoverLoop)->Unit(benchmark::kMicrosecond);
 
-// The application's restore: the panel file's text read by the workspace
-// store's reading (a plain document), its pane records decoded by the panel's
-// own function (the drawings decoded), the document freed, then the views.
+// The application's restore: the panel file's text read as the chart panel
+// reads it (the workspace store's plain document, each drawing record decoded
+// as soon as it is read), its pane records decoded by the panel's own
+// function (the drawings taken from what was read), the document freed, then
+// the views.
 void BM_RestorePaneOfLines(benchmark::State& state) {
     Scene& s = scene();
     for (auto _ : state) {
-        std::optional<nlohmann::json> panel = parseJsonText(s.panelText);
+        ToolRecordsReadAhead read;
+        std::optional<nlohmann::json> panel = ChartPanelViewController::readPanelText(s.panelText, read);
         std::vector<ChartWindowEncoder> panes =
-            ChartPanelViewController::decodedWindowEncoders(panel->at("windowEncoders"));
-        // Freed as the panel registry frees it once the panel has decoded.
+            ChartPanelViewController::decodedWindowEncoders(panel->at("windowEncoders"), &read);
+        // Freed as the panel frees it once it has decoded.
         releaseJson(*panel);
         std::vector<std::shared_ptr<DataCacheTool>> drawings;
         drawings.reserve(kLines);

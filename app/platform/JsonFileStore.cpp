@@ -85,6 +85,159 @@ std::optional<nlohmann::json> parseJsonText(std::string_view text) {
     return parsed;
 }
 
+namespace {
+
+// Builds the document as the library's own reader does (a repeated name keeps
+// its last value), refusing it as soon as it nests deeper than kMaxJsonDepth,
+// and hands the values at one place to a taker as each is complete. Its events
+// come from the library's parser (nlohmann::json::sax_parse).
+class TakingDocumentBuilder {
+public:
+    TakingDocumentBuilder(std::span<const JsonPathStep> path, const JsonValueTaker& take)
+        : path_(path), take_(take) {}
+
+    nlohmann::json& document() { return document_; }
+
+    bool null() { return scalar(nullptr); }
+    bool boolean(bool value) { return scalar(value); }
+    bool number_integer(nlohmann::json::number_integer_t value) { return scalar(value); }
+    bool number_unsigned(nlohmann::json::number_unsigned_t value) { return scalar(value); }
+    bool number_float(nlohmann::json::number_float_t value, const std::string& /*text*/) {
+        return scalar(value);
+    }
+    bool string(std::string& value) { return scalar(value); }
+    bool binary(nlohmann::json::binary_t& value) { return scalar(value); }
+
+    bool start_object(std::size_t /*size*/) { return open(nlohmann::json::value_t::object); }
+    bool start_array(std::size_t /*size*/) { return open(nlohmann::json::value_t::array); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+
+    bool key(std::string& name) {
+        nlohmann::json& object = *open_.back();
+        slot_ = &object.get_ref<nlohmann::json::object_t&>()[name];
+        if (taken_ == 0) {
+            const std::size_t step = open_.size() - 1;
+            memberOnPath_ = onPath_.back() && step < path_.size() && path_[step] && *path_[step] == name;
+        }
+        return true;
+    }
+
+    bool parse_error(std::size_t /*position*/, const std::string& /*token*/,
+                     const nlohmann::json::exception& /*error*/) {
+        return false;
+    }
+
+private:
+    // Where the next value goes, and whether it lies on the path (`prefix`:
+    // a container the path goes through; `whole`: the place itself).
+    struct Place {
+        bool prefix = false;
+        bool whole = false;
+    };
+
+    Place placeOfNext() const {
+        if (taken_ > 0) {
+            return {};
+        }
+        const std::size_t level = open_.size();
+        bool onPath = true;
+        if (level > 0) {
+            const nlohmann::json& parent = *open_.back();
+            const std::size_t step = level - 1;
+            onPath =
+                parent.is_array() ? onPath_.back() && step < path_.size() && !path_[step] : memberOnPath_;
+        }
+        return {onPath && level < path_.size(), onPath && level == path_.size()};
+    }
+
+    // Puts a finished value in its place: the document, its parent array's
+    // end, or the member its name made.
+    template <class Value>
+    nlohmann::json* put(Value&& value) {
+        if (open_.empty()) {
+            document_ = std::forward<Value>(value);
+            return &document_;
+        }
+        nlohmann::json& parent = *open_.back();
+        if (parent.is_array()) {
+            auto& elements = parent.get_ref<nlohmann::json::array_t&>();
+            elements.emplace_back(std::forward<Value>(value));
+            return &elements.back();
+        }
+        *slot_ = std::forward<Value>(value);
+        return slot_;
+    }
+
+    template <class Value>
+    bool scalar(Value&& value) {
+        if (placeOfNext().whole) {
+            put(take_(nlohmann::json(std::forward<Value>(value))));
+        } else {
+            put(std::forward<Value>(value));
+        }
+        return true;
+    }
+
+    bool open(nlohmann::json::value_t type) {
+        if (open_.size() >= static_cast<std::size_t>(kMaxJsonDepth)) {
+            return false;
+        }
+        const Place place = placeOfNext();
+        if (place.whole) {
+            // Built apart, then handed over in one piece.
+            taken_ = open_.size() + 1;
+            takenSlot_ = slot_;
+            taking_ = nlohmann::json(type);
+            open_.push_back(&taking_);
+            return true;
+        }
+        open_.push_back(put(nlohmann::json(type)));
+        if (taken_ == 0) {
+            onPath_.push_back(place.prefix);
+        }
+        return true;
+    }
+
+    bool close() {
+        if (taken_ != 0 && open_.size() == taken_) {
+            open_.pop_back();
+            taken_ = 0;
+            slot_ = takenSlot_;
+            put(take_(std::move(taking_)));
+            taking_ = nullptr;
+            return true;
+        }
+        open_.pop_back();
+        if (taken_ == 0) {
+            onPath_.pop_back();
+        }
+        return true;
+    }
+
+    std::span<const JsonPathStep> path_;
+    const JsonValueTaker& take_;
+    nlohmann::json document_;
+    std::vector<nlohmann::json*> open_; // the containers being read, outermost first
+    std::vector<bool> onPath_;          // of those outside a taken value: on the path
+    nlohmann::json* slot_ = nullptr;    // the member the last name made
+    bool memberOnPath_ = false;         // whether that member lies on the path
+    std::size_t taken_ = 0;             // the level of the value being built apart; 0: none
+    nlohmann::json* takenSlot_ = nullptr;
+    nlohmann::json taking_;
+};
+
+} // namespace
+
+std::optional<nlohmann::json> parseJsonText(std::string_view text, std::span<const JsonPathStep> path,
+                                            const JsonValueTaker& take) {
+    TakingDocumentBuilder builder(path, take);
+    if (!nlohmann::json::sax_parse(text, &builder)) {
+        return std::nullopt;
+    }
+    return std::move(builder.document());
+}
+
 std::string jsonFilePath(const std::string& directory, const std::string& name) {
     const bool separated = !directory.empty() && directory.back() == '/';
     return directory + (separated ? "" : "/") + name + ".json";

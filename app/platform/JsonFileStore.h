@@ -13,9 +13,11 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +76,25 @@ bool jsonNestsWithin(const nlohmann::json& value, int limit);
 // A stored file's text as the store reads it: the plain document, or nothing
 // when the text is not JSON or nests deeper than kMaxJsonDepth.
 std::optional<nlohmann::json> parseJsonText(std::string_view text);
+
+// One step of a value's place in a document: an object's member by name, or
+// (none) any element of an array.
+using JsonPathStep = std::optional<std::string_view>;
+
+// What a reader does with each value found at a place it names: takes the
+// value as soon as the text has given it whole, and answers what the document
+// keeps in its place.
+using JsonValueTaker = std::function<nlohmann::json(nlohmann::json&& value)>;
+
+// Reads the text as parseJsonText does (the same document, the same refusals),
+// but hands each value found at `path` (a scalar too) to `take` as soon as it
+// is read, keeping what `take` answers in its place. A reader can so decode
+// each of many records while its JSON was just built, instead of building the
+// whole document first and then walking it again. The values are handed over
+// before the rest of the text is read: a text found bad later still gives
+// nothing. An exception from `take` ends the reading and reaches the caller.
+std::optional<nlohmann::json> parseJsonText(std::string_view text, std::span<const JsonPathStep> path,
+                                            const JsonValueTaker& take);
 
 // Frees a document from its leaves up, leaving null. The library's own
 // teardown first moves every node of a document through one list, which for

@@ -38,6 +38,7 @@
 #include "instruments/SymbolInfo.h"
 #include "platform/AppFolders.h"
 #include "platform/BundleResources.h"
+#include "platform/JsonFileStore.h"
 #include "platform/MainQueue.h"
 #include "platform/NamedImage.h"
 #include "platform/QueueAffinity.h"
@@ -68,6 +69,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <array>
 #include <random>
 #include <utility>
 
@@ -220,6 +222,10 @@ void ChartPanelViewController::writeRestoredFields(nlohmann::ordered_json& objec
 }
 
 void ChartPanelViewController::initFromDecoder(const nlohmann::json& object) {
+    initFromDecoder(object, nullptr);
+}
+
+void ChartPanelViewController::initFromDecoder(const nlohmann::json& object, ToolRecordsReadAhead* drawings) {
     BaseViewController::initFromDecoder(object);
     oldChartId = object.at("chartId").get<std::int64_t>();
     // A null reads as absent: the writer writes null where the chart had
@@ -258,7 +264,7 @@ void ChartPanelViewController::initFromDecoder(const nlohmann::json& object) {
         scaleInSubWindows = readScaleMap(*value);
     }
     if (const auto* value = present(object, "windowEncoders")) {
-        windowEncoders = decodedWindowEncoders(*value);
+        windowEncoders = decodedWindowEncoders(*value, drawings);
     }
     snapToCandle = object.at("snapToCandle").get<bool>();
     if (const auto* value = present(object, "newToolRenderer")) {
@@ -281,13 +287,23 @@ void ChartPanelViewController::initFromDecoder(const nlohmann::json& object) {
 }
 
 std::vector<ChartWindowEncoder>
-ChartPanelViewController::decodedWindowEncoders(const nlohmann::json& records) {
+ChartPanelViewController::decodedWindowEncoders(const nlohmann::json& records,
+                                                ToolRecordsReadAhead* readAhead) {
     std::vector<ChartWindowEncoder> out;
     out.reserve(records.size());
     for (const auto& record : records) {
-        out.push_back(ChartWindowEncoder::fromJson(record));
+        out.push_back(ChartWindowEncoder::fromJson(record, readAhead));
     }
     return out;
+}
+
+std::optional<nlohmann::json> ChartPanelViewController::readPanelText(std::string_view text,
+                                                                      ToolRecordsReadAhead& drawings) {
+    static const std::array<JsonPathStep, 4> kDrawingRecords = {
+        JsonPathStep("windowEncoders"), std::nullopt,
+        JsonPathStep(chartWindowEncoderKeyText(ChartWindowEncoderKeys::toolViews)), std::nullopt};
+    return parseJsonText(text, kDrawingRecords,
+                         [&drawings](nlohmann::json&& record) { return drawings.take(std::move(record)); });
 }
 
 // ---- Construction
@@ -1567,6 +1583,27 @@ bool registerChartPanel(PanelRegistry& registry, ChartPanelServices services) {
         }
     }
     PanelFactory factory;
+    // A panel file's drawings are decoded as its text is read.
+    factory.decodeText = [services](const PanelContext& context,
+                                    std::string_view text) -> std::unique_ptr<BaseViewController> {
+        ToolRecordsReadAhead drawings;
+        std::optional<nlohmann::json> object = ChartPanelViewController::readPanelText(text, drawings);
+        if (!object) {
+            return nullptr;
+        }
+        auto panel = std::make_unique<ChartPanelViewController>(context, services);
+        try {
+            panel->initFromDecoder(*object, &drawings);
+        } catch (const nlohmann::json::exception&) {
+            panel = nullptr;
+        } catch (const std::invalid_argument&) {
+            panel = nullptr;
+        } catch (const std::out_of_range&) {
+            panel = nullptr;
+        }
+        releaseJson(*object);
+        return panel;
+    };
     factory.decode = [services](const PanelContext& context,
                                 const nlohmann::json& object) -> std::unique_ptr<BaseViewController> {
         auto panel = std::make_unique<ChartPanelViewController>(context, services);

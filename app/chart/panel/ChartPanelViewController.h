@@ -36,6 +36,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QAction;
@@ -143,10 +144,19 @@ public:
     // missing "chartId", "currentAggregation" or "snapToCandle" or a value of
     // the wrong type.
     void initFromDecoder(const nlohmann::json& object) override;
-    // The panes' records of "windowEncoders" as the panel restores them: each
-    // plain record copied to an ordered one and decoded (its drawings with it).
+    // The same for a document read by readPanelText: the panes' drawings
+    // come from what `drawings` read meanwhile.
+    void initFromDecoder(const nlohmann::json& object, ToolRecordsReadAhead* drawings);
+    // The panes' records of "windowEncoders" as the panel restores them, each
+    // with its drawings (those `readAhead` read from it taken from there).
     // Throws as ChartWindowEncoder::fromJson.
-    static std::vector<ChartWindowEncoder> decodedWindowEncoders(const nlohmann::json& records);
+    static std::vector<ChartWindowEncoder> decodedWindowEncoders(const nlohmann::json& records,
+                                                                 ToolRecordsReadAhead* readAhead = nullptr);
+    // A panel file's text read as the workspace store reads it (nothing for
+    // a text it refuses), but each pane's drawing records ("windowEncoders",
+    // any pane, "toolViews", any record) decoded by `drawings` as soon as
+    // each is read, so that a file of many drawings is not first built whole.
+    static std::optional<nlohmann::json> readPanelText(std::string_view text, ToolRecordsReadAhead& drawings);
 
     // The bar aggregation kinds the branding offers (all three when it names none).
     static std::vector<ChartAggregationType> allowedAggregationTypes();

@@ -7,6 +7,7 @@
 #include "properties/model/PropertyManager.h"
 
 #include <array>
+#include <type_traits>
 
 namespace quantelo {
 
@@ -42,7 +43,7 @@ nlohmann::ordered_json orderedJson(const nlohmann::json& json) { return nlohmann
 // Either kind of JSON: the indicators read from ordered JSON, the drawings
 // from the kind given.
 template <class Json>
-ChartWindowEncoder decodedPane(const Json& json) {
+ChartWindowEncoder decodedPane(const Json& json, ToolRecordsReadAhead* readAhead) {
     if (!json.is_object()) {
         throw Json::type_error::create(302, "a chart pane record is not an object", &json);
     }
@@ -64,6 +65,14 @@ ChartWindowEncoder decodedPane(const Json& json) {
         }
         record.tools.reserve(list->size());
         for (const auto& entry : *list) {
+            if constexpr (std::is_same_v<Json, nlohmann::json>) {
+                if (readAhead != nullptr) {
+                    if (std::optional<ToolViewEncoder> read = readAhead->claim(entry)) {
+                        record.tools.push_back(std::move(*read));
+                        continue;
+                    }
+                }
+            }
             record.tools.push_back(ToolViewEncoder::fromJson(entry));
         }
     }
@@ -145,9 +154,11 @@ nlohmann::ordered_json ChartWindowEncoder::toJson() const {
 }
 
 ChartWindowEncoder ChartWindowEncoder::fromJson(const nlohmann::ordered_json& json) {
-    return decodedPane(json);
+    return decodedPane(json, nullptr);
 }
 
-ChartWindowEncoder ChartWindowEncoder::fromJson(const nlohmann::json& json) { return decodedPane(json); }
+ChartWindowEncoder ChartWindowEncoder::fromJson(const nlohmann::json& json, ToolRecordsReadAhead* readAhead) {
+    return decodedPane(json, readAhead);
+}
 
 } // namespace quantelo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/indicators/IndicatorEncoder.h"
+#include "chart/tools/ToolRecordsReadAhead.h"
 #include "chart/tools/ToolViewEncoder.h"
 
 #include <nlohmann/json.hpp>
@@ -43,7 +44,9 @@ struct ChartWindowEncoder {
     static ChartWindowEncoder fromJson(const nlohmann::ordered_json& json);
     // The same from plain JSON (a panel file's document): its drawings are
     // read without an ordered copy of the record.
-    static ChartWindowEncoder fromJson(const nlohmann::json& json);
+    // With `readAhead`, the drawings it read while the text was read (their
+    // markers in the list) come from it, in their places.
+    static ChartWindowEncoder fromJson(const nlohmann::json& json, ToolRecordsReadAhead* readAhead = nullptr);
 };
 
 } // namespace quantelo

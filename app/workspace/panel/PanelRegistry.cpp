@@ -67,6 +67,13 @@ std::unique_ptr<BaseViewController> decodePanelController(const PanelRegistry& r
     if (factory == nullptr || !factory->decode) {
         return nullptr;
     }
+    if (factory->decodeText) {
+        try {
+            return factory->decodeText(registry.context(), data);
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+    }
     // As deep as any other stored file may be: the panels' decoders recurse.
     std::optional<nlohmann::json> json = parseJsonText(data);
     if (!json) {

@@ -11,12 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace quantelo {
 namespace {
@@ -231,6 +234,93 @@ TEST(ReleaseJson, AnyDocumentEndsAsNull) {
         releaseJson(document);
         EXPECT_TRUE(document.is_null());
     }
+}
+
+// A reading that takes the values at one place gives the store's document
+// (what the taker answers in their places) and refuses what it refuses; the
+// values are handed over in text order, each once, whole.
+TEST(ParseJsonTextTaking, GivesTheStoresDocumentWithTheTakenValuesReplaced) {
+    const std::array<JsonPathStep, 4> path = {JsonPathStep("panes"), std::nullopt, JsonPathStep("records"),
+                                              std::nullopt};
+    const std::string inside = R"({"panes": [{"records": [)";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> taken; // dumps, in order
+    };
+    const Case cases[] = {
+        {"values of every kind, in order",
+         R"({"panes": [{"records": [{"a": 1}, 2, "x", [3, {"b": null}], {}, null, true, -4.5]},
+                       {"records": []}, {"other": [{"b": 1}], "records": [7]}], "tail": [1]})",
+         {R"({"a":1})", "2", R"("x")", R"([3,{"b":null}])", "{}", "null", "true", "-4.5", "7"}},
+        {"a name step does not match an array's elements", R"({"panes": {"p": {"records": [1]}}})", {}},
+        {"an element step does not match an object's members",
+         R"({"panes": [{"records": {"r": {"a": 1}}}]})",
+         {}},
+        {"the place is not found again inside a taken value",
+         R"({"panes": [{"records": [{"panes": [{"records": [1]}]}]}]})",
+         {R"({"panes":[{"records":[1]}]})"}},
+        {"a repeated name keeps its last value, both handed over",
+         R"({"panes": [{"records": [1]}], "panes": [{"records": [2]}]})",
+         {"1", "2"}},
+        {"the same names below the top are not the place", R"([{"panes": [{"records": [1]}]}])", {}},
+        {"a document as deep as allowed inside a taken value",
+         inside + nested(kMaxJsonDepth - 4, true) + "]}]}",
+         {nlohmann::json::parse(nested(kMaxJsonDepth - 4, true)).dump()}},
+        {"one level more is refused", inside + nested(kMaxJsonDepth - 3, false) + "]}]}", {}},
+        {"a document nesting too deep elsewhere",
+         R"({"panes": [], "x": )" + nested(kMaxJsonDepth, false) + "}",
+         {}},
+        {"not JSON after a taken value", inside + "1, ]}]}", {"1"}},
+        {"text after the document", inside + "1]}]} 2", {"1"}},
+        {"a scalar document", "5", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<nlohmann::json> plain = parseJsonText(c.text);
+        std::vector<std::string> taken;
+        const std::optional<nlohmann::json> same =
+            parseJsonText(c.text, path, [&taken](nlohmann::json&& value) {
+                taken.push_back(value.dump());
+                return std::move(value);
+            });
+        EXPECT_EQ(same, plain);
+        EXPECT_EQ(taken, c.taken);
+        // What the taker answers stands in each place.
+        int n = 0;
+        const std::optional<nlohmann::json> marked = parseJsonText(
+            c.text, path, [&n](nlohmann::json&&) { return nlohmann::json("#" + std::to_string(n++)); });
+        ASSERT_EQ(marked.has_value(), plain.has_value());
+        if (plain && plain->is_object() && plain->contains("panes") && plain->at("panes").is_array()) {
+            nlohmann::json expected = *plain;
+            std::vector<nlohmann::json*> places;
+            for (auto& pane : expected.at("panes")) {
+                if (pane.is_object() && pane.contains("records") && pane.at("records").is_array()) {
+                    for (auto& record : pane.at("records")) {
+                        places.push_back(&record);
+                    }
+                }
+            }
+            // A repeated name's first values were taken too, then replaced.
+            int m = n - static_cast<int>(places.size());
+            for (nlohmann::json* place : places) {
+                *place = "#" + std::to_string(m++);
+            }
+            EXPECT_EQ(*marked, expected);
+        }
+    }
+
+    // The taker's exception ends the reading.
+    int calls = 0;
+    EXPECT_THROW(parseJsonText(inside + "1, 2, 3]}]}", path,
+                               [&calls](nlohmann::json&& value) -> nlohmann::json {
+                                   if (++calls == 2) {
+                                       throw std::runtime_error("no");
+                                   }
+                                   return std::move(value);
+                               }),
+                 std::runtime_error);
+    EXPECT_EQ(calls, 2);
 }
 
 TEST_F(JsonFileStoreTest, TypeTextsFollowTheirValueTypes) {

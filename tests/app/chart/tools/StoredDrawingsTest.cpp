@@ -1,9 +1,12 @@
 #include "app/chart/FakeIndicator.h"
 #include "app/chart/tools/ToolLineTestSupport.h"
+#include "chart/panel/ChartPanelViewController.h"
+#include "chart/tools/ToolRecordsReadAhead.h"
 #include "chart/tools/ToolViewEncoder.h"
 #include "chart/tools/library/LineDataCacheTool.h"
 #include "chart/view/Chart.h"
 #include "chart/view/ChartWindowEncoder.h"
+#include "platform/JsonFileStore.h"
 #include "properties/model/BoolDynProperty.h"
 
 namespace quantelo {
@@ -125,6 +128,107 @@ TEST_F(StoredDrawingsTest, APlainPaneReadsAsItsOrderedCopy) {
         ToolViewEncoder::fromJson(nlohmann::json::parse(R"({"type":"LineDataCacheTool","tool":{"mark":3}})"));
     ASSERT_NE(fake.tool, nullptr);
     EXPECT_EQ(dynamic_cast<test::FakeDrawing&>(*fake.tool).mark, 3);
+}
+
+// A panel file's drawings decoded while its text is read give what the
+// panel decoded from the whole document: the same drawings, the same records
+// kept and written back, the same errors.
+TEST_F(StoredDrawingsTest, DrawingsReadWithThePanelTextReadAsFromItsDocument) {
+    ToolViewEncoder line;
+    line.tool = make(DataCacheToolToolType::line, 100, 400, 300, 200);
+    ToolViewEncoder level;
+    level.tool = make(DataCacheToolToolType::horizontalLine, 100, 300);
+    Json unreadable = level.toJson();
+    unreadable.at("tool")["properties"] = 3;
+    Json noId = line.toJson();
+    noId.at("tool").erase("id");
+    const Json records = Json::array({
+        line.toJson(),
+        unreadable,
+        level.toJson(),
+        noId,
+        Json::parse(R"({"type":"CircleDataCacheTool","tool":{"r":5}})"),
+        Json::parse(R"({"type":"LineDataCacheTool"})"),
+        Json::parse(R"({"tool":{"id":"x"}})"),
+        Json::object(),
+    });
+    const auto paneWith = [](const Json& tools) {
+        Json pane = ChartWindowEncoder{}.toJson();
+        pane["toolViews"] = tools;
+        return pane;
+    };
+    const auto panelWith = [](const Json& panes) {
+        Json panel = Json::object();
+        panel["chartId"] = 7;
+        panel["windowEncoders"] = panes;
+        return panel.dump();
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"two panes of good, bad and unknown records",
+         panelWith(Json::array({paneWith(records), paneWith(Json::array({level.toJson(), line.toJson()}))}))},
+        {"a pane without drawings",
+         panelWith(Json::array({ChartWindowEncoder{}.toJson(), paneWith(records)}))},
+        {"a record that is not an object",
+         panelWith(Json::array({paneWith(Json::array({line.toJson(), 5}))}))},
+        {"drawings that are not a list",
+         panelWith(Json::array({paneWith(Json::object({{"a", line.toJson()}}))}))},
+        {"a pane that is not an object", panelWith(Json::array({paneWith(records), 3}))},
+        {"panes under names", panelWith(Json::object({{"p", paneWith(records)}}))},
+        {"a repeated list of drawings keeps its last", R"({"windowEncoders": [{"toolViews": [)" +
+                                                           line.toJson().dump() + R"(], "toolViews": [)" +
+                                                           level.toJson().dump() + "]}]}"},
+        {"not JSON", panelWith(Json::array({paneWith(records)})) + "]"},
+    };
+    // What a reading gives: the written-back panes and each drawing, or the
+    // error, or "refused".
+    const auto outcome = [](const std::optional<nlohmann::json>& panel, ToolRecordsReadAhead* read) {
+        if (!panel) {
+            return std::string("refused");
+        }
+        try {
+            std::string out;
+            for (const ChartWindowEncoder& pane :
+                 ChartPanelViewController::decodedWindowEncoders(panel->at("windowEncoders"), read)) {
+                out += pane.toJson().dump() + "\n";
+                for (const ToolViewEncoder& tool : pane.tools) {
+                    out += tool.tool ? tool.tool->typeName() + " " + tool.tool->encode().dump() + "\n"
+                                     : "kept " + (tool.unknown ? tool.unknown->dump() : "nothing") + "\n";
+                }
+            }
+            return out;
+        } catch (const std::exception& error) {
+            return std::string("throws ") + error.what();
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string fromDocument = outcome(parseJsonText(c.text), nullptr);
+        ToolRecordsReadAhead read;
+        const std::string whileRead = outcome(ChartPanelViewController::readPanelText(c.text, read), &read);
+        EXPECT_EQ(whileRead, fromDocument);
+        EXPECT_NE(fromDocument, "");
+    }
+    // The first case keeps the bad records as they were read.
+    const std::string first = outcome(parseJsonText(cases[0].text), nullptr);
+    const auto asRead = [](const Json& record) { return Json(nlohmann::json(record)).dump(); };
+    EXPECT_NE(first.find("kept " + asRead(unreadable)), std::string::npos);
+    EXPECT_NE(first.find("kept " + asRead(noId)), std::string::npos);
+    EXPECT_NE(first.find("kept nothing"), std::string::npos);
+
+    // A marker counts once; any other value stands for nothing.
+    ToolRecordsReadAhead read;
+    const nlohmann::json marker = read.take(nlohmann::json(line.toJson()));
+    EXPECT_FALSE(read.claim(nlohmann::json::object()));
+    EXPECT_FALSE(read.claim(nlohmann::json::binary({}, 1)));
+    const std::optional<ToolViewEncoder> claimed = read.claim(marker);
+    ASSERT_TRUE(claimed);
+    ASSERT_NE(claimed->tool, nullptr);
+    EXPECT_EQ(claimed->tool->id, line.tool->id);
+    EXPECT_FALSE(read.claim(marker));
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 #include "../WorkspaceTestSupport.h"
 
+#include "platform/JsonFileStore.h"
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/WindowObject.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace quantelo {
 namespace {
@@ -95,6 +98,46 @@ TEST_F(PanelCreationTest, AFileOrElseTheTemplateMakesThePanel) {
     EXPECT_EQ(make("ChartPanelViewController", 5, console), nullptr);
     EXPECT_EQ(console, "### CONTROLLER NO LOCAL DATA\n");
     EXPECT_EQ(makePanelController(folders_.registry, "ChartPanelViewController"), nullptr);
+}
+
+// A kind that reads its file's text itself is given the text instead of the
+// document; what it refuses or throws on makes the template's panel.
+TEST_F(PanelCreationTest, AKindReadingItsTextIsGivenTheFileText) {
+    PanelFactory factory = *folders_.registry.factory("ChartPanelViewController");
+    factory.decodeText = [](const PanelContext&,
+                            std::string_view text) -> std::unique_ptr<BaseViewController> {
+        if (text.find("throw") != std::string_view::npos) {
+            throw std::runtime_error("unreadable");
+        }
+        std::optional<nlohmann::json> json = parseJsonText(text);
+        if (!json || !json->contains("from")) {
+            return nullptr;
+        }
+        (*json)["read"] = "text";
+        return std::make_unique<test::FakePanel>("ChartPanelViewController", std::string(), *json);
+    };
+    folders_.registry.registerPanel("ChartPanelViewController", std::move(factory));
+    struct Row {
+        const char* fileText;
+        const char* expectedOrigin;
+        const char* expectedConsole;
+    };
+    for (const Row& row : {
+             Row{R"({"from": "file"})", "file", ""},
+             Row{R"({"panel": "ChartPanelViewController"})", "template",
+                 "### CONTROLLER DECODE FAILED 🤬\n"},
+             Row{R"({"from": "file", "throw": 1})", "template", "### CONTROLLER DECODE FAILED 🤬\n"},
+         }) {
+        SCOPED_TRACE(row.fileText);
+        test::writeTextFile(folders_.data() / "Workspace" / "ChartPanelViewController(4).json", row.fileText);
+        std::string console;
+        std::unique_ptr<BaseViewController> panel = make("ChartPanelViewController", 4, console);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(origin(*panel), row.expectedOrigin);
+        EXPECT_EQ(static_cast<const test::FakePanel&>(*panel).state().value("read", std::string()), "text");
+        EXPECT_EQ(console, row.expectedConsole);
+    }
+    EXPECT_EQ(folders_.decodeCalls, 0);
 }
 
 TEST_F(PanelCreationTest, NamesOutsideTheTableAndEmptySlotsMakeNothingAndReadNothing) {
