@@ -209,13 +209,17 @@ constexpr QSize kPanelSize(1600, 900);
 
 // Runs the main thread's events until the chart's main series shows bars of
 // the period; then paints the chart once. False after 10 s without them.
+// The series shown must be the one loaded for the period: after a switch
+// the earlier series stays the main one, behind the loading view, until the
+// new one's history arrives.
 bool paintWhenBarsArrive(Chart& chart, std::int64_t period, QImage& image) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         const auto frame = chart.timeFrameInfo();
         if (chart.mainCashItemSeries && chart.mainCashItemSeries->count() > 0 && frame &&
-            frame->period == period) {
+            frame->period == period && chart.cashItem &&
+            chart.mainCashItemSeries->cashItem() == chart.cashItem && !chart.loadingNow) {
             if (image.size() != chart.size()) {
                 image = QImage(chart.size(), QImage::Format_ARGB32_Premultiplied);
             }

@@ -2716,11 +2716,9 @@ void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
         }
         }
     } else {
-        if (kind == ChartLayerKind::mainChart || kind == ChartLayerKind::priceScale) {
-            painter.fillRect(QRectF(0, 0, width(), height()), backgroundColor.currentColor());
-        } else {
-            layerPassDrewNothing = true;
-        }
+        // The background alone: every frame composes the layers over it, so
+        // no layer draws it (and none has ink to clear when bars come).
+        layerPassDrewNothing = true;
         if (emptyView && emptyView->isHidden()) {
             emptyView->show();
         }

@@ -373,10 +373,11 @@ public:
 protected:
     // Paints one layer's content in view coordinates: on the layer's image,
     // or for the top layer on the view itself. Without bars (or while
-    // loading) the main and price-scale layers show the background only and
-    // the empty view shows. The extended-session pass tells when it drew
-    // nothing (the layer is then not read back): an override that draws
-    // more after calling it must clear layerPassDrewNothing.
+    // loading) no layer draws: the frame shows the background the layers
+    // are composed over, and the empty view shows. The extended-session pass
+    // and a pass without bars tell when they drew nothing (the layer is then
+    // not read back): an override that draws more after calling it must
+    // clear layerPassDrewNothing.
     virtual void paintLayer(ChartLayerKind kind, QPainter& painter);
     // Set by a pass that is known to have drawn nothing.
     bool layerPassDrewNothing = false;

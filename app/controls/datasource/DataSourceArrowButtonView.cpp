@@ -37,8 +37,6 @@ void DataSourceArrowButtonView::setupView() {
     openArrowBtn_ = new ButtonHovered(bottomView_);
     openArrowBtn_->setImage(namedImage(QStringLiteral("chevron_right")));
     openArrowBtn_->setImagePosition(ImagePosition::imageRight);
-    widgetVw_ = new DataSourceWidgetView(view_);
-    widgetVw_->services = services();
     delayedInfoBtn_ = new InfoView(topView_);
     delayedInfoBtn_->setPixmap(QPixmap::fromImage(namedImage(QStringLiteral("infoIconSmallLight"))));
     closeArrowBtn_ = new ButtonHovered(topView_);
@@ -46,14 +44,11 @@ void DataSourceArrowButtonView::setupView() {
 
     setupOpenArrowButton();
     topView_->hide();
-    widgetVw_->hide();
-    widgetVw_->useDelayInfoLbl = false;
     delayedInfoBtn_->hide();
     delayedInfoBtn_->infoViewText = arrowHostText("dsw.info.delayed");
 
     view_->setBackgroundColor(QColor(0, 0, 0, 204));
     bottomView_->setBackgroundColor(Qt::transparent);
-    widgetVw_->setBackgroundColor(Qt::transparent);
 
     const QColor blue = Colors::shared().lightBlueColor();
     openArrowBtn_->hoveredTintColor = blue;
@@ -70,6 +65,19 @@ void DataSourceArrowButtonView::setupView() {
 
     setAccessibilityIdentifiers();
     layoutParts();
+}
+
+void DataSourceArrowButtonView::ensureWidgetView() {
+    if (widgetVw_) {
+        return;
+    }
+    // The last of view_'s children, as when it was made with the parts.
+    widgetVw_ = new DataSourceWidgetView(view_);
+    widgetVw_->services = services();
+    widgetVw_->hide();
+    widgetVw_->useDelayInfoLbl = false;
+    widgetVw_->setBackgroundColor(Qt::transparent);
+    widgetVw_->setGeometry(0, topViewHeight, width(), std::max(0, height() - topViewHeight));
 }
 
 void DataSourceArrowButtonView::setAccessibilityIdentifiers() {
@@ -90,9 +98,14 @@ void DataSourceArrowButtonView::closeWidget() {
 
 void DataSourceArrowButtonView::updateVisibility() {
     const bool open = displayWidget();
+    if (open) {
+        ensureWidgetView();
+    }
     topView_->setVisible(open);
     bottomView_->setVisible(!open);
-    widgetVw_->setVisible(open);
+    if (widgetVw_) {
+        widgetVw_->setVisible(open);
+    }
     layoutParts();
     notifySize();
 }
@@ -116,7 +129,13 @@ void DataSourceArrowButtonView::refresh() {
 void DataSourceArrowButtonView::updateWidget(const SymbolID& symbolID) {
     // One look-up of the symbol for the widget and the host's own marker.
     const std::shared_ptr<const SymbolInfo> symbol = services().symbol(symbolID);
-    widgetVw_->updateData(symbol);
+    // Values given while closed show when it opens, as they always did. A
+    // symbol without a data source leaves the widget as it is: one not made
+    // yet is not made for it.
+    if (widgetVw_ || (symbol && symbol->dataSourceSymbolID())) {
+        ensureWidgetView();
+        widgetVw_->updateData(symbol);
+    }
     if (symbol) {
         const std::optional<SymbolID> dataSource = symbol->dataSourceSymbolID();
         const std::int64_t delay = dataSource ? services().subscribedQuoteDelay(*dataSource) : 0;
@@ -131,7 +150,9 @@ void DataSourceArrowButtonView::layoutParts() {
     topView_->setGeometry(0, 0, width(), topViewHeight);
     closeArrowBtn_->setGeometry(width() - topViewHeight - 2, 0, topViewHeight, topViewHeight);
     delayedInfoBtn_->setGeometry(width() - 2 * topViewHeight - 2, 3, 16, 16);
-    widgetVw_->setGeometry(0, topViewHeight, width(), std::max(0, height() - topViewHeight));
+    if (widgetVw_) {
+        widgetVw_->setGeometry(0, topViewHeight, width(), std::max(0, height() - topViewHeight));
+    }
 }
 
 void DataSourceArrowButtonView::resizeEvent(QResizeEvent* event) {

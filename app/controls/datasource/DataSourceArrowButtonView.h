@@ -13,7 +13,9 @@ class InfoView;
 // open, a title row with the host's own delayed marker and a close arrow
 // above the widget (whose own marker is off). It reports width and height:
 // open widgetWidth by the title row plus the widget's labels plus 8, closed
-// the size of bottomView. Main thread only.
+// the size of bottomView. The widget is made when first shown or given
+// values: closed, the host holds only its arrow and title parts. Main thread
+// only.
 class DataSourceArrowButtonView : public DataSourceParentView {
     Q_OBJECT
 public:
@@ -40,6 +42,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void ensureWidgetView() override;
 
 private:
     void setupView();

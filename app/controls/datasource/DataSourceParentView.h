@@ -76,9 +76,16 @@ public:
     const std::optional<SymbolID>& lastSymbolID() const { return lastSymbolID_; }
     ColoredView* view() const { return view_; }
     ButtonHovered* openArrowBtn() const { return openArrowBtn_; }
-    DataSourceWidgetView* widgetVw() const { return widgetVw_; }
+    // The widget; a host that makes it when first needed makes it now.
+    DataSourceWidgetView* widgetVw() {
+        ensureWidgetView();
+        return widgetVw_;
+    }
 
 protected:
+    // Makes the widget of a host that makes it late; nothing for a host that
+    // made it with its parts.
+    virtual void ensureWidgetView() {}
     // Tells the delegate the room the host needs, once per change.
     void reportSize(double width, double height);
     void reportHeight(double height);

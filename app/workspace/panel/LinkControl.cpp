@@ -209,7 +209,6 @@ void LinkControl::setupButtons() {
         addSizeConstraints(button);
     }
 
-    instrumentMenu_ = makeLinkMenu(LinkType::instrument);
     instrumentLinkButton_->setProperty("tag", static_cast<int>(LinkType::instrument));
     accountLinkButton_->setProperty("tag", static_cast<int>(LinkType::account));
 
@@ -233,6 +232,14 @@ QSize LinkControl::sizeHint() const {
     }
     const double width = shown == 0 ? 0.0 : shown * buttonWidth + (shown - 1) * spacingSize;
     return QSize(static_cast<int>(width), static_cast<int>(buttonHeight));
+}
+
+QMenu* LinkControl::instrumentLinkMenu() const {
+    if (!instrumentMenu_) {
+        // Its items' actions change the control, which is not const.
+        instrumentMenu_ = const_cast<LinkControl*>(this)->makeLinkMenu(LinkType::instrument);
+    }
+    return instrumentMenu_.get();
 }
 
 std::unique_ptr<QMenu> LinkControl::makeLinkMenu(LinkType type) {
@@ -287,6 +294,15 @@ void LinkControl::updateLinkButton(LinkType type) {
         accountLinkButton_->setHidden(!accountLinkActive());
         return;
     }
+    // The menu's check follows the link, none included: one colour checked,
+    // as a menu made now would show it (a menu not made yet is made so).
+    if (instrumentMenu_) {
+        for (QAction* item : instrumentMenu_->actions()) {
+            if (item->isCheckable()) {
+                item->setChecked(item->data().toInt() == static_cast<int>(instrumentLink_));
+            }
+        }
+    }
     if (!styleMask.contains(LinkStyleMask::instrumentLink)) {
         return;
     }
@@ -299,16 +315,6 @@ void LinkControl::updateLinkButton(LinkType type) {
     const QImage resting = image(instrumentLink_, LinkType::instrument, false).toImage();
     const QImage hover = image(instrumentLink_, LinkType::instrument, true).toImage();
     button->setPictures(resting, hover, resting, hover);
-    for (QAction* item : instrumentMenu_->actions()) {
-        if (!item->isCheckable()) {
-            continue;
-        }
-        const bool chosen = item->data().toInt() == static_cast<int>(instrumentLink_);
-        item->setChecked(chosen);
-        if (chosen) {
-            break;
-        }
-    }
 }
 
 std::unique_ptr<LinkControl> LinkControl::copy(QWidget* parent) const {
@@ -346,10 +352,8 @@ void LinkControl::detachButtonClicked() {
 }
 
 void LinkControl::instrumentButtonClicked() {
-    if (!instrumentMenu_) {
-        return;
-    }
-    instrumentMenu_->popup(instrumentLinkButton_->mapToGlobal(QPoint(0, instrumentLinkButton_->height())));
+    instrumentLinkMenu()->popup(
+        instrumentLinkButton_->mapToGlobal(QPoint(0, instrumentLinkButton_->height())));
 }
 
 void LinkControl::didSelectedInstrumentMenu(QAction* item) {

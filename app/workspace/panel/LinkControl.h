@@ -58,7 +58,9 @@ public:
     QLButton* attachDeattachButton() const { return attachDeattachButton_; }
     QLButton* instrumentLinkButton() const { return instrumentLinkButton_; }
     QLButton* accountLinkButton() const { return accountLinkButton_; }
-    QMenu* instrumentLinkMenu() const { return instrumentMenu_.get(); }
+    // The instrument link's colour menu, made when first asked for (most
+    // panels never open it); its check is always on the instrument link.
+    QMenu* instrumentLinkMenu() const;
 
     LinkColor instrumentLink() const { return instrumentLink_; }
     // A new colour refreshes the instrument link button.
@@ -72,7 +74,7 @@ public:
 
     // Refreshes the account link button (shown while the toolbar's account
     // link is active) or the instrument link button (its colour's pictures and
-    // the menu's check).
+    // the menu's check, on the link's colour alone).
     void updateLinkButton(LinkType type);
 
     // heading, None, separator, Red … Purple; the colour items carry their raw
@@ -105,7 +107,8 @@ private:
     QLButton* attachDeattachButton_ = nullptr;
     QLButton* instrumentLinkButton_ = nullptr;
     QLButton* accountLinkButton_ = nullptr;
-    std::unique_ptr<QMenu> instrumentMenu_;
+    // Made by instrumentLinkMenu (which answers it as a const reading).
+    mutable std::unique_ptr<QMenu> instrumentMenu_;
     LinkColor instrumentLink_ = LinkColor::none;
     bool visible_ = false;
 };

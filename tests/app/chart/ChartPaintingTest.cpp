@@ -104,12 +104,18 @@ TEST_F(ChartPaintingTest, WithoutBarsOnlyTheBackgroundAndTheEmptyViewShow) {
         chart.emptyView->hide();
         const auto log = std::make_shared<test::CallLog>();
         chart.mainThreadRenderers.push_back(std::make_shared<test::RecordingRenderer>("chart", log));
-        chart.grab();
+        // The chart's own paint, without the empty view over it.
+        QImage picture(chart.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::red);
+        chart.render(&picture, QPoint(), QRegion(), QWidget::RenderFlags());
         const QColor back = chart.backgroundColor.currentColor();
-        EXPECT_TRUE(onlyColour(chart.layer(ChartLayerKind::mainChart).image, back));
-        EXPECT_TRUE(onlyColour(chart.layer(ChartLayerKind::priceScale).image, back));
-        EXPECT_TRUE(onlyColour(chart.layer(ChartLayerKind::tools).image, Qt::transparent));
-        EXPECT_TRUE(onlyColour(chart.layer(ChartLayerKind::extendedSession).image, Qt::transparent));
+        // The frame is the background the layers are composed over; no
+        // layer holds ink a later pass would have to clear.
+        EXPECT_TRUE(onlyColour(picture, back));
+        for (const ChartLayerKind kind : kAllLayers) {
+            EXPECT_TRUE(onlyColour(chart.layer(kind).image, Qt::transparent)) << static_cast<int>(kind);
+            EXPECT_TRUE(chart.layer(kind).painted.empty()) << static_cast<int>(kind);
+        }
         EXPECT_TRUE(log->empty());
         EXPECT_FALSE(chart.emptyView->isHidden());
     }

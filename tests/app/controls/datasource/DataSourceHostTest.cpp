@@ -253,6 +253,55 @@ TEST_F(DataSourceHostTest, TheArrowHostShowsItsOwnDelayedMarkerAndTheWidgetsStay
     EXPECT_FALSE(button.widgetVw()->delayedInfoVw->isHidden());
 }
 
+// A closed arrow host holds no widget; one made when the host opens (or
+// when values come while it is closed) shows what one made with the host
+// shows.
+TEST_F(DataSourceHostTest, TheArrowHostMakesItsWidgetWhenItIsFirstNeeded) {
+    world.publishSource(world.a, [](Quote& quote) {
+        quote.setLastPrice(101.5);
+        quote.setRealBid(101.25);
+        quote.bidSize = 100;
+    });
+    const auto openPicture = [&](const std::function<void(DataSourceArrowButtonView&)>& beforeOpening) {
+        QWidget parent;
+        parent.resize(400, 300);
+        DataSourceArrowButtonView host(&parent);
+        host.setServices(world.services());
+        host.setDelegate(&panel);
+        panel.symbol = world.a;
+        host.panelSymbolChanged(world.a);
+        host.resize(320, 100);
+        parent.show();
+        beforeOpening(host);
+        host.toggleWidget();
+        host.resize(320, 100);
+        return std::pair{host.grab().toImage(), host.widgetVw()->lastPriceLb->text()};
+    };
+    const auto late = openPicture([&](DataSourceArrowButtonView& host) {
+        EXPECT_EQ(host.findChild<DataSourceWidgetView*>(), nullptr);
+        host.refresh();
+        // Symbols whose values would change nothing in the widget.
+        host.updateWidget(world.noSource);
+        host.updateWidget(world.notCached);
+        EXPECT_EQ(host.findChild<DataSourceWidgetView*>(), nullptr);
+    });
+    // Made while closed, by the accessor and by values for the symbol.
+    const auto early = openPicture([](DataSourceArrowButtonView& host) {
+        ASSERT_NE(host.widgetVw(), nullptr);
+        EXPECT_TRUE(host.widgetVw()->isHidden());
+    });
+    const auto valued = openPicture([&](DataSourceArrowButtonView& host) {
+        host.updateWidget(world.a);
+        auto* widget = host.findChild<DataSourceWidgetView*>();
+        ASSERT_NE(widget, nullptr);
+        EXPECT_TRUE(widget->isHidden());
+        EXPECT_EQ(widget->lastPriceLb->text(), QStringLiteral("101.50"));
+    });
+    EXPECT_EQ(late.second, QStringLiteral("101.50"));
+    EXPECT_EQ(late.first, early.first);
+    EXPECT_EQ(late.first, valued.first);
+}
+
 TEST_F(DataSourceHostTest, AQuoteFromTheTradeQueueUpdatesTheHostOnTheMainThreadWhileItLives) {
     test::ScopedManualMainQueue main;
     panelTakes(arrow, world.a);

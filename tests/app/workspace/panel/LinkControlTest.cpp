@@ -146,6 +146,52 @@ TEST_F(LinkControlTest, TheColourMenuSetsTheLinkAndAlwaysTellsTheDelegate) {
     EXPECT_EQ(delegate.fullScreen, 1);
 }
 
+// The colour menu is made when first asked for: one made at the control's
+// birth and followed through the changes checks what one made after them
+// checks, and that is the link's colour alone.
+TEST_F(LinkControlTest, TheColourMenuChecksTheLinkWhenEverItIsMade) {
+    struct Step {
+        const char* name;
+        bool fromMenu;
+        LinkColor color;
+    };
+    const std::vector<Step> steps{
+        {"red from outside", false, LinkColor::red},
+        {"blue from the menu", true, LinkColor::blue},
+        {"red again from outside", false, LinkColor::red},
+        {"none from outside", false, LinkColor::none},
+        {"green from the menu", true, LinkColor::green},
+        {"green again from the menu", true, LinkColor::green},
+        {"none from the menu", true, LinkColor::none},
+    };
+    for (const bool instrumentStyle : {true, false}) {
+        for (std::size_t count = 0; count <= steps.size(); ++count) {
+            SCOPED_TRACE(testing::Message() << "style " << instrumentStyle << ", steps " << count);
+            LinkControl early;
+            LinkControl late;
+            for (LinkControl* control : {&early, &late}) {
+                if (!instrumentStyle) {
+                    control->styleMask = LinkStyleMask(LinkStyleMask::fullScreen);
+                }
+            }
+            ASSERT_NE(early.instrumentLinkMenu(), nullptr);
+            for (std::size_t i = 0; i < count; ++i) {
+                for (LinkControl* control : {&early, &late}) {
+                    if (steps[i].fromMenu) {
+                        control->didSelectedInstrumentMenu(colourItem(*control, steps[i].color));
+                    } else {
+                        control->setInstrumentLink(steps[i].color);
+                    }
+                }
+            }
+            const LinkColor link = count == 0 ? LinkColor::none : steps[count - 1].color;
+            EXPECT_EQ(late.instrumentLink(), link);
+            EXPECT_EQ(checked(early), std::vector<LinkColor>{link});
+            EXPECT_EQ(checked(late), std::vector<LinkColor>{link});
+        }
+    }
+}
+
 TEST_F(LinkControlTest, ACopyKeepsTheMaskAndTheColour) {
     LinkControl control;
     control.styleMask = LinkStyleMask{LinkStyleMask::instrumentLink, LinkStyleMask::attach};
