@@ -302,8 +302,17 @@ std::optional<nlohmann::json> ChartPanelViewController::readPanelText(std::strin
     static const std::array<JsonPathStep, 4> kDrawingRecords = {
         JsonPathStep("windowEncoders"), std::nullopt,
         JsonPathStep(chartWindowEncoderKeyText(ChartWindowEncoderKeys::toolViews)), std::nullopt};
-    return parseJsonText(text, kDrawingRecords,
-                         [&drawings](nlohmann::json&& record) { return drawings.take(std::move(record)); });
+    std::optional<nlohmann::json> read =
+        parseJsonText(text, kDrawingRecords,
+                      [&drawings](nlohmann::json&& record) { return drawings.take(std::move(record)); });
+    if (!read) {
+        // Refused as it was read: not JSON, or nested too deep somewhere, a
+        // value that a repeated name later replaces included. The whole
+        // document is judged as any other file is, its drawings decoded from
+        // it as before.
+        return parseJsonText(text);
+    }
+    return read;
 }
 
 // ---- Construction

@@ -182,6 +182,9 @@ TEST_F(StoredDrawingsTest, DrawingsReadWithThePanelTextReadAsFromItsDocument) {
                                                            line.toJson().dump() + R"(], "toolViews": [)" +
                                                            level.toJson().dump() + "]}]}"},
         {"not JSON", panelWith(Json::array({paneWith(records)})) + "]"},
+        {"a repeated name whose replaced value nests too deep",
+         R"({"windowEncoders": [{"toolViews": [)" + line.toJson().dump() + R"(]}], "x": )" +
+             std::string(70, '[') + std::string(70, ']') + R"(, "x": 1})"},
     };
     // What a reading gives: the written-back panes and each drawing, or the
     // error, or "refused".
