@@ -2760,9 +2760,12 @@ void Chart::drawMainLayer(QPainter& painter) {
     };
     for (const auto& container : windowContainers) {
         // The pass as ChartWindowContainerBase::draw makes it.
-        told = told && container &&
-               (typeid(*container) == typeid(ChartWindowContainer) ||
-                typeid(*container) == typeid(ChartWindowContainerBase));
+        if (!container) {
+            continue;
+        }
+        const ChartWindowContainerBase& drawn = *container;
+        told = told && (typeid(drawn) == typeid(ChartWindowContainer) ||
+                        typeid(drawn) == typeid(ChartWindowContainerBase));
         if (!told) {
             break;
         }
@@ -2776,9 +2779,12 @@ void Chart::drawMainLayer(QPainter& painter) {
                 continue;
             }
             for (const auto& renderer : window->renderers) {
-                if (renderer &&
-                    (!window->collapsed || typeid(*renderer) == typeid(ChartPriceScaleRenderer))) {
-                    tell(*renderer, window.get());
+                if (!renderer) {
+                    continue;
+                }
+                const ChartBaseRenderer& drawnRenderer = *renderer;
+                if (!window->collapsed || typeid(drawnRenderer) == typeid(ChartPriceScaleRenderer)) {
+                    tell(drawnRenderer, window.get());
                 }
             }
             // The price pointers: boxes on the pane's scale, clipped to the pane.
