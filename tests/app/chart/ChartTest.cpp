@@ -478,11 +478,27 @@ TEST_F(ChartTest, ThePriceScaleLayerKeepsAllItsInkWhereItsRenderersTellTheyDrew)
     }
 }
 
+// A chart whose main layer can be taken whole, as when its renderers do not
+// tell where they drew.
+class WholeMainLayerChart : public Chart {
+public:
+    using Chart::Chart;
+    bool whole = false;
+
+protected:
+    void drawMainLayer(QPainter& painter) override {
+        Chart::drawMainLayer(painter);
+        if (whole) {
+            mainInkAreas.reset();
+        }
+    }
+};
+
 // The main layer is cleared and composed only where its renderers tell they
 // may have drawn, when that leaves out most of it in few runs a row (without
 // grid columns): every pixel it holds must lie in what it keeps as painted,
 // and the parts kept must not overlap (a part composed twice would blend its
-// pixels twice).
+// pixels twice). The picture is the one of the layer taken whole.
 TEST_F(ChartTest, TheMainLayerKeepsAllItsInkWhereItsRenderersTellTheyDrew) {
     struct Case {
         const char* name;
@@ -554,7 +570,7 @@ TEST_F(ChartTest, TheMainLayerKeepsAllItsInkWhereItsRenderersTellTheyDrew) {
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        Chart chart;
+        WholeMainLayerChart chart;
         chart.emptyView->hide();
         test::showBars(chart, 1000);
         chart.timeScaleRendererSettings->scaleGridVisability = each.grid;
@@ -579,6 +595,11 @@ TEST_F(ChartTest, TheMainLayerKeepsAllItsInkWhereItsRenderersTellTheyDrew) {
             EXPECT_EQ(kept < whole / 2, each.bounded) << kept << " of " << whole;
             chart.refresh(true, true);
         }
+        const QImage bounded = chart.grab().toImage();
+        chart.whole = true;
+        chart.refresh(true, true);
+        EXPECT_EQ(chart.grab().toImage(), bounded);
+        EXPECT_EQ(chart.layer(ChartLayerKind::mainChart).painted.size(), 1U);
     }
 }
 
