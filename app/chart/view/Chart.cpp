@@ -693,6 +693,19 @@ bool inkPartsPayOff(const std::vector<QRect>& parts, const QRect& bounds) {
            rows <= qint64(kInkRunsPerRow) * bounds.height();
 }
 
+// Whether at most kInkRunsPerRow areas reach over half of `height` (view
+// points): with more (the grid's columns) the parts would not pay off, and
+// are not worked out.
+bool fewTallInkAreas(const std::vector<QRectF>& areas, double height) {
+    int tall = 0;
+    for (const QRectF& area : areas) {
+        if (std::abs(area.height()) * 2 > height && ++tall > kInkRunsPerRow) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The lower layers (all but the top one) as the row composer takes them.
 std::array<ChartLayerPart, 4> lowerLayerParts(const std::array<ChartLayer, 5>& layers) {
     std::array<ChartLayerPart, 4> parts;
@@ -1788,13 +1801,15 @@ void Chart::repaintLayerImage(ChartLayerKind kind) {
         each.painted.clear();
     } else if (kind == ChartLayerKind::mainChart) {
         std::vector<QRect> parts;
-        if (mainInkAreas) {
+        bool bounded = false;
+        if (mainInkAreas && fewTallInkAreas(*mainInkAreas, each.image.deviceIndependentSize().height())) {
             // Where the renderers told they may have drawn, in bands of rows
             // (the candles' slots from high to low, the strips, the grid
             // columns): the rest is not cleared, read or composed.
             parts = coverInkAreas(*mainInkAreas, each.image.devicePixelRatio(), each.image.rect());
+            bounded = inkPartsPayOff(parts, each.image.rect());
         }
-        if (mainInkAreas && inkPartsPayOff(parts, each.image.rect())) {
+        if (bounded) {
             each.painted = std::move(parts);
         } else {
             // The whole image, not read back: its transparent pixels compose
