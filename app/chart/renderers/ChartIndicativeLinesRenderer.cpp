@@ -66,6 +66,7 @@ double ChartIndicativeLinesRenderer::shown(double price) const {
 
 void ChartIndicativeLinesRenderer::draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase&,
                                         ChartRendererDrawingAdvancedParams* params) {
+    inkArea = QRectF();
     ChartMVCModel* model = chart.model ? chart.model() : nullptr;
     if (window == nullptr || params == nullptr || model == nullptr || !model->account() || !params->symbol) {
         return;
@@ -119,6 +120,13 @@ void ChartIndicativeLinesRenderer::draw(QPainter& painter, ChartWindow* window, 
             symbol.formatPrice(price, true, true, locale, true, CurrencySymbolFormat::full));
     };
 
+    if ((previousCloseVisibility && indicativeUsable(previousClose)) ||
+        (dayHighLowVisibility && (indicativeUsable(dayHigh) || indicativeUsable(dayLow))) ||
+        (settlementPriceVisibility && indicativeUsable(settlement)) ||
+        (prevSettlementPriceVisibility && indicativeUsable(prevSettlement))) {
+        // The clip bounds the lines and their labels (a pixel round it).
+        inkArea = window->rectangle.adjusted(-1, -1, 1, 1);
+    }
     painter.save();
     painter.setClipRect(window->rectangle, Qt::IntersectClip);
     if (previousCloseVisibility && indicativeUsable(previousClose)) {

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QRectF>
 
 #include <cstdint>
 #include <functional>
@@ -78,6 +79,9 @@ public:
     std::optional<QFont> font;
     // The start of the current trading day in milliseconds; set by each draw.
     std::int64_t startOfTradingDay = 0;
+    // Where the last pass may have put ink (view points): the pane it is
+    // clipped to when it drew a line; empty when it drew none.
+    QRectF inkArea;
 
 private:
     // The price as the main series shows it.

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -223,6 +224,7 @@ double ChartMainPriceRenderer::centreX(const Pass& pass, double x) const {
 
 void ChartMainPriceRenderer::draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase&,
                                   ChartRendererDrawingAdvancedParams* params) {
+    inkAreas.clear();
     const auto series = chart.series ? chart.series() : nullptr;
     if (!visible() || params == nullptr || !series || window == nullptr) {
         return;
@@ -239,6 +241,10 @@ void ChartMainPriceRenderer::draw(QPainter& painter, ChartWindow* window, ChartW
     const double lastX = window->pointConverter->xFromTime(static_cast<double>(storage.back().time));
     const auto [width, offset] = barGeometry(*window);
     const Pass pass{*window, *series, window->xScale, lastX, offset, width};
+    if (chartDrawingType != ChartDrawingType::candle) {
+        // The clip bounds the pass (a pixel round it for its rounding).
+        inkAreas.push_back(window->clientRectangle().adjusted(-1, -1, 1, 1));
+    }
     switch (chartDrawingType) {
     case ChartDrawingType::line:
     case ChartDrawingType::dot:
@@ -288,6 +294,26 @@ void ChartMainPriceRenderer::drawCandles(QPainter& painter, const Pass& pass) {
     const bool wicks = renko == nullptr || renko->showWicks;
     const QRectF client = pass.window.clientRectangle();
     const auto& storage = pass.series.chartScreenData().storage;
+    // A candle's ink: its slot from its highest to its lowest point, the
+    // widest pen's width and a pixel's rounding either side.
+    double widest = 1;
+    for (const double penWidth : {doji.widthF(), upBorder.lineWidth, downBorder.lineWidth, wickUp.widthF(),
+                                  wickDown.widthF(), storedUpBorder.widthF(), storedDownBorder.widthF()}) {
+        widest = std::max(widest, penWidth);
+    }
+    const double reach = widest + 2;
+    const auto addInk = [&](double x, double y0, double y1, double y2, double y3) {
+        const double top = std::min({y0, y1, y2, y3});
+        const double bottom = std::max({y0, y1, y2, y3});
+        if (!std::isfinite(top) || !std::isfinite(bottom)) {
+            inkAreas.push_back(client.adjusted(-1, -1, 1, 1));
+            return;
+        }
+        const double left = std::min(x, x + pass.offset);
+        const double right = std::max(x + pass.xScale, x + pass.offset + pass.width);
+        inkAreas.push_back(
+            QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-reach, -reach, reach, reach));
+    };
 
     // A body at least 2 wide and a pixel in from its slot's left edge keeps
     // each candle inside its slot, so candles never share a pixel and their
@@ -319,6 +345,7 @@ void ChartMainPriceRenderer::drawCandles(QPainter& painter, const Pass& pass) {
         if (std::min(yHigh, yLow) > client.bottom() || std::max(yHigh, yLow) < client.top()) {
             continue;
         }
+        addInk(x, yClose, yOpen, yHigh, yLow);
         const double bodyLeft = x + pass.offset;
         const double wickX = centreX(pass, x);
         if (e.close == e.open) {

@@ -89,6 +89,12 @@ public:
     // and area styles.
     Pen adjustedPen(const ChartWindow& window, const Pen& pen) const;
 
+    // Where the last pass may have put ink (view points, with room to
+    // spare): each candle's slot from its highest to its lowest point, or
+    // for the other styles the pane's client area the pass is clipped to.
+    // Empty after a pass that drew nothing.
+    std::vector<QRectF> inkAreas;
+
 protected:
     // x of the last bar's slot and the body's geometry, as the pass made them.
     struct Pass {

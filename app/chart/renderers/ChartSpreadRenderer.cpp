@@ -45,6 +45,7 @@ void ChartSpreadRenderer::themeChanged() {
 
 void ChartSpreadRenderer::draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase&,
                                ChartRendererDrawingAdvancedParams*) {
+    inkArea = QRectF();
     ChartMVCModel* model = chart.model ? chart.model() : nullptr;
     if (!visible() || window == nullptr || model == nullptr || !model->symbol()) {
         return;
@@ -123,6 +124,20 @@ void ChartSpreadRenderer::draw(QPainter& painter, ChartWindow* window, ChartWind
     if (std::isnan(v)) {
         painter.restore();
         return;
+    }
+    const QRectF clip(QPointF(client.left(), scale.top()), QPointF(scale.right(), client.bottom()));
+    if (std::isfinite(y)) {
+        // The line, and the dot of the line styles (3 pen widths round x0).
+        double reach = 3;
+        if (lineStyle && priceRenderer) {
+            reach += 3 * priceRenderer->adjustedPen(*window, priceRenderer->barsLineColorPen).lineWidth;
+        }
+        inkArea = QRectF(QPointF(x0, y), QPointF(client.right(), y))
+                      .normalized()
+                      .adjusted(-reach, -reach, reach, reach) &
+                  clip.adjusted(-1, -1, 1, 1);
+    } else {
+        inkArea = clip.adjusted(-1, -1, 1, 1);
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(brush, 1));

@@ -5,6 +5,7 @@
 #include "platform/NotificationCenter.h"
 
 #include <QColor>
+#include <QRectF>
 
 #include <functional>
 #include <memory>
@@ -47,6 +48,10 @@ public:
     QColor bidBrush;
     // How the spread is shown; kept, the drawing does not depend on it.
     ChartSpreadType chartSpreadType = ChartSpreadType::area;
+    // Where the last pass may have put ink (view points, with room to
+    // spare): the price line and its dot; empty when it drew none. Its
+    // labels are the pane's price pointers, drawn with them.
+    QRectF inkArea;
 
 private:
     ObserverRegistration themeObserver_;

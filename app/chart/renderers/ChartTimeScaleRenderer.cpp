@@ -308,6 +308,7 @@ QImage ChartTimeScaleRenderer::makeGridLineImage(const ChartWindowContainerBase&
 
 void ChartTimeScaleRenderer::draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase& container,
                                   ChartRendererDrawingAdvancedParams*) {
+    inkAreas.clear();
     if (window == nullptr) {
         return;
     }
@@ -321,6 +322,27 @@ void ChartTimeScaleRenderer::draw(QPainter& painter, ChartWindow* window, ChartW
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(rectangle, settings->scaleBackColor);
     const QRectF mainClient = own->mainWindow->clientRectangle();
+    const QFontMetricsF metrics(settings->scaleFont);
+    // The strip, the axis along its top (a pen's width either side) and
+    // the texts in it, with a line of text to spare for glyphs past their
+    // boxes.
+    const double axisReach = std::max(1.0, qPenOf(settings->scaleAxisPen).widthF()) + 2;
+    const double textReach = metrics.height() + 4;
+    inkAreas.push_back(rectangle.adjusted(-textReach, -textReach, textReach, textReach));
+    inkAreas.push_back(
+        QRectF(QPointF(mainClient.left(), rectangle.top()), QPointF(mainClient.right(), rectangle.top()))
+            .adjusted(-axisReach, -axisReach, axisReach, axisReach));
+    // A column through every pane at x, a pen's width either side.
+    const auto addColumn = [&](double x, double penWidth, const ChartWindowContainerBase& through) {
+        const double reach = std::max(1.0, penWidth) + 2;
+        for (const auto& pane : through.windows) {
+            if (pane) {
+                const QRectF paneClient = pane->clientRectangle();
+                inkAreas.push_back(QRectF(QPointF(x, paneClient.top()), QPointF(x, paneClient.bottom()))
+                                       .adjusted(-reach, -reach, reach, reach));
+            }
+        }
+    };
     painter.setPen(qPenOf(settings->scaleAxisPen));
     painter.drawLine(QPointF(mainClient.left(), rectangle.top()),
                      QPointF(mainClient.right(), rectangle.top()));
@@ -348,6 +370,7 @@ void ChartTimeScaleRenderer::draw(QPainter& painter, ChartWindow* window, ChartW
             const double x = std::round(label.item.x * ratio) / ratio + lineWidth * 0.5;
             nails.append(QLineF(x, rectangle.top(), x, rectangle.top() + 3));
             if (settings->scaleGridVisability) {
+                addColumn(x, lineWidth, *own);
                 for (const auto& pane : own->windows) {
                     if (pane) {
                         const QRectF paneClient = pane->clientRectangle();
@@ -370,10 +393,11 @@ void ChartTimeScaleRenderer::draw(QPainter& painter, ChartWindow* window, ChartW
         if (!grid.isNull()) {
             for (const Label& label : labels) {
                 painter.drawImage(QPointF(label.item.x, 0), grid);
+                inkAreas.push_back(
+                    QRectF(QPointF(label.item.x, 0), grid.deviceIndependentSize()).adjusted(-2, -2, 2, 2));
             }
         }
     }
-    const QFontMetricsF metrics(settings->scaleFont);
     painter.setFont(settings->scaleFont);
     for (const Label& label : labels) {
         const ChartTimeScaleRendererItem& item = label.item;
@@ -389,7 +413,9 @@ void ChartTimeScaleRenderer::draw(QPainter& painter, ChartWindow* window, ChartW
         if (!label.separator) {
             continue;
         }
-        painter.setPen(qPenOf(separatorPen(*settings, *label.separator)));
+        const QPen separator = qPenOf(separatorPen(*settings, *label.separator));
+        painter.setPen(separator);
+        addColumn(item.x, separator.widthF(), container);
         for (const auto& pane : container.windows) {
             if (pane) {
                 const QRectF paneClient = pane->clientRectangle();

@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QRectF>
 #include <QString>
 
 #include <cstdint>
@@ -121,6 +122,10 @@ public:
     IChartActionProcessor* chartActionProcessor = nullptr;
     ChartLink chart;
     double topOffset = 3;
+    // Where the last pass may have put ink (view points, with room to
+    // spare): the strip, each grid and separator column, the grid images.
+    // Empty after a pass that drew nothing.
+    std::vector<QRectF> inkAreas;
     std::vector<std::int64_t> stepMinutes{1,    5,    15,   30,    60,    240,   1440,   2880,
                                           4320, 5760, 7200, 14400, 43200, 86400, 129600, 432000};
 

@@ -38,6 +38,7 @@ QRectF ChartTimeToNextBarRenderer::labelRectangle(const QRectF& client, const QS
 
 void ChartTimeToNextBarRenderer::draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase&,
                                       ChartRendererDrawingAdvancedParams* params) {
+    inkArea = QRectF();
     if (!visible() || params == nullptr || params->mainPriceRenderer == nullptr || window == nullptr ||
         !chart.series || !chart.series()) {
         return;
@@ -60,6 +61,9 @@ void ChartTimeToNextBarRenderer::draw(QPainter& painter, ChartWindow* window, Ch
     }
     const QSizeF size = measuredSize_;
     const QRectF label = labelRectangle(client, size);
+    // Under the clip: the label, a line of its text to spare for glyphs.
+    const double reach = size.height() + 2;
+    inkArea = label.adjusted(-reach, -reach, reach, reach) & client.adjusted(-1, -1, 1, 1);
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (const std::optional<QColor> background =
             chart.backgroundColor ? chart.backgroundColor() : std::nullopt) {

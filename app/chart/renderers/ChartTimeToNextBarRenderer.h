@@ -5,6 +5,7 @@
 #include "theme/KXColor.h"
 
 #include <QFont>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -53,6 +54,9 @@ public:
     std::optional<QFont> timeToNextBarFont;
     KXColor timeToNextBarFontColor;
     KXColor timeToNextBarBackColor;
+    // Where the last pass may have put ink (view points, with room to
+    // spare): the label; empty when it drew none.
+    QRectF inkArea;
 
 private:
     // Held weakly by the settings rows: a row does nothing once the renderer is gone.

@@ -386,6 +386,11 @@ protected:
     // override that draws more on that layer after calling the pass must
     // reset it.
     std::optional<std::vector<QRectF>> priceScaleInkAreas;
+    // Set by drawMainLayer when every renderer of the pass told where it may
+    // have drawn (view points): only there is the main layer cleared and
+    // composed. An override that draws more on that layer after the pass
+    // must reset it.
+    std::optional<std::vector<QRectF>> mainInkAreas;
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

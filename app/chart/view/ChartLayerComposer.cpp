@@ -253,6 +253,17 @@ void ChartLayerComposer::compose(QImage& target, QPoint origin, const QRect& are
     bands.erase(std::unique(bands.begin(), bands.end()), bands.end());
     std::vector<const Span*> active;
     std::vector<int> cuts;
+    // A band's pieces of a row (between two cuts) and, for each, the spans
+    // over it bottom layer first (each layer's rectangles do not overlap).
+    struct Piece {
+        int from;
+        int count;
+        std::size_t firstCover;
+        std::size_t covers;
+    };
+    std::vector<Piece> pieces;
+    std::vector<const Span*> covers;
+    std::vector<std::size_t> coverEnds;
     for (std::size_t band = 0; band + 1 < bands.size(); ++band) {
         const int first = bands[band];
         const int end = bands[band + 1];
@@ -267,26 +278,51 @@ void ChartLayerComposer::compose(QImage& target, QPoint origin, const QRect& are
         }
         std::sort(cuts.begin(), cuts.end());
         cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+        // Each span covers the pieces from its left cut to its right one.
+        pieces.clear();
+        for (std::size_t c = 0; c + 1 < cuts.size(); ++c) {
+            pieces.push_back({cuts[c], cuts[c + 1] - cuts[c], 0, 0});
+        }
+        const auto pieceAt = [&](int x) {
+            return static_cast<std::size_t>(std::lower_bound(cuts.begin(), cuts.end(), x) - cuts.begin());
+        };
+        for (const Span* span : active) {
+            for (std::size_t p = pieceAt(span->rect.left()), to = pieceAt(span->rect.right() + 1); p < to;
+                 ++p) {
+                ++pieces[p].covers;
+            }
+        }
+        std::size_t total = 0;
+        coverEnds.assign(pieces.size(), 0);
+        for (std::size_t p = 0; p < pieces.size(); ++p) {
+            pieces[p].firstCover = total;
+            coverEnds[p] = total;
+            total += pieces[p].covers;
+        }
+        covers.resize(total);
+        // In layer order, as the spans were gathered.
+        for (const Span* span : active) {
+            for (std::size_t p = pieceAt(span->rect.left()), to = pieceAt(span->rect.right() + 1); p < to;
+                 ++p) {
+                covers[coverEnds[p]++] = span;
+            }
+        }
         for (int y = first; y < end; ++y) {
             auto* dst = reinterpret_cast<quint32*>(targetBits + targetLine * (origin.y() + y)) + origin.x();
-            for (std::size_t c = 0; c + 1 < cuts.size(); ++c) {
-                const int from = cuts[c];
-                const int count = cuts[c + 1] - from;
-                bool grounded = false;
-                for (const Span* span : active) {
-                    if (span->rect.left() > from || span->rect.right() < from + count - 1) {
-                        continue;
-                    }
-                    const auto* src = reinterpret_cast<const quint32*>(span->image->constScanLine(y)) + from;
-                    if (grounded) {
-                        composeSpan(dst + from, src, count);
-                    } else {
-                        composeOntoGround(dst + from, src, count, ground);
-                        grounded = true;
-                    }
+            for (const Piece& piece : pieces) {
+                if (piece.covers == 0) {
+                    std::fill_n(dst + piece.from, piece.count, ground);
+                    continue;
                 }
-                if (!grounded) {
-                    std::fill_n(dst + from, count, ground);
+                for (std::size_t k = 0; k < piece.covers; ++k) {
+                    const Span* span = covers[piece.firstCover + k];
+                    const auto* src =
+                        reinterpret_cast<const quint32*>(span->image->constScanLine(y)) + piece.from;
+                    if (k == 0) {
+                        composeOntoGround(dst + piece.from, src, piece.count, ground);
+                    } else {
+                        composeSpan(dst + piece.from, src, piece.count);
+                    }
                 }
             }
         }

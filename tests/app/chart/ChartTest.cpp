@@ -9,12 +9,14 @@
 #include "chart/core/ChartMVCController.h"
 #include "chart/core/ChartMVCModel.h"
 #include "chart/indicators/ChartIndicatorStorageRenderer.h"
+#include "chart/renderers/ChartCashItemSeriesSettings.h"
 #include "chart/renderers/ChartCreateAlertRenderer.h"
 #include "chart/renderers/ChartCrossHairRenderer.h"
 #include "chart/renderers/ChartExtendedSessionRenderer.h"
 #include "chart/renderers/ChartInfoWindowRenderer.h"
 #include "chart/renderers/ChartMainPriceRenderer.h"
 #include "chart/renderers/ChartRulerRenderer.h"
+#include "chart/renderers/ChartScalingByRectangleRenderer.h"
 #include "chart/renderers/ChartScrollerRenderer.h"
 #include "chart/renderers/ChartTimeScaleRenderer.h"
 #include "chart/renderers/ChartWatermarkRenderer.h"
@@ -388,27 +390,30 @@ protected:
     }
 };
 
+// The inked pixels of a layer and how many of them lie outside its painted
+// parts.
+std::pair<int, int> inkOutside(const ChartLayer& layer) {
+    int outside = 0;
+    int ink = 0;
+    for (int y = 0; y < layer.image.height(); ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(layer.image.constScanLine(y));
+        for (int x = 0; x < layer.image.width(); ++x) {
+            if (row[x] == 0) {
+                continue;
+            }
+            ++ink;
+            const bool kept = std::any_of(layer.painted.begin(), layer.painted.end(),
+                                          [&](const QRect& area) { return area.contains(x, y); });
+            outside += kept ? 0 : 1;
+        }
+    }
+    return std::pair{ink, outside};
+}
+
 // The price-scale layer is read back only where its renderers tell they may
 // have drawn: every pixel it holds must lie in what it keeps as painted, or a
 // frame would neither show it nor clear it at the next pass.
 TEST_F(ChartTest, ThePriceScaleLayerKeepsAllItsInkWhereItsRenderersTellTheyDrew) {
-    const auto inkOutside = [](const ChartLayer& layer) {
-        int outside = 0;
-        int ink = 0;
-        for (int y = 0; y < layer.image.height(); ++y) {
-            const auto* row = reinterpret_cast<const quint32*>(layer.image.constScanLine(y));
-            for (int x = 0; x < layer.image.width(); ++x) {
-                if (row[x] == 0) {
-                    continue;
-                }
-                ++ink;
-                const bool kept = std::any_of(layer.painted.begin(), layer.painted.end(),
-                                              [&](const QRect& area) { return area.contains(x, y); });
-                outside += kept ? 0 : 1;
-            }
-        }
-        return std::pair{ink, outside};
-    };
     struct Case {
         const char* name;
         std::function<void(Chart&)> set;
@@ -470,6 +475,131 @@ TEST_F(ChartTest, ThePriceScaleLayerKeepsAllItsInkWhereItsRenderersTellTheyDrew)
             EXPECT_EQ(outside, 0) << "pass " << pass;
             chart.refresh(true, true);
         }
+    }
+}
+
+// A chart whose main layer can be taken whole, as when its renderers do not
+// tell where they drew.
+class WholeMainLayerChart : public Chart {
+public:
+    using Chart::Chart;
+    bool whole = false;
+
+protected:
+    void drawMainLayer(QPainter& painter) override {
+        Chart::drawMainLayer(painter);
+        if (whole) {
+            mainInkAreas.reset();
+        }
+    }
+};
+
+// The main layer is cleared and composed only where its renderers tell they
+// may have drawn, when that leaves out most of it in few runs a row (without
+// grid columns): every pixel it holds must lie in what it keeps as painted,
+// and the parts kept must not overlap (a part composed twice would blend its
+// pixels twice). The picture is the one of the layer taken whole.
+TEST_F(ChartTest, TheMainLayerKeepsAllItsInkWhereItsRenderersTellTheyDrew) {
+    struct Case {
+        const char* name;
+        std::function<void(Chart&)> set;
+        // Most of the layer is left out.
+        bool bounded = true;
+        bool grid = false;
+    };
+    const auto zoom = [](double xScale, QSize size = QSize(800, 600)) {
+        return [xScale, size](Chart& chart) {
+            chart.resize(size);
+            chart.frameChanged();
+            chart.layoutContainers();
+            chart.mainWindow->xScale = xScale;
+            chart.scrollToEnd();
+        };
+    };
+    const auto style = [](ChartDrawingType type) {
+        return [type](Chart& chart) { chart.mainPriceRenderer->chartDrawingType = type; };
+    };
+    const std::vector<Case> cases{
+        {"candles", [](Chart&) {}},
+        // Large candles in a small view fill much of it: taken whole.
+        {"candles zoomed in, narrow view", zoom(40, QSize(260, 170)), false},
+        {"candles zoomed out past midnight (a day separator)", zoom(2)},
+        {"candles with thick borders and wicks",
+         [zoom](Chart& chart) {
+             ChartMainPriceRenderer& prices = *chart.mainPriceRenderer;
+             prices.barsUpBorderColorPen.lineWidth = 5;
+             prices.barsDownBorderColorPen.lineWidth = 5;
+             prices.wickUpBorderColorPen.lineWidth = 4;
+             zoom(30)(chart);
+         }},
+        {"bars", style(ChartDrawingType::bar), false},
+        {"line", style(ChartDrawingType::line), false},
+        // The grid's columns cross every row: taken whole.
+        {"grid", [](Chart&) {}, false, true},
+        {"volume",
+         [](Chart& chart) {
+             chart.cashItemSeriesSettings->showVolume = true;
+             chart.refresh(true, true);
+         },
+         false},
+        {"a symbol: the price line and its pointer",
+         [](Chart& chart) {
+             chart.model->setSymbol(test::SymbolBuilder()
+                                        .id(SymbolID(7, 1001))
+                                        .name("EUR/USD")
+                                        .instrument(std::make_shared<Instrument>())
+                                        .shared());
+         }},
+        {"a rectangle being dragged",
+         [](Chart& chart) {
+             ChartScalingByRectangleRenderer& scaling = *chart.chartScalingByRectangleRenderer;
+             scaling.active = true;
+             scaling.lastMouseDown = QPointF(120, 80);
+             scaling.lastMouseMove = QPointF(330, 260);
+         }},
+        {"a second pane",
+         [](Chart& chart) {
+             ChartWindowEncoder record;
+             record.isMain = false;
+             chart.addWindow(record, true);
+             chart.layoutContainers();
+         }},
+        // An indicator does not tell: the layer is taken whole.
+        {"an indicator", [](Chart& chart) { chart.addIndicator(std::make_shared<test::FakeIndicator>()); },
+         false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        WholeMainLayerChart chart;
+        chart.emptyView->hide();
+        test::showBars(chart, 1000);
+        chart.timeScaleRendererSettings->scaleGridVisability = each.grid;
+        each.set(chart);
+        chart.refresh(true, true);
+        // Twice: the second pass clears what the first kept.
+        for (int pass = 0; pass < 2; ++pass) {
+            const QImage picture = chart.grab().toImage();
+            const ChartLayer& layer = chart.layer(ChartLayerKind::mainChart);
+            const auto [ink, outside] = inkOutside(layer);
+            EXPECT_GT(ink, 0);
+            EXPECT_EQ(outside, 0) << "pass " << pass;
+            qint64 kept = 0;
+            for (std::size_t i = 0; i < layer.painted.size(); ++i) {
+                kept += qint64(layer.painted[i].width()) * layer.painted[i].height();
+                for (std::size_t j = i + 1; j < layer.painted.size(); ++j) {
+                    EXPECT_FALSE(layer.painted[i].intersects(layer.painted[j]))
+                        << "parts " << i << " and " << j << " overlap";
+                }
+            }
+            const qint64 whole = qint64(layer.image.width()) * layer.image.height();
+            EXPECT_EQ(kept < whole / 2, each.bounded) << kept << " of " << whole;
+            chart.refresh(true, true);
+        }
+        const QImage bounded = chart.grab().toImage();
+        chart.whole = true;
+        chart.refresh(true, true);
+        EXPECT_EQ(chart.grab().toImage(), bounded);
+        EXPECT_EQ(chart.layer(ChartLayerKind::mainChart).painted.size(), 1U);
     }
 }
 
