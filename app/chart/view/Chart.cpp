@@ -1862,7 +1862,9 @@ void Chart::composeLowerLayers(QPainter& painter) const {
 
 bool Chart::priceScaleLayerStale() const {
     if (!mainCashItemSeries || mainCashItemSeries->indexList().empty() || loadingNow) {
-        return false;
+        // Without bars no layer draws: what the scale drew over bars (a
+        // chart gone back to loading) is cleared.
+        return !layer(ChartLayerKind::priceScale).painted.empty();
     }
     for (const auto& container : windowContainers) {
         for (const auto& window : container->windows) {
@@ -2798,7 +2800,10 @@ void Chart::drawMainLayer(QPainter& painter) {
                     continue;
                 }
                 const ChartBaseRenderer& drawnRenderer = *renderer;
-                if (!window->collapsed || typeid(drawnRenderer) == typeid(ChartPriceScaleRenderer)) {
+                // As the pane draws them: a collapsed pane draws its price
+                // scales (any kind of them) alone.
+                if (!window->collapsed ||
+                    dynamic_cast<const ChartPriceScaleRenderer*>(&drawnRenderer) != nullptr) {
                     tell(drawnRenderer, window.get());
                 }
             }

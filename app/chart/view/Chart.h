@@ -421,7 +421,8 @@ private:
     ChartWatermarkRenderer::ChartLink watermarkLink();
     // What the ruler reads of it.
     ChartRulerRenderer::ChartLink rulerLink();
-    // A pane's range differs from the one its price scale was last drawn with.
+    // A pane's range differs from the one its price scale was last drawn
+    // with, or the scale holds ink of bars no longer shown.
     bool priceScaleLayerStale() const;
     void installDataSourceButton();
     void applyBackingScale(double scale);

@@ -125,6 +125,27 @@ TEST_F(ChartPaintingTest, WithoutBarsOnlyTheBackgroundAndTheEmptyViewShow) {
     test::showBars(chart, 30);
     chart.grab();
     EXPECT_TRUE(chart.emptyView->isHidden());
+    {
+        // Back to loading (another period): the scale drawn over the bars
+        // goes with them, though its range did not move.
+        Chart again;
+        again.resize(800, 600);
+        again.layoutContainers();
+        test::showBars(again, 30);
+        for (int settle = 0; settle < 3; ++settle) {
+            // Until a refresh no longer marks the scale: its range stays.
+            again.refresh(false, false);
+            again.grab();
+        }
+        ASSERT_FALSE(again.layer(ChartLayerKind::priceScale).painted.empty());
+        again.loadingNow = true;
+        again.refresh(false, false);
+        again.emptyView->hide();
+        QImage picture(again.size(), QImage::Format_ARGB32_Premultiplied);
+        again.render(&picture, QPoint(), QRegion(), QWidget::RenderFlags());
+        EXPECT_TRUE(onlyColour(picture, again.backgroundColor.currentColor()));
+        EXPECT_TRUE(again.layer(ChartLayerKind::priceScale).painted.empty());
+    }
     const QImage& main = chart.layer(ChartLayerKind::mainChart).image;
     int drawn = 0;
     for (int y = 0; y < main.height(); ++y)
