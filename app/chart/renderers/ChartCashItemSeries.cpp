@@ -120,6 +120,19 @@ void ChartCashItemSeries::setPaddingBarsCount(std::int64_t count) {
     recalculateIndices(false);
 }
 
+inline void ChartCashItemSeries::prefetchMapEnds() const {
+    // The ends of the map's arrays are far from anything a live step read
+    // last (a frame or a whole build came in between): their lines are
+    // asked for together, before the bars' own, instead of one after
+    // another.
+    const std::int64_t last = lastIndexedBar_;
+    if (last >= 0) {
+        __builtin_prefetch(indexList_.data() + indexList_.size(), 1);
+        __builtin_prefetch(barBorders_.data() + last, 1);
+        __builtin_prefetch(barBorders_.data() + last + 1, 1);
+    }
+}
+
 // Defined before its callers, which it is inlined into: the live step's
 // code then lies in one run of lines.
 inline bool ChartCashItemSeries::extendByLastBar(const BaseIntervalHolder& holder) {
@@ -129,13 +142,7 @@ inline bool ChartCashItemSeries::extendByLastBar(const BaseIntervalHolder& holde
     if (last < 0) {
         return false;
     }
-    // The ends of the map's arrays are far from anything a live step read
-    // last (a frame or a whole build came in between): their lines are
-    // asked for together, before the bars' own, instead of one after
-    // another.
-    __builtin_prefetch(indexList_.data() + indexList_.size(), 1);
-    __builtin_prefetch(barBorders_.data() + last, 1);
-    __builtin_prefetch(barBorders_.data() + last + 1, 1);
+    // (The callers have asked for the ends of the map's arrays.)
     // What the holder keeps in its own lines (the last bar's address and
     // the right time of the one before) spares a walk through its lists.
     const BaseInterval* const lastBar = holder.lastBarAddress();
@@ -194,10 +201,8 @@ void ChartCashItemSeries::recalculateIndices(bool incremental) {
     // by the step's last writes, which the release of the item waits for.
     __builtin_prefetch(&barBorders_, 1);
     __builtin_prefetch(&timeLineSeries_, 1);
-    if (incremental && lastIndexedBar_ >= 0) {
-        __builtin_prefetch(indexList_.data() + indexList_.size(), 1);
-        __builtin_prefetch(barBorders_.data() + lastIndexedBar_, 1);
-        __builtin_prefetch(barBorders_.data() + lastIndexedBar_ + 1, 1);
+    if (incremental) {
+        prefetchMapEnds();
     }
     const auto item = cashItem_.lock();
     if (!item) {
@@ -210,7 +215,11 @@ void ChartCashItemSeries::recalculateIndices(bool incremental) {
         recalculateIndicesOnQueue(incremental, *item);
         return;
     }
-    item->perform([&] { recalculateIndicesOnQueue(incremental, *item); });
+    recalculateIndicesElsewhere(incremental, *item);
+}
+
+void ChartCashItemSeries::recalculateIndicesElsewhere(bool incremental, CashItem& item) {
+    item.perform([&] { recalculateIndicesOnQueue(incremental, item); });
 }
 
 void ChartCashItemSeries::walkIndices(bool incremental, CashItem& item) {
@@ -895,6 +904,7 @@ void ChartCashItemSeries::applyUpdate() {
     if (item && loading && !*loading) {
         item->perform([&] {
             if (needIncrementallyRecalcIndices_) {
+                prefetchMapEnds();
                 recalculateIndicesOnQueue(true, *item);
                 needIncrementallyRecalcIndices_ = false;
             }

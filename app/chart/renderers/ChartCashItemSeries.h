@@ -211,6 +211,11 @@ private:
     [[gnu::always_inline]] inline bool extendByLastBar(const BaseIntervalHolder& holder);
     // Rebuilds the map, or extends it bar by bar over every case.
     [[gnu::noinline]] void walkIndices(bool incremental, CashItem& item);
+    // Asks for the lines of the map's array ends a live step writes.
+    [[gnu::always_inline]] inline void prefetchMapEnds() const;
+    // recalculateIndices called off the item's queue: kept out of the live
+    // step's lines.
+    [[gnu::noinline, gnu::cold]] void recalculateIndicesElsewhere(bool incremental, CashItem& item);
     void updateScreenDataOnQueue(std::int64_t from, std::int64_t to, CashItem& item);
     void receiveBarsUpdated();
     double now() const;
