@@ -12,8 +12,6 @@
 namespace quantelo {
 
 namespace {
-// The core of the serial queue whose item the calling thread is running.
-thread_local const void* currentCore = nullptr;
 // The tasks deferred to the end of the item the calling thread runs; nullptr
 // outside items.
 thread_local std::vector<Task>* itemEndTasks = nullptr;
@@ -27,16 +25,15 @@ struct ItemEndScope {
     ItemEndScope(const ItemEndScope&) = delete;
     ItemEndScope& operator=(const ItemEndScope&) = delete;
 };
+} // namespace
 
-// Marks the calling thread as running an item of `core` for as long as it lives.
-struct CurrentCore {
-    const void* outer = currentCore;
-    explicit CurrentCore(const void* core) { currentCore = core; }
-    ~CurrentCore() { currentCore = outer; }
+struct SerialQueue::CurrentCore {
+    const void* outer = currentCore_;
+    explicit CurrentCore(const void* core) { currentCore_ = core; }
+    ~CurrentCore() { currentCore_ = outer; }
     CurrentCore(const CurrentCore&) = delete;
     CurrentCore& operator=(const CurrentCore&) = delete;
 };
-} // namespace
 
 struct SerialQueue::Registry {
     Mutex mutex;
@@ -238,8 +235,6 @@ void SerialQueue::at(Clock::time_point deadline, Task task) {
     core_->wake.notify_one();
 }
 
-bool SerialQueue::isCurrent() const { return currentCore == core_.get(); }
-
 bool SerialQueue::deferToItemEnd(Task& task) {
     if (!itemEndTasks || !task) {
         return false;
@@ -273,7 +268,7 @@ void SerialQueue::invoke(Task& task, const std::string& label) {
 }
 
 void SerialQueue::run(const std::shared_ptr<Core>& core) {
-    currentCore = core.get();
+    currentCore_ = core.get();
     MutexLock lock(core->mutex);
     for (;;) {
         // Delayed items that fell due join the ready items in deadline order.
@@ -315,7 +310,7 @@ void SerialQueue::run(const std::shared_ptr<Core>& core) {
     }
     lock.unlock();
     core->ended.notify_all();
-    currentCore = nullptr;
+    currentCore_ = nullptr;
 }
 
 void SerialQueue::shutDownAll() {
@@ -350,7 +345,7 @@ void SerialQueue::shutDownAll() {
         // notDue is released here, outside the lock.
     }
     for (const auto& core : cores) {
-        if (core.get() == currentCore) {
+        if (core.get() == currentCore_) {
             continue; // exit() from an item of this queue: it cannot wait for itself
         }
         {

@@ -59,7 +59,14 @@ public:
     void at(Clock::time_point deadline, Task task);
 
     // Whether the calling thread is this queue's thread running one of its items.
-    bool isCurrent() const;
+    // Inline: a live chart step asks it for every new bar, and an out-of-line
+    // call is a code line and page of its own, cold by then.
+    bool isCurrent() const { return currentCore_ == core_.get(); }
+    // What names this queue to isCurrent(Identity): valid while the queue
+    // lives, for a caller that asks without reading the queue object.
+    using Identity = const void*;
+    Identity identity() const { return core_.get(); }
+    static bool isCurrent(Identity queue) { return currentCore_ == queue; }
 
     // Inside an item of any serial queue: keeps the task to run on this
     // thread once the item's own work is done (before a sync caller is let
@@ -108,6 +115,13 @@ private:
     static void invoke(Task& task, const std::string& label);
     // Runs what the current item deferred, including what those tasks defer.
     static void runItemEnd();
+
+    // Marks the calling thread as running an item of a core for as long as it
+    // lives.
+    struct CurrentCore;
+
+    // The core of the serial queue whose item the calling thread is running.
+    static inline thread_local constinit const void* currentCore_ = nullptr;
 
     std::shared_ptr<Core> core_;
 };

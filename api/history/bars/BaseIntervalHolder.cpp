@@ -5,6 +5,44 @@
 
 namespace quantelo {
 
+BaseIntervalHolder::BaseIntervalHolder(const BaseIntervalHolder& other)
+    : period(other.period), startTime(other.startTime), array_(other.array_), leftTimes_(other.leftTimes_),
+      rightTimes_(other.rightTimes_) {
+    keepLastBar();
+}
+
+BaseIntervalHolder::BaseIntervalHolder(BaseIntervalHolder&& other) noexcept
+    : period(other.period), startTime(other.startTime), array_(std::move(other.array_)),
+      leftTimes_(std::move(other.leftTimes_)), rightTimes_(std::move(other.rightTimes_)) {
+    keepLastBar();
+    other.clearLists();
+}
+
+BaseIntervalHolder& BaseIntervalHolder::operator=(const BaseIntervalHolder& other) {
+    if (this != &other) {
+        period = other.period;
+        startTime = other.startTime;
+        array_ = other.array_;
+        leftTimes_ = other.leftTimes_;
+        rightTimes_ = other.rightTimes_;
+        keepLastBar();
+    }
+    return *this;
+}
+
+BaseIntervalHolder& BaseIntervalHolder::operator=(BaseIntervalHolder&& other) noexcept {
+    if (this != &other) {
+        period = other.period;
+        startTime = other.startTime;
+        array_ = std::move(other.array_);
+        leftTimes_ = std::move(other.leftTimes_);
+        rightTimes_ = std::move(other.rightTimes_);
+        keepLastBar();
+        other.clearLists();
+    }
+    return *this;
+}
+
 void BaseIntervalHolder::setArray(std::vector<BarPtr> bars) {
     array_ = std::move(bars);
     leftTimes_.clear();
@@ -15,13 +53,12 @@ void BaseIntervalHolder::setArray(std::vector<BarPtr> bars) {
         leftTimes_.push_back(bar->leftTimeTicks);
         rightTimes_.push_back(bar->rightTimeTicks);
     }
+    keepLastBar();
 }
 
 std::vector<BaseIntervalHolder::BarPtr> BaseIntervalHolder::takeArray() {
     std::vector<BarPtr> bars = std::move(array_);
-    array_.clear();
-    leftTimes_.clear();
-    rightTimes_.clear();
+    clearLists();
     return bars;
 }
 
@@ -33,6 +70,7 @@ void BaseIntervalHolder::append(BarPtr bar) {
     leftTimes_.push_back(bar->leftTimeTicks);
     rightTimes_.push_back(bar->rightTimeTicks);
     array_.push_back(std::move(bar));
+    keepLastBar();
 }
 
 std::int64_t BaseIntervalHolder::indexAtOrBefore(std::int64_t t) const {

@@ -29,6 +29,13 @@ public:
     std::int64_t startTime = 0;
 
     explicit BaseIntervalHolder(std::int64_t period) : period(period) {}
+    // The copies and moves renew the kept address of the last bar (a moved
+    // holder's own may be left without bars).
+    BaseIntervalHolder(const BaseIntervalHolder& other);
+    BaseIntervalHolder(BaseIntervalHolder&& other) noexcept;
+    BaseIntervalHolder& operator=(const BaseIntervalHolder& other);
+    BaseIntervalHolder& operator=(BaseIntervalHolder&& other) noexcept;
+    ~BaseIntervalHolder() = default;
 
     const std::vector<BarPtr>& array() const { return array_; }
     void setArray(std::vector<BarPtr> bars);
@@ -39,6 +46,13 @@ public:
     // Adds a bar at the end; the caller keeps the order by time.
     void append(BarPtr bar);
     BarPtr last() const { return array_.empty() ? nullptr : array_.back(); }
+    // The last bar, null when empty: read from the holder itself, so that a
+    // caller whose holder lines are cold finds it without going through
+    // the bar list's end first.
+    BaseInterval* lastBarAddress() const { return lastBar_; }
+    // rightTime(count() - 2), kept beside the last bar's address: -1 with
+    // fewer than two bars.
+    std::int64_t rightTimeBeforeLast() const { return rightBeforeLast_; }
     std::int64_t count() const { return static_cast<std::int64_t>(array_.size()); }
     // Asks for the lines that hold the last two bars' entries and times at
     // once, for a caller about to read them after they have left the caches.
@@ -53,6 +67,7 @@ public:
         if (n >= 2) {
             __builtin_prefetch(rightTimes_.data() + n - 2);
         }
+        __builtin_prefetch(lastBar_);
     }
 
     // The bar starting at t, else the last bar starting before t; 0 when t
@@ -82,7 +97,7 @@ public:
             return -1;
         }
         const auto at = static_cast<std::size_t>(index);
-        return at + 1 == array_.size() ? array_[at]->rightTimeTicks : rightTimes_[at];
+        return at + 1 == array_.size() ? lastBar_->rightTimeTicks : rightTimes_[at];
     }
     // The right time of the last bar; -1 when empty.
     std::int64_t lastRightTime() const { return rightTime(count() - 1); }
@@ -117,8 +132,27 @@ public:
 
 private:
     bool holds(std::int64_t index) const { return index >= 0 && index < count(); }
+    // Renews lastBar_ and rightBeforeLast_ after any change of the lists.
+    void keepLastBar() {
+        const std::size_t n = array_.size();
+        lastBar_ = n == 0 ? nullptr : array_.back().get();
+        rightBeforeLast_ = n < 2 ? -1 : rightTimes_[n - 2];
+    }
+    // Leaves the holder without bars (also a moved-from one, whose lists
+    // the standard leaves unspecified).
+    void clearLists() {
+        array_.clear();
+        leftTimes_.clear();
+        rightTimes_.clear();
+        keepLastBar();
+    }
 
     std::vector<BarPtr> array_;
+    // The last bar of array_ (null when empty) and the right time kept for
+    // the one before it, beside the lists' own fields: a new bar's step
+    // reads them in the holder's own lines.
+    BaseInterval* lastBar_ = nullptr;
+    std::int64_t rightBeforeLast_ = -1;
     std::vector<std::int64_t> leftTimes_;
     // The right times as the bars had them when the next bar came; the last
     // bar's is read from the bar.

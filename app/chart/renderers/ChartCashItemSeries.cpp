@@ -7,6 +7,7 @@
 #include "history/series/CashItem.h"
 #include "indicators/ArrayMath.h"
 #include "platform/MainQueue.h"
+#include "platform/SerialQueue.h"
 
 #include <QTimer>
 
@@ -46,7 +47,7 @@ ChartCashItemSeries::ChartCashItemSeries(std::shared_ptr<CashItem> cashItem, std
                                          std::shared_ptr<const ChartCalendar> calendar, ChartLink chart,
                                          Scheduler scheduler)
     : cashItem_(cashItem), itemBars_(cashItem ? &cashItem->nonEmptyCashArray() : nullptr),
-      itemQueue_(cashItem ? &cashItem->queue() : nullptr), toMs_(toMs), madeWithBars_(true),
+      itemQueue_(cashItem ? cashItem->queue().identity() : nullptr), toMs_(toMs), madeWithBars_(true),
       settings_(settings ? std::move(settings) : std::make_shared<ChartCashItemSeriesSettings>()),
       calendar_(std::move(calendar)), chart_(std::move(chart)), scheduler_(std::move(scheduler)),
       fromMs_(fromMs) {
@@ -57,18 +58,10 @@ ChartCashItemSeries::ChartCashItemSeries(std::shared_ptr<CashItem> cashItem, std
 
 ChartCashItemSeries::~ChartCashItemSeries() = default;
 
-void ChartCashItemSeries::timeLineChanged() {
-    // A stamp names one time line of one series: a number of the series,
-    // unique in the process (taken again when its own count of changes
-    // wraps), above that count. The count is the series' own: a new bar
-    // touches no line another series' queue writes.
-    timeLineStamp_ = (timeLineStamp_ + 1) & 0xffff'ffffU;
-    if (timeLineStamp_ == 0 || timeLineSeries_ == 0) {
-        static std::atomic<std::uint64_t> lastSeries{0};
-        timeLineSeries_ = lastSeries.fetch_add(1, std::memory_order_relaxed) + 1;
-        timeLineStamp_ = 1;
-    }
-    timeLineStamp_ |= timeLineSeries_ << 32;
+void ChartCashItemSeries::takeTimeLineSeries() {
+    static std::atomic<std::uint64_t> lastSeries{0};
+    timeLineSeries_ = lastSeries.fetch_add(1, std::memory_order_relaxed) + 1;
+    timeLineStamp_ = 1;
 }
 
 double ChartCashItemSeries::now() const { return scheduler_.now ? scheduler_.now() : seriesClockSeconds(); }
@@ -127,6 +120,19 @@ void ChartCashItemSeries::setPaddingBarsCount(std::int64_t count) {
     recalculateIndices(false);
 }
 
+inline void ChartCashItemSeries::prefetchMapEnds() const {
+    // The ends of the map's arrays are far from anything a live step read
+    // last (a frame or a whole build came in between): their lines are
+    // asked for together, before the bars' own, instead of one after
+    // another.
+    const std::int64_t last = lastIndexedBar_;
+    if (last >= 0) {
+        __builtin_prefetch(indexList_.data() + indexList_.size(), 1);
+        __builtin_prefetch(barBorders_.data() + last, 1);
+        __builtin_prefetch(barBorders_.data() + last + 1, 1);
+    }
+}
+
 // Defined before its callers, which it is inlined into: the live step's
 // code then lies in one run of lines.
 inline bool ChartCashItemSeries::extendByLastBar(const BaseIntervalHolder& holder) {
@@ -136,14 +142,11 @@ inline bool ChartCashItemSeries::extendByLastBar(const BaseIntervalHolder& holde
     if (last < 0) {
         return false;
     }
-    // The ends of the map's arrays are far from anything a live step read
-    // last (a frame or a whole build came in between): their lines are
-    // asked for together, before the bars' own, instead of one after
-    // another.
-    __builtin_prefetch(indexList_.data() + indexList_.size(), 1);
-    __builtin_prefetch(barBorders_.data() + last, 1);
-    __builtin_prefetch(barBorders_.data() + last + 1, 1);
-    holder.prefetchEnd();
+    // (The callers have asked for the ends of the map's arrays.)
+    // What the holder keeps in its own lines (the last bar's address and
+    // the right time of the one before) spares a walk through its lists.
+    const BaseInterval* const lastBar = holder.lastBarAddress();
+    __builtin_prefetch(lastBar);
     const std::int64_t loaded = holder.count();
     const auto lastAt = static_cast<std::size_t>(last);
     if (barBorders_.size() != lastAt + 1 || loaded < last + 1 || loaded > last + 2) [[unlikely]] {
@@ -151,7 +154,7 @@ inline bool ChartCashItemSeries::extendByLastBar(const BaseIntervalHolder& holde
     }
     if (loaded == last + 1) [[unlikely]] {
         // The last bar grew.
-        const std::int64_t right = holder.bar(last).rightTimeTicks;
+        const std::int64_t right = lastBar->rightTimeTicks;
         barBorders_[lastAt].right = right;
         rightRelativeBorder_ = right;
         loadedBars_ = loaded;
@@ -159,10 +162,10 @@ inline bool ChartCashItemSeries::extendByLastBar(const BaseIntervalHolder& holde
         return true;
     }
     // The bar before the new one no longer grows: the holder keeps its
-    // right time beside the others. The new bar's times are read from the
-    // bar, both in one line (a bar keeps its left time in a holder).
-    const std::int64_t lastRight = holder.rightTime(last);
-    const BaseInterval& added = holder.bar(last + 1);
+    // right time. The new bar's times are read from the bar, both in one
+    // line (a bar keeps its left time in a holder).
+    const std::int64_t lastRight = holder.rightTimeBeforeLast();
+    const BaseInterval& added = *lastBar;
     const std::int64_t left = added.leftTimeTicks;
     // A bar after the range, or one after a gap that empty bars may fill,
     // takes the whole walk.
@@ -193,11 +196,13 @@ void ChartCashItemSeries::recalculateIndices(bool incremental) {
     // known to be alive.
     __builtin_prefetch(itemBars_);
     __builtin_prefetch(reinterpret_cast<const char*>(itemBars_) + 64);
-    __builtin_prefetch(itemQueue_);
-    if (incremental && lastIndexedBar_ >= 0) {
-        __builtin_prefetch(indexList_.data() + indexList_.size(), 1);
-        __builtin_prefetch(barBorders_.data() + lastIndexedBar_, 1);
-        __builtin_prefetch(barBorders_.data() + lastIndexedBar_ + 1, 1);
+    // The series' own fields of the step span three lines; the last (the
+    // map's array ends and the time line stamp) is otherwise first touched
+    // by the step's last writes, which the release of the item waits for.
+    __builtin_prefetch(&barBorders_, 1);
+    __builtin_prefetch(&timeLineSeries_, 1);
+    if (incremental) {
+        prefetchMapEnds();
     }
     const auto item = cashItem_.lock();
     if (!item) {
@@ -206,11 +211,15 @@ void ChartCashItemSeries::recalculateIndices(bool incremental) {
     // Called on the queue (as the series' own updates are), it runs at once,
     // without wrapping the call into a task (an allocation and its release
     // for each new bar).
-    if (itemQueue_->isCurrent()) [[likely]] {
+    if (SerialQueue::isCurrent(itemQueue_)) [[likely]] {
         recalculateIndicesOnQueue(incremental, *item);
         return;
     }
-    item->perform([&] { recalculateIndicesOnQueue(incremental, *item); });
+    recalculateIndicesElsewhere(incremental, *item);
+}
+
+void ChartCashItemSeries::recalculateIndicesElsewhere(bool incremental, CashItem& item) {
+    item.perform([&] { recalculateIndicesOnQueue(incremental, item); });
 }
 
 void ChartCashItemSeries::walkIndices(bool incremental, CashItem& item) {
@@ -895,6 +904,7 @@ void ChartCashItemSeries::applyUpdate() {
     if (item && loading && !*loading) {
         item->perform([&] {
             if (needIncrementallyRecalcIndices_) {
+                prefetchMapEnds();
                 recalculateIndicesOnQueue(true, *item);
                 needIncrementallyRecalcIndices_ = false;
             }

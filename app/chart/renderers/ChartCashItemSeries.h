@@ -21,7 +21,6 @@ class ArrayMath;
 class BaseInterval;
 class CashItem;
 class ChartCalendar;
-class SerialQueue;
 
 // The screen record of the visible positions: one entry per position that is
 // not a padding slot, in position order, with the price range of its bars.
@@ -186,10 +185,23 @@ public:
 protected:
     // A derived series that answers indexForTime itself calls this after
     // each change of those answers; the first call lets callers keep the
-    // positions they find on it (timeLineStamp).
-    void timeLineChanged();
+    // positions they find on it (timeLineStamp). Inline: a new bar's step
+    // renews the stamp without a call into another code page.
+    void timeLineChanged() {
+        // A stamp names one time line of one series: a number of the series,
+        // unique in the process (taken again when its own count of changes
+        // wraps), above that count. The count is the series' own: a new bar
+        // touches no line another series' queue writes.
+        timeLineStamp_ = (timeLineStamp_ + 1) & 0xffff'ffffU;
+        if (timeLineStamp_ == 0 || timeLineSeries_ == 0) [[unlikely]] {
+            takeTimeLineSeries();
+        }
+        timeLineStamp_ |= timeLineSeries_ << 32;
+    }
 
 private:
+    // Takes a new number of the series and starts its count at 1.
+    [[gnu::noinline]] void takeTimeLineSeries();
     void deriveTimeFrameFields();
     [[gnu::always_inline]] inline void recalculateIndicesOnQueue(bool incremental, CashItem& item);
     // The live step: the map held every bar but the last (or all of them),
@@ -199,6 +211,11 @@ private:
     [[gnu::always_inline]] inline bool extendByLastBar(const BaseIntervalHolder& holder);
     // Rebuilds the map, or extends it bar by bar over every case.
     [[gnu::noinline]] void walkIndices(bool incremental, CashItem& item);
+    // Asks for the lines of the map's array ends a live step writes.
+    [[gnu::always_inline]] inline void prefetchMapEnds() const;
+    // recalculateIndices called off the item's queue: kept out of the live
+    // step's lines.
+    [[gnu::noinline, gnu::cold]] void recalculateIndicesElsewhere(bool incremental, CashItem& item);
     void updateScreenDataOnQueue(std::int64_t from, std::int64_t to, CashItem& item);
     void receiveBarsUpdated();
     double now() const;
@@ -221,11 +238,13 @@ private:
     // What a new bar's step reads and writes, side by side at the start of
     // the object (its lines are cold when the step comes).
     std::weak_ptr<CashItem> cashItem_;
-    // The item's bars and queue, which live as long as the item: read only
-    // once the item is locked, and asked for before (their lines are cold
-    // then, and the lock would otherwise be waited for first).
+    // The item's bars, which live as long as the item: read only once the
+    // item is locked, and asked for before (their lines are cold then, and
+    // the lock would otherwise be waited for first).
     const BaseIntervalHolder* itemBars_ = nullptr;
-    const SerialQueue* itemQueue_ = nullptr;
+    // The identity of the item's queue: the step asks whether it runs there
+    // without reading the queue object (a line and page of its own).
+    const void* itemQueue_ = nullptr;
     std::int64_t toMs_ = 0;
     std::int64_t lastIndexedBar_ = -1;
     std::int64_t rightRelativeBorder_ = 0;

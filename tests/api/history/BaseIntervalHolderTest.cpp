@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace quantelo {
 namespace {
@@ -101,6 +103,64 @@ TEST(BaseIntervalHolderTest, ValuesAndPricesOfATickHolder) {
     EXPECT_EQ(bars.price(0, EPriceType::high), 12);
     EXPECT_EQ(bars.price(0, EPriceType::weight), 10.5);
     EXPECT_EQ(bars.value(0, CashItemLevel::lowIndex), 8);
+}
+
+// The holder keeps its last bar's address apart from the bar list: every
+// change of the list, and every copy and move of the holder, must renew it.
+void expectLastBarKept(const BaseIntervalHolder& holder, const char* step) {
+    SCOPED_TRACE(step);
+    const BaseInterval* expected = holder.array().empty() ? nullptr : holder.array().back().get();
+    EXPECT_EQ(holder.lastBarAddress(), expected);
+    EXPECT_EQ(holder.lastRightTime(), expected ? expected->rightTimeTicks : -1);
+}
+
+TEST(BaseIntervalHolderTest, KeepsTheLastBarThroughEveryChange) {
+    BaseIntervalHolder holder(5);
+    expectLastBarKept(holder, "empty");
+    // Appends past several reallocations of the lists.
+    for (std::int64_t i = 0; i < 100; ++i) {
+        holder.append(barFrom(i * 10, i * 10 + 5));
+        expectLastBarKept(holder, "append");
+    }
+    // The live bar grows: its right time is read from the bar.
+    holder.bar(99).rightTimeTicks = 999;
+    EXPECT_EQ(holder.rightTime(99), 999);
+    EXPECT_EQ(holder.rightTime(98), 985);
+
+    BaseIntervalHolder copied(holder);
+    expectLastBarKept(copied, "copy");
+    copied.append(barFrom(1000, 1005));
+    expectLastBarKept(copied, "append to the copy");
+    expectLastBarKept(holder, "original after the copy's append");
+    EXPECT_EQ(holder.count(), 100);
+
+    BaseIntervalHolder assigned(1);
+    assigned.append(barFrom(0, 1));
+    assigned = copied;
+    expectLastBarKept(assigned, "copy assignment");
+    EXPECT_EQ(assigned.lastRightTime(), 1005);
+
+    BaseIntervalHolder moved(std::move(copied));
+    expectLastBarKept(moved, "move");
+    expectLastBarKept(copied, "moved from");
+    EXPECT_EQ(moved.lastRightTime(), 1005);
+
+    BaseIntervalHolder moveAssigned(1);
+    moveAssigned.append(barFrom(0, 1));
+    moveAssigned = std::move(moved);
+    expectLastBarKept(moveAssigned, "move assignment");
+    expectLastBarKept(moved, "move-assigned from");
+    EXPECT_EQ(moveAssigned.lastRightTime(), 1005);
+
+    std::vector<BaseIntervalHolder::BarPtr> taken = moveAssigned.takeArray();
+    expectLastBarKept(moveAssigned, "take");
+    EXPECT_EQ(taken.size(), 101U);
+    taken.pop_back();
+    moveAssigned.setArray(std::move(taken));
+    expectLastBarKept(moveAssigned, "set again");
+    EXPECT_EQ(moveAssigned.lastRightTime(), 999);
+    moveAssigned.setArray({});
+    expectLastBarKept(moveAssigned, "set empty");
 }
 
 } // namespace

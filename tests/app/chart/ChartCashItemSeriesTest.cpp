@@ -277,6 +277,13 @@ TEST(ChartCashItemSeriesTest, LiveStepsEqualFullBuilds) {
                  item->append(bar(kT + 12 * kMinute, kT + 13 * kMinute));
              }},
             {"bar past the range", [&] { item->append(bar(kT + 13 * kMinute, kT + 14 * kMinute)); }},
+            // A holder made afresh and moved into the item, as a reload does.
+            {"the bars set again with one more",
+             [&] {
+                 auto bars = item->bars().array();
+                 bars.push_back(bar(kT + 14 * kMinute, kT + 15 * kMinute));
+                 item->set(std::move(bars));
+             }},
             {"nothing new", [] {}},
         };
         bool onQueue = false;
