@@ -33,13 +33,13 @@ struct PanelFactory {
     std::function<std::unique_ptr<BaseViewController>(const PanelContext&)> makeNew;
     // A panel from its encoding; nothing when the encoding does not decode.
     std::function<std::unique_ptr<BaseViewController>(const PanelContext&, const nlohmann::json&)> decode;
+    // A modal panel for the requested name (a kind may serve two names).
+    std::function<std::unique_ptr<BaseViewController>(const PanelContext&, std::string_view name)> makeModal;
     // Optional: a panel from its file's text, for a kind that decodes some
     // of its records while the text is read; nothing when it does not decode
     // (the text refused as parseJsonText refuses it). Used instead of
     // `decode` for files; `decode` must be given too.
     std::function<std::unique_ptr<BaseViewController>(const PanelContext&, std::string_view text)> decodeText;
-    // A modal panel for the requested name (a kind may serve two names).
-    std::function<std::unique_ptr<BaseViewController>(const PanelContext&, std::string_view name)> makeModal;
 };
 
 class PanelRegistry {

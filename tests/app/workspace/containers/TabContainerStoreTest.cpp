@@ -36,21 +36,21 @@ protected:
              [](const PanelContext&, const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
                  return std::make_unique<test::ChartPanelViewController>(state);
              },
-             nullptr});
+             nullptr, nullptr});
         registry().registerPanel(
             "ReportViewController",
             {nullptr,
              [](const PanelContext&, const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
                  return std::make_unique<test::ReportViewController>(state);
              },
-             nullptr});
+             nullptr, nullptr});
         registry().registerPanel(
             "SymbolInfoViewController",
             {nullptr,
              [](const PanelContext&, const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
                  return std::make_unique<test::FakePanel>("SymbolInfoViewController", std::string(), state);
              },
-             nullptr});
+             nullptr, nullptr});
         // A kind whose panel cannot be made from its file.
         registry().registerPanel(
             "EventLogTableViewController",
@@ -58,7 +58,7 @@ protected:
              [](const PanelContext&, const nlohmann::json&) -> std::unique_ptr<BaseViewController> {
                  throw std::runtime_error("broken panel");
              },
-             nullptr});
+             nullptr, nullptr});
         main_.rules.allowChart = true;
         main_.rules.allowReports = true;
         main_.rules.allowEventLog = true;

@@ -55,14 +55,14 @@ protected:
              [](const PanelContext&, const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
                  return std::make_unique<test::ChartPanelViewController>(state);
              },
-             nullptr});
+             nullptr, nullptr});
         folders_.registry.registerPanel(
             "ReportViewController",
             {nullptr,
              [](const PanelContext&, const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
                  return std::make_unique<test::ReportViewController>(state);
              },
-             nullptr});
+             nullptr, nullptr});
     }
 
     void TearDown() override {
