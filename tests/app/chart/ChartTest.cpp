@@ -51,6 +51,14 @@
 namespace quantelo {
 namespace {
 
+// An indicator pane below the main one, laid out.
+void addSecondPane(Chart& chart) {
+    ChartWindowEncoder record;
+    record.isMain = false;
+    chart.addWindow(record, true);
+    chart.layoutContainers();
+}
+
 class ChartTest : public ::testing::Test {
 protected:
     void SetUp() override { test::chartApplication(); }
@@ -450,13 +458,7 @@ TEST_F(ChartTest, ThePriceScaleLayerKeepsAllItsInkWhereItsRenderersTellTheyDrew)
              chart.mainWindow->xScale = 40;
              chart.scrollToEnd();
          }},
-        {"a second pane",
-         [](Chart& chart) {
-             ChartWindowEncoder record;
-             record.isMain = false;
-             chart.addWindow(record, true);
-             chart.layoutContainers();
-         }},
+        {"a second pane", addSecondPane},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
@@ -557,13 +559,7 @@ TEST_F(ChartTest, TheMainLayerKeepsAllItsInkWhereItsRenderersTellTheyDrew) {
              scaling.lastMouseDown = QPointF(120, 80);
              scaling.lastMouseMove = QPointF(330, 260);
          }},
-        {"a second pane",
-         [](Chart& chart) {
-             ChartWindowEncoder record;
-             record.isMain = false;
-             chart.addWindow(record, true);
-             chart.layoutContainers();
-         }},
+        {"a second pane", addSecondPane},
         // An indicator does not tell: the layer is taken whole.
         {"an indicator", [](Chart& chart) { chart.addIndicator(std::make_shared<test::FakeIndicator>()); },
          false},
