@@ -1591,41 +1591,37 @@ bool registerChartPanel(PanelRegistry& registry, ChartPanelServices services) {
                 };
         }
     }
+    // A panel from a document (its drawings read ahead or not); nothing when
+    // it does not decode.
+    const auto decoded = [services](const PanelContext& context, const nlohmann::json& object,
+                                    ToolRecordsReadAhead* drawings) -> std::unique_ptr<BaseViewController> {
+        auto panel = std::make_unique<ChartPanelViewController>(context, services);
+        try {
+            panel->initFromDecoder(object, drawings);
+        } catch (const nlohmann::json::exception&) {
+            return nullptr;
+        } catch (const std::invalid_argument&) {
+            return nullptr;
+        } catch (const std::out_of_range&) {
+            return nullptr;
+        }
+        return panel;
+    };
     PanelFactory factory;
     // A panel file's drawings are decoded as its text is read.
-    factory.decodeText = [services](const PanelContext& context,
-                                    std::string_view text) -> std::unique_ptr<BaseViewController> {
+    factory.decodeText = [decoded](const PanelContext& context,
+                                   std::string_view text) -> std::unique_ptr<BaseViewController> {
         ToolRecordsReadAhead drawings;
         std::optional<nlohmann::json> object = ChartPanelViewController::readPanelText(text, drawings);
         if (!object) {
             return nullptr;
         }
-        auto panel = std::make_unique<ChartPanelViewController>(context, services);
-        try {
-            panel->initFromDecoder(*object, &drawings);
-        } catch (const nlohmann::json::exception&) {
-            panel = nullptr;
-        } catch (const std::invalid_argument&) {
-            panel = nullptr;
-        } catch (const std::out_of_range&) {
-            panel = nullptr;
-        }
+        std::unique_ptr<BaseViewController> panel = decoded(context, *object, &drawings);
         releaseJson(*object);
         return panel;
     };
-    factory.decode = [services](const PanelContext& context,
-                                const nlohmann::json& object) -> std::unique_ptr<BaseViewController> {
-        auto panel = std::make_unique<ChartPanelViewController>(context, services);
-        try {
-            panel->initFromDecoder(object);
-        } catch (const nlohmann::json::exception&) {
-            return nullptr;
-        } catch (const std::invalid_argument&) {
-            return nullptr;
-        } catch (const std::out_of_range&) {
-            return nullptr;
-        }
-        return panel;
+    factory.decode = [decoded](const PanelContext& context, const nlohmann::json& object) {
+        return decoded(context, object, nullptr);
     };
     return registry.registerPanel(ChartPanelViewController::kRegistryName, std::move(factory));
 }

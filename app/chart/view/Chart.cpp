@@ -706,6 +706,77 @@ bool fewTallInkAreas(const std::vector<QRectF>& areas, double height) {
     return true;
 }
 
+// Where a main-layer pass over `containers` may have put ink, as its
+// renderers tell it; nothing when one does not tell. Each renderer tells its
+// last draw, so one drawn twice (but the indicator storage, which keeps no
+// record) does not tell.
+std::optional<std::vector<QRectF>>
+mainPassInkAreas(const std::vector<std::shared_ptr<ChartWindowContainerBase>>& containers,
+                 const QFont& fallbackFont) {
+    std::vector<QRectF> inked;
+    bool told = true;
+    std::vector<const ChartBaseRenderer*> seen;
+    const auto tell = [&](const ChartBaseRenderer& renderer, const ChartWindow* pane) {
+        if (typeid(renderer) != typeid(ChartIndicatorStorageRenderer)) {
+            if (std::find(seen.begin(), seen.end(), &renderer) != seen.end()) {
+                told = false;
+                return;
+            }
+            seen.push_back(&renderer);
+        }
+        told = told && addMainInkAreas(renderer, pane, inked);
+    };
+    for (const auto& container : containers) {
+        // The pass as ChartWindowContainerBase::draw makes it.
+        if (!container) {
+            continue;
+        }
+        const ChartWindowContainerBase& drawn = *container;
+        told = told && (typeid(drawn) == typeid(ChartWindowContainer) ||
+                        typeid(drawn) == typeid(ChartWindowContainerBase));
+        if (!told) {
+            break;
+        }
+        for (const auto& renderer : container->renderers) {
+            if (renderer) {
+                tell(*renderer, container->mainWindow.get());
+            }
+        }
+        for (const auto& window : container->windows) {
+            if (!window) {
+                continue;
+            }
+            for (const auto& renderer : window->renderers) {
+                if (!renderer) {
+                    continue;
+                }
+                const ChartBaseRenderer& drawnRenderer = *renderer;
+                // As the pane draws them: a collapsed pane draws its price
+                // scales (any kind of them) alone.
+                if (!window->collapsed ||
+                    dynamic_cast<const ChartPriceScaleRenderer*>(&drawnRenderer) != nullptr) {
+                    tell(drawnRenderer, window.get());
+                }
+            }
+            // The price pointers: boxes on the pane's scale, clipped to the pane.
+            const ChartBaseRenderer* scale = window->priceScaleRenderer
+                                                 ? window->priceScaleRenderer.get()
+                                                 : window->leftPriceScaleRenderer.get();
+            if (!window->mainDrawPointers.empty() && scale != nullptr) {
+                const auto* priceScale = dynamic_cast<const ChartPriceScaleRenderer*>(scale);
+                const double spare =
+                    QFontMetricsF(priceScale != nullptr ? priceScale->scaleFont : fallbackFont).height() + 8;
+                inked.push_back(scale->rectangle.adjusted(-spare, -spare, spare, spare) &
+                                window->rectangle.adjusted(-1, -1, 1, 1));
+            }
+        }
+    }
+    if (!told) {
+        return std::nullopt;
+    }
+    return inked;
+}
+
 // The lower layers (all but the top one) as the row composer takes them.
 std::array<ChartLayerPart, 4> lowerLayerParts(const std::array<ChartLayer, 5>& layers) {
     std::array<ChartLayerPart, 4> parts;
@@ -2759,71 +2830,7 @@ void Chart::drawMainLayer(QPainter& painter) {
     for (const auto& container : windowContainers) {
         container->draw(painter, params.get());
     }
-    // Where the pass may have put ink, as its renderers tell it: each tells
-    // its last draw, so one drawn twice (but the indicator storage, which
-    // keeps no record) does not tell.
-    std::vector<QRectF> inked;
-    bool told = true;
-    std::vector<const ChartBaseRenderer*> seen;
-    const auto tell = [&](const ChartBaseRenderer& renderer, const ChartWindow* pane) {
-        if (typeid(renderer) != typeid(ChartIndicatorStorageRenderer)) {
-            if (std::find(seen.begin(), seen.end(), &renderer) != seen.end()) {
-                told = false;
-                return;
-            }
-            seen.push_back(&renderer);
-        }
-        told = told && addMainInkAreas(renderer, pane, inked);
-    };
-    for (const auto& container : windowContainers) {
-        // The pass as ChartWindowContainerBase::draw makes it.
-        if (!container) {
-            continue;
-        }
-        const ChartWindowContainerBase& drawn = *container;
-        told = told && (typeid(drawn) == typeid(ChartWindowContainer) ||
-                        typeid(drawn) == typeid(ChartWindowContainerBase));
-        if (!told) {
-            break;
-        }
-        for (const auto& renderer : container->renderers) {
-            if (renderer) {
-                tell(*renderer, container->mainWindow.get());
-            }
-        }
-        for (const auto& window : container->windows) {
-            if (!window) {
-                continue;
-            }
-            for (const auto& renderer : window->renderers) {
-                if (!renderer) {
-                    continue;
-                }
-                const ChartBaseRenderer& drawnRenderer = *renderer;
-                // As the pane draws them: a collapsed pane draws its price
-                // scales (any kind of them) alone.
-                if (!window->collapsed ||
-                    dynamic_cast<const ChartPriceScaleRenderer*>(&drawnRenderer) != nullptr) {
-                    tell(drawnRenderer, window.get());
-                }
-            }
-            // The price pointers: boxes on the pane's scale, clipped to the pane.
-            const ChartBaseRenderer* scale = window->priceScaleRenderer
-                                                 ? window->priceScaleRenderer.get()
-                                                 : window->leftPriceScaleRenderer.get();
-            if (!window->mainDrawPointers.empty() && scale != nullptr) {
-                const auto* priceScale = dynamic_cast<const ChartPriceScaleRenderer*>(scale);
-                const double spare =
-                    QFontMetricsF(priceScale != nullptr ? priceScale->scaleFont : painter.font()).height() +
-                    8;
-                inked.push_back(scale->rectangle.adjusted(-spare, -spare, spare, spare) &
-                                window->rectangle.adjusted(-1, -1, 1, 1));
-            }
-        }
-    }
-    if (told) {
-        mainInkAreas = std::move(inked);
-    }
+    mainInkAreas = mainPassInkAreas(windowContainers, painter.font());
 }
 
 bool Chart::paintTools(QPainter& painter) {
