@@ -135,12 +135,14 @@ inline void ChartCashItemSeries::prefetchMapEnds() const {
 
 // Defined before its callers, which it is inlined into: the live step's
 // code then lies in one run of lines.
-inline bool ChartCashItemSeries::extendByLastBar(const BaseIntervalHolder& holder) {
+inline ChartCashItemSeries::LastBarStep
+ChartCashItemSeries::readLastBar(const BaseIntervalHolder& holder) const {
+    LastBarStep step;
     // A bar is indexed only after a full build, which also placed the first
     // bar and the empty bars' first time.
     const std::int64_t last = lastIndexedBar_;
     if (last < 0) {
-        return false;
+        return step;
     }
     // (The callers have asked for the ends of the map's arrays.)
     // What the holder keeps in its own lines (the last bar's address and
@@ -150,16 +152,14 @@ inline bool ChartCashItemSeries::extendByLastBar(const BaseIntervalHolder& holde
     const std::int64_t loaded = holder.count();
     const auto lastAt = static_cast<std::size_t>(last);
     if (barBorders_.size() != lastAt + 1 || loaded < last + 1 || loaded > last + 2) [[unlikely]] {
-        return false;
+        return step;
     }
+    step.loaded = loaded;
     if (loaded == last + 1) [[unlikely]] {
         // The last bar grew.
-        const std::int64_t right = lastBar->rightTimeTicks;
-        barBorders_[lastAt].right = right;
-        rightRelativeBorder_ = right;
-        loadedBars_ = loaded;
-        timeLineChanged();
-        return true;
+        step.kind = LastBarStep::grown;
+        step.right = lastBar->rightTimeTicks;
+        return step;
     }
     // The bar before the new one no longer grows: the holder keeps its
     // right time. The new bar's times are read from the bar, both in one
@@ -170,23 +170,40 @@ inline bool ChartCashItemSeries::extendByLastBar(const BaseIntervalHolder& holde
     // A bar after the range, or one after a gap that empty bars may fill,
     // takes the whole walk.
     if (left >= toMs_ || lastRight < left) [[unlikely]] {
-        return false;
+        return step;
     }
-    const std::int64_t right = added.rightTimeTicks;
-    barBorders_[lastAt].right = lastRight;
-    barBorders_.push_back(BarBorders{left, right});
-    indexList_.push_back(last + 1);
-    rightRelativeBorder_ = right;
-    lastIndexedBar_ = last + 1;
-    loadedBars_ = loaded;
+    step.kind = LastBarStep::added;
+    step.lastRight = lastRight;
+    step.left = left;
+    step.right = added.rightTimeTicks;
+    return step;
+}
+
+inline void ChartCashItemSeries::applyLastBar(const LastBarStep& step) {
+    const std::int64_t last = lastIndexedBar_;
+    const auto lastAt = static_cast<std::size_t>(last);
+    if (step.kind == LastBarStep::grown) [[unlikely]] {
+        barBorders_[lastAt].right = step.right;
+    } else {
+        barBorders_[lastAt].right = step.lastRight;
+        barBorders_.push_back(BarBorders{step.left, step.right});
+        indexList_.push_back(last + 1);
+        lastIndexedBar_ = last + 1;
+    }
+    rightRelativeBorder_ = step.right;
+    loadedBars_ = step.loaded;
     timeLineChanged();
-    return true;
 }
 
 inline void ChartCashItemSeries::recalculateIndicesOnQueue(bool incremental, CashItem& item) {
-    if (!incremental || !extendByLastBar(item.nonEmptyCashArray())) {
-        walkIndices(incremental, item);
+    if (incremental) {
+        const LastBarStep step = readLastBar(item.nonEmptyCashArray());
+        if (step.kind != LastBarStep::none) [[likely]] {
+            applyLastBar(step);
+            return;
+        }
     }
+    walkIndices(incremental, item);
 }
 
 void ChartCashItemSeries::recalculateIndices(bool incremental) {
@@ -198,13 +215,13 @@ void ChartCashItemSeries::recalculateIndices(bool incremental) {
     __builtin_prefetch(reinterpret_cast<const char*>(itemBars_) + 64);
     // The series' own fields of the step span three lines; the last (the
     // map's array ends and the time line stamp) is otherwise first touched
-    // by the step's last writes, which the release of the item waits for.
+    // by the step's last writes.
     __builtin_prefetch(&barBorders_, 1);
     __builtin_prefetch(&timeLineSeries_, 1);
     if (incremental) {
         prefetchMapEnds();
     }
-    const auto item = cashItem_.lock();
+    auto item = cashItem_.lock();
     if (!item) {
         return;
     }
@@ -212,7 +229,19 @@ void ChartCashItemSeries::recalculateIndices(bool incremental) {
     // without wrapping the call into a task (an allocation and its release
     // for each new bar).
     if (SerialQueue::isCurrent(itemQueue_)) [[likely]] {
-        recalculateIndicesOnQueue(incremental, *item);
+        if (incremental) {
+            const LastBarStep step = readLastBar(*itemBars_);
+            if (step.kind != LastBarStep::none) [[likely]] {
+                // The item is let go before the series writes its own
+                // arrays: its release is a locked instruction, which would
+                // otherwise wait until every one of those cold writes has
+                // landed.
+                item.reset();
+                applyLastBar(step);
+                return;
+            }
+        }
+        walkIndices(incremental, *item);
         return;
     }
     recalculateIndicesElsewhere(incremental, *item);

@@ -205,10 +205,19 @@ private:
     void deriveTimeFrameFields();
     [[gnu::always_inline]] inline void recalculateIndicesOnQueue(bool incremental, CashItem& item);
     // The live step: the map held every bar but the last (or all of them),
-    // and the last follows without a gap. Touches only the ends of the
-    // arrays; answers false, having changed nothing, where the whole walk
-    // is needed.
-    [[gnu::always_inline]] inline bool extendByLastBar(const BaseIntervalHolder& holder);
+    // and the last follows without a gap. It reads what it needs of the
+    // item's bars first (kind none: the whole walk is needed), then writes
+    // only the ends of the series' own arrays.
+    struct LastBarStep {
+        enum Kind : std::uint8_t { none, grown, added };
+        Kind kind = none;
+        std::int64_t loaded = 0;
+        std::int64_t lastRight = 0; // added: the right time of the bar before
+        std::int64_t left = 0;      // added: the new bar's left time
+        std::int64_t right = 0;     // the last bar's right time
+    };
+    [[gnu::always_inline]] inline LastBarStep readLastBar(const BaseIntervalHolder& holder) const;
+    [[gnu::always_inline]] inline void applyLastBar(const LastBarStep& step);
     // Rebuilds the map, or extends it bar by bar over every case.
     [[gnu::noinline]] void walkIndices(bool incremental, CashItem& item);
     // Asks for the lines of the map's array ends a live step writes.
