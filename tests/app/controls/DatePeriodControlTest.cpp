@@ -36,8 +36,6 @@ public:
     std::vector<std::pair<QDateTime, QDateTime>> periods;
 };
 
-QJsonObject periodRecord(const char* json) { return QJsonDocument::fromJson(json).object(); }
-
 class DatePeriodControlTest : public ::testing::Test {
 protected:
     void SetUp() override { LanguageSwitch::setResourceRoot(bundleResourceFolder()); }

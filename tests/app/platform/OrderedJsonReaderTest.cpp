@@ -72,7 +72,7 @@ TEST(OrderedJsonReaderTest, BadTextThrowsTheLibrarysParseError) {
         SCOPED_TRACE(text);
         std::string expected;
         try {
-            static_cast<void>(Json::parse(text));
+            [[maybe_unused]] const Json parsed = Json::parse(text);
         } catch (const Json::parse_error& error) {
             expected = error.what();
         }
