@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -184,7 +185,14 @@ TEST_F(OrderRoadSimulatorTest, TransferOrdersFlushInTwoPassesAtTransferEnd) {
     ASSERT_NO_FATAL_FAILURE(logOn());
     // Nothing of the transfer's orders before its end; then the opening order
     // first although the closing one came first, both before the session
-    // tells the transfer is over, and no event-log entries.
+    // tells the transfer is over, and no event-log entries. The log hears
+    // the transfer's end after the logon has been reported.
+    ASSERT_TRUE(waitFor([&] {
+        const auto entries = log_.entries();
+        return std::any_of(entries.begin(), entries.end(), [](const auto& entry) {
+            return entry.name == SessionNotification::didFinishTransfer();
+        });
+    }));
     std::vector<std::string> names;
     for (const auto& entry : log_.entries()) {
         const auto* order = std::any_cast<std::shared_ptr<const Order>>(&entry.object);

@@ -11,6 +11,7 @@
 #include "login/LoginViewController.h"
 #include "login/LoginWindowController.h"
 #include "lookup/SelectInstrumentView.h"
+#include "platform/QtMainQueue.h"
 #include "session/connection/SessionNotification.h"
 #include "settings/Settings.h"
 #include "shell/ApplicationManager.h"
@@ -32,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace quantelo {
 namespace {
 
@@ -39,9 +42,16 @@ namespace fs = std::filesystem;
 
 class AppDelegateTest : public ::testing::Test {
 protected:
-    void SetUp() override { test::shellApplication(); }
+    void SetUp() override {
+        test::shellApplication();
+        // As the application runs: what the shell posts to the main queue
+        // runs on this thread, between events.
+        mainQueue_.emplace();
+    }
+    void TearDown() override { mainQueue_.reset(); }
 
     test::ShellSandbox sandbox_;
+    std::optional<ScopedQtMainQueue> mainQueue_;
 };
 
 TEST_F(AppDelegateTest, AFirstLaunchWritesTheInnerVersionAndTurnsAutomaticLoginOff) {
