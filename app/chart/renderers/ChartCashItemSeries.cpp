@@ -195,15 +195,26 @@ inline void ChartCashItemSeries::applyLastBar(const LastBarStep& step) {
     timeLineChanged();
 }
 
-inline void ChartCashItemSeries::recalculateIndicesOnQueue(bool incremental, CashItem& item) {
-    if (incremental) {
-        const LastBarStep step = readLastBar(item.nonEmptyCashArray());
-        if (step.kind != LastBarStep::none) [[likely]] {
-            applyLastBar(step);
-            return;
-        }
+inline bool ChartCashItemSeries::extendByLastBar(const BaseIntervalHolder& holder,
+                                                 std::shared_ptr<CashItem>* held) {
+    const LastBarStep step = readLastBar(holder);
+    if (step.kind == LastBarStep::none) [[unlikely]] {
+        return false;
     }
-    walkIndices(incremental, item);
+    if (held != nullptr) {
+        // The item is let go before the series writes its own arrays: its
+        // release is a locked instruction, which would otherwise wait until
+        // every one of those cold writes has landed.
+        held->reset();
+    }
+    applyLastBar(step);
+    return true;
+}
+
+inline void ChartCashItemSeries::recalculateIndicesOnQueue(bool incremental, CashItem& item) {
+    if (!incremental || !extendByLastBar(item.nonEmptyCashArray(), nullptr)) {
+        walkIndices(incremental, item);
+    }
 }
 
 void ChartCashItemSeries::recalculateIndices(bool incremental) {
@@ -229,19 +240,9 @@ void ChartCashItemSeries::recalculateIndices(bool incremental) {
     // without wrapping the call into a task (an allocation and its release
     // for each new bar).
     if (SerialQueue::isCurrent(itemQueue_)) [[likely]] {
-        if (incremental) {
-            const LastBarStep step = readLastBar(*itemBars_);
-            if (step.kind != LastBarStep::none) [[likely]] {
-                // The item is let go before the series writes its own
-                // arrays: its release is a locked instruction, which would
-                // otherwise wait until every one of those cold writes has
-                // landed.
-                item.reset();
-                applyLastBar(step);
-                return;
-            }
+        if (!incremental || !extendByLastBar(*itemBars_, &item)) {
+            walkIndices(incremental, *item);
         }
-        walkIndices(incremental, *item);
         return;
     }
     recalculateIndicesElsewhere(incremental, *item);

@@ -218,6 +218,11 @@ private:
     };
     [[gnu::always_inline]] inline LastBarStep readLastBar(const BaseIntervalHolder& holder) const;
     [[gnu::always_inline]] inline void applyLastBar(const LastBarStep& step);
+    // The live step where it applies (false: nothing changed, the whole walk
+    // is needed); `held`, when given, is the caller's hold on the item,
+    // released once the bars are read.
+    [[gnu::always_inline]] inline bool extendByLastBar(const BaseIntervalHolder& holder,
+                                                       std::shared_ptr<CashItem>* held);
     // Rebuilds the map, or extends it bar by bar over every case.
     [[gnu::noinline]] void walkIndices(bool incremental, CashItem& item);
     // Asks for the lines of the map's array ends a live step writes.
