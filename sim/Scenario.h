@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -167,6 +168,10 @@ struct QuoteInstrument {
     // Each step of the random walk also sends its trade subscribers a trade
     // (at the ask after a step up, else at the bid).
     bool trades = false;
+    // The walk's quotes, trades and history ticks carry sizes of 1 to 10
+    // times this many units (a lot of a currency pair is 100000); absent:
+    // quotes of size 1 and history sizes of 1 to 10.
+    std::optional<double> sizeUnit{};
 };
 
 // What the quote node serves.
@@ -219,6 +224,10 @@ struct HistoryInstrument {
     // The history change sequence number of the quote node's historyChangedRange
     // answers; absent: answers without a number.
     std::optional<int64_t> changeSequence;
+    // A market's walk (see MarketWalk): a random walk whose typical daily move
+    // is this fraction of the quoted bid, passing through the quoted prices at
+    // the settings' anchor; absent: the bounded walk of HistoryWalk.
+    std::optional<double> dailyVolatility;
     std::vector<HistoryRecord> records;
 };
 
@@ -229,6 +238,14 @@ struct HistorySettings {
     int32_t partSize = 1000;
     // A longer answer keeps its newest records.
     int64_t maxRecords = 100000;
+    // The bars the node builds itself, by the request's historyPeriodType: the
+    // length of one bar in milliseconds (a day: 86400000), bars starting at
+    // multiples of it. A request of any other period but ticks gets minute bars.
+    std::map<int16_t, int64_t> barPeriods;
+    // The instant at which market walks pass through the quoted prices; the
+    // simulator sets its start when absent, so that the history ends near the
+    // live quote.
+    std::optional<int64_t> anchorMilliseconds;
 
     const HistoryInstrument* instrument(int32_t route, int64_t tradableId) const noexcept;
 };
@@ -377,6 +394,9 @@ struct Scenario {
     // The initial transfer, in order; the transfer-finished property follows
     // when finishTransfer is set.
     std::vector<WireTemplate> transfer;
+    // The transfer items (by index) sent only to the users of these ids (an
+    // item's "users"); every other item goes to every user.
+    std::map<size_t, std::set<int32_t>> transferRecipients;
     // Instruments served only in answers to instrument searches.
     std::vector<WireTemplate> catalogue;
     bool finishTransfer = true;
