@@ -259,10 +259,13 @@ void OrderEntryViewController::viewDidLoad() {
     if (const auto selected = selectedSymbolID()) {
         order.symbolID = selected;
     }
-    if (order.orderEntryType == MarketOperationsBuilder::OrderEntryType::trading && selectedAccountID >= 0) {
+    if (order.orderEntryType == MarketOperationsBuilder::OrderEntryType::trading) {
         const auto cache = order.environment().dataCache();
-        if (cache && cache->accountsDictionary.valueForKey(selectedAccountID)) {
+        if (selectedAccountID >= 0 && cache && cache->accountsDictionary.valueForKey(selectedAccountID)) {
             order.accountID = selectedAccountID;
+        } else if (const auto main = cache && order.accountID < 0 ? cache->mainUsersAccount() : nullptr) {
+            // A new panel (from its template) trades on the user's main account.
+            order.accountID = main->accountID;
         }
     }
     order.productType = productType();

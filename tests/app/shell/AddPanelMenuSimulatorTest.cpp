@@ -6,6 +6,7 @@
 #include "ShellTestSupport.h"
 #include "support/SimulatorFixture.h"
 
+#include "cache/DataCache.h"
 #include "instruments/SymbolInfo.h"
 #include "market/watchlist/WatchListManager.h"
 #include "market/watchlist/WatchListTableAdapter.h"
@@ -18,6 +19,8 @@
 #include "tables/engine/model/CellItem.h"
 #include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/view/QuickTable.h"
+#include "trading/model/MarketOperationsBuilder.h"
+#include "trading/orderentry/OrderEntryViewController.h"
 #include "workspace/containers/OpenPanels.h"
 #include "workspace/main/RootViewController.h"
 #include "workspace/panel/PanelRegistry.h"
@@ -122,6 +125,19 @@ TEST_F(AddPanelMenuSimulatorTest, EveryKindTheMenuListsOpensFromIt) {
     EXPECT_EQ(opened, (std::set<std::string>{"PositionsTableViewController",
                                              "WorkingOrdersTableViewController", "OrderEntryViewController",
                                              "WatchListTableViewController", "ChartPanelViewController"}));
+}
+
+// A new order entry panel from the menu said "Incorrect account": it trades
+// on the user's main account.
+TEST_F(AddPanelMenuSimulatorTest, ANewOrderEntryTradesOnTheMainAccount) {
+    ASSERT_TRUE(waitFor([] { return SessionShared().dataCache()->mainUsersAccount() != nullptr; }));
+    std::unique_ptr<BaseViewController> made =
+        makePanelController(root_->registry(), "OrderEntryViewController");
+    auto* panel = dynamic_cast<OrderEntryViewController*>(made.get());
+    ASSERT_NE(panel, nullptr);
+    panel->resize(460, 420);
+    panel->loadViewIfNeeded();
+    EXPECT_EQ(panel->builder()->accountID, SessionShared().dataCache()->mainUsersAccount()->accountID);
 }
 
 // The instrument column showed "…" for every name at its default width.
