@@ -1199,8 +1199,12 @@ void OrderEntryViewController::updateAfterReconnect() {
 
 void OrderEntryViewController::accountLinkChanged() {
     MarketOperationViewController::accountLinkChanged();
+    // The toolbar's account, while its link names one; the panel's own stays otherwise.
     if (const std::shared_ptr<Workspace> workspace = currentWorkspace()) {
-        builder()->accountID = workspace->toolbarPreferences.widgetAccountID;
+        const auto cache = builder()->environment().dataCache();
+        if (workspace->toolbarPreferences.linkActive(cache.get())) {
+            builder()->accountID = workspace->toolbarPreferences.widgetAccountID;
+        }
     }
     rebuildProperties(false);
     validate(ValidationLevel::level1);

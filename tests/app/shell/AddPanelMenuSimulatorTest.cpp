@@ -138,6 +138,11 @@ TEST_F(AddPanelMenuSimulatorTest, ANewOrderEntryTradesOnTheMainAccount) {
     panel->resize(460, 420);
     panel->loadViewIfNeeded();
     EXPECT_EQ(panel->builder()->accountID, SessionShared().dataCache()->mainUsersAccount()->accountID);
+    panel->show();
+    drain();
+    EXPECT_EQ(panel->builder()->accountID, SessionShared().dataCache()->mainUsersAccount()->accountID);
+    panel->validate(ValidationLevel::level1);
+    EXPECT_NE(panel->error().value_or(""), "Incorrect account");
 }
 
 // The instrument column showed "…" for every name at its default width.
