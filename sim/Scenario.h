@@ -343,7 +343,8 @@ struct OrderSettings {
 //                                 "verification": {"needVerificationPassword", "twoFactorAuthType",
 //                                                  "code", "verificationType", "description", "tokenId"},
 //                                 "logout": {fields of a logout message}}]
-//   "transfer"                  [message, ...]
+//   "transfer"                  [message, ...]; a message with "users": [user id, ...] goes to
+//                                those users only
 //   "catalogue"                 [instrument message, ...]: instruments the trade node finds for
 //                                instrument-list requests (with those of the transfer) and whose
 //                                strikes it sends on request, never sent in the transfer
@@ -353,7 +354,7 @@ struct OrderSettings {
 //   "rejects"                   [{"request": type, "role", "when": {fields}, "errorCode", "comment"}]
 //   "quotes"                    {"instruments": [{"route", "tradableId", "bid", "ask", "step",
 //                                                 "tickSize", "snapshotOnly", "delayPeriod",
-//                                                 "dayPrices", "trades"}],
+//                                                 "dayPrices", "trades", "sizeUnit"}],
 //                                "level2Denied", "randomWalkMilliseconds", "seed", "snapshotLimit"}
 //   "orders"                    {"firstOrderId", "maxQuantity", "marginRate", "availableMargin",
 //                                "marginRates": {product type name or raw value: rate},
@@ -367,11 +368,12 @@ struct OrderSettings {
 //                                             "steps": [{"status": name or value, "fill", "price",
 //                                                        "comment", "tradeId", "tradeWithoutSide"}]}]}
 //   "history"                   {"instruments": [{"route", "tradableId", "seed", "tickMilliseconds",
-//                                                 "depthLimit", "changeSequence",
+//                                                 "depthLimit", "changeSequence", "dailyVolatility",
 //                                                 "records": [{"barsType": name or value,
 //                                                              "period": "tick" | "minute",
 //                                                              "fields": {fields of a quoteBar}}]}],
-//                                "partSize", "maxRecords"}
+//                                "partSize", "maxRecords",
+//                                "barPeriods": [{"historyPeriodType", "milliseconds"}]}
 //   "controls"                  {"silent": [role], "repeat": [{"match", "times"}],
 //                                "delay": [{"match", "milliseconds"}], "dropMidFrame": [match]}
 // A message is {"type": name, "fields": {name: value}, "groups": [group, ...]}, a group the same
