@@ -1,8 +1,8 @@
 #include "workspace/panel/PanelRegistry.h"
 
+#include "foundation/locale/LanguageSwitch.h"
 #include "platform/AppFolders.h"
 #include "platform/BundleResources.h"
-#include "foundation/locale/LanguageSwitch.h"
 #include "platform/JsonFileStore.h"
 #include "workspace/panel/BaseViewController.h"
 #include "workspace/panel/LockPanelViewController.h"

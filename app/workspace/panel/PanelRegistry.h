@@ -117,7 +117,8 @@ bool saveController(WindowObject& node, BaseViewController& panel, WorkspaceMana
 // the file stays where it is. A name outside the panel table, a negative id
 // or a kind whose slot is empty gives nothing and touches no file.
 std::unique_ptr<BaseViewController> makeController(const PanelRegistry& registry, const WindowObject& node,
-                                                   const std::string& folder, std::string* keptAside = nullptr);
+                                                   const std::string& folder,
+                                                   std::string* keptAside = nullptr);
 std::unique_ptr<BaseViewController> makeController(const PanelRegistry& registry, const WindowObject& node);
 
 } // namespace quantelo

@@ -80,7 +80,8 @@ std::string_view workspacePanelDisplayNameKey(std::string_view name) {
         {"WithdrawalViewController", "panel.withdrawal"},
         {"ChangePasswordViewController", "panel.changePassword"},
     }};
-    const auto found = std::find_if(keys.begin(), keys.end(), [name](const auto& row) { return row.first == name; });
+    const auto found =
+        std::find_if(keys.begin(), keys.end(), [name](const auto& row) { return row.first == name; });
     return found == keys.end() ? std::string_view{} : found->second;
 }
 

@@ -80,7 +80,7 @@ TEST(DisplayKeysTest, EveryKeyTheLibraryShowsHasAnEnglishText) {
     const std::filesystem::path previous = LanguageSwitch::resourceRoot();
     LanguageSwitch::setResourceRoot(root / "app" / "resources");
     static const std::regex families(
-        R"("((?:event_|Event_|br_|alert_|alort\.)[A-Za-z0-9_.]*[A-Za-z0-9_])"\s*[,)}:;])");
+        R"re("((?:event_|Event_|br_|alert_|alort\.)[A-Za-z0-9_.]*[A-Za-z0-9_])"\s*[,)}:;])re");
     const std::map<std::string, std::string> keys = literalDisplayKeys(root / "api", &families);
     // The walk finds the refusals of the trading checks and the event log's keys.
     for (const char* key : {"alert_function_is_not_allowed_in_disconnect", "alert_operation_is_not_allowed",
@@ -89,7 +89,8 @@ TEST(DisplayKeysTest, EveryKeyTheLibraryShowsHasAnEnglishText) {
         ASSERT_TRUE(keys.count(key)) << key;
     }
     for (const auto& [key, file] : keys) {
-        EXPECT_TRUE(hasEnglishText(key)) << '"' << key << "\" (" << file << ") has no English text in en.lproj";
+        EXPECT_TRUE(hasEnglishText(key))
+            << '"' << key << "\" (" << file << ") has no English text in en.lproj";
     }
     LanguageSwitch::setResourceRoot(previous);
 }
@@ -100,7 +101,7 @@ TEST(DisplayKeysTest, EverySettingTitleHasAnEnglishText) {
     const std::filesystem::path root = test::sourceRoot();
     const std::filesystem::path previous = LanguageSwitch::resourceRoot();
     LanguageSwitch::setResourceRoot(root / "app" / "resources");
-    static const std::regex settings(R"("(property\.[A-Za-z0-9_.]*[A-Za-z0-9_])")");
+    static const std::regex settings(R"re("(property\.[A-Za-z0-9_.]*[A-Za-z0-9_])")re");
     std::map<std::string, std::string> keys = literalDisplayKeys(root / "app", &settings);
     for (const char* field : {"property.account", "property.name", "property.savePassword"}) {
         keys.erase(field);
@@ -110,7 +111,8 @@ TEST(DisplayKeysTest, EverySettingTitleHasAnEnglishText) {
         ASSERT_TRUE(keys.count(key)) << key;
     }
     for (const auto& [key, file] : keys) {
-        EXPECT_TRUE(hasEnglishText(key)) << '"' << key << "\" (" << file << ") has no English text in en.lproj";
+        EXPECT_TRUE(hasEnglishText(key))
+            << '"' << key << "\" (" << file << ") has no English text in en.lproj";
     }
     for (std::string_view key : {"panel.dualRow.name", "panel.dualRow.value", "MainMenu.Item.Preferences"}) {
         EXPECT_TRUE(hasEnglishText(key)) << key;

@@ -179,7 +179,8 @@ TEST_F(PanelCreationTest, AKindReadingItsTextIsGivenTheFileText) {
     };
     for (const Row& row : {
              Row{R"({"from": "file"})", "file", ""},
-             Row{R"({"panel": "ChartPanelViewController"})", "template", "### CONTROLLER DECODE FAILED 🤬\n"},
+             Row{R"({"panel": "ChartPanelViewController"})", "template",
+                 "### CONTROLLER DECODE FAILED 🤬\n"},
              Row{R"({"from": "file", "throw": 1})", "template", "### CONTROLLER DECODE FAILED 🤬\n"},
          }) {
         SCOPED_TRACE(row.fileText);
