@@ -21,8 +21,10 @@ namespace {
 // The literal keys of the application's sources, each with the first file
 // that uses it: the first argument of a lookup or of one of its wrappers, and
 // the key argument of the login form's field helpers.
+// With `family`, also the literals it matches; with `lookupsToo` false, only those.
 std::map<std::string, std::string> literalDisplayKeys(const std::filesystem::path& folder,
-                                                      const std::regex* family = nullptr) {
+                                                      const std::regex* family = nullptr,
+                                                      bool lookupsToo = true) {
     // A literal joined to more text ("general.tif_" + name) is no key.
     static const std::regex firstArgument(
         R"(\b(?:localized|localizedString|localizedFormat|loginText|localizedText|text|tablePanelText|)"
@@ -40,7 +42,7 @@ std::map<std::string, std::string> literalDisplayKeys(const std::filesystem::pat
         text << in.rdbuf();
         const std::string source = text.str();
         for (const std::regex* pattern : {&firstArgument, &secondArgument, family}) {
-            if (pattern == nullptr) {
+            if (pattern == nullptr || (!lookupsToo && pattern != family)) {
                 continue;
             }
             for (auto it = std::sregex_iterator(source.begin(), source.end(), *pattern);
@@ -106,6 +108,13 @@ TEST(DisplayKeysTest, EverySettingTitleHasAnEnglishText) {
     for (const char* field : {"property.account", "property.name", "property.savePassword"}) {
         keys.erase(field);
     }
+    // A table's second part titles the same settings by the key and ".secondary".
+    static const std::regex secondary(
+        R"re("(property\.[A-Za-z0-9_.]*[A-Za-z0-9_])"\s*\+\s*(?:suffix|secondaryString)\b)re");
+    for (const auto& [key, file] : literalDisplayKeys(root / "app", &secondary, false)) {
+        keys.emplace(key + ".secondary", file);
+    }
+    ASSERT_TRUE(keys.count("property.columnColors.secondary"));
     for (const char* key : {"property.gridShow", "property.ShowTotals", "property.autoResorting",
                             "property.group.column", "property.ContentAlignment"}) {
         ASSERT_TRUE(keys.count(key)) << key;
