@@ -1,10 +1,8 @@
 #include "workspace/containers/OpenPanels.h"
 
 #include "controls/buttons/Alert.h"
-#include "foundation/locale/LanguageSwitch.h"
 #include "protocol/LocalizationUtilsFormat.h"
 #include "theme/ColorTheme.h"
-
 #include "workspace/containers/TabItem.h"
 #include "workspace/containers/TabWindowController.h"
 #include "workspace/panel/BaseViewController.h"

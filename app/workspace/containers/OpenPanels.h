@@ -65,7 +65,6 @@ public:
     // Shows the pending message now and forgets it; nothing when none is
     // pending.
     void reportUnreadablePanels();
-    const QStringList& pendingUnreadablePanels() const { return unreadablePanels_; }
     // The message of that for the display names.
     static QString unreadablePanelsMessage(const QStringList& displayNames);
 

@@ -187,7 +187,6 @@ std::unique_ptr<BaseViewController> makeController(const PanelRegistry& registry
         return panel;
     }
     std::printf("### CONTROLLER DECODE FAILED 🤬\n");
-    std::fflush(stdout);
     panel = makePanelController(registry, node.contentClassName);
     // What the template's panel would write over at the next save is kept.
     if (panel && keepJsonFileAside(path) && keptAside != nullptr) {
