@@ -7,6 +7,7 @@
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/buttons/QLTradeButton.h"
+#include "controls/inputs/FocusNotification.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
@@ -94,7 +95,9 @@ private:
 SimpleOEController::Services SimpleOEController::servicesOf(const PanelContext& context) {
     Services services;
     if (const std::shared_ptr<PanelOrderCommands> orders = context.orders) {
-        services.placeOrder = [orders](const Order& order) { orders->placeOrder(order); };
+        services.placeOrder = [orders](const Order& order, TradeAnswerHandler answer) {
+            orders->placeOrder(order, std::move(answer));
+        };
         services.cancelOrders = [orders](std::vector<Order> list, KXPanelId panel) {
             orders->cancelOrderList(std::move(list), panel);
         };
@@ -115,7 +118,11 @@ SimpleOEController::SimpleOEController(const PanelContext& context,
       center_(context.notifications ? context.notifications : NotificationCenter::defaultCenter()),
       relay_(std::make_shared<Relay>(this)), listener_(std::make_shared<Listener>(this)),
       dpBuilder_(
-          std::make_shared<MainDynBuilder>(std::move(builder), Qt::Vertical, MainDynBuilderPanel::simpleOE)) {
+          std::make_shared<MainDynBuilder>(std::move(builder), Qt::Vertical, MainDynBuilderPanel::simpleOE)),
+      roads_([this](std::int64_t, const TradeAnswer& answer) {
+          messageLine->setText(answer.isAccepted() ? QString() : simpleText(answer.text));
+          messageLine->setHidden(answer.isAccepted());
+      }) {
     dpBuilder_->setDelegate(relay_);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
@@ -156,6 +163,17 @@ SimpleOEController::SimpleOEController(const PanelContext& context,
         buttons->addWidget(button);
     }
     column->addLayout(buttons);
+    messageLine = new QLabel(this);
+    messageLine->setObjectName(QStringLiteral("simpleOEMessageLine"));
+    messageLine->setWordWrap(true);
+    messageLine->setAlignment(Qt::AlignCenter);
+    {
+        QPalette palette = messageLine->palette();
+        palette.setColor(QPalette::WindowText, Colors::shared().ecErrorTextColor());
+        messageLine->setPalette(palette);
+    }
+    messageLine->setHidden(true);
+    column->addWidget(messageLine);
     connect(leftButton, &QAbstractButton::clicked, this, [this] { buySellAction(leftButton); });
     connect(rightButton, &QAbstractButton::clicked, this, [this] { buySellAction(rightButton); });
     connect(closeAllButton, &QAbstractButton::clicked, this, [this] { closeAllAction(); });
@@ -485,8 +503,9 @@ void SimpleOEController::buySellAction(QWidget* sender) {
 }
 
 void SimpleOEController::sendOrder() {
-    // One press, one order.
-    if (sending_) {
+    // One press, one order: a press while the last order waits for its first
+    // answer is ignored.
+    if (sending_ || roads_.isOnRoad()) {
         return;
     }
     sending_ = true;
@@ -507,7 +526,7 @@ void SimpleOEController::sendOrder() {
     };
     if (order.orderType == OrderType::market) {
         const double price = sidePrice(order.side);
-        if (std::isnan(price)) {
+        if (!std::isfinite(price)) {
             // No price on the side: nothing is sent.
             setBuyError(order.side == MarketOperationType::buy
                             ? std::optional(localized("alert.noMarketPrice"))
@@ -571,14 +590,15 @@ void SimpleOEController::sendOrder() {
     }
     if (made->orderType == OrderType::market) {
         const double price = sidePrice(made->operationType);
-        if (std::isnan(price)) {
+        if (!std::isfinite(price)) {
             return;
         }
         made->setPrice(Decimal::fromDouble(price));
     }
     made->clientPanelID = clientPanelID;
-    if (services_.placeOrder) {
-        services_.placeOrder(*made);
+    messageLine->setHidden(true);
+    if (services_.placeOrder && roads_.start()) {
+        services_.placeOrder(*made, roads_.answerFor());
     }
 }
 
@@ -625,6 +645,19 @@ void SimpleOEController::cancelAllAction() {
     }
     if (services_.cancelOrders) {
         services_.cancelOrders(std::move(orders), clientPanelID);
+    }
+}
+
+void SimpleOEController::enterPressed(QWidget* button) {
+    if (button == nullptr) {
+        return;
+    }
+    if (button == leftButton || button == rightButton) {
+        buySellAction(button);
+    } else if (button == cancelAllButton) {
+        cancelAllAction();
+    } else if (button == closeAllButton) {
+        closeAllAction();
     }
 }
 
@@ -679,6 +712,11 @@ void SimpleOEController::startObserving() {
         rebuildControls(false);
         refreshFocusChain();
     };
+    add(FocusNotification::enterPressed(), [this](const Notification& n) {
+        if (const auto* button = n.objectAs<QWidget*>()) {
+            enterPressed(*button);
+        }
+    });
     add(StoreNotification::instrumentUpdated(), [this](const Notification& n) {
         const auto* updated = n.objectAs<std::shared_ptr<const Instrument>>();
         const auto symbol = builder()->symbolID ? builder()->symbolInfo() : nullptr;

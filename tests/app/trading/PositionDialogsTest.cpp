@@ -53,10 +53,17 @@ public:
     void cancelLastPriceOrders(MarketOperationType, std::shared_ptr<const SymbolInfo>,
                                std::shared_ptr<const Account>) override {}
     void closePositions(std::function<bool(const Position&)>) override {}
-    void modifyPosition(const Position& edited) override { modified.push_back(edited); }
-    void exercisePosition(const Position& position) override { exercised.push_back(position.positionID); }
+    void modifyPosition(const Position& edited, TradeAnswerHandler answer) override {
+        modified.push_back(edited);
+        answers.push_back(std::move(answer));
+    }
+    void exercisePosition(const Position& position, TradeAnswerHandler) override {
+        exercised.push_back(position.positionID);
+    }
     std::vector<Position> modified;
     std::vector<std::int64_t> exercised;
+    // The handlers of the modifications, in the order sent.
+    std::vector<TradeAnswerHandler> answers;
 };
 
 enum class Answer { ok, cancel };

@@ -122,21 +122,32 @@ public:
     void cancelLastPriceOrders(MarketOperationType, std::shared_ptr<const SymbolInfo>,
                                std::shared_ptr<const Account>) override {}
     void closePositions(std::function<bool(const Position&)>) override {}
-    void closePositionList(std::vector<Position> positions, KXPanelId panel) override {
+    void closePositionList(std::vector<Position> positions, KXPanelId panel,
+                           TradeAnswersHandler answer) override {
         sent.push_back({"close", idsOf(positions), panel});
+        answers.push_back({idsOf(positions), std::move(answer)});
     }
-    void reversePositionList(std::vector<Position> positions, KXPanelId panel) override {
+    void reversePositionList(std::vector<Position> positions, KXPanelId panel,
+                             TradeAnswersHandler answer) override {
         sent.push_back({"reverse", idsOf(positions), panel});
+        answers.push_back({idsOf(positions), std::move(answer)});
     }
-    void exercisePosition(const Position& position) override {
+    void exercisePosition(const Position& position, TradeAnswerHandler) override {
         sent.push_back({"exercise", {position.positionID}, position.clientPanelID});
     }
-    void modifyPosition(const Position& position) override {
+    void modifyPosition(const Position& position, TradeAnswerHandler) override {
         sent.push_back({"modify", {position.positionID}, position.clientPanelID});
         modifiedTypes.push_back(position.productType);
     }
     std::vector<ProductType> modifiedTypes;
-    void cancelOrderList(std::vector<Order> orders, KXPanelId panel) override {
+    // The answer handlers of the close and reverse requests, with the ids
+    // each is about.
+    struct Pending {
+        std::vector<std::int64_t> ids;
+        TradeAnswersHandler answer;
+    };
+    std::vector<Pending> answers;
+    void cancelOrderList(std::vector<Order> orders, KXPanelId panel, TradeAnswersHandler) override {
         std::vector<std::int64_t> ids;
         for (const Order& order : orders) {
             ids.push_back(order.orderID);

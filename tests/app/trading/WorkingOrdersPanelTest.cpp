@@ -114,18 +114,21 @@ public:
     void cancelLastPriceOrders(MarketOperationType, std::shared_ptr<const SymbolInfo>,
                                std::shared_ptr<const Account>) override {}
     void closePositions(std::function<bool(const Position&)>) override {}
-    void modifyOrder(const Order& order) override {
-        EXPECT_EQ(order.orderType, OrderType::market);
+    void executeAtMarket(const Order& order, TradeAnswerHandler answer) override {
         replaced.push_back(order.orderID);
+        marketAnswers.push_back(std::move(answer));
     }
     std::vector<std::int64_t> replaced;
-    void cancelOrderList(std::vector<Order> orders, KXPanelId panel) override {
+    std::vector<TradeAnswerHandler> marketAnswers;
+    void cancelOrderList(std::vector<Order> orders, KXPanelId panel, TradeAnswersHandler answer) override {
         ++requests;
         for (const Order& order : orders) {
             EXPECT_EQ(order.clientPanelID, panel);
             sent.push_back({order.orderID, panel});
         }
+        cancelAnswers.push_back(std::move(answer));
     }
+    std::vector<TradeAnswersHandler> cancelAnswers;
     int requests = 0;
     std::vector<Sent> sent;
 };

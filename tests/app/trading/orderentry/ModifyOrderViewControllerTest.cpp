@@ -70,7 +70,10 @@ protected:
 
     std::unique_ptr<ModifyOrderViewController> makeDialog() {
         ModifyOrderViewController::Services services;
-        services.modifyOrder = [this](const Order& order) { sent.push_back(order); };
+        services.modifyOrder = [this](const Order& order, TradeAnswerHandler answer) {
+            sent.push_back(order);
+            answers.push_back(std::move(answer));
+        };
         services.modifyCheck = [this](const Order&) { return refusal; };
         services.runAlert = [this](Alert& alert) {
             Seen seen;
@@ -102,6 +105,7 @@ protected:
     std::optional<std::string> refusal;
     bool answerOK = true;
     std::vector<Order> sent;
+    std::vector<TradeAnswerHandler> answers;
     std::vector<Seen> alerts;
 
 private:

@@ -60,7 +60,10 @@ protected:
         order->amount = Decimal::one();
         order->price = Decimal::fromDouble(49.0);
         OrderEntryViewController::Services services;
-        services.placeOrder = [this](const Order& sentOrder) { sent.push_back(sentOrder); };
+        services.placeOrder = [this](const Order& sentOrder, TradeAnswerHandler answer) {
+            sent.push_back(sentOrder);
+            answers.push_back(std::move(answer));
+        };
         services.tradingCheck = [this](const Order&, const Account*) { return refusal; };
         services.isRepeatOfLastSentOrder = [this](std::int64_t, const Order&) { return repeat; };
         services.playOrderSound = [this] { ++sounds; };
@@ -106,6 +109,7 @@ protected:
     std::function<void()> pressAgain;
     int sounds = 0;
     std::vector<Order> sent;
+    std::vector<TradeAnswerHandler> answers;
     std::vector<Dialog> dialogs;
 
 private:

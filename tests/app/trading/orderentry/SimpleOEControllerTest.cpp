@@ -83,7 +83,10 @@ public:
         order->amount = Decimal::one();
         order->price = Decimal::fromDouble(49.0);
         SimpleOEController::Services services;
-        services.placeOrder = [this](const Order& placed) { sent.push_back(placed); };
+        services.placeOrder = [this](const Order& placed, TradeAnswerHandler answer) {
+            sent.push_back(placed);
+            answers.push_back(std::move(answer));
+        };
         services.cancelOrders = [this](std::vector<Order> orders, KXPanelId panel) {
             cancelled = std::move(orders);
             cancelPanel = panel;
@@ -123,6 +126,7 @@ public:
     std::optional<std::string> refusal;
     bool answerOK = true;
     std::vector<Order> sent;
+    std::vector<TradeAnswerHandler> answers;
     std::vector<Order> cancelled;
     KXPanelId cancelPanel = KXPanelId::server_Other;
     std::vector<std::string> asked;
