@@ -33,6 +33,11 @@ public:
                         QObject* parent = nullptr);
     ~OrderRoads() override;
 
+    // How long a road waits for its answer; a road already started keeps
+    // its own.
+    void setTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
+    std::chrono::milliseconds timeout() const { return timeout_; }
+
     bool isOnRoad(std::int64_t key = kForm) const { return roads_.count(key) != 0; }
     bool empty() const { return roads_.empty(); }
     std::size_t size() const { return roads_.size(); }

@@ -15,6 +15,9 @@
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/AlternativeButton.h"
 #include "controls/buttons/QLTradeButton.h"
+#include "instruments/LiveQuote.h"
+#include "instruments/Quote.h"
+#include "instruments/SymbolInfo.h"
 #include "platform/GlobalQueues.h"
 #include "platform/NotificationCenter.h"
 #include "session/Session.h"
@@ -328,12 +331,25 @@ TEST_F(PositionsPanelSimulatorTest, AStopLossIsSetAndAnOptionExercisedFromTheDia
             renderer.processRightMouseDown(renderer.rowRects[index].rect.center());
         }
     }
+    // Only an option in the money may be exercised: the call's underlier
+    // trades above its strike (no panel here follows the underlier's quote).
+    GlobalQueues::shared().tradeQueue().sync([] {
+        const auto found = SessionShared().dataCache()->positionsDictionary.valueForKey(kOptionPosition);
+        const auto underlier = found && *found && (*found)->symbol() ? (*found)->symbol()->underlierContract()
+                                                                     : nullptr;
+        if (underlier) {
+            auto quote = std::make_shared<Quote>(std::weak_ptr<const SymbolInfo>(underlier));
+            quote->setLastPrice(6010.0);
+            underlier->liveQuote()->publish(std::move(quote));
+        }
+    });
     panel.exerciseAction();
     QPointer<ExercisePositionViewController> exercise =
         dynamic_cast<ExercisePositionViewController*>(panel.openDialog());
     ASSERT_FALSE(exercise.isNull());
     exercise->exerciseAction();
-    EXPECT_TRUE(waitFor([&] { return exercise.isNull(); }));
+    EXPECT_TRUE(waitFor([&] { return exercise.isNull(); }))
+        << (exercise ? exercise->exerciseBtn->toolTip().toStdString() : std::string());
     ASSERT_TRUE(waitFor([&] {
         const auto found = SessionShared().dataCache()->positionsDictionary.valueForKey(kOptionPosition);
         return found && *found && (*found)->optionExerciseStatus == OptionExerciseStatus::pendingExercise;

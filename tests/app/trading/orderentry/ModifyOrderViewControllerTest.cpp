@@ -1,6 +1,7 @@
 #include "trading/orderentry/ModifyOrderViewController.h"
 
 #include "../OrderEntryTestSupport.h"
+#include "../TradingGestures.h"
 
 #include "cache/StoreNotification.h"
 #include "controls/buttons/Alert.h"
@@ -178,8 +179,13 @@ TEST_F(ModifyOrderViewControllerTest, TheTradeButtonConfirmsAsTheSettingsSay) {
         if (c.sent == 1) {
             EXPECT_EQ(sent.front().orderID, 555);
             EXPECT_DOUBLE_EQ(sent.front().price().doubleValue(), 48.5);
+            // The dialog waits for the server to take the change.
+            EXPECT_FALSE(dialog->isDismissed()) << c.what;
+            answers.front()(TradeAnswer::accepted());
+            drainDialogEvents();
         }
         EXPECT_EQ(dialog->isDismissed(), c.closed) << c.what;
+        answers.clear();
     }
     // A refusal at send time stays in the error box and sends nothing.
     sent.clear();
@@ -191,6 +197,37 @@ TEST_F(ModifyOrderViewControllerTest, TheTradeButtonConfirmsAsTheSettingsSay) {
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(dialog->error(), std::string("locked"));
     EXPECT_FALSE(dialog->isDismissed());
+}
+
+// One gesture, one replace: a double click finds the change on its road; a
+// refusal keeps the dialog open and says why; an order that filled while the
+// confirmation was open is not modified.
+TEST_F(ModifyOrderViewControllerTest, ADoubleClickSendsOneReplaceAndARefusalIsShown) {
+    auto dialog = makeDialog();
+    dialog->builder()->price = Decimal::fromDouble(48.5);
+    test::doubleClick(*dialog->tradeButton);
+    dialog->tradeButton->click();
+    ASSERT_EQ(sent.size(), 1u);
+    answers.front()(TradeAnswer::refused("Price is out of range"));
+    drainDialogEvents();
+    EXPECT_FALSE(dialog->isDismissed());
+    EXPECT_EQ(dialog->messageLineText(), std::string("Price is out of range"));
+    dialog->tradeButton->click();
+    EXPECT_EQ(sent.size(), 2u) << "refused: the next press sends again";
+    EXPECT_FALSE(dialog->messageLineText()) << "a new press clears the last refusal";
+
+    // Filled while the user read the confirmation: OK sends nothing.
+    sent.clear();
+    world.settings->confirmModifications = true;
+    auto asked = makeDialog();
+    asked->builder()->price = Decimal::fromDouble(48.5);
+    auto filled = std::make_shared<Order>(*working);
+    filled->status = OrderStatus::filled;
+    world.cache->ordersDictionary.setValue(filled, 555);
+    asked->tradeButton->click();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(asked->messageLineText(), localized("alert.order.notWorking"));
 }
 
 TEST_F(ModifyOrderViewControllerTest, TheOrderFilledRemovedOrGoneClosesTheDialog) {

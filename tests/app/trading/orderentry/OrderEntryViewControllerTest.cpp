@@ -1,6 +1,7 @@
 #include "trading/orderentry/OrderEntryViewController.h"
 
 #include "../OrderEntryTestSupport.h"
+#include "../TradingGestures.h"
 
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/QLTradeButton.h"
@@ -231,7 +232,47 @@ TEST_F(OrderEntryViewControllerTest, APressWhileTheRoadRunsPlacesNothingMore) {
     panel->onClickTradeButton();
     EXPECT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(sent.size(), 1u);
-    EXPECT_FALSE(panel->isSending());
+    EXPECT_TRUE(panel->isSending()) << "the order waits for its first answer";
+}
+
+// A double click is two presses: the second finds the first order on its
+// road, whatever ends that road later.
+TEST_F(OrderEntryViewControllerTest, ADoubleClickPlacesOneOrderUntilItsFirstAnswer) {
+    struct Case {
+        const char* what;
+        std::optional<TradeAnswer> answer; // none: no answer within the road's time-out
+        std::string messageLine;
+    };
+    const std::string refused = "Not enough margin";
+    const Case cases[] = {
+        {"accepted", TradeAnswer::accepted(), ""},
+        {"refused", TradeAnswer::refused(refused), refused},
+        {"no answer", std::nullopt, localized("alert.trading.noAnswer")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sent.clear();
+        answers.clear();
+        auto panel = makePanel();
+        panel->roads().setTimeout(std::chrono::milliseconds(30));
+        test::doubleClick(*panel->tradeButton);
+        panel->onClickTradeButton();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_TRUE(panel->isSending());
+        if (c.answer) {
+            answers.front()(*c.answer);
+        }
+        ASSERT_TRUE(test::waitUntil([&] { return !panel->isSending(); }));
+        EXPECT_EQ(panel->messageLineText().value_or(""), c.messageLine);
+        // A late answer after the time-out changes nothing.
+        if (!c.answer) {
+            answers.front()(TradeAnswer::refused("late"));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(panel->messageLineText().value_or(""), c.messageLine);
+        }
+        panel->onClickTradeButton();
+        EXPECT_EQ(sent.size(), 2u) << "the road has ended: the next press sends";
+    }
 }
 
 TEST_F(OrderEntryViewControllerTest, AMarketOrderTakesItsSidesPriceWhenSent) {
