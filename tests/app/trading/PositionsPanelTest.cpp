@@ -715,10 +715,18 @@ TEST_F(PositionsPanelTest, TheCheckBoxTakesEffectOnOkOnly) {
     EXPECT_EQ(askedTitle, "Close all positions");
     EXPECT_EQ(askedMessage, "Close all positions?");
 
+    // OK without the tick: sent, and the confirmation stays on.
+    answer = Answer::ok;
+    panel->closeAllBtnAction();
+    EXPECT_TRUE(written.empty());
+    ASSERT_EQ(commands->sent.size(), 1U);
+    commands->answers.back().answer(1, TradeAnswer::accepted());
+    drainQueue();
+
     answer = Answer::tickThenOk;
     panel->closeAllBtnAction();
     EXPECT_EQ(written, std::vector<std::string>{"general.settings.confirm.PositionClosing=0"});
-    EXPECT_EQ(commands->sent.size(), 1U);
+    EXPECT_EQ(commands->sent.size(), 2U);
 
     // CLX writes the reversing setting.
     written.clear();

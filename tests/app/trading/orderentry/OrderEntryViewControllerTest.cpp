@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -289,15 +291,23 @@ TEST_F(OrderEntryViewControllerTest, AMarketOrderTakesItsSidesPriceWhenSent) {
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_DOUBLE_EQ(sent.front().price().doubleValue(), c.price);
     }
-    // No price on the side: nothing is sent, the error box says why.
-    sent.clear();
-    sounds = 0;
-    world.quote = Quote();
-    auto panel = makePanel();
-    panel->onClickTradeButton();
-    EXPECT_TRUE(sent.empty());
-    EXPECT_EQ(panel->error(), localized("alert.noMarketPrice"));
-    EXPECT_EQ(sounds, 0);
+    // No finite price on the side: nothing is sent, the error box says why.
+    const Quote before = world.quote;
+    Quote infinite = before;
+    infinite.setRealAsk(std::numeric_limits<double>::infinity());
+    Quote minusInfinite = before;
+    minusInfinite.setRealAsk(-std::numeric_limits<double>::infinity());
+    for (const Quote& quote : {Quote(), infinite, minusInfinite}) {
+        sent.clear();
+        sounds = 0;
+        world.quote = quote;
+        auto panel = makePanel();
+        panel->onClickTradeButton();
+        EXPECT_TRUE(sent.empty());
+        EXPECT_EQ(panel->error(), localized("alert.noMarketPrice"));
+        EXPECT_EQ(sounds, 0);
+    }
+    world.quote = before;
 }
 
 TEST_F(OrderEntryViewControllerTest, MissingAccountPlaysNoSoundAndARefusalAtSendTimeSendsNothing) {

@@ -1,9 +1,11 @@
 #include "trading/orderentry/SimpleOEController.h"
 
 #include "../OrderEntryTestSupport.h"
+#include "../TradingGestures.h"
 
 #include "cache/StoreNotification.h"
 #include "controls/buttons/Alert.h"
+#include "controls/inputs/FocusNotification.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/buttons/QLTradeButton.h"
 #include "foundation/locale/LanguageSwitch.h"
@@ -20,11 +22,14 @@
 #include "workspace/panel/PanelQuoteStore.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QImage>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include <functional>
 #include <optional>
@@ -238,6 +243,54 @@ TEST_F(SimpleOEControllerTest, OnePressPlacesOneOrderAtItsSidesPrice) {
     auto priceless = makeControl();
     priceless->leftButton->click();
     EXPECT_TRUE(sent.empty());
+}
+
+// One gesture, one order; a refusal shows under the buttons; no finite price
+// on the side sends nothing.
+TEST_F(SimpleOEControllerTest, ADoubleClickPlacesOneOrderUntilItsAnswer) {
+    auto control = makeControl();
+    test::doubleClick(*control->leftButton);
+    control->leftButton->click();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(control->isSending());
+    answers.front()(TradeAnswer::refused("Not enough margin"));
+    ASSERT_TRUE(test::waitUntil([&] { return !control->isSending(); }));
+    EXPECT_FALSE(control->messageLine->isHidden());
+    EXPECT_EQ(control->messageLine->text().toStdString(), "Not enough margin");
+    control->rightButton->click();
+    EXPECT_EQ(sent.size(), 2u);
+    EXPECT_TRUE(control->messageLine->isHidden()) << "a new order clears the last refusal";
+
+    sent.clear();
+    Quote infinite = world.quote;
+    infinite.setRealAsk(std::numeric_limits<double>::infinity());
+    world.quote = infinite;
+    environment = world.environment();
+    auto unpriced = makeControl();
+    unpriced->leftButton->click();
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(unpriced->buyError(), localized("alert.noMarketPrice"));
+}
+
+// Return on a focused button of the control is that button's press; on a
+// button of someone else it is nothing.
+TEST_F(SimpleOEControllerTest, ReturnOnAFocusedButtonPressesIt) {
+    addWorkingOrder();
+    world.settings->confirmOrderCancelation = false;
+    auto control = makeControl();
+    hostWidget->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(control->isObserving());
+    QPushButton stranger;
+    center->post(Notification(FocusNotification::enterPressed(), static_cast<QWidget*>(&stranger)));
+    EXPECT_TRUE(sent.empty());
+    center->post(Notification(FocusNotification::enterPressed(), static_cast<QWidget*>(control->buyButton())));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().operationType, MarketOperationType::buy);
+    control->validate(ValidationLevel::level1);
+    center->post(Notification(FocusNotification::enterPressed(), static_cast<QWidget*>(control->cancelAllButton)));
+    ASSERT_EQ(cancelled.size(), 1u);
+    EXPECT_EQ(cancelled.front().orderID, 900);
 }
 
 TEST_F(SimpleOEControllerTest, CancelAllAsksFirstAndCancelsTheInstrumentsOrders) {
