@@ -1,5 +1,6 @@
 #include "trading/QuantityControl.h"
 
+#include "controls/buttons/ButtonToolTip.h"
 #include "accounts/Account.h"
 #include "controls/views/ImageUtils.h"
 #include "foundation/locale/LanguageSwitch.h"
@@ -27,7 +28,7 @@ void QuantityControl::setupView() {
     edit.leftDisabledImage =
         calculator.isNull() ? calculator : tintedImage(calculator, Colors::shared().disabledButtonText());
     edit.updateLeftButtonImage();
-    edit.leftBtn->setToolTip(QString::fromStdString(localized("screen.positionSizing.calculatorTooltip")));
+    setButtonToolTip(*edit.leftBtn, QString::fromStdString(localized("screen.positionSizing.calculatorTooltip")));
     edit.leftButtonStyle = ButtonTextEditStyle::checked;
     edit.activeColor = Colors::shared().oeHighlightedQtyColor();
     edit.useRightButton = false;

@@ -1,5 +1,6 @@
 #include "trading/orderentry/SimpleOEController.h"
 
+#include "controls/buttons/ButtonToolTip.h"
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "cache/IQuoteListener.h"
@@ -339,7 +340,7 @@ void SimpleOEController::applyButtonOrder() {
     sellError_.reset();
     for (QWidget* button : {static_cast<QWidget*>(leftButton), static_cast<QWidget*>(rightButton)}) {
         button->setEnabled(true);
-        button->setToolTip(QString());
+        setButtonToolTip(*button, QString());
     }
     validate(ValidationLevel::level1);
 }
@@ -351,7 +352,7 @@ void SimpleOEController::setButtonError(std::optional<std::string>& field, QWidg
     }
     field = std::move(text);
     button->setEnabled(!field);
-    button->setToolTip(field ? simpleText(*field) : QString());
+    setButtonToolTip(*button, field ? simpleText(*field) : QString());
 }
 
 void SimpleOEController::setBuyError(std::optional<std::string> text) {

@@ -1,5 +1,6 @@
 #include "trading/positions/ExercisePositionViewController.h"
 
+#include "controls/buttons/ButtonToolTip.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "session/connection/SessionNotification.h"
 #include "theme/Colors.h"
@@ -94,12 +95,12 @@ void ExercisePositionViewController::updateExerciseButton() {
         // The reason of the moment it was disabled stays while it stays so.
         if (exerciseBtn->isEnabled()) {
             exerciseBtn->setEnabled(false);
-            exerciseBtn->setToolTip(exerciseText(*refusal));
+            setButtonToolTip(*exerciseBtn, exerciseText(*refusal));
         }
         return;
     }
     exerciseBtn->setEnabled(true);
-    exerciseBtn->setToolTip(QString());
+    setButtonToolTip(*exerciseBtn, QString());
 }
 
 void ExercisePositionViewController::exerciseAction() {
@@ -111,7 +112,7 @@ void ExercisePositionViewController::exerciseAction() {
     // update.
     if (const auto refusal = exerciseRefusal()) {
         exerciseBtn->setEnabled(false);
-        exerciseBtn->setToolTip(exerciseText(*refusal));
+        setButtonToolTip(*exerciseBtn, exerciseText(*refusal));
         return;
     }
     sent_ = true;

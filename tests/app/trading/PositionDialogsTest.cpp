@@ -418,6 +418,7 @@ TEST_F(PositionDialogsTest, TheExerciseButtonIsCheckedFromTheStartAndAtThePress)
     auto& dialog = openExercise();
     EXPECT_FALSE(dialog.exerciseBtn->isEnabled()) << "checked before the first profits update";
     EXPECT_EQ(dialog.exerciseBtn->toolTip(), "Only options in the money can be exercised");
+    EXPECT_EQ(dialog.exerciseBtn->accessibleDescription(), dialog.exerciseBtn->toolTip());
     exerciseRefusal.reset();
     center->post(SessionNotification::profitsUpdated());
     ASSERT_TRUE(dialog.exerciseBtn->isEnabled());

@@ -270,6 +270,8 @@ TEST_F(SimpleOEControllerTest, ADoubleClickPlacesOneOrderUntilItsAnswer) {
     unpriced->leftButton->click();
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(unpriced->buyError(), localized("alert.noMarketPrice"));
+    // The reason reaches screen readers too.
+    EXPECT_EQ(unpriced->buyButton()->accessibleDescription().toStdString(), localized("alert.noMarketPrice"));
 }
 
 // Return on a focused button of the control is that button's press; on a
