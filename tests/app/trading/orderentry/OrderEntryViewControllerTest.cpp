@@ -10,6 +10,7 @@
 #include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QtMainQueue.h"
+#include "support/ConnectedTradingContext.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
 #include "theme/ColorManager.h"
@@ -170,11 +171,28 @@ TEST_F(OrderEntryViewControllerTest, ValidationShowsTheOneErrorThatStopsTheOrder
     }
 }
 
+// The session's context as the library's warnings read it: the world's account.
+class WorldTradingContext final : public test::ConnectedTradingContext {
+public:
+    explicit WorldTradingContext(std::shared_ptr<const Account> account) : account_(std::move(account)) {}
+    std::shared_ptr<const Account> account(std::int64_t accountID) const override {
+        return account_ && account_->accountID == accountID ? account_ : nullptr;
+    }
+
+private:
+    std::shared_ptr<const Account> account_;
+};
+
+// Every combination of the confirmation setting, an identical order sent
+// just before and an aggressive limit price (a buy above the ask, with
+// warnIfAggressiveOrder on): the aggressive price alone asks too, with the
+// order's text and its warning but without the do-not-ask box.
 TEST_F(OrderEntryViewControllerTest, TheTradeRoadAsksAsTheSettingsAndWarningsSay) {
     struct Case {
         const char* what;
         bool confirmSetting;
         bool identical;
+        bool aggressive;
         bool answer;
         bool dialog;
         bool titled;
@@ -182,13 +200,21 @@ TEST_F(OrderEntryViewControllerTest, TheTradeRoadAsksAsTheSettingsAndWarningsSay
         std::size_t sentCount;
     };
     const Case cases[] = {
-        {"no setting, no warning: sent at once", false, false, true, false, false, false, 1},
-        {"identical order: the warning alone, no box", false, true, true, true, false, false, 1},
-        {"confirm on: the order's text and the box", true, false, true, true, true, true, 1},
-        {"confirm on, cancelled", true, false, false, true, true, true, 0},
-        {"confirm and identical", true, true, true, true, true, true, 1},
+        {"nothing asks: sent at once", false, false, false, true, false, false, false, 1},
+        {"identical order: the warning alone, no box", false, true, false, true, true, false, false, 1},
+        {"aggressive price alone: asked, no box", false, false, true, true, true, true, false, 1},
+        {"identical and aggressive: asked, no box", false, true, true, true, true, true, false, 1},
+        {"confirm on: the order's text and the box", true, false, false, true, true, true, true, 1},
+        {"confirm and identical", true, true, false, true, true, true, true, 1},
+        {"confirm and aggressive: the box stays", true, false, true, true, true, true, true, 1},
+        {"all three", true, true, true, true, true, true, true, 1},
+        {"confirm on, cancelled", true, false, false, false, true, true, true, 0},
+        {"aggressive alone, cancelled", false, false, true, false, true, true, false, 0},
     };
+    const std::string aggressiveText = localized("warning.limitBuy.aggressive.order.more");
+    const auto previous = TradingContext::install(std::make_shared<WorldTradingContext>(world.account));
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         world.settings->confirmOrderPlacement = c.confirmSetting;
         world.settings->warnIdenticalOrder = true;
         repeat = c.identical;
@@ -196,21 +222,26 @@ TEST_F(OrderEntryViewControllerTest, TheTradeRoadAsksAsTheSettingsAndWarningsSay
         sent.clear();
         dialogs.clear();
         sounds = 0;
-        auto panel = makePanel();
+        auto panel = makePanel(OrderType::limit);
+        // The ask is 50.02: a buy limit at or above it is aggressive.
+        order->price = Decimal::fromDouble(c.aggressive ? 50.10 : 49.0);
         panel->onClickTradeButton();
-        ASSERT_EQ(dialogs.size(), c.dialog ? 1u : 0u) << c.what;
+        ASSERT_EQ(dialogs.size(), c.dialog ? 1u : 0u);
         if (c.dialog) {
-            EXPECT_EQ(!dialogs.front().title.empty(), c.titled) << c.what;
-            EXPECT_EQ(!dialogs.front().second.empty(), c.identical) << c.what;
-            EXPECT_EQ(dialogs.front().checkBox, c.checkBox) << c.what;
+            EXPECT_EQ(!dialogs.front().title.empty(), c.titled);
+            EXPECT_EQ(!dialogs.front().second.empty(), c.identical);
+            EXPECT_EQ(dialogs.front().checkBox, c.checkBox);
+            EXPECT_EQ(dialogs.front().message.find(aggressiveText) != std::string::npos, c.aggressive)
+                << dialogs.front().message;
         }
-        ASSERT_EQ(sent.size(), c.sentCount) << c.what;
-        EXPECT_EQ(sounds, static_cast<int>(c.sentCount)) << c.what;
+        ASSERT_EQ(sent.size(), c.sentCount);
+        EXPECT_EQ(sounds, static_cast<int>(c.sentCount));
         if (c.sentCount == 1) {
             EXPECT_EQ(sent.front().clientPanelID, KXPanelId::desktop_OE);
         }
-        EXPECT_EQ(panel->tradeButton->buttonTextColor, QColor(Qt::white)) << c.what;
+        EXPECT_EQ(panel->tradeButton->buttonTextColor, QColor(Qt::white));
     }
+    TradingContext::install(previous);
 }
 
 TEST_F(OrderEntryViewControllerTest, TheBoxTakesEffectOnOKOnly) {
