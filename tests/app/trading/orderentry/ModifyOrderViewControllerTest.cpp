@@ -187,8 +187,32 @@ TEST_F(ModifyOrderViewControllerTest, TheTradeButtonConfirmsAsTheSettingsSay) {
         EXPECT_EQ(dialog->isDismissed(), c.closed) << c.what;
         answers.clear();
     }
+    // An aggressive new price asks even with the confirmation off, without
+    // the do-not-ask box; with it on the box stays.
+    const auto previous = TradingContext::install(std::make_shared<test::WorldTradingContext>(world.account));
+    for (const bool confirmSetting : {false, true}) {
+        SCOPED_TRACE(confirmSetting ? "confirm on" : "confirm off");
+        world.settings->confirmModifications = confirmSetting;
+        answerOK = true;
+        sent.clear();
+        alerts.clear();
+        answers.clear();
+        auto aggressive = makeDialog();
+        // The ask is 50.02: a buy limit at or above it is aggressive.
+        aggressive->builder()->price = Decimal::fromDouble(50.10);
+        aggressive->tradeButton->click();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts.front().checkBox, confirmSetting);
+        EXPECT_NE(alerts.front().message.find(localized("warning.limitBuy.aggressive.order.more")),
+                  std::string::npos)
+            << alerts.front().message;
+        EXPECT_EQ(sent.size(), 1u);
+    }
+    TradingContext::install(previous);
+
     // A refusal at send time stays in the error box and sends nothing.
     sent.clear();
+    answers.clear();
     world.settings->confirmModifications = false;
     auto dialog = makeDialog();
     dialog->builder()->price = Decimal::fromDouble(48.5);

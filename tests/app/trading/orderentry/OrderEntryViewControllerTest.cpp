@@ -10,7 +10,9 @@
 #include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QtMainQueue.h"
-#include "support/ConnectedTradingContext.h"
+#include "trading/texts/MarketOperationUtils.h"
+#include "instruments/TradeSession.h"
+#include "support/FakeInstrumentDirectory.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
 #include "theme/ColorManager.h"
@@ -125,6 +127,24 @@ TEST_F(OrderEntryViewControllerTest, ValidationShowsTheOneErrorThatStopsTheOrder
     const std::string incorrectAccount = localized("alert_incorrect_account");
     const std::string incorrectSymbol = localized("alert_incorrect_symbol");
     const std::string session = localized("alert_operation_is_not_allowed_by_session");
+    std::string slAbove;
+    std::string belowMinimum;
+    {
+        // The texts the form's own checks give for these values.
+        MarketOperationsBuilder probe(world.environment());
+        probe.accountID = OrderEntryWorld::kAccountID;
+        probe.symbolID = world.symbolID;
+        probe.orderType = OrderType::limit;
+        probe.side = MarketOperationType::buy;
+        probe.price = Decimal::fromDouble(49.0);
+        probe.slControlEnabled = true;
+        probe.slPrice = Decimal::fromDouble(60.0);
+        probe.amount = Decimal::fromString("0.5");
+        slAbove = MarketOperationUtils::slPriceError(probe, *world.account, *world.symbol).value_or("");
+        belowMinimum = MarketOperationUtils::quantityError(probe, *world.symbol).value_or("");
+        ASSERT_FALSE(slAbove.empty());
+        ASSERT_FALSE(belowMinimum.empty());
+    }
     struct Step {
         const char* what;
         std::function<void()> change;
@@ -162,6 +182,23 @@ TEST_F(OrderEntryViewControllerTest, ValidationShowsTheOneErrorThatStopsTheOrder
          ValidationLevel::level0, session, ValidationLevel::level2},
         {"out of session with the right", [&] { world.account->rules.allowTradingOutOfSession = true; },
          ValidationLevel::level0, std::nullopt, ValidationLevel::level0},
+        {"a stop loss above the buy's price",
+         [&] {
+             order->slControlEnabled = true;
+             order->slPrice = Decimal::fromDouble(60.0);
+         },
+         ValidationLevel::level1, slAbove, ValidationLevel::level2},
+        {"the stop loss under it", [&] { order->slPrice = Decimal::fromDouble(48.0); }, ValidationLevel::level1,
+         std::nullopt, ValidationLevel::level0},
+        {"a quantity under the minimum, calculator closed: not this check",
+         [&] {
+             order->slControlEnabled = false;
+             order->amount = Decimal::fromString("0.5");
+             order->discAmount.reset();
+         },
+         ValidationLevel::level1, std::nullopt, ValidationLevel::level0},
+        {"the same with the calculator open", [&] { order->calculatorIsOpened = true; }, ValidationLevel::level1,
+         belowMinimum, ValidationLevel::level2},
     };
     for (const Step& step : steps) {
         step.change();
@@ -171,22 +208,27 @@ TEST_F(OrderEntryViewControllerTest, ValidationShowsTheOneErrorThatStopsTheOrder
     }
 }
 
-// The session's context as the library's warnings read it: the world's account.
-class WorldTradingContext final : public test::ConnectedTradingContext {
-public:
-    explicit WorldTradingContext(std::shared_ptr<const Account> account) : account_(std::move(account)) {}
-    std::shared_ptr<const Account> account(std::int64_t accountID) const override {
-        return account_ && account_->accountID == accountID ? account_ : nullptr;
-    }
-
-private:
-    std::shared_ptr<const Account> account_;
-};
-
 // Every combination of the confirmation setting, an identical order sent
 // just before and an aggressive limit price (a buy above the ask, with
 // warnIfAggressiveOrder on): the aggressive price alone asks too, with the
 // order's text and its warning but without the do-not-ask box.
+// A trading session that blocks trading stops the order whatever the
+// account's rights, without moving the check level.
+TEST_F(OrderEntryViewControllerTest, ASessionThatBlocksTradingStopsTheOrder) {
+    auto panel = makePanel(OrderType::limit);
+    ASSERT_TRUE(world.symbol && world.symbol->instrument());
+    test::InstalledFakeDirectory directory;
+    auto blocked = std::make_shared<TradeSession>();
+    blocked->isBlockTrading = true;
+    directory->sessions[world.symbol->instrument()->tradeSessionID] = blocked;
+    panel->validate(ValidationLevel::level1);
+    EXPECT_EQ(panel->error(), localized("alert_operation_is_not_allowed_by_session"));
+    EXPECT_EQ(panel->lastErrorLevel, ValidationLevel::level0);
+    directory->sessions.clear();
+    panel->validate(ValidationLevel::level1);
+    EXPECT_EQ(panel->error(), std::nullopt);
+}
+
 TEST_F(OrderEntryViewControllerTest, TheTradeRoadAsksAsTheSettingsAndWarningsSay) {
     struct Case {
         const char* what;
@@ -212,7 +254,7 @@ TEST_F(OrderEntryViewControllerTest, TheTradeRoadAsksAsTheSettingsAndWarningsSay
         {"aggressive alone, cancelled", false, false, true, false, true, true, false, 0},
     };
     const std::string aggressiveText = localized("warning.limitBuy.aggressive.order.more");
-    const auto previous = TradingContext::install(std::make_shared<WorldTradingContext>(world.account));
+    const auto previous = TradingContext::install(std::make_shared<test::WorldTradingContext>(world.account));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         world.settings->confirmOrderPlacement = c.confirmSetting;
