@@ -99,11 +99,12 @@ SimpleOEController::Services SimpleOEController::servicesOf(const PanelContext& 
         services.placeOrder = [orders](const Order& order, TradeAnswerHandler answer) {
             orders->placeOrder(order, std::move(answer));
         };
-        services.cancelOrders = [orders](std::vector<Order> list, KXPanelId panel) {
-            orders->cancelOrderList(std::move(list), panel);
+        services.cancelOrders = [orders](std::vector<Order> list, KXPanelId panel, TradeAnswersHandler answers) {
+            orders->cancelOrderList(std::move(list), panel, std::move(answers));
         };
-        services.closePositions = [orders](std::vector<Position> list, KXPanelId panel) {
-            orders->closePositionList(std::move(list), panel);
+        services.closePositions = [orders](std::vector<Position> list, KXPanelId panel,
+                                           TradeAnswersHandler answers) {
+            orders->closePositionList(std::move(list), panel, std::move(answers));
         };
         services.isRepeatOfLastSentOrder = [orders](std::int64_t seconds, const Order& order) {
             return orders->isRepeatOfLastSentOrder(seconds, order);
@@ -630,7 +631,19 @@ void SimpleOEController::closeAllAction() {
         return;
     }
     if (services_.closePositions) {
-        services_.closePositions(std::move(positions), clientPanelID);
+        // One close per position until its answer; a refusal shows under the buttons.
+        std::vector<std::int64_t> keys;
+        std::vector<Position> taken;
+        for (Position& position : positions) {
+            if (roads_.start(position.positionID)) {
+                keys.push_back(position.positionID);
+                taken.push_back(std::move(position));
+            }
+        }
+        if (!taken.empty()) {
+            messageLine->setHidden(true);
+            services_.closePositions(std::move(taken), clientPanelID, roads_.answersFor(keys));
+        }
     }
 }
 
@@ -645,7 +658,18 @@ void SimpleOEController::cancelAllAction() {
         return;
     }
     if (services_.cancelOrders) {
-        services_.cancelOrders(std::move(orders), clientPanelID);
+        std::vector<std::int64_t> keys;
+        std::vector<Order> taken;
+        for (Order& order : orders) {
+            if (roads_.start(order.orderID)) {
+                keys.push_back(order.orderID);
+                taken.push_back(std::move(order));
+            }
+        }
+        if (!taken.empty()) {
+            messageLine->setHidden(true);
+            services_.cancelOrders(std::move(taken), clientPanelID, roads_.answersFor(keys));
+        }
     }
 }
 

@@ -55,8 +55,11 @@ public:
     struct Services {
         // The handler hears the order's first answer.
         std::function<void(const Order& order, TradeAnswerHandler answer)> placeOrder;
-        std::function<void(std::vector<Order> orders, KXPanelId panel)> cancelOrders;
-        std::function<void(std::vector<Position> positions, KXPanelId panel)> closePositions;
+        // The answers come by order or position id (see TradeAnswer).
+        std::function<void(std::vector<Order> orders, KXPanelId panel, TradeAnswersHandler answers)>
+            cancelOrders;
+        std::function<void(std::vector<Position> positions, KXPanelId panel, TradeAnswersHandler answers)>
+            closePositions;
         // The library's trading check (Validator::checkPlaceOrder when empty).
         std::function<std::optional<std::string>(const Order& order, const Account* account)> tradingCheck;
         // The library's checks of closing and cancelling all of the

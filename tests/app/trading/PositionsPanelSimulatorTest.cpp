@@ -24,6 +24,7 @@
 #include "session/SessionComposition.h"
 #include "settings/Settings.h"
 #include "stores/MarketOperationExecutor.h"
+#include "TradingGestures.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestApplication.h"
 #include "tables/engine/view/QuickTable.h"
@@ -240,8 +241,8 @@ TEST_F(PositionsPanelSimulatorTest, AFilledPositionIsClosedReversedAndClxedFromT
     panel.refreshTradingPermission();
     select(first->positionID);
     EXPECT_TRUE(panel.closeSelectedButton->isEnabled());
-    panel.closeSelectedButton->click();
-    // A second press while the close is out sends nothing more.
+    // A double click, then a press more while the close is out: one close.
+    test::doubleClick(*panel.closeSelectedButton);
     select(first->positionID);
     panel.closeSelectedAction();
     ASSERT_TRUE(waitFor([&] { return !hasRow(first->positionID); }));
@@ -254,11 +255,12 @@ TEST_F(PositionsPanelSimulatorTest, AFilledPositionIsClosedReversedAndClxedFromT
     ASSERT_TRUE(waitFor([&] { return newPosition() != nullptr; }));
     const auto second = newPosition();
     select(second->positionID);
-    panel.reverseSelectedAction();
+    test::doubleClick(*panel.reverseSelectedButton);
     ASSERT_TRUE(waitFor([&] {
         const auto now = newPosition();
         return now && now->positionID != second->positionID;
     }));
+    EXPECT_EQ(closesOf(second->positionID).size(), 1u) << "a double click reverses once";
     const auto reversed = newPosition();
     EXPECT_EQ(reversed->operationType, MarketOperationType::sell);
     EXPECT_EQ(reversed->amount().doubleValue(), 3.0);

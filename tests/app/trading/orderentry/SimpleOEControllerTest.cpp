@@ -92,9 +92,10 @@ public:
             sent.push_back(placed);
             answers.push_back(std::move(answer));
         };
-        services.cancelOrders = [this](std::vector<Order> orders, KXPanelId panel) {
+        services.cancelOrders = [this](std::vector<Order> orders, KXPanelId panel, TradeAnswersHandler answer) {
             cancelled = std::move(orders);
             cancelPanel = panel;
+            cancelAnswers.push_back(std::move(answer));
         };
         services.tradingCheck = [this](const Order&, const Account*) { return refusal; };
         services.closeCheck = [](const SymbolInfo&, const Account&) { return std::optional<std::string>(); };
@@ -133,6 +134,7 @@ public:
     std::vector<Order> sent;
     std::vector<TradeAnswerHandler> answers;
     std::vector<Order> cancelled;
+    std::vector<TradeAnswersHandler> cancelAnswers;
     KXPanelId cancelPanel = KXPanelId::server_Other;
     std::vector<std::string> asked;
     // A second press while the confirmation is open.
@@ -320,6 +322,13 @@ TEST_F(SimpleOEControllerTest, CancelAllAsksFirstAndCancelsTheInstrumentsOrders)
     asked.clear();
     control->cancelAllButton->click();
     EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(cancelAnswers.size(), 1u) << "the order waits for its cancel's answer";
+    // The refusal of the cancel reaches the user under the buttons.
+    cancelAnswers.front()(900, TradeAnswer::refused("Order is being executed"));
+    ASSERT_TRUE(test::waitUntil([&] { return !control->messageLine->isHidden(); }));
+    EXPECT_EQ(control->messageLine->text().toStdString(), "Order is being executed");
+    control->cancelAllButton->click();
+    EXPECT_EQ(cancelAnswers.size(), 2u);
 }
 
 TEST_F(SimpleOEControllerTest, RowHeightsQuotesAndPictures) {
