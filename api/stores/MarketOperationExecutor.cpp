@@ -119,7 +119,8 @@ void MarketOperationExecutor::placeOrder(const Order& order, TradeAnswerHandler 
             answerUnsent(answer);
             return;
         }
-        withOrderBox(state->currentTargets(), [&](OrderBox& box) { box.placeOrder(order, answer); }, answer);
+        withOrderBox(
+            state->currentTargets(), [&](OrderBox& box) { box.placeOrder(order, answer); }, answer);
     });
 }
 
@@ -130,7 +131,8 @@ void MarketOperationExecutor::modifyOrder(const Order& order, TradeAnswerHandler
             answerUnsent(answer);
             return;
         }
-        withOrderBox(state->currentTargets(), [&](OrderBox& box) { box.replaceOrder(order, answer); }, answer);
+        withOrderBox(
+            state->currentTargets(), [&](OrderBox& box) { box.replaceOrder(order, answer); }, answer);
     });
 }
 
@@ -141,7 +143,8 @@ void MarketOperationExecutor::executeAtMarket(const Order& order, TradeAnswerHan
             answerUnsent(answer);
             return;
         }
-        withOrderBox(state->currentTargets(), [&](OrderBox& box) { box.executeAtMarket(order, answer); }, answer);
+        withOrderBox(
+            state->currentTargets(), [&](OrderBox& box) { box.executeAtMarket(order, answer); }, answer);
     });
 }
 
@@ -152,7 +155,8 @@ void MarketOperationExecutor::cancelOrder(const Order& order, TradeAnswerHandler
             answerUnsent(answer);
             return;
         }
-        withOrderBox(state->currentTargets(), [&](OrderBox& box) { box.cancelOrder(order, answer); }, answer);
+        withOrderBox(
+            state->currentTargets(), [&](OrderBox& box) { box.cancelOrder(order, answer); }, answer);
     });
 }
 
@@ -203,8 +207,8 @@ void MarketOperationExecutor::modifyPosition(const Position& position, TradeAnsw
                        return;
                    }
                    withPositionBox(
-                       state->currentTargets(), [&](IPositionActions& box) { box.modifyPosition(position, answer); },
-                       answer);
+                       state->currentTargets(),
+                       [&](IPositionActions& box) { box.modifyPosition(position, answer); }, answer);
                });
 }
 
@@ -217,8 +221,8 @@ void MarketOperationExecutor::exercisePosition(const Position& position, TradeAn
                        return;
                    }
                    withPositionBox(
-                       state->currentTargets(), [&](IPositionActions& box) { box.exercisePosition(position, answer); },
-                       answer);
+                       state->currentTargets(),
+                       [&](IPositionActions& box) { box.exercisePosition(position, answer); }, answer);
                });
 }
 

@@ -510,7 +510,8 @@ std::optional<std::string> PositionBox::closePosition(const Position& position) 
 }
 
 void PositionBox::closePositions(const std::vector<Position>& positions,
-                                 const std::function<bool(const Position&)>& filter, TradeAnswersHandler answers) {
+                                 const std::function<bool(const Position&)>& filter,
+                                 TradeAnswersHandler answers) {
     std::map<std::int64_t, std::vector<Position>> byAccount;
     const auto log = eventLog();
     for (const auto& position : positions) {

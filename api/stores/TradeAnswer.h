@@ -31,7 +31,8 @@ struct TradeAnswer {
     // The answer a request's completion carries: a reply is an acceptance,
     // a business reject or a failure to send a refusal, the reply time-out a
     // time-out.
-    static TradeAnswer ofReply(const std::shared_ptr<Message>& reply, const std::optional<RequestError>& error);
+    static TradeAnswer ofReply(const std::shared_ptr<Message>& reply,
+                               const std::optional<RequestError>& error);
 
     bool isAccepted() const { return kind == Kind::accepted; }
 };

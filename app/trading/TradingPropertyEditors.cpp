@@ -121,9 +121,10 @@ QWidget* makeQuantityRowEditor(DynProperty& property) {
     edit.textEditDisabled = row.isCheckedLeftBtn;
     edit.textEdit->setEnabled(!row.isCheckedLeftBtn);
     edit.textEdit->setReadOnly(row.isCheckedLeftBtn);
-    setButtonToolTip(*edit.leftBtn, QString::fromStdString(
-        localized(row.isEnabledLeftBtn ? "screen.positionSizing.calculatorTooltip"
-                                       : "screen.positionSizing.unableToUseCalculator")));
+    setButtonToolTip(*edit.leftBtn,
+                     QString::fromStdString(localized(row.isEnabledLeftBtn
+                                                          ? "screen.positionSizing.calculatorTooltip"
+                                                          : "screen.positionSizing.unableToUseCalculator")));
     edit.update();
     return control;
 }

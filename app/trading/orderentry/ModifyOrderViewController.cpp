@@ -368,7 +368,8 @@ bool ModifyOrderViewController::orderStillWorking() const {
         return false;
     }
     const OrderStatus status = (*found)->status;
-    return status != OrderStatus::filled && status != OrderStatus::cancelled && status != OrderStatus::refused;
+    return status != OrderStatus::filled && status != OrderStatus::cancelled &&
+           status != OrderStatus::refused;
 }
 
 void ModifyOrderViewController::sendModification() {

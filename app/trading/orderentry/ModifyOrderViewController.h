@@ -1,8 +1,8 @@
 #pragma once
 
 #include "trading/Order.h"
-#include "trading/model/OrderEntryEnvironment.h"
 #include "trading/OrderRoads.h"
+#include "trading/model/OrderEntryEnvironment.h"
 #include "trading/shell/MarketOperationViewController.h"
 
 #include <cstdint>

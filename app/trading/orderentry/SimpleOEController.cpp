@@ -1,11 +1,11 @@
 #include "trading/orderentry/SimpleOEController.h"
 
-#include "controls/buttons/ButtonToolTip.h"
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "cache/IQuoteListener.h"
 #include "cache/StoreNotification.h"
 #include "controls/buttons/Alert.h"
+#include "controls/buttons/ButtonToolTip.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/buttons/QLTradeButton.h"
 #include "controls/inputs/FocusNotification.h"
@@ -99,7 +99,8 @@ SimpleOEController::Services SimpleOEController::servicesOf(const PanelContext& 
         services.placeOrder = [orders](const Order& order, TradeAnswerHandler answer) {
             orders->placeOrder(order, std::move(answer));
         };
-        services.cancelOrders = [orders](std::vector<Order> list, KXPanelId panel, TradeAnswersHandler answers) {
+        services.cancelOrders = [orders](std::vector<Order> list, KXPanelId panel,
+                                         TradeAnswersHandler answers) {
             orders->cancelOrderList(std::move(list), panel, std::move(answers));
         };
         services.closePositions = [orders](std::vector<Position> list, KXPanelId panel,

@@ -379,7 +379,7 @@ void ModifyPositionViewController::handlePositionRemoved(const Notification& not
     }
     alert_ = std::make_unique<Alert>(AlertStyle::alertStyle);
     alert_->setTitle(modifyPositionText(localized("alert.confirmation.modifyPosition") + " #" +
-                                std::to_string(position()->positionID)));
+                                        std::to_string(position()->positionID)));
     alert_->setMessage(modifyPositionText(localized("screen.modifyPosition.positionWasClosed")));
     const std::weak_ptr<bool> alive = alive_;
     auto close = [alive, this] {

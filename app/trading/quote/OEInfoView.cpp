@@ -1,9 +1,9 @@
 #include "trading/quote/OEInfoView.h"
 
-#include "controls/buttons/ButtonToolTip.h"
 #include "accounts/Account.h"
 #include "cache/QuoteBox.h"
 #include "cache/SnapshotBox.h"
+#include "controls/buttons/ButtonToolTip.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/views/ColoredView.h"
 #include "controls/views/Font.h"
@@ -236,8 +236,8 @@ void OEInfoView::showInstrument(const SymbolInfo& symbol, const Account& account
         const std::int64_t delay = services_.quoteDelay ? services_.quoteDelay(symbol.symbolID()) : 0;
         delayedBtn->setVisible(delay >= 1);
         setButtonToolTip(*snapshotBtn, localizedText(services_.snapshots->availableQuantity() == 0
-                                                  ? "snapshot.btn.tooltipMaxReached"
-                                                  : "snapshot.btn.tooltipRealTime"));
+                                                         ? "snapshot.btn.tooltipMaxReached"
+                                                         : "snapshot.btn.tooltipRealTime"));
     }
 }
 

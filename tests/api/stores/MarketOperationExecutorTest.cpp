@@ -54,8 +54,8 @@ public:
         lines.push_back("close " + std::to_string(p.positionID));
         return std::string("refused");
     }
-    void closePositions(const std::vector<Position>& positions,
-                        const std::function<bool(const Position&)>&, TradeAnswersHandler) override {
+    void closePositions(const std::vector<Position>& positions, const std::function<bool(const Position&)>&,
+                        TradeAnswersHandler) override {
         lines.push_back("close " + std::to_string(positions.size()) + " positions");
     }
     std::vector<std::string> lines;

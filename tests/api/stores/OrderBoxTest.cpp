@@ -546,8 +546,8 @@ TEST_F(OrderBoxTest, EachRequestAnswersItsSenderOnce) {
     ASSERT_EQ(handlers.size(), 3u);
     auto reject = std::make_shared<Message>(static_cast<std::int16_t>(MessageID::businessReject));
     setString(*reject, FieldID::comment, "Not enough margin");
-    handlers[0](ApiReply{std::make_shared<Message>(static_cast<std::int16_t>(MessageID::openOrder)),
-                         std::nullopt});
+    handlers[0](
+        ApiReply{std::make_shared<Message>(static_cast<std::int16_t>(MessageID::openOrder)), std::nullopt});
     handlers[1](ApiReply{reject, std::nullopt});
     handlers[2](ApiReply{nullptr, ApiRequestError::timedOut});
     ASSERT_EQ(heard.size(), 3u);
@@ -568,15 +568,14 @@ TEST_F(OrderBoxTest, EachRequestAnswersItsSenderOnce) {
 
     // A list of cancels answers by order id, each with its own request's answer.
     std::vector<std::pair<std::int64_t, TradeAnswer::Kind>> listed;
-    box.cancelOrderList({cachedOrder(81, OrderStatus::accepted), cachedOrder(82, OrderStatus::accepted)}, {},
-                        [&listed](std::int64_t id, const TradeAnswer& answer) {
-                            listed.emplace_back(id, answer.kind);
-                        });
+    box.cancelOrderList(
+        {cachedOrder(81, OrderStatus::accepted), cachedOrder(82, OrderStatus::accepted)}, {},
+        [&listed](std::int64_t id, const TradeAnswer& answer) { listed.emplace_back(id, answer.kind); });
     handlers = api.takeHandlers();
     ASSERT_EQ(handlers.size(), 2u);
     handlers[1](ApiReply{reject, std::nullopt});
-    handlers[0](ApiReply{std::make_shared<Message>(static_cast<std::int16_t>(MessageID::openOrder)),
-                         std::nullopt});
+    handlers[0](
+        ApiReply{std::make_shared<Message>(static_cast<std::int16_t>(MessageID::openOrder)), std::nullopt});
     EXPECT_EQ(listed, (std::vector<std::pair<std::int64_t, TradeAnswer::Kind>>{
                           {82, TradeAnswer::Kind::refused}, {81, TradeAnswer::Kind::accepted}}));
 }

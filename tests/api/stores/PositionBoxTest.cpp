@@ -457,8 +457,8 @@ TEST_F(PositionBoxTest, ClosingAndReversingAnswerEachPositionByItsRequest) {
     ASSERT_EQ(longHandlers.size(), 1u);
     ASSERT_EQ(otherHandlers.size(), 1u);
     otherHandlers[0](ApiReply{nullptr, ApiRequestError::timedOut});
-    longHandlers[0](ApiReply{std::make_shared<Message>(static_cast<std::int16_t>(MessageID::openOrder)),
-                             std::nullopt});
+    longHandlers[0](
+        ApiReply{std::make_shared<Message>(static_cast<std::int16_t>(MessageID::openOrder)), std::nullopt});
     EXPECT_EQ(heard, (Heard{{2, TradeAnswer::Kind::refused},
                             {3, TradeAnswer::Kind::timedOut},
                             {1, TradeAnswer::Kind::accepted}}));

@@ -4,6 +4,7 @@
 // CLX for its instrument cancels the instrument's working order and closes
 // the position.
 
+#include "TradingGestures.h"
 #include "cache/DataCache.h"
 #include "cache/QuoteBox.h"
 #include "codec/wire/FieldID.h"
@@ -24,7 +25,6 @@
 #include "session/SessionComposition.h"
 #include "settings/Settings.h"
 #include "stores/MarketOperationExecutor.h"
-#include "TradingGestures.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestApplication.h"
 #include "tables/engine/view/QuickTable.h"
@@ -337,8 +337,8 @@ TEST_F(PositionsPanelSimulatorTest, AStopLossIsSetAndAnOptionExercisedFromTheDia
     // trades above its strike (no panel here follows the underlier's quote).
     GlobalQueues::shared().tradeQueue().sync([] {
         const auto found = SessionShared().dataCache()->positionsDictionary.valueForKey(kOptionPosition);
-        const auto underlier = found && *found && (*found)->symbol() ? (*found)->symbol()->underlierContract()
-                                                                     : nullptr;
+        const auto underlier =
+            found && *found && (*found)->symbol() ? (*found)->symbol()->underlierContract() : nullptr;
         if (underlier) {
             auto quote = std::make_shared<Quote>(std::weak_ptr<const SymbolInfo>(underlier));
             quote->setLastPrice(6010.0);

@@ -7,6 +7,7 @@
 // platform's extra orders (a stop-limit, an IOC, a bound pair, another
 // account's order) come from this test's own copy of the scenario.
 
+#include "TradingGestures.h"
 #include "cache/DataCache.h"
 #include "cache/QuoteBox.h"
 #include "cache/StoreNotification.h"
@@ -26,7 +27,6 @@
 #include "session/SessionComposition.h"
 #include "settings/Settings.h"
 #include "stores/MarketOperationExecutor.h"
-#include "TradingGestures.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestApplication.h"
 #include "tables/engine/view/QuickTable.h"

@@ -3,6 +3,7 @@
 // order is modified in the modify dialog (one replace, the new price comes
 // back); a restored panel comes back with its order.
 
+#include "../TradingGestures.h"
 #include "cache/DataCache.h"
 #include "codec/wire/FieldID.h"
 #include "codec/wire/Group.h"
@@ -25,7 +26,6 @@
 #include "session/SessionComposition.h"
 #include "settings/Settings.h"
 #include "stores/MarketOperationExecutor.h"
-#include "../TradingGestures.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"

@@ -7,17 +7,17 @@
 #include "controls/buttons/QLTradeButton.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
+#include "instruments/TradeSession.h"
 #include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QtMainQueue.h"
-#include "trading/texts/MarketOperationUtils.h"
-#include "instruments/TradeSession.h"
 #include "support/FakeInstrumentDirectory.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
 #include "theme/ColorManager.h"
 #include "trading/TradingPropertyEditors.h"
 #include "trading/model/MarketOperationsBuilder.h"
+#include "trading/texts/MarketOperationUtils.h"
 #include "workspace/PanelContext.h"
 
 #include <QCheckBox>
@@ -188,8 +188,8 @@ TEST_F(OrderEntryViewControllerTest, ValidationShowsTheOneErrorThatStopsTheOrder
              order->slPrice = Decimal::fromDouble(60.0);
          },
          ValidationLevel::level1, slAbove, ValidationLevel::level2},
-        {"the stop loss under it", [&] { order->slPrice = Decimal::fromDouble(48.0); }, ValidationLevel::level1,
-         std::nullopt, ValidationLevel::level0},
+        {"the stop loss under it", [&] { order->slPrice = Decimal::fromDouble(48.0); },
+         ValidationLevel::level1, std::nullopt, ValidationLevel::level0},
         {"a quantity under the minimum, calculator closed: not this check",
          [&] {
              order->slControlEnabled = false;
@@ -197,8 +197,8 @@ TEST_F(OrderEntryViewControllerTest, ValidationShowsTheOneErrorThatStopsTheOrder
              order->discAmount.reset();
          },
          ValidationLevel::level1, std::nullopt, ValidationLevel::level0},
-        {"the same with the calculator open", [&] { order->calculatorIsOpened = true; }, ValidationLevel::level1,
-         belowMinimum, ValidationLevel::level2},
+        {"the same with the calculator open", [&] { order->calculatorIsOpened = true; },
+         ValidationLevel::level1, belowMinimum, ValidationLevel::level2},
     };
     for (const Step& step : steps) {
         step.change();

@@ -5,9 +5,9 @@
 
 #include "cache/StoreNotification.h"
 #include "controls/buttons/Alert.h"
-#include "controls/inputs/FocusNotification.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/buttons/QLTradeButton.h"
+#include "controls/inputs/FocusNotification.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "platform/BundleResources.h"
@@ -22,9 +22,9 @@
 #include "workspace/panel/PanelQuoteStore.h"
 
 #include <QCoreApplication>
-#include <QPushButton>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -92,7 +92,8 @@ public:
             sent.push_back(placed);
             answers.push_back(std::move(answer));
         };
-        services.cancelOrders = [this](std::vector<Order> orders, KXPanelId panel, TradeAnswersHandler answer) {
+        services.cancelOrders = [this](std::vector<Order> orders, KXPanelId panel,
+                                       TradeAnswersHandler answer) {
             cancelled = std::move(orders);
             cancelPanel = panel;
             cancelAnswers.push_back(std::move(answer));
@@ -288,11 +289,13 @@ TEST_F(SimpleOEControllerTest, ReturnOnAFocusedButtonPressesIt) {
     QPushButton stranger;
     center->post(Notification(FocusNotification::enterPressed(), static_cast<QWidget*>(&stranger)));
     EXPECT_TRUE(sent.empty());
-    center->post(Notification(FocusNotification::enterPressed(), static_cast<QWidget*>(control->buyButton())));
+    center->post(
+        Notification(FocusNotification::enterPressed(), static_cast<QWidget*>(control->buyButton())));
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent.front().operationType, MarketOperationType::buy);
     control->validate(ValidationLevel::level1);
-    center->post(Notification(FocusNotification::enterPressed(), static_cast<QWidget*>(control->cancelAllButton)));
+    center->post(
+        Notification(FocusNotification::enterPressed(), static_cast<QWidget*>(control->cancelAllButton)));
     ASSERT_EQ(cancelled.size(), 1u);
     EXPECT_EQ(cancelled.front().orderID, 900);
 }
