@@ -93,6 +93,7 @@ protected:
     }
 
     void TearDown() override {
+        modifyDialog_.reset();
         orders_.reset();
         positions_.reset();
         SimulatorFixture::TearDown();
@@ -144,14 +145,13 @@ protected:
         // a new price, then the button.
         services.openModifyOrder = [this](std::shared_ptr<const Order> order,
                                           std::optional<PropertyType> focus) {
-            auto dialog = ModifyOrderViewController::makeForOrder(context_, std::move(order), focus);
-            ASSERT_NE(dialog, nullptr);
-            dialog->loadViewIfNeeded();
-            dialog->builder()->price = *modifiedPrice_;
-            dialog->validate(ValidationLevel::level1);
-            EXPECT_FALSE(dialog->error()) << *dialog->error();
-            dialog->sendOperation(nullptr);
-            EXPECT_TRUE(dialog->isDismissed());
+            modifyDialog_ = ModifyOrderViewController::makeForOrder(context_, std::move(order), focus);
+            ASSERT_NE(modifyDialog_, nullptr);
+            modifyDialog_->loadViewIfNeeded();
+            modifyDialog_->builder()->price = *modifiedPrice_;
+            modifyDialog_->validate(ValidationLevel::level1);
+            EXPECT_FALSE(modifyDialog_->error()) << *modifyDialog_->error();
+            modifyDialog_->sendOperation(nullptr);
         };
         orders_ = std::make_unique<WorkingOrdersTableViewController>(context_, tables, services);
         orders_->resize(1400, 400);
@@ -259,6 +259,8 @@ protected:
     std::unique_ptr<WorkingOrdersTableViewController> orders_;
     std::unique_ptr<PositionsTableViewController> positions_;
     std::optional<Decimal> modifiedPrice_;
+    // The modify dialog, open until the node answers its replace.
+    std::unique_ptr<ModifyOrderViewController> modifyDialog_;
     std::vector<std::string> errorEvents_;
     std::filesystem::path previousRoot_;
 };
@@ -343,6 +345,8 @@ TEST_F(DemoTradingSimulatorTest, AMarketBuyFillsALimitIsModifiedAndCancelledAndT
         const Order* row = workingRow(limitID);
         return row != nullptr && std::abs(row->price().doubleValue() - 1.01) < 1e-9;
     })) << (errorEvents_.empty() ? std::string("no refusal") : errorEvents_.back());
+    ASSERT_TRUE(modifyDialog_);
+    EXPECT_TRUE(waitFor([&] { return modifyDialog_->isDismissed(); })) << "closed once the node took it";
 
     // Cancelled from the bar: the row leaves.
     select<WorkingOrdersRowItem, std::int64_t>(*orders_, limitID, [](const WorkingOrdersRowItem& row) {
