@@ -7,6 +7,7 @@
 #include "shell/LoginRoad.h"
 
 #include "ShellTestSupport.h"
+#include "cache/DataCache.h"
 #include "codec/transport/AsyncSocketSettings.h"
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/ProgressIndicatorQLButton.h"
@@ -359,15 +360,20 @@ TEST_F(LoginRoadSimulatorTest, AnExpiredPasswordIsChangedInTheDialogAndThenLogsO
     successBox()->okAction();
     EXPECT_TRUE(form.changePasswordDialog.isNull()) << "the dialog closed";
 
-    // The new password logs on: the nodes are asked for the transfer (the
-    // demo's "expired" user owns no account, so the logon ends there), and
-    // no new password is demanded.
-    const std::size_t transfers = receivedCount(MessageID::initDataRequest);
+    // The new password logs on to the end: the user's own account arrives,
+    // the session is ready and the main window opens; no new password is
+    // demanded. (The user owned no account, and the logon failed with
+    // "Unable to connect to the server".)
     logIn("expired", "long-enough-1");
-    ASSERT_TRUE(waitFor([&] { return receivedCount(MessageID::initDataRequest) > transfers; }, 20s))
+    ASSERT_TRUE(waitFor([&] { return SessionShared().sessionStatus() == SessionStatus::ready; }, 20s))
         << form.loginButton->errorMessage.toStdString();
+    EXPECT_TRUE(SessionShared().dataCache()->accountsDictionary.valueForKey(1701).has_value());
+    EXPECT_FALSE(SessionShared().dataCache()->accountsDictionary.valueForKey(1001).has_value())
+        << "the demo user's account is not the expired user's";
+    EXPECT_TRUE(waitFor([&] { return mainWindowsOpened_ == 1; }, 10s));
     EXPECT_TRUE(form.changePasswordDialog.isNull());
     EXPECT_FALSE(form.loginButton->errorMessage.contains(QStringLiteral("not valid")));
+    EXPECT_FALSE(form.loginButton->errorMessage.contains(QStringLiteral("Unable to connect")));
 
     // No password typed reached a file, a log or the console.
     const std::string output =

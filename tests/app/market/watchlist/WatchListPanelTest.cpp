@@ -700,12 +700,11 @@ TEST_F(WatchListPanelTest, ANewPanelShowsTheShippedDefaultColumns) {
             shown.push_back(column->identifier);
         }
     }
-    const std::vector<std::string> expected = {
-        "panel.watchlist.Instrument", "panel.watchlist.Bid",      "panel.watchlist.Ask",
-        "panel.watchlist.Last",       "panel.watchlist.Change",   "panel.watchlist.ChangePr",
-        "panel.watchlist.BidSize",    "panel.watchlist.AskSize",  "panel.watchlist.LastSize",
-        "panel.watchlist.Volume",     "panel.watchlist.High",     "panel.watchlist.Low",
-        "common.trading.exchange",    "common.marketDataExchange"};
+    // The name and the prices; the other columns would squeeze the name to
+    // an ellipsis at a panel's first width and are offered in the settings.
+    const std::vector<std::string> expected = {"panel.watchlist.Instrument", "panel.watchlist.Bid",
+                                               "panel.watchlist.Ask", "panel.watchlist.Last",
+                                               "panel.watchlist.ChangePr"};
     EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()),
               std::set<std::string>(expected.begin(), expected.end()));
     // The table lays out the same columns, and sorts by one of them.
