@@ -42,14 +42,6 @@ namespace {
 
 QColor passwordFocusColor() { return QColor::fromRgbF(0.176f, 0.514f, 0.894f, 1.0f); }
 
-// Shows the box as a window of its own without waiting for it: the answer
-// handling that opened it goes on.
-void presentWithoutWaiting(Alert& box, std::function<void()> completion) {
-    box.configureButtons(std::move(completion), {}, {});
-    box.setWindowModality(Qt::ApplicationModal);
-    box.QDialog::show();
-}
-
 bool isKnownChangeStatus(std::int64_t code) {
     return (code >= 0 && code <= 13) || code == 28 || code == 201 || code == 338 || code == 339;
 }
@@ -631,7 +623,9 @@ void ChangePasswordViewController::showSuccess() {
     const bool loginMode = isChangePasswordVC;
     std::function<SessionStatus()> status = panelContext().connection.status;
     std::function<void()> logout = logoutByUser;
-    presentWithoutWaiting(*box, [loginMode, status, logout] {
+    // Over the main or the login window, without waiting: the answer handling
+    // that opened it goes on.
+    box->present(nullptr, [loginMode, status, logout] {
         const SessionStatus now = status ? status() : SessionStatus::empty;
         if (loginMode && now == SessionStatus::empty && logout) {
             logout();
@@ -664,7 +658,7 @@ void ChangePasswordViewController::showVerification() {
         }
     };
     avAlert = box;
-    presentWithoutWaiting(*box, [self] {
+    box->present(this, [self] {
         if (!self) {
             return;
         }

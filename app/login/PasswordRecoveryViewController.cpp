@@ -326,14 +326,16 @@ void PasswordRecoveryViewController::handleRecoveryReply(int step, const std::sh
         this->message(localizedText("SUCCESS_MESSAGE", "A recovery key was sent to your e-mail address"));
         return;
     }
-    this->message(localizedText("tradingPassword.passwordChanged", "The password was changed"));
     newPasswordTextField->clear();
     confirmTextField->clear();
     keyTextField->clear();
     if (services_.emptySavedPassword) {
         services_.emptySavedPassword();
     }
+    // Closed first: the box then opens over the login form, not over the
+    // window that goes.
     close();
+    this->message(localizedText("tradingPassword.passwordChanged", "The password was changed"));
 }
 
 void PasswordRecoveryViewController::showRecoveryError(std::int64_t status, std::int64_t minLength,

@@ -183,22 +183,21 @@ TEST_F(LoginRoadSimulatorTest, VerificationCodeGoesOutAndTheLogonCompletes) {
     startSimulator(test::scenario("demo.json"));
     LoginViewController& form = openForm();
     bool asked = false;
-    // The box runs modally; the code is typed from inside its loop.
-    const auto answerWhenAsked = [&] {
-        auto* poll = new QTimer(&form);
-        QObject::connect(poll, &QTimer::timeout, &form, [&form, &asked, poll] {
-            if (Alert* box = form.alert; box && box->isVisible() && box->passwordTextField) {
-                asked = true;
-                box->passwordTextField->setText(QStringLiteral("424242"));
-                box->okAction();
-                poll->deleteLater();
-            }
-        });
-        poll->start(20);
+    // The box opens without waiting; the code is typed once it is up.
+    const auto answerIfAsked = [&form, &asked] {
+        if (Alert* box = form.alert; !asked && box && box->isVisible() && box->passwordTextField) {
+            asked = true;
+            box->passwordTextField->setText(QStringLiteral("424242"));
+            box->okAction();
+        }
     };
-    answerWhenAsked();
     logIn("sms", "sms");
-    ASSERT_TRUE(waitFor([&] { return mainWindowsOpened_ == 1; }, 30s));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            answerIfAsked();
+            return mainWindowsOpened_ == 1;
+        },
+        30s));
     EXPECT_TRUE(asked);
 }
 
@@ -211,11 +210,11 @@ TEST_F(LoginRoadSimulatorTest, CertificateQuestionCancelStaysOkLogsOn) {
     LoginViewController& form = openForm();
     bool confirm = false;
     int asked = 0;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
+    // The box opens without waiting; it is answered once the refused attempt
+    // has ended, as a user would.
+    const auto answerIfAsked = [&] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<Alert*>(widget);
-            // Answered once the refused attempt has ended, as a user would.
             if (box && box->isVisible() && box->objectName() == QStringLiteral("LoginCertificateAlert") &&
                 SessionShared().sessionStatus() == SessionStatus::empty) {
                 ++asked;
@@ -223,17 +222,27 @@ TEST_F(LoginRoadSimulatorTest, CertificateQuestionCancelStaysOkLogsOn) {
                 return;
             }
         }
-    });
-    poll.start(20);
+    };
 
     logIn("demo", "demo");
-    ASSERT_TRUE(waitFor([&] { return asked == 1 && form.loginField->isEnabled(); }, 20s));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            answerIfAsked();
+            return asked == 1 && form.loginField->isEnabled();
+        },
+        20s));
     EXPECT_EQ(mainWindowsOpened_, 0);
     EXPECT_FALSE(AsyncSocketSettings::certificateWarningAccepted());
 
     confirm = true;
     logIn("demo", "demo");
-    ASSERT_TRUE(waitFor([&] { return mainWindowsOpened_ == 1; }, 30s)) << "asked " << asked;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            answerIfAsked();
+            return mainWindowsOpened_ == 1;
+        },
+        30s))
+        << "asked " << asked;
     EXPECT_EQ(asked, 2);
     EXPECT_TRUE(AsyncSocketSettings::certificateWarningAccepted());
 }
