@@ -729,6 +729,11 @@ void LoginViewController::authorizationSucceeded(const Notification& notificatio
             services_.openMainWindow();
         }
     }
+    // The password the server accepted is the one a ticked "save password"
+    // keeps; none typed before is ever stored.
+    if (services_.logonSucceeded) {
+        services_.logonSucceeded();
+    }
     storeFieldsInActiveAuthData();
     setLogonRunning(false);
     if (QWidget* top = window(); top && top != this) {

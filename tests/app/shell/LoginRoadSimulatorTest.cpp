@@ -14,6 +14,7 @@
 #include "controls/inputs/KXPopUpButton.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "login/AuthDataManager.h"
 #include "login/ChangePasswordViewController.h"
 #include "login/ConnectionsViewController.h"
 #include "login/FocusSecureTextField.h"
@@ -23,6 +24,7 @@
 #include "login/PasswordRecoveryViewController.h"
 #include "login/TradingPasswordViewController.h"
 #include "platform/BundleResources.h"
+#include "platform/KeychainWrapper.h"
 #include "session/Session.h"
 #include "settings/ISoundPlayer.h"
 #include "settings/SoundManager.h"
@@ -35,7 +37,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,41 @@ TEST_F(LoginRoadSimulatorTest, DemoLoginOpensTheMainWindowOthersShowTheServersTe
     ASSERT_TRUE(waitFor([&] { return stripShows(); }, 30s));
     EXPECT_FALSE(form.loginButton->errorMessage.isEmpty());
     EXPECT_EQ(mainWindowsOpened_, 1);
+}
+
+// "Save password" keeps only a password the platform accepted: one typed and
+// stored with the form's fields (a connection change, a link), or refused,
+// never reaches the keychain, nor overwrites the one kept.
+TEST_F(LoginRoadSimulatorTest, OnlyAPasswordALogonAcceptedIsSaved) {
+    startSimulator(test::scenario("demo.json"));
+    LoginViewController& form = openForm();
+    AuthDataManager& logins = root_->authData();
+    const auto saved = [&]() -> std::optional<std::string> {
+        logins.waitForKeychainWork();
+        const std::shared_ptr<AuthData>& active = logins.activeAuthData();
+        return active ? KeychainWrapper(active->keychainServiceName()).readString(AuthData::kPasswordKey)
+                      : std::nullopt;
+    };
+    form.shouldSavePassword->setChecked(true);
+    ASSERT_TRUE(waitFor([&] { return logins.activeAuthData() && logins.activeAuthData()->savePassword(); }));
+    ASSERT_TRUE(form.shouldSavePassword->isChecked()) << "the in-memory keychain answers";
+
+    form.loginField->setText(QStringLiteral("demo"));
+    form.passwordField->setText(QStringLiteral("typed-never-sent"));
+    form.storeFieldsInActiveAuthData();
+    EXPECT_FALSE(saved());
+
+    logIn("wrong", "wrong");
+    ASSERT_TRUE(waitFor([&] { return stripShows(); }, 20s));
+    EXPECT_FALSE(saved()) << "a refused password is not kept";
+
+    logIn("demo", "demo");
+    ASSERT_TRUE(waitFor([&] { return mainWindowsOpened_ == 1; }, 20s));
+    EXPECT_EQ(saved(), "demo");
+
+    form.passwordField->setText(QStringLiteral("typed-after"));
+    form.storeFieldsInActiveAuthData();
+    EXPECT_EQ(saved(), "demo");
 }
 
 TEST_F(LoginRoadSimulatorTest, VerificationCodeGoesOutAndTheLogonCompletes) {
