@@ -25,6 +25,7 @@
 #include "login/TradingPasswordViewController.h"
 #include "platform/BundleResources.h"
 #include "platform/KeychainWrapper.h"
+#include "platform/XdgPaths.h"
 #include "session/Session.h"
 #include "settings/ISoundPlayer.h"
 #include "settings/SoundManager.h"
@@ -43,6 +44,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -142,6 +144,17 @@ bool folderHolds(const std::filesystem::path& folder, const std::string& text) {
     return false;
 }
 
+// No secret typed reached the captured output, a file of the data folder
+// (logs, stores, settings) or the error log of the documents folder.
+void expectNowhere(const test::ShellSandbox& sandbox, const std::string& output,
+                   std::initializer_list<const char*> secrets) {
+    for (const char* secret : secrets) {
+        EXPECT_EQ(output.find(secret), std::string::npos) << secret;
+        EXPECT_FALSE(folderHolds(sandbox.root(), secret)) << secret;
+        EXPECT_FALSE(folderHolds(xdg::documentsFolder(), secret)) << secret;
+    }
+}
+
 TEST_F(LoginRoadSimulatorTest, DemoLoginOpensTheMainWindowOthersShowTheServersText) {
     startSimulator(test::scenario("demo.json"));
     LoginViewController& form = openForm();
@@ -216,6 +229,8 @@ TEST_F(LoginRoadSimulatorTest, OnlyAPasswordALogonAcceptedIsSaved) {
 }
 
 TEST_F(LoginRoadSimulatorTest, VerificationCodeGoesOutAndTheLogonCompletes) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     startSimulator(test::scenario("demo.json"));
     LoginViewController& form = openForm();
     bool asked = false;
@@ -228,13 +243,18 @@ TEST_F(LoginRoadSimulatorTest, VerificationCodeGoesOutAndTheLogonCompletes) {
         }
     };
     logIn("sms", "sms");
-    ASSERT_TRUE(waitFor(
+    const bool loggedOn = waitFor(
         [&] {
             answerIfAsked();
             return mainWindowsOpened_ == 1;
         },
-        30s));
+        30s);
+    const std::string output =
+        testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(loggedOn);
     EXPECT_TRUE(asked);
+    // The typed code went to the platform only.
+    expectNowhere(sandbox_, output, {"424242"});
 }
 
 // A platform whose certificate nothing vouches for: the question comes, Cancel
@@ -417,10 +437,7 @@ TEST_F(LoginRoadSimulatorTest, AnExpiredPasswordIsChangedInTheDialogAndThenLogsO
     // No password typed reached a file, a log or the console.
     const std::string output =
         testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
-    for (const char* secret : {"long-enough-1", "wrong-current"}) {
-        EXPECT_EQ(output.find(secret), std::string::npos) << secret;
-        EXPECT_FALSE(folderHolds(sandbox_.root(), secret)) << secret;
-    }
+    expectNowhere(sandbox_, output, {"long-enough-1", "wrong-current"});
 }
 
 // The demo user recovers the password: a wrong e-mail address and a wrong
@@ -468,16 +485,15 @@ TEST_F(LoginRoadSimulatorTest, TheDemoUserRecoversThePasswordAndLogsOnWithTheNew
         testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
     ASSERT_TRUE(loggedOn) << form.loginButton->errorMessage.toStdString();
     // No password or key reached a file, a log or the console.
-    for (const char* secret : {"recovered-1", "DEMO-KEY-7731", "NOT-THE-KEY"}) {
-        EXPECT_EQ(output.find(secret), std::string::npos) << secret;
-        EXPECT_FALSE(folderHolds(sandbox_.root(), secret)) << secret;
-    }
+    expectNowhere(sandbox_, output, {"recovered-1", "DEMO-KEY-7731", "NOT-THE-KEY"});
 }
 
 // The demo's "unlock" user logs on with trading locked: a wrong trading
 // password leaves it locked with the error line, the right one unlocks and
 // closes the popover.
 TEST_F(LoginRoadSimulatorTest, TheTradingPasswordUnlocksTradingAfterAWrongOne) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     startSimulator(test::scenario("demo.json"));
     openForm();
     logIn("unlock", "unlock");
@@ -503,8 +519,13 @@ TEST_F(LoginRoadSimulatorTest, TheTradingPasswordUnlocksTradingAfterAWrongOne) {
 
     view.passwordField->setText("trade-secret");
     view.unlock();
-    ASSERT_TRUE(waitFor([&] { return closed == 1; }, 10s));
+    const bool unlocked = waitFor([&] { return closed == 1; }, 10s);
+    const std::string output =
+        testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(unlocked);
     EXPECT_TRUE(SessionShared().isTradingUnlocked());
+    // Neither trading password reached a file, a log or the console.
+    expectNowhere(sandbox_, output, {"trade-secret", "not-the-password"});
 }
 
 // A connection added in the editor is the one the form logs on with.
