@@ -313,10 +313,17 @@ void PasswordRecoveryViewController::handleRecoveryReply(int step, const std::sh
     if (!isKnownRecoveryStatus(status)) {
         status = 8;
     }
-    const std::int64_t minLength = getInt32(*message, FieldID::minPasswordLength).value_or(0);
-    const std::int64_t maxLength = getInt32(*message, FieldID::maxPasswordLength).value_or(0);
+    const auto minimum = getInt32(*message, FieldID::minPasswordLength);
+    const auto maximum = getInt32(*message, FieldID::maxPasswordLength);
+    // A length rule without its length: the rule without a number.
+    const bool needsMinimum = status == 3 || status == 4 || status == 5;
+    if ((needsMinimum && !minimum) || (status == 12 && !maximum)) {
+        this->message(localizedText("changePassword.rulesNotMet",
+                                    "The new password does not meet the server's password rules"));
+        return;
+    }
     if (status != 0) {
-        showRecoveryError(status, minLength, maxLength);
+        showRecoveryError(status, minimum.value_or(0), maximum.value_or(0));
         return;
     }
     if (step == 1) {

@@ -121,6 +121,8 @@ TEST_F(PasswordRecoveryTest, RepliesAreJudgedByTheirStep) {
     };
     const Case cases[] = {
         {"3 with 8", 2, recoveryAnswer(3, 8), "The password needs at least 8 characters", false},
+        {"3 without its length", 2, recoveryAnswer(3),
+         "The new password does not meet the server's password rules", false},
         {"10 with the e-mail", 1, recoveryAnswer(10),
          "The e-mail address demo@example.org does not belong to this user", false},
         {"77 as 8", 2, recoveryAnswer(77), "The recovery key is wrong", false},
