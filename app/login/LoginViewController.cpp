@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 namespace quantelo {
@@ -728,6 +729,11 @@ void LoginViewController::authorizationSucceeded(const Notification& notificatio
             services_.openMainWindow();
         }
     }
+    // The password the server accepted is the one a ticked "save password"
+    // keeps; none typed before is ever stored.
+    if (services_.logonSucceeded) {
+        services_.logonSucceeded();
+    }
     storeFieldsInActiveAuthData();
     setLogonRunning(false);
     if (QWidget* top = window(); top && top != this) {
@@ -868,15 +874,28 @@ void LoginViewController::showCertificateWarning() {
     box->yesButtonTitle = loginText("general.button.Ok");
     box->noButtonTitle = loginText("login.cancel");
     QPointer<LoginViewController> self(this);
-    box->show(this, [self] {
-        if (!self) {
-            return;
-        }
-        if (self->services_.acceptCertificate) {
-            self->services_.acceptCertificate();
-        }
-        self->login();
-    });
+    // The box waits for the user while the ended attempt empties a password
+    // not to be saved: Ok logs on with the one that was typed.
+    auto typed = std::make_shared<QString>(passwordField->text());
+    const auto wipeTyped = [typed] {
+        typed->fill(QChar(u'\0'));
+        typed->clear();
+    };
+    box->present(
+        this,
+        [self, typed, wipeTyped] {
+            if (self) {
+                if (self->services_.acceptCertificate) {
+                    self->services_.acceptCertificate();
+                }
+                if (self->passwordField->text().isEmpty()) {
+                    self->passwordField->setText(*typed);
+                }
+                self->login();
+            }
+            wipeTyped();
+        },
+        wipeTyped);
 }
 
 void LoginViewController::showVerification(const Notification& notification) {
@@ -933,8 +952,8 @@ void LoginViewController::showVerification(const Notification& notification) {
             }
         });
     }
-    box->show(
-        nullptr,
+    box->present(
+        this,
         [self, guarded] {
             if (!self || !guarded || !guarded->passwordTextField) {
                 return;
@@ -961,7 +980,7 @@ void LoginViewController::showMinimalVersionAlert() {
     box->noButtonTitle = loginText("login.cancel");
     QPointer<LoginViewController> self(this);
     // Ok only closes: there is no application store to send the user to.
-    box->show(this, {}, [self] {
+    box->present(this, {}, [self] {
         if (self && self->services_.quitApplication) {
             self->services_.quitApplication();
         }
@@ -1030,16 +1049,22 @@ void LoginViewController::openPasswordRecovery() {
             self->emptySavedPassword();
         }
     };
-    services.showMessage = [](const QString& text) {
+    services.showMessage = [self](const QString& text) {
         auto* box = new Alert(AlertStyle::alertStyle);
-        box->setAttribute(Qt::WA_DeleteOnClose);
         box->setObjectName(QStringLiteral("RecoveryMessageAlert"));
         box->setMessage(text);
         if (box->noButton) {
             box->noButton->hide();
         }
-        box->configureButtons({}, {}, {});
-        box->QDialog::show();
+        // Over the recovery window while it is open (it is modal itself),
+        // else over the login form.
+        QWidget* over = nullptr;
+        if (self && self->recoveryWindow && self->recoveryWindow->isVisible()) {
+            over = self->recoveryWindow;
+        } else if (self) {
+            over = self;
+        }
+        box->present(over);
     };
     auto* window = new PasswordRecoveryViewController(std::move(services));
     window->setAttribute(Qt::WA_DeleteOnClose);

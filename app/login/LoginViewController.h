@@ -65,6 +65,9 @@ struct LoginServices {
     // The active record's logon starts (true) or ends (false): a password not
     // to be saved is kept in memory only meanwhile.
     std::function<void(bool running)> setLogonRunning;
+    // The logon with the active record's password succeeded: with "save
+    // password" ticked, the next save keeps that password (and only then).
+    std::function<void()> logonSucceeded;
     // Asks whether a saved password can be kept (the secret store answers);
     // `done` runs on the main thread.
     std::function<void(std::function<void(bool available)> done)> checkPasswordStore;
