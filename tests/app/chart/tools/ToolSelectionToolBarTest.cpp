@@ -119,6 +119,43 @@ TEST_F(ToolSelectionToolBarTest, TheChartTakesTheRestoredSwitchesSideAndGroupToo
     EXPECT_EQ(toolBar().direction, ToolBarDirection::left);
 }
 
+TEST_F(ToolSelectionToolBarTest, ARightPressOnTheStripsBackgroundIsTakenAndGoesNoFurther) {
+    ToolSelectionToolBar& bar = toolBar();
+    bar.setVisible(true);
+    chart->layoutContainers();
+    chart->windowContainer->layoutWindows();
+    const QRectF strip = bar.rectangle;
+    ASSERT_FALSE(strip.isEmpty());
+    // The far end of the strip, past its last item.
+    const QPointF background(strip.center().x(), strip.bottom() - 2);
+    for (const auto& item : bar.items) {
+        ASSERT_FALSE(item->rectangle.contains(background)) << "a point of the background";
+    }
+    const QPointF onItem = bar.items[4]->rectangle.center();
+    struct Case {
+        const char* what;
+        QPointF at;
+        Qt::MouseButton button;
+        bool visible;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"right on the background", background, Qt::RightButton, true, true},
+        {"right on an item: its menu's road", onItem, Qt::RightButton, true, false},
+        {"left on the background", background, Qt::LeftButton, true, false},
+        {"right outside the strip", QPointF(strip.right() + 40, strip.center().y()), Qt::RightButton, true,
+         false},
+        {"right on the background of a hidden strip", background, Qt::RightButton, false, false},
+    };
+    for (const Case& c : cases) {
+        bar.setVisible(c.visible);
+        ChartMouseEvent down;
+        down.location = c.at;
+        down.button = c.button;
+        EXPECT_EQ(bar.processMouseDown(down), c.taken) << c.what;
+    }
+}
+
 TEST_F(ToolSelectionToolBarTest, DraggingDocksToTheSideUnderThePointerAndAFloatReturnsOnRelease) {
     ToolSelectionToolBar& bar = toolBar();
     bar.setVisible(true);

@@ -139,7 +139,7 @@ TEST_F(InstrumentLookupTest, AllIsShownOnlyForAnUnfixedListWithEverythingChecked
     EXPECT_EQ(view->addSymbolBtn->text(), "Select [All]");
     view->filterView->searchField()->setText("A");
     view->rebuildTree();
-    EXPECT_EQ(view->addSymbolBtn->text(), "Select [2]") << "a filter text";
+    EXPECT_EQ(view->addSymbolBtn->text(), "Select [1]") << "a filter text leaves A alone";
     view->filterView->searchField()->setText("");
     view->rebuildTree();
     view->selectAll(false);
@@ -187,6 +187,85 @@ TEST_F(InstrumentLookupTest, AddRequestsSymbolsTheCacheNoLongerHoldsAndHandsBack
 // The node a row stands for.
 const FilteredObject* nodeOf(const QModelIndex& index) {
     return static_cast<const FilteredObject*>(index.data(Qt::UserRole + 1).value<void*>());
+}
+
+// The full names of the instrument rows under every exchange and type (the
+// tree opened to its instruments).
+std::vector<std::string> instrumentRows(InstrumentLookupViewController& view) {
+    view.expandSecondLevel();
+    std::vector<std::string> names;
+    const QAbstractItemModel& model = *view.outlineView->model();
+    for (int e = 0; e < model.rowCount(); ++e) {
+        const QModelIndex exchange = model.index(e, 0);
+        for (int t = 0; t < model.rowCount(exchange); ++t) {
+            const QModelIndex type = model.index(t, 0, exchange);
+            for (int i = 0; i < model.rowCount(type); ++i) {
+                if (const auto* node = dynamic_cast<const FilteredInstrument*>(nodeOf(model.index(i, 0, type)))) {
+                    names.push_back(node->symbol->fullSymbolName());
+                }
+            }
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(InstrumentLookupTest, TheFilterTextNarrowsTheTreeByNameOrDescription) {
+    add("AAPL", "NASDAQ");
+    add("MSFT", "NASDAQ");
+    add("IBM", "NYSE");
+    auto described = std::make_shared<Instrument>(*test::treeInstrument(90, KXInstrumentType::equities, "VOD"));
+    described->tradingEx = "NYSE";
+    const auto vod = test::treeSymbol(described, SymbolID(7, 90, false, 90), "VOD",
+                                      [](SymbolInfo::Fields& f) { f.defaultOverview = "Vodafone, not Microsoft"; });
+    cache->symbolsDictionary.get()->setValue(vod, vod->symbolID());
+    struct Case {
+        const char* text;
+        std::vector<std::string> shown;
+    };
+    const std::vector<Case> cases{
+        {"MSF", {"MSFT"}},
+        {"msf", {"MSFT"}},
+        {"micro", {"VOD"}},
+        {"A", {"AAPL", "VOD"}},
+        {"ZZZ", {}},
+        {"", {"AAPL", "IBM", "MSFT", "VOD"}},
+    };
+    const auto view = lookup(InstrumentLookupType::multiSelect);
+    for (const Case& c : cases) {
+        view->filterView->searchField()->setText(c.text);
+        view->rebuildTree();
+        EXPECT_EQ(instrumentRows(*view), c.shown) << c.text;
+    }
+}
+
+TEST_F(InstrumentLookupTest, CheckingARowKeepsTheOpenRowsOpen) {
+    add("A", "LSE");
+    add("B", "LSE");
+    add("C", "NYSE");
+    const auto view = lookup(InstrumentLookupType::checkBoxes);
+    view->expandSecondLevel();
+    QTreeView& outline = *view->outlineView;
+    auto* model = static_cast<QStandardItemModel*>(outline.model());
+    const QModelIndex lse = model->index(0, 0);
+    const QModelIndex equities = model->index(0, 0, lse);
+    ASSERT_TRUE(outline.isExpanded(lse));
+    ASSERT_TRUE(outline.isExpanded(equities));
+    ASSERT_EQ(model->rowCount(equities), 2);
+    const QModelIndex first = model->index(0, 0, equities);
+
+    model->itemFromIndex(first)->setCheckState(Qt::Unchecked);
+    EXPECT_TRUE(outline.isExpanded(lse)) << "the exchange stays open";
+    EXPECT_TRUE(outline.isExpanded(equities)) << "the type stays open";
+    EXPECT_EQ(model->itemFromIndex(first)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(model->itemFromIndex(equities)->checkState(), Qt::PartiallyChecked) << "the parents follow";
+    EXPECT_EQ(model->itemFromIndex(lse)->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(view->addSymbolBtn->text(), "Select [2]");
+
+    view->selectAll(false);
+    EXPECT_TRUE(outline.isExpanded(equities)) << "select-all keeps them open too";
+    EXPECT_EQ(model->itemFromIndex(model->index(1, 0, equities))->checkState(), Qt::Unchecked);
+    EXPECT_EQ(model->itemFromIndex(model->index(1, 0))->checkState(), Qt::Unchecked);
 }
 
 TEST_F(InstrumentLookupTest, SelectedSymbolsAreRevealedAndSelectedWhenTheLookupOpens) {

@@ -359,6 +359,7 @@ TEST_F(WatchListPanelTest, ReturnAndKeypadEnterOpenTheQuickSymbolEntry) {
     }
     EXPECT_EQ(symbolEntries, 2);
     ASSERT_TRUE(panel->symbolEntry);
+    EXPECT_FALSE(panel->symbolEntry->isSingleLookupType) << "its lookup picks several symbols";
     // Choosing there adds the symbol.
     store({{"Main", {}}});
     drain();
