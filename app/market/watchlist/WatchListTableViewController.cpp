@@ -31,6 +31,7 @@
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/Workspace.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -1007,6 +1008,7 @@ void WatchListTableViewController::prepareContextMenu(const Rows& rows) {
 void WatchListTableViewController::quickTableRowsRightClicked(QuickTable& /*table*/, const Rows& rows,
                                                               const QInputEvent* /*event*/) {
     prepareContextMenu(rows);
+    tableViewMenu->popup(QCursor::pos());
 }
 
 void WatchListTableViewController::removeSymbolListsContextMenuItem() {

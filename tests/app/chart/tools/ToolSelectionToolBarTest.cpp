@@ -156,6 +156,36 @@ TEST_F(ToolSelectionToolBarTest, ARightPressOnTheStripsBackgroundIsTakenAndGoesN
     }
 }
 
+TEST_F(ToolSelectionToolBarTest, ALeftPressOnAGroupsCornerListsItsToolsTheTrendLineAmongThem) {
+    ToolSelectionToolBar& bar = toolBar();
+    bar.setVisible(true);
+    chart->layoutContainers();
+    chart->windowContainer->layoutWindows();
+    ChartToolBarItem& trend = *bar.items[4];
+    const QRectF r = trend.rectangle;
+    ASSERT_FALSE(r.isEmpty());
+    ChartMouseEvent corner;
+    corner.location = QPointF(r.right() - 2, r.bottom() - 2);
+    corner.button = Qt::LeftButton;
+    EXPECT_TRUE(bar.processMouseDown(corner));
+    QMenu* menu = trend.menu();
+    EXPECT_TRUE(menu->isVisible()) << "the trend group's tools are listed";
+    bool lineListed = false;
+    for (QAction* entry : menu->actions()) {
+        auto* item = dynamic_cast<ChartContextMenuItem*>(entry);
+        lineListed = lineListed || (item != nullptr && item->chartAction->detailsAs<Kind>() == Kind::line);
+    }
+    EXPECT_TRUE(lineListed);
+    menu->close();
+    EXPECT_FALSE(chart->newToolStrategy && chart->newToolStrategy->currentTool)
+        << "the corner starts no drawing";
+
+    // The item's middle still takes its current tool; an item without
+    // alternatives has no corner.
+    EXPECT_FALSE(ChartToolBarBaseRenderer::inAlternativesCorner(trend, r.center()));
+    EXPECT_FALSE(bar.items[1]->hasAlternatives());
+}
+
 TEST_F(ToolSelectionToolBarTest, DraggingDocksToTheSideUnderThePointerAndAFloatReturnsOnRelease) {
     ToolSelectionToolBar& bar = toolBar();
     bar.setVisible(true);

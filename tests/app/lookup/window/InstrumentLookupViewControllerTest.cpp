@@ -247,25 +247,29 @@ TEST_F(InstrumentLookupTest, CheckingARowKeepsTheOpenRowsOpen) {
     view->expandSecondLevel();
     QTreeView& outline = *view->outlineView;
     auto* model = static_cast<QStandardItemModel*>(outline.model());
-    const QModelIndex lse = model->index(0, 0);
-    const QModelIndex equities = model->index(0, 0, lse);
-    ASSERT_TRUE(outline.isExpanded(lse));
-    ASSERT_TRUE(outline.isExpanded(equities));
-    ASSERT_EQ(model->rowCount(equities), 2);
-    const QModelIndex first = model->index(0, 0, equities);
+    // The rows as they stand now (a rebuilt outline has new ones).
+    const auto lse = [model] { return model->index(0, 0); };
+    const auto equities = [model, lse] { return model->index(0, 0, lse()); };
+    const auto mark = [model](const QModelIndex& index) {
+        const QStandardItem* item = model->itemFromIndex(index);
+        return item != nullptr ? item->checkState() : Qt::CheckState(-1);
+    };
+    ASSERT_TRUE(outline.isExpanded(lse()));
+    ASSERT_TRUE(outline.isExpanded(equities()));
+    ASSERT_EQ(model->rowCount(equities()), 2);
 
-    model->itemFromIndex(first)->setCheckState(Qt::Unchecked);
-    EXPECT_TRUE(outline.isExpanded(lse)) << "the exchange stays open";
-    EXPECT_TRUE(outline.isExpanded(equities)) << "the type stays open";
-    EXPECT_EQ(model->itemFromIndex(first)->checkState(), Qt::Unchecked);
-    EXPECT_EQ(model->itemFromIndex(equities)->checkState(), Qt::PartiallyChecked) << "the parents follow";
-    EXPECT_EQ(model->itemFromIndex(lse)->checkState(), Qt::PartiallyChecked);
+    model->itemFromIndex(model->index(0, 0, equities()))->setCheckState(Qt::Unchecked);
+    EXPECT_TRUE(outline.isExpanded(lse())) << "the exchange stays open";
+    EXPECT_TRUE(outline.isExpanded(equities())) << "the type stays open";
+    EXPECT_EQ(mark(model->index(0, 0, equities())), Qt::Unchecked);
+    EXPECT_EQ(mark(equities()), Qt::PartiallyChecked) << "the parents follow";
+    EXPECT_EQ(mark(lse()), Qt::PartiallyChecked);
     EXPECT_EQ(view->addSymbolBtn->text(), "Select [2]");
 
     view->selectAll(false);
-    EXPECT_TRUE(outline.isExpanded(equities)) << "select-all keeps them open too";
-    EXPECT_EQ(model->itemFromIndex(model->index(1, 0, equities))->checkState(), Qt::Unchecked);
-    EXPECT_EQ(model->itemFromIndex(model->index(1, 0))->checkState(), Qt::Unchecked);
+    EXPECT_TRUE(outline.isExpanded(equities())) << "select-all keeps them open too";
+    EXPECT_EQ(mark(model->index(1, 0, equities())), Qt::Unchecked);
+    EXPECT_EQ(mark(model->index(1, 0)), Qt::Unchecked);
 }
 
 TEST_F(InstrumentLookupTest, SelectedSymbolsAreRevealedAndSelectedWhenTheLookupOpens) {

@@ -427,12 +427,16 @@ TEST_F(BaseViewControllerTest, HotKeysPreferencesOpenOnTheGroupOfThePanelsKind) 
     test::FakePanel watchList("WatchListTableViewController");
     TablePanel filled;
     test::FakePanel orderEntry("OrderEntryViewController");
+    EXPECT_TRUE(watchList.showHotKeysMenuItem()->isVisible()) << "offered while something opens them";
     watchList.showHotkeysPreferences();
     filled.showHotkeysPreferences();
     orderEntry.showHotkeysPreferences();
     HotKeysPreferencesOpener::install(nullptr);
     EXPECT_EQ(opened, (std::vector<std::optional<EPropertySubGroupID>>{
                           EPropertySubGroupID::watchlist, EPropertySubGroupID::tables, std::nullopt}));
+    // Nothing opens them: the entry is not offered.
+    test::FakePanel unopened("WatchListTableViewController");
+    EXPECT_FALSE(unopened.showHotKeysMenuItem()->isVisible());
 }
 
 TEST_F(BaseViewControllerTest, ANameSetOffTheMainThreadRetitlesOnTheMainQueue) {
