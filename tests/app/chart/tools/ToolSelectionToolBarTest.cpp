@@ -1,4 +1,5 @@
 #include "chart/tools/ToolSelectionToolBar.h"
+#include "chart/tools/INewToolStrategy.h"
 #include "app/chart/ChartTestApplication.h"
 #include "chart/core/ChartAction.h"
 #include "chart/core/ChartContextMenuItem.h"
