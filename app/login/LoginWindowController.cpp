@@ -37,7 +37,8 @@ LoginWindowController::LoginWindowController(LoginServices services, QWidget* pa
     closeButton = new QToolButton(this);
     closeButton->setObjectName(QStringLiteral("LoginCloseButton"));
     closeButton->setText(QString::fromUtf8("\u2715"));
-    const QString closeTitle = QString::fromStdString(LanguageSwitch::localizedString("login.closeWindow", "Close"));
+    const QString closeTitle =
+        QString::fromStdString(LanguageSwitch::localizedString("login.closeWindow", "Close"));
     closeButton->setToolTip(closeTitle);
     closeButton->setAccessibleName(closeTitle);
     closeButton->setAutoRaise(true);

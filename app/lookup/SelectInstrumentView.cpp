@@ -745,9 +745,8 @@ void SelectInstrumentView::rightButtonPressed() {
     lookupServices.quoteDelay = services_.quoteDelay;
     if (services_.showSymbolInfo) {
         lookupServices.showSymbolInfo = [open = services_.showSymbolInfo, account = symbolInfoAccount()](
-                                            const std::shared_ptr<const SymbolInfo>& symbol, QWidget* window) {
-            open(symbol, account, window);
-        };
+                                            const std::shared_ptr<const SymbolInfo>& symbol,
+                                            QWidget* window) { open(symbol, account, window); };
     }
     InstrumentLookupViewController lookup(std::move(lookupServices),
                                           isSingleLookupType ? InstrumentLookupType::singleSelect

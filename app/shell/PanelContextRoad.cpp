@@ -108,9 +108,9 @@ SessionLookups::Selector makeSelectorSupport(Session& session, std::shared_ptr<S
             KXSubscriptionType::idbm};
         return session.quoteBox().quoteDelay(symbolID, kinds);
     };
-    selector.showSymbolInfo = [&session, settings, workspaces](const std::shared_ptr<const SymbolInfo>& symbol,
-                                                                const std::shared_ptr<const Account>& account,
-                                                                QWidget* window) {
+    selector.showSymbolInfo = [&session, settings,
+                               workspaces](const std::shared_ptr<const SymbolInfo>& symbol,
+                                           const std::shared_ptr<const Account>& account, QWidget* window) {
         std::shared_ptr<const Account> chosen = account;
         if (!chosen && workspaces) {
             if (const auto workspace = workspaces->ensureLoaded().currentWorkspace()) {

@@ -277,7 +277,8 @@ bool ChartToolBarBaseRenderer::processMouseDown(ChartMouseEvent& event) {
         inAlternativesCorner(*hit, event.location)) {
         // The corner's triangle marks the group's other tools: a left press
         // there lists them, as a right click on the item does.
-        const QPoint at = event.baseEvent != nullptr ? event.baseEvent->globalPosition().toPoint() : QCursor::pos();
+        const QPoint at =
+            event.baseEvent != nullptr ? event.baseEvent->globalPosition().toPoint() : QCursor::pos();
         hit->menu()->popup(at);
         refreshItems();
         return true;

@@ -83,8 +83,10 @@ InfoPopoverViewController* InfoPopoverViewController::showPopover(QWidget& view,
                 shown = flipped;
             }
         }
-        shown.moveLeft(std::clamp(shown.left(), area.left(), std::max(area.left(), area.right() - size.width() + 1)));
-        shown.moveTop(std::clamp(shown.top(), area.top(), std::max(area.top(), area.bottom() - size.height() + 1)));
+        shown.moveLeft(
+            std::clamp(shown.left(), area.left(), std::max(area.left(), area.right() - size.width() + 1)));
+        shown.moveTop(
+            std::clamp(shown.top(), area.top(), std::max(area.top(), area.bottom() - size.height() + 1)));
     }
     popover->move(shown.topLeft());
     popover->anchorWindow_ = view.window();

@@ -130,7 +130,9 @@ std::unique_ptr<QuoteDelaySource> delaySourceOf(const InstrumentLookupServices& 
 
 Qt::CheckState checkMarkOf(const FilteredObject& node) {
     const CheckState state = node.checkState();
-    return state == CheckState::on ? Qt::Checked : state == CheckState::off ? Qt::Unchecked : Qt::PartiallyChecked;
+    return state == CheckState::on    ? Qt::Checked
+           : state == CheckState::off ? Qt::Unchecked
+                                      : Qt::PartiallyChecked;
 }
 
 } // namespace
@@ -500,8 +502,9 @@ void InstrumentLookupViewController::refreshCheckMarks(QStandardItem& parent) {
     reloading_ = true;
     for (int row = 0; row < parent.rowCount(); ++row) {
         QStandardItem* item = parent.child(row);
-        const auto* node =
-            item != nullptr ? static_cast<const FilteredObject*>(item->data(kNodeRole).value<void*>()) : nullptr;
+        const auto* node = item != nullptr
+                               ? static_cast<const FilteredObject*>(item->data(kNodeRole).value<void*>())
+                               : nullptr;
         if (node == nullptr) {
             continue;
         }

@@ -899,10 +899,9 @@ void WatchListTableViewController::showInstrumentLookup() {
     lookupServices.requestInstrument = panelContext().lookups.requests.requestInstrument;
     lookupServices.quoteDelay = panelContext().lookups.selector.quoteDelay;
     if (const auto& open = panelContext().lookups.selector.showSymbolInfo) {
-        lookupServices.showSymbolInfo = [open, account = selectedAccount()](
-                                            const std::shared_ptr<const SymbolInfo>& symbol, QWidget* window) {
-            open(symbol, account, window);
-        };
+        lookupServices.showSymbolInfo =
+            [open, account = selectedAccount()](const std::shared_ptr<const SymbolInfo>& symbol,
+                                                QWidget* window) { open(symbol, account, window); };
     }
     InstrumentLookupViewController lookup(std::move(lookupServices), InstrumentLookupType::multiSelect);
     lookup.setDelegate(this);

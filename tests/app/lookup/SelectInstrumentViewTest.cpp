@@ -3,10 +3,10 @@
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "cache/InstrumentListRequestParams.h"
 #include "cache/StoreNotification.h"
 #include "controls/inputs/ScrollabelTextEdit.h"
 #include "foundation/locale/LanguageSwitch.h"
-#include "cache/InstrumentListRequestParams.h"
 #include "lookup/SelectInstrumentView.h"
 #include "lookup/tree/FilteredMainObject.h"
 #include "lookup/window/InstrumentLookupViewController.h"
@@ -339,7 +339,8 @@ protected:
         };
         made.selector.quoteDelay = services.quoteDelay;
         made.selector.showSymbolInfo = [this](const std::shared_ptr<const SymbolInfo>& symbol,
-                                              const std::shared_ptr<const Account>& account, QWidget* window) {
+                                              const std::shared_ptr<const Account>& account,
+                                              QWidget* window) {
             opened.push_back(symbol->fullSymbolName() + "@" +
                              (account ? std::to_string(account->accountID) : std::string("toolbar")));
             openedOver.push_back(window);
@@ -461,13 +462,12 @@ TEST_F(SelectInstrumentViewTest, AnUnfixedListFallsBackToTheLastAnswersSymbols) 
     user->isUseUnfixedList = true;
     cache->user.set(user);
     // A series placeholder of the last server answer; the cache does not hold it.
-    const auto placeholder =
-        treeSymbol(treeInstrument(321, KXInstrumentType::options, "ES options"), SymbolID(7, 4321, false, 321),
-                   "ES MAR", [](SymbolInfo::Fields& f) {
-                       f.optionType = SymbolOptionType::option;
-                       f.optionSerrie = "MAR";
-                       f.underlier = std::string("ES");
-                   });
+    const auto placeholder = treeSymbol(treeInstrument(321, KXInstrumentType::options, "ES options"),
+                                        SymbolID(7, 4321, false, 321), "ES MAR", [](SymbolInfo::Fields& f) {
+                                            f.optionType = SymbolOptionType::option;
+                                            f.optionSerrie = "MAR";
+                                            f.underlier = std::string("ES");
+                                        });
     const auto view = makeView();
     view->instrumnetListResponseWithSymbols({placeholder}, "ES");
     view->selectSymbol(placeholder->symbolID());

@@ -200,7 +200,8 @@ std::vector<std::string> instrumentRows(InstrumentLookupViewController& view) {
         for (int t = 0; t < model.rowCount(exchange); ++t) {
             const QModelIndex type = model.index(t, 0, exchange);
             for (int i = 0; i < model.rowCount(type); ++i) {
-                if (const auto* node = dynamic_cast<const FilteredInstrument*>(nodeOf(model.index(i, 0, type)))) {
+                if (const auto* node =
+                        dynamic_cast<const FilteredInstrument*>(nodeOf(model.index(i, 0, type)))) {
                     names.push_back(node->symbol->fullSymbolName());
                 }
             }
@@ -214,22 +215,20 @@ TEST_F(InstrumentLookupTest, TheFilterTextNarrowsTheTreeByNameOrDescription) {
     add("AAPL", "NASDAQ");
     add("MSFT", "NASDAQ");
     add("IBM", "NYSE");
-    auto described = std::make_shared<Instrument>(*test::treeInstrument(90, KXInstrumentType::equities, "VOD"));
+    auto described =
+        std::make_shared<Instrument>(*test::treeInstrument(90, KXInstrumentType::equities, "VOD"));
     described->tradingEx = "NYSE";
-    const auto vod = test::treeSymbol(described, SymbolID(7, 90, false, 90), "VOD",
-                                      [](SymbolInfo::Fields& f) { f.defaultOverview = "Vodafone, not Microsoft"; });
+    const auto vod =
+        test::treeSymbol(described, SymbolID(7, 90, false, 90), "VOD",
+                         [](SymbolInfo::Fields& f) { f.defaultOverview = "Vodafone, not Microsoft"; });
     cache->symbolsDictionary.get()->setValue(vod, vod->symbolID());
     struct Case {
         const char* text;
         std::vector<std::string> shown;
     };
     const std::vector<Case> cases{
-        {"MSF", {"MSFT"}},
-        {"msf", {"MSFT"}},
-        {"micro", {"VOD"}},
-        {"A", {"AAPL", "VOD"}},
-        {"ZZZ", {}},
-        {"", {"AAPL", "IBM", "MSFT", "VOD"}},
+        {"MSF", {"MSFT"}},      {"msf", {"MSFT"}}, {"micro", {"VOD"}},
+        {"A", {"AAPL", "VOD"}}, {"ZZZ", {}},       {"", {"AAPL", "IBM", "MSFT", "VOD"}},
     };
     const auto view = lookup(InstrumentLookupType::multiSelect);
     for (const Case& c : cases) {
