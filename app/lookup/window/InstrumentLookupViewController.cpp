@@ -347,6 +347,12 @@ void InstrumentLookupViewController::rebuildTree() {
     fillTree();
     mainFilteredObject_->applyFilter(searchText_);
     reloadOutline();
+    // A text opens what it found; without one the exchanges stand open.
+    if (searchText_.empty()) {
+        expandFirstLevel();
+    } else {
+        expandRecursively(QModelIndex());
+    }
     selectedInstrumentIDs_.clear();
     if (type >= InstrumentLookupType::checkBoxes) {
         updateCheckState();
@@ -617,8 +623,8 @@ void InstrumentLookupViewController::activated(const QModelIndex& index) {
 }
 
 void InstrumentLookupViewController::expandFirstLevel() {
+    // Exchanges open, everything beneath them closed.
     outlineView->collapseAll();
-    outlineView->expandToDepth(-1);
     for (int row = 0; row < model_->rowCount(); ++row) {
         outlineView->expand(model_->index(row, 0));
     }
@@ -636,6 +642,28 @@ void InstrumentLookupViewController::expandSecondLevel() {
 }
 
 void InstrumentLookupViewController::collapseAll() { outlineView->collapseAll(); }
+
+void InstrumentLookupViewController::expandRecursively(const QModelIndex& index) {
+    const auto* node = static_cast<const FilteredObject*>(index.data(kNodeRole).value<void*>());
+    if (index.isValid()) {
+        // A series whose strikes are not loaded stays closed; strikes and leaves do not open.
+        if (const auto* series = dynamic_cast<const FilteredOptionSeries*>(node); series && series->stub) {
+            return;
+        }
+        const auto* instrument = dynamic_cast<const FilteredInstrument*>(node);
+        const auto* date = dynamic_cast<const FilteredExpirationDate*>(node);
+        if (node == nullptr || dynamic_cast<const FilteredStrike*>(node) != nullptr ||
+            (instrument != nullptr && !instrument->isExpandable) ||
+            (date != nullptr && !date->isExpandable)) {
+            return;
+        }
+        // Opening makes the rows beneath.
+        outlineView->expand(index);
+    }
+    for (int row = 0; row < model_->rowCount(index); ++row) {
+        expandRecursively(model_->index(row, 0, index));
+    }
+}
 
 void InstrumentLookupViewController::filterDownArrowPressed() {
     if (model_->rowCount() == 0) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 class QCheckBox;
+class QModelIndex;
 class QPushButton;
 class QStandardItem;
 class QStandardItemModel;
@@ -92,6 +93,9 @@ public:
     void expandFirstLevel();
     void expandSecondLevel();
     void collapseAll();
+    // Opens the row (none: the top) and every row beneath that may open; a
+    // series whose strikes are not loaded yet stays closed.
+    void expandRecursively(const QModelIndex& index);
     // The down arrow in the filter: row 0 of the tree is selected.
     void filterDownArrowPressed();
     // Opens the path to the symbol's node and selects its row (scrolled into

@@ -312,14 +312,50 @@ TEST_F(InstrumentLookupTest, SelectedSymbolsAreRevealedAndSelectedWhenTheLookupO
         EXPECT_EQ(shown, expected) << c.what;
         EXPECT_EQ(made->addSymbolBtn->text(), "Add [" + QString::number(c.shown.size()) + "]") << c.what;
     }
-    // A symbol the tree does not hold (another exchange) opens nothing.
+    // A symbol the tree does not hold (another exchange) opens nothing
+    // beyond the exchanges, which an empty filter leaves open.
     auto unknownInstrument = std::make_shared<Instrument>(*deep->instrument());
     unknownInstrument->tradingEx = "XETRA";
     const auto unknown = test::treeSymbol(unknownInstrument, SymbolID(7, 99, false, 99), "Z");
     const auto made = lookup(InstrumentLookupType::singleSelect, {unknown});
     EXPECT_TRUE(made->outlineView->selectionModel()->selectedIndexes().isEmpty());
-    for (int row = 0; row < made->outlineView->model()->rowCount(); ++row) {
-        EXPECT_FALSE(made->outlineView->isExpanded(made->outlineView->model()->index(row, 0)));
+    const QAbstractItemModel& model = *made->outlineView->model();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex exchange = model.index(row, 0);
+        EXPECT_TRUE(made->outlineView->isExpanded(exchange));
+        for (int type = 0; type < model.rowCount(exchange); ++type) {
+            EXPECT_FALSE(made->outlineView->isExpanded(model.index(type, 0, exchange)));
+        }
+    }
+}
+
+TEST_F(InstrumentLookupTest, AFilterTextOpensWhatItFoundAnEmptyOneOnlyTheExchanges) {
+    add("MSFT", "NASDAQ", KXInstrumentType::equities, 1);
+    add("MSCI", "NASDAQ", KXInstrumentType::equities, 2);
+    add("IBM", "NYSE");
+    const auto view = lookup(InstrumentLookupType::multiSelect);
+    view->filterView->searchField()->setText("MS");
+    view->rebuildTree();
+    QTreeView& outline = *view->outlineView;
+    const QAbstractItemModel& model = *outline.model();
+    ASSERT_EQ(model.rowCount(), 1) << "only NASDAQ holds the text";
+    const QModelIndex nasdaq = model.index(0, 0);
+    const QModelIndex equities = model.index(0, 0, nasdaq);
+    EXPECT_TRUE(outline.isExpanded(nasdaq));
+    EXPECT_TRUE(outline.isExpanded(equities));
+    ASSERT_EQ(model.rowCount(equities), 2) << "two groups";
+    for (int group = 0; group < 2; ++group) {
+        const QModelIndex row = model.index(group, 0, equities);
+        EXPECT_TRUE(outline.isExpanded(row)) << group;
+        EXPECT_EQ(model.rowCount(row), 1) << group << ": its instrument's row is made";
+    }
+
+    view->filterView->searchField()->setText("");
+    view->rebuildTree();
+    ASSERT_EQ(model.rowCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_TRUE(outline.isExpanded(model.index(row, 0)));
+        EXPECT_FALSE(outline.isExpanded(model.index(0, 0, model.index(row, 0))));
     }
 }
 
