@@ -116,9 +116,6 @@ BaseViewController::BaseViewController(const PanelContext& context, QWidget* par
     restoreMenuItem_ = new QAction(localizedPanelText("panel.menu.ColumnsManagerRestore"), this);
     settingsMenuItem_ = new QAction(localizedPanelText("panel.menu.ColumnsManager"), this);
     showHotKeysMenuItem_ = new QAction(localizedPanelText("panel.menu.setHotKeys"), this);
-    // Offered only where something opens the hot keys' preferences (their
-    // window installs the opener at launch): an entry that does nothing is not shown.
-    showHotKeysMenuItem_->setVisible(static_cast<bool>(HotKeysPreferencesOpener::installed()));
     connect(restoreMenuItem_, &QAction::triggered, this, [this] { restoreColumnsAction(); });
     connect(settingsMenuItem_, &QAction::triggered, this, [this] { showSettingsAction(settingsMenuItem_); });
     // The settings' current symbol, set directly: nothing is subscribed yet.
@@ -543,6 +540,10 @@ std::optional<EPropertySubGroupID> BaseViewController::hotKeysGroup() const {
         }
     }
     return isTablePanel() ? std::optional(EPropertySubGroupID::tables) : std::nullopt;
+}
+
+QAction* BaseViewController::showHotKeysMenuItem() const {
+    return HotKeysPreferencesOpener::installed() ? showHotKeysMenuItem_ : nullptr;
 }
 
 void BaseViewController::showHotkeysPreferences() { HotKeysPreferencesOpener::open(hotKeysGroup()); }

@@ -352,6 +352,10 @@ TEST_F(WatchListPanelTest, ARightPressOnARowOpensTheRowsMenu) {
     EXPECT_TRUE(panel->tableViewMenu->isVisible()) << "the row's menu is shown";
     const QString remove = QString::fromStdString(localized("panel.watchlist.menu.RemoveInstrument"));
     EXPECT_TRUE(panel->removeSelectedItem->text().startsWith(remove + " "));
+    const QString hotKeys = QString::fromStdString(localized("panel.menu.setHotKeys"));
+    for (QAction* item : panel->tableViewMenu->actions()) {
+        EXPECT_NE(item->text(), hotKeys) << "nothing opens the hot keys' preferences: not offered";
+    }
     panel->tableViewMenu->close();
 }
 
