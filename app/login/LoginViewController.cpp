@@ -26,7 +26,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -57,6 +59,7 @@ constexpr LoginText kLoginTexts[] = {
     {"login.connected", "Connected"},
     {"login.registration", "Open a demo account"},
     {"Login.Recover", "Forgot password?"},
+    {"Login.Settings", "Connection settings"},
     {"login.passwordNotKept", "The password was not saved: no keyring is available on this computer."},
     {"login.passwordMustBeChanged", "Password expired: change it with your broker"},
     {"login.connectionLost", "The connection to the server was lost"},
@@ -83,6 +86,19 @@ QString loginText(std::string_view key) {
     }
     return QString::fromStdString(LanguageSwitch::localizedString(key, english));
 }
+
+} // namespace
+
+// The form's small tool buttons (settings, close): a bare glyph in the
+// form's text colour, without the menu arrow.
+QString loginToolButtonStyle() {
+    return QStringLiteral("QToolButton { color: %1; border: none; font-size: 16px; padding: 2px; }"
+                          "QToolButton:hover { color: %2; }"
+                          "QToolButton::menu-indicator { image: none; width: 0px; }")
+        .arg(Colors::shared().textFieldTextColor().name(), Colors::shared().placeHolderTextColor().name());
+}
+
+namespace {
 
 // The typed sequences that open the connection editor (13 characters each).
 constexpr const char* kConnectionEditorSequence = "qlconnections";
@@ -244,6 +260,33 @@ void LoginViewController::setupViews() {
         link->onClick = [this](HyperlinkButton& clicked) { hyperlinkClicked(clicked); };
         links->addWidget(link);
     }
+    // The form's settings: the connection editor and the demo-account form.
+    settingsMenu = new QMenu(loginView);
+    connectionSettingsItem = settingsMenu->addAction(loginText("Login.Settings"));
+    connectionSettingsItem->setObjectName(QStringLiteral("LoginConnectionSettingsItem"));
+    connect(connectionSettingsItem, &QAction::triggered, this, [this] {
+        if (services_.openConnectionEditor) {
+            services_.openConnectionEditor();
+        }
+    });
+    demoAccountItem = settingsMenu->addAction(loginText("login.registration"));
+    demoAccountItem->setObjectName(QStringLiteral("LoginDemoAccountItem"));
+    connect(demoAccountItem, &QAction::triggered, this, [this] {
+        if (services_.openDemoAccountForm) {
+            services_.openDemoAccountForm();
+        }
+    });
+    settingsButton = new QToolButton(loginView);
+    settingsButton->setObjectName(QStringLiteral("LoginSettingsButton"));
+    settingsButton->setText(QString::fromUtf8("\u2699"));
+    settingsButton->setToolTip(loginText("Login.Settings"));
+    settingsButton->setAccessibleName(loginText("Login.Settings"));
+    settingsButton->setAutoRaise(true);
+    settingsButton->setStyleSheet(loginToolButtonStyle());
+    settingsButton->setPopupMode(QToolButton::InstantPopup);
+    settingsButton->setMenu(settingsMenu);
+    links->addStretch(1);
+    links->addWidget(settingsButton);
     form->addLayout(links);
     form->addStretch(1);
 
@@ -406,6 +449,7 @@ void LoginViewController::updateLayout() {
 void LoginViewController::updateLinks() {
     recoverButton->setVisible(services_.showPasswordRecover && services_.showPasswordRecover());
     registrationButton->setVisible(services_.showDemoAccount && services_.showDemoAccount());
+    demoAccountItem->setVisible(services_.showDemoAccount && services_.showDemoAccount());
 }
 
 // The texts take the theme's text colour on the form's own background: the

@@ -21,11 +21,17 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QCheckBox;
 class QKeyEvent;
+class QMenu;
+class QToolButton;
 class QVBoxLayout;
 
 namespace quantelo {
+
+// The style of the login window's small tool buttons (settings, close).
+QString loginToolButtonStyle();
 
 class Alert;
 class EventStringValidator;
@@ -166,6 +172,12 @@ public:
     QWidget* pwdContainer = nullptr;
     HyperlinkButton* recoverButton = nullptr;
     HyperlinkButton* registrationButton = nullptr;
+    // The settings button and its menu: the connection editor, and the
+    // demo-account form where the branding offers it.
+    QToolButton* settingsButton = nullptr;
+    QMenu* settingsMenu = nullptr;
+    QAction* connectionSettingsItem = nullptr;
+    QAction* demoAccountItem = nullptr;
     LoginMessageView* messageView = nullptr;
     // The open verification box.
     QPointer<Alert> alert;
