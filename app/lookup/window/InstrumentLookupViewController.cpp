@@ -167,6 +167,10 @@ void InstrumentLookupViewController::buildView() {
         button->setObjectName(id);
         button->setToolTip(text(tip));
         button->setText(label);
+        // One-character labels: bold, so their thin strokes keep their contrast.
+        QFont font = button->font();
+        font.setBold(true);
+        button->setFont(font);
         bar->addWidget(button);
     };
     tool(expandExchanges, "SymbolLookupExpandExchangesBtn",
