@@ -55,6 +55,8 @@ public:
     DynPropertyList getProperties() override { return {}; }
 
     // --- Outlets ---
+    // Why the dialog opened, above the fields; hidden when nobody asked.
+    QLabel* reasonLabel = nullptr;
     QLabel* lblCurrentPassword = nullptr;
     QLabel* lblNewPassword = nullptr;
     QLabel* lblConfirmPassword = nullptr;
@@ -76,6 +78,9 @@ public:
     std::function<void()> logoutByUser;
     QPointer<Alert> avAlert;
     QPointer<Alert> successAlert;
+
+    // Says above the fields why the dialog opened (an empty text hides it).
+    void showReason(const QString& text);
 
     // --- Actions ---
     void save();

@@ -329,6 +329,11 @@ TEST_F(LoginRoadSimulatorTest, AnExpiredPasswordIsChangedInTheDialogAndThenLogsO
     QPointer<ChangePasswordViewController> dialog = form.changePasswordDialog;
     EXPECT_EQ(dialog->userID, 17);
     EXPECT_EQ(mainWindowsOpened_, 0);
+    // It says why it opened, and opens over the login window.
+    EXPECT_TRUE(dialog->reasonLabel->isVisible());
+    EXPECT_EQ(dialog->reasonLabel->text(), "Your password has expired: choose a new one");
+    const QPoint offCentre = dialog->frameGeometry().center() - form.window()->frameGeometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 4) << offCentre.x() << "," << offCentre.y();
 
     const auto attempt = [&](const char* current, const char* next) {
         dialog->currentPasswordField->setText(QString::fromLatin1(current));
