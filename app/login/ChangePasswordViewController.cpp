@@ -212,6 +212,7 @@ void ChangePasswordViewController::applyColors() {
     }
     // White on the login form's blue reads under both themes.
     btnSave->backgroundColor = colors.loginButtonColor();
+    btnSave->buttonTextColor = Qt::white;
     btnSave->update();
     for (FocusSecureTextField* field : {currentPasswordField, newPasswordField, confirmPasswordField}) {
         field->backgroundColor = colors.emptyViewBackgroundColor();

@@ -13,6 +13,7 @@
 #include "platform/QueueAffinity.h"
 #include "protocol/ServerInfo.h"
 #include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -91,6 +92,11 @@ PasswordRecoveryViewController::PasswordRecoveryViewController(PasswordRecoveryS
     applyColors();
     updateMode();
     updateRecoverButton();
+    ThemeFollower::follow(*this, [this] {
+        applyColors();
+        updateMode();
+        updateRecoverButton();
+    });
 }
 
 PasswordRecoveryViewController::~PasswordRecoveryViewController() = default;

@@ -145,6 +145,8 @@ protected:
 
 private:
     void buildLayout();
+    // The background and text colours of the theme in force.
+    void applyThemeColors();
     void setIcon(const QString& name, const QImage& image);
     void showLinkedText(QTextBrowser& view, const QString& text);
     void closeWindow();

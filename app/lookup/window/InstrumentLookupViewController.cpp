@@ -11,6 +11,7 @@
 #include "messages/LogonMessage.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
 #include "workspace/containers/ModalWindowController.h"
 
 #include <QCheckBox>
@@ -124,6 +125,7 @@ InstrumentLookupViewController::InstrumentLookupViewController(
       initRouteIDs_(std::move(initRouteIDs)), initInstrumentGroupIDs_(std::move(initInstrumentGroupIDs)) {
     buildView();
     applyColors();
+    ThemeFollower::follow(*this, [this] { applyColors(); });
     rebuildTree();
 }
 
