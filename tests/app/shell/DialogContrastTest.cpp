@@ -31,6 +31,7 @@
 #include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "support/PaintedColours.h"
 #include "support/TestPaths.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
@@ -54,10 +55,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,55 +65,6 @@ namespace quantelo {
 namespace {
 
 constexpr double kBodyTextRatio = 4.5;
-
-double channel(int value) {
-    const double c = value / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double luminance(QRgb colour) {
-    return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour)) +
-           0.0722 * channel(qBlue(colour));
-}
-
-double contrastRatio(QRgb a, QRgb b) {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-struct Contrast {
-    QRgb background = 0;
-    QRgb ink = 0;
-    double ratio = 1.0;
-};
-
-// The most frequent colour of the area is its background; the pixel farthest
-// from it in contrast is the ink.
-Contrast measure(const QImage& picture, const QRect& area) {
-    std::map<QRgb, int> counts;
-    const QRect inside = area.intersected(picture.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            ++counts[picture.pixel(x, y) | 0xFF000000U];
-        }
-    }
-    Contrast result;
-    if (counts.empty()) {
-        return result;
-    }
-    result.background = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
-                            return a.second < b.second;
-                        })->first;
-    result.ink = result.background;
-    for (const auto& [colour, count] : counts) {
-        if (const double ratio = contrastRatio(colour, result.background); ratio > result.ratio) {
-            result.ratio = ratio;
-            result.ink = colour;
-        }
-    }
-    return result;
-}
 
 // A text the window shows and the rectangle (in the window's picture) it is drawn in.
 struct ShownText {
@@ -261,35 +210,30 @@ Shown keepShown(std::shared_ptr<T> window, std::shared_ptr<void> more = {}) {
     return result;
 }
 
+// The symbol lookup over the cache's instruments, its second level open and
+// `search` typed into its search field.
+Shown symbolLookup(InstrumentLookupType type, const QString& search) {
+    auto cache = lookupCache();
+    InstrumentLookupServices services;
+    services.dataCache = cache;
+    auto lookup = std::make_shared<InstrumentLookupViewController>(services, type);
+    lookup->expandSecondLevel();
+    showAndSettle(*lookup, {420, 480});
+    if (!search.isEmpty()) {
+        for (QLineEdit* field : lookup->findChildren<QLineEdit*>()) {
+            if (field->isVisible()) {
+                field->setText(search);
+            }
+        }
+        QApplication::processEvents();
+    }
+    return keepShown(lookup, cache);
+}
+
 const std::vector<DialogCase>& dialogCases() {
     static const std::vector<DialogCase> cases = {
-        {"SymbolLookup", 6,
-         [] {
-             auto cache = lookupCache();
-             InstrumentLookupServices services;
-             services.dataCache = cache;
-             auto lookup = std::make_shared<InstrumentLookupViewController>(
-                 services, InstrumentLookupType::singleSelect);
-             lookup->expandSecondLevel();
-             showAndSettle(*lookup, {420, 480});
-             return keepShown(lookup, cache);
-         }},
-        {"SymbolLookupSearchText", 3,
-         [] {
-             auto cache = lookupCache();
-             InstrumentLookupServices services;
-             services.dataCache = cache;
-             auto lookup = std::make_shared<InstrumentLookupViewController>(
-                 services, InstrumentLookupType::multiSelect);
-             showAndSettle(*lookup, {420, 480});
-             for (QLineEdit* field : lookup->findChildren<QLineEdit*>()) {
-                 if (field->isVisible()) {
-                     field->setText(QStringLiteral("eur"));
-                 }
-             }
-             QApplication::processEvents();
-             return keepShown(lookup, cache);
-         }},
+        {"SymbolLookup", 6, [] { return symbolLookup(InstrumentLookupType::singleSelect, QString()); }},
+        {"SymbolLookupSearchText", 3, [] { return symbolLookup(InstrumentLookupType::multiSelect, "eur"); }},
         {"AccountLookup", 3,
          [] {
              auto cache = lookupCache();
@@ -461,10 +405,10 @@ void checkEveryDialog(ColorTheme theme, std::optional<ColorTheme> openedIn) {
         const std::vector<ShownText> texts = shownTexts(*shown.window);
         EXPECT_GE(texts.size(), dialog.texts);
         for (const ShownText& text : texts) {
-            const Contrast contrast = measure(picture, text.area);
-            EXPECT_GE(contrast.ratio, kBodyTextRatio)
-                << text.what.toStdString() << " ink " << QColor(contrast.ink).name().toStdString() << " on "
-                << QColor(contrast.background).name().toStdString();
+            const test::PaintedColours painted = test::paintedColours(picture, text.area);
+            EXPECT_GE(painted.ratio(), kBodyTextRatio)
+                << text.what.toStdString() << " ink " << QColor(painted.text).name().toStdString() << " on "
+                << QColor(painted.background).name().toStdString();
         }
     }
 }
