@@ -23,6 +23,7 @@
 #include "login/PasswordRecoveryViewController.h"
 #include "login/TradingPasswordViewController.h"
 #include "platform/BundleResources.h"
+#include "platform/WindowPlacement.h"
 #include "session/Session.h"
 #include "settings/ISoundPlayer.h"
 #include "settings/SoundManager.h"
@@ -332,8 +333,11 @@ TEST_F(LoginRoadSimulatorTest, AnExpiredPasswordIsChangedInTheDialogAndThenLogsO
     // It says why it opened, and opens over the login window.
     EXPECT_TRUE(dialog->reasonLabel->isVisible());
     EXPECT_EQ(dialog->reasonLabel->text(), "Your password has expired: choose a new one");
-    const QPoint offCentre = dialog->frameGeometry().center() - form.window()->frameGeometry().center();
-    EXPECT_LE(offCentre.manhattanLength(), 4) << offCentre.x() << "," << offCentre.y();
+    EXPECT_EQ(dialog->frameGeometry().topLeft(),
+              WindowPlacement::centredOn(dialog->frameGeometry().size(), form.window()->frameGeometry(),
+                                         WindowPlacement::availableScreens())
+                  .topLeft())
+        << "centred on the login window, its title bar on a screen";
 
     const auto attempt = [&](const char* current, const char* next) {
         dialog->currentPasswordField->setText(QString::fromLatin1(current));
