@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <limits>
@@ -131,6 +132,12 @@ void ChangePasswordViewController::buildViews() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
+    reasonLabel = new QLabel(this);
+    reasonLabel->setObjectName(QStringLiteral("ChangePasswordReasonLabel"));
+    reasonLabel->setWordWrap(true);
+    reasonLabel->setContentsMargins(20, 16, 20, 0);
+    reasonLabel->hide();
+    outer->addWidget(reasonLabel);
     auto* form = new QWidget(this);
     form->setObjectName(QStringLiteral("ChangePasswordMainView"));
     auto* grid = new QGridLayout(form);
@@ -167,7 +174,6 @@ void ChangePasswordViewController::buildViews() {
     btnSave->setObjectName(QStringLiteral("ChangePasswordSaveButton"));
     btnSave->btnsIndicate = {btnCancel, btnSave};
     btnSave->buttonTextColor = Qt::white;
-    btnSave->backgroundColor = QColor::fromRgbF(0.106f, 0.588f, 0.957f, 1.0f);
     for (QLButton* button : {btnCancel, static_cast<QLButton*>(btnSave)}) {
         button->setMinimumSize(90, 26);
         plate->addWidget(button);
@@ -178,17 +184,32 @@ void ChangePasswordViewController::buildViews() {
     resize(400, 190);
 }
 
+void ChangePasswordViewController::showReason(const QString& text) {
+    reasonLabel->setText(text);
+    reasonLabel->setVisible(!text.isEmpty());
+    // Tall enough for the reason at the dialog's width.
+    if (QLayout* grid = layout()) {
+        const int needed =
+            grid->hasHeightForWidth() ? grid->totalHeightForWidth(width()) : grid->totalSizeHint().height();
+        resize(width(), std::max(height(), needed));
+    }
+}
+
 void ChangePasswordViewController::applyColors() {
     const Colors& colors = Colors::shared();
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, colors.windowsBackground());
     setPalette(palette);
-    for (QLabel* label : {lblCurrentPassword, lblNewPassword, lblConfirmPassword}) {
+    for (QLabel* label : {reasonLabel, lblCurrentPassword, lblNewPassword, lblConfirmPassword}) {
         QPalette labelPalette = label->palette();
         labelPalette.setColor(QPalette::WindowText, colors.textFieldTextColor());
         label->setPalette(labelPalette);
     }
+    // White on the login form's blue reads under both themes.
+    btnSave->backgroundColor = colors.loginButtonColor();
+    btnSave->buttonTextColor = Qt::white;
+    btnSave->update();
     for (FocusSecureTextField* field : {currentPasswordField, newPasswordField, confirmPasswordField}) {
         field->backgroundColor = colors.emptyViewBackgroundColor();
         field->borderColor = colors.borderColor();

@@ -57,6 +57,8 @@ public:
     DynPropertyList getProperties() override { return {}; }
 
     // --- Outlets ---
+    // Why the dialog opened, above the fields; hidden when nobody asked.
+    QLabel* reasonLabel = nullptr;
     QLabel* lblCurrentPassword = nullptr;
     QLabel* lblNewPassword = nullptr;
     QLabel* lblConfirmPassword = nullptr;
@@ -81,6 +83,9 @@ public:
     // How long a sent change waits for its answer before the dialog says that
     // none came (a later answer is then ignored).
     std::chrono::milliseconds replyTimeout{std::chrono::seconds(20)};
+
+    // Says above the fields why the dialog opened (an empty text hides it).
+    void showReason(const QString& text);
 
     // --- Actions ---
     void save();

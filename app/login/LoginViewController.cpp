@@ -15,6 +15,7 @@
 #include "login/PasswordRecoveryViewController.h"
 #include "platform/QueueAffinity.h"
 #include "platform/UserDefaults.h"
+#include "platform/WindowPlacement.h"
 #include "protocol/LocalizationUtils.h"
 #include "session/connection/SessionNotification.h"
 #include "theme/Colors.h"
@@ -871,6 +872,8 @@ void LoginViewController::passwordMustBeChanged(std::optional<std::int64_t> user
         }
     };
     changePasswordDialog = dialog;
+    dialog->showReason(loginText("changePassword.expired"));
+    WindowPlacement::centre(*dialog, window());
     dialog->show();
     dialog->raise();
     dialog->activateWindow();

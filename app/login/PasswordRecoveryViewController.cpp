@@ -13,6 +13,7 @@
 #include "platform/QueueAffinity.h"
 #include "protocol/ServerInfo.h"
 #include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -68,7 +69,9 @@ void setFieldLook(FocusTextField& field, bool enabled) {
     field.update();
 }
 
-void setCaptionColour(QLabel& label, const QColor& colour) {
+// A caption goes grey, and inactive, with the field of the step not in use.
+void setCaptionColour(QLabel& label, const QColor& colour, bool active = true) {
+    label.setEnabled(active);
     QPalette palette = label.palette();
     palette.setColor(QPalette::WindowText, colour);
     label.setPalette(palette);
@@ -93,6 +96,11 @@ PasswordRecoveryViewController::PasswordRecoveryViewController(PasswordRecoveryS
     applyColors();
     updateMode();
     updateRecoverButton();
+    ThemeFollower::follow(*this, [this] {
+        applyColors();
+        updateMode();
+        updateRecoverButton();
+    });
 }
 
 PasswordRecoveryViewController::~PasswordRecoveryViewController() = default;
@@ -186,11 +194,11 @@ void PasswordRecoveryViewController::updateMode() {
     setFieldLook(*emailTextField, !step2);
     const QColor text = Colors::shared().textFieldTextColor();
     const QColor grey(Qt::lightGray);
-    setCaptionColour(*keyLabel, step2 ? text : grey);
-    setCaptionColour(*newPasswordLabel, step2 ? text : grey);
-    setCaptionColour(*confirmLabel, step2 ? text : grey);
+    setCaptionColour(*keyLabel, step2 ? text : grey, step2);
+    setCaptionColour(*newPasswordLabel, step2 ? text : grey, step2);
+    setCaptionColour(*confirmLabel, step2 ? text : grey, step2);
     setCaptionColour(*loginLabel, text);
-    setCaptionColour(*emailLabel, step2 ? grey : text);
+    setCaptionColour(*emailLabel, step2 ? grey : text, !step2);
     recoverButton->setText(step2 ? localizedText("changePassword.change", "Change")
                                  : localizedText("changePassword.recover", "Recover"));
     if (emailTextField->text().isEmpty() && !step2) {

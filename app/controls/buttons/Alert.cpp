@@ -8,6 +8,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/NamedImage.h"
 #include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -112,17 +113,15 @@ Alert::Alert(AlertStyle style, QWidget* parent) : QDialog(parent), style_(style)
         noButton->setVisible(false);
         setIcon(QStringLiteral("infoIconSmallLight"), namedImage(QStringLiteral("infoIconSmallLight")));
     }
-    const Colors& colors = Colors::shared();
-    setAlertTextColor(*label, colors.confirmationContentTextColor());
+    applyThemeColors();
+    // The texts and the background follow a switch of the theme.
+    ThemeFollower::follow(*this, [this] { applyThemeColors(); });
     label->setVisible(false);
-    setAlertTextColor(*error, colors.ecErrorTextColor());
     error->setVisible(false);
-    setAlertTextColor(*titleLabel, colors.textFieldTextColor());
     titleLabel->setVisible(false);
 
     checkBox->setVisible(false);
     checkBox->setText(alertText("general.alert.doNotShowMessageAgain"));
-    setAlertTextColor(*checkBox, colors.textFieldTextColor());
     connect(checkBox, &QCheckBox::clicked, this, [this] { dontShowAlertAgain(); });
     connect(yesButton, &QAbstractButton::clicked, this, [this] { okAction(); });
     connect(noButton, &QAbstractButton::clicked, this, [this] { cancelAction(); });
@@ -217,9 +216,19 @@ void Alert::buildLayout() {
     root->setSizeConstraint(QLayout::SetFixedSize);
 
     setAutoFillBackground(true);
+    applyThemeColors();
+}
+
+void Alert::applyThemeColors() {
+    const Colors& colors = Colors::shared();
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Colors::shared().alertBackground());
+    palette.setColor(QPalette::Window, colors.alertBackground());
     setPalette(palette);
+    setAlertTextColor(*label, colors.confirmationContentTextColor());
+    setAlertTextColor(*error, colors.ecErrorTextColor());
+    setAlertTextColor(*titleLabel, colors.textFieldTextColor());
+    setAlertTextColor(*checkBox, colors.textFieldTextColor());
+    setAlertTextColor(*secondMessageLbl, colors.ecErrorTextColor());
 }
 
 void Alert::setIcon(const QString& name, const QImage& image) {

@@ -159,6 +159,8 @@ private:
     void buildLayout();
     // The presenter, else the environment's window; nullptr: none.
     static QWidget* presenterOrDefault(QWidget* presenter);
+    // The background and text colours of the theme in force.
+    void applyThemeColors();
     void setIcon(const QString& name, const QImage& image);
     void showLinkedText(QTextBrowser& view, const QString& text);
     void closeWindow();

@@ -13,6 +13,7 @@
 #include "messages/LogonMessage.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
 #include "workspace/containers/ModalWindowController.h"
 
 #include <QCheckBox>
@@ -148,6 +149,7 @@ InstrumentLookupViewController::InstrumentLookupViewController(
       initRouteIDs_(std::move(initRouteIDs)), initInstrumentGroupIDs_(std::move(initInstrumentGroupIDs)) {
     buildView();
     applyColors();
+    ThemeFollower::follow(*this, [this] { applyColors(); });
     rebuildTree();
 }
 
@@ -191,6 +193,10 @@ void InstrumentLookupViewController::buildView() {
         button->setObjectName(id);
         button->setToolTip(text(tip));
         button->setText(label);
+        // One-character labels: bold, so their thin strokes keep their contrast.
+        QFont font = button->font();
+        font.setBold(true);
+        button->setFont(font);
         bar->addWidget(button);
     };
     tool(expandExchanges, "SymbolLookupExpandExchangesBtn",

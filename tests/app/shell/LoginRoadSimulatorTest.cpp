@@ -26,6 +26,7 @@
 #include "login/TradingPasswordViewController.h"
 #include "platform/BundleResources.h"
 #include "platform/KeychainWrapper.h"
+#include "platform/WindowPlacement.h"
 #include "platform/XdgPaths.h"
 #include "session/Session.h"
 #include "settings/ISoundPlayer.h"
@@ -395,6 +396,14 @@ TEST_F(LoginRoadSimulatorTest, AnExpiredPasswordIsChangedInTheDialogAndThenLogsO
     QPointer<ChangePasswordViewController> dialog = form.changePasswordDialog;
     EXPECT_EQ(dialog->userID, 17);
     EXPECT_EQ(mainWindowsOpened_, 0);
+    // It says why it opened, and opens over the login window.
+    EXPECT_TRUE(dialog->reasonLabel->isVisible());
+    EXPECT_EQ(dialog->reasonLabel->text(), "Your password has expired: choose a new one");
+    EXPECT_EQ(dialog->frameGeometry().topLeft(),
+              WindowPlacement::centredOn(dialog->frameGeometry().size(), form.window()->frameGeometry(),
+                                         WindowPlacement::availableScreens())
+                  .topLeft())
+        << "centred on the login window, its title bar on a screen";
 
     const auto attempt = [&](const char* current, const char* next) {
         dialog->currentPasswordField->setText(QString::fromLatin1(current));
