@@ -960,7 +960,10 @@ void Chart::createRenderers() {
             return self ? self->mainCashItemSeries : nullptr;
         };
         link.reloadHistory = [self] {
-            if (self) {
+            // Inside a batch of settings the end of the batch applies the time
+            // frame again, which reloads what a chart with an instrument and
+            // an account shows.
+            if (self && !self->batchRefresh_) {
                 self->loadHistory(false);
             }
         };
@@ -2348,7 +2351,7 @@ void Chart::addStoredIndicators(ChartWindow& window, const ChartWindowEncoder& r
             storage->indicators.push_back(makeIndicatorRenderer(entry.indicator, number));
             attachIndicatorData(entry.indicator);
         } else if (entry.unknown) {
-            storage->unknownRecords.push_back(*entry.unknown);
+            storage->keepRecord(*entry.unknown);
         }
     }
 }

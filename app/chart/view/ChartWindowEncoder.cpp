@@ -111,16 +111,13 @@ ChartWindowEncoder ChartWindowEncoder::fromWindow(const ChartWindow& window) {
     record.collapsed = window.collapsed;
     if (const auto* storage =
             dynamic_cast<const ChartIndicatorStorageRenderer*>(window.indicatorStorageRenderer.get())) {
-        for (const auto& renderer : storage->indicators) {
+        for (const ChartIndicatorStorageRenderer::StoredEntry& stored : storage->storedOrder()) {
             IndicatorEncoder entry;
-            if (renderer) {
-                entry.indicator = renderer->indicator;
+            if (stored.renderer) {
+                entry.indicator = stored.renderer->indicator;
+            } else if (stored.unknown != nullptr) {
+                entry.unknown = *stored.unknown;
             }
-            record.indicators.push_back(std::move(entry));
-        }
-        for (const auto& stored : storage->unknownRecords) {
-            IndicatorEncoder entry;
-            entry.unknown = stored;
             record.indicators.push_back(std::move(entry));
         }
     }
