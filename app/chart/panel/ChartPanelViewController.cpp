@@ -48,6 +48,7 @@
 #include "properties/model/LabelDynProperty.h"
 #include "properties/model/PropertyManager.h"
 #include "session/connection/BrandingSettings.h"
+#include "settings/Settings.h"
 #include "session/connection/SessionNotification.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
@@ -520,6 +521,7 @@ void ChartPanelViewController::viewDidLoad() {
     }
     observeNotifications();
     applyColorTheme();
+    dockingStateChanged();
 
     chart->chartController->suspendRefreshChart = true;
     chart->chartId = randomChartId();
@@ -659,6 +661,24 @@ void ChartPanelViewController::observeNotifications() {
         observe(center, colorThemeNotification(), onMain(&ChartPanelViewController::applyColorTheme)));
     observers_.push_back(observe(center, StoreNotification::responseToSubscribe(),
                                  onMain(&ChartPanelViewController::updateDataSourceWidget)));
+    observers_.push_back(observe(center, Settings::dockingStateChangedNotification(),
+                                 onMain(&ChartPanelViewController::dockingStateChanged)));
+    // Posted by the clock's zone choice.
+    observers_.push_back(observe(center, "timeZoneChanged", onMain(&ChartPanelViewController::timeZoneChanged)));
+}
+
+void ChartPanelViewController::dockingStateChanged() {
+    // While a panel is being docked the chart leaves the pointer alone.
+    if (chart) {
+        const Settings* settings = panelContext().settings.get();
+        chart->blockChartEvents = settings != nullptr && settings->dockingActive;
+    }
+}
+
+void ChartPanelViewController::timeZoneChanged() {
+    if (chart) {
+        chart->timeZoneChanged();
+    }
 }
 
 // ---- Model commands

@@ -213,6 +213,11 @@ public:
     void suspendAfterConnectionLoss();
     void updateDataSourceWidget();
     void applyColorTheme();
+    // The zone times are shown in changed.
+    void timeZoneChanged();
+    // A panel's docking started or ended: the chart ignores the pointer
+    // meanwhile.
+    void dockingStateChanged();
     // The toolbar's pop-ups and mode buttons in the theme's colours and
     // images (part of applyColorTheme).
     void applyToolbarControlsLook();

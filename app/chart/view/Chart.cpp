@@ -1,6 +1,7 @@
 #include "chart/view/Chart.h"
 
 #include "chart/core/ChartCalendar.h"
+#include "foundation/dates/FormatType.h"
 #include "chart/core/ChartContextMenuItem.h"
 #include "chart/core/ChartMVCController.h"
 #include "chart/core/ChartMVCModel.h"
@@ -79,7 +80,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegion>
-#include <QTimeZone>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -2184,8 +2184,11 @@ bool Chart::rebuildMainSeries(const std::shared_ptr<CashItem>& series, bool fail
     if (!mainWindow || !windowContainer || !cashItemSeriesSettings || !model || !series) {
         return false;
     }
-    if (!calendar_) {
-        calendar_ = std::make_shared<const ChartCalendar>(QTimeZone::systemTimeZoneId().toStdString(), "");
+    // The date marks fall on the days of the zone the times are shown in.
+    const std::string zone = FormatType::globalTimeZone();
+    if (!calendar_ || calendarZone_ != zone) {
+        calendar_ = std::make_shared<const ChartCalendar>(zone, "");
+        calendarZone_ = zone;
     }
     QPointer<Chart> self(this);
     ChartCashItemSeries::ChartLink link;
@@ -2696,6 +2699,17 @@ void Chart::modelItemDidChange(const MVCModelItemBase<ModelDataType>& item) {
         return;
     }
     loadHistory(false);
+}
+
+void Chart::timeZoneChanged() {
+    if (calendar_ && calendarZone_ == FormatType::globalTimeZone()) {
+        return;
+    }
+    // The series splits its bars in the new zone's days.
+    if (cashItem && mainCashItemSeries) {
+        rebuildMainSeries(cashItem, false);
+    }
+    refresh(true, true);
 }
 
 void Chart::beginBatchUpdate() {

@@ -39,6 +39,7 @@
 #include "properties/model/DynPropertyEncoder.h"
 #include "properties/model/PropertyManager.h"
 #include "session/connection/SessionNotification.h"
+#include "settings/Settings.h"
 #include "support/ManualMainQueue.h"
 #include "support/SymbolBuilder.h"
 #include "support/TestPaths.h"
@@ -478,6 +479,22 @@ TEST_F(ChartPanelTest, ALostConnectionPausesTheChartUntilTheTransferReloadsIt) {
     notifications_->post(SessionNotification::didFinishTransfer());
     EXPECT_FALSE(chart.chartController->suspendRefreshChart);
     EXPECT_EQ(chart.loads, std::vector<bool>{false});
+}
+
+// While a panel is being docked the chart leaves the pointer alone: the
+// docking state is read at load and followed from its notification.
+TEST_F(ChartPanelTest, DockingPausesTheChartsPointerHandling) {
+    auto settings = std::make_shared<Settings>();
+    settings->dockingActive = true;
+    context_.settings = settings;
+    auto panel = makePanel();
+    EXPECT_TRUE(panel->chart->blockChartEvents);
+    settings->dockingActive = false;
+    notifications_->post(Settings::dockingStateChangedNotification());
+    EXPECT_FALSE(panel->chart->blockChartEvents);
+    settings->dockingActive = true;
+    notifications_->post(Settings::dockingStateChangedNotification());
+    EXPECT_TRUE(panel->chart->blockChartEvents);
 }
 
 // The data-source quote store's calls, in order: subscribe or not, kind and
