@@ -48,8 +48,8 @@
 #include "properties/model/LabelDynProperty.h"
 #include "properties/model/PropertyManager.h"
 #include "session/connection/BrandingSettings.h"
-#include "settings/Settings.h"
 #include "session/connection/SessionNotification.h"
+#include "settings/Settings.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
 #include "theme/KXColor.h"
@@ -65,6 +65,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
 #include <QToolButton>
@@ -663,8 +664,26 @@ void ChartPanelViewController::observeNotifications() {
                                  onMain(&ChartPanelViewController::updateDataSourceWidget)));
     observers_.push_back(observe(center, Settings::dockingStateChangedNotification(),
                                  onMain(&ChartPanelViewController::dockingStateChanged)));
+    // The data-source widget shows sizes in lots or units by the setting.
+    observers_.push_back(observe(center, Settings::showQuantityDidChangedNotification(),
+                                 onMain(&ChartPanelViewController::updateDataSourceWidget)));
     // Posted by the clock's zone choice.
-    observers_.push_back(observe(center, "timeZoneChanged", onMain(&ChartPanelViewController::timeZoneChanged)));
+    observers_.push_back(
+        observe(center, "timeZoneChanged", onMain(&ChartPanelViewController::timeZoneChanged)));
+}
+
+void ChartPanelViewController::setIsAttached(bool attached) {
+    BaseViewController::setIsAttached(attached);
+    if (chart) {
+        chart->isAttached = isAttached();
+    }
+}
+
+void ChartPanelViewController::keyPressEvent(QKeyEvent* event) {
+    BaseViewController::keyPressEvent(event);
+    if (chart) {
+        chart->keyDown(event);
+    }
 }
 
 void ChartPanelViewController::dockingStateChanged() {

@@ -324,8 +324,14 @@ public:
     // the order's quantity.
     void setQtyToOpenedPositions();
 
+    // The chart follows the panel's attached state.
+    void setIsAttached(bool attached) override;
+
 protected:
     void viewDidLoad() override;
+    // A key pressed over the toolbar (a key the chart took never comes here)
+    // is handed to the chart as well.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void createChart();

@@ -1,7 +1,6 @@
 #include "chart/view/Chart.h"
 
 #include "chart/core/ChartCalendar.h"
-#include "foundation/dates/FormatType.h"
 #include "chart/core/ChartContextMenuItem.h"
 #include "chart/core/ChartMVCController.h"
 #include "chart/core/ChartMVCModel.h"
@@ -58,6 +57,7 @@
 #include "controls/datasource/DataSourceArrowButtonView.h"
 #include "controls/views/EmptyContentView.h"
 #include "foundation/dates/DateUtils.h"
+#include "foundation/dates/FormatType.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "history/series/CashItem.h"
 #include "instruments/Instrument.h"
@@ -3430,6 +3430,8 @@ void Chart::keyPressEvent(QKeyEvent* event) {
     ChartBase::keyPressEvent(event);
     redrawOnNavigationKey(event->key());
 }
+
+void Chart::keyDown(QKeyEvent* event) { keyPressEvent(event); }
 
 void Chart::keyReleaseEvent(QKeyEvent* event) {
     // Passed on to the parents as any widget does.

@@ -260,6 +260,8 @@ public:
     void endBatchUpdate();
     // The zone times are shown in changed: the date marks move to its days.
     void timeZoneChanged();
+    // A key the hosting panel took while its toolbar had the focus.
+    void keyDown(QKeyEvent* event);
 
     // ---- Painting
     // Marks the layers: main, extended session and top always, the tools

@@ -52,7 +52,9 @@
 #include "workspace/panel/LinkControl.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPixmap>
 
 #include <gtest/gtest.h>
@@ -95,6 +97,13 @@ public:
     void cancelHistoryLoading() override { ++cancels; }
     std::vector<bool> loads;
     int cancels = 0;
+    std::vector<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        keys.push_back(event->key());
+        Chart::keyPressEvent(event);
+    }
 };
 
 class ChartPanelTest : public ::testing::Test {
@@ -495,6 +504,36 @@ TEST_F(ChartPanelTest, DockingPausesTheChartsPointerHandling) {
     settings->dockingActive = true;
     notifications_->post(Settings::dockingStateChangedNotification());
     EXPECT_TRUE(panel->chart->blockChartEvents);
+}
+
+// What the panel hands on to its chart after load: a key pressed over the
+// toolbar, the attached state whenever it changes, the data-source widget's
+// renewal when the quantity display setting changes.
+TEST_F(ChartPanelTest, TheChartFollowsTheToolbarsKeysTheAttachedStateAndTheLotsSetting) {
+    int cacheReads = 0;
+    context_.dataSource.dataCache = [&cacheReads, cache = cache_] {
+        ++cacheReads;
+        return cache;
+    };
+    auto panel = makePanel();
+    CountingChart& chart = counting(*panel);
+    ASSERT_NE(panel->drawingToolbarButton, nullptr);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(panel->drawingToolbarButton, &press);
+    EXPECT_EQ(chart.keys, std::vector<int>{Qt::Key_Escape});
+    // A key the chart took reaches it once.
+    QKeyEvent own(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(&chart, &own);
+    EXPECT_EQ(chart.keys, (std::vector<int>{Qt::Key_Escape, Qt::Key_Right}));
+
+    for (const bool attached : {false, true, false}) {
+        panel->setIsAttached(attached);
+        EXPECT_EQ(chart.isAttached, attached);
+    }
+
+    cacheReads = 0;
+    notifications_->post(Settings::showQuantityDidChangedNotification());
+    EXPECT_GT(cacheReads, 0);
 }
 
 // The data-source quote store's calls, in order: subscribe or not, kind and
