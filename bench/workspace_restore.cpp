@@ -14,10 +14,10 @@
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
-#include "chart/panel/ChartAggregationsManager.h"
 #include "chart/panel/ChartPanelViewController.h"
 #include "chart/renderers/ChartAggregation.h"
 #include "platform/AppFolders.h"
+#include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QtMainQueue.h"
 #include "workspace/PanelContext.h"
@@ -345,9 +345,12 @@ struct SavedChartWorkspace {
     Account main;
     PanelRegistry registry;
     int tabs = 0;
+    nlohmann::ordered_json chartTemplate;
 
     explicit SavedChartWorkspace(int count) : tabs(count) {
         restoreBenchApplication();
+        std::ifstream templateFile(bundleResourcePath(kKind, "json"));
+        chartTemplate = nlohmann::ordered_json::parse(templateFile);
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "data" / "Workspace");
         data.emplace((root / "data").string());
@@ -358,7 +361,8 @@ struct SavedChartWorkspace {
         registry.setContext(context);
         ChartPanelServices services;
         services.aggregations = [] {
-            return ChartAggregationList{ChartAggregation::make(ChartAggregationType::time, 1, 1)};
+            return ChartAggregationList{ChartAggregation::make(ChartAggregationType::time, 1, 1),
+                                        ChartAggregation::make(ChartAggregationType::time, 5, 1)};
         };
         registerChartPanel(registry, std::move(services));
         write();
@@ -380,10 +384,9 @@ struct SavedChartWorkspace {
                 tabRecord->contentClassName = kKind;
                 tabRecord->id = tab;
                 tabRecord->isActiveTab = tab == first;
-                nlohmann::ordered_json state;
+                // The panel's own template, as a new chart tab saves it.
+                nlohmann::ordered_json state = chartTemplate;
                 state["chartId"] = tab;
-                state["currentAggregation"] =
-                    encodedAggregation(*ChartAggregation::make(ChartAggregationType::time, 1, 1));
                 std::ofstream(folder() / (tabRecord->panelFileName() + ".json")) << state.dump(4);
                 record->tabs.push_back(tabRecord);
             }
