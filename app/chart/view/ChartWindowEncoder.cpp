@@ -113,10 +113,14 @@ ChartWindowEncoder ChartWindowEncoder::fromWindow(const ChartWindow& window) {
             dynamic_cast<const ChartIndicatorStorageRenderer*>(window.indicatorStorageRenderer.get())) {
         for (const ChartIndicatorStorageRenderer::StoredEntry& stored : storage->storedOrder()) {
             IndicatorEncoder entry;
-            if (stored.renderer) {
-                entry.indicator = stored.renderer->indicator;
-            } else if (stored.unknown != nullptr) {
+            if (stored.unknown != nullptr) {
                 entry.unknown = *stored.unknown;
+            } else if (stored.renderer && stored.renderer->indicator) {
+                entry.indicator = stored.renderer->indicator;
+            } else {
+                // A renderer without an indicator has nothing to keep; its
+                // empty record would not read back.
+                continue;
             }
             record.indicators.push_back(std::move(entry));
         }

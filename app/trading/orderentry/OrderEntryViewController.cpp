@@ -114,7 +114,9 @@ OrderEntryEnvironment OrderEntryViewController::environmentOf(const PanelContext
 OrderEntryViewController::Services OrderEntryViewController::servicesOf(const PanelContext& context) {
     Services services;
     if (const std::shared_ptr<PanelOrderCommands> orders = context.orders) {
-        services.placeOrder = [orders](const Order& order) { orders->placeOrder(order); };
+        services.placeOrder = [orders](const Order& order, TradeAnswerHandler answer) {
+            orders->placeOrder(order, std::move(answer));
+        };
         services.isRepeatOfLastSentOrder = [orders](std::int64_t seconds, const Order& order) {
             return orders->isRepeatOfLastSentOrder(seconds, order);
         };
@@ -196,7 +198,8 @@ OrderEntryViewController::OrderEntryViewController(const PanelContext& context,
     : MarketOperationViewController(context, std::move(builder), std::string("OrderEntryViewController"),
                                     parent),
       services_(std::move(services)),
-      center_(context.notifications ? context.notifications : NotificationCenter::defaultCenter()) {
+      center_(context.notifications ? context.notifications : NotificationCenter::defaultCenter()),
+      roads_([this](std::int64_t, const TradeAnswer& answer) { orderAnswered(answer); }) {
     marketOperationsBuilderRestored = this->builder();
     marginViewController = new OEMarginViewController(services_.margin, this);
     marginViewController->dpBuilder = dpBuilder();
@@ -768,10 +771,12 @@ void OrderEntryViewController::updateMarginInfo() {
 void OrderEntryViewController::onClickTradeButton() { sendOperation(tradeButton); }
 
 void OrderEntryViewController::sendOperation(QWidget* sender) {
-    // One press, one order: a press while the last is on its road is ignored.
-    if (sending_) {
+    // One press, one order: a press while the last is on its road (from the
+    // press to the order's first answer) is ignored.
+    if (sending_ || roads_.isOnRoad()) {
         return;
     }
+    setMessageLine(std::nullopt);
     sending_ = true;
     struct Done {
         bool& flag;
@@ -798,7 +803,7 @@ void OrderEntryViewController::sendOperation(QWidget* sender) {
         const double price = order.side == MarketOperationType::buy
                                  ? OperationTicks::askForAccount(*symbol, account->accountID)
                                  : OperationTicks::bidForAccount(*symbol, account->accountID);
-        if (std::isnan(price)) {
+        if (!std::isfinite(price)) {
             setError(localized("alert.noMarketPrice"));
             return;
         }
@@ -878,7 +883,7 @@ void OrderEntryViewController::send(Order order) {
             const double price = order.operationType == MarketOperationType::buy
                                      ? OperationTicks::askForAccount(*symbol, order.accountID)
                                      : OperationTicks::bidForAccount(*symbol, order.accountID);
-            if (std::isnan(price)) {
+            if (!std::isfinite(price)) {
                 setError(localized("alert.noMarketPrice"));
                 return;
             }
@@ -895,9 +900,14 @@ void OrderEntryViewController::send(Order order) {
     if (services_.playOrderSound) {
         services_.playOrderSound();
     }
-    if (services_.placeOrder) {
-        services_.placeOrder(order);
+    if (services_.placeOrder && roads_.start()) {
+        services_.placeOrder(order, roads_.answerFor());
     }
+}
+
+void OrderEntryViewController::orderAnswered(const TradeAnswer& answer) {
+    // The order's fate shows in the other panels; here only what stopped it.
+    setMessageLine(answer.isAccepted() ? std::nullopt : std::optional<std::string>(answer.text));
 }
 
 void OrderEntryViewController::resizeEvent(QResizeEvent* event) {

@@ -23,7 +23,6 @@
 #include "workspace/main/IEventLogFile.h"
 #include "workspace/main/WorkspaceView.h"
 #include "workspace/panel/BaseViewController.h"
-#include "workspace/panel/LockPanelViewController.h"
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/WindowObject.h"
 #include "workspace/records/WorkspaceManager.h"
@@ -328,11 +327,7 @@ void RootViewController::addNewPanel(QWidget* sender) {
         if (openPanels_.registry == nullptr || openPanels_.registry->factory(name) == nullptr) {
             continue;
         }
-        const std::string_view key = LockPanelViewController::nameKey(name);
-        const QString title = key.empty()
-                                  ? QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))
-                                  : QString::fromStdString(localized(key));
-        QAction* action = popover->addAction(title);
+        QAction* action = popover->addAction(QString::fromStdString(PanelRegistry::displayName(name)));
         const std::string kind(name);
         connect(action, &QAction::triggered, this,
                 [this, kind] { addPanelToEmptyWorkspace(makePanelController(*openPanels_.registry, kind)); });

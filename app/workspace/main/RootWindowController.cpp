@@ -255,7 +255,12 @@ void RootWindowController::restoreDetachedWindows() {
         std::unique_ptr<BaseViewController> panel;
         if (mayRestorePanel(entry->contentClassName, openPanels, *account)) {
             try {
-                panel = makeController(*options_.registry, *entry, folder);
+                std::string keptAside;
+                panel = makeController(*options_.registry, *entry, folder, &keptAside);
+                if (!keptAside.empty()) {
+                    openPanels.noteUnreadablePanel(
+                        QString::fromStdString(PanelRegistry::displayName(entry->contentClassName)));
+                }
             } catch (const std::exception&) {
                 panel.reset();
             }
