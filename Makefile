@@ -8,8 +8,12 @@ CMAKE_ARGS ?=
 
 .PHONY: run test setup configure build clean
 
-run: build
-	scripts/run-demo $(BUILD_DIR)
+# make run builds only what the demo starts: the terminal, the simulator and
+# the branding sealer.
+run: configure
+	@scripts/step-time $(BUILD_DIR) build cmake --build $(BUILD_DIR) -j $(JOBS) \
+	    --target quantelo quantelo-sim quantelo-seal-branding
+	@scripts/run-demo $(BUILD_DIR)
 
 # Each step's time goes to $(BUILD_DIR)/step-times.tsv; scripts/build-profile
 # prints them with the compile times from the build's .ninja_log.
@@ -18,10 +22,12 @@ test: build
 	scripts/step-time $(BUILD_DIR) suite scripts/run-tests $(BUILD_DIR)
 
 setup:
-	scripts/setup
+	@scripts/setup
 
+# CMake runs when the build folder is missing or was configured with other
+# options; the build itself re-runs it when a CMakeLists.txt changed.
 configure: setup
-	scripts/step-time $(BUILD_DIR) configure cmake -S . -B $(BUILD_DIR) -G Ninja -DQUANTELO_SANITIZE=$(SANITIZE) $(CMAKE_ARGS)
+	@scripts/configure $(BUILD_DIR) -DQUANTELO_SANITIZE=$(SANITIZE) $(CMAKE_ARGS)
 
 build: configure
 	scripts/step-time $(BUILD_DIR) build cmake --build $(BUILD_DIR) -j $(JOBS)

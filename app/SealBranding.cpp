@@ -7,7 +7,8 @@
 //   quantelo-seal-branding SOURCE.plist OUTPUT.enc STAMP
 //
 // Without a key no resource is shipped: a stale OUTPUT is removed and the stamp
-// is not written, so the step runs again at the next build. A key of a length
+// is not written, so the step runs again at the next build; CMake says so when
+// it configures. A key of a length
 // the cipher refuses, or a file that cannot be read or written, fails the build.
 #include "foundation/crypto/AesCrypto.h"
 
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
         std::error_code ec;
         std::filesystem::remove(output, ec);
         std::filesystem::remove(stamp, ec);
-        std::cout << "QUANTELO_BRANDING_KEY is not set: the terminal ships without branding settings\n";
+        // Quiet: every build without a key passes here (the configure step says it once).
         return 0;
     }
 

@@ -500,6 +500,21 @@ void Settings::buildViewProperties(DynPropertyList& list) {
             reversButtonsOrders = value;
             postSettingsNotification(reverseButtonOrderNotification());
         }));
+    // The colour theme: every open window and panel follows the choice at once.
+    list.push_back(std::make_shared<IntPopUpDynProperty>(
+        std::vector<IntPopUpDynProperty::Item>{
+            {rawValue(ColorTheme::light), "general.settings.view.colorTheme.light"},
+            {rawValue(ColorTheme::dark), "general.settings.view.colorTheme.dark"}},
+        rawValue(defaultColorTheme_),
+        settingsPropertyInit("general.settings.view.colorTheme", EPropertyGroupID::view),
+        [this, alive](int value) {
+            const std::optional<ColorTheme> theme = colorThemeFromRaw(value);
+            if (alive.expired() || !theme || *theme == defaultColorTheme_) {
+                return;
+            }
+            defaultColorTheme_ = *theme;
+            postSettingsNotification(colorThemeNotification());
+        }));
     list.push_back(std::make_shared<LineDynProperty>(EPropertyGroupID::view, EPropertySubGroupID::view));
     list.push_back(std::make_shared<BoolDynProperty>(
         activateDealTickets,

@@ -9,6 +9,7 @@
 #include "lookup/LookupPropertyEditors.h"
 #include "platform/QueueAffinity.h"
 #include "platform/UserDefaults.h"
+#include "platform/WindowPlacement.h"
 #include "properties/model/LoggingManager.h"
 #include "protocol/LocalizationUtils.h"
 #include "session/Session.h"
@@ -282,6 +283,9 @@ void AppDelegate::showLoginWindow() {
     }
     loginWC_ = factories_.loginWindow(*root_);
     if (loginWC_) {
+        // Over the panels after a lost connection, else where the user looks.
+        WindowPlacement::centre(*loginWC_,
+                                mainWindow_ && mainWindow_->isVisible() ? mainWindow_.get() : nullptr);
         loginWC_->show();
         loginWC_->raise();
         loginWC_->activateWindow();

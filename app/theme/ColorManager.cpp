@@ -3,6 +3,7 @@
 #include "platform/BundleResources.h"
 #include "platform/QueueAffinity.h"
 #include "theme/Colors.h"
+#include "theme/WidgetPalette.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -190,6 +191,8 @@ void ColorManager::applyTheme(ColorTheme theme) {
         const QColor* color = std::get_if<QColor>(&parsed);
         palette.setValue(color != nullptr ? *color : QColor(Qt::transparent), name);
     }
+    // Standard widgets draw with the same theme as the views that read the entries.
+    WidgetPalette::applyToApplication();
 }
 
 HexColorResult ColorManager::fromHexString(QStringView text) {

@@ -56,7 +56,8 @@ public:
     // Merges the two bundle tables and writes into every palette entry that a
     // row names the colour of `theme` (the other theme's text when the row has
     // none for it); a text that is no colour writes the clear colour. Entries
-    // no row names keep their values. Posts nothing.
+    // no row names keep their values. The application's widget palette follows
+    // (WidgetPalette). Posts nothing.
     static void applyTheme(ColorTheme theme);
 
     // Parses a colour text.

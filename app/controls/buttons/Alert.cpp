@@ -1,5 +1,6 @@
 #include "controls/buttons/Alert.h"
 
+#include "controls/buttons/AlertQueue.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/inputs/EventMonitor.h"
 #include "controls/views/HyperLinkComponent.h"
@@ -7,6 +8,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/NamedImage.h"
 #include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -111,17 +113,15 @@ Alert::Alert(AlertStyle style, QWidget* parent) : QDialog(parent), style_(style)
         noButton->setVisible(false);
         setIcon(QStringLiteral("infoIconSmallLight"), namedImage(QStringLiteral("infoIconSmallLight")));
     }
-    const Colors& colors = Colors::shared();
-    setAlertTextColor(*label, colors.confirmationContentTextColor());
+    applyThemeColors();
+    // The texts and the background follow a switch of the theme.
+    ThemeFollower::follow(*this, [this] { applyThemeColors(); });
     label->setVisible(false);
-    setAlertTextColor(*error, colors.ecErrorTextColor());
     error->setVisible(false);
-    setAlertTextColor(*titleLabel, colors.textFieldTextColor());
     titleLabel->setVisible(false);
 
     checkBox->setVisible(false);
     checkBox->setText(alertText("general.alert.doNotShowMessageAgain"));
-    setAlertTextColor(*checkBox, colors.textFieldTextColor());
     connect(checkBox, &QCheckBox::clicked, this, [this] { dontShowAlertAgain(); });
     connect(yesButton, &QAbstractButton::clicked, this, [this] { okAction(); });
     connect(noButton, &QAbstractButton::clicked, this, [this] { cancelAction(); });
@@ -216,9 +216,19 @@ void Alert::buildLayout() {
     root->setSizeConstraint(QLayout::SetFixedSize);
 
     setAutoFillBackground(true);
+    applyThemeColors();
+}
+
+void Alert::applyThemeColors() {
+    const Colors& colors = Colors::shared();
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Colors::shared().alertBackground());
+    palette.setColor(QPalette::Window, colors.alertBackground());
     setPalette(palette);
+    setAlertTextColor(*label, colors.confirmationContentTextColor());
+    setAlertTextColor(*error, colors.ecErrorTextColor());
+    setAlertTextColor(*titleLabel, colors.textFieldTextColor());
+    setAlertTextColor(*checkBox, colors.textFieldTextColor());
+    setAlertTextColor(*secondMessageLbl, colors.ecErrorTextColor());
 }
 
 void Alert::setIcon(const QString& name, const QImage& image) {
@@ -322,12 +332,35 @@ void Alert::configureButtons(std::function<void()> completion, std::function<voi
     delayedHandler = std::move(delayed);
 }
 
-void Alert::show(QWidget* presenter, std::function<void()> completion, std::function<void()> cancel,
-                 std::function<void()> delayed) {
+QWidget* Alert::presenterOrDefault(QWidget* presenter) {
     AlertEnvironment* environment = AlertEnvironment::installed();
     if (presenter == nullptr && environment != nullptr) {
         presenter = environment->defaultPresenter();
     }
+    return presenter;
+}
+
+bool Alert::present(QWidget* presenter, std::function<void()> completion, std::function<void()> cancel,
+                    std::function<void()> delayed, AlertQueue* queue) {
+    configureButtons(std::move(completion), std::move(cancel), std::move(delayed));
+    setAttribute(Qt::WA_DeleteOnClose);
+    return (queue != nullptr ? *queue : AlertQueue::application()).enqueue(this, presenter);
+}
+
+void Alert::openWithoutWaiting(QWidget* presenter) {
+    presenter = presenterOrDefault(presenter);
+    presentingWindow_ = presenter != nullptr && presenter->window() != this ? presenter->window() : nullptr;
+    if (presentingWindow_ != nullptr && presentingWindow_ != parentWidget()) {
+        setParent(presentingWindow_, windowFlags());
+    }
+    setWindowModality(presentingWindow_ != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    closingByCode_ = false;
+    QDialog::show();
+}
+
+void Alert::show(QWidget* presenter, std::function<void()> completion, std::function<void()> cancel,
+                 std::function<void()> delayed) {
+    presenter = presenterOrDefault(presenter);
     configureButtons(std::move(completion), std::move(cancel), std::move(delayed));
     // With no window to present over, the box is a modal window of its own, so
     // its buttons and callbacks still run.

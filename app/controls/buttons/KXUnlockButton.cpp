@@ -21,7 +21,7 @@ void KXUnlockButton::setupView() {
     label_ = new QLabel(buttonView_);
     label_->setAlignment(Qt::AlignCenter);
     QPalette palette = label_->palette();
-    palette.setColor(QPalette::WindowText, Colors::shared().textFieldTextColor());
+    palette.setColor(QPalette::WindowText, Colors::shared().colorButtonTextColor());
     label_->setPalette(palette);
     auto* layout = new QHBoxLayout(buttonView_);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "theme/Colors.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -13,7 +14,21 @@ ColoredView::ColoredView(QWidget* parent)
 
 void ColoredView::setBackgroundColor(const QColor& color) {
     backgroundColor_ = color;
+    ownBackground_ = true;
     update();
+}
+
+void ColoredView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && (!ownBackground_ || !ownBorder_)) {
+        if (!ownBackground_) {
+            backgroundColor_ = Colors::shared().tableBackgroundColor();
+        }
+        if (!ownBorder_) {
+            borderedColor_ = Colors::shared().borderColor();
+        }
+        update();
+    }
 }
 
 void ColoredView::setIsBordered(bool bordered) {
@@ -23,6 +38,7 @@ void ColoredView::setIsBordered(bool bordered) {
 
 void ColoredView::setBorderedColor(const QColor& color) {
     borderedColor_ = color;
+    ownBorder_ = true;
     update();
 }
 

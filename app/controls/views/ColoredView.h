@@ -35,11 +35,16 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     // The outline the fill takes; a rectangle here.
     virtual double cornerRadiusForPainting() const { return 0; }
+    // Colours nobody set follow a switch of the theme.
+    void changeEvent(QEvent* event) override;
 
 private:
     QColor backgroundColor_;
     bool isBordered_ = false;
     QColor borderedColor_;
+    // Whether an owner set the colours; until then they are the theme's.
+    bool ownBackground_ = false;
+    bool ownBorder_ = false;
 };
 
 // A ColoredView that tells Qt it paints all its pixels.

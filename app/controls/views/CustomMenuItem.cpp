@@ -4,6 +4,7 @@
 #include "platform/NamedImage.h"
 #include "platform/QueueAffinity.h"
 #include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -85,6 +86,12 @@ CustomMenuItem::CustomMenuItem(const QString& title, QWidget* parent)
     view->setGeometry(rect());
 
     labelButton->setText(title);
+    // The label's colour follows a switch of the theme (hovered: the blue look stays).
+    ThemeFollower::follow(*this, [this] {
+        if (!hovered_) {
+            setLabelColor(Colors::shared().connectionPopUpTextColor());
+        }
+    });
 }
 
 CustomMenuItem::~CustomMenuItem() = default;

@@ -9,6 +9,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/NamedImage.h"
 #include "theme/Colors.h"
+#include "theme/ThemeFollower.h"
 #include "workspace/containers/ModalWindowController.h"
 
 #include <QHBoxLayout>
@@ -99,6 +100,7 @@ void AccountLookupViewController::load() {
     }
     loaded_ = true;
     applyColors();
+    ThemeFollower::follow(*this, [this] { applyColors(); });
     const bool multi = type == AccountLookupType::multiSelect;
     selectButton->setVisible(multi);
     outlineView->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection

@@ -5,6 +5,8 @@
 #include "workspace/containers/FilledView.h"
 #include "workspace/panel/BaseViewController.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -114,7 +116,30 @@ void ControlView::removeTargetTracking() {
     trackingsAreas.clear();
 }
 
+void ControlView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+void ControlView::hideEvent(QHideEvent* event) {
+    QCoreApplication::instance()->removeEventFilter(this);
+    QWidget::hideEvent(event);
+}
+
 bool ControlView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        isVisible()) {
+        // Escape: no panel is placed and the overlay goes. The key goes on,
+        // so a carried preview hears it too.
+        vc.reset();
+        removeTargetTracking();
+        if (delegate != nullptr) {
+            delegate->dockingDidFinish();
+        } else {
+            hide();
+        }
+        return false;
+    }
     auto* target = dynamic_cast<Target*>(watched);
     if (target != nullptr) {
         if (event->type() == QEvent::Enter || event->type() == QEvent::HoverEnter) {
@@ -143,6 +168,10 @@ void ControlView::gestureAction(const QPoint& point) {
     const WindowEdge edge = edgeAt(point);
     if (vc) {
         placePanel(std::move(vc), edge);
+    } else if (delegate != nullptr) {
+        // Nothing to place: a click lets the overlay go.
+        delegate->dockingDidFinish();
+        removeTargetTracking();
     }
 }
 

@@ -2,9 +2,12 @@
 
 #include "platform/NotificationCenter.h"
 #include "theme/Colors.h"
+#include "workspace/containers/TabItem.h"
 #include "workspace/panel/BaseViewController.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -13,6 +16,8 @@ namespace quantelo {
 namespace {
 
 constexpr QSize kPreviewSize(240, 160);
+// How often the preview reads the pointer while it carries a panel.
+constexpr int kFollowIntervalMs = 15;
 
 } // namespace
 
@@ -28,6 +33,9 @@ PreviewWindow::PreviewWindow()
     setWindowOpacity(0.8);
     resize(kPreviewSize);
     contentRect = QRect(QPoint(0, 0), kPreviewSize);
+    follow_ = new QTimer(this);
+    follow_->setInterval(kFollowIntervalMs);
+    connect(follow_, &QTimer::timeout, this, [this] { followPointer(); });
 }
 
 void PreviewWindow::present(std::unique_ptr<BaseViewController> panel, const QPoint& globalPoint) {
@@ -53,8 +61,37 @@ void PreviewWindow::start(std::unique_ptr<BaseViewController> panel, const QPoin
         monitoring_ = true;
     }
     show();
+    follow_->start();
     NotificationCenter::defaultCenter()->post(Notification(didShowNotification, this));
     track(globalPoint, true);
+}
+
+void PreviewWindow::followPointer() {
+    if (!isShown) {
+        follow_->stop();
+        return;
+    }
+    const QPoint at = QCursor::pos();
+    const bool held = QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
+    if (at != mouseLocation || (needKeepMouse && !held)) {
+        track(at, held);
+    }
+}
+
+void PreviewWindow::cancel() {
+    if (!isShown) {
+        return;
+    }
+    BaseViewController* panel = tabViewController.release();
+    const QPoint at = mouseLocation;
+    reset();
+    const std::shared_ptr<NotificationCenter>& center = NotificationCenter::defaultCenter();
+    center->post(Notification("closeAllNotification"));
+    if (panel != nullptr) {
+        // The root window takes the panel into a window of its own.
+        center->post(
+            Notification(TabItem::shouldOpenTabInWindowNotification, panel, UserInfo{{"point", at}}));
+    }
 }
 
 void PreviewWindow::track(const QPoint& globalPoint, bool leftButtonDown) {
@@ -79,6 +116,9 @@ void PreviewWindow::reset() {
         monitoring_ = false;
     }
     picture_ = QPixmap();
+    if (follow_ != nullptr) {
+        follow_->stop();
+    }
     hide();
 }
 
@@ -92,6 +132,11 @@ void PreviewWindow::drop() {
 std::unique_ptr<BaseViewController> PreviewWindow::takeDroppedPanel() { return std::move(dropped_); }
 
 bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (isShown && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        cancel();
+        return true;
+    }
     if (isShown && !needKeepMouse &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {

@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -47,6 +48,10 @@ public:
     // One move of the pointer; the button's state decides between following
     // and dropping.
     void track(const QPoint& globalPoint, bool leftButtonDown);
+    // Escape: the carry ends without a target; the panel opens in a window of
+    // its own at the pointer ("closeAllNotification" first, so every docking
+    // overlay goes), and nothing is lost.
+    void cancel();
     // Hidden, empty and no longer following the pointer.
     void reset();
 
@@ -65,11 +70,15 @@ private:
     void start(std::unique_ptr<BaseViewController> panel, const QPoint& globalPoint, bool keepMouse);
     // Hands the panel over with "shouldAttachWindowNotification" and resets.
     void drop();
+    // Reads the pointer: widgets report no moves without a held button unless
+    // they track the mouse, so the preview follows the pointer itself.
+    void followPointer();
 
     // The panel dropped last, until someone takes it.
     std::unique_ptr<BaseViewController> dropped_;
     QPixmap picture_;
     bool monitoring_ = false;
+    QTimer* follow_ = nullptr;
 };
 
 } // namespace quantelo

@@ -3,6 +3,7 @@
 #include "controls/buttons/QLButton.h"
 #include "controls/views/ColoredView.h"
 #include "platform/QueueAffinity.h"
+#include "platform/WindowPlacement.h"
 #include "settings/HotKeyManager.h"
 #include "theme/Colors.h"
 #include "theme/ThemeNotification.h"
@@ -245,9 +246,15 @@ void TabWindowController::showWindow() {
 QRectF TabWindowController::windowFrame() const { return QRectF(geometry()); }
 
 void TabWindowController::setWindowFrame(const QRectF& frame) {
-    if (frame.isValid()) {
-        setGeometry(frame.toRect());
+    if (!frame.isValid()) {
+        return;
     }
+    // The frame is the content's; the title bar sits above it and must stay on
+    // a screen (a drop near an edge, a place saved on a screen now gone).
+    const QRect content = frame.toRect();
+    const QRect outer = content.adjusted(0, -WindowPlacement::kTitleBarHeight, 0, 0);
+    const QRect kept = WindowPlacement::keptOnScreens(outer, WindowPlacement::availableScreens());
+    setGeometry(content.translated(kept.topLeft() - outer.topLeft()));
 }
 
 bool TabWindowController::windowIsOnTop() const {

@@ -254,6 +254,7 @@ void RootViewController::dropDetachedPanel(const Notification& notification) {
         return;
     }
     const QPoint point = preview.mouseLocation;
+    const std::shared_ptr<NotificationCenter>& center = NotificationCenter::defaultCenter();
     if (isWorkspaceEmpty() && previewPointerOver(addNewPanelButton)) {
         addPanelToEmptyWorkspace(std::move(panel));
         return;
@@ -268,11 +269,12 @@ void RootViewController::dropDetachedPanel(const Notification& notification) {
         if (edge == WindowEdge::exit) {
             continue;
         }
-        // A refused panel comes back and goes.
-        tabs->dockPanel(std::move(panel), edge);
+        // Placed through the overlay, which then goes (a refused panel comes
+        // back and goes); every other container's overlay goes too.
+        tabs->controlView()->placePanel(std::move(panel), edge);
+        center->post(Notification("closeAllNotification"));
         return;
     }
-    const std::shared_ptr<NotificationCenter>& center = NotificationCenter::defaultCenter();
     center->post(Notification("closeAllNotification"));
     // The root window takes the panel into a window of its own at the pointer.
     BaseViewController* released = panel.release();

@@ -894,5 +894,30 @@ TEST(SettingsThemeTest, TheDefaultThemeIsDark) {
     EXPECT_EQ(test::sessionSettings()->defaultColorTheme(), ColorTheme::dark);
 }
 
+// The view group's theme switch: a choice sets the theme in force and tells
+// the application once, the same choice again tells nothing, and the choice
+// is kept with the settings.
+TEST_F(SettingsTest, TheThemeSwitchAppliesTheChoiceAndKeepsIt) {
+    auto settings = test::sessionSettings();
+    int posts = 0;
+    auto observer = observe(NotificationCenter::defaultCenter(), Settings::colorThemeNotification(),
+                            [&](const Notification&) { ++posts; });
+    DynPropertyList list = settings->getProperties();
+    auto theme = propertyOf<IntPopUpDynProperty>(list, "general.settings.view.colorTheme");
+    ASSERT_TRUE(theme);
+    EXPECT_EQ(theme->value(), rawValue(ColorTheme::dark));
+    theme->setValue(rawValue(ColorTheme::light));
+    EXPECT_EQ(settings->defaultColorTheme(), ColorTheme::light);
+    EXPECT_EQ(posts, 1);
+    theme->setValue(rawValue(ColorTheme::light));
+    EXPECT_EQ(posts, 1) << "the theme in force is not applied again";
+    settings->save();
+
+    auto second = test::sessionSettings();
+    second->load();
+    EXPECT_EQ(second->defaultColorTheme(), ColorTheme::light);
+    EXPECT_EQ(posts, 2) << "the kept choice is applied at start-up";
+}
+
 } // namespace
 } // namespace quantelo

@@ -92,7 +92,10 @@ TEST(ControlViewTest, TargetsAnswerTheirEdgesAndAClickPlacesThePendingPanel) {
     overlay.installTargetTracking();
     EXPECT_EQ(overlay.trackingsAreas.size(), 5U);
     clickDockTarget(*overlay.rightButton);
-    EXPECT_TRUE(recorder.calls.empty()) << "no pending panel, nothing to place";
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"finished"}))
+        << "no pending panel: nothing placed, the overlay goes";
+    recorder.calls.clear();
+    overlay.installTargetTracking();
 
     overlay.vc = std::make_unique<test::ChartPanelViewController>();
     const BaseViewController* pending = overlay.vc.get();

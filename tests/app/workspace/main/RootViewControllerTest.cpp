@@ -9,22 +9,28 @@
 #include "support/PaintedColours.h"
 #include "support/TestPaths.h"
 #include "theme/ColorManager.h"
+#include "workspace/containers/ControlView.h"
 #include "workspace/containers/OpenPanels.h"
 #include "workspace/containers/PreviewWindow.h"
 #include "workspace/containers/SplitViewController.h"
 #include "workspace/containers/TabItem.h"
+#include "workspace/containers/TabViewController.h"
 #include "workspace/main/RootViewController.h"
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace quantelo {
 namespace {
@@ -122,6 +128,94 @@ TEST_F(RootViewControllerTest, APanelDroppedOnTheEmptyWorkspacesButtonIsPlacedTh
     EXPECT_EQ(openPanels.countOpen("ChartPanelViewController"), 1);
     EXPECT_NE(panel->tabItem, nullptr);
     EXPECT_EQ(toWindows.size(), 1u);
+}
+
+// A detached panel carried back to the main window (no button held): the
+// overlay of the container under the pointer shows, and goes again on the
+// drop, on Escape and on a click that places nothing; the preview follows the
+// pointer by itself, since widgets report no moves without a held button.
+TEST_F(RootViewControllerTest, TheDockOverlayGoesOnDropEscapeAndAClickAndThePreviewFollowsThePointer) {
+    fixture.writeWorkspace(fixture.tabsRecord({"ReportViewController"}));
+    RootViewController view(openPanels);
+    view.resize(900, 600);
+    view.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(view.splitVC);
+    ASSERT_EQ(view.splitVC->tabControllers().size(), 1u);
+    auto* tabs = dynamic_cast<TabViewController*>(view.splitVC->tabControllers().front());
+    ASSERT_NE(tabs, nullptr);
+    ControlView& overlay = *tabs->controlView();
+    PreviewWindow& preview = PreviewWindow::shared();
+    const auto onTarget = [&] {
+        return overlay.fullscreenButton->mapToGlobal(overlay.fullscreenButton->rect().center());
+    };
+    std::vector<BaseViewController*> toWindows;
+    const auto windows =
+        observe(NotificationCenter::defaultCenter(), TabItem::shouldOpenTabInWindowNotification,
+                [&toWindows](const Notification& notification) {
+                    if (const auto* panel = notification.objectAs<BaseViewController*>()) {
+                        toWindows.push_back(*panel);
+                    }
+                });
+    const auto release = [&](const QPoint& global) {
+        const QPointF local = view.mapFromGlobal(QPointF(global));
+        QMouseEvent up(QEvent::MouseButtonRelease, local, QPointF(global), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+        QApplication::sendEvent(&view, &up);
+    };
+
+    // Dropped on the container's middle target: placed as a tab, overlay gone.
+    preview.carry(std::make_unique<test::ChartPanelViewController>(), view.mapToGlobal(QPoint(5, 5)));
+    preview.track(tabs->container()->mapToGlobal(tabs->container()->rect().center()), false);
+    ASSERT_TRUE(overlay.isVisible());
+    preview.track(onTarget(), false);
+    release(onTarget());
+    EXPECT_FALSE(preview.isShown);
+    EXPECT_EQ(openPanels.countOpen("ChartPanelViewController"), 1);
+    EXPECT_FALSE(overlay.isVisible()) << "the overlay goes with the drop";
+
+    // Escape while carrying: the overlay goes and the panel opens in a window.
+    preview.carry(std::make_unique<test::ChartPanelViewController>(), onTarget());
+    ASSERT_TRUE(overlay.isVisible());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&view, &escape);
+    EXPECT_FALSE(preview.isShown);
+    EXPECT_FALSE(overlay.isVisible()) << "Escape lets the overlay go";
+    ASSERT_EQ(toWindows.size(), 1u) << "nothing carried is lost";
+    delete toWindows.front();
+
+    // A chosen panel waiting on the targets: Escape drops it and the overlay goes;
+    // an overlay with nothing to place goes on a click.
+    overlay.vc = std::make_unique<test::ChartPanelViewController>();
+    tabs->showControlView();
+    ASSERT_TRUE(overlay.isVisible());
+    QApplication::sendEvent(&view, &escape);
+    EXPECT_FALSE(overlay.isVisible());
+    EXPECT_EQ(overlay.vc, nullptr);
+    tabs->showControlView();
+    ASSERT_TRUE(overlay.isVisible());
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), overlay.mapToGlobal(QPointF(3, 3)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(3, 3), overlay.mapToGlobal(QPointF(3, 3)),
+                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&overlay, &press);
+    QApplication::sendEvent(&overlay, &up);
+    EXPECT_FALSE(overlay.isVisible()) << "a click lets an overlay with nothing to place go";
+
+    // The preview reads the pointer while it carries.
+    QCursor::setPos(view.mapToGlobal(QPoint(40, 40)));
+    preview.carry(std::make_unique<test::ChartPanelViewController>(), view.mapToGlobal(QPoint(40, 40)));
+    const QPoint target = view.mapToGlobal(QPoint(300, 200));
+    QCursor::setPos(target);
+    for (int i = 0; i < 50 && preview.mouseLocation != target; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(preview.mouseLocation, target);
+    EXPECT_EQ(preview.geometry().center(), target) << "centred under the pointer";
+    preview.cancel();
+    ASSERT_EQ(toWindows.size(), 2u);
+    delete toWindows.back();
 }
 
 TEST_F(RootViewControllerTest, AKindTheRulesRefuseIsNotAddedToTheEmptyWorkspace) {

@@ -1,0 +1,109 @@
+#include "platform/WindowPlacement.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace quantelo {
+
+namespace {
+
+QRect titleBar(const QRect& frame) {
+    return QRect(frame.left(), frame.top(), frame.width(),
+                 std::min(frame.height(), WindowPlacement::kTitleBarHeight));
+}
+
+// A title bar counts as on a screen when its top edge is inside the screen
+// and enough of it to grab is visible there.
+bool titleBarOn(const QRect& frame, const QRect& screen) {
+    const QRect shown = titleBar(frame).intersected(screen);
+    return frame.top() >= screen.top() &&
+           frame.top() <= screen.bottom() - WindowPlacement::kTitleBarHeight / 2 &&
+           shown.width() >= std::min(frame.width(), 64);
+}
+
+long long overlap(const QRect& a, const QRect& b) {
+    const QRect both = a.intersected(b);
+    return both.isEmpty() ? 0 : static_cast<long long>(both.width()) * both.height();
+}
+
+} // namespace
+
+QRect WindowPlacement::keptOnScreens(const QRect& frame, const QList<QRect>& screens) {
+    if (screens.isEmpty() || frame.isEmpty()) {
+        return frame;
+    }
+    for (const QRect& screen : screens) {
+        if (titleBarOn(frame, screen)) {
+            return frame;
+        }
+    }
+    const QRect* target = &screens.front();
+    long long best = 0;
+    for (const QRect& screen : screens) {
+        if (const long long area = overlap(frame, screen); area > best) {
+            best = area;
+            target = &screen;
+        }
+    }
+    QRect moved = frame;
+    moved.moveLeft(std::clamp(frame.left(), target->left(),
+                              std::max(target->left(), target->right() - frame.width() + 1)));
+    moved.moveTop(std::clamp(frame.top(), target->top(),
+                             std::max(target->top(), target->bottom() - frame.height() + 1)));
+    return moved;
+}
+
+QRect WindowPlacement::centredOn(const QSize& size, const QRect& anchor, const QList<QRect>& screens) {
+    QRect frame(QPoint(0, 0), size);
+    frame.moveCenter(anchor.center());
+    return keptOnScreens(frame, screens);
+}
+
+QList<QRect> WindowPlacement::availableScreens() {
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        areas.push_back(screen->availableGeometry());
+    }
+    return areas;
+}
+
+QRect WindowPlacement::pointerScreen() {
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+void WindowPlacement::centre(QWidget& window, const QWidget* parent) {
+    const QWidget* owner = parent != nullptr ? parent->window() : nullptr;
+    const QRect anchor =
+        owner != nullptr && owner->isVisible() && owner != &window ? owner->frameGeometry() : pointerScreen();
+    if (anchor.isEmpty()) {
+        return;
+    }
+    window.ensurePolished();
+    QSize size = window.size();
+    if (!window.testAttribute(Qt::WA_Resized)) {
+        size = window.sizeHint().expandedTo(window.minimumSize());
+        if (size.isValid()) {
+            window.resize(size);
+        }
+    }
+    const QRect frame = centredOn(size, anchor, availableScreens());
+    window.move(frame.topLeft());
+}
+
+void WindowPlacement::keepOnScreen(QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect kept = keptOnScreens(frame, availableScreens());
+    if (kept != frame) {
+        window.move(window.pos() + (kept.topLeft() - frame.topLeft()));
+    }
+}
+
+} // namespace quantelo

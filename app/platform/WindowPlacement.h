@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+
+class QWidget;
+
+namespace quantelo {
+
+// Where top-level windows open: centred on the window they belong to, or on
+// the screen that holds the pointer, and never with their title bar off every
+// screen. Main thread only.
+class WindowPlacement {
+public:
+    WindowPlacement() = delete;
+
+    // How much of a window's top edge must lie on a screen for its title bar
+    // to be grabbed.
+    static constexpr int kTitleBarHeight = 32;
+
+    // `frame` moved so its title bar lies on one of `screens` (their available
+    // areas): unchanged when it already does; otherwise onto the screen it
+    // overlaps most (the first without overlap), as near its place as fits,
+    // its top-left corner inside the screen when it is larger.
+    static QRect keptOnScreens(const QRect& frame, const QList<QRect>& screens);
+
+    // `size` centred on `anchor`, then kept on `screens`.
+    static QRect centredOn(const QSize& size, const QRect& anchor, const QList<QRect>& screens);
+
+    // The available areas of the screens connected now.
+    static QList<QRect> availableScreens();
+
+    // The available area of the screen under the pointer (the primary screen's
+    // when none is).
+    static QRect pointerScreen();
+
+    // Places the top-level `window` before it shows: centred on `parent` when
+    // that is a visible window, otherwise on the screen holding the pointer.
+    static void centre(QWidget& window, const QWidget* parent = nullptr);
+
+    // Moves a shown or restored window back onto a screen when its title bar
+    // is on none.
+    static void keepOnScreen(QWidget& window);
+};
+
+} // namespace quantelo

@@ -1,0 +1,428 @@
+// Every dialog and pop-up of the terminal, grabbed under the light and the dark
+// theme: each text it shows (labels, fields with their text or placeholder,
+// buttons, list and tree rows) must stand out from what is drawn behind it.
+// The contrast is measured on the grabbed pixels of the text's own rectangle:
+// the background is the rectangle's most frequent colour, the ink the pixel
+// that differs from it most, and their WCAG contrast ratio must reach 4.5, the
+// ratio for body text.
+
+#include "ShellTestSupport.h"
+
+#include "../lookup/accounts/AccountTestWorld.h"
+#include "../lookup/tree/TreeTestSymbols.h"
+
+#include "cache/DataCache.h"
+#include "controls/buttons/Alert.h"
+#include "controls/views/CustomMenuItem.h"
+#include "controls/views/EmptyContentView.h"
+#include "foundation/locale/AppLocale.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "info/AboutViewController.h"
+#include "login/ChangePasswordViewController.h"
+#include "login/ConnectionSettingSelector.h"
+#include "login/ConnectionsViewController.h"
+#include "login/PasswordRecoveryViewController.h"
+#include "login/TradingPasswordViewController.h"
+#include "lookup/SelectInstrumentView.h"
+#include "lookup/accounts/AccountLookupViewController.h"
+#include "lookup/suggest/IntellisensePanel.h"
+#include "lookup/window/InstrumentLookupViewController.h"
+#include "messages/LogonMessage.h"
+#include "platform/BundleResources.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "support/PaintedColours.h"
+#include "support/TestPaths.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
+#include "theme/ThemeNotification.h"
+#include "theme/branding/KXBrandingSettings.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QTextEdit>
+#include <QWidgetAction>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+constexpr double kBodyTextRatio = 4.5;
+
+// A text the window shows and the rectangle (in the window's picture) it is drawn in.
+struct ShownText {
+    QString what;
+    QRect area;
+};
+
+QString describe(const QWidget& widget, const QString& text) {
+    const QString name = widget.objectName().isEmpty() ? QString() : QLatin1Char('#') + widget.objectName();
+    return QLatin1String(widget.metaObject()->className()) + name + QStringLiteral(" \"") + text +
+           QLatin1Char('"');
+}
+
+bool shown(const QWidget& widget, const QWidget& window) {
+    return widget.isVisibleTo(&window) && widget.isEnabled() && widget.width() > 4 && widget.height() > 4;
+}
+
+void collectItemRows(const QAbstractItemView& view, const QModelIndex& parent, const QWidget& window,
+                     std::vector<ShownText>& texts) {
+    const QAbstractItemModel* model = view.model();
+    const QRect viewport = view.viewport()->rect();
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        for (int column = 0; column < model->columnCount(parent); ++column) {
+            const QModelIndex index = model->index(row, column, parent);
+            const QString text = index.data(Qt::DisplayRole).toString().trimmed();
+            const QRect rect = view.visualRect(index).intersected(viewport);
+            if (!text.isEmpty() && rect.height() > 4) {
+                const QPoint at = view.viewport()->mapTo(&window, rect.topLeft());
+                texts.push_back({describe(view, text), QRect(at, rect.size()).adjusted(1, 1, -1, -1)});
+            }
+        }
+        if (const QModelIndex first = model->index(row, 0, parent); model->hasChildren(first)) {
+            collectItemRows(view, first, window, texts);
+        }
+    }
+}
+
+// The texts of every enabled, visible child of the window (and of the window).
+std::vector<ShownText> shownTexts(QWidget& window) {
+    std::vector<ShownText> texts;
+    const auto add = [&](const QWidget& widget, const QString& text, QRect local) {
+        if (!text.trimmed().isEmpty() && local.width() > 2 && local.height() > 2) {
+            texts.push_back(
+                {describe(widget, text), QRect(widget.mapTo(&window, local.topLeft()), local.size())});
+        }
+    };
+    QList<QWidget*> widgets = window.findChildren<QWidget*>();
+    widgets.prepend(&window);
+    for (QWidget* widget : widgets) {
+        if (!shown(*widget, window)) {
+            continue;
+        }
+        if (const auto* label = qobject_cast<QLabel*>(widget)) {
+            if (label->pixmap().isNull()) {
+                add(*label, label->text(), label->contentsRect());
+            }
+        } else if (const auto* field = qobject_cast<QLineEdit*>(widget)) {
+            const QString text = field->text().isEmpty() ? field->placeholderText() : field->displayText();
+            add(*field, text, field->rect().adjusted(4, 4, -4, -4));
+        } else if (auto* box = qobject_cast<QComboBox*>(widget)) {
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            option.editable = box->isEditable();
+            add(*box, box->currentText(),
+                box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                             box));
+        } else if (qobject_cast<QCheckBox*>(widget) != nullptr ||
+                   qobject_cast<QRadioButton*>(widget) != nullptr) {
+            auto* button = static_cast<QAbstractButton*>(widget);
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const QStyle::SubElement element = qobject_cast<QCheckBox*>(widget) != nullptr
+                                                   ? QStyle::SE_CheckBoxContents
+                                                   : QStyle::SE_RadioButtonContents;
+            add(*button, button->text(), button->style()->subElementRect(element, &option, button));
+        } else if (const auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            add(*button, button->text(), button->rect().adjusted(3, 3, -3, -3));
+        } else if (const auto* browser = qobject_cast<QTextEdit*>(widget)) {
+            add(*browser->viewport(), browser->toPlainText(), browser->viewport()->rect());
+        } else if (const auto* view = qobject_cast<QAbstractItemView*>(widget); view && view->model()) {
+            collectItemRows(*view, view->rootIndex(), window, texts);
+        }
+    }
+    return texts;
+}
+
+// Shows the window at its size and lets it lay out and paint.
+void showAndSettle(QWidget& window, QSize size = {}) {
+    if (size.isValid()) {
+        window.resize(size);
+    }
+    window.show();
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+    }
+}
+
+// One dialog or pop-up as the user meets it: made, filled and shown; the
+// widget to grab, and whatever it needs kept alive while it is.
+struct Shown {
+    std::shared_ptr<void> keep;
+    QWidget* window = nullptr;
+};
+
+struct DialogCase {
+    const char* name;
+    // How many texts at least the window shows: a window that shows none
+    // would pass for the wrong reason.
+    std::size_t texts;
+    std::function<Shown()> make;
+};
+
+std::shared_ptr<DataCache> lookupCache() {
+    auto cache = std::make_shared<DataCache>();
+    cache->user.set(std::make_shared<UserMessage>());
+    cache->symbolsDictionary.set(std::make_shared<DataCache::SymbolDictionary>());
+    int next = 0;
+    for (const auto& [name, exchange] : {std::pair{"EUR/USD", "SIM"}, {"GBP/USD", "SIM"}, {"ESZ6", "CME"}}) {
+        ++next;
+        auto instrument = std::make_shared<Instrument>(*test::treeInstrument(
+            next, next < 3 ? KXInstrumentType::forex : KXInstrumentType::futures, name));
+        instrument->tradingEx = exchange;
+        const auto symbol = test::treeSymbol(instrument, SymbolID(7, next, false, next), name);
+        cache->symbolsDictionary.get()->setValue(symbol, symbol->symbolID());
+        cache->availableExchanges.modify([&](auto& all) { all.insert(exchange); });
+        cache->availableInstrumentTypes.modify([&](auto& all) { all.insert(instrument->type); });
+    }
+    for (const test::AccountSpec& spec :
+         std::vector<test::AccountSpec>{{1, "DEMO-1001", 10, 1}, {2, "DEMO-1002", 10, 1, "EUR"}}) {
+        cache->accountsDictionary.setValue(test::makeAccount(spec), spec.id);
+    }
+    cache->userGroupDictionary.setValue(test::makeGroup(10, "Demo"), 10);
+    return cache;
+}
+
+template <typename T>
+Shown keepShown(std::shared_ptr<T> window, std::shared_ptr<void> more = {}) {
+    Shown result;
+    result.window = window.get();
+    result.keep = std::make_shared<std::pair<std::shared_ptr<T>, std::shared_ptr<void>>>(std::move(window),
+                                                                                         std::move(more));
+    return result;
+}
+
+// The symbol lookup over the cache's instruments, its second level open and
+// `search` typed into its search field.
+Shown symbolLookup(InstrumentLookupType type, const QString& search) {
+    auto cache = lookupCache();
+    InstrumentLookupServices services;
+    services.dataCache = cache;
+    auto lookup = std::make_shared<InstrumentLookupViewController>(services, type);
+    lookup->expandSecondLevel();
+    showAndSettle(*lookup, {420, 480});
+    if (!search.isEmpty()) {
+        for (QLineEdit* field : lookup->findChildren<QLineEdit*>()) {
+            if (field->isVisible()) {
+                field->setText(search);
+            }
+        }
+        QApplication::processEvents();
+    }
+    return keepShown(lookup, cache);
+}
+
+const std::vector<DialogCase>& dialogCases() {
+    static const std::vector<DialogCase> cases = {
+        {"SymbolLookup", 6, [] { return symbolLookup(InstrumentLookupType::singleSelect, QString()); }},
+        {"SymbolLookupSearchText", 3, [] { return symbolLookup(InstrumentLookupType::multiSelect, "eur"); }},
+        {"AccountLookup", 3,
+         [] {
+             auto cache = lookupCache();
+             auto lookup = std::make_shared<AccountLookupViewController>([cache] { return cache; });
+             lookup->type = AccountLookupType::singleSelect;
+             lookup->load();
+             showAndSettle(*lookup, {360, 420});
+             return keepShown(lookup, cache);
+         }},
+        {"SymbolSearchPopUp", 2,
+         [] {
+             auto cache = lookupCache();
+             auto services = std::make_shared<InstrumentSelectorServices>();
+             services->dataCache = [cache] { return cache; };
+             auto host = std::make_shared<QWidget>();
+             host->setGeometry(100, 100, 420, 80);
+             auto* view = new SelectInstrumentView(*services, host.get());
+             view->setGeometry(10, 10, 260, 24);
+             showAndSettle(*host);
+             host->activateWindow();
+             view->textEdit->setFocus(Qt::OtherFocusReason);
+             view->textEdit->setText(QStringLiteral("usd"));
+             view->search(QStringLiteral("usd"));
+             QApplication::processEvents();
+             Shown result;
+             result.window = view->intellisencePanel.get();
+             result.keep = std::make_shared<
+                 std::tuple<std::shared_ptr<QWidget>, std::shared_ptr<void>, std::shared_ptr<void>>>(
+                 host, cache, services);
+             return result;
+         }},
+        {"ChangePassword", 4,
+         [] {
+             auto dialog = std::make_shared<ChangePasswordViewController>(PanelContext{}, true);
+             dialog->userID = 17;
+             dialog->showReason(QString::fromStdString(localized("changePassword.expired")));
+             showAndSettle(*dialog);
+             dialog->currentPasswordField->setText(QStringLiteral("expired"));
+             dialog->newPasswordField->setText(QStringLiteral("renewed-1"));
+             QApplication::processEvents();
+             return keepShown(dialog);
+         }},
+        {"ConnectionsEditor", 3,
+         [] {
+             installConnectionSelectorEditor();
+             auto folder = std::make_shared<std::filesystem::path>(test::makeTempDir("contrast-connections"));
+             auto defaults = std::make_shared<UserDefaults>((*folder / "defaults.json").string());
+             KXBrandingSettings::Sources sources;
+             sources.defaults = defaults.get();
+             auto branding = std::make_shared<KXBrandingSettings>(sources);
+             ServerSetting mine("m", "My server", "trade.example:443", true, "", "trade.example:443", true,
+                                std::nullopt);
+             branding->serverSettings = {mine};
+             ConnectionsServices services;
+             services.branding = branding.get();
+             services.defaults = defaults.get();
+             auto editor = std::make_shared<ConnectionsViewController>(std::move(services));
+             showAndSettle(*editor, {300, 470});
+             auto held = std::shared_ptr<void>(new int(0), [folder, defaults, branding](int* unused) {
+                 delete unused;
+                 std::error_code ec;
+                 std::filesystem::remove_all(*folder, ec);
+             });
+             return keepShown(editor, held);
+         }},
+        {"PasswordRecovery", 3,
+         [] {
+             PasswordRecoveryServices services;
+             services.activeLogin = [] { return std::optional<std::string>("demo"); };
+             auto recovery = std::make_shared<PasswordRecoveryViewController>(std::move(services));
+             showAndSettle(*recovery);
+             recovery->emailTextField->setText(QStringLiteral("demo@example.com"));
+             QApplication::processEvents();
+             return keepShown(recovery);
+         }},
+        {"TradingUnlock", 2,
+         [] {
+             auto center = std::make_shared<NotificationCenter>();
+             auto unlock =
+                 std::make_shared<TradingPasswordViewController>(PanelContext::Connection{}, center);
+             showAndSettle(*unlock);
+             return keepShown(unlock, center);
+         }},
+        {"WatchlistListsMenu", 2,
+         [] {
+             auto menu = std::make_shared<QMenu>();
+             for (const char* title : {"Main list", "panel.watchlist.menu.Add new.."}) {
+                 auto* action = new QWidgetAction(menu.get());
+                 action->setDefaultWidget(new CustomMenuItem(QString::fromStdString(localized(title))));
+                 menu->addAction(action);
+             }
+             menu->popup(QPoint(200, 200));
+             showAndSettle(*menu);
+             return keepShown(menu);
+         }},
+        {"ChartLoadingCover", 1,
+         [] {
+             auto cover = std::make_shared<EmptyContentView>();
+             cover->emptyLabel()->setText(QString::fromStdString(localized("chart.loadingData")));
+             showAndSettle(*cover, {400, 240});
+             return keepShown(cover);
+         }},
+        {"MessageBox", 2,
+         [] {
+             auto alert = std::make_shared<Alert>(AlertStyle::confirmationStyle);
+             alert->setTitle(QStringLiteral("Close the position?"));
+             alert->setMessage(QStringLiteral("The position of EUR/USD is closed at the market price."));
+             showAndSettle(*alert);
+             return keepShown(alert);
+         }},
+        {"About", 2,
+         [] {
+             auto about = std::make_shared<AboutViewController>(
+                 AboutInfo{QStringLiteral("2.4"), QStringLiteral("118"), QStringLiteral("Mar 7 2026"),
+                           QUrl(QStringLiteral("https://quantelo.example/privacy"))});
+             showAndSettle(*about, {360, 220});
+             return keepShown(about);
+         }},
+    };
+    return cases;
+}
+
+class DialogContrastTest : public ::testing::TestWithParam<ColorTheme> {
+protected:
+    void SetUp() override {
+        test::shellApplication();
+        previousRoot_ = LanguageSwitch::resourceRoot();
+        LanguageSwitch::setResourceRoot(bundleResourceFolder());
+        AppLocale::setLanguage(AppLocale::English);
+        const ColorTheme theme = GetParam();
+        installColorThemeReader([theme] { return theme; });
+        ColorManager::applyTheme(theme);
+    }
+    void TearDown() override {
+        installColorThemeReader([] { return ColorTheme::dark; });
+        ColorManager::applyTheme(ColorTheme::dark);
+        LanguageSwitch::setResourceRoot(previousRoot_);
+    }
+
+    std::filesystem::path previousRoot_;
+};
+
+// Grabs every dialog and checks each of its texts; with `openedIn` the
+// dialogs open under that theme first and the theme of the test is then
+// applied live, as the settings' theme switch does.
+void checkEveryDialog(ColorTheme theme, std::optional<ColorTheme> openedIn) {
+    const std::string name =
+        std::string(theme == ColorTheme::dark ? "dark" : "light") + (openedIn ? "-live" : "");
+    for (const DialogCase& dialog : dialogCases()) {
+        SCOPED_TRACE(dialog.name);
+        if (openedIn) {
+            installColorThemeReader([openedIn] { return *openedIn; });
+            ColorManager::applyTheme(*openedIn);
+        }
+        const Shown shown = dialog.make();
+        ASSERT_NE(shown.window, nullptr);
+        ASSERT_TRUE(shown.window->isVisible());
+        if (openedIn) {
+            installColorThemeReader([theme] { return theme; });
+            ColorManager::applyTheme(theme);
+            NotificationCenter::defaultCenter()->post(Notification(colorThemeNotification()));
+            for (int i = 0; i < 3; ++i) {
+                QApplication::processEvents();
+            }
+        }
+        const QImage picture = shown.window->grab().toImage();
+        picture.save(QString::fromStdString(
+            (test::artefactFolder("shell") / ("contrast-" + name + "-" + dialog.name + ".png")).string()));
+        const std::vector<ShownText> texts = shownTexts(*shown.window);
+        EXPECT_GE(texts.size(), dialog.texts);
+        for (const ShownText& text : texts) {
+            const test::PaintedColours painted = test::paintedColours(picture, text.area);
+            EXPECT_GE(painted.ratio(), kBodyTextRatio)
+                << text.what.toStdString() << " ink " << QColor(painted.text).name().toStdString() << " on "
+                << QColor(painted.background).name().toStdString();
+        }
+    }
+}
+
+TEST_P(DialogContrastTest, EveryTextOfEveryDialogStandsOutFromItsBackground) {
+    checkEveryDialog(GetParam(), std::nullopt);
+}
+
+TEST_P(DialogContrastTest, OpenDialogsFollowALiveSwitchToTheTheme) {
+    checkEveryDialog(GetParam(), GetParam() == ColorTheme::dark ? ColorTheme::light : ColorTheme::dark);
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, DialogContrastTest, ::testing::Values(ColorTheme::light, ColorTheme::dark),
+                         [](const auto& info) { return info.param == ColorTheme::dark ? "Dark" : "Light"; });
+
+} // namespace
+} // namespace quantelo
