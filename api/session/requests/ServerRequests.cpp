@@ -146,12 +146,14 @@ void ServerRequests::send(ServerRequest request, std::int64_t key, const std::sh
         fail(completion, {RequestError::Kind::refused, std::string(route.name) + ": not built"});
         return;
     }
+    // A request awaiting its reply fails the same way: nothing leaves a
+    // connection that is down.
+    if (!api->isConnected()) {
+        fail(completion, {RequestError::Kind::connection,
+                          std::string(route.name) + ": " + toString(ApiRequestError::notConnected)});
+        return;
+    }
     if (!awaitReply) {
-        if (!api->isConnected()) {
-            fail(completion, {RequestError::Kind::connection,
-                              std::string(route.name) + ": " + toString(ApiRequestError::notConnected)});
-            return;
-        }
         api->send(message);
         if (completion) {
             completion(nullptr, std::nullopt);
