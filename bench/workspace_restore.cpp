@@ -6,9 +6,21 @@
 // directly, with QSplitters and QTabWidgets holding the same panels made from
 // their settings in memory, and paints the same first frames.
 // Target: the restore at most 2x the anchor and under 300 ms.
+//
+// RestoreChartTabs/N restores a workspace of N real chart panels, 25 tabs to
+// a container, and reports the wall time per tab (decoding, the containers,
+// every tab and the first frame): the time per tab at 1,000 within 1.5x of
+// that at 100, so a restore grows linearly with its tabs.
 
 #include "accounts/Account.h"
+#include "cache/DataCache.h"
+#include "chart/panel/ChartPanelViewController.h"
+#include "chart/renderers/ChartAggregation.h"
 #include "platform/AppFolders.h"
+#include "platform/BundleResources.h"
+#include "platform/NotificationCenter.h"
+#include "platform/QtMainQueue.h"
+#include "workspace/PanelContext.h"
 #include "workspace/containers/OpenPanels.h"
 #include "workspace/containers/PanelPermission.h"
 #include "workspace/containers/SplitViewController.h"
@@ -33,6 +45,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -319,10 +332,118 @@ void Anchor_DirectBuild(benchmark::State& state) {
 }
 BENCHMARK(Anchor_DirectBuild)->Unit(benchmark::kMillisecond);
 
+// ---- Many chart tabs
+
+constexpr int kChartTabsPerContainer = 25;
+
+// A saved workspace of `tabs` chart panels in tab containers of a split
+// tree, restored through the chart panel's own registration.
+struct SavedChartWorkspace {
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("quantelo-bench-chart-tabs-" + std::to_string(::getpid()));
+    std::optional<ScopedDataFolder> data;
+    Account main;
+    PanelRegistry registry;
+    int tabs = 0;
+    nlohmann::ordered_json chartTemplate;
+
+    explicit SavedChartWorkspace(int count) : tabs(count) {
+        restoreBenchApplication();
+        std::ifstream templateFile(bundleResourcePath(kKind, "json"));
+        chartTemplate = nlohmann::ordered_json::parse(templateFile);
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "data" / "Workspace");
+        data.emplace((root / "data").string());
+        auto context = std::make_shared<PanelContext>();
+        auto cache = std::make_shared<DataCache>();
+        context->lookups = SessionLookups([cache] { return cache; });
+        context->notifications = std::make_shared<NotificationCenter>();
+        registry.setContext(context);
+        ChartPanelServices services;
+        services.aggregations = [] {
+            return ChartAggregationList{ChartAggregation::make(ChartAggregationType::time, 1, 1),
+                                        ChartAggregation::make(ChartAggregationType::time, 5, 1)};
+        };
+        registerChartPanel(registry, std::move(services));
+        write();
+    }
+    ~SavedChartWorkspace() {
+        data.reset();
+        std::filesystem::remove_all(root);
+    }
+
+    int containers() const { return (tabs + kChartTabsPerContainer - 1) / kChartTabsPerContainer; }
+    std::filesystem::path folder() const { return root / "data" / "Workspace"; }
+
+    WindowObjectPtr node(const Shape& shape) const {
+        auto record = std::make_shared<WindowObject>();
+        if (shape.count == 1) {
+            const int first = shape.first * kChartTabsPerContainer;
+            for (int tab = first; tab < std::min(tabs, first + kChartTabsPerContainer); ++tab) {
+                auto tabRecord = std::make_shared<WindowObject>();
+                tabRecord->contentClassName = kKind;
+                tabRecord->id = tab;
+                tabRecord->isActiveTab = tab == first;
+                // The panel's own template, as a new chart tab saves it.
+                nlohmann::ordered_json state = chartTemplate;
+                state["chartId"] = tab;
+                std::ofstream(folder() / (tabRecord->panelFileName() + ".json")) << state.dump(4);
+                record->tabs.push_back(tabRecord);
+            }
+            return record;
+        }
+        for (const Shape& child :
+             {Shape{shape.first, shape.half(), shape.depth + 1},
+              Shape{shape.first + shape.half(), shape.count - shape.half(), shape.depth + 1}}) {
+            WindowObjectPtr childRecord = node(child);
+            childRecord->vertical = shape.vertical();
+            record->subwindows.push_back(childRecord);
+        }
+        return record;
+    }
+
+    void write() const {
+        auto workspace = std::make_shared<Workspace>();
+        workspace->title = "bench";
+        workspace->mainWindow = node(Shape{0, containers(), 0});
+        WorkspaceManager manager;
+        manager.workspaces = {workspace};
+        std::ofstream(folder() / "WorkspaceManager.json") << nlohmann::json(manager).dump(4);
+    }
+};
+
+void RestoreChartTabs(benchmark::State& state) {
+    ScopedQtMainQueue mainQueue;
+    SavedChartWorkspace saved(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        std::unique_ptr<Restored> restored = restoreWorkspace(saved.registry, saved.main);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!restored || static_cast<int>(restored->openPanels.openedTabItemsList.size()) != saved.tabs) {
+            state.SkipWithError("the workspace did not come back whole");
+            break;
+        }
+        // The time of one tab.
+        state.SetIterationTime(seconds / saved.tabs);
+        restored.reset();
+        QApplication::processEvents();
+    }
+    state.counters["tabs"] = static_cast<double>(saved.tabs);
+}
+BENCHMARK(RestoreChartTabs)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kRatios = {
     {"Restore", "Anchor_DirectBuild"},
+    // Not an anchor: the time per tab of the large workspace over the small one's.
+    {"RestoreChartTabs/1000/iterations:1/manual_time", "RestoreChartTabs/100/iterations:1/manual_time"},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <iostream>
 #include <utility>
 
 namespace quantelo {
@@ -19,6 +20,59 @@ namespace {
 
 // Numbers the loads of every series; the first load gets 0.
 std::atomic<std::int64_t> cashItemRequestCounter{-1};
+
+// Beyond any price a platform quotes: a bar priced past it is noise, and the
+// chart's scale arithmetic over it overflows.
+constexpr double kLargestPrice = 1e15;
+
+bool unplottable(double price) { return !std::isnan(price) && !(std::fabs(price) <= kLargestPrice); }
+
+// The bars of an answer as a chart can show them: ordered by time (an answer
+// out of order drew its bars twice), without the bars no chart can draw (a
+// price infinite or out of range, a high below its low), which are named on
+// the console. A missing price (NaN) is left to the series' own filter.
+BaseIntervalHolder plottableHistory(const BaseIntervalHolder& holder, const SymbolID& symbol) {
+    std::vector<BaseIntervalHolder::BarPtr> bars = holder.array();
+    const auto byTime = [](const BaseIntervalHolder::BarPtr& a, const BaseIntervalHolder::BarPtr& b) {
+        return a->leftTimeTicks < b->leftTimeTicks;
+    };
+    const bool ordered = std::is_sorted(bars.begin(), bars.end(), byTime);
+    std::size_t dropped = 0;
+    bars.erase(std::remove_if(bars.begin(), bars.end(),
+                              [&](const BaseIntervalHolder::BarPtr& bar) {
+                                  const bool bad = unplottable(bar->open) || unplottable(bar->close) ||
+                                                   unplottable(bar->high) || unplottable(bar->low) ||
+                                                   bar->high < bar->low;
+                                  if (bad) {
+                                      if (dropped == 0) {
+                                          std::clog << "history of " << symbol.description()
+                                                    << ": dropped a bar at " << bar->leftTimeTicks
+                                                    << " (open " << bar->open << ", high " << bar->high
+                                                    << ", low " << bar->low << ", close " << bar->close << ')'
+                                                    << std::endl;
+                                      }
+                                      ++dropped;
+                                  }
+                                  return bad;
+                              }),
+               bars.end());
+    if (dropped > 1) {
+        std::clog << "history of " << symbol.description() << ": dropped " << dropped
+                  << " bars that cannot be drawn" << std::endl;
+    }
+    if (!ordered) {
+        std::clog << "history of " << symbol.description() << ": bars out of order, sorted by time"
+                  << std::endl;
+        std::stable_sort(bars.begin(), bars.end(), byTime);
+    }
+    if (ordered && dropped == 0) {
+        return holder;
+    }
+    BaseIntervalHolder result(holder.period);
+    result.startTime = holder.startTime;
+    result.setArray(std::move(bars));
+    return result;
+}
 
 // Runs a step of a series on its queue; nothing escapes onto the queue.
 template <typename Step>
@@ -268,7 +322,7 @@ void CashItem::buildLoadedBars(const LoadedHistory& records, const ReloadHistory
         return;
     }
     const bool servedItself = environment_->supportsPeriod && environment_->supportsPeriod(period_);
-    auto holder = barsOfRecords(records, params.timeFrameInfo->period);
+    auto holder = plottableHistory(barsOfRecords(records, params.timeFrameInfo->period), *params.symbolID);
     if (!servedItself)
         holder = buildBars(holder, splitPeriod(period_).second, period_, params);
     lastRequestedFromTime_ = params.fromTime;

@@ -77,7 +77,7 @@ class ChartWindowContainerBase;
 //
 // Null behaviour of this base, which the chart's own pane completes: it knows
 // no plates, so layoutHeader leaves `headerVisible` as its owner set it, and
-// allRenderers holds the price scale and the three lists only.
+// allRenderers holds the pane's own renderers and the three lists only.
 class ChartWindow {
 public:
     using RendererList = std::vector<std::shared_ptr<ChartBaseRenderer>>;
@@ -186,10 +186,10 @@ public:
         const std::uint64_t keep = std::uint64_t{0} - static_cast<std::uint64_t>(yScale != 0);
         return std::bit_cast<double>(std::bit_cast<std::uint64_t>(y) & keep);
     }
-    // The pane's renderers in hit-test and auto-scale order: the price scale,
-    // the drawing being made, the drawings and the trading tools (each when
-    // present), then `renderers`, `mainThreadTopRenderers` and
-    // `mainThreadBottomRenderers`.
+    // The pane's renderers in hit-test and auto-scale order: the
+    // extended-session shading, the price scale, the watermark, the drawing
+    // being made, the drawings and the trading tools (each when present), then
+    // `renderers`, `mainThreadTopRenderers` and `mainThreadBottomRenderers`.
     std::vector<ChartBaseRenderer*> allRenderers() const;
 
     // The parts allRenderers joins, for callers that walk it without a copy:
@@ -209,7 +209,9 @@ public:
     // several times a move.
     template <typename Visit>
     bool anyRenderer(Visit&& visit) const {
+        ChartBaseRenderer* const sessions = extendedSessionRenderer.get();
         ChartBaseRenderer* const scale = priceScaleRenderer.get();
+        ChartBaseRenderer* const watermark = watermarkRenderer.get();
         ChartBaseRenderer* making = nullptr;
         if (!newToolRenderer.expired()) {
             if (const std::shared_ptr<ChartBaseRenderer> held = newToolRenderer.lock()) {
@@ -218,7 +220,8 @@ public:
         }
         ChartBaseRenderer* const tool = toolRenderer.get();
         ChartBaseRenderer* const trading = tradingToolRenderer.get();
-        if ((scale != nullptr && visit(scale)) || (making != nullptr && visit(making)) ||
+        if ((sessions != nullptr && visit(sessions)) || (scale != nullptr && visit(scale)) ||
+            (watermark != nullptr && visit(watermark)) || (making != nullptr && visit(making)) ||
             (tool != nullptr && visit(tool)) || (trading != nullptr && visit(trading))) {
             return true;
         }
@@ -279,8 +282,14 @@ public:
 
 inline ChartWindow::RendererOrder ChartWindow::rendererOrder() const {
     RendererOrder order;
+    if (extendedSessionRenderer) {
+        order.singles[order.singleCount++] = extendedSessionRenderer.get();
+    }
     if (priceScaleRenderer) {
         order.singles[order.singleCount++] = priceScaleRenderer.get();
+    }
+    if (watermarkRenderer) {
+        order.singles[order.singleCount++] = watermarkRenderer.get();
     }
     // The drawing being made comes just before the pane's drawings.
     if (!newToolRenderer.expired()) {

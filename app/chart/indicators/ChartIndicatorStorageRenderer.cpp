@@ -12,6 +12,46 @@
 
 namespace quantelo {
 
+void ChartIndicatorStorageRenderer::keepRecord(const nlohmann::ordered_json& record) {
+    KeptRecord kept;
+    kept.record = record;
+    if (indicators.empty()) {
+        kept.atFront = true;
+    } else {
+        kept.after = indicators.back();
+    }
+    unknownRecords.push_back(std::move(kept));
+}
+
+std::vector<ChartIndicatorStorageRenderer::StoredEntry> ChartIndicatorStorageRenderer::storedOrder() const {
+    std::vector<StoredEntry> out;
+    std::vector<bool> placed(unknownRecords.size(), false);
+    const auto placeAfter = [&](const ChartIndicatorRenderer* renderer) {
+        for (std::size_t i = 0; i < unknownRecords.size(); ++i) {
+            const KeptRecord& kept = unknownRecords[i];
+            const bool here =
+                renderer == nullptr ? kept.atFront : (!kept.atFront && kept.after.lock().get() == renderer);
+            if (!placed[i] && here) {
+                out.push_back(StoredEntry{nullptr, &kept.record});
+                placed[i] = true;
+            }
+        }
+    };
+    placeAfter(nullptr);
+    for (const auto& renderer : indicators) {
+        out.push_back(StoredEntry{renderer, nullptr});
+        if (renderer) {
+            placeAfter(renderer.get());
+        }
+    }
+    for (std::size_t i = 0; i < unknownRecords.size(); ++i) {
+        if (!placed[i]) {
+            out.push_back(StoredEntry{nullptr, &unknownRecords[i].record});
+        }
+    }
+    return out;
+}
+
 void ChartIndicatorStorageRenderer::draw(QPainter& painter, ChartWindow* window,
                                          ChartWindowContainerBase& container,
                                          ChartRendererDrawingAdvancedParams* params) {

@@ -30,9 +30,26 @@ public:
     // The chart that owns the pane.
     std::weak_ptr<IndicatorChart> chart;
     std::vector<std::shared_ptr<ChartIndicatorRenderer>> indicators;
-    // Stored records of classes this program does not know, written back
-    // unchanged after the others.
-    std::vector<nlohmann::ordered_json> unknownRecords;
+    // A stored record of a class this program does not know, written back
+    // unchanged in its place: after the indicator `after` (none: before the
+    // first).
+    struct KeptRecord {
+        nlohmann::ordered_json record;
+        std::weak_ptr<ChartIndicatorRenderer> after;
+        bool atFront = false;
+    };
+    std::vector<KeptRecord> unknownRecords;
+
+    // Keeps an unknown record after the indicators read so far.
+    void keepRecord(const nlohmann::ordered_json& record);
+    // The pane's indicators and kept records in their stored order: each kept
+    // record after the indicator it followed (at the end when that one is
+    // gone). A null renderer stands for an indicator record with nothing in it.
+    struct StoredEntry {
+        std::shared_ptr<ChartIndicatorRenderer> renderer;
+        const nlohmann::ordered_json* unknown = nullptr;
+    };
+    std::vector<StoredEntry> storedOrder() const;
 
     void draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase& container,
               ChartRendererDrawingAdvancedParams* params) override;

@@ -25,6 +25,7 @@
 #include "chart/trading/TradingToolsRenderer.h"
 #include "chart/view/Chart.h"
 #include "chart/view/ChartActionProcessor.h"
+#include "chart/view/ChartInputMonitor.h"
 #include "chart/view/ChartWindowContainer.h"
 #include "chart/view/PaddingHistoryStrategy.h"
 #include "controls/buttons/QLButton.h"
@@ -86,16 +87,11 @@ const std::array<ChartPanelCommands::PeriodShortcut, 11>& ChartPanelCommands::pe
 }
 
 ChartPanelCommands::ChartPanelCommands(ChartPanelViewController& panel) : QObject(&panel), panel_(panel) {
-    if (qApp != nullptr) {
-        qApp->installEventFilter(this);
-    }
+    ChartInputMonitor::watch(this,
+                             [this](QObject* watched, QEvent* event) { applicationEvent(watched, event); });
 }
 
-ChartPanelCommands::~ChartPanelCommands() {
-    if (qApp != nullptr) {
-        qApp->removeEventFilter(this);
-    }
-}
+ChartPanelCommands::~ChartPanelCommands() { ChartInputMonitor::unwatch(this); }
 
 Chart* ChartPanelCommands::chart() const { return panel_.chart.get(); }
 
@@ -450,7 +446,7 @@ void ChartPanelCommands::releaseModifiers() {
     flagsChanged(Qt::NoModifier);
 }
 
-bool ChartPanelCommands::eventFilter(QObject* watched, QEvent* event) {
+void ChartPanelCommands::applicationEvent(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
@@ -475,7 +471,6 @@ bool ChartPanelCommands::eventFilter(QObject* watched, QEvent* event) {
     }
     default: break;
     }
-    return QObject::eventFilter(watched, event);
 }
 
 // ---- The context menu

@@ -133,7 +133,7 @@ protected:
     // Modifier keys of the whole application; losing the focus to another
     // window or the application going inactive lets them go (their release
     // would be missed).
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void applicationEvent(QObject* watched, QEvent* event);
 
 private:
     Chart* chart() const;

@@ -49,6 +49,7 @@
 #include "properties/model/PropertyManager.h"
 #include "session/connection/BrandingSettings.h"
 #include "session/connection/SessionNotification.h"
+#include "settings/Settings.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
 #include "theme/KXColor.h"
@@ -64,6 +65,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
 #include <QToolButton>
@@ -520,6 +522,7 @@ void ChartPanelViewController::viewDidLoad() {
     }
     observeNotifications();
     applyColorTheme();
+    dockingStateChanged();
 
     chart->chartController->suspendRefreshChart = true;
     chart->chartId = randomChartId();
@@ -659,6 +662,42 @@ void ChartPanelViewController::observeNotifications() {
         observe(center, colorThemeNotification(), onMain(&ChartPanelViewController::applyColorTheme)));
     observers_.push_back(observe(center, StoreNotification::responseToSubscribe(),
                                  onMain(&ChartPanelViewController::updateDataSourceWidget)));
+    observers_.push_back(observe(center, Settings::dockingStateChangedNotification(),
+                                 onMain(&ChartPanelViewController::dockingStateChanged)));
+    // The data-source widget shows sizes in lots or units by the setting.
+    observers_.push_back(observe(center, Settings::showQuantityDidChangedNotification(),
+                                 onMain(&ChartPanelViewController::updateDataSourceWidget)));
+    // Posted by the clock's zone choice.
+    observers_.push_back(
+        observe(center, "timeZoneChanged", onMain(&ChartPanelViewController::timeZoneChanged)));
+}
+
+void ChartPanelViewController::setIsAttached(bool attached) {
+    BaseViewController::setIsAttached(attached);
+    if (chart) {
+        chart->isAttached = isAttached();
+    }
+}
+
+void ChartPanelViewController::keyPressEvent(QKeyEvent* event) {
+    BaseViewController::keyPressEvent(event);
+    if (chart) {
+        chart->keyDown(event);
+    }
+}
+
+void ChartPanelViewController::dockingStateChanged() {
+    // While a panel is being docked the chart leaves the pointer alone.
+    if (chart) {
+        const Settings* settings = panelContext().settings.get();
+        chart->blockChartEvents = settings != nullptr && settings->dockingActive;
+    }
+}
+
+void ChartPanelViewController::timeZoneChanged() {
+    if (chart) {
+        chart->timeZoneChanged();
+    }
 }
 
 // ---- Model commands

@@ -213,6 +213,11 @@ public:
     void suspendAfterConnectionLoss();
     void updateDataSourceWidget();
     void applyColorTheme();
+    // The zone times are shown in changed.
+    void timeZoneChanged();
+    // A panel's docking started or ended: the chart ignores the pointer
+    // meanwhile.
+    void dockingStateChanged();
     // The toolbar's pop-ups and mode buttons in the theme's colours and
     // images (part of applyColorTheme).
     void applyToolbarControlsLook();
@@ -319,8 +324,14 @@ public:
     // the order's quantity.
     void setQtyToOpenedPositions();
 
+    // The chart follows the panel's attached state.
+    void setIsAttached(bool attached) override;
+
 protected:
     void viewDidLoad() override;
+    // A key pressed over the toolbar (a key the chart took never comes here)
+    // is handed to the chart as well.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void createChart();

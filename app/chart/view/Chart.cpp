@@ -57,6 +57,7 @@
 #include "controls/datasource/DataSourceArrowButtonView.h"
 #include "controls/views/EmptyContentView.h"
 #include "foundation/dates/DateUtils.h"
+#include "foundation/dates/FormatType.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "history/series/CashItem.h"
 #include "instruments/Instrument.h"
@@ -79,7 +80,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegion>
-#include <QTimeZone>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -960,7 +960,10 @@ void Chart::createRenderers() {
             return self ? self->mainCashItemSeries : nullptr;
         };
         link.reloadHistory = [self] {
-            if (self) {
+            // Inside a batch of settings the end of the batch applies the time
+            // frame again, which reloads what a chart with an instrument and
+            // an account shows.
+            if (self && !self->batchRefresh_) {
                 self->loadHistory(false);
             }
         };
@@ -2181,8 +2184,11 @@ bool Chart::rebuildMainSeries(const std::shared_ptr<CashItem>& series, bool fail
     if (!mainWindow || !windowContainer || !cashItemSeriesSettings || !model || !series) {
         return false;
     }
-    if (!calendar_) {
-        calendar_ = std::make_shared<const ChartCalendar>(QTimeZone::systemTimeZoneId().toStdString(), "");
+    // The date marks fall on the days of the zone the times are shown in.
+    const std::string zone = FormatType::globalTimeZone();
+    if (!calendar_ || calendarZone_ != zone) {
+        calendar_ = std::make_shared<const ChartCalendar>(zone, "");
+        calendarZone_ = zone;
     }
     QPointer<Chart> self(this);
     ChartCashItemSeries::ChartLink link;
@@ -2348,7 +2354,7 @@ void Chart::addStoredIndicators(ChartWindow& window, const ChartWindowEncoder& r
             storage->indicators.push_back(makeIndicatorRenderer(entry.indicator, number));
             attachIndicatorData(entry.indicator);
         } else if (entry.unknown) {
-            storage->unknownRecords.push_back(*entry.unknown);
+            storage->keepRecord(*entry.unknown);
         }
     }
 }
@@ -2693,6 +2699,17 @@ void Chart::modelItemDidChange(const MVCModelItemBase<ModelDataType>& item) {
         return;
     }
     loadHistory(false);
+}
+
+void Chart::timeZoneChanged() {
+    if (calendar_ && calendarZone_ == FormatType::globalTimeZone()) {
+        return;
+    }
+    // The series splits its bars in the new zone's days.
+    if (cashItem && mainCashItemSeries) {
+        rebuildMainSeries(cashItem, false);
+    }
+    refresh(true, true);
 }
 
 void Chart::beginBatchUpdate() {
@@ -3413,6 +3430,8 @@ void Chart::keyPressEvent(QKeyEvent* event) {
     ChartBase::keyPressEvent(event);
     redrawOnNavigationKey(event->key());
 }
+
+void Chart::keyDown(QKeyEvent* event) { keyPressEvent(event); }
 
 void Chart::keyReleaseEvent(QKeyEvent* event) {
     // Passed on to the parents as any widget does.

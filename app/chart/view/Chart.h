@@ -258,6 +258,10 @@ public:
     // batch become one refresh at its end.
     void beginBatchUpdate();
     void endBatchUpdate();
+    // The zone times are shown in changed: the date marks move to its days.
+    void timeZoneChanged();
+    // A key the hosting panel took while its toolbar had the focus.
+    void keyDown(QKeyEvent* event);
 
     // ---- Painting
     // Marks the layers: main, extended session and top always, the tools
@@ -483,6 +487,8 @@ private:
     std::vector<ObserverRegistration> observers_;
     std::shared_ptr<ChartCashItemListener> cashItemListener_;
     std::shared_ptr<const ChartCalendar> calendar_;
+    // The zone calendar_ was made in.
+    std::string calendarZone_;
     // Room kept under the data-source button for the scroller.
     double dswAllowance_ = 0;
     // A pinch gesture began since its last step.

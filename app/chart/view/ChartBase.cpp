@@ -4,6 +4,7 @@
 #include "chart/core/IPointConverter.h"
 #include "chart/renderers/ChartBaseRenderer.h"
 #include "chart/renderers/ChartWindowContainerBase.h"
+#include "chart/view/ChartInputMonitor.h"
 #include "controls/views/EmptyContentView.h"
 #include "controls/views/InfoPopoverViewController.h"
 #include "platform/QueueAffinity.h"
@@ -41,9 +42,8 @@ ChartBase::ChartBase(const KXColor& background, QWidget* parent, Clock clock)
     setMouseTracking(true);
     setAttribute(Qt::WA_AcceptTouchEvents, false);
     setFocusPolicy(Qt::StrongFocus);
-    if (qApp != nullptr) {
-        qApp->installEventFilter(this);
-    }
+    ChartInputMonitor::watch(this,
+                             [this](QObject* watched, QEvent* event) { applicationEvent(watched, event); });
     emptyView = new EmptyContentView(this);
     emptyView->setGeometry(rect());
     emptyView->hide();
@@ -51,9 +51,7 @@ ChartBase::ChartBase(const KXColor& background, QWidget* parent, Clock clock)
 }
 
 ChartBase::~ChartBase() {
-    if (qApp != nullptr) {
-        qApp->removeEventFilter(this);
-    }
+    ChartInputMonitor::unwatch(this);
     delete timer_;
     delete tooltipTimer_;
     if (infoPopover) {
@@ -438,7 +436,7 @@ bool ChartBase::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-bool ChartBase::eventFilter(QObject* watched, QEvent* event) {
+void ChartBase::applicationEvent(QObject*, QEvent* event) {
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
         isModifierKey(static_cast<QKeyEvent*>(event)->key())) {
         // A key event reaches the filter again for each widget it propagates
@@ -449,7 +447,6 @@ bool ChartBase::eventFilter(QObject* watched, QEvent* event) {
             flagsChanged(modifiers);
         }
     }
-    return QWidget::eventFilter(watched, event);
 }
 
 void ChartBase::leftDown(QMouseEvent* event) {

@@ -143,7 +143,8 @@ protected:
     virtual void applyCursor();
 
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // A key, focus or activation event of the whole application.
+    void applicationEvent(QObject* watched, QEvent* event);
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

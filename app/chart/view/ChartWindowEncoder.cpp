@@ -111,19 +111,17 @@ ChartWindowEncoder ChartWindowEncoder::fromWindow(const ChartWindow& window) {
     record.collapsed = window.collapsed;
     if (const auto* storage =
             dynamic_cast<const ChartIndicatorStorageRenderer*>(window.indicatorStorageRenderer.get())) {
-        for (const auto& renderer : storage->indicators) {
-            // A renderer without an indicator has nothing to keep; its empty
-            // record would not read back.
-            if (!renderer || !renderer->indicator) {
+        for (const ChartIndicatorStorageRenderer::StoredEntry& stored : storage->storedOrder()) {
+            IndicatorEncoder entry;
+            if (stored.unknown != nullptr) {
+                entry.unknown = *stored.unknown;
+            } else if (stored.renderer && stored.renderer->indicator) {
+                entry.indicator = stored.renderer->indicator;
+            } else {
+                // A renderer without an indicator has nothing to keep; its
+                // empty record would not read back.
                 continue;
             }
-            IndicatorEncoder entry;
-            entry.indicator = renderer->indicator;
-            record.indicators.push_back(std::move(entry));
-        }
-        for (const auto& stored : storage->unknownRecords) {
-            IndicatorEncoder entry;
-            entry.unknown = stored;
             record.indicators.push_back(std::move(entry));
         }
     }

@@ -103,6 +103,7 @@ OrderEntryEnvironment OrderEntryViewController::environmentOf(const PanelContext
     OrderEntryEnvironment environment;
     const SessionLookups lookups = context.lookups;
     environment.cache = [lookups]() -> std::shared_ptr<const DataCache> { return lookups.dataCache(); };
+    environment.lookups = lookups;
     environment.settings = context.settings;
     environment.settingsRules = context.trading.settingsRules;
     environment.quoteBox = context.trading.quoteBox;
@@ -262,10 +263,13 @@ void OrderEntryViewController::viewDidLoad() {
     if (const auto selected = selectedSymbolID()) {
         order.symbolID = selected;
     }
-    if (order.orderEntryType == MarketOperationsBuilder::OrderEntryType::trading && selectedAccountID >= 0) {
+    if (order.orderEntryType == MarketOperationsBuilder::OrderEntryType::trading) {
         const auto cache = order.environment().dataCache();
-        if (cache && cache->accountsDictionary.valueForKey(selectedAccountID)) {
+        if (selectedAccountID >= 0 && cache && cache->accountsDictionary.valueForKey(selectedAccountID)) {
             order.accountID = selectedAccountID;
+        } else if (const auto main = cache && order.accountID < 0 ? cache->mainUsersAccount() : nullptr) {
+            // A new panel (from its template) trades on the user's main account.
+            order.accountID = main->accountID;
         }
     }
     order.productType = productType();
@@ -1206,8 +1210,12 @@ void OrderEntryViewController::updateAfterReconnect() {
 
 void OrderEntryViewController::accountLinkChanged() {
     MarketOperationViewController::accountLinkChanged();
+    // The toolbar's account, while its link names one; the panel's own stays otherwise.
     if (const std::shared_ptr<Workspace> workspace = currentWorkspace()) {
-        builder()->accountID = workspace->toolbarPreferences.widgetAccountID;
+        const auto cache = builder()->environment().dataCache();
+        if (workspace->toolbarPreferences.linkActive(cache.get())) {
+            builder()->accountID = workspace->toolbarPreferences.widgetAccountID;
+        }
     }
     rebuildProperties(false);
     validate(ValidationLevel::level1);

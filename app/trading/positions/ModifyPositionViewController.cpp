@@ -389,7 +389,8 @@ void ModifyPositionViewController::handlePositionRemoved(const Notification& not
             }
         });
     };
-    runAlert(*alert_, close, close);
+    // From the position's removal: the box does not hold the handler.
+    presentAlert(alert_, close, close);
 }
 
 void ModifyPositionViewController::tradingLockStatusChanged() {

@@ -23,13 +23,13 @@ namespace {
 
 // A box that nothing waits for: it goes when it is answered.
 void showUnreadablePanelsAlert(const QStringList& displayNames) {
-    auto* alert = new Alert(AlertStyle::alertStyle, QApplication::activeWindow());
-    alert->setAttribute(Qt::WA_DeleteOnClose);
+    auto* alert = new Alert(AlertStyle::alertStyle);
+    alert->setObjectName(QStringLiteral("UnreadablePanelsAlert"));
     alert->setMessage(OpenPanels::unreadablePanelsMessage(displayNames));
     alert->imageName = currentColorTheme() == ColorTheme::dark ? QStringLiteral("infoIconSmallDark")
                                                                : QStringLiteral("infoIconSmallLight");
-    alert->configureButtons({}, {}, {});
-    alert->open();
+    // In turn with the other boxes, without waiting.
+    alert->present(QApplication::activeWindow());
 }
 
 bool openPanelOfKind(const QWidget* panel, std::string_view kind) {

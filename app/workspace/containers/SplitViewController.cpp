@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace quantelo {
@@ -192,8 +193,40 @@ void SplitViewController::storeLayout(WindowObject& record,
     }
 }
 
+namespace {
+
+// The length a saved subtree took along one axis (widths when `across` is
+// true, else heights): a leaf's is its tab container's saved frame; a node
+// whose panes lie along the axis adds theirs up, one whose panes lie across
+// it takes the longest. 0 when nothing was saved.
+double savedLength(const WindowObject& record, bool across, int depth = 0) {
+    // Deeper than any tree a user builds: a damaged file's, not followed.
+    constexpr int kDeepest = 64;
+    if (record.subwindows.empty() || depth > kDeepest) {
+        const QSizeF size = record.contentFrame.size();
+        const double length = across ? size.width() : size.height();
+        return std::isfinite(length) && length > 0 ? length : 0;
+    }
+    bool along = false;
+    double sum = 0;
+    double longest = 0;
+    for (const std::shared_ptr<WindowObject>& child : record.subwindows) {
+        if (!child) {
+            continue;
+        }
+        along = child->vertical == across;
+        const double length = savedLength(*child, across, depth + 1);
+        sum += length;
+        longest = std::max(longest, length);
+    }
+    return along ? sum : longest;
+}
+
+} // namespace
+
 void SplitViewController::restoreLayout(const WindowObject& record,
                                         const TabContainerMaker& makeTabContainer) {
+    std::vector<double> lengths;
     for (const std::shared_ptr<WindowObject>& childRecord : record.subwindows) {
         if (!childRecord) {
             continue;
@@ -202,6 +235,16 @@ void SplitViewController::restoreLayout(const WindowObject& record,
         child->restoreLayout(*childRecord, makeTabContainer);
         setVertical(childRecord->vertical);
         addItem(child);
+        lengths.push_back(savedLength(*childRecord, childRecord->vertical));
+    }
+    // The panes take the shares they had when saved; the split view spreads
+    // its own length over them in those proportions once it is laid out.
+    if (lengths.size() > 1 && std::all_of(lengths.begin(), lengths.end(), [](double v) { return v > 0; })) {
+        QList<int> sizes;
+        for (const double length : lengths) {
+            sizes.push_back(static_cast<int>(std::lround(std::min(length, 1e6))));
+        }
+        splitView_->setSizes(sizes);
     }
     if (makeTabContainer) {
         if (QWidget* container = makeTabContainer(record)) {

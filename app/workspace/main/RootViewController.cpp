@@ -149,6 +149,9 @@ RootViewController::RootViewController(OpenPanels& openPanels, QWidget* parent)
     for (QPushButton* button : {eventLogBtn.data(), updateButton.data(), tradingPasswordBtn.data()}) {
         button->setFlat(true);
         footer->addWidget(button);
+        // The event log, the update check and the trading lock have nothing
+        // behind them yet: a button that does nothing is not shown.
+        button->hide();
     }
     footer->addStretch(1);
     footer->addWidget(timeBtn);

@@ -167,6 +167,7 @@ void RootWindowController::saveFrame() {
 
 std::unique_ptr<Alert> RootWindowController::makePanelLimitAlert(const QString& panelName) {
     auto alert = std::make_unique<Alert>(AlertStyle::alertStyle);
+    alert->setObjectName(QStringLiteral("PanelLimitAlert"));
     const std::string format =
         LanguageSwitch::localizedString("workspace.LimitOfAvailablePanelsHasBeenReached",
                                         "The limit of available %@ panels has been reached.");
@@ -182,7 +183,8 @@ void RootWindowController::showPanelLimitAlert(const QString& panelName) {
         openPanels.limitAlert(panelName);
         return;
     }
-    makePanelLimitAlert(panelName)->show(window_);
+    // From the notification that asked for the window: the box does not wait.
+    makePanelLimitAlert(panelName).release()->present(window_);
 }
 
 void RootWindowController::openPanelWindow(const Notification& notification) {

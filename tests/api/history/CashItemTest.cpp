@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -302,6 +303,51 @@ TEST_F(CashItemTest, PeriodsTheServerDoesNotServeAreBuiltFromMinutes) {
     EXPECT_EQ(bars.bar(0).close, 12.5);
     EXPECT_EQ(bars.bar(1).open, 13);
     EXPECT_EQ(bars.bar(1).close, 15.5);
+}
+
+// An answer a chart cannot draw as it stands: the bars come in by time and
+// those that no scale can show are dropped; the rest are kept.
+TEST_F(CashItemTest, AnAnswerIsOrderedByTimeAndItsUndrawableBarsDropped) {
+    const auto minute = [](int i, double open, double high, double low, double close) {
+        return seriesRecord(kSeriesDay0 + i * kSeriesMinute, kSeriesMinute, open, high, low, close);
+    };
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        std::vector<BaseInterval> answer;
+        std::vector<double> closes; // of the bars kept, in order
+    };
+    const std::vector<Case> cases = {
+        {"out of order", {minute(2, 3, 3, 3, 3), minute(0, 1, 1, 1, 1), minute(1, 2, 2, 2, 2)}, {1, 2, 3}},
+        {"high below low", {minute(0, 1, 1, 1, 1), minute(1, 2, 1, 3, 2), minute(2, 3, 3, 3, 3)}, {1, 3}},
+        {"beyond any price",
+         {minute(0, 1, 1, 1, 1), minute(1, 1e308, 1e308, -1e308, -1e308), minute(2, 3, 3, 3, 3)},
+         {1, 3}},
+        {"infinite",
+         {minute(0, 1, infinity, 1, 1), minute(1, 2, 2, 2, 2), minute(2, 3, 3, -infinity, 3)},
+         {2}},
+        {"all zero kept", {minute(0, 1, 1, 1, 1), minute(1, 0, 0, 0, 0), minute(2, 3, 3, 3, 3)}, {1, 0, 3}},
+        {"all of them",
+         {minute(3, 4, 4, 4, 4), minute(1, 2, 1, 3, 2), minute(0, 1, 1, 1, 1), minute(2, 1e308, 1e308, 1, 1)},
+         {1, 4}},
+    };
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        const Case& test = cases[index];
+        SCOPED_TRACE(test.what);
+        const auto series = makeSeries(1);
+        series->reloadHistory(seriesParams(series, kSeriesDay0, kSeriesDay0 + kSeriesHour));
+        series->historyLoaded(seriesHistory(test.answer), session_.request(index), std::nullopt, -1, false);
+        drain(series);
+        const auto bars = series->bars();
+        std::vector<double> closes;
+        for (std::int64_t i = 0; i < bars.count(); ++i) {
+            closes.push_back(bars.bar(i).close);
+            if (i > 0) {
+                EXPECT_LT(bars.bar(i - 1).leftTimeTicks, bars.bar(i).leftTimeTicks);
+            }
+        }
+        EXPECT_EQ(closes, test.closes);
+    }
 }
 
 TEST_F(CashItemTest, DailyBarsCloserThanSixHoursAreOne) {

@@ -8,6 +8,7 @@
 #include "chart/renderers/ChartRendererDrawingAdvancedParams.h"
 #include "chart/renderers/ChartWindowContainerBase.h"
 #include "chart/view/ChartBase.h"
+#include "chart/view/ChartInputMonitor.h"
 #include "controls/views/InfoPopoverViewController.h"
 #include "theme/Colors.h"
 
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -142,6 +144,52 @@ class ChartBaseTest : public ::testing::Test {
 protected:
     ChartBaseTest() { test::chartApplication(); }
 };
+
+// A chart view that notes the modifier changes it hears and may end another
+// view when it hears one.
+class ModifierChart : public ChartBase {
+public:
+    ModifierChart() : ChartBase(KXColor(Colors::shared().chart_BackgroundColor()), nullptr) {}
+    void flagsChanged(Qt::KeyboardModifiers modifiers) override {
+        heard.push_back(modifiers);
+        if (onChange) {
+            onChange();
+        }
+    }
+    std::vector<Qt::KeyboardModifiers> heard;
+    std::function<void()> onChange;
+};
+
+// Every chart hears the application's modifier keys through one shared
+// filter: each hears a change once, one ended while another hears it is
+// skipped, and the filter lets each go with its chart.
+TEST_F(ChartBaseTest, ModifierKeysReachEveryChartThroughOneFilter) {
+    const std::size_t before = ChartInputMonitor::watchers();
+    std::vector<std::unique_ptr<ModifierChart>> charts;
+    for (int i = 0; i < 200; ++i) {
+        charts.push_back(std::make_unique<ModifierChart>());
+    }
+    EXPECT_EQ(ChartInputMonitor::watchers(), before + 200);
+    // Sent to a widget that is no chart (Qt reads a modifier key's own flag
+    // as flipped: the set before the press).
+    QWidget elsewhere;
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    QCoreApplication::sendEvent(&elsewhere, &shift);
+    for (const auto& chart : charts) {
+        ASSERT_EQ(chart->heard, std::vector<Qt::KeyboardModifiers>{Qt::ShiftModifier});
+    }
+    // The first chart ends the last one while the release goes round.
+    charts.front()->onChange = [&] { charts.back().reset(); };
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(&elsewhere, &release);
+    charts.pop_back();
+    for (const auto& chart : charts) {
+        EXPECT_EQ(chart->heard.size(), 2U);
+    }
+    EXPECT_EQ(ChartInputMonitor::watchers(), before + 199);
+    charts.clear();
+    EXPECT_EQ(ChartInputMonitor::watchers(), before);
+}
 
 TEST_F(ChartBaseTest, DoubleClickReleaseAndRefreshes) {
     TestChartBase view;

@@ -60,6 +60,8 @@ TEST_F(ChartNavigationTest, MoveToKeepsTheBarsOnScreenAndTheMarginFollowsADrag) 
              Case{"inside the bars", 300, true, 150, 150, 10, false},
              Case{"dragged past the last bar", 300, true, 349, 349, 50, true},
              Case{"dragged past 90 %", 300, true, 420, 389, 90, true},
+             Case{"dragged to 75 %: kept", 300, true, 374, 374, 75, true},
+             Case{"dragged just past 90 %: held at 90 %", 300, true, 391, 389, 90, true},
              Case{"not the user's: held at the end", 300, false, 420, 309, 10, true},
              Case{"less than a screen", 50, true, 20, 59, 10, true},
              Case{"less than a screen, past the end", 50, false, 80, 59, 10, true},

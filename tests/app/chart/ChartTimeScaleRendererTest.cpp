@@ -73,6 +73,35 @@ protected:
     std::unique_ptr<Chart> chart_;
 };
 
+// The day marks fall on midnight of the zone times are shown in, and move
+// when the user picks another.
+TEST_F(ChartTimeScaleRendererTest, DayMarksFallOnMidnightOfTheChosenZone) {
+    const auto marks = [this] {
+        chart_->grab();
+        std::set<std::int64_t> times;
+        const auto& storage = chart_->mainCashItemSeries->chartScreenData().storage;
+        // The first bar on screen always carries its date.
+        for (std::size_t i = 1; i < storage.size(); ++i) {
+            const auto& bar = storage[i];
+            if (bar.dateChangeType != DateChange::none) {
+                times.insert(static_cast<std::int64_t>(bar.time));
+            }
+        }
+        return times;
+    };
+    constexpr std::int64_t kHour = 60 * kMinute;
+    // 14:00 UTC on the 31st to 06:00 UTC on the 1st: midnight in Tokyo at
+    // 15:00 UTC, in UTC at 00:00, in New York at 05:00.
+    FormatType::setGlobalTimeZone("Asia/Tokyo");
+    show(1, kJan31 + 14 * kHour, kMinute, 16 * 60, 0.5);
+    EXPECT_EQ(marks(), (std::set<std::int64_t>{kJan31 + 15 * kHour}));
+
+    FormatType::setGlobalTimeZone("America/New_York");
+    chart_->timeZoneChanged();
+    EXPECT_EQ(marks(), (std::set<std::int64_t>{kJan31 + kDay + 5 * kHour}));
+    FormatType::setGlobalTimeZone("UTC");
+}
+
 TEST_F(ChartTimeScaleRendererTest, StepBySpacingAndPeriod) {
     struct Case {
         const char* name;

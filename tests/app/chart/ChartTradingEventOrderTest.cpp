@@ -115,6 +115,21 @@ TEST_F(ChartTradingEventOrderTest, TheTradingLayersHaveTheirPlacesInTheMainPane)
     };
     EXPECT_EQ(at(chart.tradingToolsRenderer.get()), at(chart.mainWindow->toolRenderer.get()) + 1);
     EXPECT_LT(at(chart.chartTradingRenderer.get()), static_cast<long>(all.size()));
+    // The pane's own renderers lead, the shading and the watermark among them.
+    const ChartWindow& pane = *chart.mainWindow;
+    ASSERT_TRUE(pane.extendedSessionRenderer && pane.watermarkRenderer);
+    const std::vector<ChartBaseRenderer*> leading(all.begin(),
+                                                  all.begin() + std::min<std::size_t>(all.size(), 3));
+    EXPECT_EQ(leading,
+              (std::vector<ChartBaseRenderer*>{pane.extendedSessionRenderer.get(),
+                                               pane.priceScaleRenderer.get(), pane.watermarkRenderer.get()}));
+    // Walked without a list, in the same order.
+    std::vector<ChartBaseRenderer*> visited;
+    pane.anyRenderer([&](ChartBaseRenderer* renderer) {
+        visited.push_back(renderer);
+        return false;
+    });
+    EXPECT_EQ(visited, all);
 }
 
 TEST_F(ChartTradingEventOrderTest, ClicksOnTheChromeNeverReachMouseTrading) {

@@ -166,8 +166,10 @@ TEST_F(ChartWatermarkRendererTest, LinesAreFittedAndRebuiltOnlyOnAChange) {
 
 TEST_F(ChartWatermarkRendererTest, LogoModeShowsThePlaceholderThenTheLogoAndFetchesOnlyWebAddresses) {
     test::LoopbackHttpServer server;
-    server.setResponse(
-        "/acme.svg", {200, "image/svg+xml", kWatermarkLogo, std::chrono::milliseconds(0), false, "", false});
+    // Held until the placeholder has been painted: an answer before the
+    // first paint would leave no placeholder to see.
+    server.setResponse("/acme.svg",
+                       {200, "image/svg+xml", kWatermarkLogo, std::chrono::milliseconds(0), true, "", false});
     int refreshes = 0;
     watermark_->chart.refresh = [&] { ++refreshes; };
     watermark_->watermarkMode = WatermarkMode::logo;
@@ -184,6 +186,8 @@ TEST_F(ChartWatermarkRendererTest, LogoModeShowsThePlaceholderThenTheLogoAndFetc
     EXPECT_EQ(colouredPixels(image, green), 0);
     EXPECT_EQ(shown, "A");
     ASSERT_TRUE(server.waitForRequests("/acme.svg", 1));
+    EXPECT_EQ(refreshes, 0);
+    server.release("/acme.svg");
     // The completion posts a refresh to the main queue.
     EXPECT_TRUE(mainQueue_.queue().drainUntil([&] { return refreshes > 0; }, std::chrono::seconds(10)));
     EXPECT_EQ(refreshes, 1);

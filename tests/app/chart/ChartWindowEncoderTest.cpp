@@ -89,29 +89,36 @@ TEST(ChartWindowEncoderTest, WritesEveryKeyInOrderAndKeepsTheIndicatorsOrder) {
     EXPECT_EQ(read.toJson(), written);
 }
 
-TEST(ChartWindowEncoderTest, ARecordOfAnUnknownClassIsWrittenBackUnchanged) {
+TEST(ChartWindowEncoderTest, ARecordOfAnUnknownClassIsWrittenBackUnchangedInItsPlace) {
     test::FakeClasses classes;
     test::chartApplication();
     test::ScopedManualMainQueue mainQueue;
+    const std::string indicators =
+        R"([{"type":"ZZIndicator","indicator":{"depth":12,"a":[1,2]}},)"
+        R"({"type":"FakeIndicator","indicator":{"title":"K","period":3,"ownPane":false}},)"
+        R"({"type":"YYIndicator","indicator":{"y":1}},)"
+        R"({"type":"FakeIndicator","indicator":{"title":"L","period":4,"ownPane":false}}])";
     const std::string text =
-        R"({"indicators":[{"type":"ZZIndicator","indicator":{"depth":12,"a":[1,2]}},)"
-        R"({"type":"FakeIndicator","indicator":{"title":"K","period":3,"ownPane":false}}],)"
-        R"("toolViews":[{"type":"GannFanDataCacheTool","tool":{"z":1,"b":"x"}},{"odd":true}],)"
+        R"({"indicators":)" + indicators +
+        R"(,"toolViews":[{"type":"GannFanDataCacheTool","tool":{"z":1,"b":"x"}},{"odd":true}],)"
         R"("isMain":false,"autoScale":false,"heightCoeff":42.5,"collapsed":true})";
     Chart chart;
     chart.restoreWindows({ChartWindowEncoder{}, ChartWindowEncoder::fromJson(Json::parse(text))});
     ASSERT_EQ(chart.windowContainer->windows.size(), 2U);
     const std::shared_ptr<ChartWindow> pane = chart.windowContainer->windows[1];
-    // The known indicator is built; the unknown one waits with its pane.
-    ASSERT_EQ(chart.indicatorRenderers().size(), 1U);
-    const Json again = ChartWindowEncoder::fromWindow(*pane).toJson();
-    // Unknown records follow the known ones.
-    EXPECT_EQ(again["indicators"][1].dump(), R"({"type":"ZZIndicator","indicator":{"depth":12,"a":[1,2]}})");
-    EXPECT_EQ(again["indicators"][0]["indicator"]["title"], "K");
-    EXPECT_EQ(again["toolViews"].dump(),
-              R"([{"type":"GannFanDataCacheTool","tool":{"z":1,"b":"x"}},{"odd":true}])");
-    EXPECT_EQ(again["heightCoeff"], 42.5);
-    EXPECT_EQ(again["collapsed"], true);
+    // The known indicators are built; the unknown ones wait with their pane.
+    ASSERT_EQ(chart.indicatorRenderers().size(), 2U);
+    // Written back as read: each unknown record where it stood.
+    EXPECT_EQ(ChartWindowEncoder::fromWindow(*pane).toJson().dump(), text);
+
+    // An indicator removed takes no record with it: the one that followed it
+    // goes to the end of the pane's list.
+    chart.removeIndicator(chart.indicatorRenderers().front());
+    const Json after = ChartWindowEncoder::fromWindow(*pane).toJson()["indicators"];
+    ASSERT_EQ(after.size(), 3U);
+    EXPECT_EQ(after[0]["type"], "ZZIndicator");
+    EXPECT_EQ(after[1]["indicator"]["title"], "L");
+    EXPECT_EQ(after[2]["type"], "YYIndicator");
 }
 
 } // namespace

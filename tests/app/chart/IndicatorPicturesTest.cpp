@@ -167,6 +167,70 @@ TEST_F(IndicatorPicturesTest, ACloudWhoseSeriesCrossAndABandPane) {
     save(*chart_, "indicators-cloud-and-band.png");
 }
 
+// An average "on top" is drawn over the candles, one not on top under them:
+// a pixel where its line crosses a candle's body shows the line's colour or
+// the body's.
+TEST_F(IndicatorPicturesTest, AnAverageOnTopCrossesTheBodiesAndOneBelowHidesUnderThem) {
+    chart_->model->setSymbol(
+        test::SymbolBuilder().id(SymbolID(7, 1001)).name("ACME").tickSize(0.01, 2).shared());
+    // Forty wide bodies from 100 to 110; the line at 105 runs through each.
+    auto item = test::GivenBarsCashItem::make(1);
+    std::vector<std::shared_ptr<BaseInterval>> bars;
+    for (int i = 0; i < 40; ++i) {
+        const std::int64_t left = test::kChartBarsStart + i * 60'000;
+        bars.push_back(test::givenBar(left, left + 60'000, 100, 111, 99, 110));
+    }
+    item->set(std::move(bars));
+    chart_->cashItem = item;
+    chart_->model->rangeMode = ChartHistoryRangeMode::custom;
+    chart_->model->historyFrom = dateFromMilliseconds(test::kChartBarsStart);
+    chart_->model->storedHistoryTo =
+        dateFromMilliseconds(test::kChartBarsStart + std::int64_t{1000} * 60'000);
+    chart_->rebuildMainSeries(item, false);
+    chart_->layoutContainers();
+    chart_->mainWindow->xScale = 16;
+
+    const QColor lineColour(230, 20, 200);
+    auto average = BaseIndicator::make<PictureIndicator>();
+    average->title = QStringLiteral("AVG");
+    average->formulas = {[](std::int64_t, double) { return 105.0; }};
+    average->indicatorLines.push_back(std::make_shared<IndicatorLine>(
+        average, 0, std::nullopt, "Line", Pen::make(lineColour, 3, DashStyle::solid)));
+    ASSERT_TRUE(chart_->addIndicator(average));
+    const auto lineColoured = [&](const QColor& seen) {
+        return std::abs(seen.red() - lineColour.red()) < 30 &&
+               std::abs(seen.green() - lineColour.green()) < 30 &&
+               std::abs(seen.blue() - lineColour.blue()) < 30;
+    };
+    for (const bool onTop : {true, false}) {
+        SCOPED_TRACE(onTop ? "on top" : "below");
+        average->onTop = onTop;
+        chart_->refresh(true, true);
+        QImage image = chart_->grab().toImage();
+        const ChartWindow& pane = *chart_->mainWindow;
+        const int y = static_cast<int>(std::lround(pane.yFromValue(105)));
+        // The middle of the newest bodies but the last (where the line ends),
+        // clear of the price scale.
+        const QRectF client = pane.clientRectangle();
+        int line = 0;
+        int inside = 0;
+        for (int i = 2; i <= 11; ++i) {
+            const double x = pane.pointConverter->barCenterXFromTime(
+                static_cast<double>(test::kChartBarsStart + (40 - i) * 60'000));
+            if (!client.contains(QPointF(x, y))) {
+                continue;
+            }
+            ++inside;
+            line += lineColoured(image.pixelColor(static_cast<int>(std::lround(x)), y)) ? 1 : 0;
+        }
+        ASSERT_GT(inside, 5);
+        EXPECT_EQ(line, onTop ? inside : 0);
+        image.save(QString::fromStdString(
+            (test::chartArtefactFolder() / (onTop ? "indicator-on-top.png" : "indicator-below.png"))
+                .string()));
+    }
+}
+
 TEST_F(IndicatorPicturesTest, TheLookupAtMaWithTwoSelected) {
     std::vector<Task> jobs;
     IndicatorLookupViewController lookup(

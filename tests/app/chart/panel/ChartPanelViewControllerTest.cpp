@@ -3,7 +3,10 @@
 // and reload, the account selector, the menus, the shared aggregations list
 // and the period texts.
 #include "../ChartTestApplication.h"
+#include "../ChartWithBars.h"
 #include "../FakeIndicator.h"
+#include "chart/tools/DataCacheTool.h"
+#include "chart/tools/library/LineTools.h"
 
 #include "accounts/Account.h"
 #include "accounts/AssetType.h"
@@ -39,6 +42,7 @@
 #include "properties/model/DynPropertyEncoder.h"
 #include "properties/model/PropertyManager.h"
 #include "session/connection/SessionNotification.h"
+#include "settings/Settings.h"
 #include "support/ManualMainQueue.h"
 #include "support/SymbolBuilder.h"
 #include "support/TestPaths.h"
@@ -51,7 +55,9 @@
 #include "workspace/panel/LinkControl.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPixmap>
 
 #include <gtest/gtest.h>
@@ -94,6 +100,13 @@ public:
     void cancelHistoryLoading() override { ++cancels; }
     std::vector<bool> loads;
     int cancels = 0;
+    std::vector<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        keys.push_back(event->key());
+        Chart::keyPressEvent(event);
+    }
 };
 
 class ChartPanelTest : public ::testing::Test {
@@ -425,6 +438,77 @@ TEST_F(ChartPanelTest, SavesRoundTripInBothLayoutsAndANeverShownPanelKeepsItsFie
     EXPECT_EQ(reread.windowEncoders.size(), hidden.windowEncoders.size());
 }
 
+// A trend line of the panel's file is drawn as soon as the chart has its
+// bars: the panel is restored before the session knows its instrument, the
+// transfer brings the instrument, then the history arrives.
+TEST_F(ChartPanelTest, AStoredLineIsDrawnOnceTheLateHistoryArrives) {
+    registerLineTools();
+    constexpr int kBars = 120;
+    const auto bars = test::risingMinuteBars(kBars);
+    auto line = DataCacheTool::makeForType(DataCacheToolToolType::line);
+    line->assignedSymbol = symbol_;
+    line->chartId = 4242;
+    // From the 30th bar to the 90th, above the bars.
+    for (const int at : {0, 1}) {
+        const auto& bar = bars[at == 0 ? 30 : 90];
+        line->points.setPoint(std::make_shared<Point>(std::vector<double>{
+                                  static_cast<double>(bar->leftTimeTicks), bar->close + 15}),
+                              at);
+    }
+    ToolViewEncoder record;
+    record.tool = line;
+    nlohmann::json state = templateState();
+    state["chartId"] = 4242;
+    state["windowEncoders"] = nlohmann::json::array(
+        {{{"indicators", nlohmann::json::array()},
+          {"toolViews", nlohmann::json::array({nlohmann::json::parse(record.toJson().dump())})},
+          {"isMain", true},
+          {"autoScale", true},
+          {"heightCoeff", 100.0},
+          {"collapsed", false}}});
+    const auto known = cache_->symbolsDictionary.get();
+    cache_->symbolsDictionary.set(std::make_shared<DataCache::SymbolDictionary>());
+    auto panel = makePanel(&state);
+    panel->show();
+    Chart& chart = *panel->chart;
+    chart.grab(); // painted once without an instrument or bars
+
+    cache_->symbolsDictionary.set(known);
+    notifications_->post(SessionNotification::didFinishTransfer());
+    chart.grab();
+    // The history comes in late, as its load's answer.
+    auto item = test::GivenBarsCashItem::make(1);
+    item->set(bars);
+    chart.cashItem = item;
+    chart.model->rangeMode = ChartHistoryRangeMode::custom;
+    chart.model->historyFrom = dateFromMilliseconds(test::kChartBarsStart);
+    chart.model->storedHistoryTo = dateFromMilliseconds(test::kChartBarsStart + std::int64_t{1000} * 60'000);
+    chart.processLoadedHistory(false);
+    const QImage image = chart.grab().toImage();
+    image.save(QString::fromStdString((test::chartArtefactFolder() / "late-history-drawing.png").string()));
+
+    // The line's own colour along its middle third.
+    auto* tools = dynamic_cast<ChartToolRenderer*>(chart.mainWindow->toolRenderer.get());
+    ASSERT_TRUE(tools != nullptr && tools->tools.size() == 1U);
+    const ToolView& view = *tools->tools.front();
+    const QColor colour = view.dataCacheTool->pen.color.toRgb();
+    const QPointF from(view.screenPoints.value(0, 0), view.screenPoints.value(0, 1));
+    const QPointF to(view.screenPoints.value(1, 0), view.screenPoints.value(1, 1));
+    ASSERT_TRUE(image.rect().contains(from.toPoint()) && image.rect().contains(to.toPoint()));
+    int onLine = 0;
+    for (int step = 1; step < 10; ++step) {
+        const QPointF at = from + (to - from) * (1.0 / 3 + step / 30.0);
+        bool found = false;
+        for (int dy = -3; dy <= 3 && !found; ++dy) {
+            const QColor seen = image.pixelColor(at.toPoint() + QPoint(0, dy));
+            // The thin line blends into the background: its hue is what shows.
+            found = seen.hue() >= 0 && std::abs(seen.hue() - colour.hue()) < 20 && seen.saturation() > 60;
+        }
+        onLine += found ? 1 : 0;
+    }
+    EXPECT_EQ(onLine, 9);
+}
+
 TEST_F(ChartPanelTest, DrawingsOfTheStoredChartIdJoinTheNewChart) {
     const test::FakeClasses fakes;
     // This drawing class reads its chart id from its form.
@@ -478,6 +562,52 @@ TEST_F(ChartPanelTest, ALostConnectionPausesTheChartUntilTheTransferReloadsIt) {
     notifications_->post(SessionNotification::didFinishTransfer());
     EXPECT_FALSE(chart.chartController->suspendRefreshChart);
     EXPECT_EQ(chart.loads, std::vector<bool>{false});
+}
+
+// While a panel is being docked the chart leaves the pointer alone: the
+// docking state is read at load and followed from its notification.
+TEST_F(ChartPanelTest, DockingPausesTheChartsPointerHandling) {
+    auto settings = std::make_shared<Settings>();
+    settings->dockingActive = true;
+    context_.settings = settings;
+    auto panel = makePanel();
+    EXPECT_TRUE(panel->chart->blockChartEvents);
+    settings->dockingActive = false;
+    notifications_->post(Settings::dockingStateChangedNotification());
+    EXPECT_FALSE(panel->chart->blockChartEvents);
+    settings->dockingActive = true;
+    notifications_->post(Settings::dockingStateChangedNotification());
+    EXPECT_TRUE(panel->chart->blockChartEvents);
+}
+
+// What the panel hands on to its chart after load: a key pressed over the
+// toolbar, the attached state whenever it changes, the data-source widget's
+// renewal when the quantity display setting changes.
+TEST_F(ChartPanelTest, TheChartFollowsTheToolbarsKeysTheAttachedStateAndTheLotsSetting) {
+    int cacheReads = 0;
+    context_.dataSource.dataCache = [&cacheReads, cache = cache_] {
+        ++cacheReads;
+        return cache;
+    };
+    auto panel = makePanel();
+    CountingChart& chart = counting(*panel);
+    ASSERT_NE(panel->drawingToolbarButton, nullptr);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(panel->drawingToolbarButton, &press);
+    EXPECT_EQ(chart.keys, std::vector<int>{Qt::Key_Escape});
+    // A key the chart took reaches it once.
+    QKeyEvent own(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(&chart, &own);
+    EXPECT_EQ(chart.keys, (std::vector<int>{Qt::Key_Escape, Qt::Key_Right}));
+
+    for (const bool attached : {false, true, false}) {
+        panel->setIsAttached(attached);
+        EXPECT_EQ(chart.isAttached, attached);
+    }
+
+    cacheReads = 0;
+    notifications_->post(Settings::showQuantityDidChangedNotification());
+    EXPECT_GT(cacheReads, 0);
 }
 
 // The data-source quote store's calls, in order: subscribe or not, kind and

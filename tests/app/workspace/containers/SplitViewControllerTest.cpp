@@ -173,6 +173,43 @@ TEST_F(SplitTest, AThreeLevelTreeRoundTripsThroughItsRecord) {
     EXPECT_EQ(shape(rebuilt), "V[V[d,a],H[c,b]]");
 }
 
+// The panes come back with the shares they had: a narrow left pane beside
+// a wide right one split one above the other (each node at least 200 points high).
+TEST_F(SplitTest, ARebuiltTreeKeepsThePanesShares) {
+    const auto leaf = [](const char* name, bool vertical, double width, double height) {
+        auto record = std::make_shared<WindowObject>();
+        record->vertical = vertical;
+        auto tab = std::make_shared<WindowObject>();
+        tab->contentClassName = name;
+        record->tabs.push_back(tab);
+        record->contentFrame = QRectF(0, 0, width, height);
+        return record;
+    };
+    WindowObject record;
+    auto right = std::make_shared<WindowObject>();
+    right->vertical = true;
+    right->subwindows = {leaf("b", false, 900, 250), leaf("c", false, 900, 348)};
+    record.subwindows = {leaf("a", true, 300, 600), right};
+    // Through the file's text, as a restore reads it.
+    const WindowObject reread = nlohmann::json(record).get<WindowObject>();
+    SplitViewController rebuilt;
+    rebuilt.restoreLayout(reread, [](const WindowObject& from) -> QWidget* {
+        return from.tabs.empty() ? nullptr : pane(from.tabs.front()->contentClassName.c_str());
+    });
+    ASSERT_EQ(shape(rebuilt), "V[a,H[b,c]]");
+    rebuilt.resize(1202, 600);
+    rebuilt.show();
+    QApplication::processEvents();
+    const QList<int> across = rebuilt.splitView()->sizes();
+    ASSERT_EQ(across.size(), 2);
+    EXPECT_NEAR(across[0], 300, 2);
+    EXPECT_NEAR(across[1], 900, 2);
+    const QList<int> down = leafOf(rebuilt, "b")->parentSplit()->splitView()->sizes();
+    ASSERT_EQ(down.size(), 2);
+    EXPECT_NEAR(down[0], 250, 2);
+    EXPECT_NEAR(down[1], 348, 2);
+}
+
 TEST_F(SplitTest, ALeafWhoseContainerFailsStaysEmpty) {
     WindowObject record;
     auto left = std::make_shared<WindowObject>();
