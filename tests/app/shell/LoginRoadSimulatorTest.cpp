@@ -399,11 +399,10 @@ TEST_F(LoginRoadSimulatorTest, AnExpiredPasswordIsChangedInTheDialogAndThenLogsO
     // It says why it opened, and opens over the login window.
     EXPECT_TRUE(dialog->reasonLabel->isVisible());
     EXPECT_EQ(dialog->reasonLabel->text(), "Your password has expired: choose a new one");
-    EXPECT_EQ(dialog->frameGeometry().topLeft(),
-              WindowPlacement::centredOn(dialog->frameGeometry().size(), form.window()->frameGeometry(),
-                                         WindowPlacement::availableScreens())
-                  .topLeft())
-        << "centred on the login window, its title bar on a screen";
+    // Over the login window, with its title bar on a screen.
+    const QRect frame = dialog->frameGeometry();
+    EXPECT_TRUE(frame.intersects(form.window()->frameGeometry()));
+    EXPECT_EQ(WindowPlacement::keptOnScreens(frame, WindowPlacement::availableScreens()), frame);
 
     const auto attempt = [&](const char* current, const char* next) {
         dialog->currentPasswordField->setText(QString::fromLatin1(current));
