@@ -55,7 +55,7 @@ InstrumentSelectorServices lookupServices(const SessionLookups& lookups) {
         lookups.requests.requestInstrument ? lookups.requests.requestInstrument : [](std::int32_t) {};
     services.requestInstrumentList = lookups.requests.requestInstrumentList;
     services.loadOptionSeries = lookups.requests.loadOptionSeries;
-    services.notifications = NotificationCenter::defaultCenter();
+    services.notifications = lookups.notifications;
     return services;
 }
 

@@ -56,8 +56,6 @@ DynProperty::Init settingsPropertyInit(const std::string& key, EPropertyGroupID 
     return init;
 }
 
-void postSettingsNotification(const std::string& name) { NotificationCenter::defaultCenter()->post(name); }
-
 std::string validityKey(OrderValidity validity) {
     switch (validity) {
     case OrderValidity::day: return "general.tif_day";
@@ -131,8 +129,19 @@ SettingsSession Settings::session() const {
     return session_;
 }
 
-void Settings::observeConnectionStatus(const std::shared_ptr<NotificationCenter>& center) {
-    statusObservation_ = observe(center, "CONNECTION_STATUS_DID_CHANGED",
+void Settings::postSettingsNotification(const std::string& name) const {
+    if (notifications_) {
+        notifications_->post(name);
+    }
+}
+
+void Settings::setNotifications(std::shared_ptr<NotificationCenter> center) {
+    notifications_ = std::move(center);
+    statusObservation_ = {};
+    if (!notifications_) {
+        return;
+    }
+    statusObservation_ = observe(notifications_, "CONNECTION_STATUS_DID_CHANGED",
                                  [this, alive = std::weak_ptr<bool>(alive_)](const Notification& note) {
                                      const SessionStatus* status = note.objectAs<SessionStatus>();
                                      if (!status) {

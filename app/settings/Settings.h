@@ -220,11 +220,13 @@ public:
     void setPropertyManager(std::shared_ptr<PropertyManager> manager);
     PropertyManager& propertyManager() const { return *properties_; }
 
-    // Follows the connection status posted on `center` (on the main queue)
-    // until these settings go.
-    void observeConnectionStatus(const std::shared_ptr<NotificationCenter>& center);
+    // The session's centre: the settings post their changes on it and follow
+    // the connection status posted there (on the main queue) until they go.
+    // None (the default): nothing is posted or followed.
+    void setNotifications(std::shared_ptr<NotificationCenter> center);
 
 private:
+    void postSettingsNotification(const std::string& name) const;
     void setUseStopLimitInsteadStop(bool value);
     void requestSessionTimeoutConfirmation(std::weak_ptr<BoolDynProperty> property);
 
@@ -235,6 +237,7 @@ private:
     std::weak_ptr<HotKeyManager> hotKeys_;
     mutable Mutex sessionMutex_;
     SettingsSession session_ GUARDED_BY(sessionMutex_);
+    std::shared_ptr<NotificationCenter> notifications_;
     ObserverRegistration statusObservation_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -28,6 +28,7 @@
 #include "tables/cells/TablePropertyEditors.h"
 #include "tables/panel/NumericInputServices.h"
 #include "theme/ColorManager.h"
+#include "theme/ThemeNotification.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/TradingPropertyEditors.h"
 #include "workspace/main/RootWindowController.h"
@@ -146,7 +147,10 @@ void AppDelegate::launch() {
     colorThemeObserver_ = observe(NotificationCenter::defaultCenter(), Settings::colorThemeNotification(),
                                   [this](const Notification&) {
                                       assertOnMainThread();
+                                      // The palette is refilled first; then
+                                      // what paints with it reads it again.
                                       changeColorTheme();
+                                      announceColorThemeChange();
                                   });
     if (!loginWC_) {
         showLoginWindow();

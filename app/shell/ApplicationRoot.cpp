@@ -28,10 +28,11 @@ namespace quantelo {
 ApplicationRoot::ApplicationRoot(Session& session) : ApplicationRoot(session, Options{}) {}
 
 ApplicationRoot::ApplicationRoot(Session& session, Options options)
-    : session_(session), properties_(std::make_shared<PropertyManager>()),
-      settings_(std::make_shared<Settings>()), registry_(std::make_unique<PanelRegistry>()),
-      logging_(LoggingManager::shared()), initialSymbols_(std::make_unique<InitialSymbolsManager>()),
-      alerts_(std::make_unique<AlertManager>()) {
+    : session_(session),
+      notifications_(options.notifications ? options.notifications : NotificationCenter::defaultCenter()),
+      properties_(std::make_shared<PropertyManager>()), settings_(std::make_shared<Settings>()),
+      registry_(std::make_unique<PanelRegistry>()), logging_(LoggingManager::shared()),
+      initialSymbols_(std::make_unique<InitialSymbolsManager>()), alerts_(std::make_unique<AlertManager>()) {
     // The session gets its stores before anything can connect it.
     executor_ = options.compose ? composeSession(session) : std::move(options.executor);
     const SessionLookups lookups = makeSessionLookups(session);
@@ -41,6 +42,7 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     // Read from the workspace folder at its first use: the launch may still
     // reset an outdated data folder.
     workspaces_ = std::make_shared<WorkspaceManager>();
+    workspaces_->notifications = notifications_;
 
     WatchListManager::Dependencies watchListSources;
     watchListSources.listKey = [this] {
@@ -49,10 +51,12 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     };
     // What the watchlists hold is asked for early at the next logon.
     watchListSources.saveInitialSymbols = [this] { initialSymbols_->save(); };
+    watchListSources.notifications = notifications_;
     watchLists_ = std::make_shared<WatchListManager>(std::move(watchListSources));
 
     PanelContextParts parts;
     parts.executor = executor_;
+    parts.notifications = notifications_;
     parts.links = links_;
     parts.hotKeys = hotKeys_;
     parts.workspaces = workspaces_;
@@ -65,7 +69,7 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     WorkspaceTableHooks::setFollowedQuotes(context_->quotes);
 
     installColorThemeReader([settings = settings_.get()] { return settings->defaultColorTheme(); });
-    settings_->observeConnectionStatus(NotificationCenter::defaultCenter());
+    settings_->setNotifications(notifications_);
     settings_->setSession(makeSettingsSession(session));
     settings_->setPropertyManager(properties_);
     settings_->setHotKeys(hotKeys_);
@@ -101,7 +105,7 @@ AuthDataManager& ApplicationRoot::authData() {
     // Loading asks the keychain for the saved passwords: only the login road
     // needs them.
     if (!authData_) {
-        authData_ = std::make_unique<AuthDataManager>(properties_);
+        authData_ = std::make_unique<AuthDataManager>(properties_, notifications_);
     }
     return *authData_;
 }

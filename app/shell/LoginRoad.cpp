@@ -51,6 +51,7 @@ LoginServices makeLoginServices(ApplicationRoot& root, UserDefaults& defaults, L
     AuthDataManager& authData = root.authData();
     Session& session = root.session();
     LoginServices services;
+    services.notifications = root.notifications();
     services.defaults = &defaults;
     services.activeRecord = [&authData]() -> std::optional<LoginFormRecord> {
         const std::shared_ptr<AuthData>& active = authData.activeAuthData();

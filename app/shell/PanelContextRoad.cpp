@@ -71,6 +71,7 @@ private:
 
 SessionLookups makeSessionLookups(Session& session) {
     SessionLookups lookups([&session] { return session.dataCache(); });
+    lookups.notifications = NotificationCenter::defaultCenter();
     // The symbol store of the session logged in when a request is made.
     const auto symbols = [&session] { return std::dynamic_pointer_cast<SymbolBox>(session.symbolBox()); };
     lookups.requests.requestInstrument = [symbols](std::int32_t instrumentID) {
@@ -135,7 +136,10 @@ decltype(PanelContext::profitForClose) makeProfitForClose(Session& session) {
 
 PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     PanelContext context;
+    context.notifications =
+        parts.notifications ? std::move(parts.notifications) : NotificationCenter::defaultCenter();
     context.lookups = makeSessionLookups(session);
+    context.lookups.notifications = context.notifications;
     context.quotes = makeSessionQuoteStore(session);
     context.orders = PanelOrderCommands::overExecutor(std::move(parts.executor), context.lookups);
     context.connection.status = [&session] { return session.sessionStatus(); };
@@ -163,8 +167,6 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     };
     context.profitForClose = makeProfitForClose(session);
     context.barSeries = makeCashItemEnvironment(session);
-    context.notifications =
-        parts.notifications ? std::move(parts.notifications) : NotificationCenter::defaultCenter();
     context.trading.crossRate = [&session](const std::string& from, const std::string& to) {
         return session.quoteBox().crossRate(from, to);
     };

@@ -10,6 +10,7 @@
 // quote is subscribed, no order command is sent, no link is followed.
 
 #include "controls/datasource/DataSourceServices.h"
+#include "platform/NotificationCenter.h"
 #include "properties/model/SessionLookups.h"
 #include "protocol/OrderEnums.h"
 #include "session/connection/SessionStatus.h"
@@ -27,7 +28,6 @@ namespace quantelo {
 class HotKeyManager;
 class INotificationViewFactory;
 class LinkManager;
-class NotificationCenter;
 class PanelOrderCommands;
 class PanelQuoteStore;
 class Position;
@@ -124,8 +124,10 @@ struct PanelContext {
     // history loads and live quotes. None: a chart gets no history.
     std::shared_ptr<const CashItemEnvironment> barSeries;
 
-    // ---- The notification centre the session and the settings post on.
-    std::shared_ptr<NotificationCenter> notifications;
+    // ---- The notification centre the session and the settings post on: the
+    // one way a panel reaches it. A context made without the session's (a
+    // test's) has a centre of its own, so a panel never falls back on another.
+    std::shared_ptr<NotificationCenter> notifications = std::make_shared<NotificationCenter>();
 
     // ---- What the trading panels and order forms read of the session besides
     // the look-ups, and the event-log lines they write. Empty members: no

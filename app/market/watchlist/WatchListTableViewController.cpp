@@ -251,8 +251,7 @@ void WatchListTableViewController::viewDidLoad() {
 }
 
 void WatchListTableViewController::observe() {
-    const std::shared_ptr<NotificationCenter>& center =
-        panelContext().notifications ? panelContext().notifications : NotificationCenter::defaultCenter();
+    const std::shared_ptr<NotificationCenter>& center = panelContext().notifications;
     observers_.push_back(quantelo::observe(center, StoreNotification::instrumentUpdated(),
                                            [this](const Notification& note) { updateInstrument(note); }));
     for (const std::string& name :
@@ -1035,7 +1034,7 @@ WatchListPanelServices registeredServices(const PanelRegistry& registry) {
         panel->setSelectedSymbol(symbol);
         // The main window takes the panel.
         BaseViewController* posted = panel.release();
-        NotificationCenter::defaultCenter()->post(
+        posted->panelContext().notifications->post(
             Notification(RootWindowController::shouldOpenTabInWindowNotification, posted));
     };
     return services;

@@ -20,6 +20,7 @@ namespace quantelo {
 struct Account;
 class DataCache;
 class Instrument;
+class NotificationCenter;
 struct InstrumentListRequestParams;
 class SymbolInfo;
 
@@ -60,6 +61,11 @@ public:
             loadOptionSeries;
     };
     SymbolRequests requests;
+
+    // The centre the session posts its look-up news on (a finished transfer,
+    // an updated instrument, a subscription's answer); none: a selector does
+    // not follow them.
+    std::shared_ptr<NotificationCenter> notifications;
 
 private:
     Source source_;

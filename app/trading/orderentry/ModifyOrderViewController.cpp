@@ -81,8 +81,8 @@ ModifyOrderViewController::ModifyOrderViewController(const PanelContext& context
                                                      Services services, QWidget* parent)
     : MarketOperationViewController(context, std::move(builder), std::string("ModifyOrderViewController"),
                                     parent),
-      orderForModification(std::move(order)), services_(std::move(services)),
-      center_(context.notifications ? context.notifications : NotificationCenter::defaultCenter()) {}
+      orderForModification(std::move(order)), services_(std::move(services)), center_(context.notifications) {
+}
 
 ModifyOrderViewController::~ModifyOrderViewController() { stopObserving(); }
 

@@ -195,8 +195,7 @@ OrderEntryViewController::OrderEntryViewController(const PanelContext& context,
                                                    Services services, QWidget* parent)
     : MarketOperationViewController(context, std::move(builder), std::string("OrderEntryViewController"),
                                     parent),
-      services_(std::move(services)),
-      center_(context.notifications ? context.notifications : NotificationCenter::defaultCenter()) {
+      services_(std::move(services)), center_(context.notifications) {
     marketOperationsBuilderRestored = this->builder();
     marginViewController = new OEMarginViewController(services_.margin, this);
     marginViewController->dpBuilder = dpBuilder();

@@ -30,21 +30,24 @@ PreviewWindow::PreviewWindow()
     contentRect = QRect(QPoint(0, 0), kPreviewSize);
 }
 
-void PreviewWindow::present(std::unique_ptr<BaseViewController> panel, const QPoint& globalPoint) {
-    start(std::move(panel), globalPoint, true);
+void PreviewWindow::present(std::unique_ptr<BaseViewController> panel, const QPoint& globalPoint,
+                            std::shared_ptr<NotificationCenter> center) {
+    start(std::move(panel), globalPoint, true, std::move(center));
 }
 
-void PreviewWindow::carry(std::unique_ptr<BaseViewController> panel, const QPoint& globalPoint) {
-    start(std::move(panel), globalPoint, false);
+void PreviewWindow::carry(std::unique_ptr<BaseViewController> panel, const QPoint& globalPoint,
+                          std::shared_ptr<NotificationCenter> center) {
+    start(std::move(panel), globalPoint, false, std::move(center));
 }
 
 void PreviewWindow::start(std::unique_ptr<BaseViewController> panel, const QPoint& globalPoint,
-                          bool keepMouse) {
+                          bool keepMouse, std::shared_ptr<NotificationCenter> center) {
     if (!panel) {
         return;
     }
     reset();
     picture_ = panel->grab().scaled(kPreviewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    center_ = std::move(center);
     tabViewController = std::move(panel);
     needKeepMouse = keepMouse;
     isShown = true;
@@ -53,7 +56,7 @@ void PreviewWindow::start(std::unique_ptr<BaseViewController> panel, const QPoin
         monitoring_ = true;
     }
     show();
-    NotificationCenter::defaultCenter()->post(Notification(didShowNotification, this));
+    post(Notification(didShowNotification, this));
     track(globalPoint, true);
 }
 
@@ -67,7 +70,7 @@ void PreviewWindow::track(const QPoint& globalPoint, bool leftButtonDown) {
     }
     move(globalPoint - contentRect.center());
     mouseLocation = globalPoint;
-    NotificationCenter::defaultCenter()->post(Notification(didMoveNotification, this));
+    post(Notification(didMoveNotification, this));
 }
 
 void PreviewWindow::reset() {
@@ -86,7 +89,13 @@ void PreviewWindow::drop() {
     dropped_ = std::move(tabViewController);
     BaseViewController* panel = dropped_.get();
     reset();
-    NotificationCenter::defaultCenter()->post(Notification(shouldAttachWindowNotification, panel));
+    post(Notification(shouldAttachWindowNotification, panel));
+}
+
+void PreviewWindow::post(const Notification& notification) const {
+    if (center_) {
+        center_->post(notification);
+    }
 }
 
 std::unique_ptr<BaseViewController> PreviewWindow::takeDroppedPanel() { return std::move(dropped_); }

@@ -12,6 +12,7 @@
 #include "settings/HotKeyManager.h"
 #include "settings/Settings.h"
 #include "theme/Colors.h"
+#include "theme/ThemeNotification.h"
 #include "workspace/containers/ControlView.h"
 #include "workspace/containers/OpenPanels.h"
 #include "workspace/containers/PanelPermission.h"
@@ -190,13 +191,13 @@ void RootViewController::viewDidLoad() {
     eventLogBtn->setToolTip(eventLogBtn->text());
     tradingPasswordBtn->setText(rootViewText("tradingPassword.lockTrading", "Lock trading"));
     tradingPasswordBtn->setToolTip(tradingPasswordBtn->text());
-    const std::shared_ptr<NotificationCenter>& center = NotificationCenter::defaultCenter();
+    const std::shared_ptr<NotificationCenter>& center = openPanels_.notifications;
     observers_.push_back(
         observe(center, std::string(didChangeCurrentWorkspaceNotification), [this](const Notification&) {
             assertOnMainThread();
             rebuildSplitView();
         }));
-    observers_.push_back(observe(center, Settings::colorThemeNotification(), [this](const Notification&) {
+    observers_.push_back(observeColorTheme([this](const Notification&) {
         assertOnMainThread();
         applyTheme();
     }));
@@ -270,7 +271,7 @@ void RootViewController::dropDetachedPanel(const Notification& notification) {
         tabs->dockPanel(std::move(panel), edge);
         return;
     }
-    const std::shared_ptr<NotificationCenter>& center = NotificationCenter::defaultCenter();
+    const std::shared_ptr<NotificationCenter>& center = openPanels_.notifications;
     center->post(Notification("closeAllNotification"));
     // The root window takes the panel into a window of its own at the pointer.
     BaseViewController* released = panel.release();

@@ -58,9 +58,15 @@ void keepUnreadableFolder() {
 
 } // namespace
 
+void WorkspaceManager::loadInPlace() {
+    std::shared_ptr<NotificationCenter> center = std::move(notifications);
+    *this = std::move(*load());
+    notifications = std::move(center);
+}
+
 WorkspaceManager& WorkspaceManager::ensureLoaded() {
     if (workspaces.empty()) {
-        *this = std::move(*load());
+        loadInPlace();
     }
     return *this;
 }
@@ -71,7 +77,9 @@ void WorkspaceManager::setCurrentWorkspaceIndex(int index) {
         return;
     }
     currentWorkspaceIndex_ = index;
-    NotificationCenter::defaultCenter()->post(std::string(didChangeCurrentWorkspaceNotification));
+    if (notifications) {
+        notifications->post(std::string(didChangeCurrentWorkspaceNotification));
+    }
 }
 
 WorkspacePtr WorkspaceManager::currentWorkspace() const {
@@ -110,7 +118,7 @@ std::shared_ptr<WorkspaceManager> WorkspaceManager::load() {
 }
 
 WorkspacePtr WorkspaceManager::restore() {
-    *this = std::move(*load());
+    loadInPlace();
     WorkspacePtr current = currentWorkspace();
     if (!current || !current->mainWindow) {
         // A first start (no folder yet) has nothing to restore: no failure.

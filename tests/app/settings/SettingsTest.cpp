@@ -284,14 +284,14 @@ TEST_F(SettingsTest, SelectedServerIndexOutOfRangeSelectsTheFirstConnection) {
 
 TEST_F(SettingsTest, ChoosingTheSameTifStillPostsItsNotification) {
     auto settings = test::sessionSettings();
+    const auto center = std::make_shared<NotificationCenter>();
+    settings->setNotifications(center);
     int tifPosts = 0;
     int offsetPosts = 0;
     auto tifObserver =
-        observe(NotificationCenter::defaultCenter(), Settings::tifOffsetDidChangeNotification(),
-                [&](const Notification&) { ++tifPosts; });
-    auto offsetObserver =
-        observe(NotificationCenter::defaultCenter(), Settings::offsetTypeChangedNotification(),
-                [&](const Notification&) { ++offsetPosts; });
+        observe(center, Settings::tifOffsetDidChangeNotification(), [&](const Notification&) { ++tifPosts; });
+    auto offsetObserver = observe(center, Settings::offsetTypeChangedNotification(),
+                                  [&](const Notification&) { ++offsetPosts; });
     const DynPropertyList list = settings->getProperties();
     auto market = propertyOf<PopUpDynProperty>(list, "general.settings.trading.MarketTIF");
     market->setValue(settings->currentMarketTIF);
