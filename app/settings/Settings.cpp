@@ -379,13 +379,16 @@ void Settings::connectionStatusChanged(SessionStatus status) {
     }
 }
 
-bool Settings::sessionTimeoutOffered() {
-    return KXBrandingSettings::shared().showSessionTimeout && TimeoutUtil::shared().hasTimeout();
+bool Settings::sessionTimeoutOffered() const {
+    return KXBrandingSettings::shared().showSessionTimeout && sessionTimeout_ &&
+           sessionTimeout_->hasTimeout();
 }
 
 void Settings::applySessionTimeoutSetting(bool disable) {
     disableSessionTimeout = disable;
-    TimeoutUtil::shared().setDisable(disable);
+    if (sessionTimeout_) {
+        sessionTimeout_->setDisable(disable);
+    }
     const auto sessionRequests = session().requests;
     if (std::shared_ptr<ServerRequests> requests = sessionRequests ? sessionRequests() : nullptr) {
         const nlohmann::json text = {{"info", disable ? "Inactivity period setting was activated"
@@ -436,7 +439,9 @@ void Settings::buildGeneralProperties(DynPropertyList& list) {
         }
         const bool applied = value && sessionTimeoutOffered();
         disableSessionTimeout = applied;
-        TimeoutUtil::shared().setDisable(applied);
+        if (sessionTimeout_) {
+            sessionTimeout_->setDisable(applied);
+        }
         if (auto property = weakTimeout.lock()) {
             property->setValueSilently(applied);
         }

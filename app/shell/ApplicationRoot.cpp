@@ -7,6 +7,8 @@
 #include "properties/model/PropertyManager.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
+#include "session/connection/BrandingSettings.h"
+#include "session/connection/TimeoutUtil.h"
 #include "session/requests/ServerRequests.h"
 #include "settings/HotKeyManager.h"
 #include "settings/HotkeyControl.h"
@@ -70,6 +72,11 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
 
     installColorThemeReader([settings = settings_.get()] { return settings->defaultColorTheme(); });
     settings_->setNotifications(notifications_);
+    // The session's inactivity countdown follows its status on the root's
+    // centre; the broker's branding gives its minutes.
+    sessionTimeout_ = TimeoutUtil::create(
+        notifications_, [] { return BrandingSettings::shared().clientSessionTimeoutMinutes(); });
+    settings_->setSessionTimeout(sessionTimeout_);
     settings_->setSession(makeSettingsSession(session));
     settings_->setPropertyManager(properties_);
     settings_->setHotKeys(hotKeys_);
@@ -96,6 +103,7 @@ ApplicationRoot::~ApplicationRoot() {
     logging_.transport = nullptr;
     settings_->notificationProductsSource = nullptr;
     settings_->setSession(SettingsSession{});
+    settings_->setSessionTimeout(nullptr);
     installColorThemeReader(nullptr);
     WorkspaceTableHooks::setFollowedQuotes(nullptr);
     registry_->setContext(nullptr);

@@ -29,6 +29,7 @@ class LoggingManager;
 class MarketOperationExecutor;
 class PanelRegistry;
 class PropertyManager;
+class TimeoutUtil;
 class Session;
 class Settings;
 class WatchListManager;
@@ -84,6 +85,8 @@ public:
     // The user's watchlists, keyed by the active stored login and the chosen
     // connection; one of the initial instruments' owners.
     const std::shared_ptr<WatchListManager>& watchLists() const { return watchLists_; }
+    // The session's inactivity countdown (the settings' switch turns it off).
+    const std::shared_ptr<TimeoutUtil>& sessionTimeout() const { return sessionTimeout_; }
 
 private:
     Session& session_;
@@ -101,6 +104,7 @@ private:
     std::shared_ptr<WorkspaceManager> workspaces_;
     std::shared_ptr<const PanelContext> context_;
     std::shared_ptr<WatchListManager> watchLists_;
+    std::shared_ptr<TimeoutUtil> sessionTimeout_;
 };
 
 } // namespace quantelo
