@@ -109,7 +109,9 @@ void AppDelegate::launch() {
 
     // The session gets its stores before anything can connect it.
     if (!root_) {
-        root_ = std::make_unique<ApplicationRoot>(SessionShared());
+        ApplicationRoot::Options options;
+        options.defaults = &defaults_;
+        root_ = std::make_unique<ApplicationRoot>(SessionShared(), std::move(options));
         registerPanelKinds(root_->registry());
     }
     const int innerVersion = InnerIDManager::innerVersion();
@@ -119,8 +121,9 @@ void AppDelegate::launch() {
     ApplicationManager::makeShared(defaults_);
 
     Settings& settings = root_->settings();
-    settings.isNewAppVersion = [] { return VersionManager::shared().isNewAppVersion(); };
-    root_->logging().appShortVersion = [] { return VersionManager::shared().appShortVersion(); };
+    VersionManager& versions = root_->versions();
+    settings.isNewAppVersion = [&versions] { return versions.isNewAppVersion(); };
+    root_->logging().appShortVersion = [&versions] { return versions.appShortVersion(); };
     ColorManager::applyTheme(settings.defaultColorTheme());
     alertEnvironment_ = std::make_unique<SettingsAlertEnvironment>(settings, [this]() -> QWidget* {
         if (mainWindow_) {

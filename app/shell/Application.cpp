@@ -104,7 +104,7 @@ int runApplication(UserDefaults& defaults) {
     // The library's error log: standard error goes to its file, and the file
     // goes to the broker while the session is ready.
     LogBox& logBox = SessionShared().logBox();
-    logBox.setVersion(VersionManager::shared().appShortVersion().value_or(std::string()));
+    logBox.setVersion(VersionManager::buildShortVersion().value_or(std::string()));
     logBox.redirectStandardError();
     const auto logUpload =
         observe(NotificationCenter::defaultCenter(), SessionNotification::connectionStatusDidChanged(),

@@ -3,6 +3,7 @@
 #include "account/AlertManager.h"
 #include "login/AuthDataManager.h"
 #include "market/watchlist/WatchListManager.h"
+#include "platform/UserDefaults.h"
 #include "properties/model/LoggingManager.h"
 #include "properties/model/PropertyManager.h"
 #include "session/Session.h"
@@ -15,6 +16,7 @@
 #include "settings/Settings.h"
 #include "settings/connection/InitialSymbolsManager.h"
 #include "shell/PanelContextRoad.h"
+#include "shell/VersionManager.h"
 #include "stores/MarketOperationExecutor.h"
 #include "stores/ProductBox.h"
 #include "tables/panel/WorkspaceTableHooks.h"
@@ -77,6 +79,8 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     sessionTimeout_ = TimeoutUtil::create(
         notifications_, [] { return BrandingSettings::shared().clientSessionTimeoutMinutes(); });
     settings_->setSessionTimeout(sessionTimeout_);
+    versions_ = std::make_unique<VersionManager>(VersionManager::sessionSources(
+        session, options.defaults != nullptr ? *options.defaults : UserDefaults::standard()));
     settings_->setSession(makeSettingsSession(session));
     settings_->setPropertyManager(properties_);
     settings_->setHotKeys(hotKeys_);

@@ -30,6 +30,8 @@ class MarketOperationExecutor;
 class PanelRegistry;
 class PropertyManager;
 class TimeoutUtil;
+class UserDefaults;
+class VersionManager;
 class Session;
 class Settings;
 class WatchListManager;
@@ -46,6 +48,9 @@ public:
         // to each of them; none: the process's default centre, where the
         // library posts.
         std::shared_ptr<NotificationCenter> notifications;
+        // Where the version seen last per login is recorded; none: the
+        // standard user defaults.
+        UserDefaults* defaults = nullptr;
 
         // Over a session a test composed itself, with its executor if any.
         static Options composedElsewhere(std::shared_ptr<MarketOperationExecutor> executor = nullptr) {
@@ -87,6 +92,8 @@ public:
     const std::shared_ptr<WatchListManager>& watchLists() const { return watchLists_; }
     // The session's inactivity countdown (the settings' switch turns it off).
     const std::shared_ptr<TimeoutUtil>& sessionTimeout() const { return sessionTimeout_; }
+    // The application's version facts over this root's session and login.
+    VersionManager& versions() const { return *versions_; }
 
 private:
     Session& session_;
@@ -105,6 +112,7 @@ private:
     std::shared_ptr<const PanelContext> context_;
     std::shared_ptr<WatchListManager> watchLists_;
     std::shared_ptr<TimeoutUtil> sessionTimeout_;
+    std::unique_ptr<VersionManager> versions_;
 };
 
 } // namespace quantelo

@@ -120,8 +120,9 @@ LoginServices makeLoginServices(ApplicationRoot& root, UserDefaults& defaults, L
     services.showDemoAccount = [] { return BrandingSettings::shared().showDemoAccount(); };
     services.demoRegistrationURL = [] { return BrandingSettings::shared().demoRegistrationURL(); };
     services.passwordRecoverURL = [] { return BrandingSettings::shared().passwordRecoverURL(); };
-    services.isAppVersionSupported = [] { return VersionManager::shared().isVersionSupported(); };
-    services.appShortVersion = [] { return VersionManager::shared().appShortVersion(); };
+    VersionManager& versions = root.versions();
+    services.isAppVersionSupported = [&versions] { return versions.isVersionSupported(); };
+    services.appShortVersion = [&versions] { return versions.appShortVersion(); };
     services.openMainWindow = hooks.openMainWindow;
     services.saveAndCloseMainWindow = hooks.saveAndCloseMainWindow;
     services.transferFinished = [&settings = root.settings()] {
