@@ -7,6 +7,7 @@
 #include "login/LoginWindowController.h"
 #include "login/PasswordChangeChannel.h"
 #include "login/RecoveryRequest.h"
+#include "platform/GlobalQueues.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "protocol/ServerInfo.h"
@@ -92,6 +93,8 @@ LoginServices makeLoginServices(ApplicationRoot& root, UserDefaults& defaults, L
     };
     ConnectionManager::Parts parts;
     parts.defaults = &defaults;
+    parts.brandingQueue = &GlobalQueues::shared().brandingQueue();
+    parts.tradeQueue = &GlobalQueues::shared().tradeQueue();
     parts.sessionConnect = [&session](const UserParams& params, const ServerInfo& server,
                                       const std::string& alias) { session.connect(params, server, alias); };
     const std::shared_ptr<ConnectionManager> connections = ConnectionManager::create(std::move(parts));

@@ -33,6 +33,7 @@ class PanelQuoteStore;
 class Position;
 class PropertyManager;
 class QuoteBox;
+class SerialQueue;
 class ServerRequests;
 class Settings;
 struct CashItemEnvironment;
@@ -123,6 +124,11 @@ struct PanelContext {
     // ---- What the charts' bar series read of the session: instruments,
     // history loads and live quotes. None: a chart gets no history.
     std::shared_ptr<const CashItemEnvironment> barSeries;
+
+    // ---- The session's trade queue: where a panel's timed work that reads
+    // the session's quotes off the main thread runs (the watchlist's ticks).
+    // None: that work runs on a queue of the panel's own.
+    std::shared_ptr<SerialQueue> tradeQueue;
 
     // ---- The notification centre the session and the settings post on: the
     // one way a panel reaches it. A context made without the session's (a

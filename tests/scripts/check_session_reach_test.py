@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """scripts/check-session-reach over small planted trees: each reach of the
-session or of the process's notification centre outside app/shell is found,
-the shell's own and commented ones are not."""
+session, the process's notification centre or the library's queues outside
+app/shell is found, the shell's own and commented ones are not."""
 
 import os
 import subprocess
@@ -23,6 +23,10 @@ CASES = [
     ("the session itself in a control",
      {"app/controls/Button.h": "#pragma once\nvoid g() { SessionShared().stop(); }\n"},
      ["app/controls/Button.h:2"]),
+    ("the library's queues in a panel",
+     {"app/market/Feed.cpp": "auto& q = GlobalQueues::shared().tradeQueue();\n",
+      "app/shell/Road.cpp": "auto& q = GlobalQueues::shared().tradeQueue();\n"},
+     ["app/market/Feed.cpp:1"]),
     ("the session's root header",
      {"app/trading/Form.cpp": "#include \"session/Session.h\"\n"},
      ["app/trading/Form.cpp:1"]),

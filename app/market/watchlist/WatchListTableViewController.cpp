@@ -12,10 +12,10 @@
 #include "instruments/SymbolInfo.h"
 #include "market/watchlist/WatchListRowItem.h"
 #include "market/watchlist/WatchListTableAdapter.h"
-#include "platform/GlobalQueues.h"
 #include "platform/MainQueue.h"
 #include "platform/NamedImage.h"
 #include "platform/QueueAffinity.h"
+#include "platform/SerialQueue.h"
 #include "platform/TimerSource.h"
 #include "protocol/LocalizationUtilsFormat.h"
 #include "protocol/MarketDataEnums.h"
@@ -298,7 +298,11 @@ void WatchListTableViewController::startUpdateTimer() {
     if (updateTimer_) {
         return;
     }
-    updateTimer_ = TimerSource::create(GlobalQueues::shared().tradeQueue().shared_from_this());
+    std::shared_ptr<SerialQueue> queue = panelContext().tradeQueue;
+    if (!queue) {
+        queue = std::make_shared<SerialQueue>("watchlist_ticks");
+    }
+    updateTimer_ = TimerSource::create(std::move(queue));
     updateTimer_->schedule(TimerSource::Clock::now(), kUpdateInterval);
     const std::weak_ptr<WatchListQuoteFeed> weakFeed = feed_;
     const QPointer<QuickTable> table(quickTable());
