@@ -6,7 +6,7 @@
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
-#include "sim/HistoryWalk.h"
+#include "sim/TickWalk.h"
 
 #include <algorithm>
 #include <functional>
@@ -153,7 +153,8 @@ ScriptOutput HistoryNode::answer(const Message& request, int64_t now) const {
     if (quoted == quotes_.instruments.end() || last < low)
         return parts(requestId, limited, 0, history_.partSize, {});
 
-    const HistoryWalk walk(instrument->seed, quoted->bid, quoted->ask, quoted->step);
+    const std::shared_ptr<const TickWalk> walk =
+        TickWalk::of(*instrument, *quoted, history_.anchorMilliseconds.value_or(0));
     const int64_t spacing = instrument->tickMilliseconds;
     const int64_t lastTick = floorDivide(last, spacing);
     const int8_t side = *barsType;
@@ -163,9 +164,9 @@ ScriptOutput HistoryNode::answer(const Message& request, int64_t now) const {
         const int64_t count = std::max<int64_t>(0, lastTick - firstTick + 1);
         return parts(requestId, limited, count, history_.partSize,
                      [walk, spacing, side, firstTick, count](Message& part, int64_t index, int64_t size) {
-                         const auto walked = walk.range(firstTick + index, size);
+                         const auto walked = walk->range(firstTick + index, size);
                          for (int64_t i = 0; i < size; ++i) {
-                             const HistoryWalk::Tick& tick = walked[static_cast<size_t>(i)];
+                             const TickWalk::Tick& tick = walked[static_cast<size_t>(i)];
                              const int64_t tickIndex = firstTick + index + i;
                              Group& bar = addBar(part);
                              setInt64(bar, FieldID::timestamp, tickIndex * spacing);
@@ -185,41 +186,33 @@ ScriptOutput HistoryNode::answer(const Message& request, int64_t now) const {
                      });
     }
 
-    // Minute bars of all the ticks of each minute up to the time of the request
-    // (the range picks bars by their start).
+    // Bars (of a minute, or of a period the node builds itself) of all the
+    // ticks of each bar up to the time of the request (the range picks bars by
+    // their start).
+    const auto period = history_.barPeriods.find(getInt16(request, FieldID::historyPeriodType).value_or(0));
+    const int64_t length = period == history_.barPeriods.end() ? kMinute : period->second;
     const int64_t nowTick = floorDivide(now, spacing);
-    const int64_t lastMinute = floorDivide(last, kMinute);
-    const int64_t firstMinute = newestFirst(ceilDivide(low, kMinute), lastMinute, history_.maxRecords);
-    const int64_t count = std::max<int64_t>(0, lastMinute - firstMinute + 1);
-    const int64_t perMinute = kMinute / spacing;
+    const int64_t lastBar = floorDivide(last, length);
+    const int64_t firstBar = newestFirst(ceilDivide(low, length), lastBar, history_.maxRecords);
+    const int64_t count = std::max<int64_t>(0, lastBar - firstBar + 1);
+    const int64_t perBar = length / spacing;
     return parts(requestId, limited, count, history_.partSize,
-                 [walk, spacing, side, firstMinute, count, perMinute, nowTick](Message& part, int64_t index,
-                                                                               int64_t size) {
+                 [walk, side, firstBar, count, perBar, length, spacing, nowTick](Message& part, int64_t index,
+                                                                                 int64_t size) {
                      for (int64_t i = 0; i < size; ++i) {
-                         const int64_t minute = firstMinute + index + i;
-                         const int64_t firstTick = minute * perMinute;
-                         const int64_t endTick = std::min(firstTick + perMinute - 1, nowTick);
-                         const auto walked = walk.range(firstTick, endTick - firstTick + 1);
-                         auto priceOf = [side](const HistoryWalk::Tick& tick) {
-                             return side == 1 ? tick.tradePrice : side == 2 ? tick.ask : tick.bid;
-                         };
-                         double barHigh = priceOf(walked.front());
-                         double barLow = barHigh;
-                         double volume = 0;
-                         for (const HistoryWalk::Tick& tick : walked) {
-                             barHigh = std::max(barHigh, priceOf(tick));
-                             barLow = std::min(barLow, priceOf(tick));
-                             volume += tick.tradeSize;
-                         }
+                         const int64_t barIndex = firstBar + index + i;
+                         const int64_t firstTick = barIndex * perBar;
+                         const int64_t endTick = std::min(firstTick + perBar - 1, nowTick);
+                         const TickWalk::Bar made = walk->bar(firstTick, endTick, side);
                          Group& bar = addBar(part);
-                         setInt64(bar, FieldID::timestamp, minute * kMinute);
-                         setDouble(bar, FieldID::open, priceOf(walked.front()));
-                         setDouble(bar, FieldID::high, barHigh);
-                         setDouble(bar, FieldID::low, barLow);
-                         setDouble(bar, FieldID::previousClosePrice, priceOf(walked.back()));
-                         setInt64(bar, FieldID::ticks, static_cast<int64_t>(walked.size()));
+                         setInt64(bar, FieldID::timestamp, barIndex * length);
+                         setDouble(bar, FieldID::open, made.open);
+                         setDouble(bar, FieldID::high, made.high);
+                         setDouble(bar, FieldID::low, made.low);
+                         setDouble(bar, FieldID::previousClosePrice, made.close);
+                         setInt64(bar, FieldID::ticks, made.ticks);
                          if (side == 1)
-                             setDouble(bar, FieldID::volume, volume);
+                             setDouble(bar, FieldID::volume, made.volume);
                          if (index + i == count - 1)
                              markNewest(bar, endTick, endTick * spacing);
                      }

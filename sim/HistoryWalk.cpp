@@ -4,8 +4,8 @@
 
 namespace quantelo::sim {
 
-HistoryWalk::HistoryWalk(uint32_t seed, double bid, double ask, double step)
-    : seed_(seed), bid_(bid), spread_(std::max(ask - bid, 0.0)), step_(step) {}
+HistoryWalk::HistoryWalk(uint32_t seed, double bid, double ask, double step, double sizeUnit)
+    : seed_(seed), bid_(bid), spread_(std::max(ask - bid, 0.0)), step_(step), sizeUnit_(sizeUnit) {}
 
 uint64_t HistoryWalk::mix(int64_t index, uint64_t salt) const {
     // splitmix64 of the seed, the index and the salt.
@@ -23,15 +23,13 @@ HistoryWalk::Tick HistoryWalk::tick(int64_t index, int64_t moves) const {
     // Never at or below zero: the lowest bid is one step.
     out.bid = std::max(bid_ + step_ * static_cast<double>(moves), step_);
     out.ask = out.bid + spread_;
-    out.bidSize = static_cast<double>(1 + mix(index, 2) % 10);
-    out.askSize = static_cast<double>(1 + mix(index, 3) % 10);
+    out.bidSize = static_cast<double>(1 + mix(index, 2) % 10) * sizeUnit_;
+    out.askSize = static_cast<double>(1 + mix(index, 3) % 10) * sizeUnit_;
     out.tradeSide = static_cast<int8_t>(mix(index, 4) % 2);
     out.tradePrice = out.tradeSide == 0 ? out.ask : out.bid;
-    out.tradeSize = static_cast<double>(1 + mix(index, 5) % 10);
+    out.tradeSize = static_cast<double>(1 + mix(index, 5) % 10) * sizeUnit_;
     return out;
 }
-
-HistoryWalk::Tick HistoryWalk::at(int64_t index) const { return range(index, 1).front(); }
 
 std::vector<HistoryWalk::Tick> HistoryWalk::range(int64_t first, int64_t count) const {
     std::vector<Tick> out;

@@ -1,36 +1,27 @@
 #pragma once
 
+#include "sim/TickWalk.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace quantelo::sim {
 
-// The ticks of the history node: a walk whose price at a tick depends only on
+// The bounded ticks of the history node: a walk whose price at a tick depends only on
 // the seed and the tick's index (its time divided by the tick spacing), so
 // that any two requests agree where they overlap and nothing depends on where
 // a request starts. Each tick's bid is the starting bid plus the step times
 // the sum of the last kWindow random moves of -1, 0 or +1, which wanders like
 // the quote node's walk and stays within kWindow steps of its start.
-class HistoryWalk {
+class HistoryWalk final : public TickWalk {
 public:
     static constexpr int64_t kWindow = 64;
 
-    struct Tick {
-        double bid = 0;
-        double ask = 0;
-        double bidSize = 0;
-        double askSize = 0;
-        // A trade at the ask (a buy, side 0) or at the bid (a sell, side 1).
-        double tradePrice = 0;
-        double tradeSize = 0;
-        int8_t tradeSide = 0;
-    };
+    // Sizes are 1 to 10 times `sizeUnit`.
+    HistoryWalk(uint32_t seed, double bid, double ask, double step, double sizeUnit = 1.0);
 
-    HistoryWalk(uint32_t seed, double bid, double ask, double step);
-
-    Tick at(int64_t index) const;
-    // The ticks first, first + 1, ... first + count - 1.
-    std::vector<Tick> range(int64_t first, int64_t count) const;
+    using TickWalk::at;
+    std::vector<Tick> range(int64_t first, int64_t count) const override;
 
 private:
     uint64_t mix(int64_t index, uint64_t salt) const;
@@ -41,6 +32,7 @@ private:
     double bid_;
     double spread_;
     double step_;
+    double sizeUnit_;
 };
 
 } // namespace quantelo::sim

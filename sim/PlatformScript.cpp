@@ -11,6 +11,9 @@
 
 #include <openssl/crypto.h>
 
+#include <memory>
+#include <vector>
+
 namespace quantelo::sim {
 
 namespace {
@@ -398,10 +401,18 @@ ScriptOutput PlatformScript::initialData(const ConnectionState& connection) cons
     // Data only for a logged-on user.
     if (!connection.loggedOn)
         return out;
-    const std::size_t items = scenario_.transfer.size();
+    // The items of the user: those that name no users and those that name it.
+    auto sent = std::make_shared<std::vector<std::size_t>>();
+    for (std::size_t index = 0; index < scenario_.transfer.size(); ++index) {
+        const auto only = scenario_.transferRecipients.find(index);
+        if (only == scenario_.transferRecipients.end() || only->second.count(connection.userId) != 0)
+            sent->push_back(index);
+    }
+    const std::size_t items = sent->size();
     out.streamCount = items + (scenario_.finishTransfer ? 1 : 0);
-    out.stream = [this, items](std::size_t index) {
-        return index < items ? buildMessage(scenario_.transfer[index], placeholders_) : transferFinished();
+    out.stream = [this, items, sent](std::size_t index) {
+        return index < items ? buildMessage(scenario_.transfer[(*sent)[index]], placeholders_)
+                             : transferFinished();
     };
     return out;
 }

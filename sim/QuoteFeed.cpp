@@ -6,7 +6,7 @@
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
-#include "sim/HistoryWalk.h"
+#include "sim/TickWalk.h"
 
 #include <algorithm>
 #include <chrono>
@@ -52,7 +52,7 @@ void fillEntry(FieldOwner& owner, const QuoteFeed::DepthEntry& entry) {
 } // namespace
 
 QuoteFeed::QuoteFeed(const QuoteSettings& settings, const HistorySettings& history)
-    : settings_(settings), random_(settings.seed) {
+    : settings_(settings), anchor_(history.anchorMilliseconds.value_or(0)), random_(settings.seed) {
     for (const auto& instrument : settings_.instruments)
         walk_[{instrument.route, instrument.tradableId}] = {instrument.bid, instrument.ask};
     if (settings_.randomWalkMilliseconds) {
@@ -62,6 +62,7 @@ QuoteFeed::QuoteFeed(const QuoteSettings& settings, const HistorySettings& histo
             walkOnly.tradableId = instrument.tradableId;
             walkOnly.seed = instrument.seed;
             walkOnly.tickMilliseconds = instrument.tickMilliseconds;
+            walkOnly.dailyVolatility = instrument.dailyVolatility;
             histories_[{instrument.route, instrument.tradableId}] = walkOnly;
         }
     }
@@ -78,8 +79,7 @@ void QuoteFeed::startAtHistory(int32_t route, int64_t tradableId, int64_t now) {
         return;
     const int64_t spacing = history->second.tickMilliseconds;
     const int64_t index = now >= 0 ? now / spacing : -((-now + spacing - 1) / spacing);
-    const HistoryWalk::Tick tick =
-        HistoryWalk(history->second.seed, quoted->bid, quoted->ask, quoted->step).at(index);
+    const TickWalk::Tick tick = TickWalk::of(history->second, *quoted, anchor_)->at(index);
     walk_[{route, tradableId}] = {tick.bid, tick.ask};
 }
 
@@ -261,12 +261,19 @@ std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> QuoteFeed::randomWalk
             ++sequences_[{instrument.route, instrument.tradableId}];
             std::tie(bid, ask) = walked;
         }
+        // Sizes of 1 to 10 units where the scenario gives a unit, else 1.
+        const auto size = [&] {
+            return instrument.sizeUnit ? static_cast<double>(1 + random_() % 10) * *instrument.sizeUnit : 1.0;
+        };
+        const double bidSize = size();
+        const double askSize = size();
+        const double tradeSize = size();
         for (const uint64_t connection : connections)
-            out.emplace_back(connection, level1Quote(instrument.route, instrument.tradableId, bid, ask, 1, 1,
-                                                     nowMilliseconds));
+            out.emplace_back(connection, level1Quote(instrument.route, instrument.tradableId, bid, ask,
+                                                     bidSize, askSize, nowMilliseconds));
         for (const uint64_t connection : traders)
             out.emplace_back(connection, trade(instrument.route, instrument.tradableId, moved > 0 ? ask : bid,
-                                               1, nowMilliseconds));
+                                               tradeSize, nowMilliseconds));
     }
     return out;
 }

@@ -137,6 +137,8 @@ private:
     int32_t snapshotsLeft(const std::string& login) const REQUIRES(mutex_);
 
     QuoteSettings settings_;
+    // Where market walks pass through the quoted prices.
+    int64_t anchor_;
     mutable Mutex mutex_;
     std::map<Key, std::set<uint64_t>> subscribers_ GUARDED_BY(mutex_);
     std::map<std::pair<int32_t, int64_t>, std::pair<double, double>> walk_ GUARDED_BY(mutex_);

@@ -641,7 +641,7 @@ public:
             forEach(*v, path + "/instruments", [&](const Json& item, const std::string& at) {
                 expectObject(item, at,
                              {"route", "tradableId", "bid", "ask", "step", "tickSize", "snapshotOnly",
-                              "delayPeriod", "dayPrices", "trades"});
+                              "delayPeriod", "dayPrices", "trades", "sizeUnit"});
                 QuoteInstrument instrument;
                 const Json* route = member(item, "route");
                 const Json* tradable = member(item, "tradableId");
@@ -664,6 +664,11 @@ public:
                     instrument.snapshotOnly = boolean(*n, at + "/snapshotOnly");
                 if (const Json* n = member(item, "trades"))
                     instrument.trades = boolean(*n, at + "/trades");
+                if (const Json* n = member(item, "sizeUnit")) {
+                    instrument.sizeUnit = number(*n, at + "/sizeUnit");
+                    if (!(*instrument.sizeUnit > 0))
+                        fail(at + "/sizeUnit", "a size unit above 0");
+                }
                 if (const Json* n = member(item, "delayPeriod")) {
                     instrument.delayPeriod = integer<int32_t>(*n, at + "/delayPeriod");
                     if (instrument.delayPeriod < 0)
@@ -906,7 +911,21 @@ public:
 
     void history(const Json& value, const std::string& path, const QuoteSettings& quoted,
                  HistorySettings& out) {
-        expectObject(value, path, {"instruments", "partSize", "maxRecords"});
+        expectObject(value, path, {"instruments", "partSize", "maxRecords", "barPeriods"});
+        if (const Json* v = member(value, "barPeriods"))
+            forEach(*v, path + "/barPeriods", [&](const Json& item, const std::string& at) {
+                expectObject(item, at, {"historyPeriodType", "milliseconds"});
+                const Json* type = member(item, "historyPeriodType");
+                const Json* length = member(item, "milliseconds");
+                if (!type || !length)
+                    fail(at, "a bar period needs its \"historyPeriodType\" and \"milliseconds\"");
+                const auto code = integer<int16_t>(*type, at + "/historyPeriodType");
+                const auto milliseconds = integer<int64_t>(*length, at + "/milliseconds");
+                if (milliseconds < 60000 || milliseconds % 60000 != 0)
+                    fail(at + "/milliseconds", "a bar length of whole minutes");
+                if (!out.barPeriods.emplace(code, milliseconds).second)
+                    fail(at, "the history period type is listed twice");
+            });
         if (const Json* v = member(value, "partSize")) {
             out.partSize = integer<int32_t>(*v, path + "/partSize");
             if (out.partSize < 1)
@@ -921,7 +940,7 @@ public:
             forEach(*v, path + "/instruments", [&](const Json& item, const std::string& at) {
                 expectObject(item, at,
                              {"route", "tradableId", "seed", "tickMilliseconds", "depthLimit",
-                              "changeSequence", "records"});
+                              "changeSequence", "records", "dailyVolatility"});
                 HistoryInstrument instrument;
                 const Json* route = member(item, "route");
                 const Json* tradable = member(item, "tradableId");
@@ -943,6 +962,12 @@ public:
                     instrument.depthLimit = integer<int64_t>(*n, at + "/depthLimit");
                 if (const Json* n = member(item, "changeSequence"))
                     instrument.changeSequence = integer<int64_t>(*n, at + "/changeSequence");
+                if (const Json* n = member(item, "dailyVolatility")) {
+                    instrument.dailyVolatility = number(*n, at + "/dailyVolatility");
+                    if (!(*instrument.dailyVolatility > 0 && *instrument.dailyVolatility < 1))
+                        fail(at + "/dailyVolatility",
+                             "a daily move between 0 and 1 (a fraction of the price)");
+                }
                 if (const Json* n = member(item, "records"))
                     forEach(*n, at + "/records", [&](const Json& record, const std::string& recordAt) {
                         instrument.records.push_back(historyRecord(record, recordAt));
@@ -1060,6 +1085,20 @@ public:
             });
         if (const Json* v = member(root, "transfer"))
             forEach(*v, "/transfer", [&](const Json& item, const std::string& at) {
+                // "users" names the only users the item is sent to.
+                if (item.is_object() && item.contains("users")) {
+                    std::set<int32_t> users;
+                    forEach(item["users"], at + "/users", [&](const Json& id, const std::string& idAt) {
+                        users.insert(integer<int32_t>(id, idAt));
+                    });
+                    if (users.empty())
+                        fail(at + "/users", "at least one user id");
+                    Json rest = item;
+                    rest.erase("users");
+                    out.transferRecipients[out.transfer.size()] = std::move(users);
+                    out.transfer.push_back(message(rest, at));
+                    return;
+                }
                 out.transfer.push_back(message(item, at));
             });
         if (const Json* v = member(root, "catalogue"))

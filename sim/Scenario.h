@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -167,6 +168,10 @@ struct QuoteInstrument {
     // Each step of the random walk also sends its trade subscribers a trade
     // (at the ask after a step up, else at the bid).
     bool trades = false;
+    // The walk's quotes, trades and history ticks carry sizes of 1 to 10
+    // times this many units (a lot of a currency pair is 100000); absent:
+    // quotes of size 1 and history sizes of 1 to 10.
+    std::optional<double> sizeUnit{};
 };
 
 // What the quote node serves.
@@ -219,6 +224,10 @@ struct HistoryInstrument {
     // The history change sequence number of the quote node's historyChangedRange
     // answers; absent: answers without a number.
     std::optional<int64_t> changeSequence;
+    // A market's walk (see MarketWalk): a random walk whose typical daily move
+    // is this fraction of the quoted bid, passing through the quoted prices at
+    // the settings' anchor; absent: the bounded walk of HistoryWalk.
+    std::optional<double> dailyVolatility;
     std::vector<HistoryRecord> records;
 };
 
@@ -229,6 +238,14 @@ struct HistorySettings {
     int32_t partSize = 1000;
     // A longer answer keeps its newest records.
     int64_t maxRecords = 100000;
+    // The bars the node builds itself, by the request's historyPeriodType: the
+    // length of one bar in milliseconds (a day: 86400000), bars starting at
+    // multiples of it. A request of any other period but ticks gets minute bars.
+    std::map<int16_t, int64_t> barPeriods;
+    // The instant at which market walks pass through the quoted prices; the
+    // simulator sets its start when absent, so that the history ends near the
+    // live quote.
+    std::optional<int64_t> anchorMilliseconds;
 
     const HistoryInstrument* instrument(int32_t route, int64_t tradableId) const noexcept;
 };
@@ -326,7 +343,8 @@ struct OrderSettings {
 //                                 "verification": {"needVerificationPassword", "twoFactorAuthType",
 //                                                  "code", "verificationType", "description", "tokenId"},
 //                                 "logout": {fields of a logout message}}]
-//   "transfer"                  [message, ...]
+//   "transfer"                  [message, ...]; a message with "users": [user id, ...] goes to
+//                                those users only
 //   "catalogue"                 [instrument message, ...]: instruments the trade node finds for
 //                                instrument-list requests (with those of the transfer) and whose
 //                                strikes it sends on request, never sent in the transfer
@@ -336,7 +354,7 @@ struct OrderSettings {
 //   "rejects"                   [{"request": type, "role", "when": {fields}, "errorCode", "comment"}]
 //   "quotes"                    {"instruments": [{"route", "tradableId", "bid", "ask", "step",
 //                                                 "tickSize", "snapshotOnly", "delayPeriod",
-//                                                 "dayPrices", "trades"}],
+//                                                 "dayPrices", "trades", "sizeUnit"}],
 //                                "level2Denied", "randomWalkMilliseconds", "seed", "snapshotLimit"}
 //   "orders"                    {"firstOrderId", "maxQuantity", "marginRate", "availableMargin",
 //                                "marginRates": {product type name or raw value: rate},
@@ -350,11 +368,12 @@ struct OrderSettings {
 //                                             "steps": [{"status": name or value, "fill", "price",
 //                                                        "comment", "tradeId", "tradeWithoutSide"}]}]}
 //   "history"                   {"instruments": [{"route", "tradableId", "seed", "tickMilliseconds",
-//                                                 "depthLimit", "changeSequence",
+//                                                 "depthLimit", "changeSequence", "dailyVolatility",
 //                                                 "records": [{"barsType": name or value,
 //                                                              "period": "tick" | "minute",
 //                                                              "fields": {fields of a quoteBar}}]}],
-//                                "partSize", "maxRecords"}
+//                                "partSize", "maxRecords",
+//                                "barPeriods": [{"historyPeriodType", "milliseconds"}]}
 //   "controls"                  {"silent": [role], "repeat": [{"match", "times"}],
 //                                "delay": [{"match", "milliseconds"}], "dropMidFrame": [match]}
 // A message is {"type": name, "fields": {name: value}, "groups": [group, ...]}, a group the same
@@ -377,6 +396,9 @@ struct Scenario {
     // The initial transfer, in order; the transfer-finished property follows
     // when finishTransfer is set.
     std::vector<WireTemplate> transfer;
+    // The transfer items (by index) sent only to the users of these ids (an
+    // item's "users"); every other item goes to every user.
+    std::map<size_t, std::set<int32_t>> transferRecipients;
     // Instruments served only in answers to instrument searches.
     std::vector<WireTemplate> catalogue;
     bool finishTransfer = true;

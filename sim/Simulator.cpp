@@ -61,7 +61,7 @@ tcp::endpoint endpointOf(const std::string& host, uint16_t port) {
 
 struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::Impl> {
     Impl(Scenario scenarioIn, SimulatorOptions optionsIn)
-        : scenario(std::move(scenarioIn)), options(std::move(optionsIn)),
+        : scenario(anchored(std::move(scenarioIn))), options(std::move(optionsIn)),
           tokens(scenario.tokens.accessLifetime, scenario.tokens.refreshLifetime),
           context(makeContext(options.tls)),
           script(scenario, tokens, [this](std::string_view name) { return placeholder(name); }),
@@ -263,6 +263,14 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
                QuoteFeed::level1Quote(route, tradableId, bid, ask, 1, 1, nowMilliseconds()));
         deliver(orders.pricesChanged(route, tradableId));
         deliver(alorts.pricesChanged(route, tradableId));
+    }
+
+    // Market walks pass through the quoted prices when the simulator starts,
+    // unless the scenario fixes the instant.
+    static Scenario anchored(Scenario scenario) {
+        if (!scenario.history.anchorMilliseconds)
+            scenario.history.anchorMilliseconds = nowMilliseconds();
+        return scenario;
     }
 
     static int64_t nowMilliseconds() {

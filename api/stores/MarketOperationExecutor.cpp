@@ -2,6 +2,7 @@
 
 #include "accounts/Account.h"
 #include "foundation/concurrency/Mutex.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "session/requests/ServerRequests.h"
 #include "stores/ICertificateManager.h"
 #include "stores/OrderBox.h"
@@ -39,17 +40,31 @@ std::function<void()> oneShot(std::function<void()> action) {
     };
 }
 
-template <typename Run>
-void withOrderBox(const MarketOperationExecutor::Targets& targets, Run run) {
-    if (const auto box = targets.orderBox ? targets.orderBox() : nullptr) {
-        run(*box);
+// A store set that has gone leaves the request unsent: the handler, when
+// there is one, hears so.
+void answerUnsent(const TradeAnswerHandler& answer) {
+    if (answer) {
+        answer(TradeAnswer::refused(localized("alert.trading.notSent")));
     }
 }
 
 template <typename Run>
-void withPositionBox(const MarketOperationExecutor::Targets& targets, Run run) {
+void withOrderBox(const MarketOperationExecutor::Targets& targets, Run run,
+                  const TradeAnswerHandler& answer = {}) {
+    if (const auto box = targets.orderBox ? targets.orderBox() : nullptr) {
+        run(*box);
+    } else {
+        answerUnsent(answer);
+    }
+}
+
+template <typename Run>
+void withPositionBox(const MarketOperationExecutor::Targets& targets, Run run,
+                     const TradeAnswerHandler& answer = {}) {
     if (const auto box = targets.positionBox ? targets.positionBox() : nullptr) {
         run(*box);
+    } else {
+        answerUnsent(answer);
     }
 }
 
@@ -97,43 +112,51 @@ void MarketOperationExecutor::runChecked(const std::shared_ptr<const Account>& a
 // pending action until the trade is signed, and the state holds the manager,
 // so a strong hold would keep both alive for ever. An action signed after the
 // executor has gone does nothing.
-void MarketOperationExecutor::placeOrder(const Order& order) const {
-    runChecked(order.account, order.clientPanelID, [weak = std::weak_ptr<State>(state_), order] {
+void MarketOperationExecutor::placeOrder(const Order& order, TradeAnswerHandler answer) const {
+    runChecked(order.account, order.clientPanelID, [weak = std::weak_ptr<State>(state_), order, answer] {
         const auto state = weak.lock();
         if (!state) {
+            answerUnsent(answer);
             return;
         }
-        withOrderBox(state->currentTargets(), [&](OrderBox& box) { box.placeOrder(order); });
+        withOrderBox(
+            state->currentTargets(), [&](OrderBox& box) { box.placeOrder(order, answer); }, answer);
     });
 }
 
-void MarketOperationExecutor::modifyOrder(const Order& order) const {
-    runChecked(order.account, order.clientPanelID, [weak = std::weak_ptr<State>(state_), order] {
+void MarketOperationExecutor::modifyOrder(const Order& order, TradeAnswerHandler answer) const {
+    runChecked(order.account, order.clientPanelID, [weak = std::weak_ptr<State>(state_), order, answer] {
         const auto state = weak.lock();
         if (!state) {
+            answerUnsent(answer);
             return;
         }
-        withOrderBox(state->currentTargets(), [&](OrderBox& box) { box.replaceOrder(order); });
+        withOrderBox(
+            state->currentTargets(), [&](OrderBox& box) { box.replaceOrder(order, answer); }, answer);
     });
 }
 
-void MarketOperationExecutor::executeAtMarket(const Order& order) const {
-    runChecked(order.account, order.clientPanelID, [weak = std::weak_ptr<State>(state_), order] {
+void MarketOperationExecutor::executeAtMarket(const Order& order, TradeAnswerHandler answer) const {
+    runChecked(order.account, order.clientPanelID, [weak = std::weak_ptr<State>(state_), order, answer] {
         const auto state = weak.lock();
         if (!state) {
+            answerUnsent(answer);
             return;
         }
-        withOrderBox(state->currentTargets(), [&](OrderBox& box) { box.executeAtMarket(order); });
+        withOrderBox(
+            state->currentTargets(), [&](OrderBox& box) { box.executeAtMarket(order, answer); }, answer);
     });
 }
 
-void MarketOperationExecutor::cancelOrder(const Order& order) const {
-    runChecked(order.account, order.clientPanelID, [weak = std::weak_ptr<State>(state_), order] {
+void MarketOperationExecutor::cancelOrder(const Order& order, TradeAnswerHandler answer) const {
+    runChecked(order.account, order.clientPanelID, [weak = std::weak_ptr<State>(state_), order, answer] {
         const auto state = weak.lock();
         if (!state) {
+            answerUnsent(answer);
             return;
         }
-        withOrderBox(state->currentTargets(), [&](OrderBox& box) { box.cancelOrder(order); });
+        withOrderBox(
+            state->currentTargets(), [&](OrderBox& box) { box.cancelOrder(order, answer); }, answer);
     });
 }
 
@@ -175,26 +198,32 @@ void MarketOperationExecutor::placeOrders(const std::vector<Order>& orders) cons
                });
 }
 
-void MarketOperationExecutor::modifyPosition(const Position& position) const {
-    runChecked(position.account, position.clientPanelID, [weak = std::weak_ptr<State>(state_), position] {
-        const auto state = weak.lock();
-        if (!state) {
-            return;
-        }
-        withPositionBox(state->currentTargets(),
-                        [&](IPositionActions& box) { box.modifyPosition(position); });
-    });
+void MarketOperationExecutor::modifyPosition(const Position& position, TradeAnswerHandler answer) const {
+    runChecked(position.account, position.clientPanelID,
+               [weak = std::weak_ptr<State>(state_), position, answer] {
+                   const auto state = weak.lock();
+                   if (!state) {
+                       answerUnsent(answer);
+                       return;
+                   }
+                   withPositionBox(
+                       state->currentTargets(),
+                       [&](IPositionActions& box) { box.modifyPosition(position, answer); }, answer);
+               });
 }
 
-void MarketOperationExecutor::exercisePosition(const Position& position) const {
-    runChecked(position.account, position.clientPanelID, [weak = std::weak_ptr<State>(state_), position] {
-        const auto state = weak.lock();
-        if (!state) {
-            return;
-        }
-        withPositionBox(state->currentTargets(),
-                        [&](IPositionActions& box) { box.exercisePosition(position); });
-    });
+void MarketOperationExecutor::exercisePosition(const Position& position, TradeAnswerHandler answer) const {
+    runChecked(position.account, position.clientPanelID,
+               [weak = std::weak_ptr<State>(state_), position, answer] {
+                   const auto state = weak.lock();
+                   if (!state) {
+                       answerUnsent(answer);
+                       return;
+                   }
+                   withPositionBox(
+                       state->currentTargets(),
+                       [&](IPositionActions& box) { box.exercisePosition(position, answer); }, answer);
+               });
 }
 
 void MarketOperationExecutor::closePosition(const Position& position) const {

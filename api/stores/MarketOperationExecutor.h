@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/KXPanelId.h"
+#include "stores/TradeAnswer.h"
 
 #include <functional>
 #include <memory>
@@ -21,18 +22,21 @@ class ServerRequests;
 class IPositionActions {
 public:
     virtual ~IPositionActions() = default;
-    virtual void modifyPosition(const Position& position) = 0;
-    virtual void exercisePosition(const Position& position) = 0;
+    virtual void modifyPosition(const Position& position, TradeAnswerHandler answer = {}) = 0;
+    virtual void exercisePosition(const Position& position, TradeAnswerHandler answer = {}) = 0;
     virtual std::optional<std::string> closePosition(const Position& position) = 0;
     virtual void closePositions(const std::vector<Position>& positions,
-                                const std::function<bool(const Position&)>& filter) = 0;
+                                const std::function<bool(const Position&)>& filter,
+                                TradeAnswersHandler answers = {}) = 0;
 };
 
 // The single door through which the trading views act on orders and
 // positions. Each operation runs the certificate trade check and then hands
 // the order or position to the order store, the position store or, for a list
-// of new orders, to the server. Nothing comes back: the outcome arrives as
-// order and position messages or as event-log entries.
+// of new orders, to the server. The outcome arrives as order and position
+// messages or as event-log entries; an operation given an answer handler
+// also hears the first answer to its request (TradeAnswer), and a refusal
+// when the stores have gone.
 //
 // The trading store set owns one executor and points it at the stores of every
 // set it makes (see TradingStores.h); whoever places orders (the application,
@@ -66,16 +70,16 @@ public:
     void setCertificateManager(std::shared_ptr<ICertificateManager> manager);
     std::shared_ptr<ICertificateManager> certificateManager() const;
 
-    void placeOrder(const Order& order) const;
-    void modifyOrder(const Order& order) const;
-    void executeAtMarket(const Order& order) const;
-    void cancelOrder(const Order& order) const;
+    void placeOrder(const Order& order, TradeAnswerHandler answer = {}) const;
+    void modifyOrder(const Order& order, TradeAnswerHandler answer = {}) const;
+    void executeAtMarket(const Order& order, TradeAnswerHandler answer = {}) const;
+    void cancelOrder(const Order& order, TradeAnswerHandler answer = {}) const;
     void runCancelOperation(const std::vector<Order>& orders,
                             const std::function<bool(Order&)>& filter = {}) const;
     // Each order goes on its own account's trade connection.
     void placeOrders(const std::vector<Order>& orders) const;
-    void modifyPosition(const Position& position) const;
-    void exercisePosition(const Position& position) const;
+    void modifyPosition(const Position& position, TradeAnswerHandler answer = {}) const;
+    void exercisePosition(const Position& position, TradeAnswerHandler answer = {}) const;
     void closePosition(const Position& position) const;
     void closePositions(const std::vector<Position>& positions,
                         const std::function<bool(const Position&)>& filter = {}) const;

@@ -6,6 +6,7 @@
 #include "cache/DataCache.h"
 #include "cache/StoreNotification.h"
 #include "foundation/concurrency/Mutex.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "instruments/SymbolInfo.h"
 #include "messages/MarketOperationMessages.h"
 #include "platform/GlobalQueues.h"
@@ -595,12 +596,44 @@ void OrderBox::applyTradeMessage(const std::shared_ptr<const TradeMessage>& mess
 
 // --- Actions ---
 
-void OrderBox::placeOrder(Order order) {
+namespace {
+
+bool finitePrice(const Decimal& value) { return !value.isNaN() && std::isfinite(value.doubleValue()); }
+
+} // namespace
+
+std::optional<std::string> OrderBox::nonFinitePriceRefusal(const Order& order) {
+    bool priced = true;
+    switch (order.orderType) {
+    case OrderType::OCO: priced = !order.price2() || finitePrice(*order.price2()); break;
+    case OrderType::trailingStop: priced = !order.trailingOffset || finitePrice(*order.trailingOffset); break;
+    case OrderType::stopLimit:
+    case OrderType::stopLimitInsteadStop:
+        priced = finitePrice(order.price()) && (!order.price2() || finitePrice(*order.price2()));
+        break;
+    default: priced = finitePrice(order.price()); break;
+    }
+    if (priced) {
+        return std::nullopt;
+    }
+    return localized(order.orderType == OrderType::market ? "alert.noMarketPrice" : "alert.order.noPrice");
+}
+
+void OrderBox::placeOrder(Order order, TradeAnswerHandler answer) {
+    if (auto refusal = nonFinitePriceRefusal(order)) {
+        if (deps_.eventLog) {
+            deps_.eventLog->addErrorEvent(*refusal);
+        }
+        answerNow(answer, TradeAnswer::refused(std::move(*refusal)));
+        return;
+    }
     if (deps_.eventLog) {
         deps_.eventLog->addOrderRequestEvent(order, IOrderEventLog::kPlace);
     }
     if (const auto requests = server()) {
-        requests->placeOrder(order);
+        requests->placeOrder(order, answeringCompletion(std::move(answer)));
+    } else {
+        answerNow(answer, TradeAnswer::refused(localized("alert.trading.notSent")));
     }
     order.createdDate = dateNow();
     if (const auto cache = dataCache()) {
@@ -608,7 +641,7 @@ void OrderBox::placeOrder(Order order) {
     }
 }
 
-void OrderBox::replaceOrder(const Order& order) {
+void OrderBox::replaceOrder(const Order& order, TradeAnswerHandler answer) {
     if (deps_.eventLog) {
         deps_.eventLog->addOrderRequestEvent(order, IOrderEventLog::kModify);
     }
@@ -618,18 +651,22 @@ void OrderBox::replaceOrder(const Order& order) {
     if (!stored) {
         postNotificationWithObject(StoreNotification::orderActionInnerRefuse(),
                                    std::make_shared<const Order>(order));
+        answerNow(answer, TradeAnswer::refused(localized("alert.order.notWorking")));
         return;
     }
     if (const auto requests = server()) {
-        requests->replaceOrder(order, *stored);
+        requests->replaceOrder(order, *stored, answeringCompletion(std::move(answer)));
+    } else {
+        answerNow(answer, TradeAnswer::refused(localized("alert.trading.notSent")));
     }
 }
 
-std::optional<std::string> OrderBox::executeAtMarket(const Order& order) {
+std::optional<std::string> OrderBox::executeAtMarket(const Order& order, TradeAnswerHandler answer) {
     if (auto refusal = Validator::checkExecuteAtMarket(order, true)) {
         if (deps_.eventLog) {
             deps_.eventLog->addErrorEvent(*refusal);
         }
+        answerNow(answer, TradeAnswer::refused(*refusal));
         return refusal;
     }
     Order copy = Order::initCopy(order);
@@ -638,28 +675,34 @@ std::optional<std::string> OrderBox::executeAtMarket(const Order& order) {
         deps_.eventLog->addOrderRequestEvent(copy, IOrderEventLog::kModify);
     }
     if (const auto requests = server()) {
-        requests->replaceOrder(copy, order);
+        requests->replaceOrder(copy, order, answeringCompletion(std::move(answer)));
+    } else {
+        answerNow(answer, TradeAnswer::refused(localized("alert.trading.notSent")));
     }
     return std::nullopt;
 }
 
-std::optional<std::string> OrderBox::cancelOrder(const Order& order) {
+std::optional<std::string> OrderBox::cancelOrder(const Order& order, TradeAnswerHandler answer) {
     if (auto refusal = Validator::checkCancelOrder(order, true)) {
         if (deps_.eventLog) {
             deps_.eventLog->addErrorEvent(*refusal);
         }
+        answerNow(answer, TradeAnswer::refused(*refusal));
         return refusal;
     }
     if (deps_.eventLog) {
         deps_.eventLog->addOrderRequestEvent(order, IOrderEventLog::kCancel);
     }
     if (const auto requests = server()) {
-        requests->cancelOrder(order);
+        requests->cancelOrder(order, answeringCompletion(std::move(answer)));
+    } else {
+        answerNow(answer, TradeAnswer::refused(localized("alert.trading.notSent")));
     }
     return std::nullopt;
 }
 
-void OrderBox::cancelOrderList(const std::vector<Order>& orders, const OrderFilter& filter) {
+void OrderBox::cancelOrderList(const std::vector<Order>& orders, const OrderFilter& filter,
+                               TradeAnswersHandler answers) {
     std::unordered_set<std::int64_t> skipped;
     const auto requests = server();
     for (Order order : orders) {
@@ -672,9 +715,13 @@ void OrderBox::cancelOrderList(const std::vector<Order>& orders, const OrderFilt
         if (order.boundToOrderID >= 1) {
             skipped.insert(order.boundToOrderID);
         }
+        const std::int64_t id = order.orderID;
         if (auto refusal = Validator::checkCancelOrder(order, true)) {
             if (deps_.eventLog) {
                 deps_.eventLog->addErrorEvent(*refusal);
+            }
+            if (answers) {
+                answers(id, TradeAnswer::refused(std::move(*refusal)));
             }
             continue;
         }
@@ -684,8 +731,14 @@ void OrderBox::cancelOrderList(const std::vector<Order>& orders, const OrderFilt
         // Each cancel goes on its own account's trade connection; without one
         // nothing is sent.
         if (requests) {
-            requests->cancelOrder(order,
-                                  [](const std::shared_ptr<Message>&, const std::optional<RequestError>&) {});
+            requests->cancelOrder(order, [answers, id](const std::shared_ptr<Message>& reply,
+                                                       const std::optional<RequestError>& error) {
+                if (answers) {
+                    answers(id, TradeAnswer::ofReply(reply, error));
+                }
+            });
+        } else if (answers) {
+            answers(id, TradeAnswer::refused(localized("alert.trading.notSent")));
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "protocol/RouteEnums.h"
 #include "protocol/SymbolID.h"
 #include "session/stores/SessionStores.h"
+#include "stores/TradeAnswer.h"
 #include "trading/Trade.h"
 
 #include <cstdint>
@@ -133,16 +134,30 @@ public:
 
     // --- Actions ---
 
-    void placeOrder(Order order);
+    // Each action below runs its answer handler once with the request's
+    // first answer (see TradeAnswer); a refusal of the library's own check
+    // answers at once, on the caller's thread.
+
+    // An order whose price would go out as no number (a market order priced
+    // from a side without a finite price, a limit or stop without its price)
+    // is refused and logged: the server would read it as a price of nothing.
+    void placeOrder(Order order, TradeAnswerHandler answer = {});
     // `order` is the modified copy of a working order with its id; a working
-    // order that is no longer cached posts "ORDER_ACTION_INNER_REFUSE".
-    void replaceOrder(const Order& order);
-    std::optional<std::string> executeAtMarket(const Order& order);
-    std::optional<std::string> cancelOrder(const Order& order);
+    // order that is no longer cached posts "ORDER_ACTION_INNER_REFUSE" (and
+    // answers with a refusal).
+    void replaceOrder(const Order& order, TradeAnswerHandler answer = {});
+    std::optional<std::string> executeAtMarket(const Order& order, TradeAnswerHandler answer = {});
+    std::optional<std::string> cancelOrder(const Order& order, TradeAnswerHandler answer = {});
+    // The price field the order would send that is no finite number; none
+    // when every price it sends is one.
+    static std::optional<std::string> nonFinitePriceRefusal(const Order& order);
     using OrderFilter = std::function<bool(Order&)>;
     // Cancels in list order; an order bound to another one (boundToOrderID
-    // 1 or more) puts that one into the skipped set, refused or not.
-    void cancelOrderList(const std::vector<Order>& orders, const OrderFilter& filter = {});
+    // 1 or more) puts that one into the skipped set, refused or not. The
+    // answers come by order id, one for each order not filtered out or
+    // skipped.
+    void cancelOrderList(const std::vector<Order>& orders, const OrderFilter& filter = {},
+                         TradeAnswersHandler answers = {});
     void cancelMatchingOrders(const OrderFilter& filter = {});
     void cancelBuyOrders(std::optional<KXPanelId> panel = std::nullopt);
     void cancelSellOrders(std::optional<KXPanelId> panel = std::nullopt);

@@ -1,5 +1,7 @@
 #include "stores/PositionBox.h"
 
+#include "foundation/locale/LanguageSwitch.h"
+
 #include "cache/DataCache.h"
 #include "cache/StoreNotification.h"
 #include "instruments/Instrument.h"
@@ -17,6 +19,7 @@
 #include "trading/Validator.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -507,28 +510,53 @@ std::optional<std::string> PositionBox::closePosition(const Position& position) 
 }
 
 void PositionBox::closePositions(const std::vector<Position>& positions,
-                                 const std::function<bool(const Position&)>& filter) {
-    std::vector<Position> collected;
+                                 const std::function<bool(const Position&)>& filter,
+                                 TradeAnswersHandler answers) {
+    std::map<std::int64_t, std::vector<Position>> byAccount;
     const auto log = eventLog();
     for (const auto& position : positions) {
         if (filter && !filter(position)) {
             continue;
         }
-        if (const auto refusal = Validator::checkClosePosition(position, true)) {
+        if (auto refusal = Validator::checkClosePosition(position, true)) {
             logError(*refusal);
+            if (answers) {
+                answers(position.positionID, TradeAnswer::refused(std::move(*refusal)));
+            }
             continue;
         }
         if (log) {
             log->addPositionRequestEvent(position, PositionAction::close);
         }
-        collected.push_back(position);
-    }
-    if (collected.empty()) {
-        return;
+        byAccount[position.accountID].push_back(position);
     }
     // One request per account, each on its account's connection.
-    if (const auto requests = server()) {
-        requests->closePosition(collected);
+    const auto requests = server();
+    for (const auto& [account, group] : byAccount) {
+        (void)account;
+        std::vector<std::int64_t> ids;
+        for (const auto& position : group) {
+            ids.push_back(position.positionID);
+        }
+        const auto answerAll = [answers, ids](const TradeAnswer& answer) {
+            for (const std::int64_t id : ids) {
+                answers(id, answer);
+            }
+        };
+        if (!requests) {
+            if (answers) {
+                answerAll(TradeAnswer::refused(localized("alert.trading.notSent")));
+            }
+            continue;
+        }
+        if (!answers) {
+            requests->closePosition(group);
+            continue;
+        }
+        requests->closePosition(group, [answerAll](const std::shared_ptr<Message>& reply,
+                                                   const std::optional<RequestError>& error) {
+            answerAll(TradeAnswer::ofReply(reply, error));
+        });
     }
 }
 
@@ -636,7 +664,40 @@ void PositionBox::closeProfitablePositionsFrom(const std::vector<Position>& posi
                    {});
 }
 
-std::optional<std::string> PositionBox::reversePosition(const Position& position) {
+namespace {
+
+// Hands on one answer for `count` requests: the first refusal as soon as it
+// comes, else the last answer once all have come. Any thread.
+class JoinedAnswers {
+public:
+    JoinedAnswers(int count, TradeAnswerHandler done) : left_(count), done_(std::move(done)) {}
+    void take(const TradeAnswer& answer) {
+        TradeAnswerHandler run;
+        {
+            MutexLock lock(mutex_);
+            if (!done_) {
+                return;
+            }
+            --left_;
+            if (!answer.isAccepted() || left_ <= 0) {
+                run = std::move(done_);
+                done_ = {};
+            }
+        }
+        if (run) {
+            run(answer);
+        }
+    }
+
+private:
+    Mutex mutex_;
+    int left_ GUARDED_BY(mutex_);
+    TradeAnswerHandler done_ GUARDED_BY(mutex_);
+};
+
+} // namespace
+
+std::optional<std::string> PositionBox::reversePosition(const Position& position, TradeAnswerHandler answer) {
     // A position that may be closed may still not be reversed (a spread bet).
     auto refusal = Validator::checkClosePosition(position, true);
     if (!refusal) {
@@ -644,13 +705,16 @@ std::optional<std::string> PositionBox::reversePosition(const Position& position
     }
     if (refusal) {
         logError(*refusal);
+        answerNow(answer, TradeAnswer::refused(*refusal));
         return refusal;
     }
     Position reversing = Position::initCopy(position);
     reversing.operationType = position.operationType != MarketOperationType::buy ? MarketOperationType::buy
                                                                                  : MarketOperationType::sell;
     if (const auto requests = server()) {
-        requests->sendPositionOrder(reversing);
+        requests->sendPositionOrder(reversing, answeringCompletion(answer));
+    } else {
+        answerNow(answer, TradeAnswer::refused(localized("alert.trading.notSent")));
     }
     if (const auto log = eventLog()) {
         log->addPositionRequestEvent(position, PositionAction::reverse);
@@ -659,82 +723,151 @@ std::optional<std::string> PositionBox::reversePosition(const Position& position
 }
 
 void PositionBox::reversePositions(const std::vector<Position>& positions,
-                                   const std::function<bool(const Position&)>& filter) {
+                                   const std::function<bool(const Position&)>& filter,
+                                   TradeAnswersHandler answers) {
     for (const auto& position : positions) {
-        if (!filter || filter(position)) {
-            reversePosition(position);
+        if (filter && !filter(position)) {
+            continue;
         }
+        TradeAnswerHandler answer;
+        if (answers) {
+            answer = [answers, id = position.positionID](const TradeAnswer& value) { answers(id, value); };
+        }
+        reversePosition(position, std::move(answer));
     }
 }
 
-void PositionBox::modifyPosition(const Position& edited) {
+void PositionBox::modifyPosition(const Position& edited, TradeAnswerHandler answer) {
     const auto cache = dataCache();
     const auto stored = cache ? storedPosition(*cache, edited.positionID) : nullptr;
     if (!stored) {
+        answerNow(answer, TradeAnswer::refused(localized("alert.position.notOpen")));
+        return;
+    }
+    const bool productTypeChanges = stored->productType != edited.productType;
+    if (answer) {
+        // Every request of the change answers into one. The count is known
+        // only once they are all sent: answers that come before wait behind
+        // a gate.
+        struct Gate {
+            Mutex mutex;
+            std::shared_ptr<JoinedAnswers> joined GUARDED_BY(mutex);
+            std::vector<TradeAnswer> waiting GUARDED_BY(mutex);
+        };
+        auto gate = std::make_shared<Gate>();
+        const TradeAnswerHandler each = [gate](const TradeAnswer& value) {
+            std::shared_ptr<JoinedAnswers> target;
+            {
+                MutexLock lock(gate->mutex);
+                target = gate->joined;
+                if (!target) {
+                    gate->waiting.push_back(value);
+                    return;
+                }
+            }
+            target->take(value);
+        };
+        int sent = 0;
+        if (edited.isSuperPosition()) {
+            sent += applyProtectiveOrders(edited, *stored, each);
+        }
+        if (productTypeChanges) {
+            sendProductType(edited, each);
+            ++sent;
+        }
+        if (sent == 0) {
+            answerNow(answer, TradeAnswer::accepted());
+            return;
+        }
+        auto target = std::make_shared<JoinedAnswers>(sent, std::move(answer));
+        std::vector<TradeAnswer> waiting;
+        {
+            MutexLock lock(gate->mutex);
+            gate->joined = target;
+            waiting.swap(gate->waiting);
+        }
+        for (const auto& value : waiting) {
+            target->take(value);
+        }
         return;
     }
     if (edited.isSuperPosition()) {
         applyProtectiveOrders(edited, *stored);
     }
-    if (stored->productType != edited.productType) {
-        if (const auto requests = server()) {
-            requests->modifyPosition(edited);
-        }
-        if (const auto log = eventLog()) {
-            log->addPositionRequestEvent(edited, PositionAction::productTypeRequest);
-        }
+    if (productTypeChanges) {
+        sendProductType(edited, {});
     }
 }
 
-void PositionBox::applyProtectiveOrders(const Position& edited, const Position& stored) {
+void PositionBox::sendProductType(const Position& edited, const TradeAnswerHandler& answer) {
+    if (const auto requests = server()) {
+        requests->modifyPosition(edited, answeringCompletion(answer));
+    } else {
+        answerNow(answer, TradeAnswer::refused(localized("alert.trading.notSent")));
+    }
+    if (const auto log = eventLog()) {
+        log->addPositionRequestEvent(edited, PositionAction::productTypeRequest);
+    }
+}
+
+int PositionBox::applyProtectiveOrders(const Position& edited, const Position& stored,
+                                       const TradeAnswerHandler& answer) {
     Position rebuilt = edited;
     rebuilt.rebuildSlTpOrders();
     const auto orders = deps_.orderBox ? deps_.orderBox() : nullptr;
-    bool changed = false;
+    int sent = 0;
     if (orders) {
         const auto newStop = protectiveOrder(rebuilt.stopLossOrder(), edited);
         const auto oldStop = protectiveOrder(stored.stopLossOrder(), stored);
         if (!newStop && oldStop) {
-            orders->cancelOrder(*oldStop);
-            changed = true;
+            orders->cancelOrder(*oldStop, answer);
+            ++sent;
         } else if (newStop && !oldStop) {
-            orders->placeOrder(*newStop);
-            changed = true;
+            orders->placeOrder(*newStop, answer);
+            ++sent;
         } else if (newStop && oldStop) {
             if (newStop->orderType == OrderType::trailingStop || newStop->price() != oldStop->price() ||
                 !samePrice(newStop->price2(), oldStop->price2()) ||
                 newStop->orderType != oldStop->orderType) {
-                orders->replaceOrder(*newStop);
-                changed = true;
+                orders->replaceOrder(*newStop, answer);
+                ++sent;
             }
         }
         const auto newLimit = protectiveOrder(rebuilt.takeProfitOrder(), edited);
         const auto oldLimit = protectiveOrder(stored.takeProfitOrder(), stored);
         if (!newLimit && oldLimit) {
-            orders->cancelOrder(*oldLimit);
-            changed = true;
+            orders->cancelOrder(*oldLimit, answer);
+            ++sent;
         } else if (newLimit && !oldLimit) {
-            orders->placeOrder(*newLimit);
-            changed = true;
+            orders->placeOrder(*newLimit, answer);
+            ++sent;
         } else if (newLimit && oldLimit) {
             if (newLimit->price() != oldLimit->price() || newLimit->orderType != oldLimit->orderType) {
-                orders->replaceOrder(*newLimit);
-                changed = true;
+                orders->replaceOrder(*newLimit, answer);
+                ++sent;
             }
         }
     }
-    if (!changed) {
+    if (sent == 0) {
         postNotificationWithObject(StoreNotification::positionActionInnerRefuse(),
                                    std::make_shared<const Position>(edited));
     }
+    return sent;
 }
 
-void PositionBox::exercisePosition(const Position& position) {
+void PositionBox::exercisePosition(const Position& position, TradeAnswerHandler answer) {
+    if (auto refusal = Validator::checkExercisePosition(position, true)) {
+        logError(*refusal);
+        answerNow(answer, TradeAnswer::refused(std::move(*refusal)));
+        return;
+    }
     const bool pending = position.optionExerciseStatus == OptionExerciseStatus::pendingExercise;
     // The request's flag cancels: clear to exercise, set to stop a pending
     // exercise.
     if (const auto requests = server()) {
-        requests->exercisePosition(position, pending ? 1 : 0);
+        requests->exercisePosition(position, pending ? 1 : 0, answeringCompletion(answer));
+    } else {
+        answerNow(answer, TradeAnswer::refused(localized("alert.trading.notSent")));
     }
     if (const auto log = eventLog()) {
         log->addPositionRequestEvent(position,

@@ -85,13 +85,24 @@ public:
 
     // --- Actions (IPositionActions; any thread) ---
 
+    // The answer handlers of the actions run once per request with its
+    // first answer (TradeAnswer); a refusal of the library's own check
+    // answers at once, on the caller's thread.
     std::optional<std::string> closePosition(const Position& position) override;
     // The positions passing the filter (all without one) leave in one
-    // request per account; refused ones are logged and skipped.
+    // request per account; refused ones are logged and skipped. Each
+    // position sent or refused gets its answer by its position id: those of
+    // one account's request share that request's answer.
     void closePositions(const std::vector<Position>& positions,
-                        const std::function<bool(const Position&)>& filter) override;
-    void modifyPosition(const Position& edited) override;
-    void exercisePosition(const Position& position) override;
+                        const std::function<bool(const Position&)>& filter,
+                        TradeAnswersHandler answers = {}) override;
+    // The answer is the first refusal among the requests the change takes,
+    // else the acceptance (or time-out) once all of them have answered; a
+    // change that asks for nothing, or of a position no longer cached, is
+    // refused.
+    void modifyPosition(const Position& edited, TradeAnswerHandler answer = {}) override;
+    // Refused and logged when the library's exercise check refuses.
+    void exercisePosition(const Position& position, TradeAnswerHandler answer = {}) override;
 
     // The main positions of the setup cache passing the predicate; with a
     // panel, the copies that go out carry it.
@@ -116,12 +127,16 @@ public:
 
     // Reverses the position when it may be closed and reversed; answers the
     // refusal text, none when sent.
-    std::optional<std::string> reversePosition(const Position& position);
+    std::optional<std::string> reversePosition(const Position& position, TradeAnswerHandler answer = {});
     void reversePositions(const std::vector<Position>& positions,
-                          const std::function<bool(const Position&)>& filter = {});
+                          const std::function<bool(const Position&)>& filter = {},
+                          TradeAnswersHandler answers = {});
     // Cancels, places or replaces the stop-loss and take-profit orders the
-    // edited copy asks for; "POSITION_ACTION_INNER_REFUSE" when nothing changes.
-    void applyProtectiveOrders(const Position& edited, const Position& stored);
+    // edited copy asks for; "POSITION_ACTION_INNER_REFUSE" when nothing
+    // changes. Answers the number of requests sent, each of which answers
+    // through `answer`.
+    int applyProtectiveOrders(const Position& edited, const Position& stored,
+                              const TradeAnswerHandler& answer = {});
     bool canModifyPosition(const Position& position, bool logRefusal);
 
     // --- Look-ups of the depth panels (any thread; the session's cache) ---
@@ -150,6 +165,8 @@ public:
                                                       std::int64_t superID);
 
 private:
+    // The product type change of the edited position.
+    void sendProductType(const Position& edited, const TradeAnswerHandler& answer);
     struct Row;
     struct Rows;
 

@@ -1,6 +1,7 @@
 #include "info/AboutViewController.h"
 
 #include "controls/buttons/HyperlinkButton.h"
+#include "controls/pickers/DisplayTimeZone.h"
 #include "controls/views/Font.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "theme/Colors.h"
@@ -8,6 +9,7 @@
 
 #include "info/BuildInfo.h"
 
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLocale>
@@ -30,10 +32,17 @@ void setTextColor(QLabel* label, const QColor& color) {
 
 AboutInfo AboutInfo::compiled() {
     return {QStringLiteral(QUANTELO_VERSION_TEXT), QStringLiteral(QUANTELO_BUILD_TEXT),
-            QStringLiteral(QUANTELO_BUILD_DATE_TEXT), QUrl(QStringLiteral(QUANTELO_PRIVACY_ADDRESS))};
+            QStringLiteral(QUANTELO_BUILD_DATE_TEXT), QUrl(QStringLiteral(QUANTELO_PRIVACY_ADDRESS)),
+            QStringLiteral(QUANTELO_BUILD_MOMENT_TEXT)};
 }
 
 std::optional<QDate> AboutInfo::parsedBuildDate() const {
+    if (!buildMoment.isEmpty()) {
+        const QDateTime moment = QDateTime::fromString(buildMoment, Qt::ISODate);
+        if (moment.isValid()) {
+            return moment.toTimeZone(displayTimeZone()).date();
+        }
+    }
     const QDate date =
         QLocale(QLocale::English, QLocale::UnitedStates).toDate(buildDate, QStringLiteral("MMM d yyyy"));
     if (!date.isValid()) {

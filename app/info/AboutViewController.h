@@ -22,9 +22,13 @@ struct AboutInfo {
     // "MMM d yyyy" in English, as the build writes it.
     QString buildDate;
     QUrl privacyAddress;
+    // The build's moment, ISO 8601 in UTC; empty when only the date is known.
+    QString buildMoment;
 
     static AboutInfo compiled();
-    // The build date read back; none when the text does not parse.
+    // The day of the build in the zone the application shows its times in
+    // (from the moment when it parses, else the date as written); none when
+    // neither parses.
     std::optional<QDate> parsedBuildDate() const;
 };
 

@@ -51,6 +51,18 @@ std::int64_t AuthData::idForAlias(std::string_view alias) {
 }
 
 void AuthData::setPassword(std::optional<std::string> password) {
+    const bool had = password_ && !password_->empty();
+    const bool has = password && !password->empty();
+    if (password != password_) {
+        // A password typed since the logon is not the one to keep.
+        if (keychainChange_ == KeychainChange::store) {
+            keychainChange_ = KeychainChange::none;
+        }
+        // The saved password emptied: its item goes.
+        if (savePassword_ && had && !has) {
+            keychainChange_ = KeychainChange::remove;
+        }
+    }
     wipeSecret(password_);
     password_ = std::move(password);
 }
@@ -59,8 +71,21 @@ void AuthData::setSavePassword(bool savePassword) {
     const bool turnedOff = savePassword_ && !savePassword;
     savePassword_ = savePassword;
     if (turnedOff) {
+        keychainChange_ = KeychainChange::remove;
         forgetUnsavedPassword();
     }
+}
+
+void AuthData::confirmPassword() {
+    if (savePassword_ && password_ && !password_->empty()) {
+        keychainChange_ = KeychainChange::store;
+    }
+}
+
+AuthData::KeychainChange AuthData::takeKeychainChange() {
+    const KeychainChange change = keychainChange_;
+    keychainChange_ = KeychainChange::none;
+    return change;
 }
 
 void AuthData::setLogonRunning(bool running) {

@@ -19,10 +19,16 @@ namespace quantelo {
 //
 // In memory the password is kept only while savePassword is on or a logon
 // runs: with the flag off it is wiped when the record is saved, when the flag
-// goes off and when the logon ends. Main thread.
+// goes off and when the logon ends. The keychain item is written only for a
+// password a logon accepted while the flag was on (confirmPassword), and
+// deleted when the flag goes off or the saved password is emptied; a save
+// touches the keychain for nothing else. Main thread.
 class AuthData : public IProperty, public std::enable_shared_from_this<AuthData> {
 public:
     static constexpr const char* kPasswordKey = "passwordValue";
+
+    // What the next save does to the record's keychain item.
+    enum class KeychainChange { none, store, remove };
 
     QUANTELO_PROPERTY_HOLDER(AuthData)
 
@@ -49,6 +55,12 @@ public:
     void setLogonRunning(bool running);
     // Wipes the password unless the flag is on or a logon runs.
     void forgetUnsavedPassword();
+    // A logon with the password succeeded: with the flag on, the next save
+    // stores it.
+    void confirmPassword();
+    // The change the next save makes, which is then done with.
+    KeychainChange takeKeychainChange();
+    KeychainChange pendingKeychainChange() const { return keychainChange_; }
 
     // "alias", "property.name", "login.customerNoFieldPlaceholder",
     // "property.account" (texts, priority 100) and "property.savePassword" (a
@@ -75,6 +87,7 @@ private:
     std::optional<std::string> password_;
     bool savePassword_ = false;
     bool logonRunning_ = false;
+    KeychainChange keychainChange_ = KeychainChange::none;
 };
 
 } // namespace quantelo

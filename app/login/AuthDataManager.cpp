@@ -84,13 +84,17 @@ void AuthDataManager::save() {
         PropertyObject object;
         properties_->makePropertyObject(record->getProperties(), object);
         objects.authDataPropertyObjects[record->ID.value_or(-1)] = std::move(object);
-        // Copied here, on the record's thread: the queue never reads the record.
-        keychainQueue_->async(
-            [service = record->keychainServiceName(), savePassword = record->savePassword(),
-             password = record->savePassword() ? record->password() : std::nullopt]() mutable {
-                AuthData::storePassword(service, savePassword, password);
+        // Only a change asked for reaches the keychain; copied here, on the
+        // record's thread: the queue never reads the record.
+        const AuthData::KeychainChange change = record->takeKeychainChange();
+        if (change != AuthData::KeychainChange::none) {
+            const bool store = change == AuthData::KeychainChange::store;
+            keychainQueue_->async([service = record->keychainServiceName(), store,
+                                   password = store ? record->password() : std::nullopt]() mutable {
+                AuthData::storePassword(service, store, password);
                 wipeSecret(password);
             });
+        }
         record->forgetUnsavedPassword();
     }
     if (activeAuthData_) {

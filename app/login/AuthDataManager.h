@@ -47,9 +47,11 @@ public:
     // When the keychain does not answer, the remaining passwords are not asked
     // for (each call may wait for its time-out).
     void load();
-    // Writes the file on this thread, and queues each record's keychain item
-    // (written or deleted) with its flag and password as they are now. Then
-    // forgets the passwords not to be saved (unless their logon runs).
+    // Writes the file on this thread, and queues the keychain change each
+    // record asks for (AuthData::takeKeychainChange: a password a logon
+    // accepted is written, a dropped one deleted) with the password as it is
+    // now; records that ask for none leave the keychain alone. Then forgets
+    // the passwords not to be saved (unless their logon runs).
     void save();
     // Appends the record, files it under its alias (the latest wins) and makes
     // it active.

@@ -29,6 +29,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -41,14 +42,6 @@ namespace quantelo {
 namespace {
 
 QColor passwordFocusColor() { return QColor::fromRgbF(0.176f, 0.514f, 0.894f, 1.0f); }
-
-// Shows the box as a window of its own without waiting for it: the answer
-// handling that opened it goes on.
-void presentWithoutWaiting(Alert& box, std::function<void()> completion) {
-    box.configureButtons(std::move(completion), {}, {});
-    box.setWindowModality(Qt::ApplicationModal);
-    box.QDialog::show();
-}
 
 bool isKnownChangeStatus(std::int64_t code) {
     return (code >= 0 && code <= 13) || code == 28 || code == 201 || code == 338 || code == 339;
@@ -101,6 +94,9 @@ ChangePasswordViewController::ChangePasswordViewController(const PanelContext& c
                        : localizedText("changeTradingPassword.title", "Change trading password"));
     buildViews();
     applyColors();
+    replyTimer_ = new QTimer(this);
+    replyTimer_->setSingleShot(true);
+    connect(replyTimer_, &QTimer::timeout, this, [this] { replyTimedOut(); });
 
     const std::shared_ptr<NotificationCenter> center = context.notifications;
     QPointer<ChangePasswordViewController> self(this);
@@ -306,6 +302,7 @@ void ChangePasswordViewController::save() {
     requests->changeTradingPassword(current, next);
     wipeSecret(current);
     wipeSecret(next);
+    awaitReply();
 }
 
 void ChangePasswordViewController::sendLoginPasswordChange() {
@@ -334,6 +331,7 @@ void ChangePasswordViewController::sendLoginPasswordChange() {
     wipeSecret(current);
     wipeSecret(next);
     wipeSecret(verification);
+    awaitReply();
 }
 
 void ChangePasswordViewController::sendLoginTimeChange(const std::optional<std::string>& verification) {
@@ -393,7 +391,35 @@ void ChangePasswordViewController::sendLoginTimeChange(const std::optional<std::
     if (!channel_ || !channel_->send(server, request, std::move(handlers))) {
         refuse(localizedText("changePassword.connectionFailed",
                              "The server could not be reached: the password was not changed"));
+        return;
     }
+    awaitReply();
+}
+
+void ChangePasswordViewController::awaitReply() {
+    replyState_ = ReplyState::awaiting;
+    replyTimer_->start(static_cast<int>(replyTimeout.count()));
+}
+
+bool ChangePasswordViewController::takeReply() {
+    if (replyState_ == ReplyState::answered) {
+        return false;
+    }
+    replyState_ = ReplyState::answered;
+    replyTimer_->stop();
+    return true;
+}
+
+void ChangePasswordViewController::replyTimedOut() {
+    if (replyState_ != ReplyState::awaiting) {
+        return;
+    }
+    replyState_ = ReplyState::answered;
+    if (channel_) {
+        channel_->close();
+    }
+    refuse(
+        localizedText("changePassword.noAnswer", "The server did not answer: the password was not changed"));
 }
 
 void ChangePasswordViewController::refuse(const QString& message) {
@@ -408,50 +434,76 @@ void ChangePasswordViewController::stopProgress() {
 }
 
 void ChangePasswordViewController::handleConnectionFailure(const QString& reason) {
+    if (!takeReply()) {
+        return;
+    }
     const QString text = localizedText("changePassword.connectionFailed",
                                        "The server could not be reached: the password was not changed");
     refuse(reason.isEmpty() ? text : text + QStringLiteral(" (") + reason + QStringLiteral(")"));
 }
 
 void ChangePasswordViewController::processChangingResponse(const Notification& notification) {
+    const auto* answer = notification.objectAs<std::tuple<std::int64_t, std::int64_t, std::int64_t>>();
+    const auto* trading = notification.objectAs<std::int64_t>();
+    const auto* reject = notification.objectAs<std::shared_ptr<const RejectMessage>>();
+    if ((!answer && !trading && !(reject && *reject)) || !takeReply()) {
+        return;
+    }
     stopProgress();
-    if (const auto* answer = notification.objectAs<std::tuple<std::int64_t, std::int64_t, std::int64_t>>()) {
+    if (answer) {
         handleStatus(std::get<0>(*answer), std::get<1>(*answer), std::get<2>(*answer));
-    } else if (const auto* trading = notification.objectAs<std::int64_t>()) {
+    } else if (trading) {
         handleStatus(*trading, std::nullopt, std::nullopt);
-    } else if (const auto* reject = notification.objectAs<std::shared_ptr<const RejectMessage>>()) {
-        if (*reject) {
-            const auto code = static_cast<std::int64_t>((*reject)->errorCode);
-            // A reject is never a success nor a request for verification.
-            if (code == 0 || code == 1) {
-                console(": - unknown trading password modify error status - " + std::to_string(code));
-                return;
-            }
-            handleStatus(code, std::nullopt, std::nullopt);
+    } else {
+        const auto code = static_cast<std::int64_t>((*reject)->errorCode);
+        const QString text = QString::fromStdString((*reject)->comment);
+        // A reject is never a success nor a request for verification.
+        if (code == 0 || code == 1) {
+            unknownStatus(code, text);
+            return;
         }
+        handleStatus(code, std::nullopt, std::nullopt, text);
     }
 }
 
 void ChangePasswordViewController::handleReply(const std::shared_ptr<Message>& message) {
-    stopProgress();
-    if (!message) {
+    const bool change = message && message->type() == static_cast<std::int16_t>(MessageID::changePassword);
+    const bool reject = message && message->type() == static_cast<std::int16_t>(MessageID::businessReject);
+    // Anything else on the connection answers nothing.
+    if ((!change && !reject) || !takeReply()) {
         return;
     }
-    if (message->type() == static_cast<std::int16_t>(MessageID::changePassword)) {
+    stopProgress();
+    const QString text = QString::fromStdString(
+        getString(*message, FieldID::comment).value_or(getString(*message, FieldID::text).value_or("")));
+    if (change) {
         const auto status = getInt8(*message, FieldID::changePasswordStatus);
         const auto minimum = getInt32(*message, FieldID::minPasswordLength);
         const auto maximum = getInt32(*message, FieldID::maxPasswordLength);
         handleStatus(status ? *status : -1, minimum ? std::optional<std::int64_t>(*minimum) : std::nullopt,
-                     maximum ? std::optional<std::int64_t>(*maximum) : std::nullopt);
-    } else if (message->type() == static_cast<std::int16_t>(MessageID::businessReject)) {
-        const auto code = getInt16(*message, FieldID::errorCode);
-        const std::int64_t status = code ? *code : -1;
-        if (status == 0 || status == 1) {
-            console(": - unknown trading password modify error status - " + std::to_string(status));
-            return;
-        }
-        handleStatus(status, std::nullopt, std::nullopt);
+                     maximum ? std::optional<std::int64_t>(*maximum) : std::nullopt, text);
+        return;
     }
+    const auto code = getInt16(*message, FieldID::errorCode);
+    const std::int64_t status = code ? *code : -1;
+    if (status == 0 || status == 1) {
+        unknownStatus(status, text);
+        return;
+    }
+    handleStatus(status, std::nullopt, std::nullopt, text);
+}
+
+// A status without a meaning here (none at all included) is a failure: the
+// console names it and the user reads the server's text or a plain refusal.
+void ChangePasswordViewController::unknownStatus(std::int64_t status, const QString& serverText) {
+    console(std::string(isChangePasswordVC ? ": - unknown password modify error status - "
+                                           : ": - unknown trading password modify error status - ") +
+            std::to_string(status));
+    showPopover(serverText.isEmpty()
+                    ? localizedText("changePassword.failed",
+                                    "The server refused the change: the password was not changed")
+                    : serverText,
+                *currentPasswordField);
 }
 
 void ChangePasswordViewController::console(const std::string& line) {
@@ -463,9 +515,10 @@ void ChangePasswordViewController::console(const std::string& line) {
 }
 
 void ChangePasswordViewController::handleStatus(std::int64_t status, std::optional<std::int64_t> minLength,
-                                                std::optional<std::int64_t> maxLength) {
+                                                std::optional<std::int64_t> maxLength,
+                                                const QString& serverText) {
     if (!isKnownChangeStatus(status)) {
-        console(": - unknown trading password modify error status - " + std::to_string(status));
+        unknownStatus(status, serverText);
         return;
     }
     if (status == 0) {
@@ -480,6 +533,11 @@ void ChangePasswordViewController::handleStatus(std::int64_t status, std::option
         const std::string line = "UNKNOWN ERROR CODE - " + std::to_string(status);
         consoleLines_.push_back(line);
         std::cout << line << std::endl;
+        showPopover(serverText.isEmpty()
+                        ? localizedText("changePassword.failed",
+                                        "The server refused the change: the password was not changed")
+                        : serverText,
+                    *currentPasswordField);
         emptyFields();
         return;
     }
@@ -496,8 +554,14 @@ void ChangePasswordViewController::handleStatus(std::int64_t status, std::option
         const std::optional<std::int64_t>& length = row.argument == 1   ? minLength
                                                     : row.argument == 2 ? maxLength
                                                                         : noLength;
-        // A length the row needs and the answer lacks: nothing to show.
+        // A length the row needs and the answer lacks: the rule without it.
         if (row.argument != 0 && !length.has_value()) {
+            markRed(*newPasswordField);
+            showPopover(serverText.isEmpty()
+                            ? localizedText("changePassword.rulesNotMet",
+                                            "The new password does not meet the server's password rules")
+                            : serverText,
+                        *newPasswordField);
             break;
         }
         if (row.red == 0) {
@@ -559,7 +623,9 @@ void ChangePasswordViewController::showSuccess() {
     const bool loginMode = isChangePasswordVC;
     std::function<SessionStatus()> status = panelContext().connection.status;
     std::function<void()> logout = logoutByUser;
-    presentWithoutWaiting(*box, [loginMode, status, logout] {
+    // Over the main or the login window, without waiting: the answer handling
+    // that opened it goes on.
+    box->present(nullptr, [loginMode, status, logout] {
         const SessionStatus now = status ? status() : SessionStatus::empty;
         if (loginMode && now == SessionStatus::empty && logout) {
             logout();
@@ -592,7 +658,7 @@ void ChangePasswordViewController::showVerification() {
         }
     };
     avAlert = box;
-    presentWithoutWaiting(*box, [self] {
+    box->present(this, [self] {
         if (!self) {
             return;
         }

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <vector>
 
 class QLabel;
+class QTimer;
 
 namespace quantelo {
 
@@ -76,6 +78,9 @@ public:
     std::function<void()> logoutByUser;
     QPointer<Alert> avAlert;
     QPointer<Alert> successAlert;
+    // How long a sent change waits for its answer before the dialog says that
+    // none came (a later answer is then ignored).
+    std::chrono::milliseconds replyTimeout{std::chrono::seconds(20)};
 
     // --- Actions ---
     void save();
@@ -84,9 +89,12 @@ public:
     void processChangingResponse(const Notification& notification);
     void handleReply(const std::shared_ptr<Message>& message);
     void handleConnectionFailure(const QString& reason);
-    // The answer's status with its optional lengths.
+    // The answer's status with its optional lengths, and the server's text
+    // that came with it (shown when the status has no text of its own).
     void handleStatus(std::int64_t status, std::optional<std::int64_t> minLength,
-                      std::optional<std::int64_t> maxLength);
+                      std::optional<std::int64_t> maxLength, const QString& serverText = {});
+    // A change was sent and its answer has not come yet.
+    bool isAwaitingReply() const { return replyState_ == ReplyState::awaiting; }
 
     // The text of the error popover shown, empty when none.
     QString popoverText() const;
@@ -115,13 +123,24 @@ private:
     void disconnectSession();
     void emptyFields();
     void console(const std::string& line);
+    void unknownStatus(std::int64_t status, const QString& serverText);
     void refuse(const QString& message);
+    // The answer of the change in flight is taken once: false for a second
+    // answer or one after the time-out.
+    bool takeReply();
+    void awaitReply();
+    void replyTimedOut();
 
     std::shared_ptr<PasswordChangeChannel> channel_;
     QPointer<QWidget> popoverField_;
     std::vector<std::string> consoleLines_;
     std::vector<ObserverRegistration> observers_;
     bool closing_ = false;
+    // none: nothing sent yet (an answer is still taken), awaiting: a change
+    // is in flight, answered: its answer came or its time ran out.
+    enum class ReplyState { none, awaiting, answered };
+    ReplyState replyState_ = ReplyState::none;
+    QTimer* replyTimer_ = nullptr;
 };
 
 } // namespace quantelo

@@ -26,12 +26,15 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 namespace quantelo {
@@ -56,6 +59,7 @@ constexpr LoginText kLoginTexts[] = {
     {"login.connected", "Connected"},
     {"login.registration", "Open a demo account"},
     {"Login.Recover", "Forgot password?"},
+    {"Login.Settings", "Connection settings"},
     {"login.passwordNotKept", "The password was not saved: no keyring is available on this computer."},
     {"login.passwordMustBeChanged", "Password expired: change it with your broker"},
     {"login.connectionLost", "The connection to the server was lost"},
@@ -82,6 +86,19 @@ QString loginText(std::string_view key) {
     }
     return QString::fromStdString(LanguageSwitch::localizedString(key, english));
 }
+
+} // namespace
+
+// The form's small tool buttons (settings, close): a bare glyph in the
+// form's text colour, without the menu arrow.
+QString loginToolButtonStyle() {
+    return QStringLiteral("QToolButton { color: %1; border: none; font-size: 16px; padding: 2px; }"
+                          "QToolButton:hover { color: %2; }"
+                          "QToolButton::menu-indicator { image: none; width: 0px; }")
+        .arg(Colors::shared().textFieldTextColor().name(), Colors::shared().placeHolderTextColor().name());
+}
+
+namespace {
 
 // The typed sequences that open the connection editor (13 characters each).
 constexpr const char* kConnectionEditorSequence = "qlconnections";
@@ -243,6 +260,33 @@ void LoginViewController::setupViews() {
         link->onClick = [this](HyperlinkButton& clicked) { hyperlinkClicked(clicked); };
         links->addWidget(link);
     }
+    // The form's settings: the connection editor and the demo-account form.
+    settingsMenu = new QMenu(loginView);
+    connectionSettingsItem = settingsMenu->addAction(loginText("Login.Settings"));
+    connectionSettingsItem->setObjectName(QStringLiteral("LoginConnectionSettingsItem"));
+    connect(connectionSettingsItem, &QAction::triggered, this, [this] {
+        if (services_.openConnectionEditor) {
+            services_.openConnectionEditor();
+        }
+    });
+    demoAccountItem = settingsMenu->addAction(loginText("login.registration"));
+    demoAccountItem->setObjectName(QStringLiteral("LoginDemoAccountItem"));
+    connect(demoAccountItem, &QAction::triggered, this, [this] {
+        if (services_.openDemoAccountForm) {
+            services_.openDemoAccountForm();
+        }
+    });
+    settingsButton = new QToolButton(loginView);
+    settingsButton->setObjectName(QStringLiteral("LoginSettingsButton"));
+    settingsButton->setText(QString::fromUtf8("\u2699"));
+    settingsButton->setToolTip(loginText("Login.Settings"));
+    settingsButton->setAccessibleName(loginText("Login.Settings"));
+    settingsButton->setAutoRaise(true);
+    settingsButton->setStyleSheet(loginToolButtonStyle());
+    settingsButton->setPopupMode(QToolButton::InstantPopup);
+    settingsButton->setMenu(settingsMenu);
+    links->addStretch(1);
+    links->addWidget(settingsButton);
     form->addLayout(links);
     form->addStretch(1);
 
@@ -404,6 +448,7 @@ void LoginViewController::updateLayout() {
 void LoginViewController::updateLinks() {
     recoverButton->setVisible(services_.showPasswordRecover && services_.showPasswordRecover());
     registrationButton->setVisible(services_.showDemoAccount && services_.showDemoAccount());
+    demoAccountItem->setVisible(services_.showDemoAccount && services_.showDemoAccount());
 }
 
 // The texts take the theme's text colour on the form's own background: the
@@ -727,6 +772,11 @@ void LoginViewController::authorizationSucceeded(const Notification& notificatio
             services_.openMainWindow();
         }
     }
+    // The password the server accepted is the one a ticked "save password"
+    // keeps; none typed before is ever stored.
+    if (services_.logonSucceeded) {
+        services_.logonSucceeded();
+    }
     storeFieldsInActiveAuthData();
     setLogonRunning(false);
     if (QWidget* top = window(); top && top != this) {
@@ -871,15 +921,28 @@ void LoginViewController::showCertificateWarning() {
     box->yesButtonTitle = loginText("general.button.Ok");
     box->noButtonTitle = loginText("login.cancel");
     QPointer<LoginViewController> self(this);
-    box->show(this, [self] {
-        if (!self) {
-            return;
-        }
-        if (self->services_.acceptCertificate) {
-            self->services_.acceptCertificate();
-        }
-        self->login();
-    });
+    // The box waits for the user while the ended attempt empties a password
+    // not to be saved: Ok logs on with the one that was typed.
+    auto typed = std::make_shared<QString>(passwordField->text());
+    const auto wipeTyped = [typed] {
+        typed->fill(QChar(u'\0'));
+        typed->clear();
+    };
+    box->present(
+        this,
+        [self, typed, wipeTyped] {
+            if (self) {
+                if (self->services_.acceptCertificate) {
+                    self->services_.acceptCertificate();
+                }
+                if (self->passwordField->text().isEmpty()) {
+                    self->passwordField->setText(*typed);
+                }
+                self->login();
+            }
+            wipeTyped();
+        },
+        wipeTyped);
 }
 
 void LoginViewController::showVerification(const Notification& notification) {
@@ -936,8 +999,8 @@ void LoginViewController::showVerification(const Notification& notification) {
             }
         });
     }
-    box->show(
-        nullptr,
+    box->present(
+        this,
         [self, guarded] {
             if (!self || !guarded || !guarded->passwordTextField) {
                 return;
@@ -964,7 +1027,7 @@ void LoginViewController::showMinimalVersionAlert() {
     box->noButtonTitle = loginText("login.cancel");
     QPointer<LoginViewController> self(this);
     // Ok only closes: there is no application store to send the user to.
-    box->show(this, {}, [self] {
+    box->present(this, {}, [self] {
         if (self && self->services_.quitApplication) {
             self->services_.quitApplication();
         }
@@ -1033,16 +1096,22 @@ void LoginViewController::openPasswordRecovery() {
             self->emptySavedPassword();
         }
     };
-    services.showMessage = [](const QString& text) {
+    services.showMessage = [self](const QString& text) {
         auto* box = new Alert(AlertStyle::alertStyle);
-        box->setAttribute(Qt::WA_DeleteOnClose);
         box->setObjectName(QStringLiteral("RecoveryMessageAlert"));
         box->setMessage(text);
         if (box->noButton) {
             box->noButton->hide();
         }
-        box->configureButtons({}, {}, {});
-        box->QDialog::show();
+        // Over the recovery window while it is open (it is modal itself),
+        // else over the login form.
+        QWidget* over = nullptr;
+        if (self && self->recoveryWindow && self->recoveryWindow->isVisible()) {
+            over = self->recoveryWindow;
+        } else if (self) {
+            over = self;
+        }
+        box->present(over);
     };
     auto* window = new PasswordRecoveryViewController(std::move(services));
     window->setAttribute(Qt::WA_DeleteOnClose);

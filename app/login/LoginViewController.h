@@ -21,11 +21,17 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QCheckBox;
 class QKeyEvent;
+class QMenu;
+class QToolButton;
 class QVBoxLayout;
 
 namespace quantelo {
+
+// The style of the login window's small tool buttons (settings, close).
+QString loginToolButtonStyle();
 
 class Alert;
 class EventStringValidator;
@@ -70,6 +76,9 @@ struct LoginServices {
     // The active record's logon starts (true) or ends (false): a password not
     // to be saved is kept in memory only meanwhile.
     std::function<void(bool running)> setLogonRunning;
+    // The logon with the active record's password succeeded: with "save
+    // password" ticked, the next save keeps that password (and only then).
+    std::function<void()> logonSucceeded;
     // Asks whether a saved password can be kept (the secret store answers);
     // `done` runs on the main thread.
     std::function<void(std::function<void(bool available)> done)> checkPasswordStore;
@@ -168,6 +177,12 @@ public:
     QWidget* pwdContainer = nullptr;
     HyperlinkButton* recoverButton = nullptr;
     HyperlinkButton* registrationButton = nullptr;
+    // The settings button and its menu: the connection editor, and the
+    // demo-account form where the branding offers it.
+    QToolButton* settingsButton = nullptr;
+    QMenu* settingsMenu = nullptr;
+    QAction* connectionSettingsItem = nullptr;
+    QAction* demoAccountItem = nullptr;
     LoginMessageView* messageView = nullptr;
     // The open verification box.
     QPointer<Alert> alert;

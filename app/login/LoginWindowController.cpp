@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QPropertyAnimation>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -32,7 +33,25 @@ LoginWindowController::LoginWindowController(LoginServices services, QWidget* pa
     layout->setContentsMargins(0, 0, 0, 0);
     content_ = new LoginViewController(std::move(services), this);
     layout->addWidget(content_);
+    // The window has no frame: its own close button, at the top right.
+    closeButton = new QToolButton(this);
+    closeButton->setObjectName(QStringLiteral("LoginCloseButton"));
+    closeButton->setText(QString::fromUtf8("\u2715"));
+    const QString closeTitle =
+        QString::fromStdString(LanguageSwitch::localizedString("login.closeWindow", "Close"));
+    closeButton->setToolTip(closeTitle);
+    closeButton->setAccessibleName(closeTitle);
+    closeButton->setAutoRaise(true);
+    closeButton->setStyleSheet(loginToolButtonStyle());
+    closeButton->setFixedSize(24, 24);
+    connect(closeButton, &QToolButton::clicked, this, [this] { close(); });
     resize(360, 420);
+}
+
+void LoginWindowController::resizeEvent(QResizeEvent* event) {
+    LoginWindow::resizeEvent(event);
+    closeButton->move(width() - closeButton->width() - 6, 6);
+    closeButton->raise();
 }
 
 void LoginWindowController::presentChildPanel(QWidget* panel, std::function<void()> completion) {

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QToolButton;
+
 namespace quantelo {
 
 // The login window with the login form as its content. A second panel (the
@@ -40,8 +42,12 @@ public:
     // The running slide, if any.
     QPropertyAnimation* slideAnimation() const { return animation_; }
 
+    // Closes the window (it has no frame of its own).
+    QToolButton* closeButton = nullptr;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     LoginViewController* content_ = nullptr;

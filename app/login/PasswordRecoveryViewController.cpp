@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <iostream>
@@ -81,6 +82,9 @@ PasswordRecoveryViewController::PasswordRecoveryViewController(PasswordRecoveryS
     assertOnMainThread();
     setObjectName(QStringLiteral("PasswordRecoveryViewController"));
     buildViews();
+    replyTimer_ = new QTimer(this);
+    replyTimer_->setSingleShot(true);
+    connect(replyTimer_, &QTimer::timeout, this, [this] { replyTimedOut(); });
     if (services_.activeLogin) {
         loginTextField->setText(QString::fromStdString(services_.activeLogin().value_or(std::string())));
     }
@@ -243,11 +247,20 @@ void PasswordRecoveryViewController::sendRequest(int step) {
     }
     const ServerInfo server(connection->serverUrl, true, {});
     request_ = services_.makeRequest();
+    const std::uint64_t serial = ++requestSerial_;
+    awaitedStep_ = 0;
+    replyTimer_->stop();
     QPointer<PasswordRecoveryViewController> self(this);
-    const RecoveryRequest::Reply reply = [self, step](std::shared_ptr<Message> answer) {
-        if (self) {
-            self->handleRecoveryReply(step, answer);
+    const RecoveryRequest::Reply reply = [self, step, serial](std::shared_ptr<Message> answer) {
+        // The answer of an older request, a second answer or one after the
+        // time-out answers nothing.
+        if (!self || !answer || answer->type() != static_cast<std::int16_t>(MessageID::recoveryChangeResp) ||
+            serial != self->requestSerial_ || self->awaitedStep_ == 0) {
+            return;
         }
+        self->awaitedStep_ = 0;
+        self->replyTimer_->stop();
+        self->handleRecoveryReply(step, answer);
     };
     bool started = false;
     if (step == 1) {
@@ -263,7 +276,26 @@ void PasswordRecoveryViewController::sendRequest(int step) {
     if (!started) {
         message(localizedText("changePassword.connectionFailed",
                               "The server could not be reached: the password was not changed"));
+        return;
     }
+    awaitedStep_ = step;
+    replyTimer_->start(static_cast<int>(replyTimeout.count()));
+}
+
+void PasswordRecoveryViewController::replyTimedOut() {
+    if (awaitedStep_ == 0) {
+        return;
+    }
+    awaitedStep_ = 0;
+    request_.reset();
+    message(
+        localizedText("changePassword.recoveryNoAnswer", "The server did not answer the recovery request"));
+}
+
+void PasswordRecoveryViewController::showFailure(const QString& serverText) {
+    message(serverText.isEmpty()
+                ? localizedText("changePassword.recoveryFailed", "The server refused the recovery request")
+                : serverText);
 }
 
 void PasswordRecoveryViewController::handleRecoveryReply(int step, const std::shared_ptr<Message>& message) {
@@ -271,15 +303,27 @@ void PasswordRecoveryViewController::handleRecoveryReply(int step, const std::sh
         return;
     }
     const auto raw = getInt8(*message, FieldID::changePasswordStatus);
-    // No status is no success.
-    std::int64_t status = raw ? *raw : 8;
+    // No status is no success: the server's text, else a plain refusal.
+    if (!raw) {
+        showFailure(QString::fromStdString(
+            getString(*message, FieldID::text).value_or(getString(*message, FieldID::comment).value_or(""))));
+        return;
+    }
+    std::int64_t status = *raw;
     if (!isKnownRecoveryStatus(status)) {
         status = 8;
     }
-    const std::int64_t minLength = getInt32(*message, FieldID::minPasswordLength).value_or(0);
-    const std::int64_t maxLength = getInt32(*message, FieldID::maxPasswordLength).value_or(0);
+    const auto minimum = getInt32(*message, FieldID::minPasswordLength);
+    const auto maximum = getInt32(*message, FieldID::maxPasswordLength);
+    // A length rule without its length: the rule without a number.
+    const bool needsMinimum = status == 3 || status == 4 || status == 5;
+    if ((needsMinimum && !minimum) || (status == 12 && !maximum)) {
+        this->message(localizedText("changePassword.rulesNotMet",
+                                    "The new password does not meet the server's password rules"));
+        return;
+    }
     if (status != 0) {
-        showRecoveryError(status, minLength, maxLength);
+        showRecoveryError(status, minimum.value_or(0), maximum.value_or(0));
         return;
     }
     if (step == 1) {
@@ -289,14 +333,16 @@ void PasswordRecoveryViewController::handleRecoveryReply(int step, const std::sh
         this->message(localizedText("SUCCESS_MESSAGE", "A recovery key was sent to your e-mail address"));
         return;
     }
-    this->message(localizedText("tradingPassword.passwordChanged", "The password was changed"));
     newPasswordTextField->clear();
     confirmTextField->clear();
     keyTextField->clear();
     if (services_.emptySavedPassword) {
         services_.emptySavedPassword();
     }
+    // Closed first: the box then opens over the login form, not over the
+    // window that goes.
     close();
+    this->message(localizedText("tradingPassword.passwordChanged", "The password was changed"));
 }
 
 void PasswordRecoveryViewController::showRecoveryError(std::int64_t status, std::int64_t minLength,
@@ -305,6 +351,7 @@ void PasswordRecoveryViewController::showRecoveryError(std::int64_t status, std:
         const std::string line = "UNKNOWN ERROR CODE - " + std::to_string(status);
         outputLines_.push_back(line);
         std::cout << line << std::endl;
+        showFailure({});
         return;
     }
     for (const RecoveryErrorRow& row : kRecoveryErrors) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 
 class QCheckBox;
 class QLabel;
+class QTimer;
 
 namespace quantelo {
 
@@ -61,6 +63,9 @@ public:
     QLabel* keyLabel = nullptr;
     QLabel* newPasswordLabel = nullptr;
     QLabel* confirmLabel = nullptr;
+    // How long a request waits for its answer before the window says that
+    // none came (a later answer is then ignored).
+    std::chrono::milliseconds replyTimeout{std::chrono::seconds(20)};
 
     void updateMode();
     void updateRecoverButton();
@@ -69,6 +74,8 @@ public:
     void handleRecoveryReply(int step, const std::shared_ptr<Message>& message);
     void showRecoveryError(std::int64_t status, std::int64_t minLength, std::int64_t maxLength);
 
+    // The step whose request waits for its answer, 0 when none does.
+    int awaitedStep() const { return awaitedStep_; }
     // The last message shown, and what went to standard output.
     const QString& lastMessage() const { return lastMessage_; }
     const std::vector<std::string>& outputLines() const { return outputLines_; }
@@ -78,9 +85,16 @@ private:
     void applyColors();
     void message(const QString& text);
     void sendRequest(int step);
+    void replyTimedOut();
+    // The server's refusal without a text of the window's own.
+    void showFailure(const QString& serverText);
 
     PasswordRecoveryServices services_;
     std::shared_ptr<RecoveryRequest> request_;
+    // Each request's number; only the answer of the last one, once, counts.
+    std::uint64_t requestSerial_ = 0;
+    int awaitedStep_ = 0;
+    QTimer* replyTimer_ = nullptr;
     QString lastMessage_;
     std::vector<std::string> outputLines_;
 };

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -66,6 +67,9 @@ TradingPasswordViewController::TradingPasswordViewController(
         }
     });
     applyAppearance();
+    replyTimer_ = new QTimer(this);
+    replyTimer_->setSingleShot(true);
+    connect(replyTimer_, &QTimer::timeout, this, [this] { replyTimedOut(); });
 
     QPointer<TradingPasswordViewController> self(this);
     observers_.push_back(
@@ -111,7 +115,23 @@ void TradingPasswordViewController::setErrorStyle(bool error) {
     passwordField->update();
 }
 
-void TradingPasswordViewController::forgetPassword() { wipeSecret(passwordString_); }
+void TradingPasswordViewController::forgetPassword() {
+    wipeSecret(passwordString_);
+    if (replyTimer_) {
+        replyTimer_->stop();
+    }
+}
+
+void TradingPasswordViewController::replyTimedOut() {
+    if (passwordString_.empty()) {
+        return;
+    }
+    forgetPassword();
+    errorLbl->setText(
+        localizedText("tradingPassword.noAnswer", "The server did not answer: trading stays locked"));
+    errorLbl->show();
+    setErrorStyle(true);
+}
 
 void TradingPasswordViewController::unlock() {
     canHighlightEmpty = true;
@@ -124,6 +144,7 @@ void TradingPasswordViewController::unlock() {
     if (connection_.requestTradingUnlock) {
         connection_.requestTradingUnlock(passwordString_);
     }
+    replyTimer_->start(static_cast<int>(replyTimeout.count()));
 }
 
 void TradingPasswordViewController::updateErrorLine() {
@@ -154,6 +175,7 @@ void TradingPasswordViewController::reconnected() {
     // at every reconnection.
     if (!passwordString_.empty() && connection_.requestTradingUnlock) {
         connection_.requestTradingUnlock(passwordString_);
+        replyTimer_->start(static_cast<int>(replyTimeout.count()));
     }
 }
 

@@ -45,17 +45,22 @@ namespace {
 
 constexpr int kStepReportPauseMs = 300;
 
-// What a selector made over the session's look-ups uses: the data cache; no
-// quote delay is known (real time) and no instrument is asked for.
+// What a selector made over the session's look-ups uses: the data cache, the
+// symbol store's requests and what the shell filled of the selector's support
+// (quote delays, the symbol info pop-up, the series settings, the current
+// symbol); what it left empty, the selector does without.
 InstrumentSelectorServices lookupServices(const SessionLookups& lookups) {
     InstrumentSelectorServices services;
     services.dataCache = [lookups] { return lookups.dataCache(); };
-    services.quoteDelay = [](const SymbolID&) -> std::int64_t { return 0; };
+    services.quoteDelay = lookups.selector.quoteDelay;
     services.requestInstrument =
         lookups.requests.requestInstrument ? lookups.requests.requestInstrument : [](std::int32_t) {};
     services.requestInstrumentList = lookups.requests.requestInstrumentList;
     services.loadOptionSeries = lookups.requests.loadOptionSeries;
     services.notifications = lookups.notifications;
+    services.showSymbolInfo = lookups.selector.showSymbolInfo;
+    services.searchSettings = lookups.selector.searchSettings;
+    services.currentSymbol = lookups.selector.currentSymbol;
     return services;
 }
 
@@ -268,6 +273,15 @@ void SelectInstrumentView::setup(const std::optional<SymbolID>& symbolID, bool s
         const auto found = demo.find(DemoSymbolID(*symbolID, -1));
         if (found != demo.end()) {
             selectedSymbol_ = found->second;
+        }
+        if (!selectedSymbol_) {
+            // A symbol of the last server answer (a series placeholder among them).
+            const auto answered = std::find_if(
+                mainSymbolsAndLastDemo_.begin(), mainSymbolsAndLastDemo_.end(),
+                [&symbolID](const auto& symbol) { return symbol && symbol->symbolID() == *symbolID; });
+            if (answered != mainSymbolsAndLastDemo_.end()) {
+                selectedSymbol_ = *answered;
+            }
         }
         if (selectedSymbol_ && selectedSymbol_->instrument() && services_.requestInstrument) {
             services_.requestInstrument(selectedSymbol_->instrument()->instrumentID);
@@ -728,7 +742,12 @@ void SelectInstrumentView::rightButtonPressed() {
     InstrumentLookupServices lookupServices;
     lookupServices.dataCache = cache();
     lookupServices.requestInstrument = services_.requestInstrument;
-    lookupServices.showSymbolInfo = services_.showSymbolInfo;
+    lookupServices.quoteDelay = services_.quoteDelay;
+    if (services_.showSymbolInfo) {
+        lookupServices.showSymbolInfo = [open = services_.showSymbolInfo, account = symbolInfoAccount()](
+                                            const std::shared_ptr<const SymbolInfo>& symbol,
+                                            QWidget* window) { open(symbol, account, window); };
+    }
     InstrumentLookupViewController lookup(std::move(lookupServices),
                                           isSingleLookupType ? InstrumentLookupType::singleSelect
                                                              : InstrumentLookupType::multiSelect,
@@ -846,8 +865,14 @@ void SelectInstrumentView::instrumentTypeSignClicked() {
     const auto symbols = data ? data->symbolsDictionary.get() : nullptr;
     const auto symbol = symbols ? symbols->valueForKey(*selectedSymbolID_).value_or(nullptr) : nullptr;
     if (symbol) {
-        services_.showSymbolInfo(symbol, window());
+        services_.showSymbolInfo(symbol, symbolInfoAccount(), window());
     }
+}
+
+std::shared_ptr<const Account> SelectInstrumentView::symbolInfoAccount() const {
+    const std::optional<std::int64_t> id = accountIDClosure ? accountIDClosure() : std::nullopt;
+    const auto data = cache();
+    return data ? data->accountsDictionary.valueForKey(id.value_or(-1)).value_or(nullptr) : nullptr;
 }
 
 void SelectInstrumentView::refreshAfterTransfer() {
@@ -860,6 +885,10 @@ void SelectInstrumentView::refreshAfterTransfer() {
         return;
     }
     if (!selectedSymbolID_) {
+        // A cleared selector takes the settings' current symbol and tells its host.
+        if (const auto current = services_.currentSymbol ? services_.currentSymbol() : std::nullopt) {
+            selectSymbol(current);
+        }
         return;
     }
     const auto data = cache();

@@ -29,6 +29,7 @@ class QTimer;
 
 namespace quantelo {
 
+struct Account;
 class DataCache;
 class Instrument;
 class SerieObject;
@@ -51,13 +52,6 @@ public:
     virtual void instrumentConfirmed(const std::shared_ptr<const SymbolInfo>& symbol) { (void)symbol; }
 };
 
-// The display settings an instrument-list request carries.
-struct InstrumentSearchSettings {
-    std::string seriesFormat = "ddMMyyyy";
-    bool strikeFormatIsShort = true;
-    std::string separator = "_";
-};
-
 // What a selector reaches of the session: the data cache now, the quote
 // delays, the instrument requests and the notification centre that carries
 // the session's notifications. Hosts hand it in; a panel context fills it.
@@ -69,8 +63,11 @@ struct InstrumentSelectorServices {
     std::shared_ptr<NotificationCenter> notifications;
     // Opens the instrument lookup for the selector (the list button); none: the button does nothing.
     std::function<void(SelectInstrumentView&)> openLookup;
-    // Opens the symbol info pop-up of the selection (the type plate).
-    std::function<void(const std::shared_ptr<const SymbolInfo>&, QWidget* window)> showSymbolInfo;
+    // Opens the symbol info pop-up of the selection (the type plate) for the
+    // host's account (null: the workspace toolbar's).
+    std::function<void(const std::shared_ptr<const SymbolInfo>&, const std::shared_ptr<const Account>&,
+                       QWidget* window)>
+        showSymbolInfo;
     // The server's instrument search (unfixed lists) and the strikes of an
     // option series; each completion may run on any thread. None: nothing is asked.
     using ListCompletion = std::function<void(const std::vector<std::shared_ptr<const SymbolInfo>>& symbols,
@@ -83,6 +80,8 @@ struct InstrumentSelectorServices {
         loadOptionSeries;
     // The settings' series format, strike format and option separator; none: the defaults.
     std::function<InstrumentSearchSettings()> searchSettings;
+    // The settings' current symbol: a cleared selector takes it at the end of a transfer.
+    std::function<std::optional<SymbolID>()> currentSymbol;
 };
 
 // The instrument field of the panels and forms: the chosen instrument's full
@@ -193,6 +192,8 @@ private:
     void layoutDelayMark();
     void reportImmediately(const std::shared_ptr<const SymbolInfo>& symbol);
     void closeOwnPopover();
+    // The host's account (accountIDClosure) in the cache; null: the pop-up takes the toolbar's.
+    std::shared_ptr<const Account> symbolInfoAccount() const;
     // The panel host's registry name + "_selectSymbolField" / "_selectSymbolBtn".
     void updateAccessibilityIdentifiers();
 

@@ -73,6 +73,11 @@ LoginServices makeLoginServices(ApplicationRoot& root, UserDefaults& defaults, L
             active->setLogonRunning(running);
         }
     };
+    services.logonSucceeded = [&authData] {
+        if (const std::shared_ptr<AuthData>& active = authData.activeAuthData()) {
+            active->confirmPassword();
+        }
+    };
     services.save = [&authData] { authData.save(); };
     services.checkPasswordStore = [&authData](std::function<void(bool)> done) {
         authData.checkPasswordStore(std::move(done));

@@ -13,13 +13,17 @@
 #include "session/requests/ServerRequests.h"
 #include "session/settings/ICommonSettings.h"
 #include "session/stores/SessionStores.h"
+#include "settings/Settings.h"
 #include "settings/connection/InitialSymbolsManager.h"
 #include "stores/MarketOperationExecutor.h"
 #include "stores/ProductBox.h"
 #include "trading/Position.h"
+#include "workspace/main/SymbolInfoPopup.h"
 #include "workspace/panel/LinkManager.h"
 #include "workspace/panel/PanelOrderCommands.h"
 #include "workspace/panel/PanelQuoteStore.h"
+#include "workspace/records/Workspace.h"
+#include "workspace/records/WorkspaceManager.h"
 
 #include <set>
 #include <utility>
@@ -97,6 +101,45 @@ SessionLookups makeSessionLookups(Session& session) {
     return lookups;
 }
 
+SessionLookups::Selector makeSelectorSupport(Session& session, std::shared_ptr<Settings> settings,
+                                             std::shared_ptr<WorkspaceManager> workspaces) {
+    SessionLookups::Selector selector;
+    selector.quoteDelay = [&session](const SymbolID& symbolID) {
+        static const std::vector<KXSubscriptionType> kinds{
+            KXSubscriptionType::quoteLevel1, KXSubscriptionType::quoteLevel2, KXSubscriptionType::quoteLevel3,
+            KXSubscriptionType::idbm};
+        return session.quoteBox().quoteDelay(symbolID, kinds);
+    };
+    selector.showSymbolInfo = [&session, settings,
+                               workspaces](const std::shared_ptr<const SymbolInfo>& symbol,
+                                           const std::shared_ptr<const Account>& account, QWidget* window) {
+        std::shared_ptr<const Account> chosen = account;
+        if (!chosen && workspaces) {
+            if (const auto workspace = workspaces->ensureLoaded().currentWorkspace()) {
+                chosen = workspace->toolbarPreferences.widgetAccount(
+                    {LocalAccountType::link, LocalAccountType::widget, LocalAccountType::primary},
+                    session.dataCache().get(), settings.get());
+            }
+        }
+        if (!symbol || !chosen) {
+            return;
+        }
+        // The pop-up's panel gets the account's id.
+        showSymbolInfoPopup(symbol, std::to_string(chosen->accountID), window);
+    };
+    if (settings) {
+        selector.searchSettings = [settings] {
+            return InstrumentSearchSettings{settings->seriesFormat, settings->strikeFormatIsShort,
+                                            settings->separator};
+        };
+        selector.currentSymbol = [&session, settings]() -> std::optional<SymbolID> {
+            const auto cache = session.dataCache();
+            return cache ? settings->currentSymbol(*cache) : std::nullopt;
+        };
+    }
+    return selector;
+}
+
 std::shared_ptr<PanelQuoteStore> makeSessionQuoteStore(Session& session) {
     return std::make_shared<SessionPanelQuoteStore>(session);
 }
@@ -158,6 +201,7 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     context.workspaces = std::move(parts.workspaces);
     context.properties = std::move(parts.properties);
     context.settings = std::move(parts.settings);
+    context.lookups.selector = makeSelectorSupport(session, context.settings, context.workspaces);
     if (parts.initialSymbols != nullptr) {
         context.login = makeInitialSymbolsLogin(*parts.initialSymbols);
     }

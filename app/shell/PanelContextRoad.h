@@ -39,6 +39,12 @@ struct PanelContextParts {
 
 // The session's data cache, asked for at each look-up.
 SessionLookups makeSessionLookups(Session& session);
+// What the instrument selectors and the lookup window show and open: the
+// quote store's delays, the symbol information pop-up (for the host's account
+// or the current workspace toolbar's), the settings' option-series format and
+// current symbol (read at each use). Without settings the last two are left empty.
+SessionLookups::Selector makeSelectorSupport(Session& session, std::shared_ptr<Settings> settings,
+                                             std::shared_ptr<WorkspaceManager> workspaces);
 // Subscriptions in the session's quote store. Main thread.
 std::shared_ptr<PanelQuoteStore> makeSessionQuoteStore(Session& session);
 // The instruments kept for the next logon, in the initial-symbols manager

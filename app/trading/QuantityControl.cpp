@@ -1,6 +1,7 @@
 #include "trading/QuantityControl.h"
 
 #include "accounts/Account.h"
+#include "controls/buttons/ButtonToolTip.h"
 #include "controls/views/ImageUtils.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/DecimalPlaces.h"
@@ -27,7 +28,8 @@ void QuantityControl::setupView() {
     edit.leftDisabledImage =
         calculator.isNull() ? calculator : tintedImage(calculator, Colors::shared().disabledButtonText());
     edit.updateLeftButtonImage();
-    edit.leftBtn->setToolTip(QString::fromStdString(localized("screen.positionSizing.calculatorTooltip")));
+    setButtonToolTip(*edit.leftBtn,
+                     QString::fromStdString(localized("screen.positionSizing.calculatorTooltip")));
     edit.leftButtonStyle = ButtonTextEditStyle::checked;
     edit.activeColor = Colors::shared().oeHighlightedQtyColor();
     edit.useRightButton = false;

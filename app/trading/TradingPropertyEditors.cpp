@@ -1,5 +1,6 @@
 #include "trading/TradingPropertyEditors.h"
 
+#include "controls/buttons/ButtonToolTip.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/inputs/ScrollabelTextEdit.h"
 #include "foundation/locale/LanguageSwitch.h"
@@ -120,9 +121,10 @@ QWidget* makeQuantityRowEditor(DynProperty& property) {
     edit.textEditDisabled = row.isCheckedLeftBtn;
     edit.textEdit->setEnabled(!row.isCheckedLeftBtn);
     edit.textEdit->setReadOnly(row.isCheckedLeftBtn);
-    edit.leftBtn->setToolTip(QString::fromStdString(
-        localized(row.isEnabledLeftBtn ? "screen.positionSizing.calculatorTooltip"
-                                       : "screen.positionSizing.unableToUseCalculator")));
+    setButtonToolTip(*edit.leftBtn,
+                     QString::fromStdString(localized(row.isEnabledLeftBtn
+                                                          ? "screen.positionSizing.calculatorTooltip"
+                                                          : "screen.positionSizing.unableToUseCalculator")));
     edit.update();
     return control;
 }

@@ -100,6 +100,22 @@ TEST(ScenarioTest, BrokenScenariosNameFilePlaceAndProblem) {
          "/orders/marginRates/weekly", "unknown product type \"weekly\""},
         {"margin rates not an object", R"({"orders": {"marginRates": [0.1]}})", "/orders/marginRates",
          "expected an object"},
+        {"quote sizes of no unit",
+         R"({"quotes": {"instruments": [{"route": 1, "tradableId": 5, "sizeUnit": 0}]}})",
+         "/quotes/instruments/0/sizeUnit", "above 0"},
+        {"a daily move of the whole price",
+         R"({"quotes": {"instruments": [{"route": 1, "tradableId": 5}]},
+             "history": {"instruments": [{"route": 1, "tradableId": 5, "dailyVolatility": 1.5}]}})",
+         "/history/instruments/0/dailyVolatility", "between 0 and 1"},
+        {"bars of part of a minute",
+         R"({"history": {"barPeriods": [{"historyPeriodType": 5, "milliseconds": 90000}]}})",
+         "/history/barPeriods/0/milliseconds", "whole minutes"},
+        {"one period type twice",
+         R"({"history": {"barPeriods": [{"historyPeriodType": 5, "milliseconds": 86400000},
+                                        {"historyPeriodType": 5, "milliseconds": 60000}]}})",
+         "/history/barPeriods/1", "listed twice"},
+        {"a transfer item for nobody", R"({"transfer": [{"type": "property", "users": [], "fields": {}}]})",
+         "/transfer/0/users", "at least one user id"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

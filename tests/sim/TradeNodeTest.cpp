@@ -56,10 +56,11 @@ protected:
     }
 
     // A trade connection logged on with the access token.
-    std::unique_ptr<SimClient> tradeConnection() {
+    std::unique_ptr<SimClient> tradeConnection(const std::string& login = "demo",
+                                               const std::string& token = {}) {
         auto client = std::make_unique<SimClient>();
         EXPECT_TRUE(client->connect(nodeAddress_, true));
-        auto reply = client->tokenLogon("demo", accessToken_);
+        auto reply = client->tokenLogon(login, token.empty() ? accessToken_ : token);
         EXPECT_NE(reply, nullptr);
         if (reply) {
             EXPECT_EQ(reply->type(), rawType(MessageID::logon));
@@ -114,16 +115,24 @@ TEST_F(TradeNodeTest, TokenLogonAndTheWholeTransfer) {
     const auto all = waitForTransfer(*client);
     EXPECT_EQ(client->journal().codingErrors(), 0);
 
-    // Hello and logon answers, then every transfer message in the scenario's
-    // order, then the transfer-finished property, and nothing else.
-    ASSERT_EQ(all.size(), 2 + demo.transfer.size() + 1);
+    // Hello and logon answers, then every transfer message of the user (those
+    // for every user and those for it) in the scenario's order, then the
+    // transfer-finished property, and nothing else.
+    std::vector<int32_t> expected;
+    for (size_t i = 0; i < demo.transfer.size(); ++i) {
+        const auto only = demo.transferRecipients.find(i);
+        if (only == demo.transferRecipients.end() || only->second.count(7) != 0)
+            expected.push_back(demo.transfer[i].type);
+    }
+    ASSERT_LT(expected.size(), demo.transfer.size()); // the expired user's account is not among them
+    ASSERT_EQ(all.size(), 2 + expected.size() + 1);
     EXPECT_EQ(all[0]->type(), rawType(MessageID::hello));
     EXPECT_EQ(all[1]->type(), rawType(MessageID::logon));
     EXPECT_FALSE(getString(*all[1], FieldID::sessionId).value_or("").empty());
     EXPECT_EQ(getInt32(*all[1], FieldID::connectionMode), 2);
     EXPECT_FALSE(getString(*all[1], FieldID::accessToken).has_value()); // a node hands out no tokens
-    for (size_t i = 0; i < demo.transfer.size(); ++i)
-        EXPECT_EQ(all[2 + i]->type(), demo.transfer[i].type) << "transfer message " << i;
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(all[2 + i]->type(), expected[i]) << "transfer message " << i;
     const std::vector<std::shared_ptr<Message>> transfer(all.begin() + 2, all.end());
     EXPECT_TRUE(isTransferFinished(*transfer.back()));
 
@@ -134,7 +143,7 @@ TEST_F(TradeNodeTest, TokenLogonAndTheWholeTransfer) {
     EXPECT_EQ(countByType[rawType(MessageID::accountStatus)], 2);
     EXPECT_EQ(countByType[rawType(MessageID::openOrder)], 2);
     EXPECT_EQ(countByType[rawType(MessageID::openPosition)], 2);
-    EXPECT_EQ(countByType[rawType(MessageID::tradeSession)], 2);
+    EXPECT_EQ(countByType[rawType(MessageID::tradeSession)], 3);
 
     const Message* account = findMessage(transfer, MessageID::accountStatus, FieldID::accountId, 1001);
     ASSERT_NE(account, nullptr);
@@ -211,6 +220,33 @@ TEST_F(TradeNodeTest, TokenLogonAndTheWholeTransfer) {
     ASSERT_NE(session, nullptr);
     EXPECT_EQ(groupsOf(*session, GroupType::session).size(), 2u);
     EXPECT_EQ(groupsOf(*session, GroupType::holiday).size(), 2u);
+}
+
+// The user whose password expired owns an account of its own and gets none of
+// the demo user's accounts, orders or positions.
+TEST_F(TradeNodeTest, TheExpiredUserGetsOnlyItsOwnAccount) {
+    SimClient entry;
+    ASSERT_TRUE(entry.connect(sim_->address(SimRole::entryPoint), true));
+    auto reply = entry.logon("expired", "expired");
+    ASSERT_NE(reply, nullptr);
+    ASSERT_EQ(reply->type(), rawType(MessageID::logon));
+    auto client = tradeConnection("expired", getString(*reply, FieldID::accessToken).value_or(""));
+    client->send(MessageBuilder().initDataRequest({}, {}, std::nullopt, false));
+    const std::vector<std::shared_ptr<Message>> all = waitForTransfer(*client);
+    ASSERT_FALSE(all.empty());
+    ASSERT_TRUE(isTransferFinished(*all.back()));
+
+    std::vector<int64_t> accounts;
+    for (const auto& message : all) {
+        if (message->type() == rawType(MessageID::accountStatus))
+            accounts.push_back(getInt32(*message, FieldID::accountId).value_or(-1));
+        EXPECT_NE(message->type(), rawType(MessageID::openOrder));
+        EXPECT_NE(message->type(), rawType(MessageID::openPosition));
+    }
+    EXPECT_EQ(accounts, std::vector<int64_t>{1701});
+    const Message* account = findMessage(all, MessageID::accountStatus, FieldID::accountId, 1701);
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(AccountMessageDecoder::decode(*account)->userId.value_or(-1), 17);
 }
 
 TEST_F(TradeNodeTest, NoTransferBeforeLogon) {

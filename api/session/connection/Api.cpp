@@ -112,6 +112,7 @@ void Api::disconnect() {
         MutexLock lock(mutex_);
         userParams_.reset();
         isLoggedOn_ = false;
+        logonAnswerAwaited_ = false;
         isConnected_ = false;
         isTransferFinished_ = false;
     }
@@ -244,6 +245,10 @@ void Api::onHelloReply(const Message& reply, HelloPath path,
         return;
     const ChannelSecurity security = channelSecurity();
     const std::int32_t mode = connectionMode();
+    {
+        MutexLock lock(mutex_);
+        logonAnswerAwaited_ = true;
+    }
     if (path == HelloPath::password) {
         const VerificationTexts texts = verificationTexts();
         const auto& verificationType = texts.type;

@@ -269,6 +269,9 @@ private:
     std::weak_ptr<ApiDelegate> delegate_ GUARDED_BY(mutex_);
     std::int64_t verificationIdCounter_ GUARDED_BY(mutex_) = 1;
     bool isLoggedOn_ GUARDED_BY(mutex_) = false;
+    // A logon went out and its answer has not come: an answer without one
+    // (a platform that repeats its reply) answers nothing.
+    bool logonAnswerAwaited_ GUARDED_BY(mutex_) = false;
     std::optional<ServerInfo> serverInfo_ GUARDED_BY(mutex_);
     std::optional<UserParams> userParams_ GUARDED_BY(mutex_);
     std::string sessionId_ GUARDED_BY(mutex_);

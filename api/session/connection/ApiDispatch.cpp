@@ -123,6 +123,17 @@ void Api::requestVerification(VerificationType type) {
 }
 
 void Api::handleLogonAnswer(const Message& message) {
+    bool awaited = false;
+    {
+        MutexLock lock(mutex_);
+        awaited = logonAnswerAwaited_;
+        logonAnswerAwaited_ = false;
+    }
+    if (!awaited) {
+        std::cout << nodeDescription() << ": a logon answer without a logon (repeated?) is ignored"
+                  << std::endl;
+        return;
+    }
     const bool needVerificationPassword = getBool(message, FieldID::needVerificationPassword).value_or(false);
     const bool passwordExpired = getBool(message, FieldID::passwordExpired).value_or(false);
     const std::int8_t twoFactorAuthType = getInt8(message, FieldID::twoFactorAuthType).value_or(0);

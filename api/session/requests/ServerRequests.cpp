@@ -83,8 +83,11 @@ const std::vector<RequestRoute> kRoutes = {
 };
 
 RequestError connectionError(ApiRequestError error) {
-    return {error == ApiRequestError::refused ? RequestError::Kind::refused : RequestError::Kind::connection,
-            toString(error)};
+    switch (error) {
+    case ApiRequestError::refused: return {RequestError::Kind::refused, toString(error)};
+    case ApiRequestError::timedOut: return {RequestError::Kind::timedOut, toString(error)};
+    default: return {RequestError::Kind::connection, toString(error)};
+    }
 }
 
 } // namespace
@@ -213,7 +216,7 @@ void ServerRequests::buildAndSend(ServerRequest request, std::int64_t key,
 
 void ServerRequests::placeOrder(const Order& order, RequestCompletion completion) const {
     QUANTELO_BUILD_AND_SEND(ServerRequest::placeOrder, order.accountID, tradingBuilder_.newOrder(order),
-                            false);
+                            static_cast<bool>(completion));
 }
 
 void ServerRequests::placeOrders(const std::vector<Order>& orders, RequestCompletion completion) const {
@@ -227,12 +230,12 @@ void ServerRequests::placeOrders(const std::vector<Order>& orders, RequestComple
 
 void ServerRequests::cancelOrder(const Order& order, RequestCompletion completion) const {
     QUANTELO_BUILD_AND_SEND(ServerRequest::cancelOrder, order.accountID, tradingBuilder_.cancelOrder(order),
-                            false);
+                            static_cast<bool>(completion));
 }
 
 void ServerRequests::replaceOrder(Order changed, const Order& working, RequestCompletion completion) const {
     QUANTELO_BUILD_AND_SEND(ServerRequest::replaceOrder, working.accountID,
-                            tradingBuilder_.replaceOrder(working, changed), false);
+                            tradingBuilder_.replaceOrder(working, changed), static_cast<bool>(completion));
 }
 
 void ServerRequests::closePosition(const std::vector<Position>& positions,
@@ -244,19 +247,19 @@ void ServerRequests::closePosition(const std::vector<Position>& positions,
     for (const auto& [account, group] : byAccount) {
         [&, account = account, &group = group] {
             QUANTELO_BUILD_AND_SEND(ServerRequest::closePosition, account,
-                                    tradingBuilder_.closePositions(group), false);
+                                    tradingBuilder_.closePositions(group), static_cast<bool>(completion));
         }();
     }
 }
 
 void ServerRequests::modifyPosition(const Position& position, RequestCompletion completion) const {
     QUANTELO_BUILD_AND_SEND(ServerRequest::modifyPosition, position.accountID,
-                            tradingBuilder_.modifyPosition(position), false);
+                            tradingBuilder_.modifyPosition(position), static_cast<bool>(completion));
 }
 
 void ServerRequests::sendPositionOrder(const Position& position, RequestCompletion completion) const {
     QUANTELO_BUILD_AND_SEND(ServerRequest::sendPositionOrder, position.accountID,
-                            tradingBuilder_.modifyPositionByOrders(position), false);
+                            tradingBuilder_.modifyPositionByOrders(position), static_cast<bool>(completion));
 }
 
 void ServerRequests::checkMargin(const Order& order, RequestCompletion completion) const {

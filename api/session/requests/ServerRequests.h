@@ -118,6 +118,8 @@ struct RequestError {
         rejected,
         // The request could not be built.
         refused,
+        // The reply did not come within the connection's reply time-out.
+        timedOut,
     };
     Kind kind = Kind::noConnection;
     // The reject's comment, or what went wrong.
@@ -164,6 +166,10 @@ public:
     void send(ServerRequest request, std::int64_t key, const std::shared_ptr<Message>& message,
               RequestCompletion completion = {}, bool awaitReply = false) const;
 
+    // The trading requests below await their first reply when given a
+    // completion (the order or position report that carries the request's
+    // number, or a business reject), and end with the reply time-out when it
+    // does not come; without one they are sent and forgotten.
     void placeOrder(const Order& order, RequestCompletion completion = {}) const;
     // Each order goes on its own account's trade connection.
     void placeOrders(const std::vector<Order>& orders, RequestCompletion completion = {}) const;

@@ -36,7 +36,7 @@ void ServerRequests::exercisePosition(const Position& position, std::int8_t stat
             setInt32(*message, FieldID::status, status);
             return message;
         },
-        completion, false);
+        completion, static_cast<bool>(completion));
 }
 
 void ServerRequests::requestInstrumentStrikes(std::int64_t accountID, std::int64_t contractID,

@@ -45,7 +45,9 @@ nlohmann::ordered_json IndicatorEncoder::toJson() const {
 }
 
 IndicatorEncoder IndicatorEncoder::fromJson(const nlohmann::ordered_json& json) {
-    if (json.is_object() && !json.empty() && !json.contains("type")) {
+    // An empty record names no indicator either: it is as malformed as one
+    // without its type (a save writes none).
+    if (json.is_object() && !json.contains("type")) {
         throw nlohmann::ordered_json::out_of_range::create(403, "an indicator record has no \"type\"", &json);
     }
     IndicatorEncoder record;

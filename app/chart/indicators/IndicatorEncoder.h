@@ -35,8 +35,8 @@ struct IndicatorEncoder {
     // An empty record (no indicator, nothing unknown) writes an empty object.
     nlohmann::ordered_json toJson() const;
     // Throws nlohmann::ordered_json::exception when the value is not an
-    // object, a record that is not empty has no "type", "type" is not text or
-    // the class fails to read its form.
+    // object, the record has no "type" (the empty record too), "type" is not
+    // text or the class fails to read its form.
     static IndicatorEncoder fromJson(const nlohmann::ordered_json& json);
 };
 

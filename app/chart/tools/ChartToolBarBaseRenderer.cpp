@@ -6,6 +6,7 @@
 #include "chart/tools/ChartToolBarItem.h"
 #include "theme/Colors.h"
 
+#include <QCursor>
 #include <QMenu>
 #include <QPainter>
 
@@ -254,6 +255,12 @@ bool ChartToolBarBaseRenderer::processMouseMove(ChartMouseEvent& event) {
     return any;
 }
 
+bool ChartToolBarBaseRenderer::inAlternativesCorner(const ChartToolBarItem& item, const QPointF& at) {
+    const QRectF& r = item.rectangle;
+    return at.x() >= r.right() - kAlternativesCorner && at.y() >= r.bottom() - kAlternativesCorner &&
+           r.contains(at);
+}
+
 bool ChartToolBarBaseRenderer::processMouseDown(ChartMouseEvent& event) {
     if (!visible()) {
         return false;
@@ -266,6 +273,16 @@ bool ChartToolBarBaseRenderer::processMouseDown(ChartMouseEvent& event) {
         }
     }
     IChartActionProcessor* processor = chart.processor ? chart.processor() : nullptr;
+    if (hit && hit->currentAction() && hit->hasAlternatives() && event.button == Qt::LeftButton &&
+        inAlternativesCorner(*hit, event.location)) {
+        // The corner's triangle marks the group's other tools: a left press
+        // there lists them, as a right click on the item does.
+        const QPoint at =
+            event.baseEvent != nullptr ? event.baseEvent->globalPosition().toPoint() : QCursor::pos();
+        hit->menu()->popup(at);
+        refreshItems();
+        return true;
+    }
     if (hit && hit->currentAction() && event.button == Qt::LeftButton) {
         if (processor != nullptr) {
             processor->execute(*hit->currentAction());

@@ -86,6 +86,11 @@ public:
     std::optional<QCursor> getCursor(ChartMouseEvent& event) override;
     std::unique_ptr<QMenu> fillContextMenu(ChartMouseEvent& event) override;
 
+    // The square at an item's lower right corner, under its triangle, where a
+    // left press lists the group's tools (points).
+    static constexpr double kAlternativesCorner = 9;
+    static bool inAlternativesCorner(const ChartToolBarItem& item, const QPointF& at);
+
 protected:
     void layoutContainer();
     void refreshItems();

@@ -112,10 +112,13 @@ ChartWindowEncoder ChartWindowEncoder::fromWindow(const ChartWindow& window) {
     if (const auto* storage =
             dynamic_cast<const ChartIndicatorStorageRenderer*>(window.indicatorStorageRenderer.get())) {
         for (const auto& renderer : storage->indicators) {
-            IndicatorEncoder entry;
-            if (renderer) {
-                entry.indicator = renderer->indicator;
+            // A renderer without an indicator has nothing to keep; its empty
+            // record would not read back.
+            if (!renderer || !renderer->indicator) {
+                continue;
             }
+            IndicatorEncoder entry;
+            entry.indicator = renderer->indicator;
             record.indicators.push_back(std::move(entry));
         }
         for (const auto& stored : storage->unknownRecords) {

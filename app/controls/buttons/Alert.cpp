@@ -1,5 +1,6 @@
 #include "controls/buttons/Alert.h"
 
+#include "controls/buttons/AlertQueue.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/inputs/EventMonitor.h"
 #include "controls/views/HyperLinkComponent.h"
@@ -322,12 +323,35 @@ void Alert::configureButtons(std::function<void()> completion, std::function<voi
     delayedHandler = std::move(delayed);
 }
 
-void Alert::show(QWidget* presenter, std::function<void()> completion, std::function<void()> cancel,
-                 std::function<void()> delayed) {
+QWidget* Alert::presenterOrDefault(QWidget* presenter) {
     AlertEnvironment* environment = AlertEnvironment::installed();
     if (presenter == nullptr && environment != nullptr) {
         presenter = environment->defaultPresenter();
     }
+    return presenter;
+}
+
+bool Alert::present(QWidget* presenter, std::function<void()> completion, std::function<void()> cancel,
+                    std::function<void()> delayed, AlertQueue* queue) {
+    configureButtons(std::move(completion), std::move(cancel), std::move(delayed));
+    setAttribute(Qt::WA_DeleteOnClose);
+    return (queue != nullptr ? *queue : AlertQueue::application()).enqueue(this, presenter);
+}
+
+void Alert::openWithoutWaiting(QWidget* presenter) {
+    presenter = presenterOrDefault(presenter);
+    presentingWindow_ = presenter != nullptr && presenter->window() != this ? presenter->window() : nullptr;
+    if (presentingWindow_ != nullptr && presentingWindow_ != parentWidget()) {
+        setParent(presentingWindow_, windowFlags());
+    }
+    setWindowModality(presentingWindow_ != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    closingByCode_ = false;
+    QDialog::show();
+}
+
+void Alert::show(QWidget* presenter, std::function<void()> completion, std::function<void()> cancel,
+                 std::function<void()> delayed) {
+    presenter = presenterOrDefault(presenter);
     configureButtons(std::move(completion), std::move(cancel), std::move(delayed));
     // With no window to present over, the box is a modal window of its own, so
     // its buttons and callbacks still run.

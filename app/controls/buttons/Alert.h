@@ -22,6 +22,7 @@ class QTimer;
 
 namespace quantelo {
 
+class AlertQueue;
 class EventMonitor;
 class QLButton;
 
@@ -45,7 +46,10 @@ enum class AlertStyle {
 // style, fill its texts, fields and outlets, and show it; it answers only
 // through its callbacks. show() runs it modally (exec) over the presenter,
 // else over the installed environment's window, else as an application-modal
-// window of its own, and returns when it has closed.
+// window of its own, and returns when it has closed. present() opens it the
+// same way but returns at once: the box is window-modal, waits its turn in an
+// AlertQueue and deletes itself once closed; code that runs from a
+// notification, a timer or a reply uses it, never show().
 //
 // Yes closes and then runs completionHandler; No runs cancelHandler and
 // closes first only while dismissCancelActionAfterClick; Escape released in
@@ -118,6 +122,14 @@ public:
     void show(QWidget* presenter, std::function<void()> completion = {}, std::function<void()> cancel = {},
               std::function<void()> delayed = {});
     using QDialog::show;
+    // Configures the box and queues it (the application's queue unless one
+    // is given) without waiting; false, with the box deleted, when an equal
+    // box is shown or waiting.
+    bool present(QWidget* presenter, std::function<void()> completion = {}, std::function<void()> cancel = {},
+                 std::function<void()> delayed = {}, AlertQueue* queue = nullptr);
+    // The queue's turn: opens the box over the presenter's window and
+    // returns at once.
+    void openWithoutWaiting(QWidget* presenter);
 
     // --- Actions ---
     void okAction();
@@ -145,6 +157,8 @@ protected:
 
 private:
     void buildLayout();
+    // The presenter, else the environment's window; nullptr: none.
+    static QWidget* presenterOrDefault(QWidget* presenter);
     void setIcon(const QString& name, const QImage& image);
     void showLinkedText(QTextBrowser& view, const QString& text);
     void closeWindow();

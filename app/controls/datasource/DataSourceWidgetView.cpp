@@ -288,7 +288,9 @@ void DataSourceWidgetView::updateData(const std::shared_ptr<const SymbolInfo>& s
             continue; // the same venue as shown: its name stays
         }
         setValueText(venueLabels[i], names[i] ? QString::fromStdString(*names[i]) : noValue_, changed);
-        shown_[6 + i] = ShownValue{static_cast<double>(venueIDs[i]), true};
+        // A venue whose name has not arrived yet is looked up again with the
+        // next quote; only a named one, or none, stays as shown.
+        shown_[6 + i] = ShownValue{static_cast<double>(venueIDs[i]), names[i].has_value() || venueIDs[i] < 0};
     }
     repaintValues(changed);
 }

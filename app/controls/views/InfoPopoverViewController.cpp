@@ -6,8 +6,10 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -53,18 +55,40 @@ InfoPopoverViewController* InfoPopoverViewController::showPopover(QWidget& view,
         rect = view.rect();
     }
     const QSize size = popover->size();
-    QPoint at;
-    switch (edge) {
-    case PopoverEdge::maxX: at = QPoint(rect.right() + 4, rect.center().y() - size.height() / 2); break;
-    case PopoverEdge::minX:
-        at = QPoint(rect.left() - 4 - size.width(), rect.center().y() - size.height() / 2);
-        break;
-    case PopoverEdge::maxY: at = QPoint(rect.center().x() - size.width() / 2, rect.bottom() + 4); break;
-    case PopoverEdge::minY:
-        at = QPoint(rect.center().x() - size.width() / 2, rect.top() - 4 - size.height());
-        break;
+    const auto placed = [&rect, &size, &view](PopoverEdge side) {
+        QPoint at;
+        switch (side) {
+        case PopoverEdge::maxX: at = QPoint(rect.right() + 4, rect.center().y() - size.height() / 2); break;
+        case PopoverEdge::minX:
+            at = QPoint(rect.left() - 4 - size.width(), rect.center().y() - size.height() / 2);
+            break;
+        case PopoverEdge::maxY: at = QPoint(rect.center().x() - size.width() / 2, rect.bottom() + 4); break;
+        case PopoverEdge::minY:
+            at = QPoint(rect.center().x() - size.width() / 2, rect.top() - 4 - size.height());
+            break;
+        }
+        return QRect(view.mapToGlobal(at), size);
+    };
+    QRect shown = placed(edge);
+    // Kept on the screen of the view: beside the other edge when the asked
+    // one has no room, and moved inside the screen what still sticks out.
+    if (const QScreen* screen = view.screen()) {
+        const QRect area = screen->availableGeometry();
+        if (!area.contains(shown)) {
+            const PopoverEdge other = edge == PopoverEdge::maxX   ? PopoverEdge::minX
+                                      : edge == PopoverEdge::minX ? PopoverEdge::maxX
+                                      : edge == PopoverEdge::maxY ? PopoverEdge::minY
+                                                                  : PopoverEdge::maxY;
+            if (const QRect flipped = placed(other); area.contains(flipped)) {
+                shown = flipped;
+            }
+        }
+        shown.moveLeft(
+            std::clamp(shown.left(), area.left(), std::max(area.left(), area.right() - size.width() + 1)));
+        shown.moveTop(
+            std::clamp(shown.top(), area.top(), std::max(area.top(), area.bottom() - size.height() + 1)));
     }
-    popover->move(view.mapToGlobal(at));
+    popover->move(shown.topLeft());
     popover->anchorWindow_ = view.window();
     QCoreApplication::instance()->installEventFilter(popover);
     popover->show();

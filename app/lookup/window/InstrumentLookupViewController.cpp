@@ -8,6 +8,8 @@
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
+#include "lookup/suggest/InstrumentSuggestions.h"
+#include "lookup/tree/QuoteDelaySource.h"
 #include "messages/LogonMessage.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
@@ -111,6 +113,28 @@ NodeRow rowOf(FilteredObject& node) {
     return {};
 }
 
+// The delays the client handed in, as the tree reads them.
+class FunctionDelaySource final : public QuoteDelaySource {
+public:
+    explicit FunctionDelaySource(std::function<std::int64_t(const SymbolID&)> delay)
+        : delay_(std::move(delay)) {}
+    std::int64_t quoteDelay(const SymbolID& symbolID) const override { return delay_(symbolID); }
+
+private:
+    std::function<std::int64_t(const SymbolID&)> delay_;
+};
+
+std::unique_ptr<QuoteDelaySource> delaySourceOf(const InstrumentLookupServices& services) {
+    return services.quoteDelay ? std::make_unique<FunctionDelaySource>(services.quoteDelay) : nullptr;
+}
+
+Qt::CheckState checkMarkOf(const FilteredObject& node) {
+    const CheckState state = node.checkState();
+    return state == CheckState::on    ? Qt::Checked
+           : state == CheckState::off ? Qt::Unchecked
+                                      : Qt::PartiallyChecked;
+}
+
 } // namespace
 
 InstrumentLookupViewController::InstrumentLookupViewController(
@@ -118,8 +142,8 @@ InstrumentLookupViewController::InstrumentLookupViewController(
     std::vector<std::shared_ptr<const SymbolInfo>> selectedSymbols,
     std::optional<SymbolIDSet> initCheckedSymbols, std::optional<std::set<std::int32_t>> initRouteIDs,
     std::optional<std::set<std::int64_t>> initInstrumentGroupIDs, QWidget* parent)
-    : QWidget(parent), type(lookupType), services_(std::move(services)),
-      mainFilteredObject_(std::make_unique<FilteredMainObject>(services_.dataCache.get())),
+    : QWidget(parent), type(lookupType), services_(std::move(services)), delays_(delaySourceOf(services_)),
+      mainFilteredObject_(std::make_unique<FilteredMainObject>(services_.dataCache.get(), delays_.get())),
       selectedSymbols_(std::move(selectedSymbols)), initCheckedSymbols_(std::move(initCheckedSymbols)),
       initRouteIDs_(std::move(initRouteIDs)), initInstrumentGroupIDs_(std::move(initInstrumentGroupIDs)) {
     buildView();
@@ -308,16 +332,27 @@ void InstrumentLookupViewController::fillTree() {
         if (initInstrumentGroupIDs_ && !initInstrumentGroupIDs_->contains(instrument.instrumentGroupID)) {
             continue;
         }
+        // The text narrows the tree: only symbols whose full name or
+        // description holds it are added (applyFilter then ranks them).
+        if (!searchText_.empty() && !symbolMatchesSearch(*symbol, searchText_)) {
+            continue;
+        }
         mainFilteredObject_->addSymbol(symbol, checked);
     }
 }
 
 void InstrumentLookupViewController::rebuildTree() {
     searchText_ = upperCasedText(filterView->searchField()->text().toStdString());
-    mainFilteredObject_ = std::make_unique<FilteredMainObject>(services_.dataCache.get());
+    mainFilteredObject_ = std::make_unique<FilteredMainObject>(services_.dataCache.get(), delays_.get());
     fillTree();
     mainFilteredObject_->applyFilter(searchText_);
     reloadOutline();
+    // A text opens what it found; without one the exchanges stand open.
+    if (searchText_.empty()) {
+        expandFirstLevel();
+    } else {
+        expandRecursively(QModelIndex());
+    }
     selectedInstrumentIDs_.clear();
     if (type >= InstrumentLookupType::checkBoxes) {
         updateCheckState();
@@ -413,10 +448,7 @@ void InstrumentLookupViewController::appendChildren(QStandardItem& parent, Filte
         if (type >= InstrumentLookupType::checkBoxes) {
             item->setCheckable(true);
             item->setAutoTristate(false);
-            const CheckState state = child->checkState();
-            item->setCheckState(state == CheckState::on    ? Qt::Checked
-                                : state == CheckState::off ? Qt::Unchecked
-                                                           : Qt::PartiallyChecked);
+            item->setCheckState(checkMarkOf(*child));
         }
         parent.appendRow(item);
         // Exchanges and types are made at once; the rows below them when their parent opens.
@@ -461,13 +493,34 @@ void InstrumentLookupViewController::itemChanged(QStandardItem* item) {
     }
     node->setChecked(item->checkState() == Qt::Checked);
     updateCheckState();
-    reloadOutline();
+    refreshCheckMarks(*model_->invisibleRootItem());
 }
 
 void InstrumentLookupViewController::selectAll(bool checked) {
     mainFilteredObject_->setChecked(checked);
     updateCheckState();
-    reloadOutline();
+    refreshCheckMarks(*model_->invisibleRootItem());
+}
+
+void InstrumentLookupViewController::refreshCheckMarks(QStandardItem& parent) {
+    // The rows made so far take their nodes' marks in place: open rows stay open.
+    const bool wasReloading = reloading_;
+    reloading_ = true;
+    for (int row = 0; row < parent.rowCount(); ++row) {
+        QStandardItem* item = parent.child(row);
+        const auto* node = item != nullptr
+                               ? static_cast<const FilteredObject*>(item->data(kNodeRole).value<void*>())
+                               : nullptr;
+        if (node == nullptr) {
+            continue;
+        }
+        const Qt::CheckState mark = checkMarkOf(*node);
+        if (item->checkState() != mark) {
+            item->setCheckState(mark);
+        }
+        refreshCheckMarks(*item);
+    }
+    reloading_ = wasReloading;
 }
 
 void InstrumentLookupViewController::updateCheckState() {
@@ -570,8 +623,8 @@ void InstrumentLookupViewController::activated(const QModelIndex& index) {
 }
 
 void InstrumentLookupViewController::expandFirstLevel() {
+    // Exchanges open, everything beneath them closed.
     outlineView->collapseAll();
-    outlineView->expandToDepth(-1);
     for (int row = 0; row < model_->rowCount(); ++row) {
         outlineView->expand(model_->index(row, 0));
     }
@@ -589,6 +642,28 @@ void InstrumentLookupViewController::expandSecondLevel() {
 }
 
 void InstrumentLookupViewController::collapseAll() { outlineView->collapseAll(); }
+
+void InstrumentLookupViewController::expandRecursively(const QModelIndex& index) {
+    const auto* node = static_cast<const FilteredObject*>(index.data(kNodeRole).value<void*>());
+    if (index.isValid()) {
+        // A series whose strikes are not loaded stays closed; strikes and leaves do not open.
+        if (const auto* series = dynamic_cast<const FilteredOptionSeries*>(node); series && series->stub) {
+            return;
+        }
+        const auto* instrument = dynamic_cast<const FilteredInstrument*>(node);
+        const auto* date = dynamic_cast<const FilteredExpirationDate*>(node);
+        if (node == nullptr || dynamic_cast<const FilteredStrike*>(node) != nullptr ||
+            (instrument != nullptr && !instrument->isExpandable) ||
+            (date != nullptr && !date->isExpandable)) {
+            return;
+        }
+        // Opening makes the rows beneath.
+        outlineView->expand(index);
+    }
+    for (int row = 0; row < model_->rowCount(index); ++row) {
+        expandRecursively(model_->index(row, 0, index));
+    }
+}
 
 void InstrumentLookupViewController::filterDownArrowPressed() {
     if (model_->rowCount() == 0) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 class QCheckBox;
+class QModelIndex;
 class QPushButton;
 class QStandardItem;
 class QStandardItemModel;
@@ -28,6 +29,7 @@ namespace quantelo {
 
 class DataCache;
 class FilterView;
+class QuoteDelaySource;
 class InstrumentLookupViewController;
 
 // The lookup's modes, compared by order (check-box behaviour from checkBoxes on).
@@ -49,6 +51,8 @@ struct InstrumentLookupServices {
     std::function<void(std::int32_t instrumentID)> requestInstrument;
     // Opens the symbol info pop-up of the one selected symbol (the info button).
     std::function<void(const std::shared_ptr<const SymbolInfo>&, QWidget* window)> showSymbolInfo;
+    // How late a symbol's quotes are (0: real time); none: every symbol real time.
+    std::function<std::int64_t(const SymbolID&)> quoteDelay;
     // The user's setting: spot instruments are filed under the futures title.
     bool futuresInsteadOfSpot = false;
 };
@@ -89,6 +93,9 @@ public:
     void expandFirstLevel();
     void expandSecondLevel();
     void collapseAll();
+    // Opens the row (none: the top) and every row beneath that may open; a
+    // series whose strikes are not loaded yet stays closed.
+    void expandRecursively(const QModelIndex& index);
     // The down arrow in the filter: row 0 of the tree is selected.
     void filterDownArrowPressed();
     // Opens the path to the symbol's node and selects its row (scrolled into
@@ -127,6 +134,8 @@ private:
     void buildView();
     void fillTree();
     void reloadOutline();
+    // The check marks of the rows under `parent` from their nodes, in place.
+    void refreshCheckMarks(QStandardItem& parent);
     void appendChildren(QStandardItem& parent, FilteredObject& node, int depth);
     // Makes the rows under a row that opens for the first time.
     void fillChildren(const QModelIndex& index);
@@ -138,6 +147,8 @@ private:
     std::unordered_set<SymbolID> resultSymbols() const;
 
     InstrumentLookupServices services_;
+    // The tree's delays over services_.quoteDelay (none without it).
+    std::unique_ptr<QuoteDelaySource> delays_;
     std::unique_ptr<FilteredMainObject> mainFilteredObject_;
     std::vector<std::shared_ptr<const SymbolInfo>> selectedSymbols_;
     std::optional<SymbolIDSet> initCheckedSymbols_;

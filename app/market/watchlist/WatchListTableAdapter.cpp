@@ -27,8 +27,9 @@ using Text = std::optional<std::string>;
 using Value = std::optional<double>;
 using Weak = std::weak_ptr<const WatchListTableAdapter>;
 
-// The width a column starts with.
+// The width a column starts with; the instrument's column starts wider.
 constexpr double kColumnWidth = 90;
+constexpr double kInstrumentColumnWidth = 160;
 
 enum class Kind { plain, simpleDecimal, decimal, informative };
 
@@ -172,8 +173,11 @@ void WatchListTableAdapter::createColumns() {
                                       : -1.0);
     });
     add(F::lotSize, Kind::plain, right, CF::value, true, qim(F::lotSize));
+    // The instrument's name is the widest text of a row: its column starts
+    // wide enough for a name such as "ES (continuous)" beside four prices.
     add(F::symbol, Kind::informative, right, CF::simple, true,
-        fromSymbol([](const SymbolInfo& s, const auto&) -> Text { return s.fullSymbolName(); }));
+        fromSymbol([](const SymbolInfo& s, const auto&) -> Text { return s.fullSymbolName(); }))
+        ->width = kInstrumentColumnWidth;
     add(F::description, Kind::plain, right, CF::simple, true,
         fromSymbol(
             [](const SymbolInfo& s, const auto&) -> Text { return s.overview().value_or(std::string()); }));

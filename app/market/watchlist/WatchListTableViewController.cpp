@@ -31,6 +31,7 @@
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/Workspace.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -899,6 +900,12 @@ void WatchListTableViewController::showInstrumentLookup() {
     InstrumentLookupServices lookupServices;
     lookupServices.dataCache = panelContext().lookups.dataCache();
     lookupServices.requestInstrument = panelContext().lookups.requests.requestInstrument;
+    lookupServices.quoteDelay = panelContext().lookups.selector.quoteDelay;
+    if (const auto& open = panelContext().lookups.selector.showSymbolInfo) {
+        lookupServices.showSymbolInfo =
+            [open, account = selectedAccount()](const std::shared_ptr<const SymbolInfo>& symbol,
+                                                QWidget* window) { open(symbol, account, window); };
+    }
     InstrumentLookupViewController lookup(std::move(lookupServices), InstrumentLookupType::multiSelect);
     lookup.setDelegate(this);
     lookup.runModal();
@@ -907,6 +914,11 @@ void WatchListTableViewController::showInstrumentLookup() {
 void WatchListTableViewController::showSymbolEntry() {
     auto* entry = new SelectInstrumentView(panelContext().lookups, this);
     entry->resize(200, 20);
+    // The lookup opened from the entry picks several symbols at once.
+    entry->isSingleLookupType = false;
+    // The entry is for one pick: the end of a transfer must not add a symbol
+    // (the current one) to the list behind the user's back.
+    entry->needRefreshAfterReconnect = false;
     QPointer<WatchListTableViewController> weak(this);
     entry->accountIDClosure = [weak]() -> std::optional<std::int64_t> {
         if (!weak) {
@@ -998,6 +1010,7 @@ void WatchListTableViewController::prepareContextMenu(const Rows& rows) {
 void WatchListTableViewController::quickTableRowsRightClicked(QuickTable& /*table*/, const Rows& rows,
                                                               const QInputEvent* /*event*/) {
     prepareContextMenu(rows);
+    tableViewMenu->popup(QCursor::pos());
 }
 
 void WatchListTableViewController::removeSymbolListsContextMenuItem() {

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace quantelo {
 
 struct Account;
@@ -23,6 +25,14 @@ class Instrument;
 class NotificationCenter;
 struct InstrumentListRequestParams;
 class SymbolInfo;
+
+// The display settings of option series that an instrument-list request
+// carries (the user's series format, strike format and option separator).
+struct InstrumentSearchSettings {
+    std::string seriesFormat = "ddMMyyyy";
+    bool strikeFormatIsShort = true;
+    std::string separator = "_";
+};
 
 class SessionLookups {
 public:
@@ -66,6 +76,28 @@ public:
     // an updated instrument, a subscription's answer); none: a selector does
     // not follow them.
     std::shared_ptr<NotificationCenter> notifications;
+
+    // What an instrument selector and the lookup window show and open beside
+    // the look-ups, filled by the shell; a member left empty does without it
+    // (real-time quotes, no pop-up, the built-in series format, no current
+    // symbol). Main thread, except quoteDelay (any thread).
+    struct Selector {
+        // How late the symbol's quotes are, 0 for real time: the first
+        // positive delay of its level 1, 2, 3 and indicative quotes.
+        std::function<std::int64_t(const SymbolID&)> quoteDelay;
+        // Opens the symbol information pop-up of the symbol for the account
+        // over the window; a null account: the current workspace toolbar's.
+        std::function<void(const std::shared_ptr<const SymbolInfo>& symbol,
+                           const std::shared_ptr<const Account>& account, QWidget* window)>
+            showSymbolInfo;
+        // The user's option-series settings, read at each request (so their
+        // changes are followed).
+        std::function<InstrumentSearchSettings()> searchSettings;
+        // The settings' current symbol, which a cleared selector takes at the
+        // end of a transfer.
+        std::function<std::optional<SymbolID>()> currentSymbol;
+    };
+    Selector selector;
 
 private:
     Source source_;

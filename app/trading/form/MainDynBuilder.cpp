@@ -198,6 +198,7 @@ void MainDynBuilder::addSymbolRow(RowDictionary& rows) {
                     owner->validate(ValidationLevel::level1);
                 }
             });
+        symbolDP->lookups = builder_->environment().lookups;
     } else if (builder_->symbolID) {
         // The builder's instrument, shown: a rebuild is no user's choice.
         symbolDP->showSymbol(builder_->symbolID);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "properties/model/SessionLookups.h"
 #include "protocol/OrderEnums.h"
 #include "session/settings/SettingsRules.h"
 
@@ -41,6 +42,9 @@ struct OrderEntryEnvironment {
     std::function<std::optional<double>(const SymbolInfo&, const Account&, MarketOperationType side,
                                         double quantity, double openPrice, double closePrice)>
         profitForClose;
+    // What the form's instrument row looks up and shows (its selector's
+    // cache, requests, quote delays and symbol info pop-up).
+    SessionLookups lookups;
 
     std::shared_ptr<const DataCache> dataCache() const { return cache ? cache() : nullptr; }
     SettingsRules rules() const { return settingsRules ? settingsRules() : SettingsRules{}; }

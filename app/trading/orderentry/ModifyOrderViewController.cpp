@@ -43,7 +43,9 @@ std::string titleWithNumber(std::int64_t orderID) {
 ModifyOrderViewController::Services ModifyOrderViewController::servicesOf(const PanelContext& context) {
     Services services;
     if (const std::shared_ptr<PanelOrderCommands> orders = context.orders) {
-        services.modifyOrder = [orders](const Order& order) { orders->modifyOrder(order); };
+        services.modifyOrder = [orders](const Order& order, TradeAnswerHandler answer) {
+            orders->modifyOrder(order, std::move(answer));
+        };
     }
     return services;
 }
@@ -81,8 +83,15 @@ ModifyOrderViewController::ModifyOrderViewController(const PanelContext& context
                                                      Services services, QWidget* parent)
     : MarketOperationViewController(context, std::move(builder), std::string("ModifyOrderViewController"),
                                     parent),
-      orderForModification(std::move(order)), services_(std::move(services)), center_(context.notifications) {
-}
+      orderForModification(std::move(order)), services_(std::move(services)),
+      center_(context.notifications),
+      roads_([this](std::int64_t, const TradeAnswer& answer) {
+          if (answer.isAccepted()) {
+              dismiss();
+          } else {
+              setMessageLine(answer.text);
+          }
+      }) {}
 
 ModifyOrderViewController::~ModifyOrderViewController() { stopObserving(); }
 
@@ -270,10 +279,12 @@ bool ModifyOrderViewController::runAlert(Alert& alert) {
 }
 
 void ModifyOrderViewController::confirmAndSend() {
-    // One press, one modification: a press while the dialog asks is ignored.
-    if (sending_ || dismissed_) {
+    // One press, one modification: a press while the dialog asks, or while
+    // the modification sent waits for its answer, is ignored.
+    if (sending_ || dismissed_ || roads_.isOnRoad()) {
         return;
     }
+    setMessageLine(std::nullopt);
     sending_ = true;
     struct Done {
         bool& flag;
@@ -337,7 +348,28 @@ void ModifyOrderViewController::confirmAndSend() {
         settings->confirmModifications = false;
         settings->save();
     }
+    // The order may have filled or gone while the user read the box.
+    if (dismissed_ || orderGone_) {
+        return;
+    }
     sendModification();
+}
+
+bool ModifyOrderViewController::orderStillWorking() const {
+    if (orderGone_) {
+        return false;
+    }
+    const auto cache = builder()->environment().dataCache();
+    if (!cache) {
+        return true;
+    }
+    const auto found = cache->ordersDictionary.valueForKey(orderForModification->orderID);
+    if (!found || !*found) {
+        return false;
+    }
+    const OrderStatus status = (*found)->status;
+    return status != OrderStatus::filled && status != OrderStatus::cancelled &&
+           status != OrderStatus::refused;
 }
 
 void ModifyOrderViewController::sendModification() {
@@ -351,11 +383,18 @@ void ModifyOrderViewController::sendModification() {
         lastErrorLevel = ValidationLevel::level1;
         return;
     }
-    // Nothing changed: nothing to send.
-    if (made->isModified(orderForModification.get()) && services_.modifyOrder) {
-        services_.modifyOrder(*made);
+    if (!orderStillWorking()) {
+        setMessageLine(localized("alert.order.notWorking"));
+        return;
     }
-    dismiss();
+    // Nothing changed: nothing to send.
+    if (!made->isModified(orderForModification.get()) || !services_.modifyOrder) {
+        dismiss();
+        return;
+    }
+    if (roads_.start()) {
+        services_.modifyOrder(*made, roads_.answerFor());
+    }
 }
 
 void ModifyOrderViewController::dismiss() {
@@ -453,6 +492,7 @@ void ModifyOrderViewController::orderGone(const Notification& notification, cons
         return;
     }
     // No further notification reaches the dialog while the user reads the message.
+    orderGone_ = true;
     stopObserving();
     Alert alert(AlertStyle::alertStyle, this);
     alert.setTitle(modifyText(titleWithNumber(orderForModification->orderID)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "trading/Order.h"
+#include "trading/OrderRoads.h"
 #include "trading/model/OrderEntryEnvironment.h"
 #include "trading/shell/MarketOperationViewController.h"
 
@@ -32,8 +33,8 @@ public:
 
     // What the dialog hands the library; an empty member does without.
     struct Services {
-        // The executor's modifyOrder.
-        std::function<void(const Order& order)> modifyOrder;
+        // The executor's modifyOrder; the handler hears the first answer.
+        std::function<void(const Order& order, TradeAnswerHandler answer)> modifyOrder;
         // The library's checks of the modification (Validator::checkPriceLimits,
         // then checkModifyOrder, when empty).
         std::function<std::optional<std::string>(const Order& order)> modifyCheck;
@@ -72,8 +73,16 @@ public:
     void onClickTradeButton() override;
     void sendOperation(QWidget* sender) override;
     void confirmAndSend();
-    // Sends the modification, unless nothing changed, and closes.
+    // Sends the modification, unless nothing changed or the order is no
+    // longer working; the dialog closes once the server takes it, and shows
+    // a refusal (or no answer in time) in its message line.
     void sendModification();
+    // True from the send until the modification's first answer.
+    bool isSending() const { return roads_.isOnRoad(); }
+    OrderRoads& roads() { return roads_; }
+    // The order is still working: not filled, cancelled or gone from the
+    // session's orders meanwhile.
+    bool orderStillWorking() const;
     void fillInfoRows();
     void updateAfterReconnect() override;
 
@@ -102,6 +111,8 @@ private:
     std::vector<std::string> infoTexts_;
     bool sending_ = false;
     bool dismissed_ = false;
+    bool orderGone_ = false;
+    OrderRoads roads_;
 };
 
 } // namespace quantelo

@@ -103,6 +103,7 @@ OrderEntryEnvironment OrderEntryViewController::environmentOf(const PanelContext
     OrderEntryEnvironment environment;
     const SessionLookups lookups = context.lookups;
     environment.cache = [lookups]() -> std::shared_ptr<const DataCache> { return lookups.dataCache(); };
+    environment.lookups = lookups;
     environment.settings = context.settings;
     environment.settingsRules = context.trading.settingsRules;
     environment.quoteBox = context.trading.quoteBox;
@@ -114,7 +115,9 @@ OrderEntryEnvironment OrderEntryViewController::environmentOf(const PanelContext
 OrderEntryViewController::Services OrderEntryViewController::servicesOf(const PanelContext& context) {
     Services services;
     if (const std::shared_ptr<PanelOrderCommands> orders = context.orders) {
-        services.placeOrder = [orders](const Order& order) { orders->placeOrder(order); };
+        services.placeOrder = [orders](const Order& order, TradeAnswerHandler answer) {
+            orders->placeOrder(order, std::move(answer));
+        };
         services.isRepeatOfLastSentOrder = [orders](std::int64_t seconds, const Order& order) {
             return orders->isRepeatOfLastSentOrder(seconds, order);
         };
@@ -195,7 +198,9 @@ OrderEntryViewController::OrderEntryViewController(const PanelContext& context,
                                                    Services services, QWidget* parent)
     : MarketOperationViewController(context, std::move(builder), std::string("OrderEntryViewController"),
                                     parent),
-      services_(std::move(services)), center_(context.notifications) {
+      services_(std::move(services)),
+      center_(context.notifications),
+      roads_([this](std::int64_t, const TradeAnswer& answer) { orderAnswered(answer); }) {
     marketOperationsBuilderRestored = this->builder();
     marginViewController = new OEMarginViewController(services_.margin, this);
     marginViewController->dpBuilder = dpBuilder();
@@ -258,10 +263,13 @@ void OrderEntryViewController::viewDidLoad() {
     if (const auto selected = selectedSymbolID()) {
         order.symbolID = selected;
     }
-    if (order.orderEntryType == MarketOperationsBuilder::OrderEntryType::trading && selectedAccountID >= 0) {
+    if (order.orderEntryType == MarketOperationsBuilder::OrderEntryType::trading) {
         const auto cache = order.environment().dataCache();
-        if (cache && cache->accountsDictionary.valueForKey(selectedAccountID)) {
+        if (selectedAccountID >= 0 && cache && cache->accountsDictionary.valueForKey(selectedAccountID)) {
             order.accountID = selectedAccountID;
+        } else if (const auto main = cache && order.accountID < 0 ? cache->mainUsersAccount() : nullptr) {
+            // A new panel (from its template) trades on the user's main account.
+            order.accountID = main->accountID;
         }
     }
     order.productType = productType();
@@ -767,10 +775,12 @@ void OrderEntryViewController::updateMarginInfo() {
 void OrderEntryViewController::onClickTradeButton() { sendOperation(tradeButton); }
 
 void OrderEntryViewController::sendOperation(QWidget* sender) {
-    // One press, one order: a press while the last is on its road is ignored.
-    if (sending_) {
+    // One press, one order: a press while the last is on its road (from the
+    // press to the order's first answer) is ignored.
+    if (sending_ || roads_.isOnRoad()) {
         return;
     }
+    setMessageLine(std::nullopt);
     sending_ = true;
     struct Done {
         bool& flag;
@@ -797,7 +807,7 @@ void OrderEntryViewController::sendOperation(QWidget* sender) {
         const double price = order.side == MarketOperationType::buy
                                  ? OperationTicks::askForAccount(*symbol, account->accountID)
                                  : OperationTicks::bidForAccount(*symbol, account->accountID);
-        if (std::isnan(price)) {
+        if (!std::isfinite(price)) {
             setError(localized("alert.noMarketPrice"));
             return;
         }
@@ -877,7 +887,7 @@ void OrderEntryViewController::send(Order order) {
             const double price = order.operationType == MarketOperationType::buy
                                      ? OperationTicks::askForAccount(*symbol, order.accountID)
                                      : OperationTicks::bidForAccount(*symbol, order.accountID);
-            if (std::isnan(price)) {
+            if (!std::isfinite(price)) {
                 setError(localized("alert.noMarketPrice"));
                 return;
             }
@@ -894,9 +904,14 @@ void OrderEntryViewController::send(Order order) {
     if (services_.playOrderSound) {
         services_.playOrderSound();
     }
-    if (services_.placeOrder) {
-        services_.placeOrder(order);
+    if (services_.placeOrder && roads_.start()) {
+        services_.placeOrder(order, roads_.answerFor());
     }
+}
+
+void OrderEntryViewController::orderAnswered(const TradeAnswer& answer) {
+    // The order's fate shows in the other panels; here only what stopped it.
+    setMessageLine(answer.isAccepted() ? std::nullopt : std::optional<std::string>(answer.text));
 }
 
 void OrderEntryViewController::resizeEvent(QResizeEvent* event) {
@@ -1195,8 +1210,12 @@ void OrderEntryViewController::updateAfterReconnect() {
 
 void OrderEntryViewController::accountLinkChanged() {
     MarketOperationViewController::accountLinkChanged();
+    // The toolbar's account, while its link names one; the panel's own stays otherwise.
     if (const std::shared_ptr<Workspace> workspace = currentWorkspace()) {
-        builder()->accountID = workspace->toolbarPreferences.widgetAccountID;
+        const auto cache = builder()->environment().dataCache();
+        if (workspace->toolbarPreferences.linkActive(cache.get())) {
+            builder()->accountID = workspace->toolbarPreferences.widgetAccountID;
+        }
     }
     rebuildProperties(false);
     validate(ValidationLevel::level1);

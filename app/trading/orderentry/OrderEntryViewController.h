@@ -3,6 +3,7 @@
 #include "cache/IQuoteListener.h"
 #include "controls/datasource/DataSourceParentViewDelegate.h"
 #include "trading/Order.h"
+#include "trading/OrderRoads.h"
 #include "trading/model/OrderEntryEnvironment.h"
 #include "trading/orderentry/OEMarginViewController.h"
 #include "trading/shell/MarketOperationViewController.h"
@@ -53,8 +54,8 @@ public:
     // What the panel hands the library and asks of it; an empty member does
     // without (no order sent, no margin asked, no sound).
     struct Services {
-        // The executor's placeOrder.
-        std::function<void(const Order& order)> placeOrder;
+        // The executor's placeOrder; the handler hears the order's first answer.
+        std::function<void(const Order& order, TradeAnswerHandler answer)> placeOrder;
         // The library's trading check of the order (Validator::checkPlaceOrder
         // when empty).
         std::function<std::optional<std::string>(const Order& order, const Account* account)> tradingCheck;
@@ -143,8 +144,11 @@ public:
     void onClickTradeButton() override;
     // The road of one order: checks, warnings, the confirmation, the send.
     void sendOperation(QWidget* sender) override;
-    // True while a press is on its road (later presses are ignored).
-    bool isSending() const { return sending_; }
+    // True while a press is on its road: from the press until the order's
+    // first answer, or the road's time-out (later presses are ignored).
+    bool isSending() const { return sending_ || roads_.isOnRoad(); }
+    // The panel's orders on their road.
+    OrderRoads& roads() { return roads_; }
 
     // --- Saved state ---
     void encode(nlohmann::ordered_json& object) override;
@@ -206,6 +210,8 @@ private:
     std::optional<std::string> tradingCheck(const Order& order, const Account* account) const;
     // Sends the order made once; a market order takes its side's price again.
     void send(Order order);
+    // The first answer to the order sent (or its time-out).
+    void orderAnswered(const TradeAnswer& answer);
     void layoutMarginBlock();
     void startObserving();
     void stopObserving();
@@ -223,6 +229,8 @@ private:
     Services services_;
     std::shared_ptr<NotificationCenter> center_;
     bool sending_ = false;
+    // The order sent last, until its first answer.
+    OrderRoads roads_;
     int windowLevel_ = 1;
     bool onTop_ = false;
     std::vector<ObserverRegistration> panelObservers_;

@@ -5,8 +5,10 @@
 #include "cache/IQuoteListener.h"
 #include "cache/StoreNotification.h"
 #include "controls/buttons/Alert.h"
+#include "controls/buttons/ButtonToolTip.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/buttons/QLTradeButton.h"
+#include "controls/inputs/FocusNotification.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
@@ -94,12 +96,16 @@ private:
 SimpleOEController::Services SimpleOEController::servicesOf(const PanelContext& context) {
     Services services;
     if (const std::shared_ptr<PanelOrderCommands> orders = context.orders) {
-        services.placeOrder = [orders](const Order& order) { orders->placeOrder(order); };
-        services.cancelOrders = [orders](std::vector<Order> list, KXPanelId panel) {
-            orders->cancelOrderList(std::move(list), panel);
+        services.placeOrder = [orders](const Order& order, TradeAnswerHandler answer) {
+            orders->placeOrder(order, std::move(answer));
         };
-        services.closePositions = [orders](std::vector<Position> list, KXPanelId panel) {
-            orders->closePositionList(std::move(list), panel);
+        services.cancelOrders = [orders](std::vector<Order> list, KXPanelId panel,
+                                         TradeAnswersHandler answers) {
+            orders->cancelOrderList(std::move(list), panel, std::move(answers));
+        };
+        services.closePositions = [orders](std::vector<Position> list, KXPanelId panel,
+                                           TradeAnswersHandler answers) {
+            orders->closePositionList(std::move(list), panel, std::move(answers));
         };
         services.isRepeatOfLastSentOrder = [orders](std::int64_t seconds, const Order& order) {
             return orders->isRepeatOfLastSentOrder(seconds, order);
@@ -114,7 +120,11 @@ SimpleOEController::SimpleOEController(const PanelContext& context,
     : QWidget(parent), context_(context), services_(std::move(services)), center_(context.notifications),
       relay_(std::make_shared<Relay>(this)), listener_(std::make_shared<Listener>(this)),
       dpBuilder_(
-          std::make_shared<MainDynBuilder>(std::move(builder), Qt::Vertical, MainDynBuilderPanel::simpleOE)) {
+          std::make_shared<MainDynBuilder>(std::move(builder), Qt::Vertical, MainDynBuilderPanel::simpleOE)),
+      roads_([this](std::int64_t, const TradeAnswer& answer) {
+          messageLine->setText(answer.isAccepted() ? QString() : simpleText(answer.text));
+          messageLine->setHidden(answer.isAccepted());
+      }) {
     dpBuilder_->setDelegate(relay_);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
@@ -155,6 +165,17 @@ SimpleOEController::SimpleOEController(const PanelContext& context,
         buttons->addWidget(button);
     }
     column->addLayout(buttons);
+    messageLine = new QLabel(this);
+    messageLine->setObjectName(QStringLiteral("simpleOEMessageLine"));
+    messageLine->setWordWrap(true);
+    messageLine->setAlignment(Qt::AlignCenter);
+    {
+        QPalette palette = messageLine->palette();
+        palette.setColor(QPalette::WindowText, Colors::shared().ecErrorTextColor());
+        messageLine->setPalette(palette);
+    }
+    messageLine->setHidden(true);
+    column->addWidget(messageLine);
     connect(leftButton, &QAbstractButton::clicked, this, [this] { buySellAction(leftButton); });
     connect(rightButton, &QAbstractButton::clicked, this, [this] { buySellAction(rightButton); });
     connect(closeAllButton, &QAbstractButton::clicked, this, [this] { closeAllAction(); });
@@ -320,7 +341,7 @@ void SimpleOEController::applyButtonOrder() {
     sellError_.reset();
     for (QWidget* button : {static_cast<QWidget*>(leftButton), static_cast<QWidget*>(rightButton)}) {
         button->setEnabled(true);
-        button->setToolTip(QString());
+        setButtonToolTip(*button, QString());
     }
     validate(ValidationLevel::level1);
 }
@@ -332,7 +353,7 @@ void SimpleOEController::setButtonError(std::optional<std::string>& field, QWidg
     }
     field = std::move(text);
     button->setEnabled(!field);
-    button->setToolTip(field ? simpleText(*field) : QString());
+    setButtonToolTip(*button, field ? simpleText(*field) : QString());
 }
 
 void SimpleOEController::setBuyError(std::optional<std::string> text) {
@@ -484,8 +505,9 @@ void SimpleOEController::buySellAction(QWidget* sender) {
 }
 
 void SimpleOEController::sendOrder() {
-    // One press, one order.
-    if (sending_) {
+    // One press, one order: a press while the last order waits for its first
+    // answer is ignored.
+    if (sending_ || roads_.isOnRoad()) {
         return;
     }
     sending_ = true;
@@ -506,7 +528,7 @@ void SimpleOEController::sendOrder() {
     };
     if (order.orderType == OrderType::market) {
         const double price = sidePrice(order.side);
-        if (std::isnan(price)) {
+        if (!std::isfinite(price)) {
             // No price on the side: nothing is sent.
             setBuyError(order.side == MarketOperationType::buy
                             ? std::optional(localized("alert.noMarketPrice"))
@@ -570,14 +592,15 @@ void SimpleOEController::sendOrder() {
     }
     if (made->orderType == OrderType::market) {
         const double price = sidePrice(made->operationType);
-        if (std::isnan(price)) {
+        if (!std::isfinite(price)) {
             return;
         }
         made->setPrice(Decimal::fromDouble(price));
     }
     made->clientPanelID = clientPanelID;
-    if (services_.placeOrder) {
-        services_.placeOrder(*made);
+    messageLine->setHidden(true);
+    if (services_.placeOrder && roads_.start()) {
+        services_.placeOrder(*made, roads_.answerFor());
     }
 }
 
@@ -608,7 +631,19 @@ void SimpleOEController::closeAllAction() {
         return;
     }
     if (services_.closePositions) {
-        services_.closePositions(std::move(positions), clientPanelID);
+        // One close per position until its answer; a refusal shows under the buttons.
+        std::vector<std::int64_t> keys;
+        std::vector<Position> taken;
+        for (Position& position : positions) {
+            if (roads_.start(position.positionID)) {
+                keys.push_back(position.positionID);
+                taken.push_back(std::move(position));
+            }
+        }
+        if (!taken.empty()) {
+            messageLine->setHidden(true);
+            services_.closePositions(std::move(taken), clientPanelID, roads_.answersFor(keys));
+        }
     }
 }
 
@@ -623,7 +658,31 @@ void SimpleOEController::cancelAllAction() {
         return;
     }
     if (services_.cancelOrders) {
-        services_.cancelOrders(std::move(orders), clientPanelID);
+        std::vector<std::int64_t> keys;
+        std::vector<Order> taken;
+        for (Order& order : orders) {
+            if (roads_.start(order.orderID)) {
+                keys.push_back(order.orderID);
+                taken.push_back(std::move(order));
+            }
+        }
+        if (!taken.empty()) {
+            messageLine->setHidden(true);
+            services_.cancelOrders(std::move(taken), clientPanelID, roads_.answersFor(keys));
+        }
+    }
+}
+
+void SimpleOEController::enterPressed(QWidget* button) {
+    if (button == nullptr) {
+        return;
+    }
+    if (button == leftButton || button == rightButton) {
+        buySellAction(button);
+    } else if (button == cancelAllButton) {
+        cancelAllAction();
+    } else if (button == closeAllButton) {
+        closeAllAction();
     }
 }
 
@@ -678,6 +737,11 @@ void SimpleOEController::startObserving() {
         rebuildControls(false);
         refreshFocusChain();
     };
+    add(FocusNotification::enterPressed(), [this](const Notification& n) {
+        if (const auto* button = n.objectAs<QWidget*>()) {
+            enterPressed(*button);
+        }
+    });
     add(StoreNotification::instrumentUpdated(), [this](const Notification& n) {
         const auto* updated = n.objectAs<std::shared_ptr<const Instrument>>();
         const auto symbol = builder()->symbolID ? builder()->symbolInfo() : nullptr;

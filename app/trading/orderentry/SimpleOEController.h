@@ -6,6 +6,7 @@
 #endif
 #include "platform/NotificationCenter.h"
 #include "protocol/SymbolID.h"
+#include "trading/OrderRoads.h"
 #include "trading/form/MainDynBuilder.h"
 #include "trading/form/MainDynBuilderDelegate.h"
 #include "workspace/PanelContext.h"
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace quantelo {
@@ -51,9 +53,13 @@ class SimpleOEController : public QWidget {
 public:
     // What the control hands the library; an empty member does without.
     struct Services {
-        std::function<void(const Order& order)> placeOrder;
-        std::function<void(std::vector<Order> orders, KXPanelId panel)> cancelOrders;
-        std::function<void(std::vector<Position> positions, KXPanelId panel)> closePositions;
+        // The handler hears the order's first answer.
+        std::function<void(const Order& order, TradeAnswerHandler answer)> placeOrder;
+        // The answers come by order or position id (see TradeAnswer).
+        std::function<void(std::vector<Order> orders, KXPanelId panel, TradeAnswersHandler answers)>
+            cancelOrders;
+        std::function<void(std::vector<Position> positions, KXPanelId panel, TradeAnswersHandler answers)>
+            closePositions;
         // The library's trading check (Validator::checkPlaceOrder when empty).
         std::function<std::optional<std::string>(const Order& order, const Account* account)> tradingCheck;
         // The library's checks of closing and cancelling all of the
@@ -81,6 +87,9 @@ public:
     QLButton* cancelAllButton = nullptr;
     QLTradeButton* leftButton = nullptr;
     QLTradeButton* rightButton = nullptr;
+    // Under the buttons: why the last order sent was not taken; hidden
+    // otherwise.
+    QLabel* messageLine = nullptr;
     QWidget* stackContainer1 = nullptr;
     QWidget* stackContainer2 = nullptr;
     QWidget* stackContainer3 = nullptr;
@@ -110,9 +119,16 @@ public:
     void applyButtonOrder();
     // A trade button: its side, then the order road.
     void buySellAction(QWidget* sender);
+    // Does nothing while the order sent last waits for its first answer.
     void sendOrder();
     void closeAllAction();
     void cancelAllAction();
+    // Return on a focused button of the control (the "enterPressed" of the
+    // styled buttons): that button's action; any other object is ignored.
+    void enterPressed(QWidget* button);
+    // True from a trade press until the order's first answer or time-out.
+    bool isSending() const { return sending_ || roads_.isOnRoad(); }
+    OrderRoads& roads() { return roads_; }
     void handleQuote();
     bool isObserving() const { return !observers_.empty(); }
     // The height of a container's rows (tests).
@@ -158,6 +174,7 @@ private:
     std::optional<std::string> buyError_;
     std::optional<std::string> sellError_;
     bool sending_ = false;
+    OrderRoads roads_;
     bool quotesOn_ = false;
 };
 

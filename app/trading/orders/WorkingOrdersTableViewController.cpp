@@ -124,7 +124,12 @@ const char* familyTitleKey(WorkingOrdersTableViewController::Family member) {
 WorkingOrdersTableViewController::WorkingOrdersTableViewController(const PanelContext& context,
                                                                    TradingTableContext tables,
                                                                    WorkingOrdersPanelServices services)
-    : TableViewController(context), tables_(std::move(tables)), services_(std::move(services)) {
+    : TableViewController(context), tables_(std::move(tables)), services_(std::move(services)),
+      roads_([this](std::int64_t, const TradeAnswer& answer) {
+          if (!answer.isAccepted() && messageLine_) {
+              messageLine_->showMessage(answer.text);
+          }
+      }) {
     createButtons();
     createMenuItems();
     confirmationAlert = new Alert(AlertStyle::confirmationStyle, this);
@@ -389,6 +394,10 @@ void WorkingOrdersTableViewController::viewDidLoad() {
         emptyLabel_->setObjectName(QStringLiteral("WorkingOrdersEmptyLabel"));
         layout->addWidget(emptyLabel_);
     }
+    if (auto* column = qobject_cast<QVBoxLayout*>(layout()); column != nullptr && !messageLine_) {
+        messageLine_ = new TradingMessageLine(this);
+        column->addWidget(messageLine_);
+    }
     quickTable()->setAccessibleName(QStringLiteral("WorkingOrdersTableViewController_tableID"));
     if (accessControl() != nullptr) {
         accessControl()->setAccessibleName(QString::fromLatin1(kRegistryName));
@@ -437,8 +446,6 @@ void WorkingOrdersTableViewController::observe() {
     add(SessionNotification::tradingLockStatusChanged(),
         [this](const Notification&) { refreshTradingPermission(); });
     add(kOrdersTradingRulesChanged, [this](const Notification&) { refreshTradingPermission(); });
-    // A refused cancel brings no order message: its orders may be sent again.
-    add(StoreNotification::userNotification(), [this](const Notification&) { inFlight_.clear(); });
 }
 
 // ---- Notifications
@@ -450,7 +457,6 @@ void WorkingOrdersTableViewController::noteOrder(const Notification& notificatio
         // Not an order: nothing changes.
         return;
     }
-    inFlight_.erase((*order)->orderID);
     notedRows_.insert((*order)->orderID);
     if (std::exchange(rowsPassPosted_, true)) {
         return;
@@ -466,7 +472,7 @@ void WorkingOrdersTableViewController::noteOrder(const Notification& notificatio
 
 void WorkingOrdersTableViewController::updateSubscriptions() {
     TableViewController::updateSubscriptions();
-    inFlight_.clear();
+    roads_.clear();
     scheduleButtonPass();
 }
 
@@ -877,12 +883,20 @@ void WorkingOrdersTableViewController::toMarket(const std::vector<Order>& orders
             if (services_.addErrorEvent) {
                 services_.addErrorEvent(*refusal);
             }
+            if (messageLine_) {
+                messageLine_->showMessage(*refusal);
+            }
             continue;
         }
+        // One change per order until its answer: a second press sends nothing.
+        if (!roads_.start(order.orderID)) {
+            continue;
+        }
+        // The library's own road: checked again there, and sent as a market
+        // replace of the working order.
         Order copy = order;
-        copy.orderType = OrderType::market;
         copy.clientPanelID = KXPanelId::desktop_Orders_DC;
-        commands->modifyOrder(copy);
+        commands->executeAtMarket(copy, roads_.answerFor(order.orderID));
     }
 }
 
@@ -989,22 +1003,28 @@ void WorkingOrdersTableViewController::cancelList(std::vector<Order> orders, KXP
         return;
     }
     std::vector<Order> taken;
+    std::vector<std::int64_t> keys;
     for (Order& order : orders) {
-        // A refused order is not sent; its reason goes to the event log.
+        // A refused order is not sent; its reason goes to the event log and
+        // the message line.
         if (const auto refusal = cancelRefusal(order)) {
             if (services_.addErrorEvent) {
                 services_.addErrorEvent(*refusal);
             }
+            if (messageLine_) {
+                messageLine_->showMessage(*refusal);
+            }
             continue;
         }
-        if (inFlight_.insert(order.orderID).second) {
+        if (roads_.start(order.orderID)) {
+            keys.push_back(order.orderID);
             order.clientPanelID = panel;
             taken.push_back(std::move(order));
         }
     }
     if (!taken.empty()) {
-        // Each order goes out as its own request; refusals go to the event log.
-        commands->cancelOrderList(std::move(taken), panel);
+        // Each order goes out as its own request and is answered by its id.
+        commands->cancelOrderList(std::move(taken), panel, roads_.answersFor(keys));
     }
 }
 
@@ -1190,7 +1210,14 @@ void WorkingOrdersTableViewController::cancelBySymbolAndAccountMenuAction() {
                    QString::fromStdString(account->name);
     }
     message += QLatin1Char('?');
-    confirmCancel({reference, QString(), message}, [weak = QPointer(this), reference] {
+    // The question is about every order of the instrument and account: its
+    // title is the item's, not one order's.
+    const QString symbolName = QString::fromStdString(symbol->fullSymbolName());
+    const QString title = cache && cache->accountsDictionary.count() >= 2
+                              ? ordersFormat("panel.orders.menu.CancelBySymbolForAccount",
+                                             {symbolName, QString::fromStdString(account->name)})
+                              : ordersFormat("panel.orders.menu.CancelBySymbol", {symbolName});
+    confirmCancel({reference, title, message}, [weak = QPointer(this), reference] {
         if (!weak) {
             return;
         }

@@ -15,6 +15,8 @@
 #include "tables/engine/model/RowItem.h"
 #include "tables/panel/TableViewController.h"
 #include "trading/Order.h"
+#include "trading/OrderRoads.h"
+#include "trading/TradingMessageLine.h"
 #include "trading/TradingTableContext.h"
 
 #include <QPoint>
@@ -130,6 +132,9 @@ public:
     TooltipMenuItem* changeToMarketIDItem = nullptr;
     TooltipMenuItem* changeMarketAllItem = nullptr;
 
+    // The orders on their road, and the panel's message line (tests).
+    OrderRoads& roads() { return roads_; }
+    TradingMessageLine* messageLine() const { return messageLine_; }
     std::shared_ptr<WorkingOrdersTableAdapter> adapter() const { return adapter_; }
     bool allowTrading() const { return allowTrading_.load(); }
 
@@ -242,7 +247,7 @@ private:
     void modifyCellClicked(const Order& order, const std::string& column);
     std::optional<std::string> cancelRefusal(const Order& order) const;
 
-    // Sends the orders not already in flight, marking them, one request each.
+    // Sends the orders not already on their road, one request each.
     void cancelList(std::vector<Order> orders, KXPanelId panel);
     std::vector<Order> storedOrders() const;
     // The reset 100 ms after a context-menu cancel.
@@ -261,8 +266,10 @@ private:
     bool buttonPassDue_ = false;
     bool ordersPresent_ = false;
     bool filterImageShown_ = false;
-    // Orders whose cancel is out, until a message about them.
-    std::set<std::int64_t> inFlight_;
+    // Orders whose cancel or change to market is out, until its first answer
+    // or time-out; a refusal or no answer shows in the message line.
+    OrderRoads roads_;
+    TradingMessageLine* messageLine_ = nullptr;
     QPointer<QTimer> resetTimer_;
     QPointer<InfoPopoverViewController> cancelPopover_;
     QLabel* emptyLabel_ = nullptr;

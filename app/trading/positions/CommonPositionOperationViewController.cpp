@@ -220,6 +220,19 @@ void CommonPositionOperationViewController::runAlert(Alert& alert, std::function
     alert.show(nullptr, std::move(completion), std::move(cancel));
 }
 
+void CommonPositionOperationViewController::presentAlert(std::unique_ptr<Alert>& alert,
+                                                         std::function<void()> completion,
+                                                         std::function<void()> cancel) {
+    if (!alert) {
+        return;
+    }
+    if (services_.presentAlert) {
+        runAlert(*alert, std::move(completion), std::move(cancel));
+        return;
+    }
+    alert.release()->present(this, std::move(completion), std::move(cancel));
+}
+
 void CommonPositionOperationViewController::quoteUpdated(const QuoteSnapshot&, KXSubscriptionType) {
     scheduleLevel2Check();
 }

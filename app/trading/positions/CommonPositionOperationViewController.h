@@ -111,6 +111,11 @@ protected:
     // Runs the alert through the services' presenter or modally without a
     // window; its answer runs the handlers.
     void runAlert(Alert& alert, std::function<void()> completion, std::function<void()> cancel);
+    // The same for a box opened from a notification or a reply: without a
+    // presenter of the services' it opens over this window and does not
+    // wait (the box then owns itself and `alert` is emptied).
+    void presentAlert(std::unique_ptr<Alert>& alert, std::function<void()> completion,
+                      std::function<void()> cancel);
     // Held weakly by what runs later on the main queue.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 

@@ -1,5 +1,6 @@
 #include "trading/positions/ExercisePositionViewController.h"
 
+#include "controls/buttons/ButtonToolTip.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "session/connection/SessionNotification.h"
 #include "theme/Colors.h"
@@ -51,6 +52,8 @@ void ExercisePositionViewController::viewDidLoad() {
     cancelBtn->setText(exerciseText(localized("screen.exercisePosition.cancel")));
     setWindowTitle(exerciseText(localized("screen.exercisePosition.title")));
     marketOperationContainerView->setHidden(true);
+    // Checked from the start, not from the first profits update.
+    updateExerciseButton();
 }
 
 void ExercisePositionViewController::showEvent(QShowEvent* event) {
@@ -77,27 +80,38 @@ void ExercisePositionViewController::profitsUpdate() {
     updateExerciseButton();
 }
 
+std::optional<std::string> ExercisePositionViewController::exerciseRefusal() const {
+    return services().exerciseCheck ? services().exerciseCheck(*position())
+                                    : Validator::checkExercisePosition(*position(), true);
+}
+
 void ExercisePositionViewController::updateExerciseButton() {
     if (!exerciseBtn) {
         return;
     }
-    const auto refusal = services().exerciseCheck ? services().exerciseCheck(*position())
-                                                  : Validator::checkExercisePosition(*position(), true);
+    const auto refusal = exerciseRefusal();
     if (refusal) {
         // The reason of the moment it was disabled stays while it stays so.
         if (exerciseBtn->isEnabled()) {
             exerciseBtn->setEnabled(false);
-            exerciseBtn->setToolTip(exerciseText(*refusal));
+            setButtonToolTip(*exerciseBtn, exerciseText(*refusal));
         }
         return;
     }
     exerciseBtn->setEnabled(true);
-    exerciseBtn->setToolTip(QString());
+    setButtonToolTip(*exerciseBtn, QString());
 }
 
 void ExercisePositionViewController::exerciseAction() {
     // One request per dialog, however often the button is pressed.
     if (sent_) {
+        return;
+    }
+    // Checked again at the press: the state may have changed since the last
+    // update.
+    if (const auto refusal = exerciseRefusal()) {
+        exerciseBtn->setEnabled(false);
+        setButtonToolTip(*exerciseBtn, exerciseText(*refusal));
         return;
     }
     sent_ = true;

@@ -3,6 +3,8 @@
 #include "trading/positions/CommonPositionOperationViewController.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 class QPushButton;
@@ -43,6 +45,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The library's exercise check of the position (or the services' own).
+    std::optional<std::string> exerciseRefusal() const;
     std::vector<ObserverRegistration> observers_;
     bool sent_ = false;
 };

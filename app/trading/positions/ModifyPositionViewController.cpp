@@ -27,7 +27,7 @@ namespace quantelo {
 
 namespace {
 
-QString modifyText(const std::string& text) { return QString::fromStdString(text); }
+QString modifyPositionText(const std::string& text) { return QString::fromStdString(text); }
 
 template <typename T>
 std::shared_ptr<const T> objectOf(const Notification& notification) {
@@ -73,7 +73,14 @@ ModifyPositionViewController::ModifyPositionViewController(const PanelContext& c
                                                            std::shared_ptr<MarketOperationsBuilder> builder,
                                                            PositionDialogServices services, QWidget* parent)
     : CommonPositionOperationViewController(context, std::move(position), kNibName, std::move(builder),
-                                            std::move(services), parent) {
+                                            std::move(services), parent),
+      roads_([this](std::int64_t, const TradeAnswer& answer) {
+          if (answer.isAccepted()) {
+              dismiss();
+          } else {
+              setMessageLine(answer.text);
+          }
+      }) {
     identifierPanel = kNibName;
 }
 
@@ -82,7 +89,7 @@ ModifyPositionViewController::~ModifyPositionViewController() { observers_.clear
 void ModifyPositionViewController::viewDidLoad() {
     CommonPositionOperationViewController::viewDidLoad();
     setupTradeButton();
-    tradeButton->setText(modifyText(localized("screen.modifyOrder.modify")));
+    tradeButton->setText(modifyPositionText(localized("screen.modifyOrder.modify")));
     rebuildProperties(false);
 }
 
@@ -111,7 +118,7 @@ void ModifyPositionViewController::showEvent(QShowEvent* event) {
     if (!position()->symbolID) {
         return;
     }
-    setWindowTitle(modifyText(localized("screen.modifyOrder.modifyPosition")));
+    setWindowTitle(modifyPositionText(localized("screen.modifyOrder.modifyPosition")));
     startObserving();
     if (!slControlEnabled) {
         slControlEnabled = builder()->slControlEnabled;
@@ -262,6 +269,10 @@ bool ModifyPositionViewController::confirmModifications() const {
 }
 
 void ModifyPositionViewController::onClickTradeButton() {
+    if (roads_.isOnRoad()) {
+        return;
+    }
+    setMessageLine(std::nullopt);
     MarketOperationsBuilder& order = *builder();
     order.updateTrailingPrices();
     if (!confirmModifications()) {
@@ -284,21 +295,22 @@ void ModifyPositionViewController::onClickTradeButton() {
     const auto texts =
         MarketOperationUtils::positionConfirmationText(order, *symbol, *account, PositionAction::modify);
     alert_ = std::make_unique<Alert>(AlertStyle::confirmationStyle);
-    alert_->setMessage(modifyText(texts.message));
-    alert_->setTitle(modifyText(texts.title));
+    alert_->setMessage(modifyPositionText(texts.message));
+    alert_->setTitle(modifyPositionText(texts.title));
     alert_->checkBox->setVisible(true);
     alert_->checkBox->setChecked(false);
     alert_->propertykey = kConfirmKey;
-    // Ticking the box turns the confirmation off.
-    alert_->checkBoxHandler = [write = services().writeSetting](bool checked) {
-        if (write) {
-            write(kConfirmKey, !checked);
-        }
-    };
+    // Ticking the box turns the confirmation off, once the user confirms:
+    // a tick and then Cancel changes nothing.
+    auto ticked = std::make_shared<bool>(false);
+    alert_->checkBoxHandler = [ticked](bool checked) { *ticked = checked; };
     const std::weak_ptr<bool> alive = alive_;
     runAlert(
         *alert_,
-        [alive, this] {
+        [alive, this, ticked, write = services().writeSetting] {
+            if (*ticked && write) {
+                write(kConfirmKey, false);
+            }
             MainQueue::async([alive, this] {
                 if (alive.lock()) {
                     sendModification();
@@ -309,6 +321,9 @@ void ModifyPositionViewController::onClickTradeButton() {
 }
 
 void ModifyPositionViewController::sendModification() {
+    if (roads_.isOnRoad()) {
+        return;
+    }
     if (services().playModifySound) {
         services().playModifySound();
     }
@@ -317,15 +332,18 @@ void ModifyPositionViewController::sendModification() {
         return;
     }
     // An unchanged form has nothing to send.
-    if (!sameProtection(*changed, *position())) {
-        if (const auto& commands = panelContext().orders) {
-            commands->modifyPosition(*changed);
-        }
-        if (services().logModification) {
-            services().logModification(*changed);
-        }
+    const auto& commands = panelContext().orders;
+    if (sameProtection(*changed, *position()) || !commands) {
+        dismiss();
+        return;
     }
-    dismiss();
+    if (!roads_.start()) {
+        return;
+    }
+    commands->modifyPosition(*changed, roads_.answerFor());
+    if (services().logModification) {
+        services().logModification(*changed);
+    }
 }
 
 void ModifyPositionViewController::handleInstrumentUpdated(const Notification& notification) {
@@ -359,9 +377,9 @@ void ModifyPositionViewController::handlePositionRemoved(const Notification& not
         return;
     }
     alert_ = std::make_unique<Alert>(AlertStyle::alertStyle);
-    alert_->setTitle(modifyText(localized("alert.confirmation.modifyPosition") + " #" +
-                                std::to_string(position()->positionID)));
-    alert_->setMessage(modifyText(localized("screen.modifyPosition.positionWasClosed")));
+    alert_->setTitle(modifyPositionText(localized("alert.confirmation.modifyPosition") + " #" +
+                                        std::to_string(position()->positionID)));
+    alert_->setMessage(modifyPositionText(localized("screen.modifyPosition.positionWasClosed")));
     const std::weak_ptr<bool> alive = alive_;
     auto close = [alive, this] {
         MainQueue::async([alive, this] {
@@ -370,7 +388,8 @@ void ModifyPositionViewController::handlePositionRemoved(const Notification& not
             }
         });
     };
-    runAlert(*alert_, close, close);
+    // From the position's removal: the box does not hold the handler.
+    presentAlert(alert_, close, close);
 }
 
 void ModifyPositionViewController::tradingLockStatusChanged() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "trading/OrderRoads.h"
 #include "trading/positions/CommonPositionOperationViewController.h"
 
 #include <memory>
@@ -47,8 +48,13 @@ public:
     void buildProperties() override;
     void validate(ValidationLevel level) override;
     void onClickTradeButton() override;
-    // Sends the changed position (nothing when unchanged) and closes.
+    // Sends the changed position and closes once the server takes it (at
+    // once when unchanged); a refusal, or no answer in time, shows in the
+    // message line and keeps the dialog open. A press while the change waits
+    // for its answer sends nothing.
     void sendModification();
+    bool isSending() const { return roads_.isOnRoad(); }
+    OrderRoads& roads() { return roads_; }
 
     // The notification handlers, by what they follow.
     void handleInstrumentUpdated(const Notification& notification);
@@ -80,6 +86,7 @@ private:
 
     std::vector<ObserverRegistration> observers_;
     std::unique_ptr<Alert> alert_;
+    OrderRoads roads_;
 };
 
 } // namespace quantelo

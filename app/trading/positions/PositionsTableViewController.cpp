@@ -132,7 +132,12 @@ void setEnabledIfChanged(QWidget* control, bool enabled) {
 PositionsTableViewController::PositionsTableViewController(const PanelContext& context,
                                                            TradingTableContext tables,
                                                            PositionsPanelServices services)
-    : TableViewController(context), tables_(std::move(tables)), services_(std::move(services)) {
+    : TableViewController(context), tables_(std::move(tables)), services_(std::move(services)),
+      roads_([this](std::int64_t, const TradeAnswer& answer) {
+          if (!answer.isAccepted() && messageLine_) {
+              messageLine_->showMessage(answer.text);
+          }
+      }) {
     createButtons();
     createMenuItems();
     confirmationAlert = new Alert(AlertStyle::confirmationStyle, this);
@@ -231,6 +236,10 @@ void PositionsTableViewController::viewDidLoad() {
             addGroupByItem(key);
         }
     }
+    if (auto* column = qobject_cast<QVBoxLayout*>(layout()); column != nullptr && !messageLine_) {
+        messageLine_ = new TradingMessageLine(this);
+        column->addWidget(messageLine_);
+    }
     setSelectionButtonsEnabled(false);
     placeButtons();
     updateBulkControls();
@@ -302,8 +311,6 @@ void PositionsTableViewController::observe() {
     add(SessionNotification::tradingLockStatusChanged(),
         [this](const Notification&) { refreshTradingPermission(); });
     add(kTradingRulesChanged, [this](const Notification&) { refreshTradingPermission(); });
-    // A refused action brings no position message: its positions may be sent again.
-    add(StoreNotification::userNotification(), [this](const Notification&) { inFlight_.clear(); });
 }
 
 // ---- Notifications
@@ -315,7 +322,6 @@ void PositionsTableViewController::notePosition(const Notification& notification
         reloadNoted_ = true;
     } else {
         const Position& shown = **position;
-        inFlight_.erase(shown.positionID);
         notedRows_.insert(shown.isSuperPosition() ? shown.positionID : *shown.superPositionID);
     }
     if (std::exchange(rowsPassPosted_, true)) {
@@ -332,7 +338,7 @@ void PositionsTableViewController::notePosition(const Notification& notification
 
 void PositionsTableViewController::updateSubscriptions() {
     TableViewController::updateSubscriptions();
-    inFlight_.clear();
+    roads_.clear();
     scheduleButtonPass();
 }
 
@@ -985,7 +991,7 @@ std::vector<Position> PositionsTableViewController::sameInstrument(const Positio
 std::vector<Position> PositionsTableViewController::takeNotInFlight(std::vector<Position> positions) {
     std::vector<Position> taken;
     for (Position& position : positions) {
-        if (inFlight_.insert(position.positionID).second) {
+        if (roads_.start(position.positionID)) {
             taken.push_back(std::move(position));
         }
     }
@@ -999,7 +1005,11 @@ void PositionsTableViewController::closeList(std::vector<Position> positions, KX
     }
     positions = takeNotInFlight(std::move(positions));
     if (!positions.empty()) {
-        commands->closePositionList(std::move(positions), panel);
+        std::vector<std::int64_t> keys;
+        for (const Position& position : positions) {
+            keys.push_back(position.positionID);
+        }
+        commands->closePositionList(std::move(positions), panel, roads_.answersFor(keys));
     }
 }
 
@@ -1010,7 +1020,11 @@ void PositionsTableViewController::reverseList(std::vector<Position> positions, 
     }
     positions = takeNotInFlight(std::move(positions));
     if (!positions.empty()) {
-        commands->reversePositionList(std::move(positions), panel);
+        std::vector<std::int64_t> keys;
+        for (const Position& position : positions) {
+            keys.push_back(position.positionID);
+        }
+        commands->reversePositionList(std::move(positions), panel, roads_.answersFor(keys));
     }
 }
 
@@ -1594,8 +1608,9 @@ void PositionsTableViewController::exerciseAction() {
         alert.checkBox->setVisible(false);
         alert.checkBoxHandler = nullptr;
         auto completion = [weak = QPointer(this), position] {
-            if (weak && weak->panelContext().orders) {
-                weak->panelContext().orders->exercisePosition(position);
+            if (weak && weak->panelContext().orders && weak->roads_.start(position.positionID)) {
+                weak->panelContext().orders->exercisePosition(position,
+                                                              weak->roads_.answerFor(position.positionID));
             }
         };
         alert.configureButtons(std::move(completion), [] {}, {});

@@ -12,7 +12,9 @@
 #include "protocol/KXPanelId.h"
 #include "tables/engine/model/RowItem.h"
 #include "tables/panel/TableViewController.h"
+#include "trading/OrderRoads.h"
 #include "trading/Position.h"
+#include "trading/TradingMessageLine.h"
 #include "trading/TradingTableContext.h"
 #include "trading/model/OrderEntryEnvironment.h"
 #include "trading/positions/CommonPositionOperationViewController.h"
@@ -145,6 +147,9 @@ public:
     QMenu* clxMenu = nullptr;
 
     std::shared_ptr<PositionsTableAdapter> adapter() const { return adapter_; }
+    // The positions on their road, and the panel's message line (tests).
+    OrderRoads& roads() { return roads_; }
+    TradingMessageLine* messageLine() const { return messageLine_; }
     bool allowTrading() const { return allowTrading_.load(); }
 
     // ---- Enabling
@@ -288,6 +293,7 @@ private:
     std::vector<Position> allPositions() const;
     std::vector<Position> sameInstrumentAndAccount(const Position& reference) const;
     std::vector<Position> sameInstrument(const Position& reference) const;
+    // The positions not already on their road, each put on one.
     std::vector<Position> takeNotInFlight(std::vector<Position> positions);
     // The reset 100 ms after a context-menu close.
     void resetSelectionLater();
@@ -305,8 +311,11 @@ private:
     bool rowsPassPosted_ = false;
     bool buttonPassPosted_ = false;
     bool buttonPassDue_ = false;
-    // Positions whose close or reverse is out, until a message about them.
-    std::set<std::int64_t> inFlight_;
+    // Positions whose close, reverse or exercise is out, each until its own
+    // request's first answer or time-out; a refusal or no answer shows in
+    // the message line.
+    OrderRoads roads_;
+    TradingMessageLine* messageLine_ = nullptr;
     QPointer<QTimer> resetTimer_;
     // The first right-clicked position of the menu last opened.
     std::optional<std::int64_t> menuPositionID_;

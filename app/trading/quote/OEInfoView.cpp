@@ -3,6 +3,7 @@
 #include "accounts/Account.h"
 #include "cache/QuoteBox.h"
 #include "cache/SnapshotBox.h"
+#include "controls/buttons/ButtonToolTip.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/views/ColoredView.h"
 #include "controls/views/Font.h"
@@ -140,7 +141,7 @@ void OEInfoView::setupView() {
     delayedBtn->updateDisabledAttributedString();
     snapshotBtn =
         new QLButton(QStringLiteral("  ") + localizedText("snapshot.btn.title.getSnapshot"), snapshotView);
-    snapshotBtn->setToolTip(localizedText("snapshot.btn.tooltipRealTime"));
+    setButtonToolTip(*snapshotBtn, localizedText("snapshot.btn.tooltipRealTime"));
     snapshotBtn->buttonTextColor = Qt::white;
     snapshotBtn->disabledTextColor = Colors::shared().darkGrayColor3();
     snapshotBtn->updateDisabledAttributedString();
@@ -234,9 +235,9 @@ void OEInfoView::showInstrument(const SymbolInfo& symbol, const Account& account
         snapshotBtn->setEnabled(!PanelValidator::snapshotLimitText(*services_.snapshots));
         const std::int64_t delay = services_.quoteDelay ? services_.quoteDelay(symbol.symbolID()) : 0;
         delayedBtn->setVisible(delay >= 1);
-        snapshotBtn->setToolTip(localizedText(services_.snapshots->availableQuantity() == 0
-                                                  ? "snapshot.btn.tooltipMaxReached"
-                                                  : "snapshot.btn.tooltipRealTime"));
+        setButtonToolTip(*snapshotBtn, localizedText(services_.snapshots->availableQuantity() == 0
+                                                         ? "snapshot.btn.tooltipMaxReached"
+                                                         : "snapshot.btn.tooltipRealTime"));
     }
 }
 

@@ -144,6 +144,15 @@ void MarketOperationViewController::setupTradeButton() {
     errorBox->setHidden(true);
     containerLayout_->addWidget(errorBox);
 
+    messageLine = new QLabel(marketOperationContainerView);
+    messageLine->setObjectName(QStringLiteral("MarketOperationMessageLine"));
+    messageLine->setAccessibleName(QStringLiteral("MarketOperationMessageLine"));
+    messageLine->setAlignment(Qt::AlignCenter);
+    messageLine->setWordWrap(true);
+    messageLine->setPalette(palette);
+    messageLine->setHidden(true);
+    containerLayout_->addWidget(messageLine);
+
     // An error set before the views existed is dropped: the button shows.
     error_.reset();
     tradeButton->setHidden(false);
@@ -160,6 +169,21 @@ void MarketOperationViewController::setError(std::optional<std::string> error) {
     std::optional<std::string> old = std::move(error_);
     error_ = std::move(error);
     errorDidChange(old);
+}
+
+std::optional<std::string> MarketOperationViewController::messageLineText() const {
+    if (!messageLine || messageLine->isHidden()) {
+        return std::nullopt;
+    }
+    return messageLine->text().toStdString();
+}
+
+void MarketOperationViewController::setMessageLine(std::optional<std::string> text) {
+    if (!messageLine) {
+        return;
+    }
+    messageLine->setText(text ? QString::fromStdString(*text) : QString());
+    messageLine->setHidden(!text || text->empty());
 }
 
 void MarketOperationViewController::errorDidChange(const std::optional<std::string>& oldValue) {

@@ -78,8 +78,8 @@ public:
     // value in `rightColor` when given.
     CenterInfoView* addInfoRow(const QString& left, const QString& right,
                                const std::optional<QColor>& rightColor = std::nullopt);
-    // The trade button and the hidden error box at the end of the container;
-    // an error set before is dropped.
+    // The trade button, the hidden error box and the hidden message line at
+    // the end of the container; an error set before is dropped.
     void setupTradeButton();
     // A plain view of the given height.
     static QWidget* makeSpacer(int height);
@@ -87,6 +87,11 @@ public:
     // The error shown instead of the trade button; none shows the button.
     const std::optional<std::string>& error() const { return error_; }
     void setError(std::optional<std::string> error);
+    // The message line under the trade button: what became of the last
+    // request the form sent when it was not taken (the server's refusal, no
+    // answer in time); none hides it.
+    std::optional<std::string> messageLineText() const;
+    void setMessageLine(std::optional<std::string> text);
 
     std::vector<KXSubscriptionType> subscriptionTypes() const override;
 
@@ -96,6 +101,7 @@ public:
 
     QWidget* infoStackVeiw = nullptr;
     QLabel* errorBox = nullptr;
+    QLabel* messageLine = nullptr;
     ValidationLevel lastErrorLevel = ValidationLevel::level0;
     QWidget* marketOperationContainerView = nullptr;
     QLTradeButton* tradeButton = nullptr;

@@ -1,9 +1,7 @@
 #include "workspace/containers/CollectionViewController.h"
 
-#include "foundation/locale/LanguageSwitch.h"
 #include "workspace/containers/CollectionViewControllerDelegate.h"
 #include "workspace/containers/TabItem.h"
-#include "workspace/panel/LockPanelViewController.h"
 #include "workspace/panel/PanelRegistry.h"
 
 #include <QPixmap>
@@ -17,9 +15,7 @@ CollectionViewController::CollectionViewController(const PanelRegistry* registry
             continue;
         }
         const std::string className(name);
-        const std::string_view key = LockPanelViewController::nameKey(name);
-        const QString title = QString::fromStdString(key.empty() ? className : localized(key));
-        QAction* item = addAction(title);
+        QAction* item = addAction(QString::fromStdString(PanelRegistry::displayName(name)));
         if (const auto icon = panelIcon(QString::fromStdString(className), Qt::white)) {
             item->setIcon(QPixmap::fromImage(*icon));
         }

@@ -1,8 +1,14 @@
 #include "workspace/containers/OpenPanels.h"
 
+#include "controls/buttons/Alert.h"
+#include "protocol/LocalizationUtilsFormat.h"
+#include "theme/ColorTheme.h"
 #include "workspace/containers/TabItem.h"
 #include "workspace/containers/TabWindowController.h"
 #include "workspace/panel/BaseViewController.h"
+
+#include <QApplication>
+#include <QTimer>
 
 #include <cxxabi.h>
 
@@ -14,6 +20,18 @@
 namespace quantelo {
 
 namespace {
+
+// A box that nothing waits for: it goes when it is answered.
+void showUnreadablePanelsAlert(const QStringList& displayNames) {
+    auto* alert = new Alert(AlertStyle::alertStyle);
+    alert->setObjectName(QStringLiteral("UnreadablePanelsAlert"));
+    alert->setMessage(OpenPanels::unreadablePanelsMessage(displayNames));
+    alert->imageName = currentColorTheme() == ColorTheme::dark ? QStringLiteral("infoIconSmallDark")
+                                                               : QStringLiteral("infoIconSmallLight");
+    // In turn with the other boxes, without waiting.
+    alert->present(QApplication::activeWindow());
+}
+
 bool openPanelOfKind(const QWidget* panel, std::string_view kind) {
     return panel != nullptr && widgetClassName(*panel).find(kind) != std::string::npos;
 }
@@ -74,6 +92,40 @@ int OpenPanels::countOpen(std::string_view kind) const {
                           return window && openPanelOfKind(window->contentViewController(), kind);
                       });
     return static_cast<int>(tabs + windows);
+}
+
+void OpenPanels::noteUnreadablePanel(const QString& displayName) {
+    const bool first = unreadablePanels_.isEmpty();
+    if (!unreadablePanels_.contains(displayName)) {
+        unreadablePanels_.push_back(displayName);
+    }
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!first || application == nullptr) {
+        return;
+    }
+    QTimer::singleShot(0, application, [this, alive = std::weak_ptr<bool>(alive_)] {
+        if (!alive.expired()) {
+            reportUnreadablePanels();
+        }
+    });
+}
+
+QString OpenPanels::unreadablePanelsMessage(const QStringList& displayNames) {
+    const std::string names = displayNames.join(QStringLiteral(", ")).toStdString();
+    return QString::fromStdString(localizedFormat("workspace.PanelFileKeptAside", {names}));
+}
+
+void OpenPanels::reportUnreadablePanels() {
+    if (unreadablePanels_.isEmpty()) {
+        return;
+    }
+    const QStringList names = std::move(unreadablePanels_);
+    unreadablePanels_.clear();
+    if (unreadablePanelsAlert) {
+        unreadablePanelsAlert(names);
+    } else {
+        showUnreadablePanelsAlert(names);
+    }
 }
 
 } // namespace quantelo

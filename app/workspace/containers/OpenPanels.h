@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -35,6 +36,11 @@ public:
     // Shows the limit message for a kind's display name; the limit message
     // box over the main window when empty.
     std::function<void(const QString& displayName)> limitAlert;
+    // Tells the user that panels' files did not decode (each was kept aside
+    // and the panel starts from its template): one message naming the panels
+    // noted since the last one. When empty, a box over the active window that
+    // nothing waits for.
+    std::function<void(const QStringList& displayNames)> unreadablePanelsAlert;
     // The main user account whose rules limit new panels; none until the
     // root window installs it. The record is held while a check reads it.
     std::function<std::shared_ptr<const Account>()> mainAccount;
@@ -55,6 +61,22 @@ public:
     // contains `kind`.
     // Destroyed entries count for nothing.
     int countOpen(std::string_view kind) const;
+
+    // Notes a panel whose file was kept aside, by its display name. The first
+    // note schedules the message for the next turn of the main loop, so the
+    // panels of one restore (the main window's and the detached windows')
+    // are told in one message, once.
+    void noteUnreadablePanel(const QString& displayName);
+    // Shows the pending message now and forgets it; nothing when none is
+    // pending.
+    void reportUnreadablePanels();
+    // The message of that for the display names.
+    static QString unreadablePanelsMessage(const QStringList& displayNames);
+
+private:
+    QStringList unreadablePanels_;
+    // Gone with these lists: a scheduled message finds no one to report.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // The panel's own class name (the most derived class, without namespaces).

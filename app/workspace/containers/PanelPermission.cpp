@@ -97,12 +97,14 @@ bool canOpenPanel(const BaseViewController& panel, const OpenPanels* openPanels,
 }
 
 void showPanelLimitAlert(const QString& displayName) {
-    Alert alert(AlertStyle::alertStyle);
-    alert.setMessage(QString::fromStdString(
+    // Asked for from menus and notifications alike: the box does not wait.
+    auto* alert = new Alert(AlertStyle::alertStyle);
+    alert->setObjectName(QStringLiteral("PanelLimitAlert"));
+    alert->setMessage(QString::fromStdString(
         localizedFormat("workspace.LimitOfAvailablePanelsHasBeenReached", {displayName.toStdString()})));
-    alert.imageName = currentColorTheme() == ColorTheme::dark ? QStringLiteral("infoIconSmallDark")
-                                                              : QStringLiteral("infoIconSmallLight");
-    alert.show(QApplication::activeWindow());
+    alert->imageName = currentColorTheme() == ColorTheme::dark ? QStringLiteral("infoIconSmallDark")
+                                                               : QStringLiteral("infoIconSmallLight");
+    alert->present(QApplication::activeWindow());
 }
 
 bool mayRestorePanel(std::string_view contentClassName, const OpenPanels& openPanels,

@@ -19,13 +19,20 @@ namespace quantelo {
 namespace {
 
 // The allowed panel of the tab record, or nothing when it cannot be made.
-std::unique_ptr<BaseViewController> makeRestoredPanel(const PanelRegistry* registry, const WindowObject& tab,
+// A panel whose file was kept aside is noted for the user's message.
+std::unique_ptr<BaseViewController> makeRestoredPanel(OpenPanels& openPanels, const WindowObject& tab,
                                                       const std::string& folder) {
+    const PanelRegistry* registry = openPanels.registry;
     if (registry == nullptr) {
         return nullptr;
     }
     try {
-        std::unique_ptr<BaseViewController> panel = makeController(*registry, tab, folder);
+        std::string keptAside;
+        std::unique_ptr<BaseViewController> panel = makeController(*registry, tab, folder, &keptAside);
+        if (!keptAside.empty()) {
+            openPanels.noteUnreadablePanel(
+                QString::fromStdString(PanelRegistry::displayName(tab.contentClassName)));
+        }
         if (panel) {
             panel->id = tab.id;
             panel->loadViewIfNeeded();
@@ -51,7 +58,7 @@ std::unique_ptr<TabViewController> makeTabContainer(const WindowObject& record, 
         }
         std::unique_ptr<BaseViewController> panel;
         if (mayRestorePanel(tab->contentClassName, openPanels, *mainAccount)) {
-            panel = makeRestoredPanel(openPanels.registry, *tab, folder);
+            panel = makeRestoredPanel(openPanels, *tab, folder);
         }
         if (!panel) {
             panel = std::make_unique<LockPanelViewController>(*tab, folder);

@@ -24,7 +24,6 @@
 #include "workspace/main/IEventLogFile.h"
 #include "workspace/main/WorkspaceView.h"
 #include "workspace/panel/BaseViewController.h"
-#include "workspace/panel/LockPanelViewController.h"
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/WindowObject.h"
 #include "workspace/records/WorkspaceManager.h"
@@ -151,6 +150,9 @@ RootViewController::RootViewController(OpenPanels& openPanels, QWidget* parent)
     for (QPushButton* button : {eventLogBtn.data(), updateButton.data(), tradingPasswordBtn.data()}) {
         button->setFlat(true);
         footer->addWidget(button);
+        // The event log, the update check and the trading lock have nothing
+        // behind them yet: a button that does nothing is not shown.
+        button->hide();
     }
     footer->addStretch(1);
     footer->addWidget(timeBtn);
@@ -329,11 +331,7 @@ void RootViewController::addNewPanel(QWidget* sender) {
         if (openPanels_.registry == nullptr || openPanels_.registry->factory(name) == nullptr) {
             continue;
         }
-        const std::string_view key = LockPanelViewController::nameKey(name);
-        const QString title = key.empty()
-                                  ? QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))
-                                  : QString::fromStdString(localized(key));
-        QAction* action = popover->addAction(title);
+        QAction* action = popover->addAction(QString::fromStdString(PanelRegistry::displayName(name)));
         const std::string kind(name);
         connect(action, &QAction::triggered, this,
                 [this, kind] { addPanelToEmptyWorkspace(makePanelController(*openPanels_.registry, kind)); });

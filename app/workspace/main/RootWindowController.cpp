@@ -169,6 +169,7 @@ void RootWindowController::saveFrame() {
 
 std::unique_ptr<Alert> RootWindowController::makePanelLimitAlert(const QString& panelName) {
     auto alert = std::make_unique<Alert>(AlertStyle::alertStyle);
+    alert->setObjectName(QStringLiteral("PanelLimitAlert"));
     const std::string format =
         LanguageSwitch::localizedString("workspace.LimitOfAvailablePanelsHasBeenReached",
                                         "The limit of available %@ panels has been reached.");
@@ -184,7 +185,8 @@ void RootWindowController::showPanelLimitAlert(const QString& panelName) {
         openPanels.limitAlert(panelName);
         return;
     }
-    makePanelLimitAlert(panelName)->show(window_);
+    // From the notification that asked for the window: the box does not wait.
+    makePanelLimitAlert(panelName).release()->present(window_);
 }
 
 void RootWindowController::openPanelWindow(const Notification& notification) {
@@ -257,7 +259,12 @@ void RootWindowController::restoreDetachedWindows() {
         std::unique_ptr<BaseViewController> panel;
         if (mayRestorePanel(entry->contentClassName, openPanels, *account)) {
             try {
-                panel = makeController(*options_.registry, *entry, folder);
+                std::string keptAside;
+                panel = makeController(*options_.registry, *entry, folder, &keptAside);
+                if (!keptAside.empty()) {
+                    openPanels.noteUnreadablePanel(
+                        QString::fromStdString(PanelRegistry::displayName(entry->contentClassName)));
+                }
             } catch (const std::exception&) {
                 panel.reset();
             }

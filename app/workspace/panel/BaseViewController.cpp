@@ -542,6 +542,10 @@ std::optional<EPropertySubGroupID> BaseViewController::hotKeysGroup() const {
     return isTablePanel() ? std::optional(EPropertySubGroupID::tables) : std::nullopt;
 }
 
+QAction* BaseViewController::showHotKeysMenuItem() const {
+    return HotKeysPreferencesOpener::installed() ? showHotKeysMenuItem_ : nullptr;
+}
+
 void BaseViewController::showHotkeysPreferences() { HotKeysPreferencesOpener::open(hotKeysGroup()); }
 
 // ---- Full screen and attaching

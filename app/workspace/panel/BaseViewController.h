@@ -133,7 +133,9 @@ public:
     QMenu* showToolBarMenu() const { return showToolBarMenu_; }
     QAction* restoreMenuItem() const { return restoreMenuItem_; }
     QAction* settingsMenuItem() const { return settingsMenuItem_; }
-    QAction* showHotKeysMenuItem() const { return showHotKeysMenuItem_; }
+    // None while nothing opens the hot keys' preferences (their window
+    // installs the opener at launch): menus leave out an entry that would do nothing.
+    QAction* showHotKeysMenuItem() const;
     FSViewController* fullScreenController() const { return fullScreenController_.get(); }
 
     // ---- Virtual operations

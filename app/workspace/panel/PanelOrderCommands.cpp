@@ -2,6 +2,7 @@
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "instruments/SymbolInfo.h"
 #include "stores/MarketOperationExecutor.h"
 #include "stores/OrderBox.h"
@@ -61,29 +62,48 @@ public:
         }
     }
 
-    void closePositionList(std::vector<Position> positions, KXPanelId panel) override {
+    void closePositionList(std::vector<Position> positions, KXPanelId panel,
+                           TradeAnswersHandler answers) override {
         if (const std::shared_ptr<PositionBox> box = positionBox()) {
             stamp(positions, panel);
-            box->closePositions(positions, {});
+            box->closePositions(positions, {}, std::move(answers));
+        } else {
+            unsent(positions, answers);
         }
     }
-    void reversePositionList(std::vector<Position> positions, KXPanelId panel) override {
+    void reversePositionList(std::vector<Position> positions, KXPanelId panel,
+                             TradeAnswersHandler answers) override {
         if (const std::shared_ptr<PositionBox> box = positionBox()) {
             stamp(positions, panel);
-            box->reversePositions(positions);
+            box->reversePositions(positions, {}, std::move(answers));
+        } else {
+            unsent(positions, answers);
         }
     }
-    void cancelOrderList(std::vector<Order> orders, KXPanelId panel) override {
+    void cancelOrderList(std::vector<Order> orders, KXPanelId panel, TradeAnswersHandler answers) override {
         if (const std::shared_ptr<OrderBox> box = orderBox()) {
             stamp(orders, panel);
-            box->cancelOrderList(orders);
+            box->cancelOrderList(orders, {}, std::move(answers));
+        } else {
+            unsent(orders, answers);
         }
     }
-    void modifyPosition(const Position& edited) override { executor_->modifyPosition(edited); }
-    void exercisePosition(const Position& position) override { executor_->exercisePosition(position); }
+    void modifyPosition(const Position& edited, TradeAnswerHandler answer) override {
+        executor_->modifyPosition(edited, std::move(answer));
+    }
+    void exercisePosition(const Position& position, TradeAnswerHandler answer) override {
+        executor_->exercisePosition(position, std::move(answer));
+    }
 
-    void placeOrder(const Order& order) override { executor_->placeOrder(order); }
-    void modifyOrder(const Order& order) override { executor_->modifyOrder(order); }
+    void placeOrder(const Order& order, TradeAnswerHandler answer) override {
+        executor_->placeOrder(order, std::move(answer));
+    }
+    void modifyOrder(const Order& order, TradeAnswerHandler answer) override {
+        executor_->modifyOrder(order, std::move(answer));
+    }
+    void executeAtMarket(const Order& order, TradeAnswerHandler answer) override {
+        executor_->executeAtMarket(order, std::move(answer));
+    }
     void checkMargin(const Order& order,
                      std::function<void(const std::shared_ptr<CheckMarginResponse>&)> completion) override {
         if (const std::shared_ptr<OrderBox> box = orderBox()) {
@@ -105,6 +125,18 @@ public:
     }
 
 private:
+    // Without the stores nothing leaves: each listed one hears so.
+    template <typename T>
+    static void unsent(const std::vector<T>& operations, const TradeAnswersHandler& answers) {
+        if (!answers) {
+            return;
+        }
+        for (const T& operation : operations) {
+            answers(idOf(operation), TradeAnswer::refused(localized("alert.trading.notSent")));
+        }
+    }
+    static std::int64_t idOf(const Position& position) { return position.positionID; }
+    static std::int64_t idOf(const Order& order) { return order.orderID; }
     template <typename T>
     static void stamp(std::vector<T>& operations, KXPanelId panel) {
         for (T& operation : operations) {

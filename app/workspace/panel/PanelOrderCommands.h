@@ -10,6 +10,7 @@
 #include "protocol/KXPanelId.h"
 #include "protocol/OrderEnums.h"
 #include "protocol/SymbolID.h"
+#include "stores/TradeAnswer.h"
 
 #include <cstdint>
 #include <functional>
@@ -43,22 +44,30 @@ public:
 
     // The positions panel's commands: the listed positions (or orders), each
     // stamped with the panel id, closed, reversed or cancelled by the stores,
-    // which check each one and log the refusals. Nothing is sent by default.
-    virtual void closePositionList(std::vector<Position> /*positions*/, KXPanelId /*panel*/) {}
-    virtual void reversePositionList(std::vector<Position> /*positions*/, KXPanelId /*panel*/) {}
-    virtual void cancelOrderList(std::vector<Order> /*orders*/, KXPanelId /*panel*/) {}
+    // which check each one and log the refusals. The answers come by position
+    // (or order) id, on any thread: one for each listed one sent or refused.
+    // Nothing is sent by default.
+    virtual void closePositionList(std::vector<Position> /*positions*/, KXPanelId /*panel*/,
+                                   TradeAnswersHandler /*answers*/ = {}) {}
+    virtual void reversePositionList(std::vector<Position> /*positions*/, KXPanelId /*panel*/,
+                                     TradeAnswersHandler /*answers*/ = {}) {}
+    virtual void cancelOrderList(std::vector<Order> /*orders*/, KXPanelId /*panel*/,
+                                 TradeAnswersHandler /*answers*/ = {}) {}
     // The position dialogs' commands: the edited position's protective orders
     // and product type, and the exercise of an option position (or the
     // cancelling of a pending one). Nothing is sent by default.
-    virtual void modifyPosition(const Position& /*edited*/) {}
-    virtual void exercisePosition(const Position& /*position*/) {}
+    virtual void modifyPosition(const Position& /*edited*/, TradeAnswerHandler /*answer*/ = {}) {}
+    virtual void exercisePosition(const Position& /*position*/, TradeAnswerHandler /*answer*/ = {}) {}
 
     // The order forms' commands: one new order, the modification of a working
-    // order (the order carries its id), the margin check of an order (its
-    // completion may run on any thread, or never) and whether an order repeats
-    // the last one sent less than `seconds` ago. Nothing is sent by default.
-    virtual void placeOrder(const Order& /*order*/) {}
-    virtual void modifyOrder(const Order& /*order*/) {}
+    // order (the order carries its id), a working order changed to a market
+    // order, the margin check of an order (its completion may run on any
+    // thread, or never) and whether an order repeats the last one sent less
+    // than `seconds` ago. The answer handlers run once, on any thread, with
+    // the request's first answer. Nothing is sent by default.
+    virtual void placeOrder(const Order& /*order*/, TradeAnswerHandler /*answer*/ = {}) {}
+    virtual void modifyOrder(const Order& /*order*/, TradeAnswerHandler /*answer*/ = {}) {}
+    virtual void executeAtMarket(const Order& /*order*/, TradeAnswerHandler /*answer*/ = {}) {}
     virtual void
     checkMargin(const Order& /*order*/,
                 std::function<void(const std::shared_ptr<CheckMarginResponse>&)> /*completion*/) {}

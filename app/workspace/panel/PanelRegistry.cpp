@@ -1,5 +1,6 @@
 #include "workspace/panel/PanelRegistry.h"
 
+#include "foundation/locale/LanguageSwitch.h"
 #include "platform/AppFolders.h"
 #include "platform/BundleResources.h"
 #include "platform/JsonFileStore.h"
@@ -22,6 +23,11 @@ const std::array<std::string_view, PanelRegistry::panelNameCount>& PanelRegistry
 }
 
 bool PanelRegistry::isPanelName(std::string_view name) { return isWorkspacePanelName(name); }
+
+std::string PanelRegistry::displayName(std::string_view name) {
+    const std::string_view key = workspacePanelDisplayNameKey(name);
+    return key.empty() ? std::string(name) : localized(key);
+}
 
 bool PanelRegistry::registerPanel(std::string_view name, PanelFactory factory) {
     if (!isPanelName(name)) {
@@ -164,21 +170,27 @@ bool saveController(WindowObject& node, BaseViewController& panel, WorkspaceMana
 }
 
 std::unique_ptr<BaseViewController> makeController(const PanelRegistry& registry, const WindowObject& node,
-                                                   const std::string& folder) {
+                                                   const std::string& folder, std::string* keptAside) {
     const std::string fileName = node.panelFileName();
     const PanelFactory* factory = fileName.empty() ? nullptr : registry.factory(node.contentClassName);
     if (factory == nullptr || !factory->decode) {
         return nullptr;
     }
-    const std::optional<std::string> data = readFileData(jsonFilePath(folder, fileName));
+    const std::string path = jsonFilePath(folder, fileName);
+    const std::optional<std::string> data = readFileData(path);
     if (!data) {
         std::printf("### CONTROLLER NO LOCAL DATA\n");
         return makePanelController(registry, node.contentClassName);
     }
     std::unique_ptr<BaseViewController> panel = decodePanelController(registry, node.contentClassName, *data);
-    if (!panel) {
-        std::printf("### CONTROLLER DECODE FAILED 🤬\n");
-        return makePanelController(registry, node.contentClassName);
+    if (panel) {
+        return panel;
+    }
+    std::printf("### CONTROLLER DECODE FAILED 🤬\n");
+    panel = makePanelController(registry, node.contentClassName);
+    // What the template's panel would write over at the next save is kept.
+    if (panel && keepJsonFileAside(path) && keptAside != nullptr) {
+        *keptAside = path + ".bad";
     }
     return panel;
 }

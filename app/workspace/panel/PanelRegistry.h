@@ -53,6 +53,10 @@ public:
     static const std::array<std::string_view, panelNameCount>& panelNames();
     // Whether the name is one of panelNames(), compared whole and by case.
     static bool isPanelName(std::string_view name);
+    // What the user reads for a panel name: the English (or the chosen
+    // language's) text of its display name key; the name itself for a name
+    // outside panelNames().
+    static std::string displayName(std::string_view name);
 
     // Fills the slot of a name of panelNames(); any other name is refused.
     bool registerPanel(std::string_view name, PanelFactory factory);
@@ -106,10 +110,15 @@ bool saveController(WindowObject& node, BaseViewController& panel, WorkspaceMana
                     const std::string& folder);
 // The panel of the node: its file in `folder` (the workspace folder by
 // default), or its kind's template when the file is missing or does not
-// decode. A name outside the panel table, a negative id or a kind whose slot
-// is empty gives nothing and touches no file.
+// decode. A file that does not decode is moved aside to "<file>.bad" (the
+// console names it) before the template's panel takes its place, so the next
+// save does not write over it; `keptAside`, when given, is then set to the
+// path it was kept as (left as it is otherwise). When the template fails too
+// the file stays where it is. A name outside the panel table, a negative id
+// or a kind whose slot is empty gives nothing and touches no file.
 std::unique_ptr<BaseViewController> makeController(const PanelRegistry& registry, const WindowObject& node,
-                                                   const std::string& folder);
+                                                   const std::string& folder,
+                                                   std::string* keptAside = nullptr);
 std::unique_ptr<BaseViewController> makeController(const PanelRegistry& registry, const WindowObject& node);
 
 } // namespace quantelo

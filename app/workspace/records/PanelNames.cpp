@@ -1,6 +1,7 @@
 #include "workspace/records/PanelNames.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quantelo {
 
@@ -48,6 +49,40 @@ const std::array<std::string_view, kPanelNameCount>& workspacePanelNames() {
 bool isWorkspacePanelName(std::string_view name) {
     const auto& names = workspacePanelNames();
     return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::string_view workspacePanelDisplayNameKey(std::string_view name) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, kPanelNameCount> keys = {{
+        {"WatchListTableViewController", "panel.watchlist"},
+        {"PositionsTableViewController", "panel.positions"},
+        {"FilledOrdersTableViewController", "panel.trades"},
+        {"MarketDepthTableViewController", "panel.level2"},
+        {"OrdersHistoryTableViewController", "panel.orderHistory"},
+        {"WorkingOrdersTableViewController", "panel.orders"},
+        {"TimeSalesTableViewController", "panel.timesales"},
+        {"AccountDetailsTableViewController", "panel.accountDetails"},
+        {"OrderEntryViewController", "panel.menu.OrderEntry"},
+        {"ChartPanelViewController", "panel.menu.Chart"},
+        {"ReportViewController", "panel.reports"},
+        {"SymbolInfoViewController", "panel.symbolInfo"},
+        {"EventLogTableViewController", "panel.EventLog.NamePanel"},
+        {"HighLowListViewController", "panel.highLowList.name"},
+        {"GainersLosersListViewController", "panel.gainersLosers.name"},
+        {"FullLoggingTableViewController", "panel.fullLogging"},
+        {"AggressorBalanceViewController", "panel.aggressorBalance.name"},
+        {"AssetsPanelViewController", "panel.assets"},
+        {"SuperDOMViewController", "panel.superDOM"},
+        {"BrandingToolController", "panel.brandingTool"},
+        {"RssTableViewController", "panel.rss"},
+        {"ProductsViewController", "panel.products"},
+        {"MarketConsensusViewController", "panel.marketConsensus.name"},
+        {"NotificationsViewController", "panel.notifications"},
+        {"WithdrawalViewController", "panel.withdrawal"},
+        {"ChangePasswordViewController", "panel.changePassword"},
+    }};
+    const auto found =
+        std::find_if(keys.begin(), keys.end(), [name](const auto& row) { return row.first == name; });
+    return found == keys.end() ? std::string_view{} : found->second;
 }
 
 } // namespace quantelo

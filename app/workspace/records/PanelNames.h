@@ -19,5 +19,8 @@ const std::array<std::string_view, kPanelRegistryNameCount>& workspacePanelRegis
 const std::array<std::string_view, kPanelNameCount>& workspacePanelNames();
 // Whether the name is one of workspacePanelNames(), compared whole and by case.
 bool isWorkspacePanelName(std::string_view name);
+// The display name key of a panel name, what the add-panel menu and the
+// messages naming a panel show; empty for any other name.
+std::string_view workspacePanelDisplayNameKey(std::string_view name);
 
 } // namespace quantelo

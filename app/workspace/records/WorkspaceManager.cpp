@@ -56,6 +56,22 @@ void keepUnreadableFolder() {
     }
 }
 
+// Panel files that did not decode were kept aside in the folder as
+// "<file>.bad": they travel into the new folder, so a save replacing the
+// folder does not take them away from the user.
+void carryKeptAsideFiles(const std::string& from, const std::string& to) {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(from, error);
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        const std::filesystem::path& path = entries->path();
+        std::error_code ignored;
+        if (path.extension() == ".bad" && entries->is_regular_file(ignored)) {
+            std::filesystem::copy_file(path, std::filesystem::path(to) / path.filename(),
+                                       std::filesystem::copy_options::skip_existing, ignored);
+        }
+    }
+}
+
 } // namespace
 
 void WorkspaceManager::loadInPlace() {
@@ -146,6 +162,9 @@ bool WorkspaceManager::save(
     FileManager::createDirectory(fresh);
     bool written = workspacePathExists(fresh) && storeLayout(*current, fresh + "/");
     written = written && saveJsonFile(*this, fresh, std::string(jsonTypeText));
+    if (written) {
+        carryKeptAsideFiles(folder, fresh);
+    }
     if (!written) {
         FileManager::removeFile(fresh);
         return false;

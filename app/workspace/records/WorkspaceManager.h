@@ -77,7 +77,8 @@ public:
     // (saveController of the panel registry), then "WorkspaceManager.json" follows. All
     // of it goes into "Workspace.new"; only when every write succeeded does
     // it replace "Workspace" (the old folder is moved aside first and removed
-    // last). A failed write, or no current workspace, leaves "Workspace" as it
+    // last); the panel files kept aside in "Workspace" (".bad") are copied
+    // into the new folder first. A failed write, or no current workspace, leaves "Workspace" as it
     // was. Answers whether the layout was replaced.
     bool save(const std::function<bool(Workspace& current, const std::string& folder)>& storeLayout);
 

@@ -9,6 +9,7 @@
 #include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
 #include "session/connection/SessionNotification.h"
+#include "sim/MessageMatch.h"
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
 #include "support/ManualMainQueue.h"
@@ -80,6 +81,18 @@ TEST_F(SessionSimulatorTest, LogsOnAppliesTheTransferToAFreshCacheAndReconnectsA
                                                     SessionStatus::reconnecting, SessionStatus::ready}));
     EXPECT_NE(session.dataCache(), cache);
     EXPECT_TRUE(session.dataCache()->mainUsersAccount());
+}
+
+// The platform sends each logon reply twice (entry point and nodes alike):
+// the copy answers nothing and the logon goes on to the transfer.
+TEST_F(SessionSimulatorTest, ARepeatedLogonReplyIsIgnored) {
+    sim_->controls().repeat(sim::MessageMatch::ofType(MessageID::logon), 1);
+    auto& session = SessionShared();
+    ASSERT_NO_FATAL_FAILURE(logOn("cluster", "session-test"));
+    ASSERT_TRUE(session.dataCache()->mainUsersAccount());
+    EXPECT_TRUE(log_.named(SessionNotification::connectionStop()).empty());
+    // Still logged on a moment later: the copies end nothing afterwards.
+    EXPECT_FALSE(waitFor([&] { return session.sessionStatus() != SessionStatus::ready; }, 2s));
 }
 
 } // namespace

@@ -44,18 +44,18 @@ public:
 
 class RecordingPositionActions final : public IPositionActions {
 public:
-    void modifyPosition(const Position& p) override {
+    void modifyPosition(const Position& p, TradeAnswerHandler) override {
         lines.push_back("modify " + std::to_string(p.positionID));
     }
-    void exercisePosition(const Position& p) override {
+    void exercisePosition(const Position& p, TradeAnswerHandler) override {
         lines.push_back("exercise " + std::to_string(p.positionID));
     }
     std::optional<std::string> closePosition(const Position& p) override {
         lines.push_back("close " + std::to_string(p.positionID));
         return std::string("refused");
     }
-    void closePositions(const std::vector<Position>& positions,
-                        const std::function<bool(const Position&)>&) override {
+    void closePositions(const std::vector<Position>& positions, const std::function<bool(const Position&)>&,
+                        TradeAnswersHandler) override {
         lines.push_back("close " + std::to_string(positions.size()) + " positions");
     }
     std::vector<std::string> lines;

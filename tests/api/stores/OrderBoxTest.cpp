@@ -8,6 +8,7 @@
 #include "cache/StoreNotification.h"
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
+#include "codec/wire/TypedFieldAccess.h"
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -477,6 +479,105 @@ TEST_F(OrderBoxTest, PlacingWithoutServerLogsAndRemembersTheOrder) {
     EXPECT_GT(millisecondsSince1970(last->createdDate), 0);
     EXPECT_TRUE(box.isRepeatOfLastSentOrder(5, order));
     EXPECT_FALSE(box.isRepeatOfLastSentOrder(0, order));
+}
+
+// A price the server would read as nothing never leaves: a market order
+// priced from an infinite or missing side, a limit or a stop-limit without
+// its price.
+TEST_F(OrderBoxTest, AnOrderWhosePriceIsNoNumberIsRefusedBeforeItLeaves) {
+    struct Case {
+        const char* what;
+        OrderType type;
+        double price;
+        std::optional<double> price2;
+        bool sent;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"market from an infinite ask", OrderType::market, inf, std::nullopt, false},
+        {"market from a missing ask", OrderType::market, nan, std::nullopt, false},
+        {"limit without its price", OrderType::limit, nan, std::nullopt, false},
+        {"stop limit without its stop price", OrderType::stopLimit, 99.0, nan, false},
+        {"market at the ask", OrderType::market, 100.01, std::nullopt, true},
+        {"stop limit with both prices", OrderType::stopLimit, 99.0, 98.5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OrderBox box = makeBox();
+        eventLog_->lines.clear();
+        const std::size_t before = sentCount();
+        Order order = cachedOrder(0, OrderStatus::none, c.type);
+        order.setPrice(Decimal::fromDouble(c.price));
+        if (c.price2) {
+            order.setPrice2(Decimal::fromDouble(*c.price2));
+        }
+        std::vector<TradeAnswer> answers;
+        box.placeOrder(order, [&answers](const TradeAnswer& answer) { answers.push_back(answer); });
+        EXPECT_EQ(sentCount() - before, c.sent ? 1u : 0u);
+        if (c.sent) {
+            EXPECT_TRUE(answers.empty()) << "answered when the node answers";
+            server_->tradeApis.at(kOrderAccountID)->takeHandlers();
+            continue;
+        }
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0].kind, TradeAnswer::Kind::refused);
+        EXPECT_FALSE(answers[0].text.empty());
+        ASSERT_EQ(eventLog_->lines.size(), 1u);
+        EXPECT_EQ(eventLog_->lines[0], "error " + answers[0].text);
+    }
+}
+
+// Each request hears its own first answer: the node's report, its reject or
+// the reply time-out; a refusal of the library's own check answers at once.
+TEST_F(OrderBoxTest, EachRequestAnswersItsSenderOnce) {
+    OrderBox box = makeBox();
+    auto& api = *server_->tradeApis.at(kOrderAccountID);
+    std::vector<std::pair<std::int64_t, TradeAnswer>> heard;
+    const auto note = [&heard](std::int64_t id) {
+        return [&heard, id](const TradeAnswer& answer) { heard.emplace_back(id, answer); };
+    };
+    Order order = cachedOrder(0, OrderStatus::none, OrderType::limit);
+    order.setPrice(Decimal::fromDouble(99.0));
+    box.placeOrder(order, note(1));
+    box.placeOrder(order, note(2));
+    box.placeOrder(order, note(3));
+    auto handlers = api.takeHandlers();
+    ASSERT_EQ(handlers.size(), 3u);
+    auto reject = std::make_shared<Message>(static_cast<std::int16_t>(MessageID::businessReject));
+    setString(*reject, FieldID::comment, "Not enough margin");
+    handlers[0](
+        ApiReply{std::make_shared<Message>(static_cast<std::int16_t>(MessageID::openOrder)), std::nullopt});
+    handlers[1](ApiReply{reject, std::nullopt});
+    handlers[2](ApiReply{nullptr, ApiRequestError::timedOut});
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[0].second.kind, TradeAnswer::Kind::accepted);
+    EXPECT_EQ(heard[1].second.kind, TradeAnswer::Kind::refused);
+    EXPECT_EQ(heard[1].second.text, "Not enough margin");
+    EXPECT_EQ(heard[2].second.kind, TradeAnswer::Kind::timedOut);
+
+    // Refused before leaving: an uncached order's replace, a cancel the
+    // library's check refuses (the order is being replaced).
+    heard.clear();
+    box.replaceOrder(cachedOrder(77, OrderStatus::accepted), note(77));
+    box.cancelOrder(cachedOrder(78, OrderStatus::pendingReplace), note(78));
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].second.kind, TradeAnswer::Kind::refused);
+    EXPECT_EQ(heard[1].second.kind, TradeAnswer::Kind::refused);
+    EXPECT_TRUE(api.takeHandlers().empty());
+
+    // A list of cancels answers by order id, each with its own request's answer.
+    std::vector<std::pair<std::int64_t, TradeAnswer::Kind>> listed;
+    box.cancelOrderList(
+        {cachedOrder(81, OrderStatus::accepted), cachedOrder(82, OrderStatus::accepted)}, {},
+        [&listed](std::int64_t id, const TradeAnswer& answer) { listed.emplace_back(id, answer.kind); });
+    handlers = api.takeHandlers();
+    ASSERT_EQ(handlers.size(), 2u);
+    handlers[1](ApiReply{reject, std::nullopt});
+    handlers[0](
+        ApiReply{std::make_shared<Message>(static_cast<std::int16_t>(MessageID::openOrder)), std::nullopt});
+    EXPECT_EQ(listed, (std::vector<std::pair<std::int64_t, TradeAnswer::Kind>>{
+                          {82, TradeAnswer::Kind::refused}, {81, TradeAnswer::Kind::accepted}}));
 }
 
 TEST_F(OrderBoxTest, LastReportedOrderIsTheLatestTimestampFirstOfEqualOnes) {

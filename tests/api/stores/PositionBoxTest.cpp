@@ -437,6 +437,59 @@ TEST_F(PositionBoxTest, ClosingAListRefusedOnesStayAndAccountsSplit) {
     EXPECT_EQ(eventLog_->lines.size(), 3u);
 }
 
+// Every position listed hears what became of it: a refused one at once, the
+// others with their account's request's own answer.
+TEST_F(PositionBoxTest, ClosingAndReversingAnswerEachPositionByItsRequest) {
+    apply(message(1, 1));
+    apply(message(2, 1));
+    apply(message(3, 1, MarketOperationType::buy, kOtherAccount));
+    Position refused = stored(2);
+    refused.optionExerciseStatus = OptionExerciseStatus::pendingExercise;
+    std::vector<std::pair<std::int64_t, TradeAnswer::Kind>> heard;
+    const auto note = [&heard](std::int64_t id, const TradeAnswer& answer) {
+        heard.emplace_back(id, answer.kind);
+    };
+    box_->closePositions({stored(1), refused, stored(3)}, {}, note);
+    using Heard = std::vector<std::pair<std::int64_t, TradeAnswer::Kind>>;
+    EXPECT_EQ(heard, (Heard{{2, TradeAnswer::Kind::refused}}));
+    auto longHandlers = server_->tradeApis.at(kLongAccount)->takeHandlers();
+    auto otherHandlers = server_->tradeApis.at(kOtherAccount)->takeHandlers();
+    ASSERT_EQ(longHandlers.size(), 1u);
+    ASSERT_EQ(otherHandlers.size(), 1u);
+    otherHandlers[0](ApiReply{nullptr, ApiRequestError::timedOut});
+    longHandlers[0](
+        ApiReply{std::make_shared<Message>(static_cast<std::int16_t>(MessageID::openOrder)), std::nullopt});
+    EXPECT_EQ(heard, (Heard{{2, TradeAnswer::Kind::refused},
+                            {3, TradeAnswer::Kind::timedOut},
+                            {1, TradeAnswer::Kind::accepted}}));
+
+    heard.clear();
+    box_->reversePositions({stored(1)}, {}, note);
+    longHandlers = server_->tradeApis.at(kLongAccount)->takeHandlers();
+    ASSERT_EQ(longHandlers.size(), 1u);
+    auto reject = std::make_shared<Message>(static_cast<std::int16_t>(MessageID::businessReject));
+    longHandlers[0](ApiReply{reject, std::nullopt});
+    EXPECT_EQ(heard, (Heard{{1, TradeAnswer::Kind::refused}}));
+}
+
+// The exercise is checked before it leaves: a refusal is logged, answered and
+// sends nothing.
+TEST_F(PositionBoxTest, AnExerciseTheLibraryRefusesIsNotSent) {
+    apply(message(1, 1));
+    SessionShared().setIsTradingUnlocked(false);
+    Position position = stored(1);
+    std::vector<TradeAnswer> heard;
+    box_->exercisePosition(position, [&heard](const TradeAnswer& answer) { heard.push_back(answer); });
+    const auto refusal = Validator::checkExercisePosition(position, true);
+    ASSERT_TRUE(refusal);
+    EXPECT_TRUE(sent(kLongAccount).empty());
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].kind, TradeAnswer::Kind::refused);
+    EXPECT_EQ(heard[0].text, *refusal);
+    EXPECT_EQ(eventLog_->lines, (PositionNames{"error " + *refusal}));
+    SessionShared().setIsTradingUnlocked(true);
+}
+
 TEST_F(PositionBoxTest, ReverseAndFilteredActions) {
     apply(message(1, 2));
     apply(message(2, 2, MarketOperationType::sell));

@@ -132,7 +132,8 @@ TEST_F(IndicatorRecordsTest, RecordsOfOtherTypesAreKeptAndBrokenOnesFail) {
         {R"({"type":7})", true, false},
         {R"({"type":"SMAIndicator","indicator":{"onlyDefaultLine":true,"indicatorRanges":[],"propertyObject":{}}})",
          true, false},
-        {R"({})", false, false},
+        // An empty record names no indicator: refused as one without its type.
+        {R"({})", true, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.json);
@@ -144,7 +145,7 @@ TEST_F(IndicatorRecordsTest, RecordsOfOtherTypesAreKeptAndBrokenOnesFail) {
         const IndicatorEncoder record = IndicatorEncoder::fromJson(json);
         EXPECT_FALSE(record.indicator);
         EXPECT_EQ(record.unknown.has_value(), row.kept);
-        EXPECT_EQ(record.toJson().dump(), row.kept ? json.dump() : "{}");
+        EXPECT_EQ(record.toJson().dump(), json.dump());
     }
     EXPECT_EQ(IndicatorEncoder::classNames()[0], "VWAPIndicator");
     EXPECT_EQ(IndicatorEncoder::classNames()[20], "SMAIndicator");

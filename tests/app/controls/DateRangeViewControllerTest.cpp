@@ -130,6 +130,35 @@ TEST_F(DateRangeViewControllerTest, TheDateTimeStyleKeepsAPickedTimeUntilADayIsP
     EXPECT_EQ(range.dateFrom(), rangeAt(6, 0, 0, 0)) << "a day picked resets the time";
 }
 
+TEST_F(DateRangeViewControllerTest, WithTimesARangeMayStartAtItsEndButNotAfterIt) {
+    struct Case {
+        const char* name;
+        QDateTime from;
+        QDateTime to;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"start equals end", rangeAt(5, 14, 30), rangeAt(5, 14, 30), true},
+        {"start a minute before end", rangeAt(5, 14, 29), rangeAt(5, 14, 30), true},
+        {"start a minute after end", rangeAt(5, 14, 31), rangeAt(5, 14, 30), false},
+    };
+    range.style = DateRangeViewController::DateRangeStyle::dateTime;
+    range.viewDidLoad();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        owner.ranges.clear();
+        range.setDateFrom(c.from);
+        range.setDateTo(c.to);
+        const std::optional<QString> error = applyAndReadError(range);
+        EXPECT_EQ(error.has_value(), !c.sent);
+        ASSERT_EQ(owner.ranges.size(), c.sent ? 1u : 0u);
+        if (c.sent) {
+            EXPECT_EQ(owner.ranges[0].first.date(), c.from);
+            EXPECT_EQ(owner.ranges[0].second.date(), c.to);
+        }
+    }
+}
+
 TEST_F(DateRangeViewControllerTest, AssigningTheCurrentValueLeavesThePickersAlone) {
     range.setDateFrom(rangeAt(5, 0, 0));
     range.viewDidLoad();

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -65,6 +66,44 @@ TEST_F(InfoPopoverTest, APopoverForAHiddenViewIsAnsweredAndNeverShown) {
     ASSERT_NE(popover, nullptr);
     EXPECT_EQ(popover->text(), QStringLiteral("hidden"));
     EXPECT_FALSE(popover->isVisible());
+}
+
+TEST_F(InfoPopoverTest, APopoverStaysOnTheScreenOfItsView) {
+    window_.show();
+    const QRect area = window_.screen()->availableGeometry();
+    struct Case {
+        const char* what;
+        QPoint windowAt; // the window's top left, relative to the screen's
+        PopoverEdge edge;
+        bool besideTheOtherEdge;
+    };
+    const Case cases[] = {
+        {"room on the asked side", QPoint(100, 100), PopoverEdge::maxX, false},
+        {"at the right edge: to the left instead", QPoint(area.width() - 400, 100), PopoverEdge::maxX, true},
+        {"at the left edge: to the right instead", QPoint(0, 100), PopoverEdge::minX, true},
+        {"at the bottom edge: above instead", QPoint(100, area.height() - 200), PopoverEdge::maxY, true},
+    };
+    const QString text = QStringLiteral("The quantity must be at least 1");
+    for (const Case& c : cases) {
+        // The anchor at the window's side that the case pushes against.
+        window_.move(area.topLeft() + c.windowAt);
+        anchor_->parentWidget()->layout()->setAlignment(
+            anchor_, c.edge == PopoverEdge::minX ? Qt::AlignLeft : Qt::AlignRight | Qt::AlignBottom);
+        window_.layout()->setContentsMargins(0, 40, 0, 0);
+        window_.layout()->activate();
+        QApplication::processEvents();
+        std::unique_ptr<InfoPopoverViewController> popover(
+            InfoPopoverViewController::showPopover(*anchor_, QRect(), text, c.edge));
+        ASSERT_TRUE(popover->isVisible()) << c.what;
+        const QRect shown = popover->geometry();
+        EXPECT_TRUE(area.contains(shown)) << c.what;
+        const QRect anchorOnScreen(anchor_->mapToGlobal(QPoint(0, 0)), anchor_->size());
+        EXPECT_FALSE(shown.intersects(anchorOnScreen)) << c.what << ": beside the anchor, not over it";
+        const bool flipped = c.edge == PopoverEdge::maxX   ? shown.right() < anchorOnScreen.left()
+                             : c.edge == PopoverEdge::minX ? shown.left() > anchorOnScreen.right()
+                                                           : shown.bottom() < anchorOnScreen.top();
+        EXPECT_EQ(flipped, c.besideTheOtherEdge) << c.what;
+    }
 }
 
 TEST_F(InfoPopoverTest, ItPointsAtTheRectangleOrTheWholeViewAndAPressInTheWindowClosesIt) {

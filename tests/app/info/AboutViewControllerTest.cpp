@@ -1,6 +1,7 @@
 #include "info/AboutViewController.h"
 
 #include "controls/buttons/HyperlinkButton.h"
+#include "foundation/dates/FormatType.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/BundleResources.h"
 #include "support/TestApplication.h"
@@ -53,6 +54,30 @@ TEST(AboutViewControllerTest, ShowsVersionBuildAndDateAndUnknownForADateThatDoes
     shown.resize(360, 220);
     shown.show();
     shown.grab().save(QString::fromStdString((test::artefactFolder("info") / "about-dark.png").string()));
+}
+
+// A build late in the evening in UTC is the next day in Tokyo: the date
+// shown is the day in the zone the application shows its times in.
+TEST(AboutViewControllerTest, TheBuildDateIsTheDayInTheUsersZone) {
+    test::testApplication();
+    LanguageSwitch::setResourceRoot(bundleResourceFolder());
+    const std::string previous = FormatType::globalTimeZone();
+    struct Case {
+        const char* zone;
+        QDate expected;
+    };
+    for (const Case& c : {Case{"Asia/Tokyo", QDate(2026, 3, 2)}, Case{"America/New_York", QDate(2026, 3, 1)},
+                          Case{"UTC", QDate(2026, 3, 1)}}) {
+        SCOPED_TRACE(c.zone);
+        ASSERT_TRUE(FormatType::setGlobalTimeZone(c.zone));
+        const AboutInfo info{QStringLiteral("2.4"), QStringLiteral("118"), QStringLiteral("Mar 1 2026"),
+                             QUrl(), QStringLiteral("2026-03-01T23:30:00Z")};
+        EXPECT_EQ(info.parsedBuildDate(), c.expected);
+        AboutViewController about(info);
+        EXPECT_EQ(about.dateOfBuildTextField()->text(),
+                  QStringLiteral("Built on ") + QLocale().toString(c.expected, QLocale::ShortFormat));
+    }
+    FormatType::setGlobalTimeZone(previous);
 }
 
 } // namespace

@@ -132,6 +132,7 @@ TEST_F(AuthDataManagerTest, SavedPasswordsStayOutOfTheFileAndComeBackFromTheKeyc
         manager.activeAuthData()->login = "demo";
         manager.activeAuthData()->setSavePassword(true);
         manager.activeAuthData()->setPassword(secret);
+        manager.activeAuthData()->confirmPassword();
         manager.selectAuthData("Other");
         manager.activeAuthData()->setPassword("not saved");
         manager.save();
@@ -166,6 +167,7 @@ TEST_F(AuthDataManagerTest, SavingWithoutFlagOrWithAnEmptyPasswordDeletesTheSave
         const std::shared_ptr<AuthData> record = manager.activeAuthData();
         record->setSavePassword(true);
         record->setPassword("secret");
+        record->confirmPassword();
         manager.save();
         manager.waitForKeychainWork();
         ASSERT_EQ(savedPassword(*record), "secret") << store_->lastError();
@@ -184,12 +186,49 @@ TEST_F(AuthDataManagerTest, SaveCopiesTheFlagAndPasswordBeforeTheKeychainWorkRun
     const std::shared_ptr<AuthData> record = manager.activeAuthData();
     record->setSavePassword(true);
     record->setPassword("first");
+    record->confirmPassword();
     manager.save();
     // Changed at once, before the queued write can have run.
     record->setPassword("second");
     record->setSavePassword(false);
     manager.waitForKeychainWork();
     EXPECT_EQ(savedPassword(*record), "first");
+}
+
+// Only a password a logon accepted, with "save password" ticked, is written;
+// one typed since (and never submitted) leaves the saved one as it is.
+TEST_F(AuthDataManagerTest, APasswordIsStoredOnlyAfterItsLogonSucceeded) {
+    AuthDataManager manager;
+    manager.selectAuthData("Demo");
+    const std::shared_ptr<AuthData> record = manager.activeAuthData();
+    record->setPassword("typed, flag off");
+    record->confirmPassword();
+    manager.save();
+    manager.waitForKeychainWork();
+    EXPECT_FALSE(savedPassword(*record)) << "the flag was off";
+
+    record->setSavePassword(true);
+    record->setPassword("typed, never sent");
+    manager.save();
+    manager.waitForKeychainWork();
+    EXPECT_FALSE(savedPassword(*record));
+
+    record->setPassword("accepted");
+    record->confirmPassword();
+    record->setPassword("accepted");
+    manager.save();
+    manager.waitForKeychainWork();
+    EXPECT_EQ(savedPassword(*record), "accepted") << store_->lastError();
+
+    record->setPassword("typed after");
+    manager.save();
+    manager.waitForKeychainWork();
+    EXPECT_EQ(savedPassword(*record), "accepted") << "an unsent password overwrites nothing";
+
+    record->setSavePassword(false);
+    manager.save();
+    manager.waitForKeychainWork();
+    EXPECT_FALSE(savedPassword(*record)) << "unticking deletes it";
 }
 
 TEST_F(AuthDataManagerTest, APasswordNotToBeSavedLivesOnlyAsLongAsItsLogon) {

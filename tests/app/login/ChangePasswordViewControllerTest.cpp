@@ -20,6 +20,7 @@
 #include "support/TestApplication.h"
 
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -52,14 +53,17 @@ public:
     int closes = 0;
 };
 
-std::shared_ptr<Message> changeAnswer(std::optional<std::int8_t> status,
-                                      std::optional<std::int32_t> min = {}) {
+std::shared_ptr<Message> changeAnswer(std::optional<std::int8_t> status, std::optional<std::int32_t> min = {},
+                                      std::optional<std::string> text = {}) {
     MessageFactory reply(MessageID::changePassword);
     if (status) {
         reply.int8(FieldID::changePasswordStatus, *status);
     }
     if (min) {
         reply.int32(FieldID::minPasswordLength, *min);
+    }
+    if (text) {
+        reply.text(FieldID::text, *text);
     }
     return reply.build();
 }
@@ -133,14 +137,18 @@ TEST_F(ChangePasswordTest, AnswersShowAtTheirFieldAndEmptyTheFields) {
         bool emptied;
         bool console;
     };
+    const QString refused = "The server refused the change: the password was not changed";
     const Case cases[] = {
         {"3 with 8", changeAnswer(3, 8), "The password needs at least 8 characters", 1, true, false},
-        {"3 without a length", changeAnswer(3), "", -1, true, false},
+        {"3 without a length", changeAnswer(3), "The new password does not meet the server's password rules",
+         1, true, false},
         {"28 the current one is wrong", changeAnswer(28), "The password is wrong", 0, true, false},
-        {"29 is unknown", rejectAnswer(29), "", -1, false, true},
-        {"a 49 coded 0 is no success", rejectAnswer(0), "", -1, false, true},
-        {"no status", changeAnswer(std::nullopt), "", -1, false, true},
-        {"201 only a console line", rejectAnswer(201), "", -1, true, true},
+        {"29 is unknown", rejectAnswer(29), refused, -1, false, true},
+        {"a 49 coded 0 is no success", rejectAnswer(0), refused, -1, false, true},
+        {"no status", changeAnswer(std::nullopt), refused, -1, false, true},
+        {"no status with the server's text", changeAnswer(std::nullopt, {}, "Try again tomorrow"),
+         "Try again tomorrow", -1, false, true},
+        {"201 a console line and a refusal", rejectAnswer(201), refused, -1, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,6 +167,54 @@ TEST_F(ChangePasswordTest, AnswersShowAtTheirFieldAndEmptyTheFields) {
         EXPECT_EQ(!dialog->consoleLines().empty(), c.console);
         EXPECT_TRUE(dialog->isVisible() || !dialog->successAlert) << "no success";
         EXPECT_EQ(emptied, 0);
+    }
+}
+
+// Each change is answered once: a second answer, or one after the time-out,
+// changes nothing; no answer at all ends the progress with a text.
+TEST_F(ChangePasswordTest, AChangeTakesOneAnswerAndSaysWhenNoneCame) {
+    {
+        auto dialog = loginTimeDialog();
+        fill(*dialog, "expired", "newer", "newer");
+        dialog->save();
+        channel->handlers.received(changeAnswer(7));
+        EXPECT_EQ(dialog->popoverText(), "The password is wrong");
+        channel->handlers.received(changeAnswer(0));
+        EXPECT_FALSE(dialog->successAlert) << "a repeated answer is no success";
+        EXPECT_EQ(emptied, 0);
+        channel->handlers.failed("closed");
+        EXPECT_EQ(dialog->popoverText(), "The password is wrong");
+    }
+    {
+        auto dialog = loginTimeDialog();
+        dialog->replyTimeout = std::chrono::milliseconds(20);
+        fill(*dialog, "expired", "newer", "newer");
+        dialog->save();
+        EXPECT_TRUE(dialog->isAwaitingReply());
+        const int closesBefore = channel->closes;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->btnSave->isIndicating(); }, 2000));
+        EXPECT_EQ(dialog->popoverText(), "The server did not answer: the password was not changed");
+        EXPECT_EQ(channel->closes, closesBefore + 1);
+        EXPECT_TRUE(dialog->btnCancel->isEnabled());
+        channel->handlers.received(changeAnswer(0));
+        EXPECT_FALSE(dialog->successAlert) << "an answer after the time-out counts for nothing";
+    }
+    {
+        // The console names the password of the mode.
+        auto dialog = loginTimeDialog();
+        fill(*dialog, "expired", "newer", "newer");
+        dialog->save();
+        channel->handlers.received(changeAnswer(99));
+        ASSERT_EQ(dialog->consoleLines().size(), 1u);
+        EXPECT_EQ(dialog->consoleLines()[0].find("trading"), std::string::npos) << dialog->consoleLines()[0];
+        EXPECT_NE(dialog->consoleLines()[0].find("unknown password modify error status - 99"),
+                  std::string::npos);
+        ChangePasswordViewController trading(context, false);
+        trading.processChangingResponse(
+            Notification(SessionNotification::tradingPasswordChangeResponse(), std::int64_t{99}));
+        ASSERT_EQ(trading.consoleLines().size(), 1u);
+        EXPECT_NE(trading.consoleLines()[0].find("unknown trading password modify error status - 99"),
+                  std::string::npos);
     }
 }
 

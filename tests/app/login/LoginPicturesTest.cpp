@@ -28,7 +28,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -218,36 +217,29 @@ TEST_P(LoginPicturesTest, TheVerificationBoxAnswersTheKeys) {
         ASSERT_EQ(form.loginButton->state, KXLoginButtonState::connecting)
             << submit << " " << form.passwordField->text().toStdString() << " " << static_cast<int>(status_);
         status_ = SessionStatus::verificationPassword;
-        bool seen = false;
-        QTimer::singleShot(50, &form, [&] {
-            Alert* box = form.alert;
-            ASSERT_NE(box, nullptr);
-            ASSERT_NE(box->passwordTextField, nullptr);
-            seen = true;
-            EXPECT_EQ(box->passwordTextField->placeholderText(), QStringLiteral("+49 *** *** 12"));
-            EXPECT_EQ(box->QWidget::windowTitle(), QStringLiteral("Additional verification"));
-            EXPECT_EQ(box->yesButton->text(), QStringLiteral("OK"));
-            EXPECT_EQ(box->noButton->text(), QStringLiteral("Cancel"));
-            box->activateWindow();
-            box->passwordTextField->setFocus();
-            QTest::keyClicks(box->passwordTextField, QStringLiteral("424242"));
-            if (submit) {
-                const QImage picture = box->grab().toImage();
-                picture.save(QString::fromStdString(
-                    (test::artefactFolder("login") / ("login-" + theme_ + "-verification.png")).string()));
-                QTest::keyClick(box->passwordTextField, Qt::Key_Return);
-            } else {
-                QTest::keyClick(box->passwordTextField, Qt::Key_Escape);
-            }
-        });
-        QTimer::singleShot(5000, &form, [&form] {
-            if (form.alert) {
-                form.alert->close();
-            }
-        });
+        // The box opens without waiting: the notification's handler is back
+        // while the box is still up.
         center_->post(
             Notification(SessionNotification::connectionVerificationProcess(), static_cast<std::int8_t>(1)));
-        EXPECT_TRUE(seen);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.alert && form.alert->isVisible(); }, 2000));
+        Alert* box = form.alert;
+        ASSERT_NE(box->passwordTextField, nullptr);
+        EXPECT_EQ(box->passwordTextField->placeholderText(), QStringLiteral("+49 *** *** 12"));
+        EXPECT_EQ(box->QWidget::windowTitle(), QStringLiteral("Additional verification"));
+        EXPECT_EQ(box->yesButton->text(), QStringLiteral("OK"));
+        EXPECT_EQ(box->noButton->text(), QStringLiteral("Cancel"));
+        box->activateWindow();
+        box->passwordTextField->setFocus();
+        QTest::keyClicks(box->passwordTextField, QStringLiteral("424242"));
+        if (submit) {
+            const QImage picture = box->grab().toImage();
+            picture.save(QString::fromStdString(
+                (test::artefactFolder("login") / ("login-" + theme_ + "-verification.png")).string()));
+            QTest::keyClick(box->passwordTextField, Qt::Key_Return);
+        } else {
+            QTest::keyClick(box->passwordTextField, Qt::Key_Escape);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form.alert || !form.alert->isVisible(); }, 2000));
         if (submit) {
             EXPECT_EQ(codes_, std::vector<std::string>{"424242"});
             EXPECT_EQ(disconnects_, 0);

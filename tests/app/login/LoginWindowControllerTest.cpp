@@ -6,9 +6,12 @@
 #include "login/KXLoginButton.h"
 #include "support/TestApplication.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +49,46 @@ TEST(LoginWindowControllerTest, PanelSlidesInAndOut) {
     bool ran = false;
     window.closeChildPanel([&ran] { ran = true; });
     EXPECT_FALSE(ran);
+}
+
+// The form's settings reach the connection editor and the demo-account form
+// without a hidden key sequence; the borderless window closes by its own button.
+TEST(LoginWindowControllerTest, VisibleEntriesOpenTheEditorAndCloseTheWindow) {
+    test::testApplication();
+    struct Case {
+        const char* what;
+        bool demoOffered;
+    };
+    for (const Case c : {Case{"demo accounts offered", true}, Case{"no demo accounts", false}}) {
+        int editors = 0;
+        int demoForms = 0;
+        LoginServices services;
+        services.openConnectionEditor = [&editors] { ++editors; };
+        services.openDemoAccountForm = [&demoForms] { ++demoForms; };
+        services.showDemoAccount = [c] { return c.demoOffered; };
+        LoginWindowController window{std::move(services)};
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        LoginViewController* form = window.contentViewController();
+        form->viewDidAppear();
+        ASSERT_NE(form->settingsButton, nullptr);
+        EXPECT_TRUE(form->settingsButton->isVisible()) << c.what;
+        EXPECT_EQ(form->settingsButton->menu(), form->settingsMenu) << c.what;
+        EXPECT_EQ(form->connectionSettingsItem->text(), QStringLiteral("Connection settings")) << c.what;
+        EXPECT_EQ(form->demoAccountItem->isVisible(), c.demoOffered) << c.what;
+        form->connectionSettingsItem->trigger();
+        EXPECT_EQ(editors, 1) << c.what;
+        if (c.demoOffered) {
+            form->demoAccountItem->trigger();
+            EXPECT_EQ(demoForms, 1) << c.what;
+        }
+
+        ASSERT_NE(window.closeButton, nullptr);
+        EXPECT_TRUE(window.closeButton->isVisible()) << c.what;
+        EXPECT_TRUE(window.rect().contains(window.closeButton->geometry())) << c.what;
+        QTest::mouseClick(window.closeButton, Qt::LeftButton);
+        EXPECT_FALSE(window.isVisible()) << c.what;
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "support/TestApplication.h"
 
 #include <QCheckBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -47,13 +48,17 @@ public:
 };
 
 std::shared_ptr<Message> recoveryAnswer(std::optional<std::int8_t> status,
-                                        std::optional<std::int32_t> min = {}) {
+                                        std::optional<std::int32_t> min = {},
+                                        std::optional<std::string> text = {}) {
     MessageFactory answer(MessageID::recoveryChangeResp);
     if (status) {
         answer.int8(FieldID::changePasswordStatus, *status);
     }
     if (min) {
         answer.int32(FieldID::minPasswordLength, *min);
+    }
+    if (text) {
+        answer.text(FieldID::text, *text);
     }
     return answer.build();
 }
@@ -116,11 +121,16 @@ TEST_F(PasswordRecoveryTest, RepliesAreJudgedByTheirStep) {
     };
     const Case cases[] = {
         {"3 with 8", 2, recoveryAnswer(3, 8), "The password needs at least 8 characters", false},
+        {"3 without its length", 2, recoveryAnswer(3),
+         "The new password does not meet the server's password rules", false},
         {"10 with the e-mail", 1, recoveryAnswer(10),
          "The e-mail address demo@example.org does not belong to this user", false},
         {"77 as 8", 2, recoveryAnswer(77), "The recovery key is wrong", false},
-        {"28 only a line", 1, recoveryAnswer(28), "", true},
-        {"no status is no success", 2, recoveryAnswer(std::nullopt), "The recovery key is wrong", false},
+        {"28 a line and a refusal", 1, recoveryAnswer(28), "The server refused the recovery request", true},
+        {"no status is no success", 2, recoveryAnswer(std::nullopt),
+         "The server refused the recovery request", false},
+        {"no status, the server's text", 1, recoveryAnswer(std::nullopt, {}, "Unknown e-mail address"),
+         "Unknown e-mail address", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,6 +174,33 @@ TEST_F(PasswordRecoveryTest, ALateStepOneReplyStaysStepOneAndStepTwoSuccessEmpti
     EXPECT_TRUE(view->newPasswordTextField->text().isEmpty());
     EXPECT_TRUE(view->confirmTextField->text().isEmpty());
     EXPECT_FALSE(view->isVisible());
+}
+
+// Only the last request's first answer counts, and a request that no answer
+// ends in time says so.
+TEST_F(PasswordRecoveryTest, ARequestTakesOneAnswerAndSaysWhenNoneCame) {
+    auto view = window();
+    view->show();
+    view->replyTimeout = std::chrono::milliseconds(20);
+    view->emailTextField->setText("demo@example.org");
+    view->recoverAction();
+    view->recoverAction();
+    ASSERT_EQ(requests.size(), 2u);
+    requests[0]->reply(recoveryAnswer(0));
+    EXPECT_FALSE(view->checkBox->isChecked()) << "the first request was replaced";
+    EXPECT_EQ(view->awaitedStep(), 1);
+    requests[1]->reply(recoveryAnswer(11));
+    EXPECT_EQ(view->lastMessage(), "The login is unknown");
+    requests[1]->reply(recoveryAnswer(0));
+    EXPECT_FALSE(view->checkBox->isChecked()) << "a repeated answer changes nothing";
+    EXPECT_EQ(view->lastMessage(), "The login is unknown");
+
+    view->recoverAction();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->awaitedStep() == 0; }, 2000));
+    EXPECT_EQ(view->lastMessage(), "The server did not answer the recovery request");
+    requests[2]->reply(recoveryAnswer(0));
+    EXPECT_FALSE(view->checkBox->isChecked()) << "an answer after the time-out counts for nothing";
 }
 
 TEST_F(PasswordRecoveryTest, UnequalPasswordsOrNoTlsSendNothing) {

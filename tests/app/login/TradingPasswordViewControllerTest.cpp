@@ -86,6 +86,20 @@ TEST_F(TradingPasswordTest, LockStatusClosesOrShowsTheError) {
     EXPECT_FALSE(view.isTradingLocked);
 }
 
+TEST_F(TradingPasswordTest, AnAttemptNoStatusAnswersSaysSo) {
+    TradingPasswordViewController view(connection, center);
+    view.replyTimeout = std::chrono::milliseconds(20);
+    view.passwordField->setText("secret");
+    view.unlock();
+    EXPECT_TRUE(view.isWaiting());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view.isWaiting(); }, 2000));
+    EXPECT_FALSE(view.errorLbl->isHidden());
+    EXPECT_EQ(view.errorLbl->text(), "The server did not answer: trading stays locked");
+    EXPECT_EQ(view.passwordField->state(), FocusTextFieldState::error);
+    post(SessionNotification::endOfReconnect());
+    EXPECT_EQ(sent.size(), 1u) << "an attempt given up is not sent again";
+}
+
 TEST_F(TradingPasswordTest, AReconnectionResendsOnlyAnUnansweredAttempt) {
     TradingPasswordViewController view(connection, center);
     view.passwordField->setText("secret");

@@ -3,10 +3,13 @@
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "cache/InstrumentListRequestParams.h"
 #include "cache/StoreNotification.h"
 #include "controls/inputs/ScrollabelTextEdit.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "lookup/SelectInstrumentView.h"
+#include "lookup/tree/FilteredMainObject.h"
+#include "lookup/window/InstrumentLookupViewController.h"
 #include "messages/LogonMessage.h"
 #include "session/connection/SessionNotification.h"
 #include "support/SymbolBuilder.h"
@@ -17,6 +20,8 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -318,6 +323,157 @@ TEST_F(SelectInstrumentViewTest, InItsOwnPopoverTheSelectorHasACaptionAndTheFocu
     shown->selectSymbol(a->symbolID());
     EXPECT_FALSE(popover->isVisible());
     EXPECT_FALSE(shown->ownPopover);
+}
+
+// What a panel's selector gets from the shell through its look-ups: quote
+// delays, the symbol info opener, the series settings and the current symbol.
+class SessionLookupsSelectorTest : public SelectInstrumentViewTest {
+protected:
+    SessionLookups lookups() {
+        SessionLookups made = SessionLookups::over(cache);
+        made.requests.requestInstrument = [this](std::int32_t id) { requested.push_back(id); };
+        made.requests.requestInstrumentList = [this](const InstrumentListRequestParams& params,
+                                                     SessionLookups::SymbolRequests::ListCompletion done) {
+            sentParams.push_back(params);
+            listCompletions.push_back(std::move(done));
+        };
+        made.selector.quoteDelay = services.quoteDelay;
+        made.selector.showSymbolInfo = [this](const std::shared_ptr<const SymbolInfo>& symbol,
+                                              const std::shared_ptr<const Account>& account,
+                                              QWidget* window) {
+            opened.push_back(symbol->fullSymbolName() + "@" +
+                             (account ? std::to_string(account->accountID) : std::string("toolbar")));
+            openedOver.push_back(window);
+        };
+        made.selector.searchSettings = [this] { return settings; };
+        made.selector.currentSymbol = [this] { return current; };
+        return made;
+    }
+
+    InstrumentSearchSettings settings;
+    std::optional<SymbolID> current;
+    std::vector<InstrumentListRequestParams> sentParams;
+    std::vector<SessionLookups::SymbolRequests::ListCompletion> listCompletions;
+    std::vector<std::string> opened;
+    std::vector<QWidget*> openedOver;
+};
+
+TEST_F(SessionLookupsSelectorTest, ThePanelsSelectorShowsTheDelayAndItsPlateOpensSymbolInfo) {
+    const auto a = add("A");
+    delays[a->symbolID().tradableID()] = 15;
+    auto main = std::make_shared<Account>(*cache->accountsDictionary.valueForKey(1).value_or(nullptr));
+    main->rules.allowSymbolInfo = true;
+    cache->setMainUsersAccount(main);
+
+    QWidget window;
+    window.resize(300, 40);
+    auto* view = new SelectInstrumentView(lookups(), &window);
+    view->setGeometry(0, 0, 200, 22);
+    view->setDelegate(&host);
+    view->setup(a->symbolID(), true);
+    window.show();
+    ASSERT_NE(view->delayQuote(), nullptr) << "the session's delay reaches the selector";
+    EXPECT_EQ(view->delayQuote()->toolTip(), "Quotes are delayed by 15 minutes");
+
+    ASSERT_NE(view->typePlate(), nullptr);
+    QTest::mouseClick(view->typePlate(), Qt::LeftButton);
+    view->accountIDClosure = [] { return std::optional<std::int64_t>(1); };
+    QTest::mouseClick(view->typePlate(), Qt::LeftButton);
+    EXPECT_EQ(opened, (std::vector<std::string>{"A@toolbar", "A@1"}));
+    EXPECT_EQ(openedOver, (std::vector<QWidget*>{&window, &window}));
+}
+
+TEST_F(SessionLookupsSelectorTest, TheLookupOpenedFromTheSelectorGetsTheDelaysAndTheOpener) {
+    const auto a = add("A");
+    add("B");
+    delays[a->symbolID().tradableID()] = 15;
+    const auto view = std::make_unique<SelectInstrumentView>(lookups());
+    view->setDelegate(&host);
+    view->accountIDClosure = [] { return std::optional<std::int64_t>(1); };
+    view->setup(a->symbolID(), true);
+    std::map<std::string, std::int64_t> treeDelays;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        auto* lookup = modal->findChild<InstrumentLookupViewController*>();
+        ASSERT_NE(lookup, nullptr);
+        for (const auto* exchange : lookup->mainFilteredObject().sortedArray) {
+            for (const auto* type : exchange->sortedArray) {
+                for (const auto* group : type->sortedArray) {
+                    for (const auto* instrument : group->sortedArray) {
+                        treeDelays[instrument->name] = instrument->isDelayedQuotes;
+                    }
+                }
+            }
+        }
+        // The info button opens the one selected symbol for the host's account.
+        lookup->revealSymbol(*a);
+        lookup->infoButton->click();
+        modal->close();
+    });
+    view->rightButtonPressed();
+    EXPECT_EQ(treeDelays, (std::map<std::string, std::int64_t>{{"A", 15}, {"B", 0}}));
+    EXPECT_EQ(opened, std::vector<std::string>{"A@1"});
+}
+
+TEST_F(SessionLookupsSelectorTest, AClearedSelectorTakesTheCurrentSymbolAfterATransfer) {
+    add("A");
+    const auto b = add("B");
+    const auto view = std::make_unique<SelectInstrumentView>(lookups());
+    view->setDelegate(&host);
+    view->setup(std::nullopt, true);
+    NotificationCenter::defaultCenter()->post(SessionNotification::didFinishTransfer());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(host.selected.empty()) << "no current symbol: nothing to take";
+
+    current = b->symbolID();
+    NotificationCenter::defaultCenter()->post(SessionNotification::didFinishTransfer());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->textEdit->text(), "B");
+    EXPECT_EQ(host.selected, std::vector<std::string>{"B"}) << "the host is told";
+    EXPECT_EQ(host.confirmed, std::vector<std::string>{"B"});
+}
+
+TEST_F(SessionLookupsSelectorTest, ServerSearchesCarryTheUsersSeriesSettingsAsTheyChange) {
+    auto user = std::make_shared<UserMessage>();
+    user->isUseUnfixedList = true;
+    cache->user.set(user);
+    const auto view = std::make_unique<SelectInstrumentView>(lookups());
+    settings = {"MMyy", false, "/"};
+    view->search("ES");
+    ASSERT_EQ(sentParams.size(), 1U);
+    EXPECT_EQ(sentParams[0].dateFormat, "MMyy");
+    EXPECT_FALSE(sentParams[0].useLongCP);
+    EXPECT_EQ(sentParams[0].optionSeparator, "/");
+
+    // The user changes them: the next request carries the new ones.
+    listCompletions[0]({}, sentParams[0], std::nullopt);
+    QCoreApplication::processEvents();
+    settings = {"ddMMyy", true, "-"};
+    view->search("NQ");
+    ASSERT_EQ(sentParams.size(), 2U);
+    EXPECT_EQ(sentParams[1].dateFormat, "ddMMyy");
+    EXPECT_TRUE(sentParams[1].useLongCP);
+    EXPECT_EQ(sentParams[1].optionSeparator, "-");
+}
+
+TEST_F(SelectInstrumentViewTest, AnUnfixedListFallsBackToTheLastAnswersSymbols) {
+    auto user = std::make_shared<UserMessage>();
+    user->isUseUnfixedList = true;
+    cache->user.set(user);
+    // A series placeholder of the last server answer; the cache does not hold it.
+    const auto placeholder = treeSymbol(treeInstrument(321, KXInstrumentType::options, "ES options"),
+                                        SymbolID(7, 4321, false, 321), "ES MAR", [](SymbolInfo::Fields& f) {
+                                            f.optionType = SymbolOptionType::option;
+                                            f.optionSerrie = "MAR";
+                                            f.underlier = std::string("ES");
+                                        });
+    const auto view = makeView();
+    view->instrumnetListResponseWithSymbols({placeholder}, "ES");
+    view->selectSymbol(placeholder->symbolID());
+    EXPECT_EQ(view->selectedSymbol(), placeholder);
+    EXPECT_EQ(requested, std::vector<std::int32_t>{321}) << "its instrument is asked for";
+    EXPECT_TRUE(host.selected.empty()) << "reported when the instrument arrives";
 }
 
 } // namespace

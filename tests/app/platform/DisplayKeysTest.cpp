@@ -13,6 +13,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace quantelo {
 namespace {
@@ -20,10 +21,15 @@ namespace {
 // The literal keys of the application's sources, each with the first file
 // that uses it: the first argument of a lookup or of one of its wrappers, and
 // the key argument of the login form's field helpers.
-std::map<std::string, std::string> literalDisplayKeys(const std::filesystem::path& folder) {
+// With `family`, also the literals it matches; with `lookupsToo` false, only those.
+std::map<std::string, std::string> literalDisplayKeys(const std::filesystem::path& folder,
+                                                      const std::regex* family = nullptr,
+                                                      bool lookupsToo = true) {
+    // A literal joined to more text ("general.tif_" + name) is no key.
     static const std::regex firstArgument(
-        R"(\b(?:localized|localizedString|loginText|localizedText|text|tablePanelText|alertManagerText|)"
-        R"(alertText|localizedPanelText|setButton)\(\s*"((?:[^"\\]|\\.)+)\")");
+        R"(\b(?:localized|localizedString|localizedFormat|loginText|localizedText|text|tablePanelText|)"
+        R"(alertManagerText|alertText|localizedPanelText|setButton|operationRefused|eventRow|)"
+        R"(localizedInit)\(\s*"([A-Za-z][A-Za-z0-9_. ]*)\"\s*[,)])");
     static const std::regex secondArgument(R"(\b(?:setFieldError|restoreField)\([^,()]+,\s*"([^"]+)\")");
     std::map<std::string, std::string> keys;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
@@ -35,7 +41,10 @@ std::map<std::string, std::string> literalDisplayKeys(const std::filesystem::pat
         std::stringstream text;
         text << in.rdbuf();
         const std::string source = text.str();
-        for (const std::regex* pattern : {&firstArgument, &secondArgument}) {
+        for (const std::regex* pattern : {&firstArgument, &secondArgument, family}) {
+            if (pattern == nullptr || (!lookupsToo && pattern != family)) {
+                continue;
+            }
             for (auto it = std::sregex_iterator(source.begin(), source.end(), *pattern);
                  it != std::sregex_iterator(); ++it) {
                 keys.emplace((*it)[1].str(), entry.path().lexically_relative(folder).string());
@@ -57,6 +66,65 @@ TEST(DisplayKeysTest, EveryLiteralKeyInTheApplicationHasAnEnglishText) {
     for (const auto& [key, file] : keys) {
         EXPECT_TRUE(AppLocale::localizedString(AppLocale(AppLocale::English), key).has_value())
             << '"' << key << "\" (" << file << ") has no English text in en.lproj";
+    }
+    LanguageSwitch::setResourceRoot(previous);
+}
+
+bool hasEnglishText(std::string_view key) {
+    return AppLocale::localizedString(AppLocale(AppLocale::English), std::string(key)).has_value();
+}
+
+// The library's texts: what its lookups are handed, the refusals of the
+// trading checks, and the keys of the event log's entries, which its tables
+// hold as bare literals of their families.
+TEST(DisplayKeysTest, EveryKeyTheLibraryShowsHasAnEnglishText) {
+    const std::filesystem::path root = test::sourceRoot();
+    const std::filesystem::path previous = LanguageSwitch::resourceRoot();
+    LanguageSwitch::setResourceRoot(root / "app" / "resources");
+    static const std::regex families(
+        R"re("((?:event_|Event_|br_|alert_|alort\.)[A-Za-z0-9_.]*[A-Za-z0-9_])"\s*[,)}:;])re");
+    const std::map<std::string, std::string> keys = literalDisplayKeys(root / "api", &families);
+    // The walk finds the refusals of the trading checks and the event log's keys.
+    for (const char* key : {"alert_function_is_not_allowed_in_disconnect", "alert_operation_is_not_allowed",
+                            "alort.type.noPrice.error", "snapshot.btn.maxLimit", "event_order_accepted",
+                            "event_LackOfMargin", "chart.timeframeselector.tick"}) {
+        ASSERT_TRUE(keys.count(key)) << key;
+    }
+    for (const auto& [key, file] : keys) {
+        EXPECT_TRUE(hasEnglishText(key))
+            << '"' << key << "\" (" << file << ") has no English text in en.lproj";
+    }
+    LanguageSwitch::setResourceRoot(previous);
+}
+
+// Setting titles are keys held in the settings' own literals; the few
+// "property." literals that are no titles are the stored login's field names.
+TEST(DisplayKeysTest, EverySettingTitleHasAnEnglishText) {
+    const std::filesystem::path root = test::sourceRoot();
+    const std::filesystem::path previous = LanguageSwitch::resourceRoot();
+    LanguageSwitch::setResourceRoot(root / "app" / "resources");
+    static const std::regex settings(R"re("(property\.[A-Za-z0-9_.]*[A-Za-z0-9_])")re");
+    std::map<std::string, std::string> keys = literalDisplayKeys(root / "app", &settings);
+    for (const char* field : {"property.account", "property.name", "property.savePassword"}) {
+        keys.erase(field);
+    }
+    // A table's second part titles the same settings by the key and ".secondary".
+    static const std::regex secondary(
+        R"re("(property\.[A-Za-z0-9_.]*[A-Za-z0-9_])"\s*\+\s*(?:suffix|secondaryString)\b)re");
+    for (const auto& [key, file] : literalDisplayKeys(root / "app", &secondary, false)) {
+        keys.emplace(key + ".secondary", file);
+    }
+    ASSERT_TRUE(keys.count("property.columnColors.secondary"));
+    for (const char* key : {"property.gridShow", "property.ShowTotals", "property.autoResorting",
+                            "property.group.column", "property.ContentAlignment"}) {
+        ASSERT_TRUE(keys.count(key)) << key;
+    }
+    for (const auto& [key, file] : keys) {
+        EXPECT_TRUE(hasEnglishText(key))
+            << '"' << key << "\" (" << file << ") has no English text in en.lproj";
+    }
+    for (std::string_view key : {"panel.dualRow.name", "panel.dualRow.value", "MainMenu.Item.Preferences"}) {
+        EXPECT_TRUE(hasEnglishText(key)) << key;
     }
     LanguageSwitch::setResourceRoot(previous);
 }

@@ -1,13 +1,17 @@
+#include "foundation/locale/AppLocale.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "properties/model/CheckListDynProperty.h"
 #include "properties/model/DynPropertyEncoder.h"
 #include "properties/model/EPropertyGroupID.h"
 #include "properties/model/EPropertySubGroupID.h"
 #include "properties/model/GroupDynProperty.h"
 #include "properties/model/PropertyObject.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <string>
 
 namespace quantelo {
@@ -35,6 +39,23 @@ TEST(PropertyFormat, GroupsByRawValueAndTheirTitleKeys) {
     EXPECT_EQ(title(EPropertyGroupID::sounds_), "property.group.sounds");
     EXPECT_EQ(title(EPropertyGroupID::agregationStyle), "property.group.agregationStyle");
     EXPECT_EQ(title(EPropertySubGroupID::workingOrders), "property.group.workingOrders");
+}
+
+// The settings window titles its tabs and sections with these keys: each has
+// an English text.
+TEST(PropertyFormat, EveryGroupAndSubGroupTitleHasAnEnglishText) {
+    const std::filesystem::path previous = LanguageSwitch::resourceRoot();
+    LanguageSwitch::setResourceRoot(test::sourceRoot() / "app" / "resources");
+    const AppLocale english(AppLocale::English);
+    for (const auto& entry : EnumTraits<EPropertyGroupID>::cases()) {
+        const std::string key(title(entry.value));
+        EXPECT_TRUE(AppLocale::localizedString(english, key).has_value()) << key;
+    }
+    for (const auto& entry : EnumTraits<EPropertySubGroupID>::cases()) {
+        const std::string key = title(entry.value);
+        EXPECT_TRUE(AppLocale::localizedString(english, key).has_value()) << key;
+    }
+    LanguageSwitch::setResourceRoot(previous);
 }
 
 TEST(PropertyFormat, BaseKeysDecodeOrFail) {

@@ -20,6 +20,7 @@
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "history/series/CashItem.h"
+#include "instruments/Quote.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
@@ -129,6 +130,58 @@ protected:
         picture.save(QString::fromStdString((folder / name).string()));
     }
 };
+
+// The demo as scripts/run-demo plays it (prices walking): a one-day chart of
+// each of its instruments opens from the time selector in under two seconds
+// with a year of daily bars (it took over 30 s and showed 3 bars). The times
+// go to the test's log.
+TEST_F(ChartPanelSimulatorTest, AOneDayChartOpensWithAYearOfBarsInUnderTwoSeconds) {
+    startWithHistory(test::scenario("demo.json"), "chart-day-test");
+    ApplicationRoot root(SessionShared(), ApplicationRoot::Options::composedElsewhere());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    registerPanelKinds(root.registry());
+    std::unique_ptr<BaseViewController> made =
+        makePanelController(root.registry(), "ChartPanelViewController");
+    auto* panel = dynamic_cast<ChartPanelViewController*>(made.get());
+    ASSERT_NE(panel, nullptr);
+    panel->resize(900, 520);
+    panel->show();
+    panel->loadViewIfNeeded();
+    const auto day = ChartAggregation::make(ChartAggregationType::time, 1, 1440);
+    ASSERT_GT(selectorIndex(*panel, day), 0);
+
+    for (const SymbolID id :
+         {SymbolID(1, 1001), SymbolID(1, 1002), SymbolID(1, 2001), SymbolID(1, 4001), SymbolID(2, 4002)}) {
+        SCOPED_TRACE("tradable " + std::to_string(id.tradableID()));
+        ASSERT_TRUE(pump([&] { return root.panelContext().lookups.symbol(id) != nullptr; }));
+        const auto symbol = root.panelContext().lookups.symbol(id);
+        panel->instrumentSelected(symbol);
+        ASSERT_TRUE(
+            pump([&] { return panel->chart->model->symbol() == symbol && !panel->chart->loadingNow; }));
+        const auto started = std::chrono::steady_clock::now();
+        panel->aggregationItemSelected(selectorIndex(*panel, day));
+        ASSERT_TRUE(pump([&] { return loaded(*panel, 1440) && panel->chart->model->symbol() == symbol; }));
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        const BaseIntervalHolder bars = panel->chart->cashItem->bars();
+        std::printf("one-day chart of %s: %zu bars in %lld ms\n", symbol->fullSymbolName().c_str(),
+                    static_cast<std::size_t>(bars.count()), static_cast<long long>(took.count()));
+        EXPECT_LT(took, std::chrono::seconds(2));
+        // The chart asks for half a year at first; the node serves more on a scroll back.
+        EXPECT_GE(bars.count(), 120);
+        EXPECT_EQ(lastSpacing(*panel->chart) % 86'400'000, 0);
+        // The last bar is at the live price.
+        const double close = bars.bar(bars.count() - 1).close;
+        const auto quote = symbol->quote();
+        ASSERT_TRUE(quote);
+        EXPECT_NEAR(close / quote->realBid(), 1.0, 0.01);
+        // Back to five minutes for the next instrument.
+        panel->aggregationItemSelected(
+            selectorIndex(*panel, ChartAggregation::make(ChartAggregationType::time, 5, 1)));
+        ASSERT_TRUE(pump([&] { return loaded(*panel, 5); }));
+    }
+    save(*panel, "chart-panel-1d-demo.png");
+}
 
 TEST_F(ChartPanelSimulatorTest, OpensPicksEurUsdFollowsTheTimeSelectorAndTheQuotesAndComesBack) {
     startWithHistory(

@@ -7,6 +7,7 @@
 #include "shell/LoginRoad.h"
 
 #include "ShellTestSupport.h"
+#include "cache/DataCache.h"
 #include "codec/transport/AsyncSocketSettings.h"
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/ProgressIndicatorQLButton.h"
@@ -14,6 +15,7 @@
 #include "controls/inputs/KXPopUpButton.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "login/AuthDataManager.h"
 #include "login/ChangePasswordViewController.h"
 #include "login/ConnectionsViewController.h"
 #include "login/FocusSecureTextField.h"
@@ -23,6 +25,8 @@
 #include "login/PasswordRecoveryViewController.h"
 #include "login/TradingPasswordViewController.h"
 #include "platform/BundleResources.h"
+#include "platform/KeychainWrapper.h"
+#include "platform/XdgPaths.h"
 #include "session/Session.h"
 #include "settings/ISoundPlayer.h"
 #include "settings/SoundManager.h"
@@ -35,13 +39,13 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -141,6 +145,17 @@ bool folderHolds(const std::filesystem::path& folder, const std::string& text) {
     return false;
 }
 
+// No secret typed reached the captured output, a file of the data folder
+// (logs, stores, settings) or the error log of the documents folder.
+void expectNowhere(const test::ShellSandbox& sandbox, const std::string& output,
+                   std::initializer_list<const char*> secrets) {
+    for (const char* secret : secrets) {
+        EXPECT_EQ(output.find(secret), std::string::npos) << secret;
+        EXPECT_FALSE(folderHolds(sandbox.root(), secret)) << secret;
+        EXPECT_FALSE(folderHolds(xdg::documentsFolder(), secret)) << secret;
+    }
+}
+
 TEST_F(LoginRoadSimulatorTest, DemoLoginOpensTheMainWindowOthersShowTheServersText) {
     startSimulator(test::scenario("demo.json"));
     LoginViewController& form = openForm();
@@ -179,27 +194,68 @@ TEST_F(LoginRoadSimulatorTest, DemoLoginOpensTheMainWindowOthersShowTheServersTe
     EXPECT_EQ(mainWindowsOpened_, 1);
 }
 
+// "Save password" keeps only a password the platform accepted: one typed and
+// stored with the form's fields (a connection change, a link), or refused,
+// never reaches the keychain, nor overwrites the one kept.
+TEST_F(LoginRoadSimulatorTest, OnlyAPasswordALogonAcceptedIsSaved) {
+    startSimulator(test::scenario("demo.json"));
+    LoginViewController& form = openForm();
+    AuthDataManager& logins = root_->authData();
+    const auto saved = [&]() -> std::optional<std::string> {
+        logins.waitForKeychainWork();
+        const std::shared_ptr<AuthData>& active = logins.activeAuthData();
+        return active ? KeychainWrapper(active->keychainServiceName()).readString(AuthData::kPasswordKey)
+                      : std::nullopt;
+    };
+    form.shouldSavePassword->setChecked(true);
+    ASSERT_TRUE(waitFor([&] { return logins.activeAuthData() && logins.activeAuthData()->savePassword(); }));
+    ASSERT_TRUE(form.shouldSavePassword->isChecked()) << "the in-memory keychain answers";
+
+    form.loginField->setText(QStringLiteral("demo"));
+    form.passwordField->setText(QStringLiteral("typed-never-sent"));
+    form.storeFieldsInActiveAuthData();
+    EXPECT_FALSE(saved());
+
+    logIn("wrong", "wrong");
+    ASSERT_TRUE(waitFor([&] { return stripShows(); }, 20s));
+    EXPECT_FALSE(saved()) << "a refused password is not kept";
+
+    logIn("demo", "demo");
+    ASSERT_TRUE(waitFor([&] { return mainWindowsOpened_ == 1; }, 20s));
+    EXPECT_EQ(saved(), "demo");
+
+    form.passwordField->setText(QStringLiteral("typed-after"));
+    form.storeFieldsInActiveAuthData();
+    EXPECT_EQ(saved(), "demo");
+}
+
 TEST_F(LoginRoadSimulatorTest, VerificationCodeGoesOutAndTheLogonCompletes) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     startSimulator(test::scenario("demo.json"));
     LoginViewController& form = openForm();
     bool asked = false;
-    // The box runs modally; the code is typed from inside its loop.
-    const auto answerWhenAsked = [&] {
-        auto* poll = new QTimer(&form);
-        QObject::connect(poll, &QTimer::timeout, &form, [&form, &asked, poll] {
-            if (Alert* box = form.alert; box && box->isVisible() && box->passwordTextField) {
-                asked = true;
-                box->passwordTextField->setText(QStringLiteral("424242"));
-                box->okAction();
-                poll->deleteLater();
-            }
-        });
-        poll->start(20);
+    // The box opens without waiting; the code is typed once it is up.
+    const auto answerIfAsked = [&form, &asked] {
+        if (Alert* box = form.alert; !asked && box && box->isVisible() && box->passwordTextField) {
+            asked = true;
+            box->passwordTextField->setText(QStringLiteral("424242"));
+            box->okAction();
+        }
     };
-    answerWhenAsked();
     logIn("sms", "sms");
-    ASSERT_TRUE(waitFor([&] { return mainWindowsOpened_ == 1; }, 30s));
+    const bool loggedOn = waitFor(
+        [&] {
+            answerIfAsked();
+            return mainWindowsOpened_ == 1;
+        },
+        30s);
+    const std::string output =
+        testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(loggedOn);
     EXPECT_TRUE(asked);
+    // The typed code went to the platform only.
+    expectNowhere(sandbox_, output, {"424242"});
 }
 
 // A platform whose certificate nothing vouches for: the question comes, Cancel
@@ -211,11 +267,11 @@ TEST_F(LoginRoadSimulatorTest, CertificateQuestionCancelStaysOkLogsOn) {
     LoginViewController& form = openForm();
     bool confirm = false;
     int asked = 0;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
+    // The box opens without waiting; it is answered once the refused attempt
+    // has ended, as a user would.
+    const auto answerIfAsked = [&] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<Alert*>(widget);
-            // Answered once the refused attempt has ended, as a user would.
             if (box && box->isVisible() && box->objectName() == QStringLiteral("LoginCertificateAlert") &&
                 SessionShared().sessionStatus() == SessionStatus::empty) {
                 ++asked;
@@ -223,17 +279,27 @@ TEST_F(LoginRoadSimulatorTest, CertificateQuestionCancelStaysOkLogsOn) {
                 return;
             }
         }
-    });
-    poll.start(20);
+    };
 
     logIn("demo", "demo");
-    ASSERT_TRUE(waitFor([&] { return asked == 1 && form.loginField->isEnabled(); }, 20s));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            answerIfAsked();
+            return asked == 1 && form.loginField->isEnabled();
+        },
+        20s));
     EXPECT_EQ(mainWindowsOpened_, 0);
     EXPECT_FALSE(AsyncSocketSettings::certificateWarningAccepted());
 
     confirm = true;
     logIn("demo", "demo");
-    ASSERT_TRUE(waitFor([&] { return mainWindowsOpened_ == 1; }, 30s)) << "asked " << asked;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            answerIfAsked();
+            return mainWindowsOpened_ == 1;
+        },
+        30s))
+        << "asked " << asked;
     EXPECT_EQ(asked, 2);
     EXPECT_TRUE(AsyncSocketSettings::certificateWarningAccepted());
 }
@@ -359,23 +425,25 @@ TEST_F(LoginRoadSimulatorTest, AnExpiredPasswordIsChangedInTheDialogAndThenLogsO
     successBox()->okAction();
     EXPECT_TRUE(form.changePasswordDialog.isNull()) << "the dialog closed";
 
-    // The new password logs on: the nodes are asked for the transfer (the
-    // demo's "expired" user owns no account, so the logon ends there), and
-    // no new password is demanded.
-    const std::size_t transfers = receivedCount(MessageID::initDataRequest);
+    // The new password logs on to the end: the user's own account arrives,
+    // the session is ready and the main window opens; no new password is
+    // demanded. (The user owned no account, and the logon failed with
+    // "Unable to connect to the server".)
     logIn("expired", "long-enough-1");
-    ASSERT_TRUE(waitFor([&] { return receivedCount(MessageID::initDataRequest) > transfers; }, 20s))
+    ASSERT_TRUE(waitFor([&] { return SessionShared().sessionStatus() == SessionStatus::ready; }, 20s))
         << form.loginButton->errorMessage.toStdString();
+    EXPECT_TRUE(SessionShared().dataCache()->accountsDictionary.valueForKey(1701).has_value());
+    EXPECT_FALSE(SessionShared().dataCache()->accountsDictionary.valueForKey(1001).has_value())
+        << "the demo user's account is not the expired user's";
+    EXPECT_TRUE(waitFor([&] { return mainWindowsOpened_ == 1; }, 10s));
     EXPECT_TRUE(form.changePasswordDialog.isNull());
     EXPECT_FALSE(form.loginButton->errorMessage.contains(QStringLiteral("not valid")));
+    EXPECT_FALSE(form.loginButton->errorMessage.contains(QStringLiteral("Unable to connect")));
 
     // No password typed reached a file, a log or the console.
     const std::string output =
         testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
-    for (const char* secret : {"long-enough-1", "wrong-current"}) {
-        EXPECT_EQ(output.find(secret), std::string::npos) << secret;
-        EXPECT_FALSE(folderHolds(sandbox_.root(), secret)) << secret;
-    }
+    expectNowhere(sandbox_, output, {"long-enough-1", "wrong-current"});
 }
 
 // The demo user recovers the password: a wrong e-mail address and a wrong
@@ -423,16 +491,15 @@ TEST_F(LoginRoadSimulatorTest, TheDemoUserRecoversThePasswordAndLogsOnWithTheNew
         testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
     ASSERT_TRUE(loggedOn) << form.loginButton->errorMessage.toStdString();
     // No password or key reached a file, a log or the console.
-    for (const char* secret : {"recovered-1", "DEMO-KEY-7731", "NOT-THE-KEY"}) {
-        EXPECT_EQ(output.find(secret), std::string::npos) << secret;
-        EXPECT_FALSE(folderHolds(sandbox_.root(), secret)) << secret;
-    }
+    expectNowhere(sandbox_, output, {"recovered-1", "DEMO-KEY-7731", "NOT-THE-KEY"});
 }
 
 // The demo's "unlock" user logs on with trading locked: a wrong trading
 // password leaves it locked with the error line, the right one unlocks and
 // closes the popover.
 TEST_F(LoginRoadSimulatorTest, TheTradingPasswordUnlocksTradingAfterAWrongOne) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     startSimulator(test::scenario("demo.json"));
     openForm();
     logIn("unlock", "unlock");
@@ -458,8 +525,13 @@ TEST_F(LoginRoadSimulatorTest, TheTradingPasswordUnlocksTradingAfterAWrongOne) {
 
     view.passwordField->setText("trade-secret");
     view.unlock();
-    ASSERT_TRUE(waitFor([&] { return closed == 1; }, 10s));
+    const bool unlocked = waitFor([&] { return closed == 1; }, 10s);
+    const std::string output =
+        testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(unlocked);
     EXPECT_TRUE(SessionShared().isTradingUnlocked());
+    // Neither trading password reached a file, a log or the console.
+    expectNowhere(sandbox_, output, {"trade-secret", "not-the-password"});
 }
 
 // A connection added in the editor is the one the form logs on with.

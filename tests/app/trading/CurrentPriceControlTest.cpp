@@ -9,6 +9,8 @@
 #include "platform/QtMainQueue.h"
 #include "support/ScopedInstall.h"
 #include "support/TestApplication.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
 #include "theme/Colors.h"
 #include "trading/CurrentPriceControl.h"
 
@@ -73,6 +75,8 @@ protected:
         test::testApplication();
         previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
+        // The bundle's colours, whatever ran before: the sides' colours differ.
+        ColorManager::applyTheme(ColorTheme::light);
         world.symbolBuilder().instrumentType(KXInstrumentType::equities);
         world.environment();
         // The quote as the store publishes it, knowing its instrument.
@@ -97,6 +101,7 @@ TEST_F(CurrentPriceControlTest, ShowsTheSideOfTheMarketInTheOtherSidesColour) {
         QColor color;
     };
     const Colors& colors = Colors::shared();
+    ASSERT_NE(colors.defaultTextColorSell(), colors.defaultTextColorBuy()) << "the palette is loaded";
     const Case cases[] = {
         {"buy shows the ask", MarketOperationType::buy, false, "50.02", colors.defaultTextColorSell()},
         {"sell shows the bid", MarketOperationType::sell, false, "49.98", colors.defaultTextColorBuy()},

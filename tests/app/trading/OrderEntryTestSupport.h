@@ -5,6 +5,7 @@
 #include "instruments/Quote.h"
 #include "instruments/Route.h"
 #include "settings/Settings.h"
+#include "support/ConnectedTradingContext.h"
 #include "support/SymbolBuilder.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/model/OrderEntryEnvironment.h"
@@ -127,6 +128,19 @@ private:
     SymbolBuilder builder_ = SymbolBuilder().tickSize(0.01, 2).lotSize(Decimal::one());
     bool savedShowStopLimit_;
     bool savedDefaultStopLimit_;
+};
+
+// The session's context as the library's order warnings read it (the
+// aggressive price asks for the order's account): the world's account.
+class WorldTradingContext final : public ConnectedTradingContext {
+public:
+    explicit WorldTradingContext(std::shared_ptr<const Account> account) : account_(std::move(account)) {}
+    std::shared_ptr<const Account> account(std::int64_t accountID) const override {
+        return account_ && account_->accountID == accountID ? account_ : nullptr;
+    }
+
+private:
+    std::shared_ptr<const Account> account_;
 };
 
 } // namespace quantelo::test

@@ -1,4 +1,5 @@
 #include "OrderEntryTestSupport.h"
+#include "TradingGestures.h"
 
 #include "cache/StoreNotification.h"
 #include "controls/buttons/Alert.h"
@@ -53,10 +54,17 @@ public:
     void cancelLastPriceOrders(MarketOperationType, std::shared_ptr<const SymbolInfo>,
                                std::shared_ptr<const Account>) override {}
     void closePositions(std::function<bool(const Position&)>) override {}
-    void modifyPosition(const Position& edited) override { modified.push_back(edited); }
-    void exercisePosition(const Position& position) override { exercised.push_back(position.positionID); }
+    void modifyPosition(const Position& edited, TradeAnswerHandler answer) override {
+        modified.push_back(edited);
+        answers.push_back(std::move(answer));
+    }
+    void exercisePosition(const Position& position, TradeAnswerHandler) override {
+        exercised.push_back(position.positionID);
+    }
     std::vector<Position> modified;
     std::vector<std::int64_t> exercised;
+    // The handlers of the modifications, in the order sent.
+    std::vector<TradeAnswerHandler> answers;
 };
 
 enum class Answer { ok, cancel };
@@ -92,6 +100,9 @@ public:
         services.presentAlert = [this](Alert& alert) {
             ++alerts;
             alertTitle = alert.titleLabel->text().toStdString();
+            if (tickBox && alert.checkBox && !alert.checkBox->isHidden()) {
+                alert.checkBox->click();
+            }
             if (answer == Answer::ok) {
                 alert.okAction();
             } else {
@@ -174,6 +185,8 @@ public:
     bool cancelAllowed = true;
     bool confirm = false;
     Answer answer = Answer::ok;
+    // The confirmation's do-not-ask box is ticked before it is answered.
+    bool tickBox = false;
     int alerts = 0;
     int tradingChecks = 0;
     std::string alertTitle;
@@ -295,6 +308,10 @@ TEST_F(PositionDialogsTest, TheTradeButtonSendsAsTheConfirmationSays) {
         if (c.sent == 1) {
             EXPECT_EQ(commands->modified[0].positionID, 5);
             EXPECT_EQ(commands->modified[0].stopLossPrice, Decimal(std::int64_t{48}));
+            // Open until the server takes the change.
+            EXPECT_FALSE(modify.isNull());
+            commands->answers.back()(TradeAnswer::accepted());
+            drainQueue();
         }
         EXPECT_EQ(modify.isNull(), c.closed);
         if (c.asked == 1) {
@@ -302,6 +319,49 @@ TEST_F(PositionDialogsTest, TheTradeButtonSendsAsTheConfirmationSays) {
         }
         delete modify.data();
     }
+}
+
+// The do-not-ask box acts on OK only, as every other confirmation's; a double
+// click sends one change, and a refusal keeps the dialog open with its reason.
+TEST_F(PositionDialogsTest, TheConfirmationBoxActsOnOKAndOneClickSendsOneChange) {
+    struct Case {
+        const char* name;
+        Answer answer;
+        std::vector<std::string> written;
+    };
+    const std::vector<Case> cases = {
+        {"ticked, then Cancel: confirmations stay on", Answer::cancel, {}},
+        {"ticked, then OK: confirmations off", Answer::ok, {"general.settings.confirm.OrderModifications=0"}},
+    };
+    confirm = true;
+    tickBox = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answer = c.answer;
+        written.clear();
+        openModify(true, false);
+        builder->slPrice = Decimal(std::int64_t{48});
+        modify->tradeButton->click();
+        drainQueue();
+        EXPECT_EQ(written, c.written);
+        delete modify.data();
+    }
+    tickBox = false;
+    confirm = false;
+    commands->modified.clear();
+    commands->answers.clear();
+    openModify(true, false);
+    builder->slPrice = Decimal(std::int64_t{48});
+    test::doubleClick(*modify->tradeButton);
+    drainQueue();
+    modify->tradeButton->click();
+    drainQueue();
+    ASSERT_EQ(commands->modified.size(), 1u);
+    commands->answers.front()(TradeAnswer::refused("Stop loss too close"));
+    drainQueue();
+    ASSERT_FALSE(modify.isNull());
+    EXPECT_EQ(modify->messageLineText(), std::string("Stop loss too close"));
+    delete modify.data();
 }
 
 TEST_F(PositionDialogsTest, TheClosedPositionsAlertClosesTheDialogAndActivationsRebuildForTheStopLoss) {
@@ -349,6 +409,24 @@ TEST_F(PositionDialogsTest, AReconnectionTakesTheNewPositionOrClosesWithoutIt) {
     center->post(SessionNotification::didFinishTransfer());
     drainQueue();
     EXPECT_TRUE(modify.isNull());
+}
+
+// A refusal known when the dialog opens disables the button at once, and a
+// press the check refuses sends nothing.
+TEST_F(PositionDialogsTest, TheExerciseButtonIsCheckedFromTheStartAndAtThePress) {
+    exerciseRefusal = "Only options in the money can be exercised";
+    auto& dialog = openExercise();
+    EXPECT_FALSE(dialog.exerciseBtn->isEnabled()) << "checked before the first profits update";
+    EXPECT_EQ(dialog.exerciseBtn->toolTip(), "Only options in the money can be exercised");
+    EXPECT_EQ(dialog.exerciseBtn->accessibleDescription(), dialog.exerciseBtn->toolTip());
+    exerciseRefusal.reset();
+    center->post(SessionNotification::profitsUpdated());
+    ASSERT_TRUE(dialog.exerciseBtn->isEnabled());
+    exerciseRefusal = "Trading is locked";
+    dialog.exerciseBtn->click();
+    EXPECT_TRUE(commands->exercised.empty());
+    EXPECT_FALSE(dialog.exerciseBtn->isEnabled());
+    EXPECT_EQ(dialog.exerciseBtn->toolTip(), "Trading is locked");
 }
 
 TEST_F(PositionDialogsTest, ExerciseFollowsTheCheckAndSendsOnce) {

@@ -4,6 +4,7 @@
 // CLX for its instrument cancels the instrument's working order and closes
 // the position.
 
+#include "TradingGestures.h"
 #include "cache/DataCache.h"
 #include "cache/QuoteBox.h"
 #include "codec/wire/FieldID.h"
@@ -15,6 +16,9 @@
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/AlternativeButton.h"
 #include "controls/buttons/QLTradeButton.h"
+#include "instruments/LiveQuote.h"
+#include "instruments/Quote.h"
+#include "instruments/SymbolInfo.h"
 #include "platform/GlobalQueues.h"
 #include "platform/NotificationCenter.h"
 #include "session/Session.h"
@@ -237,8 +241,8 @@ TEST_F(PositionsPanelSimulatorTest, AFilledPositionIsClosedReversedAndClxedFromT
     panel.refreshTradingPermission();
     select(first->positionID);
     EXPECT_TRUE(panel.closeSelectedButton->isEnabled());
-    panel.closeSelectedButton->click();
-    // A second press while the close is out sends nothing more.
+    // A double click, then a press more while the close is out: one close.
+    test::doubleClick(*panel.closeSelectedButton);
     select(first->positionID);
     panel.closeSelectedAction();
     ASSERT_TRUE(waitFor([&] { return !hasRow(first->positionID); }));
@@ -251,11 +255,12 @@ TEST_F(PositionsPanelSimulatorTest, AFilledPositionIsClosedReversedAndClxedFromT
     ASSERT_TRUE(waitFor([&] { return newPosition() != nullptr; }));
     const auto second = newPosition();
     select(second->positionID);
-    panel.reverseSelectedAction();
+    test::doubleClick(*panel.reverseSelectedButton);
     ASSERT_TRUE(waitFor([&] {
         const auto now = newPosition();
         return now && now->positionID != second->positionID;
     }));
+    EXPECT_EQ(closesOf(second->positionID).size(), 1u) << "a double click reverses once";
     const auto reversed = newPosition();
     EXPECT_EQ(reversed->operationType, MarketOperationType::sell);
     EXPECT_EQ(reversed->amount().doubleValue(), 3.0);
@@ -328,12 +333,25 @@ TEST_F(PositionsPanelSimulatorTest, AStopLossIsSetAndAnOptionExercisedFromTheDia
             renderer.processRightMouseDown(renderer.rowRects[index].rect.center());
         }
     }
+    // Only an option in the money may be exercised: the call's underlier
+    // trades above its strike (no panel here follows the underlier's quote).
+    GlobalQueues::shared().tradeQueue().sync([] {
+        const auto found = SessionShared().dataCache()->positionsDictionary.valueForKey(kOptionPosition);
+        const auto underlier =
+            found && *found && (*found)->symbol() ? (*found)->symbol()->underlierContract() : nullptr;
+        if (underlier) {
+            auto quote = std::make_shared<Quote>(std::weak_ptr<const SymbolInfo>(underlier));
+            quote->setLastPrice(6010.0);
+            underlier->liveQuote()->publish(std::move(quote));
+        }
+    });
     panel.exerciseAction();
     QPointer<ExercisePositionViewController> exercise =
         dynamic_cast<ExercisePositionViewController*>(panel.openDialog());
     ASSERT_FALSE(exercise.isNull());
     exercise->exerciseAction();
-    EXPECT_TRUE(waitFor([&] { return exercise.isNull(); }));
+    EXPECT_TRUE(waitFor([&] { return exercise.isNull(); }))
+        << (exercise ? exercise->exerciseBtn->toolTip().toStdString() : std::string());
     ASSERT_TRUE(waitFor([&] {
         const auto found = SessionShared().dataCache()->positionsDictionary.valueForKey(kOptionPosition);
         return found && *found && (*found)->optionExerciseStatus == OptionExerciseStatus::pendingExercise;

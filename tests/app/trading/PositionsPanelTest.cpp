@@ -1,3 +1,5 @@
+#include "TradingGestures.h"
+
 #include "accounts/Account.h"
 #include "accounts/AssetAccount.h"
 #include "accounts/AssetType.h"
@@ -122,21 +124,32 @@ public:
     void cancelLastPriceOrders(MarketOperationType, std::shared_ptr<const SymbolInfo>,
                                std::shared_ptr<const Account>) override {}
     void closePositions(std::function<bool(const Position&)>) override {}
-    void closePositionList(std::vector<Position> positions, KXPanelId panel) override {
+    void closePositionList(std::vector<Position> positions, KXPanelId panel,
+                           TradeAnswersHandler answer) override {
         sent.push_back({"close", idsOf(positions), panel});
+        answers.push_back({idsOf(positions), std::move(answer)});
     }
-    void reversePositionList(std::vector<Position> positions, KXPanelId panel) override {
+    void reversePositionList(std::vector<Position> positions, KXPanelId panel,
+                             TradeAnswersHandler answer) override {
         sent.push_back({"reverse", idsOf(positions), panel});
+        answers.push_back({idsOf(positions), std::move(answer)});
     }
-    void exercisePosition(const Position& position) override {
+    void exercisePosition(const Position& position, TradeAnswerHandler) override {
         sent.push_back({"exercise", {position.positionID}, position.clientPanelID});
     }
-    void modifyPosition(const Position& position) override {
+    void modifyPosition(const Position& position, TradeAnswerHandler) override {
         sent.push_back({"modify", {position.positionID}, position.clientPanelID});
         modifiedTypes.push_back(position.productType);
     }
     std::vector<ProductType> modifiedTypes;
-    void cancelOrderList(std::vector<Order> orders, KXPanelId panel) override {
+    // The answer handlers of the close and reverse requests, with the ids
+    // each is about.
+    struct Pending {
+        std::vector<std::int64_t> ids;
+        TradeAnswersHandler answer;
+    };
+    std::vector<Pending> answers;
+    void cancelOrderList(std::vector<Order> orders, KXPanelId panel, TradeAnswersHandler) override {
         std::vector<std::int64_t> ids;
         for (const Order& order : orders) {
             ids.push_back(order.orderID);
@@ -702,10 +715,18 @@ TEST_F(PositionsPanelTest, TheCheckBoxTakesEffectOnOkOnly) {
     EXPECT_EQ(askedTitle, "Close all positions");
     EXPECT_EQ(askedMessage, "Close all positions?");
 
+    // OK without the tick: sent, and the confirmation stays on.
+    answer = Answer::ok;
+    panel->closeAllBtnAction();
+    EXPECT_TRUE(written.empty());
+    ASSERT_EQ(commands->sent.size(), 1U);
+    commands->answers.back().answer(1, TradeAnswer::accepted());
+    drainQueue();
+
     answer = Answer::tickThenOk;
     panel->closeAllBtnAction();
     EXPECT_EQ(written, std::vector<std::string>{"general.settings.confirm.PositionClosing=0"});
-    EXPECT_EQ(commands->sent.size(), 1U);
+    EXPECT_EQ(commands->sent.size(), 2U);
 
     // CLX writes the reversing setting.
     written.clear();
@@ -754,9 +775,13 @@ TEST_F(PositionsPanelTest, TheClosingQuantityCheckShowsErrorsAndWarningsWhenAske
     }
 }
 
-TEST_F(PositionsPanelTest, APositionInFlightIsNotSentAgainUntilItsMessage) {
+// Each position's mark lasts until its own request is answered or times out:
+// no other position's answer, order or position event lifts it.
+TEST_F(PositionsPanelTest, APositionOnItsRoadIsNotSentAgainUntilItsOwnAnswer) {
     auto first = position(1, Side::buy);
+    auto second = position(2, Side::sell, gbpusd);
     store(first);
+    store(second);
     open();
     select({1});
     panel->closeSelectedAction();
@@ -766,11 +791,39 @@ TEST_F(PositionsPanelTest, APositionInFlightIsNotSentAgainUntilItsMessage) {
     // A double click on the same row while the close is out sends nothing.
     panel->closePositionWithConfirmation(*first);
     EXPECT_EQ(commands->sent.size(), 1U);
-    center->post(Notification(StoreNotification::positionChange(), std::shared_ptr<const Position>(first)));
-    drainQueue();
-    select({1});
+    select({2});
     panel->closeSelectedAction();
-    EXPECT_EQ(commands->sent.size(), 2U);
+    ASSERT_EQ(commands->sent.size(), 2U);
+    ASSERT_EQ(commands->answers.size(), 2U);
+
+    // The other position's answer, a position message, an order event: still marked.
+    commands->answers[1].answer(2, TradeAnswer::accepted());
+    center->post(Notification(StoreNotification::positionChange(), std::shared_ptr<const Position>(first)));
+    center->post(StoreNotification::userNotification());
+    center->post(StoreNotification::orderChange());
+    drainQueue();
+    panel->closePositionWithConfirmation(*first);
+    EXPECT_EQ(commands->sent.size(), 2U) << "the close of position 1 has not been answered";
+
+    // Its own refusal lifts the mark and says why.
+    commands->answers[0].answer(1, TradeAnswer::refused("Market closed"));
+    drainQueue();
+    EXPECT_EQ(panel->messageLine()->message(), "Market closed");
+    panel->closePositionWithConfirmation(*first);
+    ASSERT_EQ(commands->sent.size(), 3U);
+
+    // Accepted but never filled: the mark goes with the answer, not the fill.
+    commands->answers[2].answer(1, TradeAnswer::accepted());
+    drainQueue();
+    panel->closePositionWithConfirmation(*first);
+    ASSERT_EQ(commands->sent.size(), 4U);
+
+    // No answer: the road times out with a message.
+    panel->roads().setTimeout(std::chrono::milliseconds(20));
+    panel->closePositionWithConfirmation(*second);
+    ASSERT_EQ(commands->sent.size(), 5U);
+    ASSERT_TRUE(test::waitUntil([&] { return !panel->roads().isOnRoad(2); }));
+    EXPECT_EQ(panel->messageLine()->message(), localized("alert.trading.noAnswer"));
 }
 
 TEST_F(PositionsPanelTest, NotificationsUpdateRowsInPlaceAndAddOrDropOne) {

@@ -136,17 +136,34 @@ TEST_F(TradingControlsTest, QuantityLimitsComeFromTheRiskPlanAndTheAccount) {
     EXPECT_EQ(untouched.step, Decimal::one());
 }
 
-TEST_F(TradingControlsTest, QuantityStepsStopSilentlyAtTheLimits) {
-    auto control = watched<QuantityControl>();
-    control->maxValue = dec("20");
-    control->setValue(dec("20"));
-    control->showError("shown");
-    control->increment();
-    EXPECT_TRUE(values.empty()) << "up at the maximum tells nobody";
-    EXPECT_EQ(text(*control), "20");
-    EXPECT_FALSE(control->errorText) << "the error is cleared all the same";
-    control->decrement();
-    EXPECT_EQ(values, std::vector<Decimal>{dec("19")});
+TEST_F(TradingControlsTest, QuantityStepsReachTheLimitsAndStopSilentlyThere) {
+    struct Case {
+        const char* name;
+        const char* start;
+        int step; // +1 up, -1 down
+        std::vector<Decimal> reported;
+        const char* shown;
+    };
+    // Limits 1 to 20, step 1.
+    const Case cases[] = {
+        {"up onto the maximum", "19", 1, {dec("20")}, "20"},
+        {"up at the maximum tells nobody", "20", 1, {}, "20"},
+        {"down onto the minimum", "2", -1, {dec("1")}, "1"},
+        {"down at the minimum tells nobody", "1", -1, {}, "1"},
+        {"down from the maximum", "20", -1, {dec("19")}, "19"},
+    };
+    for (const Case& c : cases) {
+        values.clear();
+        auto control = watched<QuantityControl>();
+        control->maxValue = dec("20");
+        control->setMinValue(dec("1"));
+        control->setValue(dec(c.start));
+        control->showError("shown");
+        c.step > 0 ? control->increment() : control->decrement();
+        EXPECT_EQ(values, c.reported) << c.name;
+        EXPECT_EQ(text(*control).toStdString(), c.shown) << c.name;
+        EXPECT_FALSE(control->errorText) << c.name << ": the error is cleared either way";
+    }
 }
 
 TEST_F(TradingControlsTest, PriceFieldsStepAndCheckByTheirTickGroup) {

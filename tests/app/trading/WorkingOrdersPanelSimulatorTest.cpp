@@ -7,6 +7,7 @@
 // platform's extra orders (a stop-limit, an IOC, a bound pair, another
 // account's order) come from this test's own copy of the scenario.
 
+#include "TradingGestures.h"
 #include "cache/DataCache.h"
 #include "cache/QuoteBox.h"
 #include "cache/StoreNotification.h"
@@ -176,12 +177,11 @@ protected:
                                           std::optional<PropertyType> focus) {
             ++dialogs_;
             dialogFocus_ = focus;
-            auto dialog = ModifyOrderViewController::makeForOrder(context_, std::move(order), focus);
-            ASSERT_NE(dialog, nullptr);
-            dialog->loadViewIfNeeded();
-            dialog->builder()->price = Decimal::fromString("1.5100");
-            dialog->sendOperation(nullptr);
-            EXPECT_TRUE(dialog->isDismissed());
+            modifyDialog_ = ModifyOrderViewController::makeForOrder(context_, std::move(order), focus);
+            ASSERT_NE(modifyDialog_, nullptr);
+            modifyDialog_->loadViewIfNeeded();
+            modifyDialog_->builder()->price = Decimal::fromString("1.5100");
+            modifyDialog_->sendOperation(nullptr);
         };
         orders_ = std::make_unique<WorkingOrdersTableViewController>(context_, tables, services);
         orders_->resize(1400, 400);
@@ -295,6 +295,7 @@ protected:
     std::vector<std::string> errorEvents_;
     int confirmations_ = 0;
     int dialogs_ = 0;
+    std::unique_ptr<ModifyOrderViewController> modifyDialog_;
     std::optional<PropertyType> dialogFocus_;
     std::filesystem::path previousRoot_;
 };
@@ -322,12 +323,15 @@ TEST_F(WorkingOrdersPanelSimulatorTest, OrdersAreModifiedChangedToMarketCancelle
     EXPECT_EQ(dialogs_, 1);
     EXPECT_EQ(dialogFocus_, PropertyType::price);
     ASSERT_TRUE(waitFor([&] { return rowAt(1.51) != nullptr; }));
+    EXPECT_TRUE(waitFor([&] { return modifyDialog_->isDismissed(); })) << "closed once the node took it";
     EXPECT_EQ(count(MessageID::replaceOrder), 1U);
     EXPECT_EQ(rowAt(1.51)->orderID, placed);
 
-    // Change to market: it fills, leaves the table and a position appears.
+    // Change to market, pressed twice: one replace; it fills, leaves the
+    // table and a position appears.
     select(placed);
     ASSERT_TRUE(panel.changeToMarketButton->isEnabled());
+    test::doubleClick(*panel.changeToMarketButton);
     panel.changeToMarketBtnAction();
     ASSERT_TRUE(waitFor([&] { return row(placed) == nullptr && newPositionShown(); }))
         << (errorEvents_.empty() ? "" : errorEvents_.back());
@@ -339,8 +343,8 @@ TEST_F(WorkingOrdersPanelSimulatorTest, OrdersAreModifiedChangedToMarketCancelle
     const std::int64_t second = rowAt(1.6)->orderID;
     select(second);
     const int asked = confirmations_;
-    panel.cancelSelectedBtnAction();
-    EXPECT_EQ(confirmations_, asked + 1);
+    test::doubleClick(*panel.cancelSelectedButton);
+    EXPECT_EQ(confirmations_, asked + 2) << "each press asks; the second finds the cancel on its road";
     ASSERT_TRUE(waitFor([&] { return row(second) == nullptr; }));
     EXPECT_EQ(requestsFor(MessageID::cancelOrder, second),
               std::vector<int>{static_cast<int>(KXPanelId::desktop_Orders_HotBtn)});
@@ -351,6 +355,9 @@ TEST_F(WorkingOrdersPanelSimulatorTest, OrdersAreModifiedChangedToMarketCancelle
     EXPECT_EQ(requestsFor(MessageID::cancelOrder, kRefusedOrder),
               std::vector<int>{static_cast<int>(KXPanelId::desktop_Orders_DC)});
     EXPECT_NE(row(kRefusedOrder), nullptr);
+    // The refusal reaches the user where the cancel was asked.
+    ASSERT_TRUE(waitFor([&] { return !panel.messageLine()->message().empty(); }));
+    EXPECT_EQ(panel.messageLine()->message(), rejectTexts_.back());
 }
 
 } // namespace

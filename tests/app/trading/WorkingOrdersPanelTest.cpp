@@ -1,3 +1,5 @@
+#include "TradingGestures.h"
+
 #include "accounts/Account.h"
 #include "accounts/AssetAccount.h"
 #include "accounts/AssetType.h"
@@ -114,18 +116,21 @@ public:
     void cancelLastPriceOrders(MarketOperationType, std::shared_ptr<const SymbolInfo>,
                                std::shared_ptr<const Account>) override {}
     void closePositions(std::function<bool(const Position&)>) override {}
-    void modifyOrder(const Order& order) override {
-        EXPECT_EQ(order.orderType, OrderType::market);
+    void executeAtMarket(const Order& order, TradeAnswerHandler answer) override {
         replaced.push_back(order.orderID);
+        marketAnswers.push_back(std::move(answer));
     }
     std::vector<std::int64_t> replaced;
-    void cancelOrderList(std::vector<Order> orders, KXPanelId panel) override {
+    std::vector<TradeAnswerHandler> marketAnswers;
+    void cancelOrderList(std::vector<Order> orders, KXPanelId panel, TradeAnswersHandler answer) override {
         ++requests;
         for (const Order& order : orders) {
             EXPECT_EQ(order.clientPanelID, panel);
             sent.push_back({order.orderID, panel});
         }
+        cancelAnswers.push_back(std::move(answer));
     }
+    std::vector<TradeAnswersHandler> cancelAnswers;
     int requests = 0;
     std::vector<Sent> sent;
 };
@@ -628,6 +633,10 @@ TEST_F(WorkingOrdersPanelTest, ConfirmationTextsAndCheckBox) {
     select({1}, true);
     panel->cancelBySymbolAndAccountMenuAction();
     EXPECT_NE(askedMessage.find("\nfor Account 10?"), std::string::npos) << askedMessage;
+    // Its title is the question's, not one order's.
+    EXPECT_EQ(askedTitle.find("#"), std::string::npos) << askedTitle;
+    EXPECT_EQ(askedTitle.rfind("Cancel orders for ", 0), 0u) << askedTitle;
+    EXPECT_NE(askedTitle.find("Account 10"), std::string::npos) << askedTitle;
     // Tick + OK: sent, and the setting turned off.
     answer = Answer::tickThenOk;
     panel->cancelAllAction();
@@ -861,6 +870,35 @@ TEST_F(WorkingOrdersPanelTest, ChangeToMarketSendsOneReplaceEach) {
     EXPECT_EQ(askedMessage, "Change 3 orders of 2 accounts to market?");
     EXPECT_EQ(commands->replaced, (std::vector<std::int64_t>{1, 1, 3}));
     EXPECT_EQ(errorEvents, std::vector<std::string>{"bound"});
+    EXPECT_EQ(panel->messageLine()->message(), "bound") << "the refusal shows where it was asked";
+}
+
+// One press, one request per order: a second change to market or cancel of
+// an order on its road sends nothing until that order's own answer, which
+// shows when it is a refusal.
+TEST_F(WorkingOrdersPanelTest, AnOrderOnItsRoadIsNotSentAgainUntilItsAnswer) {
+    storeOrder(1, Side::buy, OrderType::limit, Validity::day, eurusd);
+    storeOrder(2, Side::buy, OrderType::limit, Validity::day, eurusd);
+    open();
+    select({1});
+    test::doubleClick(*panel->changeToMarketButton);
+    EXPECT_EQ(commands->replaced, std::vector<std::int64_t>{1});
+    select({1});
+    panel->cancelSelectedBtnAction();
+    EXPECT_TRUE(commands->sent.empty()) << "order 1 waits for its change's answer";
+    select({2});
+    test::doubleClick(*panel->cancelSelectedButton);
+    EXPECT_EQ(sentIDs(), std::vector<std::int64_t>{2});
+
+    ASSERT_EQ(commands->marketAnswers.size(), 1U);
+    commands->marketAnswers.front()(TradeAnswer::refused("Market closed"));
+    ASSERT_EQ(commands->cancelAnswers.size(), 1U);
+    commands->cancelAnswers.front()(2, TradeAnswer::accepted());
+    drainQueue();
+    EXPECT_EQ(panel->messageLine()->message(), "Market closed");
+    select({1, 2});
+    panel->cancelSelectedBtnAction();
+    EXPECT_EQ(sentIDs(), (std::vector<std::int64_t>{1, 2, 2})) << "both answered: both may go again";
 }
 
 // One menu item as "title|shown|enabled|tool tip".

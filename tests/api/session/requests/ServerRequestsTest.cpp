@@ -157,7 +157,7 @@ TEST_F(ServerRequestsTest, ARejectedOrLostReplyEndsTheRequestWithAnError) {
     EXPECT_EQ(ends[0].second->kind, RequestError::Kind::rejected);
     EXPECT_EQ(ends[0].second->text, "not enough margin");
     ASSERT_TRUE(ends[1].second);
-    EXPECT_EQ(ends[1].second->kind, RequestError::Kind::connection);
+    EXPECT_EQ(ends[1].second->kind, RequestError::Kind::timedOut);
     EXPECT_FALSE(ends[2].second);
     EXPECT_EQ(ends[2].first, answer);
 }

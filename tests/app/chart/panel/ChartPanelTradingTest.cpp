@@ -84,7 +84,7 @@ public:
     void cancelLastPriceOrders(MarketOperationType, std::shared_ptr<const SymbolInfo>,
                                std::shared_ptr<const Account>) override {}
     void closePositions(std::function<bool(const Position&)>) override {}
-    void placeOrder(const Order&) override { ++placed; }
+    void placeOrder(const Order&, TradeAnswerHandler) override { ++placed; }
     std::optional<Decimal> openPositionsQuantity(std::int64_t accountID, const SymbolInfo&,
                                                  bool net) const override {
         asked.push_back({accountID, net});

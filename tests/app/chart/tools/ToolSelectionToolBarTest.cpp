@@ -3,6 +3,7 @@
 #include "chart/core/ChartAction.h"
 #include "chart/core/ChartContextMenuItem.h"
 #include "chart/tools/ChartToolBarItem.h"
+#include "chart/tools/INewToolStrategy.h"
 #include "chart/view/Chart.h"
 #include "chart/view/ChartWindowContainer.h"
 #include "foundation/locale/LanguageSwitch.h"
@@ -117,6 +118,73 @@ TEST_F(ToolSelectionToolBarTest, TheChartTakesTheRestoredSwitchesSideAndGroupToo
     chart->applyStoredDrawingState(&empty, std::nullopt, &broken);
     EXPECT_FALSE(chart->stayInDrawingMode());
     EXPECT_EQ(toolBar().direction, ToolBarDirection::left);
+}
+
+TEST_F(ToolSelectionToolBarTest, ARightPressOnTheStripsBackgroundIsTakenAndGoesNoFurther) {
+    ToolSelectionToolBar& bar = toolBar();
+    bar.setVisible(true);
+    chart->layoutContainers();
+    chart->windowContainer->layoutWindows();
+    const QRectF strip = bar.rectangle;
+    ASSERT_FALSE(strip.isEmpty());
+    // The far end of the strip, past its last item.
+    const QPointF background(strip.center().x(), strip.bottom() - 2);
+    for (const auto& item : bar.items) {
+        ASSERT_FALSE(item->rectangle.contains(background)) << "a point of the background";
+    }
+    const QPointF onItem = bar.items[4]->rectangle.center();
+    struct Case {
+        const char* what;
+        QPointF at;
+        Qt::MouseButton button;
+        bool visible;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"right on the background", background, Qt::RightButton, true, true},
+        {"right on an item: its menu's road", onItem, Qt::RightButton, true, false},
+        {"left on the background", background, Qt::LeftButton, true, false},
+        {"right outside the strip", QPointF(strip.right() + 40, strip.center().y()), Qt::RightButton, true,
+         false},
+        {"right on the background of a hidden strip", background, Qt::RightButton, false, false},
+    };
+    for (const Case& c : cases) {
+        bar.setVisible(c.visible);
+        ChartMouseEvent down;
+        down.location = c.at;
+        down.button = c.button;
+        EXPECT_EQ(bar.processMouseDown(down), c.taken) << c.what;
+    }
+}
+
+TEST_F(ToolSelectionToolBarTest, ALeftPressOnAGroupsCornerListsItsToolsTheTrendLineAmongThem) {
+    ToolSelectionToolBar& bar = toolBar();
+    bar.setVisible(true);
+    chart->layoutContainers();
+    chart->windowContainer->layoutWindows();
+    ChartToolBarItem& trend = *bar.items[4];
+    const QRectF r = trend.rectangle;
+    ASSERT_FALSE(r.isEmpty());
+    ChartMouseEvent corner;
+    corner.location = QPointF(r.right() - 2, r.bottom() - 2);
+    corner.button = Qt::LeftButton;
+    EXPECT_TRUE(bar.processMouseDown(corner));
+    QMenu* menu = trend.menu();
+    EXPECT_TRUE(menu->isVisible()) << "the trend group's tools are listed";
+    bool lineListed = false;
+    for (QAction* entry : menu->actions()) {
+        auto* item = dynamic_cast<ChartContextMenuItem*>(entry);
+        lineListed = lineListed || (item != nullptr && item->chartAction->detailsAs<Kind>() == Kind::line);
+    }
+    EXPECT_TRUE(lineListed);
+    menu->close();
+    EXPECT_FALSE(chart->newToolStrategy && chart->newToolStrategy->currentTool)
+        << "the corner starts no drawing";
+
+    // The item's middle still takes its current tool; an item without
+    // alternatives has no corner.
+    EXPECT_FALSE(ChartToolBarBaseRenderer::inAlternativesCorner(trend, r.center()));
+    EXPECT_FALSE(bar.items[1]->hasAlternatives());
 }
 
 TEST_F(ToolSelectionToolBarTest, DraggingDocksToTheSideUnderThePointerAndAFloatReturnsOnRelease) {

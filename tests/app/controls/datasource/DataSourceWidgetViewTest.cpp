@@ -196,6 +196,21 @@ TEST_F(DataSourceWidgetViewTest, TheSourceRouteNamesTheVenueAndUnknownSymbolsCha
     EXPECT_EQ(values(), std::vector<std::string>(9, nothing));
 }
 
+// A venue the route's source table does not name yet shows "nothing" until
+// its name arrives, then its name with the next quote.
+TEST_F(DataSourceWidgetViewTest, AVenueNamedAfterTheFirstQuoteShowsItsNameWithTheNext) {
+    world.publishSource(world.a, liveQuote);
+    widget.updateData(world.a);
+    ASSERT_EQ(widget.lastVenueLb->text().toStdString(), nothing);
+    auto routes = world.cache->sourceDictionary.get();
+    routes[world.sourceRoute].insert_or_assign(7, SourceInfo(7, "X", "XETRA"));
+    world.cache->sourceDictionary.set(routes);
+    world.publishSource(world.a, liveQuote);
+    widget.updateData(world.a);
+    EXPECT_EQ(widget.lastVenueLb->text(), QStringLiteral("XETRA"));
+    EXPECT_EQ(widget.bidVenueLb->text(), QStringLiteral("NYSE"));
+}
+
 TEST_F(DataSourceWidgetViewTest, TheDelayedMarkerFollowsTheSourceDelayUnlessTheHostShowsItsOwn) {
     world.publishSource(world.a, liveQuote);
     const struct {

@@ -139,7 +139,7 @@ TEST_F(InstrumentLookupTest, AllIsShownOnlyForAnUnfixedListWithEverythingChecked
     EXPECT_EQ(view->addSymbolBtn->text(), "Select [All]");
     view->filterView->searchField()->setText("A");
     view->rebuildTree();
-    EXPECT_EQ(view->addSymbolBtn->text(), "Select [2]") << "a filter text";
+    EXPECT_EQ(view->addSymbolBtn->text(), "Select [1]") << "a filter text leaves A alone";
     view->filterView->searchField()->setText("");
     view->rebuildTree();
     view->selectAll(false);
@@ -189,6 +189,88 @@ const FilteredObject* nodeOf(const QModelIndex& index) {
     return static_cast<const FilteredObject*>(index.data(Qt::UserRole + 1).value<void*>());
 }
 
+// The full names of the instrument rows under every exchange and type (the
+// tree opened to its instruments).
+std::vector<std::string> instrumentRows(InstrumentLookupViewController& view) {
+    view.expandSecondLevel();
+    std::vector<std::string> names;
+    const QAbstractItemModel& model = *view.outlineView->model();
+    for (int e = 0; e < model.rowCount(); ++e) {
+        const QModelIndex exchange = model.index(e, 0);
+        for (int t = 0; t < model.rowCount(exchange); ++t) {
+            const QModelIndex type = model.index(t, 0, exchange);
+            for (int i = 0; i < model.rowCount(type); ++i) {
+                if (const auto* node =
+                        dynamic_cast<const FilteredInstrument*>(nodeOf(model.index(i, 0, type)))) {
+                    names.push_back(node->symbol->fullSymbolName());
+                }
+            }
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(InstrumentLookupTest, TheFilterTextNarrowsTheTreeByNameOrDescription) {
+    add("AAPL", "NASDAQ");
+    add("MSFT", "NASDAQ");
+    add("IBM", "NYSE");
+    auto described =
+        std::make_shared<Instrument>(*test::treeInstrument(90, KXInstrumentType::equities, "VOD"));
+    described->tradingEx = "NYSE";
+    const auto vod =
+        test::treeSymbol(described, SymbolID(7, 90, false, 90), "VOD",
+                         [](SymbolInfo::Fields& f) { f.defaultOverview = "Vodafone, not Microsoft"; });
+    cache->symbolsDictionary.get()->setValue(vod, vod->symbolID());
+    struct Case {
+        const char* text;
+        std::vector<std::string> shown;
+    };
+    const std::vector<Case> cases{
+        {"MSF", {"MSFT"}},      {"msf", {"MSFT"}}, {"micro", {"VOD"}},
+        {"A", {"AAPL", "VOD"}}, {"ZZZ", {}},       {"", {"AAPL", "IBM", "MSFT", "VOD"}},
+    };
+    const auto view = lookup(InstrumentLookupType::multiSelect);
+    for (const Case& c : cases) {
+        view->filterView->searchField()->setText(c.text);
+        view->rebuildTree();
+        EXPECT_EQ(instrumentRows(*view), c.shown) << c.text;
+    }
+}
+
+TEST_F(InstrumentLookupTest, CheckingARowKeepsTheOpenRowsOpen) {
+    add("A", "LSE");
+    add("B", "LSE");
+    add("C", "NYSE");
+    const auto view = lookup(InstrumentLookupType::checkBoxes);
+    view->expandSecondLevel();
+    QTreeView& outline = *view->outlineView;
+    auto* model = static_cast<QStandardItemModel*>(outline.model());
+    // The rows as they stand now (a rebuilt outline has new ones).
+    const auto lse = [model] { return model->index(0, 0); };
+    const auto equities = [model, lse] { return model->index(0, 0, lse()); };
+    const auto mark = [model](const QModelIndex& index) {
+        const QStandardItem* item = model->itemFromIndex(index);
+        return item != nullptr ? item->checkState() : Qt::CheckState(-1);
+    };
+    ASSERT_TRUE(outline.isExpanded(lse()));
+    ASSERT_TRUE(outline.isExpanded(equities()));
+    ASSERT_EQ(model->rowCount(equities()), 2);
+
+    model->itemFromIndex(model->index(0, 0, equities()))->setCheckState(Qt::Unchecked);
+    EXPECT_TRUE(outline.isExpanded(lse())) << "the exchange stays open";
+    EXPECT_TRUE(outline.isExpanded(equities())) << "the type stays open";
+    EXPECT_EQ(mark(model->index(0, 0, equities())), Qt::Unchecked);
+    EXPECT_EQ(mark(equities()), Qt::PartiallyChecked) << "the parents follow";
+    EXPECT_EQ(mark(lse()), Qt::PartiallyChecked);
+    EXPECT_EQ(view->addSymbolBtn->text(), "Select [2]");
+
+    view->selectAll(false);
+    EXPECT_TRUE(outline.isExpanded(equities())) << "select-all keeps them open too";
+    EXPECT_EQ(mark(model->index(1, 0, equities())), Qt::Unchecked);
+    EXPECT_EQ(mark(model->index(1, 0)), Qt::Unchecked);
+}
+
 TEST_F(InstrumentLookupTest, SelectedSymbolsAreRevealedAndSelectedWhenTheLookupOpens) {
     // Equities of LSE in two groups (both shown), forex of LSE in one (hidden).
     add("A", "LSE", KXInstrumentType::equities, 1);
@@ -230,14 +312,50 @@ TEST_F(InstrumentLookupTest, SelectedSymbolsAreRevealedAndSelectedWhenTheLookupO
         EXPECT_EQ(shown, expected) << c.what;
         EXPECT_EQ(made->addSymbolBtn->text(), "Add [" + QString::number(c.shown.size()) + "]") << c.what;
     }
-    // A symbol the tree does not hold (another exchange) opens nothing.
+    // A symbol the tree does not hold (another exchange) opens nothing
+    // beyond the exchanges, which an empty filter leaves open.
     auto unknownInstrument = std::make_shared<Instrument>(*deep->instrument());
     unknownInstrument->tradingEx = "XETRA";
     const auto unknown = test::treeSymbol(unknownInstrument, SymbolID(7, 99, false, 99), "Z");
     const auto made = lookup(InstrumentLookupType::singleSelect, {unknown});
     EXPECT_TRUE(made->outlineView->selectionModel()->selectedIndexes().isEmpty());
-    for (int row = 0; row < made->outlineView->model()->rowCount(); ++row) {
-        EXPECT_FALSE(made->outlineView->isExpanded(made->outlineView->model()->index(row, 0)));
+    const QAbstractItemModel& model = *made->outlineView->model();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex exchange = model.index(row, 0);
+        EXPECT_TRUE(made->outlineView->isExpanded(exchange));
+        for (int type = 0; type < model.rowCount(exchange); ++type) {
+            EXPECT_FALSE(made->outlineView->isExpanded(model.index(type, 0, exchange)));
+        }
+    }
+}
+
+TEST_F(InstrumentLookupTest, AFilterTextOpensWhatItFoundAnEmptyOneOnlyTheExchanges) {
+    add("MSFT", "NASDAQ", KXInstrumentType::equities, 1);
+    add("MSCI", "NASDAQ", KXInstrumentType::equities, 2);
+    add("IBM", "NYSE");
+    const auto view = lookup(InstrumentLookupType::multiSelect);
+    view->filterView->searchField()->setText("MS");
+    view->rebuildTree();
+    QTreeView& outline = *view->outlineView;
+    const QAbstractItemModel& model = *outline.model();
+    ASSERT_EQ(model.rowCount(), 1) << "only NASDAQ holds the text";
+    const QModelIndex nasdaq = model.index(0, 0);
+    const QModelIndex equities = model.index(0, 0, nasdaq);
+    EXPECT_TRUE(outline.isExpanded(nasdaq));
+    EXPECT_TRUE(outline.isExpanded(equities));
+    ASSERT_EQ(model.rowCount(equities), 2) << "two groups";
+    for (int group = 0; group < 2; ++group) {
+        const QModelIndex row = model.index(group, 0, equities);
+        EXPECT_TRUE(outline.isExpanded(row)) << group;
+        EXPECT_EQ(model.rowCount(row), 1) << group << ": its instrument's row is made";
+    }
+
+    view->filterView->searchField()->setText("");
+    view->rebuildTree();
+    ASSERT_EQ(model.rowCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_TRUE(outline.isExpanded(model.index(row, 0)));
+        EXPECT_FALSE(outline.isExpanded(model.index(0, 0, model.index(row, 0))));
     }
 }
 

@@ -22,6 +22,7 @@
 #include "tables/engine/model/CellItem.h"
 #include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/view/QuickTable.h"
+#include "tables/engine/view/QuickTableRenderer.h"
 #include "theme/ColorManager.h"
 #include "workspace/containers/TabItem.h"
 #include "workspace/main/RootWindowController.h"
@@ -337,6 +338,27 @@ TEST_F(WatchListPanelTest, ContextMenuTitlesAndSymbolInformation) {
     EXPECT_EQ(panel->selectedSymbolID(), rows.front()->symbolObject()->symbolID());
 }
 
+TEST_F(WatchListPanelTest, ARightPressOnARowOpensTheRowsMenu) {
+    store({{"Main", {panelSymbol(1), panelSymbol(2)}}});
+    addSymbol(panelSymbol(1));
+    addSymbol(panelSymbol(2));
+    auto panel = open();
+    panel->resize(600, 300);
+    panel->quickTable()->grab(); // lays the rows out
+    QuickTableRenderer& renderer = panel->quickTable()->renderer();
+    ASSERT_FALSE(renderer.rowRects.empty());
+    EXPECT_FALSE(panel->tableViewMenu->isVisible());
+    renderer.processRightMouseDown(renderer.rowRects.front().rect.center());
+    EXPECT_TRUE(panel->tableViewMenu->isVisible()) << "the row's menu is shown";
+    const QString remove = QString::fromStdString(localized("panel.watchlist.menu.RemoveInstrument"));
+    EXPECT_TRUE(panel->removeSelectedItem->text().startsWith(remove + " "));
+    const QString hotKeys = QString::fromStdString(localized("panel.menu.setHotKeys"));
+    for (QAction* item : panel->tableViewMenu->actions()) {
+        EXPECT_NE(item->text(), hotKeys) << "nothing opens the hot keys' preferences: not offered";
+    }
+    panel->tableViewMenu->close();
+}
+
 TEST_F(WatchListPanelTest, DoubleClickOpensAnOrderEntryOnlyForAVisibleInstrument) {
     store({{"Main", {panelSymbol(1), panelSymbolOn(kPanelHiddenRoute, 2)}}});
     addSymbol(panelSymbol(1));
@@ -359,6 +381,7 @@ TEST_F(WatchListPanelTest, ReturnAndKeypadEnterOpenTheQuickSymbolEntry) {
     }
     EXPECT_EQ(symbolEntries, 2);
     ASSERT_TRUE(panel->symbolEntry);
+    EXPECT_FALSE(panel->symbolEntry->isSingleLookupType) << "its lookup picks several symbols";
     // Choosing there adds the symbol.
     store({{"Main", {}}});
     drain();
@@ -702,12 +725,11 @@ TEST_F(WatchListPanelTest, ANewPanelShowsTheShippedDefaultColumns) {
             shown.push_back(column->identifier);
         }
     }
-    const std::vector<std::string> expected = {
-        "panel.watchlist.Instrument", "panel.watchlist.Bid",      "panel.watchlist.Ask",
-        "panel.watchlist.Last",       "panel.watchlist.Change",   "panel.watchlist.ChangePr",
-        "panel.watchlist.BidSize",    "panel.watchlist.AskSize",  "panel.watchlist.LastSize",
-        "panel.watchlist.Volume",     "panel.watchlist.High",     "panel.watchlist.Low",
-        "common.trading.exchange",    "common.marketDataExchange"};
+    // The name and the prices; the other columns would squeeze the name to
+    // an ellipsis at a panel's first width and are offered in the settings.
+    const std::vector<std::string> expected = {"panel.watchlist.Instrument", "panel.watchlist.Bid",
+                                               "panel.watchlist.Ask", "panel.watchlist.Last",
+                                               "panel.watchlist.ChangePr"};
     EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()),
               std::set<std::string>(expected.begin(), expected.end()));
     // The table lays out the same columns, and sorts by one of them.

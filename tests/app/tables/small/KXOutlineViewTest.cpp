@@ -259,7 +259,8 @@ TEST(KXOutlineViewTest, ABigTreeIsAskedOnlyForTheOpenedBranch) {
     EXPECT_EQ(delegate.childrenAsked.size(), 2u);
     EXPECT_EQ(delegate.childrenAsked.count(delegate.group(3)), 1u);
     EXPECT_EQ(delegate.childAsked.size(), 2u);
-    EXPECT_LE(delegate.childAsked[delegate.group(3)], 50000);
+    // Each child of the opened branch once: none asked again, none skipped.
+    EXPECT_EQ(delegate.childAsked[delegate.group(3)], 50000);
     // Cells only for the rows on screen.
     EXPECT_LT(delegate.viewsMade, 60);
     EXPECT_TRUE(view.isItemExpanded(delegate.group(3)));

@@ -1,6 +1,7 @@
 #include "trading/orderentry/ModifyOrderViewController.h"
 
 #include "../OrderEntryTestSupport.h"
+#include "../TradingGestures.h"
 
 #include "cache/StoreNotification.h"
 #include "controls/buttons/Alert.h"
@@ -70,7 +71,10 @@ protected:
 
     std::unique_ptr<ModifyOrderViewController> makeDialog() {
         ModifyOrderViewController::Services services;
-        services.modifyOrder = [this](const Order& order) { sent.push_back(order); };
+        services.modifyOrder = [this](const Order& order, TradeAnswerHandler answer) {
+            sent.push_back(order);
+            answers.push_back(std::move(answer));
+        };
         services.modifyCheck = [this](const Order&) { return refusal; };
         services.runAlert = [this](Alert& alert) {
             Seen seen;
@@ -102,6 +106,7 @@ protected:
     std::optional<std::string> refusal;
     bool answerOK = true;
     std::vector<Order> sent;
+    std::vector<TradeAnswerHandler> answers;
     std::vector<Seen> alerts;
 
 private:
@@ -174,11 +179,40 @@ TEST_F(ModifyOrderViewControllerTest, TheTradeButtonConfirmsAsTheSettingsSay) {
         if (c.sent == 1) {
             EXPECT_EQ(sent.front().orderID, 555);
             EXPECT_DOUBLE_EQ(sent.front().price().doubleValue(), 48.5);
+            // The dialog waits for the server to take the change.
+            EXPECT_FALSE(dialog->isDismissed()) << c.what;
+            answers.front()(TradeAnswer::accepted());
+            drainDialogEvents();
         }
         EXPECT_EQ(dialog->isDismissed(), c.closed) << c.what;
+        answers.clear();
     }
+    // An aggressive new price asks even with the confirmation off, without
+    // the do-not-ask box; with it on the box stays.
+    const auto previous = TradingContext::install(std::make_shared<test::WorldTradingContext>(world.account));
+    for (const bool confirmSetting : {false, true}) {
+        SCOPED_TRACE(confirmSetting ? "confirm on" : "confirm off");
+        world.settings->confirmModifications = confirmSetting;
+        answerOK = true;
+        sent.clear();
+        alerts.clear();
+        answers.clear();
+        auto aggressive = makeDialog();
+        // The ask is 50.02: a buy limit at or above it is aggressive.
+        aggressive->builder()->price = Decimal::fromDouble(50.10);
+        aggressive->tradeButton->click();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts.front().checkBox, confirmSetting);
+        EXPECT_NE(alerts.front().message.find(localized("warning.limitBuy.aggressive.order.more")),
+                  std::string::npos)
+            << alerts.front().message;
+        EXPECT_EQ(sent.size(), 1u);
+    }
+    TradingContext::install(previous);
+
     // A refusal at send time stays in the error box and sends nothing.
     sent.clear();
+    answers.clear();
     world.settings->confirmModifications = false;
     auto dialog = makeDialog();
     dialog->builder()->price = Decimal::fromDouble(48.5);
@@ -187,6 +221,37 @@ TEST_F(ModifyOrderViewControllerTest, TheTradeButtonConfirmsAsTheSettingsSay) {
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(dialog->error(), std::string("locked"));
     EXPECT_FALSE(dialog->isDismissed());
+}
+
+// One gesture, one replace: a double click finds the change on its road; a
+// refusal keeps the dialog open and says why; an order that filled while the
+// confirmation was open is not modified.
+TEST_F(ModifyOrderViewControllerTest, ADoubleClickSendsOneReplaceAndARefusalIsShown) {
+    auto dialog = makeDialog();
+    dialog->builder()->price = Decimal::fromDouble(48.5);
+    test::doubleClick(*dialog->tradeButton);
+    dialog->tradeButton->click();
+    ASSERT_EQ(sent.size(), 1u);
+    answers.front()(TradeAnswer::refused("Price is out of range"));
+    drainDialogEvents();
+    EXPECT_FALSE(dialog->isDismissed());
+    EXPECT_EQ(dialog->messageLineText(), std::string("Price is out of range"));
+    dialog->tradeButton->click();
+    EXPECT_EQ(sent.size(), 2u) << "refused: the next press sends again";
+    EXPECT_FALSE(dialog->messageLineText()) << "a new press clears the last refusal";
+
+    // Filled while the user read the confirmation: OK sends nothing.
+    sent.clear();
+    world.settings->confirmModifications = true;
+    auto asked = makeDialog();
+    asked->builder()->price = Decimal::fromDouble(48.5);
+    auto filled = std::make_shared<Order>(*working);
+    filled->status = OrderStatus::filled;
+    world.cache->ordersDictionary.setValue(filled, 555);
+    asked->tradeButton->click();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(asked->messageLineText(), localized("alert.order.notWorking"));
 }
 
 TEST_F(ModifyOrderViewControllerTest, TheOrderFilledRemovedOrGoneClosesTheDialog) {

@@ -3,6 +3,7 @@
 // order is modified in the modify dialog (one replace, the new price comes
 // back); a restored panel comes back with its order.
 
+#include "../TradingGestures.h"
 #include "cache/DataCache.h"
 #include "codec/wire/FieldID.h"
 #include "codec/wire/Group.h"
@@ -196,10 +197,13 @@ TEST_F(OrderEntrySimulatorTest, APanelPlacesOneOrderAndTheDialogModifiesIt) {
                                                    OrderEntryViewController::servicesOf(context_));
     panel->resize(460, 420);
     panel->loadViewIfNeeded();
+    // A double click on the trade button, then a press more: one new order.
+    test::doubleClick(*panel->tradeButton);
     panel->sendOperation(nullptr);
     ASSERT_TRUE(waitFor([&] {
         return SessionShared().dataCache()->positionsDictionary.count() > positionsBefore;
     })) << (panel->error() ? *panel->error() : std::string("no error shown"));
+    EXPECT_TRUE(waitFor([&] { return !panel->isSending(); })) << "the node's report ends the road";
     EXPECT_EQ(requests(MessageID::newOrder), std::vector<int>{static_cast<int>(KXPanelId::desktop_OE)});
 
     // The same order again within warnIdenticalOrderSec: the identical-order warning.
@@ -248,8 +252,11 @@ TEST_F(OrderEntrySimulatorTest, APanelPlacesOneOrderAndTheDialogModifiesIt) {
     ASSERT_NE(dialog, nullptr);
     dialog->loadViewIfNeeded();
     dialog->builder()->price = Decimal::fromString("1.5100");
+    // A double click and a press more: one replace, and the dialog closes
+    // once the node has taken it.
+    test::doubleClick(*dialog->tradeButton);
     dialog->sendOperation(nullptr);
-    EXPECT_TRUE(dialog->isDismissed());
+    EXPECT_TRUE(waitFor([&] { return dialog->isDismissed(); }));
     ASSERT_TRUE(waitFor([&] { return workingOrderAt(1.51) != nullptr; }));
     EXPECT_EQ(requests(MessageID::replaceOrder).size(), 1u);
 
@@ -267,7 +274,9 @@ TEST_F(OrderEntrySimulatorTest, APanelPlacesOneOrderAndTheDialogModifiesIt) {
     compact->clientPanelID = KXPanelId::desktop_MarketDepth;
     compact->builder()->amount = Decimal(1);
     compact->builder()->price = Decimal::fromString("1.0900");
-    compact->leftButton->click();
+    // A double click on buy: one order; the sell waits for its answer.
+    test::doubleClick(*compact->leftButton);
+    ASSERT_TRUE(waitFor([&] { return !compact->isSending(); }));
     compact->builder()->price = Decimal::fromString("1.6000");
     compact->rightButton->click();
     ASSERT_TRUE(waitFor([&] { return workingOrderAt(1.6) != nullptr; }));

@@ -1,19 +1,23 @@
 #include "trading/orderentry/OrderEntryViewController.h"
 
 #include "../OrderEntryTestSupport.h"
+#include "../TradingGestures.h"
 
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/QLTradeButton.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
+#include "instruments/TradeSession.h"
 #include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QtMainQueue.h"
+#include "support/FakeInstrumentDirectory.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
 #include "theme/ColorManager.h"
 #include "trading/TradingPropertyEditors.h"
 #include "trading/model/MarketOperationsBuilder.h"
+#include "trading/texts/MarketOperationUtils.h"
 #include "workspace/PanelContext.h"
 
 #include <QCheckBox>
@@ -22,6 +26,8 @@
 #include <QLabel>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include <functional>
 #include <optional>
@@ -60,7 +66,10 @@ protected:
         order->amount = Decimal::one();
         order->price = Decimal::fromDouble(49.0);
         OrderEntryViewController::Services services;
-        services.placeOrder = [this](const Order& sentOrder) { sent.push_back(sentOrder); };
+        services.placeOrder = [this](const Order& sentOrder, TradeAnswerHandler answer) {
+            sent.push_back(sentOrder);
+            answers.push_back(std::move(answer));
+        };
         services.tradingCheck = [this](const Order&, const Account*) { return refusal; };
         services.isRepeatOfLastSentOrder = [this](std::int64_t, const Order&) { return repeat; };
         services.playOrderSound = [this] { ++sounds; };
@@ -106,6 +115,7 @@ protected:
     std::function<void()> pressAgain;
     int sounds = 0;
     std::vector<Order> sent;
+    std::vector<TradeAnswerHandler> answers;
     std::vector<Dialog> dialogs;
 
 private:
@@ -117,6 +127,24 @@ TEST_F(OrderEntryViewControllerTest, ValidationShowsTheOneErrorThatStopsTheOrder
     const std::string incorrectAccount = localized("alert_incorrect_account");
     const std::string incorrectSymbol = localized("alert_incorrect_symbol");
     const std::string session = localized("alert_operation_is_not_allowed_by_session");
+    std::string slAbove;
+    std::string belowMinimum;
+    {
+        // The texts the form's own checks give for these values.
+        MarketOperationsBuilder probe(world.environment());
+        probe.accountID = OrderEntryWorld::kAccountID;
+        probe.symbolID = world.symbolID;
+        probe.orderType = OrderType::limit;
+        probe.side = MarketOperationType::buy;
+        probe.price = Decimal::fromDouble(49.0);
+        probe.slControlEnabled = true;
+        probe.slPrice = Decimal::fromDouble(60.0);
+        probe.amount = Decimal::fromString("0.5");
+        slAbove = MarketOperationUtils::slPriceError(probe, *world.account, *world.symbol).value_or("");
+        belowMinimum = MarketOperationUtils::quantityError(probe, *world.symbol).value_or("");
+        ASSERT_FALSE(slAbove.empty());
+        ASSERT_FALSE(belowMinimum.empty());
+    }
     struct Step {
         const char* what;
         std::function<void()> change;
@@ -154,6 +182,23 @@ TEST_F(OrderEntryViewControllerTest, ValidationShowsTheOneErrorThatStopsTheOrder
          ValidationLevel::level0, session, ValidationLevel::level2},
         {"out of session with the right", [&] { world.account->rules.allowTradingOutOfSession = true; },
          ValidationLevel::level0, std::nullopt, ValidationLevel::level0},
+        {"a stop loss above the buy's price",
+         [&] {
+             order->slControlEnabled = true;
+             order->slPrice = Decimal::fromDouble(60.0);
+         },
+         ValidationLevel::level1, slAbove, ValidationLevel::level2},
+        {"the stop loss under it", [&] { order->slPrice = Decimal::fromDouble(48.0); },
+         ValidationLevel::level1, std::nullopt, ValidationLevel::level0},
+        {"a quantity under the minimum, calculator closed: not this check",
+         [&] {
+             order->slControlEnabled = false;
+             order->amount = Decimal::fromString("0.5");
+             order->discAmount.reset();
+         },
+         ValidationLevel::level1, std::nullopt, ValidationLevel::level0},
+        {"the same with the calculator open", [&] { order->calculatorIsOpened = true; },
+         ValidationLevel::level1, belowMinimum, ValidationLevel::level2},
     };
     for (const Step& step : steps) {
         step.change();
@@ -163,11 +208,33 @@ TEST_F(OrderEntryViewControllerTest, ValidationShowsTheOneErrorThatStopsTheOrder
     }
 }
 
+// Every combination of the confirmation setting, an identical order sent
+// just before and an aggressive limit price (a buy above the ask, with
+// warnIfAggressiveOrder on): the aggressive price alone asks too, with the
+// order's text and its warning but without the do-not-ask box.
+// A trading session that blocks trading stops the order whatever the
+// account's rights, without moving the check level.
+TEST_F(OrderEntryViewControllerTest, ASessionThatBlocksTradingStopsTheOrder) {
+    auto panel = makePanel(OrderType::limit);
+    ASSERT_TRUE(world.symbol && world.symbol->instrument());
+    test::InstalledFakeDirectory directory;
+    auto blocked = std::make_shared<TradeSession>();
+    blocked->isBlockTrading = true;
+    directory->sessions[world.symbol->instrument()->tradeSessionID] = blocked;
+    panel->validate(ValidationLevel::level1);
+    EXPECT_EQ(panel->error(), localized("alert_operation_is_not_allowed_by_session"));
+    EXPECT_EQ(panel->lastErrorLevel, ValidationLevel::level0);
+    directory->sessions.clear();
+    panel->validate(ValidationLevel::level1);
+    EXPECT_EQ(panel->error(), std::nullopt);
+}
+
 TEST_F(OrderEntryViewControllerTest, TheTradeRoadAsksAsTheSettingsAndWarningsSay) {
     struct Case {
         const char* what;
         bool confirmSetting;
         bool identical;
+        bool aggressive;
         bool answer;
         bool dialog;
         bool titled;
@@ -175,13 +242,21 @@ TEST_F(OrderEntryViewControllerTest, TheTradeRoadAsksAsTheSettingsAndWarningsSay
         std::size_t sentCount;
     };
     const Case cases[] = {
-        {"no setting, no warning: sent at once", false, false, true, false, false, false, 1},
-        {"identical order: the warning alone, no box", false, true, true, true, false, false, 1},
-        {"confirm on: the order's text and the box", true, false, true, true, true, true, 1},
-        {"confirm on, cancelled", true, false, false, true, true, true, 0},
-        {"confirm and identical", true, true, true, true, true, true, 1},
+        {"nothing asks: sent at once", false, false, false, true, false, false, false, 1},
+        {"identical order: the warning alone, no box", false, true, false, true, true, false, false, 1},
+        {"aggressive price alone: asked, no box", false, false, true, true, true, true, false, 1},
+        {"identical and aggressive: asked, no box", false, true, true, true, true, true, false, 1},
+        {"confirm on: the order's text and the box", true, false, false, true, true, true, true, 1},
+        {"confirm and identical", true, true, false, true, true, true, true, 1},
+        {"confirm and aggressive: the box stays", true, false, true, true, true, true, true, 1},
+        {"all three", true, true, true, true, true, true, true, 1},
+        {"confirm on, cancelled", true, false, false, false, true, true, true, 0},
+        {"aggressive alone, cancelled", false, false, true, false, true, true, false, 0},
     };
+    const std::string aggressiveText = localized("warning.limitBuy.aggressive.order.more");
+    const auto previous = TradingContext::install(std::make_shared<test::WorldTradingContext>(world.account));
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         world.settings->confirmOrderPlacement = c.confirmSetting;
         world.settings->warnIdenticalOrder = true;
         repeat = c.identical;
@@ -189,21 +264,26 @@ TEST_F(OrderEntryViewControllerTest, TheTradeRoadAsksAsTheSettingsAndWarningsSay
         sent.clear();
         dialogs.clear();
         sounds = 0;
-        auto panel = makePanel();
+        auto panel = makePanel(OrderType::limit);
+        // The ask is 50.02: a buy limit at or above it is aggressive.
+        order->price = Decimal::fromDouble(c.aggressive ? 50.10 : 49.0);
         panel->onClickTradeButton();
-        ASSERT_EQ(dialogs.size(), c.dialog ? 1u : 0u) << c.what;
+        ASSERT_EQ(dialogs.size(), c.dialog ? 1u : 0u);
         if (c.dialog) {
-            EXPECT_EQ(!dialogs.front().title.empty(), c.titled) << c.what;
-            EXPECT_EQ(!dialogs.front().second.empty(), c.identical) << c.what;
-            EXPECT_EQ(dialogs.front().checkBox, c.checkBox) << c.what;
+            EXPECT_EQ(!dialogs.front().title.empty(), c.titled);
+            EXPECT_EQ(!dialogs.front().second.empty(), c.identical);
+            EXPECT_EQ(dialogs.front().checkBox, c.checkBox);
+            EXPECT_EQ(dialogs.front().message.find(aggressiveText) != std::string::npos, c.aggressive)
+                << dialogs.front().message;
         }
-        ASSERT_EQ(sent.size(), c.sentCount) << c.what;
-        EXPECT_EQ(sounds, static_cast<int>(c.sentCount)) << c.what;
+        ASSERT_EQ(sent.size(), c.sentCount);
+        EXPECT_EQ(sounds, static_cast<int>(c.sentCount));
         if (c.sentCount == 1) {
             EXPECT_EQ(sent.front().clientPanelID, KXPanelId::desktop_OE);
         }
-        EXPECT_EQ(panel->tradeButton->buttonTextColor, QColor(Qt::white)) << c.what;
+        EXPECT_EQ(panel->tradeButton->buttonTextColor, QColor(Qt::white));
     }
+    TradingContext::install(previous);
 }
 
 TEST_F(OrderEntryViewControllerTest, TheBoxTakesEffectOnOKOnly) {
@@ -227,7 +307,47 @@ TEST_F(OrderEntryViewControllerTest, APressWhileTheRoadRunsPlacesNothingMore) {
     panel->onClickTradeButton();
     EXPECT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(sent.size(), 1u);
-    EXPECT_FALSE(panel->isSending());
+    EXPECT_TRUE(panel->isSending()) << "the order waits for its first answer";
+}
+
+// A double click is two presses: the second finds the first order on its
+// road, whatever ends that road later.
+TEST_F(OrderEntryViewControllerTest, ADoubleClickPlacesOneOrderUntilItsFirstAnswer) {
+    struct Case {
+        const char* what;
+        std::optional<TradeAnswer> answer; // none: no answer within the road's time-out
+        std::string messageLine;
+    };
+    const std::string refused = "Not enough margin";
+    const Case cases[] = {
+        {"accepted", TradeAnswer::accepted(), ""},
+        {"refused", TradeAnswer::refused(refused), refused},
+        {"no answer", std::nullopt, localized("alert.trading.noAnswer")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sent.clear();
+        answers.clear();
+        auto panel = makePanel();
+        panel->roads().setTimeout(std::chrono::milliseconds(30));
+        test::doubleClick(*panel->tradeButton);
+        panel->onClickTradeButton();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_TRUE(panel->isSending());
+        if (c.answer) {
+            answers.front()(*c.answer);
+        }
+        ASSERT_TRUE(test::waitUntil([&] { return !panel->isSending(); }));
+        EXPECT_EQ(panel->messageLineText().value_or(""), c.messageLine);
+        // A late answer after the time-out changes nothing.
+        if (!c.answer) {
+            answers.front()(TradeAnswer::refused("late"));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(panel->messageLineText().value_or(""), c.messageLine);
+        }
+        panel->onClickTradeButton();
+        EXPECT_EQ(sent.size(), 2u) << "the road has ended: the next press sends";
+    }
 }
 
 TEST_F(OrderEntryViewControllerTest, AMarketOrderTakesItsSidesPriceWhenSent) {
@@ -244,15 +364,23 @@ TEST_F(OrderEntryViewControllerTest, AMarketOrderTakesItsSidesPriceWhenSent) {
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_DOUBLE_EQ(sent.front().price().doubleValue(), c.price);
     }
-    // No price on the side: nothing is sent, the error box says why.
-    sent.clear();
-    sounds = 0;
-    world.quote = Quote();
-    auto panel = makePanel();
-    panel->onClickTradeButton();
-    EXPECT_TRUE(sent.empty());
-    EXPECT_EQ(panel->error(), localized("alert.noMarketPrice"));
-    EXPECT_EQ(sounds, 0);
+    // No finite price on the side: nothing is sent, the error box says why.
+    const Quote before = world.quote;
+    Quote infinite = before;
+    infinite.setRealAsk(std::numeric_limits<double>::infinity());
+    Quote minusInfinite = before;
+    minusInfinite.setRealAsk(-std::numeric_limits<double>::infinity());
+    for (const Quote& quote : {Quote(), infinite, minusInfinite}) {
+        sent.clear();
+        sounds = 0;
+        world.quote = quote;
+        auto panel = makePanel();
+        panel->onClickTradeButton();
+        EXPECT_TRUE(sent.empty());
+        EXPECT_EQ(panel->error(), localized("alert.noMarketPrice"));
+        EXPECT_EQ(sounds, 0);
+    }
+    world.quote = before;
 }
 
 TEST_F(OrderEntryViewControllerTest, MissingAccountPlaysNoSoundAndARefusalAtSendTimeSendsNothing) {

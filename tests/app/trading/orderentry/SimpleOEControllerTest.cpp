@@ -1,11 +1,13 @@
 #include "trading/orderentry/SimpleOEController.h"
 
 #include "../OrderEntryTestSupport.h"
+#include "../TradingGestures.h"
 
 #include "cache/StoreNotification.h"
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/buttons/QLTradeButton.h"
+#include "controls/inputs/FocusNotification.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "platform/BundleResources.h"
@@ -22,9 +24,12 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include <functional>
 #include <optional>
@@ -83,10 +88,15 @@ public:
         order->amount = Decimal::one();
         order->price = Decimal::fromDouble(49.0);
         SimpleOEController::Services services;
-        services.placeOrder = [this](const Order& placed) { sent.push_back(placed); };
-        services.cancelOrders = [this](std::vector<Order> orders, KXPanelId panel) {
+        services.placeOrder = [this](const Order& placed, TradeAnswerHandler answer) {
+            sent.push_back(placed);
+            answers.push_back(std::move(answer));
+        };
+        services.cancelOrders = [this](std::vector<Order> orders, KXPanelId panel,
+                                       TradeAnswersHandler answer) {
             cancelled = std::move(orders);
             cancelPanel = panel;
+            cancelAnswers.push_back(std::move(answer));
         };
         services.tradingCheck = [this](const Order&, const Account*) { return refusal; };
         services.closeCheck = [](const SymbolInfo&, const Account&) { return std::optional<std::string>(); };
@@ -123,7 +133,9 @@ public:
     std::optional<std::string> refusal;
     bool answerOK = true;
     std::vector<Order> sent;
+    std::vector<TradeAnswerHandler> answers;
     std::vector<Order> cancelled;
+    std::vector<TradeAnswersHandler> cancelAnswers;
     KXPanelId cancelPanel = KXPanelId::server_Other;
     std::vector<std::string> asked;
     // A second press while the confirmation is open.
@@ -236,6 +248,58 @@ TEST_F(SimpleOEControllerTest, OnePressPlacesOneOrderAtItsSidesPrice) {
     EXPECT_TRUE(sent.empty());
 }
 
+// One gesture, one order; a refusal shows under the buttons; no finite price
+// on the side sends nothing.
+TEST_F(SimpleOEControllerTest, ADoubleClickPlacesOneOrderUntilItsAnswer) {
+    auto control = makeControl();
+    test::doubleClick(*control->leftButton);
+    control->leftButton->click();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(control->isSending());
+    answers.front()(TradeAnswer::refused("Not enough margin"));
+    ASSERT_TRUE(test::waitUntil([&] { return !control->isSending(); }));
+    EXPECT_FALSE(control->messageLine->isHidden());
+    EXPECT_EQ(control->messageLine->text().toStdString(), "Not enough margin");
+    control->rightButton->click();
+    EXPECT_EQ(sent.size(), 2u);
+    EXPECT_TRUE(control->messageLine->isHidden()) << "a new order clears the last refusal";
+
+    sent.clear();
+    Quote infinite = world.quote;
+    infinite.setRealAsk(std::numeric_limits<double>::infinity());
+    world.quote = infinite;
+    environment = world.environment();
+    auto unpriced = makeControl();
+    unpriced->leftButton->click();
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(unpriced->buyError(), localized("alert.noMarketPrice"));
+    // The reason reaches screen readers too.
+    EXPECT_EQ(unpriced->buyButton()->accessibleDescription().toStdString(), localized("alert.noMarketPrice"));
+}
+
+// Return on a focused button of the control is that button's press; on a
+// button of someone else it is nothing.
+TEST_F(SimpleOEControllerTest, ReturnOnAFocusedButtonPressesIt) {
+    addWorkingOrder();
+    world.settings->confirmOrderCancelation = false;
+    auto control = makeControl();
+    hostWidget->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(control->isObserving());
+    QPushButton stranger;
+    center->post(Notification(FocusNotification::enterPressed(), static_cast<QWidget*>(&stranger)));
+    EXPECT_TRUE(sent.empty());
+    center->post(
+        Notification(FocusNotification::enterPressed(), static_cast<QWidget*>(control->buyButton())));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().operationType, MarketOperationType::buy);
+    control->validate(ValidationLevel::level1);
+    center->post(
+        Notification(FocusNotification::enterPressed(), static_cast<QWidget*>(control->cancelAllButton)));
+    ASSERT_EQ(cancelled.size(), 1u);
+    EXPECT_EQ(cancelled.front().orderID, 900);
+}
+
 TEST_F(SimpleOEControllerTest, CancelAllAsksFirstAndCancelsTheInstrumentsOrders) {
     addWorkingOrder();
     auto foreign = std::make_shared<Order>();
@@ -261,6 +325,13 @@ TEST_F(SimpleOEControllerTest, CancelAllAsksFirstAndCancelsTheInstrumentsOrders)
     asked.clear();
     control->cancelAllButton->click();
     EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(cancelAnswers.size(), 1u) << "the order waits for its cancel's answer";
+    // The refusal of the cancel reaches the user under the buttons.
+    cancelAnswers.front()(900, TradeAnswer::refused("Order is being executed"));
+    ASSERT_TRUE(test::waitUntil([&] { return !control->messageLine->isHidden(); }));
+    EXPECT_EQ(control->messageLine->text().toStdString(), "Order is being executed");
+    control->cancelAllButton->click();
+    EXPECT_EQ(cancelAnswers.size(), 2u);
 }
 
 TEST_F(SimpleOEControllerTest, RowHeightsQuotesAndPictures) {

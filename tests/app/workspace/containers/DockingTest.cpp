@@ -6,6 +6,7 @@
 #include "platform/NotificationCenter.h"
 #include "settings/Settings.h"
 #include "support/ManualMainQueue.h"
+#include "support/TestPaths.h"
 #include "theme/ColorManager.h"
 #include "workspace/PanelContext.h"
 #include "workspace/containers/CollectionTabsView.h"
@@ -18,12 +19,15 @@
 #include "workspace/containers/SplitViewController.h"
 #include "workspace/containers/TabItem.h"
 #include "workspace/containers/TabViewController.h"
+#include "workspace/panel/PanelRegistry.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -270,6 +274,26 @@ TEST_F(TabDockingTest, ThePreviewFollowsThePointerAndHandsItsPanelOverOnRelease)
     EXPECT_EQ(preview.tabViewController, nullptr);
     const std::unique_ptr<BaseViewController> dropped = preview.takeDroppedPanel();
     EXPECT_EQ(dropped.get(), carried) << "whoever places the panel takes it";
+}
+
+// The chooser names each kind as the user reads it, never by its class.
+TEST(PanelChooserTest, EveryKindIsOfferedByItsEnglishName) {
+    test::workspaceApplication();
+    const std::filesystem::path previous = LanguageSwitch::resourceRoot();
+    LanguageSwitch::setResourceRoot(test::sourceRoot() / "app" / "resources");
+    test::WorkspaceFolders folders;
+    for (std::string_view name : PanelRegistry::panelRegistryNames()) {
+        folders.registerFakeKind(std::string(name));
+    }
+    CollectionViewController chooser(&folders.registry);
+    ASSERT_EQ(chooser.actions().size(), PanelRegistry::panelRegistryNames().size());
+    for (QAction* item : chooser.actions()) {
+        const QString kind = item->data().toString();
+        EXPECT_NE(item->text(), kind);
+        EXPECT_FALSE(item->text().contains(QStringLiteral("ViewController"))) << item->text().toStdString();
+    }
+    EXPECT_EQ(chooser.actions().at(8)->text(), QStringLiteral("Order entry"));
+    LanguageSwitch::setResourceRoot(previous);
 }
 
 } // namespace

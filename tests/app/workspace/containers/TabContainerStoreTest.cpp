@@ -2,7 +2,9 @@
 #include "../WorkspaceTestSupport.h"
 
 #include "accounts/Account.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "support/ManualMainQueue.h"
+#include "support/TestPaths.h"
 #include "workspace/containers/CollectionTabsView.h"
 #include "workspace/containers/OpenPanels.h"
 #include "workspace/containers/TabContainerStore.h"
@@ -15,7 +17,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QStringList>
 
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -180,6 +186,60 @@ TEST_F(TabRestoreTest, APlaceholdersBytesComeBackUnchangedInTheNextSave) {
     EXPECT_EQ(saved.tabs[0]->id, 40);
     EXPECT_EQ(saved.tabs[1]->contentClassName, "ChartPanelViewController");
     EXPECT_EQ(test::folderContents(out).at("PositionsTableViewController(40).json"), stored);
+}
+
+// A panel file that does not decode is kept aside, its panel starts from the
+// template, and the user is told once, by the panel's name, after the restore.
+TEST_F(TabRestoreTest, AnUndecodableFileIsKeptAsideAndToldOnceByThePanelsName) {
+    const std::filesystem::path previous = LanguageSwitch::resourceRoot();
+    LanguageSwitch::setResourceRoot(test::sourceRoot() / "app" / "resources");
+    registry().registerPanel(
+        "SymbolInfoViewController",
+        {nullptr,
+         [](const PanelContext&, const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
+             if (state.contains("broken")) {
+                 return nullptr;
+             }
+             return std::make_unique<test::FakePanel>("SymbolInfoViewController", std::string(), state);
+         },
+         nullptr, nullptr});
+    test::writeTextFile(folders_.bundle() / "SymbolInfoViewController.json", R"({"from": "template"})");
+    std::vector<QStringList> told;
+    open_.unreadablePanelsAlert = [&told](const QStringList& names) { told.push_back(names); };
+    const auto restoreWith = [this](const std::vector<std::string>& texts) {
+        WindowObject record;
+        for (const std::string& text : texts) {
+            record.tabs.push_back(tab("SymbolInfoViewController"));
+            test::writeTextFile(folders_.workspace() / (record.tabs.back()->panelFileName() + ".json"), text);
+        }
+        open_.registry = &folders_.registry;
+        testing::internal::CaptureStdout();
+        auto container = makeTabContainer(record, open_, &main_, folders_.workspace().string());
+        console_ = testing::internal::GetCapturedStdout();
+        return container;
+    };
+
+    const std::string broken = R"({"broken": true, "drawings": [1, 2, 3]})";
+    auto container = restoreWith({broken, R"({"from": "file"})", broken});
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(restoredKinds(*container), "SymbolInfo,SymbolInfo,SymbolInfo");
+    const std::map<std::string, std::string> files = test::folderContents(folders_.workspace());
+    EXPECT_EQ(files.at("SymbolInfoViewController(1).json.bad"), broken);
+    EXPECT_EQ(files.at("SymbolInfoViewController(3).json.bad"), broken);
+    EXPECT_EQ(files.count("SymbolInfoViewController(1).json"), 0u);
+    EXPECT_NE(console_.find("SymbolInfoViewController(1).json.bad"), std::string::npos) << console_;
+    // Told after the restore, in one message naming the kind once.
+    EXPECT_TRUE(told.empty());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], QStringList{QStringLiteral("Symbol Info")});
+    EXPECT_NE(OpenPanels::unreadablePanelsMessage(told[0]).indexOf(QStringLiteral("Symbol Info")), -1);
+
+    // A restore of readable files tells nothing more.
+    container = restoreWith({R"({"from": "file"})"});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told.size(), 1u);
+    LanguageSwitch::setResourceRoot(previous);
 }
 
 } // namespace

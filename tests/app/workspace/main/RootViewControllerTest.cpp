@@ -215,5 +215,20 @@ TEST_F(RootViewControllerTest, TheFootersTextsAreReadableInBothThemes) {
     LanguageSwitch::setResourceRoot(previousRoot);
 }
 
+// "Event Log", "Check for updates" and "Lock trading" did nothing when
+// clicked: the footer shows no button without an action behind it.
+TEST_F(RootViewControllerTest, TheFooterShowsNoButtonThatDoesNothing) {
+    fixture.writeWorkspace(nullptr);
+    RootViewController view(openPanels);
+    view.resize(900, 600);
+    view.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(view.timeBtn->isVisible());
+    for (QPushButton* button :
+         {view.eventLogBtn.data(), view.updateButton.data(), view.tradingPasswordBtn.data()}) {
+        EXPECT_FALSE(button->isVisible()) << button->objectName().toStdString();
+    }
+}
+
 } // namespace
 } // namespace quantelo

@@ -427,12 +427,15 @@ TEST_F(BaseViewControllerTest, HotKeysPreferencesOpenOnTheGroupOfThePanelsKind) 
     test::FakePanel watchList("WatchListTableViewController");
     TablePanel filled;
     test::FakePanel orderEntry("OrderEntryViewController");
+    EXPECT_NE(watchList.showHotKeysMenuItem(), nullptr) << "offered while something opens them";
     watchList.showHotkeysPreferences();
     filled.showHotkeysPreferences();
     orderEntry.showHotkeysPreferences();
     HotKeysPreferencesOpener::install(nullptr);
     EXPECT_EQ(opened, (std::vector<std::optional<EPropertySubGroupID>>{
                           EPropertySubGroupID::watchlist, EPropertySubGroupID::tables, std::nullopt}));
+    // Nothing opens them: the entry is not offered.
+    EXPECT_EQ(watchList.showHotKeysMenuItem(), nullptr);
 }
 
 TEST_F(BaseViewControllerTest, ANameSetOffTheMainThreadRetitlesOnTheMainQueue) {

@@ -188,6 +188,40 @@ TEST_F(HotKeyTradingTest, TradingKeysAskAsTheSettingsSayAndRefuseWithoutWhatThey
     }
 }
 
+TEST_F(HotKeyTradingTest, EachBulkKeyAsksByItsOwnConfirmationSetting) {
+    struct Case {
+        const char* what;
+        int qtKey; // with Shift+Control
+        bool confirmCancel;
+        bool confirmClose;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"close all, only cancelling confirmed", Qt::Key_P, true, false, false},
+        {"close all, only closing confirmed", Qt::Key_P, false, true, true},
+        {"cancel all, only cancelling confirmed", Qt::Key_O, true, false, true},
+        {"cancel all, only closing confirmed", Qt::Key_O, false, true, false},
+        {"CLX, only cancelling confirmed", Qt::Key_X, true, false, true},
+        {"CLX, only closing confirmed", Qt::Key_X, false, true, true},
+        {"CLX, neither confirmed", Qt::Key_X, false, false, false},
+    };
+    for (const Case& c : cases) {
+        session.orders->calls.clear();
+        presenter.questions.clear();
+        session.context.settings->confirmOrderCancelation = c.confirmCancel;
+        session.context.settings->confirmPositionClosing = c.confirmClose;
+        ProbePanel panel(session.context);
+        panel.selectedAccountID = 1;
+        panel.setSelectedSymbolID(PanelSession::symbol(1));
+        EXPECT_TRUE(hotKeys->handleKeyDown(press(c.qtKey, shiftCtrl), &panel)) << c.what;
+        EXPECT_EQ(presenter.questions.size(), c.asked ? 1U : 0U) << c.what;
+        EXPECT_EQ(session.orders->calls.empty(), c.asked) << c.what << ": sent at once when not asked";
+        if (c.asked) {
+            presenter.no();
+        }
+    }
+}
+
 TEST_F(HotKeyTradingTest, OnePressOneAction) {
     session.context.settings->confirmOrderCancelation = true;
     ProbePanel panel(session.context);

@@ -21,9 +21,15 @@ namespace quantelo {
 namespace {
 
 // Account 1002 sees the route and the instrument group 1 only; account 1001
-// is given no visibility at all.
+// is given no visibility at all (the demo's own visibility rules go).
 void showGroupOneToSecondAccount(nlohmann::ordered_json& json) {
     auto& transfer = json.at("transfer");
+    for (auto it = transfer.begin(); it != transfer.end();) {
+        const auto& fields = (*it)["fields"];
+        const bool visibility = (*it)["type"] == "property" && fields.contains("value") &&
+                                fields["value"].get<std::string>().rfind("VISIBILITY_", 0) == 0;
+        it = visibility ? transfer.erase(it) : it + 1;
+    }
     for (const char* value : {"VISIBILITY_ROUTE=-1", "VISIBILITY_INSTRUMENT_GROUP=1"}) {
         transfer.push_back(
             {{"type", "property"},

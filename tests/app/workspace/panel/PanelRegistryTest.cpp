@@ -1,10 +1,17 @@
 #include "../WorkspaceTestSupport.h"
 
+#include "foundation/locale/AppLocale.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "platform/JsonFileStore.h"
+#include "support/TestPaths.h"
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/WindowObject.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <optional>
 #include <stdexcept>
@@ -13,6 +20,11 @@
 
 namespace quantelo {
 namespace {
+
+std::string readText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 TEST(PanelRegistryNameTest, WholeNamesOnlyHolderFirst) {
     test::WorkspaceFolders folders;
@@ -37,6 +49,24 @@ TEST(PanelRegistryNameTest, WholeNamesOnlyHolderFirst) {
     EXPECT_FALSE(PanelRegistry().registerPanel("chartPanelViewController", {}));
 }
 
+// What the add-panel menu and the messages naming a panel show: an English
+// name for every panel name, never the class name.
+TEST(PanelRegistryNameTest, EveryPanelNameHasAnEnglishDisplayName) {
+    const std::filesystem::path previous = LanguageSwitch::resourceRoot();
+    LanguageSwitch::setResourceRoot(test::sourceRoot() / "app" / "resources");
+    for (std::string_view name : PanelRegistry::panelNames()) {
+        const std::string_view key = workspacePanelDisplayNameKey(name);
+        EXPECT_FALSE(key.empty()) << name << " has no display name key";
+        EXPECT_TRUE(key.empty() ||
+                    AppLocale::localizedString(AppLocale(AppLocale::English), std::string(key)).has_value())
+            << name << ": \"" << key << "\" has no English text";
+        EXPECT_NE(PanelRegistry::displayName(name), std::string(name));
+    }
+    EXPECT_EQ(PanelRegistry::displayName("OrderEntryViewController"), "Order entry");
+    EXPECT_EQ(PanelRegistry::displayName("NoSuchViewController"), "NoSuchViewController");
+    LanguageSwitch::setResourceRoot(previous);
+}
+
 class PanelCreationTest : public ::testing::Test {
 protected:
     PanelCreationTest() {
@@ -45,12 +75,14 @@ protected:
                             R"({"panel": "ChartPanelViewController", "from": "template"})");
     }
 
-    std::unique_ptr<BaseViewController> make(const std::string& name, std::int64_t id, std::string& console) {
+    std::unique_ptr<BaseViewController> make(const std::string& name, std::int64_t id, std::string& console,
+                                             std::string* keptAside = nullptr) {
         WindowObject record;
         record.contentClassName = name;
         record.id = id;
         testing::internal::CaptureStdout();
-        std::unique_ptr<BaseViewController> panel = makeController(folders_.registry, record);
+        std::unique_ptr<BaseViewController> panel =
+            makeController(folders_.registry, record, folders_.workspace().string(), keptAside);
         console = testing::internal::GetCapturedStdout();
         return panel;
     }
@@ -65,36 +97,59 @@ protected:
 TEST_F(PanelCreationTest, AFileOrElseTheTemplateMakesThePanel) {
     const std::string deep = R"({"panel": "ChartPanelViewController", "from": "file", "state": )" +
                              std::string(100'000, '[') + std::string(100'000, ']') + "}";
+    const std::string failed = "### CONTROLLER DECODE FAILED 🤬\n";
     struct Row {
         const char* fileText; // nullptr: no file
         const char* expectedOrigin;
         bool expectedNew;
         const char* expectedConsole;
+        bool keptAside; // the file moved to ".bad" (the console then names it)
     };
     for (const Row& row : {
-             Row{R"({"panel": "ChartPanelViewController", "from": "file"})", "file", false, ""},
-             Row{nullptr, "template", true, "### CONTROLLER NO LOCAL DATA\n"},
-             Row{R"({"panel": "OrderEntryViewController"})", "template", true,
-                 "### CONTROLLER DECODE FAILED 🤬\n"},
-             Row{"not json", "template", true, "### CONTROLLER DECODE FAILED 🤬\n"},
+             Row{R"({"panel": "ChartPanelViewController", "from": "file"})", "file", false, "", false},
+             Row{nullptr, "template", true, "### CONTROLLER NO LOCAL DATA\n", false},
+             Row{R"({"panel": "OrderEntryViewController"})", "template", true, failed.c_str(), true},
+             Row{"not json", "template", true, failed.c_str(), true},
              // Nesting deeper than a stored file may.
-             Row{deep.c_str(), "template", true, "### CONTROLLER DECODE FAILED 🤬\n"},
+             Row{deep.c_str(), "template", true, failed.c_str(), true},
          }) {
+        SCOPED_TRACE(row.fileText ? std::string(row.fileText).substr(0, 60) : "no file");
         const auto file = folders_.data() / "Workspace" / "ChartPanelViewController(4).json";
+        const std::filesystem::path bad = file.string() + ".bad";
         std::filesystem::remove(file);
+        std::filesystem::remove(bad);
         if (row.fileText != nullptr) {
             test::writeTextFile(file, row.fileText);
         }
         std::string console;
-        std::unique_ptr<BaseViewController> panel = make("ChartPanelViewController", 4, console);
-        ASSERT_NE(panel, nullptr) << (row.fileText ? row.fileText : "no file");
+        std::string keptAside;
+        std::unique_ptr<BaseViewController> panel = make("ChartPanelViewController", 4, console, &keptAside);
+        ASSERT_NE(panel, nullptr);
         EXPECT_EQ(origin(*panel), row.expectedOrigin);
         EXPECT_EQ(panel->isNewController, row.expectedNew);
-        EXPECT_EQ(console, row.expectedConsole);
+        if (!row.keptAside) {
+            EXPECT_EQ(console, row.expectedConsole);
+            EXPECT_EQ(keptAside, "");
+            EXPECT_FALSE(std::filesystem::exists(bad));
+            continue;
+        }
+        // What the next save would write over is kept whole, and named.
+        EXPECT_EQ(console, failed + "The unreadable file is kept as " + bad.string() + "\n");
+        EXPECT_EQ(keptAside, bad.string());
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_EQ(readText(bad), row.fileText);
     }
 
+    // Without a template the file stays where it is, for the placeholder.
     std::filesystem::remove(folders_.bundle() / "ChartPanelViewController.json");
+    const auto file = folders_.data() / "Workspace" / "ChartPanelViewController(6).json";
+    test::writeTextFile(file, "not json");
     std::string console;
+    std::string keptAside;
+    EXPECT_EQ(make("ChartPanelViewController", 6, console, &keptAside), nullptr);
+    EXPECT_EQ(console, failed);
+    EXPECT_EQ(keptAside, "");
+    EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(make("ChartPanelViewController", 5, console), nullptr);
     EXPECT_EQ(console, "### CONTROLLER NO LOCAL DATA\n");
     EXPECT_EQ(makePanelController(folders_.registry, "ChartPanelViewController"), nullptr);
@@ -135,7 +190,7 @@ TEST_F(PanelCreationTest, AKindReadingItsTextIsGivenTheFileText) {
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(origin(*panel), row.expectedOrigin);
         EXPECT_EQ(static_cast<const test::FakePanel&>(*panel).state().value("read", std::string()), "text");
-        EXPECT_EQ(console, row.expectedConsole);
+        EXPECT_EQ(console.substr(0, console.find('\n') + 1), row.expectedConsole);
     }
     EXPECT_EQ(folders_.decodeCalls, 0);
 }

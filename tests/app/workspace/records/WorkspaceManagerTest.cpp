@@ -183,6 +183,20 @@ TEST_F(WorkspaceSaveTest, ASecondSaveNumbersOnAndLeavesNoStaleFile) {
     EXPECT_FALSE(panel->isNewController);
 }
 
+// A panel file kept aside survives the save that replaces the folder.
+TEST_F(WorkspaceSaveTest, AKeptAsidePanelFileTravelsIntoTheNextFolder) {
+    auto manager = oneWorkspace();
+    test::FakePanel chart("ChartPanelViewController", {}, {{"panel", "ChartPanelViewController"}});
+    ASSERT_TRUE(saveTabs(*manager, {&chart}));
+    test::writeTextFile(folders_.workspace() / "ChartPanelViewController(0).json.bad", "kept bytes");
+    ASSERT_TRUE(saveTabs(*manager, {&chart}));
+    ASSERT_TRUE(saveTabs(*manager, {&chart}));
+    const auto files = test::folderContents(folders_.workspace());
+    EXPECT_EQ(files.at("ChartPanelViewController(0).json.bad"), "kept bytes");
+    EXPECT_TRUE(files.contains("ChartPanelViewController(2).json"));
+    EXPECT_FALSE(files.contains("ChartPanelViewController(0).json"));
+}
+
 TEST_F(WorkspaceSaveTest, AFailedWriteLeavesTheLastLayoutByteForByte) {
     auto manager = oneWorkspace();
     test::FakePanel chart("ChartPanelViewController", {}, {{"panel", "ChartPanelViewController"}});

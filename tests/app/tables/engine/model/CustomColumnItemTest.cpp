@@ -71,14 +71,20 @@ TEST(CustomColumnItemTest, AColumnWithoutItsTextColourOffersOneWell) {
 
 TEST(CustomColumnItemTest, AColourAfterTheColumnsRemovalDoesNothing) {
     test::tablesApplication();
+    AppearanceListener listener;
     auto column = depthColumn("ASK_SIZE", false);
+    column->setColumnItemDelegate(&listener, &listener);
     const DynPropertyList properties = column->getProperties();
+    const std::weak_ptr<CustomColumnItem> gone = column;
     column.reset();
+    // The settings do not keep the column alive, and tell no one of it.
+    ASSERT_TRUE(gone.expired());
     auto* wells = dynamic_cast<ColorDoubleDynProperty*>(membersOf(properties)[1].get());
     ASSERT_NE(wells, nullptr);
     wells->setValue1(KXColor(QColor(Qt::green)));
+    wells->setValue2(KXColor(QColor(Qt::blue)));
     wells->setValue1(std::nullopt);
-    SUCCEED();
+    EXPECT_TRUE(listener.changed.empty());
 }
 
 TEST(CustomColumnItemTest, TwoColumnsStoreTheirColoursInTwoNestedObjects) {

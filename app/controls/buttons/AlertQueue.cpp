@@ -1,0 +1,114 @@
+#include "controls/buttons/AlertQueue.h"
+
+#include "controls/buttons/Alert.h"
+#include "platform/QueueAffinity.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+
+namespace quantelo {
+
+namespace {
+
+constexpr const char* kApplicationQueueName = "quantelo.alertQueue";
+
+// Two boxes say the same when kind, title and message agree.
+bool sameBox(const Alert& a, const Alert& b) {
+    return a.objectName() == b.objectName() && a.message == b.message &&
+           (a.titleLabel ? a.titleLabel->text() : QString()) ==
+               (b.titleLabel ? b.titleLabel->text() : QString());
+}
+
+} // namespace
+
+AlertQueue::AlertQueue(QObject* parent) : QObject(parent) {}
+
+AlertQueue::~AlertQueue() = default;
+
+AlertQueue& AlertQueue::application() {
+    assertOnMainThread();
+    QCoreApplication* app = QCoreApplication::instance();
+    if (auto* found = app->findChild<AlertQueue*>(QString::fromLatin1(kApplicationQueueName),
+                                                  Qt::FindDirectChildrenOnly)) {
+        return *found;
+    }
+    auto* queue = new AlertQueue(app);
+    queue->setObjectName(QString::fromLatin1(kApplicationQueueName));
+    return *queue;
+}
+
+std::size_t AlertQueue::waiting() const {
+    std::size_t count = 0;
+    for (const Entry& entry : waiting_) {
+        count += entry.box ? 1 : 0;
+    }
+    return count;
+}
+
+bool AlertQueue::isDuplicate(const Alert& box) const {
+    if (box.objectName().isEmpty()) {
+        return false;
+    }
+    if (current_ && current_ != &box && sameBox(*current_, box)) {
+        return true;
+    }
+    for (const Entry& entry : waiting_) {
+        if (entry.box && entry.box != &box && sameBox(*entry.box, box)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AlertQueue::enqueue(Alert* box, QWidget* presenter) {
+    assertOnMainThread();
+    if (box == nullptr) {
+        return false;
+    }
+    if (isDuplicate(*box)) {
+        box->deleteLater();
+        return false;
+    }
+    waiting_.push_back({box, presenter});
+    if (!current_ && !advancing_) {
+        showNext();
+    }
+    return true;
+}
+
+void AlertQueue::showNext() {
+    advancing_ = true;
+    while (!current_ && !waiting_.empty()) {
+        const Entry next = waiting_.front();
+        waiting_.pop_front();
+        if (!next.box) {
+            continue;
+        }
+        Alert* shown = next.box;
+        current_ = shown;
+        connect(shown, &QDialog::finished, this, [this, shown] {
+            if (current_ == shown) {
+                currentEnded();
+            }
+        });
+        // A box deleted while shown (its window went) ends its turn too.
+        connect(shown, &QObject::destroyed, this, [this, shown] {
+            if (!current_ || current_.data() == shown) {
+                currentEnded();
+            }
+        });
+        shown->openWithoutWaiting(next.presenter);
+    }
+    advancing_ = false;
+}
+
+void AlertQueue::currentEnded() {
+    current_ = nullptr;
+    // The closed box is hidden already: the next one opens at once, with no
+    // event loop needed to get there.
+    if (!advancing_) {
+        showNext();
+    }
+}
+
+} // namespace quantelo

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstddef>
+#include <deque>
+
+namespace quantelo {
+
+class Alert;
+
+// The message boxes that open without waiting (Alert::present), shown one at
+// a time in the order they came: the next one opens as soon as the one shown
+// has closed (before that one's callback runs). A box equal to one shown or waiting (the
+// same kind, that is its object name, and the same message) is not queued
+// again. Nothing here runs an event loop of its own. Main thread only.
+class AlertQueue : public QObject {
+    Q_OBJECT
+public:
+    explicit AlertQueue(QObject* parent = nullptr);
+    ~AlertQueue() override;
+
+    // The application's queue: a child of the application object, made on
+    // first use.
+    static AlertQueue& application();
+
+    // Queues the box to open over the presenter's window (with none, the
+    // window the box's environment names, else a window of its own); false,
+    // with the box deleted, when an equal box is shown or waiting.
+    bool enqueue(Alert* box, QWidget* presenter);
+
+    // The box shown, nullptr when none is.
+    Alert* current() const { return current_; }
+    // The boxes waiting behind it.
+    std::size_t waiting() const;
+
+private:
+    struct Entry {
+        QPointer<Alert> box;
+        QPointer<QWidget> presenter;
+    };
+
+    bool isDuplicate(const Alert& box) const;
+    void showNext();
+    void currentEnded();
+
+    QPointer<Alert> current_;
+    std::deque<Entry> waiting_;
+    bool advancing_ = false;
+};
+
+} // namespace quantelo

@@ -1,0 +1,196 @@
+// Over the demo platform, logged on: every panel kind the "+ Add a panel"
+// menu lists opens from it (Positions, Working Orders and Order Entry made
+// nothing: they had no template), and a watchlist made from the menu shows
+// its instruments' names and prices whole at its default columns.
+
+#include "ShellTestSupport.h"
+#include "support/SimulatorFixture.h"
+
+#include "cache/DataCache.h"
+#include "instruments/SymbolInfo.h"
+#include "market/watchlist/WatchListManager.h"
+#include "market/watchlist/WatchListTableAdapter.h"
+#include "market/watchlist/WatchListTableViewController.h"
+#include "platform/AppFolders.h"
+#include "platform/QtMainQueue.h"
+#include "session/Session.h"
+#include "shell/ApplicationRoot.h"
+#include "shell/PanelKinds.h"
+#include "tables/engine/model/CellItem.h"
+#include "tables/engine/model/ColumnItem.h"
+#include "tables/engine/view/QuickTable.h"
+#include "trading/model/MarketOperationsBuilder.h"
+#include "trading/orderentry/OrderEntryViewController.h"
+#include "workspace/containers/OpenPanels.h"
+#include "workspace/main/RootViewController.h"
+#include "workspace/panel/PanelRegistry.h"
+#include "workspace/records/Workspace.h"
+#include "workspace/records/WorkspaceManager.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QMenu>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+namespace quantelo {
+namespace {
+
+class AddPanelMenuSimulatorTest : public test::SimulatorFixture {
+protected:
+    void SetUp() override {
+        test::shellApplication();
+        mainQueue_ = std::make_unique<ScopedQtMainQueue>();
+        SimulatorFixture::SetUp();
+        std::filesystem::create_directories(dataFolder());
+        startSimulator(test::scenario("demo.json"));
+        root_ =
+            std::make_unique<ApplicationRoot>(SessionShared(), ApplicationRoot::Options::composedElsewhere());
+        root_->workspaces()->workspaces = {std::make_shared<Workspace>()};
+        registerPanelKinds(root_->registry());
+        ASSERT_NO_FATAL_FAILURE(logOn("demo", "add-panel-menu-test"));
+    }
+
+    void TearDown() override {
+        SimulatorFixture::TearDown();
+        drain();
+        root_.reset();
+        mainQueue_.reset();
+    }
+
+    bool waitFor(const std::function<bool()>& condition,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+        return SimulatorFixture::waitFor(
+            [&] {
+                drain();
+                return condition();
+            },
+            timeout);
+    }
+
+    static void drain() {
+        for (int pass = 0; pass < 5; ++pass) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    test::ShellSandbox sandbox_;
+    std::unique_ptr<ScopedQtMainQueue> mainQueue_;
+    std::unique_ptr<ApplicationRoot> root_;
+};
+
+TEST_F(AddPanelMenuSimulatorTest, EveryKindTheMenuListsOpensFromIt) {
+    OpenPanels openPanels;
+    openPanels.registry = &root_->registry();
+    std::vector<QString> titles;
+    {
+        RootViewController view(openPanels);
+        ASSERT_TRUE(view.isWorkspaceEmpty());
+        view.addNewPanel(view.addNewPanelButton);
+        ASSERT_TRUE(view.popover);
+        for (QAction* action : view.popover->actions()) {
+            titles.push_back(action->text());
+        }
+    }
+    ASSERT_GE(titles.size(), 5u);
+
+    std::set<std::string> opened;
+    for (std::size_t at = 0; at < titles.size(); ++at) {
+        SCOPED_TRACE(titles[at].toStdString());
+        RootViewController view(openPanels);
+        view.resize(1000, 600);
+        view.show();
+        ASSERT_TRUE(view.isWorkspaceEmpty());
+        view.addNewPanel(view.addNewPanelButton);
+        ASSERT_TRUE(view.popover);
+        const QList<QAction*> actions = view.popover->actions();
+        ASSERT_EQ(static_cast<std::size_t>(actions.size()), titles.size());
+        actions[static_cast<qsizetype>(at)]->trigger();
+        drain();
+        EXPECT_FALSE(view.isWorkspaceEmpty()) << "the menu's entry made nothing";
+        for (const char* kind :
+             {"PositionsTableViewController", "WorkingOrdersTableViewController", "OrderEntryViewController",
+              "WatchListTableViewController", "ChartPanelViewController"}) {
+            if (openPanels.countOpen(kind) > 0) {
+                opened.insert(kind);
+            }
+        }
+    }
+    EXPECT_EQ(opened, (std::set<std::string>{"PositionsTableViewController",
+                                             "WorkingOrdersTableViewController", "OrderEntryViewController",
+                                             "WatchListTableViewController", "ChartPanelViewController"}));
+}
+
+// A new order entry panel from the menu said "Incorrect account": it trades
+// on the user's main account.
+TEST_F(AddPanelMenuSimulatorTest, ANewOrderEntryTradesOnTheMainAccount) {
+    ASSERT_TRUE(waitFor([] { return SessionShared().dataCache()->mainUsersAccount() != nullptr; }));
+    std::unique_ptr<BaseViewController> made =
+        makePanelController(root_->registry(), "OrderEntryViewController");
+    auto* panel = dynamic_cast<OrderEntryViewController*>(made.get());
+    ASSERT_NE(panel, nullptr);
+    panel->resize(460, 420);
+    panel->loadViewIfNeeded();
+    EXPECT_EQ(panel->builder()->accountID, SessionShared().dataCache()->mainUsersAccount()->accountID);
+    panel->show();
+    drain();
+    EXPECT_EQ(panel->builder()->accountID, SessionShared().dataCache()->mainUsersAccount()->accountID);
+    panel->validate(ValidationLevel::level1);
+    EXPECT_NE(panel->error().value_or(""), "Incorrect account");
+}
+
+// The instrument column showed "…" for every name at its default width.
+TEST_F(AddPanelMenuSimulatorTest, AWatchlistFromTheMenuShowsNamesAndPricesWhole) {
+    const std::vector<SymbolID> listed = {SymbolID(1, 1001), SymbolID(1, 1002), SymbolID(1, 2001),
+                                          SymbolID(1, 4001), SymbolID(2, 4002)};
+    root_->watchLists()->setCurrentLists({{"Main", {listed.begin(), listed.end()}}});
+    std::unique_ptr<BaseViewController> made =
+        makePanelController(root_->registry(), "WatchListTableViewController");
+    auto* panel = dynamic_cast<WatchListTableViewController*>(made.get());
+    ASSERT_NE(panel, nullptr);
+    // Half of a small main window.
+    panel->resize(480, 300);
+    panel->show();
+    panel->loadViewIfNeeded();
+    ASSERT_TRUE(waitFor([&] {
+        if (panel->adapter()->arrayRowItems.size() != listed.size()) {
+            return false;
+        }
+        const auto bid =
+            panel->adapter()->columnsDictionary.column(std::string(localizedKey(QuoteInfoData::bid)));
+        const auto ask =
+            panel->adapter()->columnsDictionary.column(std::string(localizedKey(QuoteInfoData::ask)));
+        for (const auto& row : panel->adapter()->arrayRowItems) {
+            if (!bid || !ask || !row->cellItem(*bid)->realValue() || !row->cellItem(*ask)->realValue()) {
+                return false;
+            }
+        }
+        return true;
+    })) << panel->adapter()->arrayRowItems.size()
+        << " rows";
+    drain();
+    QuickTable& table = *panel->quickTable();
+    table.layoutColumns();
+    const auto& columns = table.visibleColumns();
+    ASSERT_GE(columns.size(), 3u);
+    EXPECT_EQ(columns.front().column->identifier, std::string(localizedKey(QuoteInfoData::symbol)));
+    const QFontMetricsF metrics(table.font());
+    for (const auto& shown : columns) {
+        SCOPED_TRACE(shown.column->identifier);
+        const double room = shown.width - 2 * table.rowTextOffset;
+        for (const auto& row : panel->adapter()->arrayRowItems) {
+            const auto& text = row->cellItem(*shown.column)->stringValue();
+            const QString value = QString::fromStdString(text.value_or(std::string()));
+            EXPECT_LE(metrics.horizontalAdvance(value), room) << value.toStdString() << " in " << shown.width;
+        }
+    }
+}
+
+} // namespace
+} // namespace quantelo

@@ -1,0 +1,370 @@
+// End to end over the demo platform exactly as scripts/run-demo plays it
+// (sim/scenarios/demo.json, unedited, its prices walking): the library lets
+// the demo account place market, limit and stop orders on the forex pair,
+// the future and the stock and refuses the quote-only index; a market buy
+// from the order entry panel fills and its position appears in the positions
+// panel; a limit order works in the working orders panel, is modified from
+// its dialog and cancelled from the bar; the position is closed from the bar.
+
+#include "cache/DataCache.h"
+#include "cache/QuoteBox.h"
+#include "codec/wire/FieldID.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageID.h"
+#include "codec/wire/TypedFieldAccess.h"
+#include "controls/buttons/Alert.h"
+#include "controls/buttons/AlternativeButton.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "instruments/SymbolInfo.h"
+#include "platform/BundleResources.h"
+#include "platform/GlobalQueues.h"
+#include "platform/NotificationCenter.h"
+#include "session/Session.h"
+#include "session/SessionComposition.h"
+#include "settings/Settings.h"
+#include "stores/MarketOperationExecutor.h"
+#include "support/SimulatorFixture.h"
+#include "support/TestApplication.h"
+#include "tables/engine/view/QuickTable.h"
+#include "tables/engine/view/QuickTableAdapter.h"
+#include "tables/engine/view/QuickTableRenderer.h"
+#include "trading/Order.h"
+#include "trading/Position.h"
+#include "trading/TradingPropertyEditors.h"
+#include "trading/Validator.h"
+#include "trading/model/MarketOperationsBuilder.h"
+#include "trading/orderentry/ModifyOrderViewController.h"
+#include "trading/orderentry/OrderEntryViewController.h"
+#include "trading/orders/WorkingOrdersRowItem.h"
+#include "trading/orders/WorkingOrdersTableAdapter.h"
+#include "trading/orders/WorkingOrdersTableViewController.h"
+#include "trading/positions/PositionsRowItem.h"
+#include "trading/positions/PositionsTableAdapter.h"
+#include "trading/positions/PositionsTableViewController.h"
+#include "workspace/PanelContext.h"
+#include "workspace/panel/PanelOrderCommands.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+namespace quantelo {
+namespace demotrading {
+namespace {
+
+constexpr std::int64_t kAccount = 1001;
+constexpr std::int32_t kRoute = 1;
+constexpr std::int32_t kQuoteRoute = 2;
+constexpr std::int64_t kEurUsd = 1001;
+constexpr std::int64_t kFuture = 2001;
+constexpr std::int64_t kStock = 4001;
+constexpr std::int64_t kIndex = 4002;
+// Positions and orders the platform opens in a run start here.
+constexpr std::int64_t kFirstNewPosition = 800001;
+
+class DemoTradingSimulatorTest : public test::SimulatorFixture {
+protected:
+    void SetUp() override {
+        test::testApplication();
+        previousRoot_ = LanguageSwitch::resourceRoot();
+        LanguageSwitch::setResourceRoot(bundleResourceFolder());
+        installTradingPropertyEditors();
+        SimulatorFixture::SetUp();
+        startSimulator(test::scenario("demo.json"));
+        SessionParts parts;
+        parts.stores = [executor = executor_](const std::shared_ptr<DataCache>& setupCache) {
+            return makeSessionStores(SessionShared(), setupCache, executor);
+        };
+        composeSession(SessionShared(), std::move(parts));
+        settings_ = Settings::makeForTesting();
+        settings_->confirmOrderPlacement = false;
+        settings_->confirmModifications = false;
+        settings_->warnIdenticalOrder = false;
+        settings_->warnIfAggressiveOrder = false;
+        context_.lookups = SessionLookups([] { return SessionShared().dataCache(); });
+        context_.notifications = NotificationCenter::defaultCenter();
+        context_.orders = PanelOrderCommands::overExecutor(executor_, context_.lookups);
+        context_.settings = settings_;
+        context_.trading.settingsRules = [] { return SessionShared().settingsRules(); };
+    }
+
+    void TearDown() override {
+        orders_.reset();
+        positions_.reset();
+        SimulatorFixture::TearDown();
+        SessionShared().setStoresFactory({});
+        GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+        main_->drain();
+        LanguageSwitch::setResourceRoot(previousRoot_);
+    }
+
+    bool waitFor(const std::function<bool()>& condition) {
+        return SimulatorFixture::waitFor(
+            [&] {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+                return condition();
+            },
+            std::chrono::seconds(10));
+    }
+
+    void logOnAndWait() {
+        ASSERT_NO_FATAL_FAILURE(logOn("demo", "demo-trading-test"));
+        ASSERT_TRUE(waitFor([] {
+            const auto cache = SessionShared().dataCache();
+            return cache->accountsDictionary.valueForKey(kAccount).has_value() &&
+                   cache->symbolWithID(SymbolID(kRoute, kEurUsd)) &&
+                   cache->symbolWithID(SymbolID(kRoute, kStock)) &&
+                   cache->symbolWithID(SymbolID(kQuoteRoute, kIndex));
+        }));
+    }
+
+    std::shared_ptr<const Account> account() const {
+        return SessionShared().dataCache()->accountsDictionary.valueForKey(kAccount).value_or(nullptr);
+    }
+
+    void openPanels() {
+        TradingTableContext tables;
+        tables.dataCache = SessionShared().dataCache();
+        tables.crossRate = [](const std::string& from, const std::string& to) {
+            return SessionShared().quoteBox().crossRate(from, to);
+        };
+        tables.allowProtectiveOrders = SessionShared().settingsRules().allowProtectiveOrders;
+        WorkingOrdersPanelServices services;
+        services.isTradingUnlocked = [] { return SessionShared().isTradingUnlocked(); };
+        services.confirmOrderCancelation = [] { return true; };
+        services.confirmOrderModifications = [] { return false; };
+        services.presentConfirmation = [](Alert& alert) { alert.okAction(); };
+        services.addErrorEvent = [this](const std::string& text) { errorEvents_.push_back(text); };
+        // The modify dialog as the panel makes it, answered as a trader would:
+        // a new price, then the button.
+        services.openModifyOrder = [this](std::shared_ptr<const Order> order,
+                                          std::optional<PropertyType> focus) {
+            auto dialog = ModifyOrderViewController::makeForOrder(context_, std::move(order), focus);
+            ASSERT_NE(dialog, nullptr);
+            dialog->loadViewIfNeeded();
+            dialog->builder()->price = *modifiedPrice_;
+            dialog->validate(ValidationLevel::level1);
+            EXPECT_FALSE(dialog->error()) << *dialog->error();
+            dialog->sendOperation(nullptr);
+            EXPECT_TRUE(dialog->isDismissed());
+        };
+        orders_ = std::make_unique<WorkingOrdersTableViewController>(context_, tables, services);
+        orders_->resize(1400, 400);
+        orders_->loadViewIfNeeded();
+
+        PositionsPanelServices positionServices;
+        positionServices.isTradingUnlocked = [] { return SessionShared().isTradingUnlocked(); };
+        positionServices.confirmPositionClosing = [] { return true; };
+        positionServices.presentConfirmation = [](Alert& alert) { alert.okAction(); };
+        positionServices.addErrorEvent = [this](const std::string& text) { errorEvents_.push_back(text); };
+        positions_ = std::make_unique<PositionsTableViewController>(context_, tables, positionServices);
+        positions_->resize(1400, 400);
+        positions_->loadViewIfNeeded();
+    }
+
+    std::shared_ptr<const Position> newPosition() const {
+        for (const auto& shown : positions_->adapter()->filteredArrayRowItems) {
+            const auto* item = dynamic_cast<const PositionsRowItem*>(shown.get());
+            if (item != nullptr && item->position() != nullptr &&
+                item->position()->positionID >= kFirstNewPosition) {
+                return std::make_shared<Position>(*item->position());
+            }
+        }
+        return nullptr;
+    }
+    bool positionShown(std::int64_t id) const { return positions_->adapter()->rowFor(id) != nullptr; }
+
+    const Order* workingRow(std::int64_t orderID) const {
+        for (const auto& shown : orders_->adapter()->filteredArrayRowItems) {
+            const auto* item = dynamic_cast<const WorkingOrdersRowItem*>(shown.get());
+            if (item != nullptr && item->order() != nullptr && item->order()->orderID == orderID) {
+                return item->order();
+            }
+        }
+        return nullptr;
+    }
+    // The order of this run that works at the price, if the panel shows it.
+    const Order* workingRowAt(const Decimal& price) const {
+        for (const auto& shown : orders_->adapter()->filteredArrayRowItems) {
+            const auto* item = dynamic_cast<const WorkingOrdersRowItem*>(shown.get());
+            if (item != nullptr && item->order() != nullptr && item->order()->orderID >= 900001 &&
+                std::abs(item->order()->price().doubleValue() - price.doubleValue()) < 1e-9) {
+                return item->order();
+            }
+        }
+        return nullptr;
+    }
+
+    template <typename Row, typename Id>
+    static void select(TableViewController& panel, Id id, const std::function<Id(const Row&)>& idOf) {
+        QuickTable& table = *panel.quickTable();
+        table.grab();
+        auto& renderer = table.renderer();
+        const auto& shown = panel.quickTable()->adapter()->filteredArrayRowItems;
+        for (std::size_t index = 0; index < shown.size() && index < renderer.rowRects.size(); ++index) {
+            const auto* row = dynamic_cast<const Row*>(shown[index].get());
+            if (row != nullptr && idOf(*row) == id) {
+                renderer.processMouseDown(renderer.rowRects[index].rect.center(), 1, {});
+                renderer.processMouseUp(renderer.rowRects[index].rect.center());
+            }
+        }
+    }
+
+    std::shared_ptr<MarketOperationsBuilder> order(std::int64_t tradable, MarketOperationType side,
+                                                   OrderType type,
+                                                   std::optional<Decimal> price = std::nullopt) {
+        auto built =
+            std::make_shared<MarketOperationsBuilder>(OrderEntryViewController::environmentOf(context_));
+        built->accountID = kAccount;
+        built->symbolID = SymbolID(kRoute, tradable);
+        built->side = side;
+        built->orderType = type;
+        built->validity = type == OrderType::market ? OrderValidity::day : OrderValidity::gtc;
+        built->amount = Decimal(1);
+        if (price) {
+            built->price = *price;
+        }
+        return built;
+    }
+
+    // Sends the order from an order entry panel as its trade button does;
+    // the panel's refusal, if it shows one.
+    std::optional<std::string> sendFromOrderEntry(std::shared_ptr<MarketOperationsBuilder> built) {
+        auto entry = std::make_unique<OrderEntryViewController>(
+            context_, std::move(built), OrderEntryViewController::servicesOf(context_));
+        entry->resize(460, 420);
+        entry->loadViewIfNeeded();
+        entry->validate(ValidationLevel::level1);
+        if (entry->error()) {
+            return entry->error();
+        }
+        entry->sendOperation(nullptr);
+        return entry->error();
+    }
+
+    double bid(std::int64_t tradable) const {
+        const auto symbol = SessionShared().dataCache()->symbolWithID(SymbolID(kRoute, tradable));
+        const auto quote = symbol ? symbol->quote() : nullptr;
+        return quote ? quote->realBid() : std::nan("");
+    }
+
+    std::shared_ptr<MarketOperationExecutor> executor_ = std::make_shared<MarketOperationExecutor>();
+    std::shared_ptr<Settings> settings_;
+    PanelContext context_;
+    std::unique_ptr<WorkingOrdersTableViewController> orders_;
+    std::unique_ptr<PositionsTableViewController> positions_;
+    std::optional<Decimal> modifiedPrice_;
+    std::vector<std::string> errorEvents_;
+    std::filesystem::path previousRoot_;
+};
+
+// The order entry checks of the library over the demo's instruments: every
+// button of the chart's trade column was refused "by the trading session".
+TEST_F(DemoTradingSimulatorTest, TheDemoAccountTradesEveryTradableInstrumentAndNotTheIndex) {
+    ASSERT_NO_FATAL_FAILURE(logOnAndWait());
+    const auto cache = SessionShared().dataCache();
+    const std::shared_ptr<const Account> demo = account();
+    ASSERT_TRUE(demo);
+    struct Case {
+        std::int32_t route;
+        std::int64_t tradable;
+        bool tradable_;
+    };
+    for (const Case& c : {Case{kRoute, kEurUsd, true}, Case{kRoute, 1002, true}, Case{kRoute, kFuture, true},
+                          Case{kRoute, kStock, true}, Case{kQuoteRoute, kIndex, false}}) {
+        SCOPED_TRACE("tradable " + std::to_string(c.tradable));
+        const auto symbol = cache->symbolWithID(SymbolID(c.route, c.tradable));
+        ASSERT_TRUE(symbol);
+        const auto entry = Validator::checkOrderEntry(symbol.get(), demo.get(), true);
+        if (!c.tradable_) {
+            EXPECT_TRUE(entry.has_value()) << "the quote-only index takes no order";
+            EXPECT_NE(symbol->fullSymbolName().find("quotes only"), std::string::npos)
+                << symbol->fullSymbolName();
+            continue;
+        }
+        EXPECT_FALSE(entry) << *entry;
+        for (const OrderType type : {OrderType::market, OrderType::limit, OrderType::stop}) {
+            const auto allowed = Validator::checkOrderTypeAllowed(symbol.get(), demo.get(), type);
+            EXPECT_FALSE(allowed) << "order type " << static_cast<int>(type) << ": " << *allowed;
+            Order order;
+            order.setSymbol(symbol);
+            order.accountID = kAccount;
+            order.operationType = MarketOperationType::buy;
+            order.orderType = type;
+            order.validity = type == OrderType::market ? OrderValidity::day : OrderValidity::gtc;
+            order.setAmount(Decimal(1));
+            if (type != OrderType::market) {
+                order.setPrice(Decimal::fromString("100"));
+            }
+            const auto placed = Validator::checkPlaceOrder(order, demo.get(), true);
+            EXPECT_FALSE(placed) << "order type " << static_cast<int>(type) << ": " << *placed;
+        }
+    }
+}
+
+// A trader's round on the demo: market buy, position, limit worked, modified,
+// cancelled, position closed.
+TEST_F(DemoTradingSimulatorTest, AMarketBuyFillsALimitIsModifiedAndCancelledAndThePositionCloses) {
+    ASSERT_NO_FATAL_FAILURE(logOnAndWait());
+    openPanels();
+    ASSERT_TRUE(waitFor([&] { return std::isfinite(bid(kEurUsd)); }));
+
+    // A market buy from the order entry panel fills; the position appears.
+    const auto refused = sendFromOrderEntry(order(kEurUsd, MarketOperationType::buy, OrderType::market));
+    ASSERT_FALSE(refused) << *refused;
+    ASSERT_TRUE(waitFor([&] { return newPosition() != nullptr; }))
+        << (errorEvents_.empty() ? std::string("no refusal") : errorEvents_.back());
+    const auto position = newPosition();
+    EXPECT_EQ(position->operationType, MarketOperationType::buy);
+    std::printf("demo trading: market buy filled at %.5f\n", position->openPrice);
+
+    // A limit buy well below the market works in the working orders panel.
+    const Decimal below = Decimal::fromString("1.0000");
+    ASSERT_LT(below.doubleValue(), bid(kEurUsd) - 0.01);
+    const auto limitRefused =
+        sendFromOrderEntry(order(kEurUsd, MarketOperationType::buy, OrderType::limit, below));
+    ASSERT_FALSE(limitRefused) << *limitRefused;
+    ASSERT_TRUE(waitFor([&] { return workingRowAt(below) != nullptr; }));
+    const std::int64_t limitID = workingRowAt(below)->orderID;
+
+    // Modified from its dialog: the row moves to the new price.
+    modifiedPrice_ = Decimal::fromString("1.0100");
+    orders_->refreshTradingPermission();
+    select<WorkingOrdersRowItem, std::int64_t>(*orders_, limitID, [](const WorkingOrdersRowItem& row) {
+        return row.order() ? row.order()->orderID : std::int64_t{-1};
+    });
+    orders_->modifyOrderBtnAction();
+    ASSERT_TRUE(waitFor([&] {
+        const Order* row = workingRow(limitID);
+        return row != nullptr && std::abs(row->price().doubleValue() - 1.01) < 1e-9;
+    })) << (errorEvents_.empty() ? std::string("no refusal") : errorEvents_.back());
+
+    // Cancelled from the bar: the row leaves.
+    select<WorkingOrdersRowItem, std::int64_t>(*orders_, limitID, [](const WorkingOrdersRowItem& row) {
+        return row.order() ? row.order()->orderID : std::int64_t{-1};
+    });
+    orders_->cancelSelectedBtnAction();
+    ASSERT_TRUE(waitFor([&] { return workingRow(limitID) == nullptr; }))
+        << (errorEvents_.empty() ? std::string("no refusal") : errorEvents_.back());
+
+    // The position is closed from the bar.
+    positions_->refreshTradingPermission();
+    select<PositionsRowItem, std::int64_t>(
+        *positions_, position->positionID, [](const PositionsRowItem& row) {
+            return row.position() ? row.position()->positionID : std::int64_t{-1};
+        });
+    ASSERT_TRUE(positions_->closeSelectedButton->isEnabled());
+    positions_->closeSelectedButton->click();
+    ASSERT_TRUE(waitFor([&] { return !positionShown(position->positionID); }))
+        << (errorEvents_.empty() ? std::string("no refusal") : errorEvents_.back());
+    EXPECT_TRUE(errorEvents_.empty()) << errorEvents_.front();
+}
+
+} // namespace
+} // namespace demotrading
+} // namespace quantelo
