@@ -101,8 +101,7 @@ AboutViewController::AboutViewController(AboutInfo info, QWidget* parent)
     column->addStretch(1);
     column->addLayout(bottom);
 
-    themeObserver_ = observe(NotificationCenter::defaultCenter(), colorThemeNotification(),
-                             [this](const Notification&) { applyTheme(); });
+    themeObserver_ = observeColorTheme([this](const Notification&) { applyTheme(); });
     applyTheme();
 }
 

@@ -16,8 +16,10 @@
 
 namespace quantelo {
 
-AuthDataManager::AuthDataManager(std::shared_ptr<PropertyManager> properties)
+AuthDataManager::AuthDataManager(std::shared_ptr<PropertyManager> properties,
+                                 std::shared_ptr<NotificationCenter> notifications)
     : properties_(properties ? std::move(properties) : std::make_shared<PropertyManager>()),
+      notifications_(std::move(notifications)),
       keychainQueue_(std::make_shared<SerialQueue>("auth_data_keychain")) {
     load();
 }
@@ -30,7 +32,9 @@ void AuthDataManager::makeActive(std::shared_ptr<AuthData> record) {
     if (activeAuthData_) {
         notification.setObject(activeAuthData_);
     }
-    NotificationCenter::defaultCenter()->post(notification);
+    if (notifications_) {
+        notifications_->post(notification);
+    }
 }
 
 void AuthDataManager::clear() {

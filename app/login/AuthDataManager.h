@@ -10,6 +10,7 @@
 
 namespace quantelo {
 
+class NotificationCenter;
 class PropertyManager;
 class SerialQueue;
 
@@ -31,8 +32,10 @@ public:
 
     // Loads the file of the data folder, its records through `properties` (a
     // plain manager when none is given). The application root owns the run's
-    // one; destroying it runs the keychain work already queued.
-    explicit AuthDataManager(std::shared_ptr<PropertyManager> properties = nullptr);
+    // one; destroying it runs the keychain work already queued. A change of
+    // the active record is posted on `notifications` (none: not posted).
+    explicit AuthDataManager(std::shared_ptr<PropertyManager> properties = nullptr,
+                             std::shared_ptr<NotificationCenter> notifications = nullptr);
     ~AuthDataManager();
     AuthDataManager(const AuthDataManager&) = delete;
     AuthDataManager& operator=(const AuthDataManager&) = delete;
@@ -75,6 +78,7 @@ private:
     void makeActive(std::shared_ptr<AuthData> record);
 
     std::shared_ptr<PropertyManager> properties_;
+    std::shared_ptr<NotificationCenter> notifications_;
     std::vector<std::shared_ptr<AuthData>> arrayAuthData_;
     std::map<std::string, std::shared_ptr<AuthData>> dictinaryAuthData_;
     std::shared_ptr<AuthData> activeAuthData_;

@@ -22,6 +22,7 @@
 #include "session/connection/SessionStatus.h"
 #include "session/requests/ServerRequests.h"
 #include "theme/Colors.h"
+#include "theme/ThemeNotification.h"
 #include "workspace/PanelContext.h"
 
 #include <QCloseEvent>
@@ -98,8 +99,7 @@ ChangePasswordViewController::ChangePasswordViewController(const PanelContext& c
     replyTimer_->setSingleShot(true);
     connect(replyTimer_, &QTimer::timeout, this, [this] { replyTimedOut(); });
 
-    const std::shared_ptr<NotificationCenter> center =
-        context.notifications ? context.notifications : NotificationCenter::defaultCenter();
+    const std::shared_ptr<NotificationCenter> center = context.notifications;
     QPointer<ChangePasswordViewController> self(this);
     for (const std::string& name : {std::string(SessionNotification::passwordChangeResponse()),
                                     std::string(SessionNotification::tradingPasswordChangeResponse()),
@@ -111,7 +111,7 @@ ChangePasswordViewController::ChangePasswordViewController(const PanelContext& c
             }
         }));
     }
-    observers_.push_back(observe(center, "SettingsColorThemeNotification", [self](const Notification&) {
+    observers_.push_back(observeColorTheme([self](const Notification&) {
         if (self) {
             self->applyColors();
         }

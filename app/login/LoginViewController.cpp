@@ -172,7 +172,7 @@ LoginViewController::LoginViewController(LoginServices services, QWidget* parent
         std::make_unique<EventStringValidator>(QString::fromLatin1(kConnectionEditorSequence), openEditor);
     validator2_ =
         std::make_unique<EventStringValidator>(QString::fromLatin1(kConnectionEditorSequence2), openEditor);
-    permanentObservers_.push_back(observe(NotificationCenter::defaultCenter(),
+    permanentObservers_.push_back(observe(services_.notifications,
                                           SessionNotification::notificationChangePassword(),
                                           [this](const Notification& notification) {
                                               assertOnMainThread();
@@ -327,7 +327,7 @@ void LoginViewController::configureTextField(FocusTextField& field) {
 }
 
 void LoginViewController::addPermanentObservers() {
-    const auto& center = NotificationCenter::defaultCenter();
+    const auto& center = services_.notifications;
     permanentObservers_.push_back(
         observe(center, SessionNotification::connectionStatusDidChanged(), [this](const Notification& n) {
             assertOnMainThread();
@@ -353,7 +353,7 @@ void LoginViewController::addPermanentObservers() {
 // The observers of one login attempt, added as one set.
 void LoginViewController::addLoginObservers() {
     removeLoginObservers();
-    const auto& center = NotificationCenter::defaultCenter();
+    const auto& center = services_.notifications;
     loginObservers_.push_back(
         observe(center, SessionNotification::didFinishTransfer(), [this](const Notification& n) {
             assertOnMainThread();
@@ -382,12 +382,11 @@ void LoginViewController::removeLoginObservers() {
     loginObservers_.clear();
     if (!idleTransferObserved_) {
         idleTransferObserved_ = true;
-        idleTransferObserver_ =
-            observe(NotificationCenter::defaultCenter(), SessionNotification::didFinishTransfer(),
-                    [this](const Notification&) {
-                        assertOnMainThread();
-                        transferFinishedWhileIdle();
-                    });
+        idleTransferObserver_ = observe(services_.notifications, SessionNotification::didFinishTransfer(),
+                                        [this](const Notification&) {
+                                            assertOnMainThread();
+                                            transferFinishedWhileIdle();
+                                        });
     }
     brandingObserver_.reset();
 }
@@ -549,7 +548,7 @@ void LoginViewController::viewDidAppear() {
     }
     tryAutoLogin();
     if (mainWindowActive) {
-        NotificationCenter::defaultCenter()->post(kLoginScreenOpened);
+        services_.notifications->post(kLoginScreenOpened);
     }
 }
 
@@ -790,8 +789,8 @@ void LoginViewController::authorizationSucceeded(const Notification& notificatio
     if (services_.transferFinished) {
         services_.transferFinished();
     }
-    NotificationCenter::defaultCenter()->post(SessionNotification::tradingLockStatusChanged());
-    NotificationCenter::defaultCenter()->post(std::string("BROKER_MAIL"));
+    services_.notifications->post(SessionNotification::tradingLockStatusChanged());
+    services_.notifications->post(std::string("BROKER_MAIL"));
 }
 
 void LoginViewController::transferFinishedWhileIdle() {
@@ -849,7 +848,11 @@ void LoginViewController::passwordMustBeChanged(std::optional<std::int64_t> user
     if (changePasswordDialog) {
         changePasswordDialog->close();
     }
-    auto* dialog = new ChangePasswordViewController(PanelContext{}, true);
+    // Before a logon there is no panel context: the dialog hears the
+    // session's answer on the form's centre.
+    PanelContext context;
+    context.notifications = services_.notifications;
+    auto* dialog = new ChangePasswordViewController(context, true);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->userID = userId;

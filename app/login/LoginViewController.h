@@ -61,6 +61,11 @@ struct LoginFormRecord {
 // the step that needs it then does nothing (the connection editor and the
 // password recovery arrive later, the main window through the shell's factory).
 struct LoginServices {
+    // The session's centre: the form follows the session's and the stored
+    // logins' news on it and posts its own there. Left as made, a centre of
+    // the form's own (a test's).
+    std::shared_ptr<NotificationCenter> notifications = std::make_shared<NotificationCenter>();
+
     // --- Stored logins ---
     // The active record, if any.
     std::function<std::optional<LoginFormRecord>()> activeRecord;

@@ -7,6 +7,7 @@
 #include "platform/QueueAffinity.h"
 #include "session/connection/SessionNotification.h"
 #include "theme/Colors.h"
+#include "theme/ThemeNotification.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +21,7 @@ namespace quantelo {
 TradingPasswordViewController::TradingPasswordViewController(
     PanelContext::Connection connection, std::shared_ptr<NotificationCenter> notifications, QWidget* parent)
     : QWidget(parent), connection_(std::move(connection)),
-      notifications_(notifications ? std::move(notifications) : NotificationCenter::defaultCenter()) {
+      notifications_(notifications ? std::move(notifications) : std::make_shared<NotificationCenter>()) {
     assertOnMainThread();
     setObjectName(QStringLiteral("TradingPasswordViewController"));
     auto* layout = new QVBoxLayout(this);
@@ -92,12 +93,11 @@ TradingPasswordViewController::TradingPasswordViewController(
                 self->reconnected();
             }
         }));
-    observers_.push_back(
-        observe(notifications_, "SettingsColorThemeNotification", [self](const Notification&) {
-            if (self) {
-                self->applyAppearance();
-            }
-        }));
+    observers_.push_back(observeColorTheme([self](const Notification&) {
+        if (self) {
+            self->applyAppearance();
+        }
+    }));
 }
 
 TradingPasswordViewController::~TradingPasswordViewController() { forgetPassword(); }

@@ -57,7 +57,7 @@ InstrumentSelectorServices lookupServices(const SessionLookups& lookups) {
         lookups.requests.requestInstrument ? lookups.requests.requestInstrument : [](std::int32_t) {};
     services.requestInstrumentList = lookups.requests.requestInstrumentList;
     services.loadOptionSeries = lookups.requests.loadOptionSeries;
-    services.notifications = NotificationCenter::defaultCenter();
+    services.notifications = lookups.notifications;
     services.showSymbolInfo = lookups.selector.showSymbolInfo;
     services.searchSettings = lookups.selector.searchSettings;
     services.currentSymbol = lookups.selector.currentSymbol;

@@ -56,8 +56,6 @@ DynProperty::Init settingsPropertyInit(const std::string& key, EPropertyGroupID 
     return init;
 }
 
-void postSettingsNotification(const std::string& name) { NotificationCenter::defaultCenter()->post(name); }
-
 std::string validityKey(OrderValidity validity) {
     switch (validity) {
     case OrderValidity::day: return "general.tif_day";
@@ -131,8 +129,19 @@ SettingsSession Settings::session() const {
     return session_;
 }
 
-void Settings::observeConnectionStatus(const std::shared_ptr<NotificationCenter>& center) {
-    statusObservation_ = observe(center, "CONNECTION_STATUS_DID_CHANGED",
+void Settings::postSettingsNotification(const std::string& name) const {
+    if (notifications_) {
+        notifications_->post(name);
+    }
+}
+
+void Settings::setNotifications(std::shared_ptr<NotificationCenter> center) {
+    notifications_ = std::move(center);
+    statusObservation_ = {};
+    if (!notifications_) {
+        return;
+    }
+    statusObservation_ = observe(notifications_, "CONNECTION_STATUS_DID_CHANGED",
                                  [this, alive = std::weak_ptr<bool>(alive_)](const Notification& note) {
                                      const SessionStatus* status = note.objectAs<SessionStatus>();
                                      if (!status) {
@@ -370,13 +379,16 @@ void Settings::connectionStatusChanged(SessionStatus status) {
     }
 }
 
-bool Settings::sessionTimeoutOffered() {
-    return KXBrandingSettings::shared().showSessionTimeout && TimeoutUtil::shared().hasTimeout();
+bool Settings::sessionTimeoutOffered() const {
+    return KXBrandingSettings::shared().showSessionTimeout && sessionTimeout_ &&
+           sessionTimeout_->hasTimeout();
 }
 
 void Settings::applySessionTimeoutSetting(bool disable) {
     disableSessionTimeout = disable;
-    TimeoutUtil::shared().setDisable(disable);
+    if (sessionTimeout_) {
+        sessionTimeout_->setDisable(disable);
+    }
     const auto sessionRequests = session().requests;
     if (std::shared_ptr<ServerRequests> requests = sessionRequests ? sessionRequests() : nullptr) {
         const nlohmann::json text = {{"info", disable ? "Inactivity period setting was activated"
@@ -427,7 +439,9 @@ void Settings::buildGeneralProperties(DynPropertyList& list) {
         }
         const bool applied = value && sessionTimeoutOffered();
         disableSessionTimeout = applied;
-        TimeoutUtil::shared().setDisable(applied);
+        if (sessionTimeout_) {
+            sessionTimeout_->setDisable(applied);
+        }
         if (auto property = weakTimeout.lock()) {
             property->setValueSilently(applied);
         }

@@ -30,6 +30,7 @@ class CommonSettingsValues;
 class IntDynProperty;
 class Product;
 class PropertyManager;
+class TimeoutUtil;
 
 // The terminal's own preferences: confirmations and warnings before trading
 // actions, order-entry defaults, display switches, automatic login and
@@ -141,7 +142,7 @@ public:
     // The inactivity switch: whether the property is offered (the branding
     // shows it and the broker has a time-out), and switching it with the
     // report to the server.
-    static bool sessionTimeoutOffered();
+    bool sessionTimeoutOffered() const;
     void applySessionTimeoutSetting(bool disable);
 
     // The stored fields.
@@ -220,11 +221,16 @@ public:
     void setPropertyManager(std::shared_ptr<PropertyManager> manager);
     PropertyManager& propertyManager() const { return *properties_; }
 
-    // Follows the connection status posted on `center` (on the main queue)
-    // until these settings go.
-    void observeConnectionStatus(const std::shared_ptr<NotificationCenter>& center);
+    // The session's centre: the settings post their changes on it and follow
+    // the connection status posted there (on the main queue) until they go.
+    // None (the default): nothing is posted or followed.
+    void setNotifications(std::shared_ptr<NotificationCenter> center);
+    // The session's inactivity countdown, owned by the session's owner; none:
+    // the switch is not offered and switches nothing.
+    void setSessionTimeout(std::shared_ptr<TimeoutUtil> timeout) { sessionTimeout_ = std::move(timeout); }
 
 private:
+    void postSettingsNotification(const std::string& name) const;
     void setUseStopLimitInsteadStop(bool value);
     void requestSessionTimeoutConfirmation(std::weak_ptr<BoolDynProperty> property);
 
@@ -235,6 +241,8 @@ private:
     std::weak_ptr<HotKeyManager> hotKeys_;
     mutable Mutex sessionMutex_;
     SettingsSession session_ GUARDED_BY(sessionMutex_);
+    std::shared_ptr<NotificationCenter> notifications_;
+    std::shared_ptr<TimeoutUtil> sessionTimeout_;
     ObserverRegistration statusObservation_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

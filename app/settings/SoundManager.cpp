@@ -8,6 +8,7 @@
 #include "session/connection/SessionNotification.h"
 #include "settings/ISoundPlayer.h"
 #include "settings/Settings.h"
+#include "theme/ThemeNotification.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/AlortModel.h"
 
@@ -57,8 +58,8 @@ std::string_view SoundManager::soundResource(ESoundType type) {
     return kSoundResources.at(static_cast<std::size_t>(type));
 }
 
-SoundManager::SoundManager()
-    : SoundManager(brandingSwitches(), NotificationCenter::defaultCenter(), nullptr) {}
+SoundManager::SoundManager(std::shared_ptr<NotificationCenter> center)
+    : SoundManager(brandingSwitches(), std::move(center), nullptr) {}
 
 SoundManager::SoundManager(Branding branding, std::shared_ptr<NotificationCenter> center,
                            std::shared_ptr<ISoundPlayer> player)
@@ -90,7 +91,7 @@ SoundManager::SoundManager(Branding branding, std::shared_ptr<NotificationCenter
             assertOnMainThread();
             alortExecute(notification);
         }));
-    observers_.push_back(observe(center_, Settings::colorThemeNotification(), [this](const Notification&) {
+    observers_.push_back(observeColorTheme([this](const Notification&) {
         assertOnMainThread();
         dynProperties.clear();
         buildProperties();
@@ -108,7 +109,8 @@ SoundManager& SoundManager::shared() {
     if (SoundManager* installed = installedSoundManager()) {
         return *installed;
     }
-    static SoundManager manager;
+    // Nothing installed (a test): a manager that hears no session.
+    static SoundManager manager(nullptr);
     return manager;
 }
 

@@ -54,8 +54,9 @@ public:
         bool disableStartEndSoundsDefault = false;
     };
 
-    // The branding's switches and the default notification centre; no player.
-    SoundManager();
+    // The branding's switches, hearing the session's alerts on `center`
+    // (none: no alert is heard); no player.
+    explicit SoundManager(std::shared_ptr<NotificationCenter> center);
     SoundManager(Branding branding, std::shared_ptr<NotificationCenter> center,
                  std::shared_ptr<ISoundPlayer> player);
     ~SoundManager() override;

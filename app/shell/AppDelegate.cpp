@@ -29,6 +29,7 @@
 #include "tables/cells/TablePropertyEditors.h"
 #include "tables/panel/NumericInputServices.h"
 #include "theme/ColorManager.h"
+#include "theme/ThemeNotification.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/TradingPropertyEditors.h"
 #include "workspace/main/RootWindowController.h"
@@ -109,7 +110,9 @@ void AppDelegate::launch() {
 
     // The session gets its stores before anything can connect it.
     if (!root_) {
-        root_ = std::make_unique<ApplicationRoot>(SessionShared());
+        ApplicationRoot::Options options;
+        options.defaults = &defaults_;
+        root_ = std::make_unique<ApplicationRoot>(SessionShared(), std::move(options));
         registerPanelKinds(root_->registry());
     }
     const int innerVersion = InnerIDManager::innerVersion();
@@ -119,8 +122,9 @@ void AppDelegate::launch() {
     ApplicationManager::makeShared(defaults_);
 
     Settings& settings = root_->settings();
-    settings.isNewAppVersion = [] { return VersionManager::shared().isNewAppVersion(); };
-    root_->logging().appShortVersion = [] { return VersionManager::shared().appShortVersion(); };
+    VersionManager& versions = root_->versions();
+    settings.isNewAppVersion = [&versions] { return versions.isNewAppVersion(); };
+    root_->logging().appShortVersion = [&versions] { return versions.appShortVersion(); };
     ColorManager::applyTheme(settings.defaultColorTheme());
     alertEnvironment_ = std::make_unique<SettingsAlertEnvironment>(settings, [this]() -> QWidget* {
         if (mainWindow_) {
@@ -147,7 +151,10 @@ void AppDelegate::launch() {
     colorThemeObserver_ = observe(NotificationCenter::defaultCenter(), Settings::colorThemeNotification(),
                                   [this](const Notification&) {
                                       assertOnMainThread();
+                                      // The palette is refilled first; then
+                                      // what paints with it reads it again.
                                       changeColorTheme();
+                                      announceColorThemeChange();
                                   });
     if (!loginWC_) {
         showLoginWindow();

@@ -61,6 +61,7 @@ ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delega
         options.startUserInnerVersionNumber = InnerIDManager::startUserInnerVersionNumber();
         options.defaults = &defaults;
         options.registry = &root.registry();
+        options.notifications = root.notifications();
         return std::make_unique<RootWindowController>(window, options);
     };
     return factories;
@@ -94,13 +95,16 @@ int runApplication(UserDefaults& defaults) {
     // Stored settings of classes above the property layer decode through
     // their registered decoders.
     registerChartAggregationsCollectionProperty();
-    SoundManager& sounds = SoundManager::shared();
+    // The run's sounds hear the session's alerts on its centre; installed for
+    // the process's one player.
+    SoundManager sounds(NotificationCenter::defaultCenter());
+    SoundManager::install(&sounds);
     sounds.setPlayer(std::make_shared<BundledSoundPlayer>());
 
     // The library's error log: standard error goes to its file, and the file
     // goes to the broker while the session is ready.
     LogBox& logBox = SessionShared().logBox();
-    logBox.setVersion(VersionManager::shared().appShortVersion().value_or(std::string()));
+    logBox.setVersion(VersionManager::buildShortVersion().value_or(std::string()));
     logBox.redirectStandardError();
     const auto logUpload =
         observe(NotificationCenter::defaultCenter(), SessionNotification::connectionStatusDidChanged(),

@@ -3,16 +3,20 @@
 #include "account/AlertManager.h"
 #include "login/AuthDataManager.h"
 #include "market/watchlist/WatchListManager.h"
+#include "platform/UserDefaults.h"
 #include "properties/model/LoggingManager.h"
 #include "properties/model/PropertyManager.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
+#include "session/connection/BrandingSettings.h"
+#include "session/connection/TimeoutUtil.h"
 #include "session/requests/ServerRequests.h"
 #include "settings/HotKeyManager.h"
 #include "settings/HotkeyControl.h"
 #include "settings/Settings.h"
 #include "settings/connection/InitialSymbolsManager.h"
 #include "shell/PanelContextRoad.h"
+#include "shell/VersionManager.h"
 #include "stores/MarketOperationExecutor.h"
 #include "stores/ProductBox.h"
 #include "tables/panel/WorkspaceTableHooks.h"
@@ -28,10 +32,11 @@ namespace quantelo {
 ApplicationRoot::ApplicationRoot(Session& session) : ApplicationRoot(session, Options{}) {}
 
 ApplicationRoot::ApplicationRoot(Session& session, Options options)
-    : session_(session), properties_(std::make_shared<PropertyManager>()),
-      settings_(std::make_shared<Settings>()), registry_(std::make_unique<PanelRegistry>()),
-      logging_(LoggingManager::shared()), initialSymbols_(std::make_unique<InitialSymbolsManager>()),
-      alerts_(std::make_unique<AlertManager>()) {
+    : session_(session),
+      notifications_(options.notifications ? options.notifications : NotificationCenter::defaultCenter()),
+      properties_(std::make_shared<PropertyManager>()), settings_(std::make_shared<Settings>()),
+      registry_(std::make_unique<PanelRegistry>()), logging_(LoggingManager::shared()),
+      initialSymbols_(std::make_unique<InitialSymbolsManager>()), alerts_(std::make_unique<AlertManager>()) {
     // The session gets its stores before anything can connect it.
     executor_ = options.compose ? composeSession(session) : std::move(options.executor);
     const SessionLookups lookups = makeSessionLookups(session);
@@ -41,6 +46,7 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     // Read from the workspace folder at its first use: the launch may still
     // reset an outdated data folder.
     workspaces_ = std::make_shared<WorkspaceManager>();
+    workspaces_->notifications = notifications_;
 
     WatchListManager::Dependencies watchListSources;
     watchListSources.listKey = [this] {
@@ -49,10 +55,12 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     };
     // What the watchlists hold is asked for early at the next logon.
     watchListSources.saveInitialSymbols = [this] { initialSymbols_->save(); };
+    watchListSources.notifications = notifications_;
     watchLists_ = std::make_shared<WatchListManager>(std::move(watchListSources));
 
     PanelContextParts parts;
     parts.executor = executor_;
+    parts.notifications = notifications_;
     parts.links = links_;
     parts.hotKeys = hotKeys_;
     parts.workspaces = workspaces_;
@@ -65,7 +73,14 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     WorkspaceTableHooks::setFollowedQuotes(context_->quotes);
 
     installColorThemeReader([settings = settings_.get()] { return settings->defaultColorTheme(); });
-    settings_->observeConnectionStatus(NotificationCenter::defaultCenter());
+    settings_->setNotifications(notifications_);
+    // The session's inactivity countdown follows its status on the root's
+    // centre; the broker's branding gives its minutes.
+    sessionTimeout_ = TimeoutUtil::create(
+        notifications_, [] { return BrandingSettings::shared().clientSessionTimeoutMinutes(); });
+    settings_->setSessionTimeout(sessionTimeout_);
+    versions_ = std::make_unique<VersionManager>(VersionManager::sessionSources(
+        session, options.defaults != nullptr ? *options.defaults : UserDefaults::standard()));
     settings_->setSession(makeSettingsSession(session));
     settings_->setPropertyManager(properties_);
     settings_->setHotKeys(hotKeys_);
@@ -92,6 +107,7 @@ ApplicationRoot::~ApplicationRoot() {
     logging_.transport = nullptr;
     settings_->notificationProductsSource = nullptr;
     settings_->setSession(SettingsSession{});
+    settings_->setSessionTimeout(nullptr);
     installColorThemeReader(nullptr);
     WorkspaceTableHooks::setFollowedQuotes(nullptr);
     registry_->setContext(nullptr);
@@ -101,7 +117,7 @@ AuthDataManager& ApplicationRoot::authData() {
     // Loading asks the keychain for the saved passwords: only the login road
     // needs them.
     if (!authData_) {
-        authData_ = std::make_unique<AuthDataManager>(properties_);
+        authData_ = std::make_unique<AuthDataManager>(properties_, notifications_);
     }
     return *authData_;
 }

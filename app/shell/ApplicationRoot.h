@@ -29,6 +29,9 @@ class LoggingManager;
 class MarketOperationExecutor;
 class PanelRegistry;
 class PropertyManager;
+class TimeoutUtil;
+class UserDefaults;
+class VersionManager;
 class Session;
 class Settings;
 class WatchListManager;
@@ -41,6 +44,13 @@ public:
         // composed its own leaves it off and may give its executor.
         bool compose = true;
         std::shared_ptr<MarketOperationExecutor> executor;
+        // The centre of the session and of everything this root makes, handed
+        // to each of them; none: the process's default centre, where the
+        // library posts.
+        std::shared_ptr<NotificationCenter> notifications;
+        // Where the version seen last per login is recorded; none: the
+        // standard user defaults.
+        UserDefaults* defaults = nullptr;
 
         // Over a session a test composed itself, with its executor if any.
         static Options composedElsewhere(std::shared_ptr<MarketOperationExecutor> executor = nullptr) {
@@ -74,12 +84,20 @@ public:
     const std::shared_ptr<HotKeyManager>& hotKeys() const { return hotKeys_; }
     const std::shared_ptr<WorkspaceManager>& workspaces() const { return workspaces_; }
     const PanelContext& panelContext() const { return *context_; }
+    // The centre the root's settings, stored logins, workspaces and panels
+    // post and hear on; the one the shell hands to what it makes.
+    const std::shared_ptr<NotificationCenter>& notifications() const { return notifications_; }
     // The user's watchlists, keyed by the active stored login and the chosen
     // connection; one of the initial instruments' owners.
     const std::shared_ptr<WatchListManager>& watchLists() const { return watchLists_; }
+    // The session's inactivity countdown (the settings' switch turns it off).
+    const std::shared_ptr<TimeoutUtil>& sessionTimeout() const { return sessionTimeout_; }
+    // The application's version facts over this root's session and login.
+    VersionManager& versions() const { return *versions_; }
 
 private:
     Session& session_;
+    std::shared_ptr<NotificationCenter> notifications_;
     std::shared_ptr<PropertyManager> properties_;
     std::shared_ptr<Settings> settings_;
     std::unique_ptr<PanelRegistry> registry_;
@@ -93,6 +111,8 @@ private:
     std::shared_ptr<WorkspaceManager> workspaces_;
     std::shared_ptr<const PanelContext> context_;
     std::shared_ptr<WatchListManager> watchLists_;
+    std::shared_ptr<TimeoutUtil> sessionTimeout_;
+    std::unique_ptr<VersionManager> versions_;
 };
 
 } // namespace quantelo

@@ -7,6 +7,7 @@
 #include "login/LoginWindowController.h"
 #include "login/PasswordChangeChannel.h"
 #include "login/RecoveryRequest.h"
+#include "platform/GlobalQueues.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "protocol/ServerInfo.h"
@@ -51,6 +52,7 @@ LoginServices makeLoginServices(ApplicationRoot& root, UserDefaults& defaults, L
     AuthDataManager& authData = root.authData();
     Session& session = root.session();
     LoginServices services;
+    services.notifications = root.notifications();
     services.defaults = &defaults;
     services.activeRecord = [&authData]() -> std::optional<LoginFormRecord> {
         const std::shared_ptr<AuthData>& active = authData.activeAuthData();
@@ -96,6 +98,8 @@ LoginServices makeLoginServices(ApplicationRoot& root, UserDefaults& defaults, L
     };
     ConnectionManager::Parts parts;
     parts.defaults = &defaults;
+    parts.brandingQueue = &GlobalQueues::shared().brandingQueue();
+    parts.tradeQueue = &GlobalQueues::shared().tradeQueue();
     parts.sessionConnect = [&session](const UserParams& params, const ServerInfo& server,
                                       const std::string& alias) { session.connect(params, server, alias); };
     const std::shared_ptr<ConnectionManager> connections = ConnectionManager::create(std::move(parts));
@@ -124,8 +128,9 @@ LoginServices makeLoginServices(ApplicationRoot& root, UserDefaults& defaults, L
     services.showDemoAccount = [] { return BrandingSettings::shared().showDemoAccount(); };
     services.demoRegistrationURL = [] { return BrandingSettings::shared().demoRegistrationURL(); };
     services.passwordRecoverURL = [] { return BrandingSettings::shared().passwordRecoverURL(); };
-    services.isAppVersionSupported = [] { return VersionManager::shared().isVersionSupported(); };
-    services.appShortVersion = [] { return VersionManager::shared().appShortVersion(); };
+    VersionManager& versions = root.versions();
+    services.isAppVersionSupported = [&versions] { return versions.isVersionSupported(); };
+    services.appShortVersion = [&versions] { return versions.appShortVersion(); };
     services.openMainWindow = hooks.openMainWindow;
     services.saveAndCloseMainWindow = hooks.saveAndCloseMainWindow;
     services.transferFinished = [&settings = root.settings()] {

@@ -5,6 +5,7 @@
 #include "session/connection/SessionNotification.h"
 #include "settings/Settings.h"
 #include "theme/Colors.h"
+#include "theme/ThemeNotification.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -21,11 +22,10 @@ MainWindow::MainWindow(SessionStatus status, QWidget* parent) : QMainWindow(pare
     setAutoFillBackground(true);
     showConnectionStatus(status);
     changeColorTheme();
-    themeObserver_ = observe(NotificationCenter::defaultCenter(), Settings::colorThemeNotification(),
-                             [this](const Notification&) {
-                                 assertOnMainThread();
-                                 changeColorTheme();
-                             });
+    themeObserver_ = observeColorTheme([this](const Notification&) {
+        assertOnMainThread();
+        changeColorTheme();
+    });
     statusObserver_ =
         observe(NotificationCenter::defaultCenter(), SessionNotification::connectionStatusDidChanged(),
                 [this](const Notification& notification) {

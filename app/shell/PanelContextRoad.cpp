@@ -3,6 +3,7 @@
 #include "cache/InstrumentListRequestParams.h"
 #include "cache/QuoteBox.h"
 #include "cache/SymbolBox.h"
+#include "platform/GlobalQueues.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QueueAffinity.h"
 #include "services/LogBox.h"
@@ -75,6 +76,7 @@ private:
 
 SessionLookups makeSessionLookups(Session& session) {
     SessionLookups lookups([&session] { return session.dataCache(); });
+    lookups.notifications = NotificationCenter::defaultCenter();
     // The symbol store of the session logged in when a request is made.
     const auto symbols = [&session] { return std::dynamic_pointer_cast<SymbolBox>(session.symbolBox()); };
     lookups.requests.requestInstrument = [symbols](std::int32_t instrumentID) {
@@ -178,7 +180,11 @@ decltype(PanelContext::profitForClose) makeProfitForClose(Session& session) {
 
 PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     PanelContext context;
+    context.notifications =
+        parts.notifications ? std::move(parts.notifications) : NotificationCenter::defaultCenter();
     context.lookups = makeSessionLookups(session);
+    context.lookups.notifications = context.notifications;
+    context.tradeQueue = GlobalQueues::shared().tradeQueue().shared_from_this();
     context.quotes = makeSessionQuoteStore(session);
     context.orders = PanelOrderCommands::overExecutor(std::move(parts.executor), context.lookups);
     context.connection.status = [&session] { return session.sessionStatus(); };
@@ -207,8 +213,6 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     };
     context.profitForClose = makeProfitForClose(session);
     context.barSeries = makeCashItemEnvironment(session);
-    context.notifications =
-        parts.notifications ? std::move(parts.notifications) : NotificationCenter::defaultCenter();
     context.trading.crossRate = [&session](const std::string& from, const std::string& to) {
         return session.quoteBox().crossRate(from, to);
     };

@@ -41,18 +41,22 @@ std::string_view significantDigits(std::string_view run) {
 
 } // namespace
 
-VersionManager& VersionManager::shared() {
-    static VersionManager manager(Sources{
-        [] { return std::optional<std::string>(QUANTELO_SHORT_VERSION); },
+VersionManager::Sources VersionManager::sessionSources(Session& session, UserDefaults& defaults) {
+    return Sources{
+        [] { return buildShortVersion(); },
         [] { return BrandingSettings::shared().values().macMinVersion; },
-        [] {
-            const auto user = SessionShared().userParams();
+        [&session] {
+            const auto user = session.userParams();
             return user ? user->login : std::string{};
         },
         [] { return Settings::selectedServerAlias().value_or(std::string()); },
-        &UserDefaults::standard(),
-    });
-    return manager;
+        &defaults,
+    };
+}
+
+std::optional<std::string> VersionManager::buildShortVersion() {
+    const std::string version(QUANTELO_SHORT_VERSION);
+    return version.empty() ? std::nullopt : std::optional<std::string>(version);
 }
 
 VersionManager::VersionManager(Sources sources) : sources_(std::move(sources)) {}

@@ -7,6 +7,7 @@
 
 namespace quantelo {
 
+class Session;
 class UserDefaults;
 
 // The application's version: the broker's minimum-version check before a login
@@ -15,8 +16,9 @@ class VersionManager {
 public:
     static constexpr const char* kLastVersionKeyPrefix = "lastAppVersionKey_";
 
-    // What the manager reads; shared() reads the build's short version, the
-    // library's branding rules, the session's user and the selected connection.
+    // What the manager reads; sessionSources() reads the build's short
+    // version, the library's branding rules, the session's user and the
+    // selected connection.
     struct Sources {
         std::function<std::optional<std::string>()> appShortVersion;
         std::function<std::optional<std::string>()> minimumVersion;
@@ -25,9 +27,11 @@ public:
         UserDefaults* defaults = nullptr;
     };
 
-    // The application's version facts, one for the process; reached from
-    // the shell only.
-    static VersionManager& shared();
+    // The application's sources over one session, recording in `defaults`.
+    // The application root makes its manager from them.
+    static Sources sessionSources(Session& session, UserDefaults& defaults);
+    // The build's short version (a build constant); absent when not set.
+    static std::optional<std::string> buildShortVersion();
     explicit VersionManager(Sources sources);
 
     // The application's short version (a build constant); absent when not set.

@@ -62,9 +62,9 @@ void TifPickerView::applySelection(int position, bool moveFocus) {
         const std::string title = localizedName(tif);
         QTimer::singleShot(kTifFocusDelayMilliseconds, this, [this, title] {
             assertOnMainThread();
-            NotificationCenter::defaultCenter()->post(Notification(FocusNotification::focusNextView(),
-                                                                   static_cast<QWidget*>(this),
-                                                                   UserInfo{{std::string(), title}}));
+            focusNotifications_.post(Notification(FocusNotification::focusNextView(),
+                                                  static_cast<QWidget*>(this),
+                                                  UserInfo{{std::string(), title}}));
         });
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/inputs/FocusNotification.h"
 #include "controls/pickers/DatePickerViewController.h"
 #include "foundation/dates/DateUtils.h"
 #include "protocol/RouteEnums.h"
@@ -30,6 +31,12 @@ class DynProperty;
 class TifPickerView : public QWidget, public DatePickerViewControllerDelegate {
     Q_OBJECT
 public:
+    // The centre this control posts its focus convention on; none: it posts
+    // nothing.
+    void setNotifications(std::shared_ptr<NotificationCenter> center) {
+        focusNotifications_.setCenter(std::move(center));
+    }
+
     explicit TifPickerView(QWidget* parent = nullptr);
     ~TifPickerView() override;
 
@@ -61,6 +68,7 @@ public:
     void dateChosen(DatePickerViewController& controller, const QDateTime& date) override;
 
 private:
+    FocusNotifications focusNotifications_;
     void closePopover();
 };
 

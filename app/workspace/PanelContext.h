@@ -10,6 +10,7 @@
 // quote is subscribed, no order command is sent, no link is followed.
 
 #include "controls/datasource/DataSourceServices.h"
+#include "platform/NotificationCenter.h"
 #include "properties/model/SessionLookups.h"
 #include "protocol/OrderEnums.h"
 #include "session/connection/SessionStatus.h"
@@ -27,12 +28,12 @@ namespace quantelo {
 class HotKeyManager;
 class INotificationViewFactory;
 class LinkManager;
-class NotificationCenter;
 class PanelOrderCommands;
 class PanelQuoteStore;
 class Position;
 class PropertyManager;
 class QuoteBox;
+class SerialQueue;
 class ServerRequests;
 class Settings;
 struct CashItemEnvironment;
@@ -124,8 +125,15 @@ struct PanelContext {
     // history loads and live quotes. None: a chart gets no history.
     std::shared_ptr<const CashItemEnvironment> barSeries;
 
-    // ---- The notification centre the session and the settings post on.
-    std::shared_ptr<NotificationCenter> notifications;
+    // ---- The session's trade queue: where a panel's timed work that reads
+    // the session's quotes off the main thread runs (the watchlist's ticks).
+    // None: that work runs on a queue of the panel's own.
+    std::shared_ptr<SerialQueue> tradeQueue;
+
+    // ---- The notification centre the session and the settings post on: the
+    // one way a panel reaches it. A context made without the session's (a
+    // test's) has a centre of its own, so a panel never falls back on another.
+    std::shared_ptr<NotificationCenter> notifications = std::make_shared<NotificationCenter>();
 
     // ---- What the trading panels and order forms read of the session besides
     // the look-ups, and the event-log lines they write. Empty members: no

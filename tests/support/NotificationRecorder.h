@@ -8,14 +8,18 @@
 
 namespace quantelo::test {
 
-// Records the notifications of the given names that reach the default centre,
-// in the order they arrive, until it is destroyed.
+// Records the notifications of the given names that reach a centre (the
+// default one, where the library posts, unless another is given), in the
+// order they arrive, until it is destroyed.
 class NotificationRecorder {
 public:
-    explicit NotificationRecorder(std::initializer_list<std::string> names) {
+    explicit NotificationRecorder(std::initializer_list<std::string> names)
+        : NotificationRecorder(NotificationCenter::defaultCenter(), names) {}
+    NotificationRecorder(const std::shared_ptr<NotificationCenter>& center,
+                         std::initializer_list<std::string> names) {
         for (const auto& name : names) {
-            registrations_.push_back(observe(NotificationCenter::defaultCenter(), name,
-                                             [this](const Notification& note) { received.push_back(note); }));
+            registrations_.push_back(
+                observe(center, name, [this](const Notification& note) { received.push_back(note); }));
         }
     }
 

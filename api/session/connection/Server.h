@@ -160,7 +160,7 @@ public:
     std::shared_ptr<TradeApi> firstTradeApi() const;
     // Whether the user configured this connection as not secure.
     bool isPlainChosenByUser() const;
-    // Plain addresses for quotes and history (the Parts' flag); followed only
+    // Plain addresses for quotes and history (the platform's flag); followed only
     // on a connection the user configured as not secure.
     void setUseNonSslConnectionsForQuotesAndHistory(bool use);
     bool useNonSslConnectionsForQuotesAndHistory() const;

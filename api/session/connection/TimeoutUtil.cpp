@@ -1,7 +1,6 @@
 #include "session/connection/TimeoutUtil.h"
 
 #include "platform/TimerSource.h"
-#include "session/connection/BrandingSettings.h"
 #include "session/connection/SessionNotification.h"
 #include "session/connection/SessionStatus.h"
 
@@ -25,13 +24,6 @@ TimeoutUtil::~TimeoutUtil() {
     }
     if (timer)
         timer->cancel();
-}
-
-TimeoutUtil& TimeoutUtil::shared() {
-    static const std::shared_ptr<TimeoutUtil> instance = create(NotificationCenter::defaultCenter(), [] {
-        return BrandingSettings::shared().clientSessionTimeoutMinutes();
-    });
-    return *instance;
 }
 
 std::shared_ptr<TimeoutUtil> TimeoutUtil::create(std::shared_ptr<NotificationCenter> center,

@@ -19,13 +19,12 @@ class TimerSource;
 // stops when the session becomes empty or while `disable` is set; on expiry
 // the exceeded closure runs once, on a pool thread.
 //
-// Thread-safe. Create with shared() or create().
+// Thread-safe. The session's owner creates one (create()) over the session's
+// centre and hands it to what reads or switches it.
 class TimeoutUtil final : public std::enable_shared_from_this<TimeoutUtil> {
 public:
     using MinutesSource = std::function<std::int64_t()>;
 
-    // Observes the default centre and reads the minutes from BrandingSettings.
-    static TimeoutUtil& shared();
     // `minute` is the length of one minute (a minute outside tests).
     static std::shared_ptr<TimeoutUtil>
     create(std::shared_ptr<NotificationCenter> center, MinutesSource minutes,

@@ -27,9 +27,9 @@ void ChartAggregationsCollection::propertiesDidChange() {
 }
 
 void ChartAggregationsCollection::postChanged() const {
-    const std::shared_ptr<NotificationCenter> center =
-        notifications ? notifications : NotificationCenter::defaultCenter();
-    center->post(std::string(changedNotification));
+    if (notifications) {
+        notifications->post(std::string(changedNotification));
+    }
 }
 
 void ChartAggregationsCollection::encode(nlohmann::json& out) const {

@@ -327,6 +327,7 @@ std::vector<ChartAggregationType> ChartPanelViewController::allowedAggregationTy
 ChartServices ChartPanelViewController::makeChartServices() const {
     const PanelContext& context = panelContext();
     ChartServices services;
+    services.notifications = context.notifications;
     const SessionLookups lookups = context.lookups;
     const auto status = context.connection.status;
     services.sessionReady = [status, lookups] {
@@ -630,8 +631,7 @@ void ChartPanelViewController::viewDidLoad() {
 }
 
 void ChartPanelViewController::observeNotifications() {
-    const std::shared_ptr<NotificationCenter>& center =
-        panelContext().notifications ? panelContext().notifications : NotificationCenter::defaultCenter();
+    const std::shared_ptr<NotificationCenter>& center = panelContext().notifications;
     QPointer<ChartPanelViewController> self(this);
     // Notices may come from the library's queues: each runs on the main thread.
     const auto onMain = [self](void (ChartPanelViewController::*handler)()) {
@@ -658,8 +658,7 @@ void ChartPanelViewController::observeNotifications() {
                                  onMain(&ChartPanelViewController::reloadAfterTransfer)));
     observers_.push_back(observe(center, std::string(kChartAggregationsChangedNotification),
                                  onMain(&ChartPanelViewController::fillTimeSelector)));
-    observers_.push_back(
-        observe(center, colorThemeNotification(), onMain(&ChartPanelViewController::applyColorTheme)));
+    observers_.push_back(observeColorTheme(onMain(&ChartPanelViewController::applyColorTheme)));
     observers_.push_back(observe(center, StoreNotification::responseToSubscribe(),
                                  onMain(&ChartPanelViewController::updateDataSourceWidget)));
     observers_.push_back(observe(center, Settings::dockingStateChangedNotification(),
@@ -1598,14 +1597,17 @@ bool registerChartPanel(PanelRegistry& registry, ChartPanelServices services) {
     if (!services.aggregations) {
         // One shared list per registry, read at the first panel.
         auto manager = std::make_shared<std::unique_ptr<ChartAggregationsManager>>();
-        services.aggregations = [manager] {
+        const PanelRegistry* source = &registry;
+        services.aggregations = [manager, source] {
             if (!*manager) {
+                // The list's changes go out on the centre of the registry's
+                // panels.
                 *manager = std::make_unique<ChartAggregationsManager>(
                     ChartAggregationsManager::Folders{
                         generalPropertiesFolder(),
                         bundleResourcePath("PropertiesChartAggregationsManager", "json"),
                         userPropertiesFolder()},
-                    NotificationCenter::defaultCenter());
+                    source->context().notifications);
                 (*manager)->load();
             }
             return (*manager)->aggregations();

@@ -26,11 +26,10 @@ ChartBaseScaleRendererSettings::ChartBaseScaleRendererSettings()
       scaleTextColor(palette(ColorEntry::chart_PriceScaleTextColor)), scaleFont(defaultScaleFont()) {
     // The observer is virtual-dispatched: a subclass's override runs once the
     // whole object is built, as theme changes arrive only after construction.
-    themeObserver_ =
-        observe(NotificationCenter::defaultCenter(), colorThemeNotification(), [this](const Notification&) {
-            assertOnMainThread();
-            themeChanged();
-        });
+    themeObserver_ = observeColorTheme([this](const Notification&) {
+        assertOnMainThread();
+        themeChanged();
+    });
 }
 
 ChartBaseScaleRendererSettings::~ChartBaseScaleRendererSettings() = default;

@@ -31,11 +31,10 @@ QColor themeColour(ColorEntry entry) { return Colors::shared().color(entry); }
 ChartSpreadRenderer::ChartSpreadRenderer(ChartLink link)
     : chart(std::move(link)), askBrush(themeColour(ColorEntry::chart_sellColor)),
       bidBrush(themeColour(ColorEntry::chart_buyColor)) {
-    themeObserver_ =
-        observe(NotificationCenter::defaultCenter(), colorThemeNotification(), [this](const Notification&) {
-            assertOnMainThread();
-            themeChanged();
-        });
+    themeObserver_ = observeColorTheme([this](const Notification&) {
+        assertOnMainThread();
+        themeChanged();
+    });
 }
 
 void ChartSpreadRenderer::themeChanged() {

@@ -37,11 +37,10 @@ ChartVolumeBarsRenderer::ChartVolumeBarsRenderer(ChartLink link,
                                                  std::shared_ptr<ChartCashItemSeriesSettings> settings)
     : chart(std::move(link)), cashSettings(std::move(settings)) {
     updateBrushes();
-    themeObserver_ =
-        observe(NotificationCenter::defaultCenter(), colorThemeNotification(), [this](const Notification&) {
-            assertOnMainThread();
-            updateBrushes();
-        });
+    themeObserver_ = observeColorTheme([this](const Notification&) {
+        assertOnMainThread();
+        updateBrushes();
+    });
 }
 
 void ChartVolumeBarsRenderer::updateBrushes() {

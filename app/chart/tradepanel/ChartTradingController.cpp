@@ -679,8 +679,7 @@ void ChartTradingController::startObserving() {
     if (!observers_.empty()) {
         return;
     }
-    const std::shared_ptr<NotificationCenter> center =
-        context_.notifications ? context_.notifications : NotificationCenter::defaultCenter();
+    const std::shared_ptr<NotificationCenter> center = context_.notifications;
     const auto add = [this, &center](const std::string& name, std::function<void()> handler) {
         QPointer<ChartTradingController> self(this);
         observers_.push_back(observe(center, name, [self, handler](const Notification&) {
@@ -717,7 +716,12 @@ void ChartTradingController::startObserving() {
     });
     add(StoreNotification::orderChange(), [this] { validateHotButtons(); });
     add(StoreNotification::positionChange(), [this] { validateHotButtons(); });
-    add(colorThemeNotification(), [this] { changeColorTheme(); });
+    QPointer<ChartTradingController> self(this);
+    observers_.push_back(observeColorTheme([self](const Notification&) {
+        if (self) {
+            self->changeColorTheme();
+        }
+    }));
 }
 
 } // namespace quantelo

@@ -911,7 +911,8 @@ void Chart::setUp() {
     }
     createRenderers();
 
-    const std::shared_ptr<NotificationCenter>& center = NotificationCenter::defaultCenter();
+    const std::shared_ptr<NotificationCenter> center =
+        services_.notifications ? services_.notifications : std::make_shared<NotificationCenter>();
     observers_.push_back(
         observe(center, SessionNotification::historyLimitReached(), [self](const Notification&) {
             // Posted from the session's queues: the flag is set on the main thread.

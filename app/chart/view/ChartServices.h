@@ -14,6 +14,7 @@
 namespace quantelo {
 
 struct Account;
+class NotificationCenter;
 class Product;
 class SymbolInfo;
 struct CashItemEnvironment;
@@ -50,6 +51,9 @@ struct ChartServices {
     // What the chart's bar series read of the session: instruments, history
     // loads and live quotes. None: a series gets no history and no quotes.
     std::shared_ptr<const CashItemEnvironment> barSeries;
+    // The session's centre: the history limit and the products' status are
+    // heard on it. None: the chart does not follow them.
+    std::shared_ptr<NotificationCenter> notifications;
     // The branding's test mode: the chart publishes snapshots of itself.
     bool testMode = false;
     // What the data-source button reads of the session.

@@ -28,11 +28,10 @@ QLButton::QLButton(const QString& title, QWidget* parent) : QAbstractButton(pare
     focusedView_ = new FocusedButtonController(this);
     focusedView_->setFocusedButtonDelegate(this);
     QLButton::applyStyle();
-    themeObserver_ =
-        observe(NotificationCenter::defaultCenter(), colorThemeNotification(), [this](const Notification&) {
-            applyStyle();
-            update();
-        });
+    themeObserver_ = observeColorTheme([this](const Notification&) {
+        applyStyle();
+        update();
+    });
 }
 
 QLButton::~QLButton() = default;
@@ -190,15 +189,16 @@ void QLButton::drawButton(QPainter& painter) {
 }
 
 void QLButton::handleKeyUp(QKeyEvent& event) {
-    const auto& center = NotificationCenter::defaultCenter();
     if (event.key() == Qt::Key_Return) {
-        center->post(Notification(FocusNotification::enterPressed(), static_cast<QWidget*>(this)));
+        focusNotifications_.post(
+            Notification(FocusNotification::enterPressed(), static_cast<QWidget*>(this)));
     } else if (event.key() == Qt::Key_Tab) {
         if (nextView_) {
-            center->post(Notification(FocusNotification::focusNextView(), nextView_.data()));
+            focusNotifications_.post(Notification(FocusNotification::focusNextView(), nextView_.data()));
         } else {
-            center->post(Notification(FocusNotification::focusNextView(), static_cast<QWidget*>(this),
-                                      UserInfo{{std::string(), std::string("self")}}));
+            focusNotifications_.post(Notification(FocusNotification::focusNextView(),
+                                                  static_cast<QWidget*>(this),
+                                                  UserInfo{{std::string(), std::string("self")}}));
         }
     }
 }

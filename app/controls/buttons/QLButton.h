@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/WeakDelegate.h"
+#include "controls/inputs/FocusNotification.h"
 #include "controls/inputs/FocusedButtonDelegate.h"
 #include "platform/NotificationCenter.h"
 #include "theme/branding/ViewInfoData.h"
@@ -66,6 +67,12 @@ struct AttributedTitle {
 class QLButton : public QAbstractButton, public FocusedButtonDelegate {
     Q_OBJECT
 public:
+    // The centre this control posts its focus convention on; none: it posts
+    // nothing.
+    void setNotifications(std::shared_ptr<NotificationCenter> center) {
+        focusNotifications_.setCenter(std::move(center));
+    }
+
     enum class Look { normal, focused, pressed, disabled };
 
     // Gap between an image that hugs its title and the title's text.
@@ -174,6 +181,7 @@ protected:
     void setTitleColor(const QColor& color) { attributedTitle_.color = color; }
 
 private:
+    FocusNotifications focusNotifications_;
     void updateTooltip();
 
     QLButtonType buttonType_ = QLButtonType::button;

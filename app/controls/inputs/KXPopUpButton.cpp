@@ -175,12 +175,12 @@ void KXPopUpButton::handleKeyUp(QKeyEvent& event) {
             showPopup();
         }
     } else if (event.key() == Qt::Key_Tab) {
-        const auto& center = NotificationCenter::defaultCenter();
         if (nextView_) {
-            center->post(Notification(FocusNotification::focusNextView(), nextView_.data()));
+            focusNotifications_.post(Notification(FocusNotification::focusNextView(), nextView_.data()));
         } else {
-            center->post(Notification(FocusNotification::focusNextView(), static_cast<QWidget*>(this),
-                                      UserInfo{{std::string(), std::string("self")}}));
+            focusNotifications_.post(Notification(FocusNotification::focusNextView(),
+                                                  static_cast<QWidget*>(this),
+                                                  UserInfo{{std::string(), std::string("self")}}));
         }
     }
 }

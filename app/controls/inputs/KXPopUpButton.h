@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/inputs/FocusNotification.h"
 #include "controls/inputs/FocusedButtonDelegate.h"
 #include "controls/inputs/KXPopUpButtonArrowType.h"
 
@@ -29,6 +30,12 @@ class FocusedButtonController;
 class KXPopUpButton : public QComboBox, public FocusedButtonDelegate {
     Q_OBJECT
 public:
+    // The centre this control posts its focus convention on; none: it posts
+    // nothing.
+    void setNotifications(std::shared_ptr<NotificationCenter> center) {
+        focusNotifications_.setCenter(std::move(center));
+    }
+
     explicit KXPopUpButton(QWidget* parent = nullptr);
     ~KXPopUpButton() override;
 
@@ -85,6 +92,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    FocusNotifications focusNotifications_;
     // What the cached box picture was drawn for.
     struct ChromeKey {
         QSize size;

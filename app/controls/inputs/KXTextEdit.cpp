@@ -80,12 +80,11 @@ void KXTextEdit::handleTabKey(QKeyEvent& event) {
     if (event.key() != Qt::Key_Tab) {
         return;
     }
-    const auto& center = NotificationCenter::defaultCenter();
     if (nextView_) {
-        center->post(Notification(FocusNotification::focusNextView(), nextView_.data()));
+        focusNotifications_.post(Notification(FocusNotification::focusNextView(), nextView_.data()));
     } else {
-        center->post(Notification(FocusNotification::focusNextView(), static_cast<QWidget*>(this),
-                                  UserInfo{{std::string(), std::string("self")}}));
+        focusNotifications_.post(Notification(FocusNotification::focusNextView(), static_cast<QWidget*>(this),
+                                              UserInfo{{std::string(), std::string("self")}}));
     }
 }
 

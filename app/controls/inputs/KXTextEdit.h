@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/WeakDelegate.h"
+#include "controls/inputs/FocusNotification.h"
 
 #include <QColor>
 #include <QLineEdit>
@@ -37,6 +38,12 @@ public:
 class KXTextEdit : public QLineEdit {
     Q_OBJECT
 public:
+    // The centre this control posts its focus convention on; none: it posts
+    // nothing.
+    void setNotifications(std::shared_ptr<NotificationCenter> center) {
+        focusNotifications_.setCenter(std::move(center));
+    }
+
     explicit KXTextEdit(KXColoringStyle style, QWidget* parent = nullptr);
 
     KXColoringStyle style() const { return style_; }
@@ -74,6 +81,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    FocusNotifications focusNotifications_;
     void updateTextMargins();
 
     KXColoringStyle style_;

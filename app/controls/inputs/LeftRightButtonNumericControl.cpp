@@ -184,7 +184,7 @@ void LeftRightButtonNumericControl::handleTabKey() {
     }
     ScrollabelTextEdit* edit = leftRightButtonTextEdit->textEdit;
     QWidget* next = edit->nextView() != nullptr ? edit->nextView() : static_cast<QWidget*>(edit);
-    NotificationCenter::defaultCenter()->post(Notification(FocusNotification::focusNextView(), next));
+    focusNotifications_.post(Notification(FocusNotification::focusNextView(), next));
 }
 
 void LeftRightButtonNumericControl::textEditDidGainFocus(KXTextEdit&) {}

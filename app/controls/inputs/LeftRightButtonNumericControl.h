@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/WeakDelegate.h"
+#include "controls/inputs/FocusNotification.h"
 #include "controls/inputs/LeftRighthButtonTextEdit.h"
 #include "controls/inputs/ScrollabelTextEdit.h"
 #include "foundation/numbers/Decimal.h"
@@ -49,6 +50,12 @@ class LeftRightButtonNumericControl : public QWidget,
                                       public ScrollabelTextEditDelegate {
     Q_OBJECT
 public:
+    // The centre this control posts its focus convention on; none: it posts
+    // nothing.
+    void setNotifications(std::shared_ptr<NotificationCenter> center) {
+        focusNotifications_.setCenter(std::move(center));
+    }
+
     explicit LeftRightButtonNumericControl(QWidget* parent = nullptr);
     ~LeftRightButtonNumericControl() override;
 
@@ -112,6 +119,7 @@ protected:
     LeftRightButtonNumericControlDelegate* valueDelegate() const { return valueDelegate_.get(); }
 
 private:
+    FocusNotifications focusNotifications_;
     void updateFormatterSign(const Decimal& previousMinimum);
 
     bool isEnabled_ = true;

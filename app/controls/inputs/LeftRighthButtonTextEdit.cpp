@@ -117,8 +117,7 @@ LeftRighthButtonTextEdit::LeftRighthButtonTextEdit(QWidget* parent) : QWidget(pa
     connect(rightBtn, &QAbstractButton::pressed, this, [this] { rightUpDownClick(true); });
     connect(rightBtn, &QAbstractButton::released, this, [this] { rightUpDownClick(false); });
     updateLayout();
-    themeObserver_ = observe(NotificationCenter::defaultCenter(), colorThemeNotification(),
-                             [this](const Notification&) { changeColorTheme(); });
+    themeObserver_ = observeColorTheme([this](const Notification&) { changeColorTheme(); });
 }
 
 LeftRighthButtonTextEdit::~LeftRighthButtonTextEdit() {
@@ -505,12 +504,12 @@ void LeftRighthButtonTextEdit::focusTextEdit() {
 }
 
 void LeftRighthButtonTextEdit::moveFocusToNextView() {
-    const auto& center = NotificationCenter::defaultCenter();
     if (QWidget* next = textEdit->nextView()) {
-        center->post(Notification(FocusNotification::focusNextView(), next));
+        focusNotifications_.post(Notification(FocusNotification::focusNextView(), next));
     } else {
-        center->post(Notification(FocusNotification::focusNextView(), static_cast<QWidget*>(textEdit),
-                                  UserInfo{{std::string(), std::string("self")}}));
+        focusNotifications_.post(Notification(FocusNotification::focusNextView(),
+                                              static_cast<QWidget*>(textEdit),
+                                              UserInfo{{std::string(), std::string("self")}}));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/WeakDelegate.h"
+#include "controls/inputs/FocusNotification.h"
 #include "controls/inputs/KXTextEdit.h"
 #include "platform/NotificationCenter.h"
 
@@ -61,6 +62,12 @@ struct ButtonCaption {
 class LeftRighthButtonTextEdit : public QWidget, public FocusDetectingTextEditDelegate {
     Q_OBJECT
 public:
+    // The centre this control posts its focus convention on; none: it posts
+    // nothing.
+    void setNotifications(std::shared_ptr<NotificationCenter> center) {
+        focusNotifications_.setCenter(std::move(center));
+    }
+
     explicit LeftRighthButtonTextEdit(QWidget* parent = nullptr);
     ~LeftRighthButtonTextEdit() override;
 
@@ -217,6 +224,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    FocusNotifications focusNotifications_;
     void leftUpDownClick(bool down);
     void rightUpDownClick(bool down);
     void changeColorTheme();

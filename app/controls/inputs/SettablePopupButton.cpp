@@ -37,8 +37,7 @@ SettablePopupButton::SettablePopupButton(QWidget* parent) : KXPopUpButton(parent
     settingsImage_->setScaledContents(true);
     settingsImage_->setAttribute(Qt::WA_TransparentForMouseEvents);
     SettablePopupButton::applyColors();
-    themeObserver_ = observe(NotificationCenter::defaultCenter(), colorThemeNotification(),
-                             [this](const Notification&) { changeColorTheme(); });
+    themeObserver_ = observeColorTheme([this](const Notification&) { changeColorTheme(); });
 }
 
 void SettablePopupButton::applyColors() {

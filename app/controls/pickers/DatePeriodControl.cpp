@@ -72,8 +72,7 @@ DatePeriodControl::DatePeriodControl(std::vector<PeriodType> periods, QTimeZone 
     availablePeriods = std::move(periods);
     datePickerTimeZone = zone.isValid() ? zone : displayTimeZone();
     setupView(PeriodType::daily);
-    themeObserver_ = observe(NotificationCenter::defaultCenter(), colorThemeNotification(),
-                             [this](const Notification&) { applyTheme(); });
+    themeObserver_ = observeColorTheme([this](const Notification&) { applyTheme(); });
 }
 
 DatePeriodControl::~DatePeriodControl() = default;

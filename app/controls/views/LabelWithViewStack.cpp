@@ -28,8 +28,7 @@ LabelWithViewStack::LabelWithViewStack(const QString& label, std::optional<QColo
         stack->addWidget(contentView);
     }
     stack->addStretch();
-    themeObserver_ = observe(NotificationCenter::defaultCenter(), colorThemeNotification(),
-                             [this](const Notification&) { changeColorTheme(); });
+    themeObserver_ = observeColorTheme([this](const Notification&) { changeColorTheme(); });
     changeColorTheme();
 }
 

@@ -10,12 +10,19 @@
 namespace quantelo {
 
 WidgetElementView::WidgetElementView(QWidget* parent) : ColoredView(parent) {
-    startObserver_ = observe(NotificationCenter::defaultCenter(), kStartDraggingNotification,
-                             [this](const Notification&) { startDragging(); });
-    endObserver_ = observe(NotificationCenter::defaultCenter(), kEndDraggingNotification,
-                           [this](const Notification&) { endDragging(); });
     setBackgroundColor(Qt::transparent);
     setAcceptDrops(true);
+}
+
+void WidgetElementView::setNotifications(const std::shared_ptr<NotificationCenter>& center) {
+    startObserver_ = {};
+    endObserver_ = {};
+    if (center) {
+        startObserver_ =
+            observe(center, kStartDraggingNotification, [this](const Notification&) { startDragging(); });
+        endObserver_ =
+            observe(center, kEndDraggingNotification, [this](const Notification&) { endDragging(); });
+    }
 }
 
 void WidgetElementView::startDragging() {

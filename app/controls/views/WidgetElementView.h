@@ -30,6 +30,10 @@ public:
 
     explicit WidgetElementView(QWidget* parent = nullptr);
 
+    // The centre the toolbar's drag notifications come on; none: the slot
+    // never enters its dragging look.
+    void setNotifications(const std::shared_ptr<NotificationCenter>& center);
+
     void setDelegate(QObject* delegate) { delegate_.reset(delegate); }
 
     bool isHovered = false;

@@ -241,13 +241,12 @@ void IntellisensePanel::showWindow(QWidget* sender) {
             return event;
         });
     eventMonitor_->start();
-    themeObserver_ =
-        observe(NotificationCenter::defaultCenter(), colorThemeNotification(), [self](const Notification&) {
-            assertOnMainThread();
-            if (self) {
-                self->applyTheme();
-            }
-        });
+    themeObserver_ = observeColorTheme([self](const Notification&) {
+        assertOnMainThread();
+        if (self) {
+            self->applyTheme();
+        }
+    });
     show();
 }
 

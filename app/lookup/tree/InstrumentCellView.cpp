@@ -19,7 +19,9 @@ void InstrumentCellView::actionCheckBoxCellView(QObject* sender) {
     if (const auto node = filteredObject.lock()) {
         (*node)->setChecked(box->checkState() == Qt::Checked);
     }
-    NotificationCenter::defaultCenter()->post(checkBoxEventNotification);
+    if (notifications) {
+        notifications->post(checkBoxEventNotification);
+    }
 }
 
 } // namespace quantelo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/views/KXTableCellView.h"
+#include "platform/NotificationCenter.h"
 
 #include <QPointer>
 
@@ -18,7 +19,8 @@ class FilteredObject;
 class InstrumentCellView : public KXTableCellView {
     Q_OBJECT
 public:
-    // Posted after every click of a row's box, also when its node is gone.
+    // Posted on `notifications` after every click of a row's box, also when
+    // its node is gone.
     static constexpr const char* checkBoxEventNotification = "instrumentLookupCheckBoxEvent";
 
     explicit InstrumentCellView(QWidget* parent = nullptr);
@@ -27,6 +29,8 @@ public:
     // The box's width; 0 hides it.
     int checkBoxWidth = 0;
     std::weak_ptr<FilteredObject* const> filteredObject;
+    // The centre the lookup's owner hands the rows; none: nothing is posted.
+    std::shared_ptr<NotificationCenter> notifications;
 
     // The box's action: the node, while it exists, takes the box's state.
     // A sender that is not a check box does nothing.

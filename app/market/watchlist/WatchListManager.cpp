@@ -26,11 +26,7 @@ std::string symbolListKey(const std::optional<std::string>& login, const std::op
     return "SymbolListID_" + *login + "_" + alias.value_or(std::string());
 }
 
-WatchListManager::WatchListManager(Dependencies dependencies) : dependencies_(std::move(dependencies)) {
-    if (!dependencies_.notifications) {
-        dependencies_.notifications = NotificationCenter::defaultCenter();
-    }
-}
+WatchListManager::WatchListManager(Dependencies dependencies) : dependencies_(std::move(dependencies)) {}
 
 std::string WatchListManager::folder() const {
     return dependencies_.folder.empty() ? dataFolder() : dependencies_.folder;
@@ -103,7 +99,9 @@ bool WatchListManager::writeLists() const { return saveJsonFile(listsSymbols_, f
 
 void WatchListManager::postListsChanged() {
     UserInfo info{{std::string(), userInfo_}};
-    dependencies_.notifications->post(Notification(kDidChangeNotification, watchList_, std::move(info)));
+    if (dependencies_.notifications) {
+        dependencies_.notifications->post(Notification(kDidChangeNotification, watchList_, std::move(info)));
+    }
     watchList_ = nullptr;
 }
 

@@ -70,7 +70,7 @@ public:
         // The current login-and-connection key (symbolListKey over the active
         // stored login and the branding's connections).
         std::function<std::string()> listKey;
-        // The centre the changes are posted on; the default centre when none.
+        // The centre the changes are posted on; none: not posted.
         std::shared_ptr<NotificationCenter> notifications;
         // Writes the run's instruments for the next logon (the initial
         // instruments' save); called after each save of the lists.

@@ -12,10 +12,10 @@
 #include "instruments/SymbolInfo.h"
 #include "market/watchlist/WatchListRowItem.h"
 #include "market/watchlist/WatchListTableAdapter.h"
-#include "platform/GlobalQueues.h"
 #include "platform/MainQueue.h"
 #include "platform/NamedImage.h"
 #include "platform/QueueAffinity.h"
+#include "platform/SerialQueue.h"
 #include "platform/TimerSource.h"
 #include "protocol/LocalizationUtilsFormat.h"
 #include "protocol/MarketDataEnums.h"
@@ -252,8 +252,7 @@ void WatchListTableViewController::viewDidLoad() {
 }
 
 void WatchListTableViewController::observe() {
-    const std::shared_ptr<NotificationCenter>& center =
-        panelContext().notifications ? panelContext().notifications : NotificationCenter::defaultCenter();
+    const std::shared_ptr<NotificationCenter>& center = panelContext().notifications;
     observers_.push_back(quantelo::observe(center, StoreNotification::instrumentUpdated(),
                                            [this](const Notification& note) { updateInstrument(note); }));
     for (const std::string& name :
@@ -300,7 +299,11 @@ void WatchListTableViewController::startUpdateTimer() {
     if (updateTimer_) {
         return;
     }
-    updateTimer_ = TimerSource::create(GlobalQueues::shared().tradeQueue().shared_from_this());
+    std::shared_ptr<SerialQueue> queue = panelContext().tradeQueue;
+    if (!queue) {
+        queue = std::make_shared<SerialQueue>("watchlist_ticks");
+    }
+    updateTimer_ = TimerSource::create(std::move(queue));
     updateTimer_->schedule(TimerSource::Clock::now(), kUpdateInterval);
     const std::weak_ptr<WatchListQuoteFeed> weakFeed = feed_;
     const QPointer<QuickTable> table(quickTable());
@@ -1048,7 +1051,7 @@ WatchListPanelServices registeredServices(const PanelRegistry& registry) {
         panel->setSelectedSymbol(symbol);
         // The main window takes the panel.
         BaseViewController* posted = panel.release();
-        NotificationCenter::defaultCenter()->post(
+        posted->panelContext().notifications->post(
             Notification(RootWindowController::shouldOpenTabInWindowNotification, posted));
     };
     return services;

@@ -28,11 +28,10 @@ PopUpControl::PopUpControl(const std::vector<std::string>& titles,
     copySelectedTooltip();
     layout->addWidget(popUpButton);
     QObject::connect(popUpButton, &QComboBox::activated, this, [this](int) { popUpButtonClicked(); });
-    themeObserver_ =
-        observe(NotificationCenter::defaultCenter(), colorThemeNotification(), [this](const Notification&) {
-            assertOnMainThread();
-            changeColorTheme();
-        });
+    themeObserver_ = observeColorTheme([this](const Notification&) {
+        assertOnMainThread();
+        changeColorTheme();
+    });
     changeColorTheme();
 }
 
@@ -66,10 +65,11 @@ void PopUpControl::popUpButtonClicked() {
     copySelectedTooltip();
     QPointer<QComboBox> button = popUpButton;
     const std::string title = popUpButton->currentText().toStdString();
-    QTimer::singleShot(200, [button, title] {
-        Notification notification(FocusNotification::focusNextView(), static_cast<QWidget*>(button.data()),
-                                  UserInfo{{"", title}});
-        NotificationCenter::defaultCenter()->post(notification);
+    QTimer::singleShot(200, [button, title, center = focusNotifications_.center()] {
+        if (center) {
+            center->post(Notification(FocusNotification::focusNextView(),
+                                      static_cast<QWidget*>(button.data()), UserInfo{{"", title}}));
+        }
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/inputs/FocusNotification.h"
 #include "platform/NotificationCenter.h"
 
 #include <QComboBox>
@@ -28,6 +29,12 @@ public:
 // ("focusNextView"). Main thread.
 class PopUpControl : public QWidget {
 public:
+    // The centre this control posts its focus convention on; none: it posts
+    // nothing.
+    void setNotifications(std::shared_ptr<NotificationCenter> center) {
+        focusNotifications_.setCenter(std::move(center));
+    }
+
     PopUpControl(const std::vector<std::string>& titles, const std::map<std::string, std::string>& tooltips,
                  const QRect& frame);
 
@@ -46,6 +53,7 @@ public:
     void changeColorTheme();
 
 private:
+    FocusNotifications focusNotifications_;
     void copySelectedTooltip();
 
     bool enabled_ = true;

@@ -5,6 +5,7 @@
 #include "properties/editors/PropertyTabPageMaker.h"
 #include "properties/model/PropertyManager.h"
 #include "theme/Colors.h"
+#include "theme/ThemeNotification.h"
 #include "theme/branding/KXBrandingSettings.h"
 
 #include <QAction>
@@ -59,6 +60,11 @@ PropertiesViewController::PropertiesViewController(QWidget* parent)
 
 PropertiesViewController::PropertiesViewController(std::shared_ptr<PropertyManager> properties,
                                                    QWidget* parent)
+    : PropertiesViewController(std::move(properties), nullptr, parent) {}
+
+PropertiesViewController::PropertiesViewController(std::shared_ptr<PropertyManager> properties,
+                                                   std::shared_ptr<NotificationCenter> notifications,
+                                                   QWidget* parent)
     : QDialog(parent), properties_(properties ? std::move(properties) : std::make_shared<PropertyManager>()),
       reloader_(std::make_shared<Reloader>(this)) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -84,18 +90,19 @@ PropertiesViewController::PropertiesViewController(std::shared_ptr<PropertyManag
     QObject::connect(setAsDefaultButton_, &QPushButton::clicked, this, [this] { defaultButtonClicked(); });
 
     const QPointer<PropertiesViewController> self(this);
-    const auto& center = NotificationCenter::defaultCenter();
-    refreshObserver_ = observe(center, refreshNotification, [self](const Notification&) {
-        if (self) {
-            QMetaObject::invokeMethod(self, [self] {
-                assertOnMainThread();
-                if (self) {
-                    self->reloadTabs();
-                }
-            });
-        }
-    });
-    colorObserver_ = observe(center, colorThemeNotification, [self](const Notification&) {
+    if (notifications) {
+        refreshObserver_ = observe(notifications, refreshNotification, [self](const Notification&) {
+            if (self) {
+                QMetaObject::invokeMethod(self, [self] {
+                    assertOnMainThread();
+                    if (self) {
+                        self->reloadTabs();
+                    }
+                });
+            }
+        });
+    }
+    colorObserver_ = observeColorTheme([self](const Notification&) {
         if (self) {
             QMetaObject::invokeMethod(self, [self] {
                 assertOnMainThread();

@@ -30,13 +30,15 @@ class PropertiesViewController : public QDialog {
 public:
     // The notification that rebuilds the tabs (a holder whose list changes shape).
     static constexpr const char* refreshNotification = "PropertiesViewControllerRefreshSettingsController";
-    // The notification that re-applies the colours (the settings' theme switch).
-    static constexpr const char* colorThemeNotification = "SettingsColorThemeNotification";
 
     // The defaults and resets go through `properties` (the run's property
-    // layers); without one, through a plain manager of the dialog's own.
+    // layers); without one, through a plain manager of the dialog's own. The
+    // refresh is heard on `notifications` (the opening panel's centre; none:
+    // not heard). The colours follow the palette's theme.
     explicit PropertiesViewController(QWidget* parent = nullptr);
     explicit PropertiesViewController(std::shared_ptr<PropertyManager> properties, QWidget* parent = nullptr);
+    PropertiesViewController(std::shared_ptr<PropertyManager> properties,
+                             std::shared_ptr<NotificationCenter> notifications, QWidget* parent = nullptr);
     ~PropertiesViewController() override;
 
     // Shows the holder's settings.

@@ -22,6 +22,7 @@ namespace quantelo {
 struct Account;
 class DataCache;
 class Instrument;
+class NotificationCenter;
 struct InstrumentListRequestParams;
 class SymbolInfo;
 
@@ -70,6 +71,11 @@ public:
             loadOptionSeries;
     };
     SymbolRequests requests;
+
+    // The centre the session posts its look-up news on (a finished transfer,
+    // an updated instrument, a subscription's answer); none: a selector does
+    // not follow them.
+    std::shared_ptr<NotificationCenter> notifications;
 
     // What an instrument selector and the lookup window show and open beside
     // the look-ups, filled by the shell; a member left empty does without it

@@ -1,7 +1,6 @@
 #include "settings/connection/ConnectionManager.h"
 
 #include "foundation/locale/LanguageSwitch.h"
-#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
 #include "platform/UserDefaults.h"
 #include "protocol/ServerInfo.h"
@@ -40,8 +39,10 @@ void ConnectionManager::applySelectedServer() {
     if (!selectedServer()) {
         return;
     }
-    SerialQueue& queue =
-        parts_.brandingQueue ? *parts_.brandingQueue : GlobalQueues::shared().brandingQueue();
+    if (parts_.brandingQueue == nullptr) {
+        return;
+    }
+    SerialQueue& queue = *parts_.brandingQueue;
     // Taken again when the queue runs it: a later choice wins.
     std::weak_ptr<ConnectionManager> weak = weak_from_this();
     std::optional<ServerSetting> chosen = selectedServer();
@@ -75,7 +76,12 @@ std::optional<std::string> ConnectionManager::connect(UserParams userParams) {
                                                "This connection does not use TLS. Logging in would send your "
                                                "password unprotected, so it is not allowed.");
     }
-    SerialQueue& queue = parts_.tradeQueue ? *parts_.tradeQueue : GlobalQueues::shared().tradeQueue();
+    if (parts_.tradeQueue == nullptr) {
+        printConnectionLine("No session queue was handed over; the logon is not started");
+        return LanguageSwitch::localizedString("login.alert.noSession",
+                                               "The terminal has no session to log in with.");
+    }
+    SerialQueue& queue = *parts_.tradeQueue;
     std::weak_ptr<ConnectionManager> weak = weak_from_this();
     auto held = std::make_shared<std::optional<UserParams>>(std::move(userParams));
     queue.async([weak, held, serverUrl = chosen->serverUrl, alias = chosen->alias] {

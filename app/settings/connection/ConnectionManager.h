@@ -32,10 +32,11 @@ class UserDefaults;
 
 class ConnectionManager : public std::enable_shared_from_this<ConnectionManager> {
 public:
-    // What the manager reads and drives; each null member is the shared one
-    // (the branding, the library's branding, the standard defaults, the
-    // library's "branding_queue" and "trade_queue"). The session's connect is
-    // the shell's to give: without it a logon goes nowhere.
+    // What the manager reads and drives; a null branding, library branding or
+    // defaults is the shared one. The session's queues ("branding_queue",
+    // "trade_queue") and its connect are the shell's to give: without the
+    // branding queue no branding is loaded, without the trade queue a logon
+    // is refused, without the connect it goes nowhere.
     struct Parts {
         KXBrandingSettings* kxbSettings = nullptr;
         BrandingSettings* bSettings = nullptr;

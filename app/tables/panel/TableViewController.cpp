@@ -76,6 +76,7 @@ TableViewController::TableViewController(const PanelContext& context, QWidget* p
     layout_->setSpacing(0);
     toolBar_ = new ToolBarView(this);
     quickTable_ = new QuickTable(this);
+    quickTable_->setNotifications(context.notifications);
     quickTable_->tableTestObject = makeTestObject<TableTestObject>();
     layout_->addWidget(toolBar_);
     layout_->addWidget(quickTable_, 1);
@@ -229,14 +230,13 @@ void TableViewController::viewDidLoad() {
     quickTable_->update();
 
     // Posted on the main thread; the observers run there.
-    const std::shared_ptr<NotificationCenter>& center =
-        panelContext().notifications ? panelContext().notifications : NotificationCenter::defaultCenter();
+    const std::shared_ptr<NotificationCenter>& center = panelContext().notifications;
     tableObservers_.push_back(
         observe(center, Settings::showQuantityDidChangedNotification(), [this](const Notification&) {
             assertOnMainThread();
             quickTable_->reloadIfNeeded();
         }));
-    tableObservers_.push_back(observe(center, colorThemeNotification(), [this](const Notification&) {
+    tableObservers_.push_back(observeColorTheme([this](const Notification&) {
         assertOnMainThread();
         changeColorTheme();
     }));

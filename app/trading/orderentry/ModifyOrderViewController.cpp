@@ -84,7 +84,7 @@ ModifyOrderViewController::ModifyOrderViewController(const PanelContext& context
     : MarketOperationViewController(context, std::move(builder), std::string("ModifyOrderViewController"),
                                     parent),
       orderForModification(std::move(order)), services_(std::move(services)),
-      center_(context.notifications ? context.notifications : NotificationCenter::defaultCenter()),
+      center_(context.notifications),
       roads_([this](std::int64_t, const TradeAnswer& answer) {
           if (answer.isAccepted()) {
               dismiss();

@@ -67,15 +67,14 @@ OEMarginViewController::OEMarginViewController(Services services, QWidget* paren
     lastUpdate = now();
 
     // Posted on the main thread once the new palette is in force.
-    themeObserver_ =
-        observe(NotificationCenter::defaultCenter(), colorThemeNotification(), [this](const Notification&) {
-            assertOnMainThread();
-            adapter_->takeThemeColors();
-            applyColors();
-            if (adapter_->lastResponse) {
-                showResponse(adapter_->lastResponse);
-            }
-        });
+    themeObserver_ = observeColorTheme([this](const Notification&) {
+        assertOnMainThread();
+        adapter_->takeThemeColors();
+        applyColors();
+        if (adapter_->lastResponse) {
+            showResponse(adapter_->lastResponse);
+        }
+    });
 }
 
 OEMarginViewController::~OEMarginViewController() = default;

@@ -199,7 +199,7 @@ OrderEntryViewController::OrderEntryViewController(const PanelContext& context,
     : MarketOperationViewController(context, std::move(builder), std::string("OrderEntryViewController"),
                                     parent),
       services_(std::move(services)),
-      center_(context.notifications ? context.notifications : NotificationCenter::defaultCenter()),
+      center_(context.notifications),
       roads_([this](std::int64_t, const TradeAnswer& answer) { orderAnswered(answer); }) {
     marketOperationsBuilderRestored = this->builder();
     marginViewController = new OEMarginViewController(services_.margin, this);

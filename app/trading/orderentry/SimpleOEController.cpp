@@ -117,8 +117,7 @@ SimpleOEController::Services SimpleOEController::servicesOf(const PanelContext& 
 SimpleOEController::SimpleOEController(const PanelContext& context,
                                        std::shared_ptr<MarketOperationsBuilder> builder, Services services,
                                        QWidget* parent)
-    : QWidget(parent), context_(context), services_(std::move(services)),
-      center_(context.notifications ? context.notifications : NotificationCenter::defaultCenter()),
+    : QWidget(parent), context_(context), services_(std::move(services)), center_(context.notifications),
       relay_(std::make_shared<Relay>(this)), listener_(std::make_shared<Listener>(this)),
       dpBuilder_(
           std::make_shared<MainDynBuilder>(std::move(builder), Qt::Vertical, MainDynBuilderPanel::simpleOE)),

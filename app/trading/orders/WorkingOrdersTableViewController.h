@@ -157,7 +157,7 @@ public:
     // Runs the pending row and button passes now (tests; otherwise once a turn).
     void applyPendingUpdates();
 
-    // ---- Bar actions (never asked by the Part; here asked under the setting)
+    // ---- Bar actions (each asked first when the confirmation setting says so)
     void cancelAllBtnAction() { cancelFamily(Family::all, false); }
     void cancelBuyBtnAction() { cancelFamily(Family::buy, false); }
     void cancelSellBtnAction() { cancelFamily(Family::sell, false); }

@@ -65,8 +65,7 @@ void ExercisePositionViewController::showEvent(QShowEvent* event) {
     if (!position()->symbolID || !observers_.empty()) {
         return;
     }
-    const auto& center =
-        panelContext().notifications ? panelContext().notifications : NotificationCenter::defaultCenter();
+    const auto& center = panelContext().notifications;
     observers_.push_back(observe(center, SessionNotification::profitsUpdated(),
                                  [this](const Notification&) { profitsUpdate(); }));
 }

@@ -136,8 +136,7 @@ void ModifyPositionViewController::startObserving() {
     if (!observers_.empty()) {
         return;
     }
-    const auto& center =
-        panelContext().notifications ? panelContext().notifications : NotificationCenter::defaultCenter();
+    const auto& center = panelContext().notifications;
     auto add = [&](const std::string& name, std::function<void(const Notification&)> block) {
         observers_.push_back(observe(center, name, std::move(block)));
     };

@@ -58,8 +58,7 @@ MarketOperationViewController::MarketOperationViewController(const PanelContext&
                                                              std::shared_ptr<MarketOperationsBuilder> builder,
                                                              std::optional<std::string> nibName,
                                                              QWidget* parent)
-    : BaseViewController(context, parent, std::move(nibName)),
-      center_(context.notifications ? context.notifications : NotificationCenter::defaultCenter()),
+    : BaseViewController(context, parent, std::move(nibName)), center_(context.notifications),
       relay_(std::make_shared<Relay>(this)),
       dpBuilder_(std::make_shared<MainDynBuilder>(std::move(builder), Qt::Horizontal,
                                                   MainDynBuilderPanel::marketOperation)) {

@@ -5,6 +5,8 @@
 // windows, which add and remove their entries; the panel limits count both
 // lists. Main thread only.
 
+#include "platform/NotificationCenter.h"
+
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -45,6 +47,9 @@ public:
     // The panel kinds the containers and windows make their panels from (the
     // root window's, which outlives them); none makes no panel.
     const PanelRegistry* registry = nullptr;
+    // The centre the containers and windows post and hear their moves on (the
+    // root window's; the panels' context's in the application). Never null.
+    std::shared_ptr<NotificationCenter> notifications = std::make_shared<NotificationCenter>();
 
     void appendTab(TabItem* item);
     void removeTab(const TabItem* item);

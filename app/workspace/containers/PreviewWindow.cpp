@@ -38,21 +38,24 @@ PreviewWindow::PreviewWindow()
     connect(follow_, &QTimer::timeout, this, [this] { followPointer(); });
 }
 
-void PreviewWindow::present(std::unique_ptr<BaseViewController> panel, const QPoint& globalPoint) {
-    start(std::move(panel), globalPoint, true);
+void PreviewWindow::present(std::unique_ptr<BaseViewController> panel, const QPoint& globalPoint,
+                            std::shared_ptr<NotificationCenter> center) {
+    start(std::move(panel), globalPoint, true, std::move(center));
 }
 
-void PreviewWindow::carry(std::unique_ptr<BaseViewController> panel, const QPoint& globalPoint) {
-    start(std::move(panel), globalPoint, false);
+void PreviewWindow::carry(std::unique_ptr<BaseViewController> panel, const QPoint& globalPoint,
+                          std::shared_ptr<NotificationCenter> center) {
+    start(std::move(panel), globalPoint, false, std::move(center));
 }
 
 void PreviewWindow::start(std::unique_ptr<BaseViewController> panel, const QPoint& globalPoint,
-                          bool keepMouse) {
+                          bool keepMouse, std::shared_ptr<NotificationCenter> center) {
     if (!panel) {
         return;
     }
     reset();
     picture_ = panel->grab().scaled(kPreviewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    center_ = std::move(center);
     tabViewController = std::move(panel);
     needKeepMouse = keepMouse;
     isShown = true;
@@ -62,7 +65,7 @@ void PreviewWindow::start(std::unique_ptr<BaseViewController> panel, const QPoin
     }
     show();
     follow_->start();
-    NotificationCenter::defaultCenter()->post(Notification(didShowNotification, this));
+    post(Notification(didShowNotification, this));
     track(globalPoint, true);
 }
 
@@ -85,12 +88,10 @@ void PreviewWindow::cancel() {
     BaseViewController* panel = tabViewController.release();
     const QPoint at = mouseLocation;
     reset();
-    const std::shared_ptr<NotificationCenter>& center = NotificationCenter::defaultCenter();
-    center->post(Notification("closeAllNotification"));
+    post(Notification("closeAllNotification"));
     if (panel != nullptr) {
         // The root window takes the panel into a window of its own.
-        center->post(
-            Notification(TabItem::shouldOpenTabInWindowNotification, panel, UserInfo{{"point", at}}));
+        post(Notification(TabItem::shouldOpenTabInWindowNotification, panel, UserInfo{{"point", at}}));
     }
 }
 
@@ -104,7 +105,7 @@ void PreviewWindow::track(const QPoint& globalPoint, bool leftButtonDown) {
     }
     move(globalPoint - contentRect.center());
     mouseLocation = globalPoint;
-    NotificationCenter::defaultCenter()->post(Notification(didMoveNotification, this));
+    post(Notification(didMoveNotification, this));
 }
 
 void PreviewWindow::reset() {
@@ -126,7 +127,13 @@ void PreviewWindow::drop() {
     dropped_ = std::move(tabViewController);
     BaseViewController* panel = dropped_.get();
     reset();
-    NotificationCenter::defaultCenter()->post(Notification(shouldAttachWindowNotification, panel));
+    post(Notification(shouldAttachWindowNotification, panel));
+}
+
+void PreviewWindow::post(const Notification& notification) const {
+    if (center_) {
+        center_->post(notification);
+    }
 }
 
 std::unique_ptr<BaseViewController> PreviewWindow::takeDroppedPanel() { return std::move(dropped_); }

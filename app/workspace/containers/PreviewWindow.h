@@ -6,8 +6,10 @@
 // mouseLocation and posts "didMoveNotification" (the containers decide
 // whether the pointer is over them); releasing the left button (a carry
 // without a held button: clicking) posts "shouldAttachWindowNotification"
-// with the panel and resets. Main thread
+// with the panel and resets; both on the centre it is handed. Main thread
 // only; one for the process.
+
+#include "platform/NotificationCenter.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -39,12 +41,15 @@ public:
     QPoint mouseLocation;
 
     // Carries the panel from the pointer's place, with the left button held;
-    // posts "didShowNotification".
-    void present(std::unique_ptr<BaseViewController> panel, const QPoint& globalPoint);
+    // posts "didShowNotification". Its notifications go on `center`, that of
+    // the containers it is carried over (OpenPanels::notifications).
+    void present(std::unique_ptr<BaseViewController> panel, const QPoint& globalPoint,
+                 std::shared_ptr<NotificationCenter> center);
     // Carries the panel from the pointer's place without a held button (a
     // panel window asking to be attached): the preview follows the pointer
     // and the panel drops where the user clicks; posts "didShowNotification".
-    void carry(std::unique_ptr<BaseViewController> panel, const QPoint& globalPoint);
+    void carry(std::unique_ptr<BaseViewController> panel, const QPoint& globalPoint,
+               std::shared_ptr<NotificationCenter> center);
     // One move of the pointer; the button's state decides between following
     // and dropping.
     void track(const QPoint& globalPoint, bool leftButtonDown);
@@ -67,13 +72,18 @@ protected:
 
 private:
     PreviewWindow();
-    void start(std::unique_ptr<BaseViewController> panel, const QPoint& globalPoint, bool keepMouse);
+    void start(std::unique_ptr<BaseViewController> panel, const QPoint& globalPoint, bool keepMouse,
+               std::shared_ptr<NotificationCenter> center);
     // Hands the panel over with "shouldAttachWindowNotification" and resets.
     void drop();
     // Reads the pointer: widgets report no moves without a held button unless
     // they track the mouse, so the preview follows the pointer itself.
     void followPointer();
+    // Posts on the centre of the containers the panel is carried over.
+    void post(const Notification& notification) const;
 
+    // The centre given with the panel carried last.
+    std::shared_ptr<NotificationCenter> center_;
     // The panel dropped last, until someone takes it.
     std::unique_ptr<BaseViewController> dropped_;
     QPixmap picture_;

@@ -382,7 +382,7 @@ void TabItem::tearOff(const QPoint& globalPoint) {
     }
     // The observer (the root window) takes the panel into a window of its own;
     // the emptied tab goes, as a closed one does.
-    NotificationCenter::defaultCenter()->post(
+    panel->panelContext().notifications->post(
         Notification(shouldOpenTabInWindowNotification, panel, UserInfo{{"point", globalPoint}}));
     deleteLater();
 }

@@ -67,11 +67,11 @@ TabViewController::TabViewController(OpenPanels& openPanels, QWidget* parent)
     layout->addWidget(container_, 1);
     controlView_->delegate = this;
     controlView_->hide();
-    previewObservation_ = observe(NotificationCenter::defaultCenter(), PreviewWindow::didMoveNotification,
-                                  [this](const Notification&) {
-                                      assertOnMainThread();
-                                      didMovePreviewWindow();
-                                  });
+    previewObservation_ =
+        observe(openPanels_.notifications, PreviewWindow::didMoveNotification, [this](const Notification&) {
+            assertOnMainThread();
+            didMovePreviewWindow();
+        });
 }
 
 TabViewController::~TabViewController() {
@@ -173,7 +173,7 @@ void TabViewController::showControlView() {
     controlView_->raise();
     dockButton_->setChecked(true);
     closeAllObservation_ =
-        observe(NotificationCenter::defaultCenter(), "closeAllNotification", [this](const Notification&) {
+        observe(openPanels_.notifications, "closeAllNotification", [this](const Notification&) {
             assertOnMainThread();
             controlViewDidShown();
         });

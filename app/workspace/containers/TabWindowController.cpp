@@ -165,7 +165,8 @@ void TabWindowController::carryPanelToAttach(BaseViewController& panel) {
         return;
     }
     std::unique_ptr<BaseViewController> carried = takeContentPanel();
-    PreviewWindow::shared().carry(std::move(carried), QCursor::pos());
+    PreviewWindow::shared().carry(std::move(carried), QCursor::pos(),
+                                  openPanels_ != nullptr ? openPanels_->notifications : nullptr);
     setWindowOpacity(0.5);
     close();
 }
@@ -184,11 +185,10 @@ void TabWindowController::windowDidLoad() {
         windowLevel_ = normalLevel;
     }
     setWindowFlag(Qt::WindowStaysOnTopHint, windowLevel_ == onTopLevel);
-    observers_.push_back(
-        observe(NotificationCenter::defaultCenter(), colorThemeNotification(), [this](const Notification&) {
-            assertOnMainThread();
-            changeColorTheme();
-        }));
+    observers_.push_back(observeColorTheme([this](const Notification&) {
+        assertOnMainThread();
+        changeColorTheme();
+    }));
 }
 
 void TabWindowController::changeColorTheme() {
@@ -336,7 +336,9 @@ void TabWindowController::forgetWindow() {
     if (openPanels_ != nullptr) {
         openPanels_->removeWindow(this);
     }
-    NotificationCenter::defaultCenter()->post(Notification(willCloseNotification, this));
+    if (openPanels_ != nullptr) {
+        openPanels_->notifications->post(Notification(willCloseNotification, this));
+    }
 }
 
 void TabWindowController::changeEvent(QEvent* event) {

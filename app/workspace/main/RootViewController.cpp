@@ -12,6 +12,7 @@
 #include "settings/HotKeyManager.h"
 #include "settings/Settings.h"
 #include "theme/Colors.h"
+#include "theme/ThemeNotification.h"
 #include "workspace/containers/ControlView.h"
 #include "workspace/containers/OpenPanels.h"
 #include "workspace/containers/PanelPermission.h"
@@ -192,13 +193,13 @@ void RootViewController::viewDidLoad() {
     eventLogBtn->setToolTip(eventLogBtn->text());
     tradingPasswordBtn->setText(rootViewText("tradingPassword.lockTrading", "Lock trading"));
     tradingPasswordBtn->setToolTip(tradingPasswordBtn->text());
-    const std::shared_ptr<NotificationCenter>& center = NotificationCenter::defaultCenter();
+    const std::shared_ptr<NotificationCenter>& center = openPanels_.notifications;
     observers_.push_back(
         observe(center, std::string(didChangeCurrentWorkspaceNotification), [this](const Notification&) {
             assertOnMainThread();
             rebuildSplitView();
         }));
-    observers_.push_back(observe(center, Settings::colorThemeNotification(), [this](const Notification&) {
+    observers_.push_back(observeColorTheme([this](const Notification&) {
         assertOnMainThread();
         applyTheme();
     }));
@@ -254,7 +255,7 @@ void RootViewController::dropDetachedPanel(const Notification& notification) {
         return;
     }
     const QPoint point = preview.mouseLocation;
-    const std::shared_ptr<NotificationCenter>& center = NotificationCenter::defaultCenter();
+    const std::shared_ptr<NotificationCenter>& center = openPanels_.notifications;
     if (isWorkspaceEmpty() && previewPointerOver(addNewPanelButton)) {
         addPanelToEmptyWorkspace(std::move(panel));
         return;

@@ -97,6 +97,9 @@ QRectF centredFrame(const QPointF& centre, const QSizeF& size) {
 RootWindowController::RootWindowController(QMainWindow& window, Options options)
     : window_(&window), options_(options) {
     openPanels.registry = options_.registry;
+    if (options_.notifications) {
+        openPanels.notifications = options_.notifications;
+    }
     rootView_ = new RootViewController(openPanels);
     window.setCentralWidget(rootView_);
     windowDidLoad();
@@ -136,12 +139,11 @@ void RootWindowController::windowDidLoad() {
     restoreDetachedWindows();
     window.setAccessibleName(QStringLiteral("RootWindow"));
     window.setObjectName(QStringLiteral("RootWindow"));
-    const std::shared_ptr<NotificationCenter>& center = NotificationCenter::defaultCenter();
-    observers_.push_back(
-        observe(center, shouldOpenTabInWindowNotification, [this](const Notification& notification) {
-            assertOnMainThread();
-            openPanelWindow(notification);
-        }));
+    observers_.push_back(observe(openPanels.notifications, shouldOpenTabInWindowNotification,
+                                 [this](const Notification& notification) {
+                                     assertOnMainThread();
+                                     openPanelWindow(notification);
+                                 }));
 }
 
 bool RootWindowController::eventFilter(QObject* watched, QEvent* event) {

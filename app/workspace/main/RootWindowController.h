@@ -74,6 +74,10 @@ public:
         // from, with their context (the run's, which outlives the window);
         // null: no panel is made or restored.
         const PanelRegistry* registry = nullptr;
+        // The centre the window, its containers and detached windows post and
+        // hear their moves on: that of the panels' context. None: one of the
+        // window's own.
+        std::shared_ptr<NotificationCenter> notifications;
     };
 
     // Takes over the window (not owned): the root view becomes its content.

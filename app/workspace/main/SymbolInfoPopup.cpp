@@ -36,7 +36,7 @@ void showSymbolInfoPopup(const std::shared_ptr<const SymbolInfo>& symbol,
         const QRect frame = sourceWindow->window()->frameGeometry();
         info = UserInfo{{RootWindowController::locationInWindowKey, pointText(QRectF(frame).center())}};
     }
-    NotificationCenter::defaultCenter()->post(
+    popup->panelContext().notifications->post(
         Notification(RootWindowController::shouldOpenTabInWindowNotification, popup, std::move(info)));
 }
 

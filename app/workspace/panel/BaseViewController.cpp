@@ -505,7 +505,7 @@ PropertiesViewController* BaseViewController::showSettingsAction(QAction* sender
     if (!propertyHolder_) {
         propertyHolder_ = std::shared_ptr<IProperty>(static_cast<IProperty*>(this), [](IProperty*) {});
     }
-    auto* dialog = new PropertiesViewController(context_.properties, this);
+    auto* dialog = new PropertiesViewController(context_.properties, context_.notifications, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setPropertyHolder(propertyHolder_);
     const auto* menu = sender ? qobject_cast<QMenu*>(sender->parent()) : nullptr;
@@ -821,8 +821,7 @@ void BaseViewController::viewDidLoad() {
     accessControl_->setFlat(true);
     accessControl_->setAttribute(Qt::WA_TranslucentBackground);
     // Posted on the main thread; the observers run there.
-    const std::shared_ptr<NotificationCenter>& center =
-        context_.notifications ? context_.notifications : NotificationCenter::defaultCenter();
+    const std::shared_ptr<NotificationCenter>& center = context_.notifications;
     observers_.push_back(observe(center, accountLinkChangedNotification, [this](const Notification&) {
         assertOnMainThread();
         accountLinkChanged();

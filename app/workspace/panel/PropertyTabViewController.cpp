@@ -9,6 +9,7 @@
 #include "properties/model/LabelDynProperty.h"
 #include "settings/Settings.h"
 #include "theme/Colors.h"
+#include "theme/ThemeNotification.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -196,11 +197,10 @@ void PropertyTabViewController::loadView() {
     tableView->reloadData();
     tableView->propertyTableDelegate = this;
 
-    themeObserver_ = observe(NotificationCenter::defaultCenter(), Settings::colorThemeNotification(),
-                             [this](const Notification&) {
-                                 assertOnMainThread();
-                                 changeColorTheme();
-                             });
+    themeObserver_ = observeColorTheme([this](const Notification&) {
+        assertOnMainThread();
+        changeColorTheme();
+    });
 }
 
 double PropertyTabViewController::calculateLabelWidth(const DynPropertyList& properties) const {

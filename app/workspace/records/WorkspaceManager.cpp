@@ -74,9 +74,15 @@ void carryKeptAsideFiles(const std::string& from, const std::string& to) {
 
 } // namespace
 
+void WorkspaceManager::loadInPlace() {
+    std::shared_ptr<NotificationCenter> center = std::move(notifications);
+    *this = std::move(*load());
+    notifications = std::move(center);
+}
+
 WorkspaceManager& WorkspaceManager::ensureLoaded() {
     if (workspaces.empty()) {
-        *this = std::move(*load());
+        loadInPlace();
     }
     return *this;
 }
@@ -87,7 +93,9 @@ void WorkspaceManager::setCurrentWorkspaceIndex(int index) {
         return;
     }
     currentWorkspaceIndex_ = index;
-    NotificationCenter::defaultCenter()->post(std::string(didChangeCurrentWorkspaceNotification));
+    if (notifications) {
+        notifications->post(std::string(didChangeCurrentWorkspaceNotification));
+    }
 }
 
 WorkspacePtr WorkspaceManager::currentWorkspace() const {
@@ -126,7 +134,7 @@ std::shared_ptr<WorkspaceManager> WorkspaceManager::load() {
 }
 
 WorkspacePtr WorkspaceManager::restore() {
-    *this = std::move(*load());
+    loadInPlace();
     WorkspacePtr current = currentWorkspace();
     if (!current || !current->mainWindow) {
         // A first start (no folder yet) has nothing to restore: no failure.

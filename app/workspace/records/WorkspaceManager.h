@@ -9,6 +9,7 @@
 //
 // Main thread only.
 
+#include "platform/NotificationCenter.h"
 #include "workspace/records/Workspace.h"
 
 #include <nlohmann/json.hpp>
@@ -22,8 +23,8 @@
 
 namespace quantelo {
 
-// Posted on the default notification centre, with no object, when the current
-// workspace changes.
+// Posted on the manager's notification centre, with no object, when the
+// current workspace changes.
 inline constexpr std::string_view didChangeCurrentWorkspaceNotification = "didChangeCurrentWorkspace";
 
 class WorkspaceManager {
@@ -34,6 +35,10 @@ public:
     // The id the next stored panel takes; never stored, so each process
     // numbers from 0 and never reuses an id.
     std::int64_t maxID = 0;
+    // Where the change of current workspace is posted (the owner's centre);
+    // none: nothing is posted. Never stored; kept when the list is loaded
+    // into this manager.
+    std::shared_ptr<NotificationCenter> notifications;
 
     // Loads the workspace folder's list into this manager while it has no
     // workspace (the run's first use); answers this manager.
@@ -78,6 +83,9 @@ public:
     bool save(const std::function<bool(Workspace& current, const std::string& folder)>& storeLayout);
 
 private:
+    // Loads the stored list into this manager, keeping its centre.
+    void loadInPlace();
+
     int currentWorkspaceIndex_ = 0;
 };
 

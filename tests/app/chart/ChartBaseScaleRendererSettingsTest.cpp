@@ -58,7 +58,7 @@ TEST_F(ChartBaseScaleRendererSettingsTest, AThemeChangeRereadsColoursAndKeepsThe
     const QFont font = settings.scaleFont;
 
     ColorManager::applyTheme(ColorTheme::dark);
-    NotificationCenter::defaultCenter()->post(colorThemeNotification());
+    announceColorThemeChange();
 
     const QColor back = palette(ColorEntry::chart_ScaleBackColor);
     EXPECT_EQ(settings.scaleAxisColor, back);
@@ -84,12 +84,12 @@ struct CountingSettings : ChartBaseScaleRendererSettings {
 TEST_F(ChartBaseScaleRendererSettingsTest, TheSubscriptionEndsWithTheObjectAndReachesOverrides) {
     int calls = 0;
     auto settings = std::make_unique<CountingSettings>(&calls);
-    NotificationCenter::defaultCenter()->post(colorThemeNotification());
+    announceColorThemeChange();
     EXPECT_EQ(calls, 1);
     settings.reset();
     // A change after the object is gone reaches nothing (AddressSanitizer
     // would catch a call into the freed object).
-    NotificationCenter::defaultCenter()->post(colorThemeNotification());
+    announceColorThemeChange();
     EXPECT_EQ(calls, 1);
 }
 

@@ -55,7 +55,7 @@ TEST_F(ChartScaleSettingsTest, AThemeChangeRecoloursAllButTheSeparatorPens) {
     const Pen day = settings.daySeparatorPen;
     const Pen week = settings.weekSeparatorPen;
     ColorManager::applyTheme(ColorTheme::dark);
-    NotificationCenter::defaultCenter()->post(colorThemeNotification());
+    announceColorThemeChange();
     EXPECT_EQ(settings.scaleBackColor, themeColour(ColorEntry::chart_ScaleBackColor));
     EXPECT_EQ(settings.scaleAxisColor, themeColour(ColorEntry::chart_ScaleAxisColor));
     EXPECT_EQ(settings.scaleAxisPen.color, themeColour(ColorEntry::chart_ScaleAxisColor));
@@ -69,7 +69,7 @@ TEST_F(ChartScaleSettingsTest, AThemeChangeRecoloursAllButTheSeparatorPens) {
     // The dark palette changes what was compared.
     const QColor dark = settings.scaleBackColor;
     ColorManager::applyTheme(ColorTheme::light);
-    NotificationCenter::defaultCenter()->post(colorThemeNotification());
+    announceColorThemeChange();
     EXPECT_NE(settings.scaleBackColor, dark);
 }
 

@@ -189,7 +189,7 @@ TEST_F(ChartSpreadRendererTest, NoCloseDrawsNothingAndTheThemeRecolours) {
 
     const QColor lightBid = marker_->bidBrush;
     ColorManager::applyTheme(ColorTheme::dark);
-    NotificationCenter::defaultCenter()->post(colorThemeNotification());
+    announceColorThemeChange();
     EXPECT_EQ(marker_->bidBrush, spreadThemeColour(ColorEntry::chart_buyColor));
     EXPECT_EQ(marker_->askBrush, spreadThemeColour(ColorEntry::chart_sellColor));
     EXPECT_NE(marker_->bidBrush, lightBid);

@@ -773,6 +773,7 @@ TEST_F(ChartTest, ProductAnswersReloadOnlyWhenTheyCoverTheSymbol) {
         return id == 5 ? product : nullptr;
     };
     services.productCoversSymbol = [&covers](const Product&, const SymbolInfo&) { return covers; };
+    services.notifications = std::make_shared<NotificationCenter>();
     LoadCountingChart chart(services);
     chart.model->setSymbol(test::SymbolBuilder().id(SymbolID(7, 1001)).shared());
     auto answer = [](std::optional<std::int32_t> id, ProductRequestStatus status) {
@@ -806,13 +807,13 @@ TEST_F(ChartTest, ProductAnswersReloadOnlyWhenTheyCoverTheSymbol) {
     // the main thread. Drained until it arrives: a post joins the main
     // queue's waiting batch, whose wake-up may wait for an item still running
     // on a library queue.
-    NotificationCenter::defaultCenter()->post(SessionNotification::historyLimitReached());
+    services.notifications->post(SessionNotification::historyLimitReached());
     EXPECT_FALSE(chart.isHistoryLimitReached);
     EXPECT_TRUE(
         mainQueue_.queue().drainUntil([&] { return chart.isHistoryLimitReached; }, std::chrono::seconds(10)));
     // Posted from the session's queues, it is handled on the main thread.
     chart.loads = 0;
-    NotificationCenter::defaultCenter()->post(answer(5, ProductRequestStatus::approved));
+    services.notifications->post(answer(5, ProductRequestStatus::approved));
     EXPECT_EQ(chart.loads, 0);
     EXPECT_TRUE(mainQueue_.queue().drainUntil([&] { return chart.loads != 0; }, std::chrono::seconds(10)));
     EXPECT_EQ(chart.loads, 1);

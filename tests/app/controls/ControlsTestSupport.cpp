@@ -46,7 +46,7 @@ void ScopedTheme::apply(ColorTheme theme) {
     controlsApplication();
     themeInForce() = theme;
     ColorManager::applyTheme(theme);
-    NotificationCenter::defaultCenter()->post(colorThemeNotification());
+    announceColorThemeChange();
 }
 
 ScopedTheme::ScopedTheme(ColorTheme theme) { apply(theme); }

@@ -42,11 +42,14 @@ protected:
 };
 
 TEST_F(KXPopUpButtonTest, ReturnOpensTheMenuEachTimeAndTabAsksForTheNextView) {
-    test::NotificationRecorder recorder{FocusNotification::focusNextView()};
+    const auto center = std::make_shared<NotificationCenter>();
+    test::NotificationRecorder recorder(center, {FocusNotification::focusNextView()});
     QWidget window;
     auto* layout = new QHBoxLayout(&window);
     auto* popUp = new CountingPopUp;
     auto* other = new KXPopUpButton;
+    popUp->setNotifications(center);
+    other->setNotifications(center);
     layout->addWidget(popUp);
     layout->addWidget(other);
     window.show();

@@ -393,14 +393,16 @@ bool dropOn(WidgetElementView& view, QMimeData& data) {
 }
 
 TEST_F(KitWidgetsTest, DropSlotHandsTheKeyOnAndTheEndOfADragAlwaysRestoresIt) {
+    const auto center = std::make_shared<NotificationCenter>();
     WidgetElementView slot;
+    slot.setNotifications(center);
     auto* content = new QLabel(QStringLiteral("Account"), &slot);
     slot.resize(120, 40);
     slot.show();
     DropRecorder recorder;
     slot.setDelegate(&recorder);
 
-    NotificationCenter::defaultCenter()->post(WidgetElementView::kStartDraggingNotification);
+    center->post(WidgetElementView::kStartDraggingNotification);
     EXPECT_TRUE(slot.startedDragging);
     EXPECT_FALSE(content->isVisible());
 
@@ -424,7 +426,7 @@ TEST_F(KitWidgetsTest, DropSlotHandsTheKeyOnAndTheEndOfADragAlwaysRestoresIt) {
     EXPECT_EQ(recorder.keys, (std::vector<QString>{QStringLiteral("alerts"), QString()}));
 
     // Ended anywhere: content and plain look come back.
-    NotificationCenter::defaultCenter()->post(WidgetElementView::kEndDraggingNotification);
+    center->post(WidgetElementView::kEndDraggingNotification);
     EXPECT_FALSE(slot.startedDragging);
     EXPECT_FALSE(slot.isHovered);
     EXPECT_TRUE(content->isVisible());
@@ -444,13 +446,16 @@ TEST_F(KitWidgetsTest, PicturesOfAHoveredDropSlot) {
         first->setGeometry(5, 5, 115, 30);
         auto* second = new WidgetElementView(&bar);
         second->setGeometry(130, 5, 115, 30);
+        const auto center = std::make_shared<NotificationCenter>();
+        first->setNotifications(center);
+        second->setNotifications(center);
         bar.show();
-        NotificationCenter::defaultCenter()->post(WidgetElementView::kStartDraggingNotification);
+        center->post(WidgetElementView::kStartDraggingNotification);
         second->isHovered = true;
         EXPECT_FALSE(
             test::savePicture(bar, theme == ColorTheme::dark ? "drop-slots-dark.png" : "drop-slots-light.png")
                 .isNull());
-        NotificationCenter::defaultCenter()->post(WidgetElementView::kEndDraggingNotification);
+        center->post(WidgetElementView::kEndDraggingNotification);
     }
 }
 

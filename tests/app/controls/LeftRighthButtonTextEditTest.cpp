@@ -405,9 +405,11 @@ TEST_F(LeftRighthButtonTextEditTest, ARestartedHighlightEndsAfterTheLastStartAnd
 }
 
 TEST_F(LeftRighthButtonTextEditTest, TabAndBacktabWithAnyModifiersPassTheFocusOnOnce) {
-    test::NotificationRecorder recorder{FocusNotification::focusNextView()};
+    const auto center = std::make_shared<NotificationCenter>();
+    test::NotificationRecorder recorder(center, {FocusNotification::focusNextView()});
     QWidget window;
     auto* edit = new LeftRighthButtonTextEdit(&window);
+    edit->setNotifications(center);
     auto* next = new QWidget(&window);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -116,12 +116,15 @@ TEST_F(QLButtonTest, TheLookFollowsTheTypeStateAndFocus) {
 }
 
 TEST_F(QLButtonTest, ReturnAndTabInFocusArePostedAndQtsTraversalStaysOff) {
-    test::NotificationRecorder recorder{FocusNotification::focusNextView(),
-                                        FocusNotification::enterPressed()};
+    const auto center = std::make_shared<NotificationCenter>();
+    test::NotificationRecorder recorder(
+        center, {FocusNotification::focusNextView(), FocusNotification::enterPressed()});
     QWidget window;
     auto* layout = new QHBoxLayout(&window);
     auto* button = new QLButton(QStringLiteral("One"));
     auto* other = new QLButton(QStringLiteral("Two"));
+    button->setNotifications(center);
+    other->setNotifications(center);
     layout->addWidget(button);
     layout->addWidget(other);
     window.show();
@@ -171,13 +174,15 @@ TEST_F(QLButtonTest, AControllerWhoseDelegateWentStillSwallowsKeys) {
     QWidget window;
     auto* controller = new FocusedButtonController(&window);
     auto* delegate = new QLButton(&window);
+    const auto center = std::make_shared<NotificationCenter>();
+    delegate->setNotifications(center);
     controller->setFocusedButtonDelegate(delegate);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     delete delegate;
     EXPECT_EQ(controller->focusedButtonDelegate(), nullptr);
     controller->setFocus();
-    test::NotificationRecorder recorder{FocusNotification::focusNextView()};
+    test::NotificationRecorder recorder(center, {FocusNotification::focusNextView()});
     QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
     EXPECT_TRUE(recorder.received.empty());
     EXPECT_EQ(QApplication::focusWidget(), controller);

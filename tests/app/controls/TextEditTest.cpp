@@ -60,12 +60,15 @@ TEST_F(TextEditTest, TheCentringRuleInsetsOnlyAFieldTallerThanItsText) {
 }
 
 TEST_F(TextEditTest, TheFrameShowsErrorOverFocusAndTabIsPosted) {
-    test::NotificationRecorder recorder{FocusNotification::focusNextView()};
+    const auto center = std::make_shared<NotificationCenter>();
+    test::NotificationRecorder recorder(center, {FocusNotification::focusNextView()});
     EditListener listener;
     QWidget window;
     auto* layout = new QHBoxLayout(&window);
     auto* edit = new KXTextEdit(KXColoringStyle::kxColoring);
     auto* other = new KXTextEdit(KXColoringStyle::connectionTextField);
+    edit->setNotifications(center);
+    other->setNotifications(center);
     edit->setFocusDelegate(&listener);
     edit->setText(QStringLiteral("1.25"));
     layout->addWidget(edit);

@@ -85,13 +85,13 @@ protected:
 struct ActiveRecordLog {
     int posts = 0;
     std::shared_ptr<AuthData> last;
+    std::shared_ptr<NotificationCenter> center = std::make_shared<NotificationCenter>();
     ObserverRegistration registration =
-        observe(NotificationCenter::defaultCenter(), AuthDataManager::kActiveAuthDataChanged,
-                [this](const Notification& n) {
-                    ++posts;
-                    const auto* record = n.objectAs<std::shared_ptr<AuthData>>();
-                    last = record ? *record : nullptr;
-                });
+        observe(center, AuthDataManager::kActiveAuthDataChanged, [this](const Notification& n) {
+            ++posts;
+            const auto* record = n.objectAs<std::shared_ptr<AuthData>>();
+            last = record ? *record : nullptr;
+        });
 };
 
 TEST_F(AuthDataManagerTest, FirstStartSelectAndSaveWritesTheAlternatingArray) {
@@ -264,7 +264,7 @@ TEST_F(AuthDataManagerTest, LoadingPostsOncePerRecordAroundClearAndTheActiveOne)
         writeFile(file.dump());
 
         ActiveRecordLog log;
-        AuthDataManager manager;
+        AuthDataManager manager(nullptr, log.center);
         EXPECT_EQ(log.posts, c.posts);
         ASSERT_TRUE(manager.activeAuthData());
         EXPECT_EQ(manager.activeAuthData()->serverAlias, c.active);

@@ -62,6 +62,7 @@ protected:
 
     LoginServices services() {
         LoginServices s;
+        s.notifications = center_;
         s.defaults = &defaults_;
         s.connections = [] {
             return std::vector<ServerSetting>{
@@ -140,6 +141,7 @@ protected:
 
     std::filesystem::path folder_ = test::makeTempDir("quantelo-login-pictures");
     std::filesystem::path previousRoot_;
+    std::shared_ptr<NotificationCenter> center_ = std::make_shared<NotificationCenter>();
     UserDefaults defaults_{(folder_ / "defaults.json").string()};
     SessionStatus status_ = SessionStatus::empty;
     std::vector<std::string> codes_;
@@ -186,8 +188,7 @@ TEST_P(LoginPicturesTest, EveryStateOfTheFormIsReadable) {
                   std::string(R"({"message": "Your account is locked. Please contact support."})")},
           Failure{"unreachable", std::nullopt}}) {
         status_ = SessionStatus::empty;
-        NotificationCenter::defaultCenter()->post(
-            Notification(SessionNotification::connectionStop(), failure.reply));
+        center_->post(Notification(SessionNotification::connectionStop(), failure.reply));
         ASSERT_FALSE(form.messageView->isHidden()) << failure.name;
         keep(failure.name);
         EXPECT_EQ(form.loginView->geometry(), formArea) << "the form keeps its place: " << failure.name;
@@ -196,10 +197,8 @@ TEST_P(LoginPicturesTest, EveryStateOfTheFormIsReadable) {
     }
     // The password must be changed: the session logs itself out, the form says why.
     status_ = SessionStatus::empty;
-    NotificationCenter::defaultCenter()->post(
-        Notification(SessionNotification::connectionStop(), std::optional<std::string>()));
-    NotificationCenter::defaultCenter()->post(
-        Notification(SessionNotification::notificationChangePassword(), std::int64_t{7}));
+    center_->post(Notification(SessionNotification::connectionStop(), std::optional<std::string>()));
+    center_->post(Notification(SessionNotification::notificationChangePassword(), std::int64_t{7}));
     EXPECT_TRUE(form.loginButton->errorMessage.contains(QStringLiteral("expired")))
         << form.loginButton->errorMessage.toStdString();
     EXPECT_EQ(form.loginButton->state, KXLoginButtonState::readyToConnect);
@@ -220,7 +219,7 @@ TEST_P(LoginPicturesTest, TheVerificationBoxAnswersTheKeys) {
         status_ = SessionStatus::verificationPassword;
         // The box opens without waiting: the notification's handler is back
         // while the box is still up.
-        NotificationCenter::defaultCenter()->post(
+        center_->post(
             Notification(SessionNotification::connectionVerificationProcess(), static_cast<std::int8_t>(1)));
         ASSERT_TRUE(QTest::qWaitFor([&] { return form.alert && form.alert->isVisible(); }, 2000));
         Alert* box = form.alert;
@@ -246,8 +245,8 @@ TEST_P(LoginPicturesTest, TheVerificationBoxAnswersTheKeys) {
             EXPECT_EQ(disconnects_, 0);
             // The session answers the code: the attempt goes on, then fails.
             status_ = SessionStatus::empty;
-            NotificationCenter::defaultCenter()->post(Notification(SessionNotification::connectionStop(),
-                                                                   std::optional<std::string>("Wrong code")));
+            center_->post(Notification(SessionNotification::connectionStop(),
+                                       std::optional<std::string>("Wrong code")));
         } else {
             EXPECT_EQ(codes_.size(), 1u) << "Escape sends nothing";
             EXPECT_EQ(disconnects_, 1);
@@ -258,7 +257,7 @@ TEST_P(LoginPicturesTest, TheVerificationBoxAnswersTheKeys) {
 
     // A type outside the known eight shows nothing.
     form.alert.clear();
-    NotificationCenter::defaultCenter()->post(
+    center_->post(
         Notification(SessionNotification::connectionVerificationProcess(), static_cast<std::int8_t>(8)));
     EXPECT_TRUE(form.alert.isNull());
 }

@@ -70,6 +70,7 @@ protected:
     LoginServices services() {
         LoginServices s;
         RecordedLoginWorld* w = &world;
+        s.notifications = center;
         s.defaults = &defaults;
         s.connections = [w] { return w->connections; };
         s.activeRecord = [w]() -> std::optional<LoginFormRecord> {
@@ -78,11 +79,11 @@ protected:
         };
         s.updateActiveRecord = [w](const LoginFormRecord& record) { w->records[w->active] = record; };
         s.save = [w] { ++w->saves; };
-        s.selectRecord = [w](const std::string& alias) {
+        s.selectRecord = [w, center = center](const std::string& alias) {
             w->active = alias;
             LoginFormRecord& record = w->records[alias];
             record.id = std::hash<std::string>()(alias);
-            NotificationCenter::defaultCenter()->post(LoginViewController::kActiveAuthDataChanged);
+            center->post(LoginViewController::kActiveAuthDataChanged);
         };
         s.connect = [w](const UserParams& params) -> std::optional<std::string> {
             w->connects.push_back(params);
@@ -118,9 +119,11 @@ protected:
     }
 
     void fail(const std::optional<std::string>& text) {
-        NotificationCenter::defaultCenter()->post(Notification(SessionNotification::connectionStop(), text));
+        center->post(Notification(SessionNotification::connectionStop(), text));
     }
 
+    // The session's centre the form is handed.
+    std::shared_ptr<NotificationCenter> center = std::make_shared<NotificationCenter>();
     std::filesystem::path folder = test::makeTempDir("quantelo-login-form");
     UserDefaults defaults{(folder / "defaults.json").string()};
     RecordedLoginWorld world;
@@ -395,10 +398,9 @@ TEST_F(LoginViewControllerTest, NewLoginNameClosesTheMainWindowChangedPasswordDo
         world.status = SessionStatus::empty;
         f.login();
         world.status = SessionStatus::ready;
-        NotificationCenter::defaultCenter()->post(SessionNotification::didFinishTransfer());
+        center->post(SessionNotification::didFinishTransfer());
         world.status = SessionStatus::empty;
-        NotificationCenter::defaultCenter()->post(
-            Notification(SessionNotification::connectionStatusDidChanged(), SessionStatus::empty));
+        center->post(Notification(SessionNotification::connectionStatusDidChanged(), SessionStatus::empty));
     };
     logOnAs(QStringLiteral("demo"), QStringLiteral("one"));
     EXPECT_EQ(world.mainWindowsOpened, 1);

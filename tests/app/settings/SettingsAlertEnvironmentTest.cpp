@@ -15,7 +15,7 @@ namespace {
 // Records the sounds asked for.
 class RecordingSoundManager final : public SoundManager {
 public:
-    RecordingSoundManager() { install(this); }
+    RecordingSoundManager() : SoundManager(nullptr) { install(this); }
     ~RecordingSoundManager() override { install(nullptr); }
     RecordingSoundManager(const RecordingSoundManager&) = delete;
     RecordingSoundManager& operator=(const RecordingSoundManager&) = delete;

@@ -284,14 +284,14 @@ TEST_F(SettingsTest, SelectedServerIndexOutOfRangeSelectsTheFirstConnection) {
 
 TEST_F(SettingsTest, ChoosingTheSameTifStillPostsItsNotification) {
     auto settings = test::sessionSettings();
+    const auto center = std::make_shared<NotificationCenter>();
+    settings->setNotifications(center);
     int tifPosts = 0;
     int offsetPosts = 0;
     auto tifObserver =
-        observe(NotificationCenter::defaultCenter(), Settings::tifOffsetDidChangeNotification(),
-                [&](const Notification&) { ++tifPosts; });
-    auto offsetObserver =
-        observe(NotificationCenter::defaultCenter(), Settings::offsetTypeChangedNotification(),
-                [&](const Notification&) { ++offsetPosts; });
+        observe(center, Settings::tifOffsetDidChangeNotification(), [&](const Notification&) { ++tifPosts; });
+    auto offsetObserver = observe(center, Settings::offsetTypeChangedNotification(),
+                                  [&](const Notification&) { ++offsetPosts; });
     const DynPropertyList list = settings->getProperties();
     auto market = propertyOf<PopUpDynProperty>(list, "general.settings.trading.MarketTIF");
     market->setValue(settings->currentMarketTIF);
@@ -338,6 +338,8 @@ TEST_F(SettingsTest, InactivitySwitchAsksBeforeSwitchingOn) {
     for (const Case c : {Case{"confirmed", true, true}, Case{"dismissed", false, false}}) {
         AnsweringAlertManager alerts(c.confirm);
         auto settings = test::sessionSettings();
+        const auto countdown = TimeoutUtil::create(std::make_shared<NotificationCenter>(), [] { return 5; });
+        settings->setSessionTimeout(countdown);
         const DynPropertyList list = settings->getProperties();
         auto timeout = propertyOf<BoolDynProperty>(list, "general.settings.sessionTimeout");
         ASSERT_TRUE(timeout);
@@ -347,12 +349,12 @@ TEST_F(SettingsTest, InactivitySwitchAsksBeforeSwitchingOn) {
         EXPECT_TRUE(alerts.lastDismissOnCancel);
         EXPECT_EQ(settings->disableSessionTimeout, c.expected) << c.name;
         EXPECT_EQ(timeout->value(), c.expected) << c.name;
-        EXPECT_EQ(TimeoutUtil::shared().disable(), c.expected) << c.name;
+        EXPECT_EQ(countdown->disable(), c.expected) << c.name;
 
         timeout->tap(false);
         EXPECT_EQ(alerts.shown, 1) << c.name << ": switching off asks nothing";
         EXPECT_FALSE(settings->disableSessionTimeout) << c.name;
-        EXPECT_FALSE(TimeoutUtil::shared().disable()) << c.name;
+        EXPECT_FALSE(countdown->disable()) << c.name;
     }
 }
 
@@ -362,9 +364,11 @@ TEST_F(SettingsTest, StoredInactivitySwitchIsTakenOnlyWhileOffered) {
     first->save();
     branding->showSessionTimeout = false;
     auto second = test::sessionSettings();
+    const auto countdown = TimeoutUtil::create(std::make_shared<NotificationCenter>(), [] { return 5; });
+    second->setSessionTimeout(countdown);
     second->load();
     EXPECT_FALSE(second->disableSessionTimeout);
-    EXPECT_FALSE(TimeoutUtil::shared().disable());
+    EXPECT_FALSE(countdown->disable());
 }
 
 } // namespace

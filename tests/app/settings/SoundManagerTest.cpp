@@ -6,6 +6,7 @@
 #include "settings/BundledSoundPlayer.h"
 #include "settings/ISoundPlayer.h"
 #include "settings/Settings.h"
+#include "theme/ThemeNotification.h"
 #include "trading/AlortModel.h"
 
 #include <gtest/gtest.h>
@@ -148,7 +149,7 @@ TEST_F(SoundManagerTest, AThemeChangeRebuildsTheSwitchesWithTheirValues) {
     auto sounds = make();
     switchProperty(*sounds, "SoundPreferances.disableSoundButton").setValue(true);
     const auto before = sounds->dynProperties;
-    center->post(Notification(Settings::colorThemeNotification()));
+    announceColorThemeChange();
     ASSERT_EQ(sounds->dynProperties.size(), 2u);
     EXPECT_NE(sounds->dynProperties.front(), before.front());
     EXPECT_TRUE(switchProperty(*sounds, "SoundPreferances.disableSoundButton").value());

@@ -227,10 +227,10 @@ TEST_F(ChartPanelSimulatorTest, OpensPicksEurUsdFollowsTheTimeSelectorAndTheQuot
     }
     EXPECT_TRUE(anyIcon);
     useTheme(ColorTheme::dark);
-    NotificationCenter::defaultCenter()->post(colorThemeNotification());
+    announceColorThemeChange();
     save(*panel, "chart-panel-5m-dark.png");
     useTheme(ColorTheme::light);
-    NotificationCenter::defaultCenter()->post(colorThemeNotification());
+    announceColorThemeChange();
 
     // One minute from the time selector.
     const std::shared_ptr<CashItem> fiveMinutes = panel->chart->cashItem;

@@ -98,14 +98,16 @@ void waitMilliseconds(int milliseconds) {
 
 // Records the "focusNextView" posts of one picker with their titles.
 struct FocusPosts {
-    explicit FocusPosts(const TifPickerView* picker) {
-        token = NotificationCenter::defaultCenter()->addObserver(
+    explicit FocusPosts(TifPickerView* picker) {
+        picker->setNotifications(center);
+        token = center->addObserver(
             FocusNotification::focusNextView(), static_cast<const QWidget*>(picker),
             [this](const Notification& n) {
                 titles.push_back(n.userInfo ? std::any_cast<std::string>(n.userInfo->at(std::string())) : "");
             });
     }
-    ~FocusPosts() { NotificationCenter::defaultCenter()->removeObserver(token); }
+    ~FocusPosts() { center->removeObserver(token); }
+    std::shared_ptr<NotificationCenter> center = std::make_shared<NotificationCenter>();
     ObserverToken token = 0;
     std::vector<std::string> titles;
 };

@@ -31,6 +31,9 @@ class FakePanel : public BaseViewController {
 public:
     FakePanel(std::string holder, std::string table = {}, nlohmann::json state = nlohmann::json::object())
         : holder_(std::move(holder)), table_(std::move(table)), state_(std::move(state)) {}
+    // Over a context (its notification centre, say).
+    FakePanel(const PanelContext& context, std::string holder)
+        : BaseViewController(context), holder_(std::move(holder)), state_(nlohmann::json::object()) {}
 
     std::string_view holderClassName() const override { return holder_; }
     std::string tableControllerName() const override { return table_; }

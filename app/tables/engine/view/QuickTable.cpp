@@ -138,29 +138,32 @@ QuickTable::QuickTable(QWidget* parent)
     layoutColumns();
 }
 
-void QuickTable::observeNotifications() {
+NotificationBlock QuickTable::hopToMainThread(std::function<void(QuickTable&)> work) {
     const QPointer<QuickTable> weak(this);
-    // Either may be posted off the main thread: the work hops to it.
-    const auto onMain = [weak](auto work) {
-        return [weak, work](const Notification&) {
-            if (weak) {
-                QMetaObject::invokeMethod(
-                    weak.data(),
-                    [weak, work] {
-                        assertOnMainThread();
-                        if (weak) {
-                            work(*weak);
-                        }
-                    },
-                    Qt::QueuedConnection);
-            }
-        };
+    // A notification may be posted off the main thread: the work hops to it.
+    return [weak, work = std::move(work)](const Notification&) {
+        if (weak) {
+            QMetaObject::invokeMethod(
+                weak.data(),
+                [weak, work] {
+                    assertOnMainThread();
+                    if (weak) {
+                        work(*weak);
+                    }
+                },
+                Qt::QueuedConnection);
+        }
     };
-    themeObserver_ = observe(NotificationCenter::defaultCenter(), colorThemeNotification(),
-                             onMain([](QuickTable& table) { table.applyAppearance(); }));
-    tradingLockObserver_ =
-        observe(NotificationCenter::defaultCenter(), SessionNotification::tradingLockStatusChanged(),
-                onMain([](QuickTable& table) { table.update(); }));
+}
+
+void QuickTable::observeNotifications() {
+    themeObserver_ = observeColorTheme(hopToMainThread([](QuickTable& table) { table.applyAppearance(); }));
+}
+
+void QuickTable::setNotifications(const std::shared_ptr<NotificationCenter>& center) {
+    tradingLockObserver_ = center ? observe(center, SessionNotification::tradingLockStatusChanged(),
+                                            hopToMainThread([](QuickTable& table) { table.update(); }))
+                                  : ObserverRegistration();
 }
 
 void QuickTable::applyAppearance() {

@@ -72,6 +72,10 @@ public:
     explicit QuickTable(QWidget* parent = nullptr);
     ~QuickTable() override;
 
+    // The session's centre: the table repaints when the trading lock changes.
+    // None (the default): it does not follow the lock.
+    void setNotifications(const std::shared_ptr<NotificationCenter>& center);
+
     void setAdapter(std::shared_ptr<QuickTableAdapter> adapter);
     std::shared_ptr<QuickTableAdapter> adapter() const;
 
@@ -349,6 +353,7 @@ private:
     void onMainQueue(Work work);
     void setupColorProperties();
     void observeNotifications();
+    NotificationBlock hopToMainThread(std::function<void(QuickTable&)> work);
     // Routes the header menu's column items to toggleColumnFromMenu.
     void connectHeaderMenu();
     // After a pointer move a renderer handled: the layout, the drawing and

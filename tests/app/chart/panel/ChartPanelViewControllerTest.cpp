@@ -723,7 +723,7 @@ TEST_F(ChartPanelTest, ModeButtonsShowTheirImagesByTheTheme) {
     const auto useTheme = [this](ColorTheme theme) {
         installColorThemeReader([theme] { return theme; });
         ColorManager::applyTheme(theme);
-        notifications_->post(colorThemeNotification());
+        announceColorThemeChange();
     };
     auto panel = makePanel();
     const std::vector<std::pair<QLButton*, QString>> buttons{

@@ -85,11 +85,11 @@ struct Leaf : FilteredObject {
 TEST(InstrumentCellViewTest, TheBoxPostsAlsoWhenItsNodeIsGone) {
     test::testApplication();
     int posts = 0;
-    ObserverRegistration observer(
-        NotificationCenter::defaultCenter(),
-        NotificationCenter::defaultCenter()->addObserver(InstrumentCellView::checkBoxEventNotification,
-                                                         [&posts](const Notification&) { ++posts; }));
+    const auto center = std::make_shared<NotificationCenter>();
+    ObserverRegistration observer = observe(center, InstrumentCellView::checkBoxEventNotification,
+                                            [&posts](const Notification&) { ++posts; });
     InstrumentCellView cell;
+    cell.notifications = center;
     cell.checkBox = new QCheckBox(&cell);
     auto node = std::make_unique<Leaf>();
     cell.filteredObject = node->weakHandle();

@@ -589,6 +589,8 @@ TEST_F(WatchListPanelTest, TheRegisteredKindDecodesAndOpensTheRegistrysOrderEntr
     addAccount(1);
     PanelRegistry registry;
     ASSERT_TRUE(registerWatchListPanel(registry));
+    // The order entry is made over the registry's context and posted on its centre.
+    registry.setContext(std::make_shared<const PanelContext>(context_));
     PanelFactory orderEntry;
     orderEntry.decode = [](const PanelContext& context,
                            const nlohmann::json&) -> std::unique_ptr<BaseViewController> {
@@ -617,7 +619,7 @@ TEST_F(WatchListPanelTest, TheRegisteredKindDecodesAndOpensTheRegistrysOrderEntr
     ASSERT_EQ(panel->adapter()->arrayRowItems.size(), 1u);
     std::vector<BaseViewController*> posted;
     const ObserverRegistration opening =
-        observe(NotificationCenter::defaultCenter(), RootWindowController::shouldOpenTabInWindowNotification,
+        observe(context_.notifications, RootWindowController::shouldOpenTabInWindowNotification,
                 [&](const Notification& note) {
                     if (const auto* object = note.objectAs<BaseViewController*>()) {
                         posted.push_back(*object);

@@ -78,8 +78,10 @@ TEST(SmallControlsTest, PopUpControlSelectsReportsAndMovesTheFocusOn) {
     EXPECT_TRUE(delegate.indexes.empty());
 
     std::vector<const void*> focused;
+    const auto center = std::make_shared<NotificationCenter>();
+    control.setNotifications(center);
     const auto focus =
-        observe(NotificationCenter::defaultCenter(), FocusNotification::focusNextView(),
+        observe(center, FocusNotification::focusNextView(),
                 [&focused](const Notification& notification) { focused.push_back(notification.objectID); });
     control.popUpButton->setCurrentIndex(1);
     control.popUpButtonClicked();

@@ -110,6 +110,25 @@ TEST_F(ConnectionManagerTest, AConnectionWithoutTlsOrNoConnectionIsRefusedWithAM
     EXPECT_TRUE(brandingLoaded.empty());
 }
 
+// The queues come from the session's owner; a manager handed none never
+// reports a logon as started.
+TEST_F(ConnectionManagerTest, WithoutTheSessionsQueuesTheLogonIsRefusedAndNothingLoads) {
+    branding.serverSettings = {tlsConnection("only")};
+    ConnectionManager::Parts parts;
+    parts.kxbSettings = &branding;
+    parts.defaults = &defaults;
+    parts.sessionConnect = [this](const UserParams&, const ServerInfo&, const std::string& alias) {
+        connected.push_back(alias);
+    };
+    parts.loadBranding = [this](const ServerSetting& chosen) { brandingLoaded.push_back(chosen.alias); };
+    const std::shared_ptr<ConnectionManager> bare = ConnectionManager::create(std::move(parts));
+    EXPECT_TRUE(bare->connect(UserParams{}).has_value());
+    bare->applySelectedServer();
+    drain();
+    EXPECT_TRUE(connected.empty());
+    EXPECT_TRUE(brandingLoaded.empty());
+}
+
 TEST_F(ConnectionManagerTest, AManagerGoneBeforeItsQueuedWorkRunsDoesNothing) {
     branding.serverSettings = {tlsConnection("only")};
     // The queue is held up until the manager is gone.

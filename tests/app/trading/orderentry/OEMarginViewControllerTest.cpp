@@ -240,7 +240,7 @@ TEST_F(OEMarginViewControllerTest, TheBlockFollowsALaterThemeChange) {
     EXPECT_EQ(firstStripe(), lightStripe);
 
     ColorManager::applyTheme(ColorTheme::dark);
-    NotificationCenter::defaultCenter()->post(Notification(colorThemeNotification()));
+    announceColorThemeChange();
     drainMainQueue();
     const Colors& dark = Colors::shared();
     ASSERT_NE(dark.tableCellBackgroundColor(), lightStripe) << "the themes share the colour";
@@ -255,7 +255,7 @@ TEST_F(OEMarginViewControllerTest, TheBlockFollowsALaterThemeChange) {
     EXPECT_EQ(block->marginTable()->backRenderer().groupByRowBackgroundColor,
               dark.color(ColorEntry::groupByRowBackgroundColor));
     ColorManager::applyTheme(ColorTheme::light);
-    NotificationCenter::defaultCenter()->post(Notification(colorThemeNotification()));
+    announceColorThemeChange();
     drainMainQueue();
 }
 

@@ -133,16 +133,18 @@ TEST_F(TabStripTest, DraggingReordersInsideTheBandAndTearsOffOutsideIt) {
         strip_.layoutTabs();
         const std::vector<TabItem*> tabs = addTabs(row.names);
         BaseViewController* torn = nullptr;
-        const ObserverToken token = NotificationCenter::defaultCenter()->addObserver(
+        BaseViewController* panelA = tabs[0]->tabController;
+        // A torn-off tab is announced on its panel's centre.
+        const std::shared_ptr<NotificationCenter> center = panelA->panelContext().notifications;
+        const ObserverToken token = center->addObserver(
             TabItem::shouldOpenTabInWindowNotification,
             [&torn](const Notification& note) { torn = *note.objectAs<BaseViewController*>(); });
-        BaseViewController* panelA = tabs[0]->tabController;
 
         const QPoint to = tabs[0]->mapFrom(&strip_, row.to);
         mouse(*tabs[0], QEvent::MouseButtonPress, QPoint(50, 12));
         mouse(*tabs[0], QEvent::MouseMove, to);
         mouse(*tabs[0], QEvent::MouseButtonRelease, to);
-        NotificationCenter::defaultCenter()->removeObserver(token);
+        center->removeObserver(token);
 
         EXPECT_EQ(order(), row.expectedOrder) << row.what;
         EXPECT_EQ(torn, row.tornOff ? panelA : nullptr) << row.what;

@@ -121,6 +121,7 @@ protected:
         folders_.registry.registerPanel("ChartPanelViewController", std::move(factory));
         auto context = std::make_shared<PanelContext>();
         context->settings = settings_;
+        open_.notifications = context->notifications;
         folders_.registry.setContext(std::move(context));
         open_.registry = &folders_.registry;
         test::writeTextFile(folders_.bundle() / "ChartPanelViewController.json", R"({"from": "template"})");
@@ -139,9 +140,9 @@ protected:
     }
 
     // Where the preview's pointer is, then its move.
-    static void movePreviewTo(const QPoint& global) {
+    void movePreviewTo(const QPoint& global) {
         PreviewWindow::shared().mouseLocation = global;
-        NotificationCenter::defaultCenter()->post(Notification(PreviewWindow::didMoveNotification));
+        open_.notifications->post(Notification(PreviewWindow::didMoveNotification));
     }
 
     static QPoint centreOnScreen(const QWidget& widget) { return widget.mapToGlobal(widget.rect().center()); }
@@ -209,7 +210,7 @@ TEST_F(TabDockingTest, AChosenPanelWaitsOnTheTargetsUntilOneIsClicked) {
     main_.rules.chartPanelCount = {-1};
     left_->didChoosePanel("ChartPanelViewController");
     ASSERT_TRUE(overlay.isVisible());
-    NotificationCenter::defaultCenter()->post(Notification("closeAllNotification"));
+    open_.notifications->post(Notification("closeAllNotification"));
     EXPECT_FALSE(overlay.isVisible());
     EXPECT_FALSE(settings_->dockingActive);
 }
@@ -250,18 +251,19 @@ TEST_F(TabDockingTest, ADraggedPreviewShowsTheOverlayOfTheContainerUnderIt) {
 
 TEST_F(TabDockingTest, ThePreviewFollowsThePointerAndHandsItsPanelOverOnRelease) {
     std::vector<std::string> posted;
-    const auto record = [&posted](const char* name) {
-        return observe(NotificationCenter::defaultCenter(), name,
-                       [&posted](const Notification& note) { posted.push_back(note.name); });
+    PreviewWindow& preview = PreviewWindow::shared();
+    auto panel = std::make_unique<test::ChartPanelViewController>();
+    const BaseViewController* carried = panel.get();
+    // The preview posts on the centre it is handed with the panel.
+    const auto center = std::make_shared<NotificationCenter>();
+    const auto record = [&posted, &center](const char* name) {
+        return observe(center, name, [&posted](const Notification& note) { posted.push_back(note.name); });
     };
     const ObserverRegistration shown = record(PreviewWindow::didShowNotification);
     const ObserverRegistration moved = record(PreviewWindow::didMoveNotification);
     const ObserverRegistration attach = record(PreviewWindow::shouldAttachWindowNotification);
-    PreviewWindow& preview = PreviewWindow::shared();
-    auto panel = std::make_unique<test::ChartPanelViewController>();
-    const BaseViewController* carried = panel.get();
 
-    preview.present(std::move(panel), QPoint(300, 200));
+    preview.present(std::move(panel), QPoint(300, 200), center);
     EXPECT_TRUE(preview.isShown);
     EXPECT_TRUE(preview.needKeepMouse);
     EXPECT_EQ(preview.geometry().center(), QPoint(300, 200)) << "centred under the pointer";

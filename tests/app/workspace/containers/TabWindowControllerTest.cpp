@@ -218,7 +218,7 @@ TEST_F(TabWindowTest, FrameAndOnTopStateAreReadBackAsSet) {
 TEST_F(TabWindowTest, AClosingWindowTakesOutExactlyItselfAndSaysSo) {
     std::vector<const void*> closing;
     const ObserverRegistration token =
-        observe(NotificationCenter::defaultCenter(), TabWindowController::willCloseNotification,
+        observe(open_.notifications, TabWindowController::willCloseNotification,
                 [&closing](const Notification& note) { closing.push_back(note.objectID); });
     TabWindowController* first = present(new test::ChartPanelViewController());
     TabWindowController* middle = present(new test::ChartPanelViewController());
@@ -254,16 +254,17 @@ protected:
 TEST_F(TabWindowTest, TheAttachButtonCarriesThePanelOffUntilAClickDropsIt) {
     std::vector<std::string> posted;
     std::vector<const void*> attached;
+    auto* chart = new test::ChartPanelViewController();
+    // The window's preview posts on the window's containers' centre.
+    const std::shared_ptr<NotificationCenter> center = open_.notifications;
     const ObserverRegistration shown =
-        observe(NotificationCenter::defaultCenter(), PreviewWindow::didShowNotification,
+        observe(center, PreviewWindow::didShowNotification,
                 [&posted](const Notification&) { posted.emplace_back("shown"); });
     const ObserverRegistration attach =
-        observe(NotificationCenter::defaultCenter(), PreviewWindow::shouldAttachWindowNotification,
-                [&](const Notification& note) {
-                    posted.emplace_back("attach");
-                    attached.push_back(note.objectID);
-                });
-    auto* chart = new test::ChartPanelViewController();
+        observe(center, PreviewWindow::shouldAttachWindowNotification, [&](const Notification& note) {
+            posted.emplace_back("attach");
+            attached.push_back(note.objectID);
+        });
     QPointer<BaseViewController> panel(chart);
     QPointer<TabWindowController> window = present(chart);
     QPointer<LinkControl> header = chart->linkControl();

@@ -99,7 +99,7 @@ protected:
         if (point) {
             info = UserInfo{{RootWindowController::locationInWindowKey, pointText(*point)}};
         }
-        NotificationCenter::defaultCenter()->post(
+        root->openPanels.notifications->post(
             Notification(RootWindowController::shouldOpenTabInWindowNotification, panel, std::move(info)));
     }
 
@@ -160,7 +160,7 @@ TEST_F(DetachedWindowsTest, AClosingWindowTakesOutExactlyItself) {
     TabWindowController* first = root->openPanels.opendTabWindowsList[0];
     TabWindowController* last = root->openPanels.opendTabWindowsList[2];
     // Something else than a window posted under the name changes nothing.
-    NotificationCenter::defaultCenter()->post(
+    root->openPanels.notifications->post(
         Notification(RootWindowController::tabWindowControllerWillCloseNotification, std::string("window")));
     ASSERT_EQ(root->openPanels.opendTabWindowsList.size(), 3u);
     root->openPanels.opendTabWindowsList[1]->close();
@@ -279,10 +279,13 @@ TEST_F(DetachedWindowsTest, TheSymbolInfoPopupOpensCentredOnItsSourceWindowWitho
     EXPECT_TRUE(root->openPanels.opendTabWindowsList.empty());
 
     std::optional<std::string> handedOn;
+    // The pop-up is made over the run's context, whose centre the root hears.
+    PanelContext context;
+    context.notifications = root->openPanels.notifications;
     const SymbolInfoPopupFactory previous = setSymbolInfoPopupFactory(
         [&](const std::shared_ptr<const SymbolInfo>&, const std::optional<std::string>& detail) {
             handedOn = detail;
-            auto* popup = new test::FakePanel("SymbolInfoPopup");
+            auto* popup = new test::FakePanel(context, "SymbolInfoPopup");
             popup->decodedWindowSize = QSizeF(200, 100);
             return popup;
         });

@@ -98,15 +98,14 @@ TEST_F(RootViewControllerTest, APanelDroppedOnTheEmptyWorkspacesButtonIsPlacedTh
     const QPoint away = view.mapToGlobal(QPoint(20, 20));
 
     std::vector<BaseViewController*> toWindows;
-    const auto windows =
-        observe(NotificationCenter::defaultCenter(), TabItem::shouldOpenTabInWindowNotification,
-                [&toWindows](const Notification& notification) {
-                    if (const auto* panel = notification.objectAs<BaseViewController*>()) {
-                        toWindows.push_back(*panel);
-                    }
-                });
+    const auto windows = observe(view.openPanels().notifications, TabItem::shouldOpenTabInWindowNotification,
+                                 [&toWindows](const Notification& notification) {
+                                     if (const auto* panel = notification.objectAs<BaseViewController*>()) {
+                                         toWindows.push_back(*panel);
+                                     }
+                                 });
     // Dropped away from the button: nothing placed, a window asked for.
-    preview.present(std::make_unique<test::ChartPanelViewController>(), away);
+    preview.present(std::make_unique<test::ChartPanelViewController>(), away, openPanels.notifications);
     EXPECT_FALSE(view.addNewPanelButton->isChecked());
     preview.track(away, false);
     EXPECT_TRUE(view.isWorkspaceEmpty());
@@ -116,7 +115,7 @@ TEST_F(RootViewControllerTest, APanelDroppedOnTheEmptyWorkspacesButtonIsPlacedTh
     // Over the button it lights; dropped there, the panel fills the workspace.
     auto carried = std::make_unique<test::ChartPanelViewController>();
     BaseViewController* panel = carried.get();
-    preview.present(std::move(carried), away);
+    preview.present(std::move(carried), away, openPanels.notifications);
     preview.track(onButton, true);
     EXPECT_TRUE(view.addNewPanelButton->isChecked());
     preview.track(away, true);

@@ -101,7 +101,7 @@ TEST_F(RootWindowSimulatorTest, ADetachedPanelComesBackAfterTheNextLogon) {
         ASSERT_EQ(root->openPanels.openedTabItemsList.size(), 1u);
         auto* panel = new SimulatorTestPanel(nlohmann::json{{"panel", "detached"}});
         panel->decodedWindowSize = frame.size();
-        NotificationCenter::defaultCenter()->post(Notification(
+        root->openPanels.notifications->post(Notification(
             RootWindowController::shouldOpenTabInWindowNotification, static_cast<BaseViewController*>(panel),
             UserInfo{{RootWindowController::locationInWindowKey, pointText(frame.center())}}));
         ASSERT_EQ(root->openPanels.opendTabWindowsList.size(), 1u);

@@ -102,7 +102,7 @@ TEST_F(BaseViewControllerTest, SubscriptionsMoveWithTheSymbolAndRenewAfterARecon
         session.quotes->calls.clear();
         panel.willUpdate = panel.didUpdate = 0;
         if (c.reconnect) {
-            NotificationCenter::defaultCenter()->post(SessionNotification::didFinishTransfer());
+            panel.panelContext().notifications->post(SessionNotification::didFinishTransfer());
         } else {
             panel.setSelectedSymbolID(c.to ? std::optional(PanelSession::symbol(*c.to)) : std::nullopt);
         }

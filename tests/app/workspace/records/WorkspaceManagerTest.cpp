@@ -109,9 +109,10 @@ TEST(WorkspaceFileTest, RecordsWriteEveryMemberAndTheFrameAsTwoPairs) {
 TEST(WorkspaceIndexTest, OnlyAValidOtherIndexNotifies) {
     WorkspaceManager manager;
     manager.workspaces = {titledWorkspace("a"), titledWorkspace("b"), titledWorkspace("c")};
+    manager.notifications = std::make_shared<NotificationCenter>();
     int posted = 0;
     const ObserverRegistration observer =
-        observe(NotificationCenter::defaultCenter(), std::string(didChangeCurrentWorkspaceNotification),
+        observe(manager.notifications, std::string(didChangeCurrentWorkspaceNotification),
                 [&](const Notification&) { ++posted; });
     struct Row {
         int value;

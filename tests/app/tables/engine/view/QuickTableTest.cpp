@@ -430,7 +430,7 @@ TEST_F(QuickTableTest, TheThemeSwitchRecoloursWhatFollowsThePalette) {
 
     ColorManager::applyTheme(ColorTheme::dark);
     installColorThemeReader([] { return ColorTheme::dark; });
-    NotificationCenter::defaultCenter()->post(colorThemeNotification());
+    announceColorThemeChange();
     drainMainQueue();
     const QColor darkRows = Colors::shared().color(ColorEntry::columnTextColor);
     const QColor darkTotals = Colors::shared().color(ColorEntry::tableHeaderColor);
@@ -448,7 +448,7 @@ TEST_F(QuickTableTest, TheThemeSwitchRecoloursWhatFollowsThePalette) {
     // Back to light: the palette's light colours return.
     ColorManager::applyTheme(ColorTheme::light);
     installColorThemeReader([] { return ColorTheme::light; });
-    NotificationCenter::defaultCenter()->post(colorThemeNotification());
+    announceColorThemeChange();
     drainMainQueue();
     EXPECT_EQ(table.rowTextColor.currentColor(), lightRows);
     EXPECT_EQ(table.selectedRowTextColor.light, QColor(Qt::magenta));

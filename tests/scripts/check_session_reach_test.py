@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""scripts/check-session-reach over small planted trees: each reach of the
+session, the process's notification centre or the library's queues outside
+app/shell is found, the shell's own and commented ones are not."""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+CHECK = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
+                     "scripts", "check-session-reach")
+
+# (what, files of the tree, the paths expected among the findings)
+CASES = [
+    ("a clean tree passes",
+     {"app/market/Panel.cpp": "void f(const PanelContext& c) { c.notifications->post(\"x\"); }\n",
+      "app/shell/Root.cpp": "auto& c = NotificationCenter::defaultCenter();\nSessionShared().stop();\n"},
+     []),
+    ("the process's centre in a panel",
+     {"app/market/Panel.cpp": "int a;\nvoid f() { NotificationCenter::defaultCenter()->post(\"x\"); }\n"},
+     ["app/market/Panel.cpp:2"]),
+    ("the session itself in a control",
+     {"app/controls/Button.h": "#pragma once\nvoid g() { SessionShared().stop(); }\n"},
+     ["app/controls/Button.h:2"]),
+    ("the library's queues in a panel",
+     {"app/market/Feed.cpp": "auto& q = GlobalQueues::shared().tradeQueue();\n",
+      "app/shell/Road.cpp": "auto& q = GlobalQueues::shared().tradeQueue();\n"},
+     ["app/market/Feed.cpp:1"]),
+    ("the session's root header",
+     {"app/trading/Form.cpp": "#include \"session/Session.h\"\n"},
+     ["app/trading/Form.cpp:1"]),
+    ("comments are not looked at",
+     {"app/chart/Chart.cpp": "// NotificationCenter::defaultCenter()\n/* SessionShared()\n defaultCenter() */\n"},
+     []),
+]
+
+
+def run(files):
+    with tempfile.TemporaryDirectory() as tree:
+        for path, text in files.items():
+            full = os.path.join(tree, path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "w", encoding="utf-8") as f:
+                f.write(text)
+        done = subprocess.run([sys.executable, CHECK, "build", "--tree", tree], capture_output=True, text=True)
+        return done.returncode, done.stdout
+
+
+def main():
+    failures = 0
+    for what, files, expected in CASES:
+        code, output = run(files)
+        found = [line.split(": ", 1)[0] for line in output.splitlines() if line.startswith("app/")]
+        if code != (1 if expected else 0) or found != expected:
+            failures += 1
+            print(f"FAILED {what}: exit {code}, findings {found}, expected {expected}\n{output}")
+    print(f"{len(CASES) - failures} of {len(CASES)} cases pass")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
