@@ -15,6 +15,8 @@
 #include "protocol/LocalizationUtils.h"
 #include "protocol/LocalizationUtilsFormat.h"
 #include "session/connection/SessionNotification.h"
+#include "tables/engine/model/CellItem.h"
+#include "tables/engine/model/InformativeColumnItem.h"
 #include "tables/engine/model/NamedImage.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableAdapter.h"
@@ -898,6 +900,19 @@ void PositionsTableViewController::quickTableDoubleClickRow(QuickTable& /*table*
         Position position = *positions->position();
         position.clientPanelID = KXPanelId::desktop_Positions_DC;
         closePositionWithConfirmation(position);
+    }
+}
+
+void PositionsTableViewController::quickTableCellImageClicked(const QInputEvent* /*event*/, CellItem& cell) {
+    const auto column = std::dynamic_pointer_cast<InformativeColumnItem>(cell.columnItem.lock());
+    const RowItemPtr row = cell.rowItem.lock();
+    if (!column || !row || column->typeFor(*row) != InformativeColumnType::close || !allowTrading()) {
+        return;
+    }
+    if (const Position* position = positionOf(row)) {
+        Position closing = *position;
+        closing.clientPanelID = KXPanelId::desktop_Positions_HotBtn;
+        closePositionWithConfirmation(closing);
     }
 }
 

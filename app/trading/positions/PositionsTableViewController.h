@@ -264,6 +264,8 @@ protected:
     void quickTableRowsRightClicked(QuickTable& table, const Rows& rows, const QInputEvent* event) override;
     void setFilterImage(const QImage& image);
     void quickTableDoubleClickRow(QuickTable& table, RowItem& row) override;
+    // A row's close button: that position is closed (after its confirmation).
+    void quickTableCellImageClicked(const QInputEvent* event, CellItem& cell) override;
     void updateSubscriptions() override;
 
 private:

@@ -4,7 +4,8 @@
 // the future and the stock and refuses the quote-only index; a market buy
 // from the order entry panel fills and its position appears in the positions
 // panel; a limit order works in the working orders panel, is modified from
-// its dialog and cancelled from the bar; the position is closed from the bar.
+// its dialog and cancelled from the bar; the position is closed from the bar,
+// and a second one from its row's close button.
 
 #include "cache/DataCache.h"
 #include "cache/QuoteBox.h"
@@ -14,6 +15,7 @@
 #include "codec/wire/TypedFieldAccess.h"
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/AlternativeButton.h"
+#include "controls/views/ChartMouseEvent.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/BundleResources.h"
@@ -25,8 +27,10 @@
 #include "stores/MarketOperationExecutor.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestApplication.h"
+#include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableAdapter.h"
+#include "tables/engine/view/QuickTableButtonRenderer.h"
 #include "tables/engine/view/QuickTableRenderer.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
@@ -38,6 +42,7 @@
 #include "trading/orders/WorkingOrdersRowItem.h"
 #include "trading/orders/WorkingOrdersTableAdapter.h"
 #include "trading/orders/WorkingOrdersTableViewController.h"
+#include "trading/positions/PositionsPanelFactory.h"
 #include "trading/positions/PositionsRowItem.h"
 #include "trading/positions/PositionsTableAdapter.h"
 #include "trading/positions/PositionsTableViewController.h"
@@ -162,16 +167,21 @@ protected:
         positionServices.confirmPositionClosing = [] { return true; };
         positionServices.presentConfirmation = [](Alert& alert) { alert.okAction(); };
         positionServices.addErrorEvent = [this](const std::string& text) { errorEvents_.push_back(text); };
-        positions_ = std::make_unique<PositionsTableViewController>(context_, tables, positionServices);
+        // The positions table as the panel's factory makes it (its rows' close
+        // buttons follow the library's close check).
+        TradingTableContext positionTables = positionsTableContext(context_);
+        positionTables.crossRate = tables.crossRate;
+        positions_ =
+            std::make_unique<PositionsTableViewController>(context_, positionTables, positionServices);
         positions_->resize(1400, 400);
         positions_->loadViewIfNeeded();
     }
 
-    std::shared_ptr<const Position> newPosition() const {
+    std::shared_ptr<const Position> newPosition(std::int64_t other = -1) const {
         for (const auto& shown : positions_->adapter()->filteredArrayRowItems) {
             const auto* item = dynamic_cast<const PositionsRowItem*>(shown.get());
             if (item != nullptr && item->position() != nullptr &&
-                item->position()->positionID >= kFirstNewPosition) {
+                item->position()->positionID >= kFirstNewPosition && item->position()->positionID != other) {
                 return std::make_shared<Position>(*item->position());
             }
         }
@@ -198,6 +208,26 @@ protected:
             }
         }
         return nullptr;
+    }
+
+    // Clicks the close button drawn in the position's row; false when the row
+    // draws none.
+    bool pressRowClose(std::int64_t positionID) {
+        QuickTable& table = *positions_->quickTable();
+        table.grab();
+        QuickTableButtonRenderer& buttons = table.buttonRenderer();
+        const std::vector<QuickTableCellRect> images = buttons.cellImgRects;
+        for (const QuickTableCellRect& image : images) {
+            const Position* shown = image.row ? image.row->position() : nullptr;
+            if (shown != nullptr && shown->positionID == positionID && image.column &&
+                image.column->identifier == "panel.positions.close") {
+                ChartMouseEvent click;
+                click.location = image.rect.center();
+                buttons.processMouseUp(click);
+                return true;
+            }
+        }
+        return false;
     }
 
     template <typename Row, typename Id>
@@ -365,6 +395,19 @@ TEST_F(DemoTradingSimulatorTest, AMarketBuyFillsALimitIsModifiedAndCancelledAndT
     ASSERT_TRUE(positions_->closeSelectedButton->isEnabled());
     positions_->closeSelectedButton->click();
     ASSERT_TRUE(waitFor([&] { return !positionShown(position->positionID); }))
+        << (errorEvents_.empty() ? std::string("no refusal") : errorEvents_.back());
+
+    // A new market buy is closed from its row's close button, which did
+    // nothing in the terminal.
+    const auto againRefused = sendFromOrderEntry(order(kEurUsd, MarketOperationType::buy, OrderType::market));
+    ASSERT_FALSE(againRefused) << *againRefused;
+    ASSERT_TRUE(waitFor([&] { return newPosition(position->positionID) != nullptr; }))
+        << (errorEvents_.empty() ? std::string("no refusal") : errorEvents_.back());
+    const auto again = newPosition(position->positionID);
+    positions_->refreshTradingPermission();
+    ASSERT_TRUE(waitFor([&] { return positions_->allowTrading(); }));
+    ASSERT_TRUE(pressRowClose(again->positionID)) << "the row draws its close button";
+    ASSERT_TRUE(waitFor([&] { return !positionShown(again->positionID); }))
         << (errorEvents_.empty() ? std::string("no refusal") : errorEvents_.back());
     EXPECT_TRUE(errorEvents_.empty()) << errorEvents_.front();
 }
