@@ -83,8 +83,7 @@ ModifyOrderViewController::ModifyOrderViewController(const PanelContext& context
                                                      Services services, QWidget* parent)
     : MarketOperationViewController(context, std::move(builder), std::string("ModifyOrderViewController"),
                                     parent),
-      orderForModification(std::move(order)), services_(std::move(services)),
-      center_(context.notifications),
+      orderForModification(std::move(order)), services_(std::move(services)), center_(context.notifications),
       roads_([this](std::int64_t, const TradeAnswer& answer) {
           if (answer.isAccepted()) {
               dismiss();

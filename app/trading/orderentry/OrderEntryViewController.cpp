@@ -198,8 +198,7 @@ OrderEntryViewController::OrderEntryViewController(const PanelContext& context,
                                                    Services services, QWidget* parent)
     : MarketOperationViewController(context, std::move(builder), std::string("OrderEntryViewController"),
                                     parent),
-      services_(std::move(services)),
-      center_(context.notifications),
+      services_(std::move(services)), center_(context.notifications),
       roads_([this](std::int64_t, const TradeAnswer& answer) { orderAnswered(answer); }) {
     marketOperationsBuilderRestored = this->builder();
     marginViewController = new OEMarginViewController(services_.margin, this);

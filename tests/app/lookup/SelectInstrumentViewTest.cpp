@@ -329,6 +329,9 @@ TEST_F(SelectInstrumentViewTest, InItsOwnPopoverTheSelectorHasACaptionAndTheFocu
 // delays, the symbol info opener, the series settings and the current symbol.
 class SessionLookupsSelectorTest : public SelectInstrumentViewTest {
 protected:
+    // The session's news the selectors follow.
+    const std::shared_ptr<NotificationCenter> notifications = std::make_shared<NotificationCenter>();
+
     SessionLookups lookups() {
         SessionLookups made = SessionLookups::over(cache);
         made.requests.requestInstrument = [this](std::int32_t id) { requested.push_back(id); };
@@ -347,6 +350,7 @@ protected:
         };
         made.selector.searchSettings = [this] { return settings; };
         made.selector.currentSymbol = [this] { return current; };
+        made.notifications = notifications;
         return made;
     }
 
@@ -422,12 +426,12 @@ TEST_F(SessionLookupsSelectorTest, AClearedSelectorTakesTheCurrentSymbolAfterATr
     const auto view = std::make_unique<SelectInstrumentView>(lookups());
     view->setDelegate(&host);
     view->setup(std::nullopt, true);
-    NotificationCenter::defaultCenter()->post(SessionNotification::didFinishTransfer());
+    notifications->post(SessionNotification::didFinishTransfer());
     QCoreApplication::processEvents();
     EXPECT_TRUE(host.selected.empty()) << "no current symbol: nothing to take";
 
     current = b->symbolID();
-    NotificationCenter::defaultCenter()->post(SessionNotification::didFinishTransfer());
+    notifications->post(SessionNotification::didFinishTransfer());
     QCoreApplication::processEvents();
     EXPECT_EQ(view->textEdit->text(), "B");
     EXPECT_EQ(host.selected, std::vector<std::string>{"B"}) << "the host is told";

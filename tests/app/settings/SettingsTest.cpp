@@ -903,9 +903,11 @@ TEST(SettingsThemeTest, TheDefaultThemeIsDark) {
 // is kept with the settings.
 TEST_F(SettingsTest, TheThemeSwitchAppliesTheChoiceAndKeepsIt) {
     auto settings = test::sessionSettings();
+    const auto center = std::make_shared<NotificationCenter>();
+    settings->setNotifications(center);
     int posts = 0;
-    auto observer = observe(NotificationCenter::defaultCenter(), Settings::colorThemeNotification(),
-                            [&](const Notification&) { ++posts; });
+    auto observer =
+        observe(center, Settings::colorThemeNotification(), [&](const Notification&) { ++posts; });
     DynPropertyList list = settings->getProperties();
     auto theme = propertyOf<IntPopUpDynProperty>(list, "general.settings.view.colorTheme");
     ASSERT_TRUE(theme);
@@ -918,6 +920,7 @@ TEST_F(SettingsTest, TheThemeSwitchAppliesTheChoiceAndKeepsIt) {
     settings->save();
 
     auto second = test::sessionSettings();
+    second->setNotifications(center);
     second->load();
     EXPECT_EQ(second->defaultColorTheme(), ColorTheme::light);
     EXPECT_EQ(posts, 2) << "the kept choice is applied at start-up";

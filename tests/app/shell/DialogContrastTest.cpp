@@ -394,7 +394,7 @@ void checkEveryDialog(ColorTheme theme, std::optional<ColorTheme> openedIn) {
         if (openedIn) {
             installColorThemeReader([theme] { return theme; });
             ColorManager::applyTheme(theme);
-            NotificationCenter::defaultCenter()->post(Notification(colorThemeNotification()));
+            announceColorThemeChange();
             for (int i = 0; i < 3; ++i) {
                 QApplication::processEvents();
             }

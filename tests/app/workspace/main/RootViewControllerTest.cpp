@@ -149,13 +149,12 @@ TEST_F(RootViewControllerTest, TheDockOverlayGoesOnDropEscapeAndAClickAndThePrev
         return overlay.fullscreenButton->mapToGlobal(overlay.fullscreenButton->rect().center());
     };
     std::vector<BaseViewController*> toWindows;
-    const auto windows =
-        observe(NotificationCenter::defaultCenter(), TabItem::shouldOpenTabInWindowNotification,
-                [&toWindows](const Notification& notification) {
-                    if (const auto* panel = notification.objectAs<BaseViewController*>()) {
-                        toWindows.push_back(*panel);
-                    }
-                });
+    const auto windows = observe(openPanels.notifications, TabItem::shouldOpenTabInWindowNotification,
+                                 [&toWindows](const Notification& notification) {
+                                     if (const auto* panel = notification.objectAs<BaseViewController*>()) {
+                                         toWindows.push_back(*panel);
+                                     }
+                                 });
     const auto release = [&](const QPoint& global) {
         const QPointF local = view.mapFromGlobal(QPointF(global));
         QMouseEvent up(QEvent::MouseButtonRelease, local, QPointF(global), Qt::LeftButton, Qt::NoButton,
@@ -164,7 +163,8 @@ TEST_F(RootViewControllerTest, TheDockOverlayGoesOnDropEscapeAndAClickAndThePrev
     };
 
     // Dropped on the container's middle target: placed as a tab, overlay gone.
-    preview.carry(std::make_unique<test::ChartPanelViewController>(), view.mapToGlobal(QPoint(5, 5)));
+    preview.carry(std::make_unique<test::ChartPanelViewController>(), view.mapToGlobal(QPoint(5, 5)),
+                  openPanels.notifications);
     preview.track(tabs->container()->mapToGlobal(tabs->container()->rect().center()), false);
     ASSERT_TRUE(overlay.isVisible());
     preview.track(onTarget(), false);
@@ -174,7 +174,7 @@ TEST_F(RootViewControllerTest, TheDockOverlayGoesOnDropEscapeAndAClickAndThePrev
     EXPECT_FALSE(overlay.isVisible()) << "the overlay goes with the drop";
 
     // Escape while carrying: the overlay goes and the panel opens in a window.
-    preview.carry(std::make_unique<test::ChartPanelViewController>(), onTarget());
+    preview.carry(std::make_unique<test::ChartPanelViewController>(), onTarget(), openPanels.notifications);
     ASSERT_TRUE(overlay.isVisible());
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&view, &escape);
@@ -203,7 +203,8 @@ TEST_F(RootViewControllerTest, TheDockOverlayGoesOnDropEscapeAndAClickAndThePrev
 
     // The preview reads the pointer while it carries.
     QCursor::setPos(view.mapToGlobal(QPoint(40, 40)));
-    preview.carry(std::make_unique<test::ChartPanelViewController>(), view.mapToGlobal(QPoint(40, 40)));
+    preview.carry(std::make_unique<test::ChartPanelViewController>(), view.mapToGlobal(QPoint(40, 40)),
+                  openPanels.notifications);
     const QPoint target = view.mapToGlobal(QPoint(300, 200));
     QCursor::setPos(target);
     for (int i = 0; i < 50 && preview.mouseLocation != target; ++i) {
