@@ -38,7 +38,7 @@ TEST(AboutViewControllerTest, ShowsVersionBuildAndDateAndUnknownForADateThatDoes
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AboutViewController about({QStringLiteral("2.4"), QStringLiteral("118"), QString::fromLatin1(c.date),
-                                   QUrl(QStringLiteral("https://quantelo.example/privacy"))});
+                                   QUrl(QStringLiteral("https://quantelo.example/privacy")), QString()});
         EXPECT_EQ(about.versionTextField()->text(), QStringLiteral("Version 2.4"));
         EXPECT_EQ(about.buildTextField()->text(), QStringLiteral("Build 118"));
         EXPECT_EQ(about.dateOfBuildTextField()->text(), QStringLiteral("Built on ") + c.expected);
@@ -46,11 +46,11 @@ TEST(AboutViewControllerTest, ShowsVersionBuildAndDateAndUnknownForADateThatDoes
     }
     // A privacy setting that is no web address leaves the link out.
     AboutViewController noLink({QStringLiteral("2.4"), QStringLiteral("118"), QStringLiteral("Mar 7 2026"),
-                                QUrl(QStringLiteral("javascript:alert(1)"))});
+                                QUrl(QStringLiteral("javascript:alert(1)")), QString()});
     EXPECT_TRUE(noLink.legButton()->isHidden());
 
     AboutViewController shown(AboutInfo{QStringLiteral("2.4"), QStringLiteral("118"), built.buildDate,
-                                        QUrl(QStringLiteral("https://quantelo.example/privacy"))});
+                                        QUrl(QStringLiteral("https://quantelo.example/privacy")), QString()});
     shown.resize(360, 220);
     shown.show();
     shown.grab().save(QString::fromStdString((test::artefactFolder("info") / "about-dark.png").string()));

@@ -348,7 +348,7 @@ const std::vector<DialogCase>& dialogCases() {
          [] {
              auto about = std::make_shared<AboutViewController>(
                  AboutInfo{QStringLiteral("2.4"), QStringLiteral("118"), QStringLiteral("Mar 7 2026"),
-                           QUrl(QStringLiteral("https://quantelo.example/privacy"))});
+                           QUrl(QStringLiteral("https://quantelo.example/privacy")), QString()});
              showAndSettle(*about, {360, 220});
              return keepShown(about);
          }},
