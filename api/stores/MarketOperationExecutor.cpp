@@ -68,6 +68,18 @@ void withPositionBox(const MarketOperationExecutor::Targets& targets, Run run,
     }
 }
 
+// Runs `run` on the position box of a store set still there; the handler,
+// when there is one, hears when the set or its box has gone.
+template <typename State, typename Run>
+void withLivePositionBox(const std::weak_ptr<State>& weak, Run run, const TradeAnswerHandler& answer = {}) {
+    const auto state = weak.lock();
+    if (!state) {
+        answerUnsent(answer);
+        return;
+    }
+    withPositionBox(state->currentTargets(), run, answer);
+}
+
 } // namespace
 
 MarketOperationExecutor::MarketOperationExecutor() : state_(std::make_shared<State>()) {}
@@ -201,38 +213,22 @@ void MarketOperationExecutor::placeOrders(const std::vector<Order>& orders) cons
 void MarketOperationExecutor::modifyPosition(const Position& position, TradeAnswerHandler answer) const {
     runChecked(position.account, position.clientPanelID,
                [weak = std::weak_ptr<State>(state_), position, answer] {
-                   const auto state = weak.lock();
-                   if (!state) {
-                       answerUnsent(answer);
-                       return;
-                   }
-                   withPositionBox(
-                       state->currentTargets(),
-                       [&](IPositionActions& box) { box.modifyPosition(position, answer); }, answer);
+                   withLivePositionBox(
+                       weak, [&](IPositionActions& box) { box.modifyPosition(position, answer); }, answer);
                });
 }
 
 void MarketOperationExecutor::exercisePosition(const Position& position, TradeAnswerHandler answer) const {
     runChecked(position.account, position.clientPanelID,
                [weak = std::weak_ptr<State>(state_), position, answer] {
-                   const auto state = weak.lock();
-                   if (!state) {
-                       answerUnsent(answer);
-                       return;
-                   }
-                   withPositionBox(
-                       state->currentTargets(),
-                       [&](IPositionActions& box) { box.exercisePosition(position, answer); }, answer);
+                   withLivePositionBox(
+                       weak, [&](IPositionActions& box) { box.exercisePosition(position, answer); }, answer);
                });
 }
 
 void MarketOperationExecutor::closePosition(const Position& position) const {
     runChecked(position.account, position.clientPanelID, [weak = std::weak_ptr<State>(state_), position] {
-        const auto state = weak.lock();
-        if (!state) {
-            return;
-        }
-        withPositionBox(state->currentTargets(), [&](IPositionActions& box) { box.closePosition(position); });
+        withLivePositionBox(weak, [&](IPositionActions& box) { box.closePosition(position); });
     });
 }
 
@@ -243,12 +239,8 @@ void MarketOperationExecutor::closePositions(const std::vector<Position>& positi
     }
     runChecked(positions.front().account, positions.front().clientPanelID,
                [weak = std::weak_ptr<State>(state_), positions, filter] {
-                   const auto state = weak.lock();
-                   if (!state) {
-                       return;
-                   }
-                   withPositionBox(state->currentTargets(),
-                                   [&](IPositionActions& box) { box.closePositions(positions, filter); });
+                   withLivePositionBox(weak,
+                                       [&](IPositionActions& box) { box.closePositions(positions, filter); });
                });
 }
 
