@@ -37,7 +37,7 @@ namespace {
 // The gaps between the groups of rows: 3 points lower than a row.
 std::shared_ptr<DynProperty> spacer() { return std::make_shared<FreeSpaceProperty>(); }
 
-DynProperty::Init popUpInit(const std::string& key) { return DynProperty::localizedInit(key, ""); }
+DynProperty::Init popUpInit(const std::string& key) { return DynProperty::localizedInit(key, key); }
 
 bool isBlank(const std::optional<std::string>& text) {
     return !text || std::all_of(text->begin(), text->end(), [](unsigned char c) {
@@ -86,6 +86,11 @@ void AlortDynBuilder::fill(bool withAccountAndSymbol) {
     const SessionLookups& lookups = alortBuilder_->environment().lookups;
     const auto put = [this](PropertyType key, std::shared_ptr<DynProperty> row) {
         if (row) {
+            // Every row is titled beside its editor.
+            const std::optional<std::string> label = row->label();
+            if (!row->title && label && !label->empty()) {
+                row->title = label;
+            }
             dynDyctionary_[key] = std::move(row);
         }
     };
@@ -320,9 +325,9 @@ std::shared_ptr<DynProperty> AlortDynBuilder::orderProperty() {
     }
     const std::weak_ptr<AlortDynBuilder> weak = weak_from_this();
     return std::make_shared<ButtonsDynProperty>(
-        "alort.title.parametrs", true, "", alortBuilder_->orderDescription(), std::string{},
-        std::string("alort.btn.orderEntry"), EPropertyGroupID::general, EPropertySubGroupID::general,
-        std::function<void()>{}, [weak] {
+        "alort.title.parametrs", true, "alort.title.parametrs", alortBuilder_->orderDescription(),
+        std::string{}, std::string("alort.btn.orderEntry"), EPropertyGroupID::general,
+        EPropertySubGroupID::general, std::function<void()>{}, [weak] {
             if (const auto self = weak.lock()) {
                 self->openOrderEntry();
             }
@@ -418,8 +423,8 @@ std::shared_ptr<DynProperty> AlortDynBuilder::valueProperty(const std::shared_pt
     const std::weak_ptr<AlortDynBuilder> weak = weak_from_this();
     if (alort.type == AlortType::ask || alort.type == AlortType::bid || alort.type == AlortType::last) {
         return std::make_shared<PriceDynProperty>(
-            shown, symbol, PriceControlType::price, "alort.title.value", "", std::nullopt, std::nullopt,
-            PropertyType::price, false, false, [weak](const Decimal& value) {
+            shown, symbol, PriceControlType::price, "alort.title.value", "alort.title.value", std::nullopt,
+            std::nullopt, PropertyType::price, false, false, [weak](const Decimal& value) {
                 const auto self = weak.lock();
                 if (!self) {
                     return;
@@ -446,7 +451,7 @@ std::shared_ptr<DynProperty> AlortDynBuilder::valueProperty(const std::shared_pt
             step = lotStep && lotSize ? std::optional<Decimal>(*lotStep * *lotSize) : lotStep;
         }
     }
-    DynProperty::Init init = DynProperty::localizedInit("alort.title.value", "");
+    DynProperty::Init init = DynProperty::localizedInit("alort.title.value", "alort.title.value");
     return std::make_shared<DecimalNumberDynProperty>(
         value, std::move(init), minimum, std::nullopt, step, [weak, inLots, lotSize](const Decimal& entered) {
             const auto self = weak.lock();
@@ -507,8 +512,8 @@ std::shared_ptr<DynProperty> AlortDynBuilder::expirationProperty() {
     const std::weak_ptr<AlortDynBuilder> weak = weak_from_this();
     const QDateTime date = QDateTime::fromMSecsSinceEpoch(millisecondsSince1970(alortBuilder_->expDate));
     return std::make_shared<DateTimePickerDynProperty>(
-        date, true, "alort.title.expiration", "", localized("alort.tooltip.expiration") + ".",
-        [weak](const QDateTime& chosen) {
+        date, true, "alort.title.expiration", "alort.title.expiration",
+        localized("alort.tooltip.expiration") + ".", [weak](const QDateTime& chosen) {
             const auto self = weak.lock();
             if (!self) {
                 return;
@@ -546,18 +551,19 @@ std::shared_ptr<DynProperty> AlortDynBuilder::messageProperty() {
         alort.message = alort.orderMessage();
     }
     const std::weak_ptr<AlortDynBuilder> weak = weak_from_this();
-    return std::make_shared<InputFieldDynProperty>(
-        "alort.title.message", true, "", alort.message.value_or(std::string()), std::nullopt,
-        EPropertyGroupID::general, EPropertySubGroupID::general, 100, true, [weak](const std::string& text) {
-            const auto self = weak.lock();
-            if (!self) {
-                return;
-            }
-            self->alortBuilder_->message = text;
-            if (auto* form = self->delegate()) {
-                form->validateAlort();
-            }
-        });
+    return std::make_shared<InputFieldDynProperty>("alort.title.message", true, "alort.title.message",
+                                                   alort.message.value_or(std::string()), std::nullopt,
+                                                   EPropertyGroupID::general, EPropertySubGroupID::general,
+                                                   100, true, [weak](const std::string& text) {
+                                                       const auto self = weak.lock();
+                                                       if (!self) {
+                                                           return;
+                                                       }
+                                                       self->alortBuilder_->message = text;
+                                                       if (auto* form = self->delegate()) {
+                                                           form->validateAlort();
+                                                       }
+                                                   });
 }
 
 void AlortDynBuilder::updateMessage() {
