@@ -61,7 +61,9 @@ public:
     AlortWorld() {
         previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
-        world.symbolBuilder().instrumentType(KXInstrumentType::equities);
+        world.symbolBuilder().instrumentType(KXInstrumentType::equities).with([](SymbolInfo::Fields& fields) {
+            fields.defaultFullSymbolName = "ACME";
+        });
         world.account->name = "Main";
         world.account->rules.allowAlorts = true;
         world.account->rules.allowAlortsPlaceOrder = true;
