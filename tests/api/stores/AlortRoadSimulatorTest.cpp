@@ -60,11 +60,12 @@ protected:
         return found == alorts.end() ? nullptr : found->second;
     }
 
-    int executedCount() const {
+    // The executions reported of one alert.
+    int executedCount(std::int64_t id) const {
         int count = 0;
         for (const auto& entry : log_.named(StoreNotification::alortChange())) {
             const auto* model = std::any_cast<std::shared_ptr<const AlortModel>>(&entry.object);
-            if (model && *model && (*model)->event == AlortEvent::executed) {
+            if (model && *model && (*model)->alortID == id && (*model)->event == AlortEvent::executed) {
                 ++count;
             }
         }
@@ -96,8 +97,10 @@ TEST_F(AlortRoadSimulatorTest, TransferPlansAndAlerts) {
     EXPECT_EQ(SessionShared().dataCache()->fundingRateMarkupPlanDictionary.get().count(1), 1u);
     // The transfer's two alerts.
     ASSERT_TRUE(alort(501));
-    EXPECT_EQ(alort(501)->message, "EUR/USD above 1.2000");
-    EXPECT_TRUE(alort(502));
+    EXPECT_EQ(alort(501)->message, "EUR/USD last above 1.0846");
+    EXPECT_EQ(alort(501)->status, AlortStatus::activate);
+    ASSERT_TRUE(alort(502));
+    EXPECT_EQ(alort(502)->status, AlortStatus::deactivate);
 }
 
 TEST_F(AlortRoadSimulatorTest, CreateFireStopDelete) {
@@ -112,6 +115,8 @@ TEST_F(AlortRoadSimulatorTest, CreateFireStopDelete) {
     model.condition = AlortCondition::more;
     model.value = Decimal::fromDouble(1.09);
     model.message = "EUR above 1.09";
+    // Stopped once it fired: it stays to be commanded.
+    model.afterEx = AlortAfterEx::stop;
     std::atomic<bool> left{false};
     box->createAlort(model, [&left](const std::shared_ptr<Message>&,
                                     const std::optional<RequestError>& error) { left = !error; });
@@ -137,12 +142,81 @@ TEST_F(AlortRoadSimulatorTest, CreateFireStopDelete) {
     ASSERT_TRUE(waitFor([&] { return alort(id)->event == AlortEvent::modified; }));
     EXPECT_EQ(alort(id)->status, AlortStatus::deactivate);
     main_->drain();
-    EXPECT_EQ(executedCount(), 1);
+    EXPECT_EQ(executedCount(id), 1);
 
     box->commandAlort(id, AlortCommand::delete_);
     ASSERT_TRUE(waitFor([&] { return !alort(id); }));
     main_->drain();
     EXPECT_FALSE(log_.named(StoreNotification::alortRemove()).empty());
+}
+
+// What the terminal sends comes back; a removed alert is gone once it fired,
+// an expired one reports so and stops; the transfer's alerts take commands.
+TEST_F(AlortRoadSimulatorTest, EchoRemoveExpireAndTransferCommands) {
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "alort-road-test"));
+    const auto box = std::atomic_load(&alortBox_);
+    ASSERT_TRUE(box);
+    sim_->setQuote(kAlortRoute, kAlortEurUsd, 1.0850, 1.0852);
+    const auto created = [&](const std::string& message) {
+        std::int64_t id = -1;
+        EXPECT_TRUE(waitFor([&] {
+            for (const auto& [key, stored] : SessionShared().dataCache()->alortsDictionary.get()) {
+                if (stored->message == message) {
+                    id = key;
+                }
+            }
+            return id != -1;
+        }));
+        return id;
+    };
+
+    AlortModel removed;
+    removed.symbolID = SymbolID(kAlortRoute, kAlortEurUsd);
+    removed.type = AlortType::last;
+    removed.condition = AlortCondition::more;
+    removed.value = Decimal::fromDouble(1.09);
+    removed.importance = AlortImportance::high;
+    removed.notifyTypes = AlortNotifyType(1);
+    removed.afterEx = AlortAfterEx::remove;
+    removed.action = AlortAction::notify;
+    removed.date = 4'102'444'800'000;
+    removed.message = "Removed once fired";
+    box->createAlort(removed);
+    const std::int64_t removedID = created("Removed once fired");
+    ASSERT_NE(removedID, -1);
+    const auto echoed = alort(removedID);
+    EXPECT_EQ(echoed->importance, AlortImportance::high);
+    EXPECT_EQ(echoed->notifyTypes.rawValue(), 1U);
+    EXPECT_EQ(echoed->date, 4'102'444'800'000);
+    EXPECT_EQ(echoed->afterEx, AlortAfterEx::remove);
+    EXPECT_EQ(echoed->action, AlortAction::notify);
+
+    AlortModel expiring = removed;
+    expiring.value = Decimal::fromDouble(2.0);
+    expiring.date = 1'000;
+    expiring.message = "Long expired";
+    box->createAlort(expiring);
+    const std::int64_t expiringID = created("Long expired");
+    ASSERT_NE(expiringID, -1);
+
+    sim_->setQuote(kAlortRoute, kAlortEurUsd, 1.0950, 1.0952);
+    ASSERT_TRUE(waitFor([&] {
+        return !alort(removedID) && alort(expiringID) && alort(expiringID)->event == AlortEvent::expired;
+    }));
+    main_->drain();
+    EXPECT_EQ(executedCount(removedID), 1);
+    // The transfer's active last alert fired on the same move, and stopped.
+    EXPECT_EQ(executedCount(501), 1);
+    EXPECT_EQ(alort(501)->status, AlortStatus::deactivate);
+    EXPECT_EQ(alort(expiringID)->status, AlortStatus::deactivate);
+
+    // The stopped alert of the transfer: start, stop, delete.
+    box->commandAlort(502, AlortCommand::start);
+    ASSERT_TRUE(waitFor([&] { return alort(502) && alort(502)->status == AlortStatus::activate; }));
+    box->commandAlort(502, AlortCommand::stop);
+    ASSERT_TRUE(waitFor([&] { return alort(502) && alort(502)->status == AlortStatus::deactivate; }));
+    box->commandAlort(502, AlortCommand::delete_);
+    ASSERT_TRUE(waitFor([&] { return !alort(502); }));
 }
 
 } // namespace
