@@ -157,12 +157,15 @@ TEST_F(AlortRoadSimulatorTest, EchoRemoveExpireAndTransferCommands) {
     const auto box = std::atomic_load(&alortBox_);
     ASSERT_TRUE(box);
     sim_->setQuote(kAlortRoute, kAlortEurUsd, 1.0850, 1.0852);
+    // The id the store published the alert of this message under.
     const auto created = [&](const std::string& message) {
         std::int64_t id = -1;
         EXPECT_TRUE(waitFor([&] {
-            for (const auto& [key, stored] : SessionShared().dataCache()->alortsDictionary.get()) {
-                if (stored->message == message) {
-                    id = key;
+            main_->drain();
+            for (const auto& entry : log_.named(StoreNotification::alortAdd())) {
+                const auto* model = std::any_cast<std::shared_ptr<const AlortModel>>(&entry.object);
+                if (model && *model && (*model)->message == message) {
+                    id = (*model)->alortID;
                 }
             }
             return id != -1;
