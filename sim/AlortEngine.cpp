@@ -1,6 +1,8 @@
 #include "sim/AlortEngine.h"
 
 #include "codec/wire/FieldID.h"
+#include "codec/wire/Group.h"
+#include "codec/wire/GroupType.h"
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
@@ -27,6 +29,7 @@ constexpr int8_t kInactive = 1;
 constexpr int8_t kCommandStart = 0;
 constexpr int8_t kCommandStop = 1;
 constexpr int8_t kAfterExRemove = 1;
+constexpr int8_t kNotifyWithOrder = 0;
 
 std::shared_ptr<Message> alortEngineMessage(MessageID type) {
     const auto raw = static_cast<int16_t>(rawValue(type));
@@ -140,14 +143,31 @@ std::shared_ptr<Message> AlortEngine::report(int64_t id, const Alort& alort, int
     return message;
 }
 
-Deliveries AlortEngine::handle(const ConnectionState& connection, const Message& request) {
+std::vector<AlortEngine::OrderToPlace> AlortEngine::takeOrders() {
+    std::vector<OrderToPlace> out;
+    out.swap(toPlace_);
+    return out;
+}
+
+Deliveries AlortEngine::handle(const ConnectionState& connection,
+                               const std::shared_ptr<const Message>& held) {
     Deliveries out;
+    const Message& request = *held;
+    // The order a notify-and-place alert places when it fires.
+    const auto keepOrder = [&connection, &held](Alort& alort) {
+        const auto* groups = held->groupsForType(GroupType::order);
+        if (groups && !groups->empty()) {
+            alort.orderRequest = held;
+            alort.orderConnection = connection;
+        }
+    };
     const auto requestId = getInt32(request, FieldID::requestId);
     if (request.type() == static_cast<int16_t>(rawValue(MessageID::createAlort))) {
         Alort alort;
         alort.connection = connection.id;
         alort.logins.insert(connection.login);
         read(alort, request);
+        keepOrder(alort);
         const int64_t id = nextId_++;
         out.emplace_back(connection.id, report(id, alort, kCreated));
         alorts_[id] = std::move(alort);
@@ -163,6 +183,7 @@ Deliveries AlortEngine::handle(const ConnectionState& connection, const Message&
     alort.connection = connection.id;
     if (request.type() == static_cast<int16_t>(rawValue(MessageID::replaceAlort))) {
         read(alort, request);
+        keepOrder(alort);
         out.emplace_back(connection.id, report(id, alort, kModified));
         return out;
     }
@@ -205,6 +226,9 @@ Deliveries AlortEngine::pricesChanged(int32_t route, int64_t tradableId, int64_t
         }
         alort.active = false;
         out.emplace_back(alort.connection, report(id, alort, kExecuted));
+        if (alort.action == kNotifyWithOrder && alort.orderRequest && alort.orderConnection) {
+            toPlace_.push_back({*alort.orderConnection, alort.orderRequest});
+        }
         if (alort.afterEx == kAfterExRemove) {
             out.emplace_back(alort.connection, report(id, alort, kDeleted));
             it = alorts_.erase(it);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "sim/OrderEngine.h"
+#include "sim/PlatformScript.h"
 
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace quantelo {
 class Message;
@@ -15,7 +17,6 @@ class Message;
 namespace quantelo::sim {
 
 class QuoteFeed;
-struct ConnectionState;
 
 // The trade node's price alerts: creates, replaces, starts, stops and deletes
 // them, answering each request with an alert message (created, modified,
@@ -36,7 +37,7 @@ public:
 
     // A create, replace or command request for an alert.
     static bool handles(const Message& request);
-    Deliveries handle(const ConnectionState& connection, const Message& request);
+    Deliveries handle(const ConnectionState& connection, const std::shared_ptr<const Message>& request);
     // Fires the active alerts of the instrument its current prices meet, at
     // the instant given (milliseconds since 1970) for the expiry.
     Deliveries pricesChanged(int32_t route, int64_t tradableId, int64_t nowMilliseconds);
@@ -46,6 +47,14 @@ public:
     // trade connection that logged on).
     void connected(const std::string& login, uint64_t connection);
     size_t count() const { return alorts_.size(); }
+    // The orders of the notify-and-place alerts that fired since the last
+    // call, one per firing: the request that carries the order and the
+    // connection it came on. The caller hands them to the order engine.
+    struct OrderToPlace {
+        ConnectionState connection;
+        std::shared_ptr<const Message> request;
+    };
+    std::vector<OrderToPlace> takeOrders();
 
 private:
     struct Alort {
@@ -67,6 +76,10 @@ private:
         // Expiry in milliseconds since 1970; none: never.
         std::optional<int64_t> date;
         std::optional<int8_t> panel;
+        // The last create or replace that carried the alert's order, and
+        // the connection it came on.
+        std::shared_ptr<const Message> orderRequest;
+        std::optional<ConnectionState> orderConnection;
     };
 
     void read(Alort& alort, const Message& request) const;
@@ -75,6 +88,7 @@ private:
     const QuoteFeed& feed_;
     std::map<int64_t, Alort> alorts_;
     int64_t nextId_ = 9001;
+    std::vector<OrderToPlace> toPlace_;
 };
 
 } // namespace quantelo::sim

@@ -191,7 +191,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
             }
             for (const QuoteInstrument& instrument : scenario.quotes.instruments) {
                 deliver(orders.pricesChanged(instrument.route, instrument.tradableId));
-                deliver(alorts.pricesChanged(instrument.route, instrument.tradableId, now));
+                deliverAlorts(alorts.pricesChanged(instrument.route, instrument.tradableId, now));
             }
             walk();
         });
@@ -246,6 +246,13 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
 
     // Order messages, each on its connection; when that one has closed, on
     // another logged-on trade connection of the order's login, if any.
+    // The alerts' reports, then the orders of those that place one.
+    void deliverAlorts(const Deliveries& reports) {
+        deliver(reports);
+        for (const AlortEngine::OrderToPlace& order : alorts.takeOrders())
+            deliver(orders.placeOrders(order.connection, *order.request));
+    }
+
     void deliver(const Deliveries& deliveries) {
         for (const auto& [id, message] : deliveries) {
             auto target = find(id);
@@ -281,7 +288,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
         sendTo(feed.subscribers(route, tradableId, QuoteFeed::kLevel1),
                QuoteFeed::level1Quote(route, tradableId, bid, ask, 1, 1, nowMilliseconds()));
         deliver(orders.pricesChanged(route, tradableId));
-        deliver(alorts.pricesChanged(route, tradableId, nowMilliseconds()));
+        deliverAlorts(alorts.pricesChanged(route, tradableId, nowMilliseconds()));
     }
 
     // Market walks pass through the quoted prices when the simulator starts,
@@ -389,7 +396,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
             orderReplies = orders.handle(connection.state(), *message);
         else if (connection.role() == SimRole::tradeNode && out.replies.empty() && !out.close &&
                  connection.state().loggedOn && AlortEngine::handles(*message))
-            orderReplies = alorts.handle(connection.state(), *message);
+            orderReplies = alorts.handle(connection.state(), message);
         {
             MutexLock lock(registryMutex);
             ConnectionInfo& info = infos[connection.id()];
@@ -643,7 +650,7 @@ void Simulator::quoteBurst(int32_t route, int64_t tradableId, int count, double 
             self.sendTo(connections, QuoteFeed::level1Quote(route, tradableId, bid, bid + spread, 1, 1, now));
             if (self.feed.setPrice(route, tradableId, bid, bid + spread)) {
                 self.deliver(self.orders.pricesChanged(route, tradableId));
-                self.deliver(self.alorts.pricesChanged(route, tradableId, now));
+                self.deliverAlorts(self.alorts.pricesChanged(route, tradableId, now));
             }
         }
     });

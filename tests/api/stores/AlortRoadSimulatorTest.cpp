@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <set>
 
 namespace quantelo {
 namespace {
@@ -220,6 +221,84 @@ TEST_F(AlortRoadSimulatorTest, EchoRemoveExpireAndTransferCommands) {
     ASSERT_TRUE(waitFor([&] { return alort(502) && alort(502)->status == AlortStatus::deactivate; }));
     box->commandAlort(502, AlortCommand::delete_);
     ASSERT_TRUE(waitFor([&] { return !alort(502); }));
+}
+
+// A notify-and-place alert hands its order to the trade node's order engine
+// once when it fires, however far the price then moves.
+TEST_F(AlortRoadSimulatorTest, NotifyAndPlacePlacesItsOrderOnce) {
+    test::NotificationLog orders{{StoreNotification::orderAdd(), StoreNotification::orderChange()}};
+    // The distinct orders at the alert's price (1.0) the store reported.
+    const auto placed = [&orders] {
+        std::set<std::int64_t> ids;
+        for (const auto& name : {StoreNotification::orderAdd(), StoreNotification::orderChange()}) {
+            for (const auto& entry : orders.named(name)) {
+                const auto* order = std::any_cast<std::shared_ptr<const Order>>(&entry.object);
+                if (order && *order && (*order)->price() == Decimal::fromDouble(1.0)) {
+                    ids.insert((*order)->orderID);
+                }
+            }
+        }
+        return ids.size();
+    };
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "alort-road-test"));
+    const auto box = std::atomic_load(&alortBox_);
+    ASSERT_TRUE(box);
+    sim_->setQuote(kAlortRoute, kAlortEurUsd, 1.0850, 1.0852);
+
+    Order order;
+    order.symbolID = SymbolID(kAlortRoute, kAlortEurUsd);
+    order.accountID = 1001;
+    order.operationType = MarketOperationType::buy;
+    order.orderType = OrderType::limit;
+    order.validity = OrderValidity::gtc;
+    order.setAmount(Decimal::fromDouble(1));
+    order.setPrice(Decimal::fromDouble(1.0));
+    order.isOpen = true;
+    AlortModel alert;
+    alert.symbolID = SymbolID(kAlortRoute, kAlortEurUsd);
+    alert.type = AlortType::bid;
+    alert.condition = AlortCondition::more;
+    alert.value = Decimal::fromDouble(1.09);
+    alert.afterEx = AlortAfterEx::stop;
+    alert.action = AlortAction::notifyWithPO;
+    alert.orderParametrs = order;
+    alert.message = "Buy the dip";
+    std::atomic<int> answered{0};
+    std::string failure;
+    box->createAlort(alert, [&](const std::shared_ptr<Message>&, const std::optional<RequestError>& error) {
+        failure = error ? error->text : std::string();
+        answered = error ? 2 : 1;
+    });
+    ASSERT_TRUE(waitFor([&] { return answered.load() != 0; }));
+    ASSERT_EQ(answered.load(), 1) << failure;
+    EXPECT_EQ(placed(), 0u);
+
+    std::int64_t id = -1;
+    ASSERT_TRUE(waitFor([&] {
+        main_->drain();
+        for (const auto& entry : log_.named(StoreNotification::alortAdd())) {
+            const auto* model = std::any_cast<std::shared_ptr<const AlortModel>>(&entry.object);
+            if (model && *model && (*model)->message == "Buy the dip") {
+                id = (*model)->alortID;
+            }
+        }
+        return id != -1;
+    }));
+    sim_->setQuote(kAlortRoute, kAlortEurUsd, 1.0950, 1.0952);
+    ASSERT_TRUE(waitFor([&] {
+        main_->drain();
+        return executedCount(id) == 1;
+    })) << "alert "
+        << id;
+    ASSERT_TRUE(waitFor([&] {
+        main_->drain();
+        return placed() == 1;
+    })) << orders.named(StoreNotification::orderAdd()).size()
+        << " added";
+    sim_->setQuote(kAlortRoute, kAlortEurUsd, 1.0960, 1.0962);
+    sim_->setQuote(kAlortRoute, kAlortEurUsd, 1.0970, 1.0972);
+    main_->drain();
+    EXPECT_EQ(placed(), 1u);
 }
 
 } // namespace
