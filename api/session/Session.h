@@ -63,8 +63,11 @@ public:
 // The intervals of the session's timers; the defaults are the product's,
 // tests make them short.
 struct SessionTimings {
-    // Length of the reconnect countdown.
+    // Length of the reconnect countdown; each attempt that fails doubles the
+    // next one, up to maxReconnectTimeout.
     std::chrono::milliseconds reconnectTimeout{5000};
+    // The longest countdown between two attempts.
+    std::chrono::milliseconds maxReconnectTimeout{30000};
     // Tick of the reconnect countdown.
     std::chrono::milliseconds reconnectTimerInterval{1000};
     // Period of the connection check.
@@ -166,7 +169,9 @@ public:
     void reconnect(bool skipTokenCheck);
     // Starts the reconnect countdown (status prepareReconnect): a
     // "CONNECTION_WILL_ATTEMPT_RECONNECT_IN_TIME" per tick with the seconds
-    // left, then reconnect. Call on "trade_queue".
+    // left, then reconnect. The countdown is the timings' reconnectTimeout,
+    // doubled for each attempt since the last completed transfer and at most
+    // maxReconnectTimeout. Call on "trade_queue".
     void scheduleReconnect();
     // (Re)starts the periodic connection check. Call on "trade_queue".
     void startConnectionCheck();

@@ -237,10 +237,12 @@ void Server::reconnect(bool allowCredentials) {
         case Token::RefreshOutcome::refreshed: self->reconnectThroughEntryPoint(false); return;
         case Token::RefreshOutcome::refused: return; // the token has ended the logon
         case Token::RefreshOutcome::failed:
-            // As the connection check would, only at once.
+            // The entry point did not answer (the platform is not back yet):
+            // the session tries again after its next countdown, at once
+            // rather than after the connection check's timeout.
             if (auto target = self->delegate())
-                target->serverDidLogoutWithReason(*self, localized("connection.alert.unableToConnect"), true,
-                                                  LogoutType::disconnect);
+                target->serverDidLogoutWithReason(*self, localized("connection.alert.unableToConnect"), false,
+                                                  LogoutType::reconnect);
             return;
         }
     });
@@ -299,12 +301,16 @@ void Server::apiDidFailConnectionWithError(Api& api, std::error_code error) {
     }
     reportFailure(ServerFailure{error});
     // No entry point of a first logon could be reached (refused, no route):
-    // nothing will answer, so the logon ends at once and says so.
-    if (entry && context_->sessionStatus() == SessionStatus::connecting) {
+    // nothing will answer, so the logon ends at once and says so. A reconnect
+    // that finds the platform still away tries again after the session's
+    // next countdown.
+    const SessionStatus status = context_->sessionStatus();
+    if (entry && (status == SessionStatus::connecting || status == SessionStatus::reconnecting)) {
         std::cout << "Server: no entry point reached (" << error.message() << ")" << std::endl;
+        const bool reconnecting = status == SessionStatus::reconnecting;
         if (auto target = delegate())
-            target->serverDidLogoutWithReason(*this, localized("connection.alert.serverUnreachable"), true,
-                                              LogoutType::disconnect);
+            target->serverDidLogoutWithReason(*this, localized("connection.alert.serverUnreachable"), !reconnecting,
+                                              reconnecting ? LogoutType::reconnect : LogoutType::disconnect);
     }
 }
 
