@@ -54,7 +54,8 @@ bool writeAll(int fd, const std::string& text) {
 
 TokenStore::TokenStore(std::optional<int64_t> accessLifetime, std::optional<int64_t> refreshLifetime,
                        std::optional<Persistence> persistence)
-    : accessLifetime_(accessLifetime), refreshLifetime_(refreshLifetime), persistence_(std::move(persistence)) {
+    : accessLifetime_(accessLifetime), refreshLifetime_(refreshLifetime),
+      persistence_(std::move(persistence)) {
     MutexLock lock(mutex_);
     load();
 }
@@ -135,7 +136,8 @@ void TokenStore::load() {
         return;
     try {
         const Json root = Json::parse(in);
-        if (root.value("version", 0) != kFileVersion || root.value("scope", std::string()) != persistence_->scope)
+        if (root.value("version", 0) != kFileVersion ||
+            root.value("scope", std::string()) != persistence_->scope)
             return;
         auto read = [](const Json& list, std::map<std::string, Entry>& into) {
             for (const Json& item : list) {
@@ -144,7 +146,8 @@ void TokenStore::load() {
                 entry.grant.userId = item.at("userId").get<int32_t>();
                 entry.partner = item.at("partner").get<std::string>();
                 if (item.contains("expires"))
-                    entry.expires = Clock::time_point(std::chrono::milliseconds(item.at("expires").get<int64_t>()));
+                    entry.expires =
+                        Clock::time_point(std::chrono::milliseconds(item.at("expires").get<int64_t>()));
                 if (valid(entry))
                     into[item.at("digest").get<std::string>()] = std::move(entry);
             }
@@ -195,7 +198,8 @@ void TokenStore::save() const {
     ok = ::close(fd) == 0 && ok;
     if (ok && std::rename(temporary.c_str(), target.c_str()) == 0)
         return;
-    std::fprintf(stderr, "quantelo-sim: cannot save the tokens to %s: %s\n", target.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "quantelo-sim: cannot save the tokens to %s: %s\n", target.c_str(),
+                 std::strerror(errno));
     ::unlink(temporary.c_str());
 }
 

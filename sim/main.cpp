@@ -15,9 +15,9 @@
 #include <csignal>
 #include <ctime>
 #include <fstream>
-#include <iterator>
 #include <iomanip>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>

@@ -260,8 +260,8 @@ TEST_F(EntryPointTest, RefreshReplacesTheTokensOnce) {
 // tokens refresh. Another scenario's platform knows none of them. The file
 // holds digests only, readable by its owner alone.
 TEST_F(EntryPointTest, TokensOutliveARestartWithTheSameFileAndScenario) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("sim-tokens-" + std::to_string(::getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("sim-tokens-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / "tokens.json";
     SimulatorOptions options = tlsOptions();

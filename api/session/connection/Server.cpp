@@ -309,7 +309,8 @@ void Server::apiDidFailConnectionWithError(Api& api, std::error_code error) {
         std::cout << "Server: no entry point reached (" << error.message() << ")" << std::endl;
         const bool reconnecting = status == SessionStatus::reconnecting;
         if (auto target = delegate())
-            target->serverDidLogoutWithReason(*this, localized("connection.alert.serverUnreachable"), !reconnecting,
+            target->serverDidLogoutWithReason(*this, localized("connection.alert.serverUnreachable"),
+                                              !reconnecting,
                                               reconnecting ? LogoutType::reconnect : LogoutType::disconnect);
     }
 }

@@ -219,7 +219,8 @@ void Session::reconnectTick(std::uint64_t generation) {
         start = startReconnecting_;
         timings = timings_;
     }
-    const auto remaining = start + countdownLength(timings, reconnectAttempts()) - std::chrono::steady_clock::now();
+    const auto remaining =
+        start + countdownLength(timings, reconnectAttempts()) - std::chrono::steady_clock::now();
     if (remaining > std::chrono::steady_clock::duration::zero()) {
         postNotificationWithObject(SessionNotification::connectionWillAttemptReconnectInTime(),
                                    std::chrono::duration<double>(remaining).count());
