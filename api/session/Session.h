@@ -300,6 +300,13 @@ public:
     // branding settings as the server's (not cached) rules.
     void serverDidReceiveBrandingRules(const std::shared_ptr<const BrandingRulesResponse>& message);
     void serverDidReceiveMessage();
+    // A connection fell silent, or none is any more: posted as
+    // "CONNECTION_SILENCE_DID_CHANGE" when it changes what isConnectionSilent
+    // answers.
+    void serverDidChangeSilence(bool anySilent);
+    // Whether the ready session hears nothing from one of its servers: what
+    // it shows may be stale. False again after a reconnect or a stop.
+    bool isConnectionSilent() const { return connectionSilent_.load(std::memory_order_relaxed); }
     // Rules (SessionStoreCallbacks.cpp): filed in the setup cache by owner
     // type, owner id and name, then applied to the settings rules or, after
     // the transfer, to the account they belong to.
@@ -427,6 +434,7 @@ private:
     std::atomic<std::int64_t> reconnectAttempts_{0};
     std::atomic<bool> autoReconnect_{true};
     std::atomic<bool> isTesting_{false};
+    std::atomic<bool> connectionSilent_{false};
     // Expires when the session goes; queued work checks it first.
     std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);
     const std::shared_ptr<MessageSink> messageSink_ = std::make_shared<MessageSink>();

@@ -352,6 +352,25 @@ void Server::apiDidLogoutWithReason(Api&, const std::string& reason, bool needEv
         target->serverDidLogoutWithReason(*this, reason, needEvent, type);
 }
 
+void Server::apiDidChangeSilence(Api& api, bool silent) {
+    bool any = false;
+    bool changed = false;
+    {
+        MutexLock lock(mutex_);
+        if (silent)
+            silentApis_.insert(&api);
+        else
+            silentApis_.erase(&api);
+        any = !silentApis_.empty();
+        changed = any != anySilent_;
+        anySilent_ = any;
+    }
+    if (changed) {
+        if (auto target = delegate())
+            target->serverDidChangeSilence(*this, any);
+    }
+}
+
 void Server::didReceivedMessageApi(Api&) {
     if (auto target = delegate())
         target->serverDidReceiveMessage(*this);
@@ -445,6 +464,10 @@ void Server::resetConnections() {
         infoCluster_ = ClusterApi();
         startAutorizationTime_.reset();
         ++transferGeneration_;
+        // The dropped connections' silence goes with them; the session
+        // forgets it at its next logon or reconnect.
+        silentApis_.clear();
+        anySilent_ = false;
     }
     if (entry)
         entry->setDelegate({});

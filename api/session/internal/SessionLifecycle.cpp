@@ -110,6 +110,7 @@ void Session::stopNow(const std::optional<std::string>& message) {
     setVerificationType(std::nullopt);
     setVerificationDescription(std::nullopt);
     clearSecrets();
+    serverDidChangeSilence(false);
     setSessionStatus(SessionStatus::empty);
     postNotificationWithObject(SessionNotification::connectionStop(), message);
 }
@@ -157,6 +158,8 @@ void Session::reconnect(bool skipTokenCheck) {
         if (server) {
             server->logout(std::nullopt);
         }
+        // The connections that were silent are gone; "Reconnecting" says the rest.
+        serverDidChangeSilence(false);
         if (networkReachableNow() && server) {
             startConnectionCheck();
             setSessionStatus(SessionStatus::reconnecting);

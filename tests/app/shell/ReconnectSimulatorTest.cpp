@@ -21,9 +21,12 @@
 #include "market/watchlist/WatchListTableAdapter.h"
 #include "market/watchlist/WatchListTableViewController.h"
 #include "platform/BundleResources.h"
+#include "platform/GlobalQueues.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SerialQueue.h"
 #include "session/Session.h"
 #include "session/connection/SessionNotification.h"
+#include "session/connection/SessionServer.h"
 #include "shell/AppDelegate.h"
 #include "shell/ApplicationRoot.h"
 #include "shell/InnerIDManager.h"
@@ -31,6 +34,7 @@
 #include "shell/MainWindow.h"
 #include "tables/engine/model/CellItem.h"
 #include "tables/engine/model/ColumnItem.h"
+#include "theme/Colors.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "workspace/main/RootWindowController.h"
 #include "workspace/panel/PanelRegistry.h"
@@ -82,6 +86,20 @@ protected:
         waitFor([] { return SessionShared().sessionStatus() == SessionStatus::empty; });
         SimulatorFixture::TearDown();
         SessionShared().setTimings({});
+        // The launch composed the session with the application's parts; the
+        // next test starts from the library's, with empty stores.
+        SessionShared().setStoresFactory({});
+        SessionShared().setEventLogBox(nullptr);
+        SessionShared().setHistoryLoaderFactory({});
+        GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+        // A logon that makes no server starts from an empty cache and stops at
+        // once: the next test's session holds no instrument of this one.
+        SessionShared().setServerFactory(
+            [](const ServerInfo&, const UserParams&, Session&) { return std::shared_ptr<SessionServer>(); });
+        SessionShared().connect(UserParams{}, ServerInfo(), "none");
+        waitFor([] { return SessionShared().sessionStatus() == SessionStatus::empty; });
+        SessionShared().setServerFactory({});
+        main_->drain();
         KXBrandingSettings::shared().serverSettings = savedConnections_;
         AsyncSocketSettings::reset();
         LanguageSwitch::setResourceRoot(previousRoot_);
@@ -147,6 +165,7 @@ protected:
         return bars.bar(bars.count() - 1).close;
     }
 
+    void openTerminal();
     void survives(const std::function<void()>& goAway);
 
     test::ShellSandbox sandbox_;
@@ -161,15 +180,16 @@ protected:
     std::vector<ServerSetting> savedConnections_;
     std::unique_ptr<AppDelegate> delegate_;
     std::unique_ptr<BaseViewController> watchList_;
+    QPointer<ChartPanelViewController> chart_;
     int loginWindowsMade_ = 0;
     bool restarted_ = false;
     // Reconnect attempts started after the platform went away.
     int attempts_ = 0;
 };
 
-// Logs on through the login window, opens the panels, lets `goAway` take
-// the platform away, and checks that the terminal comes back by itself.
-void ReconnectSimulatorTest::survives(const std::function<void()>& goAway) {
+// The terminal logged on through its login window, with the demo
+// workspace's chart (in `chart_`) and a watchlist of EUR/USD showing prices.
+void ReconnectSimulatorTest::openTerminal() {
     sim_ = std::make_unique<sim::Simulator>(test::scenario("demo.json"), options_);
     KXBrandingSettings::shared().serverSettings = {ServerSetting("Demo (local)", "Demo (local)",
                                                                  sim_->address(sim::SimRole::entryPoint),
@@ -184,14 +204,11 @@ void ReconnectSimulatorTest::survives(const std::function<void()>& goAway) {
     form.login();
     ASSERT_TRUE(pump([&] { return delegate_->mainWindow() && delegate_->mainWindow()->isVisible(); }, 30s));
     ASSERT_TRUE(pump([&] { return SessionShared().sessionStatus() == SessionStatus::ready; }));
-    QLabel* status = delegate_->mainWindow()->connectionStatusLabel();
-
     // The restored chart and a watchlist beside it, both on EUR/USD.
-    QPointer<ChartPanelViewController> chart;
     ASSERT_TRUE(pump([&] {
         const auto charts = delegate_->mainWindow()->findChildren<ChartPanelViewController*>();
-        chart = charts.isEmpty() ? nullptr : charts.front();
-        return chart && lastClose(*chart).has_value();
+        chart_ = charts.isEmpty() ? nullptr : charts.front();
+        return chart_ && lastClose(*chart_).has_value();
     })) << "the demo workspace's chart shows its bars";
     ApplicationRoot& root = *delegate_->root();
     root.watchLists()->setCurrentLists({{"Main", {SymbolID(1, kReconnectEurUsd)}}});
@@ -201,6 +218,14 @@ void ReconnectSimulatorTest::survives(const std::function<void()>& goAway) {
     watchList_->show();
     watchList_->loadViewIfNeeded();
     ASSERT_TRUE(pump([&] { return watchedBid().has_value(); }));
+}
+
+// Logs on through the login window, opens the panels, lets `goAway` take
+// the platform away, and checks that the terminal comes back by itself.
+void ReconnectSimulatorTest::survives(const std::function<void()>& goAway) {
+    ASSERT_NO_FATAL_FAILURE(openTerminal());
+    QLabel* status = delegate_->mainWindow()->connectionStatusLabel();
+    QPointer<ChartPanelViewController> chart = chart_;
 
     std::vector<QString> shown;
     bool loginCameBack = false;
@@ -284,6 +309,39 @@ TEST_F(ReconnectSimulatorTest, AnOutageLongerThanTheCountdownIsWaitedOut) {
     SessionShared().setTimings(timings);
     survives([&] { sim_->outage(2500ms); });
     EXPECT_GE(attempts_, 2);
+}
+
+// A frozen quote node (its connection open, nothing coming): within the
+// watchdog's own intervals the status line says the prices may be stale and
+// the watchlist paints them so; the node speaking again ends both.
+TEST_F(ReconnectSimulatorTest, AFrozenPlatformsPricesAreShownStale) {
+    ASSERT_NO_FATAL_FAILURE(openTerminal());
+    QLabel* status = delegate_->mainWindow()->connectionStatusLabel();
+    auto& watchList = dynamic_cast<WatchListTableViewController&>(*watchList_);
+    const auto bidColumn =
+        watchList.adapter()->columnsDictionary.column(std::string(localizedKey(QuoteInfoData::bid)));
+    ASSERT_TRUE(bidColumn);
+    const auto row = watchList.adapter()->arrayRowItems.front();
+    const auto painted = [&] {
+        return watchList.quickTableCellColors(*watchList.quickTable(), *bidColumn, *row).first;
+    };
+    EXPECT_EQ(status->text(), QStringLiteral("Connected"));
+    EXPECT_FALSE(painted());
+
+    const auto frozeAt = std::chrono::steady_clock::now();
+    sim_->controls().setSilent(sim::SimRole::quoteNode, true);
+    const QString stale = QStringLiteral("Connected, no data: prices may be stale");
+    ASSERT_TRUE(pump([&] { return status->text() == stale; }, 25s)) << status->text().toStdString();
+    // Within two and a half of the watchdog's intervals (5 s), well before
+    // the timeout that reconnects.
+    EXPECT_LE(std::chrono::steady_clock::now() - frozeAt, 14s);
+    EXPECT_EQ(SessionShared().sessionStatus(), SessionStatus::ready);
+    EXPECT_EQ(painted(), Colors::shared().disabledButtonText());
+
+    sim_->controls().setSilent(sim::SimRole::quoteNode, false);
+    ASSERT_TRUE(pump([&] { return status->text() == QStringLiteral("Connected"); }, 15s));
+    EXPECT_FALSE(painted());
+    EXPECT_FALSE(loginWindowShown());
 }
 
 // quantelo-sim stopped and started again a second later on the same ports,
