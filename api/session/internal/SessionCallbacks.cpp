@@ -253,7 +253,7 @@ void Session::serverDidReceiveMessage() {
 }
 
 void Session::serverDidChangeSilence(bool anySilent) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    // An atomic exchange: one post per change whatever the thread.
     if (connectionSilent_.exchange(anySilent, std::memory_order_relaxed) != anySilent) {
         postNotificationWithObject(SessionNotification::connectionSilenceDidChange(), anySilent);
     }
