@@ -268,14 +268,22 @@ void WatchListTableViewController::observe() {
                                            [this](const Notification&) { subscribeCurrentSymbols(); }));
     observers_.push_back(quantelo::observe(center, WatchListManager::kDidChangeNotification,
                                            [this](const Notification& note) { listDidChange(note); }));
-    // Stale prices are painted as such while the platform is silent.
-    observers_.push_back(quantelo::observe(center, SessionNotification::connectionSilenceDidChange(),
-                                           [this](const Notification&) { quickTable()->update(); }));
+    // Stale prices are painted as such while the platform is silent or the
+    // session reconnects.
+    for (const std::string& name : {SessionNotification::connectionSilenceDidChange(),
+                                    SessionNotification::connectionStatusDidChanged()}) {
+        observers_.push_back(
+            quantelo::observe(center, name, [this](const Notification&) { quickTable()->update(); }));
+    }
 }
 
 bool WatchListTableViewController::showsStalePrices() const {
-    const auto& silent = panelContext().connection.isSilent;
-    return silent && silent();
+    const PanelContext::Connection& connection = panelContext().connection;
+    if (connection.isSilent && connection.isSilent()) {
+        return true;
+    }
+    const SessionStatus status = panelContext().sessionStatus();
+    return status == SessionStatus::prepareReconnect || status == SessionStatus::reconnecting;
 }
 
 TableViewController::CellColors

@@ -156,6 +156,19 @@ protected:
         return std::nullopt;
     }
 
+    // Whether the watchlist paints its first row's bid as stale.
+    bool stalePainted() const {
+        auto& watchList = dynamic_cast<WatchListTableViewController&>(*watchList_);
+        const auto column =
+            watchList.adapter()->columnsDictionary.column(std::string(localizedKey(QuoteInfoData::bid)));
+        if (!column || watchList.adapter()->arrayRowItems.empty()) {
+            return false;
+        }
+        const auto row = watchList.adapter()->arrayRowItems.front();
+        return watchList.quickTableCellColors(*watchList.quickTable(), *column, *row).first ==
+               std::optional<QColor>(Colors::shared().disabledButtonText());
+    }
+
     static std::optional<double> lastClose(const ChartPanelViewController& panel) {
         const Chart& chart = *panel.chart;
         if (chart.loadingNow || !chart.cashItem || chart.cashItem->bars().count() < 2) {
@@ -241,8 +254,13 @@ void ReconnectSimulatorTest::survives(const std::function<void()>& goAway) {
     const int loginWindowsBefore = loginWindowsMade_;
     const std::size_t tokenLogons = receivedCount(MessageID::logon, true);
     const std::size_t passwordLogons = receivedCount(MessageID::logon) - tokenLogons;
+    bool paintedStale = false;
     const auto watch = [&] {
         loginCameBack = loginCameBack || loginWindowShown() || loginWindowsMade_ != loginWindowsBefore;
+        const SessionStatus now = SessionShared().sessionStatus();
+        if (now == SessionStatus::prepareReconnect || now == SessionStatus::reconnecting) {
+            paintedStale = paintedStale || stalePainted();
+        }
     };
 
     goAway();
@@ -293,6 +311,8 @@ void ReconnectSimulatorTest::survives(const std::function<void()>& goAway) {
         15s))
         << "the chart's last bar moves again";
     EXPECT_FALSE(loginCameBack) << "the login window came back";
+    EXPECT_TRUE(paintedStale) << "the watchlist's prices were shown stale while it reconnected";
+    EXPECT_FALSE(stalePainted());
     EXPECT_EQ(status->text(), QStringLiteral("Connected"));
 }
 
@@ -317,16 +337,8 @@ TEST_F(ReconnectSimulatorTest, AnOutageLongerThanTheCountdownIsWaitedOut) {
 TEST_F(ReconnectSimulatorTest, AFrozenPlatformsPricesAreShownStale) {
     ASSERT_NO_FATAL_FAILURE(openTerminal());
     QLabel* status = delegate_->mainWindow()->connectionStatusLabel();
-    auto& watchList = dynamic_cast<WatchListTableViewController&>(*watchList_);
-    const auto bidColumn =
-        watchList.adapter()->columnsDictionary.column(std::string(localizedKey(QuoteInfoData::bid)));
-    ASSERT_TRUE(bidColumn);
-    const auto row = watchList.adapter()->arrayRowItems.front();
-    const auto painted = [&] {
-        return watchList.quickTableCellColors(*watchList.quickTable(), *bidColumn, *row).first;
-    };
     EXPECT_EQ(status->text(), QStringLiteral("Connected"));
-    EXPECT_FALSE(painted());
+    EXPECT_FALSE(stalePainted());
 
     const auto frozeAt = std::chrono::steady_clock::now();
     sim_->controls().setSilent(sim::SimRole::quoteNode, true);
@@ -336,11 +348,11 @@ TEST_F(ReconnectSimulatorTest, AFrozenPlatformsPricesAreShownStale) {
     // the timeout that reconnects.
     EXPECT_LE(std::chrono::steady_clock::now() - frozeAt, 14s);
     EXPECT_EQ(SessionShared().sessionStatus(), SessionStatus::ready);
-    EXPECT_EQ(painted(), Colors::shared().disabledButtonText());
+    EXPECT_TRUE(stalePainted());
 
     sim_->controls().setSilent(sim::SimRole::quoteNode, false);
     ASSERT_TRUE(pump([&] { return status->text() == QStringLiteral("Connected"); }, 15s));
-    EXPECT_FALSE(painted());
+    EXPECT_FALSE(stalePainted());
     EXPECT_FALSE(loginWindowShown());
 }
 
