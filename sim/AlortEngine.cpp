@@ -209,7 +209,9 @@ Deliveries AlortEngine::pricesChanged(int32_t route, int64_t tradableId, int64_t
     for (auto it = alorts_.begin(); it != alorts_.end();) {
         const int64_t id = it->first;
         Alort& alort = it->second;
-        if (!alort.active || alort.route != route || alort.tradableId != tradableId) {
+        // An alert waits for its user's trade connection to report to.
+        if (!alort.active || alort.connection == 0 || alort.route != route ||
+            alort.tradableId != tradableId) {
             ++it;
             continue;
         }

@@ -116,6 +116,7 @@ void AlortDynBuilder::fill(bool withAccountAndSymbol) {
         put(PropertyType::al_value, valueProperty(symbol, *account));
     }
     put(PropertyType::al_importance, importanceProperty());
+    colourImportancePopUp();
     put(PropertyType::al_expiration, expirationProperty());
     put(PropertyType::al_afterEx, afterExProperty());
     DynProperty::Init title;
