@@ -30,7 +30,6 @@ namespace quantelo {
 
 namespace {
 
-const char* const kColumnIDs[] = {"symbolID", "conditionID", "accountID", "buttonsID"};
 const char* const kColumnTitles[] = {"panel.alorts.column.symbol", "panel.alorts.column.condition",
                                      "panel.alorts.column.account", nullptr};
 
