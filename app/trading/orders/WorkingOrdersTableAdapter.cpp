@@ -568,8 +568,9 @@ WorkingOrdersTableAdapter::RowChange WorkingOrdersTableAdapter::updateRow(std::i
         row = makeRow(order);
         rowsByID_[orderID] = row;
         followInTotals(old, false);
-        eraseRow(old);
+        replaceRow(old, row);
         placeRow(row);
+        placeAmongShown(row);
         moved = true;
     }
     const bool shownChanged = refilterRow(row);

@@ -513,8 +513,9 @@ PositionsTableAdapter::RowChange PositionsTableAdapter::updateRow(std::int64_t p
         row = made;
         rowsByID_[positionID] = row;
         followInTotals(old, false);
-        eraseRow(old);
+        replaceRow(old, row);
         placeRow(row);
+        placeAmongShown(row);
         moved = true;
     }
     const bool shownChanged = refilterRow(row);

@@ -4,8 +4,9 @@
 // the future and the stock and refuses the quote-only index; a market buy
 // from the order entry panel fills and its position appears in the positions
 // panel; a limit order works in the working orders panel, is modified from
-// its dialog and cancelled from the bar; the position is closed from the bar,
-// and a second one from its row's close button.
+// its dialog and cancelled from the bar, a second one from its row's cancel
+// button; the position is closed from the bar, and a second one from its
+// row's close button.
 
 #include "cache/DataCache.h"
 #include "cache/QuoteBox.h"
@@ -39,6 +40,7 @@
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/ModifyOrderViewController.h"
 #include "trading/orderentry/OrderEntryViewController.h"
+#include "trading/orders/WorkingOrdersPanelFactory.h"
 #include "trading/orders/WorkingOrdersRowItem.h"
 #include "trading/orders/WorkingOrdersTableAdapter.h"
 #include "trading/orders/WorkingOrdersTableViewController.h"
@@ -144,7 +146,10 @@ protected:
         services.isTradingUnlocked = [] { return SessionShared().isTradingUnlocked(); };
         services.confirmOrderCancelation = [] { return true; };
         services.confirmOrderModifications = [] { return false; };
-        services.presentConfirmation = [](Alert& alert) { alert.okAction(); };
+        services.presentConfirmation = [this](Alert& alert) {
+            ++cancelsAsked_;
+            alert.okAction();
+        };
         services.addErrorEvent = [this](const std::string& text) { errorEvents_.push_back(text); };
         // The modify dialog as the panel makes it, answered as a trader would:
         // a new price, then the button.
@@ -158,7 +163,11 @@ protected:
             EXPECT_FALSE(modifyDialog_->error()) << *modifyDialog_->error();
             modifyDialog_->sendOperation(nullptr);
         };
-        orders_ = std::make_unique<WorkingOrdersTableViewController>(context_, tables, services);
+        // The orders table as the panel's factory makes it (its rows' cancel
+        // buttons follow the library's cancel check).
+        TradingTableContext orderTables = workingOrdersTableContext(context_);
+        orderTables.crossRate = tables.crossRate;
+        orders_ = std::make_unique<WorkingOrdersTableViewController>(context_, orderTables, services);
         orders_->resize(1400, 400);
         orders_->loadViewIfNeeded();
 
@@ -210,17 +219,16 @@ protected:
         return nullptr;
     }
 
-    // Clicks the close button drawn in the position's row; false when the row
-    // draws none.
-    bool pressRowClose(std::int64_t positionID) {
-        QuickTable& table = *positions_->quickTable();
+    // Clicks the button drawn in a row's column; false when no row that the
+    // test takes draws one there.
+    static bool pressRowImage(TableViewController& panel, const std::string& column,
+                              const std::function<bool(const RowItem&)>& takes) {
+        QuickTable& table = *panel.quickTable();
         table.grab();
         QuickTableButtonRenderer& buttons = table.buttonRenderer();
         const std::vector<QuickTableCellRect> images = buttons.cellImgRects;
         for (const QuickTableCellRect& image : images) {
-            const Position* shown = image.row ? image.row->position() : nullptr;
-            if (shown != nullptr && shown->positionID == positionID && image.column &&
-                image.column->identifier == "panel.positions.close") {
+            if (image.row && takes(*image.row) && image.column && image.column->identifier == column) {
                 ChartMouseEvent click;
                 click.location = image.rect.center();
                 buttons.processMouseUp(click);
@@ -228,6 +236,17 @@ protected:
             }
         }
         return false;
+    }
+    bool pressRowClose(std::int64_t positionID) {
+        return pressRowImage(*positions_, "panel.positions.close", [positionID](const RowItem& row) {
+            return row.position() != nullptr && row.position()->positionID == positionID;
+        });
+    }
+    bool pressRowCancel(std::int64_t orderID) {
+        return pressRowImage(*orders_, WorkingOrdersTableViewController::kCancelColumn,
+                             [orderID](const RowItem& row) {
+                                 return row.order() != nullptr && row.order()->orderID == orderID;
+                             });
     }
 
     template <typename Row, typename Id>
@@ -292,6 +311,7 @@ protected:
     // The modify dialog, open until the node answers its replace.
     std::unique_ptr<ModifyOrderViewController> modifyDialog_;
     std::vector<std::string> errorEvents_;
+    int cancelsAsked_ = 0;
     std::filesystem::path previousRoot_;
 };
 
@@ -384,6 +404,20 @@ TEST_F(DemoTradingSimulatorTest, AMarketBuyFillsALimitIsModifiedAndCancelledAndT
     });
     orders_->cancelSelectedBtnAction();
     ASSERT_TRUE(waitFor([&] { return workingRow(limitID) == nullptr; }))
+        << (errorEvents_.empty() ? std::string("no refusal") : errorEvents_.back());
+
+    // A second limit is cancelled from its row's cancel button, after the
+    // confirmation: the button did nothing in the terminal.
+    const Decimal lower = Decimal::fromString("0.9900");
+    const auto secondRefused =
+        sendFromOrderEntry(order(kEurUsd, MarketOperationType::buy, OrderType::limit, lower));
+    ASSERT_FALSE(secondRefused) << *secondRefused;
+    ASSERT_TRUE(waitFor([&] { return workingRowAt(lower) != nullptr; }));
+    const std::int64_t secondID = workingRowAt(lower)->orderID;
+    const int askedBefore = cancelsAsked_;
+    ASSERT_TRUE(pressRowCancel(secondID)) << "the row draws its cancel button";
+    EXPECT_EQ(cancelsAsked_, askedBefore + 1) << "the cancel is confirmed first";
+    ASSERT_TRUE(waitFor([&] { return workingRow(secondID) == nullptr; }))
         << (errorEvents_.empty() ? std::string("no refusal") : errorEvents_.back());
 
     // The position is closed from the bar.
