@@ -28,11 +28,13 @@
 #include "stores/MarketOperationExecutor.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestApplication.h"
+#include "tables/engine/model/CellItem.h"
 #include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableAdapter.h"
 #include "tables/engine/view/QuickTableButtonRenderer.h"
 #include "tables/engine/view/QuickTableRenderer.h"
+#include "tables/panel/TableViewController.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
 #include "trading/TradingPropertyEditors.h"
@@ -50,8 +52,10 @@
 #include "trading/positions/PositionsTableViewController.h"
 #include "workspace/PanelContext.h"
 #include "workspace/panel/PanelOrderCommands.h"
+#include "workspace/panel/PanelRegistry.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 
 #include <gtest/gtest.h>
 
@@ -444,6 +448,68 @@ TEST_F(DemoTradingSimulatorTest, AMarketBuyFillsALimitIsModifiedAndCancelledAndT
     ASSERT_TRUE(waitFor([&] { return !positionShown(again->positionID); }))
         << (errorEvents_.empty() ? std::string("no refusal") : errorEvents_.back());
     EXPECT_TRUE(errorEvents_.empty()) << errorEvents_.front();
+}
+
+// A positions panel made as the panel menu makes it, in half of a main
+// window, read "…" in every column and -1.00 for the current prices (the
+// demo's multi-asset account valued none of its positions: its instruments
+// named no quote currency): the default columns fit their texts, and each
+// position is valued.
+TEST_F(DemoTradingSimulatorTest, APositionsPanelFromTheMenuShowsItsColumnsWholeAndCurrentPrices) {
+    ASSERT_NO_FATAL_FAILURE(logOnAndWait());
+    context_.trading.crossRate = [](const std::string& from, const std::string& to) {
+        return SessionShared().quoteBox().crossRate(from, to);
+    };
+    PanelRegistry registry;
+    registry.setContext(std::make_shared<const PanelContext>(context_));
+    ASSERT_TRUE(registerPositionsPanel(registry));
+    std::unique_ptr<BaseViewController> made = makePanelController(registry, "PositionsTableViewController");
+    auto* panel = dynamic_cast<TableViewController*>(made.get());
+    ASSERT_NE(panel, nullptr);
+    panel->resize(700, 300);
+    panel->show();
+    panel->loadViewIfNeeded();
+    QuickTable& table = *panel->quickTable();
+    // The instruments' quotes come to the table's valuation: no -1 (the
+    // price before any valuation) is shown.
+    const auto current = table.adapter()->columnsDictionary.column("panel.positions.cur_price");
+    ASSERT_TRUE(current);
+    const auto valued = [&] {
+        if (table.adapter()->arrayRowItems.empty()) {
+            return false;
+        }
+        for (const auto& row : table.adapter()->arrayRowItems) {
+            if (row->position() == nullptr || row->position()->currentPrice == -1) {
+                return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(waitFor(valued)) << table.adapter()->arrayRowItems.size() << " rows, not valued";
+    for (const auto& row : table.adapter()->arrayRowItems) {
+        const auto value = row->cellItem(*current)->realValue();
+        EXPECT_TRUE(!value || *value > 0) << *value;
+    }
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    table.layoutColumns();
+    const auto& columns = table.visibleColumns();
+    ASSERT_GE(columns.size(), 5u);
+    const QFontMetricsF metrics(table.font());
+    for (const auto& shown : columns) {
+        SCOPED_TRACE(shown.column->identifier);
+        const double room = shown.width - 2 * table.rowTextOffset;
+        if (shown.column->identifier != "panel.positions.close") {
+            // The button column has its button for a title.
+            EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(shown.column->title)), room)
+                << shown.column->title << " in " << shown.width;
+        }
+        for (const auto& row : table.adapter()->arrayRowItems) {
+            const auto cell = row->cellItem(*shown.column);
+            const QString value = QString::fromStdString(cell ? cell->stringValue().value_or("") : "");
+            EXPECT_LE(metrics.horizontalAdvance(value), room) << value.toStdString() << " in " << shown.width;
+        }
+    }
 }
 
 } // namespace
