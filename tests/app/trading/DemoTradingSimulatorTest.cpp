@@ -54,6 +54,7 @@
 #include "workspace/panel/PanelOrderCommands.h"
 #include "workspace/panel/PanelRegistry.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFontMetricsF>
 
@@ -448,6 +449,31 @@ TEST_F(DemoTradingSimulatorTest, AMarketBuyFillsALimitIsModifiedAndCancelledAndT
     ASSERT_TRUE(waitFor([&] { return !positionShown(again->positionID); }))
         << (errorEvents_.empty() ? std::string("no refusal") : errorEvents_.back());
     EXPECT_TRUE(errorEvents_.empty()) << errorEvents_.front();
+}
+
+// A limit picked from the order entry's order type list: the form is made
+// anew around the list that was picked from (the terminal ended there).
+TEST_F(DemoTradingSimulatorTest, PickingAnOrderTypeRemakesTheOrderForm) {
+    ASSERT_NO_FATAL_FAILURE(logOnAndWait());
+    auto entry = std::make_unique<OrderEntryViewController>(
+        context_, order(kEurUsd, MarketOperationType::buy, OrderType::market),
+        OrderEntryViewController::servicesOf(context_));
+    entry->resize(460, 420);
+    entry->show();
+    entry->loadViewIfNeeded();
+    QCoreApplication::processEvents();
+    QComboBox* types = nullptr;
+    for (QComboBox* box : entry->findChildren<QComboBox*>()) {
+        if (box->findText(QStringLiteral("Limit")) >= 0 && box->findText(QStringLiteral("Market")) >= 0) {
+            types = box;
+        }
+    }
+    ASSERT_NE(types, nullptr) << "the order type list";
+    const int limit = types->findText(QStringLiteral("Limit"));
+    types->setCurrentIndex(limit);
+    Q_EMIT types->activated(limit);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(entry->builder()->orderType, OrderType::limit);
 }
 
 // A positions panel made as the panel menu makes it, in half of a main
