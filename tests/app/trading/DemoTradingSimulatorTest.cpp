@@ -30,6 +30,7 @@
 #include "support/TestApplication.h"
 #include "tables/engine/model/CellItem.h"
 #include "tables/engine/model/ColumnItem.h"
+#include "tables/engine/model/InformativeColumnItem.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableAdapter.h"
 #include "tables/engine/view/QuickTableButtonRenderer.h"
@@ -252,6 +253,31 @@ protected:
                              [orderID](const RowItem& row) {
                                  return row.order() != nullptr && row.order()->orderID == orderID;
                              });
+    }
+
+    // Every shown column's title and texts fit the width the table gave it.
+    static void expectColumnsWhole(QuickTable& table) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        table.layoutColumns();
+        const auto& columns = table.visibleColumns();
+        ASSERT_GE(columns.size(), 5u);
+        const QFontMetricsF metrics(table.font());
+        for (const auto& shown : columns) {
+            SCOPED_TRACE(shown.column->identifier);
+            const double room = shown.width - 2 * table.rowTextOffset;
+            if (dynamic_cast<const InformativeColumnItem*>(shown.column.get()) == nullptr) {
+                // A button column has its button for a title.
+                EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(shown.column->title)), room)
+                    << shown.column->title << " in " << shown.width;
+            }
+            for (const auto& row : table.adapter()->arrayRowItems) {
+                const auto cell = row->cellItem(*shown.column);
+                const QString value = QString::fromStdString(cell ? cell->stringValue().value_or("") : "");
+                EXPECT_LE(metrics.horizontalAdvance(value), room)
+                    << value.toStdString() << " in " << shown.width;
+            }
+        }
     }
 
     template <typename Row, typename Id>
@@ -516,26 +542,26 @@ TEST_F(DemoTradingSimulatorTest, APositionsPanelFromTheMenuShowsItsColumnsWholeA
         const auto value = row->cellItem(*current)->realValue();
         EXPECT_TRUE(!value || *value > 0) << *value;
     }
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    table.layoutColumns();
-    const auto& columns = table.visibleColumns();
-    ASSERT_GE(columns.size(), 5u);
-    const QFontMetricsF metrics(table.font());
-    for (const auto& shown : columns) {
-        SCOPED_TRACE(shown.column->identifier);
-        const double room = shown.width - 2 * table.rowTextOffset;
-        if (shown.column->identifier != "panel.positions.close") {
-            // The button column has its button for a title.
-            EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(shown.column->title)), room)
-                << shown.column->title << " in " << shown.width;
-        }
-        for (const auto& row : table.adapter()->arrayRowItems) {
-            const auto cell = row->cellItem(*shown.column);
-            const QString value = QString::fromStdString(cell ? cell->stringValue().value_or("") : "");
-            EXPECT_LE(metrics.horizontalAdvance(value), room) << value.toStdString() << " in " << shown.width;
-        }
-    }
+    expectColumnsWhole(table);
+}
+
+// A working orders panel made as the panel menu makes it read "…" in every
+// column in half of a main window: its default columns fit their texts.
+TEST_F(DemoTradingSimulatorTest, AWorkingOrdersPanelFromTheMenuShowsItsColumnsWhole) {
+    ASSERT_NO_FATAL_FAILURE(logOnAndWait());
+    PanelRegistry registry;
+    registry.setContext(std::make_shared<const PanelContext>(context_));
+    ASSERT_TRUE(registerWorkingOrdersPanel(registry));
+    std::unique_ptr<BaseViewController> made =
+        makePanelController(registry, "WorkingOrdersTableViewController");
+    auto* panel = dynamic_cast<TableViewController*>(made.get());
+    ASSERT_NE(panel, nullptr);
+    panel->resize(700, 300);
+    panel->show();
+    panel->loadViewIfNeeded();
+    ASSERT_TRUE(waitFor([&] { return !panel->quickTable()->adapter()->arrayRowItems.empty(); }))
+        << "the demo's working orders";
+    expectColumnsWhole(*panel->quickTable());
 }
 
 } // namespace
