@@ -154,8 +154,10 @@ TEST_F(AddPanelMenuSimulatorTest, ANewOrderEntryTradesOnTheMainAccount) {
     EXPECT_NE(panel->error().value_or(""), "Incorrect account");
 
     // The account field names that account (it showed no text).
-    const auto main = SessionShared().dataCache()->mainUsersAccount();
-    ASSERT_GE(SessionShared().dataCache()->accountsDictionary.count(), 2u) << "the demo offers two accounts";
+    const auto cache = panel->panelContext().lookups.dataCache();
+    ASSERT_TRUE(cache);
+    const auto main = cache->mainUsersAccount();
+    ASSERT_GE(cache->accountsDictionary.count(), 2u) << "the demo offers two accounts";
     const auto* field = panel->findChild<SelectAccountView*>();
     ASSERT_NE(field, nullptr) << "the form shows its account row";
     EXPECT_TRUE(field->textEdit->text().contains(QString::fromStdString(main->name)))

@@ -509,9 +509,6 @@ TEST_F(DemoTradingSimulatorTest, PickingAnOrderTypeRemakesTheOrderForm) {
 // position is valued.
 TEST_F(DemoTradingSimulatorTest, APositionsPanelFromTheMenuShowsItsColumnsWholeAndCurrentPrices) {
     ASSERT_NO_FATAL_FAILURE(logOnAndWait());
-    context_.trading.crossRate = [](const std::string& from, const std::string& to) {
-        return SessionShared().quoteBox().crossRate(from, to);
-    };
     PanelRegistry registry;
     registry.setContext(std::make_shared<const PanelContext>(context_));
     ASSERT_TRUE(registerPositionsPanel(registry));
