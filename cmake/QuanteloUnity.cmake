@@ -10,9 +10,17 @@
 # file names, so a new file shifts the files after it into other batches: the
 # rule holds for every pair of files of a target, not only today's neighbours.
 #
-# Batch sizes were measured on two cores (scripts/build-profile): past about
-# 16 files a batch saves little more and a change to one file recompiles more.
+# The library's and the application's batch sizes were measured on two cores
+# (scripts/build-profile): past about 16 files a batch saves little more and a
+# change to one file recompiles more.
 option(QUANTELO_UNITY "Compile each target in batches of files (unity build)" ON)
+# A test program's files are small beside the headers and fixtures they share:
+# each batch parses those and instantiates and compiles their templates anew,
+# which costs more than the tests themselves (48 of the chart's test files in
+# one batch took a third of the time of three 16-file batches). Test programs
+# compile in batches of 48: most in one, and a change to one test file
+# recompiles about a minute of one core.
+set(QUANTELO_UNITY_TEST_BATCH 48 CACHE STRING "Files per batch of a test program")
 
 # Turns the unity build on for one target with the given batch size.
 function(quantelo_unity target batch_size)
