@@ -15,11 +15,10 @@
 # change to one file recompiles more.
 option(QUANTELO_UNITY "Compile each target in batches of files (unity build)" ON)
 # A test program's files are small beside the headers and fixtures they share:
-# each batch parses those and instantiates and compiles their templates anew,
-# which costs more than the tests themselves (48 of the chart's test files in
-# one batch took a third of the time of three 16-file batches). Test programs
-# compile in batches of 48: most in one, and a change to one test file
-# recompiles about a minute of one core.
+# each batch parses those and instantiates and compiles their templates anew
+# (21 of the stores' test files in one batch took a fifth less time than in a
+# batch of 16 and one of 5). Test programs compile in batches of 48, most in
+# one; a change to one test file recompiles about a minute of one core.
 set(QUANTELO_UNITY_TEST_BATCH 48 CACHE STRING "Files per batch of a test program")
 
 # Turns the unity build on for one target with the given batch size.
