@@ -155,8 +155,8 @@ void QuickTableButtonRenderer::draw(QPainter& painter) {
     pass.first = static_cast<int>(start);
     pass.y = rectangle.top() - (start - pass.first) * rowHeight;
     const auto adapter = table.adapter();
+    const bool trades = adapter && adapter->showsTradeSubRows() && table.displayTrades;
     if (table.isGrouped()) {
-        const bool trades = adapter && adapter->showsTradeSubRows() && table.displayTrades;
         for (const auto& group : table.tableGroups()) {
             pass.rowCounter += 1;
             if (pass.rowCounter >= pass.first) {
@@ -166,8 +166,11 @@ void QuickTableButtonRenderer::draw(QPainter& painter) {
                 drawRows(painter, pass, trades ? QuickTable::withSubRows(group.objects) : group.objects);
             }
         }
-    } else {
+    } else if (trades) {
         drawRows(painter, pass, table.displayRows());
+    } else if (adapter) {
+        // The rows are walked in place: a frame copies none of them.
+        drawRows(painter, pass, adapter->filteredArrayRowItems);
     }
     painter.restore();
 }

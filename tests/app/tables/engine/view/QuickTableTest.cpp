@@ -1,3 +1,4 @@
+#include "../../AllocationCount.h"
 #include "../../TableTestSupport.h"
 
 #include "settings/Settings.h"
@@ -490,6 +491,48 @@ TEST_F(QuickTableTest, NothingThrowsOutOfAPaint) {
     drainMainQueue();
     table.resize(200, 100);
     EXPECT_NO_THROW(table.grab());
+}
+
+// What the second frame of a table of `rows` equal rows allocates, scrolled
+// into the middle (the first frame fills the caches of the glyphs and images).
+struct FrameAllocations {
+    std::uint64_t calls = 0;
+    std::uint64_t bytes = 0;
+    std::size_t largest = 0;
+};
+
+FrameAllocations frameAllocations(int rows) {
+    auto adapter = makeTestAdapter(true);
+    std::vector<RowItemPtr> made;
+    for (int at = 0; at < rows; ++at) {
+        made.push_back(adapter->makeRow(1.5, "row"));
+    }
+    QuickTable table;
+    table.setAdapter(adapter);
+    table.setRows(std::move(made), false);
+    drainMainQueue();
+    table.resize(400, 300);
+    table.layoutColumns();
+    table.setStartPoint(rows / 2.0);
+    QImage image(table.size(), QImage::Format_ARGB32_Premultiplied);
+    table.render(&image);
+    FrameAllocations frame;
+    {
+        test::AllocationCount count;
+        table.render(&image);
+        frame = {count.calls(), count.bytes(), count.largest()};
+    }
+    return frame;
+}
+
+TEST_F(QuickTableTest, AFrameAllocatesTheSameWhateverTheRowCount) {
+    // A page is painted from the rows in place: ten times the rows, the same
+    // allocations, none the size of the row list.
+    const FrameAllocations few = frameAllocations(400);
+    const FrameAllocations many = frameAllocations(4000);
+    EXPECT_EQ(many.calls, few.calls);
+    EXPECT_EQ(many.bytes, few.bytes);
+    EXPECT_LT(many.largest, 4000 * sizeof(RowItemPtr));
 }
 
 } // namespace
