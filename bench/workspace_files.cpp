@@ -4,6 +4,10 @@
 // the same bytes with QSaveFile into a folder and parses them back with
 // nlohmann-json: what the files cost at the least.
 // Target: save and restore at most 1.5x the anchor.
+// The restore is also run in its two parts, to show where its time goes: the
+// files alone (the manager's file and every panel's document read and parsed
+// by the restore's own routines, no panel made), and the 40 panels made from
+// documents already parsed (a panel is a widget with its header's buttons).
 
 #include "platform/AppFolders.h"
 #include "platform/BundleResources.h"
@@ -201,11 +205,50 @@ void Restore(benchmark::State& state) {
 }
 BENCHMARK(Restore)->Unit(benchmark::kMicrosecond);
 
+void RestoreFiles(benchmark::State& state) {
+    Folders folders;
+    auto manager = oneWorkspace();
+    folders.save(*manager);
+    WorkspaceManager restored;
+    for (auto _ : state) {
+        WorkspacePtr current = restored.restore();
+        std::size_t parsed = 0;
+        for (const WindowObjectPtr& tab : current->mainWindow->tabs) {
+            const auto data = readFileData(jsonFilePath(workspaceFolder(), tab->panelFileName()));
+            std::optional<nlohmann::json> json = data ? parseJsonText(*data) : std::nullopt;
+            if (json) {
+                ++parsed;
+                releaseJson(*json);
+            }
+        }
+        if (parsed != kPanels) {
+            state.SkipWithError("a panel's file was lost");
+        }
+    }
+}
+BENCHMARK(RestoreFiles)->Unit(benchmark::kMicrosecond);
+
+void RestorePanels(benchmark::State& state) {
+    Folders folders;
+    std::vector<nlohmann::json> documents;
+    for (int index = 0; index < kPanels; ++index) {
+        documents.push_back(panelState(index));
+    }
+    const PanelFactory* factory = folders.registry.factory(kKind);
+    for (auto _ : state) {
+        for (const nlohmann::json& document : documents) {
+            benchmark::DoNotOptimize(factory->decode(folders.registry.context(), document));
+        }
+    }
+}
+BENCHMARK(RestorePanels)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kRatios = {
     {"Save", "Anchor_Write"},
     {"Restore", "Anchor_Parse"},
+    {"RestoreFiles", "Anchor_Parse"},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
