@@ -66,6 +66,12 @@ QApplication& benchApplication() {
 
 double valueAt(int row, int column) { return row * 0.25 + column * 1.5; }
 
+std::string columnKey(int column) {
+    std::string key = "c";
+    key += std::to_string(column);
+    return key;
+}
+
 class ScrollAdapter : public QuickTableAdapter {
 public:
     explicit ScrollAdapter(int rows) : rows_(rows) {}
@@ -127,7 +133,9 @@ public:
         group->hidden = true;
         group->groupingValue = [](const RowItem& row) -> std::optional<std::string> {
             const int index = *static_cast<const int*>(row.object.get()) / (kRows / 100);
-            return "G" + std::string(index < 10 ? "0" : "") + std::to_string(index);
+            std::string name = index < 10 ? "G0" : "G";
+            name += std::to_string(index);
+            return name;
         };
         columnsDictionary.append(group);
     }
@@ -152,8 +160,8 @@ public:
     }
     void calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) override {
         for (int column = 0; column < kColumns; ++column) {
-            const auto item = std::static_pointer_cast<TotalDecimalColumnItem>(
-                columnsDictionary.column("c" + std::to_string(column)));
+            const auto item =
+                std::static_pointer_cast<TotalDecimalColumnItem>(columnsDictionary.column(columnKey(column)));
             double total = 0;
             for (const auto& row : rows) {
                 TotalDecimalColumnItem::addValue(total,
