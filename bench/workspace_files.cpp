@@ -187,44 +187,43 @@ void Save(benchmark::State& state) {
 }
 BENCHMARK(Save)->Unit(benchmark::kMicrosecond);
 
-void Restore(benchmark::State& state) {
+// Restores the saved workspace each iteration and hands every tab to `each`,
+// which answers whether it got the tab's panel (or its document).
+template <typename Each>
+void restoreEach(benchmark::State& state, Each each) {
     Folders folders;
     auto manager = oneWorkspace();
     folders.save(*manager);
     WorkspaceManager restored;
     for (auto _ : state) {
         WorkspacePtr current = restored.restore();
-        std::size_t made = 0;
+        std::size_t got = 0;
         for (const WindowObjectPtr& tab : current->mainWindow->tabs) {
-            made += makeController(folders.registry, *tab) ? 1 : 0;
+            got += each(folders, *tab) ? 1 : 0;
         }
-        if (made != kPanels) {
+        if (got != kPanels) {
             state.SkipWithError("a panel was lost");
         }
     }
 }
+
+void Restore(benchmark::State& state) {
+    restoreEach(state, [](const Folders& folders, const WindowObject& tab) {
+        return makeController(folders.registry, tab) != nullptr;
+    });
+}
 BENCHMARK(Restore)->Unit(benchmark::kMicrosecond);
 
 void RestoreFiles(benchmark::State& state) {
-    Folders folders;
-    auto manager = oneWorkspace();
-    folders.save(*manager);
-    WorkspaceManager restored;
-    for (auto _ : state) {
-        WorkspacePtr current = restored.restore();
-        std::size_t parsed = 0;
-        for (const WindowObjectPtr& tab : current->mainWindow->tabs) {
-            const auto data = readFileData(jsonFilePath(workspaceFolder(), tab->panelFileName()));
-            std::optional<nlohmann::json> json = data ? parseJsonText(*data) : std::nullopt;
-            if (json) {
-                ++parsed;
-                releaseJson(*json);
-            }
+    restoreEach(state, [](const Folders&, const WindowObject& tab) {
+        const auto data = readFileData(jsonFilePath(workspaceFolder(), tab.panelFileName()));
+        std::optional<nlohmann::json> json = data ? parseJsonText(*data) : std::nullopt;
+        if (!json) {
+            return false;
         }
-        if (parsed != kPanels) {
-            state.SkipWithError("a panel's file was lost");
-        }
-    }
+        releaseJson(*json);
+        return true;
+    });
 }
 BENCHMARK(RestoreFiles)->Unit(benchmark::kMicrosecond);
 
