@@ -13,6 +13,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quantelo {
@@ -167,7 +168,9 @@ void QuickTableButtonRenderer::draw(QPainter& painter) {
             }
         }
     } else if (trades) {
-        drawRows(painter, pass, table.displayRows());
+        // The band's rows alone, a row's trades after it; those above are counted.
+        pass.rowCounter = std::max(pass.first, 0) - 1;
+        drawRows(painter, pass, table.displayRows(pass.first, pass.visibleCount + 2));
     } else if (adapter) {
         // The rows are walked in place: a frame copies none of them.
         drawRows(painter, pass, adapter->filteredArrayRowItems);
