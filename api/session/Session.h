@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/concurrency/Mutex.h"
+#include "platform/QueueChecker.h"
 #include "protocol/LogonEnums.h"
 #include "protocol/LogoutType.h"
 #include "protocol/PortfolioEnums.h"
@@ -42,6 +43,7 @@ class QuoteBoxEnvironment;
 class RuleMessage;
 class ServerRequests;
 class SessionLoggingDelegate;
+class SessionQueues;
 class Scheduler;
 class SessionServer;
 class StoreContext;
@@ -85,10 +87,18 @@ public:
     using ServerFactory = std::function<std::shared_ptr<SessionServer>(
         const ServerInfo& serverInfo, const UserParams& userParams, Session& session)>;
 
+    // A session over its own new set of queues.
     Session();
+    // A session over the queues its owner made for it (and hands the parts of
+    // it that post work); they must outlive the session.
+    explicit Session(std::shared_ptr<const SessionQueues> queues);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
+
+    // The session's serial queues; its state changes on queues().tradeQueue().
+    const SessionQueues& queues() const { return *queues_; }
+    const std::shared_ptr<const SessionQueues>& sharedQueues() const { return queues_; }
 
     // The common settings. Read on every call that needs a flag; never cached.
     std::shared_ptr<const ICommonSettings> settings() const;
@@ -351,6 +361,11 @@ private:
                                                        const std::shared_ptr<DataCache>& setupCache);
     void addEvent(std::int8_t type, const std::string& title, const std::string& information);
     void clearSecrets();
+
+    // First of all: every part made below posts to these.
+    const std::shared_ptr<const SessionQueues> queues_;
+    // The session's own entries run on its "trade_queue".
+    const QueueChecker tradeQueueChecker_;
 
     std::atomic<SessionStatus> sessionStatus_{SessionStatus::empty};
     std::atomic<std::uint64_t> serverProtocol_{(std::uint64_t{1} << 32) | 14u};

@@ -8,6 +8,8 @@
 
 namespace quantelo {
 
+class SerialQueue;
+
 // What a connection reads from, and tells, the session it serves. The session
 // hands its own to the server, which gives it to every connection it makes; a
 // connection made alone gets detached().
@@ -18,6 +20,9 @@ class ApiSessionContext {
 public:
     virtual ~ApiSessionContext() = default;
 
+    // The queue the connection's input, replies and timers run on: the
+    // session's "trade_queue".
+    virtual SerialQueue& deliveryQueue() const = 0;
     virtual SessionStatus sessionStatus() const = 0;
     // Seconds of silence after which a connection counts as lost.
     virtual double serverCheckDuration() const = 0;
@@ -32,8 +37,9 @@ public:
 
     // The context of a connection that serves no session: an empty status,
     // the settings' default check duration, no attempts shown, and whatever
-    // the connection tells it dropped.
-    static std::shared_ptr<ApiSessionContext> detached();
+    // the connection tells it dropped; delivering on the queue handed, or
+    // on a queue of its own without one.
+    static std::shared_ptr<ApiSessionContext> detached(std::shared_ptr<SerialQueue> queue = nullptr);
 };
 
 } // namespace quantelo

@@ -17,6 +17,7 @@ namespace quantelo {
 
 class Message;
 class QLConnection;
+class SerialQueue;
 
 // What a token needs of the server that owns it.
 class TokenOwner {
@@ -60,7 +61,9 @@ public:
     };
     using Completion = std::function<void(RefreshOutcome outcome)>;
 
-    static std::shared_ptr<Token> create(TokenTimings timings = {});
+    // The timer, the refresh connection and the completions run on `queue`
+    // (the session's "trade_queue").
+    static std::shared_ptr<Token> create(std::shared_ptr<SerialQueue> queue, TokenTimings timings = {});
     ~Token() override;
 
     void setOwner(std::weak_ptr<TokenOwner> owner);
@@ -103,11 +106,12 @@ public:
     void reportParseError();
 
 private:
-    explicit Token(TokenTimings timings);
+    Token(std::shared_ptr<SerialQueue> queue, TokenTimings timings);
     void scheduleTick(std::uint64_t generation, std::int64_t intervalSeconds);
     // Runs the completions later on "trade_queue" as failed.
-    static void failLater(std::vector<Completion> completions);
+    void failLater(std::vector<Completion> completions) const;
 
+    const std::shared_ptr<SerialQueue> queue_;
     const TokenTimings timings_;
     mutable Mutex mutex_;
     std::weak_ptr<TokenOwner> owner_ GUARDED_BY(mutex_);

@@ -17,6 +17,7 @@
 #include "foundation/numbers/FormattingSettings.h"
 #include "instruments/OrderTypeSettings.h"
 #include "messages/LogonMessage.h"
+#include "platform/SessionQueues.h"
 #include "protocol/LocalizationSettings.h"
 #include "session/SessionComposition.h"
 #include "session/connection/SessionServer.h"
@@ -179,6 +180,7 @@ public:
         const auto server = session_.server();
         return server ? server->quoteApiForRoute(routeID) : nullptr;
     }
+    SerialQueue& tradeQueue() const override { return session_.queues().tradeQueue(); }
     void setValidateMaxLotCloseOrder(bool value) const override {
         auto rules = session_.settingsRules();
         rules.validateMaxLotCloseOrder = value;

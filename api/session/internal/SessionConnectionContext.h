@@ -17,6 +17,8 @@ public:
     // The session outlives the context.
     explicit SessionConnectionContext(Session& session) : session_(session) {}
 
+    SerialQueue& deliveryQueue() const override;
+    SerialQueue& historyQueue() const override;
     SessionStatus sessionStatus() const override;
     double serverCheckDuration() const override;
     bool showPasswordNotValidAttempt() const override;

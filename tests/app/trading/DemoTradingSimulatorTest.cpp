@@ -19,8 +19,8 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/BundleResources.h"
-#include "platform/GlobalQueues.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SessionQueues.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
 #include "settings/Settings.h"
@@ -103,7 +103,7 @@ protected:
         positions_.reset();
         SimulatorFixture::TearDown();
         SessionShared().setStoresFactory({});
-        GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
         LanguageSwitch::setResourceRoot(previousRoot_);
     }

@@ -12,8 +12,8 @@
 #include "foundation/concurrency/IdGenerator.h"
 #include "messages/LogonMessage.h"
 #include "messages/QuoteMessages.h"
-#include "platform/GlobalQueues.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SessionQueues.h"
 #include "session/Session.h"
 #include "session/connection/ApiDispatchTable.h"
 #include "session/connection/EntryPointApi.h"
@@ -127,7 +127,7 @@ protected:
     // Runs an empty item on the delivery queue and waits for it: everything
     // queued before has run.
     static void settle() {
-        GlobalQueues::shared().tradeQueue().sync([] {});
+        SessionShared().queues().tradeQueue().sync([] {});
     }
 
     std::shared_ptr<PlugSettings> settings_;
@@ -451,7 +451,7 @@ TEST_F(ApiTest, MessagesOfAnotherConnectionsSetAreIgnored) {
     ScriptedProtocolServer server;
     auto quote = connect<QuoteApi>(server);
     auto tradeDelegate = std::make_shared<RecordingApiDelegate>();
-    auto trade = TradeApi::create(tradeDelegate);
+    auto trade = TradeApi::create(tradeDelegate, {}, context_);
     ASSERT_TRUE(
         trade->connect(ServerInfo("127.0.0.1:" + std::to_string(server.port()), false), false, false));
 
