@@ -76,8 +76,9 @@ Session::Session() : Session(SessionQueues::create()) {}
 
 Session::Session(std::shared_ptr<const SessionQueues> queues)
     : queues_(std::move(queues)), tradeQueueChecker_(queues_->tradeQueue()),
-      settings_(std::make_shared<PlugSettings>()), storeContext_(makeStoreContext(*this)),
-      algorithmBox_(std::make_unique<AlgorithmBox>()),
+      connectionObservers_(makeConnectionObservers(observedSession_)),
+      requestContext_(makeRequestContext(*this)), settings_(std::make_shared<PlugSettings>()),
+      storeContext_(makeStoreContext(*this)), algorithmBox_(std::make_unique<AlgorithmBox>()),
       subscribeHelper_(std::make_unique<SubscribeHelper>(*algorithmBox_)),
       quoteBox_(
           std::make_unique<QuoteBox>(quoteEnvironment(*this), queues_->tradeQueue().shared_from_this())) {
@@ -116,6 +117,7 @@ Session::Session(std::shared_ptr<const SessionQueues> queues)
 }
 
 Session::~Session() {
+    observedSession_->store(nullptr, std::memory_order_release);
     scheduler_->stop();
     logBox_->stopSendLogTimer();
     // Queued work and timer ticks check the token on "trade_queue"; once the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codec/transport/ConnectionObservers.h"
 #include "foundation/concurrency/Mutex.h"
 #include "platform/QueueChecker.h"
 #include "protocol/LogonEnums.h"
@@ -39,6 +40,7 @@ class ProductBox;
 class LogonMessage;
 class OneTimePasswordMessage;
 class QuoteBox;
+class RequestContext;
 class QuoteBoxEnvironment;
 class RuleMessage;
 class ServerRequests;
@@ -99,6 +101,13 @@ public:
     // The session's serial queues; its state changes on queues().tradeQueue().
     const SessionQueues& queues() const { return *queues_; }
     const std::shared_ptr<const SessionQueues>& sharedQueues() const { return queues_; }
+    // What the session's connections are made with: its message log (see
+    // loggingMode) and its pinning handler (a refused pinning check stops the
+    // session while it has a server).
+    const ConnectionObservers& connectionObservers() const { return connectionObservers_; }
+    // What its connections' logons read of the user's choices (unsecured
+    // device accepted, the installation's fingerprint), from its settings.
+    const std::shared_ptr<const RequestContext>& requestContext() const { return requestContext_; }
 
     // The common settings. Read on every call that needs a flag; never cached.
     std::shared_ptr<const ICommonSettings> settings() const;
@@ -328,6 +337,8 @@ private:
     // The quote store's and the stores' views of the session.
     static std::shared_ptr<QuoteBoxEnvironment> quoteEnvironment(const Session& session);
     static std::shared_ptr<const StoreContext> makeStoreContext(Session& session);
+    static std::shared_ptr<const RequestContext> makeRequestContext(const Session& session);
+    static ConnectionObservers makeConnectionObservers(const std::shared_ptr<std::atomic<Session*>>& session);
     // The basic stores over this session's store context.
     SessionStoresFactory basicStoresFactory() const;
     // The instrument model looks routes, instruments and symbols up in the
@@ -381,6 +392,12 @@ private:
     struct LowerLayerBindings;
     std::shared_ptr<LowerLayerBindings> lowerLayerBindings_;
 
+    // The session as its connections' observers reach it; cleared first
+    // when the session goes.
+    const std::shared_ptr<std::atomic<Session*>> observedSession_ =
+        std::make_shared<std::atomic<Session*>>(this);
+    const ConnectionObservers connectionObservers_;
+    const std::shared_ptr<const RequestContext> requestContext_;
     std::atomic<bool> loggingMode_{false};
     mutable Mutex messageLogMutex_;
     std::weak_ptr<SessionLoggingDelegate> loggingDelegate_ GUARDED_BY(messageLogMutex_);

@@ -68,7 +68,7 @@ std::shared_ptr<const HistoryLoaderEnvironment> makeHistoryLoaderEnvironment(Ses
     };
     environment->eventLog = [&session] { return session.eventLogBox(); };
     environment->reportError = [&session](const std::string& text) { session.reportError(text); };
-    environment->connections = protocolHistoryConnections();
+    environment->connections = protocolHistoryConnections(session.connectionObservers());
     return environment;
 }
 

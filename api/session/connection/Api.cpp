@@ -43,8 +43,9 @@ std::shared_ptr<Api> Api::create(std::weak_ptr<ApiDelegate> delegate, ApiTimings
 }
 
 Api::Api(std::weak_ptr<ApiDelegate> delegate, ApiTimings timings, std::shared_ptr<ApiSessionContext> context)
-    : connection_(QLConnection::create()), messageFactory_(), timings_(timings),
-      context_(context ? std::move(context) : ApiSessionContext::detached()), delegate_(std::move(delegate)),
+    : context_(context ? std::move(context) : ApiSessionContext::detached()),
+      connection_(QLConnection::create({}, context_->connectionObservers())),
+      messageFactory_(context_->requestContext()), timings_(timings), delegate_(std::move(delegate)),
       serverPingTime_(timings_.now()) {}
 
 Api::~Api() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "codec/requests/RequestContext.h"
+#include "codec/transport/ConnectionObservers.h"
 #include "session/connection/ServerProtocol.h"
 #include "session/connection/SessionStatus.h"
 
@@ -23,6 +25,12 @@ public:
     // The queue the connection's input, replies and timers run on: the
     // session's "trade_queue".
     virtual SerialQueue& deliveryQueue() const = 0;
+    // The message log and pinning handler the connection is made with (the
+    // session's; none for a connection that serves no session).
+    virtual ConnectionObservers connectionObservers() const { return {}; }
+    // What the connection's logons read of the user's choices (the session's;
+    // none for a connection that serves no session).
+    virtual std::shared_ptr<const RequestContext> requestContext() const { return nullptr; }
     virtual SessionStatus sessionStatus() const = 0;
     // Seconds of silence after which a connection counts as lost.
     virtual double serverCheckDuration() const = 0;

@@ -42,7 +42,8 @@ Server::Server(ServerInfo serverInfo, std::shared_ptr<ServerDelegate> delegate,
                std::shared_ptr<const MessageSink> sink, UserParams userParams,
                std::shared_ptr<ServerSessionContext> context, ServerTimings timings)
     : context_(std::move(context)), timings_(timings),
-      token_(Token::create(context_->deliveryQueue().shared_from_this(), TokenTimings{timings.second})),
+      token_(Token::create(context_->deliveryQueue().shared_from_this(), TokenTimings{timings.second},
+                           context_->connectionObservers())),
       sink_(sink ? std::move(sink) : std::make_shared<const MessageSink>()), delegate_(std::move(delegate)),
       serverInfo_(std::move(serverInfo)), userParams_(std::move(userParams)) {}
 

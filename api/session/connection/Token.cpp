@@ -33,12 +33,13 @@ constexpr std::int64_t kRefreshAhead = 10;
 
 } // namespace
 
-std::shared_ptr<Token> Token::create(std::shared_ptr<SerialQueue> queue, TokenTimings timings) {
-    return std::shared_ptr<Token>(new Token(std::move(queue), timings));
+std::shared_ptr<Token> Token::create(std::shared_ptr<SerialQueue> queue, TokenTimings timings,
+                                     ConnectionObservers observers) {
+    return std::shared_ptr<Token>(new Token(std::move(queue), timings, std::move(observers)));
 }
 
-Token::Token(std::shared_ptr<SerialQueue> queue, TokenTimings timings)
-    : queue_(std::move(queue)), timings_(timings) {}
+Token::Token(std::shared_ptr<SerialQueue> queue, TokenTimings timings, ConnectionObservers observers)
+    : queue_(std::move(queue)), timings_(timings), observers_(std::move(observers)) {}
 
 Token::~Token() {
     std::shared_ptr<QLConnection> connection;
@@ -193,7 +194,7 @@ void Token::refresh(Completion completion) {
         failLater({std::move(completion)});
         return;
     }
-    auto connection = QLConnection::create(weak_from_this());
+    auto connection = QLConnection::create(weak_from_this(), observers_);
     std::shared_ptr<QLConnection> previous;
     std::vector<Completion> abandoned;
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codec/transport/ConnectionObservers.h"
 #include "codec/transport/QLConnectionDelegate.h"
 #include "foundation/concurrency/Mutex.h"
 #include "protocol/ServerInfo.h"
@@ -63,7 +64,9 @@ public:
 
     // The timer, the refresh connection and the completions run on `queue`
     // (the session's "trade_queue").
-    static std::shared_ptr<Token> create(std::shared_ptr<SerialQueue> queue, TokenTimings timings = {});
+    // Its connection is made with the observers handed (the session's).
+    static std::shared_ptr<Token> create(std::shared_ptr<SerialQueue> queue, TokenTimings timings = {},
+                                         ConnectionObservers observers = {});
     ~Token() override;
 
     void setOwner(std::weak_ptr<TokenOwner> owner);
@@ -106,13 +109,14 @@ public:
     void reportParseError();
 
 private:
-    Token(std::shared_ptr<SerialQueue> queue, TokenTimings timings);
+    Token(std::shared_ptr<SerialQueue> queue, TokenTimings timings, ConnectionObservers observers);
     void scheduleTick(std::uint64_t generation, std::int64_t intervalSeconds);
     // Runs the completions later on "trade_queue" as failed.
     void failLater(std::vector<Completion> completions) const;
 
     const std::shared_ptr<SerialQueue> queue_;
     const TokenTimings timings_;
+    const ConnectionObservers observers_;
     mutable Mutex mutex_;
     std::weak_ptr<TokenOwner> owner_ GUARDED_BY(mutex_);
     std::optional<std::string> accessToken_ GUARDED_BY(mutex_);

@@ -19,6 +19,14 @@ SerialQueue& SessionConnectionContext::historyQueue() const {
     return session_.queues().historyRequestQueue();
 }
 
+ConnectionObservers SessionConnectionContext::connectionObservers() const {
+    return session_.connectionObservers();
+}
+
+std::shared_ptr<const RequestContext> SessionConnectionContext::requestContext() const {
+    return session_.requestContext();
+}
+
 SessionStatus SessionConnectionContext::sessionStatus() const { return session_.sessionStatus(); }
 
 double SessionConnectionContext::serverCheckDuration() const {

@@ -19,6 +19,8 @@ public:
 
     SerialQueue& deliveryQueue() const override;
     SerialQueue& historyQueue() const override;
+    ConnectionObservers connectionObservers() const override;
+    std::shared_ptr<const RequestContext> requestContext() const override;
     SessionStatus sessionStatus() const override;
     double serverCheckDuration() const override;
     bool showPasswordNotValidAttempt() const override;
