@@ -103,7 +103,8 @@ std::optional<std::string> formatQuantity(const SymbolInfo& symbol, std::optiona
     std::string text = NumberFormatting::formatDouble(
         quantity, decimals, decimals, shownLocale ? NumberFormatting::Locale(*shownLocale) : std::nullopt);
     if (!unsignedText && side == MarketOperationType::sell && *quantity > 0) {
-        text.insert(0, "-");
+        // Built anew rather than inserted at 0: g++ 12 warns falsely on the insert.
+        return "-" + text;
     }
     return text;
 }
