@@ -62,7 +62,7 @@ tcp::endpoint endpointOf(const std::string& host, uint16_t port) {
 struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::Impl> {
     Impl(Scenario scenarioIn, SimulatorOptions optionsIn)
         : scenario(anchored(std::move(scenarioIn))), options(std::move(optionsIn)),
-          tokens(scenario.tokens.accessLifetime, scenario.tokens.refreshLifetime),
+          tokens(scenario.tokens.accessLifetime, scenario.tokens.refreshLifetime, persistenceOf(options)),
           context(makeContext(options.tls)),
           script(scenario, tokens, [this](std::string_view name) { return placeholder(name); }),
           feed(scenario.quotes, scenario.history), orders(scenario.orders, feed, scenario.transfer),
@@ -90,6 +90,12 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
     }
 
     ~Impl() override = default;
+
+    static std::optional<TokenStore::Persistence> persistenceOf(const SimulatorOptions& options) {
+        if (options.tokenFile.empty())
+            return std::nullopt;
+        return TokenStore::Persistence{options.tokenFile, options.tokenScope};
+    }
 
     struct Listener {
         SimRole role;
@@ -139,6 +145,13 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
             if (error) {
                 if (error != asio::error::operation_aborted && listener.acceptor.is_open())
                     accept(listener);
+                return;
+            }
+            if (isDown()) {
+                // Down: the connection ends before a byte is read.
+                std::error_code ignored;
+                socket.close(ignored);
+                accept(listener);
                 return;
             }
             const uint64_t id = ++connectionCount;
@@ -416,6 +429,23 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
         }
     }
 
+    bool isDown() {
+        MutexLock lock(registryMutex);
+        return downUntil && std::chrono::steady_clock::now() < *downUntil;
+    }
+
+    void goDown(std::chrono::milliseconds duration) {
+        std::map<uint64_t, std::shared_ptr<SimConnection>> open;
+        {
+            MutexLock lock(registryMutex);
+            downUntil = std::chrono::steady_clock::now() + duration;
+            open = connectionsById;
+        }
+        note("outage of " + std::to_string(duration.count()) + " ms");
+        for (auto& [id, connection] : open)
+            connection->abort();
+    }
+
     void connectionEnded(SimConnection& connection) override {
         {
             MutexLock lock(registryMutex);
@@ -504,6 +534,8 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
     mutable Mutex registryMutex;
     std::map<uint64_t, std::shared_ptr<SimConnection>> connectionsById GUARDED_BY(registryMutex);
     std::map<uint64_t, ConnectionInfo> infos GUARDED_BY(registryMutex);
+    // Until then every new connection is ended at once (an outage).
+    std::optional<std::chrono::steady_clock::time_point> downUntil GUARDED_BY(registryMutex);
     std::thread thread;
     std::atomic<bool> stopped{false};
 };
@@ -575,6 +607,10 @@ void Simulator::closeConnection(uint64_t connection) {
 }
 
 void Simulator::expireTokens() { impl_->tokens.expireAll(); }
+
+void Simulator::outage(std::chrono::milliseconds duration) {
+    impl_->onThread([duration](Impl& self) { self.goDown(duration); });
+}
 
 std::vector<uint64_t> Simulator::quoteSubscribers(int32_t route, int64_t tradableId, int32_t type) const {
     return impl_->feed.subscribers(route, tradableId, type);

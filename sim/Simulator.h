@@ -49,6 +49,12 @@ struct SimulatorOptions {
     std::function<void(const std::string& line)> log;
     // Every received message, as it is recorded; called on the simulator's thread.
     std::function<void(const ReceivedMessage& received)> onReceived;
+    // Where the issued tokens are kept, so that a simulator started again
+    // with the same file and scope still takes them (see TokenStore); empty:
+    // in memory only.
+    std::filesystem::path tokenFile;
+    // What the tokens belong to (the scenario); another scope starts afresh.
+    std::string tokenScope;
 };
 
 // A connection the simulator has accepted.
@@ -121,6 +127,10 @@ public:
     void closeConnection(uint64_t connection);
     // Ends every issued token, so that the next token logon or refresh is refused.
     void expireTokens();
+    // A short outage of the whole platform: every connection ends at once,
+    // and each new one is ended as soon as it arrives until `duration` has
+    // passed. The listeners, the tokens and the market go on.
+    void outage(std::chrono::milliseconds duration);
 
     // ---- the quote node
     // The quote connections subscribed to the instrument's data of the raw

@@ -9,12 +9,15 @@
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
 
+#include <openssl/sha.h>
+
 #include <chrono>
 #include <csignal>
 #include <ctime>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,7 +32,7 @@ const char* kUsage =
     "                    [--branding-port N] [--recovery-port N] [--quote-port N]\n"
     "                    [--history-port N] [--host NAME]\n"
     "                    [--silent ROLE] [--repeat MATCH[:COUNT]] [--delay MATCH:MS]\n"
-    "                    [--drop-mid-frame MATCH] [--record FILE] [--quiet]\n"
+    "                    [--drop-mid-frame MATCH] [--record FILE] [--tokens FILE] [--quiet]\n"
     "       quantelo-sim --make-pki DIR\n"
     "\n"
     "  --scenario FILE       the scenario to play (default: the demo scenario)\n"
@@ -47,6 +50,8 @@ const char* kUsage =
     "  --delay MATCH:MS      matching messages are held MS milliseconds\n"
     "  --drop-mid-frame MATCH  the first matching message is cut and its connection dropped\n"
     "  --record FILE         every received message, with its connection and time, to FILE\n"
+    "  --tokens FILE         the issued tokens are kept in FILE (as digests), and a simulator\n"
+    "                        started again with the same FILE and scenario still takes them\n"
     "  --quiet               no log of connections and messages on standard output\n"
     "  --make-pki DIR        writes a certificate authority (DIR/ca.pem) and a server certificate\n"
     "                        for 127.0.0.1, ::1 and localhost signed by it (DIR/server.pem,\n"
@@ -117,6 +122,20 @@ std::string timestamp(std::chrono::system_clock::time_point time) {
     return out.str();
 }
 
+// The SHA-256 of the file's bytes, in hexadecimal; empty when it cannot be read.
+std::string scenarioDigest(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof())
+        return {};
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
+    std::ostringstream out;
+    for (unsigned char byte : digest)
+        out << std::hex << std::setw(2) << std::setfill('0') << static_cast<int>(byte);
+    return out.str();
+}
+
 struct Arguments {
     std::string scenario = QUANTELO_SIM_DEFAULT_SCENARIO;
     SimulatorOptions options;
@@ -177,6 +196,8 @@ Arguments parse(int argc, char** argv) {
             args.delays.emplace_back(matchArgument(match), numberArgument(*ms, "number of milliseconds"));
         } else if (flag == "--drop-mid-frame") {
             args.cuts.push_back(matchArgument(value(i)));
+        } else if (flag == "--tokens") {
+            args.options.tokenFile = value(i);
         } else if (flag == "--record") {
             args.record = value(i);
         } else if (flag == "--make-pki") {
@@ -223,6 +244,9 @@ int main(int argc, char** argv) {
         std::cerr << "quantelo-sim: " << error.what() << "\n";
         return 2;
     }
+    // Tokens belong to the scenario they were issued for, as its file reads.
+    if (!args.options.tokenFile.empty())
+        args.options.tokenScope = scenarioDigest(args.scenario);
 
     // The faults of the command line are on from the start.
     for (SimRole role : args.silent)

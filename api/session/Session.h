@@ -67,8 +67,11 @@ public:
 // The intervals of the session's timers; the defaults are the product's,
 // tests make them short.
 struct SessionTimings {
-    // Length of the reconnect countdown.
+    // Length of the reconnect countdown; each attempt that fails doubles the
+    // next one, up to maxReconnectTimeout.
     std::chrono::milliseconds reconnectTimeout{5000};
+    // The longest countdown between two attempts.
+    std::chrono::milliseconds maxReconnectTimeout{30000};
     // Tick of the reconnect countdown.
     std::chrono::milliseconds reconnectTimerInterval{1000};
     // Period of the connection check.
@@ -185,7 +188,9 @@ public:
     void reconnect(bool skipTokenCheck);
     // Starts the reconnect countdown (status prepareReconnect): a
     // "CONNECTION_WILL_ATTEMPT_RECONNECT_IN_TIME" per tick with the seconds
-    // left, then reconnect. Call on "trade_queue".
+    // left, then reconnect. The countdown is the timings' reconnectTimeout,
+    // doubled for each attempt since the last completed transfer and at most
+    // maxReconnectTimeout. Call on "trade_queue".
     void scheduleReconnect();
     // (Re)starts the periodic connection check. Call on "trade_queue".
     void startConnectionCheck();
@@ -314,6 +319,13 @@ public:
     // branding settings as the server's (not cached) rules.
     void serverDidReceiveBrandingRules(const std::shared_ptr<const BrandingRulesResponse>& message);
     void serverDidReceiveMessage();
+    // A connection fell silent, or none is any more: posted as
+    // "CONNECTION_SILENCE_DID_CHANGE" when it changes what isConnectionSilent
+    // answers.
+    void serverDidChangeSilence(bool anySilent);
+    // Whether the ready session hears nothing from one of its servers: what
+    // it shows may be stale. False again after a reconnect or a stop.
+    bool isConnectionSilent() const { return connectionSilent_.load(std::memory_order_relaxed); }
     // Rules (SessionStoreCallbacks.cpp): filed in the setup cache by owner
     // type, owner id and name, then applied to the settings rules or, after
     // the transfer, to the account they belong to.
@@ -454,6 +466,7 @@ private:
     std::atomic<std::int64_t> reconnectAttempts_{0};
     std::atomic<bool> autoReconnect_{true};
     std::atomic<bool> isTesting_{false};
+    std::atomic<bool> connectionSilent_{false};
     // Expires when the session goes; queued work checks it first.
     std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);
     const std::shared_ptr<MessageSink> messageSink_ = std::make_shared<MessageSink>();

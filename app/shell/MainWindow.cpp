@@ -34,12 +34,24 @@ MainWindow::MainWindow(SessionStatus status, QWidget* parent) : QMainWindow(pare
                         showConnectionStatus(*changed);
                     }
                 });
+    silenceObserver_ =
+        observe(NotificationCenter::defaultCenter(), SessionNotification::connectionSilenceDidChange(),
+                [this](const Notification& notification) {
+                    assertOnMainThread();
+                    if (const auto* silent = notification.objectAs<bool>()) {
+                        silent_ = *silent;
+                        showConnectionStatus(status_);
+                    }
+                });
 }
 
-QString MainWindow::connectionStatusText(SessionStatus status) {
+QString MainWindow::connectionStatusText(SessionStatus status, bool silent) {
     const auto text = [](std::string_view key, std::string_view english) {
         return QString::fromStdString(LanguageSwitch::localizedString(key, english));
     };
+    if (silent && status == SessionStatus::ready) {
+        return text("toolbar.connectionStatus.silent", "Connected, no data: prices may be stale");
+    }
     switch (status) {
     case SessionStatus::empty: return text("toolbar.connectionStatus.disconnected", "Disconnected");
     case SessionStatus::connecting: return text("toolbar.connectionStatus.connecting", "Connecting");
@@ -59,8 +71,11 @@ QString MainWindow::connectionStatusText(SessionStatus status) {
 namespace {
 
 // The palette's colour of a state's text, as the toolbar's indicator uses them.
-const QColor& connectionStatusColor(SessionStatus status) {
+const QColor& connectionStatusColor(SessionStatus status, bool silent) {
     const Colors& colors = Colors::shared();
+    if (silent && status == SessionStatus::ready) {
+        return colors.toolbarConnectionStatusReconnecting();
+    }
     switch (status) {
     case SessionStatus::ready: return colors.toolbarConnectionStatusConnected();
     case SessionStatus::connecting:
@@ -85,8 +100,8 @@ void setPaletteColor(QWidget& widget, QPalette::ColorRole role, const QColor& co
 
 void MainWindow::showConnectionStatus(SessionStatus status) {
     status_ = status;
-    connectionStatus_->setText(connectionStatusText(status));
-    setPaletteColor(*connectionStatus_, QPalette::WindowText, connectionStatusColor(status));
+    connectionStatus_->setText(connectionStatusText(status, silent_));
+    setPaletteColor(*connectionStatus_, QPalette::WindowText, connectionStatusColor(status, silent_));
 }
 
 void MainWindow::changeColorTheme() {

@@ -190,6 +190,7 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     context.connection.status = [&session] { return session.sessionStatus(); };
     context.connection.hasServer = [&session] { return session.hasServer(); };
     context.connection.isTradingUnlocked = [&session] { return session.isTradingUnlocked(); };
+    context.connection.isSilent = [&session] { return session.isConnectionSilent(); };
     context.connection.disconnect = [&session] { session.stop(std::nullopt); };
     context.connection.requestTradingUnlock = [&session](const std::string& password) {
         session.requestTradingUnlock(password);

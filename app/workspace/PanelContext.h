@@ -67,6 +67,10 @@ struct PanelContext {
         std::function<void(const std::string& password)> requestTradingUnlock;
         // The server's text for an additional verification, if any.
         std::function<std::optional<std::string>()> verificationDescription;
+        // Whether a connection of the ready session is silent, so that what
+        // it delivered may be stale; its changes are posted as
+        // "CONNECTION_SILENCE_DID_CHANGE". Unset: never silent.
+        std::function<bool()> isSilent;
     } connection;
 
     // ---- The request senders panels use; nullptr before a logon.

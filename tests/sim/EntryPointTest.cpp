@@ -6,6 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
 
 namespace quantelo::sim {
 namespace {
@@ -248,6 +253,63 @@ TEST_F(EntryPointTest, RefreshReplacesTheTokensOnce) {
     auto accepted = newNode.tokenLogon("demo", newAccess);
     ASSERT_NE(accepted, nullptr);
     EXPECT_EQ(accepted->type(), rawType(MessageID::logon));
+}
+
+// A platform started again with the same token file and scenario still
+// knows the logons of the one before: its access tokens log on, its refresh
+// tokens refresh. Another scenario's platform knows none of them. The file
+// holds digests only, readable by its owner alone.
+TEST_F(EntryPointTest, TokensOutliveARestartWithTheSameFileAndScenario) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("sim-tokens-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "tokens.json";
+    SimulatorOptions options = tlsOptions();
+    options.tokenFile = file;
+    options.tokenScope = "logon-cases";
+    std::string access;
+    std::string refresh;
+    {
+        Simulator first(loadScenario(scenarioFile("logon-cases.json")), options);
+        SimClient logon;
+        ASSERT_TRUE(logon.connect(first.address(SimRole::entryPoint), true));
+        auto reply = logon.logon("demo", "demo");
+        ASSERT_NE(reply, nullptr);
+        access = getString(*reply, FieldID::accessToken).value_or("");
+        refresh = getString(*reply, FieldID::refreshToken).value_or("");
+    }
+    ASSERT_FALSE(access.empty());
+    std::ifstream in(file, std::ios::binary);
+    const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(stored.find("digest"), std::string::npos);
+    EXPECT_EQ(stored.find(access), std::string::npos);
+    EXPECT_EQ(stored.find(refresh), std::string::npos);
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    struct Case {
+        const char* scope;
+        bool known;
+    };
+    for (const Case& c : {Case{"other scenario", false}, Case{"logon-cases", true}}) {
+        SCOPED_TRACE(c.scope);
+        options.tokenScope = c.scope;
+        Simulator again(loadScenario(scenarioFile("logon-cases.json")), options);
+        SimClient node;
+        ASSERT_TRUE(node.connect(again.address(SimRole::tradeNode), true));
+        auto answer = node.tokenLogon("demo", access);
+        ASSERT_NE(answer, nullptr);
+        EXPECT_EQ(answer->type(), rawType(c.known ? MessageID::logon : MessageID::logout));
+        if (c.known) {
+            SimClient token;
+            ASSERT_TRUE(token.connect(again.address(SimRole::entryPoint), true));
+            token.send(refreshRequest(refresh, 9));
+            auto renewed = token.waitFor(MessageID::refreshToken);
+            ASSERT_NE(renewed, nullptr);
+            EXPECT_EQ(getInt32(*renewed, FieldID::requestId), 9);
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(EntryPointTest, RefusedRefreshIsReject371WithTheRequestId) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace quantelo::sim {
 namespace {
 
@@ -170,6 +172,31 @@ TEST(ScenarioControlsTest, ScenarioSwitchesFaultsOn) {
     ASSERT_NE(client.hello(), nullptr);
     client.journal().waitUntil([](const auto& messages, const auto&) { return messages.size() >= 3; });
     EXPECT_EQ(client.journal().messages().size(), 3u);
+}
+
+// An outage ends the open connections at once and every new one while it
+// lasts; afterwards the platform answers again, the tokens it issued still
+// valid.
+TEST_F(FaultsTest, AnOutageEndsEveryConnectionUntilItIsOver) {
+    SimClient entry;
+    ASSERT_TRUE(entry.connect(sim_->address(SimRole::entryPoint), true));
+    auto reply = entry.logon("u", "p");
+    ASSERT_NE(reply, nullptr);
+    const std::string access = getString(*reply, FieldID::accessToken).value_or("");
+    auto node = loggedOnNode();
+
+    sim_->outage(std::chrono::milliseconds(800));
+    EXPECT_TRUE(node->waitForFailure(2s)) << "the open connection ended";
+    SimClient during;
+    ASSERT_TRUE(during.connect(sim_->address(SimRole::tradeNode), true));
+    EXPECT_TRUE(during.waitForFailure(2s)) << "a new one ends before its handshake";
+
+    std::this_thread::sleep_for(900ms);
+    SimClient after;
+    ASSERT_TRUE(after.connect(sim_->address(SimRole::tradeNode), true));
+    auto logon = after.tokenLogon("u", access);
+    ASSERT_NE(logon, nullptr);
+    EXPECT_EQ(logon->type(), rawType(MessageID::logon));
 }
 
 } // namespace

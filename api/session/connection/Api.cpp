@@ -359,6 +359,33 @@ void Api::onServerCheck() {
                                            0);
         return;
     }
+    // Long before the timeout the watchdog tells a quiet server from a silent
+    // one: quiet for half of its interval, it pings; nothing back by its next
+    // look, the connection is silent (its prices are stale) until a message
+    // comes. A silent server is so found within two and a half intervals.
+    bool probe = false;
+    bool fellSilent = false;
+    {
+        MutexLock lock(mutex_);
+        const std::chrono::duration<double> halfInterval = timings_.serverCheckInterval / 2;
+        if (silence >= halfInterval) {
+            if (!probeSentAt_) {
+                probe = true;
+            } else if (!isSilent_) {
+                isSilent_ = true;
+                fellSilent = true;
+            }
+        }
+    }
+    if (probe) {
+        sendPing();
+        MutexLock lock(mutex_);
+        probeSentAt_ = timings_.now();
+    }
+    if (fellSilent) {
+        if (auto target = delegate())
+            target->apiDidChangeSilence(*this, true);
+    }
     scheduleServerCheck();
 }
 
@@ -461,6 +488,11 @@ bool Api::isSessionLess() const {
 std::chrono::steady_clock::time_point Api::serverPingTime() const {
     MutexLock lock(mutex_);
     return serverPingTime_;
+}
+
+bool Api::isSilent() const {
+    MutexLock lock(mutex_);
+    return isSilent_;
 }
 
 std::string Api::currentSessionId() const {

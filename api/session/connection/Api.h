@@ -170,6 +170,10 @@ public:
     // When the last message or ping answer arrived (the connection's start
     // before any).
     std::chrono::steady_clock::time_point serverPingTime() const;
+    // The watchdog found the server silent: nothing came for one look at its
+    // silence after a ping of the watchdog's own; false again with the next
+    // message.
+    bool isSilent() const;
     // The session id of the logon answer; empty before one.
     std::string currentSessionId() const;
     std::optional<ServerInfo> serverInfo() const;
@@ -281,6 +285,10 @@ private:
     std::chrono::steady_clock::time_point serverPingTime_ GUARDED_BY(mutex_);
     bool isClientPingScheduled_ GUARDED_BY(mutex_) = false;
     bool isServerCheckScheduled_ GUARDED_BY(mutex_) = false;
+    // When the watchdog sent its ping to a quiet server; none once anything
+    // came after it.
+    std::optional<std::chrono::steady_clock::time_point> probeSentAt_ GUARDED_BY(mutex_);
+    bool isSilent_ GUARDED_BY(mutex_) = false;
     std::int64_t verificationId_ GUARDED_BY(mutex_) = 0;
     bool isSessionLess_ GUARDED_BY(mutex_) = false;
     std::optional<ClusterNodeGroup> node_ GUARDED_BY(mutex_);

@@ -39,6 +39,12 @@ public:
     virtual void didFinishTransferApi(Api& api) = 0;
     // Any message arrived (before it is handled).
     virtual void didReceivedMessageApi(Api& api) = 0;
+    // The connection's watchdog found the server silent, or a message came
+    // after it had (Api::isSilent).
+    virtual void apiDidChangeSilence(Api& api, bool silent) {
+        (void)api;
+        (void)silent;
+    }
     // A typed message: decoded by the catalogue or read in place
     // (messages/ConnectionMessages.h); never null.
     virtual void apiDidReceiveMessage(Api& api, const std::shared_ptr<IMessage>& message) = 0;

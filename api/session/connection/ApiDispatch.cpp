@@ -45,12 +45,18 @@ LogoutType logoutTypeFromWire(std::optional<std::int8_t> raw) {
 void Api::handleMessage(const std::shared_ptr<Message>&) {}
 
 void Api::noteReceived() {
+    bool wasSilent = false;
     {
         MutexLock lock(mutex_);
         serverPingTime_ = timings_.now();
+        probeSentAt_.reset();
+        wasSilent = std::exchange(isSilent_, false);
     }
-    if (auto target = delegate())
+    if (auto target = delegate()) {
+        if (wasSilent)
+            target->apiDidChangeSilence(*this, false);
         target->didReceivedMessageApi(*this);
+    }
 }
 
 void Api::handleReceived(const std::shared_ptr<Message>& message) {

@@ -236,10 +236,12 @@ void Server::reconnect(bool allowCredentials) {
         case Token::RefreshOutcome::refreshed: self->reconnectThroughEntryPoint(false); return;
         case Token::RefreshOutcome::refused: return; // the token has ended the logon
         case Token::RefreshOutcome::failed:
-            // As the connection check would, only at once.
+            // The entry point did not answer (the platform is not back yet):
+            // the session tries again after its next countdown, at once
+            // rather than after the connection check's timeout.
             if (auto target = self->delegate())
-                target->serverDidLogoutWithReason(*self, localized("connection.alert.unableToConnect"), true,
-                                                  LogoutType::disconnect);
+                target->serverDidLogoutWithReason(*self, localized("connection.alert.unableToConnect"), false,
+                                                  LogoutType::reconnect);
             return;
         }
     });
@@ -298,12 +300,17 @@ void Server::apiDidFailConnectionWithError(Api& api, std::error_code error) {
     }
     reportFailure(ServerFailure{error});
     // No entry point of a first logon could be reached (refused, no route):
-    // nothing will answer, so the logon ends at once and says so.
-    if (entry && context_->sessionStatus() == SessionStatus::connecting) {
+    // nothing will answer, so the logon ends at once and says so. A reconnect
+    // that finds the platform still away tries again after the session's
+    // next countdown.
+    const SessionStatus status = context_->sessionStatus();
+    if (entry && (status == SessionStatus::connecting || status == SessionStatus::reconnecting)) {
         std::cout << "Server: no entry point reached (" << error.message() << ")" << std::endl;
+        const bool reconnecting = status == SessionStatus::reconnecting;
         if (auto target = delegate())
-            target->serverDidLogoutWithReason(*this, localized("connection.alert.serverUnreachable"), true,
-                                              LogoutType::disconnect);
+            target->serverDidLogoutWithReason(*this, localized("connection.alert.serverUnreachable"),
+                                              !reconnecting,
+                                              reconnecting ? LogoutType::reconnect : LogoutType::disconnect);
     }
 }
 
@@ -342,6 +349,25 @@ void Server::apiDidLogoutWithReason(Api&, const std::string& reason, bool needEv
                                     std::int64_t /*errorCode*/) {
     if (auto target = delegate())
         target->serverDidLogoutWithReason(*this, reason, needEvent, type);
+}
+
+void Server::apiDidChangeSilence(Api& api, bool silent) {
+    bool any = false;
+    bool changed = false;
+    {
+        MutexLock lock(mutex_);
+        if (silent)
+            silentApis_.insert(&api);
+        else
+            silentApis_.erase(&api);
+        any = !silentApis_.empty();
+        changed = any != anySilent_;
+        anySilent_ = any;
+    }
+    if (changed) {
+        if (auto target = delegate())
+            target->serverDidChangeSilence(*this, any);
+    }
 }
 
 void Server::didReceivedMessageApi(Api&) {
@@ -437,6 +463,10 @@ void Server::resetConnections() {
         infoCluster_ = ClusterApi();
         startAutorizationTime_.reset();
         ++transferGeneration_;
+        // The dropped connections' silence goes with them; the session
+        // forgets it at its next logon or reconnect.
+        silentApis_.clear();
+        anySilent_ = false;
     }
     if (entry)
         entry->setDelegate({});

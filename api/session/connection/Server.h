@@ -181,6 +181,7 @@ public:
                                 std::int64_t errorCode) override;
     void didFinishTransferApi(Api& api) override;
     void didReceivedMessageApi(Api& api) override;
+    void apiDidChangeSilence(Api& api, bool silent) override;
     // Accounts and routes are noted here first; every message then goes to
     // the sink.
     void apiDidReceiveMessage(Api& api, const std::shared_ptr<IMessage>& message) override;
@@ -251,6 +252,9 @@ private:
     bool useNonSslConnectionsForQuotesAndHistory_ GUARDED_BY(mutex_) = false;
     // A new logon or reset cancels the transfer time-out of the earlier one.
     std::uint64_t transferGeneration_ GUARDED_BY(mutex_) = 0;
+    // The connections whose watchdog finds them silent (identity only).
+    std::set<const Api*> silentApis_ GUARDED_BY(mutex_);
+    bool anySilent_ GUARDED_BY(mutex_) = false;
 
     mutable Mutex historyMutex_;
     std::map<std::int64_t, std::shared_ptr<HistoryLoader>> historyLoaders_ GUARDED_BY(historyMutex_);

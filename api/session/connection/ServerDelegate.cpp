@@ -59,4 +59,6 @@ void ServerDelegate::serverDidFailWithError(Server&, const ServerFailure&) {}
 void ServerDelegate::serverDidLogoutWithReason(Server&, const std::string&, bool, LogoutType) {}
 void ServerDelegate::serverDidReceiveMessage(Server&) {}
 
+void ServerDelegate::serverDidChangeSilence(Server&, bool) {}
+
 } // namespace quantelo

@@ -62,6 +62,9 @@ public:
                                            LogoutType type);
     // Any message arrived on one of the connections.
     virtual void serverDidReceiveMessage(Server& server);
+    // Some connection of the server is silent (its watchdog hears nothing),
+    // or none is any more.
+    virtual void serverDidChangeSilence(Server& server, bool anySilent);
 };
 
 } // namespace quantelo

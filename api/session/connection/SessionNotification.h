@@ -25,6 +25,9 @@ QUANTELO_SESSION_NOTIFICATION(connectionWillAttemptReconnectInTime,
                               "CONNECTION_WILL_ATTEMPT_RECONNECT_IN_TIME")
 QUANTELO_SESSION_NOTIFICATION(connectionStartReconnect, "CONNECTION_START_RECONNECT")
 QUANTELO_SESSION_NOTIFICATION(endOfReconnect, "END_OF_RECONNECT")
+// A connection of the session fell silent (its prices are stale), or none is
+// silent any more; the object is that as a bool.
+QUANTELO_SESSION_NOTIFICATION(connectionSilenceDidChange, "CONNECTION_SILENCE_DID_CHANGE")
 QUANTELO_SESSION_NOTIFICATION(didLogonUser, "DID_LOGON_USER")
 QUANTELO_SESSION_NOTIFICATION(didFinishTransfer, "DID_FINISH_TRANSFER")
 QUANTELO_SESSION_NOTIFICATION(connectionVerificationProcess, "CONNECTION_VERIFICATION_PROCESS")

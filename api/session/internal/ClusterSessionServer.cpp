@@ -34,6 +34,9 @@ public:
         session_.serverDidLogout(reason, needEvent, type);
     }
     void serverDidReceiveMessage(Server&) override { session_.serverDidReceiveMessage(); }
+    void serverDidChangeSilence(Server&, bool anySilent) override {
+        session_.serverDidChangeSilence(anySilent);
+    }
 
 private:
     Session& session_;

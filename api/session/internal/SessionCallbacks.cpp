@@ -251,6 +251,13 @@ void Session::serverDidReceiveMessage() {
     lastMessageTime_ = std::chrono::steady_clock::now();
 }
 
+void Session::serverDidChangeSilence(bool anySilent) {
+    // An atomic exchange: one post per change whatever the thread.
+    if (connectionSilent_.exchange(anySilent, std::memory_order_relaxed) != anySilent) {
+        postNotificationWithObject(SessionNotification::connectionSilenceDidChange(), anySilent);
+    }
+}
+
 void Session::serverDidReceiveBrandingRules(const std::shared_ptr<const BrandingRulesResponse>& message) {
     tradeQueueChecker_.check();
     if (message) {

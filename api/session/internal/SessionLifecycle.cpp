@@ -23,6 +23,18 @@ namespace quantelo {
 
 namespace {
 
+// The countdown before the next attempt: the first after a loss waits the
+// timings' reconnectTimeout, each further one twice the one before, at most
+// maxReconnectTimeout.
+std::chrono::milliseconds countdownLength(const SessionTimings& timings, std::int64_t attempts) {
+    const std::chrono::milliseconds longest = std::max(timings.maxReconnectTimeout, timings.reconnectTimeout);
+    std::chrono::milliseconds length = timings.reconnectTimeout;
+    for (std::int64_t i = 0; i < attempts && length < longest; ++i) {
+        length *= 2;
+    }
+    return std::min(length, longest);
+}
+
 std::int64_t nowMilliseconds1970() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
@@ -97,6 +109,7 @@ void Session::stopNow(const std::optional<std::string>& message) {
     setVerificationType(std::nullopt);
     setVerificationDescription(std::nullopt);
     clearSecrets();
+    serverDidChangeSilence(false);
     setSessionStatus(SessionStatus::empty);
     postNotificationWithObject(SessionNotification::connectionStop(), message);
 }
@@ -144,6 +157,8 @@ void Session::reconnect(bool skipTokenCheck) {
         if (server) {
             server->logout(std::nullopt);
         }
+        // The connections that were silent are gone; "Reconnecting" says the rest.
+        serverDidChangeSilence(false);
         if (networkReachableNow() && server) {
             startConnectionCheck();
             setSessionStatus(SessionStatus::reconnecting);
@@ -178,6 +193,10 @@ void Session::scheduleReconnect() {
             return;
         }
     }
+    // No logon is under way during the countdown: the check of a failed
+    // attempt must not end the session meanwhile. The next attempt starts it
+    // again.
+    stopConnectionCheck();
     setSessionStatus(SessionStatus::prepareReconnect);
     postNotification(SessionNotification::connectionPostpondedReconnect());
     std::uint64_t generation = 0;
@@ -202,7 +221,8 @@ void Session::reconnectTick(std::uint64_t generation) {
         start = startReconnecting_;
         timings = timings_;
     }
-    const auto remaining = start + timings.reconnectTimeout - std::chrono::steady_clock::now();
+    const auto remaining =
+        start + countdownLength(timings, reconnectAttempts()) - std::chrono::steady_clock::now();
     if (remaining > std::chrono::steady_clock::duration::zero()) {
         postNotificationWithObject(SessionNotification::connectionWillAttemptReconnectInTime(),
                                    std::chrono::duration<double>(remaining).count());
@@ -261,6 +281,14 @@ void Session::connectionCheckTick(std::uint64_t generation) {
             server ? server->silentNode(timings.connectionTimeout) : std::nullopt) {
         text = localized(*silent == "quote" ? "connection.alert.quoteServerDidNotAnswer"
                                             : "connection.alert.tradeServerDidNotAnswer");
+    }
+    // A reconnect that does not get through (the platform is not back yet)
+    // waits a longer countdown and tries again: the session, its tokens and
+    // the user's workspace stay.
+    if (server && sessionStatus() == SessionStatus::reconnecting && autoReconnect()) {
+        reportError("reconnect attempt " + std::to_string(reconnectAttempts()) + " failed: " + text);
+        scheduleReconnect();
+        return;
     }
     if (server) {
         serverDidLogout(text, true, LogoutType::disconnect);

@@ -19,11 +19,13 @@
 #include "platform/TimerSource.h"
 #include "protocol/LocalizationUtilsFormat.h"
 #include "protocol/MarketDataEnums.h"
+#include "session/connection/SessionNotification.h"
 #include "settings/Settings.h"
 #include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableRenderer.h"
 #include "theme/ColorTheme.h"
+#include "theme/Colors.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/Validator.h"
 #include "workspace/main/RootWindowController.h"
@@ -266,6 +268,30 @@ void WatchListTableViewController::observe() {
                                            [this](const Notification&) { subscribeCurrentSymbols(); }));
     observers_.push_back(quantelo::observe(center, WatchListManager::kDidChangeNotification,
                                            [this](const Notification& note) { listDidChange(note); }));
+    // Stale prices are painted as such while the platform is silent or the
+    // session reconnects.
+    for (const std::string& name : {SessionNotification::connectionSilenceDidChange(),
+                                    SessionNotification::connectionStatusDidChanged()}) {
+        observers_.push_back(
+            quantelo::observe(center, name, [this](const Notification&) { quickTable()->update(); }));
+    }
+}
+
+bool WatchListTableViewController::showsStalePrices() const {
+    const PanelContext::Connection& connection = panelContext().connection;
+    if (connection.isSilent && connection.isSilent()) {
+        return true;
+    }
+    const SessionStatus status = panelContext().sessionStatus();
+    return status == SessionStatus::prepareReconnect || status == SessionStatus::reconnecting;
+}
+
+TableViewController::CellColors
+WatchListTableViewController::quickTableCellColors(QuickTable& table, ColumnItem& column, RowItem& row) {
+    if (showsStalePrices() && column.identifier != localizedKey(QuoteInfoData::symbol)) {
+        return {Colors::shared().disabledButtonText(), std::nullopt};
+    }
+    return TableViewController::quickTableCellColors(table, column, row);
 }
 
 void WatchListTableViewController::showEvent(QShowEvent* event) {

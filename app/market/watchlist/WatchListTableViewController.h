@@ -185,6 +185,12 @@ public:
     // The first appearance of a new panel sorts it by instrument once.
     void firstAppearance();
 
+    // While the platform is silent, and while the session reconnects, every
+    // price cell is painted in the palette's disabled text colour: its value
+    // may be stale.
+    bool showsStalePrices() const;
+    CellColors quickTableCellColors(QuickTable& table, ColumnItem& column, RowItem& row) override;
+
 protected:
     void viewDidLoad() override;
     void showEvent(QShowEvent* event) override;

@@ -7,6 +7,7 @@
 #include "theme/ThemeNotification.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QTimer>
 
 namespace quantelo {
@@ -57,8 +58,14 @@ void PopUpControl::selectIndex(int index) {
 }
 
 void PopUpControl::popUpButtonClicked() {
+    // The delegate may rebuild the rows this control stands in (a new order
+    // type remakes the order form), and this control with them.
+    const QPointer<PopUpControl> alive(this);
     if (delegate != nullptr) {
         delegate->popUpControlDidSelect(*this, popUpButton->currentIndex());
+    }
+    if (!alive || !popUpButton) {
+        return;
     }
     popUpButton->setAccessibleName(QString::number(popUpButton->currentIndex()));
     popUpButton->setAccessibleDescription(popUpButton->currentText());

@@ -155,6 +155,8 @@ void MainDynBuilder::addAccountRow(RowDictionary& rows) {
                 owner->validate(ValidationLevel::level1);
             }
         });
+    // The selector finds the accounts it names where the order form does.
+    row->lookups = builder_->environment().lookups;
     const auto cache = builder_->environment().dataCache();
     const auto mainAccount = cache ? cache->mainUsersAccount() : nullptr;
     row->setEnable(!(mainAccount && mainAccount->rules.allowAccountLinkedWorkspace));

@@ -21,4 +21,12 @@ std::optional<std::string> WorkingOrdersRowItem::accountID() const {
     return std::to_string(shown->accountID);
 }
 
+RowSelectionKey WorkingOrdersRowItem::selectionKey() const {
+    const Order* shown = RowItem::order();
+    if (shown == nullptr || isTotal) {
+        return RowItem::selectionKey();
+    }
+    return {RowSelectionKey::Kind::order, shown->orderID, nullptr};
+}
+
 } // namespace quantelo

@@ -19,6 +19,10 @@ public:
     // The order shown; none for a row over something else.
     const Order* order() const;
     std::optional<std::string> accountID() const override;
+    // One row per order: a selection keeps to the order's id (the totals
+    // row, to its own copy). A table listing an order more than once keys
+    // its rows otherwise.
+    RowSelectionKey selectionKey() const override;
 
     std::shared_ptr<Order> totalOrder;
     // The totals row's rows counted, with their figures.

@@ -91,6 +91,30 @@ double tifCode(const Order& order) {
     return static_cast<double>(static_cast<std::int64_t>(order.validity));
 }
 
+// A column's width before the user sizes it: room for its usual texts (the
+// table shares its width among the shown columns in these proportions).
+double defaultWidth(OrderInfoData column) {
+    switch (column) {
+    case OrderInfoData::cancel: return 30;
+    case OrderInfoData::tif: return 48;
+    case OrderInfoData::side: return 56;
+    case OrderInfoData::leverage: return 60;
+    case OrderInfoData::price:
+    case OrderInfoData::stopPrice:
+    case OrderInfoData::orderStatus:
+    case OrderInfoData::instrumentType:
+    case OrderInfoData::tradingExchange: return 72;
+    case OrderInfoData::quantity:
+    case OrderInfoData::fullSymbolName: return 78;
+    case OrderInfoData::orderType: return 88;
+    case OrderInfoData::accountName: return 96;
+    case OrderInfoData::date:
+    case OrderInfoData::dateHistory:
+    case OrderInfoData::expirationDate: return 150;
+    default: return columnWidth;
+    }
+}
+
 } // namespace
 
 const char* caption(OrderInfoData column) {
@@ -162,7 +186,7 @@ void WorkingOrdersTableAdapter::createColumns() {
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
 
     auto add = [this](OrderInfoData data, const std::shared_ptr<ColumnItem>& column) {
-        column->width = columnWidth;
+        column->width = defaultWidth(data);
         if (allowed(data)) {
             columnsDictionary.append(column);
         }
@@ -568,8 +592,9 @@ WorkingOrdersTableAdapter::RowChange WorkingOrdersTableAdapter::updateRow(std::i
         row = makeRow(order);
         rowsByID_[orderID] = row;
         followInTotals(old, false);
-        eraseRow(old);
+        replaceRow(old, row);
         placeRow(row);
+        placeAmongShown(row);
         moved = true;
     }
     const bool shownChanged = refilterRow(row);

@@ -31,6 +31,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -719,6 +720,23 @@ void WorkingOrdersTableViewController::quickTableButtonCellClicked(RowItem& row)
     if (const Order* order = workingOrderOf(&row)) {
         modifyOrder(*order, PropertyType::withoutType);
     }
+}
+
+void WorkingOrdersTableViewController::quickTableCellImageClicked(const QInputEvent* event, CellItem& cell) {
+    const auto row = cell.rowItem.lock();
+    const auto column = cell.columnItem.lock();
+    if (!row || !column || column->identifier != kCancelColumn) {
+        return;
+    }
+    const Order* order = workingOrderOf(row.get());
+    if (order == nullptr) {
+        return;
+    }
+    // A refusal is shown where the button was pressed.
+    const auto* pointer = dynamic_cast<const QSinglePointEvent*>(event);
+    const QPoint at = quickTable()->mapFromGlobal(pointer != nullptr ? pointer->globalPosition().toPoint()
+                                                                     : QCursor::pos());
+    cellClicked(*order, column->identifier, at);
 }
 
 void WorkingOrdersTableViewController::cellClicked(const Order& order, const std::string& column, QPoint at) {

@@ -218,6 +218,8 @@ protected:
     void quickTableDoubleClickRow(QuickTable& table, RowItem& row) override;
     void quickTableComboBoxCellClicked(QuickTable& table, CellItem& cell, const QRectF& rect) override;
     void quickTableButtonCellClicked(RowItem& row) override;
+    // A row's cancel button: that order is cancelled (after its confirmation).
+    void quickTableCellImageClicked(const QInputEvent* event, CellItem& cell) override;
     void quickTableRowsRightClicked(QuickTable& table, const Rows& rows, const QInputEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void updateSubscriptions() override;

@@ -31,6 +31,14 @@ std::optional<std::string> PositionsRowItem::accountID() const {
     return std::to_string(shown->accountID);
 }
 
+RowSelectionKey PositionsRowItem::selectionKey() const {
+    const Position* shown = position();
+    if (shown == nullptr || isTotal) {
+        return RowItem::selectionKey();
+    }
+    return {RowSelectionKey::Kind::position, shown->positionID, nullptr};
+}
+
 double PositionsRowItem::sortTime() const {
     const Position* shown = position();
     return shown == nullptr ? 0 : static_cast<double>(millisecondsSince1970(shown->createdDate));

@@ -24,6 +24,9 @@ public:
     // typed).
     void setPosition(std::shared_ptr<const Position> position);
     std::optional<std::string> accountID() const override;
+    // One row per position: a selection keeps to the position's id (the
+    // totals row, to its own copy).
+    RowSelectionKey selectionKey() const override;
     double sortTime() const override;
     // The sub-positions are listed under the row while it is expanded.
     bool isExpanded() const override { return expanded; }

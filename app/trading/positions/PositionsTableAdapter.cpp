@@ -131,6 +131,30 @@ const char* caption(PositionInfoData column) {
     return "";
 }
 
+namespace {
+
+// A column's width before the user sizes it: room for its usual texts (the
+// table shares its width among the shown columns in these proportions).
+double defaultWidth(PositionInfoData column) {
+    switch (column) {
+    case PositionInfoData::close: return 30;
+    case PositionInfoData::side: return 56;
+    case PositionInfoData::leverage: return 60;
+    case PositionInfoData::symbolType:
+    case PositionInfoData::tradingExchange: return 72;
+    case PositionInfoData::quantity: return 80;
+    case PositionInfoData::accountName: return 104;
+    case PositionInfoData::fullSymbolName: return 95;
+    case PositionInfoData::openPrice: return 100;
+    case PositionInfoData::currentPrice: return 106;
+    case PositionInfoData::date:
+    case PositionInfoData::expirationDate: return 150;
+    default: return columnWidth;
+    }
+}
+
+} // namespace
+
 PositionsTableAdapter::PositionsTableAdapter(TradingTableContext context, bool isSecondary)
     : QuickTableAdapter(isSecondary), nothing(localized("nothing")),
       context_(std::make_shared<const TradingTableContext>(std::move(context))) {}
@@ -147,7 +171,7 @@ void PositionsTableAdapter::createColumns() {
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
 
     auto add = [this](PositionInfoData data, const std::shared_ptr<ColumnItem>& column) {
-        column->width = columnWidth;
+        column->width = defaultWidth(data);
         if (allowed(data)) {
             columnsDictionary.append(column);
         }
@@ -513,8 +537,9 @@ PositionsTableAdapter::RowChange PositionsTableAdapter::updateRow(std::int64_t p
         row = made;
         rowsByID_[positionID] = row;
         followInTotals(old, false);
-        eraseRow(old);
+        replaceRow(old, row);
         placeRow(row);
+        placeAmongShown(row);
         moved = true;
     }
     const bool shownChanged = refilterRow(row);

@@ -396,6 +396,17 @@ void PositionsTableViewController::buttonPass() {
     setEnabledIfChanged(closeAllItem, allowTrading());
     updateBulkControls();
     updateClxAllState(true);
+    followSelection();
+}
+
+void PositionsTableViewController::followSelection() {
+    const std::vector<RowItemPtr> rows = quickTable()->renderer().selectedRowItems();
+    if (rows.size() == selectionShown_) {
+        return;
+    }
+    selectionShown_ = rows.size();
+    resetInstrumentButtons();
+    updateSelectionControls(rows);
 }
 
 void PositionsTableViewController::quickTableDidReload(QuickTable& table) {
@@ -832,6 +843,7 @@ void PositionsTableViewController::resetSelection() {
     quickTable()->renderer().clearRightSelection();
     quickTable()->update();
     setSelectionButtonsEnabled(false);
+    selectionShown_ = 0;
 }
 
 void PositionsTableViewController::resetSelectionLater() {
@@ -858,10 +870,12 @@ void PositionsTableViewController::quickTableDidSelectRows(QuickTable& table, co
     TableViewController::quickTableDidSelectRows(table, rows);
     resetInstrumentButtons();
     updateSelectionControls(rows);
+    selectionShown_ = rows.size();
 }
 
 void PositionsTableViewController::quickTableClickedOutsideRows(QuickTable& /*table*/) {
     setSelectionButtonsEnabled(false);
+    selectionShown_ = 0;
 }
 
 void PositionsTableViewController::quickTableDidFilterRows(QuickTable& /*table*/, const Rows& /*rows*/) {

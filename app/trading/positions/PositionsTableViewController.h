@@ -313,6 +313,10 @@ private:
     bool rowsPassPosted_ = false;
     bool buttonPassPosted_ = false;
     bool buttonPassDue_ = false;
+    // The selected rows the selection's buttons were last set for: a reload
+    // that drops some sets them again.
+    std::size_t selectionShown_ = 0;
+    void followSelection();
     // Positions whose close, reverse or exercise is out, each until its own
     // request's first answer or time-out; a refusal or no answer shows in
     // the message line.

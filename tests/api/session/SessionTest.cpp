@@ -806,6 +806,67 @@ TEST_F(SessionTest, TheEndOfTheTransferAsksForTradingSignalsWhenTheMainAccountMa
     }
 }
 
+// The platform stays away: every attempt that does not get through waits a
+// countdown twice as long as the one before, up to the longest, and the
+// session keeps trying instead of ending (no stop, never empty).
+TEST_F(SessionTest, FailedReconnectAttemptsBackOffUpToTheLongestCountdown) {
+    SessionTimings timings = session().timings();
+    timings.reconnectTimeout = 100ms;
+    timings.maxReconnectTimeout = 400ms;
+    timings.reconnectTimerInterval = 10ms;
+    timings.checkConnectTimerInterval = 20ms;
+    timings.connectionTimeout = 0.01;
+    session().setTimings(timings);
+    logOn();
+    transfer();
+    finishTransfer();
+    server_->alive = false;
+    log_.clear();
+    test::runOnTradeQueue([] { session().scheduleReconnect(); });
+
+    // The first tick of each countdown tells its full length.
+    std::vector<long> countdowns;
+    bool first = false;
+    const auto start = std::chrono::steady_clock::now();
+    while (server_->reconnects.load() < 5 && std::chrono::steady_clock::now() - start < 10s) {
+        std::this_thread::sleep_for(10ms);
+    }
+    drainTradeQueue();
+    main_->drain();
+    for (const auto& entry : log_.entries()) {
+        if (entry.name == SessionNotification::connectionPostpondedReconnect()) {
+            first = true;
+        } else if (entry.name == SessionNotification::connectionWillAttemptReconnectInTime() && first) {
+            first = false;
+            countdowns.push_back(std::lround(std::any_cast<double>(entry.object) * 10) * 100);
+        }
+    }
+    ASSERT_GE(server_->reconnects.load(), 5);
+    ASSERT_GE(countdowns.size(), 5u);
+    countdowns.resize(5);
+    EXPECT_EQ(countdowns, (std::vector<long>{100, 200, 400, 400, 400}));
+    EXPECT_TRUE(log_.named(SessionNotification::connectionStop()).empty());
+    EXPECT_NE(session().sessionStatus(), SessionStatus::empty);
+
+    // Back: the next attempt gets through, and the one after a later loss
+    // waits the first countdown again.
+    server_->alive = true;
+    const int before = server_->reconnects.load();
+    // Longer than a countdown and many checks: the attempt under way (or
+    // the next one) stands, and no other follows.
+    std::this_thread::sleep_for(600ms);
+    drainTradeQueue();
+    const int after = server_->reconnects.load();
+    EXPECT_LE(after, before + 1);
+    std::this_thread::sleep_for(200ms);
+    drainTradeQueue();
+    EXPECT_EQ(server_->reconnects.load(), after);
+    ASSERT_EQ(session().sessionStatus(), SessionStatus::reconnecting);
+    finishTransfer();
+    EXPECT_EQ(session().sessionStatus(), SessionStatus::ready);
+    EXPECT_EQ(session().reconnectAttempts(), 0);
+}
+
 // A lost network stops the reconnect countdown (no attempt could succeed);
 // its return starts the reconnect.
 TEST_F(SessionTest, TheReconnectCountdownWaitsForTheNetwork) {

@@ -90,6 +90,30 @@ TEST_F(ChartNavigationTest, MoveToKeepsTheBarsOnScreenAndTheMarginFollowsADrag) 
     EXPECT_FALSE(chart->isScrolledPastEnd());
 }
 
+// Each paint pass puts the position back within the bars: the first bar at
+// the left edge, the last one plus the margin at the right, and a chart
+// that follows the end at the end.
+TEST_F(ChartNavigationTest, APaintKeepsTheFirstBarAtTheLeftEdgeAndTheEndWithinTheMargin) {
+    struct Case {
+        const char* name;
+        double i1;
+        bool stickToEnd;
+        double painted;
+    };
+    for (const Case& each :
+         {Case{"left of the first bar", 10, false, 99}, Case{"at the left edge", 99, false, 99},
+          Case{"inside the bars", 150, false, 150}, Case{"past the margin", 1000, false, 309},
+          Case{"following the end", 150, true, 309}}) {
+        SCOPED_TRACE(each.name);
+        const auto chart = chartOf(300);
+        chart->mainWindow->i1 = each.i1;
+        chart->mainWindow->stickToEnd = each.stickToEnd;
+        chart->needCorrectI1 = true;
+        chart->correctI1();
+        EXPECT_EQ(chart->mainWindow->i1, each.painted);
+    }
+}
+
 TEST_F(ChartNavigationTest, PinchAndZoomStayWithinTheirLimits) {
     const auto chart = chartOf(300);
     ChartWindow& main = *chart->mainWindow;

@@ -10,6 +10,7 @@
 #include "chart/core/ChartMVCController.h"
 #include "chart/core/ChartWindow.h"
 #include "chart/renderers/ChartPriceScaleRenderer.h"
+#include "chart/renderers/ChartWatermarkRenderer.h"
 #include "chart/view/ChartCashItemListener.h"
 #include "chart/view/ChartWindowContainer.h"
 #include "chart/view/PaddingHistoryStrategy.h"
@@ -239,11 +240,14 @@ TEST_F(ChartPaintingTest, RefreshMarksTheLayersThatNeedIt) {
         bool moveRange;
         bool tools;
         bool priceScale;
+        // The watermark shows another symbol's logo than the chart's.
+        bool staleLogo = false;
     };
     for (const Case& each : {Case{"plain", false, false, false, false, false},
                              Case{"forced price scale", true, false, false, false, true},
                              Case{"forced tools", false, true, false, true, false},
-                             Case{"range moved", false, false, true, false, true}}) {
+                             Case{"range moved", false, false, true, false, true},
+                             Case{"watermark logo stale", false, false, false, false, true, true}}) {
         SCOPED_TRACE(each.name);
         Chart chart;
         test::showBars(chart, 30);
@@ -251,6 +255,11 @@ TEST_F(ChartPaintingTest, RefreshMarksTheLayersThatNeedIt) {
         clearMarks(chart);
         if (each.moveRange) {
             chart.mainWindow->fMaxFloatY += 1;
+        }
+        if (each.staleLogo) {
+            auto& watermark = dynamic_cast<ChartWatermarkRenderer&>(*chart.mainWindow->watermarkRenderer);
+            watermark.logoURL = "https://logo/another";
+            ASSERT_TRUE(chart.isWatermarkLogoOutdated());
         }
         chart.refresh(each.forcePriceScale, each.forceTools);
         EXPECT_TRUE(chart.needCorrectI1);

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -254,18 +255,50 @@ TEST_F(ChartWatermarkRendererTest, InTestModeAPassNamesTheLinesItDrew) {
     EXPECT_FALSE(shown);
 }
 
+// Each mode's picture, saved for a look, and its watermark alone read back:
+// none draws nothing; the texts sit centred in the main pane's client area,
+// and the symbol with its description takes two lines where the symbol
+// alone takes one.
 TEST_F(ChartWatermarkRendererTest, Pictures) {
+    auto symbol = std::make_shared<SymbolInfo>(*chart_->model->symbol());
+    symbol->setDefaultOverview("Acme Corporation");
+    chart_->model->setSymbol(symbol);
     watermark_->updatePens(true);
+    const QRect client = chart_->mainWindow->clientRectangle().toAlignedRect();
+    std::map<WatermarkMode, QRect> inked;
     for (WatermarkMode mode : allWatermarkModes()) {
         if (mode == WatermarkMode::logo) {
             continue;
         }
+        SCOPED_TRACE(caseName(mode));
         watermark_->watermarkMode = mode;
         chart_->refresh(true, true);
         const QImage image = chart_->grab().toImage();
         image.save(QString::fromStdString(
             (test::chartArtefactFolder() / ("watermark-" + std::string(caseName(mode)) + ".png")).string()));
+
+        const QImage alone = paint(chart_->mainWindow.get());
+        QRect ink;
+        for (int y = 0; y < alone.height(); ++y) {
+            for (int x = 0; x < alone.width(); ++x) {
+                if (alone.pixelColor(x, y).alpha() != 0) {
+                    ink |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        if (mode == WatermarkMode::none) {
+            EXPECT_TRUE(ink.isNull()) << "mode none draws nothing";
+            continue;
+        }
+        ASSERT_FALSE(ink.isNull());
+        EXPECT_TRUE(client.contains(ink)) << "inside the client area";
+        EXPECT_NEAR(ink.center().x(), client.center().x(), client.width() * 0.05) << "centred across";
+        EXPECT_NEAR(ink.center().y(), client.center().y(), client.height() * 0.15) << "about the middle";
+        inked[mode] = ink;
     }
+    ASSERT_TRUE(inked.count(WatermarkMode::symbol) && inked.count(WatermarkMode::symbol_description));
+    EXPECT_GT(inked[WatermarkMode::symbol_description].height(), inked[WatermarkMode::symbol].height() * 1.2)
+        << "two lines";
 }
 
 } // namespace

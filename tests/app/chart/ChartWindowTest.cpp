@@ -145,6 +145,11 @@ TEST_F(ChartWindowTest, SetPriceRangeIgnoresBoundsOutOfReach) {
     EXPECT_EQ(window.fMaxFloatY, 99999999.0) << "reverted bound past 1e8 ignored";
     window.setPriceRange(std::log(100.0), 0, revert);
     EXPECT_DOUBLE_EQ(window.fMaxFloatY, std::log(100.0));
+    // The minimum is checked in the price space too (a range upside down
+    // puts the bound past 1e8 there).
+    window.setPriceRange(std::log(50.0), std::log(2e8), revert);
+    EXPECT_DOUBLE_EQ(window.fMaxFloatY, std::log(100.0)) << "reverted minimum past 1e8 ignored";
+    EXPECT_EQ(window.fMinFloatY, 0);
 
     window.setPriceRange(5, 5);
     EXPECT_EQ(window.yScale, 0);

@@ -6,8 +6,12 @@
 #include "ShellTestSupport.h"
 #include "support/SimulatorFixture.h"
 
+#include "account/AccountPropertyEditors.h"
+#include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "instruments/SymbolInfo.h"
+#include "lookup/LookupPropertyEditors.h"
+#include "lookup/SelectAccountView.h"
 #include "market/watchlist/WatchListManager.h"
 #include "market/watchlist/WatchListTableAdapter.h"
 #include "market/watchlist/WatchListTableViewController.h"
@@ -19,6 +23,7 @@
 #include "tables/engine/model/CellItem.h"
 #include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/view/QuickTable.h"
+#include "trading/TradingPropertyEditors.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/OrderEntryViewController.h"
 #include "workspace/containers/OpenPanels.h"
@@ -45,6 +50,10 @@ class AddPanelMenuSimulatorTest : public test::SimulatorFixture {
 protected:
     void SetUp() override {
         test::shellApplication();
+        // The form rows' editors, as the application installs them.
+        installTradingPropertyEditors();
+        installAccountPropertyEditors();
+        installLookupPropertyEditors();
         mainQueue_ = std::make_unique<ScopedQtMainQueue>();
         SimulatorFixture::SetUp();
         std::filesystem::create_directories(dataFolder());
@@ -143,6 +152,16 @@ TEST_F(AddPanelMenuSimulatorTest, ANewOrderEntryTradesOnTheMainAccount) {
     EXPECT_EQ(panel->builder()->accountID, SessionShared().dataCache()->mainUsersAccount()->accountID);
     panel->validate(ValidationLevel::level1);
     EXPECT_NE(panel->error().value_or(""), "Incorrect account");
+
+    // The account field names that account (it showed no text).
+    const auto cache = panel->panelContext().lookups.dataCache();
+    ASSERT_TRUE(cache);
+    const auto main = cache->mainUsersAccount();
+    ASSERT_GE(cache->accountsDictionary.count(), 2u) << "the demo offers two accounts";
+    const auto* field = panel->findChild<SelectAccountView*>();
+    ASSERT_NE(field, nullptr) << "the form shows its account row";
+    EXPECT_TRUE(field->textEdit->text().contains(QString::fromStdString(main->name)))
+        << field->textEdit->text().toStdString() << " for " << main->name;
 }
 
 // The instrument column showed "…" for every name at its default width.

@@ -4,8 +4,9 @@
 // the future and the stock and refuses the quote-only index; a market buy
 // from the order entry panel fills and its position appears in the positions
 // panel; a limit order works in the working orders panel, is modified from
-// its dialog and cancelled from the bar; the position is closed from the bar,
-// and a second one from its row's close button.
+// its dialog and cancelled from the bar, a second one from its row's cancel
+// button; the position is closed from the bar, and a second one from its
+// row's close button.
 
 #include "cache/DataCache.h"
 #include "cache/QuoteBox.h"
@@ -27,11 +28,14 @@
 #include "stores/MarketOperationExecutor.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestApplication.h"
+#include "tables/engine/model/CellItem.h"
 #include "tables/engine/model/ColumnItem.h"
+#include "tables/engine/model/InformativeColumnItem.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableAdapter.h"
 #include "tables/engine/view/QuickTableButtonRenderer.h"
 #include "tables/engine/view/QuickTableRenderer.h"
+#include "tables/panel/TableViewController.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
 #include "trading/TradingPropertyEditors.h"
@@ -39,6 +43,7 @@
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/ModifyOrderViewController.h"
 #include "trading/orderentry/OrderEntryViewController.h"
+#include "trading/orders/WorkingOrdersPanelFactory.h"
 #include "trading/orders/WorkingOrdersRowItem.h"
 #include "trading/orders/WorkingOrdersTableAdapter.h"
 #include "trading/orders/WorkingOrdersTableViewController.h"
@@ -48,8 +53,11 @@
 #include "trading/positions/PositionsTableViewController.h"
 #include "workspace/PanelContext.h"
 #include "workspace/panel/PanelOrderCommands.h"
+#include "workspace/panel/PanelRegistry.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 
 #include <gtest/gtest.h>
 
@@ -144,7 +152,10 @@ protected:
         services.isTradingUnlocked = [] { return SessionShared().isTradingUnlocked(); };
         services.confirmOrderCancelation = [] { return true; };
         services.confirmOrderModifications = [] { return false; };
-        services.presentConfirmation = [](Alert& alert) { alert.okAction(); };
+        services.presentConfirmation = [this](Alert& alert) {
+            ++cancelsAsked_;
+            alert.okAction();
+        };
         services.addErrorEvent = [this](const std::string& text) { errorEvents_.push_back(text); };
         // The modify dialog as the panel makes it, answered as a trader would:
         // a new price, then the button.
@@ -158,7 +169,11 @@ protected:
             EXPECT_FALSE(modifyDialog_->error()) << *modifyDialog_->error();
             modifyDialog_->sendOperation(nullptr);
         };
-        orders_ = std::make_unique<WorkingOrdersTableViewController>(context_, tables, services);
+        // The orders table as the panel's factory makes it (its rows' cancel
+        // buttons follow the library's cancel check).
+        TradingTableContext orderTables = workingOrdersTableContext(context_);
+        orderTables.crossRate = tables.crossRate;
+        orders_ = std::make_unique<WorkingOrdersTableViewController>(context_, orderTables, services);
         orders_->resize(1400, 400);
         orders_->loadViewIfNeeded();
 
@@ -210,17 +225,16 @@ protected:
         return nullptr;
     }
 
-    // Clicks the close button drawn in the position's row; false when the row
-    // draws none.
-    bool pressRowClose(std::int64_t positionID) {
-        QuickTable& table = *positions_->quickTable();
+    // Clicks the button drawn in a row's column; false when no row that the
+    // test takes draws one there.
+    static bool pressRowImage(TableViewController& panel, const std::string& column,
+                              const std::function<bool(const RowItem&)>& takes) {
+        QuickTable& table = *panel.quickTable();
         table.grab();
         QuickTableButtonRenderer& buttons = table.buttonRenderer();
         const std::vector<QuickTableCellRect> images = buttons.cellImgRects;
         for (const QuickTableCellRect& image : images) {
-            const Position* shown = image.row ? image.row->position() : nullptr;
-            if (shown != nullptr && shown->positionID == positionID && image.column &&
-                image.column->identifier == "panel.positions.close") {
+            if (image.row && takes(*image.row) && image.column && image.column->identifier == column) {
                 ChartMouseEvent click;
                 click.location = image.rect.center();
                 buttons.processMouseUp(click);
@@ -228,6 +242,42 @@ protected:
             }
         }
         return false;
+    }
+    bool pressRowClose(std::int64_t positionID) {
+        return pressRowImage(*positions_, "panel.positions.close", [positionID](const RowItem& row) {
+            return row.position() != nullptr && row.position()->positionID == positionID;
+        });
+    }
+    bool pressRowCancel(std::int64_t orderID) {
+        return pressRowImage(*orders_, WorkingOrdersTableViewController::kCancelColumn,
+                             [orderID](const RowItem& row) {
+                                 return row.order() != nullptr && row.order()->orderID == orderID;
+                             });
+    }
+
+    // Every shown column's title and texts fit the width the table gave it.
+    static void expectColumnsWhole(QuickTable& table) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        table.layoutColumns();
+        const auto& columns = table.visibleColumns();
+        ASSERT_GE(columns.size(), 5u);
+        const QFontMetricsF metrics(table.font());
+        for (const auto& shown : columns) {
+            SCOPED_TRACE(shown.column->identifier);
+            const double room = shown.width - 2 * table.rowTextOffset;
+            if (dynamic_cast<const InformativeColumnItem*>(shown.column.get()) == nullptr) {
+                // A button column has its button for a title.
+                EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(shown.column->title)), room)
+                    << shown.column->title << " in " << shown.width;
+            }
+            for (const auto& row : table.adapter()->arrayRowItems) {
+                const auto cell = row->cellItem(*shown.column);
+                const QString value = QString::fromStdString(cell ? cell->stringValue().value_or("") : "");
+                EXPECT_LE(metrics.horizontalAdvance(value), room)
+                    << value.toStdString() << " in " << shown.width;
+            }
+        }
     }
 
     template <typename Row, typename Id>
@@ -292,6 +342,7 @@ protected:
     // The modify dialog, open until the node answers its replace.
     std::unique_ptr<ModifyOrderViewController> modifyDialog_;
     std::vector<std::string> errorEvents_;
+    int cancelsAsked_ = 0;
     std::filesystem::path previousRoot_;
 };
 
@@ -386,6 +437,20 @@ TEST_F(DemoTradingSimulatorTest, AMarketBuyFillsALimitIsModifiedAndCancelledAndT
     ASSERT_TRUE(waitFor([&] { return workingRow(limitID) == nullptr; }))
         << (errorEvents_.empty() ? std::string("no refusal") : errorEvents_.back());
 
+    // A second limit is cancelled from its row's cancel button, after the
+    // confirmation: the button did nothing in the terminal.
+    const Decimal lower = Decimal::fromString("0.9900");
+    const auto secondRefused =
+        sendFromOrderEntry(order(kEurUsd, MarketOperationType::buy, OrderType::limit, lower));
+    ASSERT_FALSE(secondRefused) << *secondRefused;
+    ASSERT_TRUE(waitFor([&] { return workingRowAt(lower) != nullptr; }));
+    const std::int64_t secondID = workingRowAt(lower)->orderID;
+    const int askedBefore = cancelsAsked_;
+    ASSERT_TRUE(pressRowCancel(secondID)) << "the row draws its cancel button";
+    EXPECT_EQ(cancelsAsked_, askedBefore + 1) << "the cancel is confirmed first";
+    ASSERT_TRUE(waitFor([&] { return workingRow(secondID) == nullptr; }))
+        << (errorEvents_.empty() ? std::string("no refusal") : errorEvents_.back());
+
     // The position is closed from the bar.
     positions_->refreshTradingPermission();
     select<PositionsRowItem, std::int64_t>(
@@ -410,6 +475,90 @@ TEST_F(DemoTradingSimulatorTest, AMarketBuyFillsALimitIsModifiedAndCancelledAndT
     ASSERT_TRUE(waitFor([&] { return !positionShown(again->positionID); }))
         << (errorEvents_.empty() ? std::string("no refusal") : errorEvents_.back());
     EXPECT_TRUE(errorEvents_.empty()) << errorEvents_.front();
+}
+
+// A limit picked from the order entry's order type list: the form is made
+// anew around the list that was picked from (the terminal ended there).
+TEST_F(DemoTradingSimulatorTest, PickingAnOrderTypeRemakesTheOrderForm) {
+    ASSERT_NO_FATAL_FAILURE(logOnAndWait());
+    auto entry = std::make_unique<OrderEntryViewController>(
+        context_, order(kEurUsd, MarketOperationType::buy, OrderType::market),
+        OrderEntryViewController::servicesOf(context_));
+    entry->resize(460, 420);
+    entry->show();
+    entry->loadViewIfNeeded();
+    QCoreApplication::processEvents();
+    QComboBox* types = nullptr;
+    for (QComboBox* box : entry->findChildren<QComboBox*>()) {
+        if (box->findText(QStringLiteral("Limit")) >= 0 && box->findText(QStringLiteral("Market")) >= 0) {
+            types = box;
+        }
+    }
+    ASSERT_NE(types, nullptr) << "the order type list";
+    const int limit = types->findText(QStringLiteral("Limit"));
+    types->setCurrentIndex(limit);
+    Q_EMIT types->activated(limit);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(entry->builder()->orderType, OrderType::limit);
+}
+
+// A positions panel made as the panel menu makes it, in half of a main
+// window, read "…" in every column and -1.00 for the current prices (the
+// demo's multi-asset account valued none of its positions: its instruments
+// named no quote currency): the default columns fit their texts, and each
+// position is valued.
+TEST_F(DemoTradingSimulatorTest, APositionsPanelFromTheMenuShowsItsColumnsWholeAndCurrentPrices) {
+    ASSERT_NO_FATAL_FAILURE(logOnAndWait());
+    PanelRegistry registry;
+    registry.setContext(std::make_shared<const PanelContext>(context_));
+    ASSERT_TRUE(registerPositionsPanel(registry));
+    std::unique_ptr<BaseViewController> made = makePanelController(registry, "PositionsTableViewController");
+    auto* panel = dynamic_cast<TableViewController*>(made.get());
+    ASSERT_NE(panel, nullptr);
+    panel->resize(700, 300);
+    panel->show();
+    panel->loadViewIfNeeded();
+    QuickTable& table = *panel->quickTable();
+    // The instruments' quotes come to the table's valuation: no -1 (the
+    // price before any valuation) is shown.
+    const auto current = table.adapter()->columnsDictionary.column("panel.positions.cur_price");
+    ASSERT_TRUE(current);
+    const auto valued = [&] {
+        if (table.adapter()->arrayRowItems.empty()) {
+            return false;
+        }
+        for (const auto& row : table.adapter()->arrayRowItems) {
+            if (row->position() == nullptr || row->position()->currentPrice == -1) {
+                return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(waitFor(valued)) << table.adapter()->arrayRowItems.size() << " rows, not valued";
+    for (const auto& row : table.adapter()->arrayRowItems) {
+        const auto value = row->cellItem(*current)->realValue();
+        EXPECT_TRUE(!value || *value > 0) << *value;
+    }
+    expectColumnsWhole(table);
+}
+
+// A working orders panel made as the panel menu makes it read "…" in every
+// column in half of a main window: its default columns fit their texts.
+TEST_F(DemoTradingSimulatorTest, AWorkingOrdersPanelFromTheMenuShowsItsColumnsWhole) {
+    ASSERT_NO_FATAL_FAILURE(logOnAndWait());
+    PanelRegistry registry;
+    registry.setContext(std::make_shared<const PanelContext>(context_));
+    ASSERT_TRUE(registerWorkingOrdersPanel(registry));
+    std::unique_ptr<BaseViewController> made =
+        makePanelController(registry, "WorkingOrdersTableViewController");
+    auto* panel = dynamic_cast<TableViewController*>(made.get());
+    ASSERT_NE(panel, nullptr);
+    panel->resize(700, 300);
+    panel->show();
+    panel->loadViewIfNeeded();
+    ASSERT_TRUE(waitFor([&] { return !panel->quickTable()->adapter()->arrayRowItems.empty(); }))
+        << "the demo's working orders";
+    expectColumnsWhole(*panel->quickTable());
 }
 
 } // namespace

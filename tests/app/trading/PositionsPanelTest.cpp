@@ -854,6 +854,71 @@ TEST_F(PositionsPanelTest, NotificationsUpdateRowsInPlaceAndAddOrDropOne) {
     EXPECT_EQ(panel->adapter()->rowFor(1), before);
 }
 
+// A selected position stays selected while the platform updates it, whether
+// its row is refreshed in place or remade; when it leaves, the selection's
+// buttons go off with it. An update used to drop the selection and leave
+// "Close selected" on, doing nothing.
+TEST_F(PositionsPanelTest, ASelectionFollowsItsPositionThroughUpdatesAndItsButtonsFollowTheSelection) {
+    struct Case {
+        const char* name;
+        // The update of position 1 the platform sends.
+        std::function<std::shared_ptr<Position>(PositionsPanelTest&)> updated;
+    };
+    const std::vector<Case> cases = {
+        {"refreshed in place", [](PositionsPanelTest& t) { return t.position(1, Side::buy, nullptr, 7); }},
+        {"remade (its account object is new)",
+         [](PositionsPanelTest& t) {
+             auto account = std::make_shared<Account>(*t.main);
+             return t.position(1, Side::buy, nullptr, 7, account);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        commands->sent.clear();
+        cache->positionsDictionary.removeAll();
+        cache->allPositionDictionary.removeAll();
+        store(position(1, Side::buy));
+        auto second = position(2, Side::sell, gbpusd);
+        store(second);
+        open();
+        select({1});
+        ASSERT_TRUE(panel->closeSelectedButton->isEnabled());
+
+        // Position 1 changes, then another arrives (the rows are counted anew).
+        auto changed = c.updated(*this);
+        store(changed);
+        center->post(
+            Notification(StoreNotification::positionChange(), std::shared_ptr<const Position>(changed)));
+        drainQueue();
+        auto added = position(3, Side::buy, gbpusd);
+        store(added);
+        center->post(Notification(StoreNotification::positionAdd(), std::shared_ptr<const Position>(added)));
+        drainQueue();
+
+        const RowItemPtr row = panel->adapter()->rowFor(1);
+        ASSERT_TRUE(row);
+        EXPECT_TRUE(row->isSelected) << "the row shows its selection";
+        ASSERT_EQ(panel->selectedPositions().size(), 1U);
+        EXPECT_EQ(panel->selectedPositions().front().netPnL, 7) << "the selection reads the position now";
+        EXPECT_TRUE(panel->closeSelectedButton->isEnabled());
+        panel->closeSelectedButton->click();
+        ASSERT_EQ(commands->sent.size(), 1U);
+        EXPECT_EQ(commands->sent.front().ids, std::vector<std::int64_t>{1});
+
+        // The selected position leaves: nothing is selected, the buttons go off.
+        select({2});
+        cache->positionsDictionary.removeValue(2);
+        cache->allPositionDictionary.removeValue(2);
+        center->post(
+            Notification(StoreNotification::positionRemove(), std::shared_ptr<const Position>(second)));
+        drainQueue();
+        EXPECT_TRUE(panel->selectedPositions().empty());
+        EXPECT_FALSE(panel->closeSelectedButton->isEnabled());
+        EXPECT_FALSE(panel->reverseSelectedButton->isEnabled());
+        EXPECT_FALSE(panel->closeForInstrumentButton->isEnabled());
+    }
+}
+
 TEST_F(PositionsPanelTest, EmptyLabelHeaderMenuFilterImageAndTheMenuThatFollowsItsPosition) {
     store(position(1, Side::buy));
     auto leaving = position(2, Side::sell, gbpusd);

@@ -699,6 +699,62 @@ TEST_F(WorkingOrdersPanelTest, NotificationsKeepTheRowsCurrent) {
     EXPECT_EQ(states().substr(0, 7), "1101010");
 }
 
+// A selected order stays selected while it is modified, whether its row is
+// refreshed in place or remade, and when another order arrives; the
+// selection's buttons act on it. When it fills, they go off.
+TEST_F(WorkingOrdersPanelTest, ASelectionFollowsItsOrderThroughUpdatesAndItsButtonsFollowTheSelection) {
+    struct Case {
+        const char* name;
+        std::function<void(Order&, WorkingOrdersPanelTest&)> modify;
+    };
+    const std::vector<Case> cases = {
+        {"refreshed in place",
+         [](Order& order, WorkingOrdersPanelTest&) { order.setPrice(Decimal::fromDouble(1.25)); }},
+        {"remade (its account object is new)",
+         [](Order& order, WorkingOrdersPanelTest& t) {
+             order.setPrice(Decimal::fromDouble(1.25));
+             order.account = std::make_shared<Account>(*t.main);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        commands->sent.clear();
+        cache->ordersDictionary.removeAll();
+        storeOrder(1, Side::buy, OrderType::limit, Validity::day, eurusd);
+        storeOrder(2, Side::sell, OrderType::limit, Validity::day, gbpusd);
+        open();
+        select({1});
+        ASSERT_TRUE(panel->cancelSelectedButton->isEnabled());
+
+        auto changed = std::make_shared<Order>(stored(1));
+        c.modify(*changed, *this);
+        cache->ordersDictionary.setValue(changed, 1);
+        center->post(Notification(StoreNotification::orderChange(), std::shared_ptr<const Order>(changed)));
+        drainQueue();
+        std::shared_ptr<const Order> added = storeOrder(3, Side::buy, OrderType::stop, Validity::gtc, gbpusd);
+        center->post(Notification(StoreNotification::orderAdd(), added));
+        drainQueue();
+
+        ASSERT_TRUE(panel->adapter()->rowFor(1));
+        EXPECT_TRUE(panel->adapter()->rowFor(1)->isSelected) << "the row shows its selection";
+        ASSERT_EQ(panel->selectedOrders().size(), 1U);
+        EXPECT_EQ(panel->selectedOrders().front().price().doubleValue(), 1.25);
+        EXPECT_TRUE(panel->modifyOrderButton->isEnabled());
+        panel->cancelSelectedButton->click();
+        EXPECT_EQ(sentIDs(), std::vector<std::int64_t>{1});
+
+        // The selected order fills: nothing is selected, the buttons go off.
+        select({2});
+        ASSERT_TRUE(panel->cancelSelectedButton->isEnabled());
+        const std::shared_ptr<const Order> filled = *cache->ordersDictionary.valueForKey(2);
+        cache->ordersDictionary.removeValue(2);
+        center->post(Notification(StoreNotification::orderFilled(), filled));
+        drainQueue();
+        EXPECT_TRUE(panel->selectedOrders().empty());
+        EXPECT_EQ(states().substr(7), "0000");
+    }
+}
+
 TEST_F(WorkingOrdersPanelTest, CellClicksOpenTheDialogOnTheirField) {
     // What opened: "order:<field>", "position:<field>" or nothing.
     std::vector<std::string> opened;

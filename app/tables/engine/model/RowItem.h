@@ -6,6 +6,7 @@
 #include <QColor>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,6 +25,28 @@ class Position;
 class SymbolInfo;
 
 class ComboBoxCellItem;
+
+// What a table's selection holds a row by across reloads. A table that keeps
+// one row per order or position keys the row by that id, as the stores make
+// a new object on every change of one; other rows are held by their object,
+// which the key keeps alive, so that its address never names another object
+// while the row is selected.
+struct RowSelectionKey {
+    enum class Kind { object, position, order };
+    Kind kind = Kind::object;
+    std::int64_t id = 0;
+    std::shared_ptr<const void> object;
+
+    friend bool operator<(const RowSelectionKey& a, const RowSelectionKey& b) {
+        if (a.kind != b.kind) {
+            return a.kind < b.kind;
+        }
+        if (a.id != b.id) {
+            return a.id < b.id;
+        }
+        return std::less<const void*>()(a.object.get(), b.object.get());
+    }
+};
 
 // A table row: one cell per column, kept by the column's tag (its place in
 // the table's columns, so a look-up is an index), the model object it shows
@@ -103,6 +126,10 @@ public:
     // clear colour) leaves the cell as it is.
     virtual std::optional<QColor> nameBackgroundColor() const { return std::nullopt; }
     virtual std::optional<QColor> valueBackgroundColor() const { return std::nullopt; }
+
+    // What the table's selection holds the row by: its object unless a
+    // table's rows say otherwise. A row without an object takes no selection.
+    virtual RowSelectionKey selectionKey() const { return {RowSelectionKey::Kind::object, 0, object}; }
 
     // The object when it is an instrument on a route (a watchlist's rows);
     // nullptr for other rows.

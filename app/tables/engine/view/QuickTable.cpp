@@ -994,6 +994,9 @@ void QuickTable::finishPass(bool redrawAll) {
         }
     }
     layoutColumns();
+    // A reload may have remade rows for the selected objects, or dropped
+    // them: the selection is bound to the rows shown before it is read.
+    renderer_->needRecalcSelectedItems = true;
     recountRows();
     renderer_->setStartPoint(renderer_->startPoint());
     update();

@@ -373,17 +373,7 @@ bool QuickTableAdapter::refilterRow(const RowItemPtr& row) {
             row->isSelectedRight = false;
         }
     } else {
-        // Its place among the rows shown: after every shown row before it.
-        auto place = filteredArrayRowItems.begin();
-        for (const auto& item : arrayRowItems) {
-            if (item == row) {
-                break;
-            }
-            if (place != filteredArrayRowItems.end() && *place == item) {
-                ++place;
-            }
-        }
-        filteredArrayRowItems.insert(place, row);
+        insertShown(row);
     }
     if (isFiltered && asLastFiltered) {
         filteredFrom_ = adapterRowPointers(arrayRowItems);
@@ -407,6 +397,42 @@ void QuickTableAdapter::eraseRow(const RowItemPtr& row) {
     }
     if (filteredArrayRowItems.size() != shownBefore && delegate != nullptr) {
         delegate->didApplyFilter(*this);
+    }
+}
+
+void QuickTableAdapter::insertShown(const RowItemPtr& row) {
+    // Its place among the rows shown: after every shown row before it.
+    auto place = filteredArrayRowItems.begin();
+    for (const auto& item : arrayRowItems) {
+        if (item == row) {
+            break;
+        }
+        if (place != filteredArrayRowItems.end() && *place == item) {
+            ++place;
+        }
+    }
+    filteredArrayRowItems.insert(place, row);
+}
+
+void QuickTableAdapter::placeAmongShown(const RowItemPtr& row) {
+    const auto shown = std::find(filteredArrayRowItems.begin(), filteredArrayRowItems.end(), row);
+    if (shown == filteredArrayRowItems.end()) {
+        return;
+    }
+    filteredArrayRowItems.erase(shown);
+    insertShown(row);
+}
+
+void QuickTableAdapter::replaceRow(const RowItemPtr& old, const RowItemPtr& made) {
+    orderHiddenRows();
+    const bool asLastFiltered = isFiltered && rowsAsLastFiltered();
+    std::replace(arrayRowItems.begin(), arrayRowItems.end(), old, made);
+    std::replace(filteredArrayRowItems.begin(), filteredArrayRowItems.end(), old, made);
+    made->isSelected = std::exchange(old->isSelected, false);
+    made->isSelectedRight = std::exchange(old->isSelectedRight, false);
+    if (asLastFiltered) {
+        filteredFrom_ = adapterRowPointers(arrayRowItems);
+        shownFrom_ = adapterRowPointers(filteredArrayRowItems);
     }
 }
 

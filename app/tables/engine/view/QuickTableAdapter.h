@@ -75,6 +75,13 @@ public:
     bool refilterRow(const RowItemPtr& row);
     // Takes the row out of every row and the rows shown.
     void eraseRow(const RowItemPtr& row);
+    // A row remade for the same object takes the old one's place among every
+    // row and the rows shown, and its selection, at once: nothing reads the
+    // rows in between without it.
+    void replaceRow(const RowItemPtr& old, const RowItemPtr& made);
+    // A shown row that moved in arrayRowItems takes the same place among the
+    // rows shown, the delegate untold (the caller reloads).
+    void placeAmongShown(const RowItemPtr& row);
 
     // The positions adapter: expanded rows list their trades under them.
     virtual bool showsTradeSubRows() const { return false; }
@@ -110,6 +117,9 @@ public:
     bool isSorted = false;
 
 private:
+    // Puts a row that is not shown among the rows shown, after every shown
+    // row before it in arrayRowItems.
+    void insertShown(const RowItemPtr& row);
     // Rows as the last filter pass found them, while that pass hid some.
     std::vector<const RowItem*> filteredFrom_;
     // The rows shown as that pass (or a sort since) left them.

@@ -604,7 +604,7 @@ std::vector<RowItemPtr> QuickTableRenderer::selectableRows() const {
 void QuickTableRenderer::select(const RowItemPtr& row) {
     row->isSelected = true;
     if (row->object) {
-        selected_[row->object.get()] = row;
+        selected_[row->selectionKey()] = row;
     }
 }
 
@@ -658,14 +658,21 @@ void QuickTableRenderer::recalcSelectedItems() {
     if (selected_.empty() && selectedRight_.empty()) {
         return;
     }
-    std::map<const void*, RowItemPtr> selected;
-    std::map<const void*, RowItemPtr> selectedRight;
+    // Rows no longer shown, or remade since, let their flags go.
+    for (const auto* rows : {&selected_, &selectedRight_}) {
+        for (const auto& [key, row] : *rows) {
+            row->isSelected = false;
+            row->isSelectedRight = false;
+        }
+    }
+    std::map<RowSelectionKey, RowItemPtr> selected;
+    std::map<RowSelectionKey, RowItemPtr> selectedRight;
     if (const auto adapter = table_.adapter()) {
         for (const auto& row : adapter->filteredArrayRowItems) {
-            const void* key = row->object.get();
-            if (key == nullptr) {
+            if (!row->object) {
                 continue;
             }
+            const RowSelectionKey key = row->selectionKey();
             if (selected_.contains(key)) {
                 row->isSelected = true;
                 selected[key] = row;
@@ -765,8 +772,8 @@ bool QuickTableRenderer::clickGroup(const TableGroup& found, const QPointF& poin
             if (row->isSelected || row->isSelectedRight) {
                 row->isSelected = false;
                 row->isSelectedRight = false;
-                selected_.erase(row->object.get());
-                selectedRight_.erase(row->object.get());
+                selected_.erase(row->selectionKey());
+                selectedRight_.erase(row->selectionKey());
             }
         }
     }
@@ -818,7 +825,7 @@ bool QuickTableRenderer::selectRowAt(const QPointF& point, QuickTableClickModifi
         clicked->isSelected = true;
         if (clicked->object) {
             // A command click adds the row and never deselects it.
-            selected_.try_emplace(clicked->object.get(), clicked);
+            selected_.try_emplace(clicked->selectionKey(), clicked);
         }
         lastSelectedRow = clicked;
     }
@@ -846,12 +853,12 @@ bool QuickTableRenderer::processRightMouseDown(const QPointF& point) {
             // The context menu acts on the whole selection.
             for (const auto& row : selectedRowItems()) {
                 row->isSelectedRight = true;
-                selectedRight_[row->object.get()] = row;
+                selectedRight_[row->selectionKey()] = row;
             }
         } else {
             clicked->isSelectedRight = true;
             if (clicked->object) {
-                selectedRight_[clicked->object.get()] = clicked;
+                selectedRight_[clicked->selectionKey()] = clicked;
             }
         }
         if (delegate) {

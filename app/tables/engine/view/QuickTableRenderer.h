@@ -55,8 +55,9 @@ struct QuickTableClickModifiers {
 // Draws the body of a QuickTable: the data rows in the visible band, the
 // group header rows, the totals row and a dragged column's ghost. It keeps
 // the scroll position in rows, the records of where each row and cell
-// landed, and the two row selections keyed by the rows' objects, so that a
-// selection survives rows rebuilt for the same objects. Main thread only.
+// landed, and the two row selections keyed by the rows' selection keys (their
+// objects, or the order or position they show), so that a selection survives
+// rows rebuilt for the same objects. Main thread only.
 class QuickTableRenderer : public QObject, public QuickTableBaseRenderer {
     Q_OBJECT
 
@@ -161,8 +162,8 @@ private:
     QuickTable& table_;
     double startPoint_ = 0;
     int hoverUpdates_ = 0;
-    std::map<const void*, RowItemPtr> selected_;
-    std::map<const void*, RowItemPtr> selectedRight_;
+    std::map<RowSelectionKey, RowItemPtr> selected_;
+    std::map<RowSelectionKey, RowItemPtr> selectedRight_;
 };
 
 } // namespace quantelo

@@ -333,6 +333,53 @@ TEST_F(ApiTest, SilenceLongerThanTheServerCheckDurationIsAReconnectLogout) {
     EXPECT_EQ(delegate_->callsOf("apiDidLogoutWithReason").size(), 1u);
 }
 
+// Long before the timeout, the watchdog tells a quiet server from a silent
+// one: quiet for half of its interval, it pings; no answer by its next look,
+// the connection is silent, once; the next message ends that.
+TEST_F(ApiTest, TheWatchdogFindsASilentServerByItsOwnInterval) {
+    settings_->setServerCheckDuration(30);
+    const auto base = std::chrono::steady_clock::now();
+    auto elapsed = std::make_shared<std::atomic<std::int64_t>>(0);
+    ApiTimings timings{10s, 40ms, 60s};
+    timings.clock = [base, elapsed] { return base + std::chrono::milliseconds(elapsed->load()); };
+    Platform platform;
+    platform.logonAnswer = loggedOn;
+    ScriptedProtocolServer server(platform.responder());
+    auto api = connect(server, timings);
+    api->logon(trader(), std::nullopt, std::nullopt, std::nullopt);
+    ASSERT_TRUE(delegate_->waitFor("apiDidLogonUser"));
+    const auto pings = [&] {
+        std::size_t count = 0;
+        for (const auto& m : server.received()) {
+            count += m->type() == raw(MessageID::ping) ? 1 : 0;
+        }
+        return count;
+    };
+
+    // Quiet for less than half an interval, at several looks: nothing.
+    *elapsed += 15;
+    std::this_thread::sleep_for(150ms);
+    settle();
+    EXPECT_EQ(pings(), 0u);
+    EXPECT_FALSE(api->isSilent());
+    // Quiet for half an interval: the watchdog's ping; nothing back by its
+    // next look: silent, reported once.
+    *elapsed += 10;
+    ASSERT_TRUE(server.waitFor(raw(MessageID::ping), kWait));
+    ASSERT_TRUE(delegate_->waitFor("apiDidChangeSilence"));
+    std::this_thread::sleep_for(150ms);
+    settle();
+    EXPECT_TRUE(api->isSilent());
+    ASSERT_EQ(delegate_->callsOf("apiDidChangeSilence").size(), 1u);
+    EXPECT_EQ(delegate_->callsOf("apiDidChangeSilence")[0].arguments, "1");
+    EXPECT_TRUE(delegate_->callsOf("apiDidLogoutWithReason").empty()) << "the timeout is still far";
+    // Anything from the server: heard again.
+    server.push(*MessageFactory(MessageID::property).text(FieldID::name, "X").build());
+    ASSERT_TRUE(delegate_->waitFor("apiDidChangeSilence", 2));
+    EXPECT_FALSE(api->isSilent());
+    EXPECT_EQ(delegate_->callsOf("apiDidChangeSilence")[1].arguments, "0");
+}
+
 TEST_F(ApiTest, AReplyHandlerRunsBeforeTheRowAndOnlyOnce) {
     ScriptedProtocolServer server([](const Message& received) -> std::vector<std::shared_ptr<Message>> {
         if (received.type() != raw(MessageID::verification))

@@ -87,6 +87,9 @@ public:
     }
     void didFinishTransferApi(Api&) override { record("didFinishTransferApi", "", nullptr); }
     void didReceivedMessageApi(Api&) override { record("didReceivedMessageApi", "", nullptr); }
+    void apiDidChangeSilence(Api&, bool silent) override {
+        record("apiDidChangeSilence", silent ? "1" : "0", nullptr);
+    }
     // Typed messages are recorded under their class name; the ones read in
     // place with their fields as the arguments.
     void apiDidReceiveMessage(Api&, const std::shared_ptr<IMessage>& message) override {

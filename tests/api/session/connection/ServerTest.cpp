@@ -228,9 +228,10 @@ TEST(ServerWatchdogTest, ALogonThatNeverYieldsAClusterTimesOut) {
     server->disconnect(true);
 }
 
-// A reconnect whose token refresh cannot reach the entry point ends at once
-// with the error, as the connection check would only after its timeout.
-TEST(ServerTokenTest, ARefreshWhoseConnectionFailsEndsTheReconnectAtOnce) {
+// A reconnect whose token refresh cannot reach the entry point ends at once,
+// as the connection check would only after its timeout, and asks for another
+// attempt: the platform may be back a moment later.
+TEST(ServerTokenTest, ARefreshWhoseConnectionFailsAsksForAnotherAttemptAtOnce) {
     auto delegate = std::make_shared<RecordingServerDelegate>();
     // Nothing listens on port 1: the refresh connection is refused.
     auto server = makeServer(delegate);
@@ -240,6 +241,7 @@ TEST(ServerTokenTest, ARefreshWhoseConnectionFailsEndsTheReconnectAtOnce) {
     const auto logouts = delegate->logouts();
     ASSERT_EQ(logouts.size(), 1u);
     EXPECT_EQ(logouts[0].reason, localized("connection.alert.unableToConnect"));
+    EXPECT_EQ(logouts[0].type, LogoutType::reconnect);
     server->disconnect(true);
 }
 
