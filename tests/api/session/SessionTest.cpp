@@ -822,7 +822,7 @@ TEST_F(SessionTest, FailedReconnectAttemptsBackOffUpToTheLongestCountdown) {
     finishTransfer();
     server_->alive = false;
     log_.clear();
-    test::runOnTradeQueue([] { session().scheduleReconnect(); });
+    test::runOn(SessionShared().queues().tradeQueue(), [] { session().scheduleReconnect(); });
 
     // The first tick of each countdown tells its full length.
     std::vector<long> countdowns;
