@@ -13,8 +13,8 @@
 
 #include "BenchRatios.h"
 #include "cache/DataCache.h"
-#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
+#include "platform/SessionQueues.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
 #include "sim/BulkTransfer.h"
@@ -156,7 +156,7 @@ void BM_LogonAtScale(benchmark::State& state) {
     auto& session = SessionShared();
     session.setServerProtocol(ServerProtocol(1, 14));
     const auto executor = composeSession(session);
-    auto& queue = GlobalQueues::shared().tradeQueue();
+    auto& queue = session.queues().tradeQueue();
     double clientCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -12,8 +12,8 @@
 #include "instruments/SymbolInfo.h"
 #include "messages/LogonMessage.h"
 #include "messages/MarketOperationMessages.h"
-#include "platform/GlobalQueues.h"
 #include "platform/MainQueue.h"
+#include "platform/SessionQueues.h"
 #include "session/Session.h"
 #include "stores/OrderBox.h"
 #include "trading/Order.h"
@@ -30,6 +30,12 @@
 
 namespace quantelo {
 namespace {
+
+// The bench's own queues, as a session's owner would make them.
+const quantelo::SessionQueues& benchQueues() {
+    static const auto queues = quantelo::SessionQueues::create();
+    return *queues;
+}
 
 constexpr std::int32_t kAccountID = 21;
 constexpr int kWorkingOrders = 10'000;
@@ -169,7 +175,7 @@ void BM_ApplyOrderMessagesUntilTheMainQueueHasRun(benchmark::State& state) {
         MainQueue::async([&marked] { marked = true; });
         runUntilMarked();
         for (auto _ : state) {
-            GlobalQueues::shared().tradeQueue().async([&store, &id, &marked] {
+            benchQueues().tradeQueue().async([&store, &id, &marked] {
                 for (int i = 0; i < kBurst; ++i) {
                     store.box.applyOrderMessage(orderMessage(id, OrderStatus::replaced), true);
                     id = id % kWorkingOrders + 1;

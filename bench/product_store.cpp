@@ -7,6 +7,7 @@
 #include "cache/DataCache.h"
 #include "cache/StoreContext.h"
 #include "messages/ProductMessages.h"
+#include "platform/SerialQueue.h"
 #include "stores/ProductBox.h"
 #include "trading/Product.h"
 
@@ -61,7 +62,7 @@ const std::string& productBenchExchange(int instrument) {
 void BM_DefinitionGroupWarm(benchmark::State& state) {
     const auto cache = productBenchCache();
     ProductBox::Dependencies deps;
-    deps.context = StoreContext::standalone(cache);
+    deps.context = StoreContext::standalone(cache, std::make_shared<SerialQueue>("trade_queue"));
     ProductBox box(std::move(deps));
     for (int instrument = 0; instrument < kInstruments; ++instrument) {
         box.definitionGroup(instrument, 7, productBenchExchange(instrument), true);

@@ -2,10 +2,10 @@
 // submitting thread to the start of the item on the queue's thread, with the
 // queue idle (the worst case: its thread has to be woken). The anchor is the
 // same hop through asio::post to an idle io_context running on its own thread.
-#include "platform/GlobalQueues.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationPosting.h"
 #include "platform/SerialQueue.h"
+#include "platform/SessionQueues.h"
 
 #include "BenchRatios.h"
 
@@ -20,6 +20,12 @@
 #include <thread>
 
 namespace {
+
+// The bench's own queues, as a session's owner would make them.
+const quantelo::SessionQueues& benchQueues() {
+    static const auto queues = quantelo::SessionQueues::create();
+    return *queues;
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -129,7 +135,7 @@ BENCHMARK(BM_PostNotificationOnMain)->UseManualTime()->Unit(benchmark::kMicrosec
 
 // From an item on "trade_queue" to the main queue: the path of a decoded message.
 void BM_TradeQueueToMainHop(benchmark::State& state) {
-    auto& trade = quantelo::GlobalQueues::shared().tradeQueue();
+    auto& trade = benchQueues().tradeQueue();
     for (auto _ : state) {
         std::atomic<bool> done{false};
         Clock::time_point postedAt;

@@ -18,7 +18,7 @@
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
 #include "messages/QuoteMessages.h"
-#include "platform/GlobalQueues.h"
+#include "platform/SessionQueues.h"
 #include "session/connection/Api.h"
 #include "session/connection/QuoteApi.h"
 
@@ -40,6 +40,12 @@
 
 namespace quantelo {
 namespace {
+
+// The bench's own queues, as a session's owner would make them.
+const quantelo::SessionQueues& benchQueues() {
+    static const auto queues = quantelo::SessionQueues::create();
+    return *queues;
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -115,7 +121,7 @@ public:
 };
 
 void settle() {
-    GlobalQueues::shared().tradeQueue().sync([] {});
+    benchQueues().tradeQueue().sync([] {});
 }
 
 // The wire frames of level 1 quotes, round robin over the symbols.
@@ -139,7 +145,8 @@ std::vector<Bytes> frames(int count) {
 
 struct Loaded {
     std::shared_ptr<Environment> env = std::make_shared<Environment>();
-    std::unique_ptr<QuoteBox> box = std::make_unique<QuoteBox>(env);
+    std::unique_ptr<QuoteBox> box =
+        std::make_unique<QuoteBox>(env, benchQueues().tradeQueue().shared_from_this());
     std::vector<std::shared_ptr<CountingListener>> listeners;
 
     Loaded() {
@@ -189,7 +196,7 @@ std::vector<Bytes> chunks(const std::vector<Bytes>& frames, std::size_t perChunk
 // applied; -1 when a frame left the readers' road or failed.
 std::int64_t applyChunk(QuoteBox& box, MessageDecoder& decoder, const Bytes& chunk) {
     std::int64_t applied = 0;
-    GlobalQueues::shared().tradeQueue().sync([&] {
+    benchQueues().tradeQueue().sync([&] {
         auto result = decoder.decodeReused(chunk);
         if (result->error || !result->messages.empty()) {
             applied = -1;
@@ -358,7 +365,7 @@ void BM_ThrottleDelay(benchmark::State& state) {
 // listeners before every change, as the store does.
 void subscribeChurn(benchmark::State& state, bool purge) {
     auto env = std::make_shared<Environment>();
-    QuoteBox box(env);
+    QuoteBox box(env, benchQueues().tradeQueue().shared_from_this());
     auto listener = std::make_shared<CountingListener>();
     for (auto _ : state) {
         for (int i = 0; i < kSymbols; ++i)
@@ -400,7 +407,7 @@ void BM_LiveQuoteReadUnderWriter(benchmark::State& state) {
     std::thread writer([&] {
         std::uint64_t n = 0;
         while (!stop.load(std::memory_order_relaxed)) {
-            GlobalQueues::shared().tradeQueue().sync([&] {
+            benchQueues().tradeQueue().sync([&] {
                 for (const auto& message : messages) {
                     loaded.box->applyQuoteMessage(message);
                 }

@@ -11,8 +11,8 @@
 #include "messages/InstrumentMessages.h"
 #include "messages/LogonMessage.h"
 #include "messages/RouteMessages.h"
-#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
+#include "platform/SessionQueues.h"
 #include "session/Session.h"
 #include "session/connection/SessionServer.h"
 
@@ -77,7 +77,7 @@ void BM_SessionInitialTransfer(benchmark::State& state) {
     });
     const auto instruments = transferInstruments();
     const long before = peakResidentKiB();
-    auto& queue = GlobalQueues::shared().tradeQueue();
+    auto& queue = session.queues().tradeQueue();
     for (auto _ : state) {
         session.stop(std::nullopt);
         queue.sync([] {});

@@ -10,12 +10,13 @@
 
 #include "cache/DataCache.h"
 #include "cache/DataCacheDirectory.h"
+#include "cache/StoreContext.h"
 #include "cache/SymbolBox.h"
 #include "messages/InstrumentMessages.h"
 #include "messages/LogonMessage.h"
 #include "messages/RouteMessages.h"
-#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
+#include "platform/SessionQueues.h"
 #include "session/Session.h"
 
 #include "BenchRatios.h"
@@ -34,6 +35,12 @@
 #include <unordered_map>
 
 namespace {
+
+// The bench's own queues, as a session's owner would make them.
+const quantelo::SessionQueues& benchQueues() {
+    static const auto queues = quantelo::SessionQueues::create();
+    return *queues;
+}
 
 using namespace quantelo;
 
@@ -96,7 +103,8 @@ InstrumentMessage instrument(int i) {
 // A cache holding the routes and instruments of the transfer, not yet built.
 struct Transfer {
     std::shared_ptr<DataCache> cache = std::make_shared<DataCache>();
-    std::shared_ptr<SymbolBox> box = std::make_shared<SymbolBox>(cache);
+    std::shared_ptr<SymbolBox> box = std::make_shared<SymbolBox>(
+        cache, StoreContext::standalone(cache, benchQueues().tradeQueue().shared_from_this()));
 
     Transfer() {
         auto user = std::make_shared<UserMessage>();
@@ -128,7 +136,7 @@ public:
               while (!stop_.load()) {
                   const auto posted = std::chrono::steady_clock::now();
                   pending_.fetch_add(1);
-                  GlobalQueues::shared().tradeQueue().async([this, posted] {
+                  benchQueues().tradeQueue().async([this, posted] {
                       const auto waited = std::chrono::steady_clock::now() - posted;
                       const auto us = std::chrono::duration_cast<std::chrono::microseconds>(waited).count();
                       std::int64_t seen = longest_.load();
@@ -173,13 +181,13 @@ BuildRun buildOnTradeQueue(SymbolBox& box) {
     auto probe = std::make_unique<QuoteProbe>();
     const auto start = std::chrono::steady_clock::now();
     std::promise<void> published;
-    GlobalQueues::shared().tradeQueue().async(
+    benchQueues().tradeQueue().async(
         [&] { box.buildAllSymbolsAside([&published] { published.set_value(); }); });
     published.get_future().wait();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // The item that published lets go of the store before the caller drops
     // the cache, so that no queue frees the symbols.
-    GlobalQueues::shared().tradeQueue().sync([] {});
+    benchQueues().tradeQueue().sync([] {});
     SymbolBox::buildQueue().sync([] {});
     probe->stop();
     run.longestQuoteWaitMs = probe->longestMilliseconds();

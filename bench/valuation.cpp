@@ -2,6 +2,7 @@
 // accounts of 5 asset accounts each (every position walked once per asset
 // account), against the 300 ms period of the valuation timer.
 
+#include "platform/SerialQueue.h"
 #include "session/Scheduler.h"
 
 #include <benchmark/benchmark.h>
@@ -111,7 +112,7 @@ void BM_ValuationPass(benchmark::State& state) {
         [stores] {
             return ValuationSources{stores, stores, nullptr, stores};
         },
-        [] {});
+        std::make_shared<SerialQueue>("trade_queue"), [] {});
     for (auto _ : state) {
         scheduler->recalculateAccounts();
     }

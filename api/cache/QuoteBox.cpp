@@ -13,7 +13,6 @@
 #include "messages/CommissionGroups.h"
 #include "messages/PriceMessages.h"
 #include "messages/QuoteMessages.h"
-#include "platform/GlobalQueues.h"
 #include "platform/NotificationPosting.h"
 #include "platform/TimerSource.h"
 #include "session/connection/Api.h"
@@ -31,7 +30,7 @@ void QuoteBoxEnvironment::postSubscribeResponse(
 
 void QuoteBox::State::onQueue(std::function<void(State&)> task) {
     std::weak_ptr<State> weak = weak_from_this();
-    GlobalQueues::shared().tradeQueue().async([weak, task = std::move(task)] {
+    tradeQueue->async([weak, task = std::move(task)] {
         if (const auto state = weak.lock(); state && state->alive.load()) {
             task(*state);
         }
@@ -222,10 +221,9 @@ std::shared_ptr<QuoteBox::State::Resolved> QuoteBox::State::resolve(const DataCa
     return entry;
 }
 
-QuoteBox::QuoteBox(std::shared_ptr<QuoteBoxEnvironment> environment)
-    : state_(std::make_shared<State>(std::move(environment))) {
-    auto& queue = GlobalQueues::shared().tradeQueue();
-    state_->throttleTimer = TimerSource::create(queue.shared_from_this());
+QuoteBox::QuoteBox(std::shared_ptr<QuoteBoxEnvironment> environment, std::shared_ptr<SerialQueue> tradeQueue)
+    : state_(std::make_shared<State>(std::move(environment), std::move(tradeQueue))) {
+    state_->throttleTimer = TimerSource::create(state_->tradeQueue);
     state_->throttleTimer->schedule(TimerSource::Clock::now(), std::chrono::milliseconds(throttleTime));
     std::weak_ptr<State> weak = state_;
     state_->throttleTimer->setEventHandler([weak] {
@@ -241,7 +239,7 @@ QuoteBox::~QuoteBox() { stop(); }
 void QuoteBox::stop() {
     state_->alive.store(false);
     state_->throttleTimer->cancel();
-    auto& queue = GlobalQueues::shared().tradeQueue();
+    auto& queue = *state_->tradeQueue;
     if (!queue.isCurrent()) {
         // A work item or tick that is running now finishes before the store goes.
         queue.sync([] {});

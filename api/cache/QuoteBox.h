@@ -26,6 +26,7 @@ class Level2QuoteMessage;
 class Level2QuotePackageMessage;
 class Level3QuoteMessage;
 class QuoteMessage;
+class SerialQueue;
 class SubscribeResponseMessage;
 class SymbolInfo;
 
@@ -79,7 +80,8 @@ public:
     // ids never start with a control character.
     static constexpr const char* kLevel1QuoteId = "\x01level1";
 
-    explicit QuoteBox(std::shared_ptr<QuoteBoxEnvironment> environment);
+    // The store of a session whose "trade_queue" is the one handed.
+    QuoteBox(std::shared_ptr<QuoteBoxEnvironment> environment, std::shared_ptr<SerialQueue> tradeQueue);
     ~QuoteBox();
     QuoteBox(const QuoteBox&) = delete;
     // Ends the timer and all queued work for good; a running item finishes

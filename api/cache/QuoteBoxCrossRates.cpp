@@ -33,7 +33,7 @@ void QuoteBox::State::removeCrossRates() {
 }
 
 void QuoteBox::applyCrossRates(const CrossRatesMessage& message) {
-    assertOnTradeQueue();
+    state_->queueChecker.check();
     const auto setup = state_->env->setupDataCache();
     for (const auto& group : message.crossRatesArray) {
         const auto first = setup->assetTypeDictionary.valueForKey(group.assetID1);

@@ -403,27 +403,27 @@ void QuoteBox::State::applyDayPrices(const InstrumentDayPricesMessage& message) 
 }
 
 void QuoteBox::flushWaitingQuotes() {
-    assertOnTradeQueue();
+    state_->queueChecker.check();
     state_->flushWaitingQuotes();
 }
 
 void QuoteBox::applyQuoteMessage(const QuoteMessage& message) {
-    assertOnTradeQueue();
+    state_->queueChecker.check();
     state_->applyQuoteMessage(message);
 }
 
 void QuoteBox::applyTradeMessage(const Level3QuoteMessage& message) {
-    assertOnTradeQueue();
+    state_->queueChecker.check();
     state_->applyTradeMessage(message);
 }
 
 void QuoteBox::applyInstrumentPrices(const InstrumentPricesMessage& message) {
-    assertOnTradeQueue();
+    state_->queueChecker.check();
     state_->applyInstrumentPrices(message);
 }
 
 void QuoteBox::applyDayPrices(const InstrumentDayPricesMessage& message) {
-    assertOnTradeQueue();
+    state_->queueChecker.check();
     state_->applyDayPrices(message);
 }
 

@@ -200,12 +200,12 @@ void QuoteBox::unsubscribeLevel2(const SymbolID& symbolID, const std::shared_ptr
 }
 
 void QuoteBox::applyLevel2Message(const Level2QuoteMessage& message, bool fromLevel1) {
-    assertOnTradeQueue();
+    state_->queueChecker.check();
     state_->applyLevel2Message(message, fromLevel1);
 }
 
 void QuoteBox::applyLevel2Package(const Level2QuotePackageMessage& message) {
-    assertOnTradeQueue();
+    state_->queueChecker.check();
     state_->applyLevel2Package(message);
 }
 

@@ -17,8 +17,8 @@
 #include "instruments/LiveQuote.h"
 #include "instruments/QuoteLeve2Group.h"
 #include "instruments/SymbolInfo.h"
-#include "platform/GlobalQueues.h"
-#include "platform/QueueAffinity.h"
+#include "platform/QueueChecker.h"
+#include "platform/SerialQueue.h"
 #include "platform/TimerSource.h"
 #include "protocol/MarketDataEnums.h"
 
@@ -42,11 +42,6 @@ namespace quotebox {
 using ListenerSet = std::vector<WeakQuoteListener>;
 
 inline std::int32_t raw(KXSubscriptionType type) { return static_cast<std::int32_t>(type); }
-
-// The store's work runs on "trade_queue" only.
-inline void assertOnTradeQueue(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue(), file, line);
-}
 
 inline KXSubscriptionType typeOf(const SubscriptionKey& key) {
     return static_cast<KXSubscriptionType>(key.subscriptionType);
@@ -221,9 +216,13 @@ struct QuoteBox::State : std::enable_shared_from_this<State> {
         bool operator==(const ResolvedStamp&) const = default;
     };
 
-    explicit State(std::shared_ptr<QuoteBoxEnvironment> environment) : env(std::move(environment)) {}
+    State(std::shared_ptr<QuoteBoxEnvironment> environment, std::shared_ptr<SerialQueue> queue)
+        : env(std::move(environment)), tradeQueue(std::move(queue)), queueChecker(*tradeQueue) {}
 
     const std::shared_ptr<QuoteBoxEnvironment> env;
+    // The session's "trade_queue": the store's work runs there only.
+    const std::shared_ptr<SerialQueue> tradeQueue;
+    const QueueChecker queueChecker;
     std::shared_ptr<TimerSource> throttleTimer;
     std::atomic<bool> alive{true};
 

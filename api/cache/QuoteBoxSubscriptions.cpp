@@ -274,7 +274,7 @@ void QuoteBox::unsubscribeTrades(const SymbolID& symbolID, const std::optional<S
 
 void QuoteBox::schedulePurge() {
     std::weak_ptr<State> weak = state_;
-    GlobalQueues::shared().tradeQueue().after(std::chrono::milliseconds(1000), [weak] {
+    state_->tradeQueue->after(std::chrono::milliseconds(1000), [weak] {
         if (const auto state = weak.lock(); state && state->alive.load()) {
             state->purgeReleasedListeners();
         }
@@ -304,17 +304,17 @@ void QuoteBox::performSubscriptionChange(const SymbolID& symbolID,
                                          const std::optional<SymbolID>& dataSourceSymbolID, bool unsubscribe,
                                          KXSubscriptionType type,
                                          const std::shared_ptr<IQuoteListener>& listener, bool purgeFirst) {
-    assertOnTradeQueue();
+    state_->queueChecker.check();
     state_->performSubscriptionChange(symbolID, dataSourceSymbolID, unsubscribe, type, listener, purgeFirst);
 }
 
 void QuoteBox::purgeReleasedListeners() {
-    assertOnTradeQueue();
+    state_->queueChecker.check();
     state_->purgeReleasedListeners();
 }
 
 void QuoteBox::applySubscribeResponse(const std::shared_ptr<SubscribeResponseMessage>& message) {
-    assertOnTradeQueue();
+    state_->queueChecker.check();
     const auto setup = state_->env->setupDataCache();
     const auto requests = setup->responceSymbolIDsDictionary.get();
     const auto requestNumber = static_cast<std::int32_t>(message->requestId);

@@ -9,9 +9,7 @@
 #include "instruments/SubscribeResponse.h"
 #include "messages/PriceMessages.h"
 #include "messages/ReplyMessages.h"
-#include "platform/GlobalQueues.h"
 #include "platform/NotificationPosting.h"
-#include "platform/QueueAffinity.h"
 #include "platform/SerialQueue.h"
 #include "protocol/MarketDataEnums.h"
 #include "session/connection/Api.h"
@@ -53,7 +51,7 @@ SnapshotBox::SnapshotBox(std::shared_ptr<DataCache> cache, std::shared_ptr<const
                                                              requestID));
               }
           },
-          [](std::function<void()> work) { GlobalQueues::shared().tradeQueue().async(std::move(work)); },
+          [context](std::function<void()> work) { context->tradeQueue().async(std::move(work)); },
           [context](const std::string& name, bool value) {
               if (name == "VALIDATE_MAX_LOT_CLOSE_ORDER") {
                   context->setValidateMaxLotCloseOrder(value);
@@ -86,7 +84,7 @@ bool SnapshotBox::isSnapshotMode(const std::optional<SymbolID>& symbolID) const 
 }
 
 void SnapshotBox::applyProperty(const std::string& name, const std::string& value) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     if (name == kAvailableNumberProperty) {
         if (const auto number = wholeInteger(value)) {
             availableQuantity_.store(*number);
@@ -115,7 +113,7 @@ void SnapshotBox::requestSnapshot(const SymbolID& symbolID, Completion completio
 }
 
 void SnapshotBox::applySnapshot(const SnapshotMessage& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     std::optional<SymbolID> symbolID;
     {
         MutexLock lock(pending_->mutex);
@@ -160,7 +158,7 @@ void SnapshotBox::applySnapshot(const SnapshotMessage& message) {
 }
 
 bool SnapshotBox::applyReject(const RejectMessage& reject) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     Completion completion;
     {
         MutexLock lock(pending_->mutex);

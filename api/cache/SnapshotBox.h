@@ -2,6 +2,7 @@
 
 #include "foundation/concurrency/Mutex.h"
 #include "foundation/dates/DateUtils.h"
+#include "platform/QueueChecker.h"
 #include "protocol/SymbolID.h"
 
 #include <atomic>
@@ -107,6 +108,8 @@ private:
         std::map<std::int32_t, SymbolID> requestSymbolIDDictionary GUARDED_BY(mutex);
     };
     const std::shared_ptr<Pending> pending_ = std::make_shared<Pending>();
+    // The queue its entries run on: the one its first entry ran on.
+    QueueChecker queueChecker_;
 };
 
 } // namespace quantelo

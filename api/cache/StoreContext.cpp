@@ -1,29 +1,35 @@
 #include "cache/StoreContext.h"
 
+#include "platform/SerialQueue.h"
+
 namespace quantelo {
 
 namespace {
 
 class StandaloneContext final : public StoreContext {
 public:
-    explicit StandaloneContext(std::shared_ptr<DataCache> cache) : cache_(std::move(cache)) {}
+    StandaloneContext(std::shared_ptr<DataCache> cache, std::shared_ptr<SerialQueue> tradeQueue)
+        : cache_(std::move(cache)), tradeQueue_(std::move(tradeQueue)) {}
 
     bool finishLoading() const override { return false; }
     std::shared_ptr<DataCache> dataCache() const override { return cache_; }
     std::shared_ptr<DataCache> setupDataCache() const override { return cache_; }
     std::shared_ptr<ServerRequests> requests() const override { return nullptr; }
     std::shared_ptr<Api> quoteApi(std::int32_t) const override { return nullptr; }
+    SerialQueue& tradeQueue() const override { return *tradeQueue_; }
     void setValidateMaxLotCloseOrder(bool) const override {}
     void setAllowProtectiveOrders(bool) const override {}
 
 private:
     const std::shared_ptr<DataCache> cache_;
+    const std::shared_ptr<SerialQueue> tradeQueue_;
 };
 
 } // namespace
 
-std::shared_ptr<const StoreContext> StoreContext::standalone(std::shared_ptr<DataCache> cache) {
-    return std::make_shared<StandaloneContext>(std::move(cache));
+std::shared_ptr<const StoreContext> StoreContext::standalone(std::shared_ptr<DataCache> cache,
+                                                             std::shared_ptr<SerialQueue> tradeQueue) {
+    return std::make_shared<StandaloneContext>(std::move(cache), std::move(tradeQueue));
 }
 
 } // namespace quantelo

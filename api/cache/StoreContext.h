@@ -9,11 +9,12 @@ namespace quantelo {
 
 class Api;
 class DataCache;
+class SerialQueue;
 class ServerRequests;
 
 // What the stores of a set read of the session that made them: whether the
 // logon's initial transfer has ended, the session's two data caches, its
-// request senders and quote connections, and two of the user's settings rules. The
+// request senders and quote connections, its "trade_queue", and two of the user's settings rules. The
 // session hands its own to every store set it makes; tests make their own or
 // take standalone(). Every call may come from any thread.
 class StoreContext {
@@ -30,6 +31,9 @@ public:
     virtual std::shared_ptr<ServerRequests> requests() const = 0;
     // The current server's quote connection of the route; nullptr without one.
     virtual std::shared_ptr<Api> quoteApi(std::int32_t routeID) const = 0;
+    // The session's "trade_queue": the stores' entries run there, and the
+    // work they post from elsewhere goes there.
+    virtual SerialQueue& tradeQueue() const = 0;
     // The two rules of the user's settings that server properties switch.
     virtual void setValidateMaxLotCloseOrder(bool value) const = 0;
     virtual void setAllowProtectiveOrders(bool value) const = 0;
@@ -41,8 +45,9 @@ public:
 
     // A store over one cache and no session: the cache is both caches, the
     // transfer never ends, there is no server, and there are no settings
-    // rules to switch.
-    static std::shared_ptr<const StoreContext> standalone(std::shared_ptr<DataCache> cache);
+    // rules to switch. Its stores run on the queue handed.
+    static std::shared_ptr<const StoreContext> standalone(std::shared_ptr<DataCache> cache,
+                                                          std::shared_ptr<SerialQueue> tradeQueue);
 };
 
 } // namespace quantelo

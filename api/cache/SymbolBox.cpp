@@ -15,9 +15,8 @@
 #include "messages/LogonMessage.h"
 #include "messages/RouteMessages.h"
 #include "messages/SessionMessages.h"
-#include "platform/GlobalQueues.h"
 #include "platform/NotificationPosting.h"
-#include "platform/QueueAffinity.h"
+#include "platform/SerialQueue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -283,20 +282,19 @@ void mergeBySymbolID(std::vector<SymbolBox::SymbolPtr>& into,
 } // namespace
 
 SymbolBox::SymbolBox(std::shared_ptr<DataCache> cache, std::shared_ptr<const StoreContext> context)
-    : cache_(std::move(cache)), context_(context ? std::move(context) : StoreContext::standalone(cache_)),
-      calendar_(std::make_unique<ZoneCalendar>()) {}
+    : cache_(std::move(cache)), context_(std::move(context)), calendar_(std::make_unique<ZoneCalendar>()) {}
 
 SymbolBox::~SymbolBox() = default;
 
 void SymbolBox::applyRoute(const std::shared_ptr<const RouteMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     if (message) {
         processRouteMessage(*message);
     }
 }
 
 void SymbolBox::applyInstrument(const std::shared_ptr<const InstrumentMessage>& message, bool finishLoading) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     if (message) {
         processInstrumentMessage(*message, finishLoading);
     }
@@ -351,13 +349,13 @@ void SymbolBox::buildAllSymbols() {
 }
 
 void SymbolBox::buildAllSymbolsAside(std::function<void()> then) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     auto aside = prepareAside();
     buildQueue().async(
         [self = shared_from_this(), aside = std::move(aside), then = std::move(then)]() mutable {
             self->buildAside(*aside);
-            GlobalQueues::shared().tradeQueue().async([self = std::move(self), aside = std::move(aside),
-                                                       then = std::move(then)]() mutable {
+            self->context_->tradeQueue().async([self, aside = std::move(aside),
+                                                then = std::move(then)]() mutable {
                 const bool inputsChanged = aside->routesVersion != self->cache_->routesDictionary.version() ||
                                            aside->userVersion != self->cache_->user.version();
                 self->publishAside(*aside);

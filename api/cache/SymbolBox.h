@@ -5,6 +5,7 @@
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
+#include "platform/QueueChecker.h"
 #include "protocol/DemoSymbolID.h"
 #include "protocol/SymbolID.h"
 #include "session/stores/SessionStores.h"
@@ -58,10 +59,9 @@ public:
     using SeriesCompletion = std::function<void(const std::vector<SymbolPtr>& symbols)>;
 
     // The store of the cache it is given (the session's setup cache of the
-    // logon), reading the rest of the session through the context (without
-    // one, StoreContext::standalone over the cache).
-    explicit SymbolBox(std::shared_ptr<DataCache> cache,
-                       std::shared_ptr<const StoreContext> context = nullptr);
+    // logon), reading the rest of the session through the context (a store
+    // without a session: StoreContext::standalone over the cache).
+    SymbolBox(std::shared_ptr<DataCache> cache, std::shared_ptr<const StoreContext> context);
     ~SymbolBox() override;
     SymbolBox(const SymbolBox&) = delete;
     SymbolBox& operator=(const SymbolBox&) = delete;
@@ -216,6 +216,8 @@ private:
     // Chart-index tradable ids already asked for.
     mutable Mutex chartMutex_;
     std::unordered_set<std::int64_t> requestedChartTradableIDs_ GUARDED_BY(chartMutex_);
+    // The queue its entries run on: the one its first entry ran on.
+    QueueChecker queueChecker_;
 };
 
 // Fills a symbol from its instrument, refined by an expiration group and an

@@ -14,7 +14,6 @@
 #include "messages/LogonMessage.h"
 #include "messages/RouteMessages.h"
 #include "messages/SessionMessages.h"
-#include "platform/GlobalQueues.h"
 #include "platform/NotificationPosting.h"
 #include "platform/SerialQueue.h"
 #include "session/requests/ServerRequests.h"
@@ -274,7 +273,7 @@ void SymbolBox::requestInstrumentList(const InstrumentListRequestParams& params,
         return found == all.end() ? std::optional<std::vector<DemoSymbolID>>() : found->second;
     });
     const std::weak_ptr<SymbolBox> weak = weak_from_this();
-    GlobalQueues::shared().tradeQueue().async([weak, params, remembered, completion = std::move(completion)] {
+    context_->tradeQueue().async([weak, params, remembered, completion = std::move(completion)] {
         const auto self = weak.lock();
         if (!self) {
             return;
@@ -455,7 +454,7 @@ void SymbolBox::requestYield(std::int32_t instrumentID, std::int32_t routeID) {
 void SymbolBox::loadOptionSeries(std::int64_t contractID, const InstrumentPtr& instrument,
                                  SeriesCompletion completion) {
     const std::weak_ptr<SymbolBox> weak = weak_from_this();
-    GlobalQueues::shared().tradeQueue().async(
+    context_->tradeQueue().async(
         [weak, context = context_, contractID, instrument, completion = std::move(completion)] {
             const StoreContext& session = *context;
             const auto account = session.dataCache()->mainUsersAccount();

@@ -10,9 +10,7 @@
 #include "messages/InstrumentMessages.h"
 #include "messages/RouteMessages.h"
 #include "messages/TradeSessionGroups.h"
-#include "platform/GlobalQueues.h"
 #include "platform/NotificationPosting.h"
-#include "platform/QueueAffinity.h"
 
 #include <limits>
 #include <unordered_map>
@@ -186,7 +184,7 @@ std::shared_ptr<TradeSessionHoliday> TradeSessionBox::makeTradeSessionHoliday(co
 }
 
 void TradeSessionBox::applyTradeSessionStatus(const TradeSessionStatusMessage& message, bool notify) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     const auto published = cache_->tradeSessionStatuses.valueForKey(message.id).value_or(nullptr);
     auto status =
         published ? std::make_shared<TradeSessionStatus>(*published) : std::make_shared<TradeSessionStatus>();
@@ -211,7 +209,7 @@ void TradeSessionBox::applyTradeSessionStatus(const TradeSessionStatusMessage& m
 }
 
 void TradeSessionBox::applyTradeInstrument(const TradeInstrumentMessage& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     const auto symbols = cache_->symbolsByTradableID.read([&](const auto& index) {
         const auto found = index.find(message.tradableInstrumentID);
         return found == index.end() ? std::vector<SymbolPtr>{} : found->second;
@@ -227,7 +225,7 @@ void TradeSessionBox::applyTradeInstrument(const TradeInstrumentMessage& message
 }
 
 void TradeSessionBox::applyTradeSessionSwitch(const TradeSessionSwitchMessage& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     if (!message.tradeSessionID || !message.tradeSessionStatusID) {
         return;
     }
@@ -251,7 +249,7 @@ void TradeSessionBox::applyTradeSessionSwitch(const TradeSessionSwitchMessage& m
 }
 
 void TradeSessionBox::applyTradeSession(const TradeSessionMessage& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     const auto published =
         cache_->tradeSessionsDictionary.valueForKey(message.tradeSessionID).value_or(nullptr);
     const bool existed = published != nullptr;

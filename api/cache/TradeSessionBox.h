@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/QueueChecker.h"
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -57,6 +58,8 @@ public:
 
 private:
     const std::shared_ptr<DataCache> cache_;
+    // The queue its entries run on: the one its first entry ran on.
+    QueueChecker queueChecker_;
 };
 
 } // namespace quantelo

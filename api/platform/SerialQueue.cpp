@@ -235,6 +235,10 @@ void SerialQueue::at(Clock::time_point deadline, Task task) {
     core_->wake.notify_one();
 }
 
+const char* SerialQueue::currentLabel() {
+    return currentCore_ ? static_cast<const Core*>(currentCore_)->label.c_str() : nullptr;
+}
+
 bool SerialQueue::deferToItemEnd(Task& task) {
     if (!itemEndTasks || !task) {
         return false;

@@ -67,6 +67,10 @@ public:
     using Identity = const void*;
     Identity identity() const { return core_.get(); }
     static bool isCurrent(Identity queue) { return currentCore_ == queue; }
+    // The queue whose item the calling thread is running (nullptr on no
+    // queue's item), and its label: valid while that queue lives.
+    static Identity currentIdentity() { return currentCore_; }
+    static const char* currentLabel();
 
     // Inside an item of any serial queue: keeps the task to run on this
     // thread once the item's own work is done (before a sync caller is let

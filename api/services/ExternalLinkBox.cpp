@@ -3,9 +3,7 @@
 #include "cache/DataCache.h"
 #include "cache/StoreContext.h"
 #include "messages/NewsMessages.h"
-#include "platform/GlobalQueues.h"
 #include "platform/NotificationPosting.h"
-#include "platform/QueueAffinity.h"
 #include "services/BrandingToolParams.h"
 #include "services/LinkTool.h"
 #include "session/connection/SessionNotification.h"
@@ -53,7 +51,7 @@ LinkContext ExternalLinkBox::linkContext() const {
 }
 
 void ExternalLinkBox::processExternalLinkMessage(const std::shared_ptr<const ExternalLinkMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     if (!message || !message->linkID) {
         return;
     }
@@ -86,7 +84,7 @@ void ExternalLinkBox::processExternalLinkMessage(const std::shared_ptr<const Ext
 
 void ExternalLinkBox::processExternalLinkRemoveMessage(
     const std::shared_ptr<const ExternalLinkRemoveMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     if (!message || !message->linkID) {
         return;
     }

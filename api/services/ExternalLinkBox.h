@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/QueueChecker.h"
 #include "session/stores/SessionStores.h"
 
 #include <memory>
@@ -52,6 +53,8 @@ public:
 
 private:
     const std::shared_ptr<const StoreContext> context_;
+    // The queue its entries run on: the one its first entry ran on.
+    QueueChecker queueChecker_;
 };
 
 } // namespace quantelo

@@ -5,8 +5,7 @@
 #include "codec/wire/Message.h"
 #include "foundation/services/LibraryLog.h"
 #include "foundation/text/Utf8.h"
-#include "platform/GlobalQueues.h"
-#include "platform/QueueAffinity.h"
+#include "platform/SerialQueue.h"
 #include "platform/TimerSource.h"
 #include "platform/XdgPaths.h"
 #include "session/connection/Api.h"
@@ -450,7 +449,7 @@ std::vector<std::string> LogBox::readErrorLogRecords() const {
 }
 
 void LogBox::startSendLogTimer() {
-    auto timer = TimerSource::create(GlobalQueues::shared().tradeQueue().shared_from_this());
+    auto timer = TimerSource::create(environment_.tradeQueue);
     timer->schedule(TimerSource::Clock::now(), environment_.interval);
     timer->setEventHandler([weak = weak_from_this()] {
         if (const auto self = weak.lock()) {
@@ -485,7 +484,7 @@ bool LogBox::isSendLogTimerRunning() const {
 }
 
 void LogBox::sendErrorLogs() {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     if (!hasDocumentsFolder()) {
         reportMissingFolderOnce();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/concurrency/Mutex.h"
+#include "platform/QueueChecker.h"
 
 #include <atomic>
 #include <chrono>
@@ -17,6 +18,7 @@
 namespace quantelo {
 
 class KXMessageWrapper;
+class SerialQueue;
 class ServerRequests;
 class TimerSource;
 
@@ -50,6 +52,8 @@ public:
     static constexpr std::size_t kMaximumCachedLogs = 20000;
 
     struct Environment {
+        // The session's "trade_queue": the upload timer ticks there.
+        std::shared_ptr<SerialQueue> tradeQueue;
         // The request senders of the current server; nullptr without one.
         std::function<std::shared_ptr<ServerRequests>()> requests;
         // Where failures nobody waits for go (the session's error report);
@@ -140,6 +144,8 @@ private:
     std::shared_ptr<TimerSource> sendLogTimer_ GUARDED_BY(mutex_);
     // Reading, emptying and restoring the file never overlap.
     mutable Mutex fileMutex_;
+    // The queue its entries run on: the one its first entry ran on.
+    QueueChecker queueChecker_;
 };
 
 } // namespace quantelo

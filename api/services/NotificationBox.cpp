@@ -4,9 +4,7 @@
 #include "cache/StoreContext.h"
 #include "cache/StoreNotification.h"
 #include "messages/ChatMessages.h"
-#include "platform/GlobalQueues.h"
 #include "platform/NotificationPosting.h"
-#include "platform/QueueAffinity.h"
 #include "services/NotificationEntry.h"
 #include "services/NotificationsFeed.h"
 
@@ -159,7 +157,7 @@ NotificationBox::Entry NotificationBox::markAsRead(const Entry& entry) const {
 }
 
 void NotificationBox::processChatMessage(const ChatMessage& message, bool notify) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     if (!isBrokerMessageType(message.type)) {
         return;
     }
@@ -210,7 +208,7 @@ void NotificationBox::processChatMessage(const ChatMessage& message, bool notify
 }
 
 void NotificationBox::processHistoryResponse(const BrokerMessageHistoryResponseMessage& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     std::unordered_map<std::int32_t, std::shared_ptr<NotificationsFeed>> feeds;
     for (const auto& group : message.historyGroups) {
         auto& feed = feeds[group.productID];
@@ -245,7 +243,7 @@ void NotificationBox::processHistoryResponse(const BrokerMessageHistoryResponseM
 }
 
 void NotificationBox::processCounterMessage(const BrokerMessageCounterMessage& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     setupCache()->unreadNotificationIDs.set(
         std::set<std::int64_t>(message.unreadIDs.begin(), message.unreadIDs.end()));
 }

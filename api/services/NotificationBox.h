@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/QueueChecker.h"
 #include "session/requests/ServerRequests.h"
 #include "session/stores/SessionStores.h"
 
@@ -63,6 +64,8 @@ private:
     std::shared_ptr<DataCache> setupCache() const;
 
     const std::shared_ptr<const StoreContext> context_;
+    // The queue its entries run on: the one its first entry ran on.
+    QueueChecker queueChecker_;
 };
 
 } // namespace quantelo

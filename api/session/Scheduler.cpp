@@ -4,9 +4,8 @@
 #include "accounts/AssetType.h"
 
 #include "foundation/numbers/NotANumber.h"
-#include "platform/GlobalQueues.h"
 #include "platform/NotificationPosting.h"
-#include "platform/QueueAffinity.h"
+#include "platform/SerialQueue.h"
 #include "platform/TimerSource.h"
 #include "session/connection/SessionNotification.h"
 #include "stores/ValuedSymbol.h"
@@ -273,12 +272,15 @@ void valueAccount(const Pass& pass, const ValuedAccount& account,
 
 } // namespace
 
-std::shared_ptr<Scheduler> Scheduler::create(SourcesProvider sources, ProfitsUpdated profitsUpdated) {
-    return std::shared_ptr<Scheduler>(new Scheduler(std::move(sources), std::move(profitsUpdated)));
+std::shared_ptr<Scheduler> Scheduler::create(SourcesProvider sources, std::shared_ptr<SerialQueue> tradeQueue,
+                                             ProfitsUpdated profitsUpdated) {
+    return std::shared_ptr<Scheduler>(
+        new Scheduler(std::move(sources), std::move(tradeQueue), std::move(profitsUpdated)));
 }
 
-Scheduler::Scheduler(SourcesProvider sources, ProfitsUpdated profitsUpdated)
-    : sources_(std::move(sources)),
+Scheduler::Scheduler(SourcesProvider sources, std::shared_ptr<SerialQueue> tradeQueue,
+                     ProfitsUpdated profitsUpdated)
+    : sources_(std::move(sources)), tradeQueue_(std::move(tradeQueue)), queueChecker_(*tradeQueue_),
       profitsUpdated_(profitsUpdated ? std::move(profitsUpdated) : ProfitsUpdated([] {
           postNotification(SessionNotification::profitsUpdated());
       })) {}
@@ -286,7 +288,7 @@ Scheduler::Scheduler(SourcesProvider sources, ProfitsUpdated profitsUpdated)
 Scheduler::~Scheduler() { stop(); }
 
 void Scheduler::start() {
-    auto timer = TimerSource::create(GlobalQueues::shared().tradeQueue().shared_from_this());
+    auto timer = TimerSource::create(tradeQueue_);
     timer->schedule(TimerSource::Clock::now(), std::chrono::milliseconds(kIntervalMilliseconds));
     timer->setEventHandler([weak = std::weak_ptr<Scheduler>(shared_from_this())] {
         if (const auto self = weak.lock()) {
@@ -369,7 +371,7 @@ void Scheduler::updateAccountDerivedValues(const ValuedAccount& account, const A
 }
 
 void Scheduler::recalculateAccounts() {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     const ValuationSources sources = sources_ ? sources_() : ValuationSources{};
     const auto accounts = sources.accounts ? sources.accounts->accounts() : std::vector<ValuedAccount>{};
     const auto positions = sources.positions ? sources.positions->positions()
@@ -385,7 +387,7 @@ void Scheduler::recalculateAccounts() {
 }
 
 void Scheduler::recalculateTradeExposure() {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     const ValuationSources sources = sources_ ? sources_() : ValuationSources{};
     if (!sources.trades || !sources.accounts) {
         return;

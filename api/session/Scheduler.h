@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/concurrency/Mutex.h"
+#include "platform/QueueChecker.h"
 #include "session/stores/ValuationSources.h"
 
 #include <functional>
@@ -8,6 +9,8 @@
 #include <optional>
 
 namespace quantelo {
+
+class SerialQueue;
 
 class SymbolInfo;
 class TimerSource;
@@ -31,7 +34,8 @@ public:
 
     static constexpr int kIntervalMilliseconds = 300;
 
-    static std::shared_ptr<Scheduler> create(SourcesProvider sources,
+    // A scheduler whose passes run on the session's "trade_queue" handed.
+    static std::shared_ptr<Scheduler> create(SourcesProvider sources, std::shared_ptr<SerialQueue> tradeQueue,
                                              ProfitsUpdated profitsUpdated = nullptr);
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -73,10 +77,13 @@ public:
                                          double closePrice) const;
 
 private:
-    Scheduler(SourcesProvider sources, ProfitsUpdated profitsUpdated);
+    Scheduler(SourcesProvider sources, std::shared_ptr<SerialQueue> tradeQueue,
+              ProfitsUpdated profitsUpdated);
     void tick();
 
     const SourcesProvider sources_;
+    const std::shared_ptr<SerialQueue> tradeQueue_;
+    const QueueChecker queueChecker_;
     const ProfitsUpdated profitsUpdated_;
     mutable Mutex mutex_;
     std::shared_ptr<TimerSource> timer_ GUARDED_BY(mutex_);

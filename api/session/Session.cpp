@@ -7,10 +7,10 @@
 #include "codec/wire/ProtocolVersionSource.h"
 #include "foundation/concurrency/Mutex.h"
 #include "foundation/numbers/FormattingSettings.h"
-#include "platform/GlobalQueues.h"
 #include "platform/NetworkMonitor.h"
 #include "platform/NotificationPosting.h"
 #include "platform/SerialQueue.h"
+#include "platform/SessionQueues.h"
 #include "services/ExternalLinkBox.h"
 #include "services/LogBox.h"
 #include "services/NotificationBox.h"
@@ -73,11 +73,16 @@ Session::ServerFactory clusterServerFactory() {
 
 } // namespace
 
-Session::Session()
-    : settings_(std::make_shared<PlugSettings>()), storeContext_(makeStoreContext(*this)),
-      algorithmBox_(std::make_unique<AlgorithmBox>()),
+Session::Session() : Session(SessionQueues::create()) {}
+
+Session::Session(std::shared_ptr<const SessionQueues> queues)
+    : queues_(std::move(queues)), tradeQueueChecker_(queues_->tradeQueue()),
+      connectionObservers_(makeConnectionObservers(observedSession_)),
+      requestContext_(makeRequestContext(*this)), settings_(std::make_shared<PlugSettings>()),
+      storeContext_(makeStoreContext(*this)), algorithmBox_(std::make_unique<AlgorithmBox>()),
       subscribeHelper_(std::make_unique<SubscribeHelper>(*algorithmBox_)),
-      quoteBox_(std::make_unique<QuoteBox>(quoteEnvironment(*this))) {
+      quoteBox_(
+          std::make_unique<QuoteBox>(quoteEnvironment(*this), queues_->tradeQueue().shared_from_this())) {
     {
         MutexLock lock(stateMutex_);
         dataCache_ = std::make_shared<DataCache>();
@@ -93,10 +98,13 @@ Session::Session()
         startReconnecting_ = std::chrono::steady_clock::now();
         lastMessageTime_ = startReconnecting_;
     }
-    scheduler_ = Scheduler::create([this, alive = std::weak_ptr<int>(lifeToken_)] {
-        return alive.lock() ? stores().valuation : ValuationSources{};
-    });
+    scheduler_ = Scheduler::create(
+        [this, alive = std::weak_ptr<int>(lifeToken_)] {
+            return alive.lock() ? stores().valuation : ValuationSources{};
+        },
+        queues_->tradeQueue().shared_from_this());
     LogBox::Environment logEnvironment;
+    logEnvironment.tradeQueue = queues_->tradeQueue().shared_from_this();
     logEnvironment.requests = [this, alive = std::weak_ptr<int>(lifeToken_)] {
         return alive.lock() ? requests() : nullptr;
     };
@@ -110,13 +118,14 @@ Session::Session()
 }
 
 Session::~Session() {
+    observedSession_->store(nullptr, std::memory_order_release);
     scheduler_->stop();
     logBox_->stopSendLogTimer();
     // Queued work and timer ticks check the token on "trade_queue"; once the
     // queue has passed this point none of them touches the session.
     lifeToken_.reset();
     quoteBox_->stop();
-    auto& queue = GlobalQueues::shared().tradeQueue();
+    auto& queue = queues_->tradeQueue();
     if (!queue.isCurrent()) {
         queue.sync([] {});
     }
@@ -124,12 +133,11 @@ Session::~Session() {
 }
 
 void Session::onTradeQueue(std::function<void()> task) {
-    GlobalQueues::shared().tradeQueue().async(
-        [alive = std::weak_ptr<int>(lifeToken_), task = std::move(task)] {
-            if (alive.lock()) {
-                task();
-            }
-        });
+    queues_->tradeQueue().async([alive = std::weak_ptr<int>(lifeToken_), task = std::move(task)] {
+        if (alive.lock()) {
+            task();
+        }
+    });
 }
 
 ServerProtocol Session::serverProtocol() const {
@@ -323,7 +331,7 @@ void Session::setTimings(SessionTimings timings) {
 void Session::setReachability(std::shared_ptr<const NetworkReachability> reachability) {
     if (reachability) {
         reachability->setChangeHandler([this, alive = std::weak_ptr<int>(lifeToken_)] {
-            GlobalQueues::shared().tradeQueue().async([this, alive] {
+            queues_->tradeQueue().async([this, alive] {
                 if (alive.lock()) {
                     networkChanged();
                 }

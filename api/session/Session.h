@@ -1,6 +1,8 @@
 #pragma once
 
+#include "codec/transport/ConnectionObservers.h"
 #include "foundation/concurrency/Mutex.h"
+#include "platform/QueueChecker.h"
 #include "protocol/LogonEnums.h"
 #include "protocol/LogoutType.h"
 #include "protocol/PortfolioEnums.h"
@@ -39,10 +41,12 @@ class AlortBox;
 class LogonMessage;
 class OneTimePasswordMessage;
 class QuoteBox;
+class RequestContext;
 class QuoteBoxEnvironment;
 class RuleMessage;
 class ServerRequests;
 class SessionLoggingDelegate;
+class SessionQueues;
 class Scheduler;
 class SessionServer;
 class StoreContext;
@@ -89,10 +93,25 @@ public:
     using ServerFactory = std::function<std::shared_ptr<SessionServer>(
         const ServerInfo& serverInfo, const UserParams& userParams, Session& session)>;
 
+    // A session over its own new set of queues.
     Session();
+    // A session over the queues its owner made for it (and hands the parts of
+    // it that post work); they must outlive the session.
+    explicit Session(std::shared_ptr<const SessionQueues> queues);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
+
+    // The session's serial queues; its state changes on queues().tradeQueue().
+    const SessionQueues& queues() const { return *queues_; }
+    const std::shared_ptr<const SessionQueues>& sharedQueues() const { return queues_; }
+    // What the session's connections are made with: its message log (see
+    // loggingMode) and its pinning handler (a refused pinning check stops the
+    // session while it has a server).
+    const ConnectionObservers& connectionObservers() const { return connectionObservers_; }
+    // What its connections' logons read of the user's choices (unsecured
+    // device accepted, the installation's fingerprint), from its settings.
+    const std::shared_ptr<const RequestContext>& requestContext() const { return requestContext_; }
 
     // The common settings. Read on every call that needs a flag; never cached.
     std::shared_ptr<const ICommonSettings> settings() const;
@@ -334,6 +353,8 @@ private:
     // The quote store's and the stores' views of the session.
     static std::shared_ptr<QuoteBoxEnvironment> quoteEnvironment(const Session& session);
     static std::shared_ptr<const StoreContext> makeStoreContext(Session& session);
+    static std::shared_ptr<const RequestContext> makeRequestContext(const Session& session);
+    static ConnectionObservers makeConnectionObservers(const std::shared_ptr<std::atomic<Session*>>& session);
     // The basic stores over this session's store context.
     SessionStoresFactory basicStoresFactory() const;
     // The instrument model looks routes, instruments and symbols up in the
@@ -368,6 +389,11 @@ private:
     void addEvent(std::int8_t type, const std::string& title, const std::string& information);
     void clearSecrets();
 
+    // First of all: every part made below posts to these.
+    const std::shared_ptr<const SessionQueues> queues_;
+    // The session's own entries run on its "trade_queue".
+    const QueueChecker tradeQueueChecker_;
+
     std::atomic<SessionStatus> sessionStatus_{SessionStatus::empty};
     std::atomic<std::uint64_t> serverProtocol_{(std::uint64_t{1} << 32) | 14u};
     mutable Mutex connectionStateMutex_;
@@ -382,6 +408,12 @@ private:
     struct LowerLayerBindings;
     std::shared_ptr<LowerLayerBindings> lowerLayerBindings_;
 
+    // The session as its connections' observers reach it; cleared first
+    // when the session goes.
+    const std::shared_ptr<std::atomic<Session*>> observedSession_ =
+        std::make_shared<std::atomic<Session*>>(this);
+    const ConnectionObservers connectionObservers_;
+    const std::shared_ptr<const RequestContext> requestContext_;
     std::atomic<bool> loggingMode_{false};
     mutable Mutex messageLogMutex_;
     std::weak_ptr<SessionLoggingDelegate> loggingDelegate_ GUARDED_BY(messageLogMutex_);

@@ -6,6 +6,7 @@
 #include "codec/wire/MessageID.h"
 #include "instruments/Route.h"
 #include "messages/LogonMessage.h"
+#include "platform/SessionQueues.h"
 #include "session/Session.h"
 #include "session/requests/ServerRequests.h"
 
@@ -39,6 +40,7 @@ void sendHistoryChangeCheck(Session& session, const SymbolID& quoteSymbol, Quote
 
 std::shared_ptr<const HistoryLoaderEnvironment> makeHistoryLoaderEnvironment(Session& session) {
     auto environment = std::make_shared<HistoryLoaderEnvironment>();
+    environment->queue = &session.queues().historyRequestQueue();
     environment->userID = [&session]() -> std::optional<std::int64_t> {
         const auto cache = session.dataCache();
         const auto user = cache ? cache->user.get() : nullptr;
@@ -66,7 +68,7 @@ std::shared_ptr<const HistoryLoaderEnvironment> makeHistoryLoaderEnvironment(Ses
     };
     environment->eventLog = [&session] { return session.eventLogBox(); };
     environment->reportError = [&session](const std::string& text) { session.reportError(text); };
-    environment->connections = protocolHistoryConnections();
+    environment->connections = protocolHistoryConnections(session.connectionObservers());
     return environment;
 }
 

@@ -26,8 +26,7 @@
 #include "messages/RouteMessages.h"
 #include "messages/RuleMessages.h"
 #include "messages/SessionMessages.h"
-#include "platform/GlobalQueues.h"
-#include "platform/QueueAffinity.h"
+#include "platform/SessionQueues.h"
 #include "session/connection/MessageSink.h"
 
 namespace quantelo {
@@ -73,7 +72,7 @@ MessageSink::Table Session::messageHandlers(const SessionStores& stores,
         .on<AlortMessage>([transfer](const auto& message) { transfer->applyAlort(message); })
         .on<MarginCallMessage>([transfer](const auto& message) { transfer->applyMarginCall(message); });
     table.on<RejectMessage>([this, snapshots = stores.snapshotBox](const auto& message) {
-        assertOnQueue(GlobalQueues::shared().tradeQueue());
+        tradeQueueChecker_.check();
         if (snapshots) {
             // A reject of a snapshot request ends that request; the event log still gets it.
             snapshots->applyReject(*message);
@@ -102,17 +101,17 @@ MessageSink::Table Session::messageHandlers(const SessionStores& stores,
         [accounts = stores.accountBox](const auto& message) { accounts->applyInterestPlanMessage(message); });
     // Money movements and close-account answers: the event log first, then the store.
     table.on<AccountOperationMessage>([this, accounts = stores.accountBox](const auto& message) {
-        assertOnQueue(GlobalQueues::shared().tradeQueue());
+        tradeQueueChecker_.check();
         eventLogBox()->addAccountOperationEvent(*message);
         accounts->applyAccountOperationMessage(message);
     });
     table.on<CloseAccountResponseMessage>([this, accounts = stores.accountBox](const auto& message) {
-        assertOnQueue(GlobalQueues::shared().tradeQueue());
+        tradeQueueChecker_.check();
         eventLogBox()->addCloseAccountEvent(*message);
         accounts->applyCloseAccountResponse(message);
     });
     table.on<RiskWarnMessage>([this](const auto& message) {
-        assertOnQueue(GlobalQueues::shared().tradeQueue());
+        tradeQueueChecker_.check();
         eventLogBox()->addRiskRuleWarningEvent(*message);
     });
     QuoteBox& quotes = *quoteBox_;
@@ -220,7 +219,7 @@ MessageSink::Table Session::messageHandlers(const SessionStores& stores,
     // unless it belongs to a request-history query.
     table.on<ProductSubscriptionManagementResponseMessage>(
         [this, box = stores.productBox](const auto& message) {
-            assertOnQueue(GlobalQueues::shared().tradeQueue());
+            tradeQueueChecker_.check();
             if (box) {
                 box->handleSubscriptionResponse(message);
             }

@@ -5,8 +5,6 @@
 #include "messages/AlortMessage.h"
 #include "messages/ManagedAccountMessages.h"
 #include "messages/MarketOperationMessages.h"
-#include "platform/GlobalQueues.h"
-#include "platform/QueueAffinity.h"
 
 #include <utility>
 
@@ -19,7 +17,7 @@ TransferBuffer::TransferBuffer(SessionStores stores, std::shared_ptr<DataCache> 
 template <class Message>
 bool TransferBuffer::hold(std::vector<std::shared_ptr<const Message>> Held::*list,
                           const std::shared_ptr<const Message>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     if (live_) {
         return false;
     }
@@ -65,7 +63,7 @@ void TransferBuffer::applyPosition(const std::shared_ptr<const PositionMessage>&
 }
 
 void TransferBuffer::closePosition(std::int64_t positionID) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     if (!live_) {
         std::erase_if(held_.positions,
                       [positionID](const auto& position) { return position->positionID == positionID; });
@@ -104,7 +102,7 @@ void TransferBuffer::applyMarginCall(const std::shared_ptr<const MarginCallMessa
 }
 
 void TransferBuffer::applyAccounts() {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     Held accounts;
     accounts.accounts = std::exchange(held_.accounts, {});
     accounts.pammStatuses = std::exchange(held_.pammStatuses, {});
@@ -122,7 +120,7 @@ void TransferBuffer::applyAccounts() {
 }
 
 void TransferBuffer::applyTrading() {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     Held trading;
     trading.positions = std::exchange(held_.positions, {});
     trading.closedPositions = std::exchange(held_.closedPositions, {});
@@ -144,7 +142,7 @@ void TransferBuffer::applyTrading() {
 }
 
 void TransferBuffer::finish() {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     live_ = true;
     const auto marginCalls = std::exchange(held_.marginCalls, {});
     const auto eventLog = eventLog_();
@@ -154,7 +152,7 @@ void TransferBuffer::finish() {
 }
 
 void TransferBuffer::discard() {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     held_ = Held{};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/QueueChecker.h"
 #include "session/stores/SessionStores.h"
 
 #include <cstdint>
@@ -84,6 +85,8 @@ private:
     const EventLogSource eventLog_;
     bool live_ = false;
     Held held_;
+    // The queue its entries run on: the one its first entry ran on.
+    QueueChecker queueChecker_;
 };
 
 } // namespace quantelo

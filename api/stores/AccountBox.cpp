@@ -15,7 +15,6 @@
 #include "messages/PlanMessages.h"
 #include "messages/RuleMessages.h"
 #include "messages/SessionMessages.h"
-#include "platform/GlobalQueues.h"
 #include "platform/NotificationPosting.h"
 #include "platform/QueueAffinity.h"
 #include "protocol/LogonEnums.h"
@@ -367,7 +366,7 @@ AccountBox::AccountBox(std::shared_ptr<DataCache> cache, FinishLoading finishLoa
 
 std::shared_ptr<const Account>
 AccountBox::applyAccountMessage(const std::shared_ptr<const AccountMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     const bool finishLoading = finishLoading_();
     const auto published = cache_->accountsDictionary.valueForKey(message->accountId).value_or(nullptr);
     auto account = published ? std::make_shared<Account>(*published) : std::make_shared<Account>();
@@ -430,7 +429,7 @@ AccountBox::applyAccountMessage(const std::shared_ptr<const AccountMessage>& mes
 }
 
 void AccountBox::applyAccounts(const std::vector<std::shared_ptr<const AccountMessage>>& messages) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     batching_ = true;
     for (const auto& message : messages) {
         applyAccountMessage(message);
@@ -487,7 +486,7 @@ void AccountBox::publish(DataCache& cache, const std::shared_ptr<const Account>&
 }
 
 void AccountBox::finishTransfer() {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     auto accounts = cache_->accountsDictionary.allValues();
     std::erase(accounts, nullptr);
     std::sort(accounts.begin(), accounts.end(),
@@ -517,7 +516,7 @@ void AccountBox::finishTransfer() {
 }
 
 void AccountBox::applyPammStatusMessage(const std::shared_ptr<const PammAccountStatusMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     if (message->mode == PammStatusMode::removal) {
         cache_->pammStatusDictionary.removeValue(message->accountID);
         return;
@@ -567,7 +566,7 @@ void AccountBox::applyPammStatusMessage(const std::shared_ptr<const PammAccountS
 }
 
 void AccountBox::updateFundStartCapital() {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     // Summed join amounts by investor id and fund currency ("12345USD").
     struct FundInvestorTemp {
         std::int64_t accId = 0;
@@ -620,7 +619,7 @@ void AccountBox::updateFundStartCapital() {
 }
 
 void AccountBox::applyMamGroupMessage(const std::shared_ptr<const MamGroupMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     const auto published = cache_->mamGroupDictionary.valueForKey(message->mamGroupID).value_or(nullptr);
     auto group = published ? std::make_shared<MammGroup>(*published) : std::make_shared<MammGroup>();
     if (!published) {
@@ -643,7 +642,7 @@ void AccountBox::applyMamGroupMessage(const std::shared_ptr<const MamGroupMessag
 }
 
 void AccountBox::applyAssetTypeMessage(const std::shared_ptr<const AssetTypeMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     AssetType asset;
     asset.assetID = message->assetId;
     asset.overview = message->overview;
@@ -659,7 +658,7 @@ void AccountBox::applyAssetTypeMessage(const std::shared_ptr<const AssetTypeMess
 }
 
 void AccountBox::applyUserGroupMessage(const std::shared_ptr<const UserGroupMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     if (cache_->userGroupDictionary.containsKey(message->groupID)) {
         return;
     }
@@ -670,7 +669,7 @@ void AccountBox::applyUserGroupMessage(const std::shared_ptr<const UserGroupMess
 
 void AccountBox::applyInterestPlanMessage(
     const std::shared_ptr<const InterestsOnBalancePlanMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     const auto published =
         cache_->interestsOnBalancePlans.valueForKey(message->interestsOnBalanceId).value_or(nullptr);
     auto plan = published ? std::make_shared<InterestPlan>(*published) : std::make_shared<InterestPlan>();
@@ -679,7 +678,7 @@ void AccountBox::applyInterestPlanMessage(
 }
 
 void AccountBox::applyAccountOperationMessage(const std::shared_ptr<const AccountOperationMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     postNotificationWithObject(
         StoreNotification::accountOperationUpdate(),
         std::make_shared<const AccountOperation>(AccountOperation::fromMessage(*message)));
@@ -687,7 +686,7 @@ void AccountBox::applyAccountOperationMessage(const std::shared_ptr<const Accoun
 
 void AccountBox::applyCloseAccountResponse(
     const std::shared_ptr<const CloseAccountResponseMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     auto response = std::make_shared<const CloseAccountResponse>(*message);
     cache_->responceCloseAccountsDictionary.setValue(response, message->userID);
     postNotificationWithObject(StoreNotification::accountOperationUpdate(), response);

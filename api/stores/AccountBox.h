@@ -3,6 +3,7 @@
 #include "accounts/AccountOperation.h"
 #include "accounts/AssetType.h"
 #include "messages/ReportMessages.h"
+#include "platform/QueueChecker.h"
 #include "session/stores/SessionStores.h"
 
 #include <cstdint>
@@ -119,6 +120,8 @@ private:
     bool batching_ = false;
     bool routesStale_ = false;
     bool groupsStale_ = false;
+    // The queue its entries run on: the one its first entry ran on.
+    QueueChecker queueChecker_;
 };
 
 } // namespace quantelo

@@ -4,9 +4,7 @@
 #include "cache/StoreNotification.h"
 #include "codec/requests/MessageBuilder.h"
 #include "messages/AlortMessage.h"
-#include "platform/GlobalQueues.h"
 #include "platform/NotificationPosting.h"
-#include "platform/QueueAffinity.h"
 #include "trading/TradingMessageBuilder.h"
 
 #include <utility>
@@ -88,7 +86,7 @@ AlortModel AlortBox::fillAlortModel(AlortModel model, const AlortMessage& messag
 }
 
 void AlortBox::applyAlortMessage(const std::shared_ptr<const AlortMessage>& message, bool notify) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     if (!message) {
         return;
     }

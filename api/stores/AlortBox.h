@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/QueueChecker.h"
 #include "protocol/AlortEnums.h"
 #include "session/requests/ServerRequests.h"
 #include "session/stores/SessionStores.h"
@@ -62,6 +63,8 @@ private:
               const RequestCompletion& completion) const;
 
     const Dependencies deps_;
+    // The queue its entries run on: the one its first entry ran on.
+    QueueChecker queueChecker_;
 };
 
 } // namespace quantelo

@@ -3,8 +3,6 @@
 #include "cache/DataCache.h"
 #include "messages/InstrumentMessages.h"
 #include "messages/PlanMessages.h"
-#include "platform/GlobalQueues.h"
-#include "platform/QueueAffinity.h"
 #include "trading/CrossRatePlan.h"
 #include "trading/CustodialPlan.h"
 #include "trading/FundingRateMarkupPlan.h"
@@ -46,7 +44,7 @@ CommissionBox::CommissionBox(std::shared_ptr<DataCache> cache, CacheSource group
     : cache_(std::move(cache)), groupCache_(std::move(groupCache)) {}
 
 void CommissionBox::applyCommissionPlanMessage(const std::shared_ptr<const CommissionPlanMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     if (!message || !message->planId) {
         return;
     }
@@ -76,7 +74,7 @@ void CommissionBox::applyCommissionPlanMessage(const std::shared_ptr<const Commi
 }
 
 void CommissionBox::applyCustodialPlanMessage(const std::shared_ptr<const CustodialPlanMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     if (!message) {
         return;
     }
@@ -102,7 +100,7 @@ void CommissionBox::applyCustodialPlanMessage(const std::shared_ptr<const Custod
 }
 
 void CommissionBox::applyCrossRatePlanMessage(const std::shared_ptr<const CrossRatePlanMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     if (!message) {
         return;
     }
@@ -125,7 +123,7 @@ void CommissionBox::applyCrossRatePlanMessage(const std::shared_ptr<const CrossR
 
 void CommissionBox::applyFundingRateMarkupPlanMessage(
     const std::shared_ptr<const FundingRateMarkupPlanMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     if (!message) {
         return;
     }

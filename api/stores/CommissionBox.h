@@ -1,6 +1,7 @@
 #pragma once
 
 #include "messages/CommissionGroups.h"
+#include "platform/QueueChecker.h"
 #include "session/stores/SessionStores.h"
 #include "trading/CommissionModule.h"
 #include "trading/CommissionPlan.h"
@@ -79,6 +80,8 @@ private:
 
     const std::shared_ptr<DataCache> cache_;
     const CacheSource groupCache_;
+    // The queue its entries run on: the one its first entry ran on.
+    QueueChecker queueChecker_;
 };
 
 } // namespace quantelo

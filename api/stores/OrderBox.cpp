@@ -9,9 +9,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/SymbolInfo.h"
 #include "messages/MarketOperationMessages.h"
-#include "platform/GlobalQueues.h"
 #include "platform/NotificationPosting.h"
-#include "platform/QueueAffinity.h"
 #include "services/EventItem.h"
 #include "session/requests/ServerRequests.h"
 #include "stores/AccountBox.h"
@@ -179,7 +177,7 @@ OrderBox::cachedSymbol(const std::optional<SymbolID>& symbolID) const {
 // --- Order messages ---
 
 void OrderBox::applyOrderMessage(const std::shared_ptr<const OrderMessage>& message, bool live) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     DataCache& cache = *deps_.setupCache;
     const std::int64_t orderID = message->orderId;
     const auto found = cache.ordersDictionary.valueForKey(orderID);
@@ -265,7 +263,7 @@ void OrderBox::applyOrderMessage(const std::shared_ptr<const OrderMessage>& mess
 }
 
 void OrderBox::updateOrder(Order& order, const OrderMessage& message) const {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     if (message.accountId) {
         // Most reports name the account the order has: no reference counts
         // to move then.
@@ -395,7 +393,7 @@ void OrderBox::modifyTPWaitingOrders(const std::function<void(WaitingOrders&)>& 
 }
 
 void OrderBox::applyOperationUpdate(const std::shared_ptr<const OrderMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     if (!message->executionType) {
         return;
     }
@@ -484,7 +482,7 @@ void OrderBox::dropTrade(const std::string& reason) const {
 }
 
 void OrderBox::applyTradeMessage(const std::shared_ptr<const TradeMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     DataCache& cache = *deps_.setupCache;
     if (!message->symbolId) {
         dropTrade("no instrument id (trade " + std::to_string(message->tradeId) + ")");

@@ -2,6 +2,7 @@
 
 #include "accounts/AssetAccount.h"
 #include "foundation/numbers/Decimal.h"
+#include "platform/QueueChecker.h"
 #include "protocol/AccountEnums.h"
 #include "protocol/KXPanelId.h"
 #include "protocol/OrderEnums.h"
@@ -260,6 +261,8 @@ private:
     std::unique_ptr<WaitingMaps> waiting_;
     std::unique_ptr<OrdersByAccount> byAccount_;
     std::unique_ptr<Lookups> lookups_;
+    // The queue its entries run on: the one its first entry ran on.
+    QueueChecker queueChecker_;
 };
 
 } // namespace quantelo

@@ -3,9 +3,8 @@
 #include "cache/DataCache.h"
 #include "cache/StoreContext.h"
 #include "messages/PortfolioMessages.h"
-#include "platform/GlobalQueues.h"
 #include "platform/NotificationPosting.h"
-#include "platform/QueueAffinity.h"
+#include "platform/SerialQueue.h"
 #include "session/connection/SessionNotification.h"
 #include "stores/StoreRequestNumbers.h"
 
@@ -101,8 +100,8 @@ void PortfolioBox::failMonthly(Shared& shared, std::int32_t requestID, std::uint
 
 void PortfolioBox::scheduleTimeout(std::int32_t requestID, std::uint64_t token, bool monthly) const {
     const auto timeout = deps_.requestTimeout;
-    GlobalQueues::shared().tradeQueue().after(timeout, [weak = std::weak_ptr<Shared>(shared_), requestID,
-                                                        token, monthly, timeout] {
+    deps_.context->tradeQueue().after(timeout, [weak = std::weak_ptr<Shared>(shared_), requestID, token,
+                                                monthly, timeout] {
         const auto shared = weak.lock();
         if (!shared) {
             return;
@@ -308,7 +307,7 @@ void PortfolioBox::requestUnknownInstruments(const std::vector<SymbolID>& symbol
 // ---- replies
 
 void PortfolioBox::handleStatisticsResponse(const Reply& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     if (!message || !message->requestID) {
         return;
     }
@@ -386,7 +385,7 @@ void PortfolioBox::handleStatisticsResponse(const Reply& message) {
 // ---- portfolio messages
 
 void PortfolioBox::handlePortfolioSystem(const std::shared_ptr<const PortfolioSystemMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     if (!message || !message->portfolioSystemID) {
         return;
     }
@@ -413,7 +412,7 @@ void PortfolioBox::handlePortfolioSystem(const std::shared_ptr<const PortfolioSy
 }
 
 void PortfolioBox::handlePortfolioModel(const std::shared_ptr<const PortfolioModelMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     if (!message || !message->portfolioModelID) {
         return;
     }
@@ -449,7 +448,7 @@ void PortfolioBox::handlePortfolioModel(const std::shared_ptr<const PortfolioMod
 }
 
 void PortfolioBox::handlePortfolioInvestor(const std::shared_ptr<const PortfolioInsvestorMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     if (!message || !message->accountID) {
         return;
     }
@@ -486,7 +485,7 @@ void PortfolioBox::handlePortfolioInvestor(const std::shared_ptr<const Portfolio
 
 void PortfolioBox::handlePortfolioModelSubscribe(
     const std::shared_ptr<const PortfolioModelSubscribeMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     if (message && message->status && message->accountID) {
         const std::int64_t accountID = *message->accountID;
         deps_.context->setupDataCache()->portfolioInvestorByAccountID.modify([&](auto& investors) {
@@ -508,7 +507,7 @@ void PortfolioBox::handlePortfolioModelSubscribe(
 
 void PortfolioBox::handleCancelPortfolioModel(
     const std::shared_ptr<const CancelPortfolioModelMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     if (!message || !message->portfolioModelID) {
         return;
     }
@@ -530,7 +529,7 @@ void PortfolioBox::handleCancelPortfolioModel(
 
 void PortfolioBox::handleRealtimeStatistics(
     const std::shared_ptr<const PortfolioRealtimeStatisticsMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     if (!message || !message->accountID) {
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "foundation/concurrency/Mutex.h"
 #include "messages/PortfolioStatisticsGroups.h"
+#include "platform/QueueChecker.h"
 #include "protocol/PortfolioEnums.h"
 #include "protocol/SymbolID.h"
 #include "session/requests/ServerRequests.h"
@@ -140,6 +141,8 @@ private:
 
     Dependencies deps_;
     const std::shared_ptr<Shared> shared_;
+    // The queue its entries run on: the one its first entry ran on.
+    QueueChecker queueChecker_;
 };
 
 } // namespace quantelo

@@ -7,9 +7,7 @@
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
 #include "messages/MarketOperationMessages.h"
-#include "platform/GlobalQueues.h"
 #include "platform/NotificationPosting.h"
-#include "platform/QueueAffinity.h"
 #include "protocol/PositionBalanceID.h"
 #include "session/connection/SessionNotification.h"
 #include "session/requests/ServerRequests.h"
@@ -304,7 +302,7 @@ void PositionBox::removeFromBalance(const Position& position) const {
 }
 
 void PositionBox::recalculateBalances() {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     DataCache& cache = *deps_.setupCache;
     const bool inServerCurrency = cache.calculatePositionBalancesInServerCurrency.get();
     auto balances = cache.positionsBalanceDictionary.get();
@@ -337,7 +335,7 @@ void PositionBox::recalculateBalances() {
 // ---- messages
 
 void PositionBox::applyPositionMessage(const std::shared_ptr<const PositionMessage>& message, bool live) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     if (!message) {
         return;
     }
@@ -468,7 +466,7 @@ void PositionBox::applyPositionMessage(const std::shared_ptr<const PositionMessa
 void PositionBox::removePosition(std::int64_t positionID) { positionClosed(positionID); }
 
 void PositionBox::positionClosed(std::int64_t positionID) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     postNotification(SessionNotification::soundClosePosition());
     DataCache& cache = *deps_.setupCache;
     auto removed = cache.positionsDictionary.removeValue(positionID).value_or(nullptr);

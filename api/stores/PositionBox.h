@@ -2,6 +2,7 @@
 
 #include "foundation/concurrency/Mutex.h"
 #include "foundation/numbers/Decimal.h"
+#include "platform/QueueChecker.h"
 #include "protocol/KXPanelId.h"
 #include "protocol/SymbolID.h"
 #include "session/stores/SessionStores.h"
@@ -186,6 +187,8 @@ private:
     Dependencies deps_;
     mutable Mutex rowsMutex_;
     mutable std::shared_ptr<const Rows> rows_ GUARDED_BY(rowsMutex_);
+    // The queue its entries run on: the one its first entry ran on.
+    QueueChecker queueChecker_;
 };
 
 } // namespace quantelo

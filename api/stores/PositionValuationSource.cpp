@@ -1,8 +1,6 @@
 #include "stores/PositionValuationSource.h"
 
 #include "cache/DataCache.h"
-#include "platform/GlobalQueues.h"
-#include "platform/QueueAffinity.h"
 #include "stores/PositionBox.h"
 #include "stores/ValuedSymbol.h"
 #include "trading/Position.h"
@@ -56,7 +54,7 @@ PositionValuationSource::PositionValuationSource(std::shared_ptr<DataCache> cach
     : cache_(std::move(cache)), box_(std::move(box)) {}
 
 std::vector<std::shared_ptr<const IValuedPosition>> PositionValuationSource::positions() const {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     std::vector<std::shared_ptr<const IValuedPosition>> result;
     for (auto& position : cache_->allPositionDictionary.allValues()) {
         if (!position || !position->symbol() || !position->account) {
@@ -75,7 +73,7 @@ std::vector<std::shared_ptr<const IValuedPosition>> PositionValuationSource::pos
 
 void PositionValuationSource::writeCurrentPrice(const IValuedPosition& position,
                                                 const ValuationCurrentPrice& price) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     const auto stored = PositionBox::storedPosition(*cache_, position.positionID());
     const std::optional<std::int64_t> direction =
         price.direction ? std::optional<std::int64_t>(*price.direction) : std::nullopt;
@@ -92,7 +90,7 @@ void PositionValuationSource::writeCurrentPrice(const IValuedPosition& position,
 
 void PositionValuationSource::writeValuation(const IValuedPosition& position,
                                              const PositionValuation& valuation) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     const auto stored = PositionBox::storedPosition(*cache_, position.positionID());
     if (!stored) {
         return;

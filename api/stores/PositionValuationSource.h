@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/QueueChecker.h"
 #include "session/stores/ValuationSources.h"
 
 #include <memory>
@@ -28,6 +29,8 @@ public:
 private:
     const std::shared_ptr<DataCache> cache_;
     const std::weak_ptr<PositionBox> box_;
+    // The queue its entries run on: the one its first entry ran on.
+    QueueChecker queueChecker_;
 };
 
 } // namespace quantelo

@@ -7,9 +7,8 @@
 #include "instruments/Instrument.h"
 #include "messages/InstrumentMessages.h"
 #include "messages/ProductMessages.h"
-#include "platform/GlobalQueues.h"
 #include "platform/NotificationPosting.h"
-#include "platform/QueueAffinity.h"
+#include "platform/SerialQueue.h"
 #include "session/connection/SessionNotification.h"
 #include "stores/StoreRequestNumbers.h"
 
@@ -100,7 +99,7 @@ void ProductBox::clearDefinitionCache() {
 }
 
 void ProductBox::handleProduct(const std::shared_ptr<const ProductMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     if (!message || !message->productID) {
         clearDefinitionCache();
         return;
@@ -121,7 +120,7 @@ void ProductBox::handleProduct(const std::shared_ptr<const ProductMessage>& mess
 }
 
 void ProductBox::handleSubscriptionResponse(const Answer& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     if (!message) {
         return;
     }
@@ -234,14 +233,13 @@ std::int32_t ProductBox::requestSubscriptionHistory(std::int64_t from, std::int6
     // The time-out ends the request unless its last answer came first; a
     // newer request cannot take the number while this one is pending.
     const auto timeout = deps_.requestTimeout;
-    GlobalQueues::shared().tradeQueue().after(
-        timeout, [weak = std::weak_ptr<Shared>(shared_), requestID, timeout] {
-            if (const auto shared = weak.lock()) {
-                failHistory(
-                    *shared, requestID,
-                    RequestError{RequestError::Kind::connection, storeRequestTimeoutText(timeout.count())});
-            }
-        });
+    deps_.context->tradeQueue().after(timeout, [weak = std::weak_ptr<Shared>(shared_), requestID, timeout] {
+        if (const auto shared = weak.lock()) {
+            failHistory(
+                *shared, requestID,
+                RequestError{RequestError::Kind::connection, storeRequestTimeoutText(timeout.count())});
+        }
+    });
     requests->requestProductSubscriptionHistory(
         requestID, from, to,
         [weak = std::weak_ptr<Shared>(shared_), requestID](const std::shared_ptr<Message>&,

@@ -3,6 +3,7 @@
 #include "foundation/concurrency/Mutex.h"
 #include "instruments/CountryExchange.h"
 #include "messages/ProductDefinitionGroups.h"
+#include "platform/QueueChecker.h"
 #include "protocol/PortfolioEnums.h"
 #include "session/requests/ServerRequests.h"
 #include "session/stores/SessionStores.h"
@@ -150,6 +151,8 @@ private:
     // Grows with every emptying of the definition cache, so that an answer
     // computed before one is not stored after it.
     std::atomic<std::uint64_t> definitionGeneration_{0};
+    // The queue its entries run on: the one its first entry ran on.
+    QueueChecker queueChecker_;
 };
 
 } // namespace quantelo

@@ -5,9 +5,7 @@
 #include "instruments/SymbolInfo.h"
 #include "messages/InstrumentMessages.h"
 #include "messages/PlanMessages.h"
-#include "platform/GlobalQueues.h"
 #include "platform/NotificationPosting.h"
-#include "platform/QueueAffinity.h"
 
 #include <array>
 #include <set>
@@ -209,7 +207,7 @@ RiskPlanBox::RiskPlanBox(std::shared_ptr<DataCache> cache)
     : cache_(std::move(cache)), revision_(++riskPlanRevisionCounter()) {}
 
 void RiskPlanBox::applyRiskPlanMessage(const RiskPlanMessage& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     const auto old =
         cache_->riskPlanDictionary.read([&](const auto& plans) -> std::shared_ptr<const RiskPlan> {
             const auto found = plans.find(message.riskPlanID);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "instruments/RiskPlanSource.h"
+#include "platform/QueueChecker.h"
 #include "session/stores/SessionStores.h"
 #include "trading/RiskPlan.h"
 #include "trading/RiskPlanKey.h"
@@ -72,6 +73,8 @@ private:
     const std::shared_ptr<DataCache> cache_;
     std::atomic<std::int64_t> applied_{0};
     std::atomic<std::int64_t> revision_;
+    // The queue its entries run on: the one its first entry ran on.
+    QueueChecker queueChecker_;
 };
 
 } // namespace quantelo

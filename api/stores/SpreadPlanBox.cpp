@@ -6,8 +6,6 @@
 #include "messages/CommissionGroups.h"
 #include "messages/InstrumentMessages.h"
 #include "messages/PlanMessages.h"
-#include "platform/GlobalQueues.h"
-#include "platform/QueueAffinity.h"
 #include "trading/SpreadPlan.h"
 
 #include <unordered_set>
@@ -49,7 +47,7 @@ private:
 SpreadPlanBox::SpreadPlanBox(std::shared_ptr<DataCache> cache) : cache_(std::move(cache)) {}
 
 void SpreadPlanBox::handleSpreadPlan(const SpreadPlanMessage& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     if (!message.spreadLevels) {
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "instruments/SpreadLevelSource.h"
+#include "platform/QueueChecker.h"
 #include "session/stores/SessionStores.h"
 #include "trading/SpreadLevel.h"
 
@@ -50,6 +51,8 @@ public:
 
 private:
     const std::shared_ptr<DataCache> cache_;
+    // The queue its entries run on: the one its first entry ran on.
+    QueueChecker queueChecker_;
 };
 
 } // namespace quantelo

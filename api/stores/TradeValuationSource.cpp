@@ -1,8 +1,6 @@
 #include "stores/TradeValuationSource.h"
 
 #include "cache/DataCache.h"
-#include "platform/GlobalQueues.h"
-#include "platform/QueueAffinity.h"
 #include "stores/ValuedSymbol.h"
 #include "trading/Trade.h"
 
@@ -13,7 +11,7 @@ namespace quantelo {
 TradeValuationSource::TradeValuationSource(std::shared_ptr<DataCache> cache) : cache_(std::move(cache)) {}
 
 std::vector<ValuedTrade> TradeValuationSource::trades() const {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     std::vector<ValuedTrade> result;
     for (const auto& trade : cache_->tradesDictionary.allValues()) {
         if (!trade || !trade->symbol()) {
@@ -31,7 +29,7 @@ std::vector<ValuedTrade> TradeValuationSource::trades() const {
 }
 
 void TradeValuationSource::writeTradeExposure(std::int64_t tradeID, double exposure) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    queueChecker_.check();
     const auto stored = cache_->tradesDictionary.valueForKey(tradeID).value_or(nullptr);
     if (!stored || stored->exposure == exposure || (std::isnan(stored->exposure) && std::isnan(exposure))) {
         return;

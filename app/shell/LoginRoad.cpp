@@ -7,8 +7,8 @@
 #include "login/LoginWindowController.h"
 #include "login/PasswordChangeChannel.h"
 #include "login/RecoveryRequest.h"
-#include "platform/GlobalQueues.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SessionQueues.h"
 #include "platform/UserDefaults.h"
 #include "protocol/ServerInfo.h"
 #include "session/Session.h"
@@ -98,8 +98,8 @@ LoginServices makeLoginServices(ApplicationRoot& root, UserDefaults& defaults, L
     };
     ConnectionManager::Parts parts;
     parts.defaults = &defaults;
-    parts.brandingQueue = &GlobalQueues::shared().brandingQueue();
-    parts.tradeQueue = &GlobalQueues::shared().tradeQueue();
+    parts.brandingQueue = &session.queues().brandingQueue();
+    parts.tradeQueue = &session.queues().tradeQueue();
     parts.sessionConnect = [&session](const UserParams& params, const ServerInfo& server,
                                       const std::string& alias) { session.connect(params, server, alias); };
     const std::shared_ptr<ConnectionManager> connections = ConnectionManager::create(std::move(parts));

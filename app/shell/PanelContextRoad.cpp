@@ -3,9 +3,9 @@
 #include "cache/InstrumentListRequestParams.h"
 #include "cache/QuoteBox.h"
 #include "cache/SymbolBox.h"
-#include "platform/GlobalQueues.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QueueAffinity.h"
+#include "platform/SessionQueues.h"
 #include "services/LogBox.h"
 #include "session/Scheduler.h"
 #include "session/Session.h"
@@ -206,7 +206,7 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
         parts.notifications ? std::move(parts.notifications) : NotificationCenter::defaultCenter();
     context.lookups = makeSessionLookups(session);
     context.lookups.notifications = context.notifications;
-    context.tradeQueue = GlobalQueues::shared().tradeQueue().shared_from_this();
+    context.tradeQueue = session.queues().tradeQueue().shared_from_this();
     context.quotes = makeSessionQuoteStore(session);
     context.orders = PanelOrderCommands::overExecutor(std::move(parts.executor), context.lookups);
     context.connection.status = [&session] { return session.sessionStatus(); };

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """scripts/check-session-reach over small planted trees: each reach of the
-session, the process's notification centre or the library's queues outside
-app/shell is found, the shell's own and commented ones are not."""
+session or the process's notification centre outside app/shell, and each
+process-wide queue set anywhere, is found; the shell's own reaches and
+commented ones are not."""
 
 import os
 import subprocess
@@ -23,10 +24,19 @@ CASES = [
     ("the session itself in a control",
      {"app/controls/Button.h": "#pragma once\nvoid g() { SessionShared().stop(); }\n"},
      ["app/controls/Button.h:2"]),
-    ("the library's queues in a panel",
+    ("a process-wide queue set, in the shell, the library, a bench or a test alike",
      {"app/market/Feed.cpp": "auto& q = GlobalQueues::shared().tradeQueue();\n",
-      "app/shell/Road.cpp": "auto& q = GlobalQueues::shared().tradeQueue();\n"},
-     ["app/market/Feed.cpp:1"]),
+      "app/shell/Road.cpp": "auto& q = GlobalQueues::shared().tradeQueue();\n",
+      "api/stores/Box.cpp": "int a;\n#include \"platform/GlobalQueues.h\"\n",
+      "bench/feed.cpp": "GlobalQueues::shared().tradeQueue().sync([] {});\n",
+      "tests/support/Fixture.cpp": "auto& q = GlobalQueues::shared();\n",
+      "api/session/Session.cpp": "auto& q = queues_->tradeQueue();\n"},
+     ["api/stores/Box.cpp:2", "app/market/Feed.cpp:1", "app/shell/Road.cpp:1", "bench/feed.cpp:1",
+      "tests/support/Fixture.cpp:1"]),
+    ("the session's own queues are no finding",
+     {"app/shell/Road.cpp": "auto& q = session.queues().tradeQueue();\n",
+      "tests/api/SessionTest.cpp": "SessionShared().queues().tradeQueue().sync([] {});\n"},
+     []),
     ("the session's root header",
      {"app/trading/Form.cpp": "#include \"session/Session.h\"\n"},
      ["app/trading/Form.cpp:1"]),
@@ -51,7 +61,8 @@ def main():
     failures = 0
     for what, files, expected in CASES:
         code, output = run(files)
-        found = [line.split(": ", 1)[0] for line in output.splitlines() if line.startswith("app/")]
+        found = [line.split(": ", 1)[0] for line in output.splitlines()
+                 if line.startswith(("api/", "app/", "sim/", "bench/", "tests/", "fuzz/"))]
         if code != (1 if expected else 0) or found != expected:
             failures += 1
             print(f"FAILED {what}: exit {code}, findings {found}, expected {expected}\n{output}")

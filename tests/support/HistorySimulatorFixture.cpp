@@ -1,8 +1,8 @@
 #include "support/HistorySimulatorFixture.h"
 
 #include "history/loader/ChartHistoryLoader.h"
-#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
+#include "platform/SessionQueues.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
 #include "session/SessionHistoryLoading.h"
@@ -35,7 +35,7 @@ void HistorySimulatorFixture::TearDown() {
     SessionShared().setStoresFactory({});
     SessionShared().setEventLogBox(nullptr);
     SessionShared().setHistoryLoaderFactory({});
-    GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+    SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
     main_->drain();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);

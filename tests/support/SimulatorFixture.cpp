@@ -2,8 +2,8 @@
 
 #include "codec/wire/FieldID.h"
 #include "codec/wire/Message.h"
-#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
+#include "platform/SessionQueues.h"
 #include "session/Session.h"
 #include "support/TestPaths.h"
 #include "support/TestPki.h"
@@ -83,7 +83,7 @@ void SimulatorFixture::SetUp() {
 
 void SimulatorFixture::TearDown() {
     SessionShared().stop(std::nullopt);
-    GlobalQueues::shared().tradeQueue().sync([] {});
+    SessionShared().queues().tradeQueue().sync([] {});
     main_->drain();
     if (sim_) {
         sim_->stop();
@@ -114,7 +114,7 @@ bool SimulatorFixture::waitFor(const std::function<bool()>& condition, std::chro
     // What the trade queue's item posts reaches the main queue when the item
     // ends, which may be a moment after the change the condition saw: let it
     // end, so the caller's next drain runs all it posted.
-    GlobalQueues::shared().tradeQueue().sync([] {});
+    SessionShared().queues().tradeQueue().sync([] {});
     return true;
 }
 

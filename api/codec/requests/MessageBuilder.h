@@ -14,6 +14,8 @@
 
 namespace quantelo {
 
+class RequestContext;
+
 class Message;
 class SymbolID;
 struct UserParams;
@@ -49,6 +51,13 @@ struct ReportDescriptor {
 // MessageBuilderError.
 class MessageBuilder {
 public:
+    // A builder whose logons carry no unsecured-device acceptance and an empty
+    // fingerprint.
+    MessageBuilder() = default;
+    // A builder whose logons read the user's choices from the context (a
+    // session's connections are made with the session's).
+    explicit MessageBuilder(std::shared_ptr<const RequestContext> context) : context_(std::move(context)) {}
+
     static constexpr const char* kProtocolId = "1.14";
     static constexpr std::int32_t kClientType = 18;
     // The highest field id this client knows.
@@ -197,6 +206,9 @@ public:
                                                    std::int8_t answerKind) const;
     std::shared_ptr<Message> brokerMessageReacted(std::int32_t userID, std::int64_t brokerMessageID) const;
     std::shared_ptr<Message> changeAccountAlias(std::int32_t accountID, const std::string& alias) const;
+
+private:
+    std::shared_ptr<const RequestContext> context_;
 };
 
 } // namespace quantelo

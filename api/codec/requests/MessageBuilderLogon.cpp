@@ -46,13 +46,12 @@ void setOptionalResource(FieldOwner& owner, ExtResource resource) {
 }
 
 // Rows 1 to 15 of the logon.
-void writeLogonFields(Message& message, const UserParams& user, std::int32_t connectionMode,
-                      const std::optional<std::string>& source, std::int64_t protectionMode,
-                      const std::string& protectionKey) {
+void writeLogonFields(Message& message, const RequestContext* context, const UserParams& user,
+                      std::int32_t connectionMode, const std::optional<std::string>& source,
+                      std::int64_t protectionMode, const std::string& protectionKey) {
     if (auto key = PasswordEncryptor::encrypt(user.brandingKey, protectionKey, protectionMode))
         setString(message, FieldID::brandingKey, std::move(*key));
-    const auto context = RequestContext::installed();
-    if (context->unsecureConnect())
+    if (context && context->unsecureConnect())
         setBool(message, FieldID::unsecureDeviceAccepted, true);
     setBool(message, FieldID::lightSubs, false);
     setString(message, FieldID::login, user.login);
@@ -72,7 +71,7 @@ void writeLogonFields(Message& message, const UserParams& user, std::int32_t con
     if (source && !source->empty())
         setString(message, FieldID::source, *source);
     if (user.extResource == ExtResource::dravik)
-        setString(message, FieldID::fingerprint, context->uniqueFingerprint());
+        setString(message, FieldID::fingerprint, context ? context->uniqueFingerprint() : std::string());
     setInt8(message, FieldID::extResource, logonByte(user.extResource));
 }
 
@@ -84,7 +83,7 @@ std::shared_ptr<Message> MessageBuilder::logon(const UserParams& user, std::int3
                                                ChannelSecurity security) const {
     requireProtection(protectionMode, security, "The logon");
     auto message = makeRequest(MessageID::logon);
-    writeLogonFields(*message, user, connectionMode, source, protectionMode, protectionKey);
+    writeLogonFields(*message, context_.get(), user, connectionMode, source, protectionMode, protectionKey);
     return message;
 }
 
@@ -96,7 +95,7 @@ std::shared_ptr<Message> MessageBuilder::logonWithPassword(
     ChannelSecurity security) const {
     requireProtection(protectionMode, security, "The logon");
     auto message = makeRequest(MessageID::logon);
-    writeLogonFields(*message, user, connectionMode, source, protectionMode, protectionKey);
+    writeLogonFields(*message, context_.get(), user, connectionMode, source, protectionMode, protectionKey);
     if (verificationDescription)
         setString(*message, FieldID::verificationDescription, *verificationDescription);
     if (verificationType)

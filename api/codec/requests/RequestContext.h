@@ -6,9 +6,9 @@
 namespace quantelo {
 
 // What MessageBuilder reads besides its arguments: the user's choices that
-// shape a logon. The builder reads it on every call and keeps none of it. The
-// session installs an object that answers from its settings when it starts;
-// tests install their own. With nothing installed every flag is off.
+// shape a logon. A builder is made with it (a session's connections with the
+// session's, which answers from its settings) and reads it on every call; a
+// builder made without one has every flag off and no fingerprint.
 class RequestContext {
 public:
     virtual ~RequestContext() = default;
@@ -17,12 +17,6 @@ public:
     virtual bool unsecureConnect() const = 0;
     // The installation's fingerprint that some logons carry.
     virtual std::string uniqueFingerprint() const = 0;
-
-    // The installed context; never null.
-    static std::shared_ptr<const RequestContext> installed();
-    // Installs the context (nullptr goes back to the defaults) and answers the
-    // one installed before, null when that was the default.
-    static std::shared_ptr<const RequestContext> install(std::shared_ptr<const RequestContext> context);
 };
 
 } // namespace quantelo

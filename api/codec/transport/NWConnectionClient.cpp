@@ -130,6 +130,14 @@ struct NWConnectionClient::Impl : std::enable_shared_from_this<NWConnectionClien
 
     Impl() : strand(asio::make_strand(networkContext())), resolver(strand), timer(strand), plain(strand) {}
 
+    // --- fixed at creation -------------------------------------------------
+    std::shared_ptr<const PinningFailureHandler> pinningFailure;
+    void pinningFailed() const {
+        if (pinningFailure) {
+            pinningFailure->pinningFailed();
+        }
+    }
+
     // --- fixed after connect ----------------------------------------------
     asio::strand<asio::io_context::executor_type> strand;
     tcp::resolver resolver;
@@ -593,7 +601,7 @@ struct NWConnectionClient::Impl : std::enable_shared_from_this<NWConnectionClien
                 return true;
             }
         }
-        SocketEvents::pinningFailed();
+        pinningFailed();
         X509_STORE_CTX_set_error(ctx, X509_V_ERR_APPLICATION_VERIFICATION);
         return false;
     }
@@ -601,9 +609,11 @@ struct NWConnectionClient::Impl : std::enable_shared_from_this<NWConnectionClien
 
 NWConnectionClient::NWConnectionClient() : impl_(std::make_shared<Impl>()) {}
 
-std::shared_ptr<NWConnectionClient> NWConnectionClient::create() {
+std::shared_ptr<NWConnectionClient>
+NWConnectionClient::create(std::shared_ptr<const PinningFailureHandler> pinningFailure) {
     std::shared_ptr<NWConnectionClient> socket(new NWConnectionClient());
     socket->impl_->owner = socket;
+    socket->impl_->pinningFailure = std::move(pinningFailure);
     return socket;
 }
 
@@ -613,7 +623,7 @@ bool NWConnectionClient::connect(const std::string& host, uint16_t port, bool se
                                  SerialQueue& serialQueue) {
     impl_->checkSSL.store(checkSSL);
     if (!AsyncSocketSettings::isHostAllowed(host)) {
-        SocketEvents::pinningFailed();
+        impl_->pinningFailed();
         return false;
     }
     std::shared_ptr<SerialQueue> queue = serialQueue.weak_from_this().lock();

@@ -7,6 +7,8 @@
 
 namespace quantelo {
 
+class PinningFailureHandler;
+
 // The protocol's socket: TCP, optionally with TLS (SNI, host-name check, the
 // certificate checks of AsyncSocketSettings), over asio on a library network
 // thread. Every delegate call is made on the queue given to connect, chunks in
@@ -35,7 +37,9 @@ class NWConnectionClient final : public QLSocket, public std::enable_shared_from
 public:
     static constexpr int64_t connectionTimeout = 2;
 
-    static std::shared_ptr<NWConnectionClient> create();
+    // A refused pinning check is told to the handler (none: nothing is done).
+    static std::shared_ptr<NWConnectionClient>
+    create(std::shared_ptr<const PinningFailureHandler> pinningFailure = nullptr);
     ~NWConnectionClient() override;
 
     bool connect(const std::string& host, uint16_t port, bool secure, bool checkSSL,

@@ -14,8 +14,9 @@
 
 namespace quantelo {
 
-std::shared_ptr<QLConnection> QLConnection::create(std::weak_ptr<QLConnectionDelegate> delegate) {
-    return std::shared_ptr<QLConnection>(new QLConnection(std::move(delegate)));
+std::shared_ptr<QLConnection> QLConnection::create(std::weak_ptr<QLConnectionDelegate> delegate,
+                                                   ConnectionObservers observers) {
+    return std::shared_ptr<QLConnection>(new QLConnection(std::move(delegate), std::move(observers)));
 }
 
 QLConnection::~QLConnection() { disconnect(); }
@@ -37,7 +38,7 @@ bool QLConnection::connect(const std::string& host, uint16_t port, bool secure, 
         MutexLock lock(decoderMutex_);
         messageDecoder_.bindToQueue(queue.weak_from_this());
     }
-    auto socket = NWConnectionClient::create();
+    auto socket = NWConnectionClient::create(observers_.pinningFailure);
     socket->setDelegate(weak_from_this());
     {
         MutexLock lock(stateMutex_);
@@ -70,7 +71,7 @@ void QLConnection::send(const std::shared_ptr<Message>& message) {
         return;
     }
     const auto target = delegate();
-    const auto messageLog = MessageLogSink::installed();
+    const MessageLogSink* messageLog = observers_.messageLog.get();
     std::shared_ptr<KXMessageWrapper> record;
     std::optional<MessageCoderError> encodeFailure;
     bool noSocket = false;
@@ -89,7 +90,7 @@ void QLConnection::send(const std::shared_ptr<Message>& message) {
             port = port_;
             socket = socket_;
         }
-        if (messageLog->loggingMode()) {
+        if (messageLog && messageLog->loggingMode()) {
             std::string session = target ? target->sessionId().value_or(std::string()) : std::string();
             record = std::make_shared<KXMessageWrapper>(
                 host, port, message, KXMessageWrapperDirection::output, std::move(session));
@@ -176,8 +177,8 @@ void QLConnection::socketDidReceive(QLSocket& socket, const Bytes& chunk) {
     // Whoever records messages sees this chunk's frames as messages. One look
     // at the log serves the whole chunk, so a log installed meanwhile cannot
     // see its messages while its frames went to the readers.
-    const auto messageLog = MessageLogSink::installed();
-    const bool logged = messageLog->loggingMode();
+    const MessageLogSink* messageLog = observers_.messageLog.get();
+    const bool logged = messageLog && messageLog->loggingMode();
     const bool watched = messageLoggingEnable() || logged;
     std::unique_ptr<MessageDecoder::Result> received;
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codec/transport/ConnectionObservers.h"
 #include "codec/transport/QLConnectionDelegate.h"
 #include "codec/transport/QLSocket.h"
 #include "codec/wire/MessageDecoder.h"
@@ -30,7 +31,10 @@ class SerialQueue;
 // Create with create(); the object must be owned by a shared_ptr.
 class QLConnection final : public QLSocketDelegate, public std::enable_shared_from_this<QLConnection> {
 public:
-    static std::shared_ptr<QLConnection> create(std::weak_ptr<QLConnectionDelegate> delegate = {});
+    // What the connection records and tells beyond its delegate comes from
+    // the observers it is handed (none: nothing recorded, nothing told).
+    static std::shared_ptr<QLConnection> create(std::weak_ptr<QLConnectionDelegate> delegate = {},
+                                                ConnectionObservers observers = {});
     ~QLConnection() override;
     QLConnection(const QLConnection&) = delete;
     QLConnection& operator=(const QLConnection&) = delete;
@@ -82,13 +86,15 @@ public:
     void socketDidReceive(QLSocket& socket, const Bytes& chunk) override;
 
 private:
-    explicit QLConnection(std::weak_ptr<QLConnectionDelegate> delegate) : delegate_(std::move(delegate)) {}
+    QLConnection(std::weak_ptr<QLConnectionDelegate> delegate, ConnectionObservers observers)
+        : observers_(std::move(observers)), delegate_(std::move(delegate)) {}
     // Whether a call of the socket is to be handled: it is the current socket.
     // Such calls come on the connection's queue (asserted).
     bool isCurrent(const QLSocket& socket) const;
     void trace(const Message& message, const char* marker) const;
     void reportSocketFailure(std::error_code error);
 
+    const ConnectionObservers observers_;
     mutable Mutex stateMutex_;
     std::shared_ptr<QLSocket> socket_ GUARDED_BY(stateMutex_);
     std::weak_ptr<SerialQueue> queue_ GUARDED_BY(stateMutex_);

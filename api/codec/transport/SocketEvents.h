@@ -5,20 +5,14 @@
 
 namespace quantelo {
 
-// What a connection does when its pinning check refuses a server. The session
-// installs its handler when it starts (it stops the session when it has a
-// server); tests install their own. With nothing installed it does nothing.
+// What a connection does when its pinning check refuses a server. A session
+// hands its handler to its connections (ConnectionObservers; it stops the
+// session when it has a server); tests hand their own. A connection handed
+// none does nothing.
 class PinningFailureHandler {
 public:
     virtual ~PinningFailureHandler() = default;
     virtual void pinningFailed() const = 0;
-
-    // The installed handler; never null.
-    static std::shared_ptr<const PinningFailureHandler> installed();
-    // Installs the handler (nullptr goes back to the defaults) and answers the
-    // one installed before, null when that was the default.
-    static std::shared_ptr<const PinningFailureHandler>
-    install(std::shared_ptr<const PinningFailureHandler> handler);
 };
 
 // What a socket tells the rest of the library outside its delegate.
@@ -31,10 +25,6 @@ inline constexpr std::string_view kCertificateFailNotification = "CONNECTION_SSL
 // "CONNECTION_SSL_CERTIFICATE_FAIL" (no object, no user information) on the
 // main queue.
 void certificateRejected();
-
-// The host is outside the allowed domains, or no certificate of the chain has
-// a pinned thumbprint: tells the installed handler.
-void pinningFailed();
 
 } // namespace SocketEvents
 

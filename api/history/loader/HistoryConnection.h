@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codec/transport/ConnectionObservers.h"
 #include "protocol/ServerInfo.h"
 
 #include <cstddef>
@@ -39,6 +40,7 @@ using HistoryConnectionFactory = std::function<std::shared_ptr<HistoryConnection
 
 // Connections over QLConnection. The socket checks the server's certificate
 // on every TLS connection; a refused certificate fails the connection.
-HistoryConnectionFactory protocolHistoryConnections();
+// The connections are made with the observers handed (the session's).
+HistoryConnectionFactory protocolHistoryConnections(ConnectionObservers observers = {});
 
 } // namespace quantelo

@@ -41,7 +41,8 @@ struct HistoryLoaderEnvironment {
     HistoryConnectionFactory connections;
     // The History folder; the shared one when empty.
     std::shared_ptr<HistoryFilesSavingMaster> savingMaster;
-    // The queue of the loaders and their connections; "historyRequestQueue" when null.
+    // The queue of the loaders and their connections: the session's
+    // "historyRequestQueue". Required.
     SerialQueue* queue = nullptr;
     // A node whose answers stay away this long fails.
     std::chrono::milliseconds answerTimeout{60000};

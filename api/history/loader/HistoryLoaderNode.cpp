@@ -12,7 +12,6 @@
 #include "history/cache/DBConnector.h"
 #include "history/cache/HistoryRequestedInterval.h"
 #include "messages/ReplyMessages.h"
-#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
 #include "protocol/EnumForm.h"
 #include "session/stores/SessionStores.h"
@@ -62,9 +61,7 @@ HistoryLoaderNode::~HistoryLoaderNode() {
             entry.connection->close();
 }
 
-SerialQueue& HistoryLoaderNode::queue() const {
-    return environment_->queue ? *environment_->queue : GlobalQueues::shared().historyRequestQueue();
-}
+SerialQueue& HistoryLoaderNode::queue() const { return *environment_->queue; }
 
 std::int64_t HistoryLoaderNode::now() const {
     return environment_->now ? environment_->now() : systemHistoryMilliseconds();

@@ -8,7 +8,6 @@
 #include "codec/wire/TypedFieldAccess.h"
 #include "foundation/concurrency/IdGenerator.h"
 #include "foundation/locale/LanguageSwitch.h"
-#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
 #include "session/connection/ApiDelegate.h"
 
@@ -20,12 +19,10 @@ namespace quantelo {
 
 namespace {
 
-SerialQueue& deliveryQueue() { return GlobalQueues::shared().tradeQueue(); }
-
-void runWithError(ApiReplyHandler handler, ApiRequestError error) {
+void runWithError(SerialQueue& queue, ApiReplyHandler handler, ApiRequestError error) {
     if (!handler)
         return;
-    deliveryQueue().async([handler = std::move(handler), error] { handler(ApiReply{nullptr, error}); });
+    queue.async([handler = std::move(handler), error] { handler(ApiReply{nullptr, error}); });
 }
 
 } // namespace
@@ -46,8 +43,9 @@ std::shared_ptr<Api> Api::create(std::weak_ptr<ApiDelegate> delegate, ApiTimings
 }
 
 Api::Api(std::weak_ptr<ApiDelegate> delegate, ApiTimings timings, std::shared_ptr<ApiSessionContext> context)
-    : connection_(QLConnection::create()), messageFactory_(), timings_(timings),
-      context_(context ? std::move(context) : ApiSessionContext::detached()), delegate_(std::move(delegate)),
+    : context_(context ? std::move(context) : ApiSessionContext::detached()),
+      connection_(QLConnection::create({}, context_->connectionObservers())),
+      messageFactory_(context_->requestContext()), timings_(timings), delegate_(std::move(delegate)),
       serverPingTime_(timings_.now()) {}
 
 Api::~Api() {
@@ -60,7 +58,7 @@ Api::~Api() {
         pending.swap(handlers_);
     }
     for (auto& entry : pending)
-        runWithError(std::move(entry.second), ApiRequestError::connectionClosed);
+        runWithError(context_->deliveryQueue(), std::move(entry.second), ApiRequestError::connectionClosed);
 }
 
 std::int32_t Api::nextRequestId() {
@@ -98,7 +96,7 @@ bool Api::connect(const ServerInfo& serverInfo, bool checkSSL, bool isSessionLes
     const bool connected =
         port >= 0 && port <= std::numeric_limits<std::uint16_t>::max() &&
         connection_->connect(serverInfo.host().value_or(std::string()), static_cast<std::uint16_t>(port),
-                             serverInfo.secure(), checkSSL, deliveryQueue());
+                             serverInfo.secure(), checkSSL, context_->deliveryQueue());
     {
         MutexLock lock(mutex_);
         isConnected_ = connected;
@@ -135,7 +133,7 @@ void Api::registerResponseHandler(ApiReplyHandler handler, Message& message) {
         handlers_[id] = std::move(handler);
     }
     setInt32(message, FieldID::requestId, id);
-    deliveryQueue().after(timings_.replyTimeout, [weak = weak_from_this(), id] {
+    context_->deliveryQueue().after(timings_.replyTimeout, [weak = weak_from_this(), id] {
         if (auto self = weak.lock())
             self->completeReply(id, ApiReply{nullptr, ApiRequestError::timedOut});
     });
@@ -143,11 +141,11 @@ void Api::registerResponseHandler(ApiReplyHandler handler, Message& message) {
 
 void Api::send(const std::shared_ptr<Message>& message, ApiReplyHandler handler) {
     if (!message) {
-        runWithError(std::move(handler), ApiRequestError::refused);
+        runWithError(context_->deliveryQueue(), std::move(handler), ApiRequestError::refused);
         return;
     }
     if (!isConnected()) {
-        runWithError(std::move(handler), ApiRequestError::notConnected);
+        runWithError(context_->deliveryQueue(), std::move(handler), ApiRequestError::notConnected);
         return;
     }
     if (handler)
@@ -162,7 +160,7 @@ void Api::sendBuilt(const char* what, const std::function<std::shared_ptr<Messag
         message = build();
     } catch (const std::exception& error) {
         std::cout << nodeDescription() << ": " << what << " not sent: " << error.what() << std::endl;
-        runWithError(std::move(handler), ApiRequestError::refused);
+        runWithError(context_->deliveryQueue(), std::move(handler), ApiRequestError::refused);
         return;
     }
     send(message, std::move(handler));
@@ -319,7 +317,7 @@ void Api::scheduleClientPing() {
             return;
         isClientPingScheduled_ = true;
     }
-    deliveryQueue().after(timings_.clientPingInterval, [self = shared_from_this()] {
+    context_->deliveryQueue().after(timings_.clientPingInterval, [self = shared_from_this()] {
         bool connected = false;
         {
             MutexLock lock(self->mutex_);
@@ -340,7 +338,7 @@ void Api::scheduleServerCheck() {
             return;
         isServerCheckScheduled_ = true;
     }
-    deliveryQueue().after(timings_.serverCheckInterval, [weak = weak_from_this()] {
+    context_->deliveryQueue().after(timings_.serverCheckInterval, [weak = weak_from_this()] {
         if (auto self = weak.lock())
             self->onServerCheck();
     });
@@ -414,7 +412,7 @@ void Api::failPendingReplies(ApiRequestError error) {
         pending.swap(handlers_);
     }
     for (auto& entry : pending)
-        runWithError(std::move(entry.second), error);
+        runWithError(context_->deliveryQueue(), std::move(entry.second), error);
 }
 
 // ---- connection callbacks

@@ -264,10 +264,10 @@ private:
     void failPendingReplies(ApiRequestError error);
     void onServerCheck();
 
+    const std::shared_ptr<ApiSessionContext> context_;
     const std::shared_ptr<QLConnection> connection_;
     const MessageBuilder messageFactory_;
     const ApiTimings timings_;
-    const std::shared_ptr<ApiSessionContext> context_;
 
     mutable Mutex mutex_;
     std::weak_ptr<ApiDelegate> delegate_ GUARDED_BY(mutex_);

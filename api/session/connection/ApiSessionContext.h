@@ -1,5 +1,7 @@
 #pragma once
 
+#include "codec/requests/RequestContext.h"
+#include "codec/transport/ConnectionObservers.h"
 #include "session/connection/ServerProtocol.h"
 #include "session/connection/SessionStatus.h"
 
@@ -7,6 +9,8 @@
 #include <memory>
 
 namespace quantelo {
+
+class SerialQueue;
 
 // What a connection reads from, and tells, the session it serves. The session
 // hands its own to the server, which gives it to every connection it makes; a
@@ -18,6 +22,15 @@ class ApiSessionContext {
 public:
     virtual ~ApiSessionContext() = default;
 
+    // The queue the connection's input, replies and timers run on: the
+    // session's "trade_queue".
+    virtual SerialQueue& deliveryQueue() const = 0;
+    // The message log and pinning handler the connection is made with (the
+    // session's; none for a connection that serves no session).
+    virtual ConnectionObservers connectionObservers() const { return {}; }
+    // What the connection's logons read of the user's choices (the session's;
+    // none for a connection that serves no session).
+    virtual std::shared_ptr<const RequestContext> requestContext() const { return nullptr; }
     virtual SessionStatus sessionStatus() const = 0;
     // Seconds of silence after which a connection counts as lost.
     virtual double serverCheckDuration() const = 0;
@@ -32,8 +45,9 @@ public:
 
     // The context of a connection that serves no session: an empty status,
     // the settings' default check duration, no attempts shown, and whatever
-    // the connection tells it dropped.
-    static std::shared_ptr<ApiSessionContext> detached();
+    // the connection tells it dropped; delivering on the queue handed, or
+    // on a queue of its own without one.
+    static std::shared_ptr<ApiSessionContext> detached(std::shared_ptr<SerialQueue> queue = nullptr);
 };
 
 } // namespace quantelo

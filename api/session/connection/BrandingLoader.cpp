@@ -6,7 +6,7 @@
 #include "codec/wire/MessageID.h"
 #include "decoders/general/ReplyMessageDecoders.h"
 #include "foundation/concurrency/IdGenerator.h"
-#include "platform/GlobalQueues.h"
+#include "platform/SerialQueue.h"
 #include "platform/UserDefaults.h"
 
 #include <nlohmann/json.hpp>
@@ -125,12 +125,6 @@ BrandingLoader::BrandingLoader(std::weak_ptr<BrandingLoaderDelegate> delegate,
     const char* last = first + pieces[1].size();
     const auto [end, error] = std::from_chars(first, last, port);
     port_ = (!pieces[1].empty() && error == std::errc() && end == last) ? port : kDefaultBrandingPort;
-}
-
-std::shared_ptr<BrandingLoader> BrandingLoader::create(std::weak_ptr<BrandingLoaderDelegate> delegate,
-                                                       std::optional<ServerSetting> serverSetting) {
-    return create(std::move(delegate), std::move(serverSetting), UserDefaults::standard(),
-                  GlobalQueues::shared().brandingQueue());
 }
 
 std::shared_ptr<BrandingLoader> BrandingLoader::create(std::weak_ptr<BrandingLoaderDelegate> delegate,

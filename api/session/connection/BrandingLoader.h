@@ -53,9 +53,8 @@ public:
     static constexpr const char* kCompileDateKey = "INTERNAL_BRANDING_COMPILE_DATE";
     static constexpr const char* kCompileTimeKey = "INTERNAL_BRANDING_COMPILE_TIME";
 
-    static std::shared_ptr<BrandingLoader> create(std::weak_ptr<BrandingLoaderDelegate> delegate,
-                                                  std::optional<ServerSetting> serverSetting);
-    // The same with the defaults store and the connections' queue given.
+    // A loader over the defaults store, its connections on the queue given
+    // (the session's "branding_queue").
     static std::shared_ptr<BrandingLoader> create(std::weak_ptr<BrandingLoaderDelegate> delegate,
                                                   std::optional<ServerSetting> serverSetting,
                                                   UserDefaults& defaults, SerialQueue& queue);

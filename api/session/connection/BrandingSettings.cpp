@@ -2,8 +2,8 @@
 
 #include "foundation/services/IPDetectManager.h"
 #include "messages/ReplyMessages.h"
-#include "platform/GlobalQueues.h"
 #include "platform/NotificationPosting.h"
+#include "platform/SerialQueue.h"
 #include "platform/UserDefaults.h"
 #include "session/connection/BrandingFiles.h"
 #include "session/connection/SessionNotification.h"
@@ -51,10 +51,6 @@ BrandingSettings& BrandingSettings::shared() {
 
 std::shared_ptr<BrandingSettings> BrandingSettings::create() {
     return std::shared_ptr<BrandingSettings>(new BrandingSettings());
-}
-
-void BrandingSettings::load(const ServerSetting& setting) {
-    load(setting, UserDefaults::standard(), GlobalQueues::shared().brandingQueue());
 }
 
 void BrandingSettings::load(const ServerSetting& setting, UserDefaults& defaults, SerialQueue& queue) {

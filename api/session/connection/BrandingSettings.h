@@ -60,8 +60,9 @@ public:
     static std::shared_ptr<BrandingSettings> create();
     ~BrandingSettings() override;
 
-    // Replaces the loader and the connection's files, then requests the rules.
-    void load(const ServerSetting& setting);
+    // Replaces the loader and the connection's files, then requests the rules
+    // (the loader's connections on the queue given: the session's
+    // "branding_queue").
     void load(const ServerSetting& setting, UserDefaults& defaults, SerialQueue& queue);
 
     void applyRules(const BrandingRules& rules, bool fromCache);

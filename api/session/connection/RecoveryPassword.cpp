@@ -10,7 +10,7 @@
 #include "codec/wire/TypedFieldAccess.h"
 #include "decoders/general/ReplyMessageDecoders.h"
 #include "foundation/concurrency/IdGenerator.h"
-#include "platform/GlobalQueues.h"
+#include "platform/SerialQueue.h"
 #include "protocol/ServerInfo.h"
 
 #include <libxml/parser.h>
@@ -40,11 +40,6 @@ struct DocumentDeleter {
 
 RecoveryPassword::RecoveryPassword(SerialQueue& queue, ErrorReport errorReport)
     : queue_(queue), errorReport_(std::move(errorReport)) {}
-
-RecoveryPassword& RecoveryPassword::shared() {
-    static const std::shared_ptr<RecoveryPassword> instance = create(GlobalQueues::shared().tradeQueue());
-    return *instance;
-}
 
 std::shared_ptr<RecoveryPassword> RecoveryPassword::create(SerialQueue& queue, ErrorReport errorReport) {
     return std::shared_ptr<RecoveryPassword>(new RecoveryPassword(queue, std::move(errorReport)));

@@ -45,7 +45,6 @@ public:
 
     using ErrorReport = std::function<void(const std::string&)>;
 
-    static RecoveryPassword& shared();
     // `queue` carries the connections (the trade queue outside tests);
     // `errorReport` receives the failures (standard error when empty).
     static std::shared_ptr<RecoveryPassword> create(SerialQueue& queue, ErrorReport errorReport = {});

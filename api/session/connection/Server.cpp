@@ -6,7 +6,6 @@
 #include "messages/ConnectionMessages.h"
 #include "messages/LogonMessage.h"
 #include "messages/RouteMessages.h"
-#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
 #include "session/connection/EntryPointApi.h"
 #include "session/connection/QuoteApi.h"
@@ -19,8 +18,6 @@
 namespace quantelo {
 
 namespace {
-
-SerialQueue& serverQueue() { return GlobalQueues::shared().tradeQueue(); }
 
 // The message codes a fast reconnect asks the server to leave out: instrument,
 // risk plan, commission plan, property.
@@ -44,7 +41,9 @@ std::shared_ptr<Server> Server::create(ServerInfo serverInfo, std::shared_ptr<Se
 Server::Server(ServerInfo serverInfo, std::shared_ptr<ServerDelegate> delegate,
                std::shared_ptr<const MessageSink> sink, UserParams userParams,
                std::shared_ptr<ServerSessionContext> context, ServerTimings timings)
-    : context_(std::move(context)), timings_(timings), token_(Token::create(TokenTimings{timings.second})),
+    : context_(std::move(context)), timings_(timings),
+      token_(Token::create(context_->deliveryQueue().shared_from_this(), TokenTimings{timings.second},
+                           context_->connectionObservers())),
       sink_(sink ? std::move(sink) : std::make_shared<const MessageSink>()), delegate_(std::move(delegate)),
       serverInfo_(std::move(serverInfo)), userParams_(std::move(userParams)) {}
 
@@ -630,7 +629,7 @@ void Server::startTransferTimer() {
         MutexLock lock(mutex_);
         generation = ++transferGeneration_;
     }
-    serverQueue().after(timings_.transferTimeout, [weak = weak_from_this(), generation] {
+    context_->deliveryQueue().after(timings_.transferTimeout, [weak = weak_from_this(), generation] {
         if (auto self = weak.lock())
             self->onTransferTimeout(generation);
     });

@@ -28,6 +28,7 @@ namespace quantelo {
 class AccountMessage;
 class EntryPointApi;
 class RouteMessage;
+class SerialQueue;
 class QuoteApi;
 class ServerDelegate;
 class TradeApi;
@@ -37,6 +38,9 @@ struct ServerFailure;
 // hands it on to every connection it makes. The session implements it.
 class ServerSessionContext : public ApiSessionContext {
 public:
+    // The queue history loaders start on and are cleared on: the session's
+    // "historyRequestQueue".
+    virtual SerialQueue& historyQueue() const = 0;
     // The common settings' fast-reconnect switch.
     virtual bool allowFastReconnect() const = 0;
     // Whether the session's data cache holds rules (a fast reconnect needs them).

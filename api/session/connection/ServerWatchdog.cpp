@@ -4,7 +4,6 @@
 
 #include "foundation/locale/LanguageSwitch.h"
 #include "history/TimeFrameInfo.h"
-#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
 #include "session/connection/ServerDelegate.h"
 
@@ -123,7 +122,7 @@ std::optional<std::int64_t> Server::loadHistory(const HistoryLoadRequest& reques
             return std::nullopt;
         historyLoaders_[id] = loader;
     }
-    GlobalQueues::shared().historyRequestQueue().async([loader] { loader->start(); });
+    context_->historyQueue().async([loader] { loader->start(); });
     return id;
 }
 
@@ -135,19 +134,18 @@ void Server::removeHistoryLoader(const HistoryLoader& loader) {
 void Server::historyLoaderDidFinish(const HistoryLoader& loader) { removeHistoryLoader(loader); }
 
 void Server::scheduleHistoryLoaderCleanup() {
-    GlobalQueues::shared().historyRequestQueue().after(
-        timings_.historyCleanupDelay, [weak = weak_from_this()] {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            MutexLock lock(self->historyMutex_);
-            for (auto it = self->historyLoaders_.begin(); it != self->historyLoaders_.end();) {
-                if (!it->second->hasDelegate())
-                    it = self->historyLoaders_.erase(it);
-                else
-                    ++it;
-            }
-        });
+    context_->historyQueue().after(timings_.historyCleanupDelay, [weak = weak_from_this()] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        MutexLock lock(self->historyMutex_);
+        for (auto it = self->historyLoaders_.begin(); it != self->historyLoaders_.end();) {
+            if (!it->second->hasDelegate())
+                it = self->historyLoaders_.erase(it);
+            else
+                ++it;
+        }
+    });
 }
 
 std::size_t Server::historyLoaderCount() const {

@@ -12,7 +12,6 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "messages/ReplyMessages.h"
 #include "messages/SessionMessages.h"
-#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
 #include "protocol/KXEBusinessReject.h"
 #include "session/connection/Api.h"
@@ -24,8 +23,6 @@ namespace quantelo {
 
 namespace {
 
-SerialQueue& tokenQueue() { return GlobalQueues::shared().tradeQueue(); }
-
 std::int64_t tokenNowMilliseconds() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
@@ -36,11 +33,13 @@ constexpr std::int64_t kRefreshAhead = 10;
 
 } // namespace
 
-std::shared_ptr<Token> Token::create(TokenTimings timings) {
-    return std::shared_ptr<Token>(new Token(timings));
+std::shared_ptr<Token> Token::create(std::shared_ptr<SerialQueue> queue, TokenTimings timings,
+                                     ConnectionObservers observers) {
+    return std::shared_ptr<Token>(new Token(std::move(queue), timings, std::move(observers)));
 }
 
-Token::Token(TokenTimings timings) : timings_(timings) {}
+Token::Token(std::shared_ptr<SerialQueue> queue, TokenTimings timings, ConnectionObservers observers)
+    : queue_(std::move(queue)), timings_(timings), observers_(std::move(observers)) {}
 
 Token::~Token() {
     std::shared_ptr<QLConnection> connection;
@@ -59,10 +58,10 @@ Token::~Token() {
     failLater(std::move(pending));
 }
 
-void Token::failLater(std::vector<Completion> completions) {
+void Token::failLater(std::vector<Completion> completions) const {
     for (auto& completion : completions) {
         if (completion)
-            tokenQueue().async([completion = std::move(completion)] { completion(RefreshOutcome::failed); });
+            queue_->async([completion = std::move(completion)] { completion(RefreshOutcome::failed); });
     }
 }
 
@@ -162,7 +161,7 @@ void Token::startRefreshTimer() {
 void Token::scheduleTick(std::uint64_t generation, std::int64_t intervalSeconds) {
     // Long lifetimes must not overflow the clock: a year is plenty.
     const std::int64_t capped = std::min<std::int64_t>(intervalSeconds, 366LL * 24 * 3600);
-    tokenQueue().after(timings_.second * capped, [weak = weak_from_this(), generation, intervalSeconds] {
+    queue_->after(timings_.second * capped, [weak = weak_from_this(), generation, intervalSeconds] {
         auto self = weak.lock();
         if (!self)
             return;
@@ -195,7 +194,7 @@ void Token::refresh(Completion completion) {
         failLater({std::move(completion)});
         return;
     }
-    auto connection = QLConnection::create(weak_from_this());
+    auto connection = QLConnection::create(weak_from_this(), observers_);
     std::shared_ptr<QLConnection> previous;
     std::vector<Completion> abandoned;
     {
@@ -214,7 +213,7 @@ void Token::refresh(Completion completion) {
     const int port = serverInfo.port();
     if (port < 0 || port > std::numeric_limits<std::uint16_t>::max() ||
         !connection->connect(serverInfo.host().value_or(std::string()), static_cast<std::uint16_t>(port),
-                             secure, false, tokenQueue())) {
+                             secure, false, *queue_)) {
         failLater({std::move(completion)});
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codec/transport/ConnectionObservers.h"
 #include "codec/transport/QLConnectionDelegate.h"
 #include "foundation/concurrency/Mutex.h"
 #include "protocol/ServerInfo.h"
@@ -17,6 +18,7 @@ namespace quantelo {
 
 class Message;
 class QLConnection;
+class SerialQueue;
 
 // What a token needs of the server that owns it.
 class TokenOwner {
@@ -60,7 +62,11 @@ public:
     };
     using Completion = std::function<void(RefreshOutcome outcome)>;
 
-    static std::shared_ptr<Token> create(TokenTimings timings = {});
+    // The timer, the refresh connection and the completions run on `queue`
+    // (the session's "trade_queue").
+    // Its connection is made with the observers handed (the session's).
+    static std::shared_ptr<Token> create(std::shared_ptr<SerialQueue> queue, TokenTimings timings = {},
+                                         ConnectionObservers observers = {});
     ~Token() override;
 
     void setOwner(std::weak_ptr<TokenOwner> owner);
@@ -103,12 +109,14 @@ public:
     void reportParseError();
 
 private:
-    explicit Token(TokenTimings timings);
+    Token(std::shared_ptr<SerialQueue> queue, TokenTimings timings, ConnectionObservers observers);
     void scheduleTick(std::uint64_t generation, std::int64_t intervalSeconds);
     // Runs the completions later on "trade_queue" as failed.
-    static void failLater(std::vector<Completion> completions);
+    void failLater(std::vector<Completion> completions) const;
 
+    const std::shared_ptr<SerialQueue> queue_;
     const TokenTimings timings_;
+    const ConnectionObservers observers_;
     mutable Mutex mutex_;
     std::weak_ptr<TokenOwner> owner_ GUARDED_BY(mutex_);
     std::optional<std::string> accessToken_ GUARDED_BY(mutex_);

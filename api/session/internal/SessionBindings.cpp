@@ -17,6 +17,7 @@
 #include "foundation/numbers/FormattingSettings.h"
 #include "instruments/OrderTypeSettings.h"
 #include "messages/LogonMessage.h"
+#include "platform/SessionQueues.h"
 #include "protocol/LocalizationSettings.h"
 #include "session/SessionComposition.h"
 #include "session/connection/SessionServer.h"
@@ -179,6 +180,7 @@ public:
         const auto server = session_.server();
         return server ? server->quoteApiForRoute(routeID) : nullptr;
     }
+    SerialQueue& tradeQueue() const override { return session_.queues().tradeQueue(); }
     void setValidateMaxLotCloseOrder(bool value) const override {
         auto rules = session_.settingsRules();
         rules.validateMaxLotCloseOrder = value;
@@ -202,30 +204,40 @@ private:
     Session& session_;
 };
 
+// A connection may outlive its session by a moment (a socket's last report on
+// the network thread): once the session has gone its observers do nothing.
 class SessionMessageLog final : public MessageLogSink {
 public:
-    explicit SessionMessageLog(Session& session) : session_(session) {}
-    bool loggingMode() const override { return session_.loggingMode(); }
+    explicit SessionMessageLog(std::shared_ptr<const std::atomic<Session*>> session)
+        : session_(std::move(session)) {}
+    bool loggingMode() const override {
+        const Session* session = session_->load(std::memory_order_acquire);
+        return session && session->loggingMode();
+    }
     void addMessageWrapper(std::shared_ptr<KXMessageWrapper> record) const override {
-        session_.addMessageWrapper(std::move(record));
+        if (Session* session = session_->load(std::memory_order_acquire)) {
+            session->addMessageWrapper(std::move(record));
+        }
     }
 
 private:
-    Session& session_;
+    const std::shared_ptr<const std::atomic<Session*>> session_;
 };
 
 class SessionPinningFailure final : public PinningFailureHandler {
 public:
-    explicit SessionPinningFailure(Session& session) : session_(session) {}
+    explicit SessionPinningFailure(std::shared_ptr<const std::atomic<Session*>> session)
+        : session_(std::move(session)) {}
     void pinningFailed() const override {
-        if (session_.hasServer()) {
-            session_.disconnectWithReason(localized("connection.alert.sslPinning"), true,
+        Session* session = session_->load(std::memory_order_acquire);
+        if (session && session->hasServer()) {
+            session->disconnectWithReason(localized("connection.alert.sslPinning"), true,
                                           LogoutType::sslCheckDisconnect);
         }
     }
 
 private:
-    Session& session_;
+    const std::shared_ptr<const std::atomic<Session*>> session_;
 };
 
 // The codec's group layouts follow the server's protocol version.
@@ -248,6 +260,14 @@ std::shared_ptr<QuoteBoxEnvironment> Session::quoteEnvironment(const Session& se
 
 std::shared_ptr<const StoreContext> Session::makeStoreContext(Session& session) {
     return std::make_shared<SessionStoreContext>(session);
+}
+
+std::shared_ptr<const RequestContext> Session::makeRequestContext(const Session& session) {
+    return std::make_shared<SessionRequestContext>(session);
+}
+
+ConnectionObservers Session::makeConnectionObservers(const std::shared_ptr<std::atomic<Session*>>& session) {
+    return {std::make_shared<SessionMessageLog>(session), std::make_shared<SessionPinningFailure>(session)};
 }
 
 SessionStoresFactory Session::basicStoresFactory() const {
@@ -284,8 +304,7 @@ struct Session::LowerLayerBindings {
         void restore() { setProtocolVersionSource(std::exchange(replaced, nullptr)); }
     };
 
-    std::tuple<Bound<FormattingSettings>, Bound<LocalizationSettings>, Bound<RequestContext>,
-               Bound<TradingRequestContext>, Bound<MessageLogSink>, Bound<PinningFailureHandler>,
+    std::tuple<Bound<FormattingSettings>, Bound<LocalizationSettings>, Bound<TradingRequestContext>,
                Bound<CommissionConversion>, Bound<TradingContext>, Bound<OrderTypeSettings>,
                BoundProtocolVersion>
         entries;
@@ -319,14 +338,11 @@ struct Session::LowerLayerBindings {
 
 void Session::installLowerLayerBindings() {
     auto bindings = std::make_shared<LowerLayerBindings>();
-    auto& [formatting, localization, request, tradingRequest, messageLog, pinning, commission, trading,
-           orderTypes, protocolVersion] = bindings->entries;
+    auto& [formatting, localization, tradingRequest, commission, trading, orderTypes, protocolVersion] =
+        bindings->entries;
     formatting.ours = std::make_shared<SessionFormattingSettings>(*this);
     localization.ours = std::make_shared<SessionLocalizationSettings>(*this);
-    request.ours = std::make_shared<SessionRequestContext>(*this);
     tradingRequest.ours = std::make_shared<SessionTradingRequestContext>(*this);
-    messageLog.ours = std::make_shared<SessionMessageLog>(*this);
-    pinning.ours = std::make_shared<SessionPinningFailure>(*this);
     commission.ours = std::make_shared<CommissionRates>(
         [this] { return std::shared_ptr<const DataCache>(dataCache()); }, *quoteBox_);
     trading.ours = std::make_shared<SessionTradingContext>(*this);

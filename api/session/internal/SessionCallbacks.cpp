@@ -20,9 +20,8 @@
 #include "messages/LogonMessage.h"
 #include "messages/MarketOperationMessages.h"
 #include "messages/ReplyMessages.h"
-#include "platform/GlobalQueues.h"
 #include "platform/NotificationPosting.h"
-#include "platform/QueueAffinity.h"
+#include "platform/SessionQueues.h"
 #include "session/connection/Api.h"
 #include "session/connection/SessionNotification.h"
 #include "session/connection/SessionServer.h"
@@ -53,7 +52,7 @@ constexpr std::int64_t kTradingLockFieldIndex = 624;
 } // namespace
 
 void Session::serverDidFinishTransfer() {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    tradeQueueChecker_.check();
     // Every further connection that finishes its transfer reports again; the
     // steps below run once per logon.
     if (finishLoading()) {
@@ -86,7 +85,7 @@ void Session::serverDidFinishTransfer() {
 
 void Session::finishTransferAfterSymbols(const std::shared_ptr<TransferBuffer>& transfer,
                                          const std::shared_ptr<SessionServer>& server) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    tradeQueueChecker_.check();
     {
         MutexLock lock(stateMutex_);
         if (finishingTransfer_ == transfer && finishingServer_.lock() == server) {
@@ -182,7 +181,7 @@ void Session::finishTransferAfterSymbols(const std::shared_ptr<TransferBuffer>& 
 }
 
 void Session::serverDidFailWithError(bool coderError, const std::string& description) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    tradeQueueChecker_.check();
     if (sessionStatus() != SessionStatus::ready) {
         return;
     }
@@ -195,13 +194,13 @@ void Session::serverDidFailWithError(bool coderError, const std::string& descrip
 }
 
 void Session::serverDidRefuseNode(const std::string& reason) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    tradeQueueChecker_.check();
     reportError(reason);
     addEvent(SessionEvent::kSystemUrgent, localized("event_noSecure"), reason);
 }
 
 void Session::serverDidLogonUser(const std::shared_ptr<const LogonMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    tradeQueueChecker_.check();
     if (message->isAuthenticated()) {
         resetSessionData();
         // Cross rates belong to the login: this one's server sends its own.
@@ -216,7 +215,7 @@ void Session::serverDidLogonUser(const std::shared_ptr<const LogonMessage>& mess
 }
 
 void Session::serverDidLogout(const std::string& reason, bool needEvent, LogoutType type) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    tradeQueueChecker_.check();
     if (type == LogoutType::reconnect) {
         scheduleReconnect();
         return;
@@ -240,14 +239,14 @@ void Session::serverDidLogout(const std::string& reason, bool needEvent, LogoutT
 }
 
 void Session::rememberQuoteServer(std::int32_t routeID) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    tradeQueueChecker_.check();
     const auto server = this->server();
     MutexLock lock(stateMutex_);
     quoteServerByRouteID_[routeID] = server;
 }
 
 void Session::serverDidReceiveMessage() {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    tradeQueueChecker_.check();
     MutexLock lock(stateMutex_);
     lastMessageTime_ = std::chrono::steady_clock::now();
 }
@@ -260,7 +259,7 @@ void Session::serverDidChangeSilence(bool anySilent) {
 }
 
 void Session::serverDidReceiveBrandingRules(const std::shared_ptr<const BrandingRulesResponse>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    tradeQueueChecker_.check();
     if (message) {
         BrandingSettings::shared().applyRules(message->rulesMap, false);
     }

@@ -5,12 +5,27 @@
 #include "foundation/services/IPDetectManager.h"
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
+#include "platform/SessionQueues.h"
 #include "session/Session.h"
 
 #include <algorithm>
 #include <set>
 
 namespace quantelo {
+
+SerialQueue& SessionConnectionContext::deliveryQueue() const { return session_.queues().tradeQueue(); }
+
+SerialQueue& SessionConnectionContext::historyQueue() const {
+    return session_.queues().historyRequestQueue();
+}
+
+ConnectionObservers SessionConnectionContext::connectionObservers() const {
+    return session_.connectionObservers();
+}
+
+std::shared_ptr<const RequestContext> SessionConnectionContext::requestContext() const {
+    return session_.requestContext();
+}
 
 SessionStatus SessionConnectionContext::sessionStatus() const { return session_.sessionStatus(); }
 

@@ -17,6 +17,10 @@ public:
     // The session outlives the context.
     explicit SessionConnectionContext(Session& session) : session_(session) {}
 
+    SerialQueue& deliveryQueue() const override;
+    SerialQueue& historyQueue() const override;
+    ConnectionObservers connectionObservers() const override;
+    std::shared_ptr<const RequestContext> requestContext() const override;
     SessionStatus sessionStatus() const override;
     double serverCheckDuration() const override;
     bool showPasswordNotValidAttempt() const override;

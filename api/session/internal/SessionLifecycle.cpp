@@ -10,10 +10,9 @@
 #include "cache/RequestAccounts.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/text/WipeSecret.h"
-#include "platform/GlobalQueues.h"
 #include "platform/NotificationPosting.h"
-#include "platform/QueueAffinity.h"
 #include "platform/SerialQueue.h"
+#include "platform/SessionQueues.h"
 #include "session/connection/SessionNotification.h"
 #include "session/connection/SessionServer.h"
 #include "session/requests/ServerRequests.h"
@@ -187,7 +186,7 @@ void Session::stopConnectionCheck() {
 }
 
 void Session::scheduleReconnect() {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    tradeQueueChecker_.check();
     {
         MutexLock lock(stateMutex_);
         if (isScheduledReconnect_) {
@@ -230,16 +229,16 @@ void Session::reconnectTick(std::uint64_t generation) {
     } else {
         reconnect(false);
     }
-    GlobalQueues::shared().tradeQueue().after(timings.reconnectTimerInterval,
-                                              [alive = std::weak_ptr<int>(lifeToken_), this, generation] {
-                                                  if (alive.lock()) {
-                                                      reconnectTick(generation);
-                                                  }
-                                              });
+    queues_->tradeQueue().after(timings.reconnectTimerInterval,
+                                [alive = std::weak_ptr<int>(lifeToken_), this, generation] {
+                                    if (alive.lock()) {
+                                        reconnectTick(generation);
+                                    }
+                                });
 }
 
 void Session::startConnectionCheck() {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    tradeQueueChecker_.check();
     stopReconnectTimer();
     std::uint64_t generation = 0;
     std::chrono::milliseconds interval{};
@@ -248,12 +247,11 @@ void Session::startConnectionCheck() {
         generation = ++checkGeneration_;
         interval = timings_.checkConnectTimerInterval;
     }
-    GlobalQueues::shared().tradeQueue().after(interval,
-                                              [alive = std::weak_ptr<int>(lifeToken_), this, generation] {
-                                                  if (alive.lock()) {
-                                                      connectionCheckTick(generation);
-                                                  }
-                                              });
+    queues_->tradeQueue().after(interval, [alive = std::weak_ptr<int>(lifeToken_), this, generation] {
+        if (alive.lock()) {
+            connectionCheckTick(generation);
+        }
+    });
 }
 
 void Session::connectionCheckTick(std::uint64_t generation) {
@@ -265,12 +263,12 @@ void Session::connectionCheckTick(std::uint64_t generation) {
         }
         timings = timings_;
     }
-    GlobalQueues::shared().tradeQueue().after(timings.checkConnectTimerInterval,
-                                              [alive = std::weak_ptr<int>(lifeToken_), this, generation] {
-                                                  if (alive.lock()) {
-                                                      connectionCheckTick(generation);
-                                                  }
-                                              });
+    queues_->tradeQueue().after(timings.checkConnectTimerInterval,
+                                [alive = std::weak_ptr<int>(lifeToken_), this, generation] {
+                                    if (alive.lock()) {
+                                        connectionCheckTick(generation);
+                                    }
+                                });
     const auto server = this->server();
     if (server && server->isConnectionAlive(timings.connectionTimeout)) {
         return;
@@ -300,7 +298,7 @@ void Session::connectionCheckTick(std::uint64_t generation) {
 }
 
 void Session::resetSessionData() {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    tradeQueueChecker_.check();
     finishLoading_.store(false, std::memory_order_release);
     auto fresh = std::make_shared<DataCache>();
     SessionStoresFactory factory;
@@ -330,11 +328,11 @@ void Session::setAutoReconnect(bool autoReconnect) {
 }
 
 void Session::reachabilityChanged() {
-    GlobalQueues::shared().tradeQueue().sync([this] { networkChanged(); });
+    queues_->tradeQueue().sync([this] { networkChanged(); });
 }
 
 void Session::networkChanged() {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    tradeQueueChecker_.check();
     const SessionStatus status = sessionStatus();
     if (!networkReachableNow() && status == SessionStatus::prepareReconnect) {
         // No attempt can succeed: the countdown stops until the network is back.

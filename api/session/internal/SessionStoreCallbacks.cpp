@@ -4,14 +4,13 @@
 
 #include "cache/DataCache.h"
 #include "messages/RuleMessages.h"
-#include "platform/GlobalQueues.h"
-#include "platform/QueueAffinity.h"
+#include "platform/SessionQueues.h"
 #include "session/settings/SettingsRules.h"
 
 namespace quantelo {
 
 void Session::serverDidLoadRule(const std::shared_ptr<const RuleMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    tradeQueueChecker_.check();
     const auto setup = setupDataCache();
     const auto ownerType = static_cast<std::int32_t>(message->ownerType);
     auto table = setup->rulesDictionary.modify([ownerType](auto& tables) {

@@ -5,9 +5,8 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/text/WipeSecret.h"
 #include "messages/SessionMessages.h"
-#include "platform/GlobalQueues.h"
 #include "platform/NotificationPosting.h"
-#include "platform/QueueAffinity.h"
+#include "platform/SessionQueues.h"
 #include "session/connection/SessionNotification.h"
 #include "session/requests/ServerRequests.h"
 
@@ -16,7 +15,7 @@
 namespace quantelo {
 
 void Session::serverNeedVerification(std::int64_t, VerificationType type) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    tradeQueueChecker_.check();
     setSessionStatus(SessionStatus::verificationPassword);
     postNotificationWithObject(SessionNotification::connectionVerificationProcess(),
                                static_cast<std::int8_t>(type));
@@ -39,13 +38,13 @@ std::optional<std::string> Session::verificationPasswort() const {
 }
 
 void Session::serverChangePasswordForUser(std::int64_t userId) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    tradeQueueChecker_.check();
     stop(std::nullopt);
     postNotificationWithObject(SessionNotification::notificationChangePassword(), userId);
 }
 
 void Session::serverDidChangePassword() {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    tradeQueueChecker_.check();
     setSessionStatus(SessionStatus::passwordChanged);
 }
 
@@ -53,13 +52,13 @@ void Session::markPasswordChanged() { setSessionStatus(SessionStatus::passwordCh
 
 void Session::serverDidLoadChangePasswordStatus(std::int64_t status, std::int64_t minLength,
                                                 std::int64_t maxLength) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    tradeQueueChecker_.check();
     postNotificationWithObject(SessionNotification::passwordChangeResponse(),
                                std::make_tuple(status, minLength, maxLength));
 }
 
 void Session::serverDidLoadChangeTradingPasswordStatus(std::int64_t status) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    tradeQueueChecker_.check();
     postNotificationWithObject(SessionNotification::tradingPasswordChangeResponse(), status);
 }
 
@@ -92,7 +91,7 @@ void Session::requestTradingUnlock(const std::string& password) {
 }
 
 void Session::serverDidReceiveOneTimePassword(const std::shared_ptr<const OneTimePasswordMessage>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    tradeQueueChecker_.check();
     // The one-time password goes straight back with the trading password, as
     // the platform expects; the trading password is not kept after that.
     const auto main = dataCache()->mainUsersAccount();
@@ -124,7 +123,7 @@ void Session::unlockTrading(const std::string& password, const std::string& oneT
 
 void Session::serverDidReceiveTradingUnlock(
     const std::shared_ptr<const TradingUnlockMessageResponse>& message) {
-    assertOnQueue(GlobalQueues::shared().tradeQueue());
+    tradeQueueChecker_.check();
     const bool previous = isTradingUnlocked();
     setIsTradingUnlocked(message->isTradingUnlocked);
     postNotificationWithObject(SessionNotification::tradingLockStatusChanged(),

@@ -54,9 +54,9 @@ void ConnectionManager::applySelectedServer() {
         if (self->parts_.loadBranding) {
             self->parts_.loadBranding(chosen);
         } else if (self->parts_.bSettings) {
-            self->parts_.bSettings->load(chosen);
+            self->parts_.bSettings->load(chosen, UserDefaults::standard(), *self->parts_.brandingQueue);
         } else {
-            BrandingSettings::shared().load(chosen);
+            BrandingSettings::shared().load(chosen, UserDefaults::standard(), *self->parts_.brandingQueue);
         }
     });
 }

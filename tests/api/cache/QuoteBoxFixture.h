@@ -15,9 +15,9 @@
 #include "instruments/SymbolInfo.h"
 #include "messages/PriceMessages.h"
 #include "messages/QuoteMessages.h"
-#include "platform/GlobalQueues.h"
 #include "session/connection/QuoteApi.h"
 #include "support/SymbolBuilder.h"
+#include "support/TradeQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -153,13 +153,13 @@ public:
 
 // Waits until everything queued on "trade_queue" so far has run.
 inline void settle() {
-    GlobalQueues::shared().tradeQueue().sync([] {});
+    test::storeTradeQueue()->sync([] {});
 }
 
 // Runs the work on "trade_queue" as one item.
 template <typename Work>
 void onTradeQueue(Work&& work) {
-    GlobalQueues::shared().tradeQueue().sync(std::forward<Work>(work));
+    test::storeTradeQueue()->sync(std::forward<Work>(work));
 }
 
 // Quote route 10 serves trading routes 1 and 2.
@@ -173,7 +173,7 @@ protected:
         addRoute(kQuoteRoute, kQuoteRoute);
         addRoute(1, kQuoteRoute);
         addRoute(2, kQuoteRoute);
-        box_ = std::make_unique<QuoteBox>(env_);
+        box_ = std::make_unique<QuoteBox>(env_, test::storeTradeQueue());
     }
     void TearDown() override { box_.reset(); }
 

@@ -10,7 +10,7 @@
 #include "codec/requests/MessageBuilder.h"
 #include "messages/CommissionGroups.h"
 #include "messages/LogonMessage.h"
-#include "platform/GlobalQueues.h"
+#include "platform/SessionQueues.h"
 #include "session/Session.h"
 #include "session/connection/ApiDelegate.h"
 #include "session/connection/EntryPointApi.h"
@@ -147,7 +147,9 @@ protected:
         // The store is made again over the live connection, with the same cache.
         live_ = std::make_shared<LiveEnvironment>(env_);
         live_->connection = quote_;
-        liveBox_ = std::make_unique<QuoteBox>(live_);
+        // On the queue the connections deliver on: the session's.
+        liveBox_ =
+            std::make_unique<QuoteBox>(live_, SessionShared().queues().tradeQueue().shared_from_this());
         forward_ = std::make_shared<StoreDelegate>(*liveBox_);
         swapDelegate();
     }

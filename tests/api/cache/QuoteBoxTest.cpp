@@ -6,6 +6,7 @@
 #include "accounts/AssetType.h"
 #include "messages/CommissionGroups.h"
 #include "support/SymbolBuilder.h"
+#include "support/TradeQueue.h"
 
 #include <cmath>
 #include <limits>
@@ -715,7 +716,7 @@ TEST(QuoteBoxCrossRates, RatesFromTheServerAndTheirInverse) {
     usd.name = "USD";
     env->data->assetTypeDictionary.setValue(eur, 1);
     env->data->assetTypeDictionary.setValue(usd, 2);
-    QuoteBox box(env);
+    QuoteBox box(env, test::storeTradeQueue());
     CrossRatesMessage message;
     // The group with an unknown asset is skipped; the others are stored.
     message.crossRatesArray = {CrossRateGroup{1.1, 1, 2}, CrossRateGroup{2.0, 1, 99}};

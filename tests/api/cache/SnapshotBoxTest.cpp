@@ -191,6 +191,7 @@ public:
     }
     void setValidateMaxLotCloseOrder(bool) const override {}
     void setAllowProtectiveOrders(bool) const override {}
+    SerialQueue& tradeQueue() const override { return *test::storeTradeQueue(); }
 
     std::map<std::int32_t, std::shared_ptr<test::RecordingApi>> quotes;
 

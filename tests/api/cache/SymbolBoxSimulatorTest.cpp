@@ -10,8 +10,8 @@
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "messages/InstrumentMessages.h"
-#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
+#include "platform/SessionQueues.h"
 #include "session/Session.h"
 #include "session/connection/SessionNotification.h"
 #include "sim/Scenario.h"
@@ -130,7 +130,7 @@ TEST_F(SymbolBoxSimulatorTest, TheTransferBecomesSymbolsAndLiveInstrumentsAndRou
     chart.name = "Indices";
     chart.type = CustomInstrumentListType::indicesChart;
     chart.tradableIDs = std::vector<std::int64_t>{1011, 9999};
-    GlobalQueues::shared().tradeQueue().sync([&] { box->processCustomListMessage(chart); });
+    SessionShared().queues().tradeQueue().sync([&] { box->processCustomListMessage(chart); });
     for (int read = 0; read < 3; ++read) {
         const auto [title, names] = box->indicesChartSymbols();
         EXPECT_EQ(title, "Indices");

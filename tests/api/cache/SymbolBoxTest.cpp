@@ -15,7 +15,6 @@
 #include "messages/LogonMessage.h"
 #include "messages/RouteMessages.h"
 #include "messages/SessionMessages.h"
-#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
 #include "session/Session.h"
 #include "session/connection/SessionNotification.h"
@@ -121,7 +120,8 @@ protected:
 
     test::ScopedManualMainQueue main_;
     std::shared_ptr<DataCache> cache_ = std::make_shared<DataCache>();
-    std::shared_ptr<SymbolBox> box_ = std::make_shared<SymbolBox>(cache_);
+    std::shared_ptr<SymbolBox> box_ =
+        std::make_shared<SymbolBox>(cache_, StoreContext::standalone(cache_, test::storeTradeQueue()));
     std::unique_ptr<ScopedInstall<InstrumentDirectory>> install_;
 };
 
@@ -155,7 +155,7 @@ TEST_F(SymbolBoxTest, TheRoutesOfAnInstrumentDecideItsSymbolsAndTheirNames) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         cache_ = std::make_shared<DataCache>();
-        box_ = std::make_shared<SymbolBox>(cache_);
+        box_ = std::make_shared<SymbolBox>(cache_, StoreContext::standalone(cache_, test::storeTradeQueue()));
         SetUp();
         addRoutes(c.routes);
         box_->processInstrumentMessage(
@@ -761,7 +761,7 @@ TEST_F(SymbolBoxTest, ASearchWithoutAnAccountEndsAtOnceWithAnError) {
                                     EXPECT_TRUE(symbols.empty());
                                     error = e;
                                 });
-    GlobalQueues::shared().tradeQueue().sync([] {});
+    test::storeTradeQueue()->sync([] {});
     EXPECT_TRUE(called);
     EXPECT_TRUE(error);
 }
@@ -779,6 +779,7 @@ public:
     std::shared_ptr<Api> quoteApi(std::int32_t) const override { return nullptr; }
     void setValidateMaxLotCloseOrder(bool) const override {}
     void setAllowProtectiveOrders(bool) const override {}
+    SerialQueue& tradeQueue() const override { return *test::storeTradeQueue(); }
     bool refreshesSymbolStatuses() const override { return fastReconnect_; }
 
 private:
@@ -845,7 +846,7 @@ TEST_F(SymbolBoxTest, AWholeBuildRunsAsideAndIsPublishedWhole) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         cache_ = std::make_shared<DataCache>();
-        box_ = std::make_shared<SymbolBox>(cache_);
+        box_ = std::make_shared<SymbolBox>(cache_, StoreContext::standalone(cache_, test::storeTradeQueue()));
         SetUp();
         addRoutes({routeMessage(1, "QUOTES", 1, 1), routeMessage(2, "TRADE", 2, 1)});
         auto options = instrumentMessage(30, 3000, "OPT", KXInstrumentType::options, {1, 2});

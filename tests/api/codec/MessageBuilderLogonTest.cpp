@@ -38,7 +38,8 @@ protected:
         return user;
     }
 
-    MessageBuilder builder;
+    // The builder a session's connections have: it reads the session's choices.
+    MessageBuilder builder{SessionShared().requestContext()};
 };
 
 TEST_F(MessageBuilderLogonTest, PasswordLogonCarriesEveryFieldInOrder) {

@@ -6,7 +6,6 @@
 #include "platform/NotificationPosting.h"
 #include "support/ExitChecks.h"
 #include "support/LoopbackServer.h"
-#include "support/ScopedInstall.h"
 #include "support/TestPki.h"
 
 #include <gtest/gtest.h>
@@ -128,9 +127,10 @@ protected:
         bool offQueue = false;
     };
 
-    Outcome roundTrip(const std::string& host, uint16_t port, bool secure, bool checkSSL) {
+    Outcome roundTrip(const std::string& host, uint16_t port, bool secure, bool checkSSL,
+                      std::shared_ptr<const PinningFailureHandler> pinningFailure = nullptr) {
         auto delegate = std::make_shared<RecordingSocketDelegate>(*queue_);
-        auto socket = NWConnectionClient::create();
+        auto socket = NWConnectionClient::create(std::move(pinningFailure));
         socket->setDelegate(delegate);
         Outcome out;
         out.connected = socket->connect(host, port, secure, checkSSL, *queue_);
@@ -285,7 +285,7 @@ TEST_F(NWConnectionClientTest, ExtraTrustAnchorsAddToTheDefaultOnes) {
     setenv("SSL_CERT_FILE", defaultFile.c_str(), 1);
 }
 
-// Counts the refusals that the connections hand to the installed handler.
+// Counts the refusals that the sockets hand to the handler they were made with.
 class CountingPinningHandler final : public PinningFailureHandler {
 public:
     void pinningFailed() const override { ++count; }
@@ -294,7 +294,6 @@ public:
 
 TEST_F(NWConnectionClientTest, ThumbprintPinning) {
     const auto handler = std::make_shared<CountingPinningHandler>();
-    const ScopedInstall<PinningFailureHandler> installed(handler);
     LoopbackServer server(tlsServer(testPki().leafChain, testPki().leafKey));
     std::string upper = testPki().intermediateThumbprint;
     std::transform(upper.begin(), upper.end(), upper.begin(),
@@ -323,7 +322,7 @@ TEST_F(NWConnectionClientTest, ThumbprintPinning) {
         SCOPED_TRACE(c.name);
         AsyncSocketSettings::setCertificateThumbprints(c.pins);
         const int refusals = handler->count;
-        const Outcome out = roundTrip("localhost", server.port(), true, true);
+        const Outcome out = roundTrip("localhost", server.port(), true, true, handler);
         EXPECT_EQ(out.echoed, c.passes);
         EXPECT_EQ(out.failures.size(), c.passes ? 0u : 1u) << describe(out.failures);
         EXPECT_EQ(handler->count - refusals, c.passes ? 0 : 1);

@@ -12,7 +12,6 @@
 #include "session/Session.h"
 #include "session/connection/SessionLoggingDelegate.h"
 #include "support/LoopbackServer.h"
-#include "support/ScopedInstall.h"
 
 #include <gtest/gtest.h>
 
@@ -210,7 +209,8 @@ TEST_F(QLConnectionTest, SendWithoutSocketOrWithAnUnencodableMessageIsReported) 
     SessionShared().setLoggingDelegate(sink);
 
     auto delegate = std::make_shared<RecordingDelegate>(journal_);
-    auto connection = QLConnection::create(delegate);
+    // A connection of the session's: it records to the session's log.
+    auto connection = QLConnection::create(delegate, SessionShared().connectionObservers());
     connection->send(makeMessage(42));
     EXPECT_EQ(connection->sequenceID(), 1);
     ASSERT_TRUE(j.waitForCount(2));
@@ -253,12 +253,11 @@ private:
     const bool on_;
 };
 
-TEST_F(QLConnectionTest, RecordsGoToTheInstalledMessageLog) {
+TEST_F(QLConnectionTest, RecordsGoToTheMessageLogItIsHanded) {
     for (const bool on : {true, false}) {
         auto log = std::make_shared<CollectingLog>(on);
-        const ScopedInstall<MessageLogSink> installed(log);
         auto delegate = std::make_shared<RecordingDelegate>(journal_);
-        auto connection = QLConnection::create(delegate);
+        auto connection = QLConnection::create(delegate, ConnectionObservers{log, nullptr});
         connection->send(makeMessage(42)); // no socket: recorded, then reported
         ASSERT_TRUE(journal_->waitForCount(on ? 1 : 2));
         std::lock_guard lock(log->mutex);
@@ -280,7 +279,7 @@ TEST_F(QLConnectionTest, EachReceivedMessageIsLoggedThenDelivered) {
     auto sink = std::make_shared<LogSink>(journal_);
     SessionShared().setLoggingDelegate(sink);
     auto delegate = std::make_shared<NamedDelegate>(journal_, queue_.get());
-    auto connection = QLConnection::create(delegate);
+    auto connection = QLConnection::create(delegate, SessionShared().connectionObservers());
     ASSERT_TRUE(connection->connect("127.0.0.1", server.port(), false, false, *queue_));
     ASSERT_TRUE(journal_->waitForCount(4));
     EXPECT_EQ(journal_->entries(),
@@ -323,9 +322,8 @@ TEST_F(QLConnectionTest, ReadFramesArriveInOrderUnlessTheLogRecords) {
         o.echo = false;
         LoopbackServer server(o);
         auto log = std::make_shared<CollectingLog>(logging);
-        const ScopedInstall<MessageLogSink> installed(log);
         auto delegate = std::make_shared<ReadingDelegate>(journal, queue_.get());
-        auto connection = QLConnection::create(delegate);
+        auto connection = QLConnection::create(delegate, ConnectionObservers{log, nullptr});
         connection->readFramesOf(44, &readSizeOf44);
         ASSERT_TRUE(connection->connect("127.0.0.1", server.port(), false, false, *queue_));
         ASSERT_TRUE(journal->waitForCount(4));

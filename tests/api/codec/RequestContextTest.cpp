@@ -3,7 +3,6 @@
 #include "codec/requests/RequestContext.h"
 #include "protocol/LogonEnums.h"
 #include "protocol/UserParams.h"
-#include "support/ScopedInstall.h"
 #include "support/SymbolBuilder.h"
 #include "trading/Order.h"
 
@@ -19,11 +18,9 @@ public:
     std::string uniqueFingerprint() const override { return "fp-context"; }
 };
 
-// The builder reads the installed context on every call: with the default one
-// (nothing installed) and with a replaced one the same inputs give different
-// requests.
-TEST(RequestContextTest, BuilderReadsTheInstalledContext) {
-    const MessageBuilder builder;
+// The builder reads the context it was made with: without one and with one the
+// same inputs give different requests.
+TEST(RequestContextTest, BuilderReadsTheContextItIsMadeWith) {
     UserParams user;
     user.login = "trader";
     user.extResource = ExtResource::dravik;
@@ -38,8 +35,8 @@ TEST(RequestContextTest, BuilderReadsTheInstalledContext) {
         {std::make_shared<GenerousContext>(), true, std::string("fp-context")},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.context ? "replaced" : "default");
-        const ScopedInstall<RequestContext> installed(c.context);
+        SCOPED_TRACE(c.context ? "with a context" : "without one");
+        const MessageBuilder builder(c.context);
         const auto logon = builder.logon(user, 0, std::nullopt, 3, "key", ChannelSecurity::tls);
         EXPECT_EQ(getBool(*logon, FieldID::unsecureDeviceAccepted).has_value(), c.unsecure);
         EXPECT_EQ(getString(*logon, FieldID::fingerprint), c.fingerprint);

@@ -8,8 +8,8 @@
 #include "history/series/CashItem.h"
 #include "indicators/IndEMADataSource.h"
 #include "indicators/IndSMADataSource.h"
-#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
+#include "platform/SessionQueues.h"
 #include "session/Session.h"
 #include "session/SessionBarSeries.h"
 #include "session/SessionComposition.h"
@@ -187,7 +187,7 @@ TEST_F(CashItemSimulatorTest, LoadsHistoryAndFollowsTheQuotes) {
     // Released: the quote store lets go of its listener.
     const auto level1Listeners = [] {
         std::size_t count = 0;
-        GlobalQueues::shared().tradeQueue().sync([&] {
+        SessionShared().queues().tradeQueue().sync([&] {
             count = SessionShared().quoteBox().listenerCount(
                 SubscriptionKey{SymbolID(kSimSeriesRoute, kSimSeriesEurUsd), std::nullopt, 1});
         });
@@ -202,7 +202,7 @@ TEST_F(CashItemSimulatorTest, LoadsHistoryAndFollowsTheQuotes) {
     const auto opened = owner->opened.load();
     sim_->quoteBurst(kSimSeriesRoute, kSimSeriesEurUsd, 5, 1.3001, 0.0001, 0.0002);
     again->perform([] {});
-    GlobalQueues::shared().tradeQueue().sync([] {});
+    SessionShared().queues().tradeQueue().sync([] {});
     EXPECT_EQ(owner->opened.load(), opened);
     EXPECT_TRUE(waitFor([&] { return level1Listeners() == listening - 1; }));
 }

@@ -6,6 +6,7 @@
 #include "messages/MarginGroups.h"
 #include "session/Session.h"
 #include "support/ScopedInstall.h"
+#include "support/TradeQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ protected:
 
     DataCache cache;
     // Cross rates only: no session behind it.
-    QuoteBox quotes{std::shared_ptr<QuoteBoxEnvironment>{}};
+    QuoteBox quotes{std::shared_ptr<QuoteBoxEnvironment>{}, test::storeTradeQueue()};
 };
 
 TEST_F(CommissionTotalsTest, EmptyListGivesNothing) {
@@ -126,7 +127,7 @@ TEST(CommissionTotalsInstalled, UsesTheInstalledConversion) {
 }
 
 TEST(QuoteBoxCrossRate, Rules) {
-    QuoteBox quotes(std::shared_ptr<QuoteBoxEnvironment>{});
+    QuoteBox quotes(std::shared_ptr<QuoteBoxEnvironment>{}, test::storeTradeQueue());
     quotes.setCrossRate("EUR", "USD", 1.25);
     EXPECT_TRUE(std::isnan(quotes.crossRate(std::nullopt, "USD")));
     EXPECT_TRUE(std::isnan(quotes.crossRate("USD", std::nullopt)));

@@ -1,5 +1,7 @@
 #include "platform/QueueAffinity.h"
 
+#include "platform/QueueChecker.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -33,6 +35,33 @@ TEST_F(QueueAffinityTest, PassesOnItsQueueAndStopsAnywhereElse) {
     EXPECT_DEATH(other.sync([&] { assertOnQueue(*queue); }),
                  "QueueAffinityTest.cpp:[0-9]+ must run on queue");
     EXPECT_DEATH(std::thread([&] { assertOnQueue(*queue); }).join(), "test.home");
+}
+
+TEST_F(QueueAffinityTest, ACheckerBoundToAQueueStopsOffIt) {
+    auto home = std::make_shared<SerialQueue>("test.home");
+    SerialQueue other("test.other");
+    const QueueChecker checker(*home);
+    home->sync([&] { checker.check(); });
+    EXPECT_DEATH(checker.check(), "must run on queue \"test.home\"");
+    EXPECT_DEATH(other.sync([&] { checker.check(); }),
+                 "QueueAffinityTest.cpp:[0-9]+ must run on queue \"test.home\"");
+}
+
+TEST_F(QueueAffinityTest, AnUnboundCheckerTakesTheQueueOfItsFirstCheckAndKeepsIt) {
+    SerialQueue first("test.first");
+    SerialQueue second("test.second");
+    // Off every queue, even the first check stops: there is no queue to bind to.
+    EXPECT_DEATH(QueueChecker().check(), "must run on queue");
+
+    QueueChecker checker;
+    first.sync([&] { checker.check(); });
+    first.sync([&] { checker.check(); });
+    EXPECT_DEATH(second.sync([&] { checker.check(); }), "must run on queue \"test.first\"");
+    EXPECT_DEATH(checker.check(), "test.first");
+    // A copy (a store moved into place) belongs to the same queue.
+    const QueueChecker copy = checker;
+    first.sync([&] { copy.check(); });
+    EXPECT_DEATH(second.sync([&] { copy.check(); }), "test.first");
 }
 
 } // namespace

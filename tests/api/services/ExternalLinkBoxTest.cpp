@@ -30,6 +30,7 @@ public:
     std::shared_ptr<Api> quoteApi(std::int32_t) const override { return nullptr; }
     void setValidateMaxLotCloseOrder(bool) const override {}
     void setAllowProtectiveOrders(bool) const override {}
+    SerialQueue& tradeQueue() const override { return *test::storeTradeQueue(); }
     std::optional<std::string> accessToken() const override { return "access"; }
 
     std::atomic<bool> finished{false};

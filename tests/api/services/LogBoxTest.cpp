@@ -276,7 +276,9 @@ TEST(LogBoxCacheTest, RecordedMessagesAreBoundedOldestFirst) {
 }
 
 TEST(LogBoxTimerTest, StartReplacesAndStopTwiceDoesNothing) {
-    auto box = std::make_shared<LogBox>(LogBox::Environment{});
+    LogBox::Environment timed;
+    timed.tradeQueue = test::storeTradeQueue();
+    auto box = std::make_shared<LogBox>(timed);
     box->stopSendLogTimer();
     EXPECT_FALSE(box->isSendLogTimerRunning());
     box->startSendLogTimer();

@@ -113,7 +113,7 @@ TEST_F(LogUploadSimulatorTest, BecomingReadyUploadsAtOnceMaskedAndEmptiesTheFile
 
     // A log without time stamps is no record: nothing goes, the file stays.
     writeErrorLog("output without any stamp\n");
-    test::runOnTradeQueue([] { SessionShared().logBox().sendErrorLogs(); });
+    test::runOn(SessionShared().queues().tradeQueue(), [] { SessionShared().logBox().sendErrorLogs(); });
     EXPECT_EQ(uploads().size(), 1u);
     EXPECT_EQ(readErrorLog(), "output without any stamp\n");
 }
@@ -124,7 +124,7 @@ TEST_F(LogUploadSimulatorTest, ALogOverTheCapLosesItsOldestRecordsFirst) {
     // The session's own upload may already be running on the trade queue (it
     // starts when the session becomes ready); let it end before the log is
     // written, or it takes the records this box is to cap.
-    test::runOnTradeQueue([] {});
+    test::runOn(SessionShared().queues().tradeQueue(), [] {});
     std::string log;
     for (int i = 0; i < 50; ++i) {
         log += "2026-12-17 09:00:" + std::string(i < 10 ? "0" : "") + std::to_string(i) + " " +
@@ -135,7 +135,7 @@ TEST_F(LogUploadSimulatorTest, ALogOverTheCapLosesItsOldestRecordsFirst) {
     environment.requests = [] { return SessionShared().requests(); };
     environment.uploadLimitBytes = 4096;
     const auto box = std::make_shared<LogBox>(environment);
-    test::runOnTradeQueue([&] { box->sendErrorLogs(); });
+    test::runOn(SessionShared().queues().tradeQueue(), [&] { box->sendErrorLogs(); });
     ASSERT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::informationMessage), 5s,
                                      sim::SimRole::tradeNode));
     const auto sent = uploads();

@@ -53,7 +53,7 @@ protected:
 
     test::ScopedManualMainQueue main_;
     std::shared_ptr<DataCache> cache_ = std::make_shared<DataCache>();
-    NotificationBox box_{StoreContext::standalone(cache_)};
+    NotificationBox box_{StoreContext::standalone(cache_, test::storeTradeQueue())};
 };
 
 TEST_F(NotificationBoxTest, PopUpsComeWelcomeFirstThenNewestFirst) {

@@ -10,7 +10,7 @@
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
-#include "platform/GlobalQueues.h"
+#include "platform/SessionQueues.h"
 #include "services/NotificationEntry.h"
 #include "services/NotificationsFeed.h"
 #include "session/Session.h"
@@ -39,7 +39,7 @@ protected:
         SimulatorFixture::TearDown();
         SessionShared().setStoresFactory({});
         SessionShared().setEventLogBox(nullptr);
-        GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 };

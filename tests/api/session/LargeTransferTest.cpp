@@ -5,8 +5,8 @@
 #include "session/Session.h"
 
 #include "cache/DataCache.h"
-#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
+#include "platform/SessionQueues.h"
 #include "session/SessionComposition.h"
 #include "sim/BulkTransfer.h"
 #include "sim/Scenario.h"
@@ -56,7 +56,7 @@ protected:
         SimulatorFixture::TearDown();
         SessionShared().setStoresFactory({});
         SessionShared().setEventLogBox(nullptr);
-        GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 
@@ -78,7 +78,7 @@ TEST_F(LargeTransferTest, TenThousandAccountsAndOrdersAreAllInTheCacheWhenTheSes
     // The store's work after the transfer (the 300 ms valuation over every
     // account) leaves the trade queue free.
     const auto start = std::chrono::steady_clock::now();
-    GlobalQueues::shared().tradeQueue().sync([] {});
+    SessionShared().queues().tradeQueue().sync([] {});
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
 
     const auto cache = session.dataCache();

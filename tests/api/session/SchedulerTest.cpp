@@ -158,7 +158,7 @@ protected:
         [this] {
             return ValuationSources{stores, stores, stores, stores};
         },
-        [this] { ++notified; });
+        test::storeTradeQueue(), [this] { ++notified; });
 
     std::shared_ptr<FakePosition> addPosition() {
         auto position = std::make_shared<FakePosition>();
@@ -189,7 +189,7 @@ TEST_F(SchedulerTest, NoAccountsStillPostsProfitsUpdated) {
                                     EXPECT_FALSE(notification.object.has_value());
                                     ++posted;
                                 });
-    auto plain = Scheduler::create([] { return ValuationSources{}; });
+    auto plain = Scheduler::create([] { return ValuationSources{}; }, test::storeTradeQueue());
     runOnTradeQueue([&] { plain->recalculateAccounts(); });
     mainQueue->drain();
     EXPECT_EQ(posted, 1);
@@ -400,7 +400,8 @@ TEST_F(SchedulerTest, EstimatedProfitNeedsARate) {
 // scheduler stops valuing.
 TEST_F(SchedulerTest, TimerRunsPassesUntilStopped) {
     std::atomic<int> passes{0};
-    auto timed = Scheduler::create([] { return ValuationSources{}; }, [&] { ++passes; });
+    auto timed =
+        Scheduler::create([] { return ValuationSources{}; }, test::storeTradeQueue(), [&] { ++passes; });
     timed->start();
     const auto deadline = std::chrono::steady_clock::now() + 5s;
     while (passes.load() < 2 && std::chrono::steady_clock::now() < deadline) {

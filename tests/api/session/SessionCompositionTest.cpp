@@ -15,8 +15,8 @@
 #include "messages/LogonMessage.h"
 #include "messages/MarketOperationMessages.h"
 #include "messages/RouteMessages.h"
-#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
+#include "platform/SessionQueues.h"
 #include "services/EventItem.h"
 #include "session/Session.h"
 #include "stores/MarketOperationExecutor.h"
@@ -61,7 +61,7 @@ class SessionCompositionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         composedSession().stop(std::nullopt);
-        test::runOnTradeQueue([] {});
+        test::runOn(SessionShared().queues().tradeQueue(), [] {});
         server_->tradeApis[kAccountID] = trade_;
         server_->quoteApis[1] = RecordingApi::make("quote-1");
         composedSession().setServerFactory(
@@ -74,11 +74,11 @@ protected:
 
     void TearDown() override {
         composedSession().stop(std::nullopt);
-        test::runOnTradeQueue([] {});
+        test::runOn(SessionShared().queues().tradeQueue(), [] {});
         composedSession().setServerFactory({});
         composedSession().setStoresFactory({});
         composedSession().setEventLogBox(nullptr);
-        test::runOnTradeQueue([] { composedSession().resetSessionData(); });
+        test::runOn(SessionShared().queues().tradeQueue(), [] { composedSession().resetSessionData(); });
         main_->drain();
     }
 
@@ -87,7 +87,7 @@ protected:
         params.login = "user";
         params.password = "secret";
         composedSession().connect(params, ServerInfo(), "demo");
-        test::runOnTradeQueue([] {
+        test::runOn(SessionShared().queues().tradeQueue(), [] {
             auto logon = std::make_shared<LogonMessage>();
             logon->sessionId = "session-1";
             composedSession().serverDidLogonUser(logon);
@@ -100,7 +100,7 @@ protected:
             route->routeID = 1;
             composedSession().messageSink()->deliver(route);
         });
-        test::runOnTradeQueue([] {
+        test::runOn(SessionShared().queues().tradeQueue(), [] {
             composedSession().setupDataCache()->symbolsDictionary.get()->setValue(makeSymbol(), kSymbolID);
             composedSession().serverDidFinishTransfer();
         });
@@ -110,7 +110,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_TRUE(composedSession().finishLoading());
-        test::runOnTradeQueue([] {});
+        test::runOn(SessionShared().queues().tradeQueue(), [] {});
         main_->drain();
     }
 
@@ -131,7 +131,7 @@ protected:
 
     static std::size_t listeners(KXSubscriptionType type) {
         std::size_t count = 0;
-        test::runOnTradeQueue([&] {
+        test::runOn(SessionShared().queues().tradeQueue(), [&] {
             count = composedSession().quoteBox().listenerCount(
                 SubscriptionKey{kSymbolID, std::nullopt, static_cast<std::int32_t>(type)});
         });
@@ -157,9 +157,9 @@ TEST_F(SessionCompositionTest, ALiveOrderReachesTheOrderStoreTheEventLogAndTheQu
     ASSERT_TRUE(composedSession().finishLoading());
     const auto before = eventTypes().size();
 
-    test::runOnTradeQueue(
-        [] { composedSession().messageSink()->deliver(orderMessage(7, OrderStatus::new_)); });
-    test::runOnTradeQueue([] {});
+    test::runOn(SessionShared().queues().tradeQueue(),
+                [] { composedSession().messageSink()->deliver(orderMessage(7, OrderStatus::new_)); });
+    test::runOn(SessionShared().queues().tradeQueue(), [] {});
     main_->drain();
     const auto stored = composedSession().dataCache()->ordersDictionary.valueForKey(7);
     ASSERT_TRUE(stored && *stored);
@@ -171,12 +171,12 @@ TEST_F(SessionCompositionTest, ALiveOrderReachesTheOrderStoreTheEventLogAndTheQu
     EXPECT_EQ(listeners(KXSubscriptionType::quoteLevel3), 1u);
 
     // A second report registers nothing more; the fill takes the registration back.
-    test::runOnTradeQueue(
-        [] { composedSession().messageSink()->deliver(orderMessage(7, OrderStatus::accepted)); });
+    test::runOn(SessionShared().queues().tradeQueue(),
+                [] { composedSession().messageSink()->deliver(orderMessage(7, OrderStatus::accepted)); });
     EXPECT_EQ(listeners(KXSubscriptionType::quoteLevel1), 1u);
-    test::runOnTradeQueue(
-        [] { composedSession().messageSink()->deliver(orderMessage(7, OrderStatus::filled)); });
-    test::runOnTradeQueue([] {});
+    test::runOn(SessionShared().queues().tradeQueue(),
+                [] { composedSession().messageSink()->deliver(orderMessage(7, OrderStatus::filled)); });
+    test::runOn(SessionShared().queues().tradeQueue(), [] {});
     main_->drain();
     EXPECT_FALSE(composedSession().dataCache()->ordersDictionary.containsKey(7));
     EXPECT_EQ(listeners(KXSubscriptionType::quoteLevel1), 0u);
@@ -214,11 +214,11 @@ TEST_F(SessionCompositionTest, TheExecutorActsThroughTheStoreSetWhileItLives) {
 
     // A new store set takes over the executor; once the plain stores replace
     // it, nothing is left to act on.
-    test::runOnTradeQueue([] { composedSession().resetSessionData(); });
+    test::runOn(SessionShared().queues().tradeQueue(), [] { composedSession().resetSessionData(); });
     const auto renewed = executor_->targets().orderBox;
     ASSERT_TRUE(renewed && renewed());
     composedSession().setStoresFactory(nullptr);
-    test::runOnTradeQueue([] { composedSession().resetSessionData(); });
+    test::runOn(SessionShared().queues().tradeQueue(), [] { composedSession().resetSessionData(); });
     const auto after = executor_->targets();
     EXPECT_FALSE(after.orderBox && after.orderBox());
     EXPECT_FALSE(after.server && after.server());

@@ -3,7 +3,7 @@
 #include "foundation/dates/FormatType.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/NumberFormatting.h"
-#include "platform/GlobalQueues.h"
+#include "platform/SessionQueues.h"
 #include "platform/TimerSource.h"
 #include "session/Session.h"
 #include "support/ExitChecks.h"
@@ -40,7 +40,7 @@ TEST(SessionExitDeathTest, ExitWhileTheQueuesAreBusyLeavesTheSharedObjectsAlone)
         {
             alarm(60); // a hang at exit fails as SIGALRM
             test::failExitIfThreadsOutliveIt();
-            auto& queues = GlobalQueues::shared();
+            auto& queues = SessionShared().queues();
             LanguageSwitch::setResourceRoot(test::sourceRoot() / "app/resources");
             everydayWork();
             for (int i = 0; i < 200; ++i) {

@@ -3,8 +3,8 @@
 
 #include "session/Session.h"
 
-#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
+#include "platform/SessionQueues.h"
 #include "session/SessionComposition.h"
 #include "session/connection/SessionServer.h"
 #include "support/SimulatorFixture.h"
@@ -23,7 +23,7 @@ protected:
         SessionShared().setStoresFactory({});
         SessionShared().setEventLogBox(nullptr);
         SessionShared().setHistoryLoaderFactory({});
-        GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 };
@@ -62,7 +62,7 @@ TEST_F(SessionHistoryLoadingTest, LoadHistoryReachesTheComposedLoaderFactory) {
     const auto series = std::make_shared<int>(0);
     const auto id = server->loadHistory(request, series);
     ASSERT_TRUE(id.has_value());
-    GlobalQueues::shared().historyRequestQueue().sync([] {});
+    SessionShared().queues().historyRequestQueue().sync([] {});
     EXPECT_EQ(made.load(), 1);
     EXPECT_EQ(started.load(), 1);
 

@@ -144,15 +144,17 @@ TEST(SessionSettingsTest, RecordsReadTheSessionThroughItsInstalledAnswers) {
 
 // What every lower layer reads of a session, as the objects answering now.
 std::vector<const void*> installedAnswers() {
-    return {FormattingSettings::installed().get(),   LocalizationSettings::installed().get(),
-            RequestContext::installed().get(),       TradingRequestContext::installed().get(),
-            MessageLogSink::installed().get(),       PinningFailureHandler::installed().get(),
-            CommissionConversion::installed().get(), TradingContext::installed().get(),
-            OrderTypeSettings::installed().get(),    protocolVersionSource()};
+    return {FormattingSettings::installed().get(),
+            LocalizationSettings::installed().get(),
+            TradingRequestContext::installed().get(),
+            CommissionConversion::installed().get(),
+            TradingContext::installed().get(),
+            OrderTypeSettings::installed().get(),
+            protocolVersionSource()};
 }
 
 // A test's short-lived session must not leave the long-lived one without its
-// answers (its message log, settings, contexts), whichever of them goes first.
+// answers (its settings, contexts), whichever of them goes first.
 TEST(SessionSettingsTest, ASessionGoingPutsBackTheAnswersBeforeIt) {
     const auto before = installedAnswers();
     auto first = std::make_unique<Session>();
@@ -175,6 +177,33 @@ TEST(SessionSettingsTest, ASessionGoingPutsBackTheAnswersBeforeIt) {
 }
 
 TEST(SessionSettingsTest, SharedSessionIsOneObject) { EXPECT_EQ(&SessionShared(), &SessionShared()); }
+
+// Each session's connections record to that session's message log, whatever
+// other session lives beside it, and an observer kept past its session does
+// nothing.
+TEST(SessionSettingsTest, EachSessionsConnectionsRecordToItsOwnMessageLog) {
+    auto first = std::make_unique<Session>();
+    auto second = std::make_unique<Session>();
+    const ConnectionObservers firsts = first->connectionObservers();
+    const ConnectionObservers seconds = second->connectionObservers();
+    ASSERT_TRUE(firsts.messageLog && firsts.pinningFailure);
+    EXPECT_NE(firsts.messageLog, seconds.messageLog);
+
+    first->setLoggingEnabled(true);
+    EXPECT_TRUE(firsts.messageLog->loggingMode());
+    EXPECT_FALSE(seconds.messageLog->loggingMode()) << "the other session does not record";
+    first->setLoggingEnabled(false);
+    second->setLoggingEnabled(true);
+    EXPECT_FALSE(firsts.messageLog->loggingMode());
+    EXPECT_TRUE(seconds.messageLog->loggingMode());
+    second->setLoggingEnabled(false);
+
+    second.reset();
+    EXPECT_FALSE(seconds.messageLog->loggingMode());
+    seconds.messageLog->addMessageWrapper(nullptr);
+    seconds.pinningFailure->pinningFailed();
+    EXPECT_FALSE(first->hasServer());
+}
 
 } // namespace
 } // namespace quantelo

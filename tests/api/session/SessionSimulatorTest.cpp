@@ -6,8 +6,8 @@
 
 #include "cache/DataCache.h"
 #include "codec/wire/MessageID.h"
-#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
+#include "platform/SessionQueues.h"
 #include "session/connection/SessionNotification.h"
 #include "sim/MessageMatch.h"
 #include "sim/Scenario.h"

@@ -7,8 +7,8 @@
 #include "messages/ConnectionMessages.h"
 #include "messages/RouteMessages.h"
 #include "messages/RuleMessages.h"
-#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
+#include "platform/SessionQueues.h"
 #include "support/ManualMainQueue.h"
 #include "support/TradeQueue.h"
 
@@ -22,10 +22,10 @@ protected:
     void SetUp() override {
         session().stop(std::nullopt);
         session().setStoresFactory(nullptr);
-        test::runOnTradeQueue([] { session().resetSessionData(); });
+        test::runOn(SessionShared().queues().tradeQueue(), [] { session().resetSessionData(); });
     }
     void TearDown() override {
-        test::runOnTradeQueue([] {});
+        test::runOn(SessionShared().queues().tradeQueue(), [] {});
         main_->drain();
     }
     static Session& session() { return SessionShared(); }
@@ -44,7 +44,7 @@ std::shared_ptr<RuleMessage> rule(OwnerType owner, std::int64_t ownerId, const s
 }
 
 TEST_F(SessionStoreWiringTest, RulesAreFiledByOwnerTypeOwnerAndNameAndSettingsRulesApplied) {
-    test::runOnTradeQueue([] {
+    test::runOn(SessionShared().queues().tradeQueue(), [] {
         session().serverDidLoadRule(rule(OwnerType::OWNER_ACCOUNT, 7, "FUNCTION_NEWS", "1"));
         session().serverDidLoadRule(rule(OwnerType::OWNER_ACCOUNT, 7, "FUNCTION_NEWS", "0"));
         session().serverDidLoadRule(rule(OwnerType::OWNER_ACCOUNT, 8, "FUNCTION_TRADING", "1"));
@@ -62,7 +62,7 @@ TEST_F(SessionStoreWiringTest, RulesAreFiledByOwnerTypeOwnerAndNameAndSettingsRu
 }
 
 TEST_F(SessionStoreWiringTest, TradeSessionsAndPropertiesReachTheirStores) {
-    test::runOnTradeQueue([] {
+    test::runOn(SessionShared().queues().tradeQueue(), [] {
         auto message = std::make_shared<TradeSessionMessage>();
         message->tradeSessionID = 42;
         session().messageSink()->deliver(message);
@@ -71,7 +71,7 @@ TEST_F(SessionStoreWiringTest, TradeSessionsAndPropertiesReachTheirStores) {
         property->value = "true";
         session().messageSink()->deliver(property);
     });
-    test::runOnTradeQueue([] {});
+    test::runOn(SessionShared().queues().tradeQueue(), [] {});
     EXPECT_TRUE(session().setupDataCache()->tradeSessionsDictionary.containsKey(42));
     EXPECT_TRUE(session().settingsRules().allowProtectiveOrders);
 }

@@ -10,8 +10,8 @@
 #include "messages/LogonMessage.h"
 #include "messages/MarketOperationMessages.h"
 #include "messages/RouteMessages.h"
-#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
+#include "platform/SessionQueues.h"
 #include "support/ManualMainQueue.h"
 #include "support/SessionFakes.h"
 
@@ -57,7 +57,7 @@ TEST(SessionStressTest, ReadersSeeWholeCachesWhileTheTradeQueueAppliesATransferA
     user.login = "stress";
     user.password = "stress";
     session.connect(user, ServerInfo(), "stress");
-    auto& queue = GlobalQueues::shared().tradeQueue();
+    auto& queue = SessionShared().queues().tradeQueue();
     queue.async([&] {
         auto logon = std::make_shared<LogonMessage>();
         logon->sessionId = "s";

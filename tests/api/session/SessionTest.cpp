@@ -19,8 +19,8 @@
 #include "messages/ReplyMessages.h"
 #include "messages/RouteMessages.h"
 #include "messages/SessionMessages.h"
-#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
+#include "platform/SessionQueues.h"
 #include "session/connection/BrandingSettings.h"
 #include "session/connection/SessionNotification.h"
 #include "support/ManualMainQueue.h"
@@ -75,7 +75,7 @@ private:
 Session& session() { return SessionShared(); }
 
 void drainTradeQueue() {
-    test::runOnTradeQueue([] {});
+    test::runOn(SessionShared().queues().tradeQueue(), [] {});
 }
 
 std::shared_ptr<LogonMessage> logonReply(TradingUnlockLogic logic = TradingUnlockLogic::withoutPassword) {
@@ -147,7 +147,7 @@ protected:
         session().setTimings(timings);
         session().setMaxFieldIndex(0);
         session().setAutoReconnect(true);
-        test::runOnTradeQueue([] { session().resetSessionData(); });
+        test::runOn(SessionShared().queues().tradeQueue(), [] { session().resetSessionData(); });
         main_->drain();
         journal_->clear();
         log_.clear();
@@ -171,11 +171,12 @@ protected:
         params.login = "user";
         params.password = "secret";
         session().connect(params, ServerInfo(), "demo");
-        test::runOnTradeQueue([logic] { session().serverDidLogonUser(logonReply(logic)); });
+        test::runOn(SessionShared().queues().tradeQueue(),
+                    [logic] { session().serverDidLogonUser(logonReply(logic)); });
     }
 
     void transfer(bool withAccount = true, bool withRoute = true) {
-        test::runOnTradeQueue([&] {
+        test::runOn(SessionShared().queues().tradeQueue(), [&] {
             if (withAccount) {
                 session().messageSink()->deliver(account(10));
             }
@@ -186,7 +187,7 @@ protected:
     }
 
     void finishTransfer() {
-        test::runOnTradeQueue([] { session().serverDidFinishTransfer(); });
+        test::runOn(SessionShared().queues().tradeQueue(), [] { session().serverDidFinishTransfer(); });
         drainTradeQueue();
         main_->drain();
     }
@@ -243,7 +244,7 @@ TEST_F(SessionTest, LogonAndTransferReachReadyWithTheirNotificationsAndSwapTheCa
 }
 
 TEST_F(SessionTest, AStatusWrittenTwicePostsOnce) {
-    test::runOnTradeQueue([] {
+    test::runOn(SessionShared().queues().tradeQueue(), [] {
         session().setSessionStatus(SessionStatus::connecting);
         session().setSessionStatus(SessionStatus::connecting);
     });
@@ -283,7 +284,8 @@ TEST_F(SessionTest, ATransferWithoutAccountOrRoutesStopsTheLogonButNotAReconnect
         SCOPED_TRACE(testing::Message() << c.withAccount << c.withRoute << c.reconnecting);
         logOn();
         if (c.reconnecting) {
-            test::runOnTradeQueue([] { session().setSessionStatus(SessionStatus::reconnecting); });
+            test::runOn(SessionShared().queues().tradeQueue(),
+                        [] { session().setSessionStatus(SessionStatus::reconnecting); });
         }
         transfer(c.withAccount, c.withRoute);
         log_.clear();
@@ -327,7 +329,8 @@ TEST_F(SessionTest, TheTransferEndsOnlyOnceItsSymbolsArePublished) {
             session().stop(std::nullopt);
             drainTradeQueue();
         }
-        EXPECT_TRUE(test::runOnTradeQueue([this] { return journal_->releaseSymbolBuild(); }));
+        EXPECT_TRUE(test::runOn(SessionShared().queues().tradeQueue(),
+                                [this] { return journal_->releaseSymbolBuild(); }));
         drainTradeQueue();
         main_->drain();
         const auto lines = journal_->lines();
@@ -353,7 +356,7 @@ TEST_F(SessionTest, TheTransferEndsOnlyOnceItsSymbolsArePublished) {
 
 TEST_F(SessionTest, BufferedDataIsAppliedPositionsThenOrdersThenAlertsOncePerLogon) {
     logOn();
-    test::runOnTradeQueue([this] {
+    test::runOn(SessionShared().queues().tradeQueue(), [this] {
         auto& s = session();
         s.messageSink()->deliver(std::make_shared<AlortMessage>());
         s.messageSink()->deliver(order(5));
@@ -379,7 +382,7 @@ TEST_F(SessionTest, BufferedDataIsAppliedPositionsThenOrdersThenAlertsOncePerLog
     EXPECT_TRUE(journal_->lines().empty());
     EXPECT_TRUE(log_.entries().empty());
     // After the transfer, messages are applied at once.
-    test::runOnTradeQueue([] {
+    test::runOn(SessionShared().queues().tradeQueue(), [] {
         session().messageSink()->deliver(order(6));
         session().messageSink()->deliver(std::make_shared<MarginCallMessage>());
     });
@@ -389,7 +392,7 @@ TEST_F(SessionTest, BufferedDataIsAppliedPositionsThenOrdersThenAlertsOncePerLog
 TEST_F(SessionTest, AssetTypesAreFiledAtOnceDuringTheTransfer) {
     logOn();
     journal_->clear();
-    test::runOnTradeQueue([] {
+    test::runOn(SessionShared().queues().tradeQueue(), [] {
         auto usd = std::make_shared<AssetTypeMessage>();
         usd->assetId = 2;
         session().messageSink()->deliver(usd);
@@ -402,7 +405,7 @@ TEST_F(SessionTest, AssetTypesAreFiledAtOnceDuringTheTransfer) {
 TEST_F(SessionTest, AccountDataOutsideTheTransferBufferGoesStraightToTheStores) {
     logOn();
     journal_->clear();
-    test::runOnTradeQueue([] {
+    test::runOn(SessionShared().queues().tradeQueue(), [] {
         auto group = std::make_shared<UserGroupMessage>();
         group->groupID = 4;
         session().messageSink()->deliver(group);
@@ -426,7 +429,7 @@ TEST_F(SessionTest, AccountDataOutsideTheTransferBufferGoesStraightToTheStores) 
 TEST_F(SessionTest, RiskWarningsAndProductAnswersReachTheEventLog) {
     logOn();
     journal_->clear();
-    test::runOnTradeQueue([] {
+    test::runOn(SessionShared().queues().tradeQueue(), [] {
         session().setupDataCache()->productHistoryRequestIDs.modify([](auto& ids) { ids.insert(12); });
         auto warning = std::make_shared<RiskWarnMessage>();
         warning->accountId = 3;
@@ -447,7 +450,8 @@ TEST_F(SessionTest, TheCountdownPostsFiveToOneThenReconnects) {
     finishTransfer();
     log_.clear();
     // A dropped socket while ready.
-    test::runOnTradeQueue([] { session().serverDidFailWithError(false, "socket closed"); });
+    test::runOn(SessionShared().queues().tradeQueue(),
+                [] { session().serverDidFailWithError(false, "socket closed"); });
     const auto start = std::chrono::steady_clock::now();
     while (server_->reconnects.load() == 0 && std::chrono::steady_clock::now() - start < 10s) {
         std::this_thread::sleep_for(50ms);
@@ -468,7 +472,7 @@ TEST_F(SessionTest, TheCountdownPostsFiveToOneThenReconnects) {
     EXPECT_EQ(session().reconnectAttempts(), 1);
     // The reconnect's transfer ends the reconnect.
     log_.clear();
-    test::runOnTradeQueue([] { session().serverDidLogonUser(logonReply()); });
+    test::runOn(SessionShared().queues().tradeQueue(), [] { session().serverDidLogonUser(logonReply()); });
     transfer();
     finishTransfer();
     EXPECT_EQ(log_.names(), (std::vector<std::string>{SessionNotification::didLogonUser(),
@@ -532,7 +536,7 @@ TEST_F(SessionTest, LogoutAndFailureHandlingByKind) {
         finishTransfer();
         journal_->clear();
         log_.clear();
-        test::runOnTradeQueue(c.report);
+        test::runOn(SessionShared().queues().tradeQueue(), c.report);
         drainTradeQueue();
         drainTradeQueue();
         main_->drain();
@@ -547,11 +551,12 @@ TEST_F(SessionTest, LogoutAndFailureHandlingByKind) {
 
 TEST_F(SessionTest, FailuresBeforeReadyAndLogoutsAfterAPasswordChangeAreQuiet) {
     logOn();
-    test::runOnTradeQueue([] { session().serverDidFailWithError(true, "bad frame"); });
+    test::runOn(SessionShared().queues().tradeQueue(),
+                [] { session().serverDidFailWithError(true, "bad frame"); });
     drainTradeQueue();
     EXPECT_EQ(session().sessionStatus(), SessionStatus::connecting);
 
-    test::runOnTradeQueue([] {
+    test::runOn(SessionShared().queues().tradeQueue(), [] {
         session().serverDidChangePassword();
         session().serverDidLogout("changed", true, LogoutType::disconnect);
     });
@@ -645,7 +650,7 @@ TEST_F(SessionTest, UnlockingTradingSendsTheOneTimePasswordBackOnTheMainAccount)
     const auto sent = mainTrade->sentTypes();
     EXPECT_EQ(std::vector<std::int16_t>(sent.begin() + static_cast<std::ptrdiff_t>(sentAtLogon), sent.end()),
               (std::vector<std::int16_t>{static_cast<std::int16_t>(MessageID::oneTimePasswordMessage)}));
-    test::runOnTradeQueue([] {
+    test::runOn(SessionShared().queues().tradeQueue(), [] {
         auto otp = std::make_shared<OneTimePasswordMessage>();
         otp->oneTimePassword = "123456";
         otp->encryptionType = 0;
@@ -653,7 +658,7 @@ TEST_F(SessionTest, UnlockingTradingSendsTheOneTimePasswordBackOnTheMainAccount)
     });
     EXPECT_EQ(mainTrade->sentTypes().back(), static_cast<std::int16_t>(MessageID::tradingUnlock));
 
-    test::runOnTradeQueue([] {
+    test::runOn(SessionShared().queues().tradeQueue(), [] {
         auto reply = std::make_shared<TradingUnlockMessageResponse>();
         reply->isTradingUnlocked = true;
         session().serverDidReceiveTradingUnlock(reply);
@@ -667,7 +672,7 @@ TEST_F(SessionTest, UnlockingTradingSendsTheOneTimePasswordBackOnTheMainAccount)
 
     // A lock reply while unlocked posts twice: the write and the reply.
     log_.clear();
-    test::runOnTradeQueue([] {
+    test::runOn(SessionShared().queues().tradeQueue(), [] {
         auto reply = std::make_shared<TradingUnlockMessageResponse>();
         reply->isTradingUnlocked = false;
         reply->text = "locked by the dealer";
@@ -679,8 +684,8 @@ TEST_F(SessionTest, UnlockingTradingSendsTheOneTimePasswordBackOnTheMainAccount)
 
 TEST_F(SessionTest, ARequestedVerificationWaitsForTheCodeThenReconnectsWithIt) {
     logOn();
-    test::runOnTradeQueue(
-        [] { session().serverNeedVerification(1, VerificationType::ACTIVATION_DIALOG_TYPE); });
+    test::runOn(SessionShared().queues().tradeQueue(),
+                [] { session().serverNeedVerification(1, VerificationType::ACTIVATION_DIALOG_TYPE); });
     main_->drain();
     EXPECT_EQ(session().sessionStatus(), SessionStatus::verificationPassword);
     const auto asked = log_.named(SessionNotification::connectionVerificationProcess());
@@ -693,7 +698,7 @@ TEST_F(SessionTest, ARequestedVerificationWaitsForTheCodeThenReconnectsWithIt) {
     EXPECT_EQ(server_->reconnects.load(), 1);
     EXPECT_EQ(session().sessionStatus(), SessionStatus::reconnecting);
     EXPECT_EQ(session().verificationPasswort(), std::optional<std::string>("4242"));
-    test::runOnTradeQueue([] { session().serverDidLogonUser(logonReply()); });
+    test::runOn(SessionShared().queues().tradeQueue(), [] { session().serverDidLogonUser(logonReply()); });
     transfer();
     finishTransfer();
     EXPECT_EQ(session().sessionStatus(), SessionStatus::ready);
@@ -705,7 +710,8 @@ TEST_F(SessionTest, BrandingRulesFromTheTradeConnectionApplyAsTheServersRules) {
     auto rules = std::make_shared<BrandingRulesResponse>();
     rules->rulesMap["BRANDING_DEMOREGISTRATION_URL"] = "https://b.example/demo";
     rules->rulesMap["BRANDING_EXTERNAL_AUTHENTICATION"] = "3";
-    test::runOnTradeQueue([rules] { session().serverDidReceiveBrandingRules(rules); });
+    test::runOn(SessionShared().queues().tradeQueue(),
+                [rules] { session().serverDidReceiveBrandingRules(rules); });
     EXPECT_TRUE(BrandingSettings::shared().showDemoAccount());
     EXPECT_EQ(BrandingSettings::shared().demoRegistrationURL(), "https://b.example/demo");
     // The one-time password requests name the provider the rules give.
@@ -784,7 +790,7 @@ TEST_F(SessionTest, TheEndOfTheTransferAsksForTradingSignalsWhenTheMainAccountMa
         logOn();
         transfer();
         // The main account with these rules, as the transfer will have it.
-        test::runOnTradeQueue([&] {
+        test::runOn(SessionShared().queues().tradeQueue(), [&] {
             auto main = std::make_shared<Account>();
             main->accountID = 10;
             main->rules.allowMarketSignals = c.marketSignals;
@@ -816,7 +822,7 @@ TEST_F(SessionTest, FailedReconnectAttemptsBackOffUpToTheLongestCountdown) {
     finishTransfer();
     server_->alive = false;
     log_.clear();
-    test::runOnTradeQueue([] { session().scheduleReconnect(); });
+    test::runOn(SessionShared().queues().tradeQueue(), [] { session().scheduleReconnect(); });
 
     // The first tick of each countdown tells its full length.
     std::vector<long> countdowns;
@@ -871,7 +877,7 @@ TEST_F(SessionTest, TheReconnectCountdownWaitsForTheNetwork) {
     logOn();
     transfer();
     finishTransfer();
-    test::runOnTradeQueue([] { session().scheduleReconnect(); });
+    test::runOn(SessionShared().queues().tradeQueue(), [] { session().scheduleReconnect(); });
     ASSERT_EQ(session().sessionStatus(), SessionStatus::prepareReconnect);
 
     reachability_->change(false);

@@ -17,8 +17,8 @@
 #include "codec/wire/TypedFieldAccess.h"
 #include "messages/InstrumentMessages.h"
 #include "messages/ReportMessages.h"
-#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
+#include "platform/SessionQueues.h"
 #include "session/connection/Server.h"
 #include "session/internal/ClusterSessionServer.h"
 #include "sim/MessageMatch.h"
@@ -157,7 +157,7 @@ TEST_F(SessionTransferSimulatorTest, InitialDataRequestsListTheInitialAndTheSubs
     // EUR/USD (instrument 101) is watched when the session reconnects.
     auto listener = std::make_shared<NoQuotes>();
     session.quoteBox().subscribeQuotes(SymbolID(1, 1001), std::nullopt, listener);
-    GlobalQueues::shared().tradeQueue().sync([] {});
+    SessionShared().queues().tradeQueue().sync([] {});
     session.reconnect(true);
     ASSERT_TRUE(waitFor([&] { return initialDataRequests().size() == 2; }, 10s));
     EXPECT_EQ(listed(*initialDataRequests()[1]),

@@ -286,7 +286,8 @@ TEST_F(AccountBoxTest, AccountRulesAfterTheTransferReachTheMainAccountAndKeepBal
         box_.applyAccountMessage(account);
         box_.finishTransfer();
     });
-    const auto stores = makeBasicSessionStores(cache_, StoreContext::standalone(cache_));
+    const auto stores =
+        makeBasicSessionStores(cache_, StoreContext::standalone(cache_, test::storeTradeQueue()));
     ASSERT_TRUE(stores.accountRuleBox);
 
     RuleMessage rule;
@@ -393,7 +394,8 @@ TEST_F(AccountBoxTest, ARuleAfterTheTransferSurvivesTheNextAccountMessage) {
         box_.finishTransfer();
     });
     finishLoading_ = true;
-    const auto stores = makeBasicSessionStores(cache_, StoreContext::standalone(cache_));
+    const auto stores =
+        makeBasicSessionStores(cache_, StoreContext::standalone(cache_, test::storeTradeQueue()));
     setRule(OwnerType::OWNER_ACCOUNT, 10, "FUNCTION_CHART", "1");
     RuleMessage rule;
     rule.ownerId = 10;

@@ -105,7 +105,7 @@ protected:
             [source] {
                 return ValuationSources{source, {}, {}, {}};
             },
-            [] {});
+            test::storeTradeQueue(), [] {});
         runOnTradeQueue([&] { scheduler->recalculateAccounts(); });
     }
 
@@ -244,7 +244,7 @@ TEST(AccountValuationFigures, RatiosWithoutAValue) {
 }
 
 TEST(ValuationRatesSource, RatesOfTheQuoteStore) {
-    QuoteBox quotes(std::shared_ptr<QuoteBoxEnvironment>{});
+    QuoteBox quotes(std::shared_ptr<QuoteBoxEnvironment>{}, test::storeTradeQueue());
     quotes.setCrossRate("EUR", "USD", 1.25);
     const ValuationRatesSource rates([&quotes] { return &quotes; });
     EXPECT_EQ(rates.crossRate("EUR", "EUR"), 1.0);

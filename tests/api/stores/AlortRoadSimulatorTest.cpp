@@ -8,7 +8,7 @@
 
 #include "cache/DataCache.h"
 #include "cache/StoreNotification.h"
-#include "platform/GlobalQueues.h"
+#include "platform/SessionQueues.h"
 #include "session/SessionComposition.h"
 #include "stores/AlortBox.h"
 #include "stores/CommissionBox.h"
@@ -51,7 +51,7 @@ protected:
         SimulatorFixture::TearDown();
         SessionShared().setStoresFactory({});
         SessionShared().setEventLogBox(nullptr);
-        GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 

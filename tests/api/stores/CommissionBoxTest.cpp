@@ -312,15 +312,17 @@ public:
 TEST_F(CommissionBoxTest, MarkupTypeTwoReachesTheValuation) {
     addGroup(3, 2);
     applyCrossPlan(4, {markupGroup(2, MarkupFormulaType::marginOnOpenMarginOnClose, {{"EUR", "USD", 10}})});
-    QuoteBox quotes(std::shared_ptr<QuoteBoxEnvironment>{});
+    QuoteBox quotes(std::shared_ptr<QuoteBoxEnvironment>{}, test::storeTradeQueue());
     quotes.setCrossRate("EUR", "USD", 1.0);
     const auto box = std::shared_ptr<const CommissionBox>(std::shared_ptr<void>(), &box_);
     const auto rates = std::make_shared<ValuationRatesSource>([&quotes] { return &quotes; }, box);
-    const auto scheduler = Scheduler::create([rates] {
-        ValuationSources sources;
-        sources.rates = rates;
-        return sources;
-    });
+    const auto scheduler = Scheduler::create(
+        [rates] {
+            ValuationSources sources;
+            sources.rates = rates;
+            return sources;
+        },
+        test::storeTradeQueue());
     ValuedAccount account;
     account.crossRatesPlanID = 4;
     account.currentAsset = ValuedAsset{1, "USD"};

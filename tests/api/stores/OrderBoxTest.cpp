@@ -723,10 +723,12 @@ TEST_F(OrderBoxTest, AMessageAppliedOffTheTradeQueueStops) {
     // The store runs queue threads: the child starts afresh.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     OrderBox box = makeBox();
-    EXPECT_DEATH(box.applyOrderMessage(message(5, OrderStatus::new_), true),
-                 "must run on queue \"trade_queue\"");
+    EXPECT_DEATH(box.applyOrderMessage(message(5, OrderStatus::new_), true), "must run on queue");
     runOnTradeQueue([&] { box.applyOrderMessage(message(5, OrderStatus::new_), true); });
     EXPECT_TRUE(cache_->ordersDictionary.containsKey(5));
+    // Its entries ran on "trade_queue": they stay there.
+    EXPECT_DEATH(box.applyOrderMessage(message(6, OrderStatus::new_), true),
+                 "must run on queue \"trade_queue\"");
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include "cache/StoreNotification.h"
 #include "codec/wire/MessageID.h"
 #include "foundation/numbers/Decimal.h"
-#include "platform/GlobalQueues.h"
+#include "platform/SessionQueues.h"
 #include "protocol/EventType.h"
 #include "services/EventItem.h"
 #include "session/Scheduler.h"
@@ -79,7 +79,7 @@ protected:
         SimulatorFixture::TearDown();
         SessionShared().setStoresFactory({});
         SessionShared().setEventLogBox(nullptr);
-        GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 
@@ -363,7 +363,7 @@ TEST_F(TradeRoadSimulatorTest, AFillBecomesOneTradeThatTheValuationCounts) {
     EXPECT_EQ(tradedEUR(), trade->amount().multiplying(*trade->symbol()->lotSize()).doubleValue());
 
     // The next valuation pass writes the trade's exposure.
-    GlobalQueues::shared().tradeQueue().sync([&] {
+    SessionShared().queues().tradeQueue().sync([&] {
         auto cleared = std::make_shared<Trade>(*trade);
         cleared->exposure = -1;
         cache->tradesDictionary.setValue(std::shared_ptr<const Trade>(cleared), tradeID);

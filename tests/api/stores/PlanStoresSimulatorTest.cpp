@@ -7,7 +7,7 @@
 #include "cache/DataCache.h"
 #include "instruments/RiskPlanSource.h"
 #include "instruments/SpreadLevelSource.h"
-#include "platform/GlobalQueues.h"
+#include "platform/SessionQueues.h"
 #include "session/SessionComposition.h"
 #include "support/SimulatorFixture.h"
 #include "trading/SpreadLevel.h"
@@ -30,7 +30,7 @@ protected:
         SimulatorFixture::TearDown();
         SessionShared().setStoresFactory({});
         SessionShared().setEventLogBox(nullptr);
-        GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 

@@ -671,7 +671,7 @@ TEST_F(PositionBoxTest, ValuationPassWritesPositionsAndTheirAssetAccount) {
         [accounts, positions] {
             return ValuationSources{accounts, positions, {}, {}};
         },
-        [] {});
+        test::storeTradeQueue(), [] {});
     runOnTradeQueue([&] { scheduler->recalculateAccounts(); });
     accounts->flush();
 

@@ -9,7 +9,7 @@
 #include "cache/StoreNotification.h"
 #include "codec/wire/MessageID.h"
 #include "foundation/numbers/Decimal.h"
-#include "platform/GlobalQueues.h"
+#include "platform/SessionQueues.h"
 #include "session/SessionComposition.h"
 #include "session/connection/SessionNotification.h"
 #include "sim/MessageMatch.h"
@@ -69,7 +69,7 @@ protected:
         SimulatorFixture::TearDown();
         SessionShared().setStoresFactory({});
         SessionShared().setEventLogBox(nullptr);
-        GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 

@@ -11,7 +11,7 @@
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "messages/PortfolioMessages.h"
-#include "platform/GlobalQueues.h"
+#include "platform/SessionQueues.h"
 #include "session/SessionComposition.h"
 #include "session/requests/ServerRequests.h"
 #include "stores/MarketOperationExecutor.h"
@@ -130,7 +130,7 @@ protected:
         SimulatorFixture::TearDown();
         SessionShared().setStoresFactory({});
         SessionShared().setEventLogBox(nullptr);
-        GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 
@@ -169,7 +169,7 @@ TEST_F(ProductPortfolioSimulatorTest, ProductsGrantSubscriptionsResendAndStatist
     // A held quote subscription of the euro, sent once.
     const auto listener = std::make_shared<ProductQuoteListener>();
     const SymbolID eurUsd(kProductRoute, kProductEurUsd);
-    GlobalQueues::shared().tradeQueue().sync(
+    SessionShared().queues().tradeQueue().sync(
         [&] { SessionShared().quoteBox().subscribeQuotes(eurUsd, std::nullopt, listener); });
     ASSERT_TRUE(waitFor([&] { return receivedOfType(MessageID::subscribe) > 0; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));

@@ -19,8 +19,8 @@
 #include "instruments/Instrument.h"
 #include "instruments/Quote.h"
 #include "instruments/SymbolInfo.h"
-#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
+#include "platform/SessionQueues.h"
 #include "session/Session.h"
 #include "session/SessionBarSeries.h"
 
@@ -57,7 +57,7 @@ protected:
                                             }
                                         }),
                          "chart-day-prices-test");
-        GlobalQueues::shared().tradeQueue().sync([&] {
+        SessionShared().queues().tradeQueue().sync([&] {
             const auto cache = SessionShared().dataCache();
             symbol_ = cache->symbolWithID(SymbolID(kFutureRoute, tradable));
             account_ = cache->mainUsersAccount();

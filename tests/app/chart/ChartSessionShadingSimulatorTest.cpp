@@ -14,8 +14,8 @@
 #include "chart/view/Chart.h"
 #include "foundation/dates/DateUtils.h"
 #include "history/series/CashItem.h"
-#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
+#include "platform/SessionQueues.h"
 #include "properties/model/BoolDynProperty.h"
 #include "session/Session.h"
 #include "session/SessionBarSeries.h"
@@ -73,7 +73,7 @@ protected:
                                             }
                                         }),
                          "chart-shading-test");
-        GlobalQueues::shared().tradeQueue().sync([&] {
+        SessionShared().queues().tradeQueue().sync([&] {
             const auto cache = SessionShared().dataCache();
             symbol_ = cache->symbolWithID(SymbolID(kShadingRoute, kShadingTradable));
             account_ = cache->mainUsersAccount();

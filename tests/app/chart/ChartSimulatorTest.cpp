@@ -18,8 +18,8 @@
 #include "controls/views/EmptyContentView.h"
 #include "history/series/CashItem.h"
 #include "history/series/CashItemEnvironment.h"
-#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
+#include "platform/SessionQueues.h"
 #include "session/Session.h"
 #include "session/SessionBarSeries.h"
 
@@ -67,7 +67,7 @@ protected:
                                             editScenario(json);
                                         }),
                          "chart-sim-test");
-        GlobalQueues::shared().tradeQueue().sync([&] {
+        SessionShared().queues().tradeQueue().sync([&] {
             const auto cache = SessionShared().dataCache();
             symbol_ = cache->symbolWithID(SymbolID(kChartSimRoute, kChartSimTradable));
             account_ = cache->mainUsersAccount();

@@ -21,7 +21,7 @@
 #include "history/series/CashItem.h"
 #include "indicators/IndEMADataSource.h"
 #include "indicators/IndSMADataSource.h"
-#include "platform/GlobalQueues.h"
+#include "platform/SessionQueues.h"
 #include "session/Session.h"
 #include "session/SessionBarSeries.h"
 #include "tables/small/KXOutlineView.h"
@@ -62,7 +62,7 @@ protected:
             test::scenario("demo.json",
                            [](nlohmann::ordered_json& json) { test::makeDemoTradable(json, 1001); }),
             "indicator-sim-test");
-        GlobalQueues::shared().tradeQueue().sync([&] {
+        SessionShared().queues().tradeQueue().sync([&] {
             const auto cache = SessionShared().dataCache();
             symbol_ = cache->symbolWithID(SymbolID(kIndicatorSimRoute, kIndicatorSimTradable));
             account_ = cache->mainUsersAccount();

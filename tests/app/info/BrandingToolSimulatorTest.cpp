@@ -13,7 +13,7 @@
 #include "info/branding/BrandingToolController.h"
 #include "info/branding/BrandingToolView.h"
 #include "platform/BundleResources.h"
-#include "platform/GlobalQueues.h"
+#include "platform/SessionQueues.h"
 #include "services/ExternalLinkBox.h"
 #include "services/LinkTool.h"
 #include "session/Session.h"
@@ -46,7 +46,7 @@ protected:
     void TearDown() override {
         SimulatorFixture::TearDown();
         SessionShared().setStoresFactory({});
-        GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 

@@ -8,7 +8,7 @@
 
 #include "cache/DataCache.h"
 #include "foundation/numbers/Decimal.h"
-#include "platform/GlobalQueues.h"
+#include "platform/SessionQueues.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
 #include "settings/ISoundPlayer.h"
@@ -55,7 +55,7 @@ protected:
         SimulatorFixture::TearDown();
         SessionShared().setStoresFactory({});
         SessionShared().setEventLogBox(nullptr);
-        GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 

@@ -20,7 +20,7 @@
 #include "controls/datasource/DataSourceWidgetView.h"
 #include "controls/views/InfoView.h"
 #include "instruments/SymbolInfo.h"
-#include "platform/GlobalQueues.h"
+#include "platform/SessionQueues.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
 #include "shell/PanelContextRoad.h"
@@ -145,7 +145,7 @@ protected:
     void TearDown() override {
         SimulatorFixture::TearDown();
         SessionShared().setStoresFactory({});
-        GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 

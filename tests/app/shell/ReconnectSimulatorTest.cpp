@@ -21,9 +21,9 @@
 #include "market/watchlist/WatchListTableAdapter.h"
 #include "market/watchlist/WatchListTableViewController.h"
 #include "platform/BundleResources.h"
-#include "platform/GlobalQueues.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SerialQueue.h"
+#include "platform/SessionQueues.h"
 #include "session/Session.h"
 #include "session/connection/SessionNotification.h"
 #include "session/connection/SessionServer.h"
@@ -91,7 +91,7 @@ protected:
         SessionShared().setStoresFactory({});
         SessionShared().setEventLogBox(nullptr);
         SessionShared().setHistoryLoaderFactory({});
-        GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         // A logon that makes no server starts from an empty cache and stops at
         // once: the next test's session holds no instrument of this one.
         SessionShared().setServerFactory(

@@ -11,7 +11,7 @@
 #include "codec/wire/TypedFieldAccess.h"
 #include "messages/MarginGroups.h"
 #include "messages/RuleMessages.h"
-#include "platform/GlobalQueues.h"
+#include "platform/SessionQueues.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
 #include "settings/Settings.h"
@@ -57,7 +57,7 @@ protected:
     void TearDown() override {
         SimulatorFixture::TearDown();
         SessionShared().setStoresFactory({});
-        GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 

@@ -5,7 +5,7 @@
 #include "cache/DataCache.h"
 #include "cache/QuoteBox.h"
 #include "foundation/numbers/NumberFormatting.h"
-#include "platform/GlobalQueues.h"
+#include "platform/SessionQueues.h"
 #include "properties/kinds/PriceDynProperty.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
@@ -49,7 +49,7 @@ protected:
     void TearDown() override {
         SimulatorFixture::TearDown();
         SessionShared().setStoresFactory({});
-        GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 

@@ -19,8 +19,8 @@
 #include "instruments/LiveQuote.h"
 #include "instruments/Quote.h"
 #include "instruments/SymbolInfo.h"
-#include "platform/GlobalQueues.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SessionQueues.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
 #include "settings/Settings.h"
@@ -103,7 +103,7 @@ protected:
         panel_.reset();
         SimulatorFixture::TearDown();
         SessionShared().setStoresFactory({});
-        GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 
@@ -335,7 +335,7 @@ TEST_F(PositionsPanelSimulatorTest, AStopLossIsSetAndAnOptionExercisedFromTheDia
     }
     // Only an option in the money may be exercised: the call's underlier
     // trades above its strike (no panel here follows the underlier's quote).
-    GlobalQueues::shared().tradeQueue().sync([] {
+    SessionShared().queues().tradeQueue().sync([] {
         const auto found = SessionShared().dataCache()->positionsDictionary.valueForKey(kOptionPosition);
         const auto underlier =
             found && *found && (*found)->symbol() ? (*found)->symbol()->underlierContract() : nullptr;

@@ -19,8 +19,8 @@
 #include "controls/buttons/AlternativeButton.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/BundleResources.h"
-#include "platform/GlobalQueues.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SessionQueues.h"
 #include "properties/model/PropertyType.h"
 #include "services/EventItem.h"
 #include "session/Session.h"
@@ -141,7 +141,7 @@ protected:
         positions_.reset();
         SimulatorFixture::TearDown();
         SessionShared().setStoresFactory({});
-        GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
         LanguageSwitch::setResourceRoot(previousRoot_);
     }

@@ -11,8 +11,8 @@
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
 #include "messages/LogonMessage.h"
-#include "platform/GlobalQueues.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SessionQueues.h"
 #include "session/Session.h"
 #include "session/connection/EntryPointApi.h"
 #include "session/connection/QuoteApi.h"
@@ -95,7 +95,7 @@ protected:
     }
 
     static void settle() {
-        GlobalQueues::shared().tradeQueue().sync([] {});
+        SessionShared().queues().tradeQueue().sync([] {});
     }
 
     std::shared_ptr<PlugSettings> settings_;

@@ -12,8 +12,8 @@
 #include "foundation/concurrency/IdGenerator.h"
 #include "messages/LogonMessage.h"
 #include "messages/QuoteMessages.h"
-#include "platform/GlobalQueues.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SessionQueues.h"
 #include "session/Session.h"
 #include "session/connection/ApiDispatchTable.h"
 #include "session/connection/EntryPointApi.h"
@@ -24,7 +24,6 @@
 #include "session/settings/PlugSettings.h"
 #include "support/ManualMainQueue.h"
 #include "support/MessageFactory.h"
-#include "support/ScopedInstall.h"
 #include "support/ScriptedProtocolServer.h"
 
 #include <gtest/gtest.h>
@@ -127,7 +126,7 @@ protected:
     // Runs an empty item on the delivery queue and waits for it: everything
     // queued before has run.
     static void settle() {
-        GlobalQueues::shared().tradeQueue().sync([] {});
+        SessionShared().queues().tradeQueue().sync([] {});
     }
 
     std::shared_ptr<PlugSettings> settings_;
@@ -498,7 +497,7 @@ TEST_F(ApiTest, MessagesOfAnotherConnectionsSetAreIgnored) {
     ScriptedProtocolServer server;
     auto quote = connect<QuoteApi>(server);
     auto tradeDelegate = std::make_shared<RecordingApiDelegate>();
-    auto trade = TradeApi::create(tradeDelegate);
+    auto trade = TradeApi::create(tradeDelegate, {}, context_);
     ASSERT_TRUE(
         trade->connect(ServerInfo("127.0.0.1:" + std::to_string(server.port()), false), false, false));
 
@@ -559,15 +558,34 @@ TEST_F(ApiTest, EveryDispatchRowReachesARequirementOnlyOnItsConnections) {
     }
 }
 
-// A message log that records everything while installed.
+// A message log that records everything while on.
 class RecordingMessageLog final : public MessageLogSink {
 public:
-    bool loggingMode() const override { return true; }
+    bool loggingMode() const override { return on.load(); }
     void addMessageWrapper(std::shared_ptr<KXMessageWrapper> record) const override {
         if (record->messageDirection() == KXMessageWrapperDirection::input)
             ++received;
     }
+    std::atomic<bool> on{false};
     mutable std::atomic<int> received{0};
+};
+
+// The library's session context, its connections made with the test's log.
+class LoggedContext final : public ApiSessionContext {
+public:
+    explicit LoggedContext(std::shared_ptr<const MessageLogSink> log) : log_(std::move(log)) {}
+    SerialQueue& deliveryQueue() const override { return session_.deliveryQueue(); }
+    ConnectionObservers connectionObservers() const override { return {log_, nullptr}; }
+    SessionStatus sessionStatus() const override { return session_.sessionStatus(); }
+    double serverCheckDuration() const override { return session_.serverCheckDuration(); }
+    bool showPasswordNotValidAttempt() const override { return session_.showPasswordNotValidAttempt(); }
+    void setMaxFieldIndex(std::int32_t index) override { session_.setMaxFieldIndex(index); }
+    void setServerProtocol(ServerProtocol protocol) override { session_.setServerProtocol(protocol); }
+    void setLastPingTime(double milliseconds) override { session_.setLastPingTime(milliseconds); }
+
+private:
+    const std::shared_ptr<const MessageLogSink> log_;
+    SessionConnectionContext session_{SessionShared()};
 };
 
 // A quote connection reads level 1 quotes straight from their frames: the same
@@ -576,6 +594,8 @@ public:
 // quote goes the message road and the log sees it.
 TEST_F(ApiTest, AQuoteConnectionReadsQuotesFromTheirFramesAsFromTheirMessages) {
     ScriptedProtocolServer server;
+    auto log = std::make_shared<RecordingMessageLog>();
+    context_ = std::make_shared<LoggedContext>(log);
     auto api = connect<QuoteApi>(server);
     std::atomic<int> answered{0};
     auto request = MessageFactory(MessageID::verification).build();
@@ -594,12 +614,10 @@ TEST_F(ApiTest, AQuoteConnectionReadsQuotesFromTheirFramesAsFromTheirMessages) {
         .int16(FieldID::askVenue, -2);
     server.push(*quote.build());
     ASSERT_TRUE(delegate_->waitFor("QuoteMessage", 1));
-    auto log = std::make_shared<RecordingMessageLog>();
-    {
-        const ScopedInstall<MessageLogSink> installed(log);
-        server.push(*quote.build());
-        ASSERT_TRUE(delegate_->waitFor("QuoteMessage", 2));
-    }
+    log->on = true;
+    server.push(*quote.build());
+    ASSERT_TRUE(delegate_->waitFor("QuoteMessage", 2));
+    log->on = false;
     EXPECT_EQ(log->received.load(), 1);
     server.push(*quote.int32(FieldID::requestId, *getInt32(*request, FieldID::requestId)).build());
     ASSERT_TRUE(delegate_->waitFor("QuoteMessage", 3));

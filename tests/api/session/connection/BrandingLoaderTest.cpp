@@ -9,8 +9,8 @@
 #include "codec/wire/TypedFieldAccess.h"
 #include "foundation/crypto/AesCrypto.h"
 #include "messages/ReplyMessages.h"
-#include "platform/GlobalQueues.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SerialQueue.h"
 #include "platform/UserDefaults.h"
 #include "session/connection/BrandingFiles.h"
 #include "session/connection/BrandingSettings.h"
@@ -101,11 +101,13 @@ protected:
     std::string brandingAddress() const { return sim_->address(SimRole::branding); }
 
     std::shared_ptr<BrandingLoader> loader(const ServerSetting& setting) {
-        return BrandingLoader::create(delegate_, setting, *defaults_, GlobalQueues::shared().brandingQueue());
+        return BrandingLoader::create(delegate_, setting, *defaults_, *brandingQueue_);
     }
 
     std::filesystem::path dir_;
     std::unique_ptr<UserDefaults> defaults_;
+    // The branding queue a session would hand its loader.
+    const std::shared_ptr<SerialQueue> brandingQueue_ = std::make_shared<SerialQueue>("branding_queue");
     std::unique_ptr<sim::Simulator> sim_;
     std::shared_ptr<RecordingBrandingDelegate> delegate_ = std::make_shared<RecordingBrandingDelegate>();
 };
@@ -136,8 +138,7 @@ TEST_F(BrandingLoaderTest, BrandingAddressShapes) {
     auto nowhere = loader(brandingSetting("H"));
     nowhere->requestBranding();
     nowhere->requestFile("scheme.bin");
-    auto none =
-        BrandingLoader::create(delegate_, std::nullopt, *defaults_, GlobalQueues::shared().brandingQueue());
+    auto none = BrandingLoader::create(delegate_, std::nullopt, *defaults_, *brandingQueue_);
     none->requestBranding();
     EXPECT_EQ(none->cacheKey(), "BrandingLoading__");
     EXPECT_TRUE(delegate_->deliveries().empty());
@@ -164,7 +165,7 @@ TEST_F(BrandingLoaderTest, FirstStartDeliversAnEmptyCacheThenTheServersRulesWhic
     EXPECT_EQ(getInt32(*request->message, FieldID::clientType), 18);
 
     // The cache holds the rules with this build's stamp.
-    GlobalQueues::shared().brandingQueue().sync([] {});
+    brandingQueue_->sync([] {});
     const std::string key = "BrandingLoading_" + brandingAddress() + "_broker-key";
     EXPECT_EQ(first->cacheKey(), key);
     const auto cached = defaults_->stringForKey(key);
@@ -266,7 +267,7 @@ TEST_F(BrandingLoaderTest, ARejectLeavesTheRulesAndTheCacheInForce) {
     ASSERT_TRUE(delegate_->waitForDeliveries(1));
     ASSERT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::brandingRulesReq), 5s));
     EXPECT_FALSE(delegate_->waitForDeliveries(2, 500ms));
-    GlobalQueues::shared().brandingQueue().sync([] {});
+    brandingQueue_->sync([] {});
     l->loadRulesFromCache();
     EXPECT_EQ(delegate_->deliveries().back().rules.at("BRANDING_MAC_MINIMAL_VERSION"), "4.0");
 }
@@ -280,7 +281,7 @@ TEST_F(BrandingLoaderTest, TheCustomSchemeFileIsFetchedWhenItsHashChanges) {
     BrandingFiles files(*defaults_, setting.alias);
     files.setCustomSchemeHash("scheme-hash-1");
 
-    settings->load(setting, *defaults_, GlobalQueues::shared().brandingQueue());
+    settings->load(setting, *defaults_, *brandingQueue_);
     // The empty cache was applied on this thread and asked for no file.
     EXPECT_FALSE(settings->showDemoAccount());
     ASSERT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::fileRequest), 5s));
@@ -289,7 +290,7 @@ TEST_F(BrandingLoaderTest, TheCustomSchemeFileIsFetchedWhenItsHashChanges) {
     const auto deadline = std::chrono::steady_clock::now() + 5s;
     while (files.customSchemeData() == std::nullopt && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
-    GlobalQueues::shared().brandingQueue().sync([] {});
+    brandingQueue_->sync([] {});
     EXPECT_EQ(files.customSchemeHash(), "scheme-hash-2");
     const auto data = files.customSchemeData();
     ASSERT_TRUE(data);
@@ -333,8 +334,7 @@ TEST_F(BrandingLoaderTest, MalformedServerRulesApplyAsDefaults) {
                                               [&received](const Notification&) { ++received; });
     auto settings = BrandingSettings::create();
     settings->setIpDetection([](const std::string&) {});
-    settings->load(brandingSetting(brandingAddress(), "malformed-key"), *defaults_,
-                   GlobalQueues::shared().brandingQueue());
+    settings->load(brandingSetting(brandingAddress(), "malformed-key"), *defaults_, *brandingQueue_);
     ASSERT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::brandingRulesReq), 5s));
     // Cached rules, then the server's: two notifications.
     const bool bothArrived = mainQueue->drainUntil([&received] { return received >= 2; }, 10s);
@@ -347,7 +347,7 @@ TEST_F(BrandingLoaderTest, MalformedServerRulesApplyAsDefaults) {
     EXPECT_FALSE(values.jrsValidation);
     EXPECT_EQ(values.externalAuthentication, ExtResource::NONE);
     // The server-settings list inside with a bad second entry reads as one default setting.
-    GlobalQueues::shared().brandingQueue().sync([] {});
+    brandingQueue_->sync([] {});
     const auto cached = nlohmann::json::parse(
         *defaults_->stringForKey("BrandingLoading_" + brandingAddress() + "_malformed-key"));
     const auto servers =

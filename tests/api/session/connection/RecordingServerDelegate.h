@@ -9,6 +9,7 @@
 #include "session/connection/MessageSink.h"
 #include "session/connection/Server.h"
 #include "session/connection/ServerDelegate.h"
+#include "support/TradeQueue.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -143,6 +144,8 @@ private:
 // A session context whose answers the test sets.
 class FakeSessionContext final : public ServerSessionContext {
 public:
+    SerialQueue& deliveryQueue() const override { return *test::storeTradeQueue(); }
+    SerialQueue& historyQueue() const override { return *historyQueue_; }
     SessionStatus sessionStatus() const override { return status.load(); }
     bool allowFastReconnect() const override { return fastReconnect.load(); }
     bool hasRules() const override { return rules.load(); }
@@ -166,6 +169,7 @@ public:
         disconnects.push_back(reason);
     }
 
+    const std::shared_ptr<SerialQueue> historyQueue_ = std::make_shared<SerialQueue>("historyRequestQueue");
     std::atomic<SessionStatus> status{SessionStatus::connecting};
     std::atomic<bool> fastReconnect{false};
     std::atomic<bool> rules{false};

@@ -8,7 +8,6 @@
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
-#include "platform/GlobalQueues.h"
 #include "platform/NotificationCenter.h"
 #include "protocol/ServerInfo.h"
 #include "sim/Scenario.h"
@@ -16,6 +15,7 @@
 #include "support/ManualMainQueue.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestPki.h"
+#include "support/TradeQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -70,11 +70,10 @@ protected:
     void SetUp() override {
         // Only the test PKI's root is trusted.
         test::trustTestRoot();
-        recovery_ =
-            RecoveryPassword::create(GlobalQueues::shared().tradeQueue(), [this](const std::string& text) {
-                std::lock_guard lock(errorsMutex_);
-                errors_.push_back(text);
-            });
+        recovery_ = RecoveryPassword::create(*test::storeTradeQueue(), [this](const std::string& text) {
+            std::lock_guard lock(errorsMutex_);
+            errors_.push_back(text);
+        });
     }
     void TearDown() override {
         if (sim_)
@@ -212,8 +211,7 @@ TEST_F(RecoveryPasswordTest, ReplyXmlReading) {
         {"not xml", "", false},
     };
     for (const Case& c : cases) {
-        auto recovery =
-            RecoveryPassword::create(GlobalQueues::shared().tradeQueue(), [](const std::string&) {});
+        auto recovery = RecoveryPassword::create(*test::storeTradeQueue(), [](const std::string&) {});
         recovery->parseReply(c.xml);
         EXPECT_EQ(recovery->parsedStr(), c.text) << c.xml;
         EXPECT_EQ(recovery->isChangeRecoveryPasswordResponce(), c.change) << c.xml;

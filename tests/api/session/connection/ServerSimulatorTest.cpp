@@ -8,8 +8,8 @@
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "foundation/locale/LanguageSwitch.h"
-#include "platform/GlobalQueues.h"
 #include "platform/SerialQueue.h"
+#include "platform/SessionQueues.h"
 #include "session/Session.h"
 #include "session/connection/EntryPointApi.h"
 #include "session/connection/QuoteApi.h"
@@ -111,7 +111,7 @@ protected:
     }
 
     static void settle() {
-        GlobalQueues::shared().tradeQueue().sync([] {});
+        SessionShared().queues().tradeQueue().sync([] {});
     }
 
     // The further node (or "" for the trade and entry listeners) of every

@@ -17,6 +17,7 @@
 #include "session/connection/ClusterApi.h"
 #include "session/connection/QuoteApi.h"
 #include "session/connection/TradeApi.h"
+#include "support/TradeQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -125,7 +126,7 @@ TEST(TokenTest, RefreshIntervalNeverZeroOrNegative) {
 }
 
 TEST(TokenTest, UpdateStartsAndClearStopsTheTimer) {
-    auto token = Token::create();
+    auto token = Token::create(test::storeTradeQueue());
     token->setExternalToken(std::string("ext-1"));
     token->update(std::string("a"), std::string("r"), 3600, 86400);
     EXPECT_EQ(token->refreshInterval(), 3590);

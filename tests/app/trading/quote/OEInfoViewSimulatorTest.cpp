@@ -15,7 +15,7 @@
 #include "messages/PriceMessages.h"
 #include "messages/ReplyMessages.h"
 #include "platform/BundleResources.h"
-#include "platform/GlobalQueues.h"
+#include "platform/SessionQueues.h"
 #include "session/Scheduler.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
@@ -109,7 +109,7 @@ protected:
         }
         SimulatorFixture::TearDown();
         SessionShared().setStoresFactory({});
-        GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
         LanguageSwitch::setResourceRoot(previousRoot_);
     }

@@ -8,12 +8,12 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/SubscribeResponse.h"
 #include "platform/BundleResources.h"
-#include "platform/GlobalQueues.h"
 #include "settings/Settings.h"
 #include "support/ManualMainQueue.h"
 #include "support/SymbolBuilder.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
+#include "support/TradeQueue.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
@@ -185,10 +185,10 @@ TEST_F(OEInfoViewTest, SnapshotStripFollowsTheStoreAndItsLimit) {
     std::vector<SymbolID> requested;
     snapshots = std::make_shared<SnapshotBox>(
         cache, [&requested](std::int32_t, const SymbolID& id) { requested.push_back(id); },
-        [](std::function<void()> work) { GlobalQueues::shared().tradeQueue().async(std::move(work)); },
+        [](std::function<void()> work) { test::storeTradeQueue()->async(std::move(work)); },
         [](const std::string&, bool) {});
     const auto setLeft = [this](const char* left) {
-        GlobalQueues::shared().tradeQueue().sync(
+        test::storeTradeQueue()->sync(
             [this, left] { snapshots->applyProperty(SnapshotBox::kAvailableNumberProperty, left); });
     };
 
@@ -221,7 +221,7 @@ TEST_F(OEInfoViewTest, SnapshotStripFollowsTheStoreAndItsLimit) {
         EXPECT_EQ(block.snapshotBtn->toolTip().toStdString(), localized(c.tooltip));
         requested.clear();
         block.requestSnapshot();
-        GlobalQueues::shared().tradeQueue().sync([] {});
+        test::storeTradeQueue()->sync([] {});
         EXPECT_EQ(requested.size(), c.enabled ? 1u : 0u) << "no request past the limit";
         if (c.picture) {
             save(block, c.picture);
@@ -233,7 +233,7 @@ TEST_F(OEInfoViewTest, SnapshotStripFollowsTheStoreAndItsLimit) {
     OEInfoView fresh(services());
     requested.clear();
     fresh.requestSnapshot();
-    GlobalQueues::shared().tradeQueue().sync([] {});
+    test::storeTradeQueue()->sync([] {});
     EXPECT_TRUE(requested.empty());
     main->drain();
 }

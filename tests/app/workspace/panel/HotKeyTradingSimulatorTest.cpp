@@ -9,8 +9,8 @@
 #include "codec/wire/TypedFieldAccess.h"
 #include "controls/buttons/ConfirmationPresenter.h"
 #include "controls/keys/KeyPress.h"
-#include "platform/GlobalQueues.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SessionQueues.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
 #include "settings/HotKeyManager.h"
@@ -80,7 +80,7 @@ protected:
         panel_.reset();
         SimulatorFixture::TearDown();
         SessionShared().setStoresFactory({});
-        GlobalQueues::shared().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 

@@ -13,7 +13,7 @@
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
-#include "platform/GlobalQueues.h"
+#include "platform/SessionQueues.h"
 #include "session/Session.h"
 #include "support/SimulatorFixture.h"
 #include "workspace/containers/CollectionTabsView.h"
@@ -204,7 +204,7 @@ TEST_F(WorkspaceLimitsSimulatorTest, TheServersRulesLockTheThirdChartAcrossQuitA
     // The next logon restores the same, the placeholder holding the same bytes.
     root_.reset();
     SessionShared().stop(std::nullopt);
-    GlobalQueues::shared().tradeQueue().sync([] {});
+    SessionShared().queues().tradeQueue().sync([] {});
     main_->drain();
     logOn("demo", "workspace-limits-test");
     main = mainAccountWithRules();
