@@ -1,6 +1,8 @@
 #include "sim/AlortEngine.h"
 
 #include "codec/wire/FieldID.h"
+#include "codec/wire/Group.h"
+#include "codec/wire/GroupType.h"
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
@@ -18,6 +20,7 @@ constexpr int8_t kLess = 1;
 constexpr int8_t kEqualOrMore = 2;
 constexpr int8_t kDeleted = 1;
 constexpr int8_t kExecuted = 2;
+constexpr int8_t kExpired = 3;
 constexpr int8_t kCreated = 4;
 constexpr int8_t kModified = 5;
 constexpr int8_t kRestarted = 6;
@@ -25,6 +28,8 @@ constexpr int8_t kActive = 0;
 constexpr int8_t kInactive = 1;
 constexpr int8_t kCommandStart = 0;
 constexpr int8_t kCommandStop = 1;
+constexpr int8_t kAfterExRemove = 1;
+constexpr int8_t kNotifyWithOrder = 0;
 
 std::shared_ptr<Message> alortEngineMessage(MessageID type) {
     const auto raw = static_cast<int16_t>(rawValue(type));
@@ -75,6 +80,44 @@ void AlortEngine::read(Alort& alort, const Message& request) const {
         alort.text = *text;
     if (auto account = getInt32(request, FieldID::accountId))
         alort.accountId = *account;
+    if (auto importance = getInt8(request, FieldID::alortImportance))
+        alort.importance = *importance;
+    if (auto afterEx = getInt8(request, FieldID::alortAfterEx))
+        alort.afterEx = *afterEx;
+    if (auto action = getInt8(request, FieldID::alortAction))
+        alort.action = *action;
+    if (auto notification = getInt32(request, FieldID::alortNotification))
+        alort.notification = *notification;
+    if (auto date = getInt64(request, FieldID::date))
+        alort.date = *date > 0 ? std::optional<int64_t>(*date) : std::nullopt;
+    if (auto panel = getInt8(request, FieldID::clientPanelID))
+        alort.panel = *panel;
+    if (auto status = getInt8(request, FieldID::alortStatus))
+        alort.active = *status == kActive;
+}
+
+void AlortEngine::adopt(const std::string& login, const Message& message) {
+    const auto id = getInt64(message, FieldID::alortId);
+    if (!id)
+        return;
+    const auto found = alorts_.find(*id);
+    if (found != alorts_.end()) {
+        found->second.logins.insert(login);
+        return;
+    }
+    Alort alort;
+    alort.logins.insert(login);
+    read(alort, message);
+    alorts_[*id] = std::move(alort);
+    if (*id >= nextId_)
+        nextId_ = *id + 1;
+}
+
+void AlortEngine::connected(const std::string& login, uint64_t connection) {
+    for (auto& [id, alort] : alorts_) {
+        if (alort.logins.count(login) != 0)
+            alort.connection = connection;
+    }
 }
 
 std::shared_ptr<Message> AlortEngine::report(int64_t id, const Alort& alort, int8_t event) const {
@@ -87,19 +130,44 @@ std::shared_ptr<Message> AlortEngine::report(int64_t id, const Alort& alort, int
     setDouble(*message, FieldID::alortValue, alort.value);
     setString(*message, FieldID::text, alort.text);
     setInt32(*message, FieldID::accountId, alort.accountId);
+    setInt8(*message, FieldID::alortImportance, alort.importance);
+    setInt8(*message, FieldID::alortAfterEx, alort.afterEx);
+    setInt8(*message, FieldID::alortAction, alort.action);
+    setInt32(*message, FieldID::alortNotification, alort.notification);
+    if (alort.date)
+        setInt64(*message, FieldID::date, *alort.date);
+    if (alort.panel)
+        setInt8(*message, FieldID::clientPanelID, *alort.panel);
     setInt8(*message, FieldID::alortEvent, event);
     setInt8(*message, FieldID::alortStatus, alort.active ? kActive : kInactive);
     return message;
 }
 
-Deliveries AlortEngine::handle(const ConnectionState& connection, const Message& request) {
+std::vector<AlortEngine::OrderToPlace> AlortEngine::takeOrders() {
+    std::vector<OrderToPlace> out;
+    out.swap(toPlace_);
+    return out;
+}
+
+Deliveries AlortEngine::handle(const ConnectionState& connection,
+                               const std::shared_ptr<const Message>& held) {
     Deliveries out;
+    const Message& request = *held;
+    // The order a notify-and-place alert places when it fires.
+    const auto keepOrder = [&connection, &held](Alort& alort) {
+        const auto* groups = held->groupsForType(GroupType::order);
+        if (groups && !groups->empty()) {
+            alort.orderRequest = held;
+            alort.orderConnection = connection;
+        }
+    };
     const auto requestId = getInt32(request, FieldID::requestId);
     if (request.type() == static_cast<int16_t>(rawValue(MessageID::createAlort))) {
         Alort alort;
         alort.connection = connection.id;
-        alort.login = connection.login;
+        alort.logins.insert(connection.login);
         read(alort, request);
+        keepOrder(alort);
         const int64_t id = nextId_++;
         out.emplace_back(connection.id, report(id, alort, kCreated));
         alorts_[id] = std::move(alort);
@@ -107,7 +175,7 @@ Deliveries AlortEngine::handle(const ConnectionState& connection, const Message&
     }
     const int64_t id = getInt64(request, FieldID::alortId).value_or(-1);
     const auto found = alorts_.find(id);
-    if (found == alorts_.end() || found->second.login != connection.login) {
+    if (found == alorts_.end() || found->second.logins.count(connection.login) == 0) {
         out.emplace_back(connection.id, alortEngineReject(requestId, "Unknown alert"));
         return out;
     }
@@ -115,6 +183,7 @@ Deliveries AlortEngine::handle(const ConnectionState& connection, const Message&
     alort.connection = connection.id;
     if (request.type() == static_cast<int16_t>(rawValue(MessageID::replaceAlort))) {
         read(alort, request);
+        keepOrder(alort);
         out.emplace_back(connection.id, report(id, alort, kModified));
         return out;
     }
@@ -132,19 +201,42 @@ Deliveries AlortEngine::handle(const ConnectionState& connection, const Message&
     return out;
 }
 
-Deliveries AlortEngine::pricesChanged(int32_t route, int64_t tradableId) {
+Deliveries AlortEngine::pricesChanged(int32_t route, int64_t tradableId, int64_t nowMilliseconds) {
     Deliveries out;
     const auto price = feed_.price(route, tradableId);
     if (!price)
         return out;
-    for (auto& [id, alort] : alorts_) {
-        if (!alort.active || alort.route != route || alort.tradableId != tradableId)
+    for (auto it = alorts_.begin(); it != alorts_.end();) {
+        const int64_t id = it->first;
+        Alort& alort = it->second;
+        // An alert waits for its user's trade connection to report to.
+        if (!alort.active || alort.connection == 0 || alort.route != route ||
+            alort.tradableId != tradableId) {
+            ++it;
             continue;
+        }
+        if (alort.date && *alort.date < nowMilliseconds) {
+            alort.active = false;
+            out.emplace_back(alort.connection, report(id, alort, kExpired));
+            ++it;
+            continue;
+        }
         const double watched = alort.type == kAlortAsk ? price->ask : price->bid;
-        if (!conditionMet(alort.condition, watched, alort.value))
+        if (!conditionMet(alort.condition, watched, alort.value)) {
+            ++it;
             continue;
+        }
         alort.active = false;
         out.emplace_back(alort.connection, report(id, alort, kExecuted));
+        if (alort.action == kNotifyWithOrder && alort.orderRequest && alort.orderConnection) {
+            toPlace_.push_back({*alort.orderConnection, alort.orderRequest});
+        }
+        if (alort.afterEx == kAfterExRemove) {
+            out.emplace_back(alort.connection, report(id, alort, kDeleted));
+            it = alorts_.erase(it);
+            continue;
+        }
+        ++it;
     }
     return out;
 }

@@ -65,6 +65,11 @@ public:
     Deliveries pricesChanged(int32_t route, int64_t tradableId);
 
     size_t workingOrders() const { return book_.size(); }
+    // Places the order groups of any request (a fired alert's) as a new
+    // order of the connection would be.
+    Deliveries placeOrders(const ConnectionState& connection, const Message& request) {
+        return place(connection, request);
+    }
 
     struct Order;
 

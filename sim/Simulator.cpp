@@ -70,6 +70,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
         if (options.advertisedHost.empty())
             options.advertisedHost = options.bindHost;
         controlsState.apply(scenario.controls);
+        adoptTransferAlorts();
         listen(SimRole::entryPoint, options.entryPort);
         listen(SimRole::tradeNode, options.tradePort);
         for (const NodeListener& node : scenario.nodes)
@@ -90,6 +91,24 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
     }
 
     ~Impl() override = default;
+
+    // The alerts of the initial transfer belong to their users (every user
+    // for an item without "users"), who may then command them.
+    void adoptTransferAlorts() {
+        const auto alortType = static_cast<int32_t>(rawValue(MessageID::alort));
+        for (size_t i = 0; i < scenario.transfer.size(); ++i) {
+            if (scenario.transfer[i].type != alortType)
+                continue;
+            const auto message = buildMessage(scenario.transfer[i],
+                                              [](std::string_view) { return std::optional<std::string>(); });
+            const auto recipients = scenario.transferRecipients.find(i);
+            for (const ScenarioUser& user : scenario.users) {
+                if (recipients == scenario.transferRecipients.end() ||
+                    recipients->second.count(user.userId) != 0)
+                    alorts.adopt(user.login, *message);
+            }
+        }
+    }
 
     static std::optional<TokenStore::Persistence> persistenceOf(const SimulatorOptions& options) {
         if (options.tokenFile.empty())
@@ -185,7 +204,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
             }
             for (const QuoteInstrument& instrument : scenario.quotes.instruments) {
                 deliver(orders.pricesChanged(instrument.route, instrument.tradableId));
-                deliver(alorts.pricesChanged(instrument.route, instrument.tradableId));
+                deliverAlorts(alorts.pricesChanged(instrument.route, instrument.tradableId, now));
             }
             walk();
         });
@@ -240,6 +259,13 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
 
     // Order messages, each on its connection; when that one has closed, on
     // another logged-on trade connection of the order's login, if any.
+    // The alerts' reports, then the orders of those that place one.
+    void deliverAlorts(const Deliveries& reports) {
+        deliver(reports);
+        for (const AlortEngine::OrderToPlace& order : alorts.takeOrders())
+            deliver(orders.placeOrders(order.connection, *order.request));
+    }
+
     void deliver(const Deliveries& deliveries) {
         for (const auto& [id, message] : deliveries) {
             auto target = find(id);
@@ -275,7 +301,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
         sendTo(feed.subscribers(route, tradableId, QuoteFeed::kLevel1),
                QuoteFeed::level1Quote(route, tradableId, bid, ask, 1, 1, nowMilliseconds()));
         deliver(orders.pricesChanged(route, tradableId));
-        deliver(alorts.pricesChanged(route, tradableId));
+        deliverAlorts(alorts.pricesChanged(route, tradableId, nowMilliseconds()));
     }
 
     // Market walks pass through the quoted prices when the simulator starts,
@@ -383,12 +409,15 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
             orderReplies = orders.handle(connection.state(), *message);
         else if (connection.role() == SimRole::tradeNode && out.replies.empty() && !out.close &&
                  connection.state().loggedOn && AlortEngine::handles(*message))
-            orderReplies = alorts.handle(connection.state(), *message);
+            orderReplies = alorts.handle(connection.state(), message);
         {
             MutexLock lock(registryMutex);
             ConnectionInfo& info = infos[connection.id()];
+            const bool loggedOnNow = !info.loggedOn && connection.state().loggedOn;
             info.loggedOn = connection.state().loggedOn;
             info.login = connection.state().login;
+            if (loggedOnNow && connection.role() == SimRole::tradeNode)
+                alorts.connected(info.login, connection.id());
         }
         for (const auto& reply : out.replies) {
             if (options.log)
@@ -657,7 +686,7 @@ void Simulator::quoteBurst(int32_t route, int64_t tradableId, int count, double 
             self.sendTo(connections, QuoteFeed::level1Quote(route, tradableId, bid, bid + spread, 1, 1, now));
             if (self.feed.setPrice(route, tradableId, bid, bid + spread)) {
                 self.deliver(self.orders.pricesChanged(route, tradableId));
-                self.deliver(self.alorts.pricesChanged(route, tradableId));
+                self.deliverAlorts(self.alorts.pricesChanged(route, tradableId, now));
             }
         }
     });

@@ -22,6 +22,7 @@
 #include "session/internal/ClusterSessionServer.h"
 #include "session/requests/ServerRequests.h"
 #include "session/settings/PlugSettings.h"
+#include "stores/AlortBox.h"
 #include "stores/ProductBox.h"
 
 #include <iostream>
@@ -378,6 +379,10 @@ std::shared_ptr<ExternalLinkBox> Session::externalLinkBox() const {
 
 std::shared_ptr<ProductBox> Session::productBox() const {
     return std::dynamic_pointer_cast<ProductBox>(stores().productBox);
+}
+
+std::shared_ptr<AlortBox> Session::alortBox() const {
+    return std::dynamic_pointer_cast<AlortBox>(stores().alortBox);
 }
 
 std::optional<std::string> Session::lastErrorReport() const {

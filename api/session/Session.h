@@ -35,6 +35,7 @@ class LogBox;
 class ExternalLinkBox;
 class NotificationBox;
 class ProductBox;
+class AlortBox;
 class LogonMessage;
 class OneTimePasswordMessage;
 class QuoteBox;
@@ -155,6 +156,9 @@ public:
     // The product store of the current store set; nullptr when the set has
     // none.
     std::shared_ptr<ProductBox> productBox() const;
+    // The alert store of the current store set; nullptr when the set has
+    // another kind (a test's) or none.
+    std::shared_ptr<AlortBox> alortBox() const;
 
     // --- Lifecycle (SessionLifecycle.cpp) ---
     // Starts a logon: a fresh empty dataCache, status connecting, a new server,

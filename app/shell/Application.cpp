@@ -1,13 +1,16 @@
 #include "shell/Application.h"
 
+#include "account/AlertManager.h"
 #include "chart/panel/ChartAggregationsCollectionDynProperty.h"
 #include "codec/transport/AsyncSocketSettings.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "login/LoginWindowController.h"
+#include "messages/alerts/UserNotificationListener.h"
 #include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QtMainQueue.h"
+#include "platform/SystemNotifications.h"
 #include "platform/UserDefaults.h"
 #include "properties/editors/PropertyTabPageMaker.h"
 #include "properties/model/PropertyManager.h"
@@ -55,6 +58,26 @@ ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delega
             }
         };
         return makeLoginWindow(root, defaults, std::move(hooks));
+    };
+    // The user's events as boxes and desktop notices, over the run's root.
+    factories.userNotificationListener = [&delegate]() -> std::shared_ptr<QObject> {
+        ApplicationRoot* root = delegate ? delegate->root() : nullptr;
+        if (!root) {
+            return nullptr;
+        }
+        const PanelContext& context = root->panelContext();
+        UserNotificationListener::Services services;
+        services.notifications = root->notifications();
+        services.alorts = AlortBuilder::Environment::of(context);
+        services.settings = context.settings;
+        services.workspaces = root->workspaces();
+        services.system = std::make_shared<DesktopNotifications>();
+        services.sounds = &SoundManager::shared();
+        services.showCloseAccountDialog = [root](std::shared_ptr<const CloseAccountResponse> response,
+                                                 bool onlyIfOpen) {
+            root->alerts().showCloseAccountDialog(std::move(response), onlyIfOpen);
+        };
+        return std::make_shared<UserNotificationListener>(std::move(services));
     };
     factories.rootWindow = [&defaults](QMainWindow& window, ApplicationRoot& root) {
         RootWindowController::Options options;

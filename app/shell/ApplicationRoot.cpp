@@ -3,6 +3,9 @@
 #include "account/AlertManager.h"
 #include "login/AuthDataManager.h"
 #include "market/watchlist/WatchListManager.h"
+#include "messages/alerts/AlortBuilder.h"
+#include "messages/alerts/AlortEntryViewController.h"
+#include "messages/alerts/MarketAlertSettings.h"
 #include "platform/UserDefaults.h"
 #include "properties/model/LoggingManager.h"
 #include "properties/model/PropertyManager.h"
@@ -24,10 +27,27 @@
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/WorkspaceManager.h"
 
+#include <QApplication>
+#include <QMainWindow>
+
 #include <cstdint>
 #include <utility>
 
 namespace quantelo {
+
+namespace {
+
+// The application's visible main window; nullptr without one.
+QWidget* mainWindowOfApplication() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow*>(widget) != nullptr && widget->isVisible()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
 
 ApplicationRoot::ApplicationRoot(Session& session) : ApplicationRoot(session, Options{}) {}
 
@@ -68,7 +88,24 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     parts.settings = settings_;
     parts.initialSymbols = initialSymbols_.get();
     parts.watchLists = watchLists_;
-    context_ = std::make_shared<const PanelContext>(makePanelContext(session, std::move(parts)));
+    alertSettings_ = std::make_shared<MarketAlertSettings>(lookups);
+    PanelContext context = makePanelContext(session, std::move(parts));
+    // The alert form opens over the main window with the context it is part of.
+    auto self = std::make_shared<std::weak_ptr<const PanelContext>>();
+    context.alorts.openEditor = [self, settings = alertSettings_](const AlortModel& alort,
+                                                                  PanelContext::Alorts::EditorType type) {
+        const std::shared_ptr<const PanelContext> shared = self->lock();
+        if (!shared) {
+            return;
+        }
+        const auto environment = AlortBuilder::Environment::of(*shared);
+        auto builder = type == PanelContext::Alorts::EditorType::edit
+                           ? AlortBuilder::initWithAlortModel(environment, alort)
+                           : AlortBuilder::initWithSymbolAndSettings(environment, alort.symbolID, *settings);
+        openAlortEditor(*shared, std::move(builder), type, mainWindowOfApplication());
+    };
+    context_ = std::make_shared<const PanelContext>(std::move(context));
+    *self = context_;
     registry_->setContext(context_);
     WorkspaceTableHooks::setFollowedQuotes(context_->quotes);
 

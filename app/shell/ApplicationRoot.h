@@ -26,6 +26,7 @@ class HotKeyManager;
 class InitialSymbolsManager;
 class LinkManager;
 class LoggingManager;
+class MarketAlertSettings;
 class MarketOperationExecutor;
 class PanelRegistry;
 class PropertyManager;
@@ -84,6 +85,8 @@ public:
     const std::shared_ptr<HotKeyManager>& hotKeys() const { return hotKeys_; }
     const std::shared_ptr<WorkspaceManager>& workspaces() const { return workspaces_; }
     const PanelContext& panelContext() const { return *context_; }
+    // The run's defaults of new price alerts (never stored).
+    const std::shared_ptr<MarketAlertSettings>& alertSettings() const { return alertSettings_; }
     // The centre the root's settings, stored logins, workspaces and panels
     // post and hear on; the one the shell hands to what it makes.
     const std::shared_ptr<NotificationCenter>& notifications() const { return notifications_; }
@@ -109,6 +112,7 @@ private:
     std::shared_ptr<LinkManager> links_;
     std::shared_ptr<HotKeyManager> hotKeys_;
     std::shared_ptr<WorkspaceManager> workspaces_;
+    std::shared_ptr<MarketAlertSettings> alertSettings_;
     std::shared_ptr<const PanelContext> context_;
     std::shared_ptr<WatchListManager> watchLists_;
     std::shared_ptr<TimeoutUtil> sessionTimeout_;

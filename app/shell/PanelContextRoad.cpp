@@ -15,6 +15,7 @@
 #include "session/stores/SessionStores.h"
 #include "settings/Settings.h"
 #include "settings/connection/InitialSymbolsManager.h"
+#include "stores/AlortBox.h"
 #include "stores/MarketOperationExecutor.h"
 #include "stores/ProductBox.h"
 #include "trading/Position.h"
@@ -178,6 +179,27 @@ decltype(PanelContext::profitForClose) makeProfitForClose(Session& session) {
     };
 }
 
+PanelContext::Alorts makeAlortRequests(Session& session) {
+    // The store of the set current at each request (a reset makes a new one).
+    PanelContext::Alorts alorts;
+    alorts.create = [&session](const AlortModel& alort) {
+        if (const auto box = session.alortBox()) {
+            box->createAlort(alort);
+        }
+    };
+    alorts.replace = [&session](const AlortModel& alort) {
+        if (const auto box = session.alortBox()) {
+            box->replaceAlort(alort);
+        }
+    };
+    alorts.command = [&session](std::int64_t alortID, AlortCommand command) {
+        if (const auto box = session.alortBox()) {
+            box->commandAlort(alortID, command);
+        }
+    };
+    return alorts;
+}
+
 PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     PanelContext context;
     context.notifications =
@@ -213,6 +235,7 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
         return std::shared_ptr<QuoteBox>(std::shared_ptr<QuoteBox>{}, &session.quoteBox());
     };
     context.profitForClose = makeProfitForClose(session);
+    context.alorts = makeAlortRequests(session);
     context.barSeries = makeCashItemEnvironment(session);
     context.trading.crossRate = [&session](const std::string& from, const std::string& to) {
         return session.quoteBox().crossRate(from, to);

@@ -55,6 +55,9 @@ PanelContext::Login makeInitialSymbolsLogin(InitialSymbolsManager& initialSymbol
 DataSourceServices makeDataSourceServices(Session& session);
 // The profit of a close as the session's valuation scheduler estimates it.
 decltype(PanelContext::profitForClose) makeProfitForClose(Session& session);
+// The alert store's requests of the session's current store set (the form
+// opener is the root's to fill).
+PanelContext::Alorts makeAlortRequests(Session& session);
 // The context every panel of the session is handed.
 PanelContext makePanelContext(Session& session, PanelContextParts parts);
 // What the settings use of the session.

@@ -12,6 +12,7 @@
 #include "controls/datasource/DataSourceServices.h"
 #include "platform/NotificationCenter.h"
 #include "properties/model/SessionLookups.h"
+#include "protocol/AlortEnums.h"
 #include "protocol/OrderEnums.h"
 #include "session/connection/SessionStatus.h"
 #include "session/settings/SettingsRules.h"
@@ -41,6 +42,7 @@ class SymbolInfo;
 class WatchListManager;
 class WorkspaceManager;
 struct Account;
+struct AlortModel;
 
 struct PanelContext {
     // ---- Look-ups: instruments and accounts of the session's data cache.
@@ -153,6 +155,19 @@ struct PanelContext {
         std::function<void(const Position& position)> addPositionModifyEvent;
         std::function<bool()> disableRegionalFormattingNumbers;
     } trading;
+
+    // ---- The session's price alerts: the alert store's create, replace and
+    // command requests (they report nothing back: the store's "ALORT_ADD",
+    // "ALORT_REMOVE" and "ALORT_CHANGE" follow the server's answer), and the
+    // alert form opened over the main window for a new alert or to edit one.
+    // Empty members: nothing is sent, nothing opens.
+    struct Alorts {
+        std::function<void(const AlortModel& alort)> create;
+        std::function<void(const AlortModel& alort)> replace;
+        std::function<void(std::int64_t alortID, AlortCommand command)> command;
+        enum class EditorType { create, edit };
+        std::function<void(const AlortModel& alort, EditorType type)> openEditor;
+    } alorts;
 
     // The connection state; empty when the context has none.
     SessionStatus sessionStatus() const {

@@ -1,0 +1,177 @@
+#include "messages/alerts/UserNotificationListener.h"
+
+#include "controls/buttons/Alert.h"
+
+#include "accounts/CloseAccountResponse.h"
+#include "cache/DataCache.h"
+#include "cache/StoreNotification.h"
+#include "controls/buttons/Alert.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "messages/alerts/AlortDynBuilder.h"
+#include "platform/SystemNotifications.h"
+#include "services/EventItem.h"
+#include "settings/Settings.h"
+#include "settings/SoundManager.h"
+#include "workspace/records/WorkspaceManager.h"
+
+#include <charconv>
+
+namespace quantelo {
+
+namespace {
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+QString pushStatusImage(CloseAccountStatus status) {
+    switch (status) {
+    case CloseAccountStatus::new_: return QStringLiteral("ic_push_info");
+    case CloseAccountStatus::approved: return QStringLiteral("ic_push_approved");
+    case CloseAccountStatus::rejected: return QStringLiteral("ic_push_rejected");
+    case CloseAccountStatus::cancelled: return QStringLiteral("ic_push_cancelled");
+    }
+    return {};
+}
+
+} // namespace
+
+UserNotificationListener::UserNotificationListener(Services services, QObject* parent)
+    : QObject(parent), services_(std::move(services)) {
+    observer_ = observe(services_.notifications, StoreNotification::userNotification(),
+                        [this](const Notification& notification) { processNotification(notification); });
+    if (services_.system) {
+        QPointer<UserNotificationListener> self(this);
+        services_.system->setActivationHandler([self](const std::map<std::string, std::string>& userInfo) {
+            if (self) {
+                self->didActivateNotification(userInfo);
+            }
+        });
+    }
+}
+
+UserNotificationListener::~UserNotificationListener() {
+    if (services_.system) {
+        services_.system->setActivationHandler({});
+    }
+}
+
+void UserNotificationListener::present(Alert& box) {
+    alert_ = &box;
+    if (services_.presentBox) {
+        services_.presentBox(box);
+        return;
+    }
+    box.present(nullptr, [] {});
+}
+
+void UserNotificationListener::processNotification(const Notification& notification) {
+    const auto* held = notification.objectAs<std::shared_ptr<const EventItem>>();
+    if (!held || !*held) {
+        return;
+    }
+    const EventItem& item = **held;
+    const auto* alortObject = std::any_cast<std::shared_ptr<const AlortModel>>(&item.eventObject);
+    const auto* closeObject = std::any_cast<std::shared_ptr<const CloseAccountResponse>>(&item.eventObject);
+    const EventType type = item.eventType;
+    if (type == EventType::exercise || type == EventType::warning || type == EventType::systemUrgent) {
+        auto* box = new Alert(AlertStyle::errorStyle);
+        box->setTitle(qs(item.title));
+        box->setMessage(qs(item.informationText.value_or(std::string())));
+        present(*box);
+    } else if (type == EventType::alort && alortObject && *alortObject) {
+        const AlortModel& alort = **alortObject;
+        auto* box = new Alert(AlertStyle::alortOk);
+        box->setTitle(qs(item.title));
+        box->setMessage(qs(AlortBuilder::initWithAlortModel(services_.alorts, alort)->orderMessage()));
+        box->imageColor = AlortDynBuilder::importanceColor(alort.importance);
+        present(*box);
+    } else if (type == EventType::closeAccount && closeObject && *closeObject) {
+        if (services_.showCloseAccountDialog) {
+            services_.showCloseAccountDialog(*closeObject, true);
+        }
+    }
+    if (type == EventType::exercise || type == EventType::warning || type == EventType::systemUrgent ||
+        type == EventType::alort) {
+        return;
+    }
+    if (!services_.settings || !services_.settings->activateDealTickets || !services_.system) {
+        return;
+    }
+    SystemNotice notice;
+    notice.title = qs(item.title);
+    if (item.subTitle) {
+        notice.subtitle = qs(*item.subTitle);
+    }
+    if (item.informationText) {
+        notice.informativeText = qs(*item.informationText);
+    }
+    if (closeObject && *closeObject) {
+        notice.imageName = pushStatusImage((*closeObject)->status);
+    }
+    notice.actionTitle = QStringLiteral("View");
+    if (item.informationText && *item.informationText == localized("LOGIN_MULTICONNECTION_POLICY_ERROR") &&
+        (!services_.workspaces || services_.workspaces->workspaces.empty())) {
+        return;
+    }
+    SoundManager* sounds = services_.sounds;
+    switch (type) {
+    case EventType::businessReject:
+        if (sounds) {
+            sounds->playSound(SoundManager::ESoundType::reject);
+        }
+        break;
+    case EventType::create:
+    case EventType::filled:
+    case EventType::reject:
+    case EventType::remove:
+    case EventType::marginCall:
+    case EventType::accepted:
+        if (sounds) {
+            sounds->playSound(SoundManager::ESoundType::order);
+        }
+        break;
+    case EventType::modify:
+        if (sounds) {
+            sounds->playSound(SoundManager::ESoundType::modify);
+        }
+        break;
+    default:
+        // The centre's own sound, unless the terminal's sounds are off.
+        notice.sound = sounds && !sounds->shouldDisableAllSounds;
+        break;
+    }
+    notice.userInfo["id"] = std::to_string(item.id);
+    services_.system->schedule(notice);
+}
+
+void UserNotificationListener::didActivateNotification(const std::map<std::string, std::string>& userInfo) {
+    const auto found = userInfo.find("id");
+    if (found == userInfo.end()) {
+        return;
+    }
+    const std::string& text = found->second;
+    std::int64_t id = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
+        return;
+    }
+    const auto cache = services_.alorts.dataCache();
+    if (!cache) {
+        return;
+    }
+    for (const auto& item : cache->eventItems.get()) {
+        if (!item || item->id != id) {
+            continue;
+        }
+        if (const auto* response =
+                std::any_cast<std::shared_ptr<const CloseAccountResponse>>(&item->eventObject);
+            response && *response) {
+            if (services_.showCloseAccountDialog) {
+                services_.showCloseAccountDialog(*response, false);
+            }
+        } else if (services_.openEvent) {
+            services_.openEvent(item);
+        }
+    }
+}
+
+} // namespace quantelo

@@ -1,0 +1,255 @@
+#include "AlortTestSupport.h"
+#include "support/ManualMainQueue.h"
+#include "support/TestApplication.h"
+
+#include "accounts/CloseAccountResponse.h"
+#include "cache/DataCache.h"
+#include "cache/StoreNotification.h"
+#include "controls/buttons/Alert.h"
+#include "controls/buttons/AlertQueue.h"
+#include "messages/alerts/AlortDynBuilder.h"
+#include "messages/alerts/UserNotificationListener.h"
+#include "platform/SystemNotifications.h"
+#include "services/EventItem.h"
+#include "settings/SoundManager.h"
+#include "workspace/records/Workspace.h"
+#include "workspace/records/WorkspaceManager.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+namespace quantelo {
+namespace {
+
+class RecordingSounds final : public SoundManager {
+public:
+    RecordingSounds() : SoundManager(nullptr) {}
+    void playSound(ESoundType type) override { played.push_back(type); }
+    std::vector<ESoundType> played;
+};
+
+struct Shown {
+    AlertStyle style;
+    std::string title;
+    std::string message;
+    std::optional<QColor> colour;
+};
+
+class UserNotificationListenerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::testApplication();
+        context = alorts.context();
+        workspaces = std::make_shared<WorkspaceManager>();
+        UserNotificationListener::Services services;
+        services.notifications = alorts.center;
+        services.alorts = alorts.alortEnvironment();
+        services.settings = alorts.world.settings;
+        services.workspaces = workspaces;
+        services.system = system;
+        services.sounds = &sounds;
+        services.showCloseAccountDialog = [this](std::shared_ptr<const CloseAccountResponse> response,
+                                                 bool onlyIfOpen) {
+            closeDialogs.emplace_back(response, onlyIfOpen);
+        };
+        services.openEvent = [this](const std::shared_ptr<const EventItem>& item) {
+            opened.push_back(item->id);
+        };
+        services.presentBox = [this](Alert& box) {
+            shown.push_back({box.style(), box.titleLabel ? box.titleLabel->text().toStdString() : "",
+                             box.message ? box.message->toStdString() : "", box.imageColor});
+            delete &box;
+        };
+        listener = std::make_unique<UserNotificationListener>(std::move(services));
+    }
+
+    std::shared_ptr<const EventItem> post(EventType type, std::any object = {},
+                                          std::optional<std::string> text = "Text") {
+        EventItem::Fields fields;
+        fields.eventType = type;
+        fields.title = "Title";
+        fields.informationText = std::move(text);
+        fields.eventObject = std::move(object);
+        auto item = std::make_shared<const EventItem>(std::move(fields));
+        alorts.center->post(Notification(StoreNotification::userNotification(), item));
+        return item;
+    }
+
+    test::ScopedManualMainQueue queue;
+    test::AlortWorld alorts;
+    PanelContext context;
+    std::shared_ptr<WorkspaceManager> workspaces;
+    std::shared_ptr<RecordingSystemNotifications> system = std::make_shared<RecordingSystemNotifications>();
+    RecordingSounds sounds;
+    std::vector<std::pair<std::shared_ptr<const CloseAccountResponse>, bool>> closeDialogs;
+    std::vector<std::int64_t> opened;
+    std::vector<Shown> shown;
+    std::unique_ptr<UserNotificationListener> listener;
+};
+
+TEST_F(UserNotificationListenerTest, EachEventBecomesABoxANoticeOrNothing) {
+    using Sound = SoundManager::ESoundType;
+    struct Case {
+        const char* name;
+        EventType type;
+        bool tickets;
+        bool allSoundsOff;
+        std::optional<AlertStyle> box;
+        bool notice;
+        bool noticeSound;
+        std::vector<Sound> played;
+    };
+    const Case cases[] = {
+        {"warning: an error box only",
+         EventType::warning,
+         true,
+         false,
+         AlertStyle::errorStyle,
+         false,
+         false,
+         {}},
+        {"urgent system event",
+         EventType::systemUrgent,
+         true,
+         false,
+         AlertStyle::errorStyle,
+         false,
+         false,
+         {}},
+        {"filled, tickets on: a notice and the order sound",
+         EventType::filled,
+         true,
+         false,
+         std::nullopt,
+         true,
+         false,
+         {Sound::order}},
+        {"filled, tickets off: nothing", EventType::filled, false, false, std::nullopt, false, false, {}},
+        {"modified", EventType::modify, true, false, std::nullopt, true, false, {Sound::modify}},
+        {"business reject",
+         EventType::businessReject,
+         true,
+         false,
+         std::nullopt,
+         true,
+         false,
+         {Sound::reject}},
+        {"event: the centre's sound", EventType::event, true, false, std::nullopt, true, true, {}},
+        {"event, all sounds off: silent", EventType::event, true, true, std::nullopt, true, false, {}},
+    };
+    for (const Case& c : cases) {
+        alorts.world.settings->activateDealTickets = c.tickets;
+        sounds.shouldDisableAllSounds = c.allSoundsOff;
+        sounds.played.clear();
+        shown.clear();
+        system->scheduled.clear();
+        const auto item = post(c.type);
+        ASSERT_EQ(shown.size(), c.box ? 1U : 0U) << c.name;
+        if (c.box) {
+            EXPECT_EQ(shown[0].style, *c.box) << c.name;
+            EXPECT_EQ(shown[0].title, "Title") << c.name;
+            EXPECT_EQ(shown[0].message, "Text") << c.name;
+        }
+        ASSERT_EQ(system->scheduled.size(), c.notice ? 1U : 0U) << c.name;
+        if (c.notice) {
+            const SystemNotice& notice = system->scheduled[0];
+            EXPECT_EQ(notice.title, "Title") << c.name;
+            EXPECT_EQ(notice.informativeText, "Text") << c.name;
+            EXPECT_EQ(notice.actionTitle, "View") << c.name;
+            EXPECT_EQ(notice.userInfo.at("id"), std::to_string(item->id)) << c.name;
+            EXPECT_EQ(notice.sound, c.noticeSound) << c.name;
+        }
+        EXPECT_EQ(sounds.played, c.played) << c.name;
+    }
+    // Not an event item: nothing.
+    shown.clear();
+    system->scheduled.clear();
+    alorts.center->post(Notification(StoreNotification::userNotification(), std::string("x")));
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(system->scheduled.empty());
+}
+
+TEST_F(UserNotificationListenerTest, FiredAlertShowsItsMessageInItsColour) {
+    alorts.world.settings->activateDealTickets = true;
+    for (const AlortImportance importance : allCases<AlortImportance>()) {
+        shown.clear();
+        AlortModel fired = alorts.storedAlort(3, AlortStatus::deactivate);
+        fired.event = AlortEvent::executed;
+        fired.importance = importance;
+        post(EventType::alort, std::make_shared<const AlortModel>(fired));
+        ASSERT_EQ(shown.size(), 1U);
+        EXPECT_EQ(shown[0].style, AlertStyle::alortOk);
+        EXPECT_EQ(shown[0].message, "Watch it");
+        EXPECT_EQ(shown[0].colour, AlortDynBuilder::importanceColor(importance));
+    }
+    // Never a notice; without its alert no box either.
+    EXPECT_TRUE(system->scheduled.empty());
+    shown.clear();
+    post(EventType::alort);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(system->scheduled.empty());
+}
+
+TEST_F(UserNotificationListenerTest, LoginConflictWaitsForAWorkspace) {
+    alorts.world.settings->activateDealTickets = true;
+    const std::string conflict = localized("LOGIN_MULTICONNECTION_POLICY_ERROR");
+    post(EventType::error, {}, conflict);
+    EXPECT_TRUE(system->scheduled.empty());
+    workspaces->workspaces.push_back(std::make_shared<Workspace>());
+    post(EventType::error, {}, conflict);
+    EXPECT_EQ(system->scheduled.size(), 1U);
+}
+
+TEST_F(UserNotificationListenerTest, ClickOpensEveryEventOfItsId) {
+    alorts.world.settings->activateDealTickets = true;
+    auto response = std::make_shared<const CloseAccountResponse>();
+    const auto filled = post(EventType::filled);
+    const auto closing = post(EventType::closeAccount, response);
+    // The answer arriving: only over an open dialog.
+    ASSERT_EQ(closeDialogs.size(), 1U);
+    EXPECT_TRUE(closeDialogs[0].second);
+    ASSERT_EQ(system->scheduled.size(), 2U);
+    EXPECT_EQ(system->scheduled[1].imageName, "ic_push_info");
+    alorts.world.cache->eventItems.set({filled, closing, filled});
+
+    system->activate(0);
+    EXPECT_EQ(opened, (std::vector<std::int64_t>{filled->id, filled->id}));
+    system->activate(1);
+    ASSERT_EQ(closeDialogs.size(), 2U);
+    EXPECT_FALSE(closeDialogs[1].second);
+    EXPECT_EQ(closeDialogs[1].first, response);
+
+    opened.clear();
+    for (const std::map<std::string, std::string>& bad :
+         {std::map<std::string, std::string>{}, {{"id", ""}}, {{"id", "12x"}}, {{"id", "999999"}}}) {
+        system->activateWith(bad);
+    }
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(closeDialogs.size(), 2U);
+}
+
+TEST_F(UserNotificationListenerTest, UrgentBoxesComeOneAfterAnother) {
+    // The application's queue, as the running terminal presents them.
+    UserNotificationListener::Services services;
+    services.notifications = alorts.center;
+    services.alorts = alorts.alortEnvironment();
+    listener = std::make_unique<UserNotificationListener>(std::move(services));
+    AlertQueue& boxes = AlertQueue::application();
+    post(EventType::warning, {}, "First");
+    post(EventType::warning, {}, "Second");
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(boxes.current());
+    EXPECT_EQ(boxes.current()->message, "First");
+    EXPECT_EQ(boxes.waiting(), 1U);
+    boxes.current()->okAction();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(boxes.current());
+    EXPECT_EQ(boxes.current()->message, "Second");
+    boxes.current()->okAction();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(boxes.current());
+}
+
+} // namespace
+} // namespace quantelo
