@@ -50,6 +50,13 @@ constexpr int kColumnWidth = 40;
 constexpr int kRowHeight = 22;
 constexpr int kScrollRows = 100000;
 
+// "c" and the column's number.
+std::string columnKey(int column) {
+    std::string key = "c";
+    key += std::to_string(column);
+    return key;
+}
+
 QApplication& benchApplication() {
     static int argc = 1;
     static char name[] = "bench";
@@ -84,8 +91,7 @@ public:
     explicit ImagesAdapter(int rows) : rows_(rows) {}
     void createColumns() override {
         for (int column = 0; column < kColumns; ++column) {
-            auto item =
-                std::make_shared<InformativeColumnItem>("c" + std::to_string(column), "C", kColumnWidth);
+            auto item = std::make_shared<InformativeColumnItem>(columnKey(column), "C", kColumnWidth);
             item->type = [column](const RowItem&) { return kindOf(column); };
             columnsDictionary.append(item);
         }

@@ -69,6 +69,13 @@ void fillInstrument(Message& m, int i) {
 }
 
 // An option underlier: its expirations and their option contracts.
+// The prefix and the number.
+std::string numbered(const char* prefix, std::int64_t number) {
+    std::string text = prefix;
+    text += std::to_string(number);
+    return text;
+}
+
 void fillOptions(Message& m, int underlier) {
     for (int e = 0; e < kExpirationsPerUnderlier; ++e) {
         const int64_t contract = int64_t{underlier} * 10 + e;
@@ -77,14 +84,17 @@ void fillOptions(Message& m, int underlier) {
         expiration->addField(DateField(FieldID::lastTradeDate, 1'734'000'000'000 + e * 2'592'000'000));
         expiration->addField(DateField(FieldID::settlementDate, 1'734'100'000'000 + e * 2'592'000'000));
         expiration->addField(Field(FieldID::contractID, contract));
-        expiration->addField(Field(FieldID::name, "M" + std::to_string(e)));
+        expiration->addField(Field(FieldID::name, numbered("M", e)));
         expiration->addField(Field(FieldID::lotSize, int64_t{100}));
         expiration->addField(Field(FieldID::pointSize, 0.05));
         expiration->addField(Field(FieldID::tickCost, 5.0));
         for (int c = 0; c < kContractsPerExpiration; ++c) {
             const auto option = m.addGroup(rawValue(GroupType::optionContract));
             option->addField(Field(FieldID::tradableInstrumentId, int64_t{20'000'000} + contract * 100 + c));
-            option->addField(Field(FieldID::name, "C" + std::to_string(contract) + "-" + std::to_string(c)));
+            std::string name = numbered("C", contract);
+            name += '-';
+            name += std::to_string(c);
+            option->addField(Field(FieldID::name, name));
             option->addField(Field(FieldID::strikePrice, 100.0 + c * 5));
             option->addField(Field(FieldID::optionType, int8_t{static_cast<int8_t>(c % 2)}));
             option->addField(Field(FieldID::contractID, contract));

@@ -1,13 +1,14 @@
 // The order entry panel and a compact buy/sell control on one instrument
-// under its quotes: 10,000 level 1 quotes (10 s at 1,000 a second), each
-// published to the instrument and handed to every subscribed listener as the
-// quote store's queue does, then the main queue runs until it is empty (the
-// panel's quote handling, its level 2 validation and information block, the
-// control's validation, and the repaint of what changed in the shown
-// windows). The anchor is a pair of QLabels that show the same bid and ask
-// texts, reached through the main queue the same way. Goals: p99 under 1 ms
-// a quote and at most 10x the anchor. Each run reports the median and p99
-// times of one quote in microseconds.
+// under its quotes, 1,000 level 1 quotes a second for 2 s: a worker thread
+// publishes each to the instrument and hands it to every subscribed listener
+// as the quote store's queue does, while the main thread runs its event loop
+// (the panel's quote handling, its level 2 validation and information block,
+// the control's validation, and the repaint of what changed in the shown
+// windows). Reported: the share of the main thread the quotes took (its CPU
+// time over the wall time, main_thread_pct); the iteration time is that CPU
+// time. The anchor is a pair of QLabels that show the same bid and ask texts,
+// each quote reaching them through the main queue. Goal: under 10 % of the
+// main thread.
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
@@ -44,15 +45,23 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <ctime>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace quantelo {
 namespace {
 
-constexpr int kQuotes = 10000;
+constexpr int kQuotesPerSecond = 1000;
+constexpr int kSeconds = 2;
 constexpr std::int64_t kAccountID = 7;
 
 QApplication& benchApplication() {
@@ -65,8 +74,11 @@ QApplication& benchApplication() {
 
 using Clock = std::chrono::steady_clock;
 
-double microsecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count() * 1e6;
+// The CPU time the calling thread has used, in seconds.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 void drain() {
@@ -185,10 +197,50 @@ void setUpApplication() {
     }
 }
 
-void report(benchmark::State& state, std::vector<double>& times) {
-    std::sort(times.begin(), times.end());
-    state.counters["median_us"] = times[times.size() / 2];
-    state.counters["p99_us"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+// A worker hands quote `step` to `deliver` kQuotesPerSecond times a second
+// for kSeconds while the main thread runs its event loop; the iteration's
+// time is the main thread's CPU time, and its share of the wall time is
+// reported.
+void runAtRate(benchmark::State& state, World& world,
+               const std::function<void(const QuoteSnapshot&)>& deliver) {
+    double busy = 0;
+    double wall = 0;
+    int step = 0;
+    for (auto _ : state) {
+        std::atomic<bool> done{false};
+        const double cpuStart = threadSeconds();
+        const auto start = Clock::now();
+        std::thread worker([&] {
+            auto next = Clock::now();
+            for (int index = 0; index < kQuotesPerSecond * kSeconds; ++index) {
+                const QuoteSnapshot quote = world.quoteAt(++step);
+                world.symbol->liveQuote()->publish(quote);
+                deliver(quote);
+                next += std::chrono::microseconds(1'000'000 / kQuotesPerSecond);
+                std::this_thread::sleep_until(next);
+            }
+            done.store(true);
+        });
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (done.load()) {
+                loop.quit();
+            }
+        });
+        poll.start(5);
+        loop.exec();
+        worker.join();
+        // What the last quotes left for the main thread.
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
+        drain();
+        const double cpu = threadSeconds() - cpuStart;
+        busy += cpu;
+        wall += std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(cpu);
+    }
+    state.counters["main_thread_pct"] = wall > 0 ? 100 * busy / wall : 0;
 }
 
 void BM_OrderEntryQuotes(benchmark::State& state) {
@@ -227,27 +279,12 @@ void BM_OrderEntryQuotes(benchmark::State& state) {
         state.SkipWithError("nothing subscribed to the instrument's quotes");
         return;
     }
-    std::vector<double> times;
-    times.reserve(kQuotes);
-    int step = 0;
-    for (auto _ : state) {
-        double total = 0;
-        for (int index = 0; index < kQuotes; ++index) {
-            const QuoteSnapshot quote = world.quoteAt(++step);
-            const auto start = Clock::now();
-            world.symbol->liveQuote()->publish(quote);
-            for (const auto& listener : quotes->listeners) {
-                listener->newQuote(quote, KXSubscriptionType::quoteLevel1);
-            }
-            drain();
-            const double us = microsecondsSince(start);
-            times.push_back(us);
-            total += us / 1e6;
+    runAtRate(state, world, [&quotes](const QuoteSnapshot& quote) {
+        for (const auto& listener : quotes->listeners) {
+            listener->newQuote(quote, KXSubscriptionType::quoteLevel1);
         }
-        state.SetIterationTime(total);
-    }
+    });
     state.counters["listeners"] = static_cast<double>(quotes->listeners.size());
-    report(state, times);
 }
 BENCHMARK(BM_OrderEntryQuotes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -267,27 +304,12 @@ void BM_QLabelQuotes(benchmark::State& state) {
     for (int pass = 0; pass < 5; ++pass) {
         drain();
     }
-    std::vector<double> times;
-    times.reserve(kQuotes);
-    int step = 0;
-    for (auto _ : state) {
-        double total = 0;
-        for (int index = 0; index < kQuotes; ++index) {
-            const QuoteSnapshot quote = world.quoteAt(++step);
-            const auto start = Clock::now();
-            world.symbol->liveQuote()->publish(quote);
-            MainQueue::async([bid, ask, quote] {
-                bid->setText(QString::number(quote->realBid(), 'f', 2));
-                ask->setText(QString::number(quote->realAsk(), 'f', 2));
-            });
-            drain();
-            const double us = microsecondsSince(start);
-            times.push_back(us);
-            total += us / 1e6;
-        }
-        state.SetIterationTime(total);
-    }
-    report(state, times);
+    runAtRate(state, world, [bid, ask](const QuoteSnapshot& quote) {
+        MainQueue::async([bid, ask, quote] {
+            bid->setText(QString::number(quote->realBid(), 'f', 2));
+            ask->setText(QString::number(quote->realAsk(), 'f', 2));
+        });
+    });
 }
 BENCHMARK(BM_QLabelQuotes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

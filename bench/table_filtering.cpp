@@ -37,6 +37,13 @@ constexpr const char* kSearch = "usdj";
 constexpr double kLow = 100;
 constexpr double kHigh = 500;
 
+// "c" and the column's number.
+std::string columnKey(int column) {
+    std::string key = "c";
+    key += std::to_string(column);
+    return key;
+}
+
 QApplication& filteringBenchApplication() {
     static int argc = 1;
     static char name[] = "bench";
@@ -127,9 +134,9 @@ public:
     }
     ValuesFilteringModel& range() {
         return static_cast<ValuesFilteringModel&>(
-            *filteringManager.columnFilters.at("c" + std::to_string(kPriceColumn))->filteringModel);
+            *filteringManager.columnFilters.at(columnKey(kPriceColumn))->filteringModel);
     }
-    ColumnItem& priceColumn() { return *columnsDictionary.column("c" + std::to_string(kPriceColumn)); }
+    ColumnItem& priceColumn() { return *columnsDictionary.column(columnKey(kPriceColumn)); }
     // Back to the loaded order with no filter, without filtering again.
     void reset() {
         orderHiddenRows();
@@ -179,7 +186,7 @@ bool sameAsAnchor(benchmark::State& state, std::size_t shown, std::size_t expect
 // The prices of the rows shown, in the order shown.
 std::vector<double> shownPrices(const FilteringBenchAdapter& adapter) {
     std::vector<double> prices;
-    const auto& column = *adapter.columnsDictionary.column("c" + std::to_string(kPriceColumn));
+    const auto& column = *adapter.columnsDictionary.column(columnKey(kPriceColumn));
     for (const auto& row : adapter.filteredArrayRowItems) {
         prices.push_back(row->cellFor(column)->realValue().value_or(-1));
     }

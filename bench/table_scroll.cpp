@@ -1,10 +1,10 @@
 // Scrolling a table of 100,000 rows × 10 columns one page per frame for 200
 // frames, every visible cell painted each frame, offscreen, in the light
-// palette. Two anchors over a QAbstractTableModel holding the same rows: a
-// plain QTableView, and a QTableView whose delegate only draws the text (the
-// fastest way Qt's views paint such a page).
-// Goal: a frame at most the text-only view's and at least 2× faster than the
-// plain view. Each run reports the median and p99 frame times as counters
+// palette. The table is also run at 10,000 and 1,000,000 rows: a frame paints
+// the same page whatever the row count, so its time must not grow with it. Two anchors over a
+// QAbstractTableModel holding the same rows: a plain QTableView, and a QTableView whose delegate only draws
+// the text (the fastest way Qt's views paint such a page). Goal: a frame at most the text-only view's and at
+// least 2× faster than the plain view. Each run reports the median and p99 frame times as counters
 // (milliseconds).
 // Two more runs of the table: grouped into 100 open groups with group and
 // table totals, and the same while a worker changes 1,000 rows a second
@@ -66,8 +66,15 @@ QApplication& benchApplication() {
 
 double valueAt(int row, int column) { return row * 0.25 + column * 1.5; }
 
+std::string columnKey(int column) {
+    std::string key = "c";
+    key += std::to_string(column);
+    return key;
+}
+
 class ScrollAdapter : public QuickTableAdapter {
 public:
+    explicit ScrollAdapter(int rows) : rows_(rows) {}
     void createColumns() override {
         for (int column = 0; column < kColumns; ++column) {
             const std::string number = std::to_string(column);
@@ -76,8 +83,8 @@ public:
     }
     void loadRows() override {
         const auto columns = columnsDictionary.orderedColumns();
-        arrayRowItems.reserve(kRows);
-        for (int row = 0; row < kRows; ++row) {
+        arrayRowItems.reserve(static_cast<std::size_t>(rows_));
+        for (int row = 0; row < rows_; ++row) {
             auto item = std::make_shared<RowItem>(std::make_shared<int>(row));
             item->makeCells(columnsDictionary);
             for (int column = 0; column < kColumns; ++column) {
@@ -88,6 +95,9 @@ public:
         }
         applyFilter();
     }
+
+private:
+    int rows_;
 };
 
 // Ten totalling columns plus a hidden group column (a thousand rows a group);
@@ -123,7 +133,9 @@ public:
         group->hidden = true;
         group->groupingValue = [](const RowItem& row) -> std::optional<std::string> {
             const int index = *static_cast<const int*>(row.object.get()) / (kRows / 100);
-            return "G" + std::string(index < 10 ? "0" : "") + std::to_string(index);
+            std::string name = index < 10 ? "G0" : "G";
+            name += std::to_string(index);
+            return name;
         };
         columnsDictionary.append(group);
     }
@@ -148,8 +160,8 @@ public:
     }
     void calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) override {
         for (int column = 0; column < kColumns; ++column) {
-            const auto item = std::static_pointer_cast<TotalDecimalColumnItem>(
-                columnsDictionary.column("c" + std::to_string(column)));
+            const auto item =
+                std::static_pointer_cast<TotalDecimalColumnItem>(columnsDictionary.column(columnKey(column)));
             double total = 0;
             for (const auto& row : rows) {
                 TotalDecimalColumnItem::addValue(total,
@@ -248,7 +260,7 @@ void runFrames(benchmark::State& state, Frame frame) {
 
 void BM_QuickTableScroll(benchmark::State& state) {
     benchApplication();
-    auto adapter = std::make_shared<ScrollAdapter>();
+    auto adapter = std::make_shared<ScrollAdapter>(static_cast<int>(state.range(0)));
     adapter->setUp();
     QuickTable table;
     table.setAdapter(adapter);
@@ -262,7 +274,13 @@ void BM_QuickTableScroll(benchmark::State& state) {
     });
     keepLastFrame(image, "table-scroll");
 }
-BENCHMARK(BM_QuickTableScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_QuickTableScroll)
+    ->Arg(10000)
+    ->Arg(kRows)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The grouped table with every group open, laid out and totalled once.
 struct GroupedTable {
@@ -391,8 +409,13 @@ BENCHMARK(BM_QTableViewTextOnlyScroll)->UseManualTime()->Unit(benchmark::kMillis
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kRatios = {
-    {"BM_QuickTableScroll/iterations:3/manual_time", "BM_QTableViewScroll/iterations:3/manual_time"},
-    {"BM_QuickTableScroll/iterations:3/manual_time", "BM_QTableViewTextOnlyScroll/iterations:3/manual_time"},
+    {"BM_QuickTableScroll/100000/iterations:3/manual_time", "BM_QTableViewScroll/iterations:3/manual_time"},
+    {"BM_QuickTableScroll/10000/iterations:3/manual_time",
+     "BM_QTableViewTextOnlyScroll/iterations:3/manual_time"},
+    {"BM_QuickTableScroll/100000/iterations:3/manual_time",
+     "BM_QTableViewTextOnlyScroll/iterations:3/manual_time"},
+    {"BM_QuickTableScroll/1000000/iterations:3/manual_time",
+     "BM_QTableViewTextOnlyScroll/iterations:3/manual_time"},
     {"BM_QuickTableScrollGrouped/iterations:3/manual_time", "BM_QTableViewScroll/iterations:3/manual_time"},
     {"BM_QuickTableScrollGroupedWithChanges/iterations:3/manual_time",
      "BM_QTableViewScroll/iterations:3/manual_time"},

@@ -105,7 +105,9 @@ struct WatchListBench {
             fields.instrument = instrument;
             fields.route = route;
             fields.defaultTickGroup = tick;
-            fields.defaultFullSymbolName = "W" + std::to_string(row + 1);
+            std::string name = "W";
+            name += std::to_string(row + 1);
+            fields.defaultFullSymbolName = std::move(name);
             auto symbol = std::make_shared<SymbolInfo>(std::move(fields));
             auto quote = std::make_shared<Quote>(std::weak_ptr<const SymbolInfo>(symbol));
             fill(*quote, row, 0);

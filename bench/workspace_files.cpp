@@ -4,6 +4,10 @@
 // the same bytes with QSaveFile into a folder and parses them back with
 // nlohmann-json: what the files cost at the least.
 // Target: save and restore at most 1.5x the anchor.
+// The restore is also run in its two parts, to show where its time goes: the
+// files alone (the manager's file and every panel's document read and parsed
+// by the restore's own routines, no panel made), and the 40 panels made from
+// documents already parsed (a panel is a widget with its header's buttons).
 
 #include "platform/AppFolders.h"
 #include "platform/BundleResources.h"
@@ -183,23 +187,60 @@ void Save(benchmark::State& state) {
 }
 BENCHMARK(Save)->Unit(benchmark::kMicrosecond);
 
-void Restore(benchmark::State& state) {
+// Restores the saved workspace each iteration and hands every tab to `each`,
+// which answers whether it got the tab's panel (or its document).
+template <typename Each>
+void restoreEach(benchmark::State& state, Each each) {
     Folders folders;
     auto manager = oneWorkspace();
     folders.save(*manager);
     WorkspaceManager restored;
     for (auto _ : state) {
         WorkspacePtr current = restored.restore();
-        std::size_t made = 0;
+        std::size_t got = 0;
         for (const WindowObjectPtr& tab : current->mainWindow->tabs) {
-            made += makeController(folders.registry, *tab) ? 1 : 0;
+            got += each(folders, *tab) ? 1 : 0;
         }
-        if (made != kPanels) {
+        if (got != kPanels) {
             state.SkipWithError("a panel was lost");
         }
     }
 }
+
+void Restore(benchmark::State& state) {
+    restoreEach(state, [](const Folders& folders, const WindowObject& tab) {
+        return makeController(folders.registry, tab) != nullptr;
+    });
+}
 BENCHMARK(Restore)->Unit(benchmark::kMicrosecond);
+
+void RestoreFiles(benchmark::State& state) {
+    restoreEach(state, [](const Folders&, const WindowObject& tab) {
+        const auto data = readFileData(jsonFilePath(workspaceFolder(), tab.panelFileName()));
+        std::optional<nlohmann::json> json = data ? parseJsonText(*data) : std::nullopt;
+        if (!json) {
+            return false;
+        }
+        releaseJson(*json);
+        return true;
+    });
+}
+BENCHMARK(RestoreFiles)->Unit(benchmark::kMicrosecond);
+
+void RestorePanels(benchmark::State& state) {
+    Folders folders;
+    std::vector<nlohmann::json> documents;
+    for (int index = 0; index < kPanels; ++index) {
+        documents.push_back(panelState(index));
+    }
+    const PanelFactory* factory = folders.registry.factory(kKind);
+    for (auto _ : state) {
+        for (const nlohmann::json& document : documents) {
+            benchmark::DoNotOptimize(factory->decode(folders.registry.context(), document));
+        }
+    }
+}
+BENCHMARK(RestorePanels)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace quantelo
@@ -207,5 +248,6 @@ BENCHMARK(Restore)->Unit(benchmark::kMicrosecond);
 const std::vector<quantelo::bench::RatioPair> kRatios = {
     {"Save", "Anchor_Write"},
     {"Restore", "Anchor_Parse"},
+    {"RestoreFiles", "Anchor_Parse"},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)

@@ -10,9 +10,16 @@
 # file names, so a new file shifts the files after it into other batches: the
 # rule holds for every pair of files of a target, not only today's neighbours.
 #
-# Batch sizes were measured on two cores (scripts/build-profile): past about
-# 16 files a batch saves little more and a change to one file recompiles more.
+# The library's and the application's batch sizes were measured on two cores
+# (scripts/build-profile): past about 16 files a batch saves little more and a
+# change to one file recompiles more.
 option(QUANTELO_UNITY "Compile each target in batches of files (unity build)" ON)
+# A test program's files are small beside the headers and fixtures they share:
+# each batch parses those and instantiates and compiles their templates anew
+# (21 of the stores' test files in one batch took a fifth less time than in a
+# batch of 16 and one of 5). Test programs compile in batches of 48, most in
+# one; a change to one test file recompiles about a minute of one core.
+set(QUANTELO_UNITY_TEST_BATCH 48 CACHE STRING "Files per batch of a test program")
 
 # Turns the unity build on for one target with the given batch size.
 function(quantelo_unity target batch_size)

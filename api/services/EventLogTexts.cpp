@@ -85,7 +85,8 @@ std::string validityText(OrderValidity validity, const std::optional<Date>& expi
     }
     std::string text = localized("general.tif_" + std::string(caseName(validity)));
     if (validity == OrderValidity::gtd && expireAtDate) {
-        text += " " + FormatType::stringFromDateCurrentLocale(FormatType::globalTimeZone(), *expireAtDate);
+        text += ' ';
+        text += FormatType::stringFromDateCurrentLocale(FormatType::globalTimeZone(), *expireAtDate);
     }
     return text;
 }

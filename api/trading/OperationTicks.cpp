@@ -103,7 +103,7 @@ std::optional<std::string> formatQuantity(const SymbolInfo& symbol, std::optiona
     std::string text = NumberFormatting::formatDouble(
         quantity, decimals, decimals, shownLocale ? NumberFormatting::Locale(*shownLocale) : std::nullopt);
     if (!unsignedText && side == MarketOperationType::sell && *quantity > 0) {
-        text.insert(0, "-");
+        text = "-" + text;
     }
     return text;
 }

@@ -27,6 +27,17 @@ namespace quantelo {
 // The type text printed after "value " when a file does not decode. Class types
 // give theirs as `static constexpr std::string_view jsonTypeText`.
 template <class T>
+struct JsonTypeText;
+
+// `inner` between `open` and `close`, built by appending.
+inline std::string wrapped(std::string_view open, const std::string& inner, std::string_view close) {
+    std::string text(open);
+    text += inner;
+    text += close;
+    return text;
+}
+
+template <class T>
 struct JsonTypeText {
     static std::string text() { return std::string(T::jsonTypeText); }
 };
@@ -52,15 +63,15 @@ struct JsonTypeText<std::int32_t> {
 };
 template <class T>
 struct JsonTypeText<std::vector<T>> {
-    static std::string text() { return "Array<" + JsonTypeText<T>::text() + ">"; }
+    static std::string text() { return wrapped("Array<", JsonTypeText<T>::text(), ">"); }
 };
 template <class T>
 struct JsonTypeText<std::set<T>> {
-    static std::string text() { return "Set<" + JsonTypeText<T>::text() + ">"; }
+    static std::string text() { return wrapped("Set<", JsonTypeText<T>::text(), ">"); }
 };
 template <class T>
 struct JsonTypeText<std::map<std::string, T>> {
-    static std::string text() { return "Dictionary<String, " + JsonTypeText<T>::text() + ">"; }
+    static std::string text() { return wrapped("Dictionary<String, ", JsonTypeText<T>::text(), ">"); }
 };
 
 // The deepest nesting of arrays and objects a file of the store may have. A

@@ -23,13 +23,21 @@ void appendCodePoint(std::string& out, UChar32 c) {
         out.append(buffer, static_cast<size_t>(length));
 }
 
-std::string replaceAll(std::string text, std::string_view from, std::string_view to) {
-    size_t position = 0;
-    while ((position = text.find(from, position)) != std::string::npos) {
-        text.replace(position, from.size(), to);
-        position += to.size();
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
+    if (from.empty()) {
+        return std::string(text);
     }
-    return text;
+    std::string out;
+    out.reserve(text.size());
+    size_t start = 0;
+    size_t position = 0;
+    while ((position = text.find(from, start)) != std::string_view::npos) {
+        out.append(text.substr(start, position - start));
+        out.append(to);
+        start = position + from.size();
+    }
+    out.append(text.substr(start));
+    return out;
 }
 
 } // namespace
@@ -73,7 +81,7 @@ std::string decodingHexEscapes(std::string_view text) {
         out.push_back(text[i]);
         ++i;
     }
-    return replaceAll(std::move(out), "\\\\\"", "\\\"");
+    return replaceAll(out, "\\\\\"", "\\\"");
 }
 
 } // namespace quantelo

@@ -86,14 +86,19 @@ void AlertQueue::showNext() {
         }
         Alert* shown = next.box;
         current_ = shown;
+        currentObject_ = shown;
         connect(shown, &QDialog::finished, this, [this, shown] {
             if (current_ == shown) {
                 currentEnded();
             }
         });
-        // A box deleted while shown (its window went) ends its turn too.
-        connect(shown, &QObject::destroyed, this, [this, shown] {
-            if (!current_ || current_.data() == shown) {
+        // A box deleted while shown (its window went) ends its turn too. The
+        // signal comes from QWidget's destructor, when the object is no Alert
+        // any more and current_ still points at it: it is told by address,
+        // never read as an Alert.
+        const QObject* shownObject = shown;
+        connect(shown, &QObject::destroyed, this, [this, shownObject] {
+            if (current_.isNull() || currentObject_ == shownObject) {
                 currentEnded();
             }
         });
@@ -104,6 +109,7 @@ void AlertQueue::showNext() {
 
 void AlertQueue::currentEnded() {
     current_ = nullptr;
+    currentObject_ = nullptr;
     // The closed box is hidden already: the next one opens at once, with no
     // event loop needed to get there.
     if (!advancing_) {

@@ -47,6 +47,8 @@ private:
     void currentEnded();
 
     QPointer<Alert> current_;
+    // The shown box's address, to recognise it in its destroyed() signal.
+    const QObject* currentObject_ = nullptr;
     std::deque<Entry> waiting_;
     bool advancing_ = false;
 };

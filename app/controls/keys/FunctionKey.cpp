@@ -17,7 +17,9 @@ const std::array<FunctionKey, 29>& functionKeyTable() {
                                                           103, 111, 105, 107, 113, 106, 64, 79,  80,  90};
         std::array<FunctionKey, 29> out;
         for (std::size_t i = 0; i < fCodes.size(); ++i) {
-            out[i] = {fCodes[i], f1Character + static_cast<char32_t>(i), "F" + std::to_string(i + 1)};
+            std::string name = "F";
+            name += std::to_string(i + 1);
+            out[i] = {fCodes[i], f1Character + static_cast<char32_t>(i), std::move(name)};
         }
         out[20] = {51, 0x7F, "⌫"};
         out[21] = {53, 27, "⎋"};

@@ -269,7 +269,7 @@ void AccountLookupViewController::doubleClicked(const QModelIndex& index) {
     }
     std::vector<std::int64_t> ids = accountIDsOfNode(*node);
     if (type == AccountLookupType::singleSelect && ids.size() > 1) {
-        ids.resize(1);
+        ids.erase(ids.begin() + 1, ids.end());
     }
     if (auto* host = delegate_.get()) {
         host->didSelectAccounts(ids, true);

@@ -65,7 +65,7 @@ void setCheckedQuietly(QAction* item, bool checked) {
 } // namespace
 
 TableViewController::TableViewController(QWidget* parent, std::optional<std::string> nibName)
-    : TableViewController(PanelContext{}, parent, std::move(nibName)) {}
+    : TableViewController(PanelContext(), parent, std::move(nibName)) {}
 
 TableViewController::TableViewController(const PanelContext& context, QWidget* parent,
                                          std::optional<std::string> nibName)

@@ -1140,12 +1140,7 @@ void OrderEntryViewController::newQuote(const QuoteSnapshot& quote, KXSubscripti
     if (type != KXSubscriptionType::quoteLevel1 || !quote) {
         return;
     }
-    QPointer<OrderEntryViewController> self(this);
-    MainQueue::async([self, quote] {
-        if (self) {
-            self->handleQuote(quote);
-        }
-    });
+    quotes_.offer(quote);
 }
 
 void OrderEntryViewController::handleQuote(const QuoteSnapshot& quote) {

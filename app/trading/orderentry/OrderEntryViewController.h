@@ -6,6 +6,7 @@
 #include "trading/OrderRoads.h"
 #include "trading/model/OrderEntryEnvironment.h"
 #include "trading/orderentry/OEMarginViewController.h"
+#include "trading/quote/QuoteFrameCoalescer.h"
 #include "trading/shell/MarketOperationViewController.h"
 
 #include <QPointer>
@@ -235,6 +236,9 @@ private:
     bool onTop_ = false;
     std::vector<ObserverRegistration> panelObservers_;
     QMetaObject::Connection applicationState_;
+    // Level 1 quotes reach handleQuote at most once a frame, the latest of
+    // them. Last: it goes first, and nothing is handed over afterwards.
+    QuoteFrameCoalescer quotes_{[this](const QuoteSnapshot& quote) { handleQuote(quote); }};
 };
 
 } // namespace quantelo

@@ -15,7 +15,6 @@
 #include "instruments/SymbolInfo.h"
 #include "instruments/TradeSession.h"
 #include "instruments/TradeSessionStatus.h"
-#include "platform/MainQueue.h"
 #include "session/connection/SessionNotification.h"
 #include "settings/Settings.h"
 #include "theme/Colors.h"
@@ -25,6 +24,7 @@
 #include "trading/RiskPlan.h"
 #include "trading/Validator.h"
 #include "trading/model/MarketOperationsBuilder.h"
+#include "trading/quote/QuoteFrameCoalescer.h"
 #include "trading/texts/MarketOperationUtils.h"
 #include "workspace/panel/PanelOrderCommands.h"
 #include "workspace/panel/PanelQuoteStore.h"
@@ -72,25 +72,24 @@ private:
 
 // The quote store's listener: a level 1 quote moves to the main thread,
 // where the control, if it is still there, handles it.
-class SimpleOEController::Listener : public IQuoteListener, public std::enable_shared_from_this<Listener> {
+class SimpleOEController::Listener : public IQuoteListener {
 public:
-    explicit Listener(SimpleOEController* control) : control_(control) {}
+    // Made on the main thread with the control.
+    explicit Listener(SimpleOEController* control)
+        : quotes_([control = QPointer<SimpleOEController>(control)](const QuoteSnapshot&) {
+              if (control) {
+                  control->handleQuote();
+              }
+          }) {}
     void newQuote(const QuoteSnapshot& quote, KXSubscriptionType type) override {
-        (void)quote;
-        if (type != KXSubscriptionType::quoteLevel1) {
-            return;
+        if (type == KXSubscriptionType::quoteLevel1) {
+            quotes_.offer(quote);
         }
-        std::weak_ptr<Listener> weak = weak_from_this();
-        MainQueue::async([weak] {
-            if (const auto self = weak.lock(); self && self->control_) {
-                self->control_->handleQuote();
-            }
-        });
     }
 
 private:
-    // Read on the main thread only.
-    QPointer<SimpleOEController> control_;
+    // A burst of quotes is handled once a frame.
+    QuoteFrameCoalescer quotes_;
 };
 
 SimpleOEController::Services SimpleOEController::servicesOf(const PanelContext& context) {

@@ -68,7 +68,11 @@ std::string accountSuffix(const OrderEntryEnvironment& environment, const Accoun
     if (!cache || cache->accountsDictionary.count() < 2) {
         return {};
     }
-    return " " + localized("general.traidng.for") + " " + account.name;
+    std::string suffix = " ";
+    suffix += localized("general.traidng.for");
+    suffix += ' ';
+    suffix += account.name;
+    return suffix;
 }
 
 std::string numbered(std::string_view key, std::int64_t id) {
@@ -233,12 +237,15 @@ std::string MarketOperationUtils::orderLineText(
     const SymbolInfo& symbol, const std::optional<Decimal>& price, const std::optional<Decimal>& price2,
     const std::optional<Decimal>& trailingOffsetInTicks, const std::optional<Decimal>& trailingStopPrice) {
     std::string line = LocalizationUtils::operationText(side);
-    line += " " + LocalizationUtils::orderTypeText(orderType, false, -1, true);
-    line += " (" + localized(localizationKey(validity));
+    line += ' ';
+    line += LocalizationUtils::orderTypeText(orderType, false, -1, true);
+    line += " (";
+    line += localized(localizationKey(validity));
     if (productType != ProductType::general) {
         const auto& instrument = symbol.instrument();
-        line += ", " + LocalizationUtils::productTypeText(static_cast<std::int64_t>(productType),
-                                                          instrument ? instrument->type : KXInstrumentType{});
+        line += ", ";
+        line += LocalizationUtils::productTypeText(static_cast<std::int64_t>(productType),
+                                                   instrument ? instrument->type : KXInstrumentType{});
     }
     line += ") " + quantityText + " ";
     line +=
@@ -250,11 +257,13 @@ std::string MarketOperationUtils::orderLineText(
         line += localized("general.trading.at");
     }
     if (orderType != OrderType::market) {
-        line += " " + orderPriceText(environment, symbol, orderType, price, price2, trailingOffsetInTicks,
-                                     trailingStopPrice);
+        line += ' ';
+        line += orderPriceText(environment, symbol, orderType, price, price2, trailingOffsetInTicks,
+                               trailingStopPrice);
     }
     if (order && order->leverageShort) {
-        line += " " + LocalizationUtils::leverageText(*order->leverageShort);
+        line += ' ';
+        line += LocalizationUtils::leverageText(*order->leverageShort);
     }
     return line;
 }
@@ -304,7 +313,8 @@ std::string MarketOperationUtils::slTpText(const MarketOperationsBuilder& builde
         stopLoss =
             localized("general.trading.oe_sl_price") + ": " + priceText(environment, symbol, builder.slPrice);
         if (valid(builder.slLimitPrice)) {
-            stopLoss += "/" + priceText(environment, symbol, builder.slLimitPrice);
+            stopLoss += '/';
+            stopLoss += priceText(environment, symbol, builder.slLimitPrice);
         }
     }
     std::string takeProfit;
@@ -348,17 +358,26 @@ MarketOperationUtils::positionConfirmationText(MarketOperationsBuilder& builder,
             if (const auto& own = copy.symbol()) {
                 text += instrumentTypeText(*own) + " ";
                 text += own->fullSymbolName() + " ";
-                text += (own->isForex() ? std::string{} : "(" + tradingExchange(*own) + ")") + " ";
+                if (!own->isForex()) {
+                    text += '(';
+                    text += tradingExchange(*own);
+                    text += ')';
+                }
+                text += ' ';
             } else {
                 text += "   ";
             }
             text +=
                 localized(copy.isBuy() ? "general.trading.position.Buy" : "general.trading.position.Sell") +
                 " ";
-            text += "(" + localized("panel.positions.orderType") + ": " +
-                    LocalizationUtils::orderTypeText(copy.orderType, false, -1, false) + ")";
+            text += '(';
+            text += localized("panel.positions.orderType");
+            text += ": ";
+            text += LocalizationUtils::orderTypeText(copy.orderType, false, -1, false);
+            text += ')';
             if (copy.leverageShort) {
-                text += " " + LocalizationUtils::leverageText(*copy.leverageShort);
+                text += ' ';
+                text += LocalizationUtils::leverageText(*copy.leverageShort);
             }
         }
         break;
@@ -368,7 +387,7 @@ MarketOperationUtils::positionConfirmationText(MarketOperationsBuilder& builder,
     case PositionAction::exercise: return {};
     case PositionAction::cancelExercise:
         result.title = localizedFormat("alert.confirmation.cancelExercise",
-                                       {"#" + std::to_string(builder.marketOperationID)});
+                                       {std::string(1, '#') + std::to_string(builder.marketOperationID)});
         return result;
     case PositionAction::productTypeRequest:
     case PositionAction::productTypeModified:

@@ -42,7 +42,12 @@ std::string pointText(const QPointF& point) {
         std::snprintf(text, sizeof text, "%g", value);
         return std::string(text);
     };
-    return "{" + number(point.x()) + ", " + number(point.y()) + "}";
+    std::string text = "{";
+    text += number(point.x());
+    text += ", ";
+    text += number(point.y());
+    text += '}';
+    return text;
 }
 
 std::optional<QPointF> pointFromText(std::string_view text) {

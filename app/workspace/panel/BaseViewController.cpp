@@ -696,7 +696,8 @@ std::string BaseViewController::tradingQuestion(const char* key) {
     if (const AccountPtr selected = selectedAccount()) {
         account = selected->displayName();
     } else {
-        account = "#" + std::to_string(selectedAccountID);
+        account.push_back('#');
+        account += std::to_string(selectedAccountID);
     }
     std::string symbol;
     if (const SymbolPtr selected = selectedSymbol()) {

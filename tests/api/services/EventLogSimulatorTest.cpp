@@ -38,10 +38,15 @@ class EventLogSimulatorTest : public test::SimulatorFixture {
 protected:
     void SetUp() override {
         SimulatorFixture::SetUp();
-        // Still prices, and a margin call on the main account's dollars
+        // Still prices, none of the demo's own alerts (they would fire on the
+        // quotes set here), and a margin call on the main account's dollars
         // inside the transfer.
         startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
             json["quotes"].erase("randomWalkMilliseconds");
+            auto& transfer = json["transfer"];
+            for (auto item = transfer.begin(); item != transfer.end();) {
+                item = (*item)["type"] == "alort" ? transfer.erase(item) : item + 1;
+            }
             json["transfer"].push_back({{"type", "marginCall"},
                                         {"fields",
                                          {{"accountId", 1001},
@@ -167,8 +172,11 @@ TEST_F(EventLogSimulatorTest, AFiredAlertIsLoggedWithItsPopUpAndSound) {
     ASSERT_EQ(fired.size(), 1u);
     EXPECT_EQ(fired[0]->message, "EUR above 1.09");
     EXPECT_EQ(fired[0]->event, AlortEvent::executed);
-    // Created and executed, each logged once.
-    EXPECT_EQ(alortEntries().size(), 2u);
+    // Created, executed and then deleted (removed after its execution, the
+    // model's default), each logged once.
+    ASSERT_TRUE(waitFor([] { return alortEntries().size() >= 3; }));
+    main_->drain();
+    EXPECT_EQ(alortEntries().size(), 3u);
 }
 
 // A secure cluster whose quote node offers only a plain address: the entry of

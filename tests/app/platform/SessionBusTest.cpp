@@ -86,17 +86,27 @@ TEST(SessionBusTest, OnlyAnUnknownBusIsReplacedByOneThatReachesNothing) {
 }
 
 // The secret store then answers "unavailable" at once, without waiting for
-// its time-out: no bus is started to ask.
-TEST(SessionBusTest, TheSecretStoreOverNoBusIsUnavailableAtOnce) {
-    const ScopedVariable bus("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
-    const ScopedVariable folder("XDG_RUNTIME_DIR", std::nullopt);
-    ASSERT_TRUE(keepSessionBusFromAutolaunching());
-    SecretServiceKeychain store("org.quantelo.Quantelo.SessionBusTest", std::chrono::seconds(10));
-    std::string data;
-    const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(store.copy("account", data), KeychainStatus::unavailable);
-    EXPECT_EQ(store.add("account", "secret"), KeychainStatus::unavailable);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+// its time-out: no bus is started to ask. Runs in a fresh process: once an
+// earlier test of the program has reached the secret store, GLib keeps that
+// connection to the session bus for the rest of the process.
+TEST(SessionBusDeathTest, TheSecretStoreOverNoBusIsUnavailableAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const ScopedVariable bus("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+            const ScopedVariable folder("XDG_RUNTIME_DIR", std::nullopt);
+            if (!keepSessionBusFromAutolaunching()) {
+                std::_Exit(2);
+            }
+            SecretServiceKeychain store("org.quantelo.Quantelo.SessionBusTest", std::chrono::seconds(10));
+            std::string data;
+            const auto started = std::chrono::steady_clock::now();
+            const bool readRefused = store.copy("account", data) == KeychainStatus::unavailable;
+            const bool writeRefused = store.add("account", "secret") == KeychainStatus::unavailable;
+            const bool atOnce = std::chrono::steady_clock::now() - started < std::chrono::seconds(5);
+            std::_Exit(readRefused && writeRefused && atOnce ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -412,6 +412,65 @@ std::vector<RowItemPtr> QuickTable::displayRows() const {
     return adapter_->filteredArrayRowItems;
 }
 
+std::vector<RowItemPtr> QuickTable::displayRows(int first, int count) const {
+    std::vector<RowItemPtr> shown;
+    if (!adapter_ || count <= 0) {
+        return shown;
+    }
+    first = std::max(first, 0);
+    const auto& rows = adapter_->filteredArrayRowItems;
+    if (!(displayTrades && adapter_->showsTradeSubRows())) {
+        const std::size_t from = std::min(static_cast<std::size_t>(first), rows.size());
+        const std::size_t to = std::min(from + static_cast<std::size_t>(count), rows.size());
+        shown.assign(rows.begin() + static_cast<std::ptrdiff_t>(from),
+                     rows.begin() + static_cast<std::ptrdiff_t>(to));
+        return shown;
+    }
+    const auto wanted = static_cast<std::size_t>(count);
+    shown.reserve(wanted);
+    int index = 0;
+    for (const auto& row : rows) {
+        if (shown.size() == wanted) {
+            break;
+        }
+        const int subCount = row->isExpanded() ? static_cast<int>(row->subRows.size()) : 0;
+        if (index + 1 + subCount <= first) {
+            index += 1 + subCount;
+            continue;
+        }
+        if (index >= first) {
+            shown.push_back(row);
+        }
+        index += 1;
+        if (subCount == 0) {
+            continue;
+        }
+        // Only a row whose trades reach the band has them sorted.
+        const std::vector<RowItemPtr> subRows = withSubRows({row});
+        for (auto at = subRows.begin() + 1; at != subRows.end() && shown.size() < wanted; ++at, ++index) {
+            if (index >= first) {
+                shown.push_back(*at);
+            }
+        }
+    }
+    return shown;
+}
+
+int QuickTable::displayRowCount() const {
+    if (!adapter_) {
+        return 0;
+    }
+    const auto& rows = adapter_->filteredArrayRowItems;
+    if (!(displayTrades && adapter_->showsTradeSubRows())) {
+        return static_cast<int>(rows.size());
+    }
+    std::size_t count = rows.size();
+    for (const auto& row : rows) {
+        count += row->isExpanded() ? row->subRows.size() : 0;
+    }
+    return static_cast<int>(count);
+}
+
 std::vector<RowItemPtr> QuickTable::withSubRows(const std::vector<RowItemPtr>& rows) {
     std::vector<RowItemPtr> shown;
     shown.reserve(rows.size());
@@ -431,9 +490,7 @@ std::vector<RowItemPtr> QuickTable::withSubRows(const std::vector<RowItemPtr>& r
 void QuickTable::recountRows() {
     const int old = rowsCount_;
     if (!isGrouped_) {
-        const bool trades = displayTrades && adapter_ && adapter_->showsTradeSubRows();
-        rowsCount_ = trades ? static_cast<int>(displayRows().size())
-                            : (adapter_ ? static_cast<int>(adapter_->filteredArrayRowItems.size()) : 0);
+        rowsCount_ = displayRowCount();
     } else {
         const bool trades = displayTrades && adapter_ && adapter_->showsTradeSubRows();
         int count = 0;

@@ -118,6 +118,11 @@ public:
     // The rows shown: the adapter's filtered rows, and with `displayTrades`
     // in a table of trade sub-rows the sub-rows of expanded rows under them.
     std::vector<RowItemPtr> displayRows() const;
+    // At most `count` of them from the `first`th on (from 0): the rows above
+    // are counted, not gathered, so a frame's work does not grow with them.
+    std::vector<RowItemPtr> displayRows(int first, int count) const;
+    // How many rows are shown, counted without gathering them.
+    int displayRowCount() const;
     // The rows followed by the sub-rows of the expanded ones, newest first.
     static std::vector<RowItemPtr> withSubRows(const std::vector<RowItemPtr>& rows);
     // Selects the index-th shown row (from 1) alone; an index outside the

@@ -56,7 +56,9 @@ void QuickTableBackRenderer::draw(QPainter& painter) {
     const bool trades = table->displayTrades && adapter->showsTradeSubRows();
     if (!table->isGrouped()) {
         if (trades) {
-            drawRowBackgrounds(painter, run, table->displayRows());
+            // The band's rows alone, a row's trades after it; those above are counted.
+            run.index = std::max(run.first, 0) - 1;
+            drawRowBackgrounds(painter, run, table->displayRows(run.first, run.visible + 2));
         } else {
             drawRowBackgrounds(painter, run, adapter->filteredArrayRowItems);
         }

@@ -13,6 +13,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quantelo {
@@ -155,8 +156,8 @@ void QuickTableButtonRenderer::draw(QPainter& painter) {
     pass.first = static_cast<int>(start);
     pass.y = rectangle.top() - (start - pass.first) * rowHeight;
     const auto adapter = table.adapter();
+    const bool trades = adapter && adapter->showsTradeSubRows() && table.displayTrades;
     if (table.isGrouped()) {
-        const bool trades = adapter && adapter->showsTradeSubRows() && table.displayTrades;
         for (const auto& group : table.tableGroups()) {
             pass.rowCounter += 1;
             if (pass.rowCounter >= pass.first) {
@@ -166,8 +167,13 @@ void QuickTableButtonRenderer::draw(QPainter& painter) {
                 drawRows(painter, pass, trades ? QuickTable::withSubRows(group.objects) : group.objects);
             }
         }
-    } else {
-        drawRows(painter, pass, table.displayRows());
+    } else if (trades) {
+        // The band's rows alone, a row's trades after it; those above are counted.
+        pass.rowCounter = std::max(pass.first, 0) - 1;
+        drawRows(painter, pass, table.displayRows(pass.first, pass.visibleCount + 2));
+    } else if (adapter) {
+        // The rows are walked in place: a frame copies none of them.
+        drawRows(painter, pass, adapter->filteredArrayRowItems);
     }
     painter.restore();
 }

@@ -56,7 +56,9 @@ void QuickTableGridRenderer::draw(QPainter& painter) {
     const bool trades = table->displayTrades && adapter && adapter->showsTradeSubRows();
     if (!table->isGrouped()) {
         if (trades) {
-            drawRows(painter, walk, table->displayRows());
+            // The band's rows alone, a row's trades after it; those above are counted.
+            walk.index = std::max(walk.first, 0) - 1;
+            drawRows(painter, walk, table->displayRows(walk.first, walk.visible + 2));
         } else if (adapter) {
             drawRows(painter, walk, adapter->filteredArrayRowItems);
         }

@@ -208,7 +208,9 @@ void QuickTableRenderer::draw(QPainter& painter, const QRectF& rect) {
                 }
             }
         } else if (table_.displayTrades && adapter->showsTradeSubRows()) {
-            drawRows(painter, pass, table_.displayRows());
+            // The band's rows alone, a row's trades after it; those above are counted.
+            pass.rowIndex = std::max(pass.startRow, 0) - 1;
+            drawRows(painter, pass, table_.displayRows(pass.startRow, pass.bandRows + 2));
         } else {
             drawRows(painter, pass, adapter->filteredArrayRowItems);
         }

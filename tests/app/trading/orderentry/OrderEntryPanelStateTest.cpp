@@ -8,6 +8,7 @@
 #include "controls/views/ColoredView.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
+#include "instruments/LiveQuote.h"
 #include "lookup/LookupPropertyEditors.h"
 #include "lookup/SelectInstrumentView.h"
 #include "platform/BundleResources.h"
@@ -34,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -363,6 +365,39 @@ TEST_F(OrderEntryPanelStateTest, QuotesAndTheLinkedInstrument) {
     EXPECT_EQ(panel->builder()->symbolID, next);
     EXPECT_FALSE(panel->builder()->price);
     EXPECT_FALSE(panel->builder()->slControlEnabled);
+}
+
+TEST_F(OrderEntryPanelStateTest, TheLastQuoteOfABurstIsShown) {
+    auto panel = makePanel();
+    panel->show();
+    drainPanelEvents();
+    ASSERT_NE(panel->oeInfoView, nullptr);
+    // Quotes from the store's queue, each published to the instrument first;
+    // the main thread runs between the first and the rest, so these wait for
+    // the end of the frame the first was shown in.
+    const auto burst = [&](int from, int to) {
+        std::thread([&] {
+            for (int step = from; step <= to; ++step) {
+                auto quote = std::make_shared<Quote>(std::weak_ptr<const SymbolInfo>(world.symbol));
+                quote->setRealBid(49.00 + 0.01 * step);
+                quote->setRealAsk(49.04 + 0.01 * step);
+                world.symbol->liveQuote()->publish(quote);
+                panel->newQuote(quote, KXSubscriptionType::quoteLevel1);
+            }
+        }).join();
+    };
+    burst(1, 1);
+    drainPanelEvents();
+    EXPECT_EQ(panel->oeInfoView->bidText().text, "49.01");
+    burst(2, 100);
+    drainPanelEvents();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (panel->oeInfoView->bidText().text != "50.00" && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        drainPanelEvents();
+    }
+    EXPECT_EQ(panel->oeInfoView->bidText().text, "50.00");
+    EXPECT_EQ(panel->oeInfoView->askText().text, "50.04");
 }
 
 TEST_F(OrderEntryPanelStateTest, TheMarginToggleFollowsTheThemeAndAsksAtOnce) {

@@ -1,3 +1,4 @@
+#include "../../AllocationCount.h"
 #include "../../TableTestSupport.h"
 
 #include "settings/Settings.h"
@@ -490,6 +491,75 @@ TEST_F(QuickTableTest, NothingThrowsOutOfAPaint) {
     drainMainQueue();
     table.resize(200, 100);
     EXPECT_NO_THROW(table.grab());
+}
+
+// A row shown with its trades under it.
+class ExpandedRow : public RowItem {
+public:
+    using RowItem::RowItem;
+    bool isExpanded() const override { return true; }
+};
+
+class TradesAdapter : public test::TestAdapter {
+public:
+    bool showsTradeSubRows() const override { return true; }
+};
+
+// What the second frame of a table of `rows` equal rows allocates, scrolled
+// into the middle (the first frame fills the caches of the glyphs and images).
+// With `trades`, every tenth row is expanded with two trades under it.
+struct FrameAllocations {
+    std::uint64_t calls = 0;
+    std::uint64_t bytes = 0;
+    std::size_t largest = 0;
+};
+
+FrameAllocations frameAllocations(int rows, bool trades) {
+    auto adapter = trades ? std::make_shared<TradesAdapter>() : std::make_shared<test::TestAdapter>();
+    adapter->setUp();
+    std::vector<RowItemPtr> made;
+    for (int at = 0; at < rows; ++at) {
+        if (trades && at % 10 == 0) {
+            auto row = std::make_shared<ExpandedRow>(
+                std::make_shared<test::TestRecord>(test::TestRecord{1.5, "row"}));
+            row->makeCells(adapter->columnsDictionary);
+            row->subRows = {adapter->makeRow(1.5, "trade"), adapter->makeRow(1.5, "trade")};
+            made.push_back(std::move(row));
+        } else {
+            made.push_back(adapter->makeRow(1.5, "row"));
+        }
+    }
+    QuickTable table;
+    table.displayTrades = trades;
+    table.setAdapter(adapter);
+    table.setRows(std::move(made), false);
+    drainMainQueue();
+    table.resize(400, 300);
+    table.layoutColumns();
+    // A tenth of the rows (12 shown in trades) keeps both tables at the same place in the pattern.
+    table.setStartPoint(rows / 2.0 * (trades ? 1.2 : 1.0));
+    QImage image(table.size(), QImage::Format_ARGB32_Premultiplied);
+    table.render(&image);
+    FrameAllocations frame;
+    {
+        test::AllocationCount count;
+        table.render(&image);
+        frame = {count.calls(), count.bytes(), count.largest()};
+    }
+    return frame;
+}
+
+TEST_F(QuickTableTest, AFrameAllocatesTheSameWhateverTheRowCount) {
+    // A page is painted from the rows in place (or from the band's rows
+    // alone, with trades shown): ten times the rows, the same allocations,
+    // none the size of the row list.
+    for (const bool trades : {false, true}) {
+        const FrameAllocations few = frameAllocations(400, trades);
+        const FrameAllocations many = frameAllocations(4000, trades);
+        EXPECT_EQ(many.calls, few.calls) << "trades " << trades;
+        EXPECT_EQ(many.bytes, few.bytes) << "trades " << trades;
+        EXPECT_LT(many.largest, 4000 * sizeof(RowItemPtr)) << "trades " << trades;
+    }
 }
 
 } // namespace
