@@ -9,6 +9,7 @@
 #include "sim/PlatformScript.h"
 #include "sim/QuoteFeed.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <sstream>
@@ -130,6 +131,9 @@ struct OrderEngine::Order {
     std::optional<int32_t> linkType;
     std::string linkTo;
     bool scripted = false;
+    // Loaded from the transfer: no connection placed it, so it has nobody to
+    // tell of a fill until its user changes it.
+    bool fromTransfer = false;
 
     bool working() const { return !isFinal(status); }
     double remaining() const { return amount - filled; }
@@ -140,6 +144,8 @@ OrderEngine::OrderEngine(const OrderSettings& settings, const QuoteFeed& feed,
     : settings_(settings), feed_(feed), nextOrderId_(settings.firstOrderId),
       nextTradeId_(settings.firstTradeId), positions_(settings, transfer) {
     for (const WireTemplate& message : transfer) {
+        if (message.type == rawValue(MessageID::openOrder))
+            bookTransferOrder(message);
         if (message.type != rawValue(MessageID::accountStatus))
             continue;
         const IField* id = message.field(FieldID::accountId);
@@ -160,6 +166,41 @@ OrderEngine::OrderEngine(const OrderSettings& settings, const QuoteFeed& feed,
             }
         }
     }
+}
+
+void OrderEngine::bookTransferOrder(const WireTemplate& message) {
+    const auto id = message.value<int64_t>(FieldID::orderId);
+    const auto status = message.value<int32_t>(FieldID::orderStatus).value_or(kNew);
+    if (!id || isFinal(status) || book_.count(*id))
+        return;
+    auto order = std::make_shared<Order>();
+    order->id = *id;
+    order->clientOrderId = message.value<std::string>(FieldID::clientOrderId).value_or(std::string());
+    order->login = message.value<std::string>(FieldID::login).value_or(std::string());
+    order->accountId = message.value<int32_t>(FieldID::accountId);
+    order->route = message.value<int32_t>(FieldID::routeId).value_or(0);
+    order->tradable = message.value<int64_t>(FieldID::tradableInstrumentId).value_or(0);
+    order->side = message.value<int8_t>(FieldID::operationType).value_or(kBuy) == kBuy ? kBuy : 1;
+    order->type = message.value<int8_t>(FieldID::orderType).value_or(kLimit);
+    order->validity = message.value<int8_t>(FieldID::validity).value_or(1);
+    order->expireAt = message.value<int64_t>(FieldID::expireAt);
+    order->productType = message.value<int8_t>(FieldID::productType);
+    order->amount = message.value<double>(FieldID::amount).value_or(0);
+    order->filled = message.value<double>(FieldID::filledAmount).value_or(0);
+    order->price = message.value<double>(FieldID::price);
+    order->stopPrice = message.value<double>(FieldID::stopPrice);
+    order->trailingOffset = message.value<double>(FieldID::trOffset);
+    order->activated = message.value<bool>(FieldID::isActivated).value_or(false);
+    order->boundTo = message.value<int64_t>(FieldID::boundToOrderId).value_or(-1);
+    order->isOpen = message.value<bool>(FieldID::isOpen).value_or(true);
+    order->positionId = message.value<int64_t>(FieldID::positionId);
+    order->status = status;
+    order->createdAt = message.value<int64_t>(FieldID::createdAt).value_or(0);
+    order->comment = message.value<std::string>(FieldID::comment).value_or(std::string());
+    order->fromTransfer = true;
+    // New orders count up past the transfer's.
+    nextOrderId_ = std::max(nextOrderId_, *id + 1);
+    book_.emplace(*id, std::move(order));
 }
 
 OrderEngine::~OrderEngine() = default;
@@ -416,7 +457,7 @@ Deliveries OrderEngine::pricesChanged(int32_t route, int64_t tradableId) {
     Deliveries out;
     std::vector<std::shared_ptr<Order>> orders;
     for (const auto& [id, order] : book_) {
-        if (order->route == route && order->tradable == tradableId)
+        if (order->route == route && order->tradable == tradableId && !order->fromTransfer)
             orders.push_back(order);
     }
     for (const auto& order : orders)
@@ -568,8 +609,10 @@ void OrderEngine::report(Order& order, int32_t status, Deliveries& out, std::opt
 std::shared_ptr<OrderEngine::Order> OrderEngine::ownOrder(const ConnectionState& connection,
                                                           int64_t orderId) {
     auto found = book_.find(orderId);
-    // Another user's order is as unknown as one that does not exist.
-    if (found == book_.end() || found->second->login != connection.login)
+    // Another user's order is as unknown as one that does not exist; an order
+    // of the transfer that names no login is its recipients'.
+    if (found == book_.end() || (found->second->login != connection.login &&
+                                 !(found->second->fromTransfer && found->second->login.empty())))
         return nullptr;
     return found->second;
 }
@@ -613,6 +656,8 @@ Deliveries OrderEngine::replace(const ConnectionState& connection, const Message
         (changed.trailingOffset != order->trailingOffset || order->type != kTrailingStop))
         changed.price = trailingLevel(changed);
     changed.connection = connection.id;
+    changed.login = connection.login;
+    changed.fromTransfer = false;
     *order = changed;
     report(*order, kReplaced, out, requestId);
     if (!order->scripted)
@@ -685,6 +730,7 @@ void OrderEngine::setProtectiveOrder(const ConnectionState& connection, const Si
             const std::shared_ptr<Order> order = found->second;
             order->price = price;
             order->connection = connection.id;
+            order->fromTransfer = false;
             report(*order, kReplaced, out, requestId);
             work(*order, out);
             return;

@@ -47,7 +47,10 @@ struct ConnectionState;
 // Runs on the simulator's thread only.
 class OrderEngine {
 public:
-    // The open-position messages of `transfer` are the positions the node starts with.
+    // The open-position messages of `transfer` are the positions the node
+    // starts with, its working open-order messages the orders. An order of the
+    // transfer rests at its price until its user replaces it (the node has no
+    // connection to report a fill on before).
     OrderEngine(const OrderSettings& settings, const QuoteFeed& feed,
                 const std::vector<WireTemplate>& transfer = {});
     ~OrderEngine();
@@ -71,6 +74,9 @@ public:
     struct Order;
 
 private:
+    // Takes a working order of the transfer into the book, so that its user
+    // can replace and cancel it.
+    void bookTransferOrder(const WireTemplate& message);
     Deliveries place(const ConnectionState& connection, const Message& request);
     Deliveries replace(const ConnectionState& connection, const Message& request);
     Deliveries cancel(const ConnectionState& connection, const Message& request);

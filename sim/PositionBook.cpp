@@ -28,12 +28,6 @@ std::shared_ptr<Message> makePositionMessage(MessageID type) {
     return message;
 }
 
-template <typename T>
-std::optional<T> templateValue(const WireTemplate& message, FieldID id) {
-    const IField* field = message.field(id);
-    return field ? field->getValue<T>() : std::nullopt;
-}
-
 } // namespace
 
 PositionBook::PositionBook(const OrderSettings& settings, const std::vector<WireTemplate>& transfer)
@@ -41,27 +35,26 @@ PositionBook::PositionBook(const OrderSettings& settings, const std::vector<Wire
     for (const WireTemplate& message : transfer) {
         if (message.type != rawValue(MessageID::openPosition))
             continue;
-        const auto id = templateValue<int64_t>(message, FieldID::positionId);
-        const auto amount = templateValue<double>(message, FieldID::amount);
+        const auto id = message.value<int64_t>(FieldID::positionId);
+        const auto amount = message.value<double>(FieldID::amount);
         if (!id || !amount || isZeroAmount(*amount) || positions_.count(*id))
             continue;
         SimPosition position;
         position.id = *id;
-        position.accountId = templateValue<int32_t>(message, FieldID::accountId).value_or(0);
-        position.route = templateValue<int32_t>(message, FieldID::routeId).value_or(0);
-        position.tradable = templateValue<int64_t>(message, FieldID::tradableInstrumentId).value_or(0);
-        position.side = templateValue<int8_t>(message, FieldID::operationType).value_or(0) == 0 ? 0 : 1;
+        position.accountId = message.value<int32_t>(FieldID::accountId).value_or(0);
+        position.route = message.value<int32_t>(FieldID::routeId).value_or(0);
+        position.tradable = message.value<int64_t>(FieldID::tradableInstrumentId).value_or(0);
+        position.side = message.value<int8_t>(FieldID::operationType).value_or(0) == 0 ? 0 : 1;
         position.amount = std::abs(*amount);
-        position.openPrice = templateValue<double>(message, FieldID::openPrice).value_or(0);
-        position.productType = templateValue<int8_t>(message, FieldID::productType).value_or(0);
-        position.createdAt = templateValue<int64_t>(message, FieldID::date).value_or(0);
-        position.lastOrderId = templateValue<int64_t>(message, FieldID::lastOrderId).value_or(0);
-        position.stopLossOrderId = templateValue<int64_t>(message, FieldID::slOrderId);
-        position.takeProfitOrderId = templateValue<int64_t>(message, FieldID::tpOrderId);
-        if (const auto status = templateValue<int8_t>(message, FieldID::optionExerciseStatus);
-            status && *status >= 0)
+        position.openPrice = message.value<double>(FieldID::openPrice).value_or(0);
+        position.productType = message.value<int8_t>(FieldID::productType).value_or(0);
+        position.createdAt = message.value<int64_t>(FieldID::date).value_or(0);
+        position.lastOrderId = message.value<int64_t>(FieldID::lastOrderId).value_or(0);
+        position.stopLossOrderId = message.value<int64_t>(FieldID::slOrderId);
+        position.takeProfitOrderId = message.value<int64_t>(FieldID::tpOrderId);
+        if (const auto status = message.value<int8_t>(FieldID::optionExerciseStatus); status && *status >= 0)
             position.exerciseStatus = status;
-        const auto superId = templateValue<int64_t>(message, FieldID::superPositionID);
+        const auto superId = message.value<int64_t>(FieldID::superPositionID);
         if (superId && *superId != -1 && *superId != position.id)
             position.superId = superId;
         else

@@ -33,6 +33,12 @@ struct WireTemplate {
 
     // The value of the last record of `id`, or nullptr.
     const IField* field(FieldID id) const noexcept;
+    // That record's value as a T; none without the record.
+    template <typename T>
+    std::optional<T> value(FieldID id) const {
+        const IField* found = field(id);
+        return found ? found->getValue<T>() : std::nullopt;
+    }
 };
 
 // A new message of the template's type: its messageType field first, then the

@@ -335,6 +335,48 @@ TEST_F(OrderEngineTest, CancelAndUnknownOrders) {
     expectNoMoreOrders();
 }
 
+// The working orders of the transfer are the node's own: their user replaces
+// and cancels them (both were "Unknown order"). Until then they rest at their
+// price; once replaced they work like any other.
+TEST_F(OrderEngineTest, TheTransfersOrdersAreReplacedAndCancelled) {
+    constexpr int64_t kFuture = 2001;
+    sim_->setQuote(kRoute, kFuture, 6000.0, 6000.25);
+    expectNoMoreOrders();
+
+    auto replace = replaceRequest(5001, 1);
+    setDouble(*replace, FieldID::price, 1.0700);
+    client_.send(replace);
+    const auto replaced = nextOrderMessages(1);
+    ASSERT_EQ(replaced.size(), 1u);
+    EXPECT_EQ(getInt32(*replaced[0], FieldID::requestId), 1);
+    const auto decoded = OrderMessageDecoder::decode(*replaced[0]);
+    EXPECT_EQ(decoded->orderId, 5001);
+    EXPECT_EQ(decoded->status, OrderStatus::replaced);
+    EXPECT_EQ(decoded->price, 1.0700);
+    EXPECT_EQ(decoded->accountId, kAccount);
+    EXPECT_EQ(decoded->amount, 1.0);
+    expectNoMoreOrders();
+    sim_->setQuote(kRoute, kEurUsd, 1.0697, 1.0699);
+    const auto filled = nextOrders(1);
+    ASSERT_EQ(filled.size(), 1u);
+    EXPECT_EQ(filled[0]->orderId, 5001);
+    EXPECT_EQ(filled[0]->status, OrderStatus::filled);
+
+    client_.send(cancelRequest(5002, 2));
+    const auto cancelled = nextOrderMessages(1);
+    ASSERT_EQ(cancelled.size(), 1u);
+    EXPECT_EQ(getInt32(*cancelled[0], FieldID::requestId), 2);
+    EXPECT_EQ(OrderMessageDecoder::decode(*cancelled[0])->orderId, 5002);
+    EXPECT_EQ(OrderMessageDecoder::decode(*cancelled[0])->status, OrderStatus::cancelled);
+    EXPECT_EQ(client_.waitFor(MessageID::businessReject, 300ms), nullptr);
+
+    // Orders placed later take ids of their own.
+    client_.send(newOrderRequest({OrderSpec().type(3).side(0).price(1.0500)}, 3));
+    const auto placed = nextOrders(2);
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_GE(placed[0]->orderId, 900001);
+}
+
 TEST_F(OrderEngineTest, ReplaceMovesTheOrderAndCanFillIt) {
     client_.send(newOrderRequest({OrderSpec().type(3).side(0).amount(2).price(1.0800)}, 1));
     const auto placed = nextOrders(2);

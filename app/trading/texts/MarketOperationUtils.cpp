@@ -57,7 +57,10 @@ std::string quantityText(const SymbolInfo& symbol, const std::optional<Decimal>&
     if (!amount || amount->isNaN()) {
         return {};
     }
-    return symbol.formatQuantity(amount->doubleValue()).value_or(std::string{});
+    // An order's quantity is in lots already (as the order tables show it).
+    return OperationTicks::formatQuantity(symbol, amount->doubleValue(), MarketOperationType::buy, true,
+                                          std::nullopt)
+        .value_or(std::string{});
 }
 
 std::string accountSuffix(const OrderEntryEnvironment& environment, const Account& account) {

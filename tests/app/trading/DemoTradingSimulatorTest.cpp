@@ -477,6 +477,39 @@ TEST_F(DemoTradingSimulatorTest, AMarketBuyFillsALimitIsModifiedAndCancelledAndT
     EXPECT_TRUE(errorEvents_.empty()) << errorEvents_.front();
 }
 
+// The demo's pre-loaded working orders are the trade node's own: the
+// seeded limit is modified from its dialog and cancelled by its row's
+// cancel button (both were refused "Unknown order").
+TEST_F(DemoTradingSimulatorTest, TheSeededWorkingOrdersAreModifiedAndCancelled) {
+    constexpr std::int64_t kSeededLimit = 5001;
+    constexpr std::int64_t kSeededStop = 5002;
+    ASSERT_NO_FATAL_FAILURE(logOnAndWait());
+    openPanels();
+    ASSERT_TRUE(waitFor([&] { return workingRow(kSeededLimit) && workingRow(kSeededStop); }));
+
+    modifiedPrice_ = Decimal::fromString("1.0500");
+    orders_->refreshTradingPermission();
+    select<WorkingOrdersRowItem, std::int64_t>(*orders_, kSeededLimit, [](const WorkingOrdersRowItem& row) {
+        return row.order() ? row.order()->orderID : std::int64_t{-1};
+    });
+    orders_->modifyOrderBtnAction();
+    ASSERT_TRUE(waitFor([&] {
+        const Order* row = workingRow(kSeededLimit);
+        return row != nullptr && std::abs(row->price().doubleValue() - 1.05) < 1e-9;
+    })) << (modifyDialog_ && modifyDialog_->messageLineText() ? *modifyDialog_->messageLineText()
+                                                              : std::string("no refusal"));
+    EXPECT_TRUE(waitFor([&] { return modifyDialog_->isDismissed(); }));
+
+    ASSERT_TRUE(waitFor([&] { return orders_->allowTrading(); }));
+    for (const std::int64_t seeded : {kSeededLimit, kSeededStop}) {
+        SCOPED_TRACE(seeded);
+        ASSERT_TRUE(pressRowCancel(seeded)) << "the row draws its cancel button";
+        ASSERT_TRUE(waitFor([&] { return workingRow(seeded) == nullptr; }))
+            << (errorEvents_.empty() ? std::string("no refusal") : errorEvents_.back());
+    }
+    EXPECT_TRUE(errorEvents_.empty()) << errorEvents_.front();
+}
+
 // A limit picked from the order entry's order type list: the form is made
 // anew around the list that was picked from (the terminal ended there).
 TEST_F(DemoTradingSimulatorTest, PickingAnOrderTypeRemakesTheOrderForm) {

@@ -138,6 +138,29 @@ TEST_F(MarketOperationUtilsTest, OrderConfirmationWordsEachOrderType) {
     }
 }
 
+// Order quantities are lots: a lot of 100,000 units read "0.00" in the
+// cancel question of a one-lot forex order, as did the 0.01 lot minimum in
+// its refusal.
+TEST_F(MarketOperationUtilsTest, QuantitiesReadInTheLotsTheOrderCarries) {
+    world.symbolBuilder().lotSize(dec("100000")).lotStepPrecision(2);
+    struct Case {
+        const char* amount;
+        OrderAction action;
+        std::string shown;
+    };
+    for (const Case& c :
+         {Case{"1", OrderAction::cancel, " 1.00 "}, Case{"0.01", OrderAction::entry, " 0.01 "},
+          Case{"2.5", OrderAction::modify, " 2.50 "}}) {
+        auto builder = order(OrderType::limit, MarketOperationType::buy, "1.2000");
+        builder.marketOperationID = 5001;
+        builder.amount = dec(c.amount);
+        const auto text = MarketOperationUtils::orderConfirmationText(builder, *world.symbol, *world.account,
+                                                                      c.action, false);
+        EXPECT_NE(text.message.find("(Day)" + c.shown + "Equities ACME"), std::string::npos)
+            << c.amount << ": " << text.message;
+    }
+}
+
 TEST_F(MarketOperationUtilsTest, OcoConfirmationListsBothLegsAndTheAccountInTheHeader) {
     auto second = std::make_shared<Account>();
     second->accountID = 8;

@@ -69,7 +69,9 @@ protected:
     }
     void TearDown() override { LanguageSwitch::setResourceRoot(previousRoot_); }
 
-    std::unique_ptr<ModifyOrderViewController> makeDialog() {
+    // `sized`: at a size of the test's; else at the size it asks for, as
+    // the panels show it.
+    std::unique_ptr<ModifyOrderViewController> makeDialog(bool sized = true) {
         ModifyOrderViewController::Services services;
         services.modifyOrder = [this](const Order& order, TradeAnswerHandler answer) {
             sent.push_back(order);
@@ -86,7 +88,9 @@ protected:
         };
         auto dialog =
             ModifyOrderViewController::makeForOrder(context, working, std::nullopt, environment, services);
-        dialog->resize(320, 420);
+        if (sized) {
+            dialog->resize(320, 420);
+        }
         dialog->loadViewIfNeeded();
         return dialog;
     }
@@ -252,6 +256,55 @@ TEST_F(ModifyOrderViewControllerTest, ADoubleClickSendsOneReplaceAndARefusalIsSh
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(asked->messageLineText(), localized("alert.order.notWorking"));
+}
+
+// The dialog shown as the working orders panel shows it: a refusal on its
+// message line (or an error in place of the button) covered its Price row;
+// the window grows instead, and every row stays whole above the button.
+TEST_F(ModifyOrderViewControllerTest, ARefusalLineKeepsEveryRowOfTheDialogInView) {
+    auto made = makeDialog(false);
+    ModifyOrderViewController* dialog = made.get();
+    ModifyOrderViewController::present(std::move(made), nullptr);
+    drainDialogEvents();
+    const auto label = [&](const QString& text) -> QLabel* {
+        for (QLabel* found : dialog->findChildren<QLabel*>()) {
+            if (found->text() == text && found->isVisibleTo(dialog)) {
+                return found;
+            }
+        }
+        return nullptr;
+    };
+    const auto bottomOf = [&](const QWidget* widget) {
+        return widget->mapTo(dialog, QPoint(0, widget->height())).y();
+    };
+    const auto topOf = [&](const QWidget* widget) { return widget->mapTo(dialog, QPoint(0, 0)).y(); };
+    const QString price = QStringLiteral("Price");
+    ASSERT_NE(label(price), nullptr) << "the Price row";
+    const int priceBottom = bottomOf(label(price));
+    ASSERT_LE(priceBottom, topOf(dialog->tradeButton));
+
+    dialog->setMessageLine("Unknown order, which the platform explains at some length here");
+    drainDialogEvents();
+    QLabel* line = dialog->messageLine;
+    ASSERT_TRUE(line->isVisibleTo(dialog));
+    EXPECT_EQ(bottomOf(label(price)), priceBottom) << "the Price row stays where it was";
+    EXPECT_LE(priceBottom, topOf(dialog->tradeButton)) << "the button does not cover the Price row";
+    EXPECT_LE(bottomOf(dialog->tradeButton), topOf(line));
+    EXPECT_LE(bottomOf(line), dialog->height()) << "the refusal shows whole";
+    EXPECT_GE(line->height(), line->heightForWidth(line->width()));
+
+    // An error in place of the button, and back.
+    dialog->setError(std::string("The price is not a multiple of the tick size of this instrument"));
+    drainDialogEvents();
+    EXPECT_EQ(bottomOf(label(price)), priceBottom);
+    EXPECT_LE(priceBottom, topOf(dialog->errorBox));
+    EXPECT_LE(bottomOf(dialog->errorBox), dialog->height());
+    dialog->setError(std::nullopt);
+    dialog->setMessageLine(std::nullopt);
+    drainDialogEvents();
+    EXPECT_LE(bottomOf(label(price)), topOf(dialog->tradeButton));
+    dialog->close();
+    drainDialogEvents();
 }
 
 TEST_F(ModifyOrderViewControllerTest, TheOrderFilledRemovedOrGoneClosesTheDialog) {
