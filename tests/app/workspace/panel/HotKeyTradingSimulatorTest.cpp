@@ -195,10 +195,12 @@ TEST_F(HotKeyTradingSimulatorTest, CancelAllAsksAndCancelsEachWorkingOrderOnce) 
     EXPECT_TRUE(eachOnce(cancels())) << "one cancel per order";
     EXPECT_FALSE(press(true)) << "auto-repeat adds none";
     const std::size_t afterYes = receivedCount(MessageID::cancelOrder);
+    // The scenario's own working orders were cancelled with the rest.
+    ASSERT_TRUE(waitFor([&] { return openOrders() == 0; }));
 
     // With the confirmation off the cancels go at once, once per press.
     placeWorkingSell();
-    ASSERT_TRUE(waitFor([&] { return openOrders() == before + 1; }));
+    ASSERT_TRUE(waitFor([&] { return openOrders() == 1; }));
     const std::vector<std::int64_t> next = openIDs();
     settings_->confirmOrderCancelation = false;
     EXPECT_TRUE(press());
@@ -206,7 +208,7 @@ TEST_F(HotKeyTradingSimulatorTest, CancelAllAsksAndCancelsEachWorkingOrderOnce) 
         const auto sent = cancels();
         return std::all_of(next.begin(), next.end(), [&](std::int64_t id) { return sent.contains(id); });
     }));
-    ASSERT_TRUE(waitFor([&] { return openOrders() <= before; }));
+    ASSERT_TRUE(waitFor([&] { return openOrders() == 0; }));
     EXPECT_EQ(presenter.questions, 1);
     EXPECT_GT(receivedCount(MessageID::cancelOrder), afterYes);
     for (const std::int64_t id : next) {
