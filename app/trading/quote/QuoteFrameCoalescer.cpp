@@ -1,11 +1,11 @@
 #include "trading/quote/QuoteFrameCoalescer.h"
 
+#include "foundation/concurrency/Mutex.h"
 #include "platform/MainQueue.h"
 
 #include <QTimer>
 
 #include <atomic>
-#include <mutex>
 #include <utility>
 
 namespace quantelo {
@@ -38,7 +38,7 @@ struct QuoteFrameCoalescer::State : std::enable_shared_from_this<State> {
     void handOver() {
         QuoteSnapshot quote;
         {
-            std::lock_guard<std::mutex> lock(mutex);
+            MutexLock lock(mutex);
             quote = std::move(latest);
             latest.reset();
             posted = false;
@@ -54,11 +54,11 @@ struct QuoteFrameCoalescer::State : std::enable_shared_from_this<State> {
     const std::chrono::milliseconds frame;
     std::atomic<bool> alive{true};
 
-    std::mutex mutex;
-    // Guarded by the mutex: the quote not handed over yet, and whether a
-    // task that takes it is on its way to the main thread.
-    QuoteSnapshot latest;
-    bool posted = false;
+    Mutex mutex;
+    // The quote not handed over yet, and whether a task that takes it is on
+    // its way to the main thread.
+    QuoteSnapshot latest GUARDED_BY(mutex);
+    bool posted GUARDED_BY(mutex) = false;
 
     // Main thread only.
     Clock::time_point last{};
@@ -77,7 +77,7 @@ void QuoteFrameCoalescer::offer(const QuoteSnapshot& quote) {
     }
     bool post = false;
     {
-        std::lock_guard<std::mutex> lock(state_->mutex);
+        MutexLock lock(state_->mutex);
         state_->latest = quote;
         post = !std::exchange(state_->posted, true);
     }
