@@ -5,9 +5,11 @@
 #include "cache/IQuoteListener.h"
 #include "cache/StoreNotification.h"
 #include "chart/core/ChartContextMenuItem.h"
+#include "controls/buttons/Alert.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/buttons/QLTradeButton.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "foundation/numbers/FormattingSettings.h"
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
 #include "instruments/TradeSession.h"
@@ -15,16 +17,22 @@
 #include "properties/model/BoolDynProperty.h"
 #include "properties/model/DynProperty.h"
 #include "properties/model/LabelDynProperty.h"
+#include "protocol/LocalizationUtilsFormat.h"
 #include "session/connection/SessionNotification.h"
 #include "settings/Settings.h"
 #include "theme/Colors.h"
 #include "theme/ThemeNotification.h"
+#include "trading/AlortModel.h"
 #include "trading/Order.h"
+#include "trading/OrderPlacementQuestion.h"
 #include "trading/Position.h"
 #include "trading/Validator.h"
 #include "trading/model/MarketOperationsBuilder.h"
+#include "trading/texts/MarketOperationUtils.h"
+#include "workspace/panel/PanelOrderCommands.h"
 #include "workspace/panel/PanelQuoteStore.h"
 
+#include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
@@ -722,6 +730,676 @@ void ChartTradingController::startObserving() {
             self->changeColorTheme();
         }
     }));
+}
+
+} // namespace quantelo
+
+// ---- Trading operations
+
+namespace quantelo {
+
+namespace {
+
+constexpr const char* kPlacementKey = "general.settings.confirm.OrderPlacement";
+constexpr const char* kModificationsKey = "general.settings.confirm.OrderModifications";
+constexpr const char* kClosingKey = "general.settings.confirm.PositionClosing";
+constexpr const char* kCancelationKey = "general.settings.confirm.OrderCancelation";
+constexpr const char* kAlortRemovingKey = "general.settings.confirm.AlortRemoving";
+
+QString operationText(const std::string& text) { return QString::fromStdString(text); }
+
+// The title of a question about several items: the count in the format.
+QString countTitle(const char* key, std::size_t count) {
+    return operationText(localizedFormat(key, {std::to_string(count)}));
+}
+
+// The confirmation a question's key turns off.
+bool* confirmationSetting(Settings& settings, const std::string& key) {
+    if (key == kPlacementKey) {
+        return &settings.confirmOrderPlacement;
+    }
+    if (key == kModificationsKey) {
+        return &settings.confirmModifications;
+    }
+    if (key == kClosingKey) {
+        return &settings.confirmPositionClosing;
+    }
+    if (key == kCancelationKey) {
+        return &settings.confirmOrderCancelation;
+    }
+    if (key == kAlortRemovingKey) {
+        return &settings.confirmAlortRemoving;
+    }
+    return nullptr;
+}
+
+// Sets the flag for the length of a scope.
+class TradingQuestionOpen {
+public:
+    explicit TradingQuestionOpen(bool& flag) : flag_(flag) { flag_ = true; }
+    ~TradingQuestionOpen() { flag_ = false; }
+    TradingQuestionOpen(const TradingQuestionOpen&) = delete;
+    TradingQuestionOpen& operator=(const TradingQuestionOpen&) = delete;
+
+private:
+    bool& flag_;
+};
+
+NotificationPointer refusedItem(const Order& order) {
+    return NotificationPointer(std::make_shared<const Order>(order));
+}
+NotificationPointer refusedItem(const Position& position) {
+    return NotificationPointer(std::make_shared<const Position>(position));
+}
+
+// The builder of a working order for its question; a trailing stop's
+// offset follows the order's price.
+MarketOperationsBuilder questionBuilder(const OrderEntryEnvironment& environment, const Order& order) {
+    MarketOperationsBuilder builder =
+        MarketOperationsBuilder::initWithOrder(environment, std::make_shared<const Order>(order));
+    if (order.orderType == OrderType::trailingStop) {
+        builder.trailingOffsetInTicks = order.currentTrailingOffset();
+    }
+    return builder;
+}
+
+} // namespace
+
+std::shared_ptr<Settings> ChartTradingController::settings() const {
+    const std::shared_ptr<Settings>& own = builder()->environment().settings;
+    return own ? own : context_.settings;
+}
+
+Alert& ChartTradingController::newQuestion() {
+    confirmationAler = std::make_unique<Alert>(AlertStyle::confirmationStyle);
+    Alert& alert = *confirmationAler;
+    // The box takes effect on OK only.
+    alert.checkBoxHandler = [](bool) {};
+    return alert;
+}
+
+bool ChartTradingController::ask(Alert& alert) {
+    bool accepted = false;
+    {
+        TradingQuestionOpen open(asking_);
+        const auto ok = [&accepted] { accepted = true; };
+        if (runConfirmation) {
+            alert.configureButtons(ok, {}, {});
+            runConfirmation(alert);
+        } else {
+            alert.show(nullptr, ok);
+        }
+    }
+    if (accepted && alert.checkBox && !alert.checkBox->isHidden() && alert.checkBox->isChecked()) {
+        const std::shared_ptr<Settings> current = settings();
+        if (bool* setting = current ? confirmationSetting(*current, alert.propertykey) : nullptr) {
+            *setting = false;
+            current->save();
+        }
+    }
+    return accepted;
+}
+
+void ChartTradingController::inform(const std::string& text) {
+    Alert alert(AlertStyle::infoStyle);
+    alert.setMessage(operationText(text));
+    TradingQuestionOpen open(asking_);
+    if (showInformation) {
+        alert.configureButtons({}, {}, {});
+        showInformation(alert);
+    } else {
+        alert.show(nullptr);
+    }
+}
+
+void ChartTradingController::postRefuseNotification(const std::string& name,
+                                                    NotificationPointer object) const {
+    MainQueue::postNotification(context_.notifications, name, std::move(object));
+}
+
+template <typename Item>
+void ChartTradingController::postRefuseNotifications(const std::string& name,
+                                                     const std::vector<Item>& items) const {
+    for (const Item& item : items) {
+        postRefuseNotification(name, refusedItem(item));
+    }
+}
+
+template <typename Item>
+void ChartTradingController::forEachWithPanelID(std::vector<Item>& items) const {
+    for (Item& item : items) {
+        item.clientPanelID = outPanelID;
+    }
+}
+
+// ---- Placing
+
+void ChartTradingController::placeOrder() {
+    if (asking_) {
+        return;
+    }
+    MarketOperationsBuilder& order = *builder();
+    if (!order.symbolID) {
+        return;
+    }
+    const std::shared_ptr<const Account> account = context_.lookups.account(order.accountID);
+    const std::shared_ptr<const SymbolInfo> symbol = context_.lookups.symbol(*order.symbolID);
+    if (!account || !symbol) {
+        return;
+    }
+    order.updateTrailingPrices();
+    if (order.orderType == OrderType::market) {
+        const auto price = OrderPlacementQuestion::sidePrice(*symbol, account->accountID, order.side);
+        if (!price) {
+            inform(localized("alert.noMarketPrice"));
+            return;
+        }
+        order.price = *price;
+    }
+    OrderPlacementQuestion question;
+    if (const std::shared_ptr<PanelOrderCommands> orders = context_.orders) {
+        question.isRepeatOfLastSentOrder = [orders](std::int64_t seconds, const Order& made) {
+            return orders->isRepeatOfLastSentOrder(seconds, made);
+        };
+    }
+    question.runConfirmation = [this](Alert& alert) { return ask(alert); };
+    const QPointer<ChartTradingController> self(this);
+    std::optional<Order> made = question.ask(order, *symbol, *account, nullptr);
+    if (self && made) {
+        placeMade(std::move(*made));
+    }
+}
+
+void ChartTradingController::placeMade(Order order) {
+    // What the question showed goes out; a market order takes its side's
+    // price now.
+    if (order.orderType == OrderType::market && order.symbol()) {
+        const auto price =
+            OrderPlacementQuestion::sidePrice(*order.symbol(), order.accountID, order.operationType);
+        if (!price) {
+            inform(localized("alert.noMarketPrice"));
+            return;
+        }
+        order.setPrice(*price);
+    }
+    if (auto refusal =
+            Validator::checkPlaceOrder(order, context_.lookups.account(order.accountID).get(), true)) {
+        inform(*refusal);
+        return;
+    }
+    if (context_.orders) {
+        context_.orders->placeOrder(order);
+    }
+}
+
+void ChartTradingController::placeOrderAtPrice(const Order& templateOrder) {
+    if (asking_) {
+        return;
+    }
+    MarketOperationsBuilder& order = *builder();
+    order.clientPanelID = outPanelID;
+    order.orderType = templateOrder.orderType;
+    order.side = templateOrder.operationType;
+    order.price = templateOrder.price();
+    if (templateOrder.price2()) {
+        order.price2 = templateOrder.price2();
+    }
+    placeOrder();
+}
+
+void ChartTradingController::placeFromButton(OrderType type, MarketOperationType side, bool atBid) {
+    if (asking_) {
+        return;
+    }
+    MarketOperationsBuilder& order = *builder();
+    order.clientPanelID = innerPanelID;
+    order.orderType = type;
+    order.side = side;
+    if (type == OrderType::limit) {
+        if (!order.symbolID) {
+            return;
+        }
+        const auto symbol = context_.lookups.symbol(*order.symbolID);
+        const auto account = context_.lookups.account(order.accountID);
+        if (!symbol || !account) {
+            return;
+        }
+        const auto price = OrderPlacementQuestion::sidePrice(
+            *symbol, account->accountID, atBid ? MarketOperationType::sell : MarketOperationType::buy);
+        if (!price) {
+            inform(localized("alert.noMarketPrice"));
+            return;
+        }
+        order.price = *price;
+    }
+    placeOrder();
+}
+
+void ChartTradingController::addBidAction() {
+    placeFromButton(OrderType::limit, MarketOperationType::buy, true);
+}
+void ChartTradingController::buyAskAction() {
+    placeFromButton(OrderType::limit, MarketOperationType::buy, false);
+}
+void ChartTradingController::sellBidAction() {
+    placeFromButton(OrderType::limit, MarketOperationType::sell, true);
+}
+void ChartTradingController::addAskAction() {
+    placeFromButton(OrderType::limit, MarketOperationType::sell, false);
+}
+void ChartTradingController::placeMarketOrder(MarketOperationType side) {
+    placeFromButton(OrderType::market, side, false);
+}
+
+// ---- Orders
+
+void ChartTradingController::modifyOrders(std::vector<Order> orders) {
+    if (orders.empty()) {
+        return;
+    }
+    if (asking_) {
+        postRefuseNotifications(StoreNotification::orderActionInnerRefuse(), orders);
+        return;
+    }
+    std::optional<std::string> warning;
+    for (const Order& order : orders) {
+        warning = Validator::limitPriceWarning(order.symbol().get(), order.operationType, order.orderType,
+                                               order.price().doubleValue());
+        if (warning) {
+            break;
+        }
+    }
+    const std::shared_ptr<Settings> current = settings();
+    const bool confirmSetting = current && current->confirmModifications;
+    const bool warnAggressive = current && current->warnIfAggressiveOrder;
+    const Order* single = orders.size() == 1 ? &orders.front() : nullptr;
+    const bool aggressive = single && warnAggressive && single->hasAggressivePriceWarning();
+    const bool confirm = confirmSetting || (single && single->hasSurveillanceWarning()) || aggressive;
+    if (!confirm && !warning) {
+        sendModifyOrders(std::move(orders));
+        return;
+    }
+    std::optional<MarketOperationUtils::Confirmation> text;
+    if (confirm && single) {
+        if (!single->symbolID) {
+            return;
+        }
+        const auto symbol = context_.lookups.symbol(*single->symbolID);
+        const auto account = context_.lookups.account(single->accountID);
+        if (!symbol || !account) {
+            return;
+        }
+        MarketOperationsBuilder described = questionBuilder(builder()->environment(), *single);
+        text = MarketOperationUtils::orderConfirmationText(described, *symbol, *account, OrderAction::modify,
+                                                           true);
+    }
+    Alert& alert = newQuestion();
+    if (confirm) {
+        if (text) {
+            alert.setMessage(operationText(text->message));
+            alert.setTitle(operationText(text->title));
+        } else {
+            alert.setTitle(countTitle("alert.confirmation.modifyOrders", orders.size()));
+        }
+        if (alert.checkBox) {
+            // Only the aggressive price of the one order asks: the do-not-ask
+            // box would not apply.
+            alert.checkBox->setVisible(!(single && !confirmSetting && aggressive));
+            alert.checkBox->setChecked(false);
+        }
+        alert.propertykey = kModificationsKey;
+    }
+    if (warning) {
+        alert.setSecondMessages({operationText(*warning)});
+    }
+    const QPointer<ChartTradingController> self(this);
+    if (!ask(alert)) {
+        if (self) {
+            postRefuseNotifications(StoreNotification::orderActionInnerRefuse(), orders);
+        }
+        return;
+    }
+    // Sent once the box has closed, while the column still exists.
+    MainQueue::async([self, orders = std::move(orders)]() mutable {
+        if (self) {
+            self->sendModifyOrders(std::move(orders));
+        }
+    });
+}
+
+void ChartTradingController::sendModifyOrders(std::vector<Order> orders) {
+    forEachWithPanelID(orders);
+    std::optional<std::string> refusal;
+    for (Order& order : orders) {
+        sendModifyOrder(std::move(order), refusal);
+    }
+    if (refusal) {
+        inform(*refusal);
+    }
+}
+
+void ChartTradingController::sendModifyOrder(Order order, std::optional<std::string>& refusal) {
+    const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
+    const std::shared_ptr<const Order> stored =
+        cache ? cache->ordersDictionary.valueForKey(order.orderID).value_or(nullptr) : nullptr;
+    if (!stored || !order.isModified(stored.get())) {
+        postRefuseNotification(StoreNotification::orderActionInnerRefuse(), refusedItem(order));
+        return;
+    }
+    // Checked again at send time: the rules may have changed since the question.
+    if (auto refused = Validator::checkModifyOrder(order, true)) {
+        postRefuseNotification(StoreNotification::orderActionInnerRefuse(), refusedItem(order));
+        if (!refusal) {
+            refusal = std::move(refused);
+        }
+        return;
+    }
+    if (context_.orders) {
+        context_.orders->modifyOrder(order);
+    }
+}
+
+void ChartTradingController::cancelOrders(std::vector<Order> orders) {
+    if (orders.empty()) {
+        return;
+    }
+    if (asking_) {
+        postRefuseNotifications(StoreNotification::orderActionInnerRefuse(), orders);
+        return;
+    }
+    const std::shared_ptr<Settings> current = settings();
+    if (!current || !current->confirmOrderCancelation) {
+        sendCancels(std::move(orders));
+        return;
+    }
+    std::optional<MarketOperationUtils::Confirmation> text;
+    if (orders.size() == 1) {
+        Order& order = orders.front();
+        order.clientPanelID = outPanelID;
+        const auto account = context_.lookups.account(order.accountID);
+        if (!account) {
+            postRefuseNotification(StoreNotification::orderActionInnerRefuse(), refusedItem(order));
+            return;
+        }
+        if (!order.symbolID) {
+            return;
+        }
+        const auto symbol = context_.lookups.symbol(*order.symbolID);
+        if (!symbol) {
+            postRefuseNotification(StoreNotification::orderActionInnerRefuse(), refusedItem(order));
+            return;
+        }
+        MarketOperationsBuilder described = questionBuilder(builder()->environment(), order);
+        text = MarketOperationUtils::orderConfirmationText(described, *symbol, *account, OrderAction::cancel,
+                                                           false);
+    }
+    Alert& alert = newQuestion();
+    if (text) {
+        alert.setMessage(operationText(text->message));
+        alert.setTitle(operationText(text->title));
+    } else {
+        alert.setTitle(countTitle("alert.confirmation.cancelOrders", orders.size()));
+    }
+    if (alert.checkBox) {
+        alert.checkBox->setVisible(true);
+        alert.checkBox->setChecked(false);
+    }
+    alert.propertykey = kCancelationKey;
+    const QPointer<ChartTradingController> self(this);
+    const bool accepted = ask(alert);
+    if (!self) {
+        return;
+    }
+    if (!accepted) {
+        postRefuseNotifications(StoreNotification::orderActionInnerRefuse(), orders);
+        return;
+    }
+    sendCancels(std::move(orders));
+}
+
+void ChartTradingController::sendCancels(std::vector<Order> orders) {
+    forEachWithPanelID(orders);
+    std::optional<std::string> refusal;
+    std::vector<Order> sent;
+    for (Order& order : orders) {
+        if (auto refused = Validator::checkCancelOrder(order, true)) {
+            postRefuseNotification(StoreNotification::orderActionInnerRefuse(), refusedItem(order));
+            if (!refusal) {
+                refusal = std::move(refused);
+            }
+            continue;
+        }
+        sent.push_back(std::move(order));
+    }
+    if (!sent.empty() && context_.orders) {
+        context_.orders->cancelOrderList(std::move(sent), outPanelID);
+    }
+    if (refusal) {
+        inform(*refusal);
+    }
+}
+
+// ---- Positions
+
+void ChartTradingController::modifyPosition(const Position& position) {
+    if (asking_) {
+        postRefuseNotification(StoreNotification::positionActionInnerRefuse(), refusedItem(position));
+        return;
+    }
+    const std::shared_ptr<Settings> current = settings();
+    if (!current || !current->confirmModifications) {
+        sendModifyPosition(position);
+        return;
+    }
+    if (!position.symbolID) {
+        return;
+    }
+    const auto symbol = context_.lookups.symbol(*position.symbolID);
+    const auto account = context_.lookups.account(position.accountID);
+    if (!symbol || !account) {
+        return;
+    }
+    MarketOperationsBuilder described = MarketOperationsBuilder::initWithPosition(
+        builder()->environment(), std::make_shared<const Position>(position), true);
+    const auto text =
+        MarketOperationUtils::positionConfirmationText(described, *symbol, *account, PositionAction::modify);
+    Alert& alert = newQuestion();
+    alert.setMessage(operationText(text.message));
+    alert.setTitle(operationText(text.title));
+    if (alert.checkBox) {
+        alert.checkBox->setVisible(true);
+        alert.checkBox->setChecked(false);
+    }
+    alert.propertykey = kModificationsKey;
+    const QPointer<ChartTradingController> self(this);
+    if (!ask(alert)) {
+        if (self) {
+            postRefuseNotification(StoreNotification::positionActionInnerRefuse(), refusedItem(position));
+        }
+        return;
+    }
+    MainQueue::async([self, position] {
+        if (self) {
+            self->sendModifyPosition(position);
+        }
+    });
+}
+
+void ChartTradingController::sendModifyPosition(Position position) {
+    const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
+    const std::shared_ptr<const Position> stored =
+        cache ? cache->positionsDictionary.valueForKey(position.positionID).value_or(nullptr) : nullptr;
+    if (!stored) {
+        postRefuseNotification(StoreNotification::positionActionInnerRefuse(), refusedItem(position));
+        return;
+    }
+    position.clientPanelID = outPanelID;
+    if (auto refusal = Validator::checkModifyPosition(position, true)) {
+        postRefuseNotification(StoreNotification::positionActionInnerRefuse(), refusedItem(position));
+        inform(*refusal);
+        return;
+    }
+    if (context_.orders) {
+        context_.orders->modifyPosition(position);
+    }
+    if (context_.trading.addPositionModifyEvent) {
+        context_.trading.addPositionModifyEvent(position);
+    }
+}
+
+void ChartTradingController::closePositions(std::vector<Position> positions) {
+    if (positions.empty()) {
+        return;
+    }
+    if (asking_) {
+        postRefuseNotifications(StoreNotification::positionActionInnerRefuse(), positions);
+        return;
+    }
+    const std::shared_ptr<Settings> current = settings();
+    if (!current || !current->confirmPositionClosing) {
+        sendCloses(std::move(positions));
+        return;
+    }
+    std::optional<MarketOperationUtils::Confirmation> text;
+    QString errorText;
+    if (positions.size() == 1) {
+        Position& position = positions.front();
+        position.clientPanelID = outPanelID;
+        const auto account = context_.lookups.account(position.accountID);
+        if (!account || !position.symbolID) {
+            return;
+        }
+        const auto symbol = context_.lookups.symbol(*position.symbolID);
+        if (!symbol) {
+            return;
+        }
+        MarketOperationsBuilder described = MarketOperationsBuilder::initWithPosition(
+            builder()->environment(), std::make_shared<const Position>(position), false);
+        text = MarketOperationUtils::positionConfirmationText(described, *symbol, *account,
+                                                              PositionAction::close);
+        // The quantity to close against the account's limits: an error
+        // always shows, a warning while the settings ask for it.
+        const std::optional<std::string> locale = FormattingSettings::installedNumberLocale();
+        const std::string quantity = position.amountText(true, locale, false);
+        const std::string localeText = locale.value_or(std::string());
+        const auto check =
+            Validator::validateQuantityText(*symbol, *account, quantity, true, std::nullopt, localeText);
+        if (const auto problem =
+                Validator::numericValueError(*symbol, *account, quantity, true, std::nullopt, localeText)) {
+            const bool isError = check.code != Validator::greaterThanMaxWarning;
+            if (isError || current->warnIfQtyToCloseMoreMaxLot) {
+                errorText = operationText(*problem);
+            }
+        }
+    }
+    Alert& alert = newQuestion();
+    if (text) {
+        alert.setMessage(operationText(text->message));
+        alert.setTitle(operationText(text->title));
+        alert.setErrorText(errorText);
+    } else {
+        alert.setTitle(countTitle("alert.confirmation.closePositions", positions.size()));
+    }
+    if (alert.checkBox) {
+        alert.checkBox->setVisible(true);
+        alert.checkBox->setChecked(false);
+    }
+    alert.propertykey = kClosingKey;
+    const QPointer<ChartTradingController> self(this);
+    const bool accepted = ask(alert);
+    if (!self) {
+        return;
+    }
+    if (!accepted) {
+        postRefuseNotifications(StoreNotification::positionActionInnerRefuse(), positions);
+        return;
+    }
+    sendCloses(std::move(positions));
+}
+
+void ChartTradingController::sendCloses(std::vector<Position> positions) {
+    forEachWithPanelID(positions);
+    std::optional<std::string> refusal;
+    std::vector<Position> sent;
+    for (Position& position : positions) {
+        if (auto refused = Validator::checkClosePosition(position, true)) {
+            postRefuseNotification(StoreNotification::positionActionInnerRefuse(), refusedItem(position));
+            if (!refusal) {
+                refusal = std::move(refused);
+            }
+            continue;
+        }
+        sent.push_back(std::move(position));
+    }
+    if (!sent.empty() && context_.orders) {
+        context_.orders->closePositionList(std::move(sent), outPanelID);
+    }
+    if (refusal) {
+        inform(*refusal);
+    }
+}
+
+// ---- Price alerts
+
+void ChartTradingController::removeAlort(const AlortModel& alort) {
+    const auto model = std::make_shared<const AlortModel>(alort);
+    const auto refuse = [this, model] {
+        postRefuseNotification(SessionNotification::alertActionInnerRefuse(), NotificationPointer(model));
+    };
+    if (asking_) {
+        refuse();
+        return;
+    }
+    const auto command = context_.alorts.command;
+    const std::shared_ptr<Settings> current = settings();
+    if (!current || !current->confirmAlortRemoving) {
+        if (command) {
+            command(alort.alortID, AlortCommand::delete_);
+        }
+        return;
+    }
+    Alert& alert = newQuestion();
+    alert.setMessage(QString());
+    alert.setTitle(operationText(localized("alert.confirmation.cancelAlert")));
+    if (alert.checkBox) {
+        alert.checkBox->setVisible(true);
+        alert.checkBox->setChecked(false);
+    }
+    alert.propertykey = kAlortRemovingKey;
+    const QPointer<ChartTradingController> self(this);
+    if (!ask(alert)) {
+        if (self) {
+            refuse();
+        }
+        return;
+    }
+    // Deleted once the box has closed, also when the column has gone since.
+    MainQueue::async([command, alortID = alort.alortID] {
+        if (command) {
+            command(alortID, AlortCommand::delete_);
+        }
+    });
+}
+
+void ChartTradingController::editAlort(const AlortModel& alort) {
+    if (asking_) {
+        return;
+    }
+    if (context_.alorts.openEditor) {
+        context_.alorts.openEditor(alort, PanelContext::Alorts::EditorType::edit);
+    }
+}
+
+void ChartTradingController::createAlort(const AlortModel& alort) {
+    if (context_.alorts.create) {
+        context_.alorts.create(alort);
+    }
+}
+
+void ChartTradingController::modifyAlort(const AlortModel& alort) {
+    if (context_.alorts.replace) {
+        context_.alorts.replace(alort);
+    }
 }
 
 } // namespace quantelo
