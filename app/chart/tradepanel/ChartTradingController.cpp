@@ -14,6 +14,7 @@
 #include "instruments/SymbolInfo.h"
 #include "instruments/TradeSession.h"
 #include "platform/MainQueue.h"
+#include "platform/QueueAffinity.h"
 #include "properties/model/BoolDynProperty.h"
 #include "properties/model/DynProperty.h"
 #include "properties/model/LabelDynProperty.h"
@@ -875,6 +876,7 @@ void ChartTradingController::forEachWithPanelID(std::vector<Item>& items) const 
 // ---- Placing
 
 void ChartTradingController::placeOrder() {
+    assertOnMainThread();
     if (asking_) {
         return;
     }
@@ -933,6 +935,7 @@ void ChartTradingController::placeMade(Order order) {
 }
 
 void ChartTradingController::placeOrderAtPrice(const Order& templateOrder) {
+    assertOnMainThread();
     if (asking_) {
         return;
     }
@@ -994,6 +997,7 @@ void ChartTradingController::placeMarketOrder(MarketOperationType side) {
 // ---- Orders
 
 void ChartTradingController::modifyOrders(std::vector<Order> orders) {
+    assertOnMainThread();
     if (orders.empty()) {
         return;
     }
@@ -1100,6 +1104,7 @@ void ChartTradingController::sendModifyOrder(Order order, std::optional<std::str
 }
 
 void ChartTradingController::cancelOrders(std::vector<Order> orders) {
+    assertOnMainThread();
     if (orders.empty()) {
         return;
     }
@@ -1182,6 +1187,7 @@ void ChartTradingController::sendCancels(std::vector<Order> orders) {
 // ---- Positions
 
 void ChartTradingController::modifyPosition(const Position& position) {
+    assertOnMainThread();
     if (asking_) {
         postRefuseNotification(StoreNotification::positionActionInnerRefuse(), refusedItem(position));
         return;
@@ -1248,6 +1254,7 @@ void ChartTradingController::sendModifyPosition(Position position) {
 }
 
 void ChartTradingController::closePositions(std::vector<Position> positions) {
+    assertOnMainThread();
     if (positions.empty()) {
         return;
     }
@@ -1342,6 +1349,7 @@ void ChartTradingController::sendCloses(std::vector<Position> positions) {
 // ---- Price alerts
 
 void ChartTradingController::removeAlort(const AlortModel& alort) {
+    assertOnMainThread();
     const auto model = std::make_shared<const AlortModel>(alort);
     const auto refuse = [this, model] {
         postRefuseNotification(SessionNotification::alertActionInnerRefuse(), NotificationPointer(model));
@@ -1382,6 +1390,7 @@ void ChartTradingController::removeAlort(const AlortModel& alort) {
 }
 
 void ChartTradingController::editAlort(const AlortModel& alort) {
+    assertOnMainThread();
     if (asking_) {
         return;
     }
@@ -1391,12 +1400,14 @@ void ChartTradingController::editAlort(const AlortModel& alort) {
 }
 
 void ChartTradingController::createAlort(const AlortModel& alort) {
+    assertOnMainThread();
     if (context_.alorts.create) {
         context_.alorts.create(alort);
     }
 }
 
 void ChartTradingController::modifyAlort(const AlortModel& alort) {
+    assertOnMainThread();
     if (context_.alorts.replace) {
         context_.alorts.replace(alort);
     }

@@ -127,7 +127,7 @@ protected:
         return order;
     }
 
-    // The trade node's requests of a kind, with the panel id of each order group.
+    // The trade node's requests of a kind, with the panel id of each order.
     std::vector<int> requests(MessageID kind) const {
         std::vector<int> panels;
         for (const sim::ReceivedMessage& received : sim_->received()) {
@@ -137,7 +137,8 @@ protected:
             }
             const auto* groups = received.message->groupsForType(GroupType::order);
             if (groups == nullptr || groups->empty()) {
-                panels.push_back(-1);
+                // A request of one order carries its fields itself.
+                panels.push_back(getInt8(*received.message, FieldID::clientPanelID).value_or(-1));
                 continue;
             }
             for (const auto& group : *groups) {
