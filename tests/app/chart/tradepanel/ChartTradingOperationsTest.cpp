@@ -34,6 +34,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
@@ -136,12 +137,13 @@ struct OperationsBox {
     std::string title;
     std::string second;
     bool checkBox = false;
+    std::string error;
     bool operator==(const OperationsBox&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const OperationsBox& box) {
     return out << "{title \"" << box.title << "\", second \"" << box.second << "\", check box "
-               << box.checkBox << "}";
+               << box.checkBox << ", error \"" << box.error << "\"}";
 }
 
 enum class OperationsAnswer { ok, cancel, tickThenOk, tickThenCancel };
@@ -192,6 +194,7 @@ protected:
                       .quote(quote)
                       .tickSize(0.01, 2)
                       .lotSize(Decimal::one())
+                      .with([](SymbolInfo::Fields& fields) { fields.lotStep = Decimal::one(); })
                       .shared();
         cache_ = std::make_shared<DataCache>();
         cache_->accountsDictionary.setValue(account_, kOperationsAccount);
@@ -278,14 +281,14 @@ protected:
         return order;
     }
 
-    Position position(std::int64_t id, std::int64_t accountID = kOperationsAccount) {
+    Position position(std::int64_t id, std::int64_t accountID = kOperationsAccount, int amount = 1) {
         Position made;
         made.positionID = id;
         made.accountID = accountID;
         made.account = accountID == kOperationsAccount ? account_ : nullptr;
         made.setSymbol(symbol_);
         made.operationType = MarketOperationType::buy;
-        made.setAmount(Decimal::one());
+        made.setAmount(Decimal(amount));
         made.setPrice(Decimal::fromDouble(50.0));
         return made;
     }
@@ -331,6 +334,8 @@ protected:
             seen.second =
                 alert.secondMessageLbl ? alert.secondMessageLbl->text().toStdString() : std::string();
             seen.checkBox = alert.checkBox && !alert.checkBox->isHidden();
+            seen.error = alert.error && !alert.error->isHidden() ? alert.error->toPlainText().toStdString()
+                                                                 : std::string();
             boxes_.push_back(seen);
             if (duringQuestion) {
                 duringQuestion();
@@ -411,6 +416,8 @@ TEST_F(ChartTradingOperationsTest, EachOperationAsksSendsAndRefusesAsItsSettings
             .value_or("no warning");
     const std::string place = localized("alert.confirmation.placeOrder");
     const std::string cancelAlert = localized("alert.confirmation.cancelAlert");
+    const std::string closePosition = localized("alert.confirmation.closePosition") + " #21";
+    const std::string overMaximum = localized("UserControl.VorlaneNumeric.warnIfGreaterMax");
     ASSERT_NE(sellWarning, "no warning");
     struct Case {
         const char* what;
@@ -548,6 +555,29 @@ TEST_F(ChartTradingOperationsTest, EachOperationAsksSendsAndRefusesAsItsSettings
          OperationsAnswer::ok,
          {"close 21 chart/chart", "close 22 chart/chart"},
          {{localizedFormat("alert.confirmation.closePositions", {"2"}), "", true}},
+         {}},
+        {"closing three lots over the account's two, the warning off: no error text",
+         [](Settings& s, OperationsOrderCommands&) { s.confirmPositionClosing = true; },
+         [&](ChartTradingController& c) {
+             account_->maxOrderAmount = 2;
+             c.closePositions({position(kPosition, kOperationsAccount, 3)});
+         },
+         OperationsAnswer::ok,
+         {"close 21 chart/chart"},
+         {{closePosition, "", true, ""}},
+         {}},
+        {"the same with the warning on: the warning as the error text",
+         [](Settings& s, OperationsOrderCommands&) {
+             s.confirmPositionClosing = true;
+             s.warnIfQtyToCloseMoreMaxLot = true;
+         },
+         [&](ChartTradingController& c) {
+             account_->maxOrderAmount = 2;
+             c.closePositions({position(kPosition, kOperationsAccount, 3)});
+         },
+         OperationsAnswer::ok,
+         {"close 21 chart/chart"},
+         {{closePosition, "", true, overMaximum}},
          {}},
         {"cancelling one of an unknown account, confirmation on: refused, no box",
          [](Settings& s, OperationsOrderCommands&) { s.confirmOrderCancelation = true; },
