@@ -741,61 +741,49 @@ namespace quantelo {
 
 namespace {
 
-constexpr const char* kPlacementKey = "general.settings.confirm.OrderPlacement";
-constexpr const char* kModificationsKey = "general.settings.confirm.OrderModifications";
-constexpr const char* kClosingKey = "general.settings.confirm.PositionClosing";
-constexpr const char* kCancelationKey = "general.settings.confirm.OrderCancelation";
-constexpr const char* kAlortRemovingKey = "general.settings.confirm.AlortRemoving";
+constexpr const char* kChartPlacementKey = "general.settings.confirm.OrderPlacement";
+constexpr const char* kChartModificationsKey = "general.settings.confirm.OrderModifications";
+constexpr const char* kChartClosingKey = "general.settings.confirm.PositionClosing";
+constexpr const char* kChartCancelationKey = "general.settings.confirm.OrderCancelation";
+constexpr const char* kChartAlortRemovingKey = "general.settings.confirm.AlortRemoving";
 
-QString operationText(const std::string& text) { return QString::fromStdString(text); }
+QString chartTradingText(const std::string& text) { return QString::fromStdString(text); }
 
 // The title of a question about several items: the count in the format.
-QString countTitle(const char* key, std::size_t count) {
-    return operationText(localizedFormat(key, {std::to_string(count)}));
+QString chartTradingCountTitle(const char* key, std::size_t count) {
+    return chartTradingText(localizedFormat(key, {std::to_string(count)}));
 }
 
 // The confirmation a question's key turns off.
-bool* confirmationSetting(Settings& settings, const std::string& key) {
-    if (key == kPlacementKey) {
+bool* chartConfirmationSetting(Settings& settings, const std::string& key) {
+    if (key == kChartPlacementKey) {
         return &settings.confirmOrderPlacement;
     }
-    if (key == kModificationsKey) {
+    if (key == kChartModificationsKey) {
         return &settings.confirmModifications;
     }
-    if (key == kClosingKey) {
+    if (key == kChartClosingKey) {
         return &settings.confirmPositionClosing;
     }
-    if (key == kCancelationKey) {
+    if (key == kChartCancelationKey) {
         return &settings.confirmOrderCancelation;
     }
-    if (key == kAlortRemovingKey) {
+    if (key == kChartAlortRemovingKey) {
         return &settings.confirmAlortRemoving;
     }
     return nullptr;
 }
 
-// Sets the flag for the length of a scope.
-class TradingQuestionOpen {
-public:
-    explicit TradingQuestionOpen(bool& flag) : flag_(flag) { flag_ = true; }
-    ~TradingQuestionOpen() { flag_ = false; }
-    TradingQuestionOpen(const TradingQuestionOpen&) = delete;
-    TradingQuestionOpen& operator=(const TradingQuestionOpen&) = delete;
-
-private:
-    bool& flag_;
-};
-
-NotificationPointer refusedItem(const Order& order) {
+NotificationPointer chartRefusedItem(const Order& order) {
     return NotificationPointer(std::make_shared<const Order>(order));
 }
-NotificationPointer refusedItem(const Position& position) {
+NotificationPointer chartRefusedItem(const Position& position) {
     return NotificationPointer(std::make_shared<const Position>(position));
 }
 
 // The builder of a working order for its question; a trailing stop's
 // offset follows the order's price.
-MarketOperationsBuilder questionBuilder(const OrderEntryEnvironment& environment, const Order& order) {
+MarketOperationsBuilder chartQuestionBuilder(const OrderEntryEnvironment& environment, const Order& order) {
     MarketOperationsBuilder builder =
         MarketOperationsBuilder::initWithOrder(environment, std::make_shared<const Order>(order));
     if (order.orderType == OrderType::trailingStop) {
@@ -821,19 +809,24 @@ Alert& ChartTradingController::newQuestion() {
 
 bool ChartTradingController::ask(Alert& alert) {
     bool accepted = false;
-    {
-        TradingQuestionOpen open(asking_);
-        const auto ok = [&accepted] { accepted = true; };
-        if (runConfirmation) {
-            alert.configureButtons(ok, {}, {});
-            runConfirmation(alert);
-        } else {
-            alert.show(nullptr, ok);
-        }
+    const auto ok = [&accepted] { accepted = true; };
+    // The box runs modally: the column (and the box it owns) may go
+    // meanwhile.
+    const QPointer<ChartTradingController> self(this);
+    asking_ = true;
+    if (runConfirmation) {
+        alert.configureButtons(ok, {}, {});
+        runConfirmation(alert);
+    } else {
+        alert.show(nullptr, ok);
     }
+    if (!self) {
+        return false;
+    }
+    asking_ = false;
     if (accepted && alert.checkBox && !alert.checkBox->isHidden() && alert.checkBox->isChecked()) {
         const std::shared_ptr<Settings> current = settings();
-        if (bool* setting = current ? confirmationSetting(*current, alert.propertykey) : nullptr) {
+        if (bool* setting = current ? chartConfirmationSetting(*current, alert.propertykey) : nullptr) {
             *setting = false;
             current->save();
         }
@@ -843,13 +836,17 @@ bool ChartTradingController::ask(Alert& alert) {
 
 void ChartTradingController::inform(const std::string& text) {
     Alert alert(AlertStyle::infoStyle);
-    alert.setMessage(operationText(text));
-    TradingQuestionOpen open(asking_);
+    alert.setMessage(chartTradingText(text));
+    const QPointer<ChartTradingController> self(this);
+    asking_ = true;
     if (showInformation) {
         alert.configureButtons({}, {}, {});
         showInformation(alert);
     } else {
         alert.show(nullptr);
+    }
+    if (self) {
+        asking_ = false;
     }
 }
 
@@ -862,7 +859,7 @@ template <typename Item>
 void ChartTradingController::postRefuseNotifications(const std::string& name,
                                                      const std::vector<Item>& items) const {
     for (const Item& item : items) {
-        postRefuseNotification(name, refusedItem(item));
+        postRefuseNotification(name, chartRefusedItem(item));
     }
 }
 
@@ -1033,17 +1030,17 @@ void ChartTradingController::modifyOrders(std::vector<Order> orders) {
         if (!symbol || !account) {
             return;
         }
-        MarketOperationsBuilder described = questionBuilder(builder()->environment(), *single);
+        MarketOperationsBuilder described = chartQuestionBuilder(builder()->environment(), *single);
         text = MarketOperationUtils::orderConfirmationText(described, *symbol, *account, OrderAction::modify,
                                                            true);
     }
     Alert& alert = newQuestion();
     if (confirm) {
         if (text) {
-            alert.setMessage(operationText(text->message));
-            alert.setTitle(operationText(text->title));
+            alert.setMessage(chartTradingText(text->message));
+            alert.setTitle(chartTradingText(text->title));
         } else {
-            alert.setTitle(countTitle("alert.confirmation.modifyOrders", orders.size()));
+            alert.setTitle(chartTradingCountTitle("alert.confirmation.modifyOrders", orders.size()));
         }
         if (alert.checkBox) {
             // Only the aggressive price of the one order asks: the do-not-ask
@@ -1051,10 +1048,10 @@ void ChartTradingController::modifyOrders(std::vector<Order> orders) {
             alert.checkBox->setVisible(!(single && !confirmSetting && aggressive));
             alert.checkBox->setChecked(false);
         }
-        alert.propertykey = kModificationsKey;
+        alert.propertykey = kChartModificationsKey;
     }
     if (warning) {
-        alert.setSecondMessages({operationText(*warning)});
+        alert.setSecondMessages({chartTradingText(*warning)});
     }
     const QPointer<ChartTradingController> self(this);
     if (!ask(alert)) {
@@ -1087,12 +1084,12 @@ void ChartTradingController::sendModifyOrder(Order order, std::optional<std::str
     const std::shared_ptr<const Order> stored =
         cache ? cache->ordersDictionary.valueForKey(order.orderID).value_or(nullptr) : nullptr;
     if (!stored || !order.isModified(stored.get())) {
-        postRefuseNotification(StoreNotification::orderActionInnerRefuse(), refusedItem(order));
+        postRefuseNotification(StoreNotification::orderActionInnerRefuse(), chartRefusedItem(order));
         return;
     }
     // Checked again at send time: the rules may have changed since the question.
     if (auto refused = Validator::checkModifyOrder(order, true)) {
-        postRefuseNotification(StoreNotification::orderActionInnerRefuse(), refusedItem(order));
+        postRefuseNotification(StoreNotification::orderActionInnerRefuse(), chartRefusedItem(order));
         if (!refusal) {
             refusal = std::move(refused);
         }
@@ -1123,7 +1120,7 @@ void ChartTradingController::cancelOrders(std::vector<Order> orders) {
         order.clientPanelID = outPanelID;
         const auto account = context_.lookups.account(order.accountID);
         if (!account) {
-            postRefuseNotification(StoreNotification::orderActionInnerRefuse(), refusedItem(order));
+            postRefuseNotification(StoreNotification::orderActionInnerRefuse(), chartRefusedItem(order));
             return;
         }
         if (!order.symbolID) {
@@ -1131,25 +1128,25 @@ void ChartTradingController::cancelOrders(std::vector<Order> orders) {
         }
         const auto symbol = context_.lookups.symbol(*order.symbolID);
         if (!symbol) {
-            postRefuseNotification(StoreNotification::orderActionInnerRefuse(), refusedItem(order));
+            postRefuseNotification(StoreNotification::orderActionInnerRefuse(), chartRefusedItem(order));
             return;
         }
-        MarketOperationsBuilder described = questionBuilder(builder()->environment(), order);
+        MarketOperationsBuilder described = chartQuestionBuilder(builder()->environment(), order);
         text = MarketOperationUtils::orderConfirmationText(described, *symbol, *account, OrderAction::cancel,
                                                            false);
     }
     Alert& alert = newQuestion();
     if (text) {
-        alert.setMessage(operationText(text->message));
-        alert.setTitle(operationText(text->title));
+        alert.setMessage(chartTradingText(text->message));
+        alert.setTitle(chartTradingText(text->title));
     } else {
-        alert.setTitle(countTitle("alert.confirmation.cancelOrders", orders.size()));
+        alert.setTitle(chartTradingCountTitle("alert.confirmation.cancelOrders", orders.size()));
     }
     if (alert.checkBox) {
         alert.checkBox->setVisible(true);
         alert.checkBox->setChecked(false);
     }
-    alert.propertykey = kCancelationKey;
+    alert.propertykey = kChartCancelationKey;
     const QPointer<ChartTradingController> self(this);
     const bool accepted = ask(alert);
     if (!self) {
@@ -1168,7 +1165,7 @@ void ChartTradingController::sendCancels(std::vector<Order> orders) {
     std::vector<Order> sent;
     for (Order& order : orders) {
         if (auto refused = Validator::checkCancelOrder(order, true)) {
-            postRefuseNotification(StoreNotification::orderActionInnerRefuse(), refusedItem(order));
+            postRefuseNotification(StoreNotification::orderActionInnerRefuse(), chartRefusedItem(order));
             if (!refusal) {
                 refusal = std::move(refused);
             }
@@ -1189,7 +1186,7 @@ void ChartTradingController::sendCancels(std::vector<Order> orders) {
 void ChartTradingController::modifyPosition(const Position& position) {
     assertOnMainThread();
     if (asking_) {
-        postRefuseNotification(StoreNotification::positionActionInnerRefuse(), refusedItem(position));
+        postRefuseNotification(StoreNotification::positionActionInnerRefuse(), chartRefusedItem(position));
         return;
     }
     const std::shared_ptr<Settings> current = settings();
@@ -1210,17 +1207,18 @@ void ChartTradingController::modifyPosition(const Position& position) {
     const auto text =
         MarketOperationUtils::positionConfirmationText(described, *symbol, *account, PositionAction::modify);
     Alert& alert = newQuestion();
-    alert.setMessage(operationText(text.message));
-    alert.setTitle(operationText(text.title));
+    alert.setMessage(chartTradingText(text.message));
+    alert.setTitle(chartTradingText(text.title));
     if (alert.checkBox) {
         alert.checkBox->setVisible(true);
         alert.checkBox->setChecked(false);
     }
-    alert.propertykey = kModificationsKey;
+    alert.propertykey = kChartModificationsKey;
     const QPointer<ChartTradingController> self(this);
     if (!ask(alert)) {
         if (self) {
-            postRefuseNotification(StoreNotification::positionActionInnerRefuse(), refusedItem(position));
+            postRefuseNotification(StoreNotification::positionActionInnerRefuse(),
+                                   chartRefusedItem(position));
         }
         return;
     }
@@ -1236,12 +1234,12 @@ void ChartTradingController::sendModifyPosition(Position position) {
     const std::shared_ptr<const Position> stored =
         cache ? cache->positionsDictionary.valueForKey(position.positionID).value_or(nullptr) : nullptr;
     if (!stored) {
-        postRefuseNotification(StoreNotification::positionActionInnerRefuse(), refusedItem(position));
+        postRefuseNotification(StoreNotification::positionActionInnerRefuse(), chartRefusedItem(position));
         return;
     }
     position.clientPanelID = outPanelID;
     if (auto refusal = Validator::checkModifyPosition(position, true)) {
-        postRefuseNotification(StoreNotification::positionActionInnerRefuse(), refusedItem(position));
+        postRefuseNotification(StoreNotification::positionActionInnerRefuse(), chartRefusedItem(position));
         inform(*refusal);
         return;
     }
@@ -1295,23 +1293,23 @@ void ChartTradingController::closePositions(std::vector<Position> positions) {
                 Validator::numericValueError(*symbol, *account, quantity, true, std::nullopt, localeText)) {
             const bool isError = check.code != Validator::greaterThanMaxWarning;
             if (isError || current->warnIfQtyToCloseMoreMaxLot) {
-                errorText = operationText(*problem);
+                errorText = chartTradingText(*problem);
             }
         }
     }
     Alert& alert = newQuestion();
     if (text) {
-        alert.setMessage(operationText(text->message));
-        alert.setTitle(operationText(text->title));
+        alert.setMessage(chartTradingText(text->message));
+        alert.setTitle(chartTradingText(text->title));
         alert.setErrorText(errorText);
     } else {
-        alert.setTitle(countTitle("alert.confirmation.closePositions", positions.size()));
+        alert.setTitle(chartTradingCountTitle("alert.confirmation.closePositions", positions.size()));
     }
     if (alert.checkBox) {
         alert.checkBox->setVisible(true);
         alert.checkBox->setChecked(false);
     }
-    alert.propertykey = kClosingKey;
+    alert.propertykey = kChartClosingKey;
     const QPointer<ChartTradingController> self(this);
     const bool accepted = ask(alert);
     if (!self) {
@@ -1330,7 +1328,8 @@ void ChartTradingController::sendCloses(std::vector<Position> positions) {
     std::vector<Position> sent;
     for (Position& position : positions) {
         if (auto refused = Validator::checkClosePosition(position, true)) {
-            postRefuseNotification(StoreNotification::positionActionInnerRefuse(), refusedItem(position));
+            postRefuseNotification(StoreNotification::positionActionInnerRefuse(),
+                                   chartRefusedItem(position));
             if (!refusal) {
                 refusal = std::move(refused);
             }
@@ -1368,12 +1367,12 @@ void ChartTradingController::removeAlort(const AlortModel& alort) {
     }
     Alert& alert = newQuestion();
     alert.setMessage(QString());
-    alert.setTitle(operationText(localized("alert.confirmation.cancelAlert")));
+    alert.setTitle(chartTradingText(localized("alert.confirmation.cancelAlert")));
     if (alert.checkBox) {
         alert.checkBox->setVisible(true);
         alert.checkBox->setChecked(false);
     }
-    alert.propertykey = kAlortRemovingKey;
+    alert.propertykey = kChartAlortRemovingKey;
     const QPointer<ChartTradingController> self(this);
     if (!ask(alert)) {
         if (self) {
