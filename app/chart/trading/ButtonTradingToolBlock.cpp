@@ -9,7 +9,8 @@
 namespace quantelo {
 
 ButtonTradingToolBlock::ButtonTradingToolBlock(std::weak_ptr<CommonToolView> tradingTool, Content content,
-                                               double minButtonWidth, std::function<std::optional<QImage>()> image)
+                                               double minButtonWidth,
+                                               std::function<std::optional<QImage>()> image)
     : CommonTradingToolBlock(std::move(tradingTool), std::move(content)), minButtonWidth(minButtonWidth),
       image(std::move(image)) {}
 
@@ -36,17 +37,16 @@ QRectF ButtonTradingToolBlock::draw(double x, double y, QPainter& painter, bool 
 
     if (picture) {
         const double contentWidth = imageSize.width() + (text ? p + textSize.width() : 0);
-        const QRectF imageRect(std::round(x + (width - contentWidth) / 2), std::round(y - imageSize.height() / 2),
-                               imageSize.width(), imageSize.height());
+        const QRectF imageRect(std::round(x + (width - contentWidth) / 2),
+                               std::round(y - imageSize.height() / 2), imageSize.width(), imageSize.height());
         painter.drawImage(imageRect, *picture);
         if (text) {
             text->draw(painter, QRectF(imageRect.right() + p, y - textSize.height() / 2, textSize.width(),
                                        textSize.height()));
         }
     } else if (text) {
-        text->draw(painter,
-                   QRectF(x + (width - textSize.width()) / 2, y - textSize.height() / 2, textSize.width(),
-                          textSize.height()));
+        text->draw(painter, QRectF(x + (width - textSize.width()) / 2, y - textSize.height() / 2,
+                                   textSize.width(), textSize.height()));
     }
     return block;
 }

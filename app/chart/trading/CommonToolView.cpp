@@ -89,7 +89,9 @@ void CommonToolView::modifyingChanged(bool modifying) {
     }
 }
 
-QColor CommonToolView::dividerColor() const { return Colors::shared().chart_TradingIndefinitelyDividerColor(); }
+QColor CommonToolView::dividerColor() const {
+    return Colors::shared().chart_TradingIndefinitelyDividerColor();
+}
 
 std::optional<double> CommonToolView::roundedPrice() const {
     const std::optional<double> value = tempPrice ? tempPrice : price();
@@ -189,8 +191,9 @@ void CommonToolView::drawBadge(QPainter& painter, double anchorX, double anchorY
             Colors::shared().chart_TradingMainTextColor());
     }
     const double textHeight = fakeAttributedString->size().height();
-    fakeAttributedString->draw(painter, QRectF(fullRect.left(), fullRect.top() + (fullRect.height() - textHeight) / 2,
-                                               fullRect.width(), textHeight));
+    fakeAttributedString->draw(painter,
+                               QRectF(fullRect.left(), fullRect.top() + (fullRect.height() - textHeight) / 2,
+                                      fullRect.width(), textHeight));
 }
 
 void CommonToolView::drawConnector(QPainter& painter, const QColor& color, double lineWidth, double y,
@@ -290,7 +293,8 @@ bool CommonToolView::processClick(QPointF point) {
     }
     CommonToolView* root = this;
     std::shared_ptr<TradingToolView> held;
-    for (std::shared_ptr<TradingToolView> parent = linkedTool.lock(); parent; parent = parent->linkedTool.lock()) {
+    for (std::shared_ptr<TradingToolView> parent = linkedTool.lock(); parent;
+         parent = parent->linkedTool.lock()) {
         held = parent;
         root = held.get();
     }

@@ -99,7 +99,9 @@ public:
     virtual void updateStartRectX() {}
     virtual QColor dividerColor() const;
     virtual QColor backgroundColor() const { return QColor(Qt::white); }
-    virtual QColor blockBackground(bool /*isBlockHovered*/, bool /*isPressed*/) const { return QColor(Qt::white); }
+    virtual QColor blockBackground(bool /*isBlockHovered*/, bool /*isPressed*/) const {
+        return QColor(Qt::white);
+    }
     // Lays the blocks out at the display price, draws the label and, while
     // active or hovered, the line at the real price to the price scale and
     // the scale's price label; an active order draws its children. `window`

@@ -74,8 +74,8 @@ double CommonTradingToolBlock::currentHeight() const {
     return content_.height ? content_.height() : TradingToolMetrics::labelHeight;
 }
 
-QRectF CommonTradingToolBlock::fillBackground(QPainter& painter, double x, double y, double width, bool isFirst,
-                                              bool isLast) {
+QRectF CommonTradingToolBlock::fillBackground(QPainter& painter, double x, double y, double width,
+                                              bool isFirst, bool isLast) {
     const double height = currentHeight();
     const QRectF block(x, y - height / 2, width, height);
     RectCorners corners = RectCorners::none;

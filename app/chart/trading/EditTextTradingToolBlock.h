@@ -16,7 +16,8 @@ public:
     // No tooltip and no tap action: the content's tooltip and tap action are
     // ignored.
     EditTextTradingToolBlock(std::weak_ptr<CommonToolView> tradingTool, Content content,
-                             std::function<void(const QString&)> doneAction, std::function<bool()> isEditable);
+                             std::function<void(const QString&)> doneAction,
+                             std::function<bool()> isEditable);
 
     // With an edit field: textEditWidth wide, the field over the block less
     // editTextPadding each side. Else the text with a margin each side, at

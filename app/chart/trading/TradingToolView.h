@@ -19,7 +19,8 @@ class MarketOperation;
 // Without renderer the colours and pens are white.
 class TradingToolView : public CommonToolView {
 public:
-    TradingToolView(std::shared_ptr<const MarketOperation> operation, std::weak_ptr<TradingToolsRenderer> renderer);
+    TradingToolView(std::shared_ptr<const MarketOperation> operation,
+                    std::weak_ptr<TradingToolsRenderer> renderer);
     ~TradingToolView() override;
 
     // The close button's picture, "close-trading", loaded once per process.

@@ -114,7 +114,8 @@ std::vector<std::shared_ptr<CommonToolView>> TradingToolsRenderer::toolsInDrawin
     return tools;
 }
 
-void TradingToolsRenderer::draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase& /*container*/,
+void TradingToolsRenderer::draw(QPainter& painter, ChartWindow* window,
+                                ChartWindowContainerBase& /*container*/,
                                 ChartRendererDrawingAdvancedParams* /*params*/) {
     if (!visible()) {
         return;

@@ -3,10 +3,10 @@
 #include "TradingLineTestViews.h"
 
 #include "foundation/locale/LanguageSwitch.h"
+#include "support/SymbolBuilder.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
-#include "support/SymbolBuilder.h"
 #include "trading/Order.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +50,8 @@ protected:
     // grid line a label at a round price lies on.
     static QColor blockColour(const QImage& picture, const TradingToolBlock& block) {
         const QRectF rect = *block.rect();
-        return picture.pixelColor(static_cast<int>(rect.right()) - 2, static_cast<int>(rect.center().y()) + 5);
+        return picture.pixelColor(static_cast<int>(rect.right()) - 2,
+                                  static_cast<int>(rect.center().y()) + 5);
     }
 
     // A colour painted over an opaque one.
@@ -103,16 +104,21 @@ TEST_F(TradingLinePicturesTest, LinesHoveredSelectedModifyingAndABadgeInBothThem
         save(picture.copy(0, 100, 200, 420).scaled(600, 1260), "-labels");
 
         // Each label in its state's colours; the badge at its price.
-        EXPECT_TRUE(near(blockColour(picture, *hovered->toolBlocks[0]), over(hovered->backgroundColor(), back)))
+        EXPECT_TRUE(
+            near(blockColour(picture, *hovered->toolBlocks[0]), over(hovered->backgroundColor(), back)))
             << name;
-        EXPECT_TRUE(near(blockColour(picture, *selected->toolBlocks[0]), over(selected->backgroundColor(), back)))
+        EXPECT_TRUE(
+            near(blockColour(picture, *selected->toolBlocks[0]), over(selected->backgroundColor(), back)))
             << name;
-        EXPECT_TRUE(near(blockColour(picture, *modifying->toolBlocks[0]), over(modifying->hoveredIndefinedBkg, back)))
+        EXPECT_TRUE(
+            near(blockColour(picture, *modifying->toolBlocks[0]), over(modifying->hoveredIndefinedBkg, back)))
             << name;
-        EXPECT_TRUE(near(blockColour(picture, *resting->toolBlocks[0]), over(resting->backgroundColor(), back)))
+        EXPECT_TRUE(
+            near(blockColour(picture, *resting->toolBlocks[0]), over(resting->backgroundColor(), back)))
             << name;
         EXPECT_NE(hovered->backgroundColor(), resting->backgroundColor()) << name;
-        EXPECT_NEAR(badge->fullRect.center().y(), chart.mainWindow->pointConverter->yFromValue(20), 1e-9) << name;
+        EXPECT_NEAR(badge->fullRect.center().y(), chart.mainWindow->pointConverter->yFromValue(20), 1e-9)
+            << name;
         // The hovered, the selected and the modifying line mark their prices on
         // the scale; the resting one does not.
         // The modifying one's text in the colour made for its background.

@@ -76,8 +76,8 @@ protected:
 
 // The closures of a block of the line: its background by the line's state,
 // its content in the line's text colour, the label's height.
-inline CommonTradingToolBlock::Content tradingLineBlockContent(const std::shared_ptr<TradingLineTestView>& line,
-                                                               std::optional<QString> text) {
+inline CommonTradingToolBlock::Content
+tradingLineBlockContent(const std::shared_ptr<TradingLineTestView>& line, std::optional<QString> text) {
     const std::weak_ptr<TradingLineTestView> weak = line;
     CommonTradingToolBlock::Content content;
     content.text = [text] { return text; };
@@ -99,14 +99,13 @@ inline void addTradingLineBlocks(const std::shared_ptr<TradingLineTestView>& lin
                                  const QString& description) {
     line->toolBlocks.push_back(
         std::make_shared<ButtonTradingToolBlock>(line, tradingLineBlockContent(line, title), 30, nullptr));
-    line->toolBlocks.push_back(
-        std::make_shared<EditTextTradingToolBlock>(line, tradingLineBlockContent(line, description), nullptr,
-                                                   [] { return false; }));
+    line->toolBlocks.push_back(std::make_shared<EditTextTradingToolBlock>(
+        line, tradingLineBlockContent(line, description), nullptr, [] { return false; }));
     line->toolBlocks.push_back(std::make_shared<ButtonTradingToolBlock>(
         line, tradingLineBlockContent(line, std::nullopt), 22,
         []() -> std::optional<QImage> { return TradingToolView::closeSellImg(); }));
-    line->toolBlocks.push_back(
-        std::make_shared<DragTradingToolBlock>(line, tradingLineBlockContent(line, std::nullopt), 10, nullptr));
+    line->toolBlocks.push_back(std::make_shared<DragTradingToolBlock>(
+        line, tradingLineBlockContent(line, std::nullopt), 10, nullptr));
 }
 
 } // namespace quantelo::test

@@ -62,8 +62,10 @@ TEST_F(TradingToolBlocksTest, OnlyTheRowsOuterCornersAreRounded) {
         bool leftRounded;
         bool rightRounded;
     };
-    const Case cases[] = {
-        {true, true, true, true}, {true, false, true, false}, {false, true, false, true}, {false, false, false, false}};
+    const Case cases[] = {{true, true, true, true},
+                          {true, false, true, false},
+                          {false, true, false, true},
+                          {false, false, false, false}};
     for (const Case& c : cases) {
         QImage picture = transparentPicture();
         QPainter painter(&picture);
@@ -91,7 +93,8 @@ TEST_F(TradingToolBlocksTest, AButtonIsWidenedToItsMinimumAndCentresItsContent) 
     const QImage mark = TradingToolView::closeSellImg();
     ASSERT_FALSE(mark.isNull());
     const double markWidth = mark.deviceIndependentSize().width();
-    const double letterWidth = QFontMetricsF(TradingToolMetrics::font()).horizontalAdvance(QStringLiteral("A"));
+    const double letterWidth =
+        QFontMetricsF(TradingToolMetrics::font()).horizontalAdvance(QStringLiteral("A"));
     const QString longText = QStringLiteral("Stp Lmt (stop) 1.25");
     const double longWidth = QFontMetricsF(TradingToolMetrics::font()).horizontalAdvance(longText);
 
@@ -142,9 +145,10 @@ TEST_F(TradingToolBlocksTest, AnEditTextBlockIsAtLeastThirtyWide) {
         QImage picture = transparentPicture();
         QPainter painter(&picture);
         QString done = QStringLiteral("untouched");
-        EditTextTradingToolBlock block({}, plainContent(c.text), [&done](const QString& text) { done = text; },
-                                       [] { return true; });
-        EXPECT_NEAR(block.draw(10, 30, painter, true, true).width(), c.width, 1e-9) << c.text.value_or("none").toStdString();
+        EditTextTradingToolBlock block(
+            {}, plainContent(c.text), [&done](const QString& text) { done = text; }, [] { return true; });
+        EXPECT_NEAR(block.draw(10, 30, painter, true, true).width(), c.width, 1e-9)
+            << c.text.value_or("none").toStdString();
         // A click on it is not the block's.
         ASSERT_TRUE(block.tapAction());
         EXPECT_FALSE(block.tapAction()());
@@ -160,8 +164,9 @@ TEST_F(TradingToolBlocksTest, AnEditTextBlockIsAtLeastThirtyWide) {
     QLineEdit field;
     field.setText(QStringLiteral("12"));
     QString done;
-    EditTextTradingToolBlock block({}, plainContent(QStringLiteral("5")), [&done](const QString& text) { done = text; },
-                                   [] { return true; });
+    EditTextTradingToolBlock block(
+        {}, plainContent(QStringLiteral("5")), [&done](const QString& text) { done = text; },
+        [] { return true; });
     block.editView = &field;
     EXPECT_EQ(block.draw(10, 30, painter, true, true), QRectF(10, 19, 65, 22));
     EXPECT_EQ(field.geometry(), QRect(14, 19, 57, 22));
@@ -209,7 +214,8 @@ TEST_F(TradingToolBlocksTest, AnUndrawnBlockIsNeverHoveredTappedOrExplained) {
     QPainter painter(&picture);
     const QRectF rect = block->draw(0, 11, painter, true, true);
     EXPECT_TRUE(block->updateHover(QPointF(5, 5)));
-    EXPECT_EQ(block->customTooltip(QPointF(5, 5)), (CustomTooltip{QStringLiteral("Cancel"), PopoverEdge::maxY, rect}));
+    EXPECT_EQ(block->customTooltip(QPointF(5, 5)),
+              (CustomTooltip{QStringLiteral("Cancel"), PopoverEdge::maxY, rect}));
     EXPECT_FALSE(block->customTooltip(QPointF(5, 50)));
     EXPECT_TRUE(view->processClick(QPointF(5, 5)));
     EXPECT_EQ(taps, 1);

@@ -264,8 +264,8 @@ TEST_F(TradingToolViewTest, AClickRunsTheBlocksUnderItElseTogglesTheRoot) {
 TEST_F(TradingToolViewTest, AnOrderLabelStartsAtTheLeftSideOrAtItsCreation) {
     auto order = std::make_shared<Order>();
     order->createdDate = dateFromMilliseconds(test::kChartBarsStart + 40 * 60'000);
-    const double creationX = window_->pointConverter->xFromTime(
-        static_cast<double>(test::kChartBarsStart + 40 * 60'000));
+    const double creationX =
+        window_->pointConverter->xFromTime(static_cast<double>(test::kChartBarsStart + 40 * 60'000));
     const double leftSide = window_->rectangle.left() + 10;
     ASSERT_GT(creationX, leftSide + 50);
 

@@ -97,8 +97,8 @@ TEST_F(TradingToolsRendererTest, AReplacedPenDerivesItsKindsColours) {
     };
     using R = TradingToolsRenderer;
     const Kind kinds[] = {
-        {"sell order", &R::setOrderSellPen, &R::orderSellPen, &R::notHoveredOrderSellPen, &R::hoveredOrderSellBkg,
-         &R::noHoveredOrderSellBkg, &R::dividerOrderSellColor},
+        {"sell order", &R::setOrderSellPen, &R::orderSellPen, &R::notHoveredOrderSellPen,
+         &R::hoveredOrderSellBkg, &R::noHoveredOrderSellBkg, &R::dividerOrderSellColor},
         {"buy order", &R::setOrderBuyPen, &R::orderBuyPen, &R::notHoveredOrderBuyPen, &R::hoveredOrderBuyBkg,
          &R::noHoveredOrderBuyBkg, &R::dividerOrderBuyColor},
         {"sell position", &R::setPositionSellPen, &R::positionSellPen, &R::notHoveredPositionSellPen,
@@ -131,8 +131,10 @@ TEST_F(TradingToolsRendererTest, AReplacedPenDerivesItsKindsColours) {
         // The other kinds keep theirs.
         for (const Kind& other : kinds) {
             if (&other != &kind) {
-                EXPECT_EQ(renderer.*other.hovered, untouched.*other.hovered) << kind.what << " / " << other.what;
-                EXPECT_EQ(renderer.*other.divider, untouched.*other.divider) << kind.what << " / " << other.what;
+                EXPECT_EQ(renderer.*other.hovered, untouched.*other.hovered)
+                    << kind.what << " / " << other.what;
+                EXPECT_EQ(renderer.*other.divider, untouched.*other.divider)
+                    << kind.what << " / " << other.what;
             }
         }
 
