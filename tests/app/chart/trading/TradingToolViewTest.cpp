@@ -86,6 +86,21 @@ TEST_F(TradingToolViewTest, ALineLaysOutItsVisibleBlocksAtItsPrice) {
         EXPECT_DOUBLE_EQ(four->toolBlocks[i]->rect()->left(), four->toolBlocks[i - 1]->rect()->right()) << i;
     }
 
+    // A single visible block is the row's first and last: all four corners
+    // are rounded.
+    const auto single = line(40);
+    single->toolBlocks.resize(1);
+    const QImage alone = drawn(*single);
+    const QRect block = single->fullRect.toRect();
+    EXPECT_EQ(single->fullRect, *single->toolBlocks.front()->rect());
+    // The background (not hovered: 0.7 alpha) beside the text, against the
+    // corners' partly covered pixels.
+    const int filled = qAlpha(alone.pixel(block.left() + 1, block.center().y()));
+    EXPECT_GT(filled, 150);
+    for (const QPoint corner : {block.topLeft(), block.topRight(), block.bottomLeft(), block.bottomRight()}) {
+        EXPECT_LT(qAlpha(alone.pixel(corner)), filled * 3 / 4) << corner.x() << "," << corner.y();
+    }
+
     // No visible block: no label, clicks pass; an active one still draws its
     // line, from x 0, and its price label.
     const auto bare = line(40, false);
@@ -349,6 +364,24 @@ TEST_F(TradingToolViewTest, PensAndColoursFollowSideHoverAndModifying) {
 }
 
 TEST_F(TradingToolViewTest, APriceOutsideTheTradingLimitsOrBelowZeroIsInvalid) {
+    chart_->model->setSymbol(test::SymbolBuilder()
+                                 .id(SymbolID(1, 8))
+                                 .tickSize(0.25, 2)
+                                 .with([](SymbolInfo::Fields& fields) {
+                                     fields.enableHighLimit = true;
+                                     fields.priceHighLimit = 50;
+                                 })
+                                 .shared());
+    const auto limited = line(51);
+    EXPECT_TRUE(limited->isPriceInvalid());
+    limited->linePrice = 49;
+    EXPECT_FALSE(limited->isPriceInvalid());
+    limited->tempPrice = 50.25;
+    EXPECT_TRUE(limited->isPriceInvalid());
+    // A market order carries no limit price.
+    limited->type = OrderType::market;
+    EXPECT_FALSE(limited->isPriceInvalid());
+
     const auto view = line(-1);
     EXPECT_TRUE(view->isPriceInvalid());
     view->linePrice = 40;
