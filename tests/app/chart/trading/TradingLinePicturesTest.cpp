@@ -95,13 +95,13 @@ TEST_F(TradingLinePicturesTest, LinesHoveredSelectedModifyingAndABadgeInBothThem
         const auto resting = addLine(chart, 4, 15, MarketOperationType::sell, "short.order.type.limit");
 
         const QImage picture = chart.grab().toImage();
-        const auto save = [name](const QImage& image, const char* suffix) {
-            const std::string file = std::string("trading-lines-") + name + suffix + ".png";
-            image.save(QString::fromStdString((test::chartArtefactFolder() / file).string()));
-        };
-        save(picture, "");
-        // The labels three times as large, to read them.
-        save(picture.copy(0, 100, 200, 420).scaled(600, 1260), "-labels");
+        const std::string file = std::string("trading-lines-") + name;
+        EXPECT_TRUE(test::keepChartPicture(picture, file + ".png"));
+        // The labels three times as large, to read them (no baseline: the
+        // picture above holds them).
+        picture.copy(0, 100, 200, 420)
+            .scaled(600, 1260)
+            .save(QString::fromStdString((test::chartArtefactFolder() / (file + "-labels.png")).string()));
 
         // Each label in its state's colours; the badge at its price.
         EXPECT_TRUE(
