@@ -1,6 +1,7 @@
 #include "../ChartTestApplication.h"
 
 #include "chart/tools/HorizontalLineDataCacheTool.h"
+#include "chart/trading/CommonToolView.h"
 #include "chart/trading/TradingToolBaseDataCacheTool.h"
 #include "chart/trading/TradingToolKey.h"
 #include "chart/trading/TradingToolsRenderer.h"
@@ -162,6 +163,33 @@ TEST_F(TradingToolsRendererTest, FitSwitchesJoinAutoScaleAndRebuild) {
     renderer.setFitOrdersPositions(false);
     EXPECT_FALSE(renderer.useInAutoScale());
     EXPECT_EQ(renderer.rebuilds, 4);
+}
+
+TEST_F(TradingToolsRendererTest, InactiveToolsDrawByPriorityAndActiveOnesLast) {
+    auto renderer = std::make_shared<TradingToolsRenderer>(TradingToolsRenderer::ChartLink{},
+                                                           TradingToolsRenderer::Services{});
+    struct Tool {
+        std::int64_t id;
+        int priority;
+        bool active;
+    };
+    const Tool tools[] = {{1, 5, false}, {2, 0, true}, {3, 1, false}, {4, -2, false}, {5, 9, true}};
+    for (const Tool& tool : tools) {
+        auto view = std::make_shared<CommonToolView>(renderer);
+        view->id = tool.id;
+        view->priority = tool.priority;
+        view->setActive(tool.active);
+        renderer->commonTools[TradingToolKey{tool.id, TradingToolType::order}] = view;
+    }
+    EXPECT_TRUE(renderer->drawsAnything());
+    std::vector<std::int64_t> order;
+    for (const auto& view : renderer->toolsInDrawingOrder()) {
+        order.push_back(view->id);
+    }
+    ASSERT_EQ(order.size(), 5U);
+    EXPECT_EQ(std::vector<std::int64_t>(order.begin(), order.begin() + 3),
+              (std::vector<std::int64_t>{4, 3, 1}));
+    EXPECT_TRUE((order[3] == 2 && order[4] == 5) || (order[3] == 5 && order[4] == 2));
 }
 
 TEST_F(TradingToolsRendererTest, TheTradingToolModelHasNoSettingsAndReadsAsItsBase) {
