@@ -55,6 +55,9 @@
 #include "theme/KXColor.h"
 #include "theme/ThemeNotification.h"
 #include "theme/branding/KXBrandingSettings.h"
+#include "trading/MarginLeverage.h"
+#include "trading/Order.h"
+#include "trading/Position.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/OrderEntryViewController.h"
 #include "workspace/INotificationViewFactory.h"
@@ -325,6 +328,58 @@ std::vector<ChartAggregationType> ChartPanelViewController::allowedAggregationTy
     return allowed.empty() ? ChartAggregation::allTypes() : allowed;
 }
 
+namespace {
+
+// What the chart's order, position and alert lines read of the session's
+// trading model and of the settings.
+void fillTradingToolsServices(TradingToolsRenderer::Services& services, const PanelContext& context) {
+    const OrderEntryEnvironment environment = OrderEntryViewController::environmentOf(context);
+    services.leverageValues = [environment](const MarketOperation& operation) -> std::vector<MarginLeverage> {
+        if (const auto* order = dynamic_cast<const Order*>(&operation)) {
+            MarketOperationsBuilder builder =
+                MarketOperationsBuilder::initWithOrder(environment, std::make_shared<const Order>(*order));
+            if (order->orderType == OrderType::trailingStop) {
+                builder.trailingOffsetInTicks = order->currentTrailingOffset();
+            }
+            return builder.availableLeverages();
+        }
+        if (const auto* position = dynamic_cast<const Position*>(&operation)) {
+            return MarketOperationsBuilder::initWithPosition(
+                       environment, std::make_shared<const Position>(*position), false)
+                .availableLeverages();
+        }
+        return {};
+    };
+    services.isSlTpInOffset = [environment](const MarketOperation& operation, OrderType type) {
+        return MarketOperationsBuilder::isSlTpInOffset(environment, &operation, type);
+    };
+    services.profit = context.profitForClose;
+    const std::weak_ptr<Settings> weakSettings = context.settings;
+    services.useStopLimitInsteadStop = [weakSettings]() {
+        const std::shared_ptr<Settings> settings = weakSettings.lock();
+        return settings && settings->useStopLimitInsteadStop() &&
+               KXBrandingSettings::shared().showUseStopLimitInsteadStop;
+    };
+    services.limitOffsetTicks = [weakSettings]() {
+        const std::shared_ptr<Settings> settings = weakSettings.lock();
+        return settings ? settings->limitOffsetTicks : Decimal(std::int64_t{1000});
+    };
+    services.priceInOffset = [weakSettings]() {
+        const std::shared_ptr<Settings> settings = weakSettings.lock();
+        return settings && settings->priceInOffset;
+    };
+    services.offsetType = [weakSettings]() {
+        const std::shared_ptr<Settings> settings = weakSettings.lock();
+        return settings ? settings->offsetType : OffsetType::ticks;
+    };
+    services.showQuantityInLots = [weakSettings]() {
+        const std::shared_ptr<Settings> settings = weakSettings.lock();
+        return !settings || settings->showQuantityInLots;
+    };
+}
+
+} // namespace
+
 ChartServices ChartPanelViewController::makeChartServices() const {
     const PanelContext& context = panelContext();
     ChartServices services;
@@ -380,6 +435,7 @@ ChartServices ChartPanelViewController::makeChartServices() const {
     services.tradingTools.settings = context.settings;
     services.tradingTools.notifications = context.notifications;
     services.tradingTools.disableRegionalFormattingNumbers = context.trading.disableRegionalFormattingNumbers;
+    fillTradingToolsServices(services.tradingTools, context);
     services.defaultWatermarkMode = KXBrandingSettings::shared().defaultWatermarkMode;
     services.instrumentLogosVisible = BrandingSettings::shared().values().visibleInstrumentLogo;
     services.allowedChartAggregations = allowedAggregationTypes();

@@ -125,4 +125,12 @@ void TradingToolsRenderer::draw(QPainter& painter, ChartWindow* window,
     }
 }
 
+Decimal TradingToolsRenderer::limitOffsetTicks() const {
+    return services.limitOffsetTicks ? services.limitOffsetTicks() : Decimal(std::int64_t{1000});
+}
+
+OffsetType TradingToolsRenderer::offsetType() const {
+    return services.offsetType ? services.offsetType() : OffsetType::ticks;
+}
+
 } // namespace quantelo

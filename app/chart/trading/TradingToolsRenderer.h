@@ -2,6 +2,9 @@
 
 #include "chart/renderers/ChartBaseRenderer.h"
 #include "chart/trading/TradingToolKey.h"
+#include "foundation/locale/LibraryEnums.h"
+#include "foundation/numbers/Decimal.h"
+#include "protocol/OrderEnums.h"
 #include "theme/Pen.h"
 
 #include <QColor>
@@ -15,8 +18,12 @@
 
 namespace quantelo {
 
+struct Account;
+class ChartTradingDelegate;
 class ChartWindow;
 class CommonToolView;
+class MarketOperation;
+struct MarginLeverage;
 class DataCache;
 class NotificationCenter;
 class Settings;
@@ -35,6 +42,9 @@ public:
         std::function<ChartWindow*()> mainWindow;
         // The instrument of the chart's model.
         std::function<std::shared_ptr<const SymbolInfo>()> symbol;
+        // The chart's trading delegate; none while no trade panel trades
+        // for the chart.
+        std::function<ChartTradingDelegate*()> tradingDelegate;
     };
     // What the overlay reads of the session and the application, filled by
     // the chart panel from its context (in tests, by fakes). An empty member
@@ -48,6 +58,27 @@ public:
         std::shared_ptr<NotificationCenter> notifications;
         // The setting that formats numbers without the user's region.
         std::function<bool()> disableRegionalFormattingNumbers;
+        // The leverages offered for an order or a position (a builder made
+        // from it); empty without them.
+        std::function<std::vector<MarginLeverage>(const MarketOperation&)> leverageValues;
+        // Whether the stop loss and take profit of such an order are offsets.
+        std::function<bool(const MarketOperation&, OrderType)> isSlTpInOffset;
+        // The profit of closing a quantity opened at one price at another,
+        // in the account's asset; none when it cannot be computed.
+        std::function<std::optional<double>(const SymbolInfo&, const Account&, MarketOperationType side,
+                                            double quantity, double openPrice, double closePrice)>
+            profit;
+        // Stop losses are stop-limit orders (the setting, when the broker
+        // offers it).
+        std::function<bool()> useStopLimitInsteadStop;
+        // The distance of a stop-limit stop loss's limit from its stop.
+        std::function<Decimal()> limitOffsetTicks;
+        // Protective prices are entered as offsets.
+        std::function<bool()> priceInOffset;
+        // Distances are shown in ticks or in points.
+        std::function<OffsetType()> offsetType;
+        // Quantities are shown in lots.
+        std::function<bool()> showQuantityInLots;
     };
 
     // The pens and colours from the palette now applied; both fit switches
@@ -147,6 +178,17 @@ public:
     // ---- What the tool views read through the renderer
     ChartWindow* mainWindow() const { return chart.mainWindow ? chart.mainWindow() : nullptr; }
     std::shared_ptr<const SymbolInfo> symbol() const { return chart.symbol ? chart.symbol() : nullptr; }
+    ChartTradingDelegate* tradingDelegate() const {
+        return chart.tradingDelegate ? chart.tradingDelegate() : nullptr;
+    }
+    // The settings' reads; their defaults while a service is empty.
+    bool useStopLimitInsteadStop() const {
+        return services.useStopLimitInsteadStop && services.useStopLimitInsteadStop();
+    }
+    Decimal limitOffsetTicks() const;
+    bool priceInOffset() const { return services.priceInOffset && services.priceInOffset(); }
+    OffsetType offsetType() const;
+    bool showQuantityInLots() const { return !services.showQuantityInLots || services.showQuantityInLots(); }
     // Whether prices are formatted by the user's region.
     bool regionalFormatting() const {
         return !services.disableRegionalFormattingNumbers || !services.disableRegionalFormattingNumbers();

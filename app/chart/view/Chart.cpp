@@ -1198,6 +1198,9 @@ TradingToolsRenderer::ChartLink Chart::tradingToolsLink() {
     link.symbol = [self]() -> std::shared_ptr<const SymbolInfo> {
         return self && self->model ? self->model->symbol() : nullptr;
     };
+    link.tradingDelegate = [self]() -> ChartTradingDelegate* {
+        return self ? self->tradingDelegate() : nullptr;
+    };
     return link;
 }
 

@@ -1,0 +1,7 @@
+#include "chart/trading/TPToolView.h"
+
+namespace quantelo {
+
+TPToolView::~TPToolView() = default;
+
+} // namespace quantelo
