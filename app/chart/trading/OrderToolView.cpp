@@ -34,8 +34,6 @@ const QImage& orderLineImage() {
     return image;
 }
 
-constexpr double kDragHandleWidth = 9;
-constexpr double kMinButtonWidth = 25;
 // Auto-scale room for a stop loss or take profit that may be added, or not.
 constexpr double kAllowedProtectionRoom = 20;
 constexpr double kRefusedProtectionRoom = TradingToolMetrics::labelHeight / 2;
@@ -85,7 +83,8 @@ void OrderToolView::buildBlocks() {
         const auto view = weak.lock();
         return view && view->canDrag();
     };
-    toolBlocks.push_back(std::make_shared<DragTradingToolBlock>(weak, drag, kDragHandleWidth, nullptr));
+    toolBlocks.push_back(
+        std::make_shared<DragTradingToolBlock>(weak, drag, TradingToolMetrics::dragHandleWidth, nullptr));
 
     CommonTradingToolBlock::Content title;
     title.text = [weak]() -> std::optional<QString> {
@@ -97,7 +96,7 @@ void OrderToolView::buildBlocks() {
     title.font = font;
     title.isVisible = [weak]() { return !weak.expired(); };
     titleToolBlock = std::make_shared<ButtonTradingToolBlock>(
-        weak, title, kMinButtonWidth, [weak]() -> std::optional<QImage> {
+        weak, title, TradingToolMetrics::minButtonWidth, [weak]() -> std::optional<QImage> {
             const auto view = weak.lock();
             if (!view) {
                 return std::nullopt;
@@ -137,7 +136,8 @@ void OrderToolView::buildBlocks() {
         const auto view = weak.lock();
         return view && !view->leverageValues().empty();
     };
-    leverageToolBlock = std::make_shared<ButtonTradingToolBlock>(weak, leverage, kMinButtonWidth, nullptr);
+    leverageToolBlock =
+        std::make_shared<ButtonTradingToolBlock>(weak, leverage, TradingToolMetrics::minButtonWidth, nullptr);
     toolBlocks.push_back(leverageToolBlock);
 
     CommonTradingToolBlock::Content close;
@@ -164,7 +164,7 @@ void OrderToolView::buildBlocks() {
         return true;
     };
     closeToolBlock = std::make_shared<ButtonTradingToolBlock>(
-        weak, close, kMinButtonWidth, [weak]() -> std::optional<QImage> {
+        weak, close, TradingToolMetrics::minButtonWidth, [weak]() -> std::optional<QImage> {
             const auto view = weak.lock();
             if (!view) {
                 return std::nullopt;

@@ -14,6 +14,9 @@ inline constexpr double labelThreshold = labelHeight / 2;
 inline constexpr double blockCornerRadius = 2;
 // Margin left and right of a block's text and image.
 inline constexpr double textMargin = 3;
+// The full width of a line's drag handle and the least width of its buttons.
+inline constexpr double dragHandleWidth = 9;
+inline constexpr double minButtonWidth = 25;
 
 // The labels' face: the bundled design face at 11 pixels.
 const QFont& font();

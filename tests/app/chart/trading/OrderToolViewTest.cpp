@@ -177,8 +177,8 @@ protected:
     template <typename View>
     std::shared_ptr<View> lineWithChildren(std::shared_ptr<const MarketOperation> operation) {
         std::shared_ptr<View> line = View::make(std::move(operation), renderer_);
-        line->slOrder = std::make_shared<SLToolView>(renderer_, line, nullptr);
-        line->tpOrder = std::make_shared<TPToolView>(renderer_, line, nullptr);
+        line->slOrder = ClosingOrderToolView::make<SLToolView>(renderer_, line, nullptr);
+        line->tpOrder = ClosingOrderToolView::make<TPToolView>(renderer_, line, nullptr);
         return line;
     }
 
@@ -452,7 +452,7 @@ TEST_F(OrderToolViewTest, ModifiedOrderClearsOnlyUndraggedPlaceholders) {
     // No stop-loss line and a take-profit placeholder never dragged: both
     // protections cleared.
     const auto bare = OrderToolView::make(made, renderer_);
-    bare->tpOrder = std::make_shared<TPToolView>(renderer_, bare, nullptr);
+    bare->tpOrder = ClosingOrderToolView::make<TPToolView>(renderer_, bare, nullptr);
     auto plain = order(OrderType::limit, MarketOperationType::buy, 40);
     const auto placeholderParent = OrderToolView::make(plain, renderer_);
     bare->tpOrder->linkedTool = placeholderParent;
@@ -533,8 +533,8 @@ TEST_F(OrderToolViewTest, ModifiedPositionBuildsItsProtectiveOrders) {
             stopOrder = std::make_shared<const Order>(stop);
         }
         const auto line = PositionToolView::make(held, renderer_);
-        line->slOrder = std::make_shared<SLToolView>(renderer_, line, stopOrder);
-        line->tpOrder = std::make_shared<TPToolView>(renderer_, line, nullptr);
+        line->slOrder = ClosingOrderToolView::make<SLToolView>(renderer_, line, stopOrder);
+        line->tpOrder = ClosingOrderToolView::make<TPToolView>(renderer_, line, nullptr);
         line->slOrder->tempPrice = c.slDrag;
         const auto sent = std::dynamic_pointer_cast<Position>(line->modifiedOperation());
         ASSERT_TRUE(sent) << c.name;
@@ -569,8 +569,8 @@ TEST_F(OrderToolViewTest, ModifiedPositionTakeProfitAndPlaceholders) {
     // The stop-loss line is a placeholder (no order of its own) never
     // dragged: the stop loss goes; the take profit dragged becomes a limit
     // order of the position's quantity.
-    line->slOrder = std::make_shared<SLToolView>(renderer_, line, nullptr);
-    line->tpOrder = std::make_shared<TPToolView>(renderer_, line, nullptr);
+    line->slOrder = ClosingOrderToolView::make<SLToolView>(renderer_, line, nullptr);
+    line->tpOrder = ClosingOrderToolView::make<TPToolView>(renderer_, line, nullptr);
     line->tpOrder->tempPrice = 43.1;
     const auto sent = std::dynamic_pointer_cast<Position>(line->modifiedOperation());
     ASSERT_TRUE(sent);
@@ -594,7 +594,7 @@ TEST_F(OrderToolViewTest, ModifiedPositionTakeProfitAndPlaceholders) {
     odd->setStopLossOrder(trailing);
     const auto oddLine = PositionToolView::make(odd, renderer_);
     oddLine->slOrder =
-        std::make_shared<SLToolView>(renderer_, oddLine, std::make_shared<const Order>(trailing));
+        ClosingOrderToolView::make<SLToolView>(renderer_, oddLine, std::make_shared<const Order>(trailing));
     oddLine->slOrder->tempPrice = 37;
     EXPECT_FALSE(oddLine->modifiedOperation());
 }
