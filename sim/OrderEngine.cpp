@@ -73,6 +73,28 @@ std::optional<double> number(const FieldOwner& owner, FieldID id) {
     return value;
 }
 
+// The protective part of a request: a field sent is taken over, a price
+// sent as no number or a type sent as -1 clears it.
+template <typename Order>
+void takeProtection(const FieldOwner& request, Order& order) {
+    if (getDouble(request, FieldID::slPrice)) {
+        order.slPrice = number(request, FieldID::slPrice);
+        order.slLimitPrice = number(request, FieldID::slLimitPrice);
+    }
+    if (const auto type = getInt8(request, FieldID::sLPriceType))
+        order.slPriceType = *type < 0 ? std::nullopt : std::optional<int8_t>(*type);
+    if (!order.slPriceType) {
+        order.slPrice.reset();
+        order.slLimitPrice.reset();
+    }
+    if (getDouble(request, FieldID::tpPrice))
+        order.tpPrice = number(request, FieldID::tpPrice);
+    if (const auto type = getInt8(request, FieldID::tPPriceType))
+        order.tpPriceType = *type < 0 ? std::nullopt : std::optional<int8_t>(*type);
+    if (!order.tpPriceType)
+        order.tpPrice.reset();
+}
+
 bool carries(const FieldOwner& owner, const std::vector<IField>& fields) {
     for (const IField& wanted : fields) {
         const IField* present = owner.fieldByID(wanted.id());
@@ -120,6 +142,13 @@ struct OrderEngine::Order {
     // The trigger of a stop-limit order.
     std::optional<double> stopPrice;
     std::optional<double> trailingOffset;
+    // The stop loss and take profit a working order carries, as the client
+    // sent them (prices or offsets, as their price types say); echoed back.
+    std::optional<double> slPrice;
+    std::optional<double> slLimitPrice;
+    std::optional<int8_t> slPriceType;
+    std::optional<double> tpPrice;
+    std::optional<int8_t> tpPriceType;
     bool activated = false;
     int64_t boundTo = -1;
     bool isOpen = true;
@@ -302,6 +331,7 @@ Deliveries OrderEngine::place(const ConnectionState& connection, const Message& 
         order->price = number(*group, FieldID::price);
         order->stopPrice = number(*group, FieldID::stopPrice);
         order->trailingOffset = number(*group, FieldID::trOffset);
+        takeProtection(*group, *order);
         order->isOpen = getBool(*group, FieldID::isOpen).value_or(true);
         if (const auto* closed = group->groupsForType(GroupType::orderId); closed && !closed->empty())
             order->positionId = getInt64(*closed->front(), FieldID::orderId);
@@ -566,6 +596,16 @@ void OrderEngine::report(Order& order, int32_t status, Deliveries& out, std::opt
         setDouble(*message, FieldID::stopPrice, *order.stopPrice);
     if (order.trailingOffset && order.type == kTrailingStop)
         setDouble(*message, FieldID::trOffset, *order.trailingOffset);
+    if (order.slPriceType && order.slPrice) {
+        setDouble(*message, FieldID::slPrice, *order.slPrice);
+        setInt8(*message, FieldID::sLPriceType, *order.slPriceType);
+        if (order.slLimitPrice)
+            setDouble(*message, FieldID::slLimitPrice, *order.slLimitPrice);
+    }
+    if (order.tpPriceType && order.tpPrice) {
+        setDouble(*message, FieldID::tpPrice, *order.tpPrice);
+        setInt8(*message, FieldID::tPPriceType, *order.tpPriceType);
+    }
     setInt8(*message, FieldID::orderType, order.type);
     setInt8(*message, FieldID::operationType, order.side);
     setInt8(*message, FieldID::validity, order.validity);
@@ -644,6 +684,7 @@ Deliveries OrderEngine::replace(const ConnectionState& connection, const Message
         changed.side = *side == kBuy ? kBuy : 1;
     if (auto panel = getInt8(request, FieldID::clientPanelID))
         changed.panel = panel;
+    takeProtection(request, changed);
     std::optional<std::string> refused = refusal(changed);
     if (!refused && changed.amount <= changed.filled)
         refused = "The quantity must stay above the filled " + quantityText(changed.filled);

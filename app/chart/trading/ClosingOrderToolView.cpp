@@ -38,16 +38,6 @@ const QImage& hookImage() {
     return image;
 }
 
-// The label's start right of the parent's, and without a parent.
-constexpr double kChildIndent = 20;
-constexpr double kOrphanStart = 35;
-// A placeholder's badge: right of the parent's start, and above or below
-// the parent's price.
-constexpr double kBadgeIndent = 10;
-constexpr double kBadgeDistance = 25;
-// The connector leaves the parent's label this far right of its start.
-constexpr double kConnectorIndent = 15;
-
 } // namespace
 
 ClosingOrderToolView::ClosingOrderToolView(std::weak_ptr<TradingToolsRenderer> renderer,
@@ -302,7 +292,8 @@ MarketOperationType ClosingOrderToolView::side() const {
 
 double ClosingOrderToolView::startRectX() const {
     const std::shared_ptr<TradingToolView> parent = linkedTool.lock();
-    return parent ? parent->startRectX() + kChildIndent : kOrphanStart;
+    return parent ? parent->startRectX() + TradingToolMetrics::childIndent
+                  : TradingToolMetrics::orphanChildStart;
 }
 
 Pen ClosingOrderToolView::pen() const {
@@ -548,8 +539,10 @@ void ClosingOrderToolView::draw(QPainter& painter, ChartWindow* window) {
             return;
         }
         const bool below = (parent->side() == MarketOperationType::buy) == isStopLoss();
-        const double y = std::isnan(yP) ? nan : yP + (below ? kBadgeDistance : -kBadgeDistance);
-        drawBadge(painter, parent->startRectX() + kBadgeIndent, yP, y);
+        const double y = std::isnan(yP) ? nan
+                                        : yP + (below ? TradingToolMetrics::badgeDistance
+                                                      : -TradingToolMetrics::badgeDistance);
+        drawBadge(painter, parent->startRectX() + TradingToolMetrics::badgeIndent, yP, y);
         return;
     }
     const std::optional<double> linePrice = tempPrice ? tempPrice : price();
@@ -558,7 +551,7 @@ void ClosingOrderToolView::draw(QPainter& painter, ChartWindow* window) {
     const Pen line = pen();
     const bool neutral = isModifying || isPlaceholder();
     const QColor color = neutral ? Colors::shared().chart_TradingIndefinitelyBackgroundColor() : line.color;
-    drawConnector(painter, color, line.lineWidth, yLine, x0 + kConnectorIndent, yP);
+    drawConnector(painter, color, line.lineWidth, yLine, x0 + TradingToolMetrics::connectorIndent, yP);
 }
 
 } // namespace quantelo

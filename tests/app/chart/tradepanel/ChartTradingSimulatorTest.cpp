@@ -5,10 +5,17 @@
 // position line's close sends one closing order; each stamped with the
 // chart's panel id.
 #include "../ChartTestApplication.h"
+#include "../ChartWithBars.h"
 
 #include "cache/DataCache.h"
 #include "cache/StoreNotification.h"
 #include "chart/tradepanel/ChartTradingController.h"
+#include "chart/trading/ClosingOrderToolView.h"
+#include "chart/trading/OrderToolView.h"
+#include "chart/trading/SLToolView.h"
+#include "chart/trading/TPToolView.h"
+#include "chart/trading/TradingToolsRenderer.h"
+#include "chart/view/Chart.h"
 #include "codec/wire/FieldID.h"
 #include "codec/wire/Group.h"
 #include "codec/wire/GroupType.h"
@@ -255,6 +262,57 @@ TEST_F(ChartTradingSimulatorTest, ALinesChangesReachTheTradeNodeOnceEach) {
     EXPECT_EQ(closesOf(opened->positionID), std::vector<int>{chart});
     EXPECT_EQ(questions_, 4) << "modify, declined modify, cancel, close";
     EXPECT_TRUE(information_.empty()) << information_.front();
+}
+
+// A working order's stop-loss placeholder dragged out and dropped: the line
+// builds the order, the chart's delegate sends one replace carrying that
+// stop loss, and the order comes back with it, its line at that price.
+TEST_F(ChartTradingSimulatorTest, AStopLossDraggedOutOfItsBadgeComesBackOnTheOrder) {
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "chart-trading-test"));
+    SessionShared().setIsTradingUnlocked(true);
+    ASSERT_TRUE(waitFor([] {
+        return SessionShared().dataCache()->accountsDictionary.valueForKey(kChartTradingAccount).has_value();
+    }));
+    ChartTradingController& column = makeColumn();
+    column.placeOrderAtPrice(limitAt(MarketOperationType::sell, 1.5));
+    ASSERT_TRUE(waitFor([&] { return workingOrderAt(1.5) != nullptr; }));
+    const std::shared_ptr<const Order> working = workingOrderAt(1.5);
+    ASSERT_TRUE(working->symbol());
+
+    Chart chart;
+    chart.model->setSymbol(working->symbol());
+    test::showBars(chart, 60);
+    chart.setTradingDelegate(&column);
+    const std::shared_ptr<TradingToolsRenderer> renderer = chart.tradingToolsRenderer;
+    const auto line = OrderToolView::make(working, renderer);
+    line->slOrder = ClosingOrderToolView::make<SLToolView>(renderer, line, nullptr);
+    line->tpOrder = ClosingOrderToolView::make<TPToolView>(renderer, line, nullptr);
+    ASSERT_TRUE(line->slOrder->isPlaceholder());
+
+    // The drag: from the badge to 1.55, above the sell.
+    line->slOrder->beginMoving();
+    line->slOrder->tempPrice = 1.55;
+    ASSERT_FALSE(line->slOrder->isPriceInvalid());
+    const auto sent = std::dynamic_pointer_cast<Order>(line->modifiedOperation());
+    ASSERT_TRUE(sent);
+    ASSERT_NE(renderer->tradingDelegate(), nullptr);
+    renderer->tradingDelegate()->modifyOrders({*sent});
+
+    const auto carriesStop = [&] {
+        const std::shared_ptr<const Order> back = workingOrderAt(1.5);
+        const std::optional<Decimal> stop = back ? back->stopLossPriceValue() : std::nullopt;
+        return stop && std::abs(stop->doubleValue() - 1.55) < 1e-9;
+    };
+    ASSERT_TRUE(waitFor(carriesStop))
+        << "questions " << questions_ << ", replaces " << requests(MessageID::replaceOrder).size();
+    EXPECT_EQ(requests(MessageID::replaceOrder).size(), 1u);
+
+    const auto back = OrderToolView::make(workingOrderAt(1.5), renderer);
+    back->slOrder = ClosingOrderToolView::make<SLToolView>(renderer, back, nullptr);
+    EXPECT_FALSE(back->slOrder->isPlaceholder());
+    ASSERT_TRUE(back->slOrder->price());
+    EXPECT_NEAR(*back->slOrder->price(), 1.55, 1e-9);
+    chart.setTradingDelegate(nullptr);
 }
 
 } // namespace

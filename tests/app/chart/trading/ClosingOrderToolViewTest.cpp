@@ -252,3 +252,69 @@ TEST_F(ProtectiveLinesTest, PlaceholderBadgeOnlyWhereAStopLossMayBeAdded) {
 
 } // namespace
 } // namespace quantelo
+
+namespace quantelo {
+namespace {
+
+using LimitLegsTest = test::OrderLinesFixture;
+
+TEST_F(LimitLegsTest, StopLimitOrderShowsTwoJoinedLines) {
+    auto waiting = order(OrderType::stopLimit, MarketOperationType::buy, 40);
+    waiting->setPrice2(Decimal::fromDouble(44));
+    const auto line = OrderToolView::make(waiting, renderer_);
+    line->stpToolView = STPToolView::make(line, renderer_);
+    const std::shared_ptr<STPToolView>& limit = line->stpToolView;
+    EXPECT_EQ(line->price(), 44);
+    EXPECT_EQ(limit->price(), 40);
+    EXPECT_EQ(limit->titleText(), QString::fromStdString(localized("short.order.type.stopLimitLimit")));
+    EXPECT_FALSE(limit->descriptionToolBlock->isVisible());
+    EXPECT_FALSE(limit->closeToolBlock->isVisible());
+    limit->setActive(false);
+    EXPECT_TRUE(limit->isActive());
+    EXPECT_DOUBLE_EQ(limit->startRectX(), line->startRectX() + 20);
+    // Its modifying state travels up to the order line.
+    limit->isModifying = true;
+    limit->modifyingChanged(true);
+    EXPECT_TRUE(line->isModifying);
+}
+
+TEST_F(LimitLegsTest, StopLossLimitStandsByItsStoredOffsetOrTheSetting) {
+    struct Case {
+        const char* name;
+        MarketOperationType side;
+        std::optional<std::int64_t> storedOffset;
+        double stop;
+        double limit;
+        std::string ticks;
+    };
+    // Tick 0.25; the order at 40, its stop loss 8 ticks away; the setting's
+    // limit offset 4 ticks.
+    const std::vector<Case> cases = {
+        {"sell order, stored 4 ticks: above its buy stop", MarketOperationType::sell, 4, 42, 43, "12t"},
+        {"buy order, stored 4 ticks: below its sell stop", MarketOperationType::buy, 4, 38, 37, "12t"},
+        {"sell order, none stored: the setting, above", MarketOperationType::sell, std::nullopt, 42, 43,
+         "12t"},
+        {"buy order, none stored: the setting, below", MarketOperationType::buy, std::nullopt, 38, 37, "12t"},
+    };
+    renderer_->services.limitOffsetTicks = [] { return Decimal(std::int64_t{4}); };
+    for (const Case& c : cases) {
+        auto made = order(OrderType::limit, c.side, 40);
+        made->slPriceType = PriceType::offset;
+        made->stopLossPrice = Decimal(std::int64_t{8});
+        if (c.storedOffset) {
+            made->slLimitPrice = Decimal(*c.storedOffset);
+        }
+        const auto line = OrderToolView::make(made, renderer_);
+        line->slOrder = ClosingOrderToolView::make<SLToolView>(renderer_, line, nullptr);
+        line->slOrder->sllToolView = SLLToolView::make(renderer_, line->slOrder);
+        const std::shared_ptr<SLLToolView>& leg = line->slOrder->sllToolView;
+        EXPECT_EQ(line->slOrder->price(), c.stop) << c.name;
+        EXPECT_EQ(leg->price(), c.limit) << c.name;
+        // Measured from the order line (12), not from the stop loss (4).
+        EXPECT_EQ(leg->offsetText().value_or(QString()).toStdString(), c.ticks) << c.name;
+        EXPECT_EQ(leg->titleText(), QString::fromStdString(localized("short.order.type.SLLimit"))) << c.name;
+    }
+}
+
+} // namespace
+} // namespace quantelo

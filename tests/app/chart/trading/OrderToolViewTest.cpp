@@ -244,12 +244,12 @@ TEST_F(OrderToolViewTest, ModifiedOrderCarriesTheDraggedPrices) {
         const auto line = lineWithChildren<OrderToolView>(made);
         line->tempPrice = c.lineDrag;
         if (c.type == OrderType::stopLimit) {
-            line->stpToolView = STPToolView::make(made, renderer_, line);
+            line->stpToolView = STPToolView::make(line, renderer_);
             line->stpToolView->tempPrice = c.stpDrag;
         }
         line->slOrder->tempPrice = c.slDrag;
         if (c.sllDrag) {
-            line->slOrder->sllToolView = std::make_shared<SLLToolView>(renderer_, line->slOrder);
+            line->slOrder->sllToolView = SLLToolView::make(renderer_, line->slOrder);
             line->slOrder->sllToolView->tempPrice = c.sllDrag;
         }
         const auto sent = std::dynamic_pointer_cast<Order>(line->modifiedOperation());
