@@ -45,6 +45,8 @@ public:
         // The chart's trading delegate; none while no trade panel trades
         // for the chart.
         std::function<ChartTradingDelegate*()> tradingDelegate;
+        // The account of the chart's model.
+        std::function<std::shared_ptr<const Account>()> account;
     };
     // What the overlay reads of the session and the application, filled by
     // the chart panel from its context (in tests, by fakes). An empty member
@@ -178,6 +180,7 @@ public:
     // ---- What the tool views read through the renderer
     ChartWindow* mainWindow() const { return chart.mainWindow ? chart.mainWindow() : nullptr; }
     std::shared_ptr<const SymbolInfo> symbol() const { return chart.symbol ? chart.symbol() : nullptr; }
+    std::shared_ptr<const Account> account() const { return chart.account ? chart.account() : nullptr; }
     ChartTradingDelegate* tradingDelegate() const {
         return chart.tradingDelegate ? chart.tradingDelegate() : nullptr;
     }

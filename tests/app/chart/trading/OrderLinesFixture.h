@@ -10,6 +10,7 @@
 #include "accounts/AssetAccount.h"
 #include "accounts/AssetType.h"
 #include "chart/core/ChartWindow.h"
+#include "chart/trading/AlortToolView.h"
 #include "chart/trading/ButtonTradingToolBlock.h"
 #include "chart/trading/ChartTradingDelegate.h"
 #include "chart/trading/EditTextTradingToolBlock.h"
@@ -79,8 +80,12 @@ public:
             log.push_back("cancel " + std::to_string(order.orderID));
         }
     }
-    void removeAlort(const AlortModel&) override {}
-    void editAlort(const AlortModel&) override {}
+    void removeAlort(const AlortModel& alort) override {
+        log.push_back("remove " + std::to_string(alort.alortID));
+    }
+    void editAlort(const AlortModel& alort) override {
+        log.push_back("edit " + std::to_string(alort.alortID));
+    }
     void createAlort(const AlortModel&) override {}
     void modifyAlort(const AlortModel&) override {}
 
