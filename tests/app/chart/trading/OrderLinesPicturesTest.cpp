@@ -1,5 +1,6 @@
-// Pictures of the order, position and protective lines in both themes:
-// selected, hovered, modifying and resting, with badges and connectors.
+// Pictures of the order, position, protective, limit and alert lines in
+// both themes: selected, hovered, modifying and resting, with badges and
+// connectors.
 #include "OrderLinesFixture.h"
 
 #include "chart/trading/TradingToolKey.h"
@@ -62,8 +63,10 @@ TEST_F(OrderLinesPicturesTest, OrdersPositionsAndProtectionInBothThemes) {
         buy->orderID = 1;
         buy->slPriceType = PriceType::price;
         buy->stopLossPrice = Decimal::fromDouble(22);
+        buy->slLimitPrice = Decimal::fromDouble(19);
         const auto selected = OrderToolView::make(buy, renderer);
         selected->slOrder = ClosingOrderToolView::make<SLToolView>(renderer, selected, nullptr);
+        selected->slOrder->sllToolView = SLLToolView::make(renderer, selected->slOrder);
         selected->tpOrder = ClosingOrderToolView::make<TPToolView>(renderer, selected, nullptr);
         selected->setActive(true);
         renderer->commonTools[TradingToolKey{1, TradingToolType::order}] = selected;
@@ -91,7 +94,27 @@ TEST_F(OrderLinesPicturesTest, OrdersPositionsAndProtectionInBothThemes) {
         modifying->tempPrice = 66;
         modifying->isModifying = true;
         modifying->isHovered = true;
+        modifying->setActive(true);
+        modifying->stpToolView = STPToolView::make(modifying, renderer);
         renderer->commonTools[TradingToolKey{3, TradingToolType::order}] = modifying;
+
+        // A selected alert of high importance and a hovered one of low.
+        AlortModel high;
+        high.alortID = 5;
+        high.setSymbol(symbol_);
+        high.value = Decimal::fromDouble(57);
+        high.importance = AlortImportance::high;
+        high.message = "ACME above 57";
+        const auto loud = AlortToolView::make(high, renderer);
+        loud->setActive(true);
+        renderer->commonTools[TradingToolKey{5, TradingToolType::alort}] = loud;
+        AlortModel low = high;
+        low.alortID = 6;
+        low.value = Decimal::fromDouble(45);
+        low.importance = AlortImportance::low;
+        const auto quietAlert = AlortToolView::make(low, renderer);
+        quietAlert->isHovered = true;
+        renderer->commonTools[TradingToolKey{6, TradingToolType::alort}] = quietAlert;
         auto quiet = order(OrderType::limit, MarketOperationType::buy, 14);
         quiet->orderID = 4;
         quiet->setAmount(Decimal(std::int64_t{25}));
