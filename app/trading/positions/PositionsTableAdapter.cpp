@@ -501,6 +501,20 @@ void PositionsTableAdapter::placeRow(const RowItemPtr& row) {
     arrayRowItems.insert(place, row);
 }
 
+std::vector<std::int64_t> PositionsTableAdapter::revaluedRows() const {
+    std::vector<std::int64_t> ids;
+    if (!context_->dataCache) {
+        return ids;
+    }
+    for (const auto& [id, row] : rowsByID_) {
+        const auto stored = context_->dataCache->positionsDictionary.valueForKey(id).value_or(nullptr);
+        if (stored && stored.get() != positionOf(*row)) {
+            ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
 PositionsTableAdapter::RowChange PositionsTableAdapter::updateRow(std::int64_t positionID) {
     std::shared_ptr<const Position> position;
     if (context_->dataCache) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace quantelo {
 
@@ -43,6 +44,10 @@ public:
     RowChange updateRow(std::int64_t positionID);
     // Takes the position's row out; true when it had one.
     bool removeRow(std::int64_t positionID);
+
+    // The main positions whose rows show another record than the cache's
+    // (a valuation pass republishes the records it values).
+    std::vector<std::int64_t> revaluedRows() const;
 
     // The row of a main position; none when it has none.
     RowItemPtr rowFor(std::int64_t positionID) const;

@@ -307,6 +307,7 @@ void PositionsTableViewController::observe() {
     }
     add(StoreNotification::orderChange(), [this](const Notification&) { scheduleButtonPass(); });
     add(SessionNotification::profitsUpdated(), [this](const Notification&) {
+        noteRevaluedRows();
         quickTable()->update();
         refreshTradingPermission();
     });
@@ -326,6 +327,22 @@ void PositionsTableViewController::notePosition(const Notification& notification
         const Position& shown = **position;
         notedRows_.insert(shown.isSuperPosition() ? shown.positionID : *shown.superPositionID);
     }
+    postRowsPass();
+}
+
+void PositionsTableViewController::noteRevaluedRows() {
+    assertOnMainThread();
+    // Each valuation pass republishes the positions it values (current
+    // price, profits) without a notification of their own.
+    const std::vector<std::int64_t> revalued = adapter_->revaluedRows();
+    if (revalued.empty()) {
+        return;
+    }
+    notedRows_.insert(revalued.begin(), revalued.end());
+    postRowsPass();
+}
+
+void PositionsTableViewController::postRowsPass() {
     if (std::exchange(rowsPassPosted_, true)) {
         return;
     }

@@ -283,6 +283,10 @@ private:
     void placeButtons();
     void observe();
     void notePosition(const Notification& notification);
+    // Notes the rows whose positions the cache holds in a newer record.
+    void noteRevaluedRows();
+    // One pass over the noted rows per turn of the main queue.
+    void postRowsPass();
     void scheduleButtonPass();
     void buttonPass();
     QString instrumentTitle(const char* key, const Position* position) const;
