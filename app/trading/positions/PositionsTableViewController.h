@@ -11,7 +11,7 @@
 
 #include "protocol/KXPanelId.h"
 #include "tables/engine/model/RowItem.h"
-#include "tables/panel/TableViewController.h"
+#include "trading/KeyedRowsTableViewController.h"
 #include "trading/OrderRoads.h"
 #include "trading/Position.h"
 #include "trading/TradingMessageLine.h"
@@ -95,7 +95,7 @@ struct PositionsPanelServices {
     std::function<void(CommonPositionOperationViewController&)> presentDialog;
 };
 
-class PositionsTableViewController : public TableViewController {
+class PositionsTableViewController : public KeyedRowsTableViewController {
 public:
     QUANTELO_PROPERTY_HOLDER(PositionsTableViewController)
 
@@ -147,10 +147,6 @@ public:
     QMenu* clxMenu = nullptr;
 
     std::shared_ptr<PositionsTableAdapter> adapter() const { return adapter_; }
-    // The positions on their road, and the panel's message line (tests).
-    OrderRoads& roads() { return roads_; }
-    TradingMessageLine* messageLine() const { return messageLine_; }
-    bool allowTrading() const { return allowTrading_.load(); }
 
     // ---- Enabling
     bool isTradingAllowed() const;
@@ -165,8 +161,6 @@ public:
     void resetInstrumentButtons();
     // Empties the selection; the selection buttons are off until the next.
     void resetSelection();
-    // Runs the button pass now when one is due (tests; otherwise once a turn).
-    void applyPendingUpdates();
 
     // ---- Bar actions
     void closeAllBtnAction();
@@ -266,7 +260,6 @@ protected:
     void quickTableDoubleClickRow(QuickTable& table, RowItem& row) override;
     // A row's close button: that position is closed (after its confirmation).
     void quickTableCellImageClicked(const QInputEvent* event, CellItem& cell) override;
-    void updateSubscriptions() override;
 
 private:
     enum class Kind { close, reverse, clx };
@@ -283,12 +276,8 @@ private:
     void placeButtons();
     void observe();
     void notePosition(const Notification& notification);
-    // Notes the rows whose positions the cache holds in a newer record.
-    void noteRevaluedRows();
-    // One pass over the noted rows per turn of the main queue.
-    void postRowsPass();
-    void scheduleButtonPass();
-    void buttonPass();
+    KeyedRowsTableAdapter& keyedRows() override;
+    void buttonPass() override;
     QString instrumentTitle(const char* key, const Position* position) const;
     QString symbolAccountTitle(const char* shortKey, const char* namedKey, const Position& position) const;
 
@@ -309,14 +298,6 @@ private:
     TradingTableContext tables_;
     PositionsPanelServices services_;
     std::shared_ptr<PositionsTableAdapter> adapter_;
-    std::atomic<bool> allowTrading_{false};
-    std::vector<ObserverRegistration> observers_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    std::set<std::int64_t> notedRows_;
-    bool reloadNoted_ = false;
-    bool rowsPassPosted_ = false;
-    bool buttonPassPosted_ = false;
-    bool buttonPassDue_ = false;
     // The selected rows the selection's buttons were last set for: a reload
     // that drops some sets them again.
     std::size_t selectionShown_ = 0;
@@ -324,8 +305,6 @@ private:
     // Positions whose close, reverse or exercise is out, each until its own
     // request's first answer or time-out; a refusal or no answer shows in
     // the message line.
-    OrderRoads roads_;
-    TradingMessageLine* messageLine_ = nullptr;
     QPointer<QTimer> resetTimer_;
     // The first right-clicked position of the menu last opened.
     std::optional<std::int64_t> menuPositionID_;

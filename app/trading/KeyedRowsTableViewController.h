@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/NotificationCenter.h"
+#include "tables/panel/TableViewController.h"
+#include "trading/OrderRoads.h"
+#include "trading/TradingMessageLine.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+
+class KeyedRowsTableAdapter;
+
+// The base of the trading panels whose table keeps one row per operation
+// under its key (KeyedRowsTableAdapter): the notifications of one turn of the
+// main queue are taken in together, row by row (or as a reload), followed by
+// one pass over the panel's buttons; the operations on their road to the
+// server, with the message line that shows a refusal; the trading
+// permission the buttons follow. Main thread only.
+class KeyedRowsTableViewController : public TableViewController {
+public:
+    explicit KeyedRowsTableViewController(const PanelContext& context);
+
+    // The operations on their road, and the panel's message line (tests).
+    OrderRoads& roads() { return roads_; }
+    TradingMessageLine* messageLine() const { return messageLine_; }
+    bool allowTrading() const { return allowTrading_.load(); }
+
+    // Runs the pending row and button passes now (tests; otherwise once a turn).
+    void applyPendingUpdates();
+
+    // Renews the table's subscriptions; the roads start anew.
+    void updateSubscriptions() override;
+
+protected:
+    // The panel's table.
+    virtual KeyedRowsTableAdapter& keyedRows() = 0;
+    // The controls that depend on the shown rows and the selection.
+    virtual void buttonPass() = 0;
+
+    // The row of the key changed; a reload of the whole table.
+    void noteRow(std::int64_t key);
+    void noteRows(const std::vector<std::int64_t>& keys);
+    void noteReload();
+    // One button pass per turn of the main queue however many ask for it.
+    void scheduleButtonPass();
+    // Observes the notification of the panel context's centre while the
+    // panel lives.
+    void observeNotification(std::string name, std::function<void(const Notification&)> handler);
+    // Ends the observations: the first thing a panel's destructor does.
+    void stopObserving() { observers_.clear(); }
+
+    std::atomic<bool> allowTrading_{false};
+    OrderRoads roads_;
+    TradingMessageLine* messageLine_ = nullptr;
+
+private:
+    void postRowsPass();
+
+    std::vector<ObserverRegistration> observers_;
+    std::set<std::int64_t> notedRows_;
+    bool reloadNoted_ = false;
+    bool rowsPassPosted_ = false;
+    bool buttonPassPosted_ = false;
+    bool buttonPassDue_ = false;
+};
+
+} // namespace quantelo
