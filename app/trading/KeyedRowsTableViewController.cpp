@@ -1,12 +1,15 @@
 #include "trading/KeyedRowsTableViewController.h"
 
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
 #include "platform/MainQueue.h"
 #include "platform/QueueAffinity.h"
 #include "tables/engine/view/QuickTable.h"
+#include "tables/engine/view/QuickTableRenderer.h"
 #include "trading/KeyedRowsTableAdapter.h"
 #include "workspace/PanelContext.h"
 
-#include <QPointer>
+#include <QTimer>
 
 #include <utility>
 
@@ -96,6 +99,34 @@ void KeyedRowsTableViewController::applyPendingUpdates() {
     if (std::exchange(buttonPassDue_, false) || !noted.empty()) {
         buttonPass();
     }
+}
+
+bool KeyedRowsTableViewController::mainAccountAllowsTrading() const {
+    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+    const std::shared_ptr<const Account> main = cache ? cache->mainUsersAccount() : nullptr;
+    return main && main->rules.allowTrading;
+}
+
+void KeyedRowsTableViewController::resetSelection() {
+    for (const auto& row : keyedRows().filteredArrayRowItems) {
+        if (row) {
+            row->isSelected = false;
+        }
+    }
+    quickTable()->renderer().clearSelection();
+    quickTable()->renderer().clearRightSelection();
+    quickTable()->update();
+    selectionCleared();
+}
+
+void KeyedRowsTableViewController::resetSelectionLater() {
+    if (!resetTimer_) {
+        resetTimer_ = new QTimer(this);
+        resetTimer_->setSingleShot(true);
+        resetTimer_->setInterval(100);
+        QObject::connect(resetTimer_, &QTimer::timeout, this, [this] { resetSelection(); });
+    }
+    resetTimer_->start();
 }
 
 void KeyedRowsTableViewController::scheduleButtonPass() {

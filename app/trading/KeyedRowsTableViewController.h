@@ -5,12 +5,16 @@
 #include "trading/OrderRoads.h"
 #include "trading/TradingMessageLine.h"
 
+#include <QPointer>
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
+
+class QTimer;
 
 namespace quantelo {
 
@@ -33,6 +37,8 @@ public:
 
     // Runs the pending row and button passes now (tests; otherwise once a turn).
     void applyPendingUpdates();
+    // Empties the selection; the selection controls are off until the next.
+    void resetSelection();
 
     // Renews the table's subscriptions; the roads start anew.
     void updateSubscriptions() override;
@@ -42,6 +48,13 @@ protected:
     virtual KeyedRowsTableAdapter& keyedRows() = 0;
     // The controls that depend on the shown rows and the selection.
     virtual void buttonPass() = 0;
+    // The selection was emptied: the controls that act on it go off.
+    virtual void selectionCleared() = 0;
+
+    // Whether the rules of the user's main account allow trading.
+    bool mainAccountAllowsTrading() const;
+    // The reset 100 ms after a context-menu close.
+    void resetSelectionLater();
 
     // The row of the key changed; a reload of the whole table.
     void noteRow(std::int64_t key);
@@ -63,6 +76,7 @@ private:
     void postRowsPass();
 
     std::vector<ObserverRegistration> observers_;
+    QPointer<QTimer> resetTimer_;
     std::set<std::int64_t> notedRows_;
     bool reloadNoted_ = false;
     bool rowsPassPosted_ = false;

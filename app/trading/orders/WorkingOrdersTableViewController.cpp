@@ -35,7 +35,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -467,10 +466,10 @@ void WorkingOrdersTableViewController::quickTableDidReload(QuickTable& table) {
 // ---- Trading permission
 
 bool WorkingOrdersTableViewController::isTradingAllowed() const {
-    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
-    const std::shared_ptr<const Account> main = cache ? cache->mainUsersAccount() : nullptr;
-    return main && main->rules.allowTrading && services_.isTradingUnlocked && services_.isTradingUnlocked();
+    return mainAccountAllowsTrading() && services_.isTradingUnlocked && services_.isTradingUnlocked();
 }
+
+void WorkingOrdersTableViewController::selectionCleared() { resetSelectionButtons(); }
 
 void WorkingOrdersTableViewController::refreshTradingPermission() {
     allowTrading_ = isTradingAllowed();
@@ -1186,28 +1185,6 @@ void WorkingOrdersTableViewController::cancelOrderWithConfirmation(const Order& 
             weak->cancelList({order}, KXPanelId::desktop_Orders_DC);
         }
     });
-}
-
-void WorkingOrdersTableViewController::resetSelectionLater() {
-    if (!resetTimer_) {
-        resetTimer_ = new QTimer(this);
-        resetTimer_->setSingleShot(true);
-        resetTimer_->setInterval(100);
-        QObject::connect(resetTimer_, &QTimer::timeout, this, [this] { resetSelection(); });
-    }
-    resetTimer_->start();
-}
-
-void WorkingOrdersTableViewController::resetSelection() {
-    for (const auto& row : adapter_->filteredArrayRowItems) {
-        if (row) {
-            row->isSelected = false;
-        }
-    }
-    quickTable()->renderer().clearSelection();
-    quickTable()->renderer().clearRightSelection();
-    quickTable()->update();
-    resetSelectionButtons();
 }
 
 } // namespace quantelo

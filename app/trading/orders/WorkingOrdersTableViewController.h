@@ -33,7 +33,6 @@
 
 class QAction;
 class QLabel;
-class QTimer;
 
 namespace quantelo {
 
@@ -237,6 +236,7 @@ private:
     void noteOrder(const Notification& notification);
     KeyedRowsTableAdapter& keyedRows() override;
     void buttonPass() override;
+    void selectionCleared() override;
     void setFilterImage(bool shown);
     void sizeBar();
     bool cancels(const Order& order) const;
@@ -246,9 +246,6 @@ private:
     // Sends the orders not already on their road, one request each.
     void cancelList(std::vector<Order> orders, KXPanelId panel);
     std::vector<Order> storedOrders() const;
-    // The reset 100 ms after a context-menu cancel.
-    void resetSelectionLater();
-    void resetSelection();
 
     TradingTableContext tables_;
     WorkingOrdersPanelServices services_;
@@ -257,7 +254,6 @@ private:
     bool filterImageShown_ = false;
     // Orders whose cancel or change to market is out, until its first answer
     // or time-out; a refusal or no answer shows in the message line.
-    QPointer<QTimer> resetTimer_;
     QPointer<InfoPopoverViewController> cancelPopover_;
     QLabel* emptyLabel_ = nullptr;
     // The first right-clicked order of the menu last prepared.

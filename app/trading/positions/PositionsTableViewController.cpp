@@ -39,7 +39,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -600,9 +599,12 @@ void PositionsTableViewController::closeMenuIfPositionGone() {
 // ---- Trading permission
 
 bool PositionsTableViewController::isTradingAllowed() const {
-    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
-    const std::shared_ptr<const Account> main = cache ? cache->mainUsersAccount() : nullptr;
-    return main && main->rules.allowTrading && services_.isTradingUnlocked && services_.isTradingUnlocked();
+    return mainAccountAllowsTrading() && services_.isTradingUnlocked && services_.isTradingUnlocked();
+}
+
+void PositionsTableViewController::selectionCleared() {
+    setSelectionButtonsEnabled(false);
+    selectionShown_ = 0;
 }
 
 void PositionsTableViewController::refreshTradingPermission() {
@@ -758,29 +760,6 @@ void PositionsTableViewController::resetInstrumentButtons() {
         }
     }
     toolBar()->layoutItems();
-}
-
-void PositionsTableViewController::resetSelection() {
-    for (const auto& row : adapter_->filteredArrayRowItems) {
-        if (row) {
-            row->isSelected = false;
-        }
-    }
-    quickTable()->renderer().clearSelection();
-    quickTable()->renderer().clearRightSelection();
-    quickTable()->update();
-    setSelectionButtonsEnabled(false);
-    selectionShown_ = 0;
-}
-
-void PositionsTableViewController::resetSelectionLater() {
-    if (!resetTimer_) {
-        resetTimer_ = new QTimer(this);
-        resetTimer_->setSingleShot(true);
-        resetTimer_->setInterval(100);
-        QObject::connect(resetTimer_, &QTimer::timeout, this, [this] { resetSelection(); });
-    }
-    resetTimer_->start();
 }
 
 QString PositionsTableViewController::instrumentTitle(const char* key, const Position* position) const {

@@ -33,7 +33,6 @@
 
 class QAction;
 class QMenu;
-class QTimer;
 
 namespace quantelo {
 
@@ -159,8 +158,6 @@ public:
     // The drag-trading check of the position (services, else the library).
     bool dragTradingAllowed(const Position& position) const;
     void resetInstrumentButtons();
-    // Empties the selection; the selection buttons are off until the next.
-    void resetSelection();
 
     // ---- Bar actions
     void closeAllBtnAction();
@@ -278,6 +275,7 @@ private:
     void notePosition(const Notification& notification);
     KeyedRowsTableAdapter& keyedRows() override;
     void buttonPass() override;
+    void selectionCleared() override;
     QString instrumentTitle(const char* key, const Position* position) const;
     QString symbolAccountTitle(const char* shortKey, const char* namedKey, const Position& position) const;
 
@@ -290,8 +288,6 @@ private:
     std::vector<Position> sameInstrument(const Position& reference) const;
     // The positions not already on their road, each put on one.
     std::vector<Position> takeNotInFlight(std::vector<Position> positions);
-    // The reset 100 ms after a context-menu close.
-    void resetSelectionLater();
     std::optional<std::string> checkPosition(const Position& position,
                                              PositionsPanelServices::PositionCheck check) const;
 
@@ -305,7 +301,6 @@ private:
     // Positions whose close, reverse or exercise is out, each until its own
     // request's first answer or time-out; a refusal or no answer shows in
     // the message line.
-    QPointer<QTimer> resetTimer_;
     // The first right-clicked position of the menu last opened.
     std::optional<std::int64_t> menuPositionID_;
     QPointer<CommonPositionOperationViewController> openDialog_;
