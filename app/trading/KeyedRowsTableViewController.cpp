@@ -11,6 +11,9 @@
 
 #include <QTimer>
 
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
 #include <utility>
 
 namespace quantelo {
@@ -21,6 +24,26 @@ KeyedRowsTableViewController::KeyedRowsTableViewController(const PanelContext& c
               messageLine_->showMessage(answer.text);
           }
       }) {}
+
+PanelFactory KeyedRowsTableViewController::panelFactory(Maker make) {
+    PanelFactory factory;
+    factory.makeNew = [make](const PanelContext& context) -> std::unique_ptr<BaseViewController> {
+        return make(context);
+    };
+    factory.decode = [make](const PanelContext& context,
+                            const nlohmann::json& object) -> std::unique_ptr<BaseViewController> {
+        std::unique_ptr<KeyedRowsTableViewController> panel = make(context);
+        try {
+            panel->initFromDecoder(object);
+        } catch (const nlohmann::json::exception&) {
+            return nullptr;
+        } catch (const std::invalid_argument&) {
+            return nullptr;
+        }
+        return panel;
+    };
+    return factory;
+}
 
 void KeyedRowsTableViewController::observeNotification(std::string name,
                                                        std::function<void(const Notification&)> handler) {

@@ -4,12 +4,14 @@
 #include "tables/panel/TableViewController.h"
 #include "trading/OrderRoads.h"
 #include "trading/TradingMessageLine.h"
+#include "workspace/panel/PanelRegistry.h"
 
 #include <QPointer>
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +31,12 @@ class KeyedRowsTableAdapter;
 class KeyedRowsTableViewController : public TableViewController {
 public:
     explicit KeyedRowsTableViewController(const PanelContext& context);
+
+    // The panel registry's factory of a keyed-row panel: new panels and
+    // decoded ones are made by `make`; a decoded one whose encoding does not
+    // decode is nothing.
+    using Maker = std::function<std::unique_ptr<KeyedRowsTableViewController>(const PanelContext&)>;
+    static PanelFactory panelFactory(Maker make);
 
     // The operations on their road, and the panel's message line (tests).
     OrderRoads& roads() { return roads_; }
