@@ -15,7 +15,9 @@ namespace quantelo {
 EventMessageTableAdapter::EventMessageTableAdapter() : QuickTableAdapter(false) {}
 
 void EventMessageTableAdapter::createColumns() {
-    columnsDictionary.append(DualRowItem::makeNameColumn(120));
+    auto name = DualRowItem::makeNameColumn(120);
+    name->alignment = Qt::AlignRight | Qt::AlignVCenter;
+    columnsDictionary.append(name);
     auto value = DualRowItem::makeValueColumn(220);
     value->alignment = Qt::AlignLeft | Qt::AlignVCenter;
     columnsDictionary.append(value);

@@ -69,6 +69,8 @@ EventMessageTableViewController::EventMessageTableViewController(const PanelCont
     closeAllButton_->setObjectName(QStringLiteral("EventMessageTableViewController_closeAll"));
     closeAllButton_->setToolTip(eventMessageText("panel.EventLog.closeAll.tooltip"));
     closeAllButton_->setFixedHeight(kButtonSize);
+    closeAllButton_->setMinimumWidth(closeAllButton_->fontMetrics().horizontalAdvance(closeAllButton_->text()) +
+                                     24);
     buttons->addWidget(closeAllButton_);
     column->addLayout(buttons);
     connect(printButton_, &QAbstractButton::clicked, this, [this] { printAction(); });
