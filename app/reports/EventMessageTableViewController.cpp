@@ -69,8 +69,8 @@ EventMessageTableViewController::EventMessageTableViewController(const PanelCont
     closeAllButton_->setObjectName(QStringLiteral("EventMessageTableViewController_closeAll"));
     closeAllButton_->setToolTip(eventMessageText("panel.EventLog.closeAll.tooltip"));
     closeAllButton_->setFixedHeight(kButtonSize);
-    closeAllButton_->setMinimumWidth(closeAllButton_->fontMetrics().horizontalAdvance(closeAllButton_->text()) +
-                                     24);
+    closeAllButton_->setMinimumWidth(
+        closeAllButton_->fontMetrics().horizontalAdvance(closeAllButton_->text()) + 24);
     buttons->addWidget(closeAllButton_);
     column->addLayout(buttons);
     connect(printButton_, &QAbstractButton::clicked, this, [this] { printAction(); });
@@ -225,6 +225,17 @@ void EventMessageTableViewController::openInWindow(const PanelContext& context,
     if (window->parentWidget() == nullptr) {
         window->deleteLater();
     }
+}
+
+} // namespace quantelo
+
+namespace quantelo {
+
+std::function<void(const std::shared_ptr<const EventItem>&)>
+EventMessageTableViewController::opener(PanelContext context) {
+    return [context = std::move(context)](const std::shared_ptr<const EventItem>& event) {
+        openInWindow(context, event);
+    };
 }
 
 } // namespace quantelo

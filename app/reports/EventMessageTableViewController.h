@@ -66,6 +66,8 @@ public:
     // The window of the entry: made, and posted as "shouldOpenTabInWindow"
     // on the context's centre for the main window to open.
     static void openInWindow(const PanelContext& context, std::shared_ptr<const EventItem> event);
+    // What opens an event's window over the context (a notice's click).
+    static std::function<void(const std::shared_ptr<const EventItem>&)> opener(PanelContext context);
 
 protected:
     void viewDidLoad() override;

@@ -80,9 +80,7 @@ ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delega
             root->alerts().showCloseAccountDialog(std::move(response), onlyIfOpen);
         };
         // A click on an event's notice opens the event's window.
-        services.openEvent = [root](const std::shared_ptr<const EventItem>& item) {
-            EventMessageTableViewController::openInWindow(root->panelContext(), item);
-        };
+        services.openEvent = EventMessageTableViewController::opener(context);
         return std::make_shared<UserNotificationListener>(std::move(services));
     };
     factories.rootWindow = [&defaults](QMainWindow& window, ApplicationRoot& root) {
