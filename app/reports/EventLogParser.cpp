@@ -6,15 +6,18 @@
 #include "protocol/EventType.h"
 #include "services/EventItem.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QString>
+#include <QTimeZone>
 #include <QXmlStreamAttributes>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <chrono>
 #include <cstdio>
 #include <limits>
 #include <utility>
@@ -133,6 +136,62 @@ std::shared_ptr<DateFormatter> fixedDateFormatter() {
     return FormatType::dateFormatter(std::nullopt, std::string(EventLogParser::kDateFormat),
                                      FormatType::Style::none, FormatType::Style::none,
                                      FormatType::posixLocale, FormatType::globalTimeZone());
+}
+
+// The written form read directly: "MM/dd/yyyy, HH:mm:ss.SSS" with Latin
+// digits, in the formatters' zone. Reading thousands of entries per load,
+// this spares the general formatter; anything else is left to it.
+std::optional<Date> fixedFormDate(std::string_view text) {
+    if (text.size() != 24 || text[2] != '/' || text[5] != '/' || text[10] != ',' || text[11] != ' ' ||
+        text[14] != ':' || text[17] != ':' || text[20] != '.') {
+        return std::nullopt;
+    }
+    bool digits = true;
+    const auto number = [&](std::size_t at, std::size_t count) {
+        int value = 0;
+        for (std::size_t end = at + count; at < end; ++at) {
+            digits = digits && text[at] >= '0' && text[at] <= '9';
+            value = value * 10 + (text[at] - '0');
+        }
+        return value;
+    };
+    const int month = number(0, 2);
+    const int day = number(3, 2);
+    const int year = number(6, 4);
+    const int hour = number(12, 2);
+    const int minute = number(15, 2);
+    const int second = number(18, 2);
+    const int millisecond = number(21, 3);
+    if (!digits || hour > 23 || minute > 59 || second > 59) {
+        return std::nullopt;
+    }
+    const std::chrono::year_month_day civil{std::chrono::year(year),
+                                            std::chrono::month(static_cast<unsigned>(month)),
+                                            std::chrono::day(static_cast<unsigned>(day))};
+    if (!civil.ok()) {
+        return std::nullopt;
+    }
+    const std::string zone = FormatType::globalTimeZone();
+    if (zone == "UTC" || zone == "GMT" || zone == "Etc/UTC") {
+        return Date(std::chrono::sys_days(civil)) + std::chrono::hours(hour) + std::chrono::minutes(minute) +
+               std::chrono::seconds(second) + std::chrono::milliseconds(millisecond);
+    }
+    // One zone object per thread and zone: building one reads the zone data.
+    thread_local std::string cachedZoneID;
+    thread_local QTimeZone cachedZone;
+    if (cachedZoneID != zone) {
+        cachedZone = QTimeZone(QByteArray::fromStdString(zone));
+        cachedZoneID = zone;
+    }
+    if (!cachedZone.isValid()) {
+        return std::nullopt;
+    }
+    const QDateTime moment(QDate(year, month, day), QTime(hour, minute, second, millisecond), cachedZone);
+    // A time the zone skips (a clock change) is left to the formatter.
+    if (!moment.isValid() || moment.time() != QTime(hour, minute, second, millisecond)) {
+        return std::nullopt;
+    }
+    return dateFromMilliseconds(moment.toMSecsSinceEpoch());
 }
 
 std::shared_ptr<DateFormatter> localeDateFormatter() {
@@ -278,6 +337,9 @@ EventLogParser::WriteResult EventLogParser::appendEvent(const std::string& path,
 std::string EventLogParser::dateText(Date date) { return fixedDateFormatter()->string(date); }
 
 std::optional<Date> EventLogParser::dateFromText(std::string_view text) {
+    if (auto date = fixedFormDate(text)) {
+        return date;
+    }
     if (auto date = fixedDateFormatter()->date(text)) {
         return date;
     }
