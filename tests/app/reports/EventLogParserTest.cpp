@@ -178,6 +178,19 @@ TEST_F(EventLogParserTest, EntriesReadBackAfterTheLanguageChangesAndWrongOnesAre
     Events read = readBack(world);
     ASSERT_EQ(read.size(), 2u) << "written under English, read under German";
     EXPECT_EQ(read[0]->date, dateFromMilliseconds(at));
+    // In another zone (summer and winter time), to the millisecond.
+    FormatType::setGlobalTimeZone("Europe/Berlin");
+    const std::int64_t summer = at - 180LL * 86'400'000;
+    ASSERT_EQ(
+        EventLogParser::appendEvent(world.filePath(), {eventLogEntry(EventType::filled, "Summer", summer),
+                                                       eventLogEntry(EventType::filled, "Winter", at + 5)}),
+        EventLogParser::WriteResult::written);
+    read = readBack(world);
+    ASSERT_EQ(read.size(), 4u);
+    EXPECT_EQ(read[2]->date, dateFromMilliseconds(summer));
+    EXPECT_EQ(read[3]->date, dateFromMilliseconds(at + 5));
+    EXPECT_EQ(read[0]->date, dateFromMilliseconds(at - 3'600'000)) << "written in UTC: moved by the zone";
+    FormatType::setGlobalTimeZone("UTC");
 
     // Older files hold the locale's own form; skipped: types out of range,
     // dates that parse in no form, entries missing a required attribute.
