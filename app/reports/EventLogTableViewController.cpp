@@ -316,7 +316,9 @@ void EventLogTableViewController::showMessage(const RowItem* row, QPoint at) {
     content->eventItem = eventRow->sharedEvent();
     content->loadViewIfNeeded();
     closeInfoPopover();
+    const QSize size = content->size();
     auto* popover = new TransientPopover(content, this);
+    popover->resize(size + QSize(2, 2));
     popover->showRelativeTo(*quickTable(), QRect(at, QSize(1, 1)), PopoverEdge::maxY);
     infoPopover = popover;
 }

@@ -217,6 +217,8 @@ void EventMessageTableViewController::openInWindow(const PanelContext& context,
                                                    std::shared_ptr<const EventItem> event) {
     auto* window = new EventMessageTableViewController(context);
     window->eventItem = std::move(event);
+    // Loaded now, so the window opens at the content's size.
+    window->loadViewIfNeeded();
     if (context.notifications) {
         context.notifications->post(Notification(TabItem::shouldOpenTabInWindowNotification,
                                                  static_cast<BaseViewController*>(window)));

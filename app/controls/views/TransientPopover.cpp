@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quantelo {
 
 TransientPopover::TransientPopover(QWidget* content, QWidget* parent)
@@ -48,12 +50,23 @@ QRect TransientPopover::placement(const QWidget& anchor, const QRect& rect, Popo
             shown = flipped;
         }
     }
+    // Kept on the screen: moved in from an edge it would cross.
+    if (screen != nullptr) {
+        const QRect area = screen->availableGeometry();
+        shown.moveLeft(
+            std::clamp(shown.left(), area.left(), std::max(area.left(), area.right() - shown.width() + 1)));
+        shown.moveTop(
+            std::clamp(shown.top(), area.top(), std::max(area.top(), area.bottom() - shown.height() + 1)));
+    }
     return shown;
 }
 
 void TransientPopover::showRelativeTo(QWidget& anchor, const QRect& rect, PopoverEdge edge) {
-    adjustSize();
-    setGeometry(placement(anchor, rect, edge, sizeHint().expandedTo(size())));
+    // A size the opener chose stays; otherwise the content's.
+    if (!testAttribute(Qt::WA_Resized)) {
+        adjustSize();
+    }
+    setGeometry(placement(anchor, rect, edge, size().expandedTo(minimumSizeHint())));
     show();
 }
 

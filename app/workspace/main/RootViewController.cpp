@@ -372,7 +372,7 @@ void RootViewController::toggleEventLog(QWidget* sender) {
         return;
     }
     panel->loadViewIfNeeded();
-    const QSize size = panel->size();
+    const QSize size = panel->size().expandedTo(QSize(719, 367));
     auto* shown = new TransientPopover(panel.release(), this);
     shown->setObjectName(QStringLiteral("eventLogPopover"));
     // The press on the button that closes the popover does not open it again.
@@ -380,7 +380,8 @@ void RootViewController::toggleEventLog(QWidget* sender) {
     shown->resize(size + QSize(2, 2));
     connect(shown, &TransientPopover::closed, this, [this, shown] { handlePopoverClosed(shown); });
     QWidget* anchor = sender != nullptr ? sender : eventLogBtn.data();
-    shown->showRelativeTo(*anchor, QRect(anchor->rect().center(), QSize(1, 1)), PopoverEdge::minY);
+    // Above the button, at its middle.
+    shown->showRelativeTo(*anchor, QRect(anchor->rect().center().x(), 0, 1, 1), PopoverEdge::minY);
     popoverEventLog = shown;
     isEventLogOpened = true;
 }
