@@ -77,7 +77,8 @@ TEST_P(EventLogPicturesTest, ThePanelShowsEveryKindReadably) {
     panel.loadViewIfNeeded();
     panel.resize(719, 367);
     panel.show();
-    panel.loadEvents(test::eventLogMoment(eventLogMillis(0)), test::eventLogMoment(eventLogMillis(23, 59, 59, 999)));
+    panel.loadEvents(test::eventLogMoment(eventLogMillis(0)),
+                     test::eventLogMoment(eventLogMillis(23, 59, 59, 999)));
     ASSERT_TRUE(world.drainUntil([&] { return panel.loadsInFlight() == 0; }));
     panel.quickTable()->layoutColumns();
     QCoreApplication::processEvents();

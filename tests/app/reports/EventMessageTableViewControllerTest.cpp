@@ -53,17 +53,20 @@ protected:
 };
 
 TEST_F(EventMessageTableViewControllerTest, TheColumnsAndTextsOfTheEventLogTable) {
-    const auto allColumns = std::make_shared<EventLogTableAdapter>([] { return nullptr; },
-                                                                   std::vector<EventLogInfoData>{});
+    const auto allColumns =
+        std::make_shared<EventLogTableAdapter>([] { return nullptr; }, std::vector<EventLogInfoData>{});
     allColumns->setUp(false);
     const EventLogTableAdapter& all = *allColumns;
-    EXPECT_EQ(eventLogColumnIds(all), (std::vector<std::string>{"panel.EventLog.Type", "panel.EventLog.Date",
-                                                                 "panel.EventLog.Action", "panel.EventLog.Message"}));
+    EXPECT_EQ(eventLogColumnIds(all),
+              (std::vector<std::string>{"panel.EventLog.Type", "panel.EventLog.Date", "panel.EventLog.Action",
+                                        "panel.EventLog.Message"}));
     EXPECT_TRUE(all.arrayRowItems.empty());
     const auto some = std::make_shared<EventLogTableAdapter>(
-        [] { return nullptr; }, std::vector<EventLogInfoData>{EventLogInfoData::date, EventLogInfoData::message});
+        [] { return nullptr; },
+        std::vector<EventLogInfoData>{EventLogInfoData::date, EventLogInfoData::message});
     some->setUp(false);
-    EXPECT_EQ(eventLogColumnIds(*some), (std::vector<std::string>{"panel.EventLog.Type", "panel.EventLog.Action"}));
+    EXPECT_EQ(eventLogColumnIds(*some),
+              (std::vector<std::string>{"panel.EventLog.Type", "panel.EventLog.Action"}));
 
     struct Case {
         EventType type;
@@ -102,10 +105,12 @@ TEST_F(EventMessageTableViewControllerTest, TheWindowShowsTheRowsOrElseTheText) 
         QString shown;
     };
     const std::vector<Case> cases = {
-        {"rows without a value and a text", std::vector<EventKeyValue>{eventRow("event_Instrument", std::nullopt),
-                                                                       eventRow("event_Comment", "")},
+        {"rows without a value and a text",
+         std::vector<EventKeyValue>{eventRow("event_Instrument", std::nullopt),
+                                    eventRow("event_Comment", "")},
          "The order was rejected", std::nullopt, true, QStringLiteral("The order was rejected")},
-        {"the content before the text", std::nullopt, "Information", "Content", true, QStringLiteral("Content")},
+        {"the content before the text", std::nullopt, "Information", "Content", true,
+         QStringLiteral("Content")},
         {"rows and a text", std::vector<EventKeyValue>{eventRow("event_Instrument", "EURUSD")}, "Ignored",
          std::nullopt, false, QStringLiteral("Instrument: EURUSD")},
         {"neither", std::nullopt, std::nullopt, std::nullopt, false, QString()},
@@ -141,8 +146,8 @@ TEST_F(EventMessageTableViewControllerTest, CopyGivesOneLinePerRowAndTheDateRowS
     const QString expected = QStringLiteral("Instrument: EURUSD\n") +
                              QString::fromStdString(localized("event_Date_Time")) + QStringLiteral(": ") +
                              QString::fromStdString(FormatType::stringFromDate(
-                                 dateFromMilliseconds(at), std::nullopt, std::nullopt, FormatType::Style::medium,
-                                 FormatType::Style::short_, "en_US", "UTC")) +
+                                 dateFromMilliseconds(at), std::nullopt, std::nullopt,
+                                 FormatType::Style::medium, FormatType::Style::short_, "en_US", "UTC")) +
                              QStringLiteral("\nevent_no_translation: 7");
     EXPECT_EQ(window->copyText().toStdString(), expected.toStdString());
     EXPECT_FALSE(window->copyText().endsWith(QLatin1Char('\n')));
@@ -184,7 +189,8 @@ TEST_F(EventMessageTableViewControllerTest, PrintPutsTheTableOrTheTextOnThePage)
                               std::vector<EventKeyValue>{eventRow("event_Instrument", "EURUSD")});
     auto text = eventLogEntry(EventType::warning, "Warning", eventLogMillis(9));
     text->informationText = "Margin is low";
-    for (const auto& event : {std::shared_ptr<const EventItem>(rows), std::shared_ptr<const EventItem>(text)}) {
+    for (const auto& event :
+         {std::shared_ptr<const EventItem>(rows), std::shared_ptr<const EventItem>(text)}) {
         SCOPED_TRACE(event->title);
         auto window = eventWindow(world, event);
         window->resize(380, 120);
