@@ -5,6 +5,7 @@
 #include "controls/views/TransientPopover.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/MainQueue.h"
+#include "platform/QueueAffinity.h"
 #include "properties/kinds/ColorDoubleDynProperty.h"
 #include "properties/model/LabelDynProperty.h"
 #include "reports/EventLogParser.h"

@@ -4,6 +4,7 @@
 #include "controls/views/ImageUtils.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/NamedImage.h"
+#include "platform/QueueAffinity.h"
 #include "reports/EventMessageTableAdapter.h"
 #include "services/EventItem.h"
 #include "tables/engine/view/QuickTable.h"

@@ -13,6 +13,7 @@
 #include "reports/EventMessageTableAdapter.h"
 #include "reports/EventMessageTableViewController.h"
 #include "support/TestPaths.h"
+#include "tables/engine/model/CellItem.h"
 #include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/view/QuickTable.h"
 

@@ -12,6 +12,7 @@
 #include "messages/alerts/UserNotificationListener.h"
 #include "platform/AppFolders.h"
 #include "platform/QtMainQueue.h"
+#include "platform/SessionQueues.h"
 #include "platform/SystemNotifications.h"
 #include "reports/EventLogFile.h"
 #include "reports/EventLogRowItem.h"
