@@ -7,6 +7,7 @@
 #include "instruments/AlgorithmTimeRange.h"
 #include "instruments/CountryExchange.h"
 #include "instruments/HeatmapInfo.h"
+#include "messages/ScannerMessages.h"
 #include "platform/QueueChecker.h"
 #include "protocol/RouteEnums.h"
 #include "protocol/ScannerEnums.h"
