@@ -76,7 +76,9 @@ bool scannerBenchAllowed(const ScannerRights& rights, const AlgorithmInfo& entry
 
 class ScannerBenchPanel final : public AlgorithmDelegate {
 public:
-    void algorithmInfosAdded(const Infos& infos, AlgorithmSubType) override { benchmark::DoNotOptimize(infos.size()); }
+    void algorithmInfosAdded(const Infos& infos, AlgorithmSubType) override {
+        benchmark::DoNotOptimize(infos.size());
+    }
     void algorithmInfosChanged(const Infos& infos, AlgorithmSubType) override {
         benchmark::DoNotOptimize(infos.size());
     }
@@ -139,7 +141,8 @@ void BM_ScannerGainersLosersLoopAnchor(benchmark::State& state) {
                 if (!scannerBenchAllowed(rights, *row)) {
                     continue;
                 }
-                (instrument.behavior == GainerLoserBehavior::gainer ? gainers : losers).push_back(std::move(row));
+                (instrument.behavior == GainerLoserBehavior::gainer ? gainers : losers)
+                    .push_back(std::move(row));
             }
         }
         benchmark::DoNotOptimize(gainers.data());
@@ -160,7 +163,8 @@ void BM_ScannerHighLowMerge(benchmark::State& state) {
         }
         return infos;
     };
-    store.onQueue([&] { store.box->storeLatestInfos(false, 8, AlgorithmSubType::high, {}, entries(0, 100)); });
+    store.onQueue(
+        [&] { store.box->storeLatestInfos(false, 8, AlgorithmSubType::high, {}, entries(0, 100)); });
     const auto received = entries(1000, 60);
     for (auto _ : state) {
         store.onQueue([&] { store.box->storeLatestInfos(false, 8, AlgorithmSubType::high, {}, received); });
