@@ -65,13 +65,13 @@ AlgorithmGainersLosersMessage scannerBenchMessage() {
     return message;
 }
 
-bool scannerBenchAllowed(const ScannerRights& rights, const AlgorithmInfo& entry) {
-    const auto found = rights.find(entry.instrumentID);
-    if (found == rights.end()) {
+bool scannerBenchAllowed(const AlgorithmBox::DefinitionGroupLookup& lookup, const AlgorithmInfo& entry) {
+    const auto group =
+        lookup(entry.instrumentID, static_cast<std::int32_t>(entry.instrumentGroupID), entry.tradingExchange);
+    if (!group) {
         return false;
     }
-    const ProductDefinitionGroup& group = *found->second;
-    return entry.isDelay ? !group.isL3 && group.isDelay : group.isL3;
+    return entry.isDelay ? !group->isL3 && group->isDelay : group->isL3;
 }
 
 class ScannerBenchPanel final : public AlgorithmDelegate {
@@ -87,12 +87,13 @@ public:
 
 struct ScannerBenchStore {
     ScannerBenchStore() {
-        AlgorithmBox::Dependencies deps;
-        deps.context = StoreContext::standalone(cache, queue);
-        deps.definitionGroup = [this](std::int32_t instrumentID, std::int32_t, const std::string&) {
+        lookup = [this](std::int32_t instrumentID, std::int32_t, const std::string&) {
             const auto found = rights.find(instrumentID);
             return found == rights.end() ? nullptr : found->second;
         };
+        AlgorithmBox::Dependencies deps;
+        deps.context = StoreContext::standalone(cache, queue);
+        deps.definitionGroup = lookup;
         box = std::make_shared<AlgorithmBox>(std::move(deps));
     }
     // The store's entries run on its queue: here, on the calling thread.
@@ -104,6 +105,7 @@ struct ScannerBenchStore {
     const ScannerRights rights = scannerBenchRights();
     const std::shared_ptr<DataCache> cache = std::make_shared<DataCache>();
     const std::shared_ptr<SerialQueue> queue = std::make_shared<SerialQueue>("trade_queue");
+    AlgorithmBox::DefinitionGroupLookup lookup;
     std::shared_ptr<AlgorithmBox> box;
 };
 
@@ -120,7 +122,9 @@ void BM_ScannerGainersLosersMessage(benchmark::State& state) {
 BENCHMARK(BM_ScannerGainersLosersMessage);
 
 void BM_ScannerGainersLosersLoopAnchor(benchmark::State& state) {
-    const auto rights = scannerBenchRights();
+    // The store's rights look-up, asked the same way.
+    const ScannerBenchStore store;
+    const auto& lookup = store.lookup;
     const auto message = scannerBenchMessage();
     for (auto _ : state) {
         std::vector<std::shared_ptr<const AlgorithmInfo>> gainers;
@@ -138,7 +142,7 @@ void BM_ScannerGainersLosersLoopAnchor(benchmark::State& state) {
                 row->tradingExchange = instrument.tradingExchange;
                 row->instrumentName = instrument.instrumentName;
                 row->isDelay = exchange.isDelayed;
-                if (!scannerBenchAllowed(rights, *row)) {
+                if (!scannerBenchAllowed(lookup, *row)) {
                     continue;
                 }
                 (instrument.behavior == GainerLoserBehavior::gainer ? gainers : losers)

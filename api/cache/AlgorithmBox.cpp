@@ -3,6 +3,7 @@
 #include "accounts/UserRules.h"
 #include "cache/DataCache.h"
 #include "cache/StoreContext.h"
+#include "foundation/collections/FlatHashMap.h"
 #include "messages/ProductDefinitionGroups.h"
 #include "messages/ScannerMessages.h"
 #include "platform/SerialQueue.h"
@@ -69,34 +70,51 @@ bool typeAccepted(const std::vector<AlgorithmType>& types, AlgorithmType type) {
 // per listing with the message's last values. Runs under the row table's lock.
 class ScannerRows {
 public:
-    using Table = std::unordered_map<AlgorithmSymbolID, std::shared_ptr<const AlgorithmInfo>>;
+    using Table = FlatHashMap<AlgorithmSymbolID, std::shared_ptr<const AlgorithmInfo>>;
 
-    ScannerRows(Table& table, std::size_t expected) : table_(table) { touched_.reserve(expected); }
+    ScannerRows(Table& table, std::size_t expected) : table_(table) { made_.reserve(expected); }
 
-    // The row of the key to change. `keepNew`: a row the table does not hold
-    // is added to it; otherwise only held rows are replaced there.
+    // The row of the key to change, listed as `listed`. `keepNew`: a row the
+    // table does not hold is added to it; otherwise only held rows are
+    // replaced there.
     AlgorithmInfo& row(const AlgorithmSymbolID& key, bool keepNew,
                        std::shared_ptr<const AlgorithmInfo>& listed) {
-        auto touched = touched_.find(key);
-        if (touched == touched_.end()) {
-            const auto held = table_.find(key);
-            auto made = held != table_.end() && held->second
-                            ? std::make_shared<AlgorithmInfo>(*held->second)
-                            : std::make_shared<AlgorithmInfo>(key.algorithmID(), key.symbolID());
-            if (held != table_.end()) {
-                held->second = made;
-            } else if (keepNew) {
-                table_.emplace(key, made);
+        const auto held = table_.find(key);
+        if (held != table_.end() && held->second) {
+            // Made by this message already: the table holds the copy.
+            if (const auto mine = made_.find(held->second.get()); mine != made_.end()) {
+                listed = held->second;
+                return *mine->second;
             }
-            touched = touched_.emplace(key, std::move(made)).first;
+            auto made = std::make_shared<AlgorithmInfo>(*held->second);
+            AlgorithmInfo& row = *made;
+            made_.emplace(made.get(), made.get());
+            held->second = made;
+            listed = std::move(made);
+            return row;
         }
-        listed = touched->second;
-        return *touched->second;
+        if (!keepNew) {
+            // Not kept: a second listing in this message finds it here.
+            auto& unkept = unkept_[key];
+            if (!unkept) {
+                unkept = std::make_shared<AlgorithmInfo>(key.algorithmID(), key.symbolID());
+            }
+            listed = unkept;
+            return *unkept;
+        }
+        auto made = std::make_shared<AlgorithmInfo>(key.algorithmID(), key.symbolID());
+        AlgorithmInfo& row = *made;
+        made_.emplace(made.get(), made.get());
+        table_.insert_or_assign(key, made);
+        listed = std::move(made);
+        return row;
     }
 
 private:
     Table& table_;
-    std::unordered_map<AlgorithmSymbolID, std::shared_ptr<AlgorithmInfo>> touched_;
+    // The rows this message made, by the address the table holds them under.
+    FlatHashMap<const AlgorithmInfo*, AlgorithmInfo*> made_;
+    std::unordered_map<AlgorithmSymbolID, std::shared_ptr<AlgorithmInfo>> unkept_;
 };
 
 std::size_t instrumentCount(const std::vector<AlgorithmGainersLosersExchangeGroup>& groups) {
@@ -523,7 +541,15 @@ void AlgorithmBox::storeLatestInfos(bool filter, std::int64_t algorithmID, Algor
     const AlgorithmSubTypeID key{algorithmID, subType, timeRange};
     auto& lists = deps_.context->setupDataCache()->latestAlgorithmsBySubID;
     if (subType != AlgorithmSubType::high && subType != AlgorithmSubType::low) {
-        lists.setValue(std::move(kept), key);
+        // The list replaced goes after the lock: the last owners of its rows
+        // free them outside it.
+        lists.update(key, [&](std::optional<Infos>& held) {
+            if (held) {
+                held->swap(kept);
+            } else {
+                held = std::move(kept);
+            }
+        });
         return;
     }
     // The new entries before the held ones, highest priority first (of
@@ -564,11 +590,14 @@ void AlgorithmBox::notify(std::int64_t algorithmID, std::initializer_list<Added>
 void AlgorithmBox::applyGainersLosers(const AlgorithmGainersLosersMessage& message) {
     queueChecker_.check();
     const std::int64_t id = message.algorithmId;
+    const std::size_t count = instrumentCount(message.algorithmGainersLosersExchangeGroups) +
+                              instrumentCount(message.algorithmGainersLosersDelayGroups);
     Infos gainers;
     Infos losers;
+    gainers.reserve(count);
+    losers.reserve(count);
     deps_.context->setupDataCache()->algorithmsDictionary.modify([&](auto& table) {
-        ScannerRows rows(table, instrumentCount(message.algorithmGainersLosersExchangeGroups) +
-                                    instrumentCount(message.algorithmGainersLosersDelayGroups));
+        ScannerRows rows(table, count);
         for (const auto* groups :
              {&message.algorithmGainersLosersExchangeGroups, &message.algorithmGainersLosersDelayGroups}) {
             for (const auto& exchange : *groups) {

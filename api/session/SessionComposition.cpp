@@ -296,7 +296,11 @@ std::shared_ptr<AlgorithmBox> makeAlgorithmBox(const std::shared_ptr<const Store
     deps.context = context;
     deps.sendRequest = [context](std::int64_t algorithmID, SubscriptionAction action) {
         if (const auto requests = context->requests()) {
-            requests->subscribeAlgorithm(algorithmID, action, {});
+            // Without a connected quote connection the request is dropped,
+            // unreported: the subscriber table changes all the same.
+            requests->subscribeAlgorithm(
+                algorithmID, action,
+                [](const std::shared_ptr<Message>&, const std::optional<RequestError>&) {});
         }
     };
     if (products) {
