@@ -484,14 +484,16 @@ std::unordered_map<SymbolID, HeatmapEntry> AlgorithmBox::visibleHeatmapEntries()
         }
     };
     for (const auto& [id, heatmap] : heatmaps) {
-        for (const auto& [symbol, entry] : heatmap->realtimeEntries) {
+        for (const auto& cell : heatmap->realtimeEntries) {
+            const HeatmapEntry& entry = cell.second;
             expand(entry, [&](const SymbolID& symbolID, const ProductDefinitionGroup& group) {
                 if (group.isL3) {
                     result.insert_or_assign(symbolID, entry);
                 }
             });
         }
-        for (const auto& [symbol, entry] : heatmap->delayEntries) {
+        for (const auto& cell : heatmap->delayEntries) {
+            const HeatmapEntry& entry = cell.second;
             expand(entry, [&](const SymbolID& symbolID, const ProductDefinitionGroup& group) {
                 if (!group.isL3 && group.isDelay) {
                     result.try_emplace(symbolID, entry);
@@ -707,7 +709,9 @@ void AlgorithmBox::applyHistoricalGainersLosers(const AlgorithmHistoricalGainers
     Infos gainers;
     Infos losers;
     const auto cache = deps_.context->setupDataCache();
-    for (const auto& [range, listed] : byRange) {
+    for (const auto& filed : byRange) {
+        const AlgorithmTimeRange& range = filed.first;
+        const std::vector<Listed>& listed = filed.second;
         gainers.clear();
         losers.clear();
         cache->algorithmsDictionary.modify([&](auto& table) {
