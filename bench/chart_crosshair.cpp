@@ -270,7 +270,8 @@ void BM_ChartCrossHairRoad(benchmark::State& state) {
             const QPointF at = pathPoint(i, area);
             QMouseEvent event(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
             QCoreApplication::sendEvent(chart.get(), &event);
-            QCoreApplication::sendPostedEvents(chart.get(), QEvent::UpdateRequest);
+            // What the event loop would deliver next, the repaint included.
+            QCoreApplication::sendPostedEvents();
             perMove.push_back(static_cast<double>(timer.nsecsElapsed()) / 1000);
         }
     }

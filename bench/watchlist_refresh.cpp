@@ -5,7 +5,8 @@
 // anchors, QTableViews making the same cell updates and one paint: over a
 // QStandardItemModel (setData per cell, Qt's slowest model) and over a flat
 // QAbstractTableModel (the numbers stored, one dataChanged over the block,
-// texts made only for the painted cells: the fastest Qt way). Main-thread
+// texts made only for the painted cells and drawn by a text-only delegate:
+// the fastest Qt way). Main-thread
 // time per refresh; goal: at most 1.5× the flat model.
 
 #include "cache/DataCache.h"
@@ -31,8 +32,11 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
+#include <QPainter>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include <array>
@@ -274,10 +278,26 @@ private:
     std::vector<std::array<double, kColumns - 1>> values_;
 };
 
+// The painted cell's text alone, right-aligned as the numbers are: no style
+// pass, no other role asked of the model.
+class TextOnlyDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        painter->drawText(option.rect.adjusted(4, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter,
+                          index.data(Qt::DisplayRole).toString());
+    }
+};
+
 void BM_FlatModelRefresh(benchmark::State& state) {
     benchApplication();
     FlatQuoteModel model;
     QTableView view;
+    TextOnlyDelegate delegate;
+    view.setItemDelegate(&delegate);
+    view.verticalHeader()->hide();
     view.setModel(&model);
     view.resize(kWidth, kHeight);
     view.show();

@@ -184,16 +184,24 @@ bool ChartCrossHairRenderer::addTopInk(std::vector<QRectF>& areas, ChartWindow* 
     areas.emplace_back(client.left(), pointer.y() - spare, client.width(), 2 * spare);
     areas.push_back(priceLabelRect(*window, pointer.y()).adjusted(-spare, -spare, spare, spare));
     if (showTrackTimeLine && client.left() < pointer.x() && pointer.x() < client.right()) {
+        // One strip from the first pane's top to the last one's bottom.
+        QRectF panes;
         for (const auto& pane : container.windows) {
             if (pane) {
-                const QRectF paneClient = pane->clientRectangle();
-                areas.emplace_back(pointer.x() - spare, paneClient.top() - spare, 2 * spare,
-                                   paneClient.height() + 2 * spare);
+                panes = panes.isNull() ? pane->clientRectangle() : panes.united(pane->clientRectangle());
             }
         }
+        areas.emplace_back(pointer.x() - spare, panes.top() - spare, 2 * spare, panes.height() + 2 * spare);
     }
     if (params->hoverWindowXValue && chart.timeScaleRectangle) {
-        areas.push_back(chart.timeScaleRectangle().adjusted(-spare, -spare, spare, spare));
+        const QRectF timeScale = chart.timeScaleRectangle();
+        // A new text a little wider than the last stays inside the room
+        // kept; a wider one shows in the pass's own report and is repainted.
+        constexpr double kLabelSlack = 24;
+        const QRectF label = lastTimeLabelWidth > 0 ? timeLabelRect(lastTimeLabelWidth - 5 + 2 * kLabelSlack,
+                                                                    timeScale, client, pointer.x())
+                                                    : timeScale;
+        areas.push_back(label.adjusted(-spare, -spare, spare, spare));
     }
     return true;
 }
@@ -345,6 +353,7 @@ void ChartCrossHairRenderer::drawTimeLabel(QPainter& painter, const QString& tex
     const QFontMetricsF metrics(font);
     const double advance = metrics.horizontalAdvance(text);
     const QRectF rect = timeLabelRect(advance, timeScale, bounds, x);
+    lastTimeLabelWidth = rect.width();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.fillRect(rect, trackPen.color);

@@ -2079,7 +2079,7 @@ void Chart::paintEvent(QPaintEvent* event) {
     // What Qt repaints: the whole view, or for a repaint of the top layer
     // alone the strips it drew and will draw (Qt clips the painter to them).
     const QRegion region = event != nullptr ? event->region() : QRegion(rect());
-    const bool whole = region.contains(rect());
+    const bool whole = (QRegion(rect()) - region).isEmpty();
     QPainter painter(this);
     if (belowDirty_ || below_.isNull()) {
         // Straight onto the view: composing into below_ and blitting it
@@ -2107,12 +2107,17 @@ void Chart::paintEvent(QPaintEvent* event) {
         if (whole) {
             painter.drawImage(QPointF(0, 0), below_);
         } else {
+            // Part by part, each as the painter's only clip: the image is
+            // copied row by row as a whole blit does, not span by span
+            // through the strips' outline.
             const double scale = below_.devicePixelRatio();
             for (const QRect& part : region) {
                 const QRectF target(part);
+                painter.setClipRect(part);
                 painter.drawImage(target, below_,
                                   QRectF(target.topLeft() * scale, target.size() * scale).toAlignedRect());
             }
+            painter.setClipping(false);
         }
     }
     topPassTold = false;

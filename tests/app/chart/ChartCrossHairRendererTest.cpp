@@ -462,7 +462,7 @@ TEST_F(ChartCrossHairRendererTest, APointerMoveRepaintsOnlyTheOldAndNewStrips) {
     chart_->setNeedsDisplay(ChartLayerKind::mainChart);
     flush();
     chart_->removeEventFilter(&regions);
-    EXPECT_TRUE(regions.painted.contains(chart_->rect()));
+    EXPECT_TRUE((QRegion(chart_->rect()) - regions.painted).isEmpty());
 }
 
 } // namespace
