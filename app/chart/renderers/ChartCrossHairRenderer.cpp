@@ -193,14 +193,13 @@ bool ChartCrossHairRenderer::addTopInk(std::vector<QRectF>& areas, ChartWindow* 
         }
         areas.emplace_back(pointer.x() - spare, panes.top() - spare, 2 * spare, panes.height() + 2 * spare);
     }
-    if (params->hoverWindowXValue && chart.timeScaleRectangle) {
-        const QRectF timeScale = chart.timeScaleRectangle();
-        // A new text a little wider than the last stays inside the room
-        // kept; a wider one shows in the pass's own report and is repainted.
-        constexpr double kLabelSlack = 24;
-        const QRectF label = lastTimeLabelWidth > 0 ? timeLabelRect(lastTimeLabelWidth - 5 + 2 * kLabelSlack,
-                                                                    timeScale, client, pointer.x())
-                                                    : timeScale;
+    if (params->hoverWindowXValue && chart.series && chart.timeScaleRectangle) {
+        // The label of the text it shows now, measured as drawTimeLabel
+        // measures it.
+        const QFont font = chart.scaleFont ? chart.scaleFont() : QFont();
+        const double advance =
+            QFontMetricsF(font).horizontalAdvance(timeLabelText(*window, *params->hoverWindowXValue));
+        const QRectF label = timeLabelRect(advance, chart.timeScaleRectangle(), client, pointer.x());
         areas.push_back(label.adjusted(-spare, -spare, spare, spare));
     }
     return true;
@@ -353,7 +352,6 @@ void ChartCrossHairRenderer::drawTimeLabel(QPainter& painter, const QString& tex
     const QFontMetricsF metrics(font);
     const double advance = metrics.horizontalAdvance(text);
     const QRectF rect = timeLabelRect(advance, timeScale, bounds, x);
-    lastTimeLabelWidth = rect.width();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.fillRect(rect, trackPen.color);

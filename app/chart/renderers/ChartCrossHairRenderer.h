@@ -67,8 +67,7 @@ public:
     void draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase& container,
               ChartRendererDrawingAdvancedParams* params) override;
     // The two lines' strips and the labels: the price label's place, the
-    // time label at the width it was last drawn with room to spare (the
-    // whole time scale before the first).
+    // time label's for the text it shows now.
     bool addTopInk(std::vector<QRectF>& areas, ChartWindow* window, const ChartWindowContainerBase& container,
                    const ChartRendererDrawingAdvancedParams* params) const override;
     // Whether the crosshair shows over the pane with the chart's state in
@@ -141,8 +140,6 @@ public:
 
     // The labels' texts as pictures over the label colour.
     TextPictureCache labelPictures;
-    // The width of the time label last drawn; 0 before the first.
-    double lastTimeLabelWidth = 0;
 
 private:
     const TimeLinePicture& timeLinePicture(double top, double bottom, int deviceHeight, int within);
