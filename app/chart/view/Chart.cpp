@@ -43,6 +43,7 @@
 #include "chart/tools/ToolSelectionToolBar.h"
 #include "chart/tools/ToolView.h"
 #include "chart/tools/library/LineTools.h"
+#include "chart/trading/ChartTradingDelegate.h"
 #include "chart/trading/ChartTradingRenderer.h"
 #include "chart/trading/TradingToolsRenderer.h"
 #include "chart/view/CashItemSeriesPointConverter.h"
@@ -1128,7 +1129,7 @@ void Chart::createRenderers() {
     mainWindow->windowContainer = windowContainer;
     infoWindowRenderer = std::make_shared<ChartInfoWindowRenderer>();
     chartTradingRenderer = std::make_shared<ChartTradingRenderer>();
-    tradingToolsRenderer = std::make_shared<TradingToolsRenderer>();
+    tradingToolsRenderer = std::make_shared<TradingToolsRenderer>(tradingToolsLink(), services_.tradingTools);
     // The trading tools are the main pane's: drawn in its tools layer and
     // asked after its drawings. Mouse trading is over the pane's renderers: a
     // press meets it after the container's scroller, toolbar and zoom and
@@ -1189,6 +1190,16 @@ void Chart::createRenderers() {
     mainThreadRenderers.push_back(crossHairRenderer);
     alertCreateRenderer = std::make_shared<ChartCreateAlertRenderer>();
     mainThreadRenderers.push_back(alertCreateRenderer);
+}
+
+TradingToolsRenderer::ChartLink Chart::tradingToolsLink() {
+    const QPointer<Chart> self(this);
+    TradingToolsRenderer::ChartLink link;
+    link.mainWindow = [self]() -> ChartWindow* { return self ? self->mainWindow.get() : nullptr; };
+    link.symbol = [self]() -> std::shared_ptr<const SymbolInfo> {
+        return self && self->model ? self->model->symbol() : nullptr;
+    };
+    return link;
 }
 
 ChartTradingRenderer::ChartLink Chart::tradingLink() {
@@ -1434,6 +1445,12 @@ void Chart::placeDataSourceButton() {
 ChartDelegate* Chart::delegate() const { return dynamic_cast<ChartDelegate*>(delegateObject_.data()); }
 
 void Chart::setDelegate(QObject* panel) { delegateObject_ = panel; }
+
+ChartTradingDelegate* Chart::tradingDelegate() const {
+    return dynamic_cast<ChartTradingDelegate*>(tradingDelegateObject_.data());
+}
+
+void Chart::setTradingDelegate(QObject* controller) { tradingDelegateObject_ = controller; }
 
 std::optional<TimeFrameInfo> Chart::timeFrameInfo() const {
     return model ? model->timeFrameInfo() : std::nullopt;

@@ -52,6 +52,7 @@ class ChartCashItemSeriesSettings;
 class ChartCreateAlertRenderer;
 class ChartCrossHairRenderer;
 class ChartDelegate;
+class ChartTradingDelegate;
 class ChartExtendedSessionRenderer;
 class ChartIndicativeLinesRenderer;
 class ChartInfoWindowRenderer;
@@ -197,6 +198,10 @@ public:
     // The hosting panel; held weakly (a QObject that is a ChartDelegate).
     ChartDelegate* delegate() const;
     void setDelegate(QObject* panel);
+    // The trade panel that trades for the chart's lines and quick trading;
+    // held weakly (a QObject that is a ChartTradingDelegate), none without.
+    ChartTradingDelegate* tradingDelegate() const;
+    void setTradingDelegate(QObject* controller);
 
     // The model's time frame; none without a model.
     std::optional<TimeFrameInfo> timeFrameInfo() const;
@@ -425,6 +430,8 @@ private:
     ChartCrossHairRenderer::ChartLink crossHairLink();
     // What the mouse trading layer reads of it.
     ChartTradingRenderer::ChartLink tradingLink();
+    // What the trading tools read of it.
+    TradingToolsRenderer::ChartLink tradingToolsLink();
     // What the indicative lines read of it.
     ChartIndicativeLinesRenderer::ChartLink indicativeLinesLink();
     // What the watermark reads of it.
@@ -484,6 +491,7 @@ private:
 
     ChartServices services_;
     QPointer<QObject> delegateObject_;
+    QPointer<QObject> tradingDelegateObject_;
     bool snapToCandle_ = true;
     std::array<ChartLayer, 5> layers_;
     // The four lower layers composed, for a repaint of the top layer alone;
