@@ -130,6 +130,7 @@ Session::~Session() {
         queue.sync([] {});
     }
     removeLowerLayerBindings();
+    removeInstrumentDirectory();
 }
 
 void Session::onTradeQueue(std::function<void()> task) {
@@ -405,11 +406,6 @@ void Session::addEvent(std::int8_t type, const std::string& title, const std::st
     event.information = information;
     event.date = std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
     eventLogBox()->addEvent(event, true);
-}
-
-Session& SessionShared() {
-    static Session session;
-    return session;
 }
 
 } // namespace quantelo

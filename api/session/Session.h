@@ -35,6 +35,7 @@ class DataCache;
 class KXMessageWrapper;
 class LogBox;
 class ExternalLinkBox;
+class InstrumentDirectory;
 class NotificationBox;
 class ProductBox;
 class AlortBox;
@@ -81,8 +82,10 @@ struct SessionTimings {
     double connectionTimeout = 14.0;
 };
 
-// The library's root object, reached through SessionShared(): the status of
-// the logon, the server, the two data caches, the stores and the timers.
+// The library's root object: the status of the logon, the server, the two
+// data caches, the stores and the timers. Whoever makes it (the application's
+// session host, a test's fixture, a bench) owns it and hands it, or the part
+// of it that is read, to what needs it; there is no process-wide session.
 //
 // Threads: the session's state changes only on "trade_queue" (operations that
 // start connection work submit it there and return at once; the server's
@@ -357,10 +360,11 @@ private:
     static ConnectionObservers makeConnectionObservers(const std::shared_ptr<std::atomic<Session*>>& session);
     // The basic stores over this session's store context.
     SessionStoresFactory basicStoresFactory() const;
-    // The instrument model looks routes, instruments and symbols up in the
-    // shared session's caches, unless another directory (a test's) is
-    // installed.
-    static void installInstrumentDirectoryIfNone();
+    // The instrument model looks routes, instruments and symbols up in this
+    // session's caches, unless another directory (a test's, an older
+    // session's) is installed; the session takes its own back when it goes.
+    void installInstrumentDirectoryIfNone();
+    void removeInstrumentDirectory();
     void installLowerLayerBindings();
     void removeLowerLayerBindings();
     // Runs the task on "trade_queue" while this session lives.
@@ -407,6 +411,9 @@ private:
     // while the shared one lives), whatever order sessions go in.
     struct LowerLayerBindings;
     std::shared_ptr<LowerLayerBindings> lowerLayerBindings_;
+    // The instrument directory this session installed; null when another one
+    // answered already.
+    std::shared_ptr<const InstrumentDirectory> instrumentDirectory_;
 
     // The session as its connections' observers reach it; cleared first
     // when the session goes.
@@ -477,8 +484,5 @@ private:
     // Values the stores' positions and accounts; made after lifeToken_.
     std::shared_ptr<Scheduler> scheduler_;
 };
-
-// The process-wide session, created on first use; never fails.
-Session& SessionShared();
 
 } // namespace quantelo

@@ -72,8 +72,8 @@ const std::shared_ptr<MarketOperationExecutor>& AppDelegate::executor() const {
     return root_ ? root_->executor() : none;
 }
 
-AppDelegate::AppDelegate(UserDefaults& defaults, ShellFactories factories)
-    : defaults_(defaults), factories_(std::move(factories)) {}
+AppDelegate::AppDelegate(Session& session, UserDefaults& defaults, ShellFactories factories)
+    : session_(session), defaults_(defaults), factories_(std::move(factories)) {}
 
 AppDelegate::~AppDelegate() {
     if (alertEnvironment_ && AlertEnvironment::installed() == alertEnvironment_.get()) {

@@ -18,6 +18,7 @@ class ApplicationRoot;
 class MainWindow;
 class MarketOperationExecutor;
 class RootWindowController;
+class Session;
 class SettingsAlertEnvironment;
 class NumericInputServices;
 class UserDefaults;
@@ -44,9 +45,10 @@ struct ShellFactories {
 // colour-theme handler. One per process, made and used on the main thread.
 class AppDelegate {
 public:
-    // `defaults` are the terminal's user defaults (the standard ones; a test's
-    // own), kept for the delegate's life.
-    explicit AppDelegate(UserDefaults& defaults, ShellFactories factories = {});
+    // `session` is the run's (its host outlives the delegate); `defaults` are
+    // the terminal's user defaults (the standard ones; a test's own), kept for
+    // the delegate's life.
+    AppDelegate(Session& session, UserDefaults& defaults, ShellFactories factories = {});
     ~AppDelegate();
     AppDelegate(const AppDelegate&) = delete;
     AppDelegate& operator=(const AppDelegate&) = delete;
@@ -82,6 +84,8 @@ public:
     const std::shared_ptr<MarketOperationExecutor>& executor() const;
     // The run's state over the session; made by launch.
     ApplicationRoot* root() const { return root_.get(); }
+    // The session the delegate was made over.
+    Session& SessionShared() const { return session_; }
 
 private:
     void showLoginWindow();
@@ -91,6 +95,7 @@ private:
     // Brings the login window back when the session ends under the main window.
     void followConnectionLoss();
 
+    Session& session_;
     UserDefaults& defaults_;
     ShellFactories factories_;
     UpdaterController updaterController_;

@@ -277,10 +277,29 @@ SessionStoresFactory Session::basicStoresFactory() const {
 }
 
 void Session::installInstrumentDirectoryIfNone() {
-    if (InstrumentDirectory::nothingInstalled()) {
-        InstrumentDirectory::install(std::make_shared<DataCacheDirectory>(
-            [] { return SessionShared().dataCache(); }, [] { return SessionShared().setupDataCache(); }));
+    if (!InstrumentDirectory::nothingInstalled()) {
+        return;
     }
+    // A look-up that runs on a library queue as the session goes finds an
+    // empty cache.
+    const auto readCache = [session = std::weak_ptr<const std::atomic<Session*>>(observedSession_),
+                            empty = std::make_shared<DataCache>()](bool setup) {
+        const auto observed = session.lock();
+        const Session* live = observed ? observed->load(std::memory_order_acquire) : nullptr;
+        std::shared_ptr<DataCache> cache =
+            live ? (setup ? live->setupDataCache() : live->dataCache()) : nullptr;
+        return cache ? cache : empty;
+    };
+    instrumentDirectory_ = std::make_shared<DataCacheDirectory>([readCache] { return readCache(false); },
+                                                                [readCache] { return readCache(true); });
+    InstrumentDirectory::install(instrumentDirectory_);
+}
+
+void Session::removeInstrumentDirectory() {
+    if (instrumentDirectory_ && InstrumentDirectory::installed() == instrumentDirectory_) {
+        InstrumentDirectory::install(nullptr);
+    }
+    instrumentDirectory_.reset();
 }
 
 struct Session::LowerLayerBindings {

@@ -2,6 +2,7 @@
 
 #include "cache/AlgorithmBox.h"
 #include "session/Session.h"
+#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 
@@ -46,13 +47,13 @@ TEST(SubscribeHelperTest, WishTurnsIntoSubscribeAndUnsubscribeRequests) {
 }
 
 TEST(SubscribeHelperTest, TheSessionsHelperUsesItsAlgorithmBox) {
-    auto& box = SessionShared().algorithmBox();
+    auto& box = test::session().algorithmBox();
     box.setAlgorithmIDs({3});
     std::vector<int> sent;
     box.setRequestSender(
         [&](const AlgorithmSubscriptionRequest& r) { sent.push_back(r.subscribe ? 1 : -1); });
-    SessionShared().subscribeHelper().updateDiscover(true);
-    SessionShared().subscribeHelper().updateDiscover(false);
+    test::session().subscribeHelper().updateDiscover(true);
+    test::session().subscribeHelper().updateDiscover(false);
     box.setRequestSender(nullptr);
     EXPECT_EQ(sent, (std::vector<int>{1, -1}));
 }

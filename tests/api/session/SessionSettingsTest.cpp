@@ -12,6 +12,7 @@
 #include "protocol/LocalizationSettings.h"
 #include "session/Session.h"
 #include "session/settings/PlugSettings.h"
+#include "support/TestSession.h"
 #include "trading/TradingContext.h"
 #include "trading/TradingRequestContext.h"
 
@@ -176,7 +177,7 @@ TEST(SessionSettingsTest, ASessionGoingPutsBackTheAnswersBeforeIt) {
     EXPECT_EQ(installedAnswers(), before) << "the answers of before every session are back";
 }
 
-TEST(SessionSettingsTest, SharedSessionIsOneObject) { EXPECT_EQ(&SessionShared(), &SessionShared()); }
+TEST(SessionSettingsTest, SharedSessionIsOneObject) { EXPECT_EQ(&test::session(), &test::session()); }
 
 // Each session's connections record to that session's message log, whatever
 // other session lives beside it, and an observer kept past its session does
