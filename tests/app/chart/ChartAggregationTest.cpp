@@ -293,7 +293,7 @@ TEST_F(ChartAggregationTest, EditorPictures) {
         widget.show();
         const QImage image = widget.grab().toImage();
         EXPECT_FALSE(image.isNull()) << name;
-        image.save(QString::fromStdString((test::chartArtefactFolder() / name).string()));
+        EXPECT_TRUE(test::keepChartPicture(image, name));
     };
     page(ChartAggregation::make(AggType::time, 5, 1), "aggregation-time.png");
     auto classic = ChartAggregation::make(AggType::renko, 2, 1);

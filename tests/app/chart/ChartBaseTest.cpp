@@ -409,7 +409,7 @@ TEST_F(ChartBaseTest, PicturesOfPanesAndTooltip) {
     view.layoutContainers();
 
     const QImage picture = view.grab().toImage();
-    picture.save(QString::fromStdString((test::chartArtefactFolder() / "chart-base-panes.png").string()));
+    EXPECT_TRUE(test::keepChartPicture(picture, "chart-base-panes.png"));
     EXPECT_FALSE(view.indicatorPane->headerRectangles().collapser.isEmpty());
     EXPECT_TRUE(view.mainPane->headerRectangles().header.isEmpty());
 
@@ -420,7 +420,7 @@ TEST_F(ChartBaseTest, PicturesOfPanesAndTooltip) {
     view.tooltipTick();
     ASSERT_TRUE(view.infoPopover);
     const QImage tip = view.infoPopover->grab().toImage();
-    tip.save(QString::fromStdString((test::chartArtefactFolder() / "chart-base-tooltip.png").string()));
+    EXPECT_TRUE(test::keepChartPicture(tip, "chart-base-tooltip.png"));
     EXPECT_GT(tip.width(), 20);
 }
 

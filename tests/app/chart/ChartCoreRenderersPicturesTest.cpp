@@ -31,9 +31,7 @@
 namespace quantelo {
 namespace {
 
-void savePicture(const QImage& image, const char* name) {
-    image.save(QString::fromStdString((test::chartArtefactFolder() / name).string()));
-}
+void savePicture(const QImage& image, const char* name) { EXPECT_TRUE(test::keepChartPicture(image, name)); }
 
 class ChartCoreRenderersPicturesTest : public ::testing::Test {
 protected:

@@ -372,7 +372,6 @@ TEST_F(ChartCrossHairRendererTest, SettingsSwitchAndRestyle) {
 // right edge of the main pane.
 TEST_F(ChartCrossHairRendererTest, Pictures) {
     crossHair_->updatePens(true);
-    const QDir folder(QString::fromStdString(test::chartArtefactFolder().string()));
     const auto picture = [&](ChartWindow& over, QPointF at, double price, const char* name) {
         chart_->hoverWindow = chart_->windowContainer->windows.at(&over == chart_->mainWindow.get() ? 0 : 1);
         chart_->cursorPosition = at;
@@ -381,7 +380,7 @@ TEST_F(ChartCrossHairRendererTest, Pictures) {
         chart_->setNeedsDisplay(ChartLayerKind::top);
         const QImage image = chart_->grab().toImage();
         ASSERT_FALSE(image.isNull());
-        image.save(folder.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(test::keepChartPicture(image, name));
     };
     picture(pane(1), QPointF(600, middleOf(pane(1)).y()), 0.42, "crosshair-indicator-pane.png");
     const QRectF main = chart_->mainWindow->clientRectangle();

@@ -313,7 +313,7 @@ TEST_F(ChartIndicativeLinesRendererTest, Picture) {
     lines_->setUseInAutoScale(true);
     chart_->refresh(true, true);
     const QImage image = chart_->grab().toImage();
-    image.save(QString::fromStdString((test::chartArtefactFolder() / "indicative-lines.png").string()));
+    EXPECT_TRUE(test::keepChartPicture(image, "indicative-lines.png"));
     EXPECT_FALSE(image.isNull());
 }
 

@@ -372,13 +372,11 @@ TEST_F(ChartIndicatorsTest, PictureOfTwoIndicatorPanesWithTheirPlates) {
         }
     }
     EXPECT_EQ(plates(*windows[0])->plates[1]->lastTexts[2], "98.40");
-    picture.save(
-        QString::fromStdString((test::chartArtefactFolder() / "chart-indicator-panes.png").string()));
+    EXPECT_TRUE(test::keepChartPicture(picture, "chart-indicator-panes.png"));
     // The main pane's plate row, three times as large.
-    picture.copy(0, 0, 340, 22)
-        .scaled(1020, 66, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-        .save(QString::fromStdString(
-            (test::chartArtefactFolder() / "chart-indicator-plates-zoomed.png").string()));
+    EXPECT_TRUE(test::keepChartPicture(
+        picture.copy(0, 0, 340, 22).scaled(1020, 66, Qt::IgnoreAspectRatio, Qt::FastTransformation),
+        "chart-indicator-plates-zoomed.png"));
 }
 
 } // namespace

@@ -356,10 +356,8 @@ TEST_F(ChartInfoWindowLayoutTest, PicturesOfTheInfoWindow) {
                                                 static_cast<int>(info.lastBounds.top()) + 1)),
                       info.backgroundColor())
                 << shot.name << " " << themeName;
-            picture.save(
-                QString::fromStdString((test::chartArtefactFolder() / (std::string("chart-info-window-") +
-                                                                       shot.name + "-" + themeName + ".png"))
-                                           .string()));
+            EXPECT_TRUE(test::keepChartPicture(picture, std::string("chart-info-window-") + shot.name + "-" +
+                                                            themeName + ".png"));
         }
     }
     ColorManager::applyTheme(ColorTheme::light);

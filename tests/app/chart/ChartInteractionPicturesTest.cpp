@@ -58,7 +58,7 @@ protected:
         return chart;
     }
     static void save(const QImage& image, const std::string& name) {
-        EXPECT_TRUE(image.save(QString::fromStdString((test::chartArtefactFolder() / name).string())));
+        EXPECT_TRUE(test::keepChartPicture(image, name));
     }
     // The lower right corner of the chart, three times as large.
     static QImage corner(Chart& chart) {

@@ -282,7 +282,7 @@ TEST_F(ChartMainPriceRendererPaintTest, PicturesOfTheStyles) {
         auto container = std::make_shared<ChartWindowContainerBase>();
         themed.draw(painter, window.get(), *container, &params);
         painter.end();
-        image.save(QString::fromStdString((test::chartArtefactFolder() / shot.file).string()));
+        EXPECT_TRUE(test::keepChartPicture(image, shot.file));
         EXPECT_TRUE(holdsColour(image, shot.style == ChartDrawingType::candle
                                            ? themed.barUpColorPen.color
                                            : themed.barsLineColorPen.color) ||

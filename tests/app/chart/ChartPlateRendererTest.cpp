@@ -232,7 +232,7 @@ TEST_F(ChartPlateRendererTest, AnOverflowingRowDrawsItsArrows) {
         EXPECT_FALSE(row.rightArrowRectangle.isNull());
         const char* name =
             theme == ColorTheme::dark ? "plates-with-arrows-dark.png" : "plates-with-arrows-light.png";
-        big.save(QString::fromStdString((test::chartArtefactFolder() / name).string()));
+        EXPECT_TRUE(test::keepChartPicture(big, name));
     }
     ColorManager::applyTheme(ColorTheme::light);
 }

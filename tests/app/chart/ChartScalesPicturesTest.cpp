@@ -30,7 +30,7 @@ void savePicture(QWidget& widget, const char* name) {
         chart->grab();
         chart->refresh(true, false);
     }
-    widget.grab().save(QString::fromStdString((test::chartArtefactFolder() / name).string()));
+    EXPECT_TRUE(test::keepChartPicture(widget.grab().toImage(), name));
 }
 
 std::shared_ptr<const Instrument> pictureInstrument(QuoteBarType type) {

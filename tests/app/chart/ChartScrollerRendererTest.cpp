@@ -324,7 +324,7 @@ TEST_F(ChartScrollerRendererTest, LegacyAndOverlayPictures) {
             const QString name = QString("scroller-%1-%2.png")
                                      .arg(overlayStyle ? "overlay" : "legacy")
                                      .arg(theme == ColorTheme::dark ? "dark" : "light");
-            image.save(QString::fromStdString((test::chartArtefactFolder() / name.toStdString()).string()));
+            EXPECT_TRUE(test::keepChartPicture(image, name.toStdString()));
         }
     }
     ColorManager::applyTheme(ColorTheme::light);

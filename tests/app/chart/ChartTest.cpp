@@ -842,7 +842,7 @@ TEST_F(ChartTest, Pictures) {
         Chart empty;
         empty.resize(480, 300);
         EXPECT_TRUE(empty.emptyView->isVisibleTo(&empty));
-        empty.grab().save(QString::fromStdString((test::chartArtefactFolder() / "chart-empty.png").string()));
+        EXPECT_TRUE(test::keepChartPicture(empty.grab().toImage(), "chart-empty.png"));
     }
     struct Shot {
         const char* file;
@@ -869,7 +869,7 @@ TEST_F(ChartTest, Pictures) {
                       QPoint(static_cast<int>(scale.center().x()), static_cast<int>(scale.top()) + 1)),
                   QColor(0x10, 0xB9, 0x81))
             << shot.file;
-        picture.save(QString::fromStdString((test::chartArtefactFolder() / shot.file).string()));
+        EXPECT_TRUE(test::keepChartPicture(picture, shot.file));
     }
 }
 

@@ -1,8 +1,10 @@
 #include "ChartTestApplication.h"
 
+#include "foundation/dates/FormatType.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/BundleResources.h"
+#include "support/PictureBaseline.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
 #include "theme/ColorManager.h"
@@ -17,11 +19,20 @@ QApplication& chartApplication() {
         AppLocale::setLanguage(AppLocale::English);
         installColorThemeReader([] { return ColorTheme::light; });
         ColorManager::applyTheme(ColorTheme::light);
+        // Pictures compare with baselines: times read the same in every zone.
+        FormatType::setGlobalTimeZone("UTC");
         return made;
     }();
     return *app;
 }
 
 std::filesystem::path chartArtefactFolder() { return artefactFolder("chart"); }
+
+::testing::AssertionResult keepChartPicture(const QImage& picture, const std::string& name) {
+    const std::filesystem::path folder = chartArtefactFolder();
+    picture.save(QString::fromStdString((folder / name).string()));
+    return matchesBaseline(picture, sourceRoot() / "tests" / "app" / "chart" / "baselines" / name,
+                           folder / "baseline-failures");
+}
 
 } // namespace quantelo::test

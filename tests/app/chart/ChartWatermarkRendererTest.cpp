@@ -199,7 +199,7 @@ TEST_F(ChartWatermarkRendererTest, LogoModeShowsThePlaceholderThenTheLogoAndFetc
     EXPECT_EQ(watermark_->logoImage->size(), QSize(side, side));
     EXPECT_GT(colouredPixels(image, green), 0);
     EXPECT_EQ(shown, server.url("/acme.svg"));
-    image.save(QString::fromStdString((test::chartArtefactFolder() / "watermark-logo.png").string()));
+    EXPECT_TRUE(test::keepChartPicture(image, "watermark-logo.png"));
 
     // A resize renders the logo at the new size.
     chart_->resize(500, 400);
@@ -215,7 +215,7 @@ TEST_F(ChartWatermarkRendererTest, LogoModeShowsThePlaceholderThenTheLogoAndFetc
     EXPECT_FALSE(watermark_->logoImage);
     EXPECT_TRUE(watermark_->logoPlaceholder);
     EXPECT_EQ(colouredPixels(image, green), 0);
-    image.save(QString::fromStdString((test::chartArtefactFolder() / "watermark-placeholder.png").string()));
+    EXPECT_TRUE(test::keepChartPicture(image, "watermark-placeholder.png"));
     server.release("/other.svg");
 
     // Other schemes fetch nothing and keep the placeholder.
@@ -274,8 +274,7 @@ TEST_F(ChartWatermarkRendererTest, Pictures) {
         watermark_->watermarkMode = mode;
         chart_->refresh(true, true);
         const QImage image = chart_->grab().toImage();
-        image.save(QString::fromStdString(
-            (test::chartArtefactFolder() / ("watermark-" + std::string(caseName(mode)) + ".png")).string()));
+        EXPECT_TRUE(test::keepChartPicture(image, "watermark-" + std::string(caseName(mode)) + ".png"));
 
         const QImage alone = paint(chart_->mainWindow.get());
         QRect ink;

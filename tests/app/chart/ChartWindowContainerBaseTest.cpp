@@ -36,7 +36,7 @@ protected:
     ChartWindowContainerBaseTest() { test::chartApplication(); }
 
     void savePicture(const QImage& picture, const char* name) {
-        picture.save(QString::fromStdString((test::chartArtefactFolder() / name).string()));
+        EXPECT_TRUE(test::keepChartPicture(picture, name));
     }
 };
 

@@ -105,7 +105,7 @@ protected:
     void save(QWidget& widget, const char* name) {
         const QImage picture = widget.grab().toImage();
         EXPECT_FALSE(picture.isNull());
-        picture.save(QString::fromStdString((test::chartArtefactFolder() / name).string()));
+        EXPECT_TRUE(test::keepChartPicture(picture, name));
     }
 
     test::ScopedManualMainQueue mainQueue_;
@@ -225,9 +225,7 @@ TEST_F(IndicatorPicturesTest, AnAverageOnTopCrossesTheBodiesAndOneBelowHidesUnde
         }
         ASSERT_GT(inside, 5);
         EXPECT_EQ(line, onTop ? inside : 0);
-        image.save(QString::fromStdString(
-            (test::chartArtefactFolder() / (onTop ? "indicator-on-top.png" : "indicator-below.png"))
-                .string()));
+        EXPECT_TRUE(test::keepChartPicture(image, onTop ? "indicator-on-top.png" : "indicator-below.png"));
     }
 }
 

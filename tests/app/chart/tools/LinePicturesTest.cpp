@@ -37,7 +37,7 @@ class LinePicturesTest : public test::LinePane {
 protected:
     void save(const QImage& image, const char* name) {
         ASSERT_FALSE(image.isNull());
-        image.save(QString::fromStdString((test::chartArtefactFolder() / name).string()));
+        EXPECT_TRUE(test::keepChartPicture(image, name));
     }
 };
 
@@ -96,7 +96,7 @@ TEST(LineMenuPictureTest, TheTrendGroupsMenu) {
     menu.adjustSize();
     const QImage picture = menu.grab().toImage();
     ASSERT_FALSE(picture.isNull());
-    picture.save(QString::fromStdString((test::chartArtefactFolder() / "toolbar-trend-menu.png").string()));
+    EXPECT_TRUE(test::keepChartPicture(picture, "toolbar-trend-menu.png"));
 }
 
 } // namespace

@@ -117,14 +117,12 @@ TEST_F(ToolPicturesTest, PicturesOfTheToolDrawing) {
         EXPECT_NE(picture.pixelColor(3, static_cast<int>(std::lround(leftY))),
                   Colors::shared().color(ColorEntry::chart_BackgroundColor))
             << themeName;
-        picture.save(QString::fromStdString(
-            (test::chartArtefactFolder() / (std::string("tool-view-") + themeName + ".png")).string()));
+        EXPECT_TRUE(test::keepChartPicture(picture, std::string("tool-view-") + themeName + ".png"));
         // The rightRay line three times larger: the halo along segment and ray.
-        picture.copy(QRect(140, 170, 180, 60))
-            .scaled(540, 180, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-            .save(QString::fromStdString(
-                (test::chartArtefactFolder() / (std::string("tool-view-halo-zoomed-") + themeName + ".png"))
-                    .string()));
+        EXPECT_TRUE(
+            test::keepChartPicture(picture.copy(QRect(140, 170, 180, 60))
+                                       .scaled(540, 180, Qt::IgnoreAspectRatio, Qt::FastTransformation),
+                                   std::string("tool-view-halo-zoomed-") + themeName + ".png"));
     }
     ColorManager::applyTheme(ColorTheme::light);
 }
