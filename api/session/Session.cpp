@@ -78,8 +78,9 @@ Session::Session() : Session(SessionQueues::create()) {}
 Session::Session(std::shared_ptr<const SessionQueues> queues)
     : queues_(std::move(queues)), tradeQueueChecker_(queues_->tradeQueue()),
       connectionObservers_(makeConnectionObservers(observedSession_)),
-      requestContext_(makeRequestContext(*this)), settings_(std::make_shared<PlugSettings>()),
-      storeContext_(makeStoreContext(*this)), algorithmBox_(std::make_unique<AlgorithmBox>()),
+      requestContext_(makeRequestContext(*this)), tradingRequestContext_(makeTradingRequestContext(*this)),
+      settings_(std::make_shared<PlugSettings>()), storeContext_(makeStoreContext(*this)),
+      algorithmBox_(std::make_unique<AlgorithmBox>()),
       subscribeHelper_(std::make_unique<SubscribeHelper>(*algorithmBox_)),
       quoteBox_(
           std::make_unique<QuoteBox>(quoteEnvironment(*this), queues_->tradeQueue().shared_from_this())) {

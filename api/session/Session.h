@@ -43,6 +43,7 @@ class LogonMessage;
 class OneTimePasswordMessage;
 class QuoteBox;
 class RequestContext;
+class TradingRequestContext;
 class QuoteBoxEnvironment;
 class RuleMessage;
 class ServerRequests;
@@ -115,6 +116,11 @@ public:
     // What its connections' logons read of the user's choices (unsecured
     // device accepted, the installation's fingerprint), from its settings.
     const std::shared_ptr<const RequestContext>& requestContext() const { return requestContext_; }
+    // What its servers' trading requests read (the user's order choices, the
+    // account and instrument of an order), from its settings, rules and cache.
+    const std::shared_ptr<const TradingRequestContext>& tradingRequestContext() const {
+        return tradingRequestContext_;
+    }
 
     // The common settings. Read on every call that needs a flag; never cached.
     std::shared_ptr<const ICommonSettings> settings() const;
@@ -357,6 +363,7 @@ private:
     static std::shared_ptr<QuoteBoxEnvironment> quoteEnvironment(const Session& session);
     static std::shared_ptr<const StoreContext> makeStoreContext(Session& session);
     static std::shared_ptr<const RequestContext> makeRequestContext(const Session& session);
+    static std::shared_ptr<const TradingRequestContext> makeTradingRequestContext(const Session& session);
     static ConnectionObservers makeConnectionObservers(const std::shared_ptr<std::atomic<Session*>>& session);
     // The basic stores over this session's store context.
     SessionStoresFactory basicStoresFactory() const;
@@ -421,6 +428,7 @@ private:
         std::make_shared<std::atomic<Session*>>(this);
     const ConnectionObservers connectionObservers_;
     const std::shared_ptr<const RequestContext> requestContext_;
+    const std::shared_ptr<const TradingRequestContext> tradingRequestContext_;
     std::atomic<bool> loggingMode_{false};
     mutable Mutex messageLogMutex_;
     std::weak_ptr<SessionLoggingDelegate> loggingDelegate_ GUARDED_BY(messageLogMutex_);

@@ -145,13 +145,9 @@ TEST(SessionSettingsTest, RecordsReadTheSessionThroughItsInstalledAnswers) {
 
 // What every lower layer reads of a session, as the objects answering now.
 std::vector<const void*> installedAnswers() {
-    return {FormattingSettings::installed().get(),
-            LocalizationSettings::installed().get(),
-            TradingRequestContext::installed().get(),
-            CommissionConversion::installed().get(),
-            TradingContext::installed().get(),
-            OrderTypeSettings::installed().get(),
-            protocolVersionSource()};
+    return {FormattingSettings::installed().get(),   LocalizationSettings::installed().get(),
+            CommissionConversion::installed().get(), TradingContext::installed().get(),
+            OrderTypeSettings::installed().get(),    protocolVersionSource()};
 }
 
 // A test's short-lived session must not leave the long-lived one without its

@@ -98,7 +98,8 @@ protected:
         return std::stoll(getString(group, FieldID::clientOrderId).value());
     }
 
-    TradingMessageBuilder builder;
+    // Over the test's session: its settings, rules and cache.
+    TradingMessageBuilder builder{test::session().tradingRequestContext()};
 };
 
 TEST_F(TradingMessageBuilderTest, LimitBuyOrder) {
