@@ -15,6 +15,7 @@
 namespace quantelo {
 
 class ApplicationRoot;
+class KeychainConnectionKeys;
 class MainWindow;
 class MarketOperationExecutor;
 class RootWindowController;
@@ -117,6 +118,9 @@ private:
     std::unique_ptr<SettingsAlertEnvironment> alertEnvironment_;
     // The numeric controls' filter and popover, installed by launch.
     std::unique_ptr<NumericInputServices> numericControlServices_;
+    // The secret store of the user's connection keys, installed by launch
+    // when none is.
+    std::unique_ptr<KeychainConnectionKeys> connectionKeys_;
 };
 
 } // namespace quantelo
