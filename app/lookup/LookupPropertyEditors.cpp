@@ -63,6 +63,7 @@ QWidget* makeInstrumentRowEditor(DynProperty& property) {
     view->resize(210, static_cast<int>(row.height));
     view->needRefreshAfterReconnect = false;
     view->setup(row.value(), true);
+    view->accountIDClosure = row.accountIDSource;
     auto* host = new InstrumentRowHost(row.weak_from_this(), view);
     view->setDelegate(host);
     nameSelectorField(*view, row);

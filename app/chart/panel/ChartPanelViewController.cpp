@@ -149,6 +149,7 @@ ChartPanelViewController::~ChartPanelViewController() {
         // The bar series goes first.
         chart->cashItem.reset();
         chart->setDelegate(nullptr);
+        chart->setTradingDelegate(nullptr);
     }
 }
 
@@ -1426,6 +1427,10 @@ void ChartPanelViewController::createTradingController() {
         panelContext(), std::move(builder), KXPanelId::desktop_ChartVisual, KXPanelId::desktop_Chart_OE,
         contentStackView);
     tradingController = made.release();
+    // The chart's lines and quick trading trade through the column.
+    if (chart) {
+        chart->setTradingDelegate(tradingController);
+    }
     // The column's own rows in the settings window's order entry tab.
     orderEntryProperties = [self = QPointer<ChartPanelViewController>(this)](EPropertyGroupID group) {
         return self && self->tradingController ? self->tradingController->buildProperties(group)

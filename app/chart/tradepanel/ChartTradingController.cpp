@@ -5,26 +5,35 @@
 #include "cache/IQuoteListener.h"
 #include "cache/StoreNotification.h"
 #include "chart/core/ChartContextMenuItem.h"
+#include "controls/buttons/Alert.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/buttons/QLTradeButton.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "foundation/numbers/FormattingSettings.h"
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
 #include "instruments/TradeSession.h"
 #include "platform/MainQueue.h"
+#include "platform/QueueAffinity.h"
 #include "properties/model/BoolDynProperty.h"
 #include "properties/model/DynProperty.h"
 #include "properties/model/LabelDynProperty.h"
+#include "protocol/LocalizationUtilsFormat.h"
 #include "session/connection/SessionNotification.h"
 #include "settings/Settings.h"
 #include "theme/Colors.h"
 #include "theme/ThemeNotification.h"
+#include "trading/AlortModel.h"
 #include "trading/Order.h"
+#include "trading/OrderPlacementQuestion.h"
 #include "trading/Position.h"
 #include "trading/Validator.h"
 #include "trading/model/MarketOperationsBuilder.h"
+#include "trading/texts/MarketOperationUtils.h"
+#include "workspace/panel/PanelOrderCommands.h"
 #include "workspace/panel/PanelQuoteStore.h"
 
+#include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
@@ -722,6 +731,685 @@ void ChartTradingController::startObserving() {
             self->changeColorTheme();
         }
     }));
+}
+
+} // namespace quantelo
+
+// ---- Trading operations
+
+namespace quantelo {
+
+namespace {
+
+constexpr const char* kChartPlacementKey = "general.settings.confirm.OrderPlacement";
+constexpr const char* kChartModificationsKey = "general.settings.confirm.OrderModifications";
+constexpr const char* kChartClosingKey = "general.settings.confirm.PositionClosing";
+constexpr const char* kChartCancelationKey = "general.settings.confirm.OrderCancelation";
+constexpr const char* kChartAlortRemovingKey = "general.settings.confirm.AlortRemoving";
+
+QString chartTradingText(const std::string& text) { return QString::fromStdString(text); }
+
+// The title of a question about several items: the count in the format.
+QString chartTradingCountTitle(const char* key, std::size_t count) {
+    return chartTradingText(localizedFormat(key, {std::to_string(count)}));
+}
+
+// The confirmation a question's key turns off.
+bool* chartConfirmationSetting(Settings& settings, const std::string& key) {
+    if (key == kChartPlacementKey) {
+        return &settings.confirmOrderPlacement;
+    }
+    if (key == kChartModificationsKey) {
+        return &settings.confirmModifications;
+    }
+    if (key == kChartClosingKey) {
+        return &settings.confirmPositionClosing;
+    }
+    if (key == kChartCancelationKey) {
+        return &settings.confirmOrderCancelation;
+    }
+    if (key == kChartAlortRemovingKey) {
+        return &settings.confirmAlortRemoving;
+    }
+    return nullptr;
+}
+
+NotificationPointer chartRefusedItem(const Order& order) {
+    return NotificationPointer(std::make_shared<const Order>(order));
+}
+NotificationPointer chartRefusedItem(const Position& position) {
+    return NotificationPointer(std::make_shared<const Position>(position));
+}
+
+// The builder of a working order for its question; a trailing stop's
+// offset follows the order's price.
+MarketOperationsBuilder chartQuestionBuilder(const OrderEntryEnvironment& environment, const Order& order) {
+    MarketOperationsBuilder builder =
+        MarketOperationsBuilder::initWithOrder(environment, std::make_shared<const Order>(order));
+    if (order.orderType == OrderType::trailingStop) {
+        builder.trailingOffsetInTicks = order.currentTrailingOffset();
+    }
+    return builder;
+}
+
+} // namespace
+
+std::shared_ptr<Settings> ChartTradingController::settings() const {
+    const std::shared_ptr<Settings>& own = builder()->environment().settings;
+    return own ? own : context_.settings;
+}
+
+Alert& ChartTradingController::newQuestion() {
+    confirmationAler = std::make_unique<Alert>(AlertStyle::confirmationStyle);
+    Alert& alert = *confirmationAler;
+    // The box takes effect on OK only.
+    alert.checkBoxHandler = [](bool) {};
+    return alert;
+}
+
+bool ChartTradingController::ask(Alert& alert) {
+    bool accepted = false;
+    const auto ok = [&accepted] { accepted = true; };
+    // The box runs modally: the column (and the box it owns) may go
+    // meanwhile.
+    const QPointer<ChartTradingController> self(this);
+    asking_ = true;
+    if (runConfirmation) {
+        alert.configureButtons(ok, {}, {});
+        runConfirmation(alert);
+    } else {
+        alert.show(nullptr, ok);
+    }
+    if (!self) {
+        return false;
+    }
+    asking_ = false;
+    if (accepted && alert.checkBox && !alert.checkBox->isHidden() && alert.checkBox->isChecked()) {
+        const std::shared_ptr<Settings> current = settings();
+        if (bool* setting = current ? chartConfirmationSetting(*current, alert.propertykey) : nullptr) {
+            *setting = false;
+            current->save();
+        }
+    }
+    return accepted;
+}
+
+void ChartTradingController::inform(const std::string& text) {
+    Alert alert(AlertStyle::infoStyle);
+    alert.setMessage(chartTradingText(text));
+    const QPointer<ChartTradingController> self(this);
+    asking_ = true;
+    if (showInformation) {
+        alert.configureButtons({}, {}, {});
+        showInformation(alert);
+    } else {
+        alert.show(nullptr);
+    }
+    if (self) {
+        asking_ = false;
+    }
+}
+
+void ChartTradingController::postRefuseNotification(const std::string& name,
+                                                    NotificationPointer object) const {
+    MainQueue::postNotification(context_.notifications, name, std::move(object));
+}
+
+template <typename Item>
+void ChartTradingController::postRefuseNotifications(const std::string& name,
+                                                     const std::vector<Item>& items) const {
+    for (const Item& item : items) {
+        postRefuseNotification(name, chartRefusedItem(item));
+    }
+}
+
+template <typename Item>
+void ChartTradingController::forEachWithPanelID(std::vector<Item>& items) const {
+    for (Item& item : items) {
+        item.clientPanelID = outPanelID;
+    }
+}
+
+// ---- Placing
+
+void ChartTradingController::placeOrder() {
+    assertOnMainThread();
+    if (asking_) {
+        return;
+    }
+    MarketOperationsBuilder& order = *builder();
+    if (!order.symbolID) {
+        return;
+    }
+    const std::shared_ptr<const Account> account = context_.lookups.account(order.accountID);
+    const std::shared_ptr<const SymbolInfo> symbol = context_.lookups.symbol(*order.symbolID);
+    if (!account || !symbol) {
+        return;
+    }
+    order.updateTrailingPrices();
+    if (order.orderType == OrderType::market) {
+        const auto price = OrderPlacementQuestion::sidePrice(*symbol, account->accountID, order.side);
+        if (!price) {
+            inform(localized("alert.noMarketPrice"));
+            return;
+        }
+        order.price = *price;
+    }
+    OrderPlacementQuestion question;
+    if (const std::shared_ptr<PanelOrderCommands> orders = context_.orders) {
+        question.isRepeatOfLastSentOrder = [orders](std::int64_t seconds, const Order& made) {
+            return orders->isRepeatOfLastSentOrder(seconds, made);
+        };
+    }
+    question.runConfirmation = [this](Alert& alert) { return ask(alert); };
+    const QPointer<ChartTradingController> self(this);
+    std::optional<Order> made = question.ask(order, *symbol, *account, nullptr);
+    if (self && made) {
+        placeMade(std::move(*made));
+    }
+}
+
+void ChartTradingController::placeMade(Order order) {
+    // What the question showed goes out; a market order takes its side's
+    // price now.
+    if (order.orderType == OrderType::market && order.symbol()) {
+        const auto price =
+            OrderPlacementQuestion::sidePrice(*order.symbol(), order.accountID, order.operationType);
+        if (!price) {
+            inform(localized("alert.noMarketPrice"));
+            return;
+        }
+        order.setPrice(*price);
+    }
+    if (auto refusal =
+            Validator::checkPlaceOrder(order, context_.lookups.account(order.accountID).get(), true)) {
+        inform(*refusal);
+        return;
+    }
+    if (context_.orders) {
+        context_.orders->placeOrder(order);
+    }
+}
+
+void ChartTradingController::placeOrderAtPrice(const Order& templateOrder) {
+    assertOnMainThread();
+    if (asking_) {
+        return;
+    }
+    MarketOperationsBuilder& order = *builder();
+    order.clientPanelID = outPanelID;
+    order.orderType = templateOrder.orderType;
+    order.side = templateOrder.operationType;
+    order.price = templateOrder.price();
+    if (templateOrder.price2()) {
+        order.price2 = templateOrder.price2();
+    }
+    placeOrder();
+}
+
+void ChartTradingController::placeFromButton(OrderType type, MarketOperationType side, bool atBid) {
+    if (asking_) {
+        return;
+    }
+    MarketOperationsBuilder& order = *builder();
+    order.clientPanelID = innerPanelID;
+    order.orderType = type;
+    order.side = side;
+    if (type == OrderType::limit) {
+        if (!order.symbolID) {
+            return;
+        }
+        const auto symbol = context_.lookups.symbol(*order.symbolID);
+        const auto account = context_.lookups.account(order.accountID);
+        if (!symbol || !account) {
+            return;
+        }
+        const auto price = OrderPlacementQuestion::sidePrice(
+            *symbol, account->accountID, atBid ? MarketOperationType::sell : MarketOperationType::buy);
+        if (!price) {
+            inform(localized("alert.noMarketPrice"));
+            return;
+        }
+        order.price = *price;
+    }
+    placeOrder();
+}
+
+void ChartTradingController::addBidAction() {
+    placeFromButton(OrderType::limit, MarketOperationType::buy, true);
+}
+void ChartTradingController::buyAskAction() {
+    placeFromButton(OrderType::limit, MarketOperationType::buy, false);
+}
+void ChartTradingController::sellBidAction() {
+    placeFromButton(OrderType::limit, MarketOperationType::sell, true);
+}
+void ChartTradingController::addAskAction() {
+    placeFromButton(OrderType::limit, MarketOperationType::sell, false);
+}
+void ChartTradingController::placeMarketOrder(MarketOperationType side) {
+    placeFromButton(OrderType::market, side, false);
+}
+
+// ---- Orders
+
+void ChartTradingController::modifyOrders(std::vector<Order> orders) {
+    assertOnMainThread();
+    if (orders.empty()) {
+        return;
+    }
+    if (asking_) {
+        postRefuseNotifications(StoreNotification::orderActionInnerRefuse(), orders);
+        return;
+    }
+    std::optional<std::string> warning;
+    for (const Order& order : orders) {
+        warning = Validator::limitPriceWarning(order.symbol().get(), order.operationType, order.orderType,
+                                               order.price().doubleValue());
+        if (warning) {
+            break;
+        }
+    }
+    const std::shared_ptr<Settings> current = settings();
+    const bool confirmSetting = current && current->confirmModifications;
+    const bool warnAggressive = current && current->warnIfAggressiveOrder;
+    const Order* single = orders.size() == 1 ? &orders.front() : nullptr;
+    const bool aggressive = single && warnAggressive && single->hasAggressivePriceWarning();
+    const bool confirm = confirmSetting || (single && single->hasSurveillanceWarning()) || aggressive;
+    if (!confirm && !warning) {
+        sendModifyOrders(std::move(orders));
+        return;
+    }
+    std::optional<MarketOperationUtils::Confirmation> text;
+    if (confirm && single) {
+        if (!single->symbolID) {
+            return;
+        }
+        const auto symbol = context_.lookups.symbol(*single->symbolID);
+        const auto account = context_.lookups.account(single->accountID);
+        if (!symbol || !account) {
+            return;
+        }
+        MarketOperationsBuilder described = chartQuestionBuilder(builder()->environment(), *single);
+        text = MarketOperationUtils::orderConfirmationText(described, *symbol, *account, OrderAction::modify,
+                                                           true);
+    }
+    Alert& alert = newQuestion();
+    if (confirm) {
+        if (text) {
+            alert.setMessage(chartTradingText(text->message));
+            alert.setTitle(chartTradingText(text->title));
+        } else {
+            alert.setTitle(chartTradingCountTitle("alert.confirmation.modifyOrders", orders.size()));
+        }
+        if (alert.checkBox) {
+            // Only the aggressive price of the one order asks: the do-not-ask
+            // box would not apply.
+            alert.checkBox->setVisible(!(single && !confirmSetting && aggressive));
+            alert.checkBox->setChecked(false);
+        }
+        alert.propertykey = kChartModificationsKey;
+    }
+    if (warning) {
+        alert.setSecondMessages({chartTradingText(*warning)});
+    }
+    const QPointer<ChartTradingController> self(this);
+    if (!ask(alert)) {
+        if (self) {
+            postRefuseNotifications(StoreNotification::orderActionInnerRefuse(), orders);
+        }
+        return;
+    }
+    // Sent once the box has closed, while the column still exists.
+    MainQueue::async([self, orders = std::move(orders)]() mutable {
+        if (self) {
+            self->sendModifyOrders(std::move(orders));
+        }
+    });
+}
+
+void ChartTradingController::sendModifyOrders(std::vector<Order> orders) {
+    forEachWithPanelID(orders);
+    std::optional<std::string> refusal;
+    for (Order& order : orders) {
+        sendModifyOrder(std::move(order), refusal);
+    }
+    if (refusal) {
+        inform(*refusal);
+    }
+}
+
+void ChartTradingController::sendModifyOrder(Order order, std::optional<std::string>& refusal) {
+    const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
+    const std::shared_ptr<const Order> stored =
+        cache ? cache->ordersDictionary.valueForKey(order.orderID).value_or(nullptr) : nullptr;
+    if (!stored || !order.isModified(stored.get())) {
+        postRefuseNotification(StoreNotification::orderActionInnerRefuse(), chartRefusedItem(order));
+        return;
+    }
+    // Checked again at send time: the rules may have changed since the question.
+    if (auto refused = Validator::checkModifyOrder(order, true)) {
+        postRefuseNotification(StoreNotification::orderActionInnerRefuse(), chartRefusedItem(order));
+        if (!refusal) {
+            refusal = std::move(refused);
+        }
+        return;
+    }
+    if (context_.orders) {
+        context_.orders->modifyOrder(order);
+    }
+}
+
+void ChartTradingController::cancelOrders(std::vector<Order> orders) {
+    assertOnMainThread();
+    if (orders.empty()) {
+        return;
+    }
+    if (asking_) {
+        postRefuseNotifications(StoreNotification::orderActionInnerRefuse(), orders);
+        return;
+    }
+    const std::shared_ptr<Settings> current = settings();
+    if (!current || !current->confirmOrderCancelation) {
+        sendCancels(std::move(orders));
+        return;
+    }
+    std::optional<MarketOperationUtils::Confirmation> text;
+    if (orders.size() == 1) {
+        Order& order = orders.front();
+        order.clientPanelID = outPanelID;
+        const auto account = context_.lookups.account(order.accountID);
+        if (!account) {
+            postRefuseNotification(StoreNotification::orderActionInnerRefuse(), chartRefusedItem(order));
+            return;
+        }
+        if (!order.symbolID) {
+            return;
+        }
+        const auto symbol = context_.lookups.symbol(*order.symbolID);
+        if (!symbol) {
+            postRefuseNotification(StoreNotification::orderActionInnerRefuse(), chartRefusedItem(order));
+            return;
+        }
+        MarketOperationsBuilder described = chartQuestionBuilder(builder()->environment(), order);
+        text = MarketOperationUtils::orderConfirmationText(described, *symbol, *account, OrderAction::cancel,
+                                                           false);
+    }
+    Alert& alert = newQuestion();
+    if (text) {
+        alert.setMessage(chartTradingText(text->message));
+        alert.setTitle(chartTradingText(text->title));
+    } else {
+        alert.setTitle(chartTradingCountTitle("alert.confirmation.cancelOrders", orders.size()));
+    }
+    if (alert.checkBox) {
+        alert.checkBox->setVisible(true);
+        alert.checkBox->setChecked(false);
+    }
+    alert.propertykey = kChartCancelationKey;
+    const QPointer<ChartTradingController> self(this);
+    const bool accepted = ask(alert);
+    if (!self) {
+        return;
+    }
+    if (!accepted) {
+        postRefuseNotifications(StoreNotification::orderActionInnerRefuse(), orders);
+        return;
+    }
+    sendCancels(std::move(orders));
+}
+
+void ChartTradingController::sendCancels(std::vector<Order> orders) {
+    forEachWithPanelID(orders);
+    std::optional<std::string> refusal;
+    std::vector<Order> sent;
+    for (Order& order : orders) {
+        if (auto refused = Validator::checkCancelOrder(order, true)) {
+            postRefuseNotification(StoreNotification::orderActionInnerRefuse(), chartRefusedItem(order));
+            if (!refusal) {
+                refusal = std::move(refused);
+            }
+            continue;
+        }
+        sent.push_back(std::move(order));
+    }
+    if (!sent.empty() && context_.orders) {
+        context_.orders->cancelOrderList(std::move(sent), outPanelID);
+    }
+    if (refusal) {
+        inform(*refusal);
+    }
+}
+
+// ---- Positions
+
+void ChartTradingController::modifyPosition(const Position& position) {
+    assertOnMainThread();
+    if (asking_) {
+        postRefuseNotification(StoreNotification::positionActionInnerRefuse(), chartRefusedItem(position));
+        return;
+    }
+    const std::shared_ptr<Settings> current = settings();
+    if (!current || !current->confirmModifications) {
+        sendModifyPosition(position);
+        return;
+    }
+    if (!position.symbolID) {
+        return;
+    }
+    const auto symbol = context_.lookups.symbol(*position.symbolID);
+    const auto account = context_.lookups.account(position.accountID);
+    if (!symbol || !account) {
+        return;
+    }
+    MarketOperationsBuilder described = MarketOperationsBuilder::initWithPosition(
+        builder()->environment(), std::make_shared<const Position>(position), true);
+    const auto text =
+        MarketOperationUtils::positionConfirmationText(described, *symbol, *account, PositionAction::modify);
+    Alert& alert = newQuestion();
+    alert.setMessage(chartTradingText(text.message));
+    alert.setTitle(chartTradingText(text.title));
+    if (alert.checkBox) {
+        alert.checkBox->setVisible(true);
+        alert.checkBox->setChecked(false);
+    }
+    alert.propertykey = kChartModificationsKey;
+    const QPointer<ChartTradingController> self(this);
+    if (!ask(alert)) {
+        if (self) {
+            postRefuseNotification(StoreNotification::positionActionInnerRefuse(),
+                                   chartRefusedItem(position));
+        }
+        return;
+    }
+    MainQueue::async([self, position] {
+        if (self) {
+            self->sendModifyPosition(position);
+        }
+    });
+}
+
+void ChartTradingController::sendModifyPosition(Position position) {
+    const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
+    const std::shared_ptr<const Position> stored =
+        cache ? cache->positionsDictionary.valueForKey(position.positionID).value_or(nullptr) : nullptr;
+    if (!stored) {
+        postRefuseNotification(StoreNotification::positionActionInnerRefuse(), chartRefusedItem(position));
+        return;
+    }
+    position.clientPanelID = outPanelID;
+    if (auto refusal = Validator::checkModifyPosition(position, true)) {
+        postRefuseNotification(StoreNotification::positionActionInnerRefuse(), chartRefusedItem(position));
+        inform(*refusal);
+        return;
+    }
+    if (context_.orders) {
+        context_.orders->modifyPosition(position);
+    }
+    if (context_.trading.addPositionModifyEvent) {
+        context_.trading.addPositionModifyEvent(position);
+    }
+}
+
+void ChartTradingController::closePositions(std::vector<Position> positions) {
+    assertOnMainThread();
+    if (positions.empty()) {
+        return;
+    }
+    if (asking_) {
+        postRefuseNotifications(StoreNotification::positionActionInnerRefuse(), positions);
+        return;
+    }
+    const std::shared_ptr<Settings> current = settings();
+    if (!current || !current->confirmPositionClosing) {
+        sendCloses(std::move(positions));
+        return;
+    }
+    std::optional<MarketOperationUtils::Confirmation> text;
+    QString errorText;
+    if (positions.size() == 1) {
+        Position& position = positions.front();
+        position.clientPanelID = outPanelID;
+        const auto account = context_.lookups.account(position.accountID);
+        if (!account || !position.symbolID) {
+            return;
+        }
+        const auto symbol = context_.lookups.symbol(*position.symbolID);
+        if (!symbol) {
+            return;
+        }
+        MarketOperationsBuilder described = MarketOperationsBuilder::initWithPosition(
+            builder()->environment(), std::make_shared<const Position>(position), false);
+        text = MarketOperationUtils::positionConfirmationText(described, *symbol, *account,
+                                                              PositionAction::close);
+        // The quantity to close against the account's limits: an error
+        // always shows, a warning while the settings ask for it.
+        const std::optional<std::string> locale = FormattingSettings::installedNumberLocale();
+        const std::string quantity = position.amountText(true, locale, false);
+        const std::string localeText = locale.value_or(std::string());
+        const auto check =
+            Validator::validateQuantityText(*symbol, *account, quantity, true, std::nullopt, localeText);
+        if (const auto problem =
+                Validator::numericValueError(*symbol, *account, quantity, true, std::nullopt, localeText)) {
+            const bool isError = check.code != Validator::greaterThanMaxWarning;
+            if (isError || current->warnIfQtyToCloseMoreMaxLot) {
+                errorText = chartTradingText(*problem);
+            }
+        }
+    }
+    Alert& alert = newQuestion();
+    if (text) {
+        alert.setMessage(chartTradingText(text->message));
+        alert.setTitle(chartTradingText(text->title));
+        alert.setErrorText(errorText);
+    } else {
+        alert.setTitle(chartTradingCountTitle("alert.confirmation.closePositions", positions.size()));
+    }
+    if (alert.checkBox) {
+        alert.checkBox->setVisible(true);
+        alert.checkBox->setChecked(false);
+    }
+    alert.propertykey = kChartClosingKey;
+    const QPointer<ChartTradingController> self(this);
+    const bool accepted = ask(alert);
+    if (!self) {
+        return;
+    }
+    if (!accepted) {
+        postRefuseNotifications(StoreNotification::positionActionInnerRefuse(), positions);
+        return;
+    }
+    sendCloses(std::move(positions));
+}
+
+void ChartTradingController::sendCloses(std::vector<Position> positions) {
+    forEachWithPanelID(positions);
+    std::optional<std::string> refusal;
+    std::vector<Position> sent;
+    for (Position& position : positions) {
+        if (auto refused = Validator::checkClosePosition(position, true)) {
+            postRefuseNotification(StoreNotification::positionActionInnerRefuse(),
+                                   chartRefusedItem(position));
+            if (!refusal) {
+                refusal = std::move(refused);
+            }
+            continue;
+        }
+        sent.push_back(std::move(position));
+    }
+    if (!sent.empty() && context_.orders) {
+        context_.orders->closePositionList(std::move(sent), outPanelID);
+    }
+    if (refusal) {
+        inform(*refusal);
+    }
+}
+
+// ---- Price alerts
+
+void ChartTradingController::removeAlort(const AlortModel& alort) {
+    assertOnMainThread();
+    const auto model = std::make_shared<const AlortModel>(alort);
+    const auto refuse = [this, model] {
+        postRefuseNotification(SessionNotification::alertActionInnerRefuse(), NotificationPointer(model));
+    };
+    if (asking_) {
+        refuse();
+        return;
+    }
+    const auto command = context_.alorts.command;
+    const std::shared_ptr<Settings> current = settings();
+    if (!current || !current->confirmAlortRemoving) {
+        if (command) {
+            command(alort.alortID, AlortCommand::delete_);
+        }
+        return;
+    }
+    Alert& alert = newQuestion();
+    alert.setMessage(QString());
+    alert.setTitle(chartTradingText(localized("alert.confirmation.cancelAlert")));
+    if (alert.checkBox) {
+        alert.checkBox->setVisible(true);
+        alert.checkBox->setChecked(false);
+    }
+    alert.propertykey = kChartAlortRemovingKey;
+    const QPointer<ChartTradingController> self(this);
+    if (!ask(alert)) {
+        if (self) {
+            refuse();
+        }
+        return;
+    }
+    // Deleted once the box has closed, also when the column has gone since.
+    MainQueue::async([command, alortID = alort.alortID] {
+        if (command) {
+            command(alortID, AlortCommand::delete_);
+        }
+    });
+}
+
+void ChartTradingController::editAlort(const AlortModel& alort) {
+    assertOnMainThread();
+    if (asking_) {
+        return;
+    }
+    if (context_.alorts.openEditor) {
+        context_.alorts.openEditor(alort, PanelContext::Alorts::EditorType::edit);
+    }
+}
+
+void ChartTradingController::createAlort(const AlortModel& alort) {
+    assertOnMainThread();
+    if (context_.alorts.create) {
+        context_.alorts.create(alort);
+    }
+}
+
+void ChartTradingController::modifyAlort(const AlortModel& alort) {
+    assertOnMainThread();
+    if (context_.alorts.replace) {
+        context_.alorts.replace(alort);
+    }
 }
 
 } // namespace quantelo

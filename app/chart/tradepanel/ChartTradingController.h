@@ -3,8 +3,11 @@
 // moc does not read the enumerations' concepts.
 #ifndef Q_MOC_RUN
 #include "protocol/KXPanelId.h"
+#include "protocol/OrderEnums.h"
 #endif
+#include "chart/trading/ChartTradingDelegate.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationPointer.h"
 #include "properties/model/IProperty.h"
 #include "protocol/SymbolID.h"
 #include "trading/form/MainDynBuilder.h"
@@ -15,6 +18,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,9 +29,11 @@ class QVBoxLayout;
 
 namespace quantelo {
 
+class Alert;
 class MarketOperationsBuilder;
 class QLButton;
 class QLTradeButton;
+class Settings;
 
 // The trade column a chart panel shows beside its chart: the order rows of
 // quantity, validity, leverage, product type and the protective orders over
@@ -40,8 +46,20 @@ class QLTradeButton;
 // operations yet. Which buttons show and whether the rows include the
 // protective orders is chosen in the column's context menu or in the host's
 // settings rows (`buildProperties`); both act at once and the column stores
-// nothing itself. Main thread only.
-class ChartTradingController : public QWidget, public IProperty {
+// nothing itself.
+//
+// The column is also the chart's trading delegate: every order placed,
+// modified, cancelled or closed from the chart's lines and quick trading,
+// and every alert deleted or edited there, goes through it. Each operation
+// asks as the settings and the items' warnings say; what the question showed
+// is what is sent, each item once, in order, as a copy stamped with
+// `outPanelID`, after the library's trading check passed again at that
+// moment. A declined question, a refusal or an item that cannot be sent is
+// answered with the refuse notification of its kind on the context's
+// centre, so the line that showed the change goes back; a refusal's text
+// shows in an information box. While a question is open a further call
+// sends nothing (its items are refused). Main thread only.
+class ChartTradingController : public QWidget, public IProperty, public ChartTradingDelegate {
     Q_OBJECT
 public:
     // The trade buttons in the order of their error texts.
@@ -119,6 +137,39 @@ public:
     // Shown by its own flag and not forbidden by the branding.
     static bool isButtonShown(const QLButton* button);
 
+    // ---- Trading operations
+    // Places the order the builder describes (a market order at its side's
+    // price now), after the order forms' placement question.
+    void placeOrder();
+    // The trade buttons' orders, stamped with `innerPanelID`: a limit order
+    // at the bid or the ask, or a market order of the side.
+    void addBidAction();
+    void buyAskAction();
+    void sellBidAction();
+    void addAskAction();
+    void placeMarketOrder(MarketOperationType side);
+
+    // ChartTradingDelegate.
+    void placeOrderAtPrice(const Order& templateOrder) override;
+    void modifyOrders(std::vector<Order> orders) override;
+    void modifyPosition(const Position& position) override;
+    void closePositions(std::vector<Position> positions) override;
+    void cancelOrders(std::vector<Order> orders) override;
+    void removeAlort(const AlortModel& alort) override;
+    void editAlort(const AlortModel& alort) override;
+    void createAlort(const AlortModel& alort) override;
+    void modifyAlort(const AlortModel& alort) override;
+
+    // Runs a question modally; its buttons answer (Alert::okAction,
+    // Alert::cancelAction). Empty: Alert::show over the main window.
+    std::function<void(Alert& alert)> runConfirmation;
+    // Shows a refusal's information box. Empty: Alert::show.
+    std::function<void(Alert& alert)> showInformation;
+    // The most recent question, kept until the next one replaces it.
+    std::unique_ptr<Alert> confirmationAler;
+    // A question or an information box of the operations is open.
+    bool isAsking() const { return asking_; }
+
     // IProperty: the rows of the chart order entry group.
     std::string_view holderClassName() const override { return "ChartTradingController"; }
     DynPropertyList getProperties() override { return buildProperties(EPropertyGroupID::chartOrderEntry); }
@@ -140,6 +191,30 @@ private:
     void unsubscribe(const SymbolID& symbolID);
     void startObserving();
 
+    // ---- Trading operations
+    std::shared_ptr<Settings> settings() const;
+    // A new question in `confirmationAler`.
+    Alert& newQuestion();
+    // Runs the question; true on OK. On OK a ticked do-not-ask box turns
+    // the confirmation of the question's key off.
+    bool ask(Alert& alert);
+    void inform(const std::string& text);
+    void placeMade(Order order);
+    // Fills the builder with a button's order and places it.
+    void placeFromButton(OrderType type, MarketOperationType side, bool atBid);
+    // The sends at the end of each road, the trading check first.
+    void sendModifyOrder(Order order, std::optional<std::string>& refusal);
+    void sendModifyOrders(std::vector<Order> orders);
+    void sendModifyPosition(Position position);
+    void sendCloses(std::vector<Position> positions);
+    void sendCancels(std::vector<Order> orders);
+    void postRefuseNotification(const std::string& name, NotificationPointer object) const;
+    template <typename Item>
+    void postRefuseNotifications(const std::string& name, const std::vector<Item>& items) const;
+    // Each item stamped with `outPanelID`, in order.
+    template <typename Item>
+    void forEachWithPanelID(std::vector<Item>& items) const;
+
     PanelContext context_;
     std::shared_ptr<Relay> relay_;
     std::shared_ptr<Listener> listener_;
@@ -149,6 +224,7 @@ private:
     QVBoxLayout* rows_ = nullptr;
     std::vector<ObserverRegistration> observers_;
     bool quotesOn_ = false;
+    bool asking_ = false;
 };
 
 } // namespace quantelo

@@ -43,6 +43,7 @@
 #include "chart/tools/ToolSelectionToolBar.h"
 #include "chart/tools/ToolView.h"
 #include "chart/tools/library/LineTools.h"
+#include "chart/trading/ChartTradingDelegate.h"
 #include "chart/trading/ChartTradingRenderer.h"
 #include "chart/trading/TradingToolsRenderer.h"
 #include "chart/view/CashItemSeriesPointConverter.h"
@@ -1433,6 +1434,12 @@ void Chart::placeDataSourceButton() {
 ChartDelegate* Chart::delegate() const { return dynamic_cast<ChartDelegate*>(delegateObject_.data()); }
 
 void Chart::setDelegate(QObject* panel) { delegateObject_ = panel; }
+
+ChartTradingDelegate* Chart::tradingDelegate() const {
+    return dynamic_cast<ChartTradingDelegate*>(tradingDelegateObject_.data());
+}
+
+void Chart::setTradingDelegate(QObject* controller) { tradingDelegateObject_ = controller; }
 
 std::optional<TimeFrameInfo> Chart::timeFrameInfo() const {
     return model ? model->timeFrameInfo() : std::nullopt;

@@ -51,6 +51,7 @@ class ChartCashItemSeriesSettings;
 class ChartCreateAlertRenderer;
 class ChartCrossHairRenderer;
 class ChartDelegate;
+class ChartTradingDelegate;
 class ChartExtendedSessionRenderer;
 class ChartIndicativeLinesRenderer;
 class ChartInfoWindowRenderer;
@@ -196,6 +197,10 @@ public:
     // The hosting panel; held weakly (a QObject that is a ChartDelegate).
     ChartDelegate* delegate() const;
     void setDelegate(QObject* panel);
+    // The trade panel that trades for the chart's lines and quick trading;
+    // held weakly (a QObject that is a ChartTradingDelegate), none without.
+    ChartTradingDelegate* tradingDelegate() const;
+    void setTradingDelegate(QObject* controller);
 
     // The model's time frame; none without a model.
     std::optional<TimeFrameInfo> timeFrameInfo() const;
@@ -467,6 +472,7 @@ private:
 
     ChartServices services_;
     QPointer<QObject> delegateObject_;
+    QPointer<QObject> tradingDelegateObject_;
     bool snapToCandle_ = true;
     std::array<ChartLayer, 5> layers_;
     // The four lower layers composed, for a repaint of the top layer alone;

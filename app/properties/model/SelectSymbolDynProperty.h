@@ -8,6 +8,7 @@
 #include "properties/model/SessionLookups.h"
 #include "protocol/SymbolID.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -58,6 +59,9 @@ public:
     SessionLookups lookups;
     // When set, a stored value copied in (none included) goes here.
     std::function<void(const std::optional<SymbolID>&)> copyValueClosure;
+    // The account the editor's instrument information opens under, read
+    // when it opens; set by the holder (a trading form: its order's account).
+    std::function<std::optional<std::int64_t>()> accountIDSource;
 
 private:
     SelectSymbolDynProperty();

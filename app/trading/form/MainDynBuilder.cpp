@@ -201,6 +201,14 @@ void MainDynBuilder::addSymbolRow(RowDictionary& rows) {
                 }
             });
         symbolDP->lookups = builder_->environment().lookups;
+        // The instrument information opens under the order's account of the
+        // moment; none once the order is gone.
+        symbolDP->accountIDSource = [weakBuilder]() -> std::optional<std::int64_t> {
+            if (const auto builder = weakBuilder.lock()) {
+                return builder->accountID;
+            }
+            return std::nullopt;
+        };
     } else if (builder_->symbolID) {
         // The builder's instrument, shown: a rebuild is no user's choice.
         symbolDP->showSymbol(builder_->symbolID);

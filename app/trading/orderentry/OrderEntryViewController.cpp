@@ -29,6 +29,7 @@
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/OperationAssets.h"
 #include "trading/OperationTicks.h"
+#include "trading/OrderPlacementQuestion.h"
 #include "trading/QuantityControl.h"
 #include "trading/RiskPlan.h"
 #include "trading/Validator.h"
@@ -812,66 +813,11 @@ void OrderEntryViewController::sendOperation(QWidget* sender) {
         }
         order.price = Decimal::fromDouble(price);
     }
-    const std::shared_ptr<Settings> settings = order.environment().settings;
-    const bool confirmSetting = settings && settings->confirmOrderPlacement;
-    const bool warnAggressive = settings && settings->warnIfAggressiveOrder;
-
-    QStringList warnings;
-    auto made = order.makeOrder();
-    if (made) {
-        if (settings && settings->warnIdenticalOrder && services_.isRepeatOfLastSentOrder &&
-            services_.isRepeatOfLastSentOrder(settings->warnIdenticalOrderSec, *made)) {
-            warnings << QString::fromStdString(localized("alert.confirmation.identicalOrders"))
-                            .replace(QStringLiteral("%d"), QString::number(settings->warnIdenticalOrderSec))
-                            .replace(QStringLiteral("%@"), QString::number(settings->warnIdenticalOrderSec));
-        }
-        if (auto warning = Validator::limitPriceWarning(made->symbol().get(), made->operationType,
-                                                        made->orderType, made->price().doubleValue())) {
-            warnings << qs(*warning);
-        }
-    }
-    const bool aggressive = made && warnAggressive && made->hasAggressivePriceWarning();
-    const bool confirm = confirmSetting || (made && made->hasSurveillanceWarning()) || aggressive;
-
-    std::optional<Order> toSend = made;
-    if (!confirm && warnings.isEmpty()) {
-        if (toSend) {
-            send(std::move(*toSend));
-        }
-    } else {
-        Alert alert(AlertStyle::confirmationStyle, this);
-        if (confirm) {
-            const auto text = MarketOperationUtils::orderConfirmationText(order, *symbol, *account,
-                                                                          OrderAction::entry, true);
-            alert.setMessage(qs(text.message));
-            alert.setTitle(qs(text.title));
-            if (alert.checkBox) {
-                // Only an aggressive price asks: the do-not-ask box would not apply.
-                alert.checkBox->setVisible(!(made && !confirmSetting && aggressive));
-                alert.checkBox->setChecked(false);
-            }
-        }
-        if (!warnings.isEmpty()) {
-            alert.setSecondMessages(warnings);
-        }
-        alert.propertykey = "general.settings.confirm.OrderPlacement";
-        // The box takes effect on OK only.
-        alert.checkBoxHandler = [](bool) {};
-        bool accepted = false;
-        if (services_.runConfirmation) {
-            accepted = services_.runConfirmation(alert);
-        } else {
-            alert.show(nullptr, [&accepted] { accepted = true; });
-        }
-        if (accepted) {
-            if (settings && alert.checkBox && !alert.checkBox->isHidden() && alert.checkBox->isChecked()) {
-                settings->confirmOrderPlacement = false;
-                settings->save();
-            }
-            if (toSend) {
-                send(std::move(*toSend));
-            }
-        }
+    OrderPlacementQuestion question;
+    question.isRepeatOfLastSentOrder = services_.isRepeatOfLastSentOrder;
+    question.runConfirmation = services_.runConfirmation;
+    if (std::optional<Order> toSend = question.ask(order, *symbol, *account, this)) {
+        send(std::move(*toSend));
     }
     if (tradeButton) {
         tradeButton->buttonTextColor = Qt::white;

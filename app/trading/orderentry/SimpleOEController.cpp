@@ -20,6 +20,7 @@
 #include "theme/Colors.h"
 #include "trading/OperationTicks.h"
 #include "trading/Order.h"
+#include "trading/OrderPlacementQuestion.h"
 #include "trading/Position.h"
 #include "trading/RiskPlan.h"
 #include "trading/Validator.h"
@@ -539,52 +540,10 @@ void SimpleOEController::sendOrder() {
         }
         order.price = Decimal::fromDouble(price);
     }
-    const auto settings = order.environment().settings;
-    QStringList warnings;
-    auto made = order.makeOrder();
-    if (made) {
-        if (settings && settings->warnIdenticalOrder && services_.isRepeatOfLastSentOrder &&
-            services_.isRepeatOfLastSentOrder(settings->warnIdenticalOrderSec, *made)) {
-            warnings << simpleText(localized("alert.confirmation.identicalOrders"))
-                            .replace(QStringLiteral("%d"), QString::number(settings->warnIdenticalOrderSec))
-                            .replace(QStringLiteral("%@"), QString::number(settings->warnIdenticalOrderSec));
-        }
-        if (auto warning = Validator::limitPriceWarning(made->symbol().get(), made->operationType,
-                                                        made->orderType, made->price().doubleValue())) {
-            warnings << simpleText(*warning);
-        }
-    }
-    const bool confirmSetting = settings && settings->confirmOrderPlacement;
-    const bool aggressive =
-        made && settings && settings->warnIfAggressiveOrder && made->hasAggressivePriceWarning();
-    const bool confirm = confirmSetting || (made && made->hasSurveillanceWarning()) || aggressive;
-    if (confirm || !warnings.isEmpty()) {
-        Alert alert(AlertStyle::confirmationStyle, this);
-        if (confirm) {
-            const auto text = MarketOperationUtils::orderConfirmationText(order, *symbol, *account,
-                                                                          OrderAction::entry, true);
-            alert.setMessage(simpleText(text.message));
-            alert.setTitle(simpleText(text.title));
-            if (alert.checkBox) {
-                alert.checkBox->setVisible(!(!confirmSetting && aggressive));
-                alert.checkBox->setChecked(false);
-            }
-        }
-        if (!warnings.isEmpty()) {
-            alert.setSecondMessages(warnings);
-        }
-        alert.propertykey = "general.settings.confirm.OrderPlacement";
-        // The box takes effect on OK only.
-        alert.checkBoxHandler = [](bool) {};
-        if (!runAlert(alert)) {
-            return;
-        }
-        if (confirm && settings && alert.checkBox && !alert.checkBox->isHidden() &&
-            alert.checkBox->isChecked()) {
-            settings->confirmOrderPlacement = false;
-            settings->save();
-        }
-    }
+    OrderPlacementQuestion question;
+    question.isRepeatOfLastSentOrder = services_.isRepeatOfLastSentOrder;
+    question.runConfirmation = [this](Alert& alert) { return runAlert(alert); };
+    std::optional<Order> made = question.ask(order, *symbol, *account, this);
     // The order the dialog described; a market order takes its side's price now.
     if (!made) {
         return;

@@ -63,9 +63,12 @@ TEST_F(SelectorViewsTest, TheInstrumentFieldShowsTheRowAndReportsPicks) {
         [&told](const std::optional<SymbolID>& id) { told.push_back(id); });
     row->loggingClosure = [&logged](const std::any&) { ++logged; };
     row->lookups = SessionLookups::over(cache_);
+    row->accountIDSource = [] { return std::optional<std::int64_t>(1001); };
     auto* view = dynamic_cast<SelectInstrumentView*>(row->presentationView());
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->needRefreshAfterReconnect);
+    ASSERT_TRUE(view->accountIDClosure) << "the instrument information opens under the row's account";
+    EXPECT_EQ(view->accountIDClosure(), 1001);
     ScrollabelTextEdit* field = view->textEdit;
     EXPECT_EQ(field->objectName(), "panel.newOrderEntry.instrumentLabel_field");
     EXPECT_EQ(view->rightBtn->objectName(), "panel.newOrderEntry.instrumentLabel_rightBtn");

@@ -257,6 +257,11 @@ TEST_F(MainDynBuilderTest, ListsPlaceSpacersBetweenTheirGroups) {
     EXPECT_EQ(symbolRow, entry.dictionary.at(PropertyType::symbol));
     EXPECT_EQ(form->orderEntryProperties().dictionary.at(PropertyType::symbol), symbolRow)
         << "the instrument row lives across builds";
+    // Its instrument information opens under the order's account of the moment.
+    auto& instrument = static_cast<SelectSymbolDynProperty&>(*symbolRow);
+    ASSERT_TRUE(instrument.accountIDSource);
+    order->accountID = 8;
+    EXPECT_EQ(instrument.accountIDSource(), 8);
 
     for (const bool modifiable : {false, true}) {
         world.route->allowsTifModification = modifiable;
@@ -274,6 +279,8 @@ TEST_F(MainDynBuilderTest, ListsPlaceSpacersBetweenTheirGroups) {
         filled.protectiveRows = 2;
         EXPECT_EQ(filled.modifyPositionProperties().size(), 2u) << "two rows get none";
     }
+    form.reset();
+    EXPECT_EQ(instrument.accountIDSource(), std::nullopt) << "none once the order is gone";
 }
 
 } // namespace

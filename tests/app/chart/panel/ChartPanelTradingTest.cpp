@@ -212,6 +212,9 @@ TEST_F(ChartPanelTradingTest, TheOrderEntryColumnIsMadeOnceForThePanelsOrderAndO
     EXPECT_EQ(order.accountID, kAccount);
     EXPECT_EQ(column->outPanelID, KXPanelId::desktop_ChartVisual);
     EXPECT_EQ(column->innerPanelID, KXPanelId::desktop_Chart_OE);
+    // The chart's lines and quick trading trade through the column.
+    ASSERT_NE(panel->chart, nullptr);
+    EXPECT_EQ(panel->chart->tradingDelegate(), static_cast<ChartTradingDelegate*>(column));
     // The button starts off: the column is hidden until it is pressed.
     EXPECT_FALSE(column->isVisible());
     for (const bool on : {true, false, true}) {
