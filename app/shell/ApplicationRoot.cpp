@@ -9,6 +9,7 @@
 #include "platform/UserDefaults.h"
 #include "properties/model/LoggingManager.h"
 #include "properties/model/PropertyManager.h"
+#include "reports/EventLogFile.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
 #include "session/connection/BrandingSettings.h"
@@ -90,6 +91,8 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     parts.watchLists = watchLists_;
     alertSettings_ = std::make_shared<MarketAlertSettings>(lookups);
     PanelContext context = makePanelContext(session, std::move(parts));
+    eventLogFile_ = std::make_shared<EventLogFile>();
+    context.eventLog = eventLogFile_;
     // The alert form opens over the main window with the context it is part of.
     auto self = std::make_shared<std::weak_ptr<const PanelContext>>();
     context.alorts.openEditor = [self, settings = alertSettings_](const AlortModel& alort,

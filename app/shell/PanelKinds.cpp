@@ -6,6 +6,7 @@
 #include "login/ChangePasswordViewController.h"
 #include "lookup/SelectInstrumentView.h"
 #include "market/watchlist/WatchListTableViewController.h"
+#include "reports/EventLogTableViewController.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/OrderEntryViewController.h"
 #include "trading/orders/WorkingOrdersPanelFactory.h"
@@ -44,6 +45,7 @@ void registerPanelKinds(PanelRegistry& registry) {
                                          [action = std::move(action)](DrawingTypeMenuItem&) { action(); });
     };
     registerChartPanel(registry, std::move(chartPanels));
+    EventLogTableViewController::registerIn(registry);
 }
 
 void installOrderEntryLookupFallback(RootWindowController& root) {

@@ -27,6 +27,7 @@
 namespace quantelo {
 
 class HotKeyManager;
+class IEventLogFile;
 class INotificationViewFactory;
 class LinkManager;
 class PanelOrderCommands;
@@ -168,6 +169,11 @@ struct PanelContext {
         enum class EditorType { create, edit };
         std::function<void(const AlortModel& alort, EditorType type)> openEditor;
     } alorts;
+
+    // ---- The event log's file: the entries of earlier sessions that the
+    // event log panels read (on the file's own queue). None: no file
+    // entries, only the session's.
+    std::shared_ptr<IEventLogFile> eventLog;
 
     // The connection state; empty when the context has none.
     SessionStatus sessionStatus() const {
