@@ -28,7 +28,7 @@ void HistorySimulatorFixture::startWithHistory(sim::Scenario scenario, const std
         environment->answerTimeout = *answerTimeout_;
     if (connectBudget_)
         environment->connections =
-            protocolHistoryConnections(SessionShared().connectionObservers(), *connectBudget_);
+            protocolHistoryConnections(test::session().connectionObservers(), *connectBudget_);
     SessionParts parts;
     parts.historyLoader = ChartHistoryLoader::factory(environment);
     composeSession(test::session(), std::move(parts));
