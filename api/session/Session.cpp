@@ -80,8 +80,7 @@ Session::Session(std::shared_ptr<const SessionQueues> queues)
       connectionObservers_(makeConnectionObservers(observedSession_)),
       requestContext_(makeRequestContext(*this)), tradingRequestContext_(makeTradingRequestContext(*this)),
       settings_(std::make_shared<PlugSettings>()), storeContext_(makeStoreContext(*this)),
-      algorithmBox_(std::make_unique<AlgorithmBox>()),
-      subscribeHelper_(std::make_unique<SubscribeHelper>(*algorithmBox_)),
+      subscribeHelper_(std::make_unique<SubscribeHelper>([this] { return algorithmBox(); })),
       quoteBox_(
           std::make_unique<QuoteBox>(quoteEnvironment(*this), queues_->tradeQueue().shared_from_this())) {
     {
@@ -174,7 +173,9 @@ void Session::setVerificationDescription(std::optional<std::string> description)
     verificationDescription_ = std::move(description);
 }
 
-AlgorithmBox& Session::algorithmBox() const { return *algorithmBox_; }
+std::shared_ptr<AlgorithmBox> Session::algorithmBox() const {
+    return std::dynamic_pointer_cast<AlgorithmBox>(stores().algorithmBox);
+}
 
 SubscribeHelper& Session::subscribeHelper() const { return *subscribeHelper_; }
 

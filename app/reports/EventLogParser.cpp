@@ -231,18 +231,16 @@ void EventLogParser::parse(const QByteArray& bytes) {
 void EventLogParser::startElement(QStringView name, const QXmlStreamAttributes& attributes) {
     if (name == kItemElement) {
         const auto title = attribute(attributes, kTitleAttribute);
-        const auto type = attributes.hasAttribute(kTypeAttribute)
-                              ? std::optional<long long>(typeNumber(attributes.value(kTypeAttribute)))
-                              : std::nullopt;
         const auto dateString = attribute(attributes, kDateAttribute);
-        if (!title || !type || !dateString) {
+        if (!title || !attributes.hasAttribute(kTypeAttribute) || !dateString) {
             return;
         }
+        const long long type = typeNumber(attributes.value(kTypeAttribute));
         const std::optional<Date> date = dateFromText(*dateString);
         if (!date) {
             return;
         }
-        const std::optional<EventType> eventType = fromRaw<EventType>(static_cast<std::int64_t>(*type));
+        const std::optional<EventType> eventType = fromRaw<EventType>(static_cast<std::int64_t>(type));
         if (!eventType) {
             return;
         }
