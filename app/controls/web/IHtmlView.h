@@ -14,6 +14,9 @@ public:
     virtual void showAddress(const QUrl& address) = 0;
     // A text shown as it is, for an address that is not opened.
     virtual void showText(const QString& text) = 0;
+    // A whole HTML page, loaded without a base address. A view that renders
+    // no markup shows it as text.
+    virtual void showHtml(const QString& html) { showText(html); }
 };
 
 } // namespace quantelo
