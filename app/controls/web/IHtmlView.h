@@ -2,6 +2,10 @@
 
 #include <QString>
 #include <QUrl>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
 
 namespace quantelo {
 
@@ -17,6 +21,15 @@ public:
     // A whole HTML page, loaded without a base address. A view that renders
     // no markup shows it as text.
     virtual void showHtml(const QString& html) { showText(html); }
+    // Runs a script in the page (in a world of its own, not the page's) and
+    // hands its result to `done` on the main thread; none when the script
+    // fails or the view runs no scripts (the default).
+    virtual void runScript(const QString& script, std::function<void(std::optional<QVariant>)> done) {
+        (void)script;
+        if (done) {
+            done(std::nullopt);
+        }
+    }
 };
 
 } // namespace quantelo
