@@ -64,6 +64,31 @@ QString NotificationsTableCellView::dateText(std::int64_t timeMs) {
                                        FormatType::Style::short_, FormatType::Style::short_, date));
 }
 
+const QString& NotificationsTableCellView::cachedDateText(std::int64_t timeMs) const {
+    const QDate today = QDate::currentDate();
+    if (today != dateTextsDay_) {
+        dateTexts_.clear();
+        dateTextsDay_ = today;
+    }
+    auto found = dateTexts_.find(timeMs);
+    if (found == dateTexts_.end()) {
+        found = dateTexts_.emplace(timeMs, dateText(timeMs)).first;
+    }
+    return found->second;
+}
+
+const NotificationsTableCellView::RowTexts&
+NotificationsTableCellView::rowTexts(const std::shared_ptr<const NotificationEntry>& entry) const {
+    RowTexts& texts = rowTexts_[entry->notifID];
+    if (texts.entry.lock() != entry) {
+        // A new record of the entry (read, changed) makes its texts again.
+        texts.entry = entry;
+        texts.title = QString::fromStdString(entry->title);
+        texts.preview = QString::fromStdString(entry->plainText());
+    }
+    return texts;
+}
+
 QSize NotificationsTableCellView::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
     return {option.rect.width(), rowHeight};
 }
@@ -100,28 +125,29 @@ void NotificationsTableCellView::paint(QPainter* painter, const QStyleOptionView
     titleFont.setBold(true);
     painter->setFont(titleFont);
     const QFontMetrics titleMetrics(titleFont);
-    const QString date = dateText(entry->time);
+    const QString& date = cachedDateText(entry->time);
     QFont dateFont = option.font;
     dateFont.setPointSizeF(dateFont.pointSizeF() * 0.9);
     const QFontMetrics dateMetrics(dateFont);
     const int dateWidth = dateMetrics.horizontalAdvance(date);
     painter->setPen(look.title);
-    painter->drawText(
-        QRect(left, rect.top() + 8, width - dateWidth - 8, titleMetrics.height()),
-        Qt::AlignLeft | Qt::AlignVCenter,
-        titleMetrics.elidedText(QString::fromStdString(entry->title), Qt::ElideRight, width - dateWidth - 8));
+    painter->drawText(QRect(left, rect.top() + 8, width - dateWidth - 8, titleMetrics.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter,
+                      titleMetrics.elidedText(rowTexts(entry).title, Qt::ElideRight, width - dateWidth - 8));
     painter->setFont(dateFont);
     painter->setPen(look.date);
     painter->drawText(QRect(left + width - dateWidth, rect.top() + 8, dateWidth, titleMetrics.height()),
                       Qt::AlignRight | Qt::AlignVCenter, date);
-    QFont contentFont(QStringLiteral("Trebuchet MS"));
-    contentFont.setPixelSize(12);
+    static const QFont contentFont = [] {
+        QFont font(QStringLiteral("Trebuchet MS"));
+        font.setPixelSize(12);
+        return font;
+    }();
     painter->setFont(contentFont);
     painter->setPen(look.content);
     const QRect body(left, rect.top() + 12 + titleMetrics.height(), width,
                      rect.height() - 20 - titleMetrics.height());
-    painter->drawText(body, Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere,
-                      QString::fromStdString(entry->plainText()));
+    painter->drawText(body, Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, rowTexts(entry).preview);
     painter->restore();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QDate>
 #include <QString>
 #include <QStyledItemDelegate>
 
@@ -8,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace quantelo {
 
@@ -58,7 +60,22 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    // The date texts of the rows painted today (relative words change with
+    // the day).
+    const QString& cachedDateText(std::int64_t timeMs) const;
+
     Source source_;
+    // The title and preview texts of each entry record painted.
+    struct RowTexts {
+        std::weak_ptr<const NotificationEntry> entry;
+        QString title;
+        QString preview;
+    };
+    const RowTexts& rowTexts(const std::shared_ptr<const NotificationEntry>& entry) const;
+
+    mutable std::unordered_map<std::int64_t, QString> dateTexts_;
+    mutable std::unordered_map<std::int64_t, RowTexts> rowTexts_;
+    mutable QDate dateTextsDay_;
 };
 
 } // namespace quantelo

@@ -490,5 +490,31 @@ TEST_F(NotificationViewTest, NullTargetAfterAGoneEntryIsRefused) {
     EXPECT_EQ(show(factory, nullptr, host), nullptr);
 }
 
+TEST_F(NotificationViewTest, HintPicturesLightAndDark) {
+    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        ColorManager::applyTheme(theme);
+        NotificationViewFactory factory(*defaults_);
+        QWidget host;
+        host.resize(420, 160);
+        QObject target;
+        NotificationView* view =
+            factory
+                .makeView(QStringLiteral("ChartPanelViewController"),
+                          QString::fromStdString(localized("notificationView.chartMessage")), &target)
+                .release();
+        ASSERT_NE(view, nullptr);
+        view->setParent(&host);
+        view->adjustSize();
+        view->move(140, 20);
+        view->show();
+        EXPECT_NE(view->textView()->text().toStdString(), "notificationView.chartMessage");
+        const QImage shot = host.grab().toImage();
+        shot.save(QString::fromStdString((test::artefactFolder("notifications") /
+                                          (theme == ColorTheme::dark ? "hint-dark.png" : "hint-light.png"))
+                                             .string()));
+    }
+    ColorManager::applyTheme(ColorTheme::light);
+}
+
 } // namespace
 } // namespace quantelo
