@@ -142,7 +142,7 @@ struct OrderEngine::Order {
 OrderEngine::OrderEngine(const OrderSettings& settings, const QuoteFeed& feed,
                          const std::vector<WireTemplate>& transfer)
     : settings_(settings), feed_(feed), nextOrderId_(settings.firstOrderId),
-      nextTradeId_(settings.firstTradeId), positions_(settings, transfer) {
+      nextTradeId_(settings.firstTradeId), positions_(settings, transfer, feed.crossRates()) {
     for (const WireTemplate& message : transfer) {
         if (message.type == rawValue(MessageID::openOrder))
             bookTransferOrder(message);

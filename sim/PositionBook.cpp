@@ -30,8 +30,9 @@ std::shared_ptr<Message> makePositionMessage(MessageID type) {
 
 } // namespace
 
-PositionBook::PositionBook(const OrderSettings& settings, const std::vector<WireTemplate>& transfer)
-    : settings_(settings), nextPositionId_(settings.firstPositionId) {
+PositionBook::PositionBook(const OrderSettings& settings, const std::vector<WireTemplate>& transfer,
+                           const std::vector<QuoteCrossRate>& crossRates)
+    : settings_(settings), rates_(transfer, crossRates), nextPositionId_(settings.firstPositionId) {
     for (const WireTemplate& message : transfer) {
         if (message.type != rawValue(MessageID::openPosition))
             continue;
@@ -47,6 +48,11 @@ PositionBook::PositionBook(const OrderSettings& settings, const std::vector<Wire
         position.side = message.value<int8_t>(FieldID::operationType).value_or(0) == 0 ? 0 : 1;
         position.amount = std::abs(*amount);
         position.openPrice = message.value<double>(FieldID::openPrice).value_or(0);
+        position.openCrossPrice = message.value<double>(FieldID::openCrossPrice);
+        if (!position.openCrossPrice)
+            position.openCrossPrice = rates_.rate(position.accountId, position.tradable);
+        position.commission = message.value<double>(FieldID::commission).value_or(0);
+        position.swap = message.value<double>(FieldID::swap).value_or(0);
         position.productType = message.value<int8_t>(FieldID::productType).value_or(0);
         position.createdAt = message.value<int64_t>(FieldID::date).value_or(0);
         position.lastOrderId = message.value<int64_t>(FieldID::lastOrderId).value_or(0);
@@ -150,6 +156,8 @@ SimPosition& PositionBook::open(const Fill& fill, double quantity, std::optional
     position.side = fill.side;
     position.amount = quantity;
     position.openPrice = fill.price;
+    position.openCrossPrice = rates_.rate(fill.accountId, fill.tradable);
+    position.commission = settings_.commissionPerLot * quantity;
     position.productType = fill.productType;
     position.superId = superId;
     position.createdAt = fill.now;
@@ -161,7 +169,10 @@ void PositionBook::addTo(SimPosition& main, const Fill& fill, double quantity, D
                          std::optional<double> modifiedAmount) {
     const double total = main.amount + quantity;
     main.openPrice = (main.openPrice * main.amount + fill.price * quantity) / total;
+    if (const auto rate = rates_.rate(fill.accountId, fill.tradable); rate && main.openCrossPrice)
+        main.openCrossPrice = (*main.openCrossPrice * main.amount + *rate * quantity) / total;
     main.amount = total;
+    main.commission += settings_.commissionPerLot * quantity;
     main.lastOrderId = fill.orderId;
     report(main, fill.connection, out, modifiedAmount);
     if (settings_.subPositions)
@@ -250,6 +261,10 @@ void PositionBook::report(const SimPosition& position, uint64_t connection, Deli
     setInt8(*message, FieldID::operationType, position.side);
     setDouble(*message, FieldID::openPrice, position.openPrice);
     setDouble(*message, FieldID::price, position.openPrice);
+    if (position.openCrossPrice)
+        setDouble(*message, FieldID::openCrossPrice, *position.openCrossPrice);
+    setDouble(*message, FieldID::commission, position.commission);
+    setDouble(*message, FieldID::swap, position.swap);
     setInt8(*message, FieldID::productType, position.productType);
     setInt64(*message, FieldID::date, position.createdAt);
     if (position.stopLossOrderId)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sim/AccountCrossRates.h"
 #include "sim/Scenario.h"
 
 #include <cstdint>
@@ -33,6 +34,13 @@ struct SimPosition {
     int8_t side = 0;
     double amount = 0;
     double openPrice = 0;
+    // One unit of the instrument's currency in the account's money when the
+    // position opened; none where the platform knows no rate.
+    std::optional<double> openCrossPrice;
+    // The fees of the fills that opened it (OrderSettings::commissionPerLot
+    // a lot) and its swaps: a platform tells both, 0 for none.
+    double commission = 0;
+    double swap = 0;
     int8_t productType = 0;
     // The super position of a sub-position; none for a main position.
     std::optional<int64_t> superId;
@@ -57,6 +65,9 @@ struct SimPosition {
 // own under it; taking from the super position takes from its sub-positions,
 // oldest first.
 //
+// A position carries the cross rate of its opening (AccountCrossRates): the
+// rate of its first fill, averaged by quantity over the fills that add to it.
+//
 // Each change is reported on the given connection: an open-position message
 // for a new or changed position (the super position before its
 // sub-positions), a close-position message for a closed one. Nothing here
@@ -65,8 +76,10 @@ struct SimPosition {
 class PositionBook {
 public:
     // `transfer` is the scenario's initial transfer: its open-position
-    // messages are the positions the node starts with.
-    PositionBook(const OrderSettings& settings, const std::vector<WireTemplate>& transfer);
+    // messages are the positions the node starts with. The cross rates are
+    // the quote node's.
+    PositionBook(const OrderSettings& settings, const std::vector<WireTemplate>& transfer,
+                 const std::vector<QuoteCrossRate>& crossRates = {});
 
     struct Fill {
         uint64_t connection = 0;
@@ -129,6 +142,7 @@ private:
     std::vector<int64_t> subPositionsOf(int64_t superId) const;
 
     const OrderSettings& settings_;
+    const AccountCrossRates rates_;
     int64_t nextPositionId_;
     std::map<int64_t, SimPosition> positions_;
     // The main position of each account, instrument and product type.

@@ -120,12 +120,10 @@ public:
                                               std::optional<double> previousClose = std::nullopt,
                                               std::optional<double> settlement = std::nullopt,
                                               std::optional<double> previousSettlement = std::nullopt);
-    struct CrossRate {
-        double price = 0;
-        int32_t asset1 = 0;
-        int32_t asset2 = 0;
-    };
+    using CrossRate = QuoteCrossRate;
     static std::shared_ptr<Message> crossRates(const std::vector<CrossRate>& rates);
+    // The scenario's cross rates.
+    const std::vector<QuoteCrossRate>& crossRates() const { return settings_.crossRates; }
 
 private:
     using Key = std::tuple<int32_t, int64_t, int32_t>;

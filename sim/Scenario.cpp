@@ -635,8 +635,8 @@ public:
 
     void quotes(const Json& value, const std::string& path, QuoteSettings& out) {
         expectObject(value, path,
-                     {"instruments", "level2Denied", "randomWalkMilliseconds", "quotesPerSecond", "seed",
-                      "snapshotLimit"});
+                     {"instruments", "crossRates", "level2Denied", "randomWalkMilliseconds",
+                      "quotesPerSecond", "seed", "snapshotLimit"});
         if (const Json* v = member(value, "instruments"))
             forEach(*v, path + "/instruments", [&](const Json& item, const std::string& at) {
                 expectObject(item, at,
@@ -695,6 +695,22 @@ public:
                     instrument.dayPrices = prices;
                 }
                 out.instruments.push_back(instrument);
+            });
+        if (const Json* v = member(value, "crossRates"))
+            forEach(*v, path + "/crossRates", [&](const Json& item, const std::string& at) {
+                expectObject(item, at, {"assetId", "assetID2", "price"});
+                const Json* first = member(item, "assetId");
+                const Json* second = member(item, "assetID2");
+                const Json* price = member(item, "price");
+                if (!first || !second || !price)
+                    fail(at, "a cross rate needs its \"assetId\", \"assetID2\" and \"price\"");
+                QuoteCrossRate rate;
+                rate.asset1 = integer<int32_t>(*first, at + "/assetId");
+                rate.asset2 = integer<int32_t>(*second, at + "/assetID2");
+                rate.price = number(*price, at + "/price");
+                if (!(rate.price > 0))
+                    fail(at + "/price", "a rate above 0");
+                out.crossRates.push_back(rate);
             });
         if (const Json* v = member(value, "level2Denied"))
             out.level2Denied = boolean(*v, path + "/level2Denied");

@@ -175,8 +175,19 @@ struct QuoteInstrument {
 };
 
 // What the quote node serves.
+// A cross rate of the quote node: one unit of the first asset (by asset type
+// id) in the second.
+struct QuoteCrossRate {
+    double price = 0;
+    int32_t asset1 = 0;
+    int32_t asset2 = 0;
+};
+
 struct QuoteSettings {
     std::vector<QuoteInstrument> instruments;
+    // Sent to every quote connection once it has logged on; the trade node
+    // opens positions at them too.
+    std::vector<QuoteCrossRate> crossRates;
     // Level 2 subscriptions are answered with level2Denied.
     bool level2Denied = false;
     // The period of the random-walk feed of subscribed instruments; none: no feed.
@@ -355,6 +366,7 @@ struct OrderSettings {
 //   "quotes"                    {"instruments": [{"route", "tradableId", "bid", "ask", "step",
 //                                                 "tickSize", "snapshotOnly", "delayPeriod",
 //                                                 "dayPrices", "trades", "sizeUnit"}],
+//                                "crossRates": [{"assetId", "assetID2", "price"}],
 //                                "level2Denied", "randomWalkMilliseconds", "seed", "snapshotLimit"}
 //   "orders"                    {"firstOrderId", "maxQuantity", "marginRate", "availableMargin",
 //                                "marginRates": {product type name or raw value: rate},

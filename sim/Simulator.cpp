@@ -386,10 +386,14 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
         if (connection.role() == SimRole::quoteNode && out.replies.empty() && connection.state().loggedOn &&
             message->type() == static_cast<int16_t>(rawValue(MessageID::snapshotRequest)))
             out = feed.handleSnapshot(connection.state(), *message);
-        // A quote logon is told how many snapshot requests its login has left.
+        // A quote logon is told how many snapshot requests its login has left
+        // and the cross rates.
         if (connection.role() == SimRole::quoteNode && !wasLoggedOn && connection.state().loggedOn) {
             if (auto allowance = feed.snapshotAllowance(connection.state().login))
                 out.replies.push_back(std::move(allowance));
+            // The cross rates of the login, as a platform sends them.
+            if (!feed.crossRates().empty())
+                out.replies.push_back(QuoteFeed::crossRates(feed.crossRates()));
         }
         // History: the history node answers requests whether or not the
         // connection logged on (a history connection sends none); the quote

@@ -285,8 +285,8 @@ public:
     // latest result list of each algorithm, sub-type and time range.
     CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const AlgorithmAvailableMessage>>>
         algorithmsAvailableByID;
-    CacheValue<std::unordered_map<AlgorithmSymbolID, std::shared_ptr<const AlgorithmInfo>>>
-        algorithmsDictionary;
+    // The rows are looked up for every instrument of every result: a flat map.
+    CacheValue<FlatHashMap<AlgorithmSymbolID, std::shared_ptr<const AlgorithmInfo>>> algorithmsDictionary;
     ConcurrentDictionary<AlgorithmSubTypeID, std::vector<std::shared_ptr<const AlgorithmInfo>>>
         latestAlgorithmsBySubID;
     CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const HeatmapInfo>>> heatmapDictionary;

@@ -6,17 +6,24 @@
 namespace quantelo {
 
 void SubscribeHelper::updateDiscover(std::optional<bool> initiated) {
+    const auto box = currentBox_ ? currentBox_() : nullptr;
     // The flag and the request it causes change together, so two callers cannot
     // both see "not wanted" and subscribe twice.
     MutexLock lock(mutex_);
     if (initiated == true && !discoverInitiated_) {
         discoverInitiated_ = true;
-        box_.subscribeAllAlgorithms();
+        if (box) {
+            box->subscribeAllAvailable();
+        }
     } else if (initiated == false && discoverInitiated_) {
         discoverInitiated_ = false;
-        box_.unsubscribeAllAlgorithms();
+        if (box) {
+            box->unsubscribeAllAvailable();
+        }
     } else if (!initiated && discoverInitiated_) {
-        box_.subscribeAllAlgorithms();
+        if (box) {
+            box->subscribeAllAvailable();
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "foundation/concurrency/Mutex.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace quantelo {
@@ -9,12 +11,15 @@ namespace quantelo {
 class AlgorithmBox;
 
 // Remembers whether the market-scanner algorithm feed is wanted and turns that
-// wish into subscribe-all and unsubscribe-all requests of an algorithm store
-// (the session's: Session::subscribeHelper()).
+// wish into subscribe-all and unsubscribe-all requests of the current scanner
+// store (the session's, which a data reset replaces: Session::subscribeHelper()).
 class SubscribeHelper {
 public:
-    // Works on the given store, which must outlive the helper.
-    explicit SubscribeHelper(AlgorithmBox& box) : box_(box) {}
+    // The store the requests go to, asked at every call; nullptr: none, so
+    // only the wish changes.
+    using CurrentBox = std::function<std::shared_ptr<AlgorithmBox>()>;
+
+    explicit SubscribeHelper(CurrentBox currentBox) : currentBox_(std::move(currentBox)) {}
     SubscribeHelper(const SubscribeHelper&) = delete;
     SubscribeHelper& operator=(const SubscribeHelper&) = delete;
 
@@ -26,7 +31,7 @@ public:
     bool discoverInitiated() const;
 
 private:
-    AlgorithmBox& box_;
+    const CurrentBox currentBox_;
     mutable Mutex mutex_;
     bool discoverInitiated_ GUARDED_BY(mutex_) = false;
 };

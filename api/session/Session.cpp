@@ -79,8 +79,8 @@ Session::Session(std::shared_ptr<const SessionQueues> queues)
     : queues_(std::move(queues)), tradeQueueChecker_(queues_->tradeQueue()),
       connectionObservers_(makeConnectionObservers(observedSession_)),
       requestContext_(makeRequestContext(*this)), settings_(std::make_shared<PlugSettings>()),
-      storeContext_(makeStoreContext(*this)), algorithmBox_(std::make_unique<AlgorithmBox>()),
-      subscribeHelper_(std::make_unique<SubscribeHelper>(*algorithmBox_)),
+      storeContext_(makeStoreContext(*this)),
+      subscribeHelper_(std::make_unique<SubscribeHelper>([this] { return algorithmBox(); })),
       quoteBox_(
           std::make_unique<QuoteBox>(quoteEnvironment(*this), queues_->tradeQueue().shared_from_this())) {
     {
@@ -172,7 +172,9 @@ void Session::setVerificationDescription(std::optional<std::string> description)
     verificationDescription_ = std::move(description);
 }
 
-AlgorithmBox& Session::algorithmBox() const { return *algorithmBox_; }
+std::shared_ptr<AlgorithmBox> Session::algorithmBox() const {
+    return std::dynamic_pointer_cast<AlgorithmBox>(stores().algorithmBox);
+}
 
 SubscribeHelper& Session::subscribeHelper() const { return *subscribeHelper_; }
 

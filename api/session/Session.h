@@ -119,10 +119,12 @@ public:
     // library's default PlugSettings.
     void setSettings(std::shared_ptr<const ICommonSettings> settings);
 
-    // The store of market-scanner algorithm results and listeners.
-    AlgorithmBox& algorithmBox() const;
-    // Whether the market-scanner feed is wanted, turned into requests of
-    // algorithmBox().
+    // The scanner store of the current stores, with its subscribers: a data
+    // reset makes a new one (the subscribers subscribe again); nullptr when
+    // the current set has none.
+    std::shared_ptr<AlgorithmBox> algorithmBox() const;
+    // Whether the market-scanner feed is wanted, turned into requests of the
+    // current algorithmBox().
     SubscribeHelper& subscribeHelper() const;
     // The cache the application reads. Between a reconnect and the end of its
     // transfer this is the previous login's cache.
@@ -425,7 +427,6 @@ private:
     std::atomic<bool> unsecureConnect_{false};
     std::atomic<bool> plainProtectiveOrderTypes_{false};
     const std::shared_ptr<const StoreContext> storeContext_;
-    const std::unique_ptr<AlgorithmBox> algorithmBox_;
     const std::unique_ptr<SubscribeHelper> subscribeHelper_;
     const std::unique_ptr<QuoteBox> quoteBox_;
 

@@ -1,6 +1,7 @@
 #include "session/SessionComposition.h"
 
 #include "accounts/Account.h"
+#include "cache/AlgorithmBox.h"
 #include "cache/DataCache.h"
 #include "cache/IQuoteListener.h"
 #include "cache/QuoteBox.h"
@@ -18,6 +19,7 @@
 #include "session/Session.h"
 #include "session/SessionHistoryLoading.h"
 #include "session/connection/BrandingSettings.h"
+#include "session/requests/ServerRequests.h"
 #include "stores/AccountBox.h"
 #include "stores/AccountValuationSource.h"
 #include "stores/AlortBox.h"
@@ -285,6 +287,35 @@ EventLogBox::Environment eventLogEnvironment(Session& session) {
     return environment;
 }
 
+// The scanner store of a set: its requests go through the session's current
+// server (the first quote connection), its rights come from the set's product
+// store when the set has one (without, the rights filter lets nothing pass).
+std::shared_ptr<AlgorithmBox> makeAlgorithmBox(const std::shared_ptr<const StoreContext>& context,
+                                               const std::shared_ptr<ProductBox>& products) {
+    AlgorithmBox::Dependencies deps;
+    deps.context = context;
+    deps.sendRequest = [context](std::int64_t algorithmID, SubscriptionAction action) {
+        if (const auto requests = context->requests()) {
+            // Without a connected quote connection the request is dropped,
+            // unreported: the subscriber table changes all the same.
+            requests->subscribeAlgorithm(
+                algorithmID, action,
+                [](const std::shared_ptr<Message>&, const std::optional<RequestError>&) {});
+        }
+    };
+    if (products) {
+        deps.definitionGroup =
+            [weak = std::weak_ptr<ProductBox>(products)](
+                std::int32_t instrumentID, std::int32_t instrumentGroupID,
+                const std::string& tradingExchange) -> std::shared_ptr<const ProductDefinitionGroup> {
+            const auto box = weak.lock();
+            return box ? box->definitionGroup(instrumentID, instrumentGroupID, tradingExchange, true)
+                       : nullptr;
+        };
+    }
+    return std::make_shared<AlgorithmBox>(std::move(deps));
+}
+
 } // namespace
 
 std::shared_ptr<MarketOperationExecutor> composeSession(Session& session, SessionParts parts) {
@@ -388,7 +419,9 @@ SessionStores makeSessionStores(Session& session, const std::shared_ptr<DataCach
         link->session().quoteBox().sendSubscriptionsAsync(std::move(applies));
     };
     productDeps.reportError = [link](const std::string& text) { link->session().reportError(text); };
-    stores.productBox = std::make_shared<ProductBox>(std::move(productDeps));
+    auto productBox = std::make_shared<ProductBox>(std::move(productDeps));
+    stores.algorithmBox = makeAlgorithmBox(session.storeContext(), productBox);
+    stores.productBox = std::move(productBox);
     stores.notificationBox = std::make_shared<NotificationBox>(session.storeContext());
     stores.externalLinkBox = std::make_shared<ExternalLinkBox>(session.storeContext());
     return stores;
@@ -410,6 +443,7 @@ SessionStores makeBasicSessionStores(const std::shared_ptr<DataCache>& setupCach
     stores.snapshotBox = std::make_shared<SnapshotStore>(setupCache, context);
     stores.symbolListBox = std::make_shared<SymbolListStore>(symbolBox);
     stores.accountRuleBox = std::make_shared<AccountRuleStore>(setupCache);
+    stores.algorithmBox = makeAlgorithmBox(context, nullptr);
     return stores;
 }
 

@@ -5,7 +5,7 @@
 //   hands to the store set (the previous login's data taken over);
 // - the store set over it: the symbol store (routes, instruments, symbols,
 //   yields, custom lists), the account store and the account rules, the
-//   trade-session and snapshot stores, the order store, and the valuation
+//   trade-session, snapshot and scanner stores, the order store, and the valuation
 //   sources the valuation engine reads (accounts over the set's cache and
 //   order store, cross rates from the session's quote store), with the
 //   market-operation executor pointed at the set;
@@ -62,7 +62,8 @@ SessionStores makeSessionStores(Session& session, const std::shared_ptr<DataCach
                                 const std::shared_ptr<MarketOperationExecutor>& executor);
 
 // The store set without the trading part: the symbol store, the account
-// store, trade sessions, snapshots, symbol lists and account rules; orders,
+// store, trade sessions, snapshots, symbol lists, account rules and the
+// scanner store (without market-data rights, so filtered lists stay empty); orders,
 // positions, alerts and quote subscriptions are accepted and dropped. What a
 // session has until it is composed. The stores read the rest of the session
 // through the context.

@@ -25,6 +25,7 @@
 #include "messages/ReportMessages.h"
 #include "messages/RouteMessages.h"
 #include "messages/RuleMessages.h"
+#include "messages/ScannerMessages.h"
 #include "messages/SessionMessages.h"
 #include "platform/SessionQueues.h"
 #include "session/connection/MessageSink.h"
@@ -233,6 +234,23 @@ MessageSink::Table Session::messageHandlers(const SessionStores& stores,
             }
             eventLogBox()->addProductSubscriptionEvent(*message);
         });
+    // The market scanners: what the server offers, during the transfer and
+    // after it, and the results of each kind.
+    if (const auto box = stores.algorithmBox) {
+        table
+            .on<AlgorithmAvailableMessage>(
+                [box](const auto& message) { box->applyAlgorithmAvailable(*message); })
+            .on<AlgorithmGainersLosersMessage>(
+                [box](const auto& message) { box->applyGainersLosers(*message); })
+            .on<AlgorithmHighLowMessage>([box](const auto& message) { box->applyHighLow(*message); })
+            .on<AlgorithmTopVolumeMessage>([box](const auto& message) { box->applyTopVolume(*message); })
+            .on<AlgorithmMostTradedMessage>([box](const auto& message) { box->applyMostTraded(*message); })
+            .on<AlgorithmHistoricalGainersLosersMessage>(
+                [box](const auto& message) { box->applyHistoricalGainersLosers(*message); })
+            .on<AlgorithmMarketConsensusMessage>(
+                [box](const auto& message) { box->applyMarketConsensus(*message); })
+            .on<AlgorithmHeatmapMessage>([box](const auto& message) { box->applyHeatmap(*message); });
+    }
     if (const auto box = stores.portfolioBox) {
         table
             .on<PortfolioStatisticsResponseMessage>(

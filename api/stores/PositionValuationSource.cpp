@@ -47,6 +47,23 @@ private:
     const std::shared_ptr<const IValuedSymbol> symbol_;
 };
 
+bool sameNumber(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+bool sameNumber(const std::optional<double>& a, const std::optional<double>& b) {
+    return a.has_value() == b.has_value() && (!a || sameNumber(*a, *b));
+}
+
+// The figures a valuation writes are those of the other record.
+bool sameValuation(const Position& a, const Position& b) {
+    return sameNumber(a.exposure, b.exposure) &&
+           sameNumber(a.exposureValueServCurr, b.exposureValueServCurr) &&
+           sameNumber(a.grossPnL, b.grossPnL) && sameNumber(a.grossPnLServCurr, b.grossPnLServCurr) &&
+           sameNumber(a.netPnL, b.netPnL) && sameNumber(a.netPnLServerCurr, b.netPnLServerCurr) &&
+           sameNumber(a.positionValueAccCurr, b.positionValueAccCurr) &&
+           sameNumber(a.positionValueServCurr, b.positionValueServCurr) && sameNumber(a.SLValue, b.SLValue) &&
+           sameNumber(a.PnLTicks, b.PnLTicks) && sameNumber(a.stockValueAccCurr, b.stockValueAccCurr);
+}
+
 } // namespace
 
 PositionValuationSource::PositionValuationSource(std::shared_ptr<DataCache> cache,
@@ -110,6 +127,11 @@ void PositionValuationSource::writeValuation(const IValuedPosition& position,
     changed->PnLTicks = valuation.PnLTicks;
     if (valuation.stockValueAccCurr) {
         changed->stockValueAccCurr = *valuation.stockValueAccCurr;
+    }
+    // A pass that changes nothing publishes nothing: the panels take in
+    // every new record.
+    if (sameValuation(*stored, *changed)) {
+        return;
     }
     PositionBox::publish(*cache_, changed);
 }

@@ -14,6 +14,8 @@
 #include "platform/UserDefaults.h"
 #include "properties/editors/PropertyTabPageMaker.h"
 #include "properties/model/PropertyManager.h"
+#include "reports/EventLogFile.h"
+#include "reports/EventMessageTableViewController.h"
 #include "services/LogBox.h"
 #include "session/Session.h"
 #include "session/connection/SessionNotification.h"
@@ -77,6 +79,8 @@ ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delega
                                                  bool onlyIfOpen) {
             root->alerts().showCloseAccountDialog(std::move(response), onlyIfOpen);
         };
+        // A click on an event's notice opens the event's window.
+        services.openEvent = EventMessageTableViewController::opener(context);
         return std::make_shared<UserNotificationListener>(std::move(services));
     };
     factories.rootWindow = [&defaults](QMainWindow& window, ApplicationRoot& root) {
@@ -145,6 +149,9 @@ int runApplication(UserDefaults& defaults) {
     delegatePointer = &delegate;
     const bool logonCheck = QApplication::arguments().contains(QStringLiteral("--logon-check"));
     delegate.launch();
+    // The quit path appends the session's events to the root's event log file.
+    const std::shared_ptr<EventLogFile> eventLogFile = delegate.root()->eventLogFile();
+    IEventLogFile* const formerEventLogFile = IEventLogFile::install(eventLogFile.get());
     // The sound switches go through the run's property layers, made with the
     // root at launch and before the event loop plays anything.
     PropertyManager& properties = *delegate.root()->properties();
@@ -155,6 +162,9 @@ int runApplication(UserDefaults& defaults) {
     }
     const int code = QApplication::exec();
     delegate.saveApplicationState();
+    // The main thread waits for the file's queue, never the other way round.
+    eventLogFile->waitForWrites();
+    IEventLogFile::install(formerEventLogFile);
     sounds.save(properties);
     // The player's sound effects go before Qt's multimedia statics do.
     sounds.setPlayer(nullptr);

@@ -10,6 +10,7 @@
 #include "platform/UserDefaults.h"
 #include "properties/model/LoggingManager.h"
 #include "properties/model/PropertyManager.h"
+#include "reports/EventLogFile.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
 #include "session/connection/BrandingSettings.h"
@@ -93,6 +94,8 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     PanelContext context = makePanelContext(session, std::move(parts));
     context.notificationViews = std::make_shared<NotificationViewFactory>(
         options.defaults != nullptr ? *options.defaults : UserDefaults::standard());
+    eventLogFile_ = std::make_shared<EventLogFile>();
+    context.eventLog = eventLogFile_;
     // The alert form opens over the main window with the context it is part of.
     auto self = std::make_shared<std::weak_ptr<const PanelContext>>();
     context.alorts.openEditor = [self, settings = alertSettings_](const AlortModel& alort,

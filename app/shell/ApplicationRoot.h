@@ -22,6 +22,7 @@ namespace quantelo {
 
 class AlertManager;
 class AuthDataManager;
+class EventLogFile;
 class HotKeyManager;
 class InitialSymbolsManager;
 class LinkManager;
@@ -95,6 +96,9 @@ public:
     const std::shared_ptr<WatchListManager>& watchLists() const { return watchLists_; }
     // The session's inactivity countdown (the settings' switch turns it off).
     const std::shared_ptr<TimeoutUtil>& sessionTimeout() const { return sessionTimeout_; }
+    // The event log's file and its queue: the panels read it, the shell
+    // installs it for the quit path's write.
+    const std::shared_ptr<EventLogFile>& eventLogFile() const { return eventLogFile_; }
     // The application's version facts over this root's session and login.
     VersionManager& versions() const { return *versions_; }
 
@@ -113,6 +117,7 @@ private:
     std::shared_ptr<HotKeyManager> hotKeys_;
     std::shared_ptr<WorkspaceManager> workspaces_;
     std::shared_ptr<MarketAlertSettings> alertSettings_;
+    std::shared_ptr<EventLogFile> eventLogFile_;
     std::shared_ptr<const PanelContext> context_;
     std::shared_ptr<WatchListManager> watchLists_;
     std::shared_ptr<TimeoutUtil> sessionTimeout_;

@@ -7,6 +7,7 @@
 #include "lookup/SelectInstrumentView.h"
 #include "market/watchlist/WatchListTableViewController.h"
 #include "messages/notifications/NotificationsViewController.h"
+#include "reports/EventLogTableViewController.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/OrderEntryViewController.h"
 #include "trading/orders/WorkingOrdersPanelFactory.h"
@@ -60,6 +61,7 @@ void registerPanelKinds(PanelRegistry& registry) {
         };
         registry.registerPanel(NotificationsViewController::registryName, std::move(notifications));
     }
+    EventLogTableViewController::registerIn(registry);
 }
 
 void installOrderEntryLookupFallback(RootWindowController& root) {

@@ -29,6 +29,7 @@
 namespace quantelo {
 
 class HotKeyManager;
+class IEventLogFile;
 class INotificationViewFactory;
 class LinkManager;
 class NotificationEntry;
@@ -191,6 +192,11 @@ struct PanelContext {
         std::function<void(const NotificationEntry& entry)> sendReacted;
         std::function<Entry(std::int64_t notifID, bool any)> nextPopUpMessage;
     } brokerMessages;
+
+    // ---- The event log's file: the entries of earlier sessions that the
+    // event log panels read (on the file's own queue). None: no file
+    // entries, only the session's.
+    std::shared_ptr<IEventLogFile> eventLog;
 
     // The connection state; empty when the context has none.
     SessionStatus sessionStatus() const {

@@ -1,6 +1,7 @@
 #include "support/HistorySimulatorFixture.h"
 
 #include "history/loader/ChartHistoryLoader.h"
+#include "history/loader/HistoryConnection.h"
 #include "platform/SerialQueue.h"
 #include "platform/SessionQueues.h"
 #include "session/Session.h"
@@ -24,6 +25,9 @@ void HistorySimulatorFixture::startWithHistory(sim::Scenario scenario, const std
     environment->savingMaster = std::make_shared<HistoryFilesSavingMaster>(folder_);
     if (answerTimeout_)
         environment->answerTimeout = *answerTimeout_;
+    if (connectBudget_)
+        environment->connections =
+            protocolHistoryConnections(SessionShared().connectionObservers(), *connectBudget_);
     SessionParts parts;
     parts.historyLoader = ChartHistoryLoader::factory(environment);
     composeSession(SessionShared(), std::move(parts));

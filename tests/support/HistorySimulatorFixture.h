@@ -23,6 +23,10 @@ protected:
     std::filesystem::path folder_;
     // How long a history node may stay silent; the library's own when not set.
     std::optional<std::chrono::milliseconds> answerTimeout_;
+    // How long a history connection may take to connect; the library's own
+    // (a user's network budget) when not set. A sanitizer's slowdown of the
+    // simulator's handshakes may want more.
+    std::optional<std::chrono::milliseconds> connectBudget_;
 };
 
 } // namespace quantelo::test

@@ -132,6 +132,7 @@ struct NWConnectionClient::Impl : std::enable_shared_from_this<NWConnectionClien
 
     // --- fixed at creation -------------------------------------------------
     std::shared_ptr<const PinningFailureHandler> pinningFailure;
+    std::chrono::milliseconds connectBudget{std::chrono::seconds(connectionTimeout)};
     void pinningFailed() const {
         if (pinningFailure) {
             pinningFailure->pinningFailed();
@@ -252,7 +253,7 @@ struct NWConnectionClient::Impl : std::enable_shared_from_this<NWConnectionClien
         assertOnStrand();
         phase = Phase::connecting;
         auto self = shared_from_this();
-        timer.expires_after(std::chrono::seconds(connectionTimeout));
+        timer.expires_after(connectBudget);
         timer.async_wait([self](std::error_code ec) {
             if (!ec && self->phase == Phase::connecting) {
                 self->fail(make_error_code(SocketErrc::connectTimeout));
@@ -610,10 +611,12 @@ struct NWConnectionClient::Impl : std::enable_shared_from_this<NWConnectionClien
 NWConnectionClient::NWConnectionClient() : impl_(std::make_shared<Impl>()) {}
 
 std::shared_ptr<NWConnectionClient>
-NWConnectionClient::create(std::shared_ptr<const PinningFailureHandler> pinningFailure) {
+NWConnectionClient::create(std::shared_ptr<const PinningFailureHandler> pinningFailure,
+                           std::chrono::milliseconds connectBudget) {
     std::shared_ptr<NWConnectionClient> socket(new NWConnectionClient());
     socket->impl_->owner = socket;
     socket->impl_->pinningFailure = std::move(pinningFailure);
+    socket->impl_->connectBudget = connectBudget;
     return socket;
 }
 

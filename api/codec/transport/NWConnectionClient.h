@@ -2,6 +2,7 @@
 
 #include "codec/transport/QLSocket.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -19,7 +20,8 @@ class PinningFailureHandler;
 // it, so at most two chunks are held. Frames written meanwhile are gathered:
 // one write (and over TLS, one record per 16 KB) takes as many queued frames as
 // fit 64 KB. Connecting (resolve,
-// TCP and the TLS handshake) must finish within connectionTimeout seconds. At
+// TCP and the TLS handshake) must finish within the connect budget given at
+// creation, connectionTimeout seconds unless told otherwise. At
 // exit the library's shutdown stops the network thread (LibraryShutdown): a
 // socket still open then reports nothing more.
 //
@@ -39,7 +41,8 @@ public:
 
     // A refused pinning check is told to the handler (none: nothing is done).
     static std::shared_ptr<NWConnectionClient>
-    create(std::shared_ptr<const PinningFailureHandler> pinningFailure = nullptr);
+    create(std::shared_ptr<const PinningFailureHandler> pinningFailure = nullptr,
+           std::chrono::milliseconds connectBudget = std::chrono::seconds(connectionTimeout));
     ~NWConnectionClient() override;
 
     bool connect(const std::string& host, uint16_t port, bool secure, bool checkSSL,

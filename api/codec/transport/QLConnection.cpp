@@ -15,8 +15,10 @@
 namespace quantelo {
 
 std::shared_ptr<QLConnection> QLConnection::create(std::weak_ptr<QLConnectionDelegate> delegate,
-                                                   ConnectionObservers observers) {
-    return std::shared_ptr<QLConnection>(new QLConnection(std::move(delegate), std::move(observers)));
+                                                   ConnectionObservers observers,
+                                                   std::chrono::milliseconds connectBudget) {
+    return std::shared_ptr<QLConnection>(
+        new QLConnection(std::move(delegate), std::move(observers), connectBudget));
 }
 
 QLConnection::~QLConnection() { disconnect(); }
@@ -38,7 +40,7 @@ bool QLConnection::connect(const std::string& host, uint16_t port, bool secure, 
         MutexLock lock(decoderMutex_);
         messageDecoder_.bindToQueue(queue.weak_from_this());
     }
-    auto socket = NWConnectionClient::create(observers_.pinningFailure);
+    auto socket = NWConnectionClient::create(observers_.pinningFailure, connectBudget_);
     socket->setDelegate(weak_from_this());
     {
         MutexLock lock(stateMutex_);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "codec/transport/ConnectionObservers.h"
+#include "codec/transport/NWConnectionClient.h"
 #include "codec/transport/QLConnectionDelegate.h"
 #include "codec/transport/QLSocket.h"
 #include "codec/wire/MessageDecoder.h"
 #include "foundation/concurrency/Mutex.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -32,9 +34,12 @@ class SerialQueue;
 class QLConnection final : public QLSocketDelegate, public std::enable_shared_from_this<QLConnection> {
 public:
     // What the connection records and tells beyond its delegate comes from
-    // the observers it is handed (none: nothing recorded, nothing told).
-    static std::shared_ptr<QLConnection> create(std::weak_ptr<QLConnectionDelegate> delegate = {},
-                                                ConnectionObservers observers = {});
+    // the observers it is handed (none: nothing recorded, nothing told). Its
+    // sockets must connect within the budget.
+    static std::shared_ptr<QLConnection>
+    create(std::weak_ptr<QLConnectionDelegate> delegate = {}, ConnectionObservers observers = {},
+           std::chrono::milliseconds connectBudget =
+               std::chrono::seconds(NWConnectionClient::connectionTimeout));
     ~QLConnection() override;
     QLConnection(const QLConnection&) = delete;
     QLConnection& operator=(const QLConnection&) = delete;
@@ -86,8 +91,9 @@ public:
     void socketDidReceive(QLSocket& socket, const Bytes& chunk) override;
 
 private:
-    QLConnection(std::weak_ptr<QLConnectionDelegate> delegate, ConnectionObservers observers)
-        : observers_(std::move(observers)), delegate_(std::move(delegate)) {}
+    QLConnection(std::weak_ptr<QLConnectionDelegate> delegate, ConnectionObservers observers,
+                 std::chrono::milliseconds connectBudget)
+        : observers_(std::move(observers)), connectBudget_(connectBudget), delegate_(std::move(delegate)) {}
     // Whether a call of the socket is to be handled: it is the current socket.
     // Such calls come on the connection's queue (asserted).
     bool isCurrent(const QLSocket& socket) const;
@@ -95,6 +101,7 @@ private:
     void reportSocketFailure(std::error_code error);
 
     const ConnectionObservers observers_;
+    const std::chrono::milliseconds connectBudget_;
     mutable Mutex stateMutex_;
     std::shared_ptr<QLSocket> socket_ GUARDED_BY(stateMutex_);
     std::weak_ptr<SerialQueue> queue_ GUARDED_BY(stateMutex_);

@@ -50,16 +50,18 @@ private:
 
 } // namespace
 
-HistoryConnectionFactory protocolHistoryConnections(ConnectionObservers observers) {
-    return [observers = std::move(observers)](const ServerInfo& server, SerialQueue& queue,
-                                              std::weak_ptr<HistoryConnectionListener> listener,
-                                              std::size_t entry) -> std::shared_ptr<HistoryConnection> {
+HistoryConnectionFactory protocolHistoryConnections(ConnectionObservers observers,
+                                                    std::chrono::milliseconds connectBudget) {
+    return [observers = std::move(observers),
+            connectBudget](const ServerInfo& server, SerialQueue& queue,
+                           std::weak_ptr<HistoryConnectionListener> listener,
+                           std::size_t entry) -> std::shared_ptr<HistoryConnection> {
         const auto host = server.host();
         const int port = server.port();
         if (!host || host->empty() || port <= 0 || port > 65535)
             return nullptr;
         auto relay = std::make_shared<HistoryConnectionRelay>(std::move(listener), entry);
-        auto connection = QLConnection::create(relay, observers);
+        auto connection = QLConnection::create(relay, observers, connectBudget);
         // The node reads history answers in place (HistoryAnswerDecoder).
         connection->keepBodiesOf(static_cast<std::int16_t>(MessageID::historyFilesResponse));
         // checkSSL only decides whether a refused certificate is announced;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "codec/transport/ConnectionObservers.h"
+#include "codec/transport/NWConnectionClient.h"
 #include "protocol/ServerInfo.h"
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -40,7 +42,10 @@ using HistoryConnectionFactory = std::function<std::shared_ptr<HistoryConnection
 
 // Connections over QLConnection. The socket checks the server's certificate
 // on every TLS connection; a refused certificate fails the connection.
-// The connections are made with the observers handed (the session's).
-HistoryConnectionFactory protocolHistoryConnections(ConnectionObservers observers = {});
+// The connections are made with the observers handed (the session's) and
+// fail when they have not connected within the budget.
+HistoryConnectionFactory protocolHistoryConnections(
+    ConnectionObservers observers = {},
+    std::chrono::milliseconds connectBudget = std::chrono::seconds(NWConnectionClient::connectionTimeout));
 
 } // namespace quantelo

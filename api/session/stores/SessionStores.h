@@ -18,6 +18,14 @@ struct AlortModel;
 class AccountMessage;
 class AccountOperationMessage;
 class AlortMessage;
+class AlgorithmAvailableMessage;
+class AlgorithmGainersLosersMessage;
+class AlgorithmHeatmapMessage;
+class AlgorithmHighLowMessage;
+class AlgorithmHistoricalGainersLosersMessage;
+class AlgorithmMarketConsensusMessage;
+class AlgorithmMostTradedMessage;
+class AlgorithmTopVolumeMessage;
 class AssetTypeMessage;
 class BrokerMessageCounterMessage;
 class BrokerMessageHistoryResponseMessage;
@@ -322,6 +330,21 @@ public:
     handlePortfolioModelSubscribe(const std::shared_ptr<const PortfolioModelSubscribeMessage>& message) = 0;
 };
 
+// The market scanners: the algorithms the server offers and their results,
+// applied as they arrive, during the transfer and after it.
+class IAlgorithmBox {
+public:
+    virtual ~IAlgorithmBox() = default;
+    virtual void applyAlgorithmAvailable(const AlgorithmAvailableMessage& message) = 0;
+    virtual void applyGainersLosers(const AlgorithmGainersLosersMessage& message) = 0;
+    virtual void applyHighLow(const AlgorithmHighLowMessage& message) = 0;
+    virtual void applyTopVolume(const AlgorithmTopVolumeMessage& message) = 0;
+    virtual void applyMostTraded(const AlgorithmMostTradedMessage& message) = 0;
+    virtual void applyHistoricalGainersLosers(const AlgorithmHistoricalGainersLosersMessage& message) = 0;
+    virtual void applyMarketConsensus(const AlgorithmMarketConsensusMessage& message) = 0;
+    virtual void applyHeatmap(const AlgorithmHeatmapMessage& message) = 0;
+};
+
 // One set of stores, made new at every reset of the session's data. The event
 // log is kept across resets.
 struct SessionStores {
@@ -345,6 +368,8 @@ struct SessionStores {
     std::shared_ptr<IProductBox> productBox;
     std::shared_ptr<INotificationBox> notificationBox;
     std::shared_ptr<IExternalLinkBox> externalLinkBox;
+    // The scanner store, with its subscribers: a reset drops them with it.
+    std::shared_ptr<IAlgorithmBox> algorithmBox;
     // The same object in every set of a session: kept across resets.
     std::shared_ptr<IPortfolioBox> portfolioBox;
 };

@@ -374,6 +374,12 @@ ChartServices ChartPanelViewController::makeChartServices() const {
     }
     services.barSeries = context.barSeries;
     services.dataSource = context.dataSource;
+    services.tradingTools.dataCache = [lookups]() -> std::shared_ptr<const DataCache> {
+        return lookups.dataCache();
+    };
+    services.tradingTools.settings = context.settings;
+    services.tradingTools.notifications = context.notifications;
+    services.tradingTools.disableRegionalFormattingNumbers = context.trading.disableRegionalFormattingNumbers;
     services.defaultWatermarkMode = KXBrandingSettings::shared().defaultWatermarkMode;
     services.instrumentLogosVisible = BrandingSettings::shared().values().visibleInstrumentLogo;
     services.allowedChartAggregations = allowedAggregationTypes();

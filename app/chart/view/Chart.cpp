@@ -1128,7 +1128,7 @@ void Chart::createRenderers() {
     mainWindow->windowContainer = windowContainer;
     infoWindowRenderer = std::make_shared<ChartInfoWindowRenderer>();
     chartTradingRenderer = std::make_shared<ChartTradingRenderer>();
-    tradingToolsRenderer = std::make_shared<TradingToolsRenderer>();
+    tradingToolsRenderer = std::make_shared<TradingToolsRenderer>(tradingToolsLink(), services_.tradingTools);
     // The trading tools are the main pane's: drawn in its tools layer and
     // asked after its drawings. Mouse trading is over the pane's renderers: a
     // press meets it after the container's scroller, toolbar and zoom and
@@ -1189,6 +1189,16 @@ void Chart::createRenderers() {
     mainThreadRenderers.push_back(crossHairRenderer);
     alertCreateRenderer = std::make_shared<ChartCreateAlertRenderer>();
     mainThreadRenderers.push_back(alertCreateRenderer);
+}
+
+TradingToolsRenderer::ChartLink Chart::tradingToolsLink() {
+    const QPointer<Chart> self(this);
+    TradingToolsRenderer::ChartLink link;
+    link.mainWindow = [self]() -> ChartWindow* { return self ? self->mainWindow.get() : nullptr; };
+    link.symbol = [self]() -> std::shared_ptr<const SymbolInfo> {
+        return self && self->model ? self->model->symbol() : nullptr;
+    };
+    return link;
 }
 
 ChartTradingRenderer::ChartLink Chart::tradingLink() {

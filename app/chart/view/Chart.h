@@ -424,6 +424,8 @@ private:
     ChartCrossHairRenderer::ChartLink crossHairLink();
     // What the mouse trading layer reads of it.
     ChartTradingRenderer::ChartLink tradingLink();
+    // What the trading tools read of it.
+    TradingToolsRenderer::ChartLink tradingToolsLink();
     // What the indicative lines read of it.
     ChartIndicativeLinesRenderer::ChartLink indicativeLinesLink();
     // What the watermark reads of it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chart/trading/TradingToolsRenderer.h"
 #include "controls/datasource/DataSourceServices.h"
 #include "theme/branding/ChartAggregationType.h"
 #include "theme/branding/WatermarkMode.h"
@@ -58,6 +59,9 @@ struct ChartServices {
     bool testMode = false;
     // What the data-source button reads of the session.
     DataSourceServices dataSource;
+    // What the trading overlay reads of the session: its orders, positions
+    // and alerts, the settings and the centre its changes are posted on.
+    TradingToolsRenderer::Services tradingTools;
     // The branding's watermark of new charts and whether instrument logos may
     // be shown.
     WatermarkMode defaultWatermarkMode = WatermarkMode::symbol;

@@ -46,6 +46,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QMenu>
 #include <QResizeEvent>
 #include <QStringList>
@@ -394,13 +395,22 @@ void OrderEntryViewController::hideButtonAction() {
     }
 }
 
+QWidget* OrderEntryViewController::ownWindow() const {
+    QWidget* shown = window();
+    // Docked in the main window, the panel has no window of its own: its
+    // level, title and buttons are the main window's business.
+    if (shown == nullptr || shown == this || !shown->isWindow() ||
+        qobject_cast<QMainWindow*>(shown) != nullptr) {
+        return nullptr;
+    }
+    return shown;
+}
+
 void OrderEntryViewController::setWindowLevel(int level) {
     windowLevel_ = level;
-    QWidget* shown = window();
-    if (shown == nullptr || shown == this || !shown->isWindow()) {
-        return;
+    if (QWidget* shown = ownWindow()) {
+        setWindowHint(*shown, Qt::WindowStaysOnTopHint, level >= 1);
     }
-    setWindowHint(*shown, Qt::WindowStaysOnTopHint, level >= 1);
 }
 
 void OrderEntryViewController::onTopAction(bool on) {
@@ -894,7 +904,7 @@ void OrderEntryViewController::showEvent(QShowEvent* event) {
     palette.setColor(QPalette::Window, Colors::shared().windowsBackground());
     setPalette(palette);
     setAutoFillBackground(true);
-    if (QWidget* shown = window(); shown != nullptr && shown != this) {
+    if (QWidget* shown = ownWindow()) {
         shown->setWindowTitle(qs(localized("panel.newOrderEntry.headerPanel")));
         setWindowHint(*shown, Qt::WindowMinimizeButtonHint, displayStyle == DisplayStyle::window);
     }

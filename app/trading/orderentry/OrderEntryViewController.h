@@ -217,6 +217,9 @@ private:
     void startObserving();
     void stopObserving();
     void setWindowLevel(int level);
+    // The window the panel is shown in when it is its own; none when docked
+    // in the main window.
+    QWidget* ownWindow() const;
     // The data-source widget following an instrument (after a switch).
     void dataSourceFollows(const std::optional<SymbolID>& symbolID);
     void onInstrumentUpdated(const Notification& notification);

@@ -9,10 +9,6 @@
 #include "workspace/PanelContext.h"
 #include "workspace/panel/PanelRegistry.h"
 
-#include <nlohmann/json.hpp>
-
-#include <stdexcept>
-
 namespace quantelo {
 
 TradingTableContext workingOrdersTableContext(const PanelContext& context) {
@@ -79,25 +75,12 @@ WorkingOrdersPanelServices workingOrdersPanelServices(const PanelContext& contex
 }
 
 bool registerWorkingOrdersPanel(PanelRegistry& registry, PositionDialogOpener opener) {
-    PanelFactory factory;
-    factory.makeNew = [opener](const PanelContext& context) -> std::unique_ptr<BaseViewController> {
-        return std::make_unique<WorkingOrdersTableViewController>(
-            context, workingOrdersTableContext(context), workingOrdersPanelServices(context, opener));
-    };
-    factory.decode = [opener](const PanelContext& context,
-                              const nlohmann::json& object) -> std::unique_ptr<BaseViewController> {
-        auto panel = std::make_unique<WorkingOrdersTableViewController>(
-            context, workingOrdersTableContext(context), workingOrdersPanelServices(context, opener));
-        try {
-            panel->initFromDecoder(object);
-        } catch (const nlohmann::json::exception&) {
-            return nullptr;
-        } catch (const std::invalid_argument&) {
-            return nullptr;
-        }
-        return panel;
-    };
-    return registry.registerPanel(WorkingOrdersTableViewController::kRegistryName, std::move(factory));
+    return registry.registerPanel(
+        WorkingOrdersTableViewController::kRegistryName,
+        KeyedRowsTableViewController::panelFactory([opener](const PanelContext& context) {
+            return std::make_unique<WorkingOrdersTableViewController>(
+                context, workingOrdersTableContext(context), workingOrdersPanelServices(context, opener));
+        }));
 }
 
 } // namespace quantelo

@@ -167,8 +167,7 @@ const char* caption(OrderInfoData column) {
 }
 
 WorkingOrdersTableAdapter::WorkingOrdersTableAdapter(TradingTableContext context, bool isSecondary)
-    : QuickTableAdapter(isSecondary), nothing(localized("nothing")),
-      context_(std::make_shared<const TradingTableContext>(std::move(context))) {}
+    : KeyedRowsTableAdapter(std::move(context), isSecondary) {}
 
 bool WorkingOrdersTableAdapter::allowed(OrderInfoData column) const {
     if (column != OrderInfoData::extOrderID && column != OrderInfoData::extOrderStatus &&
@@ -528,90 +527,43 @@ bool orderPlacedBefore(const RowItem& a, const RowItem& b) {
 
 // Whether the row's constant cells (account, instrument, ids, leverage)
 // still show the order as it is now.
-bool keepsConstantCells(const Order* before, const Order& after) {
+bool orderKeepsConstantCells(const Order* before, const Order& after) {
     return before != nullptr && before->account == after.account && before->symbol() == after.symbol() &&
            before->extOrderID() == after.extOrderID() && before->leverageShort == after.leverageShort;
 }
 
 } // namespace
 
-void WorkingOrdersTableAdapter::loadRows() {
-    arrayRowItems.clear();
-    rowsByID_.clear();
+std::vector<std::pair<std::int64_t, KeyedRowsTableAdapter::Operation>>
+WorkingOrdersTableAdapter::storedOperations() const {
+    std::vector<std::pair<std::int64_t, Operation>> shown;
     if (context_->dataCache) {
         const auto orders = context_->dataCache->ordersDictionary.elements();
-        arrayRowItems.reserve(orders.size());
+        shown.reserve(orders.size());
         for (const auto& [id, order] : orders) {
-            if (!order) {
-                continue;
+            if (order) {
+                shown.emplace_back(id, order);
             }
-            auto row = makeRow(order);
-            rowsByID_[id] = row;
-            arrayRowItems.push_back(std::move(row));
         }
     }
-    std::stable_sort(arrayRowItems.begin(), arrayRowItems.end(),
-                     [](const RowItemPtr& a, const RowItemPtr& b) { return orderPlacedBefore(*a, *b); });
-    applyFilter();
+    return shown;
 }
 
-RowItemPtr WorkingOrdersTableAdapter::rowFor(std::int64_t orderID) const {
-    const auto found = rowsByID_.find(orderID);
-    return found == rowsByID_.end() ? nullptr : found->second;
+KeyedRowsTableAdapter::Operation WorkingOrdersTableAdapter::storedOperation(std::int64_t orderID) const {
+    return context_->dataCache ? context_->dataCache->ordersDictionary.valueForKey(orderID).value_or(nullptr)
+                               : nullptr;
 }
 
-void WorkingOrdersTableAdapter::placeRow(const RowItemPtr& row) {
-    std::erase(arrayRowItems, row);
-    const auto place =
-        std::upper_bound(arrayRowItems.begin(), arrayRowItems.end(), row,
-                         [](const RowItemPtr& a, const RowItemPtr& b) { return orderPlacedBefore(*a, *b); });
-    arrayRowItems.insert(place, row);
+RowItemPtr WorkingOrdersTableAdapter::makeKeyedRow(const Operation& operation) {
+    return makeRow(std::static_pointer_cast<const Order>(operation));
 }
 
-WorkingOrdersTableAdapter::RowChange WorkingOrdersTableAdapter::updateRow(std::int64_t orderID) {
-    std::shared_ptr<const Order> order;
-    if (context_->dataCache) {
-        order = context_->dataCache->ordersDictionary.valueForKey(orderID).value_or(nullptr);
-    }
-    if (!order) {
-        return {nullptr, removeRow(orderID)};
-    }
-    RowItemPtr row = rowFor(orderID);
-    bool moved = false;
-    if (!row) {
-        row = makeRow(order);
-        rowsByID_[orderID] = row;
-        placeRow(row);
-        moved = true;
-    } else if (keepsConstantCells(orderOf(*row), *order)) {
-        row->setMarketOperation(order);
-        row->updateCells();
-    } else {
-        // The texts of constant columns are made once per row: a new row.
-        const RowItemPtr old = row;
-        row = makeRow(order);
-        rowsByID_[orderID] = row;
-        followInTotals(old, false);
-        replaceRow(old, row);
-        placeRow(row);
-        placeAmongShown(row);
-        moved = true;
-    }
-    const bool shownChanged = refilterRow(row);
-    followInTotals(row, std::find(filteredArrayRowItems.begin(), filteredArrayRowItems.end(), row) !=
-                            filteredArrayRowItems.end());
-    return {row, moved || shownChanged};
+bool WorkingOrdersTableAdapter::keepsConstantCells(const RowItem& shown, const MarketOperation& next) const {
+    return orderKeepsConstantCells(orderOf(shown), static_cast<const Order&>(next));
 }
 
-bool WorkingOrdersTableAdapter::removeRow(std::int64_t orderID) {
-    const auto found = rowsByID_.find(orderID);
-    if (found == rowsByID_.end()) {
-        return false;
-    }
-    followInTotals(found->second, false);
-    eraseRow(found->second);
-    rowsByID_.erase(found);
-    return true;
+bool WorkingOrdersTableAdapter::placedBefore(const RowItem& a, const RowItem& b) const {
+    return orderPlacedBefore(a, b);
 }
 
 RowItemPtr WorkingOrdersTableAdapter::makeTotalRow(const RowItemPtr& sample) {

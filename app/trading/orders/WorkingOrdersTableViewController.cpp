@@ -35,7 +35,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -125,12 +124,7 @@ const char* familyTitleKey(WorkingOrdersTableViewController::Family member) {
 WorkingOrdersTableViewController::WorkingOrdersTableViewController(const PanelContext& context,
                                                                    TradingTableContext tables,
                                                                    WorkingOrdersPanelServices services)
-    : TableViewController(context), tables_(std::move(tables)), services_(std::move(services)),
-      roads_([this](std::int64_t, const TradeAnswer& answer) {
-          if (!answer.isAccepted() && messageLine_) {
-              messageLine_->showMessage(answer.text);
-          }
-      }) {
+    : KeyedRowsTableViewController(context), tables_(std::move(tables)), services_(std::move(services)) {
     createButtons();
     createMenuItems();
     confirmationAlert = new Alert(AlertStyle::confirmationStyle, this);
@@ -142,8 +136,7 @@ WorkingOrdersTableViewController::WorkingOrdersTableViewController(const PanelCo
 }
 
 WorkingOrdersTableViewController::~WorkingOrdersTableViewController() {
-    observers_.clear();
-    *alive_ = false;
+    stopObserving();
     delete cancelPopover_.data();
 }
 
@@ -429,98 +422,35 @@ void WorkingOrdersTableViewController::placeButtons() {
 }
 
 void WorkingOrdersTableViewController::observe() {
-    const std::shared_ptr<NotificationCenter>& center = panelContext().notifications;
-    if (!center) {
-        return;
-    }
-    const auto add = [&](std::string name, std::function<void(const Notification&)> handler) {
-        observers_.emplace_back(center, center->addObserver(std::move(name), std::move(handler)));
-    };
     for (std::string name : {StoreNotification::orderAdd(), StoreNotification::orderChange(),
                              StoreNotification::orderRemoved(), StoreNotification::orderFilled()}) {
-        add(std::move(name), [this](const Notification& notification) { noteOrder(notification); });
+        observeNotification(std::move(name),
+                            [this](const Notification& notification) { noteOrder(notification); });
     }
-    add(SessionNotification::profitsUpdated(), [this](const Notification&) {
+    observeNotification(SessionNotification::profitsUpdated(), [this](const Notification&) {
         quickTable()->update();
         scheduleButtonPass();
     });
-    add(SessionNotification::tradingLockStatusChanged(),
-        [this](const Notification&) { refreshTradingPermission(); });
-    add(kOrdersTradingRulesChanged, [this](const Notification&) { refreshTradingPermission(); });
+    observeNotification(SessionNotification::tradingLockStatusChanged(),
+                        [this](const Notification&) { refreshTradingPermission(); });
+    observeNotification(kOrdersTradingRulesChanged,
+                        [this](const Notification&) { refreshTradingPermission(); });
 }
 
 // ---- Notifications
 
 void WorkingOrdersTableViewController::noteOrder(const Notification& notification) {
-    assertOnMainThread();
     const auto* order = notification.objectAs<std::shared_ptr<const Order>>();
     if (order == nullptr || !*order) {
         // Not an order: nothing changes.
         return;
     }
-    notedRows_.insert((*order)->orderID);
-    if (std::exchange(rowsPassPosted_, true)) {
-        return;
-    }
-    // Notifications posted together are taken in together.
-    const QPointer<WorkingOrdersTableViewController> weak(this);
-    MainQueue::async([weak] {
-        if (weak) {
-            weak->applyPendingUpdates();
-        }
-    });
+    noteRow((*order)->orderID);
 }
 
-void WorkingOrdersTableViewController::updateSubscriptions() {
-    TableViewController::updateSubscriptions();
-    roads_.clear();
-    scheduleButtonPass();
-}
+KeyedRowsTableAdapter& WorkingOrdersTableViewController::keyedRows() { return *adapter_; }
 
-void WorkingOrdersTableViewController::applyPendingUpdates() {
-    assertOnMainThread();
-    rowsPassPosted_ = false;
-    std::set<std::int64_t> noted;
-    noted.swap(notedRows_);
-    if (!noted.empty()) {
-        std::vector<RowItemPtr> rows;
-        bool rowsChanged = false;
-        for (const std::int64_t id : noted) {
-            const auto change = adapter_->updateRow(id);
-            rowsChanged = rowsChanged || change.rowsChanged;
-            if (change.row) {
-                rows.push_back(change.row);
-            }
-        }
-        if (rowsChanged) {
-            quickTable()->reloadData(true, false, true);
-        } else {
-            quickTable()->reloadRowsIfNeeded(std::move(rows));
-            quickTable()->update();
-        }
-    }
-    if (std::exchange(buttonPassDue_, false) || !noted.empty()) {
-        updateButtons();
-    }
-}
-
-void WorkingOrdersTableViewController::scheduleButtonPass() {
-    buttonPassDue_ = true;
-    if (std::exchange(buttonPassPosted_, true)) {
-        return;
-    }
-    // One pass per turn of the main queue however many notifications came.
-    const QPointer<WorkingOrdersTableViewController> weak(this);
-    MainQueue::async([weak] {
-        if (!weak) {
-            return;
-        }
-        weak->buttonPassPosted_ = false;
-        if (std::exchange(weak->buttonPassDue_, false)) {
-            weak->updateButtons();
-        }
-    });
-}
+void WorkingOrdersTableViewController::buttonPass() { updateButtons(); }
 
 void WorkingOrdersTableViewController::quickTableDidReload(QuickTable& table) {
     TableViewController::quickTableDidReload(table);
@@ -536,10 +466,10 @@ void WorkingOrdersTableViewController::quickTableDidReload(QuickTable& table) {
 // ---- Trading permission
 
 bool WorkingOrdersTableViewController::isTradingAllowed() const {
-    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
-    const std::shared_ptr<const Account> main = cache ? cache->mainUsersAccount() : nullptr;
-    return main && main->rules.allowTrading && services_.isTradingUnlocked && services_.isTradingUnlocked();
+    return mainAccountAllowsTrading() && services_.isTradingUnlocked && services_.isTradingUnlocked();
 }
+
+void WorkingOrdersTableViewController::selectionCleared() { resetSelectionButtons(); }
 
 void WorkingOrdersTableViewController::refreshTradingPermission() {
     allowTrading_ = isTradingAllowed();
@@ -1255,28 +1185,6 @@ void WorkingOrdersTableViewController::cancelOrderWithConfirmation(const Order& 
             weak->cancelList({order}, KXPanelId::desktop_Orders_DC);
         }
     });
-}
-
-void WorkingOrdersTableViewController::resetSelectionLater() {
-    if (!resetTimer_) {
-        resetTimer_ = new QTimer(this);
-        resetTimer_->setSingleShot(true);
-        resetTimer_->setInterval(100);
-        QObject::connect(resetTimer_, &QTimer::timeout, this, [this] { resetSelection(); });
-    }
-    resetTimer_->start();
-}
-
-void WorkingOrdersTableViewController::resetSelection() {
-    for (const auto& row : adapter_->filteredArrayRowItems) {
-        if (row) {
-            row->isSelected = false;
-        }
-    }
-    quickTable()->renderer().clearSelection();
-    quickTable()->renderer().clearRightSelection();
-    quickTable()->update();
-    resetSelectionButtons();
 }
 
 } // namespace quantelo

@@ -13,7 +13,7 @@
 #include "properties/model/PropertyType.h"
 #include "protocol/KXPanelId.h"
 #include "tables/engine/model/RowItem.h"
-#include "tables/panel/TableViewController.h"
+#include "trading/KeyedRowsTableViewController.h"
 #include "trading/Order.h"
 #include "trading/OrderRoads.h"
 #include "trading/TradingMessageLine.h"
@@ -33,7 +33,6 @@
 
 class QAction;
 class QLabel;
-class QTimer;
 
 namespace quantelo {
 
@@ -88,7 +87,7 @@ struct WorkingOrdersPanelServices {
     std::function<void(const std::string& text, QPoint at)> showCancelRefusal;
 };
 
-class WorkingOrdersTableViewController : public TableViewController {
+class WorkingOrdersTableViewController : public KeyedRowsTableViewController {
 public:
     QUANTELO_PROPERTY_HOLDER(WorkingOrdersTableViewController)
 
@@ -132,11 +131,7 @@ public:
     TooltipMenuItem* changeToMarketIDItem = nullptr;
     TooltipMenuItem* changeMarketAllItem = nullptr;
 
-    // The orders on their road, and the panel's message line (tests).
-    OrderRoads& roads() { return roads_; }
-    TradingMessageLine* messageLine() const { return messageLine_; }
     std::shared_ptr<WorkingOrdersTableAdapter> adapter() const { return adapter_; }
-    bool allowTrading() const { return allowTrading_.load(); }
 
     // The members of the cancel-all family.
     enum class Family { all, buy, sell, day, gtc, limits, stops };
@@ -154,8 +149,6 @@ public:
     void prepareContextMenu(const std::vector<RowItemPtr>& rows);
     // The popover of the last refused cancel-column click, while shown.
     InfoPopoverViewController* cancelRefusalPopover() const { return cancelPopover_; }
-    // Runs the pending row and button passes now (tests; otherwise once a turn).
-    void applyPendingUpdates();
 
     // ---- Bar actions (each asked first when the confirmation setting says so)
     void cancelAllBtnAction() { cancelFamily(Family::all, false); }
@@ -222,7 +215,6 @@ protected:
     void quickTableCellImageClicked(const QInputEvent* event, CellItem& cell) override;
     void quickTableRowsRightClicked(QuickTable& table, const Rows& rows, const QInputEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void updateSubscriptions() override;
 
 private:
     struct Ask {
@@ -242,7 +234,9 @@ private:
     void placeButtons();
     void observe();
     void noteOrder(const Notification& notification);
-    void scheduleButtonPass();
+    KeyedRowsTableAdapter& keyedRows() override;
+    void buttonPass() override;
+    void selectionCleared() override;
     void setFilterImage(bool shown);
     void sizeBar();
     bool cancels(const Order& order) const;
@@ -252,27 +246,14 @@ private:
     // Sends the orders not already on their road, one request each.
     void cancelList(std::vector<Order> orders, KXPanelId panel);
     std::vector<Order> storedOrders() const;
-    // The reset 100 ms after a context-menu cancel.
-    void resetSelectionLater();
-    void resetSelection();
 
     TradingTableContext tables_;
     WorkingOrdersPanelServices services_;
     std::shared_ptr<WorkingOrdersTableAdapter> adapter_;
-    std::atomic<bool> allowTrading_{false};
-    std::vector<ObserverRegistration> observers_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    std::set<std::int64_t> notedRows_;
-    bool rowsPassPosted_ = false;
-    bool buttonPassPosted_ = false;
-    bool buttonPassDue_ = false;
     bool ordersPresent_ = false;
     bool filterImageShown_ = false;
     // Orders whose cancel or change to market is out, until its first answer
     // or time-out; a refusal or no answer shows in the message line.
-    OrderRoads roads_;
-    TradingMessageLine* messageLine_ = nullptr;
-    QPointer<QTimer> resetTimer_;
     QPointer<InfoPopoverViewController> cancelPopover_;
     QLabel* emptyLabel_ = nullptr;
     // The first right-clicked order of the menu last prepared.

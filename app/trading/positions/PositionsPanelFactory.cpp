@@ -7,10 +7,6 @@
 #include "workspace/PanelContext.h"
 #include "workspace/panel/PanelRegistry.h"
 
-#include <nlohmann/json.hpp>
-
-#include <stdexcept>
-
 namespace quantelo {
 
 namespace {
@@ -86,25 +82,12 @@ PositionsPanelServices positionsPanelServices(const PanelContext& context) {
 }
 
 bool registerPositionsPanel(PanelRegistry& registry) {
-    PanelFactory factory;
-    factory.makeNew = [](const PanelContext& context) -> std::unique_ptr<BaseViewController> {
-        return std::make_unique<PositionsTableViewController>(context, positionsTableContext(context),
-                                                              positionsPanelServices(context));
-    };
-    factory.decode = [](const PanelContext& context,
-                        const nlohmann::json& object) -> std::unique_ptr<BaseViewController> {
-        auto panel = std::make_unique<PositionsTableViewController>(context, positionsTableContext(context),
-                                                                    positionsPanelServices(context));
-        try {
-            panel->initFromDecoder(object);
-        } catch (const nlohmann::json::exception&) {
-            return nullptr;
-        } catch (const std::invalid_argument&) {
-            return nullptr;
-        }
-        return panel;
-    };
-    return registry.registerPanel(PositionsTableViewController::kRegistryName, std::move(factory));
+    return registry.registerPanel(PositionsTableViewController::kRegistryName,
+                                  KeyedRowsTableViewController::panelFactory([](const PanelContext& context) {
+                                      return std::make_unique<PositionsTableViewController>(
+                                          context, positionsTableContext(context),
+                                          positionsPanelServices(context));
+                                  }));
 }
 
 } // namespace quantelo

@@ -156,8 +156,7 @@ double defaultWidth(PositionInfoData column) {
 } // namespace
 
 PositionsTableAdapter::PositionsTableAdapter(TradingTableContext context, bool isSecondary)
-    : QuickTableAdapter(isSecondary), nothing(localized("nothing")),
-      context_(std::make_shared<const TradingTableContext>(std::move(context))) {}
+    : KeyedRowsTableAdapter(std::move(context), isSecondary) {}
 
 bool PositionsTableAdapter::allowed(PositionInfoData column) const {
     const auto& forbidden = context_->forbiddenPositionColumns;
@@ -459,7 +458,7 @@ bool positionPlacedBefore(const RowItem& a, const RowItem& b) {
 
 // Whether the row's constant cells (account, instrument, date, leverage)
 // still show the position as it is now.
-bool keepsConstantCells(const Position* before, const Position& after) {
+bool positionKeepsConstantCells(const Position* before, const Position& after) {
     return before != nullptr && before->account == after.account && before->symbol() == after.symbol() &&
            before->createdDate == after.createdDate && before->productType == after.productType &&
            before->caType == after.caType && before->leverageShort == after.leverageShort &&
@@ -468,95 +467,73 @@ bool keepsConstantCells(const Position* before, const Position& after) {
 
 } // namespace
 
-void PositionsTableAdapter::loadRows() {
-    arrayRowItems.clear();
-    rowsByID_.clear();
+std::vector<std::pair<std::int64_t, KeyedRowsTableAdapter::Operation>>
+PositionsTableAdapter::storedOperations() const {
+    std::vector<std::pair<std::int64_t, Operation>> shown;
     if (context_->dataCache) {
         const auto positions = context_->dataCache->positionsDictionary.elements();
-        arrayRowItems.reserve(positions.size());
+        shown.reserve(positions.size());
         for (const auto& [id, position] : positions) {
-            if (!position || !position->isSuperPosition()) {
-                continue;
-            }
-            auto row = makeRow(position);
-            rowsByID_[position->positionID] = row;
-            arrayRowItems.push_back(std::move(row));
-        }
-    }
-    std::stable_sort(arrayRowItems.begin(), arrayRowItems.end(),
-                     [](const RowItemPtr& a, const RowItemPtr& b) { return positionPlacedBefore(*a, *b); });
-    applyFilter();
-}
-
-RowItemPtr PositionsTableAdapter::rowFor(std::int64_t positionID) const {
-    const auto found = rowsByID_.find(positionID);
-    return found == rowsByID_.end() ? nullptr : found->second;
-}
-
-void PositionsTableAdapter::placeRow(const RowItemPtr& row) {
-    std::erase(arrayRowItems, row);
-    const auto place = std::upper_bound(
-        arrayRowItems.begin(), arrayRowItems.end(), row,
-        [](const RowItemPtr& a, const RowItemPtr& b) { return positionPlacedBefore(*a, *b); });
-    arrayRowItems.insert(place, row);
-}
-
-PositionsTableAdapter::RowChange PositionsTableAdapter::updateRow(std::int64_t positionID) {
-    std::shared_ptr<const Position> position;
-    if (context_->dataCache) {
-        position = context_->dataCache->positionsDictionary.valueForKey(positionID).value_or(nullptr);
-    }
-    if (!position || !position->isSuperPosition()) {
-        return {nullptr, removeRow(positionID)};
-    }
-    RowItemPtr row = rowFor(positionID);
-    bool moved = false;
-    if (!row) {
-        row = makeRow(position);
-        rowsByID_[positionID] = row;
-        placeRow(row);
-        moved = true;
-    } else if (keepsConstantCells(positionOf(*row), *position)) {
-        if (auto* positions = dynamic_cast<PositionsRowItem*>(row.get())) {
-            positions->setPosition(position);
-        } else {
-            row->setMarketOperation(position);
-        }
-        row->subRows.clear();
-        for (const auto& [id, sub] : position->subPositions) {
-            if (sub) {
-                row->subRows.push_back(RowItem::make<PositionsRowItem>(&columnsDictionary, sub));
+            if (position && position->isSuperPosition()) {
+                shown.emplace_back(position->positionID, position);
             }
         }
-        row->updateCells();
+    }
+    return shown;
+}
+
+KeyedRowsTableAdapter::Operation PositionsTableAdapter::storedOperation(std::int64_t positionID) const {
+    const auto position = storedPosition(positionID);
+    return position && position->isSuperPosition() ? position : nullptr;
+}
+
+std::shared_ptr<const Position> PositionsTableAdapter::storedPosition(std::int64_t positionID) const {
+    return context_->dataCache
+               ? context_->dataCache->positionsDictionary.valueForKey(positionID).value_or(nullptr)
+               : nullptr;
+}
+
+RowItemPtr PositionsTableAdapter::makeKeyedRow(const Operation& operation) {
+    return makeRow(std::static_pointer_cast<const Position>(operation));
+}
+
+bool PositionsTableAdapter::keepsConstantCells(const RowItem& shown, const MarketOperation& next) const {
+    return positionKeepsConstantCells(positionOf(shown), static_cast<const Position&>(next));
+}
+
+void PositionsTableAdapter::showInRow(RowItem& row, const Operation& operation) {
+    const auto position = std::static_pointer_cast<const Position>(operation);
+    if (auto* positions = dynamic_cast<PositionsRowItem*>(&row)) {
+        positions->setPosition(position);
     } else {
-        // The texts of constant columns are made once per row: a new row.
-        const RowItemPtr old = row;
-        auto made = makeRow(position);
-        made->expanded = static_cast<const PositionsRowItem&>(*old).expanded;
-        row = made;
-        rowsByID_[positionID] = row;
-        followInTotals(old, false);
-        replaceRow(old, row);
-        placeRow(row);
-        placeAmongShown(row);
-        moved = true;
+        row.setMarketOperation(position);
     }
-    const bool shownChanged = refilterRow(row);
-    followInTotals(row, std::find(filteredArrayRowItems.begin(), filteredArrayRowItems.end(), row) !=
-                            filteredArrayRowItems.end());
-    return {row, moved || shownChanged};
+    row.subRows.clear();
+    for (const auto& [id, sub] : position->subPositions) {
+        if (sub) {
+            row.subRows.push_back(RowItem::make<PositionsRowItem>(&columnsDictionary, sub));
+        }
+    }
+    row.updateCells();
 }
 
-bool PositionsTableAdapter::removeRow(std::int64_t positionID) {
-    const auto found = rowsByID_.find(positionID);
-    if (found == rowsByID_.end()) {
-        return false;
+void PositionsTableAdapter::carryOver(const RowItem& old, RowItem& made) {
+    static_cast<PositionsRowItem&>(made).expanded = static_cast<const PositionsRowItem&>(old).expanded;
+}
+
+bool PositionsTableAdapter::placedBefore(const RowItem& a, const RowItem& b) const {
+    return positionPlacedBefore(a, b);
+}
+
+std::vector<std::int64_t> PositionsTableAdapter::revaluedRows() const {
+    std::vector<std::int64_t> ids;
+    for (const auto& [id, row] : keyedRows()) {
+        const auto stored = storedPosition(id);
+        if (stored && stored.get() != positionOf(*row)) {
+            ids.push_back(id);
+        }
     }
-    followInTotals(found->second, false);
-    eraseRow(found->second);
-    rowsByID_.erase(found);
-    return true;
+    return ids;
 }
 
 RowItemPtr PositionsTableAdapter::makeTotalRow(const RowItemPtr& sample) {

@@ -39,7 +39,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -134,12 +133,7 @@ void setEnabledIfChanged(QWidget* control, bool enabled) {
 PositionsTableViewController::PositionsTableViewController(const PanelContext& context,
                                                            TradingTableContext tables,
                                                            PositionsPanelServices services)
-    : TableViewController(context), tables_(std::move(tables)), services_(std::move(services)),
-      roads_([this](std::int64_t, const TradeAnswer& answer) {
-          if (!answer.isAccepted() && messageLine_) {
-              messageLine_->showMessage(answer.text);
-          }
-      }) {
+    : KeyedRowsTableViewController(context), tables_(std::move(tables)), services_(std::move(services)) {
     createButtons();
     createMenuItems();
     confirmationAlert = new Alert(AlertStyle::confirmationStyle, this);
@@ -150,10 +144,7 @@ PositionsTableViewController::PositionsTableViewController(const PanelContext& c
     observe();
 }
 
-PositionsTableViewController::~PositionsTableViewController() {
-    observers_.clear();
-    *alive_ = false;
-}
+PositionsTableViewController::~PositionsTableViewController() { stopObserving(); }
 
 // ---- Set-up
 
@@ -294,103 +285,38 @@ void PositionsTableViewController::placeButtons() {
 }
 
 void PositionsTableViewController::observe() {
-    const std::shared_ptr<NotificationCenter>& center = panelContext().notifications;
-    if (!center) {
-        return;
-    }
-    const auto add = [&](std::string name, std::function<void(const Notification&)> handler) {
-        observers_.emplace_back(center, center->addObserver(std::move(name), std::move(handler)));
-    };
     for (std::string name : {StoreNotification::positionAdd(), StoreNotification::positionChange(),
                              StoreNotification::positionRemove()}) {
-        add(std::move(name), [this](const Notification& notification) { notePosition(notification); });
+        observeNotification(std::move(name),
+                            [this](const Notification& notification) { notePosition(notification); });
     }
-    add(StoreNotification::orderChange(), [this](const Notification&) { scheduleButtonPass(); });
-    add(SessionNotification::profitsUpdated(), [this](const Notification&) {
+    observeNotification(StoreNotification::orderChange(),
+                        [this](const Notification&) { scheduleButtonPass(); });
+    observeNotification(SessionNotification::profitsUpdated(), [this](const Notification&) {
+        // Each valuation pass republishes the positions it values (current
+        // price, profits) without a notification of their own.
+        noteRows(adapter_->revaluedRows());
         quickTable()->update();
         refreshTradingPermission();
     });
-    add(SessionNotification::tradingLockStatusChanged(),
-        [this](const Notification&) { refreshTradingPermission(); });
-    add(kTradingRulesChanged, [this](const Notification&) { refreshTradingPermission(); });
+    observeNotification(SessionNotification::tradingLockStatusChanged(),
+                        [this](const Notification&) { refreshTradingPermission(); });
+    observeNotification(kTradingRulesChanged, [this](const Notification&) { refreshTradingPermission(); });
 }
 
 // ---- Notifications
 
 void PositionsTableViewController::notePosition(const Notification& notification) {
-    assertOnMainThread();
     const auto* position = notification.objectAs<std::shared_ptr<const Position>>();
     if (position == nullptr || !*position) {
-        reloadNoted_ = true;
-    } else {
-        const Position& shown = **position;
-        notedRows_.insert(shown.isSuperPosition() ? shown.positionID : *shown.superPositionID);
-    }
-    if (std::exchange(rowsPassPosted_, true)) {
+        noteReload();
         return;
     }
-    // Notifications posted together are taken in together.
-    const std::weak_ptr<bool> alive = alive_;
-    MainQueue::async([alive, this] {
-        if (!alive.expired()) {
-            applyPendingUpdates();
-        }
-    });
+    const Position& shown = **position;
+    noteRow(shown.isSuperPosition() ? shown.positionID : *shown.superPositionID);
 }
 
-void PositionsTableViewController::updateSubscriptions() {
-    TableViewController::updateSubscriptions();
-    roads_.clear();
-    scheduleButtonPass();
-}
-
-void PositionsTableViewController::applyPendingUpdates() {
-    assertOnMainThread();
-    rowsPassPosted_ = false;
-    std::set<std::int64_t> noted;
-    noted.swap(notedRows_);
-    if (std::exchange(reloadNoted_, false)) {
-        adapter_->loadRows();
-        quickTable()->reloadData(true, false, true);
-    } else if (!noted.empty()) {
-        std::vector<RowItemPtr> rows;
-        bool rowsChanged = false;
-        for (const std::int64_t id : noted) {
-            const auto change = adapter_->updateRow(id);
-            rowsChanged = rowsChanged || change.rowsChanged;
-            if (change.row) {
-                rows.push_back(change.row);
-            }
-        }
-        if (rowsChanged) {
-            quickTable()->reloadData(true, false, true);
-        } else {
-            quickTable()->reloadRowsIfNeeded(std::move(rows));
-            quickTable()->update();
-        }
-    }
-    if (std::exchange(buttonPassDue_, false) || !noted.empty()) {
-        buttonPass();
-    }
-}
-
-void PositionsTableViewController::scheduleButtonPass() {
-    buttonPassDue_ = true;
-    if (std::exchange(buttonPassPosted_, true)) {
-        return;
-    }
-    // One pass per turn of the main queue however many notifications came.
-    const std::weak_ptr<bool> alive = alive_;
-    MainQueue::async([alive, this] {
-        if (alive.expired()) {
-            return;
-        }
-        buttonPassPosted_ = false;
-        if (std::exchange(buttonPassDue_, false)) {
-            buttonPass();
-        }
-    });
-}
+KeyedRowsTableAdapter& PositionsTableViewController::keyedRows() { return *adapter_; }
 
 void PositionsTableViewController::buttonPass() {
     setEnabledIfChanged(closeAllItem, allowTrading());
@@ -673,9 +599,12 @@ void PositionsTableViewController::closeMenuIfPositionGone() {
 // ---- Trading permission
 
 bool PositionsTableViewController::isTradingAllowed() const {
-    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
-    const std::shared_ptr<const Account> main = cache ? cache->mainUsersAccount() : nullptr;
-    return main && main->rules.allowTrading && services_.isTradingUnlocked && services_.isTradingUnlocked();
+    return mainAccountAllowsTrading() && services_.isTradingUnlocked && services_.isTradingUnlocked();
+}
+
+void PositionsTableViewController::selectionCleared() {
+    setSelectionButtonsEnabled(false);
+    selectionShown_ = 0;
 }
 
 void PositionsTableViewController::refreshTradingPermission() {
@@ -831,29 +760,6 @@ void PositionsTableViewController::resetInstrumentButtons() {
         }
     }
     toolBar()->layoutItems();
-}
-
-void PositionsTableViewController::resetSelection() {
-    for (const auto& row : adapter_->filteredArrayRowItems) {
-        if (row) {
-            row->isSelected = false;
-        }
-    }
-    quickTable()->renderer().clearSelection();
-    quickTable()->renderer().clearRightSelection();
-    quickTable()->update();
-    setSelectionButtonsEnabled(false);
-    selectionShown_ = 0;
-}
-
-void PositionsTableViewController::resetSelectionLater() {
-    if (!resetTimer_) {
-        resetTimer_ = new QTimer(this);
-        resetTimer_->setSingleShot(true);
-        resetTimer_->setInterval(100);
-        QObject::connect(resetTimer_, &QTimer::timeout, this, [this] { resetSelection(); });
-    }
-    resetTimer_->start();
 }
 
 QString PositionsTableViewController::instrumentTitle(const char* key, const Position* position) const {

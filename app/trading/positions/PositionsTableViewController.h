@@ -11,7 +11,7 @@
 
 #include "protocol/KXPanelId.h"
 #include "tables/engine/model/RowItem.h"
-#include "tables/panel/TableViewController.h"
+#include "trading/KeyedRowsTableViewController.h"
 #include "trading/OrderRoads.h"
 #include "trading/Position.h"
 #include "trading/TradingMessageLine.h"
@@ -33,7 +33,6 @@
 
 class QAction;
 class QMenu;
-class QTimer;
 
 namespace quantelo {
 
@@ -95,7 +94,7 @@ struct PositionsPanelServices {
     std::function<void(CommonPositionOperationViewController&)> presentDialog;
 };
 
-class PositionsTableViewController : public TableViewController {
+class PositionsTableViewController : public KeyedRowsTableViewController {
 public:
     QUANTELO_PROPERTY_HOLDER(PositionsTableViewController)
 
@@ -147,10 +146,6 @@ public:
     QMenu* clxMenu = nullptr;
 
     std::shared_ptr<PositionsTableAdapter> adapter() const { return adapter_; }
-    // The positions on their road, and the panel's message line (tests).
-    OrderRoads& roads() { return roads_; }
-    TradingMessageLine* messageLine() const { return messageLine_; }
-    bool allowTrading() const { return allowTrading_.load(); }
 
     // ---- Enabling
     bool isTradingAllowed() const;
@@ -163,10 +158,6 @@ public:
     // The drag-trading check of the position (services, else the library).
     bool dragTradingAllowed(const Position& position) const;
     void resetInstrumentButtons();
-    // Empties the selection; the selection buttons are off until the next.
-    void resetSelection();
-    // Runs the button pass now when one is due (tests; otherwise once a turn).
-    void applyPendingUpdates();
 
     // ---- Bar actions
     void closeAllBtnAction();
@@ -266,7 +257,6 @@ protected:
     void quickTableDoubleClickRow(QuickTable& table, RowItem& row) override;
     // A row's close button: that position is closed (after its confirmation).
     void quickTableCellImageClicked(const QInputEvent* event, CellItem& cell) override;
-    void updateSubscriptions() override;
 
 private:
     enum class Kind { close, reverse, clx };
@@ -283,8 +273,9 @@ private:
     void placeButtons();
     void observe();
     void notePosition(const Notification& notification);
-    void scheduleButtonPass();
-    void buttonPass();
+    KeyedRowsTableAdapter& keyedRows() override;
+    void buttonPass() override;
+    void selectionCleared() override;
     QString instrumentTitle(const char* key, const Position* position) const;
     QString symbolAccountTitle(const char* shortKey, const char* namedKey, const Position& position) const;
 
@@ -297,22 +288,12 @@ private:
     std::vector<Position> sameInstrument(const Position& reference) const;
     // The positions not already on their road, each put on one.
     std::vector<Position> takeNotInFlight(std::vector<Position> positions);
-    // The reset 100 ms after a context-menu close.
-    void resetSelectionLater();
     std::optional<std::string> checkPosition(const Position& position,
                                              PositionsPanelServices::PositionCheck check) const;
 
     TradingTableContext tables_;
     PositionsPanelServices services_;
     std::shared_ptr<PositionsTableAdapter> adapter_;
-    std::atomic<bool> allowTrading_{false};
-    std::vector<ObserverRegistration> observers_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    std::set<std::int64_t> notedRows_;
-    bool reloadNoted_ = false;
-    bool rowsPassPosted_ = false;
-    bool buttonPassPosted_ = false;
-    bool buttonPassDue_ = false;
     // The selected rows the selection's buttons were last set for: a reload
     // that drops some sets them again.
     std::size_t selectionShown_ = 0;
@@ -320,9 +301,6 @@ private:
     // Positions whose close, reverse or exercise is out, each until its own
     // request's first answer or time-out; a refusal or no answer shows in
     // the message line.
-    OrderRoads roads_;
-    TradingMessageLine* messageLine_ = nullptr;
-    QPointer<QTimer> resetTimer_;
     // The first right-clicked position of the menu last opened.
     std::optional<std::int64_t> menuPositionID_;
     QPointer<CommonPositionOperationViewController> openDialog_;

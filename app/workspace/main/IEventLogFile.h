@@ -1,9 +1,13 @@
 #pragma once
 
-// Where the main window's quit appends the session's event items: the event
-// log's file. The event-log package installs the real file at launch; until
-// then the null form keeps nothing. Main thread only.
+// The event log's file: where the session's event items are appended (the
+// main window's quit, and later the connection's falls) and where the event
+// log panels read the entries of earlier sessions. The event-log package
+// makes the real file in the composition root, which installs it for the quit
+// path and hands it to the panels' context; the null form keeps nothing and
+// reads nothing.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,8 +17,18 @@ class EventItem;
 
 class IEventLogFile {
 public:
+    using Events = std::vector<std::shared_ptr<const EventItem>>;
+
     virtual ~IEventLogFile() = default;
-    virtual void appendEvent(const std::vector<std::shared_ptr<const EventItem>>& items) = 0;
+    // Main thread; never waits for the disk: the write runs later.
+    virtual void appendEvent(const Events& items) = 0;
+    // The entries the file holds, handed to `done` once, in file order: on
+    // the file's own queue (the null form: at once, on the calling thread).
+    // Nothing read (no file, an unreadable one) gives none.
+    virtual void readEvents(std::function<void(Events fileEvents)> done) { done({}); }
+    // Waits until every write asked for before has reached the disk (the
+    // quit path). Never call it from `done`.
+    virtual void waitForWrites() {}
 
     // The installed file, else the null form (never null).
     static IEventLogFile& installed();

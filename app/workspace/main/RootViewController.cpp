@@ -3,6 +3,7 @@
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "controls/views/ColoredView.h"
+#include "controls/views/TransientPopover.h"
 #include "foundation/dates/FormatType.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/AppFolders.h"
@@ -46,6 +47,8 @@ namespace quantelo {
 namespace {
 
 constexpr const char* kSelectedTimeZoneFile = "SelectedTimeZone";
+// The panel the footer's event log button opens.
+constexpr const char* kEventLogPanelKind = "EventLogTableViewController";
 
 QString rootViewText(std::string_view key, std::string_view english) {
     return QString::fromStdString(LanguageSwitch::localizedString(key, english));
@@ -159,6 +162,7 @@ RootViewController::RootViewController(OpenPanels& openPanels, QWidget* parent)
     column->addWidget(footerView);
 
     connect(addNewPanelButton, &QPushButton::clicked, this, [this] { addNewPanel(addNewPanelButton); });
+    connect(eventLogBtn, &QPushButton::clicked, this, [this] { toggleEventLog(eventLogBtn); });
     connect(updateButton, &QPushButton::clicked, this, [this] {
         if (checkForUpdates) {
             checkForUpdates();
@@ -191,6 +195,9 @@ void RootViewController::viewDidLoad() {
     addNewPanelLabel->setText(rootViewText("panel.addNewLabel", "Add a panel"));
     eventLogBtn->setText(rootViewText("panel.EventLog.NamePanel", "Event log"));
     eventLogBtn->setToolTip(eventLogBtn->text());
+    // Shown once the registry makes the event log panel.
+    eventLogBtn->setVisible(openPanels_.registry != nullptr &&
+                            openPanels_.registry->factory(kEventLogPanelKind) != nullptr);
     tradingPasswordBtn->setText(rootViewText("tradingPassword.lockTrading", "Lock trading"));
     tradingPasswordBtn->setToolTip(tradingPasswordBtn->text());
     const std::shared_ptr<NotificationCenter>& center = openPanels_.notifications;
@@ -346,6 +353,47 @@ void RootViewController::addNewPanel(QWidget* sender) {
     addNewPanelButton->setChecked(true);
     QWidget* anchor = sender != nullptr ? sender : addNewPanelButton.data();
     popover->popup(anchor->mapToGlobal(QPoint(0, 0)));
+}
+
+void RootViewController::toggleEventLog(QWidget* sender) {
+    if (isEventLogOpened) {
+        isEventLogOpened = false;
+        if (popoverEventLog) {
+            popoverEventLog->close();
+        }
+        return;
+    }
+    if (openPanels_.registry == nullptr) {
+        return;
+    }
+    std::unique_ptr<BaseViewController> panel =
+        makePanelController(*openPanels_.registry, kEventLogPanelKind);
+    if (!panel || registryName(panel.get()) != std::optional<std::string>(kEventLogPanelKind)) {
+        return;
+    }
+    panel->loadViewIfNeeded();
+    const QSize size = panel->size().expandedTo(QSize(719, 367));
+    auto* shown = new TransientPopover(panel.release(), this);
+    shown->setObjectName(QStringLiteral("eventLogPopover"));
+    // The press on the button that closes the popover does not open it again.
+    shown->setAttribute(Qt::WA_NoMouseReplay);
+    shown->resize(size + QSize(2, 2));
+    connect(shown, &TransientPopover::closed, this, [this, shown] { handlePopoverClosed(shown); });
+    QWidget* anchor = sender != nullptr ? sender : eventLogBtn.data();
+    // Above the button, at its middle.
+    shown->showRelativeTo(*anchor, QRect(anchor->rect().center().x(), 0, 1, 1), PopoverEdge::minY);
+    popoverEventLog = shown;
+    isEventLogOpened = true;
+}
+
+void RootViewController::handlePopoverClosed(QObject* closed) {
+    if (addNewPanelButton) {
+        addNewPanelButton->setChecked(false);
+    }
+    if (closed != nullptr && closed == popoverEventLog.data()) {
+        isEventLogOpened = false;
+        popoverEventLog = nullptr;
+    }
 }
 
 bool RootViewController::addPanelToEmptyWorkspace(std::unique_ptr<BaseViewController> panel) {

@@ -32,6 +32,7 @@ class BaseViewController;
 class ColoredView;
 class OpenPanels;
 class SplitViewController;
+class TransientPopover;
 class Workspace;
 class WorkspaceManager;
 class WorkspaceView;
@@ -57,6 +58,9 @@ public:
     QPointer<QWidget> toolBarContainer;
     // The panel kinds offered by the add-panel button while it is open.
     QPointer<QMenu> popover;
+    // The event log panel the footer's button opened, while it is open.
+    QPointer<TransientPopover> popoverEventLog;
+    bool isEventLogOpened = false;
     QPointer<SplitViewController> splitVC;
 
     // Whether the workspace was restored for a logged-in user. Without a main
@@ -75,6 +79,13 @@ public:
     // The add-panel button: shows the panel kinds while the workspace is
     // empty and no list is open.
     void addNewPanel(QWidget* sender);
+    // The footer's event log button: a new event log panel in a transient
+    // popover above the sender, or, while one is open, nothing more (the
+    // press that reached the button closed it).
+    void toggleEventLog(QWidget* sender);
+    // A popover closed: the event log's is forgotten.
+    void handlePopoverClosed(QObject* popover);
+
     // The panel as the only tab of a new tab container; nothing when the
     // rules refuse one more of its kind (the panel is then deleted).
     bool addPanelToEmptyWorkspace(std::unique_ptr<BaseViewController> panel);

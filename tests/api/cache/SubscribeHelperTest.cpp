@@ -1,7 +1,12 @@
 #include "cache/SubscribeHelper.h"
 
 #include "cache/AlgorithmBox.h"
+#include "cache/DataCache.h"
+#include "cache/StoreContext.h"
+#include "messages/ScannerMessages.h"
+#include "platform/SessionQueues.h"
 #include "session/Session.h"
+#include "support/TradeQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -17,22 +22,37 @@ struct Step {
     bool flagAfter;
 };
 
-TEST(SubscribeHelperTest, WishTurnsIntoSubscribeAndUnsubscribeRequests) {
-    AlgorithmBox box;
-    box.setAlgorithmIDs({7, 9});
-    std::vector<int> sent;
-    box.setRequestSender([&](const AlgorithmSubscriptionRequest& r) {
-        sent.push_back(r.subscribe ? r.algorithmID : -r.algorithmID);
+// A scanner store offering the algorithms, its requests written to `sent`.
+std::shared_ptr<AlgorithmBox> helperScannerStore(const std::vector<std::int64_t>& ids,
+                                                 std::vector<int>& sent) {
+    AlgorithmBox::Dependencies deps;
+    deps.context = StoreContext::standalone(std::make_shared<DataCache>(), test::storeTradeQueue());
+    deps.sendRequest = [&sent](std::int64_t id, SubscriptionAction action) {
+        sent.push_back(static_cast<int>(action == SubscriptionAction::subscribe ? id : -id));
+    };
+    auto box = std::make_shared<AlgorithmBox>(std::move(deps));
+    test::runOnTradeQueue([&] {
+        for (const std::int64_t id : ids) {
+            AlgorithmAvailableMessage message;
+            message.algorithmId = id;
+            box->applyAlgorithmAvailable(message);
+        }
     });
-    SubscribeHelper helper(box);
+    return box;
+}
+
+TEST(SubscribeHelperTest, WishTurnsIntoSubscribeAndUnsubscribeRequestsOfTheCurrentStore) {
+    std::vector<int> sent;
+    auto box = helperScannerStore({7}, sent);
+    SubscribeHelper helper([&] { return box; });
 
     const Step steps[] = {
-        {std::nullopt, {}, false},    // nothing while not wanted: nothing sent
-        {false, {}, false},           // already not wanted
-        {true, {7, 9}, true},         // wanted: subscribe all
-        {true, {}, true},             // twice true subscribes once
-        {std::nullopt, {7, 9}, true}, // nothing while wanted: subscribe again
-        {false, {-7, -9}, false},     // not wanted: unsubscribe all
+        {std::nullopt, {}, false}, // nothing while not wanted: nothing sent
+        {false, {}, false},        // already not wanted
+        {true, {7}, true},         // wanted: subscribe all
+        {true, {}, true},          // twice true subscribes once
+        {std::nullopt, {7}, true}, // nothing while wanted: subscribe again
+        {false, {-7}, false},      // not wanted: unsubscribe all
         {false, {}, false},
     };
     int index = 0;
@@ -43,18 +63,26 @@ TEST(SubscribeHelperTest, WishTurnsIntoSubscribeAndUnsubscribeRequests) {
         EXPECT_EQ(helper.discoverInitiated(), step.flagAfter) << "step " << index;
         ++index;
     }
+
+    // A new store (a data reset) takes the requests from then on; without
+    // one only the wish changes.
+    box = helperScannerStore({9}, sent);
+    sent.clear();
+    helper.updateDiscover(true);
+    EXPECT_EQ(sent, (std::vector<int>{9}));
+    box = nullptr;
+    helper.updateDiscover(false);
+    EXPECT_FALSE(helper.discoverInitiated());
 }
 
-TEST(SubscribeHelperTest, TheSessionsHelperUsesItsAlgorithmBox) {
-    auto& box = SessionShared().algorithmBox();
-    box.setAlgorithmIDs({3});
-    std::vector<int> sent;
-    box.setRequestSender(
-        [&](const AlgorithmSubscriptionRequest& r) { sent.push_back(r.subscribe ? 1 : -1); });
-    SessionShared().subscribeHelper().updateDiscover(true);
-    SessionShared().subscribeHelper().updateDiscover(false);
-    box.setRequestSender(nullptr);
-    EXPECT_EQ(sent, (std::vector<int>{1, -1}));
+TEST(SubscribeHelperTest, EveryDataResetMakesANewScannerStore) {
+    auto& session = SessionShared();
+    const auto before = session.algorithmBox();
+    ASSERT_NE(before, nullptr);
+    session.queues().tradeQueue().sync([&] { session.resetSessionData(); });
+    const auto after = session.algorithmBox();
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before);
 }
 
 } // namespace

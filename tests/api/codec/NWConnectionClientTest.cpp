@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <future>
+#include <optional>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -381,20 +382,31 @@ TEST_F(NWConnectionClientTest, AllowListDecidesBeforeTheNetwork) {
     EXPECT_EQ(server.establishedCount(), 1);
 }
 
-TEST_F(NWConnectionClientTest, SilentPeerTimesOutInAboutTwoSeconds) {
-    LoopbackServer::Options o = tlsServer(testPki().leafChain, testPki().leafKey);
-    o.silent = true;
-    LoopbackServer server(o);
-    auto delegate = std::make_shared<RecordingSocketDelegate>(*queue_);
-    auto socket = NWConnectionClient::create();
-    socket->setDelegate(delegate);
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(socket->connect("127.0.0.1", server.port(), true, true, *queue_));
-    ASSERT_TRUE(delegate->waitFor([](const Bytes&, const auto& f) { return !f.empty(); }, 6s));
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(elapsed, 1900ms);
-    EXPECT_LE(elapsed, 3500ms);
-    EXPECT_EQ(delegate->failures().front(), make_error_code(SocketErrc::connectTimeout));
+// A silent peer times out after the user's two seconds, or after the budget
+// the socket was made with.
+TEST_F(NWConnectionClientTest, SilentPeerTimesOutInAboutTwoSecondsOrItsOwnBudget) {
+    struct Case {
+        std::optional<std::chrono::milliseconds> budget;
+        std::chrono::milliseconds least;
+        std::chrono::milliseconds most;
+    };
+    for (const Case& c : {Case{std::nullopt, 1900ms, 3500ms}, Case{500ms, 450ms, 1800ms}}) {
+        SCOPED_TRACE(c.budget ? c.budget->count() : -1);
+        LoopbackServer::Options o = tlsServer(testPki().leafChain, testPki().leafKey);
+        o.silent = true;
+        LoopbackServer server(o);
+        auto delegate = std::make_shared<RecordingSocketDelegate>(*queue_);
+        auto socket =
+            c.budget ? NWConnectionClient::create(nullptr, *c.budget) : NWConnectionClient::create();
+        socket->setDelegate(delegate);
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(socket->connect("127.0.0.1", server.port(), true, true, *queue_));
+        ASSERT_TRUE(delegate->waitFor([](const Bytes&, const auto& f) { return !f.empty(); }, 6s));
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(elapsed, c.least);
+        EXPECT_LE(elapsed, c.most);
+        EXPECT_EQ(delegate->failures().front(), make_error_code(SocketErrc::connectTimeout));
+    }
 }
 
 TEST_F(NWConnectionClientTest, EndOfStreamDeliversTheChunkThenFails) {

@@ -401,6 +401,7 @@ public:
 
 class CountingTradingTools : public TradingToolsRenderer {
 public:
+    CountingTradingTools() : TradingToolsRenderer({}, {}) {}
     int rebuilds = 0;
     void rebuildTools() override { ++rebuilds; }
 };

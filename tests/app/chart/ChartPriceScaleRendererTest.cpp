@@ -450,6 +450,7 @@ TEST(ChartPriceScaleRendererTest, MenuSwitchesTheMainPaneAndOffersAlertsWithTheR
 
 class CountingTradingTools : public TradingToolsRenderer {
 public:
+    CountingTradingTools() : TradingToolsRenderer({}, {}) {}
     int rebuilds = 0;
     void rebuildTools() override { ++rebuilds; }
 };

@@ -52,7 +52,12 @@ constexpr std::int64_t kCommandsEurUsd = 1001;
 
 class ChartCommandsSimulatorTest : public test::HistorySimulatorFixture {
 protected:
-    ChartCommandsSimulatorTest() : HistorySimulatorFixture("chart-commands-sim") {}
+    // Three history loads, each on a connection of its own: under a
+    // sanitizer's slowdown a handshake with the simulator can outlast the
+    // user's connect budget.
+    ChartCommandsSimulatorTest() : HistorySimulatorFixture("chart-commands-sim") {
+        connectBudget_ = std::chrono::seconds(30);
+    }
 
     void SetUp() override {
         test::shellApplication();

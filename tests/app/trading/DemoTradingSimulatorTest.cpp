@@ -575,6 +575,77 @@ TEST_F(DemoTradingSimulatorTest, APositionsPanelFromTheMenuShowsItsColumnsWholeA
     expectColumnsWhole(table);
 }
 
+// The demo's positions as a trader watches them. A row's current price and
+// Net P/L follow the quotes (the rows kept the record they were made with:
+// the price stayed at its first value, blank after a restart); the profit is
+// the price move in the account's money (the platform sent no opening cross
+// rate: the GBP/USD row's profit was its whole value, 63,000 and more); and a
+// position of the euro account is valued at the platform's cross rate (it
+// sent none: "—").
+TEST_F(DemoTradingSimulatorTest, PositionRowsFollowTheQuotesAndShowTheirProfitInTheAccountsMoney) {
+    constexpr std::int64_t kGbpPosition = 7001;
+    constexpr std::int64_t kEuroAccount = 1002;
+    constexpr double kEurUsdRate = 1.0843;
+    ASSERT_NO_FATAL_FAILURE(logOnAndWait());
+    openPanels();
+    const auto shown = [&](std::int64_t id) -> const Position* {
+        const auto row = positions_->adapter()->rowFor(id);
+        return row ? row->position() : nullptr;
+    };
+    const auto netText = [&](std::int64_t id) {
+        const auto row = positions_->adapter()->rowFor(id);
+        const auto net = positions_->adapter()->columnsDictionary.column("panel.positions.Net_PL");
+        return row && net && net->stringValue ? net->stringValue(*row).value_or("") : std::string();
+    };
+    // Long 0.5 lot of 100,000 GBP at 1.265 on the dollar asset of DEMO-1001
+    // (a multi-asset account: its amounts are in the pound, which the demo
+    // has no asset of, so the row shows no amount text).
+    const auto valuedAtItsPrice = [&](double& price) {
+        const Position* row = shown(kGbpPosition);
+        if (row == nullptr || !(row->currentPrice > 0) || !row->netPnL) {
+            return false;
+        }
+        price = row->currentPrice;
+        return std::abs(row->grossPnL - 0.5 * 100000 * (row->currentPrice - 1.265)) < 1e-6 &&
+               std::isfinite(*row->netPnL);
+    };
+    double first = 0;
+    ASSERT_TRUE(waitFor([&] { return valuedAtItsPrice(first); }))
+        << (shown(kGbpPosition) ? shown(kGbpPosition)->grossPnL : std::nan(""));
+    const double firstNet = *shown(kGbpPosition)->netPnL;
+    double moved = first;
+    ASSERT_TRUE(waitFor([&] { return valuedAtItsPrice(moved) && moved != first; }))
+        << "the row stayed at " << first;
+    EXPECT_NE(*shown(kGbpPosition)->netPnL, firstNet);
+
+    // A euro position of dollars' worth: its profit in euros.
+    auto buy = order(kEurUsd, MarketOperationType::buy, OrderType::market);
+    buy->accountID = kEuroAccount;
+    const auto refused = sendFromOrderEntry(std::move(buy));
+    ASSERT_FALSE(refused) << *refused;
+    std::int64_t euroPosition = -1;
+    ASSERT_TRUE(waitFor([&] {
+        for (const auto& row : positions_->adapter()->arrayRowItems) {
+            const Position* position = row->position();
+            if (position != nullptr && position->accountID == kEuroAccount &&
+                position->positionID >= kFirstNewPosition) {
+                euroPosition = position->positionID;
+            }
+        }
+        return euroPosition != -1;
+    })) << (errorEvents_.empty() ? std::string("no refusal") : errorEvents_.back());
+    ASSERT_TRUE(waitFor([&] {
+        const Position* row = shown(euroPosition);
+        return row != nullptr && row->currentPrice > 0 && row->netPnL && std::isfinite(*row->netPnL) &&
+               std::abs(row->grossPnL -
+                        100000 * (row->currentPrice - row->price().doubleValue()) / kEurUsdRate) < 1e-6;
+    })) << netText(euroPosition)
+        << " at " << shown(euroPosition)->currentPrice << ", gross " << shown(euroPosition)->grossPnL
+        << ", opened at " << shown(euroPosition)->price().doubleValue() << " × "
+        << shown(euroPosition)->openCrossPrice;
+    EXPECT_NE(netText(euroPosition).find_first_of("0123456789"), std::string::npos) << netText(euroPosition);
+}
+
 // A working orders panel made as the panel menu makes it read "…" in every
 // column in half of a main window: its default columns fit their texts.
 TEST_F(DemoTradingSimulatorTest, AWorkingOrdersPanelFromTheMenuShowsItsColumnsWhole) {

@@ -22,6 +22,7 @@
 #include "chart/renderers/ChartInfoWindowRenderer.h"
 #include "chart/tools/ChartToolRenderer.h"
 #include "chart/tools/ToolViewEncoder.h"
+#include "chart/trading/TradingToolsRenderer.h"
 #include "chart/view/Chart.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/datasource/DataSourceParentView.h"
@@ -237,8 +238,22 @@ TEST_F(ChartPanelTest, TheChartsServicesComeFromTheContextAndTheBranding) {
         return open - close;
     };
 
+    bool plainNumbers = true;
+    context_.trading.disableRegionalFormattingNumbers = [&plainNumbers] { return plainNumbers; };
+
     auto panel = makePanel();
     const ChartServices& chart = panel->chart->services();
+    // The trading overlay reads the session's cache, the centre and the
+    // number setting of the context.
+    const TradingToolsRenderer& overlay = *panel->chart->tradingToolsRenderer;
+    ASSERT_TRUE(overlay.services.dataCache);
+    EXPECT_EQ(overlay.services.dataCache(), cache_);
+    EXPECT_EQ(overlay.services.notifications, notifications_);
+    EXPECT_FALSE(overlay.regionalFormatting());
+    plainNumbers = false;
+    EXPECT_TRUE(overlay.regionalFormatting());
+    EXPECT_EQ(overlay.symbol(), symbol_);
+    EXPECT_EQ(overlay.mainWindow(), panel->chart->mainWindow.get());
     ASSERT_TRUE(chart.allowAlerts);
     EXPECT_FALSE(chart.allowAlerts());
     account_->rules.allowAlorts = true;

@@ -31,6 +31,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -237,6 +238,19 @@ TEST_F(OrderEntryPanelStateTest, WindowLevelFollowsTheOnTopButtonAndTheApplicati
         EXPECT_EQ(host.windowFlags().testFlag(Qt::WindowMinimizeButtonHint),
                   style == OrderEntryViewController::DisplayStyle::window);
     }
+
+    // Docked in the main window, the panel leaves the main window's level,
+    // title and buttons alone (kept on top, it hid every other window).
+    QMainWindow main;
+    main.setWindowTitle("Quantelo");
+    auto* docked = new OrderEntryViewController(context, makeOrder(), services(), &main);
+    main.setCentralWidget(docked);
+    docked->loadViewIfNeeded();
+    main.show();
+    docked->onTopAction(true);
+    EXPECT_EQ(docked->windowLevel(), 2);
+    EXPECT_FALSE(main.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(main.windowTitle(), "Quantelo");
 }
 
 TEST_F(OrderEntryPanelStateTest, NotificationsValidateOrRebuildWhileShown) {

@@ -1,5 +1,6 @@
 #include "RootWindowTestSupport.h"
 
+#include "controls/views/TransientPopover.h"
 #include "foundation/dates/FormatType.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
@@ -16,6 +17,7 @@
 #include "workspace/containers/TabItem.h"
 #include "workspace/containers/TabViewController.h"
 #include "workspace/main/RootViewController.h"
+#include "workspace/panel/PanelRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -323,6 +325,54 @@ TEST_F(RootViewControllerTest, TheFooterShowsNoButtonThatDoesNothing) {
          {view.eventLogBtn.data(), view.updateButton.data(), view.tradingPasswordBtn.data()}) {
         EXPECT_FALSE(button->isVisible()) << button->objectName().toStdString();
     }
+}
+
+// Once the registry makes the event log panel, the footer's button opens one
+// in a popover above it; pressing it again, or the popover closing, leaves
+// the button ready to open a new one.
+TEST_F(RootViewControllerTest, TheEventLogButtonOpensTheEventLogPanelInAPopover) {
+    fixture.writeWorkspace(nullptr);
+    int made = 0;
+    PanelFactory factory;
+    factory.decode = [&made](const PanelContext&,
+                             const nlohmann::json&) -> std::unique_ptr<BaseViewController> {
+        ++made;
+        auto panel = std::make_unique<test::FakePanel>("EventLogTableViewController");
+        panel->resize(719, 367);
+        return panel;
+    };
+    fixture.registry().registerPanel("EventLogTableViewController", std::move(factory));
+    test::writeTextFile(fixture.folders().bundle() / "EventLogTableViewController.json", "{}");
+    RootViewController view(openPanels);
+    view.resize(900, 600);
+    view.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(view.eventLogBtn->isVisible());
+
+    view.eventLogBtn->click();
+    ASSERT_EQ(made, 1);
+    ASSERT_TRUE(view.popoverEventLog);
+    EXPECT_TRUE(view.isEventLogOpened);
+    TransientPopover* popover = view.popoverEventLog;
+    EXPECT_TRUE(popover->isVisible());
+    ASSERT_NE(popover->content(), nullptr);
+    EXPECT_EQ(registryName(dynamic_cast<BaseViewController*>(popover->content())),
+              std::optional<std::string>("EventLogTableViewController"));
+    EXPECT_GE(popover->width(), 719);
+    // Above the button, not over it.
+    EXPECT_LE(popover->geometry().bottom(), view.eventLogBtn->mapToGlobal(QPoint(0, 0)).y());
+
+    // Pressed again: closed, and the next press opens a new panel.
+    view.toggleEventLog(view.eventLogBtn);
+    QApplication::processEvents();
+    EXPECT_FALSE(view.isEventLogOpened);
+    EXPECT_FALSE(view.popoverEventLog);
+    view.eventLogBtn->click();
+    EXPECT_EQ(made, 2);
+    ASSERT_TRUE(view.popoverEventLog);
+    view.popoverEventLog->close();
+    EXPECT_FALSE(view.isEventLogOpened);
+    EXPECT_FALSE(view.popoverEventLog);
 }
 
 } // namespace

@@ -1,0 +1,7 @@
+#include "chart/trading/TradingToolBaseDataCacheTool.h"
+
+namespace quantelo {
+
+DynPropertyList TradingToolBaseDataCacheTool::properties() { return {}; }
+
+} // namespace quantelo

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/NotificationCenter.h"
+#include "tables/panel/TableViewController.h"
+#include "trading/OrderRoads.h"
+#include "trading/TradingMessageLine.h"
+#include "workspace/panel/PanelRegistry.h"
+
+#include <QPointer>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class QTimer;
+
+namespace quantelo {
+
+class KeyedRowsTableAdapter;
+
+// The base of the trading panels whose table keeps one row per operation
+// under its key (KeyedRowsTableAdapter): the notifications of one turn of the
+// main queue are taken in together, row by row (or as a reload), followed by
+// one pass over the panel's buttons; the operations on their road to the
+// server, with the message line that shows a refusal; the trading
+// permission the buttons follow. Main thread only.
+class KeyedRowsTableViewController : public TableViewController {
+public:
+    explicit KeyedRowsTableViewController(const PanelContext& context);
+
+    // The panel registry's factory of a keyed-row panel: new panels and
+    // decoded ones are made by `make`; a decoded one whose encoding does not
+    // decode is nothing.
+    using Maker = std::function<std::unique_ptr<KeyedRowsTableViewController>(const PanelContext&)>;
+    static PanelFactory panelFactory(Maker make);
+
+    // The operations on their road, and the panel's message line (tests).
+    OrderRoads& roads() { return roads_; }
+    TradingMessageLine* messageLine() const { return messageLine_; }
+    bool allowTrading() const { return allowTrading_.load(); }
+
+    // Runs the pending row and button passes now (tests; otherwise once a turn).
+    void applyPendingUpdates();
+    // Empties the selection; the selection controls are off until the next.
+    void resetSelection();
+
+    // Renews the table's subscriptions; the roads start anew.
+    void updateSubscriptions() override;
+
+protected:
+    // The panel's table.
+    virtual KeyedRowsTableAdapter& keyedRows() = 0;
+    // The controls that depend on the shown rows and the selection.
+    virtual void buttonPass() = 0;
+    // The selection was emptied: the controls that act on it go off.
+    virtual void selectionCleared() = 0;
+
+    // Whether the rules of the user's main account allow trading.
+    bool mainAccountAllowsTrading() const;
+    // The reset 100 ms after a context-menu close.
+    void resetSelectionLater();
+
+    // The row of the key changed; a reload of the whole table.
+    void noteRow(std::int64_t key);
+    void noteRows(const std::vector<std::int64_t>& keys);
+    void noteReload();
+    // One button pass per turn of the main queue however many ask for it.
+    void scheduleButtonPass();
+    // Observes the notification of the panel context's centre while the
+    // panel lives.
+    void observeNotification(std::string name, std::function<void(const Notification&)> handler);
+    // Ends the observations: the first thing a panel's destructor does.
+    void stopObserving() { observers_.clear(); }
+
+    std::atomic<bool> allowTrading_{false};
+    OrderRoads roads_;
+    TradingMessageLine* messageLine_ = nullptr;
+
+private:
+    void postRowsPass();
+
+    std::vector<ObserverRegistration> observers_;
+    QPointer<QTimer> resetTimer_;
+    std::set<std::int64_t> notedRows_;
+    bool reloadNoted_ = false;
+    bool rowsPassPosted_ = false;
+    bool buttonPassPosted_ = false;
+    bool buttonPassDue_ = false;
+};
+
+} // namespace quantelo

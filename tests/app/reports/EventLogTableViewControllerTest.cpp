@@ -1,0 +1,234 @@
+// The event log panel over a data cache and the event log's file: the
+// period's rows from both, each event once, live updates, clearing, the
+// colours of the kinds, the branding's columns and the event's popover.
+
+#include "EventLogTestSupport.h"
+
+#include "cache/StoreNotification.h"
+#include "controls/views/TransientPopover.h"
+#include "reports/EventLogParser.h"
+#include "reports/EventLogRowItem.h"
+#include "reports/EventLogTableAdapter.h"
+#include "reports/EventLogTableViewController.h"
+#include "reports/EventMessageTableViewController.h"
+#include "tables/engine/model/CellItem.h"
+#include "tables/engine/model/ColumnItem.h"
+#include "tables/engine/model/InformativeColumnItem.h"
+#include "tables/engine/view/QuickTable.h"
+#include "theme/Colors.h"
+#include "theme/branding/KXBrandingSettings.h"
+#include "workspace/containers/TabItem.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+using test::eventLogEntry;
+using test::eventLogMillis;
+using test::eventLogMoment;
+using Events = test::EventLogEvents;
+
+std::vector<std::string> shownTitles(const EventLogTableViewController& panel) {
+    std::vector<std::string> titles;
+    for (const auto& row : panel.quickTable()->displayRows()) {
+        if (const EventItem* event = EventLogRowItem::eventOf(*row)) {
+            titles.push_back(event->title);
+        }
+    }
+    return titles;
+}
+
+// Takes the event windows the panel posts, as the main window would.
+struct PostedEventWindows {
+    explicit PostedEventWindows(const std::shared_ptr<NotificationCenter>& center)
+        : registration(observe(
+              center, TabItem::shouldOpenTabInWindowNotification, [this](const Notification& notification) {
+                  if (const auto* panel = notification.objectAs<BaseViewController*>()) {
+                      (*panel)->setParent(&holder);
+                      windows.push_back(dynamic_cast<EventMessageTableViewController*>(*panel));
+                  }
+              })) {}
+    QWidget holder;
+    std::vector<EventMessageTableViewController*> windows;
+    ObserverRegistration registration;
+};
+
+class EventLogTableViewControllerTest : public ::testing::Test {
+protected:
+    std::unique_ptr<EventLogTableViewController> openPanel() {
+        auto panel = std::make_unique<EventLogTableViewController>(world.context);
+        panel->isNewController = true;
+        panel->loadViewIfNeeded();
+        panel->resize(719, 367);
+        panel->quickTable()->layoutColumns();
+        EXPECT_TRUE(settle(*panel));
+        return panel;
+    }
+    bool settle(EventLogTableViewController& panel) {
+        return world.drainUntil([&panel] { return panel.loadsInFlight() == 0; });
+    }
+    void load(EventLogTableViewController& panel, std::int64_t from, std::int64_t to) {
+        panel.loadEvents(eventLogMoment(from), eventLogMoment(to));
+        ASSERT_TRUE(settle(panel));
+    }
+
+    test::EventLogWorld world;
+};
+
+TEST_F(EventLogTableViewControllerTest, APeriodShowsBothEndsAndEachEventOnceNewestFirst) {
+    auto first = eventLogEntry(EventType::request, "At ten", eventLogMillis(10));
+    auto last = eventLogEntry(EventType::filled, "Just before eleven", eventLogMillis(10, 59, 59, 999));
+    auto after = eventLogEntry(EventType::filled, "At eleven", eventLogMillis(11));
+    // Written by an earlier run and still in memory: one row.
+    auto both = eventLogEntry(EventType::accepted, "Accepted", eventLogMillis(10, 30),
+                              std::vector<EventKeyValue>{eventRow("event_Instrument", "EURUSD")});
+    auto earlier = eventLogEntry(EventType::create, "From the file", eventLogMillis(10, 15));
+    ASSERT_EQ(EventLogParser::appendEvent(world.filePath(), {both, earlier}),
+              EventLogParser::WriteResult::written);
+    world.setMemory({first, last, after, both});
+
+    auto panel = openPanel();
+    load(*panel, eventLogMillis(10), eventLogMillis(10, 59, 59, 999));
+    EXPECT_EQ(shownTitles(*panel),
+              (std::vector<std::string>{"Just before eleven", "Accepted", "From the file", "At ten"}));
+
+    // "EVENTS_UPDATED" over a week: every event in memory, none of the file.
+    load(*panel, eventLogMillis(0, 0, 0, 0, 9), eventLogMillis(23, 59, 59, 999, 15));
+    EXPECT_EQ(shownTitles(*panel).size(), 5u);
+    auto outside = eventLogEntry(EventType::warning, "Last month", eventLogMillis(10) - 30LL * 86'400'000);
+    world.setMemory({first, last, after, both, outside});
+    world.context.notifications->post(Notification(StoreNotification::eventsUpdated()));
+    EXPECT_EQ(shownTitles(*panel), (std::vector<std::string>{"At eleven", "Just before eleven", "Accepted",
+                                                             "At ten", "Last month"}));
+}
+
+TEST_F(EventLogTableViewControllerTest, NoFileAndNoEventsShowTheEmptyText) {
+    auto panel = openPanel();
+    EXPECT_TRUE(panel->adapter()->arrayRowItems.empty());
+    ASSERT_NE(panel->emptyLabel(), nullptr);
+    EXPECT_EQ(panel->emptyLabel()->text().toStdString(), "No events in this period");
+    EXPECT_FALSE(panel->quickTable()->emptyContentIsHidden());
+    EXPECT_EQ(panel->titleLabel()->text().toStdString(), "Event Log");
+    // The first load is today's: a new panel starts daily, whatever its file held.
+    EXPECT_EQ(panel->datePeriodControl->periodType, DatePeriodControl::PeriodType::daily);
+    EXPECT_EQ(panel->tableViewMenu->actions().front(), panel->clearItem);
+    EXPECT_TRUE(panel->tableViewMenu->actions().at(1)->isSeparator());
+}
+
+TEST_F(EventLogTableViewControllerTest, ClearTakesOutTheRowsShownAndTheSamePeriodBringsThemBack) {
+    world.setMemory({eventLogEntry(EventType::filled, "EURUSD filled", eventLogMillis(9)),
+                     eventLogEntry(EventType::filled, "GBPUSD filled", eventLogMillis(9, 1)),
+                     eventLogEntry(EventType::reject, "EURUSD rejected", eventLogMillis(9, 2))});
+    auto panel = openPanel();
+    load(*panel, eventLogMillis(0), eventLogMillis(23, 59, 59, 999));
+    ASSERT_EQ(shownTitles(*panel).size(), 3u);
+
+    // Under a search, only the rows it shows go.
+    panel->quickTable()->setFilterString(QStringLiteral("eurusd"));
+    ASSERT_EQ(shownTitles(*panel).size(), 2u);
+    panel->clearItem->trigger();
+    panel->quickTable()->setFilterString(std::nullopt);
+    EXPECT_EQ(shownTitles(*panel), (std::vector<std::string>{"GBPUSD filled"}));
+
+    panel->clearTableAction();
+    EXPECT_TRUE(shownTitles(*panel).empty());
+    EXPECT_EQ(world.cache->eventItems.get().size(), 3u) << "the events stay";
+    load(*panel, eventLogMillis(0), eventLogMillis(23, 59, 59, 999));
+    EXPECT_EQ(shownTitles(*panel).size(), 3u);
+}
+
+TEST_F(EventLogTableViewControllerTest, RowsTakeTheColoursOfTheirKind) {
+    const Colors& colors = Colors::shared();
+    const QColor red = colors.color(ColorEntry::eventLogRedColor);
+    const QColor back = colors.color(ColorEntry::tableBackgroundColor);
+    struct Case {
+        EventType type;
+        std::optional<QColor> text;
+        std::optional<QColor> background;
+    };
+    const std::vector<Case> cases = {
+        {EventType::marginCall, QColor(Qt::white), red},
+        {EventType::tradeStop, QColor(Qt::white), red},
+        {EventType::reject, red, back},
+        {EventType::filled, colors.color(ColorEntry::eventLogGreenColor), back},
+        {EventType::request, colors.color(ColorEntry::eventLogBlackColor), back},
+        {EventType::warning, std::nullopt, std::nullopt},
+        {EventType::system, std::nullopt, std::nullopt},
+    };
+    auto panel = openPanel();
+    const auto column = panel->adapter()->columnsDictionary.orderedColumns().front();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        auto row = EventLogRowItem::make(eventLogEntry(c.type, "Event", eventLogMillis(9)),
+                                         panel->adapter()->columnsDictionary);
+        const auto colours = panel->quickTableCellColors(*panel->quickTable(), *column, *row);
+        EXPECT_EQ(colours.first, c.text);
+        EXPECT_EQ(colours.second, c.background);
+        // A selected row keeps the table's selection colours.
+        row->isSelected = true;
+        const auto selected = panel->quickTableCellColors(*panel->quickTable(), *column, *row);
+        EXPECT_FALSE(selected.first);
+        EXPECT_FALSE(selected.second);
+    }
+}
+
+TEST_F(EventLogTableViewControllerTest, AForbiddenDateColumnLeavesTheTableUnsorted) {
+    KXBrandingSettings& branding = KXBrandingSettings::shared();
+    const auto saved = branding.forbiddenEventLogColumns;
+    branding.forbiddenEventLogColumns = {EventLogInfoData::date};
+    world.setMemory({eventLogEntry(EventType::filled, "Older", eventLogMillis(9)),
+                     eventLogEntry(EventType::filled, "Newer", eventLogMillis(10))});
+    auto panel = openPanel();
+    branding.forbiddenEventLogColumns = saved;
+    EXPECT_EQ(panel->adapter()->columnsDictionary.column("panel.EventLog.Date"), nullptr);
+    EXPECT_TRUE(panel->quickTable()->sortDescriptor().key.empty());
+    load(*panel, eventLogMillis(0), eventLogMillis(23, 59, 59, 999));
+    EXPECT_EQ(shownTitles(*panel), (std::vector<std::string>{"Older", "Newer"}));
+}
+
+TEST_F(EventLogTableViewControllerTest, TheDetailsButtonOpensAPopoverThatAnyFilteringCloses) {
+    auto event = eventLogEntry(EventType::filled, "Filled", eventLogMillis(9),
+                               std::vector<EventKeyValue>{eventRow("event_Instrument", "EURUSD")});
+    world.setMemory({event});
+    auto panel = openPanel();
+    load(*panel, eventLogMillis(0), eventLogMillis(23, 59, 59, 999));
+    panel->show();
+    const auto rows = panel->quickTable()->displayRows();
+    ASSERT_EQ(rows.size(), 1u);
+    const auto message = panel->adapter()->columnsDictionary.column("panel.EventLog.Message");
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(rows.front()->cellItem(*message)->stringValue(), std::optional<std::string>(""));
+    ASSERT_NE(message->asInformative(), nullptr);
+    EXPECT_EQ(message->asInformative()->typeFor(*rows.front()), InformativeColumnType::details);
+
+    panel->quickTableCellImageClicked(nullptr, *rows.front()->cellItem(*message));
+    ASSERT_TRUE(panel->infoPopover);
+    EXPECT_TRUE(panel->infoPopover->isShown());
+    auto* shown = dynamic_cast<EventMessageTableViewController*>(panel->infoPopover->content());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->eventItem, event);
+    QPointer<TransientPopover> popover = panel->infoPopover;
+    panel->quickTable()->setFilterString(QStringLiteral("fill"));
+    EXPECT_FALSE(panel->infoPopover);
+    EXPECT_TRUE(!popover || !popover->isVisible());
+
+    // A double click opens the event's own window.
+    PostedEventWindows posted(world.context.notifications);
+    panel->quickTableRowClicked(*panel->quickTable(), *panel->quickTable()->displayRows().front());
+    ASSERT_EQ(posted.windows.size(), 1u);
+    ASSERT_NE(posted.windows.front(), nullptr);
+    EXPECT_EQ(posted.windows.front()->eventItem, event);
+    panel->hide();
+}
+
+} // namespace
+} // namespace quantelo
