@@ -39,7 +39,7 @@ public:
     std::vector<QString>* scripts = nullptr;
 };
 
-std::shared_ptr<NotificationEntry> brokerMessage(std::int64_t id, ChatMessageType type) {
+std::shared_ptr<NotificationEntry> brokerPopUpMessage(std::int64_t id, ChatMessageType type) {
     auto entry = std::make_shared<NotificationEntry>(id);
     entry->type = type;
     entry->title = "Message " + std::to_string(id);
@@ -131,7 +131,7 @@ TEST_F(BrokerMessageViewControllerTest, AnswersByMessageAndAction) {
         sent.clear();
         closes.clear();
         scriptResult = c.script;
-        auto message = brokerMessage(5, c.type);
+        auto message = brokerPopUpMessage(5, c.type);
         message->brokerMessageCases = c.cases;
         auto dialog = open(message);
         const bool welcome = c.type == ChatMessageType::brokerWelcome;
@@ -151,7 +151,7 @@ TEST_F(BrokerMessageViewControllerTest, AnswersByMessageAndAction) {
     // Declining a welcome quits; nothing is sent and no next message comes.
     sent.clear();
     closes.clear();
-    auto welcome = open(brokerMessage(6, ChatMessageType::brokerWelcome));
+    auto welcome = open(brokerPopUpMessage(6, ChatMessageType::brokerWelcome));
     welcome->cancelBtn()->click();
     EXPECT_EQ(quits, 1);
     EXPECT_TRUE(sent.empty());
@@ -159,7 +159,7 @@ TEST_F(BrokerMessageViewControllerTest, AnswersByMessageAndAction) {
 }
 
 TEST_F(BrokerMessageViewControllerTest, CustomButtonsCloseBoxAndRead) {
-    auto message = brokerMessage(9, ChatMessageType::brokerNotification);
+    auto message = brokerPopUpMessage(9, ChatMessageType::brokerNotification);
     message->isUnread = true;
     for (const char* title : {"Accept", "Later"}) {
         CustomButtonsGroup group;
@@ -186,7 +186,7 @@ TEST_F(BrokerMessageViewControllerTest, CustomButtonsCloseBoxAndRead) {
     // Without buttons the close box only closes (and reads).
     sent.clear();
     closes.clear();
-    auto plain = open(brokerMessage(10, ChatMessageType::brokerNotification));
+    auto plain = open(brokerPopUpMessage(10, ChatMessageType::brokerNotification));
     plain->windowShouldClose();
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(closes, std::vector<bool>{false});
@@ -195,7 +195,7 @@ TEST_F(BrokerMessageViewControllerTest, CustomButtonsCloseBoxAndRead) {
 }
 
 TEST_F(BrokerMessageViewControllerTest, PagesCarryTheStyleInline) {
-    auto message = brokerMessage(1, ChatMessageType::brokerUrgent);
+    auto message = brokerPopUpMessage(1, ChatMessageType::brokerUrgent);
     const QString page = BrokerMessageViewController::pageFor(*message);
     EXPECT_TRUE(page.contains(QStringLiteral("<style>")));
     EXPECT_TRUE(page.contains(QStringLiteral("font-family")));
@@ -209,8 +209,8 @@ TEST_F(BrokerMessageViewControllerTest, PresenterShowsOneDialogAtATimeEachMessag
     QWidget mainWindow;
     BrokerMessagePresenter presenter(
         context, [&mainWindow] { return &mainWindow; }, services);
-    auto first = brokerMessage(1, ChatMessageType::brokerWelcome);
-    queue = {first, brokerMessage(2, ChatMessageType::brokerUrgent)};
+    auto first = brokerPopUpMessage(1, ChatMessageType::brokerWelcome);
+    queue = {first, brokerPopUpMessage(2, ChatMessageType::brokerUrgent)};
     presenter.showPendingBrokerMessage();
     ASSERT_NE(presenter.openDialog(), nullptr);
     EXPECT_EQ(presenter.openDialog()->brokerMessage()->notifID, 1);
@@ -233,7 +233,7 @@ TEST_F(BrokerMessageViewControllerTest, PresenterShowsOneDialogAtATimeEachMessag
 }
 
 TEST_F(BrokerMessageViewControllerTest, DialogPicturesLightAndDark) {
-    auto message = brokerMessage(3, ChatMessageType::brokerNotification);
+    auto message = brokerPopUpMessage(3, ChatMessageType::brokerNotification);
     message->title = "Quarterly fees";
     message->setText("<h3>New fee schedule</h3><p>From next month the commission on bonds drops to "
                      "<b>0.05%</b>. <a href='https://broker.example/fees'>Details</a></p>");
@@ -243,9 +243,9 @@ TEST_F(BrokerMessageViewControllerTest, DialogPicturesLightAndDark) {
     message->customButtonsGroups[1].title = "Remind me later";
     for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
         ColorManager::applyTheme(theme);
-        for (const auto& shown :
-             {std::shared_ptr<const NotificationEntry>(message),
-              std::shared_ptr<const NotificationEntry>(brokerMessage(4, ChatMessageType::brokerWelcome))}) {
+        for (const auto& shown : {std::shared_ptr<const NotificationEntry>(message),
+                                  std::shared_ptr<const NotificationEntry>(
+                                      brokerPopUpMessage(4, ChatMessageType::brokerWelcome))}) {
             auto dialog = open(shown);
             dialog->resize(620, 380);
             const QImage shot = dialog->grab().toImage();

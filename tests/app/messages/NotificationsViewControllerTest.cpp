@@ -134,7 +134,7 @@ private:
     std::filesystem::path previousRoot_;
 };
 
-std::vector<QString> tabNames(const NotificationsViewController& panel) {
+std::vector<QString> notificationTabNames(const NotificationsViewController& panel) {
     std::vector<QString> names;
     for (const UnderlinedButton* button : panel.tabStrip()->buttons()) {
         names.push_back(button->item() ? button->item()->name : QString());
@@ -142,7 +142,7 @@ std::vector<QString> tabNames(const NotificationsViewController& panel) {
     return names;
 }
 
-std::vector<std::optional<int>> tabCounts(const NotificationsViewController& panel) {
+std::vector<std::optional<int>> notificationTabCounts(const NotificationsViewController& panel) {
     std::vector<std::optional<int>> counts;
     for (const UnderlinedButton* button : panel.tabStrip()->buttons()) {
         counts.push_back(button->item() ? button->item()->count : std::nullopt);
@@ -231,7 +231,7 @@ TEST_F(NotificationsViewControllerTest, TabsFollowTheFeedsAndTheirProducts) {
         world.setFeeds(c.entries);
         auto panel = openPanel();
         panel->reloadTabs();
-        EXPECT_EQ(tabNames(*panel), c.tabs);
+        EXPECT_EQ(notificationTabNames(*panel), c.tabs);
         EXPECT_EQ(!panel->tabStrip()->isHidden(), c.stripShown);
         EXPECT_TRUE(panel->mainEmptyContentView()->isHidden());
         ASSERT_NE(panel->selectedFeed(), nullptr);
@@ -246,7 +246,7 @@ TEST_F(NotificationsViewControllerTest, TabsFollowTheFeedsAndTheirProducts) {
     // The all tab counts both feeds' unread entries.
     auto panel = openPanel();
     panel->reloadTabs();
-    EXPECT_EQ(tabCounts(*panel), (std::vector<std::optional<int>>{2, 1, 1}));
+    EXPECT_EQ(notificationTabCounts(*panel), (std::vector<std::optional<int>>{2, 1, 1}));
 }
 
 TEST_F(NotificationsViewControllerTest, SelectionReadsTheNotificationAndSurvivesReopening) {
@@ -261,10 +261,10 @@ TEST_F(NotificationsViewControllerTest, SelectionReadsTheNotificationAndSurvives
         // The all tab: 2 (newest), 3, 1. A read one sends nothing.
         panel->selectRow(1);
         EXPECT_TRUE(world.wasRead.empty());
-        EXPECT_EQ(tabCounts(*panel), (std::vector<std::optional<int>>{2, 1, 1}));
+        EXPECT_EQ(notificationTabCounts(*panel), (std::vector<std::optional<int>>{2, 1, 1}));
         panel->selectRow(0);
         EXPECT_EQ(world.wasRead, (std::vector<std::int64_t>{2}));
-        EXPECT_EQ(tabCounts(*panel), (std::vector<std::optional<int>>{1, 0, 1}));
+        EXPECT_EQ(notificationTabCounts(*panel), (std::vector<std::optional<int>>{1, 0, 1}));
         EXPECT_FALSE(panel->contentStackVw()->isHidden());
         EXPECT_EQ(panel->rightTitle()->text(), QStringLiteral("Note"));
         // Alpha's tab, by its item.
@@ -314,7 +314,7 @@ TEST_F(NotificationsViewControllerTest, HistoryIsAskedWhenReadyAndRebuildsOnTheA
     world.context.notifications->post(std::string(StoreNotification::brokerHistoryResponse()));
     EXPECT_TRUE(panel->tabItems().empty()); // one main-queue turn later
     mainQueue->drain();
-    EXPECT_EQ(tabNames(*panel), (std::vector<QString>{"Bonds"}));
+    EXPECT_EQ(notificationTabNames(*panel), (std::vector<QString>{"Bonds"}));
 }
 
 TEST_F(NotificationsViewControllerTest, BodyPagesButtonsAndLinks) {
