@@ -14,10 +14,14 @@
 
 namespace quantelo {
 
+class BrokerMessagePresenter;
+
 class ApplicationRoot;
+class KeychainConnectionKeys;
 class MainWindow;
 class MarketOperationExecutor;
 class RootWindowController;
+class Session;
 class SettingsAlertEnvironment;
 class NumericInputServices;
 class UserDefaults;
@@ -44,9 +48,10 @@ struct ShellFactories {
 // colour-theme handler. One per process, made and used on the main thread.
 class AppDelegate {
 public:
-    // `defaults` are the terminal's user defaults (the standard ones; a test's
-    // own), kept for the delegate's life.
-    explicit AppDelegate(UserDefaults& defaults, ShellFactories factories = {});
+    // `session` is the run's (its host outlives the delegate); `defaults` are
+    // the terminal's user defaults (the standard ones; a test's own), kept for
+    // the delegate's life.
+    AppDelegate(Session& session, UserDefaults& defaults, ShellFactories factories = {});
     ~AppDelegate();
     AppDelegate(const AppDelegate&) = delete;
     AppDelegate& operator=(const AppDelegate&) = delete;
@@ -78,10 +83,15 @@ public:
     QWidget* loginWC() const { return loginWC_.get(); }
     MainWindow* mainWindow() const { return mainWindow_.get(); }
     RootWindowController* rootWindowController() const { return rootWindowController_.get(); }
+    // The broker message road of the open main window (the main menu's
+    // "next message"); none without one.
+    BrokerMessagePresenter* brokerMessagePresenter() const { return brokerMessages_.get(); }
     // What places orders through the session's store sets; none before launch.
     const std::shared_ptr<MarketOperationExecutor>& executor() const;
     // The run's state over the session; made by launch.
     ApplicationRoot* root() const { return root_.get(); }
+    // The session the delegate was made over.
+    Session& SessionShared() const { return session_; }
 
 private:
     void showLoginWindow();
@@ -91,6 +101,7 @@ private:
     // Brings the login window back when the session ends under the main window.
     void followConnectionLoss();
 
+    Session& session_;
     UserDefaults& defaults_;
     ShellFactories factories_;
     UpdaterController updaterController_;
@@ -100,6 +111,9 @@ private:
     std::unique_ptr<MainWindow> mainWindow_;
     // Goes before the window it took over.
     std::unique_ptr<RootWindowController> rootWindowController_;
+    // Presents the broker's pop-up messages over the main window; goes
+    // before the window.
+    std::unique_ptr<BrokerMessagePresenter> brokerMessages_;
     std::shared_ptr<QObject> userNotificationListener_;
     std::shared_ptr<QObject> mainMenu_;
     ObserverRegistration colorThemeObserver_;
@@ -112,6 +126,9 @@ private:
     std::unique_ptr<SettingsAlertEnvironment> alertEnvironment_;
     // The numeric controls' filter and popover, installed by launch.
     std::unique_ptr<NumericInputServices> numericControlServices_;
+    // The secret store of the user's connection keys, installed by launch
+    // when none is.
+    std::unique_ptr<KeychainConnectionKeys> connectionKeys_;
 };
 
 } // namespace quantelo

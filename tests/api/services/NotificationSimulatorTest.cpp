@@ -16,6 +16,7 @@
 #include "session/Session.h"
 #include "session/SessionComposition.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 
@@ -31,24 +32,21 @@ protected:
     void SetUp() override {
         SimulatorFixture::SetUp();
         startSimulator(test::scenario("demo.json"));
-        composeSession(SessionShared());
+        composeSession(test::session());
         SimulatorFixture::logOn("demo", "notification-test");
     }
 
     void TearDown() override {
         SimulatorFixture::TearDown();
-        SessionShared().setStoresFactory({});
-        SessionShared().setEventLogBox(nullptr);
-        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 };
 
 TEST_F(NotificationSimulatorTest, TheHistoryAnswerFillsTheFeeds) {
-    const auto box = SessionShared().notificationBox();
+    const auto box = test::session().notificationBox();
     ASSERT_NE(box, nullptr);
-    ASSERT_TRUE(waitFor([] { return SessionShared().dataCache()->mainUsersAccount() != nullptr; }));
-    const auto main = SessionShared().dataCache()->mainUsersAccount();
+    ASSERT_TRUE(waitFor([] { return test::session().dataCache()->mainUsersAccount() != nullptr; }));
+    const auto main = test::session().dataCache()->mainUsersAccount();
     std::atomic<bool> answered{false};
     box->requestHistory(main->userID, [&](const std::shared_ptr<Message>& reply, const auto& error) {
         EXPECT_FALSE(error);
@@ -60,14 +58,20 @@ TEST_F(NotificationSimulatorTest, TheHistoryAnswerFillsTheFeeds) {
     ASSERT_TRUE(request);
     EXPECT_EQ(getInt32(*request->message, FieldID::userId), main->userID);
 
-    const auto cache = SessionShared().dataCache();
+    const auto cache = test::session().dataCache();
     ASSERT_TRUE(waitFor([&] { return answered && cache->notifsFeedByID.get().size() == 2; }));
     const auto feeds = cache->notifsFeedByID.get();
-    EXPECT_EQ(feeds.at(3)->allNotifications().size(), 2u);
+    EXPECT_EQ(feeds.at(3)->allNotifications().size(), 3u);
     EXPECT_EQ(feeds.at(5)->allNotifications().size(), 1u);
     EXPECT_EQ(feeds.at(3)->notificationEntry(9001)->plainText(), "Margin rates change on Monday.");
-    EXPECT_EQ(cache->unreadNotificationIDs.get(), (std::set<std::int64_t>{9001, 9003}));
-    EXPECT_EQ(box->unreadCount(), 2u);
+    EXPECT_EQ(cache->unreadNotificationIDs.get(), (std::set<std::int64_t>{9001, 9003, 9004}));
+    EXPECT_EQ(box->unreadCount(), 3u);
+    // The entry with buttons keeps them, in order.
+    const auto buttons = feeds.at(3)->notificationEntry(9004)->customButtonsGroups;
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0].title, "Read the terms");
+    EXPECT_EQ(buttons[0].url, std::optional<std::string>("https://broker.example/terms"));
+    EXPECT_EQ(buttons[1].title, "Remind me later");
 }
 
 } // namespace
