@@ -268,9 +268,9 @@ TEST_F(ChartTradingSimulatorTest, ALinesChangesReachTheTradeNodeOnceEach) {
 // stop loss, and the order comes back with it, its line at that price.
 TEST_F(ChartTradingSimulatorTest, AStopLossDraggedOutOfItsBadgeComesBackOnTheOrder) {
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "chart-trading-test"));
-    SessionShared().setIsTradingUnlocked(true);
+    test::session().setIsTradingUnlocked(true);
     ASSERT_TRUE(waitFor([] {
-        return SessionShared().dataCache()->accountsDictionary.valueForKey(kChartTradingAccount).has_value();
+        return test::session().dataCache()->accountsDictionary.valueForKey(kChartTradingAccount).has_value();
     }));
     ChartTradingController& column = makeColumn();
     column.placeOrderAtPrice(limitAt(MarketOperationType::sell, 1.5));
