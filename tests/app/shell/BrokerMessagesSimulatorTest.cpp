@@ -5,6 +5,7 @@
 // when it opens and after a finished transfer.
 #include "support/SimulatorFixture.h"
 #include "support/TestApplication.h"
+#include "support/TestSession.h"
 
 #include "codec/wire/FieldID.h"
 #include "codec/wire/Message.h"
@@ -30,7 +31,7 @@ TEST_F(BrokerMessagesSimulatorTest, PopUpsComeOneAfterAnotherAndAnswersReachTheP
     startSimulator(test::scenario("broker-messages.json"));
     // The root gives the session its stores (the notification box among
     // them) before the logon.
-    const ApplicationRoot root(SessionShared(), ApplicationRoot::Options());
+    const ApplicationRoot root(test::session(), ApplicationRoot::Options());
     logOn("demo", "broker-messages-test");
     QWidget mainWindow;
     BrokerMessagePresenter presenter(root.panelContext(), [&mainWindow] { return &mainWindow; }, {});
