@@ -23,6 +23,8 @@
 #include "trading/Validator.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace quantelo {
@@ -517,17 +519,20 @@ std::shared_ptr<MarketOperation> OrderToolView::modifiedOperation() const {
     } else if (const std::optional<double> s = stopLoss->roundedPrice()) {
         copy->slPriceType =
             stopLoss->orderType() == OrderType::trailingStop ? PriceType::trailingOffset : type;
-        const std::optional<double> limit =
-            stopLoss->sllToolView ? stopLoss->sllToolView->roundedPrice() : std::nullopt;
+        // NaN: no limit leg with a price.
+        const double limit =
+            stopLoss->sllToolView
+                ? stopLoss->sllToolView->roundedPrice().value_or(std::numeric_limits<double>::quiet_NaN())
+                : std::numeric_limits<double>::quiet_NaN();
         if (copy->slPriceType == PriceType::price) {
             copy->stopLossPrice = roundedDecimal(*s);
-            if (limit) {
-                copy->slLimitPrice = roundedDecimal(*limit);
+            if (!std::isnan(limit)) {
+                copy->slLimitPrice = roundedDecimal(limit);
             }
         } else {
             copy->stopLossPrice = (ticksOf(*s) - baseTicks).absoluteValue();
-            if (limit) {
-                const Decimal limitTicks = ticksOf(limit.value_or(0));
+            if (!std::isnan(limit)) {
+                const Decimal limitTicks = ticksOf(limit);
                 const Decimal stopTicks = ticksOf(*s);
                 copy->slLimitPrice = copy->isSell() ? limitTicks - stopTicks : stopTicks - limitTicks;
             }

@@ -21,6 +21,7 @@
 #include "trading/Position.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace quantelo {
@@ -186,15 +187,17 @@ std::optional<double> SLLToolView::price() const {
             return limit;
         }
     }
-    const std::optional<double> stop = stopLoss ? stopLoss->roundedPrice() : std::nullopt;
+    // NaN: the stop loss has no price.
+    const double stop = stopLoss ? stopLoss->roundedPrice().value_or(std::numeric_limits<double>::quiet_NaN())
+                                 : std::numeric_limits<double>::quiet_NaN();
     const std::shared_ptr<TradingToolsRenderer> owner = lockedRenderer();
-    if (!operation || !operation->symbol() || !stop || !owner) {
+    if (!operation || !operation->symbol() || std::isnan(stop) || !owner) {
         return std::nullopt;
     }
     const double offset = owner->limitOffsetTicks().doubleValue();
     const bool buy = !stopLoss || stopLoss->side() == MarketOperationType::buy;
     const SymbolInfo& symbol = *operation->symbol();
-    return symbol.priceForTicks(symbol.ticksForPrice(*stop) + (buy ? offset : -offset));
+    return symbol.priceForTicks(symbol.ticksForPrice(stop) + (buy ? offset : -offset));
 }
 
 std::optional<QString> SLLToolView::profitText() const {

@@ -8,6 +8,8 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "trading/Order.h"
 
+#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace quantelo {
@@ -62,15 +64,17 @@ void STPToolView::modifyingChanged(bool modifying) {
 
 void STPToolView::draw(QPainter& painter, ChartWindow* window) {
     const std::shared_ptr<TradingToolView> parent = linkedTool.lock();
-    const std::optional<double> parentPrice =
-        parent ? (parent->tempPrice ? parent->tempPrice : parent->price()) : std::nullopt;
-    const std::optional<double> own = tempPrice ? tempPrice : price();
-    if (parentPrice && own && window != nullptr && window->pointConverter) {
+    // NaN: no price to join.
+    constexpr double none = std::numeric_limits<double>::quiet_NaN();
+    const double parentPrice =
+        parent ? (parent->tempPrice ? parent->tempPrice : parent->price()).value_or(none) : none;
+    const double own = (tempPrice ? tempPrice : price()).value_or(none);
+    if (!std::isnan(parentPrice) && !std::isnan(own) && window != nullptr && window->pointConverter) {
         const IPointConverter& converter = *window->pointConverter;
         const Pen line = pen();
-        drawConnector(painter, line.color, line.lineWidth, converter.yFromValue(*own),
+        drawConnector(painter, line.color, line.lineWidth, converter.yFromValue(own),
                       parent->fullRect.left() + TradingToolMetrics::connectorIndent,
-                      converter.yFromValue(*parentPrice));
+                      converter.yFromValue(parentPrice));
     }
     OrderToolView::draw(painter, window);
 }
