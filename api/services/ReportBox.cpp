@@ -54,12 +54,17 @@ bool ReportBox::isReportAllowed(const std::string& name) const {
     const auto cache = context_->dataCache();
     if (!cache)
         return false;
-    return cache->reportMessageByReportName.read([&](const auto& reports) {
-        if (reports.empty())
-            return cache->allowedReports.read([&](const auto& allowed) { return allowed.count(name) != 0; });
-        const auto found = reports.find(name);
-        return found != reports.end() && found->second && reportRunnable(*found->second);
-    });
+    // One cache value at a time: no lock is held while taking another.
+    const auto runnableByName =
+        cache->reportMessageByReportName.read([&](const auto& reports) -> std::optional<bool> {
+            if (reports.empty())
+                return std::nullopt;
+            const auto found = reports.find(name);
+            return found != reports.end() && found->second && reportRunnable(*found->second);
+        });
+    if (runnableByName)
+        return *runnableByName;
+    return cache->allowedReports.read([&](const auto& allowed) { return allowed.count(name) != 0; });
 }
 
 ReportBox::Completion ReportBox::takeCompletion(Pending& pending, std::int32_t requestID) {
