@@ -7,7 +7,14 @@
 //     panes, the cached horizontal line and two filled labels with
 //     preformatted text. Goal: at most 1.3× and under 2 ms a move (p99 is
 //     reported as p99_us).
-// (2) A watermark repaint without a change: reported with the count of
+// (2) The application's own road: the same moves on the chart shown as a
+//     window, each followed by the repaint Qt makes of what the chart asked
+//     to repaint (Chart::paintEvent into the window's backing store),
+//     against a hand-written repaint that restores, from the composed lower
+//     layers, only the strips the last crosshair covered and draws the new
+//     one there. Goal: at most 2× and p99 under 1 ms; the pixels repainted a
+//     move are reported as painted_px.
+// (3) A watermark repaint without a change: reported with the count of
 //     title lines laid out during the run (goal: none).
 
 #include "chart/core/ChartMVCModel.h"
@@ -35,6 +42,7 @@
 #include <QEnterEvent>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
@@ -226,6 +234,121 @@ void BM_HandCrossHairMoves(benchmark::State& state) {
 }
 BENCHMARK(BM_HandCrossHairMoves)->Unit(benchmark::kMillisecond);
 
+// Counts the pixels of the chart's paint events.
+class PaintedArea : public QObject {
+public:
+    double pixels = 0;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            for (const QRect& part : static_cast<QPaintEvent*>(event)->region()) {
+                pixels += static_cast<double>(part.width()) * part.height();
+            }
+            ++paints;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void BM_ChartCrossHairRoad(benchmark::State& state) {
+    const auto chart = crossChart();
+    chart->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(chart.get(), QEvent::UpdateRequest);
+    const QRectF area = chartArea(*chart);
+    PaintedArea painted;
+    chart->installEventFilter(&painted);
+    std::vector<double> perMove;
+    perMove.reserve(kCrossMoves);
+    for (auto _ : state) {
+        perMove.clear();
+        QElapsedTimer timer;
+        for (int i = 0; i < kCrossMoves; ++i) {
+            timer.start();
+            const QPointF at = pathPoint(i, area);
+            QMouseEvent event(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(chart.get(), &event);
+            // What the event loop would deliver next, the repaint included.
+            QCoreApplication::sendPostedEvents();
+            perMove.push_back(static_cast<double>(timer.nsecsElapsed()) / 1000);
+        }
+    }
+    chart->removeEventFilter(&painted);
+    if (painted.paints < static_cast<int>(state.iterations()) * kCrossMoves * 9 / 10) {
+        state.SkipWithError("the chart did not repaint after each move");
+        return;
+    }
+    std::sort(perMove.begin(), perMove.end());
+    state.counters["p99_us"] = perMove.empty() ? 0 : perMove[perMove.size() * 99 / 100];
+    state.counters["painted_px"] = painted.pixels / std::max(1, painted.paints);
+    state.SetItemsProcessed(state.iterations() * kCrossMoves);
+}
+BENCHMARK(BM_ChartCrossHairRoad)->Unit(benchmark::kMillisecond);
+
+// By hand: the composed lower layers kept, the last crosshair's strips
+// restored from them, the new crosshair drawn.
+void BM_StripCrossHairMoves(benchmark::State& state) {
+    const auto chart = crossChart();
+    const QRectF area = chartArea(*chart);
+    std::vector<QRectF> panes;
+    for (const auto& pane : chart->windowContainer->windows) {
+        panes.push_back(pane->clientRectangle());
+    }
+    const Pen pen = Pen::make(QColor(95, 102, 115), 1, DashStyle::shaped);
+    QImage line(static_cast<int>(panes.front().width()), 1, QImage::Format_ARGB32_Premultiplied);
+    line.fill(Qt::transparent);
+    {
+        QPainter painter(&line);
+        painter.setPen(pen.qPen());
+        painter.drawLine(QPointF(0, 0.5), QPointF(line.width(), 0.5));
+    }
+    const QString price = QStringLiteral("104.25");
+    const QString time = QStringLiteral("1/15/27, 9:40 AM");
+    const QFont font = chart->timeScaleRendererSettings->scaleFont;
+    const QRectF timeScale = chart->windowContainer->timeScaleRenderer->rectangle;
+    const QImage below = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage view = below.copy();
+    std::vector<QRect> strips;
+    for (auto _ : state) {
+        for (int i = 0; i < kCrossMoves; ++i) {
+            const QPointF at = pathPoint(i, area);
+            QPainter painter(&view);
+            for (const QRect& strip : strips) {
+                painter.drawImage(strip.topLeft(), below, strip);
+            }
+            strips.clear();
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setPen(pen.qPen());
+            for (const QRectF& pane : panes) {
+                painter.drawLine(QPointF(at.x(), pane.top()), QPointF(at.x(), pane.bottom()));
+            }
+            strips.push_back(QRectF(at.x() - 1, area.top(), 3, area.height()).toAlignedRect());
+            const auto hovered = std::find_if(panes.begin(), panes.end(),
+                                              [&](const QRectF& pane) { return pane.contains(at); });
+            const QRectF pane = hovered == panes.end() ? panes.front() : *hovered;
+            painter.drawImage(QPointF(pane.left(), std::trunc(at.y())), line);
+            strips.push_back(QRectF(pane.left(), std::trunc(at.y()), line.width(), 1).toAlignedRect());
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setFont(font);
+            const QRectF priceRect(pane.right(), at.y() - 8, 40, 16);
+            painter.fillRect(priceRect, pen.color);
+            painter.setPen(Qt::white);
+            painter.drawText(priceRect, Qt::AlignCenter, price);
+            const QRectF timeRect(at.x() - 50, timeScale.top() + 2, 100, timeScale.height() - 4);
+            painter.fillRect(timeRect, pen.color);
+            painter.drawText(timeRect, Qt::AlignCenter, time);
+            strips.push_back(priceRect.toAlignedRect());
+            strips.push_back(timeRect.toAlignedRect());
+            painter.end();
+        }
+        benchmark::DoNotOptimize(view.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * kCrossMoves);
+}
+BENCHMARK(BM_StripCrossHairMoves)->Unit(benchmark::kMillisecond);
+
 // A watermark repaint without a change: the cached lines are drawn again.
 void BM_WatermarkRepaint(benchmark::State& state) {
     const auto chart = crossChart();
@@ -255,5 +378,6 @@ BENCHMARK(BM_WatermarkRepaint)->Unit(benchmark::kMicrosecond);
 
 const std::vector<quantelo::bench::RatioPair> kRatios = {
     {"BM_ChartCrossHairMoves", "BM_HandCrossHairMoves"},
+    {"BM_ChartCrossHairRoad", "BM_StripCrossHairMoves"},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)

@@ -153,7 +153,7 @@ void BM_LogonAtScale(benchmark::State& state) {
     const int orders = static_cast<int>(state.range(0));
     const bool tls = state.range(1) != 0;
     const std::string text = scenarioText(orders);
-    auto& session = SessionShared();
+    Session session;
     session.setServerProtocol(ServerProtocol(1, 14));
     const auto executor = composeSession(session);
     auto& queue = session.queues().tradeQueue();
@@ -216,9 +216,6 @@ void BM_LogonAtScale(benchmark::State& state) {
     state.counters["items"] = orders + kAccounts + kInstruments;
     state.counters["client_cpu_s"] = benchmark::Counter(clientCpu, benchmark::Counter::kAvgIterations);
     state.counters["peak_rss_MiB"] = static_cast<double>(peakResidentKiB()) / 1024.0;
-    session.setStoresFactory({});
-    session.setEventLogBox(nullptr);
-    queue.sync([] { SessionShared().resetSessionData(); });
 }
 BENCHMARK(BM_LogonAtScale)
     ->ArgNames({"orders", "tls"})

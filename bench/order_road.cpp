@@ -262,16 +262,19 @@ void BM_AnchorReplaceOrdersHoldingSymbolAndAccountByWallTime(benchmark::State& s
 }
 BENCHMARK(BM_AnchorReplaceOrdersHoldingSymbolAndAccountByWallTime)->UseRealTime();
 
-void readySession() {
-    SessionShared().setSessionStatus(SessionStatus::ready);
-    SessionShared().setIsTradingUnlocked(true);
+// A session of the bench's own, ready and unlocked: what the checks read.
+std::unique_ptr<Session> readySession() {
+    auto session = std::make_unique<Session>();
+    session->setSessionStatus(SessionStatus::ready);
+    session->setIsTradingUnlocked(true);
     auto user = std::make_shared<UserMessage>();
     user->userId = 1;
-    SessionShared().dataCache()->user.set(user);
+    session->dataCache()->user.set(user);
+    return session;
 }
 
 void BM_CheckTrading(benchmark::State& state) {
-    readySession();
+    const auto session = readySession();
     const auto symbol = makeSymbol();
     const auto account = makeAccount();
     for (auto _ : state) {
@@ -281,7 +284,7 @@ void BM_CheckTrading(benchmark::State& state) {
 BENCHMARK(BM_CheckTrading);
 
 void BM_CanPlaceOrder(benchmark::State& state) {
-    readySession();
+    const auto session = readySession();
     const auto symbol = makeSymbol();
     const auto account = makeAccount();
     for (auto _ : state) {

@@ -3,7 +3,7 @@
 // queue idle (the worst case: its thread has to be woken). The anchor is the
 // same hop through asio::post to an idle io_context running on its own thread.
 #include "platform/MainQueue.h"
-#include "platform/NotificationPosting.h"
+#include "platform/NotificationCenter.h"
 #include "platform/SerialQueue.h"
 #include "platform/SessionQueues.h"
 
@@ -117,15 +117,16 @@ BENCHMARK(BM_MainQueueHop)->UseManualTime()->Unit(benchmark::kMicrosecond);
 void BM_PostNotificationOnMain(benchmark::State& state) {
     std::atomic<bool> done{false};
     Clock::time_point ranAt;
-    auto registration = quantelo::observe(quantelo::NotificationCenter::defaultCenter(), "bench.notification",
-                                          [&](const quantelo::Notification&) {
-                                              ranAt = Clock::now();
-                                              done.store(true, std::memory_order_release);
-                                          });
+    // The bench's own centre, as an owner hands one to what it makes.
+    const auto center = std::make_shared<quantelo::NotificationCenter>();
+    auto registration = quantelo::observe(center, "bench.notification", [&](const quantelo::Notification&) {
+        ranAt = Clock::now();
+        done.store(true, std::memory_order_release);
+    });
     for (auto _ : state) {
         done.store(false);
         auto start = Clock::now();
-        quantelo::postNotification("bench.notification");
+        quantelo::MainQueue::postNotification(center, "bench.notification", quantelo::NotificationPointer());
         while (!done.load(std::memory_order_acquire)) {
         }
         state.SetIterationTime(std::chrono::duration<double>(ranAt - start).count());

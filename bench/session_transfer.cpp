@@ -70,7 +70,7 @@ long peakResidentKiB() {
 }
 
 void BM_SessionInitialTransfer(benchmark::State& state) {
-    auto& session = SessionShared();
+    Session session;
     auto server = std::make_shared<StillServer>();
     session.setServerFactory([server](const ServerInfo&, const UserParams&, Session&) {
         return std::static_pointer_cast<SessionServer>(server);
@@ -124,7 +124,6 @@ void BM_SessionInitialTransfer(benchmark::State& state) {
     state.counters["peak_rss_growth_MiB"] = static_cast<double>(peakResidentKiB() - before) / 1024.0;
     session.stop(std::nullopt);
     queue.sync([] {});
-    session.setServerFactory(nullptr);
 }
 BENCHMARK(BM_SessionInitialTransfer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

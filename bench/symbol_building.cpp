@@ -195,7 +195,8 @@ BuildRun buildOnTradeQueue(SymbolBox& box) {
 }
 
 void BM_BuildAllSymbols(benchmark::State& state) {
-    SessionShared();
+    // The bench's session: what the symbols read of the settings.
+    const Session session;
     // The peak is a high-water mark: the first build shows what a build adds.
     long growth = 0;
     double longestWait = 0;
@@ -228,7 +229,7 @@ void BM_BuildAllSymbols(benchmark::State& state) {
 BENCHMARK(BM_BuildAllSymbols)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_RebuildAllSymbolsUnchanged(benchmark::State& state) {
-    SessionShared();
+    const Session session;
     Transfer transfer;
     InstrumentDirectory::install(std::make_shared<DataCacheDirectory>(
         [cache = transfer.cache] { return cache; }, [cache = transfer.cache] { return cache; }));

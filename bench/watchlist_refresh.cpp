@@ -2,9 +2,12 @@
 // every instrument got a new quote, offscreen, in the light palette: the
 // panel's way (each quote noted by its listener, one update-timer tick, the
 // table's merged refresh pass and one paint of the visible page) against the
-// anchor, a QTableView over a QStandardItemModel making the same cell updates
-// with setData and one paint. Main-thread time per refresh; goal: at most
-// 1.5× the anchor.
+// anchors, QTableViews making the same cell updates and one paint: over a
+// QStandardItemModel (setData per cell, Qt's slowest model) and over a flat
+// QAbstractTableModel (the numbers stored, one dataChanged over the block,
+// texts made only for the painted cells and drawn by a text-only delegate:
+// the fastest Qt way). Main-thread
+// time per refresh; goal: at most 1.5× the flat model.
 
 #include "cache/DataCache.h"
 #include "instruments/Instrument.h"
@@ -27,10 +30,16 @@
 
 #include "BenchRatios.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
+#include <QPainter>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
+
+#include <array>
 
 #include <benchmark/benchmark.h>
 
@@ -227,7 +236,84 @@ void BM_StandardItemModelRefresh(benchmark::State& state) {
 }
 BENCHMARK(BM_StandardItemModelRefresh)->Unit(benchmark::kMillisecond);
 
+// The numbers of the twelve columns, kept flat; a text is made only when the
+// view asks for a painted cell's.
+class FlatQuoteModel : public QAbstractTableModel {
+public:
+    FlatQuoteModel() : values_(static_cast<std::size_t>(kRows)) {}
+
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kRows; }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kColumns; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid()) {
+            return {};
+        }
+        if (index.column() == 0) {
+            return QStringLiteral("W%1").arg(index.row() + 1);
+        }
+        const auto& row = values_[static_cast<std::size_t>(index.row())];
+        return QString::number(row[static_cast<std::size_t>(index.column() - 1)], 'f', 2);
+    }
+
+    // Every row's next quote, then one change over the whole block.
+    void refresh(int round) {
+        for (int row = 0; row < kRows; ++row) {
+            const double price = priceOf(row, round);
+            values_[static_cast<std::size_t>(row)] = {price,
+                                                      price + 0.01,
+                                                      price + 0.005,
+                                                      0.01 * (round % 7),
+                                                      100.0 + round % 5,
+                                                      200.0 + round % 3,
+                                                      10.0 + round % 4,
+                                                      1000.0 + round,
+                                                      price + 1,
+                                                      0.1 * (round % 7),
+                                                      price - 1};
+        }
+        Q_EMIT dataChanged(index(0, 1), index(kRows - 1, kColumns - 1), {Qt::DisplayRole});
+    }
+
+private:
+    std::vector<std::array<double, kColumns - 1>> values_;
+};
+
+// The painted cell's text alone, right-aligned as the numbers are: no style
+// pass, no other role asked of the model.
+class TextOnlyDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        painter->drawText(option.rect.adjusted(4, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter,
+                          index.data(Qt::DisplayRole).toString());
+    }
+};
+
+void BM_FlatModelRefresh(benchmark::State& state) {
+    benchApplication();
+    FlatQuoteModel model;
+    QTableView view;
+    TextOnlyDelegate delegate;
+    view.setItemDelegate(&delegate);
+    view.verticalHeader()->hide();
+    view.setModel(&model);
+    view.resize(kWidth, kHeight);
+    view.show();
+    runMainQueue();
+    QImage page(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    int round = 0;
+    for (auto _ : state) {
+        model.refresh(++round);
+        runMainQueue();
+        view.render(&page);
+    }
+}
+BENCHMARK(BM_FlatModelRefresh)->Unit(benchmark::kMillisecond);
+
 const std::vector<bench::RatioPair> kPairs = {
+    {"BM_WatchListRefresh", "BM_FlatModelRefresh"},
     {"BM_WatchListRefresh", "BM_StandardItemModelRefresh"},
 };
 

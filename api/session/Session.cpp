@@ -79,8 +79,8 @@ Session::Session() : Session(SessionQueues::create()) {}
 Session::Session(std::shared_ptr<const SessionQueues> queues)
     : queues_(std::move(queues)), tradeQueueChecker_(queues_->tradeQueue()),
       connectionObservers_(makeConnectionObservers(observedSession_)),
-      requestContext_(makeRequestContext(*this)), settings_(std::make_shared<PlugSettings>()),
-      storeContext_(makeStoreContext(*this)),
+      requestContext_(makeRequestContext(*this)), tradingRequestContext_(makeTradingRequestContext(*this)),
+      settings_(std::make_shared<PlugSettings>()), storeContext_(makeStoreContext(*this)),
       subscribeHelper_(std::make_unique<SubscribeHelper>([this] { return algorithmBox(); })),
       quoteBox_(
           std::make_unique<QuoteBox>(quoteEnvironment(*this), queues_->tradeQueue().shared_from_this())) {
@@ -131,6 +131,7 @@ Session::~Session() {
         queue.sync([] {});
     }
     removeLowerLayerBindings();
+    removeInstrumentDirectory();
 }
 
 void Session::onTradeQueue(std::function<void()> task) {
@@ -412,11 +413,6 @@ void Session::addEvent(std::int8_t type, const std::string& title, const std::st
     event.information = information;
     event.date = std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
     eventLogBox()->addEvent(event, true);
-}
-
-Session& SessionShared() {
-    static Session session;
-    return session;
 }
 
 } // namespace quantelo

@@ -36,6 +36,7 @@ class DataCache;
 class KXMessageWrapper;
 class LogBox;
 class ExternalLinkBox;
+class InstrumentDirectory;
 class NotificationBox;
 class ProductBox;
 class AlortBox;
@@ -43,6 +44,7 @@ class LogonMessage;
 class OneTimePasswordMessage;
 class QuoteBox;
 class RequestContext;
+class TradingRequestContext;
 class QuoteBoxEnvironment;
 class RuleMessage;
 class ServerRequests;
@@ -82,8 +84,10 @@ struct SessionTimings {
     double connectionTimeout = 14.0;
 };
 
-// The library's root object, reached through SessionShared(): the status of
-// the logon, the server, the two data caches, the stores and the timers.
+// The library's root object: the status of the logon, the server, the two
+// data caches, the stores and the timers. Whoever makes it (the application's
+// session host, a test's fixture, a bench) owns it and hands it, or the part
+// of it that is read, to what needs it; there is no process-wide session.
 //
 // Threads: the session's state changes only on "trade_queue" (operations that
 // start connection work submit it there and return at once; the server's
@@ -113,6 +117,11 @@ public:
     // What its connections' logons read of the user's choices (unsecured
     // device accepted, the installation's fingerprint), from its settings.
     const std::shared_ptr<const RequestContext>& requestContext() const { return requestContext_; }
+    // What its servers' trading requests read (the user's order choices, the
+    // account and instrument of an order), from its settings, rules and cache.
+    const std::shared_ptr<const TradingRequestContext>& tradingRequestContext() const {
+        return tradingRequestContext_;
+    }
 
     // The common settings. Read on every call that needs a flag; never cached.
     std::shared_ptr<const ICommonSettings> settings() const;
@@ -360,13 +369,15 @@ private:
     static std::shared_ptr<QuoteBoxEnvironment> quoteEnvironment(const Session& session);
     static std::shared_ptr<const StoreContext> makeStoreContext(Session& session);
     static std::shared_ptr<const RequestContext> makeRequestContext(const Session& session);
+    static std::shared_ptr<const TradingRequestContext> makeTradingRequestContext(const Session& session);
     static ConnectionObservers makeConnectionObservers(const std::shared_ptr<std::atomic<Session*>>& session);
     // The basic stores over this session's store context.
     SessionStoresFactory basicStoresFactory() const;
-    // The instrument model looks routes, instruments and symbols up in the
-    // shared session's caches, unless another directory (a test's) is
-    // installed.
-    static void installInstrumentDirectoryIfNone();
+    // The instrument model looks routes, instruments and symbols up in this
+    // session's caches, unless another directory (a test's, an older
+    // session's) is installed; the session takes its own back when it goes.
+    void installInstrumentDirectoryIfNone();
+    void removeInstrumentDirectory();
     void installLowerLayerBindings();
     void removeLowerLayerBindings();
     // Runs the task on "trade_queue" while this session lives.
@@ -413,6 +424,9 @@ private:
     // while the shared one lives), whatever order sessions go in.
     struct LowerLayerBindings;
     std::shared_ptr<LowerLayerBindings> lowerLayerBindings_;
+    // The instrument directory this session installed; null when another one
+    // answered already.
+    std::shared_ptr<const InstrumentDirectory> instrumentDirectory_;
 
     // The session as its connections' observers reach it; cleared first
     // when the session goes.
@@ -420,6 +434,7 @@ private:
         std::make_shared<std::atomic<Session*>>(this);
     const ConnectionObservers connectionObservers_;
     const std::shared_ptr<const RequestContext> requestContext_;
+    const std::shared_ptr<const TradingRequestContext> tradingRequestContext_;
     std::atomic<bool> loggingMode_{false};
     mutable Mutex messageLogMutex_;
     std::weak_ptr<SessionLoggingDelegate> loggingDelegate_ GUARDED_BY(messageLogMutex_);
@@ -482,8 +497,5 @@ private:
     // Values the stores' positions and accounts; made after lifeToken_.
     std::shared_ptr<Scheduler> scheduler_;
 };
-
-// The process-wide session, created on first use; never fails.
-Session& SessionShared();
 
 } // namespace quantelo

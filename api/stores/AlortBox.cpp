@@ -129,7 +129,8 @@ void AlortBox::applyAlortMessage(const std::shared_ptr<const AlortMessage>& mess
     postNotificationWithObject(StoreNotification::alortChange(), model);
 }
 
-void AlortBox::send(ServerRequest request, const std::function<std::shared_ptr<Message>()>& build,
+void AlortBox::send(ServerRequest request,
+                    const std::function<std::shared_ptr<Message>(const ServerRequests&)>& build,
                     const RequestCompletion& completion) const {
     const auto server = deps_.server ? deps_.server() : nullptr;
     if (!server) {
@@ -141,7 +142,7 @@ void AlortBox::send(ServerRequest request, const std::function<std::shared_ptr<M
     }
     std::shared_ptr<Message> message;
     try {
-        message = build();
+        message = build(*server);
     } catch (const MessageBuilderError& error) {
         if (completion) {
             completion(nullptr, RequestError{RequestError::Kind::refused, error.what()});
@@ -154,20 +155,23 @@ void AlortBox::send(ServerRequest request, const std::function<std::shared_ptr<M
 
 void AlortBox::createAlort(const AlortModel& alort, RequestCompletion completion) const {
     send(
-        ServerRequest::createAlort, [&alort] { return TradingMessageBuilder().createAlort(alort); },
+        ServerRequest::createAlort,
+        [&alort](const ServerRequests& requests) { return requests.tradingBuilder().createAlort(alort); },
         completion);
 }
 
 void AlortBox::replaceAlort(const AlortModel& alort, RequestCompletion completion) const {
     send(
-        ServerRequest::replaceAlort, [&alort] { return TradingMessageBuilder().replaceAlort(alort); },
+        ServerRequest::replaceAlort,
+        [&alort](const ServerRequests& requests) { return requests.tradingBuilder().replaceAlort(alort); },
         completion);
 }
 
 void AlortBox::commandAlort(std::int64_t alortID, AlortCommand command, RequestCompletion completion) const {
     send(
         ServerRequest::commandAlort,
-        [alortID, command] { return MessageBuilder().commandAlort(alortID, command); }, completion);
+        [alortID, command](const ServerRequests&) { return MessageBuilder().commandAlort(alortID, command); },
+        completion);
 }
 
 } // namespace quantelo

@@ -59,7 +59,8 @@ public:
     void commandAlort(std::int64_t alortID, AlortCommand command, RequestCompletion completion = {}) const;
 
 private:
-    void send(ServerRequest request, const std::function<std::shared_ptr<Message>()>& build,
+    void send(ServerRequest request,
+              const std::function<std::shared_ptr<Message>(const ServerRequests&)>& build,
               const RequestCompletion& completion) const;
 
     const Dependencies deps_;

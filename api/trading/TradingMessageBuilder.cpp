@@ -80,16 +80,16 @@ void addClosedOrderID(FieldOwner& owner, std::int64_t positionID) {
 }
 
 // Writes one order into an order group as `type`; answers its client order id.
-std::string writeOrder(Group& group, const Order& order, OrderType type) {
+std::string writeOrder(Group& group, const Order& order, OrderType type,
+                       const TradingRequestContext& context) {
     const SymbolID& symbolID = requireSymbolID(order);
     if (order.validity == OrderValidity::gtd && !order.expireAtDate)
         missing("A good-till-date order needs its expiry date");
     const auto accountID = narrow<std::int32_t>(order.accountID, "The account id");
 
-    const auto context = TradingRequestContext::installed();
-    const bool stopLimitInsteadStop = context->useStopLimitInsteadStop();
-    const auto account = context->account(order.accountID);
-    const auto symbol = context->symbol(symbolID);
+    const bool stopLimitInsteadStop = context.useStopLimitInsteadStop();
+    const auto account = context.account(order.accountID);
+    const auto symbol = context.symbol(symbolID);
 
     if (order.tradingSignalID)
         setInt64(group, FieldID::tradingSignalId, *order.tradingSignalID);
@@ -128,7 +128,7 @@ std::string writeOrder(Group& group, const Order& order, OrderType type) {
     }
     if (order.trailingOffset) {
         setDecimalValue(group, FieldID::trOffset, *order.trailingOffset);
-        if (order.trailingStopPrice() && context->allowTrailingStopByPrice())
+        if (order.trailingStopPrice() && context.allowTrailingStopByPrice())
             setDecimalValue(group, FieldID::price, *order.trailingStopPrice());
     }
 
@@ -183,7 +183,8 @@ void writeMarketBody(Group& group, const Position& position, std::int64_t operat
     setBool(group, FieldID::isByBroker, false);
 }
 
-void writeAlortBody(Message& message, const AlortModel& alort, bool withPanel) {
+void writeAlortBody(Message& message, const AlortModel& alort, bool withPanel,
+                    const TradingRequestContext& context) {
     if (alort.symbolID)
         setInstrument(message, *alort.symbolID);
     setInt8(message, FieldID::alortType, static_cast<std::int8_t>(alort.type));
@@ -200,21 +201,26 @@ void writeAlortBody(Message& message, const AlortModel& alort, bool withPanel) {
     setAccount(message, alort.accountID);
     if (alort.orderParametrs)
         writeOrder(addGroup(message, GroupType::order), *alort.orderParametrs,
-                   alort.orderParametrs->orderType);
+                   alort.orderParametrs->orderType, context);
 }
 
 } // namespace
 
+TradingMessageBuilder::TradingMessageBuilder() : context_(TradingRequestContext::none()) {}
+
+TradingMessageBuilder::TradingMessageBuilder(std::shared_ptr<const TradingRequestContext> context)
+    : context_(context ? std::move(context) : TradingRequestContext::none()) {}
+
 std::shared_ptr<Message> TradingMessageBuilder::newOrder(const Order& order) const {
     auto message = makeRequest(MessageID::newOrder);
     if (order.orderType != OrderType::OCO) {
-        writeOrder(addGroup(*message, GroupType::order), order, order.orderType);
+        writeOrder(addGroup(*message, GroupType::order), order, order.orderType, *context_);
         return message;
     }
     Group& stopLeg = addGroup(*message, GroupType::order);
-    const std::string stopID = writeOrder(stopLeg, order, OrderType::OCO);
+    const std::string stopID = writeOrder(stopLeg, order, OrderType::OCO, *context_);
     Group& limitLeg = addGroup(*message, GroupType::order);
-    const std::string limitID = writeOrder(limitLeg, order, OrderType::limit);
+    const std::string limitID = writeOrder(limitLeg, order, OrderType::limit, *context_);
     setLink(stopLeg, 0, limitID);
     setLink(limitLeg, 0, stopID);
     return message;
@@ -304,7 +310,7 @@ std::shared_ptr<Message> TradingMessageBuilder::replaceOrder(const Order& stored
     if (type == OrderType::trailingStop && modified.trailingOffset &&
         Decimal::compare(*modified.trailingOffset, Decimal::zero()) > 0) {
         setDecimalValue(*message, FieldID::trOffset, *modified.trailingOffset);
-        if (modified.trailingStopPrice() && TradingRequestContext::installed()->allowTrailingStopByPrice())
+        if (modified.trailingStopPrice() && context_->allowTrailingStopByPrice())
             setDecimal(*message, FieldID::price, *modified.trailingStopPrice());
     }
     if (type != OrderType::trailingStop && (atMarket || !sameDecimal(stored.price(), modified.price())))
@@ -407,14 +413,14 @@ std::shared_ptr<Message> TradingMessageBuilder::checkMargin(const Order& order) 
 
 std::shared_ptr<Message> TradingMessageBuilder::createAlort(const AlortModel& alort) const {
     auto message = makeRequest(MessageID::createAlort);
-    writeAlortBody(*message, alort, true);
+    writeAlortBody(*message, alort, true, *context_);
     return message;
 }
 
 std::shared_ptr<Message> TradingMessageBuilder::replaceAlort(const AlortModel& alort) const {
     auto message = makeRequest(MessageID::replaceAlort);
     setInt64(*message, FieldID::alortId, alort.alortID);
-    writeAlortBody(*message, alort, false);
+    writeAlortBody(*message, alort, false, *context_);
     return message;
 }
 

@@ -6,6 +6,7 @@
 namespace quantelo {
 
 class Message;
+class TradingRequestContext;
 struct AlortModel;
 struct Order;
 struct Position;
@@ -14,11 +15,17 @@ struct Position;
 // and price alerts. Like the codec's MessageBuilder, each call returns a new,
 // complete message, keeps no state, sends nothing and may be used from any
 // thread; what the records do not say (the user's order choices, the account
-// and the instrument an order names) is read from the installed
-// TradingRequestContext on every call. Inputs that cannot be written are
-// refused with MessageBuilderError.
+// and the instrument an order names) is read from the TradingRequestContext it
+// is made with on every call. Inputs that cannot be written are refused with
+// MessageBuilderError.
 class TradingMessageBuilder {
 public:
+    // Over the context that knows nothing, or the given one (null: none).
+    TradingMessageBuilder();
+    explicit TradingMessageBuilder(std::shared_ptr<const TradingRequestContext> context);
+
+    const std::shared_ptr<const TradingRequestContext>& context() const { return context_; }
+
     // One order, or the two linked legs of a one-cancels-other order.
     std::shared_ptr<Message> newOrder(const Order& order) const;
     std::shared_ptr<Message> closePositions(const std::vector<Position>& positions) const;
@@ -33,6 +40,9 @@ public:
     std::shared_ptr<Message> checkMargin(const Order& order) const;
     std::shared_ptr<Message> createAlort(const AlortModel& alort) const;
     std::shared_ptr<Message> replaceAlort(const AlortModel& alort) const;
+
+private:
+    std::shared_ptr<const TradingRequestContext> context_;
 };
 
 } // namespace quantelo

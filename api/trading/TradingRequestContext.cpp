@@ -1,7 +1,5 @@
 #include "trading/TradingRequestContext.h"
 
-#include "foundation/concurrency/InstalledObject.h"
-
 namespace quantelo {
 
 namespace {
@@ -14,22 +12,13 @@ public:
     std::shared_ptr<const SymbolInfo> symbol(const SymbolID&) const override { return nullptr; }
 };
 
-// Never destroyed: requests may be built on a library queue while the process exits.
-InstalledObject<const TradingRequestContext>& tradingRequestContextSlot() {
-    static auto* installed =
-        new InstalledObject<const TradingRequestContext>(std::make_shared<DefaultTradingRequestContext>());
-    return *installed;
-}
-
 } // namespace
 
-std::shared_ptr<const TradingRequestContext> TradingRequestContext::installed() {
-    return tradingRequestContextSlot().get();
-}
-
-std::shared_ptr<const TradingRequestContext>
-TradingRequestContext::install(std::shared_ptr<const TradingRequestContext> context) {
-    return tradingRequestContextSlot().exchange(std::move(context));
+const std::shared_ptr<const TradingRequestContext>& TradingRequestContext::none() {
+    // Never destroyed: requests may be built on a library queue while the process exits.
+    static const auto* none =
+        new std::shared_ptr<const TradingRequestContext>(std::make_shared<DefaultTradingRequestContext>());
+    return *none;
 }
 
 } // namespace quantelo

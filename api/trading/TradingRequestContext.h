@@ -11,10 +11,11 @@ struct Account;
 
 // What TradingMessageBuilder reads besides the records it writes: the user's
 // choices that shape an order request and the account and instrument an order
-// names. The builder reads it on every call and keeps none of it. The session
-// installs an object that answers from its settings, rules and data cache when
-// it starts; tests install their own. With nothing installed every flag is off
-// and no account or instrument is known.
+// names. The builder reads it on every call and keeps none of it. Each session
+// makes one that answers from its settings, rules and data cache and hands it
+// to the request senders of its servers (Session::tradingRequestContext);
+// tests hand their own. none() is the context of a builder made without one:
+// every flag is off and no account or instrument is known.
 class TradingRequestContext {
 public:
     virtual ~TradingRequestContext() = default;
@@ -27,12 +28,8 @@ public:
     virtual std::shared_ptr<const Account> account(std::int64_t accountID) const = 0;
     virtual std::shared_ptr<const SymbolInfo> symbol(const SymbolID& symbolID) const = 0;
 
-    // The installed context; never null.
-    static std::shared_ptr<const TradingRequestContext> installed();
-    // Installs the context (nullptr goes back to the defaults) and answers the
-    // one installed before, null when that was the default.
-    static std::shared_ptr<const TradingRequestContext>
-    install(std::shared_ptr<const TradingRequestContext> context);
+    // The context that knows nothing; stateless, never null.
+    static const std::shared_ptr<const TradingRequestContext>& none();
 };
 
 } // namespace quantelo

@@ -167,9 +167,11 @@ void EventLogTableViewController::addPanelItemsToHeaderMenu() {
         if (item == nullptr) {
             continue;
         }
-        const bool present =
-            std::any_of(header->actions().begin(), header->actions().end(),
-                        [item](const QAction* held) { return held->text() == item->text(); });
+        // One list: actions() answers a new copy at every call.
+        const QList<QAction*> heldItems = header->actions();
+        const bool present = std::any_of(heldItems.begin(), heldItems.end(), [item](const QAction* held) {
+            return held->text() == item->text();
+        });
         if (present) {
             continue;
         }

@@ -72,8 +72,8 @@ const std::shared_ptr<MarketOperationExecutor>& AppDelegate::executor() const {
     return root_ ? root_->executor() : none;
 }
 
-AppDelegate::AppDelegate(UserDefaults& defaults, ShellFactories factories)
-    : defaults_(defaults), factories_(std::move(factories)) {}
+AppDelegate::AppDelegate(Session& session, UserDefaults& defaults, ShellFactories factories)
+    : session_(session), defaults_(defaults), factories_(std::move(factories)) {}
 
 AppDelegate::~AppDelegate() {
     if (alertEnvironment_ && AlertEnvironment::installed() == alertEnvironment_.get()) {
@@ -85,6 +85,9 @@ AppDelegate::~AppDelegate() {
     if (root_ && ConfirmationPresenter::installed() == &root_->alerts()) {
         ConfirmationPresenter::install(nullptr);
     }
+    if (connectionKeys_ && ConnectionKeyStore::installed() == connectionKeys_.get()) {
+        ConnectionKeyStore::install(nullptr);
+    }
     // The launch made the process-wide manager over the defaults this delegate
     // only borrows.
     ApplicationManager::dropShared(defaults_);
@@ -93,9 +96,9 @@ AppDelegate::~AppDelegate() {
 void AppDelegate::launch() {
     updaterController_.setAutomaticallyChecksForUpdates(false);
     // The branding keys of the user's connections live in the secret store.
-    static KeychainConnectionKeys connectionKeys;
     if (ConnectionKeyStore::installed() == nullptr) {
-        ConnectionKeyStore::install(&connectionKeys);
+        connectionKeys_ = std::make_unique<KeychainConnectionKeys>();
+        ConnectionKeyStore::install(connectionKeys_.get());
     }
     // The branding lists the user's own connections after the broker's, also
     // when its file cannot be read. Read through the defaults' file, so the

@@ -15,9 +15,11 @@
 namespace quantelo {
 
 class ApplicationRoot;
+class KeychainConnectionKeys;
 class MainWindow;
 class MarketOperationExecutor;
 class RootWindowController;
+class Session;
 class SettingsAlertEnvironment;
 class NumericInputServices;
 class UserDefaults;
@@ -44,9 +46,10 @@ struct ShellFactories {
 // colour-theme handler. One per process, made and used on the main thread.
 class AppDelegate {
 public:
-    // `defaults` are the terminal's user defaults (the standard ones; a test's
-    // own), kept for the delegate's life.
-    explicit AppDelegate(UserDefaults& defaults, ShellFactories factories = {});
+    // `session` is the run's (its host outlives the delegate); `defaults` are
+    // the terminal's user defaults (the standard ones; a test's own), kept for
+    // the delegate's life.
+    AppDelegate(Session& session, UserDefaults& defaults, ShellFactories factories = {});
     ~AppDelegate();
     AppDelegate(const AppDelegate&) = delete;
     AppDelegate& operator=(const AppDelegate&) = delete;
@@ -82,6 +85,8 @@ public:
     const std::shared_ptr<MarketOperationExecutor>& executor() const;
     // The run's state over the session; made by launch.
     ApplicationRoot* root() const { return root_.get(); }
+    // The session the delegate was made over.
+    Session& SessionShared() const { return session_; }
 
 private:
     void showLoginWindow();
@@ -91,6 +96,7 @@ private:
     // Brings the login window back when the session ends under the main window.
     void followConnectionLoss();
 
+    Session& session_;
     UserDefaults& defaults_;
     ShellFactories factories_;
     UpdaterController updaterController_;
@@ -112,6 +118,9 @@ private:
     std::unique_ptr<SettingsAlertEnvironment> alertEnvironment_;
     // The numeric controls' filter and popover, installed by launch.
     std::unique_ptr<NumericInputServices> numericControlServices_;
+    // The secret store of the user's connection keys, installed by launch
+    // when none is.
+    std::unique_ptr<KeychainConnectionKeys> connectionKeys_;
 };
 
 } // namespace quantelo

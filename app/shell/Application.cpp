@@ -28,6 +28,7 @@
 #include "shell/LoginRoad.h"
 #include "shell/LogonCheck.h"
 #include "shell/MainWindow.h"
+#include "shell/SessionHost.h"
 #include "shell/VersionManager.h"
 #include "workspace/main/RootWindowController.h"
 #include "workspace/panel/PropertyTabViewController.h"
@@ -116,6 +117,9 @@ int runApplication(UserDefaults& defaults) {
 
     // The library posts to the main queue; from here on that is Qt's event loop.
     ScopedQtMainQueue mainQueue;
+    // The run's session, its queues and services; it outlives everything
+    // below that reads it.
+    SessionHost host;
     applyExtraTrustAnchors();
     QApplication::setQuitOnLastWindowClosed(true);
     installPropertyTabPageMaker(makeWorkspacePropertyTabPage);
@@ -130,7 +134,7 @@ int runApplication(UserDefaults& defaults) {
 
     // The library's error log: standard error goes to its file, and the file
     // goes to the broker while the session is ready.
-    LogBox& logBox = SessionShared().logBox();
+    LogBox& logBox = host.session().logBox();
     logBox.setVersion(VersionManager::buildShortVersion().value_or(std::string()));
     logBox.redirectStandardError();
     const auto logUpload =
@@ -145,7 +149,7 @@ int runApplication(UserDefaults& defaults) {
                 });
 
     AppDelegate* delegatePointer = nullptr;
-    AppDelegate delegate(defaults, shellFactories(defaults, delegatePointer));
+    AppDelegate delegate(host.session(), defaults, shellFactories(defaults, delegatePointer));
     delegatePointer = &delegate;
     const bool logonCheck = QApplication::arguments().contains(QStringLiteral("--logon-check"));
     delegate.launch();

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""scripts/check-session-reach over small planted trees: each reach of the
-session or the process's notification centre outside app/shell, and each
-process-wide queue set anywhere, is found; the shell's own reaches and
-commented ones are not."""
+"""scripts/check-session-reach over small planted trees: each reach of a
+process-wide session outside its owners (app/shell, the tests' session
+fixture), of the process's notification centre outside the shell, the
+library's platform folder and the tests, and each process-wide queue set
+anywhere, is found; the owners' own reaches and commented ones are not."""
 
 import os
 import subprocess
@@ -35,8 +36,24 @@ CASES = [
       "tests/support/Fixture.cpp:1"]),
     ("the session's own queues are no finding",
      {"app/shell/Road.cpp": "auto& q = session.queues().tradeQueue();\n",
-      "tests/api/SessionTest.cpp": "SessionShared().queues().tradeQueue().sync([] {});\n"},
+      "tests/api/SessionTest.cpp": "test::session().queues().tradeQueue().sync([] {});\n"},
      []),
+    ("a process-wide session in the library, the simulator, a bench or a test",
+     {"api/stores/OrderBox.cpp": "int a;\nauto cache = SessionShared().dataCache();\n",
+      "sim/Node.cpp": "SessionShared().stop(std::nullopt);\n",
+      "bench/order_road.cpp": "auto& s = SessionShared();\n",
+      "tests/api/stores/OrderBoxTest.cpp": "SessionShared().setIsTradingUnlocked(true);\n",
+      "tests/support/TestSession.cpp": "Session& SessionShared() { return session(); }\n",
+      "app/shell/AppDelegate.cpp": "auto status = SessionShared().sessionStatus();\n"},
+     ["api/stores/OrderBox.cpp:2", "bench/order_road.cpp:1", "sim/Node.cpp:1",
+      "tests/api/stores/OrderBoxTest.cpp:1"]),
+    ("the process's centre in the library, a bench or the simulator, not where it is made or heard",
+     {"api/stores/OrderBox.cpp": "observe(NotificationCenter::defaultCenter(), n, f);\n",
+      "bench/queues.cpp": "auto c = NotificationCenter::defaultCenter();\n",
+      "sim/Node.cpp": "int a;\nNotificationCenter::defaultCenter();\n",
+      "api/platform/NotificationPosting.cpp": "post(NotificationCenter::defaultCenter(), n);\n",
+      "tests/api/SessionTest.cpp": "observe(NotificationCenter::defaultCenter(), n, f);\n"},
+     ["api/stores/OrderBox.cpp:1", "bench/queues.cpp:1", "sim/Node.cpp:2"]),
     ("the session's root header",
      {"app/trading/Form.cpp": "#include \"session/Session.h\"\n"},
      ["app/trading/Form.cpp:1"]),

@@ -8,6 +8,7 @@
 #include "session/SessionComposition.h"
 #include "session/SessionHistoryLoading.h"
 #include "support/TestPaths.h"
+#include "support/TestSession.h"
 
 #include <memory>
 #include <system_error>
@@ -21,25 +22,21 @@ HistorySimulatorFixture::HistorySimulatorFixture(const char* folderPrefix)
 void HistorySimulatorFixture::startWithHistory(sim::Scenario scenario, const std::string& appInstallID) {
     startSimulator(std::move(scenario));
     auto environment =
-        std::make_shared<HistoryLoaderEnvironment>(*makeHistoryLoaderEnvironment(SessionShared()));
+        std::make_shared<HistoryLoaderEnvironment>(*makeHistoryLoaderEnvironment(test::session()));
     environment->savingMaster = std::make_shared<HistoryFilesSavingMaster>(folder_);
     if (answerTimeout_)
         environment->answerTimeout = *answerTimeout_;
     if (connectBudget_)
         environment->connections =
-            protocolHistoryConnections(SessionShared().connectionObservers(), *connectBudget_);
+            protocolHistoryConnections(test::session().connectionObservers(), *connectBudget_);
     SessionParts parts;
     parts.historyLoader = ChartHistoryLoader::factory(environment);
-    composeSession(SessionShared(), std::move(parts));
+    composeSession(test::session(), std::move(parts));
     logOn("demo", appInstallID);
 }
 
 void HistorySimulatorFixture::TearDown() {
     SimulatorFixture::TearDown();
-    SessionShared().setStoresFactory({});
-    SessionShared().setEventLogBox(nullptr);
-    SessionShared().setHistoryLoaderFactory({});
-    SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
     main_->drain();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);

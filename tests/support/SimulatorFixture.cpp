@@ -7,6 +7,7 @@
 #include "session/Session.h"
 #include "support/TestPaths.h"
 #include "support/TestPki.h"
+#include "support/TestSession.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -78,12 +79,12 @@ sim::SimulatorOptions simulatorOptions(const std::filesystem::path& chain, const
 
 void SimulatorFixture::SetUp() {
     trustTestRoot();
-    SessionShared().setServerProtocol(ServerProtocol(1, 14));
+    test::session().setServerProtocol(ServerProtocol(1, 14));
 }
 
 void SimulatorFixture::TearDown() {
-    SessionShared().stop(std::nullopt);
-    SessionShared().queues().tradeQueue().sync([] {});
+    test::session().stop(std::nullopt);
+    test::session().queues().tradeQueue().sync([] {});
     main_->drain();
     if (sim_) {
         sim_->stop();
@@ -95,7 +96,7 @@ void SimulatorFixture::startSimulator(sim::Scenario scenario, bool tls) {
 }
 
 void SimulatorFixture::logOn(const std::string& connectionName, const std::string& appInstallID) {
-    auto& session = SessionShared();
+    auto& session = test::session();
     UserParams user;
     user.login = "demo";
     user.password = "demo";
@@ -114,7 +115,7 @@ bool SimulatorFixture::waitFor(const std::function<bool()>& condition, std::chro
     // What the trade queue's item posts reaches the main queue when the item
     // ends, which may be a moment after the change the condition saw: let it
     // end, so the caller's next drain runs all it posted.
-    SessionShared().queues().tradeQueue().sync([] {});
+    test::session().queues().tradeQueue().sync([] {});
     return true;
 }
 

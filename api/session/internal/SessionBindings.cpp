@@ -266,6 +266,10 @@ std::shared_ptr<const RequestContext> Session::makeRequestContext(const Session&
     return std::make_shared<SessionRequestContext>(session);
 }
 
+std::shared_ptr<const TradingRequestContext> Session::makeTradingRequestContext(const Session& session) {
+    return std::make_shared<SessionTradingRequestContext>(session);
+}
+
 ConnectionObservers Session::makeConnectionObservers(const std::shared_ptr<std::atomic<Session*>>& session) {
     return {std::make_shared<SessionMessageLog>(session), std::make_shared<SessionPinningFailure>(session)};
 }
@@ -277,10 +281,29 @@ SessionStoresFactory Session::basicStoresFactory() const {
 }
 
 void Session::installInstrumentDirectoryIfNone() {
-    if (InstrumentDirectory::nothingInstalled()) {
-        InstrumentDirectory::install(std::make_shared<DataCacheDirectory>(
-            [] { return SessionShared().dataCache(); }, [] { return SessionShared().setupDataCache(); }));
+    if (!InstrumentDirectory::nothingInstalled()) {
+        return;
     }
+    // A look-up that runs on a library queue as the session goes finds an
+    // empty cache.
+    const auto readCache = [session = std::weak_ptr<const std::atomic<Session*>>(observedSession_),
+                            empty = std::make_shared<DataCache>()](bool setup) {
+        const auto observed = session.lock();
+        const Session* live = observed ? observed->load(std::memory_order_acquire) : nullptr;
+        std::shared_ptr<DataCache> cache =
+            live ? (setup ? live->setupDataCache() : live->dataCache()) : nullptr;
+        return cache ? cache : empty;
+    };
+    instrumentDirectory_ = std::make_shared<DataCacheDirectory>([readCache] { return readCache(false); },
+                                                                [readCache] { return readCache(true); });
+    InstrumentDirectory::install(instrumentDirectory_);
+}
+
+void Session::removeInstrumentDirectory() {
+    if (instrumentDirectory_ && InstrumentDirectory::installed() == instrumentDirectory_) {
+        InstrumentDirectory::install(nullptr);
+    }
+    instrumentDirectory_.reset();
 }
 
 struct Session::LowerLayerBindings {
@@ -304,9 +327,8 @@ struct Session::LowerLayerBindings {
         void restore() { setProtocolVersionSource(std::exchange(replaced, nullptr)); }
     };
 
-    std::tuple<Bound<FormattingSettings>, Bound<LocalizationSettings>, Bound<TradingRequestContext>,
-               Bound<CommissionConversion>, Bound<TradingContext>, Bound<OrderTypeSettings>,
-               BoundProtocolVersion>
+    std::tuple<Bound<FormattingSettings>, Bound<LocalizationSettings>, Bound<CommissionConversion>,
+               Bound<TradingContext>, Bound<OrderTypeSettings>, BoundProtocolVersion>
         entries;
 
     template <typename F>
@@ -338,11 +360,9 @@ struct Session::LowerLayerBindings {
 
 void Session::installLowerLayerBindings() {
     auto bindings = std::make_shared<LowerLayerBindings>();
-    auto& [formatting, localization, tradingRequest, commission, trading, orderTypes, protocolVersion] =
-        bindings->entries;
+    auto& [formatting, localization, commission, trading, orderTypes, protocolVersion] = bindings->entries;
     formatting.ours = std::make_shared<SessionFormattingSettings>(*this);
     localization.ours = std::make_shared<SessionLocalizationSettings>(*this);
-    tradingRequest.ours = std::make_shared<SessionTradingRequestContext>(*this);
     commission.ours = std::make_shared<CommissionRates>(
         [this] { return std::shared_ptr<const DataCache>(dataCache()); }, *quoteBox_);
     trading.ours = std::make_shared<SessionTradingContext>(*this);

@@ -66,7 +66,7 @@ void Session::connect(const UserParams& userParams, const ServerInfo& serverInfo
         }
         auto requests = std::make_shared<ServerRequests>(
             server, requestAccountsOf([this] { return dataCache(); }, [this] { return setupDataCache(); }),
-            [this](const std::string& text) { reportError(text); });
+            [this](const std::string& text) { reportError(text); }, tradingRequestContext_);
         {
             MutexLock lock(stateMutex_);
             server_ = server;

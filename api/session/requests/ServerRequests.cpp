@@ -99,9 +99,10 @@ const RequestRoute& requestRoute(ServerRequest request) {
 }
 
 ServerRequests::ServerRequests(std::shared_ptr<const ServerConnections> connections, AccountSource accounts,
-                               ErrorSink errorSink)
-    : connections_(std::move(connections)), accounts_(std::move(accounts)), errorSink_(std::move(errorSink)) {
-}
+                               ErrorSink errorSink,
+                               std::shared_ptr<const TradingRequestContext> tradingContext)
+    : connections_(std::move(connections)), accounts_(std::move(accounts)), errorSink_(std::move(errorSink)),
+      tradingBuilder_(std::move(tradingContext)) {}
 
 std::int64_t ServerRequests::mainAccountID() const {
     return accounts_.mainAccountID ? accounts_.mainAccountID() : -1;

@@ -18,6 +18,7 @@ namespace quantelo {
 class CheckMarginResponse;
 class Decimal;
 class ServerConnections;
+class TradingRequestContext;
 struct Account;
 struct AlortModel;
 struct Order;
@@ -156,8 +157,14 @@ public:
     };
     using ErrorSink = std::function<void(const std::string& text)>;
 
+    // The trading requests are written over `tradingContext` (the session's;
+    // none: the context that knows nothing).
     ServerRequests(std::shared_ptr<const ServerConnections> connections, AccountSource accounts,
-                   ErrorSink errorSink);
+                   ErrorSink errorSink,
+                   std::shared_ptr<const TradingRequestContext> tradingContext = nullptr);
+
+    // What writes the trading requests, over the session's trading context.
+    const TradingMessageBuilder& tradingBuilder() const { return tradingBuilder_; }
 
     // The connection the rule of `request` picks; `key` is the account id or
     // route id where the rule needs one.
@@ -324,7 +331,7 @@ private:
     const AccountSource accounts_;
     const ErrorSink errorSink_;
     const MessageBuilder builder_{};
-    const TradingMessageBuilder tradingBuilder_{};
+    const TradingMessageBuilder tradingBuilder_;
 };
 
 } // namespace quantelo

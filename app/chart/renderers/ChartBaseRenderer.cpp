@@ -7,7 +7,15 @@
 namespace quantelo {
 
 void ChartBaseRenderer::draw(QPainter&, ChartWindow*, ChartWindowContainerBase&,
-                             ChartRendererDrawingAdvancedParams*) {}
+                             ChartRendererDrawingAdvancedParams*) {
+    drawsNothing_ = true;
+}
+
+bool ChartBaseRenderer::addTopInk(std::vector<QRectF>& /*areas*/, ChartWindow* /*window*/,
+                                  const ChartWindowContainerBase& /*container*/,
+                                  const ChartRendererDrawingAdvancedParams* /*params*/) const {
+    return drawsNothing_;
+}
 
 bool ChartBaseRenderer::findMinMax(double& min, double& max, std::map<double, double>&,
                                    std::map<double, double>&, ChartWindow*) {

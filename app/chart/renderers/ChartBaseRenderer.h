@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QMenu;
 class QPainter;
@@ -42,6 +43,17 @@ public:
     // for the container's own renderers).
     virtual void draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase& container,
                       ChartRendererDrawingAdvancedParams* params);
+    // For a repaint of the chart's top layer alone: adds where the
+    // renderer's drawing on that layer puts ink in its present state (view
+    // points), with the arguments draw gets, and answers whether it told.
+    // The chart asks after each pass (where it drew) and when a repaint is
+    // asked (where it will draw): only the two are repainted. The base
+    // tells "nowhere" for a renderer whose drawing is the base's (it draws
+    // nothing) and does not tell for others, for which the whole view is
+    // repainted.
+    virtual bool addTopInk(std::vector<QRectF>& areas, ChartWindow* window,
+                           const ChartWindowContainerBase& container,
+                           const ChartRendererDrawingAdvancedParams* params) const;
     // The range of the values shown in the pane's visible bars, true when
     // there is one; `topRoom`/`bottomRoom` map a value to the points a label
     // there needs above/below it. The default sets min to the greatest finite
@@ -88,6 +100,8 @@ public:
     bool mouseIn = false;
 
 private:
+    // Set by the base's draw: the renderer draws nothing.
+    bool drawsNothing_ = false;
     bool useInAutoScale_ = true;
     bool visible_ = true;
 };

@@ -102,6 +102,34 @@ void ChartCrossHairRenderer::updatePens(bool) {
     trackCursorFontBrush = Colors::shared().color(ColorEntry::chart_TrackCursorFontColor);
 }
 
+bool ChartCrossHairRenderer::shows(const ChartWindow* window,
+                                   const ChartRendererDrawingAdvancedParams* params) const {
+    if (params == nullptr || params->chart.isNull() || window == nullptr || !visible()) {
+        return false;
+    }
+    const std::shared_ptr<ChartCashItemSeries> series = chart.series ? chart.series() : nullptr;
+    if (params->hoverWindowXValue) {
+        const bool busy = chart.tradingLineBusy && chart.tradingLineBusy();
+        if (!series || series->indexList().empty() || (chart.loading && chart.loading()) || !params->symbol ||
+            !(*params->hoverWindowXValue > 0) || !(chart.mouseIn && chart.mouseIn()) || busy) {
+            return false;
+        }
+    }
+    if (!params->cursorPosition || params->cursorPosition->isNull()) {
+        return false;
+    }
+    if (chart.scrolling && chart.scrolling()) {
+        return false;
+    }
+    const std::optional<bool> scaling =
+        chart.scalingByRectangleActive ? chart.scalingByRectangleActive() : std::nullopt;
+    if (!scaling || *scaling) {
+        return false;
+    }
+    const auto* priceScale = dynamic_cast<const ChartPriceScaleRenderer*>(window->priceScaleRenderer.get());
+    return params->symbol && params->hoverWindowYValue && priceScale != nullptr && series;
+}
+
 void ChartCrossHairRenderer::draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase& container,
                                   ChartRendererDrawingAdvancedParams* params) {
     painter.save();
@@ -115,29 +143,11 @@ void ChartCrossHairRenderer::draw(QPainter& painter, ChartWindow* window, ChartW
         return;
     }
     labelPictures.nextFrame();
-    const std::shared_ptr<ChartCashItemSeries> series = chart.series ? chart.series() : nullptr;
-    if (params->hoverWindowXValue) {
-        const bool busy = chart.tradingLineBusy && chart.tradingLineBusy();
-        if (!series || series->indexList().empty() || (chart.loading && chart.loading()) || !params->symbol ||
-            !(*params->hoverWindowXValue > 0) || !(chart.mouseIn && chart.mouseIn()) || busy) {
-            return;
-        }
-    }
-    if (!params->cursorPosition || params->cursorPosition->isNull()) {
+    if (!shows(window, params)) {
         return;
     }
-    if (chart.scrolling && chart.scrolling()) {
-        return;
-    }
-    const std::optional<bool> scaling =
-        chart.scalingByRectangleActive ? chart.scalingByRectangleActive() : std::nullopt;
-    if (!scaling || *scaling) {
-        return;
-    }
-    const auto* priceScale = dynamic_cast<const ChartPriceScaleRenderer*>(window->priceScaleRenderer.get());
-    if (!params->symbol || !params->hoverWindowYValue || priceScale == nullptr || !series) {
-        return;
-    }
+    const std::shared_ptr<ChartCashItemSeries> series = chart.series();
+    const auto* priceScale = static_cast<const ChartPriceScaleRenderer*>(window->priceScaleRenderer.get());
 
     const QRectF client = window->clientRectangle();
     const QPointF pointer = *params->cursorPosition;
@@ -145,14 +155,54 @@ void ChartCrossHairRenderer::draw(QPainter& painter, ChartWindow* window, ChartW
 
     const QString priceText =
         crosshairPriceText(*params->hoverWindowYValue, *window, *params->symbol, series.get());
-    const QRectF labelRect =
-        crossHairIntegral(QRectF(client.right(), pointer.y() - 8, window->paddingRight, 16));
+    const QRectF labelRect = priceLabelRect(*window, pointer.y());
     drawPriceLabel(painter, priceText, client, labelRect, priceScale->autoScaleFullHeight);
 
     drawTrackTimeLine(painter, container, client, pointer.x());
     if (params->hoverWindowXValue) {
         drawTimeLabel(painter, timeLabelText(*window, *params->hoverWindowXValue), client, pointer.x());
     }
+}
+
+QRectF ChartCrossHairRenderer::priceLabelRect(const ChartWindow& window, double y) {
+    const QRectF client = window.clientRectangle();
+    return crossHairIntegral(QRectF(client.right(), y - 8, window.paddingRight, 16));
+}
+
+bool ChartCrossHairRenderer::addTopInk(std::vector<QRectF>& areas, ChartWindow* window,
+                                       const ChartWindowContainerBase& container,
+                                       const ChartRendererDrawingAdvancedParams* params) const {
+    if (!shows(window, params)) {
+        return true;
+    }
+    // Strips with a pixel and the pen's width to spare: the lines, the
+    // labels (the time label anywhere along the time scale: its width is
+    // the text's).
+    const double spare = 1 + std::max(1.0, trackPen.lineWidth);
+    const QRectF client = window->clientRectangle();
+    const QPointF pointer = *params->cursorPosition;
+    areas.emplace_back(client.left(), pointer.y() - spare, client.width(), 2 * spare);
+    areas.push_back(priceLabelRect(*window, pointer.y()).adjusted(-spare, -spare, spare, spare));
+    if (showTrackTimeLine && client.left() < pointer.x() && pointer.x() < client.right()) {
+        // One strip from the first pane's top to the last one's bottom.
+        QRectF panes;
+        for (const auto& pane : container.windows) {
+            if (pane) {
+                panes = panes.isNull() ? pane->clientRectangle() : panes.united(pane->clientRectangle());
+            }
+        }
+        areas.emplace_back(pointer.x() - spare, panes.top() - spare, 2 * spare, panes.height() + 2 * spare);
+    }
+    if (params->hoverWindowXValue && chart.series && chart.timeScaleRectangle) {
+        // The label of the text it shows now, measured as drawTimeLabel
+        // measures it.
+        const QFont font = chart.scaleFont ? chart.scaleFont() : QFont();
+        const double advance =
+            QFontMetricsF(font).horizontalAdvance(timeLabelText(*window, *params->hoverWindowXValue));
+        const QRectF label = timeLabelRect(advance, chart.timeScaleRectangle(), client, pointer.x());
+        areas.push_back(label.adjusted(-spare, -spare, spare, spare));
+    }
+    return true;
 }
 
 const ChartCrossHairRenderer::TimeLinePicture&

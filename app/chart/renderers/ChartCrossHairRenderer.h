@@ -66,6 +66,15 @@ public:
 
     void draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase& container,
               ChartRendererDrawingAdvancedParams* params) override;
+    // The two lines' strips and the labels: the price label's place, the
+    // time label's for the text it shows now.
+    bool addTopInk(std::vector<QRectF>& areas, ChartWindow* window, const ChartWindowContainerBase& container,
+                   const ChartRendererDrawingAdvancedParams* params) const override;
+    // Whether the crosshair shows over the pane with the chart's state in
+    // `params`.
+    bool shows(const ChartWindow* window, const ChartRendererDrawingAdvancedParams* params) const;
+    // The price label's rectangle at y, on the pane's right scale.
+    static QRectF priceLabelRect(const ChartWindow& window, double y);
     // A heading, the on/off box and the line style; made anew on each call.
     DynPropertyList properties() override;
     void updatePens(bool fromPalette) override;

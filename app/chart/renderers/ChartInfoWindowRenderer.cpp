@@ -503,6 +503,12 @@ void ChartInfoWindowRenderer::draw(QPainter& painter, ChartWindow* window, Chart
     painter.restore();
 }
 
+bool ChartInfoWindowRenderer::addTopInk(std::vector<QRectF>& /*areas*/, ChartWindow* window,
+                                        const ChartWindowContainerBase&,
+                                        const ChartRendererDrawingAdvancedParams*) const {
+    return window == nullptr || !visible();
+}
+
 bool ChartInfoWindowRenderer::processMouseDown(ChartMouseEvent& event) {
     if (!visible() || event.button != Qt::LeftButton) {
         return false;

@@ -163,6 +163,10 @@ public:
     // ---- Layout, drawing and the pointer (view coordinates, y down)
     void draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase& container,
               ChartRendererDrawingAdvancedParams* params) override;
+    // Nowhere while hidden; else it does not tell (its size follows the
+    // values).
+    bool addTopInk(std::vector<QRectF>& areas, ChartWindow* window, const ChartWindowContainerBase& container,
+                   const ChartRendererDrawingAdvancedParams* params) const override;
     // The rows to draw; places `lastBounds` in the client area.
     std::vector<InfoWindowItemType> layoutItems(const QRectF& client);
     // False when the rectangle starts at or right of the client's right

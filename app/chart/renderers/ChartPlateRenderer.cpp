@@ -203,6 +203,19 @@ void ChartPlateRenderer::draw(QPainter& painter, ChartWindow* window, ChartWindo
                 colors.color(ColorEntry::darkBackgroundColor));
 }
 
+bool ChartPlateRenderer::addTopInk(std::vector<QRectF>& areas, ChartWindow*, const ChartWindowContainerBase&,
+                                   const ChartRendererDrawingAdvancedParams*) const {
+    if (drawsPlates()) {
+        areas.push_back(rectangle.adjusted(-1, -1, 1, 1));
+        for (const QRectF& part : {colloapserRectangle, leftArrowRectangle, rightArrowRectangle}) {
+            if (!part.isEmpty()) {
+                areas.push_back(part.adjusted(-1, -1, 1, 1));
+            }
+        }
+    }
+    return true;
+}
+
 void ChartPlateRenderer::drawCollapser(QPainter& painter, bool collapsed) const {
     if (colloapserRectangle.isNull()) {
         return;

@@ -88,6 +88,9 @@ public:
 
     void draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase& container,
               ChartRendererDrawingAdvancedParams* params) override;
+    // Its strip while it draws plates.
+    bool addTopInk(std::vector<QRectF>& areas, ChartWindow* window, const ChartWindowContainerBase& container,
+                   const ChartRendererDrawingAdvancedParams* params) const override;
     bool processMouseDown(ChartMouseEvent& event) override;
     bool processMouseUp(ChartMouseEvent& event) override;
     bool processMouseMove(ChartMouseEvent& event) override;

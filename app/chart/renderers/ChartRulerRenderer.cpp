@@ -170,6 +170,13 @@ ChartRulerRenderer::measure(ChartWindow& window, const SymbolInfo& symbol, const
     return result;
 }
 
+bool ChartRulerRenderer::addTopInk(std::vector<QRectF>& /*areas*/, ChartWindow* window,
+                                   const ChartWindowContainerBase&,
+                                   const ChartRendererDrawingAdvancedParams* params) const {
+    return window == nullptr || params == nullptr || !params->symbol || !params->account ||
+           isOrigin(mouseDownPosition) || !isDraging;
+}
+
 void ChartRulerRenderer::draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase&,
                               ChartRendererDrawingAdvancedParams* params) {
     if (window == nullptr || params == nullptr || !params->symbol || !params->account) {

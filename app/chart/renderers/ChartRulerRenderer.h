@@ -53,6 +53,9 @@ public:
     bool processMouseUp(ChartMouseEvent& event) override;
     void draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase& container,
               ChartRendererDrawingAdvancedParams* params) override;
+    // Nowhere while no measurement is dragged; else it does not tell.
+    bool addTopInk(std::vector<QRectF>& areas, ChartWindow* window, const ChartWindowContainerBase& container,
+                   const ChartRendererDrawingAdvancedParams* params) const override;
     // The rows beside the pointer at (x, y), top to bottom as given; the
     // box's rectangle.
     QRectF drawInfoBox(QPainter& painter, const QStringList& labels, const QStringList& values,

@@ -191,6 +191,15 @@ void ChartScrollerRenderer::draw(QPainter& painter, ChartWindow*, ChartWindowCon
     painter.restore();
 }
 
+bool ChartScrollerRenderer::addTopInk(std::vector<QRectF>& areas, ChartWindow*,
+                                      const ChartWindowContainerBase&,
+                                      const ChartRendererDrawingAdvancedParams*) const {
+    if (visible()) {
+        areas.push_back(rectangle.adjusted(-1, -1, 1, 1));
+    }
+    return true;
+}
+
 void ChartScrollerRenderer::moveTo(ChartMouseEvent& event, bool userDrag, double i1) {
     if (!std::isfinite(i1) || !chart.moveTo) {
         return;

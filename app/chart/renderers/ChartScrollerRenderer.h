@@ -48,6 +48,9 @@ public:
 
     void draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase& container,
               ChartRendererDrawingAdvancedParams* params) override;
+    // Its strip while it shows.
+    bool addTopInk(std::vector<QRectF>& areas, ChartWindow* window, const ChartWindowContainerBase& container,
+                   const ChartRendererDrawingAdvancedParams* params) const override;
     bool processMouseDown(ChartMouseEvent& event) override;
     bool processScrollWheel(ChartMouseEvent& event) override;
     bool processMouseUp(ChartMouseEvent& event) override;

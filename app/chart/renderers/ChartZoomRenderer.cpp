@@ -137,6 +137,27 @@ void ChartZoomRenderer::draw(QPainter& painter, ChartWindow* /*window*/,
     }
 }
 
+bool ChartZoomRenderer::addTopInk(std::vector<QRectF>& areas, ChartWindow* /*window*/,
+                                  const ChartWindowContainerBase& /*container*/,
+                                  const ChartRendererDrawingAdvancedParams* /*params*/) const {
+    if (!visible()) {
+        return true;
+    }
+    // Zoom out and zoom in side by side, scaling by rectangle above zoom in,
+    // back to the newest bars at the main pane's bottom right.
+    const double x = std::round(rectangle.x());
+    const double y = std::round(rectangle.bottom()) - 2 - imgHeight;
+    areas.push_back(rectangle.adjusted(-1, -1, 1, 1));
+    areas.emplace_back(x - 1, y - imgHeight - 1, 2 * imgWidth + 5, 2 * imgHeight + 2);
+    if (zoomButtonShown(currentVisibleButtons, ChartZoomRendererButtonType::toBegin)) {
+        const ChartWindow* main = chart.mainWindow ? chart.mainWindow() : nullptr;
+        const QRectF client = main != nullptr ? main->clientRectangle() : QRectF();
+        areas.emplace_back(client.right() - imgWidth - 5, client.bottom() - 2 - imgHeight, imgWidth + 2,
+                           imgHeight + 2);
+    }
+    return true;
+}
+
 bool ChartZoomRenderer::processMouseDown(ChartMouseEvent& event) {
     const ChartZoomRendererButtonType button = buttonAt(event.location);
     if (button == ChartZoomRendererButtonType::none || chartActionProcessor == nullptr) {

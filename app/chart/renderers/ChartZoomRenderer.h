@@ -75,6 +75,9 @@ public:
 
     void draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase& container,
               ChartRendererDrawingAdvancedParams* params) override;
+    // Its strip and the buttons' places while it shows.
+    bool addTopInk(std::vector<QRectF>& areas, ChartWindow* window, const ChartWindowContainerBase& container,
+                   const ChartRendererDrawingAdvancedParams* params) const override;
     // Hands the button's zoom action to the processor; a disabled button's
     // click goes on to the renderers after this one.
     bool processMouseDown(ChartMouseEvent& event) override;

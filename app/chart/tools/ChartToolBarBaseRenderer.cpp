@@ -241,6 +241,15 @@ void ChartToolBarBaseRenderer::draw(QPainter& painter, ChartWindow* /*window*/,
     painter.restore();
 }
 
+bool ChartToolBarBaseRenderer::addTopInk(std::vector<QRectF>& areas, ChartWindow* /*window*/,
+                                         const ChartWindowContainerBase& /*container*/,
+                                         const ChartRendererDrawingAdvancedParams* /*params*/) const {
+    if (visible()) {
+        areas.push_back(rectangle.adjusted(-1, -1, 1, 1));
+    }
+    return true;
+}
+
 bool ChartToolBarBaseRenderer::processMouseMove(ChartMouseEvent& event) {
     if (!visible()) {
         return false;

@@ -79,6 +79,9 @@ public:
 
     void draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase& container,
               ChartRendererDrawingAdvancedParams* params) override;
+    // Its rectangle while it shows.
+    bool addTopInk(std::vector<QRectF>& areas, ChartWindow* window, const ChartWindowContainerBase& container,
+                   const ChartRendererDrawingAdvancedParams* params) const override;
     bool processMouseDown(ChartMouseEvent& event) override;
     bool processMouseUp(ChartMouseEvent& event) override;
     bool processMouseMove(ChartMouseEvent& event) override;

@@ -78,6 +78,7 @@
 #include <QLabel>
 #include <QNativeGestureEvent>
 #include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegion>
@@ -1798,8 +1799,87 @@ void Chart::setNeedsDisplay(ChartLayerKind kind) {
     layer(kind).needsDisplay = true;
     if (kind != ChartLayerKind::top) {
         belowDirty_ = true;
+        update();
+        return;
     }
-    update();
+    updateTopLayer();
+}
+
+template <typename Each>
+void Chart::forEachTopRenderer(Each&& each) {
+    const std::shared_ptr<ChartWindow> hover = hoverWindow.lock();
+    const auto all = [&](const ChartWindow::RendererList& list, ChartWindow* window,
+                         ChartWindowContainerBase& container) {
+        for (const auto& renderer : list) {
+            if (renderer) {
+                each(*renderer, window, container);
+            }
+        }
+    };
+    for (const auto& container : windowContainers) {
+        for (const auto& window : container->windows) {
+            if (window) {
+                all(window->mainThreadBottomRenderers, window.get(), *container);
+            }
+        }
+    }
+    if (windowContainer) {
+        all(mainThreadRenderers, hover.get(), *windowContainer);
+    }
+    for (const auto& container : windowContainers) {
+        for (const auto& window : container->windows) {
+            if (window) {
+                all(window->mainThreadTopRenderers, window.get(), *container);
+            }
+        }
+        all(container->topRenderers, hover.get(), *container);
+    }
+}
+
+std::optional<QRegion> Chart::topInkNow() {
+    // What the renderers read to place their drawing, without the price
+    // scales' layout a drawing pass makes.
+    ChartRendererDrawingAdvancedParams params;
+    params.symbol = model ? model->symbol() : nullptr;
+    params.account = model ? model->account() : nullptr;
+    params.mainPriceRenderer = mainPriceRenderer.get();
+    params.hoverWindowXValue = hoverWindowXValue;
+    params.hoverWindowYValue = hoverWindowYValue;
+    params.chart = this;
+    params.cursorPosition = cursorPosition;
+    std::vector<QRectF> areas;
+    bool told = true;
+    forEachTopRenderer([&](const ChartBaseRenderer& renderer, ChartWindow* window,
+                           const ChartWindowContainerBase& container) {
+        told = told && renderer.addTopInk(areas, window, container, &params);
+    });
+    if (!told) {
+        return std::nullopt;
+    }
+    // In whole pixels with one to spare round each: antialiased edges.
+    QRegion ink;
+    const QRect view = rect();
+    for (const QRectF& area : areas) {
+        if (area.isValid() && !area.isEmpty()) {
+            ink += area.toAlignedRect().adjusted(-1, -1, 1, 1) & view;
+        }
+    }
+    return ink;
+}
+
+void Chart::updateTopLayer() {
+    // The lower layers are kept composed and stay: only what the top layer
+    // drew last and what it will draw now are repainted.
+    bool lowerDue = belowDirty_;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(ChartLayerKind::top); ++i) {
+        lowerDue = lowerDue || layers_[i].needsDisplay;
+    }
+    std::optional<QRegion> now = lowerDue || !topInk_ ? std::nullopt : topInkNow();
+    if (!now) {
+        update();
+        return;
+    }
+    update(*now + *topInk_);
 }
 
 void Chart::applyBackingScale(double scale) {
@@ -1972,7 +2052,7 @@ bool Chart::priceScaleLayerStale() const {
     return false;
 }
 
-void Chart::paintEvent(QPaintEvent* /*event*/) {
+void Chart::paintEvent(QPaintEvent* event) {
     // The screen's scale is checked at each paint: a window moved to another
     // screen gets layers of its scale.
     applyBackingScale(devicePixelRatioF());
@@ -2013,6 +2093,10 @@ void Chart::paintEvent(QPaintEvent* /*event*/) {
         // Filled whole before anything is composed into it.
         makeImageOver(below_, belowBuffer_, pixels, QImage::Format_RGB32, layerScale_, false);
     }
+    // What Qt repaints: the whole view, or for a repaint of the top layer
+    // alone the strips it drew and will draw (Qt clips the painter to them).
+    const QRegion region = event != nullptr ? event->region() : QRegion(rect());
+    const bool whole = (QRegion(rect()) - region).isEmpty();
     QPainter painter(this);
     if (belowDirty_ || below_.isNull()) {
         // Straight onto the view: composing into below_ and blitting it
@@ -2023,6 +2107,11 @@ void Chart::paintEvent(QPaintEvent* /*event*/) {
         }
         belowDirty_ = false;
         belowHeld_ = false;
+        if (!whole) {
+            // The lower layers changed at the paint itself (another scale):
+            // what lies outside the strips follows at once.
+            update();
+        }
     } else {
         if (!belowHeld_) {
             if (!composeLowerLayersByRows(layers_, backgroundColor.currentColor(), below_)) {
@@ -2032,11 +2121,35 @@ void Chart::paintEvent(QPaintEvent* /*event*/) {
             }
             belowHeld_ = true;
         }
-        painter.drawImage(QPointF(0, 0), below_);
+        if (whole) {
+            painter.drawImage(QPointF(0, 0), below_);
+        } else {
+            // Part by part, each as the painter's only clip: the image is
+            // copied row by row as a whole blit does, not span by span
+            // through the strips' outline.
+            const double scale = below_.devicePixelRatio();
+            for (const QRect& part : region) {
+                const QRectF target(part);
+                painter.setClipRect(part);
+                painter.drawImage(target, below_,
+                                  QRectF(target.topLeft() * scale, target.size() * scale).toAlignedRect());
+            }
+            painter.setClipping(false);
+        }
     }
+    topPassTold = false;
     paintLayer(ChartLayerKind::top, painter);
     layers_[top].needsDisplay = false;
     ++paintCounts_[top];
+    // Where the pass drew, for the next repaint of the top layer alone; ink
+    // outside the strips (a state changed with no repaint asked) follows.
+    topInk_ = topPassTold ? topInkNow() : std::nullopt;
+    if (topInk_ && !whole) {
+        const QRegion outside = *topInk_ - region;
+        if (!outside.isEmpty()) {
+            update(outside);
+        }
+    }
 }
 
 // ---- History
@@ -2978,17 +3091,6 @@ void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
         case ChartLayerKind::mainChart: drawMainLayer(painter); break;
         case ChartLayerKind::top: {
             const std::shared_ptr<ChartRendererDrawingAdvancedParams> params = makeDrawingParams();
-            const std::shared_ptr<ChartWindow> hover = hoverWindow.lock();
-            const auto drawAll = [&](const ChartWindow::RendererList& list, ChartWindow* window,
-                                     ChartWindowContainerBase& container) {
-                for (const auto& renderer : list) {
-                    if (renderer) {
-                        painter.save();
-                        renderer->draw(painter, window, container, params.get());
-                        painter.restore();
-                    }
-                }
-            };
             // The plate rows' value texts, read for all rows at once.
             std::vector<ChartPlateRenderer*> plateRows;
             for (const auto& container : windowContainers) {
@@ -2999,24 +3101,13 @@ void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
                 }
             }
             ChartPlateRenderer::readRows(plateRows);
-            for (const auto& container : windowContainers) {
-                for (const auto& window : container->windows) {
-                    if (window) {
-                        drawAll(window->mainThreadBottomRenderers, window.get(), *container);
-                    }
-                }
-            }
-            if (windowContainer) {
-                drawAll(mainThreadRenderers, hover.get(), *windowContainer);
-            }
-            for (const auto& container : windowContainers) {
-                for (const auto& window : container->windows) {
-                    if (window) {
-                        drawAll(window->mainThreadTopRenderers, window.get(), *container);
-                    }
-                }
-                drawAll(container->topRenderers, hover.get(), *container);
-            }
+            forEachTopRenderer(
+                [&](ChartBaseRenderer& renderer, ChartWindow* window, ChartWindowContainerBase& container) {
+                    painter.save();
+                    renderer.draw(painter, window, container, params.get());
+                    painter.restore();
+                });
+            topPassTold = true;
             break;
         }
         }

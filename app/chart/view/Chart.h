@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRectF>
+#include <QRegion>
 
 #include <array>
 #include <cstdint>
@@ -400,6 +401,11 @@ protected:
     // composed. An override that draws more on that layer after the pass
     // must reset it.
     std::optional<std::vector<QRectF>> mainInkAreas;
+    // Set by the top-layer pass when it drew its renderers alone, which tell
+    // where they drew (ChartBaseRenderer::addTopInk): the next repaint of
+    // the top layer alone repaints only there. An override that draws more
+    // on that layer after calling the pass must clear it.
+    bool topPassTold = false;
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -454,6 +460,17 @@ private:
     }
     // The background and the four lower layers, bottom to top.
     void composeLowerLayers(QPainter& painter) const;
+    // Calls `each(renderer, pane, container)` for every renderer of the top
+    // layer, in drawing order, with the pane and container its draw gets.
+    template <typename Each>
+    void forEachTopRenderer(Each&& each);
+    // Where the top layer's renderers put ink in their present state, in
+    // whole pixels of the view; none when one of them does not tell.
+    std::optional<QRegion> topInkNow();
+    // A repaint of the top layer: where it drew last and where it will
+    // draw, or the whole view when the lower layers are due or a renderer
+    // does not tell.
+    void updateTopLayer();
     void addTestMarkerButton();
     void scheduleEndLoading();
     void placeDataSourceButton();
@@ -490,6 +507,9 @@ private:
     // The frame the layers were last set to.
     QRect layerFrame_;
     std::array<int, 5> paintCounts_{};
+    // Where the top layer drew at the last frame (view pixels); none when
+    // that is not known.
+    std::optional<QRegion> topInk_;
     QPointer<QPushButton> accessControl_;
     QPointer<QPushButton> testMarkerButton_;
     std::vector<ObserverRegistration> observers_;

@@ -15,6 +15,7 @@
 #include "platform/SessionQueues.h"
 #include "session/SessionComposition.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -91,15 +92,12 @@ protected:
     void SetUp() override {
         SimulatorFixture::SetUp();
         startSimulator(scannerScenario());
-        composeSession(SessionShared());
+        composeSession(test::session());
         SimulatorFixture::logOn("demo", "scanner-store-test");
     }
 
     void TearDown() override {
         SimulatorFixture::TearDown();
-        SessionShared().setStoresFactory({});
-        SessionShared().setEventLogBox(nullptr);
-        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 
@@ -121,7 +119,7 @@ protected:
 };
 
 TEST_F(AlgorithmBoxSimulatorTest, ASubscriberOfTheGainersScannerGetsItsResultsAndItsLeavingUnsubscribes) {
-    const auto box = SessionShared().algorithmBox();
+    const auto box = test::session().algorithmBox();
     ASSERT_NE(box, nullptr);
     const auto offered = box->availableAlgorithmsOfTypes(
         {AlgorithmType::gainersLosers, AlgorithmType::highLow, AlgorithmType::marketConsensus});

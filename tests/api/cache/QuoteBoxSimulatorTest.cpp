@@ -21,6 +21,7 @@
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -70,8 +71,8 @@ protected:
     void SetUp() override {
         QuoteBoxFixture::SetUp();
         trustTestRoot();
-        SessionShared().setSettings(std::make_shared<PlugSettings>());
-        SessionShared().setServerProtocol(ServerProtocol(1, 14));
+        test::session().setSettings(std::make_shared<PlugSettings>());
+        test::session().setServerProtocol(ServerProtocol(1, 14));
         addSymbol(1, 500);
 
         sim_ = std::make_unique<sim::Simulator>(
@@ -84,7 +85,7 @@ protected:
 
         delegate_ = std::make_shared<RecordingApiDelegate>();
         // The connections serve the library's session, as the session's server makes them.
-        const auto context = std::make_shared<SessionConnectionContext>(SessionShared());
+        const auto context = std::make_shared<SessionConnectionContext>(test::session());
         entry_ = EntryPointApi::create(delegate_, {}, context);
         ASSERT_TRUE(entry_->connect(ServerInfo(sim_->address(SimRole::entryPoint), true), false, false));
         UserParams user;
@@ -109,7 +110,6 @@ protected:
             entry_->disconnect();
         if (sim_)
             sim_->stop();
-        SessionShared().setSettings(nullptr);
     }
 
     std::unique_ptr<sim::Simulator> sim_;
@@ -149,7 +149,7 @@ protected:
         live_->connection = quote_;
         // On the queue the connections deliver on: the session's.
         liveBox_ =
-            std::make_unique<QuoteBox>(live_, SessionShared().queues().tradeQueue().shared_from_this());
+            std::make_unique<QuoteBox>(live_, test::session().queues().tradeQueue().shared_from_this());
         forward_ = std::make_shared<StoreDelegate>(*liveBox_);
         swapDelegate();
     }

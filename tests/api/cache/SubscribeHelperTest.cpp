@@ -6,6 +6,7 @@
 #include "messages/ScannerMessages.h"
 #include "platform/SessionQueues.h"
 #include "session/Session.h"
+#include "support/TestSession.h"
 #include "support/TradeQueue.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +77,7 @@ TEST(SubscribeHelperTest, WishTurnsIntoSubscribeAndUnsubscribeRequestsOfTheCurre
 }
 
 TEST(SubscribeHelperTest, EveryDataResetMakesANewScannerStore) {
-    auto& session = SessionShared();
+    auto& session = test::session();
     const auto before = session.algorithmBox();
     ASSERT_NE(before, nullptr);
     session.queues().tradeQueue().sync([&] { session.resetSessionData(); });

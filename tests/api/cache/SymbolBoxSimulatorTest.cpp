@@ -19,6 +19,7 @@
 #include "support/ManualMainQueue.h"
 #include "support/SessionFakes.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 
@@ -75,9 +76,9 @@ TEST_F(SymbolBoxSimulatorTest, TheTransferBecomesSymbolsAndLiveInstrumentsAndRou
     test::NotificationLog log({StoreNotification::instrumentNew(), StoreNotification::instrumentUpdated(),
                                StoreNotification::routeUpdate()});
     ASSERT_NO_FATAL_FAILURE(logOn());
-    auto& session = SessionShared();
+    auto& session = test::session();
     const auto cache = session.dataCache();
-    const auto box = std::dynamic_pointer_cast<SymbolBox>(SessionShared().symbolBox());
+    const auto box = std::dynamic_pointer_cast<SymbolBox>(test::session().symbolBox());
     ASSERT_TRUE(box);
     EXPECT_EQ(box->dataCache(), cache);
     // Nothing was announced during the transfer.
@@ -130,7 +131,7 @@ TEST_F(SymbolBoxSimulatorTest, TheTransferBecomesSymbolsAndLiveInstrumentsAndRou
     chart.name = "Indices";
     chart.type = CustomInstrumentListType::indicesChart;
     chart.tradableIDs = std::vector<std::int64_t>{1011, 9999};
-    SessionShared().queues().tradeQueue().sync([&] { box->processCustomListMessage(chart); });
+    test::session().queues().tradeQueue().sync([&] { box->processCustomListMessage(chart); });
     for (int read = 0; read < 3; ++read) {
         const auto [title, names] = box->indicesChartSymbols();
         EXPECT_EQ(title, "Indices");
@@ -153,7 +154,7 @@ TEST_F(SymbolBoxSimulatorTest, TheTransferBecomesSymbolsAndLiveInstrumentsAndRou
 
 TEST_F(SymbolBoxSimulatorTest, SearchesAreRememberedPerRequestAndRefusalsAreNot) {
     ASSERT_NO_FATAL_FAILURE(logOn());
-    const auto box = std::dynamic_pointer_cast<SymbolBox>(SessionShared().symbolBox());
+    const auto box = std::dynamic_pointer_cast<SymbolBox>(test::session().symbolBox());
     ASSERT_TRUE(box);
     SearchAnswers answers;
 
@@ -182,7 +183,7 @@ TEST_F(SymbolBoxSimulatorTest, SearchesAreRememberedPerRequestAndRefusalsAreNot)
         EXPECT_EQ(*refused.error, "search refused");
     }
     // Demo symbols stay out of the regular symbols.
-    EXPECT_FALSE(SymbolBox::symbol(*SessionShared().dataCache(), SymbolID(3, 4000)));
+    EXPECT_FALSE(SymbolBox::symbol(*test::session().dataCache(), SymbolID(3, 4000)));
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "support/ManualMainQueue.h"
 #include "support/ScopedInstall.h"
 #include "support/SessionFakes.h"
+#include "support/TestSession.h"
 #include "support/TradeQueue.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,7 @@ class SymbolBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // The session exists before the directory of this cache is installed.
-        SessionShared();
+        test::session();
         install_.reset();
         install_ = std::make_unique<ScopedInstall<InstrumentDirectory>>(std::make_shared<DataCacheDirectory>(
             [cache = cache_] { return cache; }, [cache = cache_] { return cache; }));

@@ -6,6 +6,7 @@
 #include "protocol/LogonEnums.h"
 #include "protocol/UserParams.h"
 #include "session/Session.h"
+#include "support/TestSession.h"
 
 namespace quantelo {
 namespace {
@@ -23,11 +24,6 @@ public:
 
 class MessageBuilderLogonTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        SessionShared().setUnsecureConnect(false);
-        SessionShared().setSettings(nullptr);
-    }
-
     static UserParams minimalUser() {
         UserParams user;
         user.login = "trader";
@@ -39,12 +35,12 @@ protected:
     }
 
     // The builder a session's connections have: it reads the session's choices.
-    MessageBuilder builder{SessionShared().requestContext()};
+    MessageBuilder builder{test::session().requestContext()};
 };
 
 TEST_F(MessageBuilderLogonTest, PasswordLogonCarriesEveryFieldInOrder) {
-    SessionShared().setUnsecureConnect(true);
-    SessionShared().setSettings(std::make_shared<FingerprintSettings>());
+    test::session().setUnsecureConnect(true);
+    test::session().setSettings(std::make_shared<FingerprintSettings>());
     UserParams user = minimalUser();
     user.customerNo = "C-77";
     user.deviceId = "device-9";

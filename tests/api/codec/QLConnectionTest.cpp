@@ -12,6 +12,7 @@
 #include "session/Session.h"
 #include "session/connection/SessionLoggingDelegate.h"
 #include "support/LoopbackServer.h"
+#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 
@@ -111,11 +112,6 @@ private:
 
 class QLConnectionTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        SessionShared().setLoggingEnabled(false);
-        SessionShared().setLoggingDelegate({});
-    }
-
     std::shared_ptr<Journal> journal_ = std::make_shared<Journal>();
     std::shared_ptr<SerialQueue> queue_ = std::make_shared<SerialQueue>("h5.connection.test");
 };
@@ -204,13 +200,13 @@ TEST_F(QLConnectionTest, SendingOneMessageTwiceAddsASecondNumber) {
 
 TEST_F(QLConnectionTest, SendWithoutSocketOrWithAnUnencodableMessageIsReported) {
     Journal& j = *journal_;
-    SessionShared().setLoggingEnabled(true);
+    test::session().setLoggingEnabled(true);
     auto sink = std::make_shared<LogSink>(journal_);
-    SessionShared().setLoggingDelegate(sink);
+    test::session().setLoggingDelegate(sink);
 
     auto delegate = std::make_shared<RecordingDelegate>(journal_);
     // A connection of the session's: it records to the session's log.
-    auto connection = QLConnection::create(delegate, SessionShared().connectionObservers());
+    auto connection = QLConnection::create(delegate, test::session().connectionObservers());
     connection->send(makeMessage(42));
     EXPECT_EQ(connection->sequenceID(), 1);
     ASSERT_TRUE(j.waitForCount(2));
@@ -275,11 +271,11 @@ TEST_F(QLConnectionTest, EachReceivedMessageIsLoggedThenDelivered) {
     o.echo = false;
     LoopbackServer server(o);
 
-    SessionShared().setLoggingEnabled(true);
+    test::session().setLoggingEnabled(true);
     auto sink = std::make_shared<LogSink>(journal_);
-    SessionShared().setLoggingDelegate(sink);
+    test::session().setLoggingDelegate(sink);
     auto delegate = std::make_shared<NamedDelegate>(journal_, queue_.get());
-    auto connection = QLConnection::create(delegate, SessionShared().connectionObservers());
+    auto connection = QLConnection::create(delegate, test::session().connectionObservers());
     ASSERT_TRUE(connection->connect("127.0.0.1", server.port(), false, false, *queue_));
     ASSERT_TRUE(journal_->waitForCount(4));
     EXPECT_EQ(journal_->entries(),

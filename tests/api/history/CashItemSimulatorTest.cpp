@@ -16,6 +16,7 @@
 #include "session/SessionHistoryLoading.h"
 #include "support/HistorySimulatorFixture.h"
 #include "support/TestPaths.h"
+#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ protected:
     static std::shared_ptr<CashItem> fiveMinuteSeries() {
         const SymbolID symbol(kSimSeriesRoute, kSimSeriesEurUsd);
         return CashItem::make(TimeFrameInfo(symbol, 5, QuoteBarType::bid, nullptr), symbol, true,
-                              makeCashItemEnvironment(SessionShared()));
+                              makeCashItemEnvironment(test::session()));
     }
 
     // The three hours before the last full hour.
@@ -119,7 +120,7 @@ TEST_F(CashItemTickSimulatorTest, BidAndAskTicksOfDifferentSizesGiveBothVolumes)
                      "tick-series-test");
     const SymbolID symbol(kSimSeriesRoute, kSimSeriesEurUsd);
     const auto series = CashItem::make(TimeFrameInfo(symbol, 0, QuoteBarType::bid, nullptr), symbol, true,
-                                       makeCashItemEnvironment(SessionShared()));
+                                       makeCashItemEnvironment(test::session()));
     const auto owner = std::make_shared<SimulatedSeriesOwner>();
     series->setDelegate(owner);
     ReloadHistoryParams params;
@@ -187,8 +188,8 @@ TEST_F(CashItemSimulatorTest, LoadsHistoryAndFollowsTheQuotes) {
     // Released: the quote store lets go of its listener.
     const auto level1Listeners = [] {
         std::size_t count = 0;
-        SessionShared().queues().tradeQueue().sync([&] {
-            count = SessionShared().quoteBox().listenerCount(
+        test::session().queues().tradeQueue().sync([&] {
+            count = test::session().quoteBox().listenerCount(
                 SubscriptionKey{SymbolID(kSimSeriesRoute, kSimSeriesEurUsd), std::nullopt, 1});
         });
         return count;
@@ -202,7 +203,7 @@ TEST_F(CashItemSimulatorTest, LoadsHistoryAndFollowsTheQuotes) {
     const auto opened = owner->opened.load();
     sim_->quoteBurst(kSimSeriesRoute, kSimSeriesEurUsd, 5, 1.3001, 0.0001, 0.0002);
     again->perform([] {});
-    SessionShared().queues().tradeQueue().sync([] {});
+    test::session().queues().tradeQueue().sync([] {});
     EXPECT_EQ(owner->opened.load(), opened);
     EXPECT_TRUE(waitFor([&] { return level1Listeners() == listening - 1; }));
 }

@@ -16,6 +16,7 @@
 #include "session/connection/SessionServer.h"
 #include "support/HistorySimulatorFixture.h"
 #include "support/TestPaths.h"
+#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,7 @@ protected:
 
     std::shared_ptr<WaitingHistoryDelegate> load(const ReloadHistoryParams& params) {
         auto delegate = std::make_shared<WaitingHistoryDelegate>();
-        const auto server = SessionShared().server();
+        const auto server = test::session().server();
         EXPECT_TRUE(server);
         if (!server)
             return delegate;
@@ -195,12 +196,12 @@ TEST_F(HistoryLoaderSimulatorTest, EveryFailureOfTheNodeEndsTheLoadOnceAndCaches
         EXPECT_EQ(delegate->calls(), 1);
         if (c.name == std::string("refused")) {
             ASSERT_TRUE(waitFor([] {
-                const auto entries = SessionShared().dataCache()->eventItems.get();
+                const auto entries = test::session().dataCache()->eventItems.get();
                 return std::any_of(entries.begin(), entries.end(), [](const auto& item) {
                     return item->eventType == EventType::businessReject;
                 });
             })) << "the refusal is in the event log: "
-                << SessionShared().dataCache()->eventItems.get().size();
+                << test::session().dataCache()->eventItems.get().size();
         }
         TearDown();
         SetUp();

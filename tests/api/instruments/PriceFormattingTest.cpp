@@ -8,6 +8,7 @@
 #include "session/Session.h"
 #include "session/settings/PlugSettings.h"
 #include "support/SymbolBuilder.h"
+#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +26,12 @@ protected:
         SystemLocale::setIdentifier("en_US");
         install(false, false);
     }
-    void TearDown() override {
-        SessionShared().setSettings(nullptr);
-        SystemLocale::reset();
-    }
+    void TearDown() override { SystemLocale::reset(); }
     static void install(bool regionalOff, bool quantityInLots) {
         auto settings = std::make_shared<PlugSettings>();
         settings->setDisableRegionalFormattingNumbers(regionalOff);
         settings->setShowQuantityInLots(quantityInLots);
-        SessionShared().setSettings(settings);
+        test::session().setSettings(settings);
     }
     static SymbolInfo symbol(std::optional<VariableTickGroup> group,
                              std::shared_ptr<const Instrument> instrument = {}, double lotSize = 1,

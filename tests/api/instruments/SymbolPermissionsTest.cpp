@@ -6,6 +6,7 @@
 #include "session/settings/ICommonSettings.h"
 #include "support/FakeInstrumentDirectory.h"
 #include "support/SymbolBuilder.h"
+#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,7 @@ constexpr std::int64_t kStatusID = 11;
 
 class SymbolPermissionsTest : public ::testing::Test {
 protected:
-    void SetUp() override { SessionShared().setSettings(settings); }
-    void TearDown() override { SessionShared().setSettings(nullptr); }
+    void SetUp() override { test::session().setSettings(settings); }
 
     // A tradable instrument on route 5, which offers day validity for the
     // given order types.

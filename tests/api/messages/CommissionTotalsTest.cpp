@@ -6,6 +6,7 @@
 #include "messages/MarginGroups.h"
 #include "session/Session.h"
 #include "support/ScopedInstall.h"
+#include "support/TestSession.h"
 #include "support/TradeQueue.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +94,7 @@ TEST_F(CommissionTotalsTest, UnknownAssetMakesItsKindAndTheTotalNaN) {
 }
 
 TEST(CommissionTotalsSession, UsesTheSessionStores) {
-    auto& session = SessionShared();
+    auto& session = test::session();
     session.dataCache()->assetTypeDictionary.setValue(AssetType{"GBP"}, 7001);
     session.quoteBox().setCrossRate("GBP", "JPY", 200.0);
     MarginGroup margin;

@@ -4,6 +4,7 @@
 
 #include "session/Session.h"
 #include "session/settings/PlugSettings.h"
+#include "support/TestSession.h"
 
 #include <memory>
 
@@ -168,11 +169,10 @@ TEST(InstrumentEnumsTest, SparseValuesAndGaps) {
     EXPECT_EQ(types.back(), KXInstrumentType::unknown);
 }
 
-// Installs settings on the shared session for one test and restores the default.
+// Installs settings on the test's session.
 class InstrumentTypeKeysTest : public testing::Test {
 protected:
-    void SetUp() override { SessionShared().setSettings(settings); }
-    void TearDown() override { SessionShared().setSettings(nullptr); }
+    void SetUp() override { test::session().setSettings(settings); }
     std::shared_ptr<PlugSettings> settings = std::make_shared<PlugSettings>();
 };
 

@@ -9,6 +9,7 @@
 #include "session/settings/PlugSettings.h"
 #include "support/ScopedInstall.h"
 #include "support/SymbolBuilder.h"
+#include "support/TestSession.h"
 #include "trading/Order.h"
 
 #include <memory>
@@ -21,14 +22,13 @@
 namespace quantelo {
 namespace {
 
-// Installs settings on the shared session for one test.
+// Installs settings on the test's session.
 class ScopedSettings {
 public:
     explicit ScopedSettings(bool showAttempt) : settings_(std::make_shared<PlugSettings>()) {
         settings_->setShowPasswordNotValidAttempt(showAttempt);
-        SessionShared().setSettings(settings_);
+        test::session().setSettings(settings_);
     }
-    ~ScopedSettings() { SessionShared().setSettings(nullptr); }
 
 private:
     std::shared_ptr<PlugSettings> settings_;
@@ -116,7 +116,7 @@ TEST(LocalizationUtilsInstrumentTest, OffsetValueByMode) {
     test::ScopedStringTable strings({{"general.trading.pips", "ticks"}});
     auto settings = std::make_shared<PlugSettings>();
     settings->setDisableRegionalFormattingNumbers(true);
-    SessionShared().setSettings(settings);
+    test::session().setSettings(settings);
     const LocalizationUtils::PriceFormatter price = [](double value, int decimals, bool flag) {
         return "P" + std::to_string(static_cast<int>(value)) + "/" + std::to_string(decimals) + "/" +
                (flag ? "t" : "f");
@@ -125,7 +125,7 @@ TEST(LocalizationUtilsInstrumentTest, OffsetValueByMode) {
     EXPECT_EQ(LocalizationUtils::offsetValueText(12, false, 0, {}), "");
     EXPECT_EQ(LocalizationUtils::offsetValueText(1.5, false, 1, price), "1.5%");
     EXPECT_EQ(LocalizationUtils::offsetValueText(3, false, 2, price), "3 ticks");
-    SessionShared().setSettings(nullptr);
+    test::session().setSettings(nullptr);
 }
 
 // --- Orders --------------------------------------------------------------------
@@ -206,13 +206,13 @@ TEST(LocalizationUtilsOrderTest, StopLossAndTakeProfitVariantsOfTheOrderTypeKeys
     }
 
     // The session can switch the protective wording off.
-    SessionShared().setPlainProtectiveOrderTypes(true);
+    test::session().setPlainProtectiveOrderTypes(true);
     EXPECT_EQ(LocalizationUtils::plainOrderTypeKey(OrderType::stop, true, 7, false), "general.or_type_stop");
     EXPECT_EQ(LocalizationUtils::plainOrderTypeKey(OrderType::limit, true, -1, false),
               "general.or_type_limit");
     EXPECT_EQ(LocalizationUtils::plainOrderTypeKey(OrderType::trailingStop, true, 1, false),
               "general.or_type_trailingstop");
-    SessionShared().setPlainProtectiveOrderTypes(false);
+    test::session().setPlainProtectiveOrderTypes(false);
 }
 
 TEST(LocalizationUtilsOrderTest, StatusAndSideKeys) {

@@ -8,6 +8,7 @@
 #include "session/settings/PlugSettings.h"
 #include "support/SymbolBuilder.h"
 #include "support/TestPaths.h"
+#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +33,12 @@ protected:
         LanguageSwitch::setResourceRoot(root_);
         settings_ = std::make_shared<PlugSettings>();
         settings_->setDisableRegionalFormattingNumbers(true);
-        SessionShared().setSettings(settings_);
+        test::session().setSettings(settings_);
         savedZone_ = systemTimeZone();
     }
 
     void TearDown() override {
         setSystemTimeZone(savedZone_);
-        SessionShared().setSettings(nullptr);
         LanguageSwitch::setResourceRoot(previousRoot_);
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);

@@ -18,6 +18,7 @@
 #include "session/requests/ServerRequests.h"
 #include "support/SessionFakes.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 #include "trading/AlortModel.h"
 
 #include <gtest/gtest.h>
@@ -56,20 +57,17 @@ protected:
                                           {"isMarginCall", true},
                                           {"stopoutType", 1}}}});
         }));
-        composeSession(SessionShared());
+        composeSession(test::session());
     }
 
     void TearDown() override {
         SimulatorFixture::TearDown();
-        SessionShared().setStoresFactory({});
-        SessionShared().setEventLogBox(nullptr);
-        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 
     static std::vector<std::shared_ptr<const EventItem>> entriesOf(EventType type) {
         std::vector<std::shared_ptr<const EventItem>> out;
-        for (const auto& item : SessionShared().dataCache()->eventItems.get()) {
+        for (const auto& item : test::session().dataCache()->eventItems.get()) {
             if (item->eventType == type) {
                 out.push_back(item);
             }
@@ -149,7 +147,7 @@ TEST_F(EventLogSimulatorTest, AFiredAlertIsLoggedWithItsPopUpAndSound) {
     model.value = Decimal::fromDouble(1.09);
     model.message = "EUR above 1.09";
     std::atomic<bool> left{false};
-    SessionShared().requests()->createAlort(
+    test::session().requests()->createAlort(
         model, [&left](const std::shared_ptr<Message>&, const std::optional<RequestError>& error) {
             left = !error;
         });
@@ -192,21 +190,18 @@ protected:
                 {{{"type", "tradeServerInfo"},
                   {"fields", {{"adressProtocol", 0}, {"value", "${node.pq}"}}}}});
         }));
-        composeSession(SessionShared());
+        composeSession(test::session());
     }
 
     void TearDown() override {
         SimulatorFixture::TearDown();
-        SessionShared().setStoresFactory({});
-        SessionShared().setEventLogBox(nullptr);
-        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 };
 
 TEST_F(EventLogClusterSimulatorTest, ARefusedQuoteNodeStaysInTheLogAfterTheTransfer) {
     ASSERT_NO_FATAL_FAILURE(logOn("cluster", "event-log-cluster-test"));
-    const auto entries = SessionShared().dataCache()->eventItems.get();
+    const auto entries = test::session().dataCache()->eventItems.get();
     const auto refused = std::count_if(entries.begin(), entries.end(), [](const auto& item) {
         return item->title == localized("event_noSecure") &&
                item->informationText == "no encrypted address for the quote node";

@@ -14,6 +14,7 @@
 #include "session/Session.h"
 #include "session/connection/SessionNotification.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 #include "support/TradeQueue.h"
 
 #include <gtest/gtest.h>
@@ -46,16 +47,16 @@ protected:
                     [](const Notification& note) {
                         const auto* status = std::any_cast<SessionStatus>(&note.object);
                         if (status && *status == SessionStatus::ready) {
-                            SessionShared().logBox().startSendLogTimer();
+                            test::session().logBox().startSendLogTimer();
                         } else {
-                            SessionShared().logBox().stopSendLogTimer();
+                            test::session().logBox().stopSendLogTimer();
                         }
                     });
         startSimulator(test::scenario("demo.json"));
     }
 
     void TearDown() override {
-        SessionShared().logBox().stopSendLogTimer();
+        test::session().logBox().stopSendLogTimer();
         SimulatorFixture::TearDown();
         ::unsetenv("XDG_DOCUMENTS_DIR");
         std::error_code ignored;
@@ -109,22 +110,22 @@ TEST_F(LogUploadSimulatorTest, BecomingReadyUploadsAtOnceMaskedAndEmptiesTheFile
               (std::vector<std::string>{"2026-12-17 09:00:00 logon refused, password=***\n",
                                         "2026-12-17 09:00:01 retrying\n  with the saved token: ***\n"}));
     EXPECT_EQ(readErrorLog(), "");
-    EXPECT_TRUE(SessionShared().logBox().isSendLogTimerRunning());
+    EXPECT_TRUE(test::session().logBox().isSendLogTimerRunning());
 
     // A log without time stamps is no record: nothing goes, the file stays.
     writeErrorLog("output without any stamp\n");
-    test::runOn(SessionShared().queues().tradeQueue(), [] { SessionShared().logBox().sendErrorLogs(); });
+    test::runOn(test::session().queues().tradeQueue(), [] { test::session().logBox().sendErrorLogs(); });
     EXPECT_EQ(uploads().size(), 1u);
     EXPECT_EQ(readErrorLog(), "output without any stamp\n");
 }
 
 TEST_F(LogUploadSimulatorTest, ALogOverTheCapLosesItsOldestRecordsFirst) {
     logOn("demo", "log-upload-cap-test");
-    SessionShared().logBox().stopSendLogTimer();
+    test::session().logBox().stopSendLogTimer();
     // The session's own upload may already be running on the trade queue (it
     // starts when the session becomes ready); let it end before the log is
     // written, or it takes the records this box is to cap.
-    test::runOn(SessionShared().queues().tradeQueue(), [] {});
+    test::runOn(test::session().queues().tradeQueue(), [] {});
     std::string log;
     for (int i = 0; i < 50; ++i) {
         log += "2026-12-17 09:00:" + std::string(i < 10 ? "0" : "") + std::to_string(i) + " " +
@@ -132,10 +133,10 @@ TEST_F(LogUploadSimulatorTest, ALogOverTheCapLosesItsOldestRecordsFirst) {
     }
     writeErrorLog(log);
     LogBox::Environment environment;
-    environment.requests = [] { return SessionShared().requests(); };
+    environment.requests = [] { return test::session().requests(); };
     environment.uploadLimitBytes = 4096;
     const auto box = std::make_shared<LogBox>(environment);
-    test::runOn(SessionShared().queues().tradeQueue(), [&] { box->sendErrorLogs(); });
+    test::runOn(test::session().queues().tradeQueue(), [&] { box->sendErrorLogs(); });
     ASSERT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::informationMessage), 5s,
                                      sim::SimRole::tradeNode));
     const auto sent = uploads();

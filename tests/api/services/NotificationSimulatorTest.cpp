@@ -16,6 +16,7 @@
 #include "session/Session.h"
 #include "session/SessionComposition.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 
@@ -31,24 +32,21 @@ protected:
     void SetUp() override {
         SimulatorFixture::SetUp();
         startSimulator(test::scenario("demo.json"));
-        composeSession(SessionShared());
+        composeSession(test::session());
         SimulatorFixture::logOn("demo", "notification-test");
     }
 
     void TearDown() override {
         SimulatorFixture::TearDown();
-        SessionShared().setStoresFactory({});
-        SessionShared().setEventLogBox(nullptr);
-        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 };
 
 TEST_F(NotificationSimulatorTest, TheHistoryAnswerFillsTheFeeds) {
-    const auto box = SessionShared().notificationBox();
+    const auto box = test::session().notificationBox();
     ASSERT_NE(box, nullptr);
-    ASSERT_TRUE(waitFor([] { return SessionShared().dataCache()->mainUsersAccount() != nullptr; }));
-    const auto main = SessionShared().dataCache()->mainUsersAccount();
+    ASSERT_TRUE(waitFor([] { return test::session().dataCache()->mainUsersAccount() != nullptr; }));
+    const auto main = test::session().dataCache()->mainUsersAccount();
     std::atomic<bool> answered{false};
     box->requestHistory(main->userID, [&](const std::shared_ptr<Message>& reply, const auto& error) {
         EXPECT_FALSE(error);
@@ -60,7 +58,7 @@ TEST_F(NotificationSimulatorTest, TheHistoryAnswerFillsTheFeeds) {
     ASSERT_TRUE(request);
     EXPECT_EQ(getInt32(*request->message, FieldID::userId), main->userID);
 
-    const auto cache = SessionShared().dataCache();
+    const auto cache = test::session().dataCache();
     ASSERT_TRUE(waitFor([&] { return answered && cache->notifsFeedByID.get().size() == 2; }));
     const auto feeds = cache->notifsFeedByID.get();
     EXPECT_EQ(feeds.at(3)->allNotifications().size(), 2u);

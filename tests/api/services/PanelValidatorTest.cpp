@@ -8,6 +8,7 @@
 #include "session/Session.h"
 #include "support/ManualMainQueue.h"
 #include "support/SymbolBuilder.h"
+#include "support/TestSession.h"
 #include "support/TradeQueue.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,6 @@ namespace {
 
 class PanelValidatorTest : public ::testing::Test {
 protected:
-    ~PanelValidatorTest() override { SessionShared().setSessionStatus(SessionStatus::empty); }
-
     test::ScopedManualMainQueue mainQueue_;
 };
 
@@ -35,9 +34,9 @@ TEST_F(PanelValidatorTest, AlortPriceNeedsTheSessionAndAValueOfItsKind) {
     const std::string disconnected = localized("alert_function_is_not_allowed_in_disconnect");
     const std::string noPrice = localized("alort.type.noPrice.error");
 
-    SessionShared().setSessionStatus(SessionStatus::connecting);
+    test::session().setSessionStatus(SessionStatus::connecting);
     EXPECT_EQ(PanelValidator::checkAlortPrice(AlortType::last, *symbol, &account), disconnected);
-    SessionShared().setSessionStatus(SessionStatus::ready);
+    test::session().setSessionStatus(SessionStatus::ready);
     EXPECT_EQ(PanelValidator::checkAlortPrice(AlortType::last, *symbol, &account), std::nullopt);
     EXPECT_EQ(PanelValidator::checkAlortPrice(AlortType::last, *symbol, nullptr), std::nullopt);
     EXPECT_EQ(PanelValidator::checkAlortPrice(AlortType::bid, *symbol, &account), noPrice)

@@ -14,6 +14,7 @@
 #include "stores/MarketOperationExecutor.h"
 #include "support/ManualMainQueue.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 
@@ -49,14 +50,11 @@ protected:
     void SetUp() override {
         SimulatorFixture::SetUp();
         // The full store set, with the real account and order stores.
-        executor_ = composeSession(SessionShared());
+        executor_ = composeSession(test::session());
     }
 
     void TearDown() override {
         SimulatorFixture::TearDown();
-        SessionShared().setStoresFactory({});
-        SessionShared().setEventLogBox(nullptr);
-        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 
@@ -65,7 +63,7 @@ protected:
 
 TEST_F(LargeTransferTest, TenThousandAccountsAndOrdersAreAllInTheCacheWhenTheSessionIsReady) {
     startSimulator(largeScenario(kAccounts, kOrders));
-    auto& session = SessionShared();
+    auto& session = test::session();
     UserParams user;
     user.login = "demo";
     user.password = "demo";
@@ -78,7 +76,7 @@ TEST_F(LargeTransferTest, TenThousandAccountsAndOrdersAreAllInTheCacheWhenTheSes
     // The store's work after the transfer (the 300 ms valuation over every
     // account) leaves the trade queue free.
     const auto start = std::chrono::steady_clock::now();
-    SessionShared().queues().tradeQueue().sync([] {});
+    test::session().queues().tradeQueue().sync([] {});
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
 
     const auto cache = session.dataCache();

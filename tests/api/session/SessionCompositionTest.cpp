@@ -24,6 +24,7 @@
 #include "support/ManualMainQueue.h"
 #include "support/SessionFakes.h"
 #include "support/SymbolBuilder.h"
+#include "support/TestSession.h"
 #include "support/TradeQueue.h"
 #include "trading/Order.h"
 
@@ -41,7 +42,7 @@ using test::RecordingApi;
 constexpr std::int32_t kAccountID = 10;
 const SymbolID kSymbolID(1, 501);
 
-Session& composedSession() { return SessionShared(); }
+Session& composedSession() { return test::session(); }
 
 std::shared_ptr<OrderMessage> orderMessage(std::int64_t id, OrderStatus status) {
     auto message = std::make_shared<OrderMessage>();
@@ -60,8 +61,6 @@ std::shared_ptr<OrderMessage> orderMessage(std::int64_t id, OrderStatus status) 
 class SessionCompositionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        composedSession().stop(std::nullopt);
-        test::runOn(SessionShared().queues().tradeQueue(), [] {});
         server_->tradeApis[kAccountID] = trade_;
         server_->quoteApis[1] = RecordingApi::make("quote-1");
         composedSession().setServerFactory(
@@ -74,11 +73,7 @@ protected:
 
     void TearDown() override {
         composedSession().stop(std::nullopt);
-        test::runOn(SessionShared().queues().tradeQueue(), [] {});
-        composedSession().setServerFactory({});
-        composedSession().setStoresFactory({});
-        composedSession().setEventLogBox(nullptr);
-        test::runOn(SessionShared().queues().tradeQueue(), [] { composedSession().resetSessionData(); });
+        test::runOn(test::session().queues().tradeQueue(), [] {});
         main_->drain();
     }
 
@@ -87,7 +82,7 @@ protected:
         params.login = "user";
         params.password = "secret";
         composedSession().connect(params, ServerInfo(), "demo");
-        test::runOn(SessionShared().queues().tradeQueue(), [] {
+        test::runOn(test::session().queues().tradeQueue(), [] {
             auto logon = std::make_shared<LogonMessage>();
             logon->sessionId = "session-1";
             composedSession().serverDidLogonUser(logon);
@@ -100,7 +95,7 @@ protected:
             route->routeID = 1;
             composedSession().messageSink()->deliver(route);
         });
-        test::runOn(SessionShared().queues().tradeQueue(), [] {
+        test::runOn(test::session().queues().tradeQueue(), [] {
             composedSession().setupDataCache()->symbolsDictionary.get()->setValue(makeSymbol(), kSymbolID);
             composedSession().serverDidFinishTransfer();
         });
@@ -110,7 +105,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_TRUE(composedSession().finishLoading());
-        test::runOn(SessionShared().queues().tradeQueue(), [] {});
+        test::runOn(test::session().queues().tradeQueue(), [] {});
         main_->drain();
     }
 
@@ -131,7 +126,7 @@ protected:
 
     static std::size_t listeners(KXSubscriptionType type) {
         std::size_t count = 0;
-        test::runOn(SessionShared().queues().tradeQueue(), [&] {
+        test::runOn(test::session().queues().tradeQueue(), [&] {
             count = composedSession().quoteBox().listenerCount(
                 SubscriptionKey{kSymbolID, std::nullopt, static_cast<std::int32_t>(type)});
         });
@@ -157,9 +152,9 @@ TEST_F(SessionCompositionTest, ALiveOrderReachesTheOrderStoreTheEventLogAndTheQu
     ASSERT_TRUE(composedSession().finishLoading());
     const auto before = eventTypes().size();
 
-    test::runOn(SessionShared().queues().tradeQueue(),
+    test::runOn(test::session().queues().tradeQueue(),
                 [] { composedSession().messageSink()->deliver(orderMessage(7, OrderStatus::new_)); });
-    test::runOn(SessionShared().queues().tradeQueue(), [] {});
+    test::runOn(test::session().queues().tradeQueue(), [] {});
     main_->drain();
     const auto stored = composedSession().dataCache()->ordersDictionary.valueForKey(7);
     ASSERT_TRUE(stored && *stored);
@@ -171,12 +166,12 @@ TEST_F(SessionCompositionTest, ALiveOrderReachesTheOrderStoreTheEventLogAndTheQu
     EXPECT_EQ(listeners(KXSubscriptionType::quoteLevel3), 1u);
 
     // A second report registers nothing more; the fill takes the registration back.
-    test::runOn(SessionShared().queues().tradeQueue(),
+    test::runOn(test::session().queues().tradeQueue(),
                 [] { composedSession().messageSink()->deliver(orderMessage(7, OrderStatus::accepted)); });
     EXPECT_EQ(listeners(KXSubscriptionType::quoteLevel1), 1u);
-    test::runOn(SessionShared().queues().tradeQueue(),
+    test::runOn(test::session().queues().tradeQueue(),
                 [] { composedSession().messageSink()->deliver(orderMessage(7, OrderStatus::filled)); });
-    test::runOn(SessionShared().queues().tradeQueue(), [] {});
+    test::runOn(test::session().queues().tradeQueue(), [] {});
     main_->drain();
     EXPECT_FALSE(composedSession().dataCache()->ordersDictionary.containsKey(7));
     EXPECT_EQ(listeners(KXSubscriptionType::quoteLevel1), 0u);
@@ -214,11 +209,11 @@ TEST_F(SessionCompositionTest, TheExecutorActsThroughTheStoreSetWhileItLives) {
 
     // A new store set takes over the executor; once the plain stores replace
     // it, nothing is left to act on.
-    test::runOn(SessionShared().queues().tradeQueue(), [] { composedSession().resetSessionData(); });
+    test::runOn(test::session().queues().tradeQueue(), [] { composedSession().resetSessionData(); });
     const auto renewed = executor_->targets().orderBox;
     ASSERT_TRUE(renewed && renewed());
     composedSession().setStoresFactory(nullptr);
-    test::runOn(SessionShared().queues().tradeQueue(), [] { composedSession().resetSessionData(); });
+    test::runOn(test::session().queues().tradeQueue(), [] { composedSession().resetSessionData(); });
     const auto after = executor_->targets();
     EXPECT_FALSE(after.orderBox && after.orderBox());
     EXPECT_FALSE(after.server && after.server());

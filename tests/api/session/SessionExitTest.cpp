@@ -8,6 +8,7 @@
 #include "session/Session.h"
 #include "support/ExitChecks.h"
 #include "support/TestPaths.h"
+#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ using namespace std::chrono_literals;
 // What the library's queues do all day: read the session's settings, look up
 // texts and format numbers and dates through the shared caches.
 void everydayWork() {
-    const bool plain = SessionShared().settings()->disableRegionalFormattingNumbers();
+    const bool plain = test::session().settings()->disableRegionalFormattingNumbers();
     static_cast<void>(LanguageSwitch::localizedString("alert_title", plain ? "Alert" : ""));
     static_cast<void>(NumberFormatting::formatDouble(1234.5, 2, 2));
     static_cast<void>(FormatType::mediumDateFormatter()->string(dateNow()));
@@ -40,7 +41,7 @@ TEST(SessionExitDeathTest, ExitWhileTheQueuesAreBusyLeavesTheSharedObjectsAlone)
         {
             alarm(60); // a hang at exit fails as SIGALRM
             test::failExitIfThreadsOutliveIt();
-            auto& queues = SessionShared().queues();
+            auto& queues = test::session().queues();
             LanguageSwitch::setResourceRoot(test::sourceRoot() / "app/resources");
             everydayWork();
             for (int i = 0; i < 200; ++i) {

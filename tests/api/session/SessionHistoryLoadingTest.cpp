@@ -8,6 +8,7 @@
 #include "session/SessionComposition.h"
 #include "session/connection/SessionServer.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,6 @@ class SessionHistoryLoadingTest : public test::SimulatorFixture {
 protected:
     void TearDown() override {
         SimulatorFixture::TearDown();
-        SessionShared().setStoresFactory({});
-        SessionShared().setEventLogBox(nullptr);
-        SessionShared().setHistoryLoaderFactory({});
-        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 };
@@ -52,17 +49,17 @@ TEST_F(SessionHistoryLoadingTest, LoadHistoryReachesTheComposedLoaderFactory) {
         ++made;
         return std::make_shared<CountingHistoryLoader>(id, started);
     };
-    composeSession(SessionShared(), std::move(parts));
+    composeSession(test::session(), std::move(parts));
     logOn("demo", "history-loading-test");
 
-    const auto server = SessionShared().server();
+    const auto server = test::session().server();
     ASSERT_TRUE(server);
     HistoryLoadRequest request;
     request.symbol = SymbolID(1, 1);
     const auto series = std::make_shared<int>(0);
     const auto id = server->loadHistory(request, series);
     ASSERT_TRUE(id.has_value());
-    SessionShared().queues().historyRequestQueue().sync([] {});
+    test::session().queues().historyRequestQueue().sync([] {});
     EXPECT_EQ(made.load(), 1);
     EXPECT_EQ(started.load(), 1);
 

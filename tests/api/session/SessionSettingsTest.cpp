@@ -12,6 +12,7 @@
 #include "protocol/LocalizationSettings.h"
 #include "session/Session.h"
 #include "session/settings/PlugSettings.h"
+#include "support/TestSession.h"
 #include "trading/TradingContext.h"
 #include "trading/TradingRequestContext.h"
 
@@ -144,13 +145,9 @@ TEST(SessionSettingsTest, RecordsReadTheSessionThroughItsInstalledAnswers) {
 
 // What every lower layer reads of a session, as the objects answering now.
 std::vector<const void*> installedAnswers() {
-    return {FormattingSettings::installed().get(),
-            LocalizationSettings::installed().get(),
-            TradingRequestContext::installed().get(),
-            CommissionConversion::installed().get(),
-            TradingContext::installed().get(),
-            OrderTypeSettings::installed().get(),
-            protocolVersionSource()};
+    return {FormattingSettings::installed().get(),   LocalizationSettings::installed().get(),
+            CommissionConversion::installed().get(), TradingContext::installed().get(),
+            OrderTypeSettings::installed().get(),    protocolVersionSource()};
 }
 
 // A test's short-lived session must not leave the long-lived one without its
@@ -176,7 +173,7 @@ TEST(SessionSettingsTest, ASessionGoingPutsBackTheAnswersBeforeIt) {
     EXPECT_EQ(installedAnswers(), before) << "the answers of before every session are back";
 }
 
-TEST(SessionSettingsTest, SharedSessionIsOneObject) { EXPECT_EQ(&SessionShared(), &SessionShared()); }
+TEST(SessionSettingsTest, SharedSessionIsOneObject) { EXPECT_EQ(&test::session(), &test::session()); }
 
 // Each session's connections record to that session's message log, whatever
 // other session lives beside it, and an observer kept past its session does

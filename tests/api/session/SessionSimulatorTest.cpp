@@ -15,6 +15,7 @@
 #include "support/ManualMainQueue.h"
 #include "support/SessionFakes.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ protected:
 };
 
 TEST_F(SessionSimulatorTest, LogsOnAppliesTheTransferToAFreshCacheAndReconnectsAfterADroppedSocket) {
-    auto& session = SessionShared();
+    auto& session = test::session();
     const auto before = session.dataCache();
     ASSERT_NO_FATAL_FAILURE(logOn("cluster", "session-test"));
 
@@ -87,7 +88,7 @@ TEST_F(SessionSimulatorTest, LogsOnAppliesTheTransferToAFreshCacheAndReconnectsA
 // the copy answers nothing and the logon goes on to the transfer.
 TEST_F(SessionSimulatorTest, ARepeatedLogonReplyIsIgnored) {
     sim_->controls().repeat(sim::MessageMatch::ofType(MessageID::logon), 1);
-    auto& session = SessionShared();
+    auto& session = test::session();
     ASSERT_NO_FATAL_FAILURE(logOn("cluster", "session-test"));
     ASSERT_TRUE(session.dataCache()->mainUsersAccount());
     EXPECT_TRUE(log_.named(SessionNotification::connectionStop()).empty());

@@ -10,6 +10,7 @@
 #include "platform/SerialQueue.h"
 #include "platform/SessionQueues.h"
 #include "support/ManualMainQueue.h"
+#include "support/TestSession.h"
 #include "support/TradeQueue.h"
 
 #include <gtest/gtest.h>
@@ -22,13 +23,13 @@ protected:
     void SetUp() override {
         session().stop(std::nullopt);
         session().setStoresFactory(nullptr);
-        test::runOn(SessionShared().queues().tradeQueue(), [] { session().resetSessionData(); });
+        test::runOn(test::session().queues().tradeQueue(), [] { session().resetSessionData(); });
     }
     void TearDown() override {
-        test::runOn(SessionShared().queues().tradeQueue(), [] {});
+        test::runOn(test::session().queues().tradeQueue(), [] {});
         main_->drain();
     }
-    static Session& session() { return SessionShared(); }
+    static Session& session() { return test::session(); }
 
     test::ScopedManualMainQueue main_;
 };
@@ -44,7 +45,7 @@ std::shared_ptr<RuleMessage> rule(OwnerType owner, std::int64_t ownerId, const s
 }
 
 TEST_F(SessionStoreWiringTest, RulesAreFiledByOwnerTypeOwnerAndNameAndSettingsRulesApplied) {
-    test::runOn(SessionShared().queues().tradeQueue(), [] {
+    test::runOn(test::session().queues().tradeQueue(), [] {
         session().serverDidLoadRule(rule(OwnerType::OWNER_ACCOUNT, 7, "FUNCTION_NEWS", "1"));
         session().serverDidLoadRule(rule(OwnerType::OWNER_ACCOUNT, 7, "FUNCTION_NEWS", "0"));
         session().serverDidLoadRule(rule(OwnerType::OWNER_ACCOUNT, 8, "FUNCTION_TRADING", "1"));
@@ -62,7 +63,7 @@ TEST_F(SessionStoreWiringTest, RulesAreFiledByOwnerTypeOwnerAndNameAndSettingsRu
 }
 
 TEST_F(SessionStoreWiringTest, TradeSessionsAndPropertiesReachTheirStores) {
-    test::runOn(SessionShared().queues().tradeQueue(), [] {
+    test::runOn(test::session().queues().tradeQueue(), [] {
         auto message = std::make_shared<TradeSessionMessage>();
         message->tradeSessionID = 42;
         session().messageSink()->deliver(message);
@@ -71,7 +72,7 @@ TEST_F(SessionStoreWiringTest, TradeSessionsAndPropertiesReachTheirStores) {
         property->value = "true";
         session().messageSink()->deliver(property);
     });
-    test::runOn(SessionShared().queues().tradeQueue(), [] {});
+    test::runOn(test::session().queues().tradeQueue(), [] {});
     EXPECT_TRUE(session().setupDataCache()->tradeSessionsDictionary.containsKey(42));
     EXPECT_TRUE(session().settingsRules().allowProtectiveOrders);
 }

@@ -14,6 +14,7 @@
 #include "platform/SessionQueues.h"
 #include "support/ManualMainQueue.h"
 #include "support/SessionFakes.h"
+#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ namespace {
 
 TEST(SessionStressTest, ReadersSeeWholeCachesWhileTheTradeQueueAppliesATransferAndUpdates) {
     test::ScopedManualMainQueue main;
-    auto& session = SessionShared();
+    auto& session = test::session();
     auto server = std::make_shared<test::FakeServer>();
     session.setServerFactory([server](const ServerInfo&, const UserParams&, Session&) {
         return std::static_pointer_cast<SessionServer>(server);
@@ -57,7 +58,7 @@ TEST(SessionStressTest, ReadersSeeWholeCachesWhileTheTradeQueueAppliesATransferA
     user.login = "stress";
     user.password = "stress";
     session.connect(user, ServerInfo(), "stress");
-    auto& queue = SessionShared().queues().tradeQueue();
+    auto& queue = test::session().queues().tradeQueue();
     queue.async([&] {
         auto logon = std::make_shared<LogonMessage>();
         logon->sessionId = "s";

@@ -25,6 +25,7 @@
 #include "session/connection/SessionNotification.h"
 #include "support/ManualMainQueue.h"
 #include "support/SessionFakes.h"
+#include "support/TestSession.h"
 #include "support/TradeQueue.h"
 
 #include <gtest/gtest.h>
@@ -72,10 +73,10 @@ private:
     mutable std::function<void()> changed_;
 };
 
-Session& session() { return SessionShared(); }
+Session& session() { return test::session(); }
 
 void drainTradeQueue() {
-    test::runOn(SessionShared().queues().tradeQueue(), [] {});
+    test::runOn(test::session().queues().tradeQueue(), [] {});
 }
 
 std::shared_ptr<LogonMessage> logonReply(TradingUnlockLogic logic = TradingUnlockLogic::withoutPassword) {
@@ -128,8 +129,6 @@ const std::vector<std::string> kWatched = {
 class SessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        session().stop(std::nullopt);
-        drainTradeQueue();
         reachability_ = std::make_shared<FixedReachability>(true);
         server_ = std::make_shared<FakeServer>();
         server_->tradeApis[10] = RecordingApi::make("trade-10");
@@ -145,9 +144,7 @@ protected:
         timings.reconnectTimerInterval = 1000ms;
         timings.checkConnectTimerInterval = 60s;
         session().setTimings(timings);
-        session().setMaxFieldIndex(0);
-        session().setAutoReconnect(true);
-        test::runOn(SessionShared().queues().tradeQueue(), [] { session().resetSessionData(); });
+        test::runOn(test::session().queues().tradeQueue(), [] { session().resetSessionData(); });
         main_->drain();
         journal_->clear();
         log_.clear();
@@ -157,12 +154,6 @@ protected:
         session().stop(std::nullopt);
         drainTradeQueue();
         main_->drain();
-        session().setServerFactory({});
-        session().setStoresFactory({});
-        session().setEventLogBox(nullptr);
-        session().setReachability(std::make_shared<FixedReachability>(true));
-        session().setTimings({});
-        session().setMaxFieldIndex(0);
     }
 
     // connect, the logon reply and the given transfer, without its end.
@@ -171,12 +162,12 @@ protected:
         params.login = "user";
         params.password = "secret";
         session().connect(params, ServerInfo(), "demo");
-        test::runOn(SessionShared().queues().tradeQueue(),
+        test::runOn(test::session().queues().tradeQueue(),
                     [logic] { session().serverDidLogonUser(logonReply(logic)); });
     }
 
     void transfer(bool withAccount = true, bool withRoute = true) {
-        test::runOn(SessionShared().queues().tradeQueue(), [&] {
+        test::runOn(test::session().queues().tradeQueue(), [&] {
             if (withAccount) {
                 session().messageSink()->deliver(account(10));
             }
@@ -187,7 +178,7 @@ protected:
     }
 
     void finishTransfer() {
-        test::runOn(SessionShared().queues().tradeQueue(), [] { session().serverDidFinishTransfer(); });
+        test::runOn(test::session().queues().tradeQueue(), [] { session().serverDidFinishTransfer(); });
         drainTradeQueue();
         main_->drain();
     }
@@ -244,7 +235,7 @@ TEST_F(SessionTest, LogonAndTransferReachReadyWithTheirNotificationsAndSwapTheCa
 }
 
 TEST_F(SessionTest, AStatusWrittenTwicePostsOnce) {
-    test::runOn(SessionShared().queues().tradeQueue(), [] {
+    test::runOn(test::session().queues().tradeQueue(), [] {
         session().setSessionStatus(SessionStatus::connecting);
         session().setSessionStatus(SessionStatus::connecting);
     });
@@ -284,7 +275,7 @@ TEST_F(SessionTest, ATransferWithoutAccountOrRoutesStopsTheLogonButNotAReconnect
         SCOPED_TRACE(testing::Message() << c.withAccount << c.withRoute << c.reconnecting);
         logOn();
         if (c.reconnecting) {
-            test::runOn(SessionShared().queues().tradeQueue(),
+            test::runOn(test::session().queues().tradeQueue(),
                         [] { session().setSessionStatus(SessionStatus::reconnecting); });
         }
         transfer(c.withAccount, c.withRoute);
@@ -329,7 +320,7 @@ TEST_F(SessionTest, TheTransferEndsOnlyOnceItsSymbolsArePublished) {
             session().stop(std::nullopt);
             drainTradeQueue();
         }
-        EXPECT_TRUE(test::runOn(SessionShared().queues().tradeQueue(),
+        EXPECT_TRUE(test::runOn(test::session().queues().tradeQueue(),
                                 [this] { return journal_->releaseSymbolBuild(); }));
         drainTradeQueue();
         main_->drain();
@@ -356,7 +347,7 @@ TEST_F(SessionTest, TheTransferEndsOnlyOnceItsSymbolsArePublished) {
 
 TEST_F(SessionTest, BufferedDataIsAppliedPositionsThenOrdersThenAlertsOncePerLogon) {
     logOn();
-    test::runOn(SessionShared().queues().tradeQueue(), [this] {
+    test::runOn(test::session().queues().tradeQueue(), [this] {
         auto& s = session();
         s.messageSink()->deliver(std::make_shared<AlortMessage>());
         s.messageSink()->deliver(order(5));
@@ -382,7 +373,7 @@ TEST_F(SessionTest, BufferedDataIsAppliedPositionsThenOrdersThenAlertsOncePerLog
     EXPECT_TRUE(journal_->lines().empty());
     EXPECT_TRUE(log_.entries().empty());
     // After the transfer, messages are applied at once.
-    test::runOn(SessionShared().queues().tradeQueue(), [] {
+    test::runOn(test::session().queues().tradeQueue(), [] {
         session().messageSink()->deliver(order(6));
         session().messageSink()->deliver(std::make_shared<MarginCallMessage>());
     });
@@ -392,7 +383,7 @@ TEST_F(SessionTest, BufferedDataIsAppliedPositionsThenOrdersThenAlertsOncePerLog
 TEST_F(SessionTest, AssetTypesAreFiledAtOnceDuringTheTransfer) {
     logOn();
     journal_->clear();
-    test::runOn(SessionShared().queues().tradeQueue(), [] {
+    test::runOn(test::session().queues().tradeQueue(), [] {
         auto usd = std::make_shared<AssetTypeMessage>();
         usd->assetId = 2;
         session().messageSink()->deliver(usd);
@@ -405,7 +396,7 @@ TEST_F(SessionTest, AssetTypesAreFiledAtOnceDuringTheTransfer) {
 TEST_F(SessionTest, AccountDataOutsideTheTransferBufferGoesStraightToTheStores) {
     logOn();
     journal_->clear();
-    test::runOn(SessionShared().queues().tradeQueue(), [] {
+    test::runOn(test::session().queues().tradeQueue(), [] {
         auto group = std::make_shared<UserGroupMessage>();
         group->groupID = 4;
         session().messageSink()->deliver(group);
@@ -429,7 +420,7 @@ TEST_F(SessionTest, AccountDataOutsideTheTransferBufferGoesStraightToTheStores) 
 TEST_F(SessionTest, RiskWarningsAndProductAnswersReachTheEventLog) {
     logOn();
     journal_->clear();
-    test::runOn(SessionShared().queues().tradeQueue(), [] {
+    test::runOn(test::session().queues().tradeQueue(), [] {
         session().setupDataCache()->productHistoryRequestIDs.modify([](auto& ids) { ids.insert(12); });
         auto warning = std::make_shared<RiskWarnMessage>();
         warning->accountId = 3;
@@ -450,7 +441,7 @@ TEST_F(SessionTest, TheCountdownPostsFiveToOneThenReconnects) {
     finishTransfer();
     log_.clear();
     // A dropped socket while ready.
-    test::runOn(SessionShared().queues().tradeQueue(),
+    test::runOn(test::session().queues().tradeQueue(),
                 [] { session().serverDidFailWithError(false, "socket closed"); });
     const auto start = std::chrono::steady_clock::now();
     while (server_->reconnects.load() == 0 && std::chrono::steady_clock::now() - start < 10s) {
@@ -472,7 +463,7 @@ TEST_F(SessionTest, TheCountdownPostsFiveToOneThenReconnects) {
     EXPECT_EQ(session().reconnectAttempts(), 1);
     // The reconnect's transfer ends the reconnect.
     log_.clear();
-    test::runOn(SessionShared().queues().tradeQueue(), [] { session().serverDidLogonUser(logonReply()); });
+    test::runOn(test::session().queues().tradeQueue(), [] { session().serverDidLogonUser(logonReply()); });
     transfer();
     finishTransfer();
     EXPECT_EQ(log_.names(), (std::vector<std::string>{SessionNotification::didLogonUser(),
@@ -536,7 +527,7 @@ TEST_F(SessionTest, LogoutAndFailureHandlingByKind) {
         finishTransfer();
         journal_->clear();
         log_.clear();
-        test::runOn(SessionShared().queues().tradeQueue(), c.report);
+        test::runOn(test::session().queues().tradeQueue(), c.report);
         drainTradeQueue();
         drainTradeQueue();
         main_->drain();
@@ -551,12 +542,12 @@ TEST_F(SessionTest, LogoutAndFailureHandlingByKind) {
 
 TEST_F(SessionTest, FailuresBeforeReadyAndLogoutsAfterAPasswordChangeAreQuiet) {
     logOn();
-    test::runOn(SessionShared().queues().tradeQueue(),
+    test::runOn(test::session().queues().tradeQueue(),
                 [] { session().serverDidFailWithError(true, "bad frame"); });
     drainTradeQueue();
     EXPECT_EQ(session().sessionStatus(), SessionStatus::connecting);
 
-    test::runOn(SessionShared().queues().tradeQueue(), [] {
+    test::runOn(test::session().queues().tradeQueue(), [] {
         session().serverDidChangePassword();
         session().serverDidLogout("changed", true, LogoutType::disconnect);
     });
@@ -650,7 +641,7 @@ TEST_F(SessionTest, UnlockingTradingSendsTheOneTimePasswordBackOnTheMainAccount)
     const auto sent = mainTrade->sentTypes();
     EXPECT_EQ(std::vector<std::int16_t>(sent.begin() + static_cast<std::ptrdiff_t>(sentAtLogon), sent.end()),
               (std::vector<std::int16_t>{static_cast<std::int16_t>(MessageID::oneTimePasswordMessage)}));
-    test::runOn(SessionShared().queues().tradeQueue(), [] {
+    test::runOn(test::session().queues().tradeQueue(), [] {
         auto otp = std::make_shared<OneTimePasswordMessage>();
         otp->oneTimePassword = "123456";
         otp->encryptionType = 0;
@@ -658,7 +649,7 @@ TEST_F(SessionTest, UnlockingTradingSendsTheOneTimePasswordBackOnTheMainAccount)
     });
     EXPECT_EQ(mainTrade->sentTypes().back(), static_cast<std::int16_t>(MessageID::tradingUnlock));
 
-    test::runOn(SessionShared().queues().tradeQueue(), [] {
+    test::runOn(test::session().queues().tradeQueue(), [] {
         auto reply = std::make_shared<TradingUnlockMessageResponse>();
         reply->isTradingUnlocked = true;
         session().serverDidReceiveTradingUnlock(reply);
@@ -672,7 +663,7 @@ TEST_F(SessionTest, UnlockingTradingSendsTheOneTimePasswordBackOnTheMainAccount)
 
     // A lock reply while unlocked posts twice: the write and the reply.
     log_.clear();
-    test::runOn(SessionShared().queues().tradeQueue(), [] {
+    test::runOn(test::session().queues().tradeQueue(), [] {
         auto reply = std::make_shared<TradingUnlockMessageResponse>();
         reply->isTradingUnlocked = false;
         reply->text = "locked by the dealer";
@@ -684,7 +675,7 @@ TEST_F(SessionTest, UnlockingTradingSendsTheOneTimePasswordBackOnTheMainAccount)
 
 TEST_F(SessionTest, ARequestedVerificationWaitsForTheCodeThenReconnectsWithIt) {
     logOn();
-    test::runOn(SessionShared().queues().tradeQueue(),
+    test::runOn(test::session().queues().tradeQueue(),
                 [] { session().serverNeedVerification(1, VerificationType::ACTIVATION_DIALOG_TYPE); });
     main_->drain();
     EXPECT_EQ(session().sessionStatus(), SessionStatus::verificationPassword);
@@ -698,7 +689,7 @@ TEST_F(SessionTest, ARequestedVerificationWaitsForTheCodeThenReconnectsWithIt) {
     EXPECT_EQ(server_->reconnects.load(), 1);
     EXPECT_EQ(session().sessionStatus(), SessionStatus::reconnecting);
     EXPECT_EQ(session().verificationPasswort(), std::optional<std::string>("4242"));
-    test::runOn(SessionShared().queues().tradeQueue(), [] { session().serverDidLogonUser(logonReply()); });
+    test::runOn(test::session().queues().tradeQueue(), [] { session().serverDidLogonUser(logonReply()); });
     transfer();
     finishTransfer();
     EXPECT_EQ(session().sessionStatus(), SessionStatus::ready);
@@ -710,7 +701,7 @@ TEST_F(SessionTest, BrandingRulesFromTheTradeConnectionApplyAsTheServersRules) {
     auto rules = std::make_shared<BrandingRulesResponse>();
     rules->rulesMap["BRANDING_DEMOREGISTRATION_URL"] = "https://b.example/demo";
     rules->rulesMap["BRANDING_EXTERNAL_AUTHENTICATION"] = "3";
-    test::runOn(SessionShared().queues().tradeQueue(),
+    test::runOn(test::session().queues().tradeQueue(),
                 [rules] { session().serverDidReceiveBrandingRules(rules); });
     EXPECT_TRUE(BrandingSettings::shared().showDemoAccount());
     EXPECT_EQ(BrandingSettings::shared().demoRegistrationURL(), "https://b.example/demo");
@@ -790,7 +781,7 @@ TEST_F(SessionTest, TheEndOfTheTransferAsksForTradingSignalsWhenTheMainAccountMa
         logOn();
         transfer();
         // The main account with these rules, as the transfer will have it.
-        test::runOn(SessionShared().queues().tradeQueue(), [&] {
+        test::runOn(test::session().queues().tradeQueue(), [&] {
             auto main = std::make_shared<Account>();
             main->accountID = 10;
             main->rules.allowMarketSignals = c.marketSignals;
@@ -822,7 +813,7 @@ TEST_F(SessionTest, FailedReconnectAttemptsBackOffUpToTheLongestCountdown) {
     finishTransfer();
     server_->alive = false;
     log_.clear();
-    test::runOn(SessionShared().queues().tradeQueue(), [] { session().scheduleReconnect(); });
+    test::runOn(test::session().queues().tradeQueue(), [] { session().scheduleReconnect(); });
 
     // The first tick of each countdown tells its full length.
     std::vector<long> countdowns;
@@ -877,7 +868,7 @@ TEST_F(SessionTest, TheReconnectCountdownWaitsForTheNetwork) {
     logOn();
     transfer();
     finishTransfer();
-    test::runOn(SessionShared().queues().tradeQueue(), [] { session().scheduleReconnect(); });
+    test::runOn(test::session().queues().tradeQueue(), [] { session().scheduleReconnect(); });
     ASSERT_EQ(session().sessionStatus(), SessionStatus::prepareReconnect);
 
     reachability_->change(false);

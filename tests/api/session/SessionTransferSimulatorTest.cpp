@@ -25,6 +25,7 @@
 #include "support/MessageFactory.h"
 #include "support/SessionFakes.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 
@@ -49,12 +50,7 @@ class NoQuotes final : public IQuoteListener {};
 
 class SessionTransferSimulatorTest : public test::SimulatorFixture {
 protected:
-    void TearDown() override {
-        SimulatorFixture::TearDown();
-        SessionShared().setInitialInstrumentIDs({});
-        SessionShared().setInitialInstrumentNames({});
-        SessionShared().setEventLogBox(nullptr);
-    }
+    void TearDown() override { SimulatorFixture::TearDown(); }
 
     // The instrument ids and names of an initial-data request.
     static std::pair<std::set<std::int32_t>, std::set<std::string>> listed(const Message& request) {
@@ -107,7 +103,7 @@ TEST_F(SessionTransferSimulatorTest, GroupsReportsSourcesAndLimitsFillTheSetupCa
         transfer.push_back(message("priceLimits", {{"priceLowLimit", 0.9}}));
     }));
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "transfer-cache-test"));
-    auto cache = SessionShared().dataCache();
+    auto cache = test::session().dataCache();
 
     const auto groups = cache->instrumentGroupDicitonary.get();
     ASSERT_EQ(groups.count(12), 1u);
@@ -145,7 +141,7 @@ TEST_F(SessionTransferSimulatorTest, GroupsReportsSourcesAndLimitsFillTheSetupCa
 // initial instruments; a reconnect's adds those with live subscriptions.
 TEST_F(SessionTransferSimulatorTest, InitialDataRequestsListTheInitialAndTheSubscribedInstruments) {
     startSimulator(test::scenario("demo.json"));
-    auto& session = SessionShared();
+    auto& session = test::session();
     session.setInitialInstrumentIDs({4242});
     session.setInitialInstrumentNames({"XAU/USD"});
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "initial-data-test"));
@@ -157,7 +153,7 @@ TEST_F(SessionTransferSimulatorTest, InitialDataRequestsListTheInitialAndTheSubs
     // EUR/USD (instrument 101) is watched when the session reconnects.
     auto listener = std::make_shared<NoQuotes>();
     session.quoteBox().subscribeQuotes(SymbolID(1, 1001), std::nullopt, listener);
-    SessionShared().queues().tradeQueue().sync([] {});
+    test::session().queues().tradeQueue().sync([] {});
     session.reconnect(true);
     ASSERT_TRUE(waitFor([&] { return initialDataRequests().size() == 2; }, 10s));
     EXPECT_EQ(listed(*initialDataRequests()[1]),
@@ -174,13 +170,13 @@ TEST_F(SessionTransferSimulatorTest, TheTransferEndAsksForSignalsAndLeavesNoPass
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "signals-test"));
     EXPECT_TRUE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::tradingSignalsRequest), 5s,
                                      SimRole::tradeNode));
-    EXPECT_EQ(SessionShared().sessionStatus(), SessionStatus::ready);
+    EXPECT_EQ(test::session().sessionStatus(), SessionStatus::ready);
     EXPECT_TRUE(tradeConnection());
 
-    const auto cluster = std::dynamic_pointer_cast<ClusterSessionServer>(SessionShared().server());
+    const auto cluster = std::dynamic_pointer_cast<ClusterSessionServer>(test::session().server());
     ASSERT_NE(cluster, nullptr);
     EXPECT_EQ(cluster->server()->userParams().password, "");
-    EXPECT_EQ(SessionShared().userParams()->password, "");
+    EXPECT_EQ(test::session().userParams()->password, "");
 }
 
 // A quote node that offers only a plain address is left out of a secure
@@ -195,7 +191,7 @@ TEST_F(SessionTransferSimulatorTest, AQuoteNodeWithoutATlsAddressIsReportedWhile
     }));
     auto journal = std::make_shared<test::StoreJournal>();
     auto events = std::make_shared<test::RecordingEventLog>(journal);
-    auto& session = SessionShared();
+    auto& session = test::session();
     session.setEventLogBox(events);
     UserParams user;
     user.login = "demo";

@@ -23,6 +23,7 @@
 #include "stores/MarketOperationExecutor.h"
 #include "support/SessionFakes.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 #include "trading/Order.h"
 
 #include <gtest/gtest.h>
@@ -58,20 +59,17 @@ protected:
     void SetUp() override {
         SimulatorFixture::SetUp();
         startSimulator(accountScenario());
-        executor_ = composeSession(SessionShared());
+        executor_ = composeSession(test::session());
         SimulatorFixture::logOn("demo", "account-store-test");
-        SessionShared().setIsTradingUnlocked(true);
+        test::session().setIsTradingUnlocked(true);
     }
 
     void TearDown() override {
         SimulatorFixture::TearDown();
-        SessionShared().setStoresFactory({});
-        SessionShared().setEventLogBox(nullptr);
-        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 
-    static std::shared_ptr<DataCache> cache() { return SessionShared().dataCache(); }
+    static std::shared_ptr<DataCache> cache() { return test::session().dataCache(); }
     static std::shared_ptr<const Account> account(std::int64_t id) {
         return cache()->accountsDictionary.valueForKey(id).value_or(nullptr);
     }
@@ -169,7 +167,7 @@ TEST_F(AccountBoxSimulatorTest, AFillADepositAndACloseAccountAnswerAreAnnounced)
     EXPECT_EQ(operation->amount, 500);
 
     // The platform answers a close-account request.
-    SessionShared().requests()->send(ServerRequest::requestCloseAccount, kFundAccount,
+    test::session().requests()->send(ServerRequest::requestCloseAccount, kFundAccount,
                                      message(MessageID::closeAccountRequest));
     ASSERT_TRUE(waitFor([&] { return cache()->responceCloseAccountsDictionary.containsKey(7); }));
     const auto answer = cache()->responceCloseAccountsDictionary.valueForKey(7).value_or(nullptr);

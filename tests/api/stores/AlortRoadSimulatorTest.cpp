@@ -15,6 +15,7 @@
 #include "stores/MarketOperationExecutor.h"
 #include "support/SessionFakes.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -38,25 +39,22 @@ protected:
         auto executor = std::make_shared<MarketOperationExecutor>();
         SessionParts parts;
         parts.stores = [this, executor](const std::shared_ptr<DataCache>& setupCache) {
-            auto stores = makeSessionStores(SessionShared(), setupCache, executor);
+            auto stores = makeSessionStores(test::session(), setupCache, executor);
             std::atomic_store(&alortBox_, std::dynamic_pointer_cast<AlortBox>(stores.alortBox));
             std::atomic_store(&commissionBox_,
                               std::dynamic_pointer_cast<CommissionBox>(stores.commissionBox));
             return stores;
         };
-        composeSession(SessionShared(), std::move(parts));
+        composeSession(test::session(), std::move(parts));
     }
 
     void TearDown() override {
         SimulatorFixture::TearDown();
-        SessionShared().setStoresFactory({});
-        SessionShared().setEventLogBox(nullptr);
-        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 
     static std::shared_ptr<const AlortModel> alort(std::int64_t id) {
-        const auto alorts = SessionShared().dataCache()->alortsDictionary.get();
+        const auto alorts = test::session().dataCache()->alortsDictionary.get();
         const auto found = alorts.find(id);
         return found == alorts.end() ? nullptr : found->second;
     }
@@ -95,7 +93,7 @@ TEST_F(AlortRoadSimulatorTest, TransferPlansAndAlerts) {
     EXPECT_EQ(rebates[0].type, AccountOperationType::ACC_OP_ADD_LIQUIDITY_REBATE);
     EXPECT_EQ(plans->custodialGroup(1, 201, 2)->fee, 1.0);
     EXPECT_TRUE(plans->crossRateMarkupEntry(1, 1));
-    EXPECT_EQ(SessionShared().dataCache()->fundingRateMarkupPlanDictionary.get().count(1), 1u);
+    EXPECT_EQ(test::session().dataCache()->fundingRateMarkupPlanDictionary.get().count(1), 1u);
     // The transfer's two alerts.
     ASSERT_TRUE(alort(501));
     EXPECT_EQ(alort(501)->message, "EUR/USD last above 1.0846");
@@ -125,7 +123,7 @@ TEST_F(AlortRoadSimulatorTest, CreateFireStopDelete) {
 
     std::int64_t id = -1;
     ASSERT_TRUE(waitFor([&] {
-        for (const auto& [key, stored] : SessionShared().dataCache()->alortsDictionary.get()) {
+        for (const auto& [key, stored] : test::session().dataCache()->alortsDictionary.get()) {
             if (stored->event == AlortEvent::created) {
                 id = key;
             }

@@ -23,6 +23,7 @@
 #include "support/ManualMainQueue.h"
 #include "support/SessionFakes.h"
 #include "support/SymbolBuilder.h"
+#include "support/TestSession.h"
 #include "support/TradeQueue.h"
 #include "trading/Order.h"
 
@@ -115,16 +116,12 @@ protected:
         requests_ = std::make_shared<ServerRequests>(server_, requestAccountsOf([this] { return cache_; }),
                                                      [](const std::string&) {});
 
-        SessionShared().setSessionStatus(SessionStatus::ready);
-        SessionShared().setIsTradingUnlocked(true);
+        test::session().setSessionStatus(SessionStatus::ready);
+        test::session().setIsTradingUnlocked(true);
         mainQueue_->drain();
         log_.clear();
     }
-    ~OrderBoxTest() override {
-        SessionShared().setSessionStatus(SessionStatus::empty);
-        SessionShared().setIsTradingUnlocked(false);
-        mainQueue_->drain();
-    }
+    ~OrderBoxTest() override { mainQueue_->drain(); }
 
     OrderBox makeBox(bool withServer = true) {
         OrderBox::Dependencies deps;

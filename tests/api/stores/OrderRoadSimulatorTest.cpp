@@ -22,6 +22,7 @@
 #include "stores/MarketOperationExecutor.h"
 #include "support/SessionFakes.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 #include "trading/Order.h"
 #include "trading/Trade.h"
 
@@ -72,14 +73,11 @@ protected:
         // The session as the library composes it: the event log store and
         // the full store set with the real order store, made at the logon's
         // reset.
-        executor_ = composeSession(SessionShared());
+        executor_ = composeSession(test::session());
     }
 
     void TearDown() override {
         SimulatorFixture::TearDown();
-        SessionShared().setStoresFactory({});
-        SessionShared().setEventLogBox(nullptr);
-        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 
@@ -99,7 +97,7 @@ protected:
     // an order report is about (0 for other entries).
     std::vector<std::pair<EventType, std::int64_t>> eventsFrom(std::size_t from) const {
         std::vector<std::pair<EventType, std::int64_t>> out;
-        const auto items = SessionShared().dataCache()->eventItems.get();
+        const auto items = test::session().dataCache()->eventItems.get();
         for (std::size_t i = from; i < items.size(); ++i) {
             const auto* order = std::any_cast<std::shared_ptr<const Order>>(&items[i]->eventObject);
             out.emplace_back(items[i]->eventType, order && *order ? (*order)->orderID : 0);
@@ -107,17 +105,17 @@ protected:
         return out;
     }
 
-    static std::size_t eventCount() { return SessionShared().dataCache()->eventItems.get().size(); }
+    static std::size_t eventCount() { return test::session().dataCache()->eventItems.get().size(); }
 
     std::shared_ptr<const Order> cachedOrder(std::int64_t orderID) const {
-        return SessionShared().dataCache()->ordersDictionary.valueForKey(orderID).value_or(nullptr);
+        return test::session().dataCache()->ordersDictionary.valueForKey(orderID).value_or(nullptr);
     }
 
     // The id of the working order at the price, once the cache holds it.
     std::int64_t waitForWorkingOrderAt(double price) {
         std::int64_t found = 0;
         waitFor([&] {
-            for (const auto& [id, order] : SessionShared().dataCache()->ordersDictionary.elements()) {
+            for (const auto& [id, order] : test::session().dataCache()->ordersDictionary.elements()) {
                 if (id >= 900001 && order->priceDouble() == price) {
                     found = id;
                 }
@@ -130,7 +128,7 @@ protected:
     void logOn() {
         SimulatorFixture::logOn("demo", "order-road-test");
         // As after the user's trading password.
-        SessionShared().setIsTradingUnlocked(true);
+        test::session().setIsTradingUnlocked(true);
     }
 
     static Order limitOrder(MarketOperationType side, double price) {
@@ -172,13 +170,13 @@ TEST_F(OrderRoadSimulatorTest, SubscribedQuotesComeFromTheRoutesQuoteNode) {
     // The route's quotes come from the quote node: a subscription goes there
     // and the node's prices reach the listener.
     auto listener = std::make_shared<BidRecorder>();
-    SessionShared().quoteBox().subscribeQuotes(SymbolID(kRoute, kEurUsd), std::nullopt, listener);
+    test::session().quoteBox().subscribeQuotes(SymbolID(kRoute, kEurUsd), std::nullopt, listener);
     ASSERT_TRUE(
         sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::subscribe), 5s, SimRole::quoteNode));
     ASSERT_TRUE(waitFor([&] { return !sim_->quoteSubscribers(kRoute, kEurUsd, 1).empty(); }));
     sim_->setQuote(kRoute, kEurUsd, 1.0851, 1.0853);
     EXPECT_TRUE(waitFor([&] { return listener->heard(1.0851); }));
-    SessionShared().quoteBox().unsubscribeQuotes(SymbolID(kRoute, kEurUsd), std::nullopt, listener);
+    test::session().quoteBox().unsubscribeQuotes(SymbolID(kRoute, kEurUsd), std::nullopt, listener);
 }
 
 TEST_F(OrderRoadSimulatorTest, TransferOrdersFlushInTwoPassesAtTransferEnd) {
@@ -237,7 +235,7 @@ TEST_F(OrderRoadSimulatorTest, PlacedOrderIsAcceptedThenFilledWhenThePriceCrosse
                                         StoreNotification::orderChange(), StoreNotification::orderFilled(),
                                         StoreNotification::orderChange()}));
     EXPECT_EQ(cachedOrder(id), nullptr);
-    const auto filled = SessionShared().dataCache()->operationsDictionary.valueForKey(id).value_or(nullptr);
+    const auto filled = test::session().dataCache()->operationsDictionary.valueForKey(id).value_or(nullptr);
     ASSERT_NE(filled, nullptr);
     EXPECT_EQ(filled->status, OrderStatus::filled);
 
@@ -314,10 +312,10 @@ protected:
     void SetUp() override {
         SimulatorFixture::SetUp();
         startSimulator(tradeScenario());
-        executor_ = composeSession(SessionShared());
+        executor_ = composeSession(test::session());
     }
     static double tradedEUR() {
-        const auto account = SessionShared().dataCache()->accountWithID(kAccount);
+        const auto account = test::session().dataCache()->accountWithID(kAccount);
         if (!account) {
             return std::nan("");
         }
@@ -340,7 +338,7 @@ protected:
 TEST_F(TradeRoadSimulatorTest, AFillBecomesOneTradeThatTheValuationCounts) {
     ASSERT_NO_FATAL_FAILURE(logOn());
     // The transfer's two trades, announced once, with no quantity moved.
-    const auto cache = SessionShared().dataCache();
+    const auto cache = test::session().dataCache();
     ASSERT_TRUE(waitFor([&] { return announcedTrades().size() >= 2; }));
     EXPECT_EQ(announcedTrades(), (std::vector<std::int64_t>{690001, 690002}));
     EXPECT_TRUE(cache->tradesDictionary.valueForKey(690001).has_value());
@@ -363,11 +361,11 @@ TEST_F(TradeRoadSimulatorTest, AFillBecomesOneTradeThatTheValuationCounts) {
     EXPECT_EQ(tradedEUR(), trade->amount().multiplying(*trade->symbol()->lotSize()).doubleValue());
 
     // The next valuation pass writes the trade's exposure.
-    SessionShared().queues().tradeQueue().sync([&] {
+    test::session().queues().tradeQueue().sync([&] {
         auto cleared = std::make_shared<Trade>(*trade);
         cleared->exposure = -1;
         cache->tradesDictionary.setValue(std::shared_ptr<const Trade>(cleared), tradeID);
-        SessionShared().scheduler()->recalculateTradeExposure();
+        test::session().scheduler()->recalculateTradeExposure();
     });
     const auto valued = cache->tradesDictionary.valueForKey(tradeID).value_or(nullptr);
     ASSERT_NE(valued, nullptr);

@@ -10,6 +10,7 @@
 #include "platform/SessionQueues.h"
 #include "session/SessionComposition.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 #include "trading/SpreadLevel.h"
 
 #include <gtest/gtest.h>
@@ -22,20 +23,17 @@ protected:
     void SetUp() override {
         SimulatorFixture::SetUp();
         startSimulator(test::scenario("demo.json"));
-        composeSession(SessionShared());
+        composeSession(test::session());
         SimulatorFixture::logOn("demo", "plan-stores-test");
     }
 
     void TearDown() override {
         SimulatorFixture::TearDown();
-        SessionShared().setStoresFactory({});
-        SessionShared().setEventLogBox(nullptr);
-        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 
     static std::shared_ptr<const SymbolInfo> planSymbol(std::int64_t tradableID) {
-        return SessionShared().dataCache()->symbolWithID(SymbolID(1, tradableID));
+        return test::session().dataCache()->symbolWithID(SymbolID(1, tradableID));
     }
 };
 
@@ -59,7 +57,7 @@ TEST_F(PlanStoresSimulatorTest, TheTransfersPlansReachTheSymbolsAndQuotes) {
     };
     EXPECT_EQ(spreadFor(eurUsd), 0.5);
     EXPECT_EQ(spreadFor(planSymbol(1002)), 2.0);
-    const auto futures = SessionShared().dataCache()->instrumentsDictionary.get().at(201);
+    const auto futures = test::session().dataCache()->instrumentsDictionary.get().at(201);
     const auto futuresLevel =
         std::dynamic_pointer_cast<const SpreadLevel>(source->spreadLevel(*futures, 1001));
     ASSERT_NE(futuresLevel, nullptr);

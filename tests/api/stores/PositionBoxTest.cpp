@@ -30,6 +30,7 @@
 #include "support/ManualMainQueue.h"
 #include "support/SessionFakes.h"
 #include "support/SymbolBuilder.h"
+#include "support/TestSession.h"
 #include "support/TradeQueue.h"
 #include "trading/Position.h"
 #include "trading/PositionBalance.h"
@@ -154,16 +155,12 @@ protected:
         deps.reportError = [this](const std::string& line) { errors_.push_back(line); };
         box_ = std::make_shared<PositionBox>(std::move(deps));
 
-        SessionShared().setSessionStatus(SessionStatus::ready);
-        SessionShared().setIsTradingUnlocked(true);
+        test::session().setSessionStatus(SessionStatus::ready);
+        test::session().setIsTradingUnlocked(true);
         mainQueue_->drain();
         log_.clear();
     }
-    ~PositionBoxTest() override {
-        SessionShared().setSessionStatus(SessionStatus::empty);
-        SessionShared().setIsTradingUnlocked(false);
-        mainQueue_->drain();
-    }
+    ~PositionBoxTest() override { mainQueue_->drain(); }
 
     std::shared_ptr<const SymbolInfo> makeSymbol(const SymbolID& id, const std::string& name,
                                                  KXInstrumentType type) {
@@ -476,7 +473,7 @@ TEST_F(PositionBoxTest, ClosingAndReversingAnswerEachPositionByItsRequest) {
 // sends nothing.
 TEST_F(PositionBoxTest, AnExerciseTheLibraryRefusesIsNotSent) {
     apply(message(1, 1));
-    SessionShared().setIsTradingUnlocked(false);
+    test::session().setIsTradingUnlocked(false);
     Position position = stored(1);
     std::vector<TradeAnswer> heard;
     box_->exercisePosition(position, [&heard](const TradeAnswer& answer) { heard.push_back(answer); });
@@ -487,7 +484,7 @@ TEST_F(PositionBoxTest, AnExerciseTheLibraryRefusesIsNotSent) {
     EXPECT_EQ(heard[0].kind, TradeAnswer::Kind::refused);
     EXPECT_EQ(heard[0].text, *refusal);
     EXPECT_EQ(eventLog_->lines, (PositionNames{"error " + *refusal}));
-    SessionShared().setIsTradingUnlocked(true);
+    test::session().setIsTradingUnlocked(true);
 }
 
 TEST_F(PositionBoxTest, ReverseAndFilteredActions) {

@@ -17,6 +17,7 @@
 #include "stores/PositionBox.h"
 #include "support/SessionFakes.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
 
@@ -57,29 +58,26 @@ protected:
         executor_ = std::make_shared<MarketOperationExecutor>();
         SessionParts parts;
         parts.stores = [this, executor = executor_](const std::shared_ptr<DataCache>& setupCache) {
-            SessionStores stores = makeSessionStores(SessionShared(), setupCache, executor);
+            SessionStores stores = makeSessionStores(test::session(), setupCache, executor);
             std::lock_guard lock(mutex_);
             positionBox_ = std::dynamic_pointer_cast<PositionBox>(stores.positionBox);
             return stores;
         };
-        composeSession(SessionShared(), std::move(parts));
+        composeSession(test::session(), std::move(parts));
     }
 
     void TearDown() override {
         SimulatorFixture::TearDown();
-        SessionShared().setStoresFactory({});
-        SessionShared().setEventLogBox(nullptr);
-        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 
     void logOn() {
         SimulatorFixture::logOn("demo", "position-road-test");
-        SessionShared().setIsTradingUnlocked(true);
+        test::session().setIsTradingUnlocked(true);
     }
 
     static std::shared_ptr<const Position> cachedPosition(std::int64_t id) {
-        return SessionShared().dataCache()->allPositionDictionary.valueForKey(id).value_or(nullptr);
+        return test::session().dataCache()->allPositionDictionary.valueForKey(id).value_or(nullptr);
     }
 
     std::shared_ptr<PositionBox> positionBox() const {
@@ -162,7 +160,7 @@ TEST_F(PositionRoadSimulatorTest, FillsOpenChangeAndClosePositions) {
     main_->drain();
     EXPECT_EQ(positionNotices(), (std::vector<std::string>{"SOUND_CLOSE_POSITION", "POSITION_CHANGE 800001",
                                                            "POSITION_REMOVE 800001"}));
-    EXPECT_FALSE(SessionShared().dataCache()->positionsDictionary.valueForKey(kFirstPosition).has_value());
+    EXPECT_FALSE(test::session().dataCache()->positionsDictionary.valueForKey(kFirstPosition).has_value());
 }
 
 TEST_F(PositionRoadSimulatorTest, ExerciseReverseAndCloseComeBackAsPositionMessages) {
@@ -230,7 +228,7 @@ TEST_F(PositionRoadSimulatorTest, ProtectiveOrdersAndProductTypeComeBackOnThePos
     ASSERT_TRUE(waitFor([&] { return cachedPosition(kFirstPosition) == nullptr; }));
     const std::int64_t takeProfit = protectedPosition->takeProfitOrderID;
     ASSERT_TRUE(waitFor(
-        [&] { return !SessionShared().dataCache()->ordersDictionary.valueForKey(takeProfit).has_value(); }));
+        [&] { return !test::session().dataCache()->ordersDictionary.valueForKey(takeProfit).has_value(); }));
 
     // Another long, moved to intraday trading.
     trade(MarketOperationType::buy, 1);

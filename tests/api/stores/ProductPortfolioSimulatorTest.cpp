@@ -18,6 +18,7 @@
 #include "stores/PortfolioBox.h"
 #include "stores/ProductBox.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 #include "trading/PortfolioRecords.h"
 
 #include <gtest/gtest.h>
@@ -111,26 +112,23 @@ protected:
         startSimulator(productScenario());
         // The library's store sets, with the stores of each kept for the test.
         PortfolioBox::Dependencies portfolioDeps;
-        portfolioDeps.context = SessionShared().storeContext();
+        portfolioDeps.context = test::session().storeContext();
         portfolios_ = std::make_shared<PortfolioBox>(std::move(portfolioDeps));
         SessionParts parts;
         parts.stores = [this, executor = std::make_shared<MarketOperationExecutor>()](
                            const std::shared_ptr<DataCache>& setupCache) {
-            SessionStores stores = makeSessionStores(SessionShared(), setupCache, executor);
+            SessionStores stores = makeSessionStores(test::session(), setupCache, executor);
             stores.portfolioBox = portfolios_;
             std::lock_guard lock(mutex_);
             products_ = std::dynamic_pointer_cast<ProductBox>(stores.productBox);
             return stores;
         };
-        composeSession(SessionShared(), std::move(parts));
+        composeSession(test::session(), std::move(parts));
         SimulatorFixture::logOn("demo", "product-store-test");
     }
 
     void TearDown() override {
         SimulatorFixture::TearDown();
-        SessionShared().setStoresFactory({});
-        SessionShared().setEventLogBox(nullptr);
-        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 
@@ -156,28 +154,28 @@ protected:
 TEST_F(ProductPortfolioSimulatorTest, ProductsGrantSubscriptionsResendAndStatisticsAnswer) {
     const auto box = products();
     ASSERT_TRUE(box);
-    ASSERT_TRUE(waitFor([&] { return SessionShared().dataCache()->productByID.get().size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return test::session().dataCache()->productByID.get().size() == 2; }));
     // The transfer subscribed the delayed product only.
     const auto granted = box->definitionGroup(101, 1, "", true);
     ASSERT_TRUE(granted);
     EXPECT_TRUE(granted->isL1);
     EXPECT_TRUE(granted->isDelay);
     EXPECT_FALSE(box->definitionGroup(102, 1, "", true));
-    ASSERT_TRUE(SessionShared().dataCache()->portfolioModel.get().count(4));
-    ASSERT_TRUE(SessionShared().dataCache()->portfolioInvestorByAccountID.get().count(1001));
+    ASSERT_TRUE(test::session().dataCache()->portfolioModel.get().count(4));
+    ASSERT_TRUE(test::session().dataCache()->portfolioInvestorByAccountID.get().count(1001));
 
     // A held quote subscription of the euro, sent once.
     const auto listener = std::make_shared<ProductQuoteListener>();
     const SymbolID eurUsd(kProductRoute, kProductEurUsd);
-    SessionShared().queues().tradeQueue().sync(
-        [&] { SessionShared().quoteBox().subscribeQuotes(eurUsd, std::nullopt, listener); });
+    test::session().queues().tradeQueue().sync(
+        [&] { test::session().quoteBox().subscribeQuotes(eurUsd, std::nullopt, listener); });
     ASSERT_TRUE(waitFor([&] { return receivedOfType(MessageID::subscribe) > 0; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const std::size_t before = receivedOfType(MessageID::subscribe);
 
     // Subscribing to the second product: approved, so the subscriptions go again.
     std::atomic<bool> answered{false};
-    SessionShared().requests()->manageProductSubscription(502, 0, std::nullopt,
+    test::session().requests()->manageProductSubscription(502, 0, std::nullopt,
                                                           [&](const auto&, const auto&) { answered = true; });
     ASSERT_TRUE(waitFor([&] { return answered.load(); }));
     ASSERT_TRUE(waitFor([&] { return receivedOfType(MessageID::subscribe) > before; }));

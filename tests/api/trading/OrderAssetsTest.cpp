@@ -4,6 +4,7 @@
 #include "trading/Order.h"
 
 #include "TradingFixtures.h"
+#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ protected:
         cache().assetTypeByNameDictionary.removeAll();
     }
 
-    static DataCache& cache() { return *SessionShared().dataCache(); }
+    static DataCache& cache() { return *test::session().dataCache(); }
 
     static std::shared_ptr<const AssetAccount> resolve(std::int64_t accountID, const SymbolID& symbolID,
                                                        MarketOperationType side) {

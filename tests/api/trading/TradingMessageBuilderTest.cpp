@@ -5,6 +5,7 @@
 #include "session/Session.h"
 #include "support/DecimalLiteral.h"
 #include "support/SymbolBuilder.h"
+#include "support/TestSession.h"
 #include "trading/AlortModel.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
@@ -59,14 +60,7 @@ class TradingMessageBuilderTest : public ::testing::Test {
 protected:
     void SetUp() override { allowTriggers(true, true); }
 
-    void TearDown() override {
-        cache().accountsDictionary.removeAll();
-        cache().symbolsDictionary.get()->removeAll();
-        SessionShared().setSettings(nullptr);
-        SessionShared().setSettingsRules(SettingsRules{});
-    }
-
-    static DataCache& cache() { return *SessionShared().dataCache(); }
+    static DataCache& cache() { return *test::session().dataCache(); }
 
     static void allowTriggers(bool byAccount, bool byInstrument) {
         cache().accountsDictionary.setValue(makeAccount(byAccount), kAccount);
@@ -104,7 +98,8 @@ protected:
         return std::stoll(getString(group, FieldID::clientOrderId).value());
     }
 
-    TradingMessageBuilder builder;
+    // Over the test's session: its settings, rules and cache.
+    TradingMessageBuilder builder{test::session().tradingRequestContext()};
 };
 
 TEST_F(TradingMessageBuilderTest, LimitBuyOrder) {
@@ -134,7 +129,7 @@ TEST_F(TradingMessageBuilderTest, LimitBuyOrder) {
 }
 
 TEST_F(TradingMessageBuilderTest, ClosingStopLimitOrderWithEveryOptionalField) {
-    SessionShared().setSettingsRules(SettingsRules{.allowTrailingStopByPrice = true});
+    test::session().setSettingsRules(SettingsRules{.allowTrailingStopByPrice = true});
     Order order = limitBuy();
     order.orderType = OrderType::stopLimit;
     order.operationType = MarketOperationType::sell;
@@ -263,7 +258,7 @@ TEST_F(TradingMessageBuilderTest, ClientOrderIDsAreConsecutiveAndOCOLegsAreCross
     expectRoundTrip(*message);
 
     // With stop-limit stop legs the second price is the stop and the stop-limit price the price.
-    SessionShared().setSettings(std::make_shared<StopLimitSettings>());
+    test::session().setSettings(std::make_shared<StopLimitSettings>());
     const auto stopLimitLeg = groups(*builder.newOrder(oco), GroupType::order).at(0);
     EXPECT_EQ(getInt8(*stopLimitLeg, FieldID::orderType), 4);
     EXPECT_EQ(getDouble(*stopLimitLeg, FieldID::stopPrice), 1.3);
@@ -406,7 +401,7 @@ TEST_F(TradingMessageBuilderTest, ReplaceAtMarketTakesTheSidePrice) {
 }
 
 TEST_F(TradingMessageBuilderTest, ReplaceOfATrailingStop) {
-    SessionShared().setSettingsRules(SettingsRules{.allowTrailingStopByPrice = true});
+    test::session().setSettingsRules(SettingsRules{.allowTrailingStopByPrice = true});
     Order stored = limitBuy();
     stored.orderType = OrderType::trailingStop;
     Order modified = stored;

@@ -1,6 +1,5 @@
 #include "api/codec/MessageBuilderTestHelpers.h"
 
-#include "support/ScopedInstall.h"
 #include "trading/Order.h"
 #include "trading/TradingMessageBuilder.h"
 #include "trading/TradingRequestContext.h"
@@ -51,11 +50,9 @@ Order ocoWithTriggerAndTrailing() {
     return order;
 }
 
-// The builder reads the installed context on every call: with the default one
-// (nothing installed) and with a replaced one the same order gives different
-// requests.
-TEST(TradingRequestContextTest, BuilderReadsTheInstalledContext) {
-    const TradingMessageBuilder builder;
+// The builder reads the context it is made with: with none and with one that
+// allows everything the same order gives different requests.
+TEST(TradingRequestContextTest, BuilderReadsTheContextItIsMadeWith) {
     const Order order = ocoWithTriggerAndTrailing();
 
     struct Expectation {
@@ -69,8 +66,8 @@ TEST(TradingRequestContextTest, BuilderReadsTheInstalledContext) {
         {std::make_shared<GenerousContext>(), 4, true, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.context ? "replaced" : "default");
-        const ScopedInstall<TradingRequestContext> installed(c.context);
+        SCOPED_TRACE(c.context ? "generous" : "none");
+        const TradingMessageBuilder builder(c.context);
         const auto stopLeg = groups(*builder.newOrder(order), GroupType::order).at(0);
         EXPECT_EQ(getInt8(*stopLeg, FieldID::orderType), c.stopLegType);
         EXPECT_EQ(stopLeg->fieldByID(FieldID::slTriggerPrice) != nullptr, c.trigger);

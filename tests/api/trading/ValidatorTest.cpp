@@ -20,6 +20,7 @@
 #include "support/ManualMainQueue.h"
 #include "support/ScopedInstall.h"
 #include "support/SymbolBuilder.h"
+#include "support/TestSession.h"
 #include "trading/AlortModel.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
@@ -85,7 +86,7 @@ struct TradingState {
     std::shared_ptr<const SymbolInfo> symbol() {
         if (tradeSession) {
             instrument->tradeSessionID = 31;
-            SessionShared().dataCache()->tradeSessionsDictionary.setValue(tradeSession, 31);
+            test::session().dataCache()->tradeSessionsDictionary.setValue(tradeSession, 31);
         }
         auto builder = symbolBuilder;
         return builder.id(SymbolID(7, 1001)).name("ACME").instrument(instrument).route(route).shared();
@@ -97,25 +98,18 @@ protected:
     ValidatorTest() {
         auto user = std::make_shared<UserMessage>();
         user->userId = kUserID;
-        SessionShared().dataCache()->user.set(user);
+        test::session().dataCache()->user.set(user);
     }
-    ~ValidatorTest() override {
-        SessionShared().setSessionStatus(SessionStatus::empty);
-        SessionShared().setIsTradingUnlocked(false);
-        SessionShared().setSettingsRules(SettingsRules{});
-        SessionShared().dataCache()->user.set(nullptr);
-        SessionShared().dataCache()->tradeSessionsDictionary.removeValue(31);
-        RiskPlanSource::install(nullptr);
-    }
+    ~ValidatorTest() override { RiskPlanSource::install(nullptr); }
 
     // Publishes the session side of the state and answers its symbol.
     std::shared_ptr<const SymbolInfo> apply(TradingState& state) {
-        SessionShared().setSessionStatus(state.sessionStatus);
-        SessionShared().setIsTradingUnlocked(state.tradingUnlocked);
+        test::session().setSessionStatus(state.sessionStatus);
+        test::session().setIsTradingUnlocked(state.tradingUnlocked);
         SettingsRules rules;
         rules.allowProtectiveOrders = state.protectiveOrders;
         rules.validateMaxLotCloseOrder = state.validateMaxLot;
-        SessionShared().setSettingsRules(rules);
+        test::session().setSettingsRules(rules);
         return state.symbol();
     }
 
@@ -564,7 +558,7 @@ TEST_F(ValidatorTest, PositionChecksRefuseInTheirCases) {
     auto super = std::make_shared<Position>();
     super->positionID = 900;
     super->optionExerciseStatus = OptionExerciseStatus::pendingExercise;
-    SessionShared().dataCache()->positionsDictionary.setValue(super, 900);
+    test::session().dataCache()->positionsDictionary.setValue(super, 900);
     for (const Case& c : cases) {
         TradingState state;
         Position position;
@@ -591,7 +585,7 @@ TEST_F(ValidatorTest, PositionChecksRefuseInTheirCases) {
             }
         }
     }
-    SessionShared().dataCache()->positionsDictionary.removeValue(900);
+    test::session().dataCache()->positionsDictionary.removeValue(900);
 }
 
 // Knows one underlier, by tradable id 2002.
@@ -837,7 +831,7 @@ TEST_F(ValidatorTest, CheckAlortRefusesInItsOrder) {
     auto silent = good();
     silent.message.clear();
     EXPECT_EQ(Validator::checkAlort(silent), text("alort.validity.message"));
-    SessionShared().setSessionStatus(SessionStatus::connecting);
+    test::session().setSessionStatus(SessionStatus::connecting);
     EXPECT_EQ(Validator::checkAlort(good()), text("alert_function_is_not_allowed_in_disconnect"));
 }
 
@@ -849,7 +843,7 @@ TEST_F(ValidatorTest, OrderPlacingWarnings) {
     state.instrument->extendedFields.set("Long term ASM flag", "13");
     apply(state);
     auto account = std::make_shared<Account>(state.account);
-    SessionShared().dataCache()->accountsDictionary.setValue(account, account->accountID);
+    test::session().dataCache()->accountsDictionary.setValue(account, account->accountID);
     Quote quote;
     quote.setRealBid(99.5);
     quote.setRealAsk(100.5);
@@ -910,7 +904,7 @@ TEST_F(ValidatorTest, OrderPlacingWarnings) {
     EXPECT_EQ(
         Validator::limitPriceWarning(symbol.get(), MarketOperationType::buy, OrderType::limit, std::nan("")),
         std::nullopt);
-    SessionShared().dataCache()->accountsDictionary.removeValue(account->accountID);
+    test::session().dataCache()->accountsDictionary.removeValue(account->accountID);
 }
 
 } // namespace

@@ -22,7 +22,11 @@
 #include "properties/model/BoolDynProperty.h"
 
 #include <QDir>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -386,6 +390,78 @@ TEST_F(ChartCrossHairRendererTest, Pictures) {
     const QRectF main = chart_->mainWindow->clientRectangle();
     picture(*chart_->mainWindow, QPointF(main.right() - 4, main.center().y()), 38.5,
             "crosshair-right-edge.png");
+}
+
+// Collects the regions of the chart's paint events.
+class CrossHairPaintRegions : public QObject {
+public:
+    QRegion painted;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+            ++paints;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A pointer move repaints only the strips the last crosshair covered and
+// those the new one covers; what the window then shows is what a whole
+// repaint draws.
+TEST_F(ChartCrossHairRendererTest, APointerMoveRepaintsOnlyTheOldAndNewStrips) {
+    crossHair_->updatePens(true);
+    chart_->show();
+    const auto flush = [&] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(chart_.get(), QEvent::UpdateRequest);
+    };
+    const auto move = [&](QPointF at) {
+        QMouseEvent event(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(chart_.get(), &event);
+        flush();
+    };
+    flush();
+    const QRectF main = chart_->mainWindow->clientRectangle();
+    const QPointF a(main.left() + main.width() * 0.3, main.top() + main.height() * 0.4);
+    const QPointF b(main.left() + main.width() * 0.6, main.top() + main.height() * 0.7);
+    move(a);
+    CrossHairPaintRegions regions;
+    chart_->installEventFilter(&regions);
+    move(b);
+    chart_->removeEventFilter(&regions);
+    ASSERT_GE(regions.paints, 1);
+    const QRegion& painted = regions.painted;
+    for (const QPointF& at : {a, b}) {
+        // Both lines through the point, its price label.
+        EXPECT_TRUE(painted.contains(QPoint(static_cast<int>(at.x()), static_cast<int>(main.top()) + 3)));
+        EXPECT_TRUE(painted.contains(QPoint(static_cast<int>(main.left()) + 3, static_cast<int>(at.y()))));
+        EXPECT_TRUE(painted.contains(QPoint(static_cast<int>(main.right()) + 4, static_cast<int>(at.y()))));
+    }
+    // Away from both crosshairs nothing is repainted: a small part of the view.
+    EXPECT_FALSE(painted.contains(QPoint(static_cast<int>(a.x() + b.x()) / 2, static_cast<int>(a.y()) + 30)));
+    double area = 0;
+    for (const QRect& part : painted) {
+        area += static_cast<double>(part.width()) * part.height();
+    }
+    EXPECT_LT(area, 0.2 * chart_->width() * chart_->height());
+
+    // What the window shows after the strips' repaints is a whole repaint's picture.
+    const QImage shown =
+        chart_->screen()->grabWindow(chart_->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage whole = chart_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), whole.size());
+    EXPECT_TRUE(shown == whole);
+
+    // A layer below due (a new range, a resize) repaints the whole view.
+    chart_->installEventFilter(&regions);
+    regions.painted = QRegion();
+    chart_->setNeedsDisplay(ChartLayerKind::mainChart);
+    flush();
+    chart_->removeEventFilter(&regions);
+    EXPECT_TRUE((QRegion(chart_->rect()) - regions.painted).isEmpty());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "support/HistorySimulatorFixture.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestPaths.h"
+#include "support/TestSession.h"
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
@@ -57,8 +58,8 @@ protected:
                                             }
                                         }),
                          "chart-day-prices-test");
-        SessionShared().queues().tradeQueue().sync([&] {
-            const auto cache = SessionShared().dataCache();
+        test::session().queues().tradeQueue().sync([&] {
+            const auto cache = test::session().dataCache();
             symbol_ = cache->symbolWithID(SymbolID(kFutureRoute, tradable));
             account_ = cache->mainUsersAccount();
         });
@@ -68,7 +69,7 @@ protected:
     void makeChart(ChartServices services, std::int64_t tradable, QuoteBarType type) {
         services.sessionReady = [] { return true; };
         services.mainAccountID = [id = account_->accountID] { return std::optional<std::int64_t>(id); };
-        services.barSeries = makeCashItemEnvironment(SessionShared());
+        services.barSeries = makeCashItemEnvironment(test::session());
         chart_ = std::make_unique<Chart>(services);
         chart_->resize(800, 500);
         chart_->layoutContainers();

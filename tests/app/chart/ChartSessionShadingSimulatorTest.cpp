@@ -4,6 +4,7 @@
 // again and those bars are gone.
 #include "ChartTestApplication.h"
 #include "support/HistorySimulatorFixture.h"
+#include "support/TestSession.h"
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
@@ -73,8 +74,8 @@ protected:
                                             }
                                         }),
                          "chart-shading-test");
-        SessionShared().queues().tradeQueue().sync([&] {
-            const auto cache = SessionShared().dataCache();
+        test::session().queues().tradeQueue().sync([&] {
+            const auto cache = test::session().dataCache();
             symbol_ = cache->symbolWithID(SymbolID(kShadingRoute, kShadingTradable));
             account_ = cache->mainUsersAccount();
         });
@@ -83,7 +84,7 @@ protected:
         ChartServices services;
         services.sessionReady = [] { return true; };
         services.mainAccountID = [id = account_->accountID] { return std::optional<std::int64_t>(id); };
-        services.barSeries = makeCashItemEnvironment(SessionShared());
+        services.barSeries = makeCashItemEnvironment(test::session());
         chart_ = std::make_unique<Chart>(services);
         chart_->resize(800, 500);
         chart_->layoutContainers();

@@ -6,6 +6,7 @@
 // Leaves its pictures.
 #include "ChartTestApplication.h"
 #include "support/HistorySimulatorFixture.h"
+#include "support/TestSession.h"
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
@@ -67,8 +68,8 @@ protected:
                                             editScenario(json);
                                         }),
                          "chart-sim-test");
-        SessionShared().queues().tradeQueue().sync([&] {
-            const auto cache = SessionShared().dataCache();
+        test::session().queues().tradeQueue().sync([&] {
+            const auto cache = test::session().dataCache();
             symbol_ = cache->symbolWithID(SymbolID(kChartSimRoute, kChartSimTradable));
             account_ = cache->mainUsersAccount();
         });
@@ -98,7 +99,7 @@ protected:
         ChartServices services;
         services.sessionReady = [] { return true; };
         services.mainAccountID = [id = account_->accountID] { return std::optional<std::int64_t>(id); };
-        auto environment = std::make_shared<CashItemEnvironment>(*makeCashItemEnvironment(SessionShared()));
+        auto environment = std::make_shared<CashItemEnvironment>(*makeCashItemEnvironment(test::session()));
         // Sent from the series' queues.
         environment->startHistoryLoad =
             [this, load = environment->startHistoryLoad](const ReloadHistoryParams& params,

@@ -4,6 +4,7 @@
 // them.
 #include "ChartTestApplication.h"
 #include "support/HistorySimulatorFixture.h"
+#include "support/TestSession.h"
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
@@ -62,8 +63,8 @@ protected:
             test::scenario("demo.json",
                            [](nlohmann::ordered_json& json) { test::makeDemoTradable(json, 1001); }),
             "indicator-sim-test");
-        SessionShared().queues().tradeQueue().sync([&] {
-            const auto cache = SessionShared().dataCache();
+        test::session().queues().tradeQueue().sync([&] {
+            const auto cache = test::session().dataCache();
             symbol_ = cache->symbolWithID(SymbolID(kIndicatorSimRoute, kIndicatorSimTradable));
             account_ = cache->mainUsersAccount();
         });
@@ -80,7 +81,7 @@ protected:
         ChartServices services;
         services.sessionReady = [] { return true; };
         services.mainAccountID = [id = account_->accountID] { return std::optional<std::int64_t>(id); };
-        services.barSeries = makeCashItemEnvironment(SessionShared());
+        services.barSeries = makeCashItemEnvironment(test::session());
         auto chart = std::make_unique<Chart>(services);
         chart->seriesScheduler.runAfter = [this](double, std::function<void()> task) {
             timers_.push_back(std::move(task));

@@ -22,6 +22,7 @@
 #include "support/NotificationRecorder.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestApplication.h"
+#include "support/TestSession.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -39,14 +40,12 @@ protected:
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         SimulatorFixture::SetUp();
         startSimulator(test::scenario("demo.json"));
-        composeSession(SessionShared());
+        composeSession(test::session());
         ASSERT_NO_FATAL_FAILURE(logOn("demo", "branding-tool-test"));
     }
 
     void TearDown() override {
         SimulatorFixture::TearDown();
-        SessionShared().setStoresFactory({});
-        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 
@@ -81,7 +80,7 @@ protected:
 };
 
 TEST_F(BrandingToolSimulatorTest, WebToolsOpenAndScriptAndFileToolsAreRefused) {
-    const auto box = SessionShared().externalLinkBox();
+    const auto box = test::session().externalLinkBox();
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(
         waitFor([&] { return box->linkNoneTools().size() == 3 && box->linkTokenLangTools().size() == 1; }));
@@ -102,8 +101,8 @@ TEST_F(BrandingToolSimulatorTest, WebToolsOpenAndScriptAndFileToolsAreRefused) {
     // The portal receives the logon's access token over https; the panel
     // never shows it.
     const auto portal = box->linkTokenLangTools()[0];
-    ASSERT_TRUE(SessionShared().server());
-    const std::optional<std::string> token = SessionShared().server()->accessToken();
+    ASSERT_TRUE(test::session().server());
+    const std::optional<std::string> token = test::session().server()->accessToken();
     ASSERT_TRUE(token && !token->empty());
     const auto portalPanel = open(*portal, *box);
     ASSERT_TRUE(portalPanel);
@@ -127,7 +126,7 @@ TEST_F(BrandingToolSimulatorTest, WebToolsOpenAndScriptAndFileToolsAreRefused) {
 }
 
 TEST_F(BrandingToolSimulatorTest, AWithdrawalFromThePlatformRemovesItsTool) {
-    const auto box = SessionShared().externalLinkBox();
+    const auto box = test::session().externalLinkBox();
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(waitFor([&] { return box->linkNoneTools().size() == 3; }));
     test::NotificationRecorder notes({"EXTERNAL_LINK_REMOVE"});

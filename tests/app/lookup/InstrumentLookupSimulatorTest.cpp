@@ -20,6 +20,7 @@
 #include "session/Session.h"
 #include "sim/MessageMatch.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 
 #include <QItemSelectionModel>
 #include <QPushButton>
@@ -74,14 +75,14 @@ TEST_F(InstrumentLookupSimulatorTest, TheSelectorAndTheLookupWorkOverTheDemoSess
         json["nodeLogonReply"]["fields"]["unfixedList"] = true;
     }));
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "lookup-test"));
-    const auto cache = SessionShared().dataCache();
-    const auto box = std::dynamic_pointer_cast<SymbolBox>(SessionShared().symbolBox());
+    const auto cache = test::session().dataCache();
+    const auto box = std::dynamic_pointer_cast<SymbolBox>(test::session().symbolBox());
     ASSERT_TRUE(box);
     ASSERT_TRUE(cache->user.get() && cache->user.get()->isUseUnfixedList);
 
     // The selector of a panel: the first visible instrument in name order.
     InstrumentSelectorServices selectorServices;
-    selectorServices.dataCache = [] { return SessionShared().dataCache(); };
+    selectorServices.dataCache = [] { return test::session().dataCache(); };
     selectorServices.requestInstrument = [box](std::int32_t id) { box->requestInstrument(id); };
     SelectInstrumentView selector(selectorServices);
     ASSERT_FALSE(selector.allAvailableObjects().empty());

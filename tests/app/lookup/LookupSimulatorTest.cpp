@@ -18,6 +18,7 @@
 #include "messages/LogonMessage.h"
 #include "session/Session.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 
 #include <QApplication>
 #include <QStandardItemModel>
@@ -57,7 +58,7 @@ protected:
 };
 
 TEST_F(LookupSimulatorTest, TheAccountLookupShowsTheScenariosGroupTree) {
-    const auto cache = SessionShared().dataCache();
+    const auto cache = test::session().dataCache();
     ASSERT_TRUE(waitFor([&] { return cache->accountsDictionary.count() == 9; }, 10s));
     AccountLookupViewController lookup([cache] { return cache; });
     lookup.type = AccountLookupType::multiSelect;
@@ -70,10 +71,10 @@ TEST_F(LookupSimulatorTest, TheAccountLookupShowsTheScenariosGroupTree) {
 }
 
 TEST_F(LookupSimulatorTest, AnUnfixedListSearchAsksTheTradeNodeAndOpensASeries) {
-    const auto cache = SessionShared().dataCache();
+    const auto cache = test::session().dataCache();
     ASSERT_TRUE(cache->user.get());
     ASSERT_TRUE(cache->user.get()->isUseUnfixedList);
-    const auto box = std::dynamic_pointer_cast<SymbolBox>(SessionShared().symbolBox());
+    const auto box = std::dynamic_pointer_cast<SymbolBox>(test::session().symbolBox());
     ASSERT_TRUE(box);
     InstrumentSelectorServices services;
     services.dataCache = [cache] { return cache; };

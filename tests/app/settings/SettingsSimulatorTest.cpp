@@ -20,6 +20,7 @@
 #include "session/Session.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestPaths.h"
+#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -61,12 +62,12 @@ protected:
         startSimulator(test::scenario("demo.json", allowChangesLogging));
         // The change records go to the session's server as the application
         // root sends them.
-        root_.emplace(SessionShared(), ApplicationRoot::Options::composedElsewhere());
+        root_.emplace(test::session(), ApplicationRoot::Options::composedElsewhere());
     }
 
     void TearDown() override {
         root_.reset();
-        SessionShared().logBox().stopSendLogTimer();
+        test::session().logBox().stopSendLogTimer();
         SimulatorFixture::TearDown();
         LoggingManager::shared().appShortVersion = nullptr;
         ::unsetenv("XDG_DOCUMENTS_DIR");

@@ -27,6 +27,7 @@
 #include "session/connection/TimeoutUtil.h"
 #include "session/settings/SettingsRules.h"
 #include "settings/CommonSettingsValues.h"
+#include "support/TestSession.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/Product.h"
 
@@ -185,7 +186,7 @@ TEST_F(SettingsTest, EveryGroupSurvivesTheRoundTrip) {
     EXPECT_FALSE(second->warnIfAggressiveOrder);
     EXPECT_FALSE(second->commonSettings()->showQuantityInLots());
     EXPECT_EQ(second->commonSettings()->offsetType(), OffsetType::points);
-    SessionShared().setAutoReconnect(true);
+    test::session().setAutoReconnect(true);
 }
 
 TEST_F(SettingsTest, BadStoredValuesLeaveTheDefaults) {
@@ -227,12 +228,12 @@ TEST_F(SettingsTest, BadStoredValuesLeaveTheDefaults) {
 
 TEST_F(SettingsTest, LibraryReadsAChangedSwitchFromAnotherThread) {
     auto settings = test::sessionSettings();
-    std::shared_ptr<const ICommonSettings> saved = SessionShared().settings();
-    SessionShared().setSettings(settings->commonSettings());
+    std::shared_ptr<const ICommonSettings> saved = test::session().settings();
+    test::session().setSettings(settings->commonSettings());
     std::atomic<bool> seenOff{false};
     std::thread reader([&] {
         for (int i = 0; i < 200000 && !seenOff; ++i) {
-            if (!SessionShared().settings()->showQuantityInLots()) {
+            if (!test::session().settings()->showQuantityInLots()) {
                 seenOff = true;
             }
         }
@@ -240,16 +241,16 @@ TEST_F(SettingsTest, LibraryReadsAChangedSwitchFromAnotherThread) {
     const DynPropertyList list = settings->getProperties();
     propertyOf<BoolDynProperty>(list, "general.settings.view.ShowQuantityInLots")->setValue(false);
     reader.join();
-    EXPECT_FALSE(SessionShared().settings()->showQuantityInLots());
-    SessionShared().setSettings(saved);
+    EXPECT_FALSE(test::session().settings()->showQuantityInLots());
+    test::session().setSettings(saved);
 }
 
 // Number formatting keeps its locale between changes: a published regional
 // switch is seen at the next number.
 TEST_F(SettingsTest, APublishedRegionalSwitchReachesNumberFormattingAtOnce) {
     auto settings = test::sessionSettings();
-    std::shared_ptr<const ICommonSettings> saved = SessionShared().settings();
-    SessionShared().setSettings(settings->commonSettings());
+    std::shared_ptr<const ICommonSettings> saved = test::session().settings();
+    test::session().setSettings(settings->commonSettings());
     EXPECT_TRUE(NumberFormatting::numberLocale().has_value());
     settings->disableRegionalFormattingNumbers = true;
     settings->publishCommonSettings();
@@ -257,7 +258,7 @@ TEST_F(SettingsTest, APublishedRegionalSwitchReachesNumberFormattingAtOnce) {
     settings->disableRegionalFormattingNumbers = false;
     settings->publishCommonSettings();
     EXPECT_TRUE(NumberFormatting::numberLocale().has_value());
-    SessionShared().setSettings(saved);
+    test::session().setSettings(saved);
 }
 
 TEST_F(SettingsTest, SelectedServerIndexOutOfRangeSelectsTheFirstConnection) {
@@ -465,7 +466,7 @@ TEST(SettingsSnapshotTest, ReadyWithChangeLoggingSendsOneSnapshotPerVersion) {
         {"not ready", true, true, SessionStatus::connecting, 0},
     };
     for (const Case& c : cases) {
-        const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
+        const std::shared_ptr<DataCache> cache = test::session().dataCache();
         ASSERT_TRUE(cache);
         if (c.mainAccount) {
             auto account = std::make_shared<Account>();
@@ -493,7 +494,7 @@ TEST(SettingsSnapshotTest, ReadyWithChangeLoggingSendsOneSnapshotPerVersion) {
             EXPECT_EQ(record["header"], "General settings - snapshot");
             EXPECT_FALSE(record["msgBody"].empty());
         }
-        SessionShared().logBox().stopSendLogTimer();
+        test::session().logBox().stopSendLogTimer();
         cache->setMainUsersAccount(nullptr);
     }
 }
@@ -507,7 +508,7 @@ namespace {
 // Fills the session's cache for one test, from empty, and empties it after.
 class SessionData {
 public:
-    SessionData() : cache_(SessionShared().dataCache()) { clear(); }
+    SessionData() : cache_(test::session().dataCache()) { clear(); }
     ~SessionData() { clear(); }
     void clear() {
         cache_->accountsDictionary.removeAll();
@@ -516,7 +517,7 @@ public:
         cache_->symbolsDictionary.set(nullptr);
         cache_->availableProductTypes.set({});
         cache_->setMainUsersAccount(nullptr);
-        SessionShared().setSettingsRules(SettingsRules{});
+        test::session().setSettingsRules(SettingsRules{});
     }
     void addAccount(std::int64_t id, bool main = false, AccountRules rules = {}) {
         auto account = std::make_shared<Account>();
@@ -709,7 +710,7 @@ TEST_F(SettingsGroupsTest, TheAccountsRulesDecideWhichConfirmationsAndWarningsSh
         }
         SettingsRules settingsRules;
         settingsRules.validateMaxLotCloseOrder = c.maxLot;
-        SessionShared().setSettingsRules(settingsRules);
+        test::session().setSettingsRules(settingsRules);
         auto settings = test::sessionSettings();
         DynPropertyList confirmations;
         settings->buildConfirmationProperties(confirmations);

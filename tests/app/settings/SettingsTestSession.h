@@ -1,19 +1,19 @@
 #pragma once
 
-// Settings over the shared session as the shell wires them, less the hand-over
-// of the common values: a test's settings object must not reformat the
-// session for the tests after it.
+// Settings over the test's session as the shell wires them, less the hand-over
+// of the common values.
 
 #include "session/Session.h"
 #include "settings/Settings.h"
 #include "shell/PanelContextRoad.h"
+#include "support/TestSession.h"
 
 #include <memory>
 
 namespace quantelo::test {
 
 inline SettingsSession testSettingsSession() {
-    SettingsSession session = makeSettingsSession(SessionShared());
+    SettingsSession session = makeSettingsSession(test::session());
     session.useCommonSettings = nullptr;
     return session;
 }

@@ -14,6 +14,7 @@
 #include "settings/ISoundPlayer.h"
 #include "stores/MarketOperationExecutor.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
 
@@ -46,21 +47,18 @@ protected:
             "demo.json", [](nlohmann::ordered_json& json) { test::makeDemoTradable(json, kSoundAccount); }));
         SessionParts parts;
         parts.stores = [executor = executor_](const std::shared_ptr<DataCache>& setupCache) {
-            return makeSessionStores(SessionShared(), setupCache, executor);
+            return makeSessionStores(test::session(), setupCache, executor);
         };
-        composeSession(SessionShared(), std::move(parts));
+        composeSession(test::session(), std::move(parts));
     }
 
     void TearDown() override {
         SimulatorFixture::TearDown();
-        SessionShared().setStoresFactory({});
-        SessionShared().setEventLogBox(nullptr);
-        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 
     static std::shared_ptr<const Position> cachedPosition(std::int64_t id) {
-        return SessionShared().dataCache()->allPositionDictionary.valueForKey(id).value_or(nullptr);
+        return test::session().dataCache()->allPositionDictionary.valueForKey(id).value_or(nullptr);
     }
 
     // A limit order on EUR/USD beyond the still market: it fills at once.
@@ -84,7 +82,7 @@ protected:
 TEST_F(SoundManagerSimulatorTest, AFillThatClosesAPositionPlaysThePositionSoundOnly) {
     SoundManager sounds(SoundManager::Branding{true, false}, NotificationCenter::defaultCenter(), player_);
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "sound-test"));
-    SessionShared().setIsTradingUnlocked(true);
+    test::session().setIsTradingUnlocked(true);
     main_->drain();
     // The logon, its transfer and the session updates play nothing.
     EXPECT_EQ(player_->played, std::vector<std::string>{});

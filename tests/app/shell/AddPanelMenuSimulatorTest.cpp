@@ -5,6 +5,7 @@
 
 #include "ShellTestSupport.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 
 #include "account/AccountPropertyEditors.h"
 #include "accounts/Account.h"
@@ -59,7 +60,7 @@ protected:
         std::filesystem::create_directories(dataFolder());
         startSimulator(test::scenario("demo.json"));
         root_ =
-            std::make_unique<ApplicationRoot>(SessionShared(), ApplicationRoot::Options::composedElsewhere());
+            std::make_unique<ApplicationRoot>(test::session(), ApplicationRoot::Options::composedElsewhere());
         root_->workspaces()->workspaces = {std::make_shared<Workspace>()};
         registerPanelKinds(root_->registry());
         ASSERT_NO_FATAL_FAILURE(logOn("demo", "add-panel-menu-test"));
@@ -139,17 +140,17 @@ TEST_F(AddPanelMenuSimulatorTest, EveryKindTheMenuListsOpensFromIt) {
 // A new order entry panel from the menu said "Incorrect account": it trades
 // on the user's main account.
 TEST_F(AddPanelMenuSimulatorTest, ANewOrderEntryTradesOnTheMainAccount) {
-    ASSERT_TRUE(waitFor([] { return SessionShared().dataCache()->mainUsersAccount() != nullptr; }));
+    ASSERT_TRUE(waitFor([] { return test::session().dataCache()->mainUsersAccount() != nullptr; }));
     std::unique_ptr<BaseViewController> made =
         makePanelController(root_->registry(), "OrderEntryViewController");
     auto* panel = dynamic_cast<OrderEntryViewController*>(made.get());
     ASSERT_NE(panel, nullptr);
     panel->resize(460, 420);
     panel->loadViewIfNeeded();
-    EXPECT_EQ(panel->builder()->accountID, SessionShared().dataCache()->mainUsersAccount()->accountID);
+    EXPECT_EQ(panel->builder()->accountID, test::session().dataCache()->mainUsersAccount()->accountID);
     panel->show();
     drain();
-    EXPECT_EQ(panel->builder()->accountID, SessionShared().dataCache()->mainUsersAccount()->accountID);
+    EXPECT_EQ(panel->builder()->accountID, test::session().dataCache()->mainUsersAccount()->accountID);
     panel->validate(ValidationLevel::level1);
     EXPECT_NE(panel->error().value_or(""), "Incorrect account");
 

@@ -19,6 +19,7 @@
 #include "shell/InnerIDManager.h"
 #include "shell/LoginRoad.h"
 #include "shell/MainWindow.h"
+#include "support/TestSession.h"
 #include "theme/ColorManager.h"
 #include "theme/Colors.h"
 #include "theme/branding/KXBrandingSettings.h"
@@ -58,7 +59,7 @@ TEST_F(AppDelegateTest, AFirstLaunchWritesTheInnerVersionAndTurnsAutomaticLoginO
     test::writeText(sandbox_.data() / "Workspace" / "panel.json", "{}");
     sandbox_.defaults().setBool(true, "autoLogin");
 
-    AppDelegate delegate(sandbox_.defaults());
+    AppDelegate delegate(test::session(), sandbox_.defaults());
     delegate.launch();
 
     EXPECT_EQ(InnerIDManager::startUserInnerVersionNumber(), -1);
@@ -87,7 +88,7 @@ TEST_F(AppDelegateTest, ALaterLaunchKeepsTheDataAndTheLoginSettings) {
     sandbox_.defaults().setBool(true, "hasLaunchedOnce");
     sandbox_.defaults().setBool(true, "autoLogin");
 
-    AppDelegate delegate(sandbox_.defaults());
+    AppDelegate delegate(test::session(), sandbox_.defaults());
     delegate.launch();
 
     EXPECT_EQ(InnerIDManager::startUserInnerVersionNumber(), 6);
@@ -99,7 +100,7 @@ TEST_F(AppDelegateTest, ALaterLaunchKeepsTheDataAndTheLoginSettings) {
 // the confirmation presenter only while they exist.
 TEST_F(AppDelegateTest, TheRootsMessageBoxesArePresentedOnlyWhileTheDelegateLives) {
     {
-        AppDelegate delegate(sandbox_.defaults());
+        AppDelegate delegate(test::session(), sandbox_.defaults());
         delegate.launch();
         ASSERT_TRUE(delegate.root());
         EXPECT_EQ(ConfirmationPresenter::installed(), &delegate.root()->alerts());
@@ -114,7 +115,7 @@ TEST_F(AppDelegateTest, TheLoginWindowComesFromItsFactoryWhenOneIsRegistered) {
         ++made;
         return std::make_unique<QLabel>(QStringLiteral("login"));
     };
-    AppDelegate delegate(sandbox_.defaults(), factories);
+    AppDelegate delegate(test::session(), sandbox_.defaults(), factories);
     delegate.launch();
     ASSERT_TRUE(delegate.loginWC());
     EXPECT_TRUE(delegate.loginWC()->isVisible());
@@ -123,7 +124,7 @@ TEST_F(AppDelegateTest, TheLoginWindowComesFromItsFactoryWhenOneIsRegistered) {
     EXPECT_EQ(made, 2);
     EXPECT_TRUE(delegate.loginWC()->isVisible());
 
-    AppDelegate without(sandbox_.defaults());
+    AppDelegate without(test::session(), sandbox_.defaults());
     without.launch();
     without.reopenLoginWindow();
     EXPECT_EQ(without.loginWC(), nullptr);
@@ -139,7 +140,7 @@ TEST_F(AppDelegateTest, WithALoginWindowTheMainWindowOpensOnlyAfterALogonAndOnce
         ++roots;
         return std::unique_ptr<RootWindowController>();
     };
-    AppDelegate delegate(sandbox_.defaults(), factories);
+    AppDelegate delegate(test::session(), sandbox_.defaults(), factories);
     delegate.launch();
     EXPECT_EQ(delegate.mainWindow(), nullptr);
     EXPECT_EQ(roots, 0);
@@ -158,7 +159,7 @@ TEST_F(AppDelegateTest, WithALoginWindowTheMainWindowOpensOnlyAfterALogonAndOnce
 }
 
 TEST_F(AppDelegateTest, TheDarkThemeIsAppliedBeforeTheWindowAndAgainOnItsNotification) {
-    AppDelegate delegate(sandbox_.defaults());
+    AppDelegate delegate(test::session(), sandbox_.defaults());
     delegate.launch();
     const QColor workspace = Colors::shared().workspaceBackgroundColor();
     ASSERT_TRUE(workspace.isValid());
@@ -183,7 +184,7 @@ TEST_F(AppDelegateTest, TheDarkThemeIsAppliedBeforeTheWindowAndAgainOnItsNotific
 TEST_F(AppDelegateTest, TheBrandingReadsTheUsersSavedConnections) {
     ServerSetting mine("Mine", "My servers", "mine.example:443", true, "", "", false, std::nullopt);
     sandbox_.defaults().setString("[" + mine.toJson() + "]", "serverSettings");
-    AppDelegate delegate(sandbox_.defaults());
+    AppDelegate delegate(test::session(), sandbox_.defaults());
     delegate.launch();
     const auto reader = KXBrandingSettings::sharedSources().savedConnections;
     ASSERT_TRUE(reader);
@@ -200,7 +201,7 @@ TEST_F(AppDelegateTest, ALostSessionBringsTheLoginWindowBackWithTheReason) {
     factories.loginWindow = [this](ApplicationRoot& root) {
         return makeLoginWindow(root, sandbox_.defaults(), LoginRoadHooks{});
     };
-    AppDelegate delegate(sandbox_.defaults(), std::move(factories));
+    AppDelegate delegate(test::session(), sandbox_.defaults(), std::move(factories));
     delegate.launch();
     ASSERT_NE(delegate.loginWC(), nullptr);
     // Logged on: the main window opens and the login window closes.
@@ -242,7 +243,7 @@ TEST_F(AppDelegateTest, SelectorsWithoutAHostChooseForTheRootWindowsDetachedOrde
         return controller;
     };
     SelectInstrumentView::fallbackDelegate() = nullptr;
-    AppDelegate delegate(sandbox_.defaults(), factories);
+    AppDelegate delegate(test::session(), sandbox_.defaults(), factories);
     // Without a login window the launch opens the main window itself.
     delegate.launch();
     delegate.openMainWindow();

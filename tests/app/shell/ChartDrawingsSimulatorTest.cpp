@@ -9,6 +9,7 @@
 #include "ShellTestSupport.h"
 #include "support/HistorySimulatorFixture.h"
 #include "support/TestPaths.h"
+#include "support/TestSession.h"
 
 #include "chart/core/ChartActionState.h"
 #include "chart/core/ChartContextMenuItem.h"
@@ -234,7 +235,7 @@ protected:
 
 TEST_F(ChartDrawingsSimulatorTest, LinesArePickedPlacedEditedSavedAndFollowTheirInstrument) {
     startWithHistory(test::scenario("demo.json"), "chart-drawings-test");
-    ApplicationRoot root(SessionShared(), ApplicationRoot::Options::composedElsewhere());
+    ApplicationRoot root(test::session(), ApplicationRoot::Options::composedElsewhere());
     root.workspaces()->workspaces = {std::make_shared<Workspace>()};
     registerPanelKinds(root.registry());
 

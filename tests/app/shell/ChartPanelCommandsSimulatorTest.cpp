@@ -6,6 +6,7 @@
 #include "ShellTestSupport.h"
 #include "support/HistorySimulatorFixture.h"
 #include "support/TestPaths.h"
+#include "support/TestSession.h"
 
 #include "chart/core/ChartHistoryTypeEnum.h"
 #include "chart/core/ChartMVCModel.h"
@@ -152,7 +153,7 @@ TEST_F(ChartCommandsSimulatorTest, HotKeyPeriodMenuDataTypeAndMouseTradingReachT
     startWithHistory(
         test::scenario("demo.json", [](nlohmann::ordered_json& json) { test::makeDemoTradable(json, 1001); }),
         "chart-commands-test");
-    ApplicationRoot root(SessionShared(), ApplicationRoot::Options::composedElsewhere());
+    ApplicationRoot root(test::session(), ApplicationRoot::Options::composedElsewhere());
     root.workspaces()->workspaces = {std::make_shared<Workspace>()};
     registerPanelKinds(root.registry());
     std::unique_ptr<BaseViewController> made =

@@ -7,6 +7,7 @@
 #include "ShellTestSupport.h"
 #include "support/HistorySimulatorFixture.h"
 #include "support/TestPaths.h"
+#include "support/TestSession.h"
 
 #include "chart/AggregationSelectorPopUpViewController.h"
 #include "chart/DrawingTypeMenuItem.h"
@@ -137,7 +138,7 @@ protected:
 // go to the test's log.
 TEST_F(ChartPanelSimulatorTest, AOneDayChartOpensWithAYearOfBarsInUnderTwoSeconds) {
     startWithHistory(test::scenario("demo.json"), "chart-day-test");
-    ApplicationRoot root(SessionShared(), ApplicationRoot::Options::composedElsewhere());
+    ApplicationRoot root(test::session(), ApplicationRoot::Options::composedElsewhere());
     root.workspaces()->workspaces = {std::make_shared<Workspace>()};
     registerPanelKinds(root.registry());
     std::unique_ptr<BaseViewController> made =
@@ -187,7 +188,7 @@ TEST_F(ChartPanelSimulatorTest, OpensPicksEurUsdFollowsTheTimeSelectorAndTheQuot
     startWithHistory(
         test::scenario("demo.json", [](nlohmann::ordered_json& json) { test::makeDemoTradable(json, 1001); }),
         "chart-panel-test");
-    ApplicationRoot root(SessionShared(), ApplicationRoot::Options::composedElsewhere());
+    ApplicationRoot root(test::session(), ApplicationRoot::Options::composedElsewhere());
     // The root reads the theme from its settings (dark by default): the
     // pictures' theme is the one whose colours are in force.
     useTheme(ColorTheme::light);

@@ -4,6 +4,7 @@
 // reaches the panel's order through the position store.
 #include "ShellTestSupport.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 
 #include "chart/core/ChartWindow.h"
 #include "chart/panel/ChartPanelViewController.h"
@@ -54,14 +55,12 @@ protected:
             "demo.json", [](nlohmann::ordered_json& json) { test::makeDemoTradable(json, kAccount); }));
         SessionParts parts;
         parts.stores = [executor = executor_](const std::shared_ptr<DataCache>& setupCache) {
-            return makeSessionStores(SessionShared(), setupCache, executor);
+            return makeSessionStores(test::session(), setupCache, executor);
         };
-        composeSession(SessionShared(), std::move(parts));
+        composeSession(test::session(), std::move(parts));
     }
     void TearDown() override {
         SimulatorFixture::TearDown();
-        SessionShared().setStoresFactory({});
-        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 
@@ -92,8 +91,8 @@ protected:
 
 TEST_F(ChartPanelTradingSimulatorTest, MouseTradingSendsNothingAndAPositionsQuantityReachesTheOrder) {
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "chart-trading-test"));
-    SessionShared().setIsTradingUnlocked(true);
-    ApplicationRoot root(SessionShared(), ApplicationRoot::Options::composedElsewhere(executor_));
+    test::session().setIsTradingUnlocked(true);
+    ApplicationRoot root(test::session(), ApplicationRoot::Options::composedElsewhere(executor_));
     root.workspaces()->workspaces = {std::make_shared<Workspace>()};
     registerPanelKinds(root.registry());
     std::unique_ptr<BaseViewController> made =

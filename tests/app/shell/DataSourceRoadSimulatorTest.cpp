@@ -7,6 +7,7 @@
 
 #include "ShellTestSupport.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 
 #include "cache/DataCache.h"
 #include "cache/IQuoteListener.h"
@@ -139,18 +140,16 @@ protected:
                 {{"type", "productSubscriptionManagementResponse"},
                  {"fields", {{"productID", 1}, {"productRequestStatus", 1}, {"productRequestType", 0}}}});
         }));
-        composeSession(SessionShared(), SessionParts{});
+        composeSession(test::session(), SessionParts{});
     }
 
     void TearDown() override {
         SimulatorFixture::TearDown();
-        SessionShared().setStoresFactory({});
-        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 
     static std::shared_ptr<const SymbolInfo> symbolOf(std::int64_t tradableID) {
-        const auto cache = SessionShared().dataCache();
+        const auto cache = test::session().dataCache();
         const auto symbols = cache ? cache->symbolsDictionary.get() : nullptr;
         return symbols ? symbols->valueForKey(SymbolID(1, tradableID)).value_or(nullptr) : nullptr;
     }
@@ -173,7 +172,7 @@ protected:
         auto host = std::make_unique<DataSourceButtonView>();
         panel.listener->host = host.get();
         panel.listener->symbol = symbol.symbolID();
-        host->setServices(makeDataSourceServices(SessionShared()));
+        host->setServices(makeDataSourceServices(test::session()));
         host->setDelegate(&panel);
         const bool offered = waitFor([&] {
             host->refresh();

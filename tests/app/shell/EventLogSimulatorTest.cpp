@@ -6,6 +6,7 @@
 
 #include "ShellTestSupport.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 
 #include "cache/DataCache.h"
 #include "messages/alerts/AlortBuilder.h"
@@ -71,7 +72,6 @@ protected:
 
     void TearDown() override {
         SimulatorFixture::TearDown();
-        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         drain();
         mainQueue_.reset();
     }
@@ -102,7 +102,7 @@ TEST_F(EventLogSimulatorTest, AFilledOrderIsLoggedKeptAtQuitAndReadBackOnceAfter
         "demo.json", [](nlohmann::ordered_json& json) { test::makeDemoTradable(json, kEventLogAccount); }));
     std::vector<std::pair<EventType, std::string>> logged;
     {
-        ApplicationRoot root(SessionShared());
+        ApplicationRoot root(test::session());
         root.workspaces()->workspaces = {std::make_shared<Workspace>()};
         ASSERT_NO_FATAL_FAILURE(logOn("demo", "event-log-test"));
         EventLogTableViewController panel(root.panelContext());
@@ -125,7 +125,7 @@ TEST_F(EventLogSimulatorTest, AFilledOrderIsLoggedKeptAtQuitAndReadBackOnceAfter
 
         // A desktop notice's click opens the fill's window.
         std::shared_ptr<const EventItem> fill;
-        for (const auto& item : SessionShared().dataCache()->eventItems.get()) {
+        for (const auto& item : test::session().dataCache()->eventItems.get()) {
             if (item->eventType == EventType::filled) {
                 fill = item;
             }
@@ -161,7 +161,7 @@ TEST_F(EventLogSimulatorTest, AFilledOrderIsLoggedKeptAtQuitAndReadBackOnceAfter
         // The quit path's write, then a load while the events are in memory
         // and in the file: each shows once.
         IEventLogFile* const former = IEventLogFile::install(root.eventLogFile().get());
-        IEventLogFile::installed().appendEvent(SessionShared().dataCache()->eventItems.get());
+        IEventLogFile::installed().appendEvent(test::session().dataCache()->eventItems.get());
         root.eventLogFile()->waitForWrites();
         IEventLogFile::install(former);
         panel.updateSubscriptions();
@@ -172,13 +172,13 @@ TEST_F(EventLogSimulatorTest, AFilledOrderIsLoggedKeptAtQuitAndReadBackOnceAfter
     }
 
     // A restart: no session events, the file's only, once each.
-    SessionShared().stop(std::nullopt);
-    SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
+    test::session().stop(std::nullopt);
+    test::session().queues().tradeQueue().sync([] { test::session().resetSessionData(); });
     drain();
-    ApplicationRoot restarted(SessionShared());
+    ApplicationRoot restarted(test::session());
     restarted.workspaces()->workspaces = {std::make_shared<Workspace>()};
     // A new process holds no event of the last one in memory.
-    if (const std::shared_ptr<DataCache> cache = SessionShared().dataCache()) {
+    if (const std::shared_ptr<DataCache> cache = test::session().dataCache()) {
         cache->eventItems.set({});
     }
     EventLogTableViewController panel(restarted.panelContext());

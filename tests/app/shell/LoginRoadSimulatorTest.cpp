@@ -34,6 +34,7 @@
 #include "shell/ApplicationRoot.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestPki.h"
+#include "support/TestSession.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include <QCheckBox>
 #include <QLabel>
@@ -86,8 +87,8 @@ protected:
         }
         form_.reset();
         root_.reset();
-        SessionShared().stop(std::nullopt);
-        waitFor([] { return SessionShared().sessionStatus() == SessionStatus::empty; });
+        test::session().stop(std::nullopt);
+        waitFor([] { return test::session().sessionStatus() == SessionStatus::empty; });
         SimulatorFixture::TearDown();
         KXBrandingSettings::shared().serverSettings = savedConnections_;
         AsyncSocketSettings::reset();
@@ -102,7 +103,7 @@ protected:
                                                                      true, "", "", false, std::nullopt)};
         LoginRoadHooks hooks;
         hooks.openMainWindow = [this] { ++mainWindowsOpened_; };
-        root_.emplace(SessionShared(), ApplicationRoot::Options::composedElsewhere());
+        root_.emplace(test::session(), ApplicationRoot::Options::composedElsewhere());
         LoginServices services = makeLoginServices(*root_, sandbox_.defaults(), std::move(hooks));
         services.installationID = [] { return std::string("login-road-test"); };
         services.isAppVersionSupported = [] { return true; };
@@ -166,9 +167,9 @@ TEST_F(LoginRoadSimulatorTest, DemoLoginOpensTheMainWindowOthersShowTheServersTe
     EXPECT_EQ(player_->played, std::vector<std::string>{std::string(
                                    SoundManager::soundResource(SoundManager::ESoundType::wellcome))});
     EXPECT_EQ(form.loginButton->state, KXLoginButtonState::connected);
-    EXPECT_EQ(SessionShared().sessionStatus(), SessionStatus::ready);
-    SessionShared().stop(std::nullopt);
-    ASSERT_TRUE(waitFor([] { return SessionShared().sessionStatus() == SessionStatus::empty; }));
+    EXPECT_EQ(test::session().sessionStatus(), SessionStatus::ready);
+    test::session().stop(std::nullopt);
+    ASSERT_TRUE(waitFor([] { return test::session().sessionStatus() == SessionStatus::empty; }));
 
     struct Case {
         const char* login;
@@ -274,7 +275,7 @@ TEST_F(LoginRoadSimulatorTest, CertificateQuestionCancelStaysOkLogsOn) {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<Alert*>(widget);
             if (box && box->isVisible() && box->objectName() == QStringLiteral("LoginCertificateAlert") &&
-                SessionShared().sessionStatus() == SessionStatus::empty) {
+                test::session().sessionStatus() == SessionStatus::empty) {
                 ++asked;
                 confirm ? box->okAction() : box->cancelAction();
                 return;
@@ -311,11 +312,11 @@ TEST_F(LoginRoadSimulatorTest, CancelWhileConnectingGivesTheFormBack) {
     LoginViewController& form = openForm();
     logIn("demo", "demo");
     EXPECT_FALSE(form.loginField->isEnabled());
-    ASSERT_TRUE(waitFor([] { return SessionShared().sessionStatus() == SessionStatus::connecting; }));
+    ASSERT_TRUE(waitFor([] { return test::session().sessionStatus() == SessionStatus::connecting; }));
     form.login();
     // The button comes back with the session's empty status.
     ASSERT_TRUE(waitFor([&] {
-        return SessionShared().sessionStatus() == SessionStatus::empty &&
+        return test::session().sessionStatus() == SessionStatus::empty &&
                form.loginButton->state == KXLoginButtonState::readyToConnect;
     }));
     EXPECT_TRUE(form.loginField->isEnabled());
@@ -332,11 +333,11 @@ TEST_F(LoginRoadSimulatorTest, LogonsThatCannotFinishSayWhyAndGiveTheFormBack) {
     const std::filesystem::path previousRoot = LanguageSwitch::resourceRoot();
     LanguageSwitch::setResourceRoot(bundleResourceFolder());
     AppLocale::setLanguage(AppLocale::English);
-    SessionTimings timings = SessionShared().timings();
+    SessionTimings timings = test::session().timings();
     const SessionTimings saved = timings;
     timings.connectionTimeout = 2.0;
     timings.checkConnectTimerInterval = 250ms;
-    SessionShared().setTimings(timings);
+    test::session().setTimings(timings);
     struct Case {
         const char* name;
         const char* login;
@@ -369,16 +370,16 @@ TEST_F(LoginRoadSimulatorTest, LogonsThatCannotFinishSayWhyAndGiveTheFormBack) {
                 << "no waiting for the connection check";
         }
         if (c.quoteSilent) {
-            EXPECT_NE(SessionShared().lastErrorReport().value_or("").find("quote server did not answer"),
+            EXPECT_NE(test::session().lastErrorReport().value_or("").find("quote server did not answer"),
                       std::string::npos)
-                << SessionShared().lastErrorReport().value_or("");
+                << test::session().lastErrorReport().value_or("");
         }
-        SessionShared().stop(std::nullopt);
-        ASSERT_TRUE(waitFor([] { return SessionShared().sessionStatus() == SessionStatus::empty; }));
+        test::session().stop(std::nullopt);
+        ASSERT_TRUE(waitFor([] { return test::session().sessionStatus() == SessionStatus::empty; }));
         form_.reset();
         sim_.reset();
     }
-    SessionShared().setTimings(saved);
+    test::session().setTimings(saved);
     LanguageSwitch::setResourceRoot(previousRoot);
 }
 
@@ -438,10 +439,10 @@ TEST_F(LoginRoadSimulatorTest, AnExpiredPasswordIsChangedInTheDialogAndThenLogsO
     // demanded. (The user owned no account, and the logon failed with
     // "Unable to connect to the server".)
     logIn("expired", "long-enough-1");
-    ASSERT_TRUE(waitFor([&] { return SessionShared().sessionStatus() == SessionStatus::ready; }, 20s))
+    ASSERT_TRUE(waitFor([&] { return test::session().sessionStatus() == SessionStatus::ready; }, 20s))
         << form.loginButton->errorMessage.toStdString();
-    EXPECT_TRUE(SessionShared().dataCache()->accountsDictionary.valueForKey(1701).has_value());
-    EXPECT_FALSE(SessionShared().dataCache()->accountsDictionary.valueForKey(1001).has_value())
+    EXPECT_TRUE(test::session().dataCache()->accountsDictionary.valueForKey(1701).has_value());
+    EXPECT_FALSE(test::session().dataCache()->accountsDictionary.valueForKey(1001).has_value())
         << "the demo user's account is not the expired user's";
     EXPECT_TRUE(waitFor([&] { return mainWindowsOpened_ == 1; }, 10s));
     EXPECT_TRUE(form.changePasswordDialog.isNull());
@@ -512,12 +513,12 @@ TEST_F(LoginRoadSimulatorTest, TheTradingPasswordUnlocksTradingAfterAWrongOne) {
     openForm();
     logIn("unlock", "unlock");
     ASSERT_TRUE(waitFor([&] { return mainWindowsOpened_ == 1; }, 20s));
-    EXPECT_FALSE(SessionShared().isTradingUnlocked());
+    EXPECT_FALSE(test::session().isTradingUnlocked());
 
     PanelContext::Connection connection;
-    connection.isTradingUnlocked = [] { return SessionShared().isTradingUnlocked(); };
+    connection.isTradingUnlocked = [] { return test::session().isTradingUnlocked(); };
     connection.requestTradingUnlock = [](const std::string& password) {
-        SessionShared().requestTradingUnlock(password);
+        test::session().requestTradingUnlock(password);
     };
     int closed = 0;
     ObserverRegistration closedObserver =
@@ -537,7 +538,7 @@ TEST_F(LoginRoadSimulatorTest, TheTradingPasswordUnlocksTradingAfterAWrongOne) {
     const std::string output =
         testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
     ASSERT_TRUE(unlocked);
-    EXPECT_TRUE(SessionShared().isTradingUnlocked());
+    EXPECT_TRUE(test::session().isTradingUnlocked());
     // Neither trading password reached a file, a log or the console.
     expectNowhere(sandbox_, output, {"trade-secret", "not-the-password"});
 }

@@ -10,6 +10,7 @@
 #include "session/connection/SessionNotification.h"
 #include "shell/MainWindow.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 
 #include <QLabel>
 
@@ -29,24 +30,17 @@ protected:
     void SetUp() override {
         test::shellApplication();
         SimulatorFixture::SetUp();
-        SessionTimings timings = SessionShared().timings();
-        savedTimings_ = timings;
+        SessionTimings timings = test::session().timings();
         timings.reconnectTimeout = 1000ms;
         timings.reconnectTimerInterval = 250ms;
-        SessionShared().setTimings(timings);
-    }
-
-    void TearDown() override {
-        SimulatorFixture::TearDown();
-        SessionShared().setTimings(savedTimings_);
+        test::session().setTimings(timings);
     }
 
     test::ShellSandbox sandbox_;
-    SessionTimings savedTimings_;
 };
 
 TEST_F(MainWindowSimulatorTest, TheStatusLineFollowsTheSessionAgainstTheSimulatedPlatform) {
-    AppDelegate delegate(sandbox_.defaults());
+    AppDelegate delegate(test::session(), sandbox_.defaults());
     delegate.launch();
     ASSERT_TRUE(delegate.mainWindow());
     QLabel* status = delegate.mainWindow()->connectionStatusLabel();
@@ -62,7 +56,7 @@ TEST_F(MainWindowSimulatorTest, TheStatusLineFollowsTheSessionAgainstTheSimulate
     ASSERT_NO_FATAL_FAILURE(logOn("demo"));
     ASSERT_TRUE(waitFor([&] { return !shown.empty() && shown.back() == QStringLiteral("Connected"); }));
     EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("Connecting"), QStringLiteral("Connected")}));
-    EXPECT_EQ(SessionShared().dataCache()->ordersDictionary.count(), 2u)
+    EXPECT_EQ(test::session().dataCache()->ordersDictionary.count(), 2u)
         << "the transfer's working orders reached the real order store";
 
     shown.clear();

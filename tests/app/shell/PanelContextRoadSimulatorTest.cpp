@@ -2,6 +2,7 @@
 // symbol store: a selector built over them searches the server's list.
 #include "ShellTestSupport.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 
 #include "cache/InstrumentListRequestParams.h"
 #include "instruments/SymbolInfo.h"
@@ -31,7 +32,7 @@ protected:
 };
 
 TEST_F(PanelContextRoadSimulatorTest, TheSessionLookupsSearchTheServersListAndLoadSeries) {
-    const SessionLookups lookups = makeSessionLookups(SessionShared());
+    const SessionLookups lookups = makeSessionLookups(test::session());
     ASSERT_TRUE(lookups.requests.requestInstrumentList);
     ASSERT_TRUE(lookups.requests.loadOptionSeries);
     ASSERT_TRUE(lookups.requests.requestInstrument);

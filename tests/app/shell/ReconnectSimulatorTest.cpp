@@ -8,6 +8,7 @@
 #include "ShellTestSupport.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestPaths.h"
+#include "support/TestSession.h"
 
 #include "chart/panel/ChartPanelViewController.h"
 #include "chart/view/Chart.h"
@@ -82,23 +83,9 @@ protected:
     void TearDown() override {
         watchList_.reset();
         delegate_.reset();
-        SessionShared().stop(std::nullopt);
-        waitFor([] { return SessionShared().sessionStatus() == SessionStatus::empty; });
+        test::session().stop(std::nullopt);
+        waitFor([] { return test::session().sessionStatus() == SessionStatus::empty; });
         SimulatorFixture::TearDown();
-        SessionShared().setTimings({});
-        // The launch composed the session with the application's parts; the
-        // next test starts from the library's, with empty stores.
-        SessionShared().setStoresFactory({});
-        SessionShared().setEventLogBox(nullptr);
-        SessionShared().setHistoryLoaderFactory({});
-        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
-        // A logon that makes no server starts from an empty cache and stops at
-        // once: the next test's session holds no instrument of this one.
-        SessionShared().setServerFactory(
-            [](const ServerInfo&, const UserParams&, Session&) { return std::shared_ptr<SessionServer>(); });
-        SessionShared().connect(UserParams{}, ServerInfo(), "none");
-        waitFor([] { return SessionShared().sessionStatus() == SessionStatus::empty; });
-        SessionShared().setServerFactory({});
         main_->drain();
         KXBrandingSettings::shared().serverSettings = savedConnections_;
         AsyncSocketSettings::reset();
@@ -134,7 +121,7 @@ protected:
             options.notifications = root.notifications();
             return std::make_unique<RootWindowController>(window, options);
         };
-        delegate_ = std::make_unique<AppDelegate>(sandbox_.defaults(), std::move(factories));
+        delegate_ = std::make_unique<AppDelegate>(test::session(), sandbox_.defaults(), std::move(factories));
         delegate_->launch();
     }
 
@@ -216,7 +203,7 @@ void ReconnectSimulatorTest::openTerminal() {
     form.passwordField->setText(QStringLiteral("demo"));
     form.login();
     ASSERT_TRUE(pump([&] { return delegate_->mainWindow() && delegate_->mainWindow()->isVisible(); }, 30s));
-    ASSERT_TRUE(pump([&] { return SessionShared().sessionStatus() == SessionStatus::ready; }));
+    ASSERT_TRUE(pump([&] { return test::session().sessionStatus() == SessionStatus::ready; }));
     // The restored chart and a watchlist beside it, both on EUR/USD.
     ASSERT_TRUE(pump([&] {
         const auto charts = delegate_->mainWindow()->findChildren<ChartPanelViewController*>();
@@ -257,7 +244,7 @@ void ReconnectSimulatorTest::survives(const std::function<void()>& goAway) {
     bool paintedStale = false;
     const auto watch = [&] {
         loginCameBack = loginCameBack || loginWindowShown() || loginWindowsMade_ != loginWindowsBefore;
-        const SessionStatus now = SessionShared().sessionStatus();
+        const SessionStatus now = test::session().sessionStatus();
         if (now == SessionStatus::prepareReconnect || now == SessionStatus::reconnecting) {
             paintedStale = paintedStale || stalePainted();
         }
@@ -267,10 +254,10 @@ void ReconnectSimulatorTest::survives(const std::function<void()>& goAway) {
     ASSERT_TRUE(pump(
         [&] {
             watch();
-            return reconnects > 0 && SessionShared().sessionStatus() == SessionStatus::ready;
+            return reconnects > 0 && test::session().sessionStatus() == SessionStatus::ready;
         },
         40s))
-        << "status " << static_cast<int>(SessionShared().sessionStatus());
+        << "status " << static_cast<int>(test::session().sessionStatus());
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.front(), QStringLiteral("Reconnecting"));
     EXPECT_EQ(shown.back(), QStringLiteral("Connected"));
@@ -323,10 +310,10 @@ TEST_F(ReconnectSimulatorTest, AOneSecondOutageReconnectsWithoutTheLoginWindow) 
 // The platform is away longer than the first countdown: the attempt that
 // finds it away waits a longer countdown and the next one gets through.
 TEST_F(ReconnectSimulatorTest, AnOutageLongerThanTheCountdownIsWaitedOut) {
-    SessionTimings timings = SessionShared().timings();
+    SessionTimings timings = test::session().timings();
     timings.reconnectTimeout = 1s;
     timings.maxReconnectTimeout = 4s;
-    SessionShared().setTimings(timings);
+    test::session().setTimings(timings);
     survives([&] { sim_->outage(2500ms); });
     EXPECT_GE(attempts_, 2);
 }
@@ -347,7 +334,7 @@ TEST_F(ReconnectSimulatorTest, AFrozenPlatformsPricesAreShownStale) {
     // Within two and a half of the watchdog's intervals (5 s), well before
     // the timeout that reconnects.
     EXPECT_LE(std::chrono::steady_clock::now() - frozeAt, 14s);
-    EXPECT_EQ(SessionShared().sessionStatus(), SessionStatus::ready);
+    EXPECT_EQ(test::session().sessionStatus(), SessionStatus::ready);
     EXPECT_TRUE(stalePainted());
 
     sim_->controls().setSilent(sim::SimRole::quoteNode, false);

@@ -2,6 +2,10 @@
 
 #include "foundation/crypto/KeychainManager.h"
 #include "support/TestPaths.h"
+#include "support/TestSession.h"
+
+#include <QCoreApplication>
+#include <QEvent>
 
 #include <fstream>
 #include <sstream>
@@ -12,8 +16,13 @@ QApplication& shellApplication() {
     static int argc = 1;
     static char name[] = "quantelo-shell-test";
     static char* argv[] = {name, nullptr};
-    // Never destroyed: widgets of other tests may outlive any one test.
-    static auto* app = new QApplication(argc, argv);
+    // Never destroyed: widgets of other tests may outlive any one test. What a
+    // test left to be deleted later goes before its session does.
+    static auto* app = [] {
+        auto* made = new QApplication(argc, argv);
+        beforeEachSessionEnds([] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
+        return made;
+    }();
     return *app;
 }
 

@@ -6,6 +6,7 @@
 
 #include "ShellTestSupport.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 
 #include "cache/DataCache.h"
 #include "codec/wire/FieldID.h"
@@ -135,7 +136,7 @@ TEST_F(WatchListPanelSimulatorTest, ThePanelFollowsTheQuoteNodeAndSubscribesAgai
     // Prices move only when the test moves them.
     startSimulator(test::scenario(
         "demo.json", [](nlohmann::ordered_json& json) { json["quotes"].erase("randomWalkMilliseconds"); }));
-    const ApplicationRoot root(SessionShared(), ApplicationRoot::Options::composedElsewhere());
+    const ApplicationRoot root(test::session(), ApplicationRoot::Options::composedElsewhere());
     root.workspaces()->workspaces = {std::make_shared<Workspace>()};
     ASSERT_TRUE(root.panelContext().watchLists);
 
@@ -196,13 +197,13 @@ TEST_F(WatchListPanelSimulatorTest, ThePanelFollowsTheQuoteNodeAndSubscribesAgai
 
 TEST_F(WatchListPanelSimulatorTest, AfterABurstEveryRowShowsTheFeedsLastPrice) {
     startSimulator(test::scenario("watchlist.json"));
-    const ApplicationRoot root(SessionShared(), ApplicationRoot::Options::composedElsewhere());
+    const ApplicationRoot root(test::session(), ApplicationRoot::Options::composedElsewhere());
     root.workspaces()->workspaces = {std::make_shared<Workspace>()};
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "watchlist-burst-test"));
     constexpr int kRows = 200;
     constexpr std::int64_t kFirstGenerated = 600001;
     ASSERT_TRUE(waitFor([&] {
-        return SessionShared().dataCache()->mainUsersAccount() != nullptr &&
+        return test::session().dataCache()->mainUsersAccount() != nullptr &&
                root.panelContext().lookups.symbol(SymbolID(kDemoRoute, kFirstGenerated + kRows - 1)) !=
                    nullptr;
     }));
@@ -254,7 +255,7 @@ TEST_F(WatchListPanelSimulatorTest, LatencyFromTheNodeToThePaintedCell) {
     constexpr int kRows = 1000;
     constexpr std::int64_t kFirstGenerated = 600001;
     startSimulator(test::scenario("watchlist.json"));
-    const ApplicationRoot root(SessionShared(), ApplicationRoot::Options::composedElsewhere());
+    const ApplicationRoot root(test::session(), ApplicationRoot::Options::composedElsewhere());
     root.workspaces()->workspaces = {std::make_shared<Workspace>()};
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "watchlist-latency-test"));
     ASSERT_TRUE(waitFor([&] {

@@ -28,6 +28,7 @@
 #include "stores/MarketOperationExecutor.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestApplication.h"
+#include "support/TestSession.h"
 #include "tables/engine/model/CellItem.h"
 #include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/model/InformativeColumnItem.h"
@@ -90,19 +91,19 @@ protected:
         startSimulator(test::scenario("demo.json"));
         SessionParts parts;
         parts.stores = [executor = executor_](const std::shared_ptr<DataCache>& setupCache) {
-            return makeSessionStores(SessionShared(), setupCache, executor);
+            return makeSessionStores(test::session(), setupCache, executor);
         };
-        composeSession(SessionShared(), std::move(parts));
+        composeSession(test::session(), std::move(parts));
         settings_ = Settings::makeForTesting();
         settings_->confirmOrderPlacement = false;
         settings_->confirmModifications = false;
         settings_->warnIdenticalOrder = false;
         settings_->warnIfAggressiveOrder = false;
-        context_.lookups = SessionLookups([] { return SessionShared().dataCache(); });
+        context_.lookups = SessionLookups([] { return test::session().dataCache(); });
         context_.notifications = NotificationCenter::defaultCenter();
         context_.orders = PanelOrderCommands::overExecutor(executor_, context_.lookups);
         context_.settings = settings_;
-        context_.trading.settingsRules = [] { return SessionShared().settingsRules(); };
+        context_.trading.settingsRules = [] { return test::session().settingsRules(); };
     }
 
     void TearDown() override {
@@ -110,8 +111,6 @@ protected:
         orders_.reset();
         positions_.reset();
         SimulatorFixture::TearDown();
-        SessionShared().setStoresFactory({});
-        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
         LanguageSwitch::setResourceRoot(previousRoot_);
     }
@@ -129,7 +128,7 @@ protected:
     void logOnAndWait() {
         ASSERT_NO_FATAL_FAILURE(logOn("demo", "demo-trading-test"));
         ASSERT_TRUE(waitFor([] {
-            const auto cache = SessionShared().dataCache();
+            const auto cache = test::session().dataCache();
             return cache->accountsDictionary.valueForKey(kAccount).has_value() &&
                    cache->symbolWithID(SymbolID(kRoute, kEurUsd)) &&
                    cache->symbolWithID(SymbolID(kRoute, kStock)) &&
@@ -138,18 +137,18 @@ protected:
     }
 
     std::shared_ptr<const Account> account() const {
-        return SessionShared().dataCache()->accountsDictionary.valueForKey(kAccount).value_or(nullptr);
+        return test::session().dataCache()->accountsDictionary.valueForKey(kAccount).value_or(nullptr);
     }
 
     void openPanels() {
         TradingTableContext tables;
-        tables.dataCache = SessionShared().dataCache();
+        tables.dataCache = test::session().dataCache();
         tables.crossRate = [](const std::string& from, const std::string& to) {
-            return SessionShared().quoteBox().crossRate(from, to);
+            return test::session().quoteBox().crossRate(from, to);
         };
-        tables.allowProtectiveOrders = SessionShared().settingsRules().allowProtectiveOrders;
+        tables.allowProtectiveOrders = test::session().settingsRules().allowProtectiveOrders;
         WorkingOrdersPanelServices services;
-        services.isTradingUnlocked = [] { return SessionShared().isTradingUnlocked(); };
+        services.isTradingUnlocked = [] { return test::session().isTradingUnlocked(); };
         services.confirmOrderCancelation = [] { return true; };
         services.confirmOrderModifications = [] { return false; };
         services.presentConfirmation = [this](Alert& alert) {
@@ -178,7 +177,7 @@ protected:
         orders_->loadViewIfNeeded();
 
         PositionsPanelServices positionServices;
-        positionServices.isTradingUnlocked = [] { return SessionShared().isTradingUnlocked(); };
+        positionServices.isTradingUnlocked = [] { return test::session().isTradingUnlocked(); };
         positionServices.confirmPositionClosing = [] { return true; };
         positionServices.presentConfirmation = [](Alert& alert) { alert.okAction(); };
         positionServices.addErrorEvent = [this](const std::string& text) { errorEvents_.push_back(text); };
@@ -328,7 +327,7 @@ protected:
     }
 
     double bid(std::int64_t tradable) const {
-        const auto symbol = SessionShared().dataCache()->symbolWithID(SymbolID(kRoute, tradable));
+        const auto symbol = test::session().dataCache()->symbolWithID(SymbolID(kRoute, tradable));
         const auto quote = symbol ? symbol->quote() : nullptr;
         return quote ? quote->realBid() : std::nan("");
     }
@@ -350,7 +349,7 @@ protected:
 // button of the chart's trade column was refused "by the trading session".
 TEST_F(DemoTradingSimulatorTest, TheDemoAccountTradesEveryTradableInstrumentAndNotTheIndex) {
     ASSERT_NO_FATAL_FAILURE(logOnAndWait());
-    const auto cache = SessionShared().dataCache();
+    const auto cache = test::session().dataCache();
     const std::shared_ptr<const Account> demo = account();
     ASSERT_TRUE(demo);
     struct Case {

@@ -19,6 +19,7 @@
 #include "stores/OrderBox.h"
 #include "support/DecimalLiteral.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 #include "trading/Order.h"
 #include "trading/model/MarketOperationsBuilder.h"
 
@@ -47,17 +48,15 @@ protected:
         }));
         SessionParts parts;
         parts.stores = [this](const std::shared_ptr<DataCache>& setupCache) {
-            SessionStores stores = makeSessionStores(SessionShared(), setupCache, executor_);
+            SessionStores stores = makeSessionStores(test::session(), setupCache, executor_);
             orderBox_ = std::dynamic_pointer_cast<OrderBox>(stores.orderBox);
             return stores;
         };
-        composeSession(SessionShared(), std::move(parts));
+        composeSession(test::session(), std::move(parts));
     }
 
     void TearDown() override {
         SimulatorFixture::TearDown();
-        SessionShared().setStoresFactory({});
-        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 
@@ -65,13 +64,13 @@ protected:
     // their own.
     OrderEntryEnvironment environment() {
         OrderEntryEnvironment environment;
-        environment.cache = [] { return std::shared_ptr<const DataCache>(SessionShared().dataCache()); };
+        environment.cache = [] { return std::shared_ptr<const DataCache>(test::session().dataCache()); };
         environment.settings = settings_;
         return environment;
     }
 
     static std::shared_ptr<const SymbolInfo> eurUsd() {
-        const auto cache = SessionShared().dataCache();
+        const auto cache = test::session().dataCache();
         const auto symbols = cache ? cache->symbolsDictionary.get() : nullptr;
         if (!symbols) {
             return nullptr;
@@ -101,10 +100,10 @@ protected:
 
 TEST_F(OrderAssemblySimulatorTest, AnAssembledOrderIsPricedByProductTypeAndPlaced) {
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "order-assembly-test"));
-    SessionShared().setIsTradingUnlocked(true);
+    test::session().setIsTradingUnlocked(true);
     main_->drain();
     ASSERT_TRUE(
-        waitFor([] { return eurUsd() && SessionShared().dataCache()->accountWithID(kAssemblyAccount); }));
+        waitFor([] { return eurUsd() && test::session().dataCache()->accountWithID(kAssemblyAccount); }));
     ASSERT_TRUE(orderBox_);
     const auto symbol = eurUsd();
 
@@ -177,7 +176,7 @@ TEST_F(OrderAssemblySimulatorTest, AnAssembledOrderIsPricedByProductTypeAndPlace
     EXPECT_EQ(getDouble(group, FieldID::tpPrice), 1.05);
 
     ASSERT_TRUE(waitFor([] {
-        for (const auto& working : SessionShared().dataCache()->ordersDictionary.allValues()) {
+        for (const auto& working : test::session().dataCache()->ordersDictionary.allValues()) {
             if (working && working->accountID == kAssemblyAccount &&
                 working->status == OrderStatus::accepted) {
                 return true;

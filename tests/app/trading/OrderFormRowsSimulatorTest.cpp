@@ -13,6 +13,7 @@
 #include "support/DecimalLiteral.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestApplication.h"
+#include "support/TestSession.h"
 #include "trading/CurrentPriceControl.h"
 #include "trading/OperationTicks.h"
 #include "trading/form/MainDynBuilder.h"
@@ -43,18 +44,16 @@ protected:
             // The quotes walk on their own here.
             json["quotes"]["randomWalkMilliseconds"] = 100;
         }));
-        composeSession(SessionShared(), SessionParts{});
+        composeSession(test::session(), SessionParts{});
     }
 
     void TearDown() override {
         SimulatorFixture::TearDown();
-        SessionShared().setStoresFactory({});
-        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 
     static std::shared_ptr<const SymbolInfo> eurUsd() {
-        const auto cache = SessionShared().dataCache();
+        const auto cache = test::session().dataCache();
         const auto symbols = cache ? cache->symbolsDictionary.get() : nullptr;
         if (!symbols) {
             return nullptr;
@@ -72,11 +71,11 @@ protected:
 
 TEST_F(OrderFormRowsSimulatorTest, ABuyLimitStartsAtTheBidAndFollowsUntilTyped) {
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "order-rows-test"));
-    ASSERT_TRUE(waitFor([] { return eurUsd() && SessionShared().dataCache()->accountWithID(kRowsAccount); }));
+    ASSERT_TRUE(waitFor([] { return eurUsd() && test::session().dataCache()->accountWithID(kRowsAccount); }));
     const auto symbol = eurUsd();
-    const auto account = SessionShared().dataCache()->accountWithID(kRowsAccount);
+    const auto account = test::session().dataCache()->accountWithID(kRowsAccount);
     // The session's store, borrowed for the control's life.
-    std::shared_ptr<QuoteBox> quotes(std::shared_ptr<QuoteBox>{}, &SessionShared().quoteBox());
+    std::shared_ptr<QuoteBox> quotes(std::shared_ptr<QuoteBox>{}, &test::session().quoteBox());
 
     auto control = std::make_unique<CurrentPriceControl>(MarketOperationType::sell, symbol, account,
                                                          CurrentPriceControl::QuoteFeed::of(quotes));
@@ -87,7 +86,7 @@ TEST_F(OrderFormRowsSimulatorTest, ABuyLimitStartsAtTheBidAndFollowsUntilTyped) 
         << "the control follows the random walk";
 
     OrderEntryEnvironment environment;
-    environment.cache = [] { return std::shared_ptr<const DataCache>(SessionShared().dataCache()); };
+    environment.cache = [] { return std::shared_ptr<const DataCache>(test::session().dataCache()); };
     environment.settings = settings_;
     auto order = std::make_shared<MarketOperationsBuilder>(environment);
     order->accountID = kRowsAccount;

@@ -27,6 +27,7 @@
 #include "stores/MarketOperationExecutor.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestApplication.h"
+#include "support/TestSession.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableAdapter.h"
 #include "tables/engine/view/QuickTableRenderer.h"
@@ -94,16 +95,14 @@ protected:
         }));
         SessionParts parts;
         parts.stores = [executor = executor_](const std::shared_ptr<DataCache>& setupCache) {
-            return makeSessionStores(SessionShared(), setupCache, executor);
+            return makeSessionStores(test::session(), setupCache, executor);
         };
-        composeSession(SessionShared(), std::move(parts));
+        composeSession(test::session(), std::move(parts));
     }
 
     void TearDown() override {
         panel_.reset();
         SimulatorFixture::TearDown();
-        SessionShared().setStoresFactory({});
-        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 
@@ -119,16 +118,16 @@ protected:
 
     PositionsTableViewController& openPanel() {
         PanelContext context;
-        context.lookups = SessionLookups([] { return SessionShared().dataCache(); });
+        context.lookups = SessionLookups([] { return test::session().dataCache(); });
         context.notifications = NotificationCenter::defaultCenter();
         context.orders = PanelOrderCommands::overExecutor(executor_, context.lookups);
         TradingTableContext tables;
-        tables.dataCache = SessionShared().dataCache();
+        tables.dataCache = test::session().dataCache();
         tables.crossRate = [](const std::string& from, const std::string& to) {
-            return SessionShared().quoteBox().crossRate(from, to);
+            return test::session().quoteBox().crossRate(from, to);
         };
         PositionsPanelServices services;
-        services.isTradingUnlocked = [] { return SessionShared().isTradingUnlocked(); };
+        services.isTradingUnlocked = [] { return test::session().isTradingUnlocked(); };
         services.confirmPositionClosing = [] { return true; };
         services.confirmPositionReversing = [] { return true; };
         services.presentConfirmation = [this](Alert& alert) {
@@ -137,7 +136,7 @@ protected:
         };
         services.orderEntryEnvironment = [settings = settings_] {
             OrderEntryEnvironment environment;
-            environment.cache = [] { return std::shared_ptr<const DataCache>(SessionShared().dataCache()); };
+            environment.cache = [] { return std::shared_ptr<const DataCache>(test::session().dataCache()); };
             environment.settings = settings;
             return std::optional<OrderEntryEnvironment>(environment);
         };
@@ -230,7 +229,7 @@ protected:
 
 TEST_F(PositionsPanelSimulatorTest, AFilledPositionIsClosedReversedAndClxedFromTheBar) {
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "positions-panel-test"));
-    SessionShared().setIsTradingUnlocked(true);
+    test::session().setIsTradingUnlocked(true);
     PositionsTableViewController& panel = openPanel();
     ASSERT_TRUE(waitFor([&] { return hasRow(7001) && hasRow(7002); }));
 
@@ -269,7 +268,7 @@ TEST_F(PositionsPanelSimulatorTest, AFilledPositionIsClosedReversedAndClxedFromT
     // CLX for the instrument: its working order is cancelled, the short
     // closed. (The transfer's orders are not in the trade node's book.)
     const auto workingOrder = [] {
-        for (const auto& [id, order] : SessionShared().dataCache()->ordersDictionary.elements()) {
+        for (const auto& [id, order] : test::session().dataCache()->ordersDictionary.elements()) {
             if (order && order->isOpen && id != 5001 && id != 5002) {
                 return id;
             }
@@ -290,7 +289,7 @@ TEST_F(PositionsPanelSimulatorTest, AFilledPositionIsClosedReversedAndClxedFromT
 
 TEST_F(PositionsPanelSimulatorTest, AStopLossIsSetAndAnOptionExercisedFromTheDialogs) {
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "positions-panel-test"));
-    SessionShared().setIsTradingUnlocked(true);
+    test::session().setIsTradingUnlocked(true);
     PositionsTableViewController& panel = openPanel();
     ASSERT_TRUE(waitFor([&] { return hasRow(7001) && hasRow(kOptionPosition); }));
 
@@ -311,13 +310,13 @@ TEST_F(PositionsPanelSimulatorTest, AStopLossIsSetAndAnOptionExercisedFromTheDia
     modify->tradeButton->click();
     ASSERT_TRUE(waitFor([&] { return modify.isNull(); }));
     const auto protectedPosition = [&]() -> std::shared_ptr<const Position> {
-        const auto found = SessionShared().dataCache()->positionsDictionary.valueForKey(filled->positionID);
+        const auto found = test::session().dataCache()->positionsDictionary.valueForKey(filled->positionID);
         return found && *found && (*found)->stopLossOrder() ? *found : nullptr;
     };
     ASSERT_TRUE(waitFor([&] { return protectedPosition() != nullptr; }));
     const std::int64_t stopID = protectedPosition()->stopLossOrder()->orderID;
     ASSERT_TRUE(waitFor([&] {
-        const auto order = SessionShared().dataCache()->ordersDictionary.valueForKey(stopID);
+        const auto order = test::session().dataCache()->ordersDictionary.valueForKey(stopID);
         return order && *order;
     }));
     EXPECT_EQ(protectedPosition()->stopLossOrder()->price(), Decimal::fromString("1.0000"));
@@ -335,8 +334,8 @@ TEST_F(PositionsPanelSimulatorTest, AStopLossIsSetAndAnOptionExercisedFromTheDia
     }
     // Only an option in the money may be exercised: the call's underlier
     // trades above its strike (no panel here follows the underlier's quote).
-    SessionShared().queues().tradeQueue().sync([] {
-        const auto found = SessionShared().dataCache()->positionsDictionary.valueForKey(kOptionPosition);
+    test::session().queues().tradeQueue().sync([] {
+        const auto found = test::session().dataCache()->positionsDictionary.valueForKey(kOptionPosition);
         const auto underlier =
             found && *found && (*found)->symbol() ? (*found)->symbol()->underlierContract() : nullptr;
         if (underlier) {
@@ -353,7 +352,7 @@ TEST_F(PositionsPanelSimulatorTest, AStopLossIsSetAndAnOptionExercisedFromTheDia
     EXPECT_TRUE(waitFor([&] { return exercise.isNull(); }))
         << (exercise ? exercise->exerciseBtn->toolTip().toStdString() : std::string());
     ASSERT_TRUE(waitFor([&] {
-        const auto found = SessionShared().dataCache()->positionsDictionary.valueForKey(kOptionPosition);
+        const auto found = test::session().dataCache()->positionsDictionary.valueForKey(kOptionPosition);
         return found && *found && (*found)->optionExerciseStatus == OptionExerciseStatus::pendingExercise;
     }));
     EXPECT_EQ(dialogs_, 2);

@@ -17,6 +17,7 @@
 #include "stores/MarketOperationExecutor.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestApplication.h"
+#include "support/TestSession.h"
 #include "tables/engine/model/CellItem.h"
 #include "tables/engine/view/QuickTable.h"
 #include "trading/Order.h"
@@ -58,15 +59,13 @@ protected:
         }));
         SessionParts parts;
         parts.stores = [executor = executor_](const std::shared_ptr<DataCache>& setupCache) {
-            return makeSessionStores(SessionShared(), setupCache, executor);
+            return makeSessionStores(test::session(), setupCache, executor);
         };
-        composeSession(SessionShared(), std::move(parts));
+        composeSession(test::session(), std::move(parts));
     }
 
     void TearDown() override {
         SimulatorFixture::TearDown();
-        SessionShared().setStoresFactory({});
-        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 
@@ -84,22 +83,22 @@ protected:
     // What a panel is handed, and what the tables read of the session.
     static PanelContext panelContext() {
         PanelContext context;
-        context.lookups = SessionLookups([] { return SessionShared().dataCache(); });
+        context.lookups = SessionLookups([] { return test::session().dataCache(); });
         context.notifications = NotificationCenter::defaultCenter();
         return context;
     }
     static TradingTableContext tablesContext() {
         TradingTableContext tables;
-        tables.dataCache = SessionShared().dataCache();
+        tables.dataCache = test::session().dataCache();
         tables.showDisclosedQty = true;
         tables.crossRate = [](const std::string& from, const std::string& to) {
-            return SessionShared().quoteBox().crossRate(from, to);
+            return test::session().quoteBox().crossRate(from, to);
         };
         return tables;
     }
 
     static bool transferCached() {
-        const auto cache = SessionShared().dataCache();
+        const auto cache = test::session().dataCache();
         if (!cache) {
             return false;
         }
@@ -168,7 +167,7 @@ protected:
 
 TEST_F(TradingTablesSimulatorTest, TablesFillFromTheTransferAndFollowOneRowAtATime) {
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "trading-tables-test"));
-    SessionShared().setIsTradingUnlocked(true);
+    test::session().setIsTradingUnlocked(true);
     ASSERT_TRUE(waitFor(transferCached));
 
     test::TestPositionsPanel positions(panelContext(), tablesContext());
@@ -258,7 +257,7 @@ TEST_F(TradingTablesSimulatorTest, TablesFillFromTheTransferAndFollowOneRowAtATi
     std::shared_ptr<const Order> working;
     for (const auto& [id, row] : orderRows(orderTable)) {
         if (!kTransferOrders.contains(id)) {
-            working = SessionShared().dataCache()->ordersDictionary.valueForKey(id).value_or(nullptr);
+            working = test::session().dataCache()->ordersDictionary.valueForKey(id).value_or(nullptr);
         }
     }
     ASSERT_NE(working, nullptr);

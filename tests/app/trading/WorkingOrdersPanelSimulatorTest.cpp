@@ -29,6 +29,7 @@
 #include "stores/MarketOperationExecutor.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestApplication.h"
+#include "support/TestSession.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableAdapter.h"
 #include "tables/engine/view/QuickTableRenderer.h"
@@ -111,19 +112,19 @@ protected:
         }));
         SessionParts parts;
         parts.stores = [executor = executor_](const std::shared_ptr<DataCache>& setupCache) {
-            return makeSessionStores(SessionShared(), setupCache, executor);
+            return makeSessionStores(test::session(), setupCache, executor);
         };
-        composeSession(SessionShared(), std::move(parts));
+        composeSession(test::session(), std::move(parts));
         settings_ = Settings::makeForTesting();
         settings_->confirmOrderPlacement = false;
         settings_->confirmModifications = false;
         settings_->warnIdenticalOrder = false;
         settings_->warnIfAggressiveOrder = false;
-        context_.lookups = SessionLookups([] { return SessionShared().dataCache(); });
+        context_.lookups = SessionLookups([] { return test::session().dataCache(); });
         context_.notifications = NotificationCenter::defaultCenter();
         context_.orders = PanelOrderCommands::overExecutor(executor_, context_.lookups);
         context_.settings = settings_;
-        context_.trading.settingsRules = [] { return SessionShared().settingsRules(); };
+        context_.trading.settingsRules = [] { return test::session().settingsRules(); };
         rejects_ = ObserverRegistration(
             NotificationCenter::defaultCenter(),
             NotificationCenter::defaultCenter()->addObserver(
@@ -140,8 +141,6 @@ protected:
         orders_.reset();
         positions_.reset();
         SimulatorFixture::TearDown();
-        SessionShared().setStoresFactory({});
-        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
         LanguageSwitch::setResourceRoot(previousRoot_);
     }
@@ -158,13 +157,13 @@ protected:
 
     WorkingOrdersTableViewController& openPanels() {
         TradingTableContext tables;
-        tables.dataCache = SessionShared().dataCache();
+        tables.dataCache = test::session().dataCache();
         tables.crossRate = [](const std::string& from, const std::string& to) {
-            return SessionShared().quoteBox().crossRate(from, to);
+            return test::session().quoteBox().crossRate(from, to);
         };
-        tables.allowProtectiveOrders = SessionShared().settingsRules().allowProtectiveOrders;
+        tables.allowProtectiveOrders = test::session().settingsRules().allowProtectiveOrders;
         WorkingOrdersPanelServices services;
-        services.isTradingUnlocked = [] { return SessionShared().isTradingUnlocked(); };
+        services.isTradingUnlocked = [] { return test::session().isTradingUnlocked(); };
         services.confirmOrderCancelation = [] { return true; };
         services.confirmOrderModifications = [] { return false; };
         services.presentConfirmation = [this](Alert& alert) {
@@ -188,7 +187,7 @@ protected:
         orders_->loadViewIfNeeded();
 
         PositionsPanelServices positionServices;
-        positionServices.isTradingUnlocked = [] { return SessionShared().isTradingUnlocked(); };
+        positionServices.isTradingUnlocked = [] { return test::session().isTradingUnlocked(); };
         positions_ = std::make_unique<PositionsTableViewController>(context_, tables, positionServices);
         positions_->resize(1400, 400);
         positions_->loadViewIfNeeded();
@@ -302,7 +301,7 @@ protected:
 
 TEST_F(WorkingOrdersPanelSimulatorTest, OrdersAreModifiedChangedToMarketCancelledAndRefused) {
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "working-orders-test"));
-    SessionShared().setIsTradingUnlocked(true);
+    test::session().setIsTradingUnlocked(true);
     WorkingOrdersTableViewController& panel = openPanels();
     // The transfer's orders, the extra kinds of this platform included.
     ASSERT_TRUE(waitFor([&] { return row(kRefusedOrder) && row(6001) && row(6005); }));

@@ -3,6 +3,7 @@
 #include "tables/engine/model/CellUpdateFlag.h"
 
 #include <QColor>
+#include <QStaticText>
 #include <QString>
 
 #include <any>
@@ -74,6 +75,12 @@ public:
     // The line as last drawn, cut with an ellipsis to the width it was drawn in.
     QString elidedString;
     double elidedWidth = -1;
+    // The same line laid out once for drawing again until it changes; empty
+    // for a line drawn through QPainter::drawText (control characters).
+    QStaticText elidedLine;
+    // The renderer's count of the fonts it drew with, when the line was cut
+    // and laid out; 0 before.
+    std::uint32_t elidedFont = 0;
 
     // The cell's own number format (the defaults when never set).
     const CellOwnFormat& ownFormat() const;

@@ -197,6 +197,8 @@ void RowItem::keepCell(CellSlot& slot, std::shared_ptr<CellItem> cell) {
 bool RowItem::updateCells() { return updateCells(false); }
 
 bool RowItem::updateCells(bool owingConstantTexts) {
+    // Cleared first: a cell's refresh may read the row's other cells.
+    cellsDue_ = false;
     bool changed = false;
     const auto updateOne = [&changed, owingConstantTexts](CellItem* cell) {
         const auto column = cell != nullptr ? cell->columnItem.lock() : nullptr;

@@ -97,6 +97,14 @@ public:
     // any of them changed. Cells of hidden columns keep their values until
     // the column shows.
     bool updateCells();
+    // Puts the refresh off until the row is next read: the first look at a
+    // cell (cellFor, cellItem, comboBoxCell) or at the search texts runs it
+    // first, so a reader never sees a value older than the refresh. A table
+    // refreshes only the rows it shows and defers the rest (the next
+    // scroll draws them).
+    void deferCellUpdate() { cellsDue_ = true; }
+    // A refresh is put off.
+    bool cellUpdateDeferred() const { return cellsDue_; }
 
     // The account of the row's object, for the account filter; none for
     // objects that belong to no account.
@@ -155,7 +163,10 @@ public:
 
     // The free-text search's copy of the row's texts; its cells keep it
     // up to date.
-    RowSearchTexts& searchTexts() { return searchTexts_; }
+    RowSearchTexts& searchTexts() {
+        catchUpCells();
+        return searchTexts_;
+    }
 
 private:
     // A cell set for a tag, possibly none (a column that makes no cell), or
@@ -169,6 +180,9 @@ private:
     };
     // The slot of the tag, its deferred cell made first.
     const CellSlot& slotFor(int tag) const {
+        // The cells are the row's cache of its columns' values: a refresh
+        // put off changes nothing a reader can see.
+        const_cast<RowItem*>(this)->catchUpCells();
         const CellSlot& slot = storedSlot(tag);
         if (slot.isDeferred()) {
             // The cells are the row's cache of its columns' values: making
@@ -193,6 +207,12 @@ private:
     // (see CellItem::updateOwingConstantText).
     bool updateCells(bool owingConstantTexts);
     CellSlot& slotToSet(int tag);
+    // Runs the refresh put off, if any.
+    void catchUpCells() {
+        if (cellsDue_) {
+            updateCells(false);
+        }
+    }
     // Puts the cell in the slot: it reports its text changes to this row, the
     // cell it replaces no longer does.
     void keepCell(CellSlot& slot, std::shared_ptr<CellItem> cell);
@@ -207,6 +227,7 @@ private:
     std::shared_ptr<const MarketOperation> marketOperation_;
     const Position* positionView_ = nullptr;
     const Order* orderView_ = nullptr;
+    bool cellsDue_ = false;
 };
 
 using RowItemPtr = std::shared_ptr<RowItem>;

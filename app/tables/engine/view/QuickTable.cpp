@@ -921,8 +921,29 @@ void QuickTable::refreshPendingRows() {
             shownRows.insert(shown.get());
         }
     }
+    // A table without groups or totals refreshes only the rows it shows
+    // now; the rest refresh when next read (drawn on a scroll, sorted,
+    // filtered, searched). Nothing is totalled, grouped or moved by the
+    // pass, so nothing else reads them.
+    const bool showsBandOnly = !allRows && !column && !rowByRow && !(showTotal_ && adapter_->totalRowItem);
+    std::unordered_set<const RowItem*> bandRows;
+    if (showsBandOnly) {
+        const int first = static_cast<int>(std::floor(std::max(0.0, renderer_->startPoint())));
+        for (const auto& shown : displayRows(first, visibleRowCount() + 2)) {
+            bandRows.insert(shown.get());
+        }
+    }
     for (const auto& row : rows) {
         if (!row) {
+            continue;
+        }
+        if (showsBandOnly && !bandRows.contains(row.get())) {
+            row->deferCellUpdate();
+            for (const auto& sub : row->subRows) {
+                sub->deferCellUpdate();
+            }
+            // It may have changed: the pass ends as for a changed row.
+            changed = true;
             continue;
         }
         const auto before = groupKeyOf(*row, column.get());

@@ -23,6 +23,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPointer>
+#include <QStaticText>
 #include <QTextLayout>
 #include <QTimer>
 
@@ -69,6 +70,38 @@ void drawLine(QPainter& painter, const QRectF& rect, Qt::Alignment alignment, co
               const QColor& color) {
     painter.setPen(color);
     painter.drawText(rect, static_cast<int>(alignment | Qt::AlignVCenter | Qt::TextSingleLine), text);
+}
+
+// The cell's line laid out with the painter's font for drawing again; none
+// when drawText must draw it (a control character, which it turns into a
+// space).
+QStaticText laidOutLine(const QString& line, const QPainter& painter) {
+    const bool plain = std::none_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x20; });
+    if (!plain || line.isEmpty()) {
+        return {};
+    }
+    QStaticText laidOut(line);
+    laidOut.setTextFormat(Qt::PlainText);
+    laidOut.prepare(painter.transform(), painter.font());
+    return laidOut;
+}
+
+// A laid-out line where drawLine would put it: one line in `rect` with the
+// alignment, vertically centred, as QPainter::drawText places it.
+void drawLaidOutLine(QPainter& painter, const QRectF& rect, Qt::Alignment alignment, const QStaticText& line,
+                     const QColor& color) {
+    painter.setPen(color);
+    const QSizeF size = line.size();
+    // As drawText: the line's left edge at the alignment's place, its box
+    // centred vertically.
+    double left = rect.left();
+    if (alignment & Qt::AlignRight) {
+        left = rect.left() + rect.width() - size.width();
+    } else if (alignment & Qt::AlignHCenter) {
+        left = rect.left() + (rect.width() - size.width()) / 2;
+    }
+    const double top = rect.top() + (rect.height() - size.height()) / 2;
+    painter.drawStaticText(QPointF(left, top), line);
 }
 
 Qt::Alignment alignmentOf(const ColumnItem& column, const CellItem& cell) {
@@ -176,6 +209,10 @@ void QuickTableRenderer::draw(QPainter& painter, const QRectF& rect) {
     pass.textOffset = table_.rowTextOffset;
     pass.filter = QString::fromStdString(adapter->filterString());
     pass.metrics = QFontMetricsF(painter.font());
+    if (lineFontCount_ == 0 || painter.font() != lineFont_) {
+        lineFont_ = painter.font();
+        ++lineFontCount_;
+    }
     pass.collect = table_.tableTestObject != nullptr;
     if (pass.collect) {
         pass.screenTop = snapshotTop(delegate.get());
@@ -449,11 +486,24 @@ void QuickTableRenderer::drawCellText(QPainter& painter, Pass& pass, CellItem& c
         cell.alignment = alignment;
         cell.elidedWidth = -1;
     }
-    if (cell.elidedWidth != room) {
-        cell.elidedString = pass.metrics.elidedText(*cell.attrString, Qt::ElideRight, room);
+    if (cell.elidedWidth != room || cell.elidedFont != lineFontCount_) {
+        QString elided = pass.metrics.elidedText(*cell.attrString, Qt::ElideRight, room);
+        if (cell.elidedFont != lineFontCount_ || elided != cell.elidedString) {
+            cell.elidedLine = laidOutLine(elided, painter);
+            cell.elidedString = std::move(elided);
+        }
         cell.elidedWidth = room;
+        cell.elidedFont = lineFontCount_;
     }
-    if (!cell.elidedString.isEmpty()) {
+    if (cell.elidedString.isEmpty()) {
+        return;
+    }
+    // drawText clips a line its rectangle does not hold; a laid-out line
+    // is drawn only where it fits, and then draws the same pixels.
+    const QSizeF laidOut = cell.elidedLine.text().isEmpty() ? QSizeF() : cell.elidedLine.size();
+    if (!laidOut.isEmpty() && laidOut.width() <= textRect.width() && laidOut.height() <= textRect.height()) {
+        drawLaidOutLine(painter, textRect, alignment, cell.elidedLine, colour);
+    } else {
         drawLine(painter, textRect, alignment, cell.elidedString, colour);
     }
 }

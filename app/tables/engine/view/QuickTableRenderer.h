@@ -160,6 +160,10 @@ private:
     void select(const RowItemPtr& row);
 
     QuickTable& table_;
+    // The font of the last pass and how many fonts the passes drew with: a
+    // cell's line cut and laid out under another font is made again.
+    QFont lineFont_;
+    std::uint32_t lineFontCount_ = 0;
     double startPoint_ = 0;
     int hoverUpdates_ = 0;
     std::map<RowSelectionKey, RowItemPtr> selected_;

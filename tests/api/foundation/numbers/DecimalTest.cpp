@@ -4,6 +4,7 @@
 #include "foundation/numbers/DecimalPlaces.h"
 #include "session/Session.h"
 #include "session/settings/PlugSettings.h"
+#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 
@@ -427,9 +428,9 @@ public:
     explicit ScopedSettings(bool disableRegional) {
         auto settings = std::make_shared<PlugSettings>();
         settings->setDisableRegionalFormattingNumbers(disableRegional);
-        SessionShared().setSettings(settings);
+        test::session().setSettings(settings);
     }
-    ~ScopedSettings() { SessionShared().setSettings(nullptr); }
+    ~ScopedSettings() { test::session().setSettings(nullptr); }
 };
 
 // The terminal's locale setting, the one Decimal and NumberFormatting read.

@@ -5,6 +5,7 @@
 #include "session/Session.h"
 #include "session/settings/PlugSettings.h"
 #include "support/TestPaths.h"
+#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 
@@ -36,14 +37,11 @@ protected:
         SystemLocale::setIdentifier("en_US");
         setRegionalOff(false);
     }
-    void TearDown() override {
-        SessionShared().setSettings(nullptr);
-        SystemLocale::reset();
-    }
+    void TearDown() override { SystemLocale::reset(); }
     static void setRegionalOff(bool off) {
         auto settings = std::make_shared<PlugSettings>();
         settings->setDisableRegionalFormattingNumbers(off);
-        SessionShared().setSettings(settings);
+        test::session().setSettings(settings);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "foundation/numbers/NumberFormatting.h"
 #include "session/Session.h"
 #include "session/settings/PlugSettings.h"
+#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 #include <unicode/locid.h>
@@ -67,12 +68,9 @@ protected:
     void SetUp() override {
         auto settings = std::make_shared<PlugSettings>();
         settings->setDisableRegionalFormattingNumbers(false);
-        SessionShared().setSettings(settings);
+        test::session().setSettings(settings);
     }
-    void TearDown() override {
-        SessionShared().setSettings(nullptr);
-        SystemLocale::reset();
-    }
+    void TearDown() override { SystemLocale::reset(); }
 };
 
 TEST_F(NumberTextAgainstIcuTest, EveryLocaleValueBoundAndRoundingMode) {

@@ -25,6 +25,7 @@
 #include "support/ManualMainQueue.h"
 #include "support/MessageFactory.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -54,16 +55,14 @@ protected:
         // The simulator's TLS listeners carry the test PKI's "localhost" certificate.
         test::trustTestRoot();
         settings_ = std::make_shared<PlugSettings>();
-        SessionShared().setSettings(settings_);
-        SessionShared().setServerProtocol(ServerProtocol(1, 14));
+        test::session().setSettings(settings_);
+        test::session().setServerProtocol(ServerProtocol(1, 14));
     }
     void TearDown() override {
         for (auto& api : apis_)
             api->disconnect();
         if (sim_)
             sim_->stop();
-        SessionShared().setSettings(nullptr);
-        SessionShared().setServerProtocol(ServerProtocol(1, 14));
     }
 
     void start(sim::Scenario scenario) {
@@ -95,12 +94,12 @@ protected:
     }
 
     static void settle() {
-        SessionShared().queues().tradeQueue().sync([] {});
+        test::session().queues().tradeQueue().sync([] {});
     }
 
     std::shared_ptr<PlugSettings> settings_;
     // The connections serve the library's session.
-    std::shared_ptr<ApiSessionContext> context_ = std::make_shared<SessionConnectionContext>(SessionShared());
+    std::shared_ptr<ApiSessionContext> context_ = std::make_shared<SessionConnectionContext>(test::session());
     std::unique_ptr<Simulator> sim_;
     std::shared_ptr<RecordingApiDelegate> delegate_ = std::make_shared<RecordingApiDelegate>();
     std::vector<std::shared_ptr<Api>> apis_;
@@ -166,8 +165,8 @@ TEST_F(ApiSimulatorTest, VerificationIsAskedWithAFreshIdAndNoPing) {
 
 TEST_F(ApiSimulatorTest, SmsVerificationSecretsReachTheMessageLogMasked) {
     start();
-    const std::size_t earlier = SessionShared().cachedLogs().size();
-    SessionShared().setLoggingEnabled(true);
+    const std::size_t earlier = test::session().cachedLogs().size();
+    test::session().setLoggingEnabled(true);
     auto entry = connect<EntryPointApi>(SimRole::entryPoint);
     entry->logon(user("sms"), std::nullopt, std::nullopt, std::nullopt);
     ASSERT_TRUE(delegate_->waitFor("apiNeedVerificationWithId"));
@@ -175,10 +174,10 @@ TEST_F(ApiSimulatorTest, SmsVerificationSecretsReachTheMessageLogMasked) {
     EXPECT_EQ(entry->verificationTexts().type, "SMS");
     entry->logon(user("sms"), std::string("424242"), std::nullopt, std::string("sms-verification-1"));
     ASSERT_TRUE(delegate_->waitFor("apiDidLogonUser"));
-    SessionShared().setLoggingEnabled(false);
+    test::session().setLoggingEnabled(false);
 
     std::size_t logons = 0;
-    const auto records = SessionShared().cachedLogs();
+    const auto records = test::session().cachedLogs();
     for (std::size_t i = earlier; i < records.size(); ++i) {
         const auto& record = records[i];
         if (record->messageID() != MessageID::logon)
@@ -289,7 +288,7 @@ TEST_F(ApiSimulatorTest, APingAnswerPostsThePingTime) {
     ASSERT_TRUE(mainQueue->drainUntil([&] { return !posted.empty(); }, 10s));
     EXPECT_GE(posted[0], 0.0);
     EXPECT_LT(posted[0], 5000.0);
-    EXPECT_FALSE(std::isnan(SessionShared().lastPingTime()));
+    EXPECT_FALSE(std::isnan(test::session().lastPingTime()));
 }
 
 TEST_F(ApiSimulatorTest, SilenceLongerThanTheServerCheckDurationAsksForAReconnect) {
@@ -367,8 +366,8 @@ TEST_F(ApiSimulatorTest, AServerVersionOfThreePiecesCountsAs113) {
     auto entry = connect<EntryPointApi>(SimRole::entryPoint);
     entry->logon(user("demo"), std::nullopt, std::nullopt, std::nullopt);
     ASSERT_TRUE(delegate_->waitFor("apiDidLogonUser"));
-    EXPECT_EQ(SessionShared().serverProtocol(), ServerProtocol(1, 13));
-    EXPECT_EQ(SessionShared().maxFieldIndex(), 650);
+    EXPECT_EQ(test::session().serverProtocol(), ServerProtocol(1, 13));
+    EXPECT_EQ(test::session().maxFieldIndex(), 650);
     EXPECT_EQ(entry->connection().maxServerFieldID(), 650);
 }
 

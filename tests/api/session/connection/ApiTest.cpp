@@ -25,6 +25,7 @@
 #include "support/ManualMainQueue.h"
 #include "support/MessageFactory.h"
 #include "support/ScriptedProtocolServer.h"
+#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 
@@ -102,15 +103,13 @@ class ApiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         settings_ = std::make_shared<PlugSettings>();
-        SessionShared().setSettings(settings_);
-        SessionShared().setServerProtocol(ServerProtocol(1, 14));
-        SessionShared().setSessionStatus(SessionStatus::empty);
+        test::session().setSettings(settings_);
+        test::session().setServerProtocol(ServerProtocol(1, 14));
+        test::session().setSessionStatus(SessionStatus::empty);
     }
     void TearDown() override {
         if (api_)
             api_->disconnect();
-        SessionShared().setSettings(nullptr);
-        SessionShared().setServerProtocol(ServerProtocol(1, 14));
     }
 
     template <class T = TradeApi>
@@ -126,12 +125,12 @@ protected:
     // Runs an empty item on the delivery queue and waits for it: everything
     // queued before has run.
     static void settle() {
-        SessionShared().queues().tradeQueue().sync([] {});
+        test::session().queues().tradeQueue().sync([] {});
     }
 
     std::shared_ptr<PlugSettings> settings_;
     // The connections serve the library's session.
-    std::shared_ptr<ApiSessionContext> context_ = std::make_shared<SessionConnectionContext>(SessionShared());
+    std::shared_ptr<ApiSessionContext> context_ = std::make_shared<SessionConnectionContext>(test::session());
     std::shared_ptr<RecordingApiDelegate> delegate_ = std::make_shared<RecordingApiDelegate>();
     std::shared_ptr<Api> api_;
 };
@@ -158,8 +157,8 @@ TEST_F(ApiTest, HelloThenLogonAppliesTheServersVersionAndFieldRange) {
     EXPECT_TRUE(api->isLoggedOn());
     EXPECT_EQ(api->currentSessionId(), "S-42");
     EXPECT_EQ(api->connection().maxServerFieldID(), 700);
-    EXPECT_EQ(SessionShared().maxFieldIndex(), 700);
-    EXPECT_EQ(SessionShared().serverProtocol(), ServerProtocol(1, 15));
+    EXPECT_EQ(test::session().maxFieldIndex(), 700);
+    EXPECT_EQ(test::session().serverProtocol(), ServerProtocol(1, 15));
     auto user = std::static_pointer_cast<LogonMessage>(delegate_->callsOf("apiDidLogonUser")[0].message);
     EXPECT_EQ(user->userId, 7);
 }
@@ -196,7 +195,7 @@ TEST_F(ApiTest, TheTokenLogonLeavesTheSessionsVersionAlone) {
     std::this_thread::sleep_for(100ms);
     settle();
     EXPECT_FALSE(server.waitFor(raw(MessageID::logon), 100ms));
-    EXPECT_EQ(SessionShared().serverProtocol(), ServerProtocol(1, 14));
+    EXPECT_EQ(test::session().serverProtocol(), ServerProtocol(1, 14));
     EXPECT_EQ(api->connection().maxServerFieldID(), 909);
 }
 
@@ -294,7 +293,7 @@ TEST_F(ApiTest, PingAnswersPostTheRoundTripOnce) {
     mainQueue->drain();
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_GE(posted[0], 0.0);
-    EXPECT_DOUBLE_EQ(SessionShared().lastPingTime(), posted[0]);
+    EXPECT_DOUBLE_EQ(test::session().lastPingTime(), posted[0]);
     NotificationCenter::defaultCenter()->removeObserver(token);
 }
 
@@ -585,7 +584,7 @@ public:
 
 private:
     const std::shared_ptr<const MessageLogSink> log_;
-    SessionConnectionContext session_{SessionShared()};
+    SessionConnectionContext session_{test::session()};
 };
 
 // A quote connection reads level 1 quotes straight from their frames: the same
@@ -691,18 +690,18 @@ TEST_F(ApiTest, LogoutMessagesReachTheDelegateWithTheirReason) {
 }
 
 TEST_F(ApiTest, SecretsOfTheLogonReachTheMessageLogMasked) {
-    const std::size_t earlier = SessionShared().cachedLogs().size();
-    SessionShared().setLoggingEnabled(true);
+    const std::size_t earlier = test::session().cachedLogs().size();
+    test::session().setLoggingEnabled(true);
     Platform platform;
     platform.logonAnswer = loggedOn;
     ScriptedProtocolServer server(platform.responder());
     auto api = connect(server);
     api->logon(trader(), std::string("493817"), std::nullopt, std::string("ext-token-secret"));
     ASSERT_TRUE(delegate_->waitFor("apiDidLogonUser"));
-    SessionShared().setLoggingEnabled(false);
+    test::session().setLoggingEnabled(false);
 
     std::size_t logons = 0;
-    const auto records = SessionShared().cachedLogs();
+    const auto records = test::session().cachedLogs();
     for (std::size_t i = earlier; i < records.size(); ++i) {
         const auto& record = records[i];
         logons += record->messageID() == MessageID::logon ? 1 : 0;

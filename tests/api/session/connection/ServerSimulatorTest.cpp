@@ -18,6 +18,7 @@
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 
 #include <asio.hpp>
 #include <gtest/gtest.h>
@@ -83,7 +84,7 @@ class ServerSimulatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::trustTestRoot();
-        SessionShared().setServerProtocol(ServerProtocol(1, 14));
+        test::session().setServerProtocol(ServerProtocol(1, 14));
         context_->quoteRoutes = {{1, 1}, {2, 2}};
     }
     void TearDown() override {
@@ -93,7 +94,6 @@ protected:
         server_.reset();
         if (sim_)
             sim_->stop();
-        SessionShared().setServerProtocol(ServerProtocol(1, 14));
     }
 
     void start(sim::Scenario scenario, bool tls = true) {
@@ -111,7 +111,7 @@ protected:
     }
 
     static void settle() {
-        SessionShared().queues().tradeQueue().sync([] {});
+        test::session().queues().tradeQueue().sync([] {});
     }
 
     // The further node (or "" for the trade and entry listeners) of every

@@ -15,6 +15,7 @@
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ protected:
 
 TEST_F(ServerRequestsSimulatorTest, AnsweredRequestsEndWithThePlatformsReplyOrRefusal) {
     ASSERT_NO_FATAL_FAILURE(logOn("symbols", "requests-test"));
-    auto& session = SessionShared();
+    auto& session = test::session();
     const auto requests = session.requests();
     ASSERT_TRUE(requests);
     const auto main = session.dataCache()->mainUsersAccount();

@@ -24,6 +24,7 @@
 #include "stores/MarketOperationExecutor.h"
 #include "support/NotificationRecorder.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
 #include "trading/TradingPropertyEditors.h"
@@ -58,9 +59,9 @@ protected:
         }));
         SessionParts parts;
         parts.stores = [executor = executor_](const std::shared_ptr<DataCache>& setupCache) {
-            return makeSessionStores(SessionShared(), setupCache, executor);
+            return makeSessionStores(test::session(), setupCache, executor);
         };
-        composeSession(SessionShared(), std::move(parts));
+        composeSession(test::session(), std::move(parts));
         settings_ = Settings::makeForTesting();
         settings_->confirmOrderPlacement = false;
         settings_->warnIdenticalOrder = false;
@@ -69,18 +70,16 @@ protected:
         settings_->confirmModifications = true;
         settings_->confirmOrderCancelation = true;
         settings_->confirmPositionClosing = true;
-        context_.lookups = SessionLookups([] { return SessionShared().dataCache(); });
+        context_.lookups = SessionLookups([] { return test::session().dataCache(); });
         context_.notifications = NotificationCenter::defaultCenter();
         context_.orders = PanelOrderCommands::overExecutor(executor_, context_.lookups);
         context_.settings = settings_;
-        context_.trading.settingsRules = [] { return SessionShared().settingsRules(); };
+        context_.trading.settingsRules = [] { return test::session().settingsRules(); };
     }
 
     void TearDown() override {
         column_.reset();
         SimulatorFixture::TearDown();
-        SessionShared().setStoresFactory({});
-        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 
@@ -172,7 +171,7 @@ protected:
     }
 
     std::shared_ptr<const Order> workingOrderAt(double price) const {
-        for (const auto& [id, order] : SessionShared().dataCache()->ordersDictionary.elements()) {
+        for (const auto& [id, order] : test::session().dataCache()->ordersDictionary.elements()) {
             (void)id;
             if (order && order->isOpen && order->accountID == kChartTradingAccount &&
                 std::abs(order->price().doubleValue() - price) < 1e-9) {
@@ -183,7 +182,7 @@ protected:
     }
 
     std::shared_ptr<const Position> positionOtherThan(const std::set<std::int64_t>& known) const {
-        for (const auto& [id, position] : SessionShared().dataCache()->positionsDictionary.elements()) {
+        for (const auto& [id, position] : test::session().dataCache()->positionsDictionary.elements()) {
             if (position && position->accountID == kChartTradingAccount && !known.contains(id)) {
                 return position;
             }
@@ -202,9 +201,9 @@ protected:
 
 TEST_F(ChartTradingSimulatorTest, ALinesChangesReachTheTradeNodeOnceEach) {
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "chart-trading-test"));
-    SessionShared().setIsTradingUnlocked(true);
+    test::session().setIsTradingUnlocked(true);
     ASSERT_TRUE(waitFor([] {
-        return SessionShared().dataCache()->accountsDictionary.valueForKey(kChartTradingAccount).has_value();
+        return test::session().dataCache()->accountsDictionary.valueForKey(kChartTradingAccount).has_value();
     }));
     ChartTradingController& column = makeColumn();
     const int chart = static_cast<int>(KXPanelId::desktop_ChartVisual);
@@ -241,7 +240,7 @@ TEST_F(ChartTradingSimulatorTest, ALinesChangesReachTheTradeNodeOnceEach) {
     // A buy beyond the market fills; the position line's close sends one
     // closing order and the position goes.
     std::set<std::int64_t> known;
-    for (const auto& [id, position] : SessionShared().dataCache()->positionsDictionary.elements()) {
+    for (const auto& [id, position] : test::session().dataCache()->positionsDictionary.elements()) {
         (void)position;
         known.insert(id);
     }
@@ -250,7 +249,7 @@ TEST_F(ChartTradingSimulatorTest, ALinesChangesReachTheTradeNodeOnceEach) {
     const std::shared_ptr<const Position> opened = positionOtherThan(known);
     column.closePositions({Position(*opened)});
     ASSERT_TRUE(waitFor([&] {
-        return !SessionShared().dataCache()->positionsDictionary.valueForKey(opened->positionID).has_value();
+        return !test::session().dataCache()->positionsDictionary.valueForKey(opened->positionID).has_value();
     }));
     EXPECT_EQ(closesOf(opened->positionID), std::vector<int>{chart});
     EXPECT_EQ(questions_, 4) << "modify, declined modify, cancel, close";

@@ -20,6 +20,7 @@
 #include "session/Session.h"
 #include "shell/ApplicationRoot.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 #include "tables/engine/model/CellItem.h"
 #include "tables/engine/view/QuickTable.h"
 #include "workspace/records/Workspace.h"
@@ -100,7 +101,7 @@ TEST_F(SymbolsPanelSimulatorTest, TheSymbolsPanelFollowsTheQuoteNodeAndSubscribe
     startSimulator(test::scenario(
         "demo.json", [](nlohmann::ordered_json& json) { json["quotes"].erase("randomWalkMilliseconds"); }));
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "symbols-panel-test"));
-    const auto cache = SessionShared().dataCache();
+    const auto cache = test::session().dataCache();
     // Instruments, each once (a continuous key shares its symbol).
     const auto symbolCount = [&] {
         const auto symbols = cache->symbolsDictionary.get();
@@ -113,7 +114,7 @@ TEST_F(SymbolsPanelSimulatorTest, TheSymbolsPanelFollowsTheQuoteNodeAndSubscribe
     ASSERT_TRUE(waitFor([&] { return symbolCount() >= 2; }));
     // The fixture composed the session; the root gives the panels' context
     // (with one workspace).
-    const ApplicationRoot root(SessionShared(), ApplicationRoot::Options::composedElsewhere());
+    const ApplicationRoot root(test::session(), ApplicationRoot::Options::composedElsewhere());
     root.workspaces()->workspaces = {std::make_shared<Workspace>()};
     test::TestSymbolsPanel panel(root.panelContext());
     panel.loadViewIfNeeded();

@@ -29,6 +29,7 @@
 #include "support/SimulatorFixture.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
+#include "support/TestSession.h"
 #include "tables/engine/model/DualRow.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableRenderer.h"
@@ -87,25 +88,23 @@ protected:
         }));
         SessionParts parts;
         parts.stores = [executor = executor_](const std::shared_ptr<DataCache>& setupCache) {
-            return makeSessionStores(SessionShared(), setupCache, executor);
+            return makeSessionStores(test::session(), setupCache, executor);
         };
-        composeSession(SessionShared(), std::move(parts));
+        composeSession(test::session(), std::move(parts));
         settings_ = Settings::makeForTesting();
         settings_->confirmOrderPlacement = false;
         settings_->confirmModifications = false;
         settings_->warnIdenticalOrder = false;
         settings_->warnIfAggressiveOrder = false;
-        context_.lookups = SessionLookups([] { return SessionShared().dataCache(); });
+        context_.lookups = SessionLookups([] { return test::session().dataCache(); });
         context_.notifications = NotificationCenter::defaultCenter();
         context_.orders = PanelOrderCommands::overExecutor(executor_, context_.lookups);
         context_.settings = settings_;
-        context_.trading.settingsRules = [] { return SessionShared().settingsRules(); };
+        context_.trading.settingsRules = [] { return test::session().settingsRules(); };
     }
 
     void TearDown() override {
         SimulatorFixture::TearDown();
-        SessionShared().setStoresFactory({});
-        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
         LanguageSwitch::setResourceRoot(previousRoot_);
     }
@@ -118,7 +117,7 @@ protected:
 
     bool waitForAccount(std::int64_t account) {
         return waitFor([account] {
-            return SessionShared().dataCache()->accountsDictionary.valueForKey(account).has_value();
+            return test::session().dataCache()->accountsDictionary.valueForKey(account).has_value();
         });
     }
 
@@ -167,7 +166,7 @@ protected:
     }
 
     std::shared_ptr<const Order> workingOrderAt(double price) const {
-        for (const auto& [id, order] : SessionShared().dataCache()->ordersDictionary.elements()) {
+        for (const auto& [id, order] : test::session().dataCache()->ordersDictionary.elements()) {
             (void)id;
             if (order && order->isOpen && order->accountID == kEntryAccount &&
                 std::abs(order->price().doubleValue() - price) < 1e-9) {
@@ -185,11 +184,11 @@ protected:
 
 TEST_F(OrderEntrySimulatorTest, APanelPlacesOneOrderAndTheDialogModifiesIt) {
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "order-entry-test"));
-    SessionShared().setIsTradingUnlocked(true);
+    test::session().setIsTradingUnlocked(true);
     ASSERT_TRUE(waitFor([] {
-        return SessionShared().dataCache()->accountsDictionary.valueForKey(kEntryAccount).has_value();
+        return test::session().dataCache()->accountsDictionary.valueForKey(kEntryAccount).has_value();
     }));
-    const std::size_t positionsBefore = SessionShared().dataCache()->positionsDictionary.count();
+    const std::size_t positionsBefore = test::session().dataCache()->positionsDictionary.count();
 
     // A buy beyond the market from the panel: one new order, desktop_OE, filled.
     auto panel =
@@ -201,7 +200,7 @@ TEST_F(OrderEntrySimulatorTest, APanelPlacesOneOrderAndTheDialogModifiesIt) {
     test::doubleClick(*panel->tradeButton);
     panel->sendOperation(nullptr);
     ASSERT_TRUE(waitFor([&] {
-        return SessionShared().dataCache()->positionsDictionary.count() > positionsBefore;
+        return test::session().dataCache()->positionsDictionary.count() > positionsBefore;
     })) << (panel->error() ? *panel->error() : std::string("no error shown"));
     EXPECT_TRUE(waitFor([&] { return !panel->isSending(); })) << "the node's report ends the road";
     EXPECT_EQ(requests(MessageID::newOrder), std::vector<int>{static_cast<int>(KXPanelId::desktop_OE)});
@@ -302,7 +301,7 @@ TEST_F(OrderEntrySimulatorTest, APanelPlacesOneOrderAndTheDialogModifiesIt) {
 // the restored panel places its order.
 TEST_F(OrderEntrySimulatorTest, ARestoredWorkspaceBringsBackThePanelWithItsOrder) {
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "order-entry-workspace-test"));
-    SessionShared().setIsTradingUnlocked(true);
+    test::session().setIsTradingUnlocked(true);
     ASSERT_TRUE(waitForAccount(kEntryAccount));
     PanelRegistry registry;
     ASSERT_TRUE(OrderEntryViewController::registerIn(registry));
@@ -327,7 +326,7 @@ TEST_F(OrderEntrySimulatorTest, ARestoredWorkspaceBringsBackThePanelWithItsOrder
 
     OpenPanels reopened;
     reopened.registry = &registry;
-    const std::shared_ptr<const Account> main = SessionShared().dataCache()->accountWithID(kEntryAccount);
+    const std::shared_ptr<const Account> main = test::session().dataCache()->accountWithID(kEntryAccount);
     ASSERT_NE(main, nullptr);
     std::unique_ptr<TabViewController> restored = makeTabContainer(record, reopened, main.get(), folder);
     ASSERT_NE(restored, nullptr);
@@ -366,7 +365,7 @@ protected:
 
 TEST_F(OrderEntryLateFillSimulatorTest, AFillClosesTheOpenModifyDialog) {
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "order-entry-late-fill-test"));
-    SessionShared().setIsTradingUnlocked(true);
+    test::session().setIsTradingUnlocked(true);
     ASSERT_TRUE(waitForAccount(kEntryAccount));
     auto order = limitOrder(MarketOperationType::buy, "1.0500");
     order->amount = Decimal(11);
@@ -414,7 +413,7 @@ protected:
 
 TEST_P(OrderEntryRouteTifSimulatorTest, TheModifyDialogChangesTheValidityOnlyWhereTheRouteAllows) {
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "order-entry-route-tif-test"));
-    SessionShared().setIsTradingUnlocked(true);
+    test::session().setIsTradingUnlocked(true);
     ASSERT_TRUE(waitForAccount(kEntryAccount));
     auto panel =
         std::make_unique<OrderEntryViewController>(context_, limitOrder(MarketOperationType::sell, "1.5000"),
@@ -481,7 +480,7 @@ protected:
 
 TEST_F(OrderEntryFullMarginSimulatorTest, TheMarginBlockShowsTheNodesSidesFeesSwapsAndBuyingPower) {
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "order-entry-margin-test"));
-    SessionShared().setIsTradingUnlocked(true);
+    test::session().setIsTradingUnlocked(true);
     ASSERT_TRUE(waitForAccount(kBuyingPowerAccount));
     struct Case {
         MarketOperationType side;
@@ -532,7 +531,7 @@ TEST_F(OrderEntryFullMarginSimulatorTest, TheMarginBlockShowsTheNodesSidesFeesSw
 // sends nothing.
 TEST_F(OrderEntryFullMarginSimulatorTest, AnAccountThatMayNotTradeSendsNothing) {
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "order-entry-locked-test"));
-    SessionShared().setIsTradingUnlocked(true);
+    test::session().setIsTradingUnlocked(true);
     ASSERT_TRUE(waitForAccount(kLockedAccount));
     auto panel = std::make_unique<OrderEntryViewController>(
         context_, limitOrder(MarketOperationType::buy, "1.0900", kLockedAccount),
@@ -555,7 +554,7 @@ TEST_F(OrderEntryFullMarginSimulatorTest, AnAccountThatMayNotTradeSendsNothing) 
 // user keeps the box ticked, and never again once unticked.
 TEST_F(OrderEntryFullMarginSimulatorTest, TheCalculatorSizesTheOrderFromTheRiskAndTheStopLoss) {
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "order-entry-sizing-test"));
-    SessionShared().setIsTradingUnlocked(true);
+    test::session().setIsTradingUnlocked(true);
     ASSERT_TRUE(waitForAccount(kBuyingPowerAccount));
     auto order = limitOrder(MarketOperationType::buy, "1.0900", kBuyingPowerAccount);
     order->slControlEnabled = true;
@@ -581,7 +580,7 @@ TEST_F(OrderEntryFullMarginSimulatorTest, TheCalculatorSizesTheOrderFromTheRiskA
     QCoreApplication::processEvents();
     panel->calculatorToggled();
 
-    const auto symbol = SessionShared().dataCache()->symbolWithID(SymbolID(kEntryRoute, kEntryEurUsd));
+    const auto symbol = test::session().dataCache()->symbolWithID(SymbolID(kEntryRoute, kEntryEurUsd));
     ASSERT_NE(symbol, nullptr);
     ASSERT_TRUE(panel->builder()->amount);
     const double amount = panel->builder()->amount->doubleValue();

@@ -23,6 +23,7 @@
 #include "support/DecimalLiteral.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestApplication.h"
+#include "support/TestSession.h"
 #include "trading/form/MainDynBuilder.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/quote/OEInfoView.h"
@@ -95,27 +96,25 @@ protected:
         }));
         SessionParts parts;
         parts.stores = [this](const std::shared_ptr<DataCache>& setupCache) {
-            SessionStores stores = makeSessionStores(SessionShared(), setupCache, nullptr);
-            snapshots_ = std::make_shared<SnapshotBox>(setupCache, SessionShared().storeContext());
+            SessionStores stores = makeSessionStores(test::session(), setupCache, nullptr);
+            snapshots_ = std::make_shared<SnapshotBox>(setupCache, test::session().storeContext());
             stores.snapshotBox = std::make_shared<BlockSnapshotStore>(snapshots_);
             return stores;
         };
-        composeSession(SessionShared(), std::move(parts));
+        composeSession(test::session(), std::move(parts));
     }
 
     void TearDown() override {
         for (const auto& id : subscribed_) {
-            SessionShared().quoteBox().unsubscribeQuotes(id, std::nullopt, listener_);
+            test::session().quoteBox().unsubscribeQuotes(id, std::nullopt, listener_);
         }
         SimulatorFixture::TearDown();
-        SessionShared().setStoresFactory({});
-        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
         LanguageSwitch::setResourceRoot(previousRoot_);
     }
 
     static std::shared_ptr<const SymbolInfo> symbolOf(std::int64_t tradableID) {
-        const auto cache = SessionShared().dataCache();
+        const auto cache = test::session().dataCache();
         const auto symbols = cache ? cache->symbolsDictionary.get() : nullptr;
         if (!symbols) {
             return nullptr;
@@ -130,12 +129,12 @@ protected:
     }
 
     static std::shared_ptr<const Account> account() {
-        const auto cache = SessionShared().dataCache();
+        const auto cache = test::session().dataCache();
         return cache ? cache->accountWithID(kBlockAccount) : nullptr;
     }
 
     void subscribe(const SymbolID& id) {
-        SessionShared().quoteBox().subscribeQuotes(id, std::nullopt, listener_);
+        test::session().quoteBox().subscribeQuotes(id, std::nullopt, listener_);
         subscribed_.push_back(id);
     }
 
@@ -150,7 +149,7 @@ protected:
         given.snapshots = snapshots_;
         given.settings = settings_;
         given.quoteDelay = OEInfoView::Services::delayOf(
-            std::shared_ptr<QuoteBox>(std::shared_ptr<QuoteBox>{}, &SessionShared().quoteBox()));
+            std::shared_ptr<QuoteBox>(std::shared_ptr<QuoteBox>{}, &test::session().quoteBox()));
         given.showSnapshot = [this](const SnapshotResult& result) { shown_.push_back(result); };
         return given;
     }
@@ -183,11 +182,11 @@ TEST_F(OEInfoViewSimulatorTest, TheBlockAndTheStopLossProfitFollowTheWalk) {
     // A buy limit whose price follows the market, with a stop loss fixed
     // below it: the profit of the stop moves as the price does.
     OrderEntryEnvironment environment;
-    environment.cache = [] { return std::shared_ptr<const DataCache>(SessionShared().dataCache()); };
+    environment.cache = [] { return std::shared_ptr<const DataCache>(test::session().dataCache()); };
     environment.settings = settings_;
     environment.profitForClose = [](const SymbolInfo& symbol, const Account& account,
                                     MarketOperationType side, double quantity, double open, double close) {
-        return SessionShared().scheduler()->profitForClose(symbol, account, side, quantity, open, close);
+        return test::session().scheduler()->profitForClose(symbol, account, side, quantity, open, close);
     };
     auto order = std::make_shared<MarketOperationsBuilder>(environment);
     order->accountID = kBlockAccount;

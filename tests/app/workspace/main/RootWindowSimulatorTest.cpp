@@ -11,6 +11,7 @@
 #include "session/Session.h"
 #include "shell/ApplicationRoot.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 #include "workspace/containers/TabWindowController.h"
 #include "workspace/main/RootWindowController.h"
 #include "workspace/panel/PanelRegistry.h"
@@ -62,7 +63,7 @@ protected:
                             "{\"panel\": \"bundled\"}");
         startSimulator(test::scenario("demo.json"));
         // The panels' context over the composed session.
-        root_.emplace(SessionShared(), ApplicationRoot::Options::composedElsewhere());
+        root_.emplace(test::session(), ApplicationRoot::Options::composedElsewhere());
         PanelFactory factory;
         factory.decode = [](const PanelContext&,
                             const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
@@ -80,7 +81,7 @@ protected:
 
     void logOnAndWait() {
         logOn("demo", "root-window-test");
-        ASSERT_TRUE(waitFor([] { return SessionShared().dataCache()->mainUsersAccount() != nullptr; }));
+        ASSERT_TRUE(waitFor([] { return test::session().dataCache()->mainUsersAccount() != nullptr; }));
     }
 
     std::unique_ptr<RootWindowController> openMainWindow(QMainWindow& window) {
@@ -111,8 +112,8 @@ TEST_F(RootWindowSimulatorTest, ADetachedPanelComesBackAfterTheNextLogon) {
         QApplication::processEvents();
     }
 
-    SessionShared().stop(std::nullopt);
-    ASSERT_TRUE(waitFor([] { return SessionShared().sessionStatus() == SessionStatus::empty; }));
+    test::session().stop(std::nullopt);
+    ASSERT_TRUE(waitFor([] { return test::session().sessionStatus() == SessionStatus::empty; }));
     logOnAndWait();
     QMainWindow window;
     auto root = openMainWindow(window);

@@ -18,6 +18,7 @@
 #include "stores/MarketOperationExecutor.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestApplication.h"
+#include "support/TestSession.h"
 #include "trading/Order.h"
 #include "workspace/PanelContext.h"
 #include "workspace/panel/PanelOrderCommands.h"
@@ -71,16 +72,14 @@ protected:
             "demo.json", [](nlohmann::ordered_json& json) { test::makeDemoTradable(json, kHotKeyAccount); }));
         SessionParts parts;
         parts.stores = [executor = executor_](const std::shared_ptr<DataCache>& setupCache) {
-            return makeSessionStores(SessionShared(), setupCache, executor);
+            return makeSessionStores(test::session(), setupCache, executor);
         };
-        composeSession(SessionShared(), std::move(parts));
+        composeSession(test::session(), std::move(parts));
     }
 
     void TearDown() override {
         panel_.reset();
         SimulatorFixture::TearDown();
-        SessionShared().setStoresFactory({});
-        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 
@@ -96,7 +95,7 @@ protected:
 
     test::ProbePanel& openPanel() {
         PanelContext context;
-        context.lookups = SessionLookups([] { return SessionShared().dataCache(); });
+        context.lookups = SessionLookups([] { return test::session().dataCache(); });
         context.notifications = NotificationCenter::defaultCenter();
         context.orders = PanelOrderCommands::overExecutor(executor_, context.lookups);
         context.settings = settings_;
@@ -120,7 +119,7 @@ protected:
 
     static std::size_t openOrders() {
         std::size_t count = 0;
-        for (const auto& [id, order] : SessionShared().dataCache()->ordersDictionary.elements()) {
+        for (const auto& [id, order] : test::session().dataCache()->ordersDictionary.elements()) {
             count += order && order->isOpen ? 1 : 0;
         }
         return count;
@@ -147,7 +146,7 @@ protected:
     }
     std::vector<std::int64_t> openIDs() const {
         std::vector<std::int64_t> ids;
-        for (const auto& [id, order] : SessionShared().dataCache()->ordersDictionary.elements()) {
+        for (const auto& [id, order] : test::session().dataCache()->ordersDictionary.elements()) {
             if (order && order->isOpen) {
                 ids.push_back(id);
             }
@@ -169,7 +168,7 @@ protected:
 
 TEST_F(HotKeyTradingSimulatorTest, CancelAllAsksAndCancelsEachWorkingOrderOnce) {
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "hot-key-trading-test"));
-    SessionShared().setIsTradingUnlocked(true);
+    test::session().setIsTradingUnlocked(true);
     openPanel();
     const std::size_t before = openOrders();
     placeWorkingSell();

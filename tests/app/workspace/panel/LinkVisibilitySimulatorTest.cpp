@@ -10,6 +10,7 @@
 #include "shell/ApplicationRoot.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestPaths.h"
+#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -42,7 +43,7 @@ class LinkVisibilitySimulatorTest : public test::SimulatorFixture {};
 TEST_F(LinkVisibilitySimulatorTest, VisibilityFollowsTheAccountsRules) {
     startSimulator(test::scenario("demo.json", showGroupOneToSecondAccount));
     logOn("demo", "link-visibility-test");
-    const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
+    const std::shared_ptr<DataCache> cache = test::session().dataCache();
     ASSERT_TRUE(cache);
     ASSERT_TRUE(waitFor([&] {
         const auto symbols = cache->symbolsDictionary.get();
@@ -50,7 +51,7 @@ TEST_F(LinkVisibilitySimulatorTest, VisibilityFollowsTheAccountsRules) {
     }));
 
     // The application root's link manager, over the session's cache.
-    const ApplicationRoot root(SessionShared(), ApplicationRoot::Options::composedElsewhere());
+    const ApplicationRoot root(test::session(), ApplicationRoot::Options::composedElsewhere());
     std::set<std::string> visible, hidden;
     for (const auto& symbol : cache->symbolsDictionary.get()->allValues()) {
         ASSERT_TRUE(symbol->instrument());

@@ -17,6 +17,7 @@
 #include "session/Session.h"
 #include "shell/ApplicationRoot.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 #include "workspace/panel/LinkControl.h"
 #include "workspace/panel/LinkManager.h"
 #include "workspace/records/Workspace.h"
@@ -64,7 +65,7 @@ protected:
     void TearDown() override { SimulatorFixture::TearDown(); }
 
     std::shared_ptr<const SymbolInfo> symbolNamed(const std::string& name) const {
-        for (const auto& symbol : SessionShared().dataCache()->symbolsDictionary.get()->allValues()) {
+        for (const auto& symbol : test::session().dataCache()->symbolsDictionary.get()->allValues()) {
             if (symbol && symbol->instrument() && symbol->instrument()->name == name) {
                 return symbol;
             }
@@ -86,7 +87,7 @@ TEST_F(PanelLinkSimulatorTest, RedPanelsMoveTheNodesSubscriptionAndRenewItAfterA
     ASSERT_TRUE(waitFor([&] { return symbolNamed("EUR/USD") && symbolNamed("GBP/USD"); }));
     // The panels' context over the composed session, with the session's
     // quote store and one workspace.
-    const ApplicationRoot root(SessionShared(), ApplicationRoot::Options::composedElsewhere());
+    const ApplicationRoot root(test::session(), ApplicationRoot::Options::composedElsewhere());
     root.workspaces()->workspaces = {std::make_shared<Workspace>()};
     test::ProbePanel first(root.panelContext()), second(root.panelContext());
     for (test::ProbePanel* panel : {&first, &second}) {

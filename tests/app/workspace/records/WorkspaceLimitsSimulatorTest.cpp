@@ -16,6 +16,7 @@
 #include "platform/SessionQueues.h"
 #include "session/Session.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 #include "workspace/containers/CollectionTabsView.h"
 #include "workspace/containers/OpenPanels.h"
 #include "workspace/containers/SplitViewController.h"
@@ -74,7 +75,7 @@ protected:
     std::shared_ptr<const Account> mainAccountWithRules() {
         std::shared_ptr<const Account> main;
         const bool arrived = waitFor([&] {
-            const std::shared_ptr<DataCache> cache = SessionShared().dataCache();
+            const std::shared_ptr<DataCache> cache = test::session().dataCache();
             main = cache ? cache->mainUsersAccount() : nullptr;
             return main && !main->rules.chartPanelCount.empty();
         });
@@ -177,7 +178,7 @@ TEST_F(WorkspaceLimitsSimulatorTest, TheServersRulesLockTheThirdChartAcrossQuitA
     EXPECT_EQ(main->rules.chartPanelCount, std::vector<std::int64_t>{2});
     EXPECT_TRUE(main->rules.allowChart);
     EXPECT_TRUE(main->rules.allowReports);
-    const auto second = SessionShared().dataCache()->accountsDictionary.valueForKey(1002);
+    const auto second = test::session().dataCache()->accountsDictionary.valueForKey(1002);
     ASSERT_TRUE(second && *second);
     EXPECT_FALSE((*second)->rules.allowChart);
 
@@ -203,8 +204,8 @@ TEST_F(WorkspaceLimitsSimulatorTest, TheServersRulesLockTheThirdChartAcrossQuitA
 
     // The next logon restores the same, the placeholder holding the same bytes.
     root_.reset();
-    SessionShared().stop(std::nullopt);
-    SessionShared().queues().tradeQueue().sync([] {});
+    test::session().stop(std::nullopt);
+    test::session().queues().tradeQueue().sync([] {});
     main_->drain();
     logOn("demo", "workspace-limits-test");
     main = mainAccountWithRules();

@@ -25,9 +25,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 namespace quantelo {
@@ -560,6 +562,80 @@ TEST_F(QuickTableTest, AFrameAllocatesTheSameWhateverTheRowCount) {
         EXPECT_EQ(many.bytes, few.bytes) << "trades " << trades;
         EXPECT_LT(many.largest, 4000 * sizeof(RowItemPtr)) << "trades " << trades;
     }
+}
+
+// A table of many rows whose name column counts, per row, the texts it
+// makes: "<name> <round>".
+struct RefreshCountingTable {
+    explicit RefreshCountingTable(bool withTotals) : adapter(makeTestAdapter(withTotals)) {
+        adapter->nameColumn()->stringValue = [this](const RowItem& row) -> std::optional<std::string> {
+            ++reads[&row];
+            return "row " + std::to_string(round);
+        };
+        std::vector<RowItemPtr> made;
+        for (int at = 0; at < 200; ++at) {
+            made.push_back(adapter->makeRow(at, "row"));
+        }
+        table.setAdapter(adapter);
+        table.setRows(made, false);
+        drainMainQueue();
+        table.resize(400, 300);
+        table.layoutColumns();
+        rows = adapter->filteredArrayRowItems;
+    }
+
+    // Every row asked to refresh after the round changed.
+    void refreshAll() {
+        ++round;
+        reads.clear();
+        table.reloadRowsIfNeeded(rows);
+        drainMainQueue();
+    }
+    std::string nameOf(const RowItem& row) { return *row.cellItem(*adapter->nameColumn())->stringValue(); }
+
+    std::shared_ptr<test::TestAdapter> adapter;
+    QuickTable table;
+    std::vector<RowItemPtr> rows;
+    int round = 0;
+    std::map<const RowItem*, int> reads;
+};
+
+TEST_F(QuickTableTest, ARefreshUpdatesTheShownRowsAndTheRestWhenRead) {
+    RefreshCountingTable counted(false);
+    counted.table.setStartPoint(50);
+    counted.refreshAll();
+    // Only the page shown (and a row either side) was refreshed.
+    const int page = counted.table.visibleRowCount() + 2;
+    EXPECT_LE(static_cast<int>(counted.reads.size()), page);
+    EXPECT_GE(static_cast<int>(counted.reads.size()), page - 2);
+    for (const auto& [row, reads] : counted.reads) {
+        const auto at = std::find_if(counted.rows.begin(), counted.rows.end(),
+                                     [row = row](const RowItemPtr& each) { return each.get() == row; });
+        EXPECT_GE(at - counted.rows.begin(), 50);
+        EXPECT_LT(at - counted.rows.begin(), 50 + page);
+    }
+    EXPECT_EQ(counted.nameOf(*counted.rows[55]), "row 1");
+    // The rest refresh when read: a cell, the search, a sort.
+    EXPECT_TRUE(counted.rows[0]->cellUpdateDeferred());
+    EXPECT_EQ(counted.nameOf(*counted.rows[0]), "row 1");
+    EXPECT_FALSE(counted.rows[0]->cellUpdateDeferred());
+    counted.table.setFilterString(QStringLiteral("row 1"));
+    EXPECT_EQ(counted.adapter->filteredArrayRowItems.size(), 200U);
+    counted.table.setFilterString(std::nullopt);
+
+    // Scrolled to the end, the rows drawn show the last refresh.
+    counted.refreshAll();
+    counted.table.setStartPoint(190);
+    QImage image(counted.table.size(), QImage::Format_ARGB32_Premultiplied);
+    counted.table.render(&image);
+    EXPECT_FALSE(counted.rows[195]->cellUpdateDeferred());
+    EXPECT_EQ(counted.nameOf(*counted.rows[195]), "row 2");
+
+    // A table with totals totals every row: each is refreshed at once.
+    RefreshCountingTable totalled(true);
+    totalled.refreshAll();
+    EXPECT_GE(totalled.reads.size(), 200U);
+    EXPECT_FALSE(totalled.rows[150]->cellUpdateDeferred());
 }
 
 } // namespace

@@ -1,0 +1,194 @@
+// Two application roots in one process, each over the session of its own host
+// and logged on to its own simulated platform: the quotes each one's panels
+// hear come from its own platform, and an order placed through one reaches
+// only that one's platform and cache.
+#include "ShellTestSupport.h"
+#include "support/ManualMainQueue.h"
+#include "support/SimulatorFixture.h"
+
+#include "cache/DataCache.h"
+#include "cache/IQuoteListener.h"
+#include "codec/wire/MessageID.h"
+#include "foundation/numbers/Decimal.h"
+#include "instruments/SymbolInfo.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SessionQueues.h"
+#include "protocol/MarketDataEnums.h"
+#include "session/Session.h"
+#include "shell/ApplicationRoot.h"
+#include "shell/SessionHost.h"
+#include "trading/Order.h"
+#include "workspace/PanelContext.h"
+#include "workspace/panel/PanelOrderCommands.h"
+#include "workspace/panel/PanelQuoteStore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::int64_t kTwoSessionsAccount = 1001;
+const SymbolID kTwoSessionsEurUsd(1, 1001);
+
+// The bids of the level 1 quotes a panel would hear; called on a library queue.
+class TwoSessionsBids final : public IQuoteListener {
+public:
+    void newQuote(const QuoteSnapshot& quote, KXSubscriptionType) override {
+        std::lock_guard lock(mutex_);
+        bids_.push_back(quote->realBid());
+    }
+    bool heard(double bid) const {
+        std::lock_guard lock(mutex_);
+        return std::find(bids_.begin(), bids_.end(), bid) != bids_.end();
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<double> bids_;
+};
+
+// One side: a platform, the host of a session logged on to it and the
+// application's root over that session, with a centre of its own.
+struct TwoSessionsSide {
+    std::unique_ptr<sim::Simulator> simulator;
+    std::unique_ptr<SessionHost> host;
+    std::unique_ptr<ApplicationRoot> root;
+    std::shared_ptr<TwoSessionsBids> bids = std::make_shared<TwoSessionsBids>();
+
+    Session& session() const { return host->session(); }
+    std::size_t received(MessageID type) const {
+        const auto all = simulator->received();
+        return static_cast<std::size_t>(std::count_if(all.begin(), all.end(), [type](const auto& received) {
+            return received.message->type() == static_cast<std::int16_t>(type);
+        }));
+    }
+    std::size_t ordersAt(double price) const {
+        std::size_t count = 0;
+        for (const auto& [id, order] : session().dataCache()->ordersDictionary.elements()) {
+            count += order->priceDouble() == price ? 1 : 0;
+        }
+        return count;
+    }
+};
+
+class TwoSessionsSimulatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::shellApplication();
+        test::trustTestRoot();
+        start(first_, 1.0842);
+        start(second_, 1.2000);
+    }
+
+    void TearDown() override {
+        // The second root stands last on the process's hooks: it goes first.
+        for (TwoSessionsSide* side : {&second_, &first_}) {
+            side->root.reset();
+            side->host.reset();
+            main_->drain();
+            side->simulator->stop();
+        }
+    }
+
+    // A platform whose EUR/USD bids `bid`, and a session logged on to it.
+    void start(TwoSessionsSide& side, double bid) {
+        side.simulator = std::make_unique<sim::Simulator>(
+            test::scenario("demo.json",
+                           [bid](nlohmann::ordered_json& json) {
+                               test::makeDemoTradable(json, kTwoSessionsAccount);
+                               for (auto& quote : json["quotes"]["instruments"]) {
+                                   if (quote["route"] == 1 && quote["tradableId"] == 1001) {
+                                       quote["bid"] = bid;
+                                       quote["ask"] = bid + 0.0002;
+                                   }
+                               }
+                           }),
+            test::simulatorOptions());
+        side.host = std::make_unique<SessionHost>();
+        side.session().setServerProtocol(ServerProtocol(1, 14));
+        ApplicationRoot::Options options;
+        options.notifications = std::make_shared<NotificationCenter>();
+        side.root = std::make_unique<ApplicationRoot>(side.session(), std::move(options));
+        UserParams user;
+        user.login = "demo";
+        user.password = "demo";
+        user.appInstallID = "two-sessions-test";
+        side.session().connect(user, ServerInfo(side.simulator->address(sim::SimRole::entryPoint), true),
+                               "demo");
+    }
+
+    bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 20s) {
+        return main_->drainUntil(condition, timeout);
+    }
+
+    static Order limitBuy(double price) {
+        Order order;
+        order.symbolID = kTwoSessionsEurUsd;
+        order.accountID = kTwoSessionsAccount;
+        order.operationType = MarketOperationType::buy;
+        order.orderType = OrderType::limit;
+        order.validity = OrderValidity::gtc;
+        order.setAmount(Decimal(1));
+        order.setPrice(Decimal::fromDouble(price));
+        return order;
+    }
+
+    test::ScopedManualMainQueue main_;
+    TwoSessionsSide first_;
+    TwoSessionsSide second_;
+};
+
+TEST_F(TwoSessionsSimulatorTest, EachRootSeesOnlyItsOwnPlatformsQuotesAndOrders) {
+    ASSERT_TRUE(waitFor([&] {
+        return first_.session().sessionStatus() == SessionStatus::ready &&
+               second_.session().sessionStatus() == SessionStatus::ready;
+    })) << "statuses "
+        << static_cast<int>(first_.session().sessionStatus()) << " "
+        << static_cast<int>(second_.session().sessionStatus());
+    EXPECT_NE(&first_.session().queues().tradeQueue(), &second_.session().queues().tradeQueue());
+
+    // Quotes: each root's panels hear their own platform's prices, also
+    // after one platform's price moves.
+    for (TwoSessionsSide* side : {&first_, &second_}) {
+        const auto& quotes = side->root->panelContext().quotes;
+        quotes->subscribe(KXSubscriptionType::quoteLevel1, kTwoSessionsEurUsd, side->bids);
+        quotes->scheduleSubscriptionUpdate();
+    }
+    ASSERT_TRUE(waitFor([&] {
+        return !first_.simulator->quoteSubscribers(1, 1001, 1).empty() &&
+               !second_.simulator->quoteSubscribers(1, 1001, 1).empty();
+    }));
+    first_.simulator->setQuote(1, 1001, 1.0851, 1.0853);
+    second_.simulator->setQuote(1, 1001, 1.2010, 1.2012);
+    ASSERT_TRUE(waitFor([&] { return first_.bids->heard(1.0851) && second_.bids->heard(1.2010); }));
+    EXPECT_FALSE(first_.bids->heard(1.2000) || first_.bids->heard(1.2010));
+    EXPECT_FALSE(second_.bids->heard(1.0842) || second_.bids->heard(1.0851));
+
+    // Orders: one placed through the first root's panels reaches the first
+    // platform and cache only.
+    for (TwoSessionsSide* side : {&first_, &second_}) {
+        side->session().setIsTradingUnlocked(true);
+    }
+    const std::size_t secondSent = second_.received(MessageID::newOrder);
+    first_.root->panelContext().orders->placeOrder(limitBuy(1.0830));
+    ASSERT_TRUE(waitFor([&] { return first_.ordersAt(1.0830) == 1; })) << "the order never reached the cache";
+    EXPECT_EQ(first_.received(MessageID::newOrder), 1u);
+    EXPECT_EQ(second_.received(MessageID::newOrder), secondSent);
+    EXPECT_EQ(second_.ordersAt(1.0830), 0u);
+
+    for (TwoSessionsSide* side : {&first_, &second_}) {
+        side->root->panelContext().quotes->unsubscribe(KXSubscriptionType::quoteLevel1, kTwoSessionsEurUsd,
+                                                       side->bids);
+    }
+}
+
+} // namespace
+} // namespace quantelo
