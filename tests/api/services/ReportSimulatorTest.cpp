@@ -11,11 +11,11 @@
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
 #include "messages/ReportMessages.h"
-#include "platform/SessionQueues.h"
 #include "protocol/SearchCriteria.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
 #include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 
@@ -31,15 +31,12 @@ protected:
     void SetUp() override {
         SimulatorFixture::SetUp();
         startSimulator(test::scenario("demo.json"));
-        composeSession(SessionShared());
+        composeSession(test::session());
         SimulatorFixture::logOn("demo", "report-test");
     }
 
     void TearDown() override {
         SimulatorFixture::TearDown();
-        SessionShared().setStoresFactory({});
-        SessionShared().setEventLogBox(nullptr);
-        SessionShared().queues().tradeQueue().sync([] { SessionShared().resetSessionData(); });
         main_->drain();
     }
 };
@@ -55,11 +52,11 @@ TEST_F(ReportSimulatorTest, ADaysReportArrivesAsOneTableAfterItsThreeParts) {
         {117, "Trades Report", "Trade", {"T-1", "T-2", "T-3", "T-4", "T-5"}},
         {141, "Order Book Report", "Order", {"O-1", "O-2", "O-3"}},
     };
-    ASSERT_TRUE(waitFor([] { return SessionShared().dataCache()->mainUsersAccount() != nullptr; }));
-    const auto account = SessionShared().dataCache()->mainUsersAccount()->accountID;
+    ASSERT_TRUE(waitFor([] { return test::session().dataCache()->mainUsersAccount() != nullptr; }));
+    const auto account = test::session().dataCache()->mainUsersAccount()->accountID;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto box = SessionShared().reportBox();
+        const auto box = test::session().reportBox();
         ASSERT_NE(box, nullptr);
         SearchCriteria criteria("UTC");
         criteria.reportsType = ReportsType{c.id, c.name};
