@@ -7,6 +7,7 @@
 #include "login/LoginWindowController.h"
 #include "login/SavedConnections.h"
 #include "lookup/LookupPropertyEditors.h"
+#include "messages/notifications/BrokerMessagePresenter.h"
 #include "platform/QueueAffinity.h"
 #include "platform/UserDefaults.h"
 #include "platform/WindowPlacement.h"
@@ -207,16 +208,33 @@ void AppDelegate::openMainWindow() {
             }
         }
         followConnectionLoss();
+        if (root_) {
+            BrokerMessageViewController::Services services;
+            // Declining a welcome quits as closing the main window does
+            // (the workspace is saved on the way).
+            services.quit = [this] {
+                if (mainWindow_) {
+                    mainWindow_->close();
+                }
+            };
+            brokerMessages_ = std::make_unique<BrokerMessagePresenter>(
+                root_->panelContext(), [this]() -> QWidget* { return mainWindow_.get(); },
+                std::move(services));
+        }
     }
     mainWindow_->show();
     mainWindow_->raise();
     mainWindow_->activateWindow();
+    if (brokerMessages_) {
+        brokerMessages_->showPendingBrokerMessage();
+    }
 }
 
 void AppDelegate::saveAndCloseMainWindow() {
     if (rootWindowController_) {
         rootWindowController_->saveState();
     }
+    brokerMessages_.reset();
     rootWindowController_.reset();
     mainWindow_.reset();
 }

@@ -14,6 +14,8 @@
 
 namespace quantelo {
 
+class BrokerMessagePresenter;
+
 class ApplicationRoot;
 class KeychainConnectionKeys;
 class MainWindow;
@@ -81,6 +83,9 @@ public:
     QWidget* loginWC() const { return loginWC_.get(); }
     MainWindow* mainWindow() const { return mainWindow_.get(); }
     RootWindowController* rootWindowController() const { return rootWindowController_.get(); }
+    // The broker message road of the open main window (the main menu's
+    // "next message"); none without one.
+    BrokerMessagePresenter* brokerMessagePresenter() const { return brokerMessages_.get(); }
     // What places orders through the session's store sets; none before launch.
     const std::shared_ptr<MarketOperationExecutor>& executor() const;
     // The run's state over the session; made by launch.
@@ -106,6 +111,9 @@ private:
     std::unique_ptr<MainWindow> mainWindow_;
     // Goes before the window it took over.
     std::unique_ptr<RootWindowController> rootWindowController_;
+    // Presents the broker's pop-up messages over the main window; goes
+    // before the window.
+    std::unique_ptr<BrokerMessagePresenter> brokerMessages_;
     std::shared_ptr<QObject> userNotificationListener_;
     std::shared_ptr<QObject> mainMenu_;
     ObserverRegistration colorThemeObserver_;

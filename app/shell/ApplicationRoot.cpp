@@ -6,6 +6,7 @@
 #include "messages/alerts/AlortBuilder.h"
 #include "messages/alerts/AlortEntryViewController.h"
 #include "messages/alerts/MarketAlertSettings.h"
+#include "messages/notifications/NotificationView.h"
 #include "platform/UserDefaults.h"
 #include "properties/model/LoggingManager.h"
 #include "properties/model/PropertyManager.h"
@@ -91,6 +92,8 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     parts.watchLists = watchLists_;
     alertSettings_ = std::make_shared<MarketAlertSettings>(lookups);
     PanelContext context = makePanelContext(session, std::move(parts));
+    context.notificationViews = std::make_shared<NotificationViewFactory>(
+        options.defaults != nullptr ? *options.defaults : UserDefaults::standard());
     eventLogFile_ = std::make_shared<EventLogFile>();
     context.eventLog = eventLogFile_;
     // The alert form opens over the main window with the context it is part of.

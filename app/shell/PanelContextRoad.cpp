@@ -1,5 +1,7 @@
 #include "shell/PanelContextRoad.h"
 
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
 #include "cache/InstrumentListRequestParams.h"
 #include "cache/QuoteBox.h"
 #include "cache/SymbolBox.h"
@@ -7,6 +9,8 @@
 #include "platform/QueueAffinity.h"
 #include "platform/SessionQueues.h"
 #include "services/LogBox.h"
+#include "services/NotificationBox.h"
+#include "services/NotificationEntry.h"
 #include "session/Scheduler.h"
 #include "session/Session.h"
 #include "session/SessionBarSeries.h"
@@ -200,6 +204,55 @@ PanelContext::Alorts makeAlortRequests(Session& session) {
     return alorts;
 }
 
+PanelContext::BrokerMessages makeBrokerMessages(Session& session) {
+    // The store and the cache current at each call (a reset makes new ones).
+    PanelContext::BrokerMessages messages;
+    messages.feeds = [&session] {
+        const std::shared_ptr<DataCache> cache = session.dataCache();
+        return cache ? cache->notifsFeedByID.get()
+                     : std::unordered_map<std::int32_t, std::shared_ptr<const NotificationsFeed>>{};
+    };
+    messages.userID = [&session]() -> std::optional<std::int64_t> {
+        const std::shared_ptr<DataCache> cache = session.dataCache();
+        const std::shared_ptr<const Account> account = cache ? cache->mainUsersAccount() : nullptr;
+        return account ? std::optional<std::int64_t>(account->userID) : std::nullopt;
+    };
+    messages.requestHistory = [&session](std::int64_t userID, std::function<void()> done) {
+        const std::shared_ptr<NotificationBox> box = session.notificationBox();
+        if (!box) {
+            if (done) {
+                done();
+            }
+            return;
+        }
+        box->requestHistory(userID, [done = std::move(done)](const auto&, const auto&) {
+            if (done) {
+                done();
+            }
+        });
+    };
+    messages.markAsRead = [&session](const PanelContext::BrokerMessages::Entry& entry) {
+        const std::shared_ptr<NotificationBox> box = session.notificationBox();
+        return box ? box->markAsRead(entry) : entry;
+    };
+    messages.sendResponse = [&session](std::int64_t notifID, const std::optional<std::string>& answer,
+                                       BrokerMessageResponseType type) {
+        if (const std::shared_ptr<ServerRequests> requests = session.requests()) {
+            requests->sendBrokerMessageResponse(notifID, answer, static_cast<std::int8_t>(type));
+        }
+    };
+    messages.sendReacted = [&session](const NotificationEntry& entry) {
+        if (const std::shared_ptr<ServerRequests> requests = session.requests()) {
+            requests->sendChat(static_cast<std::int32_t>(entry.targetID), entry.notifID);
+        }
+    };
+    messages.nextPopUpMessage = [&session](std::int64_t notifID, bool any) {
+        const std::shared_ptr<NotificationBox> box = session.notificationBox();
+        return box ? box->nextPopUpMessage(notifID, any) : nullptr;
+    };
+    return messages;
+}
+
 PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     PanelContext context;
     context.notifications =
@@ -236,6 +289,7 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     };
     context.profitForClose = makeProfitForClose(session);
     context.alorts = makeAlortRequests(session);
+    context.brokerMessages = makeBrokerMessages(session);
     context.barSeries = makeCashItemEnvironment(session);
     context.trading.crossRate = [&session](const std::string& from, const std::string& to) {
         return session.quoteBox().crossRate(from, to);

@@ -58,6 +58,8 @@ decltype(PanelContext::profitForClose) makeProfitForClose(Session& session);
 // The alert store's requests of the session's current store set (the form
 // opener is the root's to fill).
 PanelContext::Alorts makeAlortRequests(Session& session);
+// The broker messages of the session current at each call.
+PanelContext::BrokerMessages makeBrokerMessages(Session& session);
 // The context every panel of the session is handed.
 PanelContext makePanelContext(Session& session, PanelContextParts parts);
 // What the settings use of the session.

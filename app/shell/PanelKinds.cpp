@@ -6,6 +6,7 @@
 #include "login/ChangePasswordViewController.h"
 #include "lookup/SelectInstrumentView.h"
 #include "market/watchlist/WatchListTableViewController.h"
+#include "messages/notifications/NotificationsViewController.h"
 #include "reports/EventLogTableViewController.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/OrderEntryViewController.h"
@@ -45,6 +46,21 @@ void registerPanelKinds(PanelRegistry& registry) {
                                          [action = std::move(action)](DrawingTypeMenuItem&) { action(); });
     };
     registerChartPanel(registry, std::move(chartPanels));
+    {
+        // The chosen tab and notification outlive the panel: a reopened one
+        // shows them again.
+        auto selection = std::make_shared<NotificationsSelection>();
+        PanelFactory notifications;
+        notifications.makeNew =
+            [selection](const PanelContext& context) -> std::unique_ptr<BaseViewController> {
+            return std::make_unique<NotificationsViewController>(context, selection);
+        };
+        notifications.decode = [selection](const PanelContext& context,
+                                           const nlohmann::json&) -> std::unique_ptr<BaseViewController> {
+            return std::make_unique<NotificationsViewController>(context, selection);
+        };
+        registry.registerPanel(NotificationsViewController::registryName, std::move(notifications));
+    }
     EventLogTableViewController::registerIn(registry);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/NotificationCenter.h"
 #include "properties/model/SessionLookups.h"
 #include "protocol/AlortEnums.h"
+#include "protocol/MessageEnums.h"
 #include "protocol/OrderEnums.h"
 #include "session/connection/SessionStatus.h"
 #include "session/settings/SettingsRules.h"
@@ -22,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace quantelo {
@@ -30,6 +32,8 @@ class HotKeyManager;
 class IEventLogFile;
 class INotificationViewFactory;
 class LinkManager;
+class NotificationEntry;
+class NotificationsFeed;
 class PanelOrderCommands;
 class PanelQuoteStore;
 class Position;
@@ -169,6 +173,25 @@ struct PanelContext {
         enum class EditorType { create, edit };
         std::function<void(const AlortModel& alort, EditorType type)> openEditor;
     } alorts;
+
+    // ---- The broker's messages: the data cache's feeds by product, the
+    // history request (its end, success or not, runs `done` on any thread),
+    // marking read (answers the entry as now stored), the user's answers and
+    // the "reacted" status, and the next pop-up message off the queue. Empty
+    // members: no feeds, nothing is sent, no pop-up.
+    struct BrokerMessages {
+        using Entry = std::shared_ptr<const NotificationEntry>;
+        std::function<std::unordered_map<std::int32_t, std::shared_ptr<const NotificationsFeed>>()> feeds;
+        // The main user account's user id; none before a logon.
+        std::function<std::optional<std::int64_t>()> userID;
+        std::function<void(std::int64_t userID, std::function<void()> done)> requestHistory;
+        std::function<Entry(const Entry& entry)> markAsRead;
+        std::function<void(std::int64_t notifID, const std::optional<std::string>& answer,
+                           BrokerMessageResponseType type)>
+            sendResponse;
+        std::function<void(const NotificationEntry& entry)> sendReacted;
+        std::function<Entry(std::int64_t notifID, bool any)> nextPopUpMessage;
+    } brokerMessages;
 
     // ---- The event log's file: the entries of earlier sessions that the
     // event log panels read (on the file's own queue). None: no file

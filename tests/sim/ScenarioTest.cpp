@@ -179,7 +179,7 @@ TEST(ScenarioTest, ValuesTakeTheirFieldsCoders) {
 
 TEST(ScenarioTest, ShippedScenariosLoad) {
     for (const char* name : {"demo.json", "demo-limits.json", "demo-tables.json", "logon-cases.json",
-                             "cluster.json", "watchlist.json", "demo-margin.json"}) {
+                             "cluster.json", "watchlist.json", "demo-margin.json", "broker-messages.json"}) {
         SCOPED_TRACE(name);
         EXPECT_NO_THROW(loadScenario(scenarioFile(name)));
     }

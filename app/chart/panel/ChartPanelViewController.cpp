@@ -1505,8 +1505,9 @@ void ChartPanelViewController::showMouseTradingNotice() {
     if (!chart || !factory) {
         return;
     }
+    // The hint's key is the panel's own name, without the namespace.
     std::unique_ptr<QWidget> made = factory->makeNotificationView(
-        QString::fromLatin1(metaObject()->className()),
+        QStringLiteral("ChartPanelViewController"),
         QString::fromStdString(localized("notificationView.chartMessage")), this);
     if (!made) {
         return;

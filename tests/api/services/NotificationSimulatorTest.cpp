@@ -61,11 +61,17 @@ TEST_F(NotificationSimulatorTest, TheHistoryAnswerFillsTheFeeds) {
     const auto cache = test::session().dataCache();
     ASSERT_TRUE(waitFor([&] { return answered && cache->notifsFeedByID.get().size() == 2; }));
     const auto feeds = cache->notifsFeedByID.get();
-    EXPECT_EQ(feeds.at(3)->allNotifications().size(), 2u);
+    EXPECT_EQ(feeds.at(3)->allNotifications().size(), 3u);
     EXPECT_EQ(feeds.at(5)->allNotifications().size(), 1u);
     EXPECT_EQ(feeds.at(3)->notificationEntry(9001)->plainText(), "Margin rates change on Monday.");
-    EXPECT_EQ(cache->unreadNotificationIDs.get(), (std::set<std::int64_t>{9001, 9003}));
-    EXPECT_EQ(box->unreadCount(), 2u);
+    EXPECT_EQ(cache->unreadNotificationIDs.get(), (std::set<std::int64_t>{9001, 9003, 9004}));
+    EXPECT_EQ(box->unreadCount(), 3u);
+    // The entry with buttons keeps them, in order.
+    const auto buttons = feeds.at(3)->notificationEntry(9004)->customButtonsGroups;
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0].title, "Read the terms");
+    EXPECT_EQ(buttons[0].url, std::optional<std::string>("https://broker.example/terms"));
+    EXPECT_EQ(buttons[1].title, "Remind me later");
 }
 
 } // namespace

@@ -312,8 +312,7 @@ TEST_F(ChartPanelTradingTest, MouseTradingShowsOneWidgetOverThePanelsOrderAndThe
         // Quantity and validity (no leverage offered): 158 a row and 28.
         EXPECT_EQ(widget.rowCount(), 2);
         EXPECT_EQ(widget.geometry(), QRect(48, panel->toolbarStack->height() - 24, 2 * 158 + 28, 24));
-        EXPECT_EQ(notices_->keys,
-                  (std::vector<QString>{QStringLiteral("quantelo::ChartPanelViewController")}));
+        EXPECT_EQ(notices_->keys, (std::vector<QString>{QStringLiteral("ChartPanelViewController")}));
         EXPECT_EQ(panel->chart->findChild<QLabel*>(QStringLiteral("notice")) != nullptr, !suppressed);
 
         panel->setMouseTrading(false);
