@@ -14,6 +14,7 @@
 #include "services/ExternalLinkBox.h"
 #include "services/LogBox.h"
 #include "services/NotificationBox.h"
+#include "services/ReportBox.h"
 #include "session/Scheduler.h"
 #include "session/SessionComposition.h"
 #include "session/TransferBuffer.h"
@@ -175,6 +176,10 @@ void Session::setVerificationDescription(std::optional<std::string> description)
 
 std::shared_ptr<AlgorithmBox> Session::algorithmBox() const {
     return std::dynamic_pointer_cast<AlgorithmBox>(stores().algorithmBox);
+}
+
+std::shared_ptr<ReportBox> Session::reportBox() const {
+    return std::dynamic_pointer_cast<ReportBox>(stores().reportBox);
 }
 
 SubscribeHelper& Session::subscribeHelper() const { return *subscribeHelper_; }

@@ -30,6 +30,7 @@
 namespace quantelo {
 
 class AlgorithmBox;
+class ReportBox;
 class BrandingRulesResponse;
 class DataCache;
 class KXMessageWrapper;
@@ -132,6 +133,9 @@ public:
     // reset makes a new one (the subscribers subscribe again); nullptr when
     // the current set has none.
     std::shared_ptr<AlgorithmBox> algorithmBox() const;
+    // The report requests of the current stores: a data reset makes a new
+    // one and drops the pending requests; nullptr when the set has none.
+    std::shared_ptr<ReportBox> reportBox() const;
     // Whether the market-scanner feed is wanted, turned into requests of the
     // current algorithmBox().
     SubscribeHelper& subscribeHelper() const;

@@ -16,6 +16,7 @@
 #include "services/EventLogBox.h"
 #include "services/ExternalLinkBox.h"
 #include "services/NotificationBox.h"
+#include "services/ReportBox.h"
 #include "session/Session.h"
 #include "session/SessionHistoryLoading.h"
 #include "session/connection/BrandingSettings.h"
@@ -444,6 +445,7 @@ SessionStores makeBasicSessionStores(const std::shared_ptr<DataCache>& setupCach
     stores.symbolListBox = std::make_shared<SymbolListStore>(symbolBox);
     stores.accountRuleBox = std::make_shared<AccountRuleStore>(setupCache);
     stores.algorithmBox = makeAlgorithmBox(context, nullptr);
+    stores.reportBox = std::make_shared<ReportBox>(context);
     return stores;
 }
 

@@ -251,6 +251,10 @@ MessageSink::Table Session::messageHandlers(const SessionStores& stores,
                 [box](const auto& message) { box->applyMarketConsensus(*message); })
             .on<AlgorithmHeatmapMessage>([box](const auto& message) { box->applyHeatmap(*message); });
     }
+    // Each part of a report's table, collected by its request.
+    if (const auto box = stores.reportBox) {
+        table.on<ReportTableMessage>([box](const auto& message) { box->processReportTableMessage(message); });
+    }
     if (const auto box = stores.portfolioBox) {
         table
             .on<PortfolioStatisticsResponseMessage>(

@@ -50,6 +50,7 @@ class OrderMessage;
 class PammAccountStatusMessage;
 class PositionMessage;
 class RejectMessage;
+class ReportTableMessage;
 class RiskPlanMessage;
 class RiskWarnMessage;
 class RouteMessage;
@@ -345,6 +346,14 @@ public:
     virtual void applyHeatmap(const AlgorithmHeatmapMessage& message) = 0;
 };
 
+// The report requests: each part of a report's table, collected under its
+// request number until the last one.
+class IReportBox {
+public:
+    virtual ~IReportBox() = default;
+    virtual void processReportTableMessage(const std::shared_ptr<const ReportTableMessage>& part) = 0;
+};
+
 // One set of stores, made new at every reset of the session's data. The event
 // log is kept across resets.
 struct SessionStores {
@@ -370,6 +379,8 @@ struct SessionStores {
     std::shared_ptr<IExternalLinkBox> externalLinkBox;
     // The scanner store, with its subscribers: a reset drops them with it.
     std::shared_ptr<IAlgorithmBox> algorithmBox;
+    // The report requests: a reset drops the pending ones with it.
+    std::shared_ptr<IReportBox> reportBox;
     // The same object in every set of a session: kept across resets.
     std::shared_ptr<IPortfolioBox> portfolioBox;
 };
