@@ -7,7 +7,6 @@
 #include "chart/core/IPointConverter.h"
 #include "chart/trading/ButtonTradingToolBlock.h"
 #include "chart/trading/ChartTradingDelegate.h"
-#include "chart/trading/DragTradingToolBlock.h"
 #include "chart/trading/EditTextTradingToolBlock.h"
 #include "chart/trading/OrderToolView.h"
 #include "chart/trading/PositionToolView.h"
@@ -71,18 +70,7 @@ void ClosingOrderToolView::buildBlocks() {
         return color;
     };
 
-    CommonTradingToolBlock::Content drag;
-    drag.background = background;
-    drag.contentColor = [weak]() {
-        const auto view = weak.lock();
-        return view ? view->dividerColor() : QColor(Qt::white);
-    };
-    drag.isVisible = [weak]() {
-        const auto view = weak.lock();
-        return view && view->canDrag();
-    };
-    toolBlocks.push_back(
-        std::make_shared<DragTradingToolBlock>(weak, drag, TradingToolMetrics::dragHandleWidth, nullptr));
+    toolBlocks.push_back(makeDragBlock(background));
 
     CommonTradingToolBlock::Content title;
     title.text = [weak]() -> std::optional<QString> {

@@ -3,6 +3,7 @@
 #include "chart/core/ChartWindow.h"
 #include "chart/core/DrawPointer.h"
 #include "chart/core/IPointConverter.h"
+#include "chart/trading/DragTradingToolBlock.h"
 #include "chart/trading/TradingToolMetrics.h"
 #include "chart/trading/TradingToolView.h"
 #include "chart/trading/TradingToolsRenderer.h"
@@ -300,6 +301,22 @@ bool CommonToolView::processClick(QPointF point) {
     }
     root->setActive(!isActive());
     return true;
+}
+
+std::shared_ptr<TradingToolBlock>
+CommonToolView::makeDragBlock(std::function<QColor(bool hovered)> background) {
+    const std::weak_ptr<CommonToolView> weak = weak_from_this();
+    CommonTradingToolBlock::Content drag;
+    drag.background = std::move(background);
+    drag.contentColor = [weak]() {
+        const auto view = weak.lock();
+        return view ? view->dividerColor() : QColor(Qt::white);
+    };
+    drag.isVisible = [weak]() {
+        const auto view = weak.lock();
+        return view && view->canDrag();
+    };
+    return std::make_shared<DragTradingToolBlock>(weak, drag, TradingToolMetrics::dragHandleWidth, nullptr);
 }
 
 } // namespace quantelo

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -145,6 +146,10 @@ protected:
     // a position's scale label shows it; empty without renderer or
     // instrument.
     QString defaultPrecisionPriceText(double price) const;
+
+    // The drag handle a draggable line's label starts with: the divider's
+    // colour over `background`, shown while the tool can be dragged.
+    std::shared_ptr<TradingToolBlock> makeDragBlock(std::function<QColor(bool hovered)> background);
 
     // The renderer while it lives, and its chart's main pane.
     std::shared_ptr<TradingToolsRenderer> lockedRenderer() const { return renderer.lock(); }

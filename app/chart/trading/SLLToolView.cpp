@@ -6,7 +6,6 @@
 #include "chart/core/ChartWindow.h"
 #include "chart/core/IPointConverter.h"
 #include "chart/trading/ButtonTradingToolBlock.h"
-#include "chart/trading/DragTradingToolBlock.h"
 #include "chart/trading/EditTextTradingToolBlock.h"
 #include "chart/trading/TradingToolMetrics.h"
 #include "chart/trading/TradingToolsRenderer.h"
@@ -65,18 +64,7 @@ void SLLToolView::buildBlocks() {
     };
     const auto font = []() -> std::optional<QFont> { return TradingToolMetrics::font(); };
 
-    CommonTradingToolBlock::Content drag;
-    drag.background = background;
-    drag.contentColor = [weak]() {
-        const auto view = weak.lock();
-        return view ? view->dividerColor() : QColor(Qt::white);
-    };
-    drag.isVisible = [weak]() {
-        const auto view = weak.lock();
-        return view && view->canDrag();
-    };
-    toolBlocks.push_back(
-        std::make_shared<DragTradingToolBlock>(weak, drag, TradingToolMetrics::dragHandleWidth, nullptr));
+    toolBlocks.push_back(makeDragBlock(background));
 
     CommonTradingToolBlock::Content title;
     title.text = [weak]() -> std::optional<QString> {
