@@ -807,6 +807,14 @@ Alert& ChartTradingController::newQuestion() {
     return alert;
 }
 
+void ChartTradingController::offerDoNotAsk(Alert& alert, const char* settingKey, bool shown) {
+    if (alert.checkBox) {
+        alert.checkBox->setVisible(shown);
+        alert.checkBox->setChecked(false);
+    }
+    alert.propertykey = settingKey;
+}
+
 bool ChartTradingController::ask(Alert& alert) {
     bool accepted = false;
     const auto ok = [&accepted] { accepted = true; };
@@ -1042,13 +1050,9 @@ void ChartTradingController::modifyOrders(std::vector<Order> orders) {
         } else {
             alert.setTitle(chartTradingCountTitle("alert.confirmation.modifyOrders", orders.size()));
         }
-        if (alert.checkBox) {
-            // Only the aggressive price of the one order asks: the do-not-ask
-            // box would not apply.
-            alert.checkBox->setVisible(!(single && !confirmSetting && aggressive));
-            alert.checkBox->setChecked(false);
-        }
-        alert.propertykey = kChartModificationsKey;
+        // Only the aggressive price of the one order asks: the do-not-ask box
+        // would not apply.
+        offerDoNotAsk(alert, kChartModificationsKey, !(single && !confirmSetting && aggressive));
     }
     if (warning) {
         alert.setSecondMessages({chartTradingText(*warning)});
@@ -1142,11 +1146,7 @@ void ChartTradingController::cancelOrders(std::vector<Order> orders) {
     } else {
         alert.setTitle(chartTradingCountTitle("alert.confirmation.cancelOrders", orders.size()));
     }
-    if (alert.checkBox) {
-        alert.checkBox->setVisible(true);
-        alert.checkBox->setChecked(false);
-    }
-    alert.propertykey = kChartCancelationKey;
+    offerDoNotAsk(alert, kChartCancelationKey);
     const QPointer<ChartTradingController> self(this);
     const bool accepted = ask(alert);
     if (!self) {
@@ -1209,11 +1209,7 @@ void ChartTradingController::modifyPosition(const Position& position) {
     Alert& alert = newQuestion();
     alert.setMessage(chartTradingText(text.message));
     alert.setTitle(chartTradingText(text.title));
-    if (alert.checkBox) {
-        alert.checkBox->setVisible(true);
-        alert.checkBox->setChecked(false);
-    }
-    alert.propertykey = kChartModificationsKey;
+    offerDoNotAsk(alert, kChartModificationsKey);
     const QPointer<ChartTradingController> self(this);
     if (!ask(alert)) {
         if (self) {
@@ -1305,11 +1301,7 @@ void ChartTradingController::closePositions(std::vector<Position> positions) {
     } else {
         alert.setTitle(chartTradingCountTitle("alert.confirmation.closePositions", positions.size()));
     }
-    if (alert.checkBox) {
-        alert.checkBox->setVisible(true);
-        alert.checkBox->setChecked(false);
-    }
-    alert.propertykey = kChartClosingKey;
+    offerDoNotAsk(alert, kChartClosingKey);
     const QPointer<ChartTradingController> self(this);
     const bool accepted = ask(alert);
     if (!self) {
@@ -1368,11 +1360,7 @@ void ChartTradingController::removeAlort(const AlortModel& alort) {
     Alert& alert = newQuestion();
     alert.setMessage(QString());
     alert.setTitle(chartTradingText(localized("alert.confirmation.cancelAlert")));
-    if (alert.checkBox) {
-        alert.checkBox->setVisible(true);
-        alert.checkBox->setChecked(false);
-    }
-    alert.propertykey = kChartAlortRemovingKey;
+    offerDoNotAsk(alert, kChartAlortRemovingKey);
     const QPointer<ChartTradingController> self(this);
     if (!ask(alert)) {
         if (self) {

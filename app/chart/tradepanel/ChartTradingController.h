@@ -195,6 +195,9 @@ private:
     std::shared_ptr<Settings> settings() const;
     // A new question in `confirmationAler`.
     Alert& newQuestion();
+    // The question's do-not-ask box, unticked, shown or not, writing the
+    // confirmation setting named `settingKey`.
+    static void offerDoNotAsk(Alert& alert, const char* settingKey, bool shown = true);
     // Runs the question; true on OK. On OK a ticked do-not-ask box turns
     // the confirmation of the question's key off.
     bool ask(Alert& alert);
