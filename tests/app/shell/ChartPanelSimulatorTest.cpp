@@ -171,8 +171,13 @@ TEST_F(ChartPanelSimulatorTest, AOneDayChartOpensWithAYearOfBarsInUnderTwoSecond
         // The chart asks for half a year at first; the node serves more on a scroll back.
         EXPECT_GE(bars.count(), 120);
         EXPECT_EQ(lastSpacing(*panel->chart) % 86'400'000, 0);
-        // The last bar is at the live price.
+        // The last bar is at the live price (once the instrument's first bid
+        // has come: the quote subscription starts with the pick).
         const double close = bars.bar(bars.count() - 1).close;
+        ASSERT_TRUE(pump([&] {
+            const auto live = symbol->quote();
+            return live && !std::isnan(live->realBid());
+        }));
         const auto quote = symbol->quote();
         ASSERT_TRUE(quote);
         EXPECT_NEAR(close / quote->realBid(), 1.0, 0.01);
