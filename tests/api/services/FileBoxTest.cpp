@@ -45,7 +45,7 @@ public:
     std::atomic<bool> withServer{true};
 };
 
-std::shared_ptr<const FileMessage> fileMessage(std::int32_t requestID, std::string name) {
+std::shared_ptr<const FileMessage> fileBoxMessage(std::int32_t requestID, std::string name) {
     auto file = std::make_shared<FileMessage>();
     file->requestID = requestID;
     file->name = std::move(name);
@@ -90,10 +90,10 @@ TEST_F(FileBoxTest, EveryMessageOfANumberReachesItsCompletionInOrder) {
     const auto b = lastNumber();
     ASSERT_NE(a, b);
 
-    deliver(fileMessage(a, "a-1"));
-    deliver(fileMessage(b, "b-1"));
-    deliver(fileMessage(a, "a-2"));
-    deliver(fileMessage(a + b + 1000, "stray"));
+    deliver(fileBoxMessage(a, "a-1"));
+    deliver(fileBoxMessage(b, "b-1"));
+    deliver(fileBoxMessage(a, "a-2"));
+    deliver(fileBoxMessage(a + b + 1000, "stray"));
     deliver(nullptr);
 
     EXPECT_EQ(first, (std::vector<std::string>{"a-1", "a-2"}));
@@ -142,14 +142,14 @@ TEST_F(FileBoxTest, RequestsFromThreadsWhileAnswersArrive) {
         });
     }
     for (int i = 0; i < 50; ++i)
-        deliver(fileMessage(i, "x"));
+        deliver(fileBoxMessage(i, "x"));
     for (auto& thread : requesters)
         thread.join();
     const auto sent = entry_->sentMessages();
     ASSERT_EQ(sent.size(), 150u);
     const int before = received.load();
     for (const auto& message : sent)
-        deliver(fileMessage(getInt32(*message, FieldID::requestId).value_or(0), "y"));
+        deliver(fileBoxMessage(getInt32(*message, FieldID::requestId).value_or(0), "y"));
     EXPECT_EQ(received.load() - before, 150);
 }
 

@@ -50,7 +50,7 @@ public:
     bool withServer = true;
 };
 
-IPOGeneralGroup offering(std::int64_t tradableID, std::vector<IPORankingGroup> rankings = {}) {
+IPOGeneralGroup ipoOffering(std::int64_t tradableID, std::vector<IPORankingGroup> rankings = {}) {
     IPOGeneralGroup group;
     group.tradableID = tradableID;
     group.listingDate = 1500;
@@ -64,7 +64,7 @@ IPOGeneralGroup offering(std::int64_t tradableID, std::vector<IPORankingGroup> r
     return group;
 }
 
-IPORankingGroup ranking(std::optional<std::int32_t> route, std::optional<double> change) {
+IPORankingGroup ipoRanking(std::optional<std::int32_t> route, std::optional<double> change) {
     IPORankingGroup group;
     group.routeID = route;
     group.firstDayChange = change;
@@ -73,7 +73,7 @@ IPORankingGroup ranking(std::optional<std::int32_t> route, std::optional<double>
 }
 
 // The wire form of a reply: what the connection hands the request's handler.
-std::shared_ptr<Message> wireReply(const std::vector<std::int64_t>& tradableIDs) {
+std::shared_ptr<Message> ipoWireReply(const std::vector<std::int64_t>& tradableIDs) {
     MessageFactory reply(MessageID::IPOsResponse);
     for (const auto id : tradableIDs) {
         reply.group(GroupType::ipoResponseGeneral, [id](MessageFactory& group) {
@@ -87,14 +87,15 @@ std::shared_ptr<Message> wireReply(const std::vector<std::int64_t>& tradableIDs)
 
 TEST(FundamentalBoxListings, AReplyGivesOneListingPerGroupAndRoute) {
     IPOsMessage message;
-    auto noExchange = offering(3);
+    auto noExchange = ipoOffering(3);
     noExchange.exchangeName.reset();
-    auto noDate = offering(4);
+    auto noDate = ipoOffering(4);
     noDate.listingDate.reset();
-    auto noTradable = offering(5);
+    auto noTradable = ipoOffering(5);
     noTradable.tradableID.reset();
-    message.generalGroups = {offering(1, {ranking(7, 2.5), ranking(std::nullopt, 9.0), ranking(8, -1.0)}),
-                             offering(2), noExchange, noDate, noTradable};
+    message.generalGroups = {
+        ipoOffering(1, {ipoRanking(7, 2.5), ipoRanking(std::nullopt, 9.0), ipoRanking(8, -1.0)}),
+        ipoOffering(2), noExchange, noDate, noTradable};
 
     const auto list = FundamentalBox::listings(message);
 
@@ -123,7 +124,7 @@ TEST(FundamentalBoxListings, AReplyGivesOneListingPerGroupAndRoute) {
 TEST(FundamentalBoxListings, AReplyWithoutUsableGroupsGivesNoListing) {
     IPOsMessage message;
     EXPECT_TRUE(FundamentalBox::listings(message).empty());
-    message.generalGroups = {offering(1, {ranking(std::nullopt, 1.0)})};
+    message.generalGroups = {ipoOffering(1, {ipoRanking(std::nullopt, 1.0)})};
     EXPECT_TRUE(FundamentalBox::listings(message).empty());
 }
 
@@ -262,8 +263,8 @@ TEST_F(FundamentalBoxTest, EachReplyGoesToTheCompletionOfItsOwnRequest) {
     EXPECT_EQ(box_.pendingCompletions(), 2u);
 
     // The second request's reply first, then the first's late one.
-    handlers[1](ApiReply{wireReply({2001, 2002}), std::nullopt});
-    handlers[0](ApiReply{wireReply({1001}), std::nullopt});
+    handlers[1](ApiReply{ipoWireReply({2001, 2002}), std::nullopt});
+    handlers[0](ApiReply{ipoWireReply({1001}), std::nullopt});
 
     EXPECT_EQ(calls_[0], 1);
     EXPECT_EQ(calls_[1], 1);
@@ -310,7 +311,7 @@ TEST_F(FundamentalBoxTest, AMessageUnderAnotherNumberReachesNoCompletion) {
     box_.requestIPOs(77, 0, 1, recorder(0));
     IPOsMessage stray;
     stray.requestID = -5;
-    stray.generalGroups = {offering(1)};
+    stray.generalGroups = {ipoOffering(1)};
     box_.processIPOsMessage(stray);
     EXPECT_EQ(calls_[0], 0);
     EXPECT_EQ(box_.pendingCompletions(), 1u);

@@ -13,23 +13,22 @@
 namespace quantelo {
 namespace {
 
-using Rect = HeatmapRect;
-using Alignment = HeatmapCreator::FrameAlignment;
+using TreemapAlignment = HeatmapCreator::FrameAlignment;
 
 class TreemapTestItem final : public Heatmapable {
 public:
     explicit TreemapTestItem(double weight) : weight_(weight) {}
     double weight() const override { return weight_; }
-    Rect rect() const override { return rect_; }
-    void setRect(const Rect& rect) override { rect_ = rect; }
+    HeatmapRect rect() const override { return rect_; }
+    void setRect(const HeatmapRect& rect) override { rect_ = rect; }
 
 private:
     double weight_;
-    Rect rect_{-1, -1, -1, -1};
+    HeatmapRect rect_{-1, -1, -1, -1};
 };
 
-std::vector<Rect> treemapOf(const std::vector<double>& weights, const Rect& bounds,
-                            Alignment alignment = Alignment::highPrecision) {
+std::vector<HeatmapRect> treemapOf(const std::vector<double>& weights, const HeatmapRect& bounds,
+                                   TreemapAlignment alignment = TreemapAlignment::highPrecision) {
     std::vector<TreemapTestItem> items;
     items.reserve(weights.size());
     for (const double weight : weights)
@@ -38,13 +37,13 @@ std::vector<Rect> treemapOf(const std::vector<double>& weights, const Rect& boun
     for (auto& item : items)
         pointers.push_back(&item);
     HeatmapCreator::tessellate(pointers, bounds, alignment);
-    std::vector<Rect> rects;
+    std::vector<HeatmapRect> rects;
     for (const auto& item : items)
         rects.push_back(item.rect());
     return rects;
 }
 
-void expectRects(const std::vector<Rect>& actual, const std::vector<Rect>& expected) {
+void expectTreemapRects(const std::vector<HeatmapRect>& actual, const std::vector<HeatmapRect>& expected) {
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
@@ -59,8 +58,8 @@ TEST(HeatmapCreatorTest, WeightsAreLaidOutInSquarifiedRows) {
     struct Case {
         const char* name;
         std::vector<double> weights;
-        Rect bounds;
-        std::vector<Rect> expected;
+        HeatmapRect bounds;
+        std::vector<HeatmapRect> expected;
     };
     const double third = 7.0 / 3.0;
     const std::vector<Case> cases{
@@ -86,7 +85,7 @@ TEST(HeatmapCreatorTest, WeightsAreLaidOutInSquarifiedRows) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        expectRects(treemapOf(c.weights, c.bounds), c.expected);
+        expectTreemapRects(treemapOf(c.weights, c.bounds), c.expected);
     }
 }
 
@@ -96,8 +95,8 @@ TEST(HeatmapCreatorTest, WeightsOrBoundsWithoutAreaGiveEmptyRectangles) {
     struct Case {
         const char* name;
         std::vector<double> weights;
-        Rect bounds;
-        std::vector<Rect> expected;
+        HeatmapRect bounds;
+        std::vector<HeatmapRect> expected;
     };
     const std::vector<Case> cases{
         {"all weights 0", {0, 0}, {5, 6, 10, 10}, {{5, 6, 0, 0}, {5, 6, 0, 0}}},
@@ -119,7 +118,7 @@ TEST(HeatmapCreatorTest, WeightsOrBoundsWithoutAreaGiveEmptyRectangles) {
             EXPECT_TRUE(std::isfinite(rect.x) && std::isfinite(rect.y) && std::isfinite(rect.width) &&
                         std::isfinite(rect.height));
         }
-        expectRects(rects, c.expected);
+        expectTreemapRects(rects, c.expected);
     }
     // An empty list touches nothing.
     HeatmapCreator::tessellate({}, {0, 0, 1, 1});
@@ -137,17 +136,17 @@ TEST(HeatmapCreatorTest, EdgesSnapToTheGridOfTheAlignment) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.coordinate);
-        EXPECT_EQ(HeatmapCreator::snapped(c.coordinate, Alignment::retinaSubPixel), c.halfUnits);
-        EXPECT_EQ(HeatmapCreator::snapped(c.coordinate, Alignment::integral), c.wholeUnits);
-        EXPECT_EQ(HeatmapCreator::snapped(c.coordinate, Alignment::highPrecision), c.coordinate);
+        EXPECT_EQ(HeatmapCreator::snapped(c.coordinate, TreemapAlignment::retinaSubPixel), c.halfUnits);
+        EXPECT_EQ(HeatmapCreator::snapped(c.coordinate, TreemapAlignment::integral), c.wholeUnits);
+        EXPECT_EQ(HeatmapCreator::snapped(c.coordinate, TreemapAlignment::highPrecision), c.coordinate);
     }
-    EXPECT_TRUE(std::isnan(HeatmapCreator::snapped(std::nan(""), Alignment::retinaSubPixel)));
+    EXPECT_TRUE(std::isnan(HeatmapCreator::snapped(std::nan(""), TreemapAlignment::retinaSubPixel)));
 
     // Edges are snapped one by one; the next rectangles start from the
     // unsnapped ones.
-    expectRects(treemapOf({1, 2}, {0.2, 0, 3, 10}, Alignment::retinaSubPixel),
-                {{0, 0, 3, 3.5}, {0, 3.5, 3, 6.5}});
-    EXPECT_EQ(HeatmapCreator::frameAlignmentFromRaw(1), Alignment::retinaSubPixel);
+    expectTreemapRects(treemapOf({1, 2}, {0.2, 0, 3, 10}, TreemapAlignment::retinaSubPixel),
+                       {{0, 0, 3, 3.5}, {0, 3.5, 3, 6.5}});
+    EXPECT_EQ(HeatmapCreator::frameAlignmentFromRaw(1), TreemapAlignment::retinaSubPixel);
     EXPECT_EQ(HeatmapCreator::frameAlignmentFromRaw(3), std::nullopt);
 }
 
