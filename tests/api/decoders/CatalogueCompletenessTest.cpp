@@ -84,6 +84,7 @@ const std::vector<MessageID> kTradeTypes = {
     M::tradingStrategy,
     M::tradingSystemRemoveMessage,
     M::seenTradingSignalMessage,
+    M::cancelTradingSignal,
     M::commisionPlan,
     M::checkMarginResp,
     M::spreadPlan,
