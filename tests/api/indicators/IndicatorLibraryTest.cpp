@@ -398,6 +398,224 @@ TEST(IndicatorLibraryTest, PeriodsBelowOneGiveNaN) {
     }
 }
 
+// ---- Documented cases
+
+LibraryBars closesOnly(const Values& closes) {
+    LibraryBars b;
+    for (const double c : closes) {
+        b.open.push_back(c);
+        b.high.push_back(c);
+        b.low.push_back(c);
+        b.close.push_back(c);
+    }
+    return b;
+}
+
+double lastOf(const IndDataSource& calculator, std::size_t output, std::int64_t index) {
+    return (*calculator.dataSet(output))[index];
+}
+
+TEST(IndicatorLibraryTest, KnownValues) {
+    using T = EMovingAverageType;
+    {
+        const auto series = librarySeries(closesOnly({1, 2, 3}));
+        const auto bb = IndBBDataSource::make(series, 3, EPriceType::close, T::simple, 2);
+        EXPECT_NEAR(lastOf(*bb, IndBBDataSource::upperBandIndex, 2), 3.633, 5e-4);
+        EXPECT_EQ(lastOf(*bb, IndBBDataSource::middleLineIndex, 2), 2);
+        EXPECT_NEAR(lastOf(*bb, IndBBDataSource::lowerBandIndex, 2), 0.367, 5e-4);
+        // The sample deviation, in the flat bands too.
+        const auto sd = IndSDDataSource::make(series, 3, EPriceType::close, T::simple);
+        EXPECT_EQ(lastOf(*sd, IndSDDataSource::sdLineIndex, 2), 1);
+        const auto bbf = IndBBFDataSource::make(series, 3, EPriceType::close, T::simple, 2);
+        EXPECT_EQ(lastOf(*bbf, IndBBFDataSource::upperBandIndex, 2), 2);
+        EXPECT_EQ(lastOf(*bbf, IndBBFDataSource::lowerBandIndex, 2), -2);
+        EXPECT_EQ(lastOf(*bbf, IndBBFDataSource::distanceLineIndex, 2), 1);
+    }
+    {
+        const auto series = librarySeries(closesOnly({2, 2, 2}));
+        const auto bb = IndBBDataSource::make(series, 3, EPriceType::close, T::simple, 2);
+        for (const auto k : {IndBBDataSource::upperBandIndex, IndBBDataSource::middleLineIndex,
+                             IndBBDataSource::lowerBandIndex})
+            EXPECT_EQ(lastOf(*bb, k, 2), 2);
+        EXPECT_EQ(lastOf(*IndSDDataSource::make(series, 3, EPriceType::close, T::simple), 0, 2), 0);
+        // No price change: the CMO divides 0 by 0.
+        EXPECT_TRUE(std::isnan(lastOf(*IndCMODataSource::make(series, 2, EPriceType::close), 0, 2)));
+        // p 1: the sample deviation divides by 0.
+        EXPECT_TRUE(
+            std::isnan(lastOf(*IndSDDataSource::make(series, 1, EPriceType::close, T::simple), 0, 2)));
+    }
+    {
+        LibraryBars b{{5, 7, 6}, {5, 7, 6}, {1, 2, 3}, {3, 4, 5}};
+        const auto channel = IndPriceChannelDataSource::make(librarySeries(b), 2);
+        EXPECT_TRUE(std::isnan(lastOf(*channel, IndPriceChannelDataSource::highestHighIndex, 1)));
+        EXPECT_EQ(lastOf(*channel, IndPriceChannelDataSource::highestHighIndex, 2), 7);
+        EXPECT_EQ(lastOf(*channel, IndPriceChannelDataSource::lowestLowIndex, 2), 2);
+    }
+    {
+        // Aroon 14: the first value at 14; equal highs take the recent one.
+        LibraryBars b = closesOnly(Values(15, 1.0));
+        b.high[3] = b.high[9] = 5;
+        b.low[12] = 0;
+        const auto aroon = IndAroonDataSource::make(librarySeries(b), 14);
+        EXPECT_TRUE(std::isnan(lastOf(*aroon, IndAroonDataSource::upLineIndex, 13)));
+        EXPECT_NEAR(lastOf(*aroon, IndAroonDataSource::upLineIndex, 14), (1 - 5.0 / 14) * 100, 1e-12);
+        EXPECT_NEAR(lastOf(*aroon, IndAroonDataSource::downLineIndex, 14), (1 - 2.0 / 14) * 100, 1e-12);
+        const auto one = IndAroonDataSource::make(librarySeries(b), 1);
+        EXPECT_TRUE(std::isnan(lastOf(*one, IndAroonDataSource::upLineIndex, 0)));
+        EXPECT_EQ(lastOf(*one, IndAroonDataSource::upLineIndex, 1), 100);
+        EXPECT_EQ(lastOf(*one, IndAroonDataSource::downLineIndex, 1), 100);
+    }
+    {
+        Values rising, falling;
+        for (int i = 0; i < 40; ++i) {
+            rising.push_back(10 + i);
+            falling.push_back(60 - i);
+        }
+        const auto up = librarySeries(closesOnly(rising));
+        EXPECT_EQ(lastOf(*IndCMODataSource::make(up, 5, EPriceType::close), 0, 39), 100);
+        EXPECT_EQ(
+            lastOf(*IndCMODataSource::make(librarySeries(closesOnly(falling)), 5, EPriceType::close), 0, 39),
+            -100);
+        // Rising closes: no average loss, so 100 - 100 / 101, from p - 1.
+        const auto rsi = IndRSIDataSource::make(up, 14, T::simple);
+        EXPECT_TRUE(std::isnan(lastOf(*rsi, IndRSIDataSource::rsiLineIndex, 12)));
+        EXPECT_EQ(lastOf(*rsi, IndRSIDataSource::rsiLineIndex, 13), 100 - 100.0 / 101);
+        EXPECT_EQ(lastOf(*rsi, 1, 30), 0);
+        // MACD 12/26/9: the signal and the histogram from 34.
+        const auto macd = IndMACDDataSource::make(up, 9, 12, 26, EPriceType::close);
+        EXPECT_TRUE(std::isnan(lastOf(*macd, IndMACDDataSource::signalLineIndex, 33)));
+        EXPECT_TRUE(std::isnan(lastOf(*macd, IndMACDDataSource::histogramIndex, 33)));
+        EXPECT_FALSE(std::isnan(lastOf(*macd, IndMACDDataSource::signalLineIndex, 34)));
+        EXPECT_FALSE(std::isnan(lastOf(*macd, IndMACDDataSource::histogramIndex, 34)));
+        EXPECT_TRUE(std::isnan(lastOf(*macd, IndMACDDataSource::macdLineIndex, 24)));
+        EXPECT_FALSE(std::isnan(lastOf(*macd, IndMACDDataSource::macdLineIndex, 25)));
+        // Momentum and ROC 10 from 10.
+        const auto momentum = IndMomentumDataSource::make(up, 10, EPriceType::close);
+        EXPECT_TRUE(std::isnan(lastOf(*momentum, 0, 9)));
+        EXPECT_EQ(lastOf(*momentum, 0, 10), 10);
+        const auto roc = IndROCDataSource::make(up, 10);
+        EXPECT_TRUE(std::isnan(lastOf(*roc, 0, 9)));
+        EXPECT_EQ(lastOf(*roc, 0, 10), 100);
+    }
+    {
+        // A zero close p bars back: an infinite rate of change, or NaN over
+        // another zero.
+        const auto roc = IndROCDataSource::make(librarySeries(closesOnly({0, 0, 5, 0})), 2);
+        EXPECT_EQ(lastOf(*roc, 0, 2), std::numeric_limits<double>::infinity());
+        EXPECT_TRUE(std::isnan(lastOf(*roc, 0, 3)));
+    }
+    {
+        // Stochastic 10/3/3: raw %K from 9, slow %K from 11, %D from 13.
+        const auto st = IndStochasticDataSource::make(librarySeries(libraryFixture()), 10, 3, 3);
+        EXPECT_TRUE(std::isnan(lastOf(*st, IndStochasticDataSource::fastKIndex, 8)));
+        EXPECT_FALSE(std::isnan(lastOf(*st, IndStochasticDataSource::fastKIndex, 9)));
+        EXPECT_TRUE(std::isnan(lastOf(*st, IndStochasticDataSource::slowKIndex, 10)));
+        EXPECT_FALSE(std::isnan(lastOf(*st, IndStochasticDataSource::slowKIndex, 11)));
+        EXPECT_TRUE(std::isnan(lastOf(*st, IndStochasticDataSource::dLineIndex, 12)));
+        EXPECT_FALSE(std::isnan(lastOf(*st, IndStochasticDataSource::dLineIndex, 13)));
+        // A range of 5e-10 gives 0; the close at the high 100, at the low 0.
+        LibraryBars b{{1, 1}, {1 + 5e-10, 2}, {1, 1}, {1 + 5e-10, 2}};
+        const auto narrow = IndStochasticDataSource::make(librarySeries(b), 1, 1, 1);
+        EXPECT_EQ(lastOf(*narrow, IndStochasticDataSource::fastKIndex, 0), 0);
+        EXPECT_EQ(lastOf(*narrow, IndStochasticDataSource::fastKIndex, 1), 100);
+    }
+    {
+        // True range: bar 0 against its own open, then a gap.
+        LibraryBars b{{10, 14}, {12, 15}, {9, 14}, {10, 14.5}};
+        const auto atr = IndATRDataSource::make(librarySeries(b), 2, T::simple);
+        EXPECT_EQ(lastOf(*atr, 0, 0), 3);
+        EXPECT_EQ(lastOf(*atr, 0, 1), 5);
+        EXPECT_EQ(lastOf(*atr, IndATRDataSource::atrLineIndex, 1), 4);
+        // The ATR line is the average's own output.
+        EXPECT_EQ(atr->dataSet(IndATRDataSource::atrLineIndex), atr->movingAverageDataSource()->output());
+    }
+}
+
+// ---- Setters and inner calculators
+
+std::size_t librarySeriesListSize(const std::shared_ptr<CashItem>& series) {
+    std::size_t n = 0;
+    series->perform([&] { n = series->indicators().size(); });
+    return n;
+}
+
+TEST(IndicatorLibraryTest, SettersStoreAndTheNextBuildApplies) {
+    using T = EMovingAverageType;
+    const auto series = librarySeries(libraryFixture());
+    // Each calculator with an average of its own choice: a type change makes
+    // the average anew at once, but the values wait for the next build; a
+    // period change reaches the average.
+    struct AverageOwner {
+        const char* what;
+        std::shared_ptr<IndDataSource> calculator;
+        std::function<std::shared_ptr<IndMADataSource>()> average;
+        std::function<void(T)> setType;
+    };
+    const auto atr = IndATRDataSource::make(series, 5, T::simple);
+    const auto sd = IndSDDataSource::make(series, 5, EPriceType::close, T::simple);
+    const auto bb = IndBBDataSource::make(series, 5, EPriceType::close, T::simple, 2);
+    const auto cci = IndCCIDataSource::make(series, 5, T::simple);
+    const auto rsi = IndRSIDataSource::make(series, 5, T::simple);
+    const std::vector<AverageOwner> owners = {
+        {"ATR", atr, [&] { return atr->movingAverageDataSource(); },
+         [&](T t) { atr->setMovingAverageType(t); }},
+        {"SD", sd, [&] { return sd->movingAverageDataSource(); }, [&](T t) { sd->setMovingAverageType(t); }},
+        {"BB", bb, [&] { return bb->movingAverageDataSource(); }, [&](T t) { bb->setMovingAverageType(t); }},
+        {"CCI", cci, [&] { return cci->movingAverageDataSource(); },
+         [&](T t) { cci->setMovingAverageType(t); }},
+        {"RSI", rsi, [&] { return rsi->upMovingAverageDataSource(); },
+         [&](T t) { rsi->setMovingAverageType(t); }},
+    };
+    EXPECT_EQ(librarySeriesListSize(series), owners.size());
+    for (const auto& o : owners) {
+        const auto before = o.calculator->dataSets().back()->values();
+        const auto oldAverage = o.average();
+        o.setType(T::exponential);
+        EXPECT_NE(o.average(), oldAverage) << o.what;
+        EXPECT_NE(dynamic_cast<IndEMADataSource*>(o.average().get()), nullptr) << o.what;
+        const auto stored = o.calculator->dataSets().back()->values();
+        for (std::size_t i = 0; i < before.size(); ++i)
+            EXPECT_TRUE(stored[i] == before[i] || (std::isnan(stored[i]) && std::isnan(before[i]))) << o.what;
+        o.calculator->setPeriod(7);
+        EXPECT_EQ(o.average()->period(), 7) << o.what;
+        o.calculator->rebuild();
+        const auto after = o.calculator->dataSets().back()->values();
+        EXPECT_TRUE(std::isnan(after[5]) || o.what == std::string("ATR")) << o.what;
+        EXPECT_FALSE(std::isnan(after[39])) << o.what;
+        EXPECT_NE(after[39], before[39]) << o.what;
+    }
+    // Inner calculators never join the series' list.
+    const auto bbf = IndBBFDataSource::make(series, 5, EPriceType::close, T::simple, 2);
+    const auto macd = IndMACDDataSource::make(series, 4, 3, 6, EPriceType::close);
+    EXPECT_EQ(librarySeriesListSize(series), owners.size() + 2);
+
+    // Plain setters only store.
+    const auto momentum = IndMomentumDataSource::make(series, 3, EPriceType::close);
+    const auto closeValue = lastOf(*momentum, 0, 39);
+    momentum->setPriceType(EPriceType::open);
+    EXPECT_EQ(lastOf(*momentum, 0, 39), closeValue);
+    momentum->rebuild();
+    EXPECT_NE(lastOf(*momentum, 0, 39), closeValue);
+}
+
+TEST(IndicatorLibraryTest, NewBarsWaitForAFinishedBuild) {
+    // A calculator over no series has no finished build to extend: its
+    // outputs, and its inner averages', stay as they are.
+    using T = EMovingAverageType;
+    const std::vector<std::shared_ptr<IndDataSource>> made = {
+        IndBBDataSource::make(nullptr, 5, EPriceType::close, T::simple, 2),
+        IndCCIDataSource::make(nullptr, 5, T::simple),
+        IndStochasticDataSource::make(nullptr, 5, 3, 3),
+    };
+    for (const auto& calculator : made) {
+        EXPECT_FALSE(calculator->finishBuild());
+        calculator->addNewBar();
+        calculator->calculate(0);
+        for (const auto& output : calculator->dataSets())
+            EXPECT_EQ(output->count(), 0);
+    }
+}
+
 // ---- Live bars
 
 QuoteSnapshot libraryTrade(std::int64_t time, double price) {
