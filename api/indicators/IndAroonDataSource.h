@@ -15,6 +15,7 @@ public:
     static constexpr std::size_t downLineIndex = 0;
     static constexpr std::size_t upLineIndex = 1;
     static constexpr std::size_t outputCount = 2;
+    static constexpr bool readsVolume = false;
 
     static std::shared_ptr<IndAroonDataSource> make(const std::shared_ptr<CashItem>& series,
                                                     std::int64_t period) {

@@ -15,10 +15,17 @@ namespace quantelo {
 // of inputs: read once into vectors for a build, in place for the live step.
 class IndBuiltPriceSet {
 public:
-    IndBuiltPriceSet(const BaseIntervalHolder& bars, const std::vector<EPriceType>& types) {
+    IndBuiltPriceSet(const BaseIntervalHolder& bars, const std::vector<EPriceType>& types, bool volumes) {
         for (const auto type : types)
             values_.push_back(readIndPrices(bars, type));
+        if (volumes) {
+            volumes_.resize(static_cast<std::size_t>(bars.count()));
+            for (std::int64_t i = 0; i < bars.count(); ++i)
+                volumes_[static_cast<std::size_t>(i)] = bars.bar(i).volume;
+        }
     }
+    // The volume of an existing bar.
+    double volume(std::int64_t index) const { return volumes_[static_cast<std::size_t>(index)]; }
     double operator()(std::size_t input, std::int64_t index) const {
         const auto& values = values_[input];
         return index >= 0 && index < static_cast<std::int64_t>(values.size())
@@ -28,6 +35,7 @@ public:
 
 private:
     std::vector<std::vector<double>> values_;
+    std::vector<double> volumes_;
 };
 
 class IndLivePriceSet {
@@ -37,6 +45,7 @@ public:
     double operator()(std::size_t input, std::int64_t index) const {
         return bars_.price(index, types_[input]);
     }
+    double volume(std::int64_t index) const { return bars_.bar(index).volume; }
 
 private:
     const BaseIntervalHolder& bars_;
@@ -46,7 +55,8 @@ private:
 // A calculator whose outputs at bar i come from one step over prices of the
 // bars and its own earlier outputs: `Derived::step(prices, out, i)`, with
 // `inputs()` the prices it reads, `outputCount` outputs and `firstIndex()`
-// the first index a build steps. A build runs the step over the prices read
+// the first index a build steps, `readsVolume` whether it reads the bars'
+// volumes. A build runs the step over the prices read
 // once and installs each output whole; calculate(i) runs the same step over
 // the bars and the live outputs.
 template <typename Derived>
@@ -59,7 +69,7 @@ public:
         setFinishBuild(false);
         const auto& self = static_cast<const Derived&>(*this);
         const auto& bars = series->nonEmptyCashArray();
-        const IndBuiltPriceSet prices(bars, self.inputs());
+        const IndBuiltPriceSet prices(bars, self.inputs(), Derived::readsVolume);
         IndBuiltOutputs out(Derived::outputCount, bars.count());
         for (auto i = std::max<std::int64_t>(self.firstIndex(), 0); i < bars.count(); ++i)
             self.step(prices, out, i);

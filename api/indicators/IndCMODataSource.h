@@ -15,6 +15,7 @@ class IndCMODataSource final : public IndBarFormulaOf<IndCMODataSource> {
 public:
     static constexpr std::size_t cmoLineIndex = 0;
     static constexpr std::size_t outputCount = 1;
+    static constexpr bool readsVolume = false;
 
     static std::shared_ptr<IndCMODataSource> make(const std::shared_ptr<CashItem>& series,
                                                   std::int64_t period, EPriceType priceType) {

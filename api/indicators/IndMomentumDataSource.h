@@ -13,6 +13,7 @@ class IndMomentumDataSource final : public IndBarFormulaOf<IndMomentumDataSource
 public:
     static constexpr std::size_t momentumLineIndex = 0;
     static constexpr std::size_t outputCount = 1;
+    static constexpr bool readsVolume = false;
 
     static std::shared_ptr<IndMomentumDataSource> make(const std::shared_ptr<CashItem>& series,
                                                        std::int64_t period, EPriceType priceType) {

@@ -16,6 +16,7 @@ public:
     static constexpr std::size_t highestHighIndex = 0;
     static constexpr std::size_t lowestLowIndex = 1;
     static constexpr std::size_t outputCount = 2;
+    static constexpr bool readsVolume = false;
 
     static std::shared_ptr<IndPriceChannelDataSource> make(const std::shared_ptr<CashItem>& series,
                                                            std::int64_t period) {

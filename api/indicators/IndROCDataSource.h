@@ -13,6 +13,7 @@ class IndROCDataSource final : public IndBarFormulaOf<IndROCDataSource> {
 public:
     static constexpr std::size_t rocLineIndex = 0;
     static constexpr std::size_t outputCount = 1;
+    static constexpr bool readsVolume = false;
 
     static std::shared_ptr<IndROCDataSource> make(const std::shared_ptr<CashItem>& series,
                                                   std::int64_t period) {

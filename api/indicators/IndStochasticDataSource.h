@@ -20,6 +20,7 @@ public:
     static constexpr std::size_t slowKIndex = 1;
     static constexpr std::size_t dLineIndex = 2;
     static constexpr std::size_t outputCount = 3;
+    static constexpr bool readsVolume = false;
 
     static std::shared_ptr<IndStochasticDataSource> make(const std::shared_ptr<CashItem>& series,
                                                          std::int64_t period, std::int64_t kPeriod,

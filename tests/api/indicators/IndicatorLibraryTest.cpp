@@ -2,21 +2,30 @@
 // reference written from its formula over plain vectors, live bars against a
 // fresh build, the documented cases and what the setters do.
 
+#include "foundation/dates/DateUtils.h"
 #include "foundation/numbers/NotANumber.h"
 #include "history/series/CashItem.h"
+#include "indicators/IndADXDataSource.h"
 #include "indicators/IndATRDataSource.h"
 #include "indicators/IndAroonDataSource.h"
 #include "indicators/IndBBDataSource.h"
 #include "indicators/IndBBFDataSource.h"
 #include "indicators/IndCCIDataSource.h"
 #include "indicators/IndCMODataSource.h"
+#include "indicators/IndICHDataSource.h"
 #include "indicators/IndMACDDataSource.h"
+#include "indicators/IndMFIDataSource.h"
 #include "indicators/IndMomentumDataSource.h"
+#include "indicators/IndOBVDataSource.h"
+#include "indicators/IndPVIDataSource.h"
 #include "indicators/IndPriceChannelDataSource.h"
 #include "indicators/IndROCDataSource.h"
 #include "indicators/IndRSIDataSource.h"
+#include "indicators/IndSARDataSource.h"
 #include "indicators/IndSDDataSource.h"
 #include "indicators/IndStochasticDataSource.h"
+#include "indicators/IndVWAPDataSource.h"
+#include "indicators/IndZZDataSource.h"
 #include "instruments/Quote.h"
 
 #include <gtest/gtest.h>
@@ -36,10 +45,18 @@ using Outputs = std::vector<Values>;
 
 struct LibraryBars {
     Values open, high, low, close;
+    // Volume 10 and one bar a minute unless given.
+    Values volume;
+    std::vector<std::int64_t> time;
     std::size_t size() const { return close.size(); }
+    double volumeAt(std::size_t i) const { return volume.empty() ? 10 : volume[i]; }
+    std::int64_t timeAt(std::size_t i) const {
+        return time.empty() ? 1'800'000'000'000 + static_cast<std::int64_t>(i) * 60'000 : time[i];
+    }
 };
 
-// 40 bars: a wave with a flat stretch (10 to 14) and a zero close at 20.
+// 40 bars: a wave with a flat stretch (10 to 14), a zero close at 20 and a
+// bar without volume at 25.
 LibraryBars libraryFixture(std::size_t n = 40) {
     LibraryBars b;
     for (std::size_t i = 0; i < n; ++i) {
@@ -57,23 +74,24 @@ LibraryBars libraryFixture(std::size_t n = 40) {
         b.high.push_back(h);
         b.low.push_back(l);
         b.close.push_back(c);
+        b.volume.push_back(i == 25 ? 0 : 10 + static_cast<double>((i * 7) % 11));
     }
     return b;
 }
 
-std::shared_ptr<CashItem> librarySeries(const LibraryBars& b) {
-    auto series = CashItem::make(TimeFrameInfo(SymbolID(1, 7), 1, QuoteBarType::trade, nullptr),
+std::shared_ptr<CashItem> librarySeries(const LibraryBars& b, std::int64_t period = 1) {
+    auto series = CashItem::make(TimeFrameInfo(SymbolID(1, 7), period, QuoteBarType::trade, nullptr),
                                  SymbolID(1, 7), true, nullptr);
-    BaseIntervalHolder bars(1);
+    BaseIntervalHolder bars(period);
     std::vector<BaseIntervalHolder::BarPtr> list;
     for (std::size_t i = 0; i < b.size(); ++i) {
-        const auto t = 1'800'000'000'000 + static_cast<std::int64_t>(i) * 60'000;
-        auto bar = BaseInterval::withRange(t, t + 60'000, 1);
+        const auto t = b.timeAt(i);
+        auto bar = BaseInterval::withRange(t, t + 60'000, period);
         bar->open = b.open[i];
         bar->high = b.high[i];
         bar->low = b.low[i];
         bar->close = b.close[i];
-        bar->volume = 10;
+        bar->volume = b.volumeAt(i);
         list.push_back(std::move(bar));
     }
     bars.setArray(std::move(list));
@@ -284,6 +302,273 @@ Outputs refStochastic(const LibraryBars& b, std::int64_t p, std::int64_t k, std:
     return out;
 }
 
+Outputs refADX(const LibraryBars& b, std::int64_t p) {
+    const auto n = b.size();
+    Outputs o(10, nanValues(n));
+    const auto smooth = [&](std::size_t series, std::size_t i, double previous) {
+        const auto ip = static_cast<std::int64_t>(i);
+        if (ip < p - 1)
+            return kNaN;
+        if (ip == p - 1) {
+            double sum = 0;
+            for (std::int64_t j = 0; j < p; ++j)
+                sum += ip - j >= 0 && !std::isnan(o[series][i - j]) ? o[series][i - j] : 0;
+            return sum / static_cast<double>(p);
+        }
+        return previous - previous / static_cast<double>(p) + o[series][i];
+    };
+    for (std::size_t i = 1; i < n; ++i) {
+        const double h = b.high[i], l = b.low[i], hp = b.high[i - 1], lp = b.low[i - 1], cp = b.close[i - 1];
+        o[0][i] = std::max({h - l, std::fabs(h - cp), std::fabs(cp - l)});
+        o[3][i] = smooth(0, i, o[3][i - 1]);
+        const double up = h - hp, down = lp - l;
+        o[1][i] = down < up && up > 0 ? up : 0;
+        o[4][i] = smooth(1, i, o[4][i - 1]);
+        o[2][i] = up < down && down > 0 ? down : 0;
+        o[5][i] = smooth(2, i, o[5][i - 1]);
+        o[6][i] = o[4][i] / o[3][i] * 100;
+        o[7][i] = o[5][i] / o[3][i] * 100;
+        const double sum = o[6][i] + o[7][i] == 0 ? 1 : o[6][i] + o[7][i];
+        o[9][i] = std::fabs(o[6][i] - o[7][i]) / sum;
+        if (static_cast<std::int64_t>(i) >= p - 1) {
+            double total = 0;
+            for (std::int64_t j = 0; j < p; ++j)
+                total += static_cast<std::int64_t>(i) - j >= 0 && !std::isnan(o[9][i - j]) ? o[9][i - j] : 0;
+            o[8][i] = total / static_cast<double>(p) * 100;
+        }
+    }
+    return o;
+}
+
+Outputs refIchimoku(const LibraryBars& b, std::int64_t t, std::int64_t k, std::int64_t s) {
+    Outputs o(5, nanValues(b.size()));
+    const auto mid = [&](std::int64_t n, std::int64_t i) {
+        double hh = b.high[i], ll = b.low[i];
+        for (std::int64_t j = 0; j < n; ++j) {
+            hh = std::max(hh, at(b.high, i - j));
+            ll = std::min(ll, at(b.low, i - j));
+        }
+        return (ll + hh) / 2;
+    };
+    for (std::int64_t i = std::max({t, k, s}) - 1; i < static_cast<std::int64_t>(b.size()); ++i) {
+        o[0][i] = mid(t, i);
+        o[1][i] = mid(k, i);
+        o[2][i] = (o[0][i] + o[1][i]) / 2;
+        o[3][i] = mid(s, i);
+        o[4][i] = b.close[i];
+    }
+    return o;
+}
+
+Outputs refSAR(const LibraryBars& b, double step, double maxStep) {
+    const auto n = b.size();
+    Outputs o(2, nanValues(n));
+    if (n < 3)
+        return o;
+    bool up = b.low[0] <= b.close[1];
+    double ep = up ? std::max(b.high[0], b.high[1]) : std::min(b.low[0], b.low[1]);
+    o[0][0] = o[0][1] = up ? 1 : -1;
+    o[1][0] = o[1][1] = up ? std::min(b.low[0], b.low[1]) : std::max(b.high[0], b.high[1]);
+    double af = step;
+    for (std::size_t i = 2; i < n; ++i) {
+        const double prev = o[1][i - 1];
+        if (up) {
+            const double sar = prev + af * (ep - prev);
+            const bool extreme = b.high[i] > ep;
+            const double newEP = extreme ? b.high[i] : ep;
+            if (b.low[i] <= sar) {
+                o[1][i] = newEP;
+                up = false;
+                af = step;
+                ep = b.low[i];
+            } else {
+                o[1][i] = sar;
+                if (extreme)
+                    af = std::min(af + step, maxStep);
+                ep = newEP;
+            }
+        } else {
+            const double sar = prev - af * (prev - ep);
+            const bool extreme = b.low[i] < ep;
+            const double newEP = extreme ? b.low[i] : ep;
+            if (b.high[i] < sar) {
+                o[1][i] = sar;
+                if (extreme)
+                    af = std::min(af + step, maxStep);
+                ep = newEP;
+            } else {
+                o[1][i] = newEP;
+                up = true;
+                af = step;
+                ep = b.high[i];
+            }
+        }
+        o[0][i] = up ? 1 : -1;
+    }
+    return o;
+}
+
+Outputs refZigZag(const LibraryBars& b, std::int64_t depth, double deviation, double tick) {
+    const auto n = static_cast<std::int64_t>(b.size());
+    Outputs o(2, nanValues(b.size()));
+    std::int64_t trend = -1, retrace = -1;
+    int direction = 0;
+    double turn = 0;
+    const auto leg = [&](std::size_t out, std::int64_t len, std::int64_t e) {
+        const auto s = std::max<std::int64_t>(e - len + 1, 0);
+        const double to = out == 0 ? b.high[e] : b.low[e];
+        const double from = out == 0 ? b.low[s] : b.high[s];
+        for (std::int64_t k = 0; k < len && e - k >= 0; ++k)
+            o[out][e - k] = to - (to - from) * static_cast<double>(k) / static_cast<double>(len - 1);
+    };
+    for (std::int64_t i = 0; i < n; ++i) {
+        ++trend;
+        ++retrace;
+        const double h = b.high[i], l = b.low[i];
+        if (direction == 0) {
+            double hh = -1e300, ll = 1e300;
+            for (std::int64_t k = 0; k <= depth; ++k) {
+                hh = std::max(hh, at(b.high, k));
+                ll = std::min(ll, at(b.low, k));
+            }
+            if (hh < h) {
+                turn = b.low[0];
+                direction = 1;
+            }
+            if (l < ll) {
+                turn = b.high[0];
+                direction = -1;
+            }
+            continue;
+        }
+        if (i < depth)
+            continue;
+        if (direction == 1 && turn <= h) {
+            turn = h;
+            retrace = 0;
+            leg(0, trend + 1, i);
+        } else if (direction == 1 && l <= turn - tick * deviation && retrace > depth) {
+            turn = l;
+            trend = retrace;
+            retrace = 0;
+            direction = -1;
+            leg(1, trend + 1, i);
+        } else if (direction == -1 && l <= turn) {
+            turn = l;
+            retrace = 0;
+            leg(1, trend + 1, i);
+        } else if (direction == -1 && h >= turn + tick * deviation && retrace > depth) {
+            turn = h;
+            trend = retrace;
+            retrace = 0;
+            direction = 1;
+            leg(0, trend + 1, i);
+        }
+    }
+    return o;
+}
+
+Outputs refMFI(const LibraryBars& b, std::int64_t p) {
+    const auto x = typical(b);
+    Outputs o(2, nanValues(b.size()));
+    for (std::size_t i = static_cast<std::size_t>(p - 1); i < b.size(); ++i)
+        o[0][i] = x[i] * b.volumeAt(i);
+    for (std::size_t i = static_cast<std::size_t>(p); i < b.size(); ++i) {
+        double pos = 0, neg = 0;
+        for (std::size_t k = 0; k < static_cast<std::size_t>(p); ++k) {
+            const double cur = o[0][i - k], prev = o[0][i - k - 1];
+            if (prev < cur)
+                pos += cur;
+            else if (cur < prev)
+                neg += cur;
+        }
+        o[1][i] = neg == 0 ? 100 : 100 - 100 / (pos / neg + 1);
+    }
+    return o;
+}
+
+Outputs refOBV(const LibraryBars& b) {
+    Outputs o(1, nanValues(b.size()));
+    for (std::size_t i = 1; i < b.size(); ++i) {
+        const double prev = o[0][i - 1];
+        if (std::isnan(prev))
+            o[0][i] = b.volumeAt(i - 1);
+        else
+            o[0][i] = prev + (b.close[i] > b.close[i - 1]   ? b.volumeAt(i)
+                              : b.close[i] < b.close[i - 1] ? -b.volumeAt(i)
+                                                            : 0);
+    }
+    return o;
+}
+
+Outputs refPVI(const LibraryBars& b, std::int64_t p, double start) {
+    Outputs o(2, nanValues(b.size()));
+    o[0][0] = start;
+    for (std::size_t i = 1; i < b.size(); ++i) {
+        const double prev = o[0][i - 1];
+        o[0][i] = b.volumeAt(i) > b.volumeAt(i - 1)
+                      ? prev + prev * (b.close[i] - b.close[i - 1]) / b.close[i - 1]
+                      : prev;
+        if (i + 1 == static_cast<std::size_t>(p)) {
+            double sum = 0;
+            for (std::size_t k = 0; k < static_cast<std::size_t>(p); ++k)
+                sum += o[0][i - k];
+            o[1][i] = sum / static_cast<double>(p);
+        } else if (i >= static_cast<std::size_t>(p)) {
+            o[1][i] = o[1][i - 1] + 2.0 / static_cast<double>(p + 1) * (o[0][i] - o[1][i - 1]);
+        }
+    }
+    return o;
+}
+
+constexpr std::int64_t kLibraryDay = 86'400'000;
+
+// The VWAP with days counted from the UTC day of the first bar, windows
+// [from, to) of each day (wrapping when from >= to).
+Outputs refVWAP(const LibraryBars& b, std::int64_t days, std::int64_t from, std::int64_t to, bool everyBar) {
+    Outputs o(2, nanValues(b.size()));
+    if (b.size() == 0)
+        return o;
+    const auto origin = b.timeAt(0) - b.timeAt(0) % kLibraryDay;
+    const auto width = days * kLibraryDay;
+    std::int64_t current = -1;
+    double side = 1, pv = 0, v = 0;
+    std::int64_t lastCounted = -1;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const auto t = b.timeAt(i);
+        const auto period = (t - origin) / width;
+        if (period != current) {
+            current = period;
+            side = -side;
+            pv = v = 0;
+            lastCounted = -1;
+        }
+        const auto inDay = (t - origin) % kLibraryDay;
+        const bool counted =
+            everyBar || (from < to ? inDay >= from && inDay < to : inDay < to || inDay >= from);
+        if (counted) {
+            for (auto k = lastCounted + 1; lastCounted != -1 && k < static_cast<std::int64_t>(i); ++k)
+                o[0][k] = o[0][lastCounted];
+            const double price = (b.high[i] + b.low[i] + b.close[i]) / 3;
+            pv += price * b.volumeAt(i);
+            v += b.volumeAt(i);
+            o[0][i] = pv / v;
+            lastCounted = static_cast<std::int64_t>(i);
+        }
+        o[1][i] = side;
+    }
+    return o;
+}
+
+// Hourly bars from noon over two days, for the VWAP's windows.
+LibraryBars libraryHours(std::size_t n = 40) {
+    auto b = libraryFixture(n);
+    const std::int64_t noon = 1'800'000'000'000 - 1'800'000'000'000 % kLibraryDay + 12 * 3'600'000;
+    for (std::size_t i = 0; i < n; ++i)
+        b.time.push_back(noon + static_cast<std::int64_t>(i) * 3'600'000);
+    return b;
+}
+
 // ---- Comparisons
 
 void expectLibraryOutputs(const IndDataSource& calculator, const Outputs& expected, const std::string& what,
@@ -314,6 +599,9 @@ struct LibraryCase {
     const char* what;
     MakeCalculator make;
     std::function<Outputs(const LibraryBars&)> reference;
+    // Its state follows the bars as they open: live bars open at their
+    // final prices.
+    bool stateful = false;
 };
 
 std::vector<LibraryCase> libraryCases() {
@@ -345,14 +633,45 @@ std::vector<LibraryCase> libraryCases() {
          [](const LibraryBars& b) { return refRSI(b.close, 6); }},
         {"stochastic", [](const auto& s) { return IndStochasticDataSource::make(s, 5, 3, 3); },
          [](const LibraryBars& b) { return refStochastic(b, 5, 3, 3); }},
+        {"ADX", [](const auto& s) { return IndADXDataSource::make(s, 5); },
+         [](const LibraryBars& b) { return refADX(b, 5); }},
+        {"Ichimoku", [](const auto& s) { return IndICHDataSource::make(s, 3, 5, 9); },
+         [](const LibraryBars& b) { return refIchimoku(b, 3, 5, 9); }},
+        {"MFI", [](const auto& s) { return IndMFIDataSource::make(s, 5); },
+         [](const LibraryBars& b) { return refMFI(b, 5); }},
+        {"OBV", [](const auto& s) { return IndOBVDataSource::make(s); },
+         [](const LibraryBars& b) { return refOBV(b); }},
+        {"PVI", [](const auto& s) { return IndPVIDataSource::make(s, 4, EPriceType::close, 1); },
+         [](const LibraryBars& b) { return refPVI(b, 4, 1); }},
+        {"VWAP", [](const auto& s) { return IndVWAPDataSource::make(s, true, 1, 1, 0, kLibraryDay, 1); },
+         [](const LibraryBars& b) { return refVWAP(b, 1, 0, kLibraryDay, false); }},
+        {"SAR", [](const auto& s) { return IndSARDataSource::make(s, 0.02, 0.2); },
+         [](const LibraryBars& b) { return refSAR(b, 0.02, 0.2); }, true},
+        {"ZigZag", [](const auto& s) { return IndZZDataSource::make(s, 3, 5); },
+         [](const LibraryBars& b) { return refZigZag(b, 3, 5, IndZZDataSource::fallbackTick); }, true},
     };
 }
 
+// Days start at UTC midnight while a test runs.
+class LibraryUtcZone {
+public:
+    LibraryUtcZone() : previous_(systemTimeZone()) { setSystemTimeZone("UTC"); }
+    ~LibraryUtcZone() { setSystemTimeZone(previous_); }
+    LibraryUtcZone(const LibraryUtcZone&) = delete;
+    LibraryUtcZone& operator=(const LibraryUtcZone&) = delete;
+
+private:
+    std::string previous_;
+};
+
 TEST(IndicatorLibraryTest, EveryCalculatorEqualsItsReference) {
-    const auto bars = libraryFixture();
-    const auto series = librarySeries(bars);
-    for (const auto& c : libraryCases())
-        expectLibraryOutputs(*c.make(series), c.reference(bars), c.what);
+    const LibraryUtcZone utc;
+    // Minute bars, and hourly bars over two days.
+    for (const auto& bars : {libraryFixture(), libraryHours()}) {
+        const auto series = librarySeries(bars);
+        for (const auto& c : libraryCases())
+            expectLibraryOutputs(*c.make(series), c.reference(bars), c.what);
+    }
 }
 
 TEST(IndicatorLibraryTest, TooFewBarsAndAnEmptySeriesGiveNoValues) {
@@ -363,6 +682,9 @@ TEST(IndicatorLibraryTest, TooFewBarsAndAnEmptySeriesGiveNoValues) {
         for (const auto& c : libraryCases()) {
             const auto calculator = c.make(series);
             EXPECT_TRUE(calculator->finishBuild()) << c.what;
+            // These start at bar 0 or 1.
+            if (std::string("ADX SAR OBV PVI VWAP").find(c.what) != std::string::npos)
+                continue;
             const auto outputs = calculator->dataSets();
             const std::size_t from = std::string(c.what) == "RSI" ? 2 : std::string(c.what) == "ATR" ? 1 : 0;
             for (std::size_t k = from; k < outputs.size(); ++k) {
@@ -663,6 +985,8 @@ TEST(IndicatorLibraryTest, LiveBarsGiveWhatAFreshBuildGives) {
                 copy.high.push_back(bar.high);
                 copy.low.push_back(bar.low);
                 copy.close.push_back(bar.close);
+                copy.volume.push_back(bar.volume);
+                copy.time.push_back(bar.leftTimeTicks);
             }
         });
         return copy;
