@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -951,47 +952,46 @@ QuoteSnapshot libraryTrade(std::int64_t time, double price) {
     return quote;
 }
 
-TEST(IndicatorLibraryTest, LiveBarsGiveWhatAFreshBuildGives) {
-    const auto bars = libraryFixture();
+// Opens five bars on the series, each from `quotes` trades (the forming bar
+// computed again after each, twice), and checks every calculator against a
+// fresh build over a copy of the bars.
+void expectLiveEqualsFresh(const LibraryBars& bars, const std::vector<LibraryCase>& cases, int quotes) {
     const auto series = librarySeries(bars);
     std::vector<std::shared_ptr<IndDataSource>> live;
-    for (const auto& c : libraryCases())
+    for (const auto& c : cases)
         live.push_back(c.make(series));
-    // Five bars open, each then moves (its forming values computed again,
-    // twice: the second time changes nothing).
-    const auto last = 1'800'000'000'000 + 39 * 60'000;
+    const auto last = bars.timeAt(bars.size() - 1);
     for (int k = 1; k <= 5; ++k) {
         const auto t = last + k * 60'000;
+        const double prices[] = {100.0 + k, 103 - k * 0.5, 101 + k * 0.25};
         series->perform([&] {
-            series->processQuote(libraryTrade(t + 1000, 100 + k), KXSubscriptionType::quoteLevel3);
-            series->processQuote(libraryTrade(t + 2000, 103 - k * 0.5), KXSubscriptionType::quoteLevel3);
-            series->processQuote(libraryTrade(t + 3000, 101 + k * 0.25), KXSubscriptionType::quoteLevel3);
-            for (const auto& calculator : live) {
-                calculator->calculate(series->count() - 1);
-                calculator->calculate(series->count() - 1);
+            for (int q = 0; q < quotes; ++q) {
+                series->processQuote(libraryTrade(t + 1000 * (q + 1), prices[q]),
+                                     KXSubscriptionType::quoteLevel3);
+                for (const auto& calculator : live) {
+                    calculator->calculate(series->count() - 1);
+                    calculator->calculate(series->count() - 1);
+                }
             }
         });
     }
     std::int64_t count = 0;
     series->perform([&] { count = series->count(); });
-    ASSERT_EQ(count, 45);
+    ASSERT_EQ(count, static_cast<std::int64_t>(bars.size()) + 5);
 
-    const auto fresh = librarySeries([&] {
-        LibraryBars copy;
-        series->perform([&] {
-            for (std::int64_t i = 0; i < series->count(); ++i) {
-                const auto& bar = series->nonEmptyCashArray().bar(i);
-                copy.open.push_back(bar.open);
-                copy.high.push_back(bar.high);
-                copy.low.push_back(bar.low);
-                copy.close.push_back(bar.close);
-                copy.volume.push_back(bar.volume);
-                copy.time.push_back(bar.leftTimeTicks);
-            }
-        });
-        return copy;
-    }());
-    const auto cases = libraryCases();
+    LibraryBars copy;
+    series->perform([&] {
+        for (std::int64_t i = 0; i < series->count(); ++i) {
+            const auto& bar = series->nonEmptyCashArray().bar(i);
+            copy.open.push_back(bar.open);
+            copy.high.push_back(bar.high);
+            copy.low.push_back(bar.low);
+            copy.close.push_back(bar.close);
+            copy.volume.push_back(bar.volume);
+            copy.time.push_back(bar.leftTimeTicks);
+        }
+    });
+    const auto fresh = librarySeries(copy);
     for (std::size_t k = 0; k < cases.size(); ++k) {
         const auto built = cases[k].make(fresh);
         Outputs expected;
@@ -999,7 +999,226 @@ TEST(IndicatorLibraryTest, LiveBarsGiveWhatAFreshBuildGives) {
             expected.push_back(output->values());
         // The averages' builds keep running sums where the live step sums
         // each window: the same numbers to the last few bits.
-        expectLibraryOutputs(*live[k], expected, std::string("live ") + cases[k].what, 1e-12);
+        expectLibraryOutputs(*live[k], expected,
+                             std::string("live ") + cases[k].what + " " + std::to_string(quotes), 1e-12);
+    }
+}
+
+TEST(IndicatorLibraryTest, LiveBarsGiveWhatAFreshBuildGives) {
+    const LibraryUtcZone utc;
+    const auto cases = libraryCases();
+    std::vector<LibraryCase> stateless;
+    std::copy_if(cases.begin(), cases.end(), std::back_inserter(stateless),
+                 [](const LibraryCase& c) { return !c.stateful; });
+    // Bars that move after they open (their forming values computed again),
+    // and bars that open at their final prices.
+    expectLiveEqualsFresh(libraryFixture(), stateless, 3);
+    expectLiveEqualsFresh(libraryFixture(), cases, 1);
+    expectLiveEqualsFresh(libraryHours(), cases, 1);
+    // Before the first reversal of the SAR (rising bars), and a ZigZag leg
+    // extended by the new bars.
+    LibraryBars rising;
+    for (int i = 0; i < 20; ++i) {
+        rising.open.push_back(50 + i);
+        rising.close.push_back(50.5 + i);
+        rising.high.push_back(51 + i);
+        rising.low.push_back(49.8 + i);
+    }
+    expectLiveEqualsFresh(rising, cases, 1);
+}
+
+TEST(IndicatorLibraryTest, StatefulCalculatorsFollowTheirBars) {
+    {
+        // SAR: the factor grows by repeated addition up to its cap; a touch
+        // of the SAR reverses the trend, at the previous extreme.
+        LibraryBars b;
+        for (int i = 0; i < 14; ++i) {
+            b.open.push_back(10 + i);
+            b.close.push_back(10.5 + i);
+            b.high.push_back(11 + i);
+            b.low.push_back(9.9 + i);
+        }
+        const auto sar = IndSARDataSource::make(librarySeries(b), 0.02, 0.2);
+        const auto sarAt = [&](std::int64_t i) { return lastOf(*sar, IndSARDataSource::sarIndex, i); };
+        // Bar 2: EP 12 (bar 1's high), AF 0.02 before the bar's own extreme.
+        EXPECT_DOUBLE_EQ(sarAt(2), 9.9 + 0.02 * (12 - 9.9));
+        for (std::int64_t i = 0; i < 14; ++i)
+            EXPECT_EQ(lastOf(*sar, IndSARDataSource::trendIndex, i), 1) << i;
+        // Every bar a new high: bar 11 runs on nine steps added up, bar 12 on
+        // ten, capped.
+        EXPECT_EQ(sarAt(11), sarAt(10) + 0.19999999999999998 * (b.high[10] - sarAt(10)));
+        EXPECT_EQ(sarAt(12), sarAt(11) + 0.2 * (b.high[11] - sarAt(11)));
+        EXPECT_EQ(sarAt(13), sarAt(12) + 0.2 * (b.high[12] - sarAt(12)));
+
+        b.low[13] = sarAt(13);
+        const auto touched = IndSARDataSource::make(librarySeries(b), 0.02, 0.2);
+        EXPECT_EQ(lastOf(*touched, IndSARDataSource::trendIndex, 13), -1);
+        EXPECT_EQ(lastOf(*touched, IndSARDataSource::sarIndex, 13), b.high[13]);
+        // Two bars: nothing.
+        const auto two = IndSARDataSource::make(librarySeries(closesOnly({1, 2})), 0.02, 0.2);
+        for (const auto& output : two->dataSets()) {
+            EXPECT_EQ(output->count(), 2);
+            EXPECT_TRUE(std::isnan((*output)[0]) && std::isnan((*output)[1]));
+        }
+    }
+    {
+        // ZigZag, depth 3, deviation 5 ticks of 0.00001: bars 0 to 3 set no
+        // direction; a higher high starts the up leg, drawn from low(0) and
+        // rewritten as it extends.
+        LibraryBars b = closesOnly({10, 10, 10, 10, 11, 12, 13});
+        const auto started = IndZZDataSource::make(librarySeries(closesOnly({10, 10, 10, 10, 11})), 3, 5);
+        for (const auto& output : started->dataSets())
+            for (const double v : output->values())
+                EXPECT_TRUE(std::isnan(v));
+        const auto shorter = IndZZDataSource::make(librarySeries(closesOnly({10, 10, 10, 10, 11, 12})), 3, 5);
+        EXPECT_DOUBLE_EQ(lastOf(*shorter, IndZZDataSource::upLegIndex, 3), 12 - 2 * 2.0 / 5);
+        const auto zz = IndZZDataSource::make(librarySeries(b), 3, 5);
+        EXPECT_EQ(lastOf(*zz, IndZZDataSource::upLegIndex, 6), 13);
+        EXPECT_EQ(lastOf(*zz, IndZZDataSource::upLegIndex, 0), 10);
+        EXPECT_DOUBLE_EQ(lastOf(*zz, IndZZDataSource::upLegIndex, 3), 11.5);
+        // A pull-back of exactly tick × deviation reverses after depth + 1
+        // bars, not after depth.
+        const double pull = 13 - IndZZDataSource::fallbackTick * 5;
+        for (const auto [bars, reverses] : {std::pair{4, true}, std::pair{3, false}}) {
+            LibraryBars pulled = b;
+            for (int k = 0; k < bars; ++k) {
+                for (auto* v : {&pulled.open, &pulled.close, &pulled.high, &pulled.low})
+                    v->push_back(k + 1 == bars ? pull : 12.99999);
+            }
+            const auto r = IndZZDataSource::make(librarySeries(pulled), 3, 5);
+            const auto lastIndex = static_cast<std::int64_t>(pulled.size()) - 1;
+            EXPECT_EQ(std::isnan(lastOf(*r, IndZZDataSource::downLegIndex, lastIndex)), !reverses) << bars;
+        }
+    }
+    {
+        // VWAP: the forming bar calculated again with a larger volume counts
+        // once.
+        const LibraryUtcZone utc;
+        const auto series = librarySeries(closesOnly({10, 20}));
+        const auto vwap = IndVWAPDataSource::make(series, false, 1, 1, 0, kLibraryDay, 1);
+        EXPECT_EQ(lastOf(*vwap, IndVWAPDataSource::vwapLineIndex, 1), 15);
+        series->perform([&] {
+            series->nonEmptyCashArray().bar(1).volume = 30;
+            vwap->calculate(1);
+            vwap->calculate(1);
+        });
+        EXPECT_EQ(lastOf(*vwap, IndVWAPDataSource::vwapLineIndex, 1), (100 + 600) / 40.0);
+    }
+}
+
+TEST(IndicatorLibraryTest, VWAPWindowsAndPeriods) {
+    const LibraryUtcZone utc;
+    constexpr std::int64_t hour = 3'600'000;
+    const std::int64_t day0 = 1'800'000'000'000 - 1'800'000'000'000 % kLibraryDay;
+    // Half-hourly bars over three days.
+    LibraryBars b;
+    for (int i = 0; i < 144; ++i) {
+        const double c = 100 + (i % 17);
+        for (auto* v : {&b.open, &b.close, &b.high, &b.low})
+            v->push_back(c);
+        b.volume.push_back(1 + i % 5);
+        b.time.push_back(day0 + i * hour / 2);
+    }
+    struct WindowCase {
+        const char* what;
+        std::int64_t days, from, to;
+    };
+    const WindowCase cases[] = {
+        {"9:30 to 16:00", 1, 9 * hour + hour / 2, 16 * hour},
+        {"22:00 to 6:00", 1, 22 * hour, 6 * hour},
+        {"equal bounds", 1, 0, 0},
+        {"three days", 3, 9 * hour, 17 * hour},
+        {"days below 1", 0, 0, 24 * hour},
+    };
+    for (const auto& c : cases) {
+        const auto vwap = IndVWAPDataSource::make(librarySeries(b), true, 1, c.days, c.from, c.to, 1);
+        expectLibraryOutputs(*vwap, refVWAP(b, std::max<std::int64_t>(c.days, 1), c.from, c.to, false),
+                             c.what);
+    }
+    // 9:30 to 16:00: the bar at 16:00 is not counted, the one at 9:30 is.
+    const auto session =
+        IndVWAPDataSource::make(librarySeries(b), true, 1, 1, 9 * hour + hour / 2, 16 * hour, 1);
+    EXPECT_TRUE(std::isnan(lastOf(*session, 0, 18)));
+    EXPECT_FALSE(std::isnan(lastOf(*session, 0, 19)));
+    EXPECT_TRUE(std::isnan(lastOf(*session, 0, 32)));
+
+    // Daily and range bars count every bar; ticks, seconds and Renko none.
+    LibraryBars days = b;
+    for (std::size_t i = 0; i < days.size(); ++i)
+        days.time[i] = day0 + static_cast<std::int64_t>(i) * kLibraryDay;
+    for (const std::int64_t period : {std::int64_t{1440}, std::int64_t{2011}}) {
+        const auto vwap = IndVWAPDataSource::make(librarySeries(days, period), true, 1, 5, 0, hour, 1);
+        expectLibraryOutputs(*vwap, refVWAP(days, 5, 0, hour, true), "period " + std::to_string(period));
+    }
+    const std::pair<std::int64_t, std::int64_t> none[] = {{0, 1}, {-5, 1}, {10093, 1}, {1, 2}};
+    for (const auto& [period, aggregation] : none) {
+        const auto vwap =
+            IndVWAPDataSource::make(librarySeries(b, period), true, 1, 1, 0, kLibraryDay, aggregation);
+        for (const auto& output : vwap->dataSets())
+            for (const double v : output->values())
+                EXPECT_TRUE(std::isnan(v)) << period << " " << aggregation;
+    }
+    EXPECT_EQ(aggregationTypeFromRaw(3), std::nullopt);
+    const auto vwap = IndVWAPDataSource::make(librarySeries(b), true, 1, 1, 0, kLibraryDay, 5);
+    EXPECT_EQ(vwap->aggregationType(), AggregationType::time);
+}
+
+TEST(IndicatorLibraryTest, DirectionalAndVolumeKnownValues) {
+    {
+        // ADX 14: NaN at 0; moves from 1; smoothed lines, DI, DX and ADX from
+        // 13, the ADX there DX × 100 / 14.
+        const auto adx = IndADXDataSource::make(librarySeries(libraryFixture()), 14);
+        for (std::size_t k = 0; k < 10; ++k)
+            EXPECT_TRUE(std::isnan(lastOf(*adx, k, 0))) << k;
+        EXPECT_FALSE(std::isnan(lastOf(*adx, IndADXDataSource::plusDMIndex, 1)));
+        EXPECT_TRUE(std::isnan(lastOf(*adx, IndADXDataSource::smoothedTRIndex, 12)));
+        EXPECT_TRUE(std::isnan(lastOf(*adx, IndADXDataSource::adxIndex, 12)));
+        EXPECT_DOUBLE_EQ(lastOf(*adx, IndADXDataSource::adxIndex, 13),
+                         lastOf(*adx, IndADXDataSource::dxIndex, 13) * 100 / 14);
+        // Identical bars: TR and DM 0, NaN DI and DX, ADX 0.
+        const auto flat = IndADXDataSource::make(librarySeries(closesOnly(Values(20, 5.0))), 5);
+        EXPECT_EQ(lastOf(*flat, IndADXDataSource::trIndex, 10), 0);
+        EXPECT_TRUE(std::isnan(lastOf(*flat, IndADXDataSource::plusDIIndex, 10)));
+        EXPECT_TRUE(std::isnan(lastOf(*flat, IndADXDataSource::dxIndex, 10)));
+        EXPECT_EQ(lastOf(*flat, IndADXDataSource::adxIndex, 10), 0);
+    }
+    {
+        // Ichimoku 9/26/52: nothing over 51 bars, index 51 alone over 52.
+        const auto short51 = IndICHDataSource::make(librarySeries(libraryFixture(51)), 9, 26, 52);
+        for (const auto& output : short51->dataSets())
+            for (const double v : output->values())
+                EXPECT_TRUE(std::isnan(v));
+        const auto bars52 = libraryFixture(52);
+        const auto full = IndICHDataSource::make(librarySeries(bars52), 9, 26, 52);
+        EXPECT_TRUE(std::isnan(lastOf(*full, IndICHDataSource::tenkanIndex, 50)));
+        EXPECT_EQ(lastOf(*full, IndICHDataSource::chikouIndex, 51), bars52.close[51]);
+    }
+    {
+        // MFI: rising flows only, or equal flows, give 100.
+        for (const auto& closes : {Values{1, 2, 3, 4, 5, 6}, Values(6, 3.0)}) {
+            const auto mfi = IndMFIDataSource::make(librarySeries(closesOnly(closes)), 3);
+            EXPECT_EQ(lastOf(*mfi, IndMFIDataSource::mfiLineIndex, 5), 100);
+        }
+        // OBV: NaN, the volume of bar 0, then by the close's sign.
+        LibraryBars b = closesOnly({5, 6, 4, 4});
+        b.volume = {7, 3, 2, 9};
+        const auto obv = IndOBVDataSource::make(librarySeries(b));
+        EXPECT_TRUE(std::isnan(lastOf(*obv, 0, 0)));
+        EXPECT_EQ(lastOf(*obv, 0, 1), 7);
+        EXPECT_EQ(lastOf(*obv, 0, 2), 5);
+        EXPECT_EQ(lastOf(*obv, 0, 3), 5);
+        // PVI: volumes 100, 90, 120 and closes 10, 11, 12.
+        LibraryBars v = closesOnly({10, 11, 12, 12});
+        v.volume = {100, 90, 120, 130};
+        const auto pvi = IndPVIDataSource::make(librarySeries(v), 3, EPriceType::close, 1);
+        EXPECT_EQ(lastOf(*pvi, 0, 0), 1);
+        EXPECT_EQ(lastOf(*pvi, 0, 1), 1);
+        EXPECT_EQ(lastOf(*pvi, 0, 2), 1 + 1.0 / 11);
+        EXPECT_TRUE(std::isnan(lastOf(*pvi, IndPVIDataSource::pviSignalIndex, 1)));
+        EXPECT_EQ(lastOf(*pvi, IndPVIDataSource::pviSignalIndex, 2), (1 + 1 + 1 + 1.0 / 11) / 3);
+        const auto one = IndPVIDataSource::make(librarySeries(v), 1, EPriceType::close, 1);
+        for (const double s : one->dataSet(IndPVIDataSource::pviSignalIndex)->values())
+            EXPECT_TRUE(std::isnan(s));
     }
 }
 
