@@ -1079,7 +1079,7 @@ TEST(IndicatorLibraryTest, StatefulCalculatorsFollowTheirBars) {
         // A pull-back of exactly tick × deviation reverses after depth + 1
         // bars, not after depth.
         const double pull = 13 - IndZZDataSource::fallbackTick * 5;
-        for (const auto [bars, reverses] : {std::pair{4, true}, std::pair{3, false}}) {
+        for (const auto& [bars, reverses] : {std::pair{4, true}, std::pair{3, false}}) {
             LibraryBars pulled = b;
             for (int k = 0; k < bars; ++k) {
                 for (auto* v : {&pulled.open, &pulled.close, &pulled.high, &pulled.low})
