@@ -4,6 +4,13 @@
 
 namespace quantelo {
 
+std::optional<GridType> gridTypeFromRaw(int raw) {
+    if (raw < 0 || raw > 3) {
+        return std::nullopt;
+    }
+    return static_cast<GridType>(raw);
+}
+
 DepthBaseRenderer::DepthBaseRenderer(DepthView* depthView) : depthView_(depthView) {}
 
 DepthBaseRenderer::~DepthBaseRenderer() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/views/ChartMouseEvent.h"
+#include "tables/engine/view/QuickTable.h"
 
 #include <QPointer>
 #include <QRectF>
@@ -14,6 +15,9 @@ class QPainter;
 namespace quantelo {
 
 class DepthView;
+
+// The grid a stored raw value names: 0 to 3, none beyond.
+std::optional<GridType> gridTypeFromRaw(int raw);
 
 // Rectangles of a depth view with the cursor the pointer takes over them.
 using DepthCursorRects = std::vector<std::pair<QRectF, Qt::CursorShape>>;

@@ -10,7 +10,6 @@ class QPainter;
 
 namespace quantelo {
 
-
 // A text of the depth views as their rows and strips carry it: the words,
 // the face and colour they are drawn in and how they sit in their box (the
 // alignment; a text wider than its box is cut at its tail with an ellipsis).

@@ -98,8 +98,9 @@ void DepthView::calculateLayout() {
         }
     }
     headerTextHeight = QFontMetricsF(headerFont).height();
-    const double lineHeight =
-        QFontMetricsF(rowFont).boundingRect(QRectF(0, 0, 1000, 1000), Qt::AlignLeft | Qt::AlignTop, "X").height();
+    const double lineHeight = QFontMetricsF(rowFont)
+                                  .boundingRect(QRectF(0, 0, 1000, 1000), Qt::AlignLeft | Qt::AlignTop, "X")
+                                  .height();
     headerHeight = lineHeight + 3;
     rowHeight = lineHeight + 3;
 }
@@ -124,7 +125,9 @@ bool DepthView::dispatchRightMouseDown(ChartMouseEvent& event) {
     return dispatch(event, &DepthBaseRenderer::processRightMouseDown);
 }
 
-bool DepthView::dispatchMouseUp(ChartMouseEvent& event) { return dispatch(event, &DepthBaseRenderer::processMouseUp); }
+bool DepthView::dispatchMouseUp(ChartMouseEvent& event) {
+    return dispatch(event, &DepthBaseRenderer::processMouseUp);
+}
 
 bool DepthView::dispatchDoubleClick(ChartMouseEvent& event) {
     return dispatch(event, &DepthBaseRenderer::processDoubleClick);
@@ -156,7 +159,8 @@ std::optional<Qt::CursorShape> DepthView::cursorAt(const QPointF& point) const {
         if (renderer == nullptr) {
             continue;
         }
-        for (const auto& list : {renderer->cursorRects(), renderer->cursorRectsBid(), renderer->cursorRectsAsk()}) {
+        for (const auto& list :
+             {renderer->cursorRects(), renderer->cursorRectsBid(), renderer->cursorRectsAsk()}) {
             if (!list) {
                 continue;
             }
@@ -174,7 +178,8 @@ std::vector<DepthView::Layer> DepthView::usedLayers() const { return {Layer::mai
 
 void DepthView::paintLayers() {
     const qreal ratio = devicePixelRatioF();
-    const QSize pixels(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio)));
+    const QSize pixels(static_cast<int>(std::ceil(width() * ratio)),
+                       static_cast<int>(std::ceil(height() * ratio)));
     for (const Layer layer : usedLayers()) {
         LayerPicture& picture = layers_[layerIndex(layer)];
         if (!picture.needsDisplay && picture.image.size() == pixels) {

@@ -123,8 +123,9 @@ QString DomTradingObjectsBox::infoText() const {
         const std::shared_ptr<const AssetType> asset =
             account->currentAsset ? account->currentAsset->assetType : nullptr;
         const int decimals = Utils::decimalPlacesOfStep(asset ? asset->minChange : 0.01);
-        std::string text = NumberFormatting::formatAmount(sum, decimals, decimals,
-                                        asset ? std::optional<std::string_view>(asset->name) : std::nullopt, true);
+        std::string text = NumberFormatting::formatAmount(
+            sum, decimals, decimals, asset ? std::optional<std::string_view>(asset->name) : std::nullopt,
+            true);
         if (text.empty()) {
             return {};
         }

@@ -83,8 +83,8 @@ void SuperDOMView::commonInit() {
 void SuperDOMView::createColumns() {
     const QFont font = Font::face(Font::regularFaceName(), 12);
     const auto make = [&](const char* key, const KXColor& background, Qt::Alignment alignment) {
-        auto column = std::make_shared<CustomColumnItem>(key, false, true, Qt::AlignCenter, ColumnFilterType::none,
-                                                         false);
+        auto column = std::make_shared<CustomColumnItem>(key, false, true, Qt::AlignCenter,
+                                                         ColumnFilterType::none, false);
         column->width = 20;
         column->minWidth = 20;
         column->font = font;
@@ -233,12 +233,8 @@ void SuperDOMView::drawContent(Layer layer, QPainter& painter) {
                 renderer->draw(painter);
             }
             break;
-        case Layer::trading:
-            tradingRenderer->draw(painter);
-            break;
-        case Layer::l2:
-            depthRenderer->draw(painter);
-            break;
+        case Layer::trading: tradingRenderer->draw(painter); break;
+        case Layer::l2: depthRenderer->draw(painter); break;
         case Layer::cursor:
             for (const auto& renderer : cursorRenderers) {
                 renderer->draw(painter);

@@ -23,8 +23,8 @@ double SuperDomIndicatorRenderer::boxWidth(double widestText) {
 }
 
 SuperDomIndicatorRenderer::Geometry SuperDomIndicatorRenderer::geometry(double boxWidth, double textHeight,
-                                                                         double low, double high,
-                                                                         double current) const {
+                                                                        double low, double high,
+                                                                        double current) const {
     Geometry made;
     const double top = rectangle.top() + (stripHeight - textHeight) / 2;
     made.lowBox = QRectF(contentPadding, top, boxWidth, textHeight);
@@ -33,8 +33,8 @@ SuperDomIndicatorRenderer::Geometry SuperDomIndicatorRenderer::geometry(double b
     if (lineWidth <= 0) {
         return made;
     }
-    const QRectF line(made.lowBox.right() + contentPadding, rectangle.center().y() - indicatorHeigh / 2, lineWidth,
-                      indicatorHeigh);
+    const QRectF line(made.lowBox.right() + contentPadding, rectangle.center().y() - indicatorHeigh / 2,
+                      lineWidth, indicatorHeigh);
     made.line = line;
     made.lowKnob = QRectF(line.left(), line.top(), knobWidth, line.height());
     made.highKnob = QRectF(line.right() - knobWidth, line.top(), knobWidth, line.height());

@@ -47,16 +47,11 @@ const DepthText* SuperDomTableRenderer::priceText(const SuperDomRow& row, const 
     }
     const double room = view.priceColumn->width - 2 * textPadding;
     switch (row.rowType) {
-    case SuperDomRowType::none:
-        return text;
-    case SuperDomRowType::bid:
-        return row.attributedBestBidPrice ? &*row.attributedBestBidPrice : price;
-    case SuperDomRowType::ask:
-        return row.attributedBestAskPrice ? &*row.attributedBestAskPrice : price;
-    case SuperDomRowType::low:
-        return fitting(row.attributedLow, row.attributedLowShort, price, room);
-    case SuperDomRowType::high:
-        return fitting(row.attributedHigh, row.attributedHighShort, price, room);
+    case SuperDomRowType::none: return text;
+    case SuperDomRowType::bid: return row.attributedBestBidPrice ? &*row.attributedBestBidPrice : price;
+    case SuperDomRowType::ask: return row.attributedBestAskPrice ? &*row.attributedBestAskPrice : price;
+    case SuperDomRowType::low: return fitting(row.attributedLow, row.attributedLowShort, price, room);
+    case SuperDomRowType::high: return fitting(row.attributedHigh, row.attributedHighShort, price, room);
     case SuperDomRowType::settlement:
         return fitting(row.attributedSettlement, row.attributedSettlementShort, price, room);
     case SuperDomRowType::prevSettlement:
@@ -66,14 +61,16 @@ const DepthText* SuperDomTableRenderer::priceText(const SuperDomRow& row, const 
 }
 
 std::optional<SuperDomTableRenderer::LastPriceBox>
-SuperDomTableRenderer::lastPriceBox(const SuperDomRow& row, const DepthText* rowText, const SuperDOMView& view) const {
+SuperDomTableRenderer::lastPriceBox(const SuperDomRow& row, const DepthText* rowText,
+                                    const SuperDOMView& view) const {
     const SuperDomSeries& series = *view.series;
     if (!view.showLastPriceIndicator || row.priceInTicks != series.lastInTicks) {
         return std::nullopt;
     }
     const double room = (view.priceColumn->width - 2 * textPadding) - (rowText ? rowText->width() : 0);
     for (const std::optional<DepthText>* candidate :
-         {&series.lastAttributedString, &series.lastAttributedStringShort, &series.lastAttributedStringLittle}) {
+         {&series.lastAttributedString, &series.lastAttributedStringShort,
+          &series.lastAttributedStringLittle}) {
         const double textWidth = *candidate ? (*candidate)->width() : 0;
         if (textWidth + 6 + 3 > room) {
             continue;
@@ -111,29 +108,17 @@ void SuperDomTableRenderer::draw(QPainter& painter) {
         }
         const KXColor* cell = nullptr;
         switch (row->rowType) {
-        case SuperDomRowType::none:
-            break;
-        case SuperDomRowType::bid:
-            cell = &view->bidBackground;
-            break;
-        case SuperDomRowType::ask:
-            cell = &view->askBackground;
-            break;
-        case SuperDomRowType::low:
-            cell = &view->lowBackground;
-            break;
-        case SuperDomRowType::high:
-            cell = &view->highBackground;
-            break;
-        case SuperDomRowType::settlement:
-            cell = &view->settlementBackground;
-            break;
-        case SuperDomRowType::prevSettlement:
-            cell = &view->prevSettlementBackground;
-            break;
+        case SuperDomRowType::none: break;
+        case SuperDomRowType::bid: cell = &view->bidBackground; break;
+        case SuperDomRowType::ask: cell = &view->askBackground; break;
+        case SuperDomRowType::low: cell = &view->lowBackground; break;
+        case SuperDomRowType::high: cell = &view->highBackground; break;
+        case SuperDomRowType::settlement: cell = &view->settlementBackground; break;
+        case SuperDomRowType::prevSettlement: cell = &view->prevSettlementBackground; break;
         }
         if (cell != nullptr) {
-            painter.fillRect(QRectF(buyWidth, row->rowRect.top(), priceWidth, rowHeight), cell->currentColor());
+            painter.fillRect(QRectF(buyWidth, row->rowRect.top(), priceWidth, rowHeight),
+                             cell->currentColor());
         }
         const DepthText* text = priceText(*row, *view);
         const double textHeight = text ? text->height() : 0;
@@ -153,7 +138,8 @@ void SuperDomTableRenderer::draw(QPainter& painter) {
                 painter.fillRect(last->box, fill);
             }
             if (last->text) {
-                last->text->draw(painter, QRectF(last->box.x(), top, last->box.width(), last->text->height()));
+                last->text->draw(painter,
+                                 QRectF(last->box.x(), top, last->box.width(), last->text->height()));
             }
         }
     }
