@@ -176,6 +176,8 @@ std::optional<Qt::CursorShape> DepthView::cursorAt(const QPointF& point) const {
 
 std::vector<DepthView::Layer> DepthView::usedLayers() const { return {Layer::main, Layer::l2}; }
 
+QColor DepthView::layerBackground() const { return palette().color(QPalette::Window); }
+
 void DepthView::paintLayers() {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels(static_cast<int>(std::ceil(width() * ratio)),
@@ -202,6 +204,7 @@ void DepthView::paintLayers() {
 void DepthView::paintEvent(QPaintEvent* /*event*/) {
     paintLayers();
     QPainter painter(this);
+    painter.fillRect(rect(), layerBackground());
     for (const Layer layer : usedLayers()) {
         painter.drawImage(QPointF(0, 0), layers_[layerIndex(layer)].image);
     }

@@ -108,6 +108,8 @@ public:
 protected:
     // The layers this view paints, bottom first.
     virtual std::vector<Layer> usedLayers() const;
+    // The colour under the layers, where none has ink.
+    virtual QColor layerBackground() const;
     // Paints the marked layers into their pictures.
     void paintLayers();
 

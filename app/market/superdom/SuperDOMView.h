@@ -137,6 +137,7 @@ public:
 
 protected:
     std::vector<Layer> usedLayers() const override;
+    QColor layerBackground() const override { return backgroundColor_.currentColor(); }
     void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;

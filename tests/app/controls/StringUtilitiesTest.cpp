@@ -1,5 +1,5 @@
-#include "controls/views/Sizes.h"
 #include "controls/views/StringUtilities.h"
+#include "controls/views/Sizes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@ TEST(StringUtilitiesTest, CapitalizingFirstLetter) {
         QString text;
         QString expected;
     };
-    for (const Case& c : {Case{"price", "Price"}, Case{"", ""}, Case{"1st", "1st"}, Case{"élan vital", "Élan vital"},
-                          Case{"Price", "Price"}}) {
+    for (const Case& c : {Case{"price", "Price"}, Case{"", ""}, Case{"1st", "1st"},
+                          Case{"élan vital", "Élan vital"}, Case{"Price", "Price"}}) {
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(capitalizingFirstLetter(c.text), c.expected);
     }
@@ -23,9 +23,10 @@ TEST(StringUtilitiesTest, UrlEncodedIfNeeded) {
         QString text;
         QString expected;
     };
-    for (const Case& c : {Case{"https://example.com/news?id=7&lang=en", "https://example.com/news?id=7&lang=en"},
-                          Case{"market news today", "market%20news%20today"},
-                          Case{"https://example.com/a b", "https://example.com/a%20b"}}) {
+    for (const Case& c :
+         {Case{"https://example.com/news?id=7&lang=en", "https://example.com/news?id=7&lang=en"},
+          Case{"market news today", "market%20news%20today"},
+          Case{"https://example.com/a b", "https://example.com/a%20b"}}) {
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(urlEncodedIfNeeded(c.text), c.expected);
     }

@@ -24,7 +24,12 @@ std::unique_ptr<SuperDOMView> makeLadderView(int width, int height, bool withDat
         quote.highTrade = high;
         quote.lowTrade = low;
         quote.setLastPrice(last);
-        auto symbol = SymbolBuilder().id(SymbolID(7, 1001)).name("ES").tickSize(0.25, 2).instrument(instrument).shared();
+        auto symbol = SymbolBuilder()
+                          .id(SymbolID(7, 1001))
+                          .name("ES")
+                          .tickSize(0.25, 2)
+                          .instrument(instrument)
+                          .shared();
         auto live = std::make_shared<Quote>(quote);
         live->setSymbol(symbol);
         symbol->liveQuote()->publish(live);
@@ -42,7 +47,8 @@ DepthText ladderText(const QString& text, const QColor& colour) {
 
 SuperDomRow& addLadderRow(SuperDOMView& view, std::int64_t priceInTicks) {
     auto& rows = view.series->superDomRows;
-    const double top = rows.empty() ? view.superDomTableRenderer->rectangle.top() : rows.back()->rowRect.bottom();
+    const double top =
+        rows.empty() ? view.superDomTableRenderer->rectangle.top() : rows.back()->rowRect.bottom();
     auto row = std::make_shared<SuperDomRow>(priceInTicks);
     row->rowRect = QRectF(0, top, view.width(), view.rowHeight);
     row->attributedPrice =

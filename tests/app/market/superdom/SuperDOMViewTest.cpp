@@ -6,8 +6,8 @@
 #include "market/superdom/DomTradingObjectsBox.h"
 #include "market/superdom/SuperDOMDepthRenderer.h"
 #include "market/superdom/SuperDomCursorRenderer.h"
-#include "market/superdom/SuperDomInfoRenderer.h"
 #include "market/superdom/SuperDomIndicatorRenderer.h"
+#include "market/superdom/SuperDomInfoRenderer.h"
 #include "market/superdom/SuperDomSeries.h"
 #include "market/superdom/SuperDomTableRenderer.h"
 #include "market/superdom/SuperDomTradingRenderer.h"
@@ -45,8 +45,9 @@ TEST(SuperDOMViewTest, ColumnsFillTheWidthBelowTheHeader) {
         EXPECT_DOUBLE_EQ(column.top(), table.top());
         EXPECT_DOUBLE_EQ(column.height(), table.height());
     }
-    const std::vector<const DepthBaseRenderer*> sharing = {view->depthRenderer.get(), view->tradingRenderer.get(),
-                                                           view->cursorRenderer.get(), view->infoRenderer.get()};
+    const std::vector<const DepthBaseRenderer*> sharing = {
+        view->depthRenderer.get(), view->tradingRenderer.get(), view->cursorRenderer.get(),
+        view->infoRenderer.get()};
     for (const DepthBaseRenderer* renderer : sharing) {
         EXPECT_EQ(renderer->rectangle, table);
     }
@@ -128,10 +129,16 @@ TEST(SuperDOMViewTest, AutocentringWaitsWhileAMarkerIsTouched) {
         std::function<void(SuperDomTradingRenderer&)> touch;
     };
     const Case cases[] = {
-        {"moving", [](SuperDomTradingRenderer& r) { r.movingTradingBox = std::make_shared<DomTradingObjectsBox>(true); }},
-        {"info", [](SuperDomTradingRenderer& r) { r.infoTradingBox = std::make_shared<DomTradingObjectsBox>(true); }},
+        {"moving",
+         [](SuperDomTradingRenderer& r) {
+             r.movingTradingBox = std::make_shared<DomTradingObjectsBox>(true);
+         }},
+        {"info",
+         [](SuperDomTradingRenderer& r) { r.infoTradingBox = std::make_shared<DomTradingObjectsBox>(true); }},
         {"hovered",
-         [](SuperDomTradingRenderer& r) { r.hoveredTradingBase = std::make_shared<DomTradingObjectsBox>(false); }},
+         [](SuperDomTradingRenderer& r) {
+             r.hoveredTradingBase = std::make_shared<DomTradingObjectsBox>(false);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

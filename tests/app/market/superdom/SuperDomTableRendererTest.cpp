@@ -51,8 +51,9 @@ TEST(SuperDomTableRendererTest, SpecialRowsShowTheirTextWhereItFits) {
         bool withShort;
         const char* expected; // "long", "short" or "price"
     };
-    for (const Case& c : {Case{"fits", &narrow, true, "long"}, Case{"too wide", &wide, true, "short"},
-                          Case{"too wide, no short", &wide, false, "price"}, Case{"none", nullptr, true, "short"}}) {
+    for (const Case& c :
+         {Case{"fits", &narrow, true, "long"}, Case{"too wide", &wide, true, "short"},
+          Case{"too wide, no short", &wide, false, "price"}, Case{"none", nullptr, true, "short"}}) {
         SCOPED_TRACE(c.name);
         view->series->superDomRows.clear();
         SuperDomRow& row = test::addLadderRow(*view, 20000);
@@ -93,7 +94,8 @@ TEST(SuperDomTableRendererTest, ASpreadRowAtTheBestBidKeepsTheSpreadOutsideItsBi
     EXPECT_EQ(ladderPixel(image, QPointF(view->sellRect.right() - 2, y)), QColor(1, 100, 1));
     EXPECT_EQ(ladderPixel(image, QPointF(view->priceRect.left() + 2, y)), QColor(1, 1, 150));
     // The row above is a plain row: the buy column keeps its colour.
-    EXPECT_EQ(ladderPixel(image, QPointF(view->buyRect.left() + 2, view->series->superDomRows[0]->rowRect.center().y())),
+    EXPECT_EQ(ladderPixel(image, QPointF(view->buyRect.left() + 2,
+                                         view->series->superDomRows[0]->rowRect.center().y())),
               view->buyColumn->backgroundColor.currentColor());
 }
 
@@ -120,7 +122,8 @@ TEST(SuperDomTableRendererTest, TheLastPriceBoxFallsBackAsRoomShrinks) {
     };
     const Case cases[] = {
         {"long fits", columnFor(series.lastAttributedString, 0), true, 20001, &series.lastAttributedString},
-        {"short", columnFor(series.lastAttributedString, -0.5), true, 20001, &series.lastAttributedStringShort},
+        {"short", columnFor(series.lastAttributedString, -0.5), true, 20001,
+         &series.lastAttributedStringShort},
         {"arrow", columnFor(series.lastAttributedStringShort, -0.5), true, 20001,
          &series.lastAttributedStringLittle},
         {"nothing fits", columnFor(series.lastAttributedStringLittle, -0.5), true, 20001, nullptr},
