@@ -27,11 +27,28 @@ void DepthText::draw(QPainter& painter, const QRectF& box) const {
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setFont(font_);
     painter.setPen(color_);
-    const QFontMetricsF metrics(font_);
-    const QString shown =
-        width() > box.width() ? metrics.elidedText(text_, Qt::ElideRight, box.width()) : text_;
-    const Qt::Alignment horizontal = alignment_ & Qt::AlignHorizontal_Mask;
-    painter.drawText(box, static_cast<int>(horizontal | Qt::AlignTop | Qt::TextSingleLine), shown);
+    if (width() > box.width()) {
+        // Too wide: cut at the tail, laid out afresh for this box.
+        const QString shown = QFontMetricsF(font_).elidedText(text_, Qt::ElideRight, box.width());
+        const Qt::Alignment horizontal = alignment_ & Qt::AlignHorizontal_Mask;
+        painter.drawText(box, static_cast<int>(horizontal | Qt::AlignTop | Qt::TextSingleLine), shown);
+        painter.restore();
+        return;
+    }
+    if (!prepared_) {
+        staticText_ = QStaticText(text_);
+        staticText_.setTextFormat(Qt::PlainText);
+        staticText_.setPerformanceHint(QStaticText::AggressiveCaching);
+        staticText_.prepare(QTransform(), font_);
+        prepared_ = true;
+    }
+    double x = box.left();
+    if ((alignment_ & Qt::AlignRight) != 0) {
+        x = box.right() - width();
+    } else if ((alignment_ & Qt::AlignHCenter) != 0) {
+        x = box.left() + (box.width() - width()) / 2;
+    }
+    painter.drawStaticText(QPointF(x, box.top()), staticText_);
     painter.restore();
 }
 

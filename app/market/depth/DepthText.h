@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QRectF>
 #include <QSizeF>
+#include <QStaticText>
 #include <QString>
 
 class QPainter;
@@ -13,7 +14,8 @@ namespace quantelo {
 // A text of the depth views as their rows and strips carry it: the words,
 // the face and colour they are drawn in and how they sit in their box (the
 // alignment; a text wider than its box is cut at its tail with an ellipsis).
-// Its size is measured once, on first use. A value; main thread only.
+// Its size is measured once, on first use, and its layout made at its
+// first drawing. A value; main thread only.
 class DepthText {
 public:
     DepthText() = default;
@@ -42,6 +44,9 @@ private:
     QColor color_;
     Qt::Alignment alignment_ = Qt::AlignLeft;
     mutable QSizeF size_{-1, -1};
+    // The laid-out text, made at the first drawing.
+    mutable QStaticText staticText_;
+    mutable bool prepared_ = false;
 };
 
 } // namespace quantelo

@@ -182,7 +182,8 @@ void DepthView::paintLayers() {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels(static_cast<int>(std::ceil(width() * ratio)),
                        static_cast<int>(std::ceil(height() * ratio)));
-    for (const Layer layer : usedLayers()) {
+    const std::vector<Layer> used = usedLayers();
+    for (const Layer layer : used) {
         LayerPicture& picture = layers_[layerIndex(layer)];
         if (!picture.needsDisplay && picture.image.size() == pixels) {
             continue;
@@ -191,22 +192,74 @@ void DepthView::paintLayers() {
             picture.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         }
         picture.image.setDevicePixelRatio(ratio);
-        picture.image.fill(Qt::transparent);
+        // The bottom layer is painted over the background itself, so that
+        // composing starts with a plain copy of it.
+        const QColor ground = layerBackground();
+        const bool bottom = layer == used.front() && ground.alpha() == 255;
+        picture.image.fill(bottom ? ground : QColor(Qt::transparent));
+        picture.opaque = bottom;
         picture.needsDisplay = false;
         if (pixels.isEmpty()) {
+            picture.inked = QRect();
             continue;
         }
-        QPainter painter(&picture.image);
-        drawContent(layer, painter);
+        {
+            QPainter painter(&picture.image);
+            drawContent(layer, painter);
+        }
+        picture.inked = bottom ? picture.image.rect() : inkedArea(picture.image);
     }
+}
+
+QRect DepthView::inkedArea(const QImage& image) {
+    int top = -1;
+    int bottom = -1;
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        int first = 0;
+        while (first < image.width() && row[first] == 0) {
+            ++first;
+        }
+        if (first == image.width()) {
+            continue;
+        }
+        int last = image.width() - 1;
+        while (row[last] == 0) {
+            --last;
+        }
+        if (top < 0) {
+            top = y;
+        }
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    if (top < 0) {
+        return {};
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 void DepthView::paintEvent(QPaintEvent* /*event*/) {
     paintLayers();
     QPainter painter(this);
-    painter.fillRect(rect(), layerBackground());
-    for (const Layer layer : usedLayers()) {
-        painter.drawImage(QPointF(0, 0), layers_[layerIndex(layer)].image);
+    const std::vector<Layer> used = usedLayers();
+    if (used.empty() || !layers_[layerIndex(used.front())].opaque) {
+        painter.fillRect(rect(), layerBackground());
+    }
+    for (const Layer layer : used) {
+        // Only the part with ink: most layers hold little or nothing.
+        const LayerPicture& picture = layers_[layerIndex(layer)];
+        if (picture.inked.isEmpty()) {
+            continue;
+        }
+        const qreal ratio = picture.image.devicePixelRatio();
+        const QRectF source(picture.inked);
+        painter.setCompositionMode(picture.opaque ? QPainter::CompositionMode_Source
+                                                  : QPainter::CompositionMode_SourceOver);
+        painter.drawImage(QRectF(source.topLeft() / ratio, source.size() / ratio), picture.image, source);
     }
 }
 

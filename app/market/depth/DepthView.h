@@ -126,8 +126,16 @@ private:
     bool dispatch(ChartMouseEvent& event, Operation operation);
     void updateCursor(const QPointF& point);
 
+    // The bounding box of the pixels that are not transparent; empty when
+    // none is.
+    static QRect inkedArea(const QImage& image);
+
     struct LayerPicture {
         QImage image;
+        // The part with ink, in the image's pixels.
+        QRect inked;
+        // Painted over the opaque background (the bottom layer).
+        bool opaque = false;
         bool needsDisplay = true;
     };
     std::array<LayerPicture, layerCount> layers_;
