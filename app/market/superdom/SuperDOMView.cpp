@@ -224,7 +224,7 @@ std::vector<DepthView::Layer> SuperDOMView::usedLayers() const {
 
 void SuperDOMView::drawContent(Layer layer, QPainter& painter) {
     if (symbol && account) {
-        if (emptyView->isVisible()) {
+        if (!emptyView->isHidden()) {
             emptyView->hide();
         }
         switch (layer) {

@@ -100,6 +100,14 @@ TEST(SuperDOMViewPictureTest, WithoutInstrumentTheNoDataCoverShows) {
     EXPECT_TRUE(view->emptyView->isVisibleTo(view.get()));
     const QImage picture = view->grab().toImage();
     EXPECT_TRUE(test::keepDepthPicture(picture, "superdom-no-data.png"));
+
+    // The first drawing with both an instrument and an account lifts the cover.
+    auto withData = test::makeLadderView(320, 240, true);
+    view->symbol = withData->symbol;
+    view->account = withData->account;
+    view->redraw();
+    view->grab();
+    EXPECT_FALSE(view->emptyView->isVisibleTo(view.get()));
 }
 
 } // namespace
