@@ -22,7 +22,6 @@ namespace {
 std::unique_ptr<SuperDOMView> makePictureLadder() {
     auto view = test::makeLadderView(320, 620, true, 4996.5, 5004.5, 5000.25);
     SuperDomSeries& series = *view->series;
-    const QColor ink = Colors::shared().tableBlackTextColor();
     const auto label = [](const char* key, const QString& price) {
         return QString::fromStdString(localized(key)) + QLatin1Char(' ') + price;
     };
