@@ -103,6 +103,24 @@ TEST(CommissionTotalsSession, UsesTheSessionStores) {
     session.quoteBox().removeAllCrossRates();
 }
 
+// Two sessions in one process: each one's conversion reads its own assets and
+// rates, never the other's (nor the newest session's).
+TEST(CommissionTotalsSession, EachSessionConvertsWithItsOwnAssetsAndRates) {
+    Session first;
+    Session second;
+    first.dataCache()->assetTypeDictionary.setValue(AssetType{"GBP"}, 7001);
+    first.quoteBox().setCrossRate("GBP", "JPY", 200.0);
+    second.dataCache()->assetTypeDictionary.setValue(AssetType{"GBP"}, 7001);
+    second.quoteBox().setCrossRate("GBP", "JPY", 150.0);
+    MarginGroup margin;
+    margin.commissionResponses = {response(KXCommissionType::percent, 0.5, 7001)};
+    EXPECT_DOUBLE_EQ(margin.commissionTotals("JPY", *first.commissionConversion()).total, -100.0);
+    EXPECT_DOUBLE_EQ(margin.commissionTotals("JPY", *second.commissionConversion()).total, -75.0);
+    second.quoteBox().removeAllCrossRates();
+    EXPECT_TRUE(std::isnan(margin.commissionTotals("JPY", *second.commissionConversion()).total));
+    EXPECT_DOUBLE_EQ(margin.commissionTotals("JPY", *first.commissionConversion()).total, -100.0);
+}
+
 // The totals read the conversion they are given, not a session's.
 class FixedConversion final : public CommissionConversion {
 public:
