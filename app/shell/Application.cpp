@@ -155,7 +155,6 @@ int runApplication(UserDefaults& defaults) {
     delegate.launch();
     // The quit path appends the session's events to the root's event log file.
     const std::shared_ptr<EventLogFile> eventLogFile = delegate.root()->eventLogFile();
-    IEventLogFile* const formerEventLogFile = IEventLogFile::install(eventLogFile.get());
     // The sound switches go through the run's property layers, made with the
     // root at launch and before the event loop plays anything.
     PropertyManager& properties = *delegate.root()->properties();
@@ -168,7 +167,6 @@ int runApplication(UserDefaults& defaults) {
     delegate.saveApplicationState();
     // The main thread waits for the file's queue, never the other way round.
     eventLogFile->waitForWrites();
-    IEventLogFile::install(formerEventLogFile);
     sounds.save(properties);
     // The player's sound effects go before Qt's multimedia statics do.
     sounds.setPlayer(nullptr);

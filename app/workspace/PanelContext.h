@@ -29,6 +29,7 @@
 namespace quantelo {
 
 class HotKeyManager;
+class CommissionConversion;
 class IEventLogFile;
 class INotificationViewFactory;
 class LinkManager;
@@ -159,6 +160,9 @@ struct PanelContext {
         // A position modification the user sent.
         std::function<void(const Position& position)> addPositionModifyEvent;
         std::function<bool()> disableRegionalFormattingNumbers;
+        // Commissions' assets and cross rates (the margin block's fees); none:
+        // no rate is known.
+        std::shared_ptr<const CommissionConversion> commissions;
     } trading;
 
     // ---- The session's price alerts: the alert store's create, replace and

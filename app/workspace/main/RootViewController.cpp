@@ -462,8 +462,9 @@ bool RootViewController::saveMainWindowState(Workspace& current, WorkspaceManage
     current.mainWindow = record;
     static const PanelContext none;
     const PanelContext& context = openPanels_.registry ? openPanels_.registry->context() : none;
-    if (const std::shared_ptr<DataCache> cache = context.lookups.dataCache()) {
-        IEventLogFile::installed().appendEvent(cache->eventItems.get());
+    const std::shared_ptr<DataCache> cache = context.lookups.dataCache();
+    if (cache && context.eventLog) {
+        context.eventLog->appendEvent(cache->eventItems.get());
     }
     if (context.login.saveInitialInstruments) {
         context.login.saveInitialInstruments();
