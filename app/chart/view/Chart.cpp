@@ -1202,6 +1202,19 @@ TradingToolsRenderer::ChartLink Chart::tradingToolsLink() {
     link.tradingDelegate = [self]() -> ChartTradingDelegate* {
         return self ? self->tradingDelegate() : nullptr;
     };
+    link.account = [self]() -> std::shared_ptr<const Account> {
+        return self && self->model ? self->model->account() : nullptr;
+    };
+    link.refresh = [self](bool forcePriceScale, bool forceTools) {
+        if (self) {
+            self->refresh(forcePriceScale, forceTools);
+        }
+    };
+    link.refreshToolsLayer = [self] {
+        if (self) {
+            self->refreshToolsLayer();
+        }
+    };
     return link;
 }
 
@@ -1293,6 +1306,10 @@ ChartCrossHairRenderer::ChartLink Chart::crossHairLink() {
     link.model = [self]() -> ChartMVCModel* { return self ? self->model.get() : nullptr; };
     link.loading = [self] { return self && self->loadingNow; };
     link.mouseIn = [self] { return self && self->mouseIn; };
+    link.tradingLineBusy = [self] {
+        const TradingToolsRenderer* tools = self ? self->tradingToolsRenderer.get() : nullptr;
+        return tools != nullptr && (tools->hoveredTool || tools->modifyingTool);
+    };
     link.scrolling = [self] {
         return self && self->windowContainer && self->windowContainer->scrollerRenderer &&
                self->windowContainer->scrollerRenderer->isScrolling;
