@@ -15,7 +15,6 @@
 #include "chart/indicators/PlateIndicator.h"
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/renderers/ChartCashItemSeriesSettings.h"
-#include "chart/renderers/ChartCreateAlertRenderer.h"
 #include "chart/renderers/ChartCrossHairRenderer.h"
 #include "chart/renderers/ChartExtendedSessionRenderer.h"
 #include "chart/renderers/ChartIndicativeLinesRenderer.h"
@@ -43,6 +42,7 @@
 #include "chart/tools/ToolSelectionToolBar.h"
 #include "chart/tools/ToolView.h"
 #include "chart/tools/library/LineTools.h"
+#include "chart/trading/ChartCreateAlertRenderer.h"
 #include "chart/trading/ChartTradingDelegate.h"
 #include "chart/trading/ChartTradingRenderer.h"
 #include "chart/trading/TradingToolsRenderer.h"
@@ -1188,7 +1188,22 @@ void Chart::createRenderers() {
     mainWindow->mainThreadBottomRenderers.push_back(rulerRenderer);
     crossHairRenderer = std::make_shared<ChartCrossHairRenderer>(crossHairLink());
     mainThreadRenderers.push_back(crossHairRenderer);
-    alertCreateRenderer = std::make_shared<ChartCreateAlertRenderer>();
+    {
+        const QPointer<Chart> self(this);
+        ChartCreateAlertRenderer::ChartLink link;
+        link.mainWindow = [self]() -> ChartWindow* { return self ? self->mainWindow.get() : nullptr; };
+        link.model = [self]() -> ChartMVCModel* { return self ? self->model.get() : nullptr; };
+        link.cursorPosition = [self] { return self ? self->cursorPosition : QPointF(-1, -1); };
+        link.tradingDelegate = [self]() -> ChartTradingDelegate* {
+            return self ? self->tradingDelegate() : nullptr;
+        };
+        link.tradingTools = [self]() -> std::shared_ptr<TradingToolsRenderer> {
+            return self ? self->tradingToolsRenderer : nullptr;
+        };
+        link.dataCache = services_.tradingTools.dataCache;
+        link.sessionReady = services_.sessionReady;
+        alertCreateRenderer = std::make_shared<ChartCreateAlertRenderer>(std::move(link));
+    }
     mainThreadRenderers.push_back(alertCreateRenderer);
 }
 

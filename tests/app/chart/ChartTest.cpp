@@ -10,7 +10,7 @@
 #include "chart/core/ChartMVCModel.h"
 #include "chart/indicators/ChartIndicatorStorageRenderer.h"
 #include "chart/renderers/ChartCashItemSeriesSettings.h"
-#include "chart/renderers/ChartCreateAlertRenderer.h"
+#include "chart/trading/ChartCreateAlertRenderer.h"
 #include "chart/renderers/ChartCrossHairRenderer.h"
 #include "chart/renderers/ChartExtendedSessionRenderer.h"
 #include "chart/renderers/ChartInfoWindowRenderer.h"
