@@ -17,6 +17,12 @@
 namespace quantelo {
 namespace {
 
+ChartMouseEvent bellMouseEvent(QPointF location) {
+    ChartMouseEvent event;
+    event.location = location;
+    return event;
+}
+
 class BellDelegate final : public ChartTradingDelegate {
 public:
     void placeOrderAtPrice(const Order&) override {}
@@ -67,8 +73,8 @@ protected:
                        y(price));
     }
     void click(QPointF at) {
-        ChartMouseEvent down{at};
-        ChartMouseEvent up{at};
+        ChartMouseEvent down = bellMouseEvent(at);
+        ChartMouseEvent up = bellMouseEvent(at);
         bell_->processMouseDown(down);
         bell_->processMouseUp(up);
     }
@@ -145,12 +151,12 @@ TEST_F(ChartCreateAlertRendererTest, AClickAboveTheLastPriceCreatesOneLastAlertF
     EXPECT_EQ(shown.pixelColor((corner * shown.devicePixelRatio()).toPoint()).rgb(),
               Colors::shared().chart_AlortImportanceHighBkg().rgb());
     EXPECT_FALSE(bell_->alertError);
-    ChartMouseEvent hover{onTab(45)};
+    ChartMouseEvent hover = bellMouseEvent(onTab(45));
     EXPECT_EQ(bell_->getTooltip(hover), QString::fromStdString(localized("alort.newalert.tooltip")));
 
     // Down on the tab, up outside: nothing.
-    ChartMouseEvent down{onTab(45)};
-    ChartMouseEvent away{onTab(45) + QPointF(-40, 0)};
+    ChartMouseEvent down = bellMouseEvent(onTab(45));
+    ChartMouseEvent away = bellMouseEvent(onTab(45) + QPointF(-40, 0));
     bell_->processMouseDown(down);
     bell_->processMouseUp(away);
     EXPECT_TRUE(bellDelegate_.created.empty());

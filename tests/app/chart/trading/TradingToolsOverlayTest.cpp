@@ -18,6 +18,12 @@
 namespace quantelo {
 namespace {
 
+ChartMouseEvent overlayMouseEvent(QPointF location) {
+    ChartMouseEvent event;
+    event.location = location;
+    return event;
+}
+
 // What a drop hands the chart; a declining delegate answers as a declined
 // question does, with the refuse notification.
 class OverlayDelegate final : public ChartTradingDelegate {
@@ -154,19 +160,19 @@ protected:
 
     // ---- The pointer, straight to the renderer
     bool press(QPointF at) {
-        ChartMouseEvent event{at};
+        ChartMouseEvent event = overlayMouseEvent(at);
         return renderer_->processMouseDown(event);
     }
     bool drag(QPointF at) {
-        ChartMouseEvent event{at};
+        ChartMouseEvent event = overlayMouseEvent(at);
         return renderer_->processMouseDragged(event);
     }
     bool release(QPointF at) {
-        ChartMouseEvent event{at};
+        ChartMouseEvent event = overlayMouseEvent(at);
         return renderer_->processMouseUp(event);
     }
     bool move(QPointF at) {
-        ChartMouseEvent event{at};
+        ChartMouseEvent event = overlayMouseEvent(at);
         return renderer_->processMouseMove(event);
     }
     // Paints, so the lines know where they stand.
