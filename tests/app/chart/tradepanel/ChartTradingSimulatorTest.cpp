@@ -9,6 +9,8 @@
 
 #include "cache/DataCache.h"
 #include "cache/StoreNotification.h"
+#include "chart/core/ChartWindow.h"
+#include "chart/core/IPointConverter.h"
 #include "chart/tradepanel/ChartTradingController.h"
 #include "chart/trading/ClosingOrderToolView.h"
 #include "chart/trading/OrderToolView.h"
