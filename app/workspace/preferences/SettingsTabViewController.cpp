@@ -7,6 +7,8 @@
 #include "messages/ProductMessages.h"
 #include "platform/QueueAffinity.h"
 #include "properties/model/BoolDynProperty.h"
+#include "properties/model/IntPopUpDynProperty.h"
+#include "properties/model/PopUpDynProperty.h"
 #include "properties/model/LoggingManager.h"
 #include "session/connection/SessionNotification.h"
 #include "session/requests/ServerRequests.h"
@@ -153,6 +155,13 @@ void SettingsTabViewController::buildTabs(DynPropertyList list) {
     }
     tabDictionary_.clear();
     for (const std::shared_ptr<DynProperty>& property : properties_) {
+        // A check box shows its label and a number takes it as its title; a
+        // pop-up has only its choices, so its label becomes its caption.
+        const bool popUp = dynamic_cast<PopUpDynProperty*>(property.get()) != nullptr ||
+                           dynamic_cast<IntPopUpDynProperty*>(property.get()) != nullptr;
+        if (popUp && !property->title && property->label()) {
+            property->title = property->label();
+        }
         tabDictionary_[property->groupID].push_back(property);
     }
     // The map keeps its groups in ascending order, the tabs' order.

@@ -428,8 +428,16 @@ TEST(SettingsTabViewControllerPictures, TheTabsUnderBothThemes) {
         SettingsTabViewController window(session.services(), EPropertyGroupID::view, std::nullopt);
         window.show();
         QCoreApplication::processEvents();
-        pictures[index] = test::saveWorkspacePicture(
-            window, theme == ColorTheme::light ? "preferences-view-light.png" : "preferences-view-dark.png");
+        const std::string themeName = theme == ColorTheme::light ? "light" : "dark";
+        for (int tab = 0; tab < window.tabView()->count(); ++tab) {
+            window.tabView()->setCurrentIndex(tab);
+            QCoreApplication::processEvents();
+            const std::string group(quantelo::title(window.tabGroup(tab).value_or(EPropertyGroupID::hidden)));
+            test::saveWorkspacePicture(window, "preferences-" + group + "-" + themeName + ".png");
+        }
+        window.selectTab(EPropertyGroupID::view);
+        QCoreApplication::processEvents();
+        pictures[index] = test::saveWorkspacePicture(window, "preferences-view-" + themeName + ".png");
         ASSERT_FALSE(pictures[index].isNull());
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Preferences"));
         EXPECT_EQ(window.tabView()->tabText(0), QStringLiteral("General"));
