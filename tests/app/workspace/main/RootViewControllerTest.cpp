@@ -1,6 +1,7 @@
 #include "RootWindowTestSupport.h"
 
 #include "controls/views/TransientPopover.h"
+#include "workspace/containers/CollectionViewController.h"
 #include "foundation/dates/FormatType.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
@@ -17,6 +18,8 @@
 #include "workspace/containers/TabItem.h"
 #include "workspace/containers/TabViewController.h"
 #include "workspace/main/RootViewController.h"
+
+#include "workspace/containers/CollectionViewController.h"
 #include "workspace/panel/PanelRegistry.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +70,7 @@ TEST_F(RootViewControllerTest, AnEmptyWorkspaceOffersTheAddButtonWhichAddsOnePan
     view.addNewPanel(view.addNewPanelButton);
     ASSERT_TRUE(view.popover);
     EXPECT_TRUE(view.addNewPanelButton->isChecked());
-    QMenu* first = view.popover;
+    CollectionViewController* first = view.popover;
     // A second click while the list is open does nothing.
     view.addNewPanel(view.addNewPanelButton);
     EXPECT_EQ(view.popover.data(), first);
