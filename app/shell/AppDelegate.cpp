@@ -281,8 +281,8 @@ void AppDelegate::openPreferences(EPropertyGroupID tab, std::optional<EPropertyS
         return;
     }
     finishLaunch();
-    QWidget* parent = mainWindow_ && mainWindow_->isVisible() ? static_cast<QWidget*>(mainWindow_.get())
-                                                             : loginWC_.get();
+    QWidget* parent =
+        mainWindow_ && mainWindow_->isVisible() ? static_cast<QWidget*>(mainWindow_.get()) : loginWC_.get();
     SettingsTabViewController::Services services;
     services.settings = &root_->settings();
     services.hotKeys = root_->hotKeys();

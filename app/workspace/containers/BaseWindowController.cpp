@@ -24,8 +24,9 @@ void BaseWindowController::applyWindowAppearance(QWidget& window) {
     window.setAutoFillBackground(true);
 }
 
-BaseViewController* BaseWindowController::openPanel(const PanelRegistry& registry, std::string_view className,
-                                                     const std::shared_ptr<NotificationCenter>& notifications) {
+BaseViewController*
+BaseWindowController::openPanel(const PanelRegistry& registry, std::string_view className,
+                                const std::shared_ptr<NotificationCenter>& notifications) {
     assertOnMainThread();
     if (!notifications) {
         return nullptr;

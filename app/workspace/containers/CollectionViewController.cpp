@@ -34,7 +34,8 @@ const std::vector<PickerKind>& pickerKinds() {
         {"MarketDepthTableViewController", "panel.level2", &AccountRules::allowMarketDepth},
         {"WatchListTableViewController", "panel.watchlist", &AccountRules::allowWatchlist},
         {"TimeSalesTableViewController", "panel.timesales", &AccountRules::allowTimeSales},
-        {"AggressorBalanceViewController", "panel.aggressorBalance.name", &AccountRules::allowAggressorBalance},
+        {"AggressorBalanceViewController", "panel.aggressorBalance.name",
+         &AccountRules::allowAggressorBalance},
         {"PositionsTableViewController", "panel.positions", &AccountRules::allowPositions},
         {"WorkingOrdersTableViewController", "panel.orders", &AccountRules::allowWorkingOrders},
         {"FilledOrdersTableViewController", "panel.trades", &AccountRules::allowFilledOrders},
@@ -97,7 +98,8 @@ int CollectionViewController::heightForItems(std::size_t count) {
 }
 
 CollectionViewController::CollectionViewController(const PanelRegistry* registry,
-                                                   std::shared_ptr<const Account> mainAccount, QWidget* parent)
+                                                   std::shared_ptr<const Account> mainAccount,
+                                                   QWidget* parent)
     : QFrame(parent, Qt::Popup) {
     setObjectName(QStringLiteral("panelCollection"));
     if (registry != nullptr && mainAccount) {

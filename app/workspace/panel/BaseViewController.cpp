@@ -546,7 +546,9 @@ QAction* BaseViewController::showHotKeysMenuItem() const {
     return PreferencesOpener::installed() ? showHotKeysMenuItem_ : nullptr;
 }
 
-void BaseViewController::showHotkeysPreferences() { PreferencesOpener::open(EPropertyGroupID::hotkeys, hotKeysGroup()); }
+void BaseViewController::showHotkeysPreferences() {
+    PreferencesOpener::open(EPropertyGroupID::hotkeys, hotKeysGroup());
+}
 
 // ---- Full screen and attaching
 

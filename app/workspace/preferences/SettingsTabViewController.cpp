@@ -8,8 +8,8 @@
 #include "platform/QueueAffinity.h"
 #include "properties/model/BoolDynProperty.h"
 #include "properties/model/IntPopUpDynProperty.h"
-#include "properties/model/PopUpDynProperty.h"
 #include "properties/model/LoggingManager.h"
+#include "properties/model/PopUpDynProperty.h"
 #include "session/connection/SessionNotification.h"
 #include "session/requests/ServerRequests.h"
 #include "settings/HotkeysViewController.h"
@@ -114,13 +114,15 @@ void SettingsTabViewController::viewWillAppear() {
 
 void SettingsTabViewController::followChanges() {
     if (services_.notifications) {
-        observers_.push_back(observe(services_.notifications, SessionNotification::connectionStatusDidChanged(),
+        observers_.push_back(observe(services_.notifications,
+                                     SessionNotification::connectionStatusDidChanged(),
                                      [this](const Notification&) {
                                          assertOnMainThread();
                                          refreshProperties();
                                      }));
         observers_.push_back(observe(
-            services_.notifications, SessionNotification::productStatusUpdate(), [this](const Notification& n) {
+            services_.notifications, SessionNotification::productStatusUpdate(),
+            [this](const Notification& n) {
                 assertOnMainThread();
                 using Answer = std::shared_ptr<const ProductSubscriptionManagementResponseMessage>;
                 if (const auto* answer = n.objectAs<Answer>(); answer && *answer && (*answer)->productID) {
@@ -175,8 +177,11 @@ void SettingsTabViewController::buildTabs(DynPropertyList list) {
             hotKeys.manager = services_.hotKeys;
             hotKeys.properties = services_.properties;
             std::weak_ptr<bool> alive = alive_;
-            hotKeys.changeLoggingRequired = [this, alive] { return !alive.expired() && changeLoggingRequired(); };
-            hotkeysController_ = new HotkeysViewController(std::move(hotKeys), groupProperties, selectedGroup_);
+            hotKeys.changeLoggingRequired = [this, alive] {
+                return !alive.expired() && changeLoggingRequired();
+            };
+            hotkeysController_ =
+                new HotkeysViewController(std::move(hotKeys), groupProperties, selectedGroup_);
             page = hotkeysController_;
         } else {
             auto* tab = new PropertyTabViewController;
@@ -246,8 +251,9 @@ void SettingsTabViewController::refreshProperties(std::optional<std::int64_t> pr
         products = services_.settings->notificationProductsSource();
     }
     const auto productOf = [&](std::int64_t id) -> std::shared_ptr<const Product> {
-        const auto at = std::find_if(products.begin(), products.end(),
-                                     [id](const auto& product) { return product && product->productID() == id; });
+        const auto at = std::find_if(products.begin(), products.end(), [id](const auto& product) {
+            return product && product->productID() == id;
+        });
         return at == products.end() ? nullptr : *at;
     };
     if (productID && pendingProduct_ == productID) {
@@ -255,7 +261,8 @@ void SettingsTabViewController::refreshProperties(std::optional<std::int64_t> pr
     }
     for (const std::shared_ptr<DynProperty>& property : properties_) {
         auto* box = dynamic_cast<BoolDynProperty*>(property.get());
-        const bool productSwitch = box && property->groupID == EPropertyGroupID::notifications && property->id;
+        const bool productSwitch =
+            box && property->groupID == EPropertyGroupID::notifications && property->id;
         if (productSwitch) {
             const std::shared_ptr<const Product> product = productOf(*property->id);
             if (product && !product->isDefault()) {

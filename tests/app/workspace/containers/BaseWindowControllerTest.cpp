@@ -26,7 +26,8 @@ protected:
         test::writeTextFile(folders_.bundle() / "ChartPanelViewController.json",
                             R"({"panel": "ChartPanelViewController", "from": "template"})");
         PanelFactory password;
-        password.makeModal = [](const PanelContext&, std::string_view) -> std::unique_ptr<BaseViewController> {
+        password.makeModal = [](const PanelContext&,
+                                std::string_view) -> std::unique_ptr<BaseViewController> {
             return std::make_unique<test::FakePanel>("ChangePasswordViewController");
         };
         folders_.registry.registerPanel("ChangePasswordViewController", std::move(password));

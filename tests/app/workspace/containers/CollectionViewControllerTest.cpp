@@ -87,7 +87,8 @@ TEST(CollectionViewControllerTest, ThePickerShowsTheAllowedKindsInTableOrder) {
         {"all, an empty slot left out", true, all, allButAssets, 156},
     };
     for (const Case& c : cases) {
-        CollectionViewController picker(&folders.registry, c.mainAccount ? pickerAccount(c.allowed) : nullptr);
+        CollectionViewController picker(&folders.registry,
+                                        c.mainAccount ? pickerAccount(c.allowed) : nullptr);
         EXPECT_EQ(picker.classNames(), c.shown) << c.name;
         EXPECT_EQ(picker.height(), c.height) << c.name;
         EXPECT_EQ(picker.width(), 7 * 80) << c.name;
@@ -107,8 +108,8 @@ TEST(CollectionViewControllerTest, AClickOnATileTellsTheDelegateItsKind) {
     test::WorkspaceFolders folders;
     folders.registerFakeKind("ChartPanelViewController");
     folders.registerFakeKind("PositionsTableViewController");
-    CollectionViewController picker(&folders.registry,
-                                    pickerAccount({"ChartPanelViewController", "PositionsTableViewController"}));
+    CollectionViewController picker(
+        &folders.registry, pickerAccount({"ChartPanelViewController", "PositionsTableViewController"}));
     QWidget* tile = picker.tile("PositionsTableViewController");
     ASSERT_NE(tile, nullptr);
     const auto click = [&] {
@@ -140,7 +141,8 @@ TEST(CollectionViewControllerPictures, ThePickerUnderBothThemes) {
     for (ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
         installColorThemeReader([theme] { return theme; });
         ColorManager::applyTheme(theme);
-        CollectionViewController picker(&registry, pickerAccount(CollectionViewController::pickerClassNames()));
+        CollectionViewController picker(&registry,
+                                        pickerAccount(CollectionViewController::pickerClassNames()));
         ASSERT_EQ(picker.classNames().size(), 12u);
         const QImage picture = test::saveWorkspacePicture(
             picker, theme == ColorTheme::light ? "panel-picker-light.png" : "panel-picker-dark.png");

@@ -1,7 +1,6 @@
 #include "RootWindowTestSupport.h"
 
 #include "controls/views/TransientPopover.h"
-#include "workspace/containers/CollectionViewController.h"
 #include "foundation/dates/FormatType.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
@@ -11,6 +10,7 @@
 #include "support/PaintedColours.h"
 #include "support/TestPaths.h"
 #include "theme/ColorManager.h"
+#include "workspace/containers/CollectionViewController.h"
 #include "workspace/containers/ControlView.h"
 #include "workspace/containers/OpenPanels.h"
 #include "workspace/containers/PreviewWindow.h"

@@ -84,7 +84,8 @@ TEST(SettingsTabViewControllerTest, TabsFollowTheGroupsThatHaveProperties) {
     };
     const Case cases[] = {
         {"equal priorities keep their order, highest first",
-         {preferencesRow("five", EPropertyGroupID::general, 5), preferencesRow("tenA", EPropertyGroupID::general, 10),
+         {preferencesRow("five", EPropertyGroupID::general, 5),
+          preferencesRow("tenA", EPropertyGroupID::general, 10),
           preferencesRow("tenB", EPropertyGroupID::general, 10)},
          false,
          EPropertyGroupID::general,
@@ -92,7 +93,8 @@ TEST(SettingsTabViewControllerTest, TabsFollowTheGroupsThatHaveProperties) {
          EPropertyGroupID::general,
          {"tenA", "tenB", "five"}},
         {"no warnings property: no warnings tab; ascending group order",
-         {preferencesRow("confirm", EPropertyGroupID::confirmations), preferencesRow("view", EPropertyGroupID::view),
+         {preferencesRow("confirm", EPropertyGroupID::confirmations),
+          preferencesRow("view", EPropertyGroupID::view),
           preferencesRow("general", EPropertyGroupID::general)},
          false,
          EPropertyGroupID::confirmations,
@@ -108,7 +110,8 @@ TEST(SettingsTabViewControllerTest, TabsFollowTheGroupsThatHaveProperties) {
          EPropertyGroupID::general,
          {"general"}},
         {"news with its page",
-         {preferencesRow("general", EPropertyGroupID::general), preferencesRow("news", EPropertyGroupID::rss)},
+         {preferencesRow("general", EPropertyGroupID::general),
+          preferencesRow("news", EPropertyGroupID::rss)},
          true,
          EPropertyGroupID::rss,
          {EPropertyGroupID::general, EPropertyGroupID::rss},
@@ -142,7 +145,8 @@ TEST(SettingsTabViewControllerTest, TheSettingsListGivesTheirTabsAndTheHotKeysGr
     SettingsTabViewController::Services services;
     services.settings = settings.get();
     services.hotKeys = hotKeys;
-    SettingsTabViewController window(std::move(services), EPropertyGroupID::hotkeys, EPropertySubGroupID::chart);
+    SettingsTabViewController window(std::move(services), EPropertyGroupID::hotkeys,
+                                     EPropertySubGroupID::chart);
     window.viewWillAppear();
     const Groups tabs = tabGroupsOf(window);
     EXPECT_EQ(tabs, (Groups{EPropertyGroupID::general, EPropertyGroupID::view, EPropertyGroupID::hotkeys,
@@ -152,8 +156,9 @@ TEST(SettingsTabViewControllerTest, TheSettingsListGivesTheirTabsAndTheHotKeysGr
     ASSERT_NE(window.hotkeysController(), nullptr);
     EXPECT_EQ(window.hotkeysController()->selectedGroup(), EPropertySubGroupID::chart);
     const DynPropertyList& general = window.tabDictionary().at(EPropertyGroupID::general);
-    const auto sounds = std::find_if(general.begin(), general.end(),
-                                     [](const auto& property) { return property->key == "SoundPreferances.disableSoundButton"; });
+    const auto sounds = std::find_if(general.begin(), general.end(), [](const auto& property) {
+        return property->key == "SoundPreferances.disableSoundButton";
+    });
     EXPECT_NE(sounds, general.end()) << "the sound switch is on the general tab";
     // The theme choice is on the view tab.
     const DynPropertyList& view = window.tabDictionary().at(EPropertyGroupID::view);
@@ -311,8 +316,8 @@ TEST(SettingsTabViewControllerTest, AProductSwitchAsksTheServerOnceAndFollowsThe
         const char* name;
         bool subscribed;
         bool documents;
-        bool signs;  // the user signs the documents shown
-        int flips;   // before any answer
+        bool signs; // the user signs the documents shown
+        int flips;  // before any answer
         int requests;
         int documentWindows;
     };
@@ -331,7 +336,8 @@ TEST(SettingsTabViewControllerTest, AProductSwitchAsksTheServerOnceAndFollowsThe
         };
         int documentWindows = 0;
         SettingsTabViewController::Services services = session.services();
-        services.showDocuments = [&](QWidget&, std::int32_t productID, std::function<void()> signedDocuments) {
+        services.showDocuments = [&](QWidget&, std::int32_t productID,
+                                     std::function<void()> signedDocuments) {
             ++documentWindows;
             EXPECT_EQ(productID, 7);
             if (c.signs) {
@@ -362,8 +368,8 @@ TEST(SettingsTabViewControllerTest, AnswersSetTheSwitchOfTheirProduct) {
     };
     SettingsTabViewController window(session.services(), EPropertyGroupID::notifications, std::nullopt);
     window.viewWillAppear();
-    auto box =
-        std::dynamic_pointer_cast<BoolDynProperty>(propertyOf(window, EPropertyGroupID::notifications, "Product 7"));
+    auto box = std::dynamic_pointer_cast<BoolDynProperty>(
+        propertyOf(window, EPropertyGroupID::notifications, "Product 7"));
     ASSERT_NE(box, nullptr);
     box->tap(true);
     ASSERT_EQ(window.pendingProduct(), 7);
@@ -388,7 +394,9 @@ TEST(SettingsTabViewControllerTest, AnswersSetTheSwitchOfTheirProduct) {
     EXPECT_TRUE(box->value());
     EXPECT_FALSE(window.pendingProduct());
     // The product is gone from the session: its switch goes off.
-    session.settings->notificationProductsSource = [] { return std::vector<std::shared_ptr<const Product>>{}; };
+    session.settings->notificationProductsSource = [] {
+        return std::vector<std::shared_ptr<const Product>>{};
+    };
     answer(7);
     EXPECT_FALSE(box->value());
     window.done(0);
@@ -399,7 +407,8 @@ TEST(SettingsTabViewControllerTest, ClosingSavesAndAThemeChangeReopensOnGeneral)
     PreferencesSession session(false);
     int reopened = 0;
     {
-        auto* window = new SettingsTabViewController(session.services(), EPropertyGroupID::view, std::nullopt);
+        auto* window =
+            new SettingsTabViewController(session.services(), EPropertyGroupID::view, std::nullopt);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->reopen = [&] { ++reopened; };
         window->show();
