@@ -270,14 +270,18 @@ void AppDelegate::changeColorTheme() {
 
 void AppDelegate::reopenLoginWindow() { showLoginWindow(); }
 
+SettingsTabViewController* AppDelegate::preferencesWindow() const {
+    return static_cast<SettingsTabViewController*>(preferences_.data());
+}
+
 void AppDelegate::openPreferences(EPropertyGroupID tab, std::optional<EPropertySubGroupID> group) {
     if (!root_) {
         return;
     }
-    if (preferences_) {
-        preferences_->selectTab(tab);
-        preferences_->raise();
-        preferences_->activateWindow();
+    if (SettingsTabViewController* open = preferencesWindow()) {
+        open->selectTab(tab);
+        open->raise();
+        open->activateWindow();
         return;
     }
     finishLaunch();

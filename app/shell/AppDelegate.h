@@ -85,7 +85,7 @@ public:
     // open it comes to the front on that tab. Installed as the run's
     // preferences opener by launch.
     void openPreferences(EPropertyGroupID tab, std::optional<EPropertySubGroupID> group = std::nullopt);
-    SettingsTabViewController* preferencesWindow() const { return preferences_.data(); }
+    SettingsTabViewController* preferencesWindow() const;
 
     // Makes a new login window and shows it in front (nothing without a
     // login-window factory).
@@ -138,7 +138,8 @@ private:
     std::unique_ptr<SettingsAlertEnvironment> alertEnvironment_;
     // The numeric controls' filter and popover, installed by launch.
     std::unique_ptr<NumericInputServices> numericControlServices_;
-    QPointer<SettingsTabViewController> preferences_;
+    // The open preferences window (a SettingsTabViewController).
+    QPointer<QWidget> preferences_;
     bool preferencesOpenerInstalled_ = false;
     // The secret store of the user's connection keys, installed by launch
     // when none is.
