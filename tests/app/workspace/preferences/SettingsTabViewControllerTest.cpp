@@ -6,6 +6,7 @@
 #include "cache/RequestAccounts.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "messages/ProductMessages.h"
+#include "platform/AppFolders.h"
 #include "properties/kinds/StringDynProperty.h"
 #include "properties/model/BoolDynProperty.h"
 #include "properties/model/LoggingManager.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -404,6 +406,9 @@ TEST(SettingsTabViewControllerTest, AnswersSetTheSwitchOfTheirProduct) {
 
 TEST(SettingsTabViewControllerTest, ClosingSavesAndAThemeChangeReopensOnGeneral) {
     test::workspaceApplication();
+    // The folders a launch makes.
+    std::filesystem::create_directories(generalPropertiesFolder());
+    std::filesystem::create_directories(userPropertiesFolder());
     PreferencesSession session(false);
     int reopened = 0;
     {
