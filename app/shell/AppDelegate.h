@@ -3,8 +3,12 @@
 #include "platform/NotificationCenter.h"
 #include "shell/UpdaterController.h"
 
+#include "properties/model/EPropertyGroupID.h"
+#include "properties/model/EPropertySubGroupID.h"
+
 #include <QMainWindow>
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -23,6 +27,7 @@ class MarketOperationExecutor;
 class RootWindowController;
 class Session;
 class SettingsAlertEnvironment;
+class SettingsTabViewController;
 class NumericInputServices;
 class UserDefaults;
 
@@ -75,6 +80,13 @@ public:
     // Applies the settings' colour theme to the palette again.
     void changeColorTheme();
 
+    // The preferences window on a tab (and hot key group), over the main
+    // window (the login window before it opens). One at a time: while one is
+    // open it comes to the front on that tab. Installed as the run's
+    // preferences opener by launch.
+    void openPreferences(EPropertyGroupID tab, std::optional<EPropertySubGroupID> group = std::nullopt);
+    SettingsTabViewController* preferencesWindow() const;
+
     // Makes a new login window and shows it in front (nothing without a
     // login-window factory).
     void reopenLoginWindow();
@@ -126,6 +138,9 @@ private:
     std::unique_ptr<SettingsAlertEnvironment> alertEnvironment_;
     // The numeric controls' filter and popover, installed by launch.
     std::unique_ptr<NumericInputServices> numericControlServices_;
+    // The open preferences window (a SettingsTabViewController).
+    QPointer<QWidget> preferences_;
+    bool preferencesOpenerInstalled_ = false;
     // The secret store of the user's connection keys, installed by launch
     // when none is.
     std::unique_ptr<KeychainConnectionKeys> connectionKeys_;
