@@ -479,5 +479,55 @@ TEST_F(PositionsBarDisplayTest, TheColourSettingsStoreTheirPairsIntoTheBar) {
     loss->setValue1(KXColor(QColor(7, 8, 9)));
 }
 
+// The bar as a depth panel shows it, in both themes, with the palette's own
+// pairs: long, short, long and short apart, no position, and hovered.
+TEST_F(PositionsBarDisplayTest, PicturesOfTheBar) {
+    const std::filesystem::path folder = test::artefactFolder("trading");
+    const auto netting = barSymbol(1, TradingPositionType::onePosition);
+    const auto separate = barSymbol(2, TradingPositionType::multiplePosition);
+    struct Picture {
+        const char* name;
+        std::shared_ptr<SymbolInfo> symbol;
+        std::function<void(PositionsBarDisplayTest&)> arrange;
+        bool hovered = false;
+    };
+    const std::vector<Picture> pictures = {
+        {"long", netting,
+         [&](PositionsBarDisplayTest& t) { t.store(1, BarSide::buy, 2, 4500.25, netting, 125.5); }},
+        {"short", netting,
+         [&](PositionsBarDisplayTest& t) { t.store(1, BarSide::sell, 3, 4502.75, netting, -87.25); }},
+        {"multiple", separate,
+         [&](PositionsBarDisplayTest& t) {
+             t.store(1, BarSide::buy, 3, 4500, separate, 40);
+             t.store(2, BarSide::sell, 1, 4510, separate, -15);
+         }},
+        {"none", netting, {}},
+        {"hovered", netting,
+         [&](PositionsBarDisplayTest& t) { t.store(1, BarSide::buy, 2, 4500.25, netting, 125.5); }, true},
+    };
+    for (const bool dark : {false, true}) {
+        ColorManager::applyTheme(dark ? ColorTheme::dark : ColorTheme::light);
+        for (const Picture& picture : pictures) {
+            SCOPED_TRACE(picture.name);
+            cache->positionsDictionary.removeAll();
+            if (picture.arrange) {
+                picture.arrange(*this);
+            }
+            bar = std::make_unique<PositionsBar>(context);
+            bar->resize(560, PositionsBar::kBarHeight);
+            bar->clock = [this] { return now; };
+            bar->setSymbolAccount(picture.symbol, account);
+            if (picture.hovered) {
+                hoverPL(true);
+            }
+            const QImage image = bar->grab().toImage();
+            ASSERT_FALSE(image.isNull());
+            image.save(QString::fromStdString((folder / ("positions-bar-" + std::string(picture.name) +
+                                                         (dark ? "-dark" : "-light") + ".png"))
+                                                  .string()));
+        }
+    }
+}
+
 } // namespace
 } // namespace quantelo

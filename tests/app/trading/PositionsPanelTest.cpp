@@ -28,6 +28,7 @@
 #include "trading/Order.h"
 #include "trading/Position.h"
 #include "trading/RiskPlanEntry.h"
+#include "trading/TradingPropertyEditors.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/positions/ExercisePositionViewController.h"
 #include "trading/positions/ModifyPositionViewController.h"
@@ -1695,6 +1696,69 @@ TEST_F(PositionsPanelTest, RowsWaitingForExerciseTakeTheExerciseColour) {
     EXPECT_FALSE(static_cast<TableViewController&>(*panel)
                      .quickTableCellColors(*panel->quickTable(), column, total)
                      .second.has_value());
+}
+
+// The modify dialog a stop-loss cell opens: the default level filled in and
+// its row focused, in both themes.
+TEST_F(PositionsPanelTest, PicturesOfTheStopLossCellsDialog) {
+    const std::filesystem::path folder = test::artefactFolder("trading");
+    Quote quote;
+    quote.setRealBid(1.2000);
+    quote.setRealAsk(1.2002);
+    auto instrument = std::make_shared<Instrument>();
+    instrument->type = KXInstrumentType::forex;
+    auto route = std::make_shared<Route>();
+    route->routeID = 7;
+    for (const OrderType type : {OrderType::market, OrderType::limit, OrderType::stop}) {
+        route->validitiesForOrderTypes[type] = {OrderValidity::day, OrderValidity::gtc};
+    }
+    auto quoted = test::SymbolBuilder()
+                      .instrumentID(9)
+                      .name("AUDUSD")
+                      .instrument(instrument)
+                      .id(SymbolID(7, 9))
+                      .route(route)
+                      .tickSize(0.0001, 4)
+                      .quote(quote)
+                      .shared();
+    quoted->setDefaultFullSymbolName("AUDUSD");
+    auto symbols = std::make_shared<DataCache::SymbolDictionary>();
+    symbols->setValue(quoted, quoted->symbolID());
+    cache->symbolsDictionary.set(symbols);
+    main->rules.allowSLTP = true;
+    auto shown = position(1, Side::buy, quoted);
+    shown->setPrice(Decimal::fromString("1.1950"));
+    store(shown);
+    installTradingPropertyEditors();
+    services.dialogs.modifyCheck = [](const Position&) { return std::optional<std::string>(); };
+    services.dialogs.operationAllowed = [](const SymbolInfo&, const Account&,
+                                           TradeSessionAllowedOperationType) { return true; };
+    services.orderEntryEnvironment = [this] {
+        OrderEntryEnvironment environment;
+        std::shared_ptr<const DataCache> held = cache;
+        environment.cache = [held] { return held; };
+        environment.settings = Settings::makeForTesting();
+        return std::optional<OrderEntryEnvironment>(environment);
+    };
+    std::string name;
+    services.presentDialog = [&](CommonPositionOperationViewController& dialog) {
+        dialog.resize(460, 380);
+        dialog.show();
+        drainQueue();
+        const QImage picture = dialog.grab().toImage();
+        EXPECT_FALSE(picture.isNull());
+        picture.save(QString::fromStdString((folder / name).string()));
+    };
+    for (const bool dark : {false, true}) {
+        ColorManager::applyTheme(dark ? ColorTheme::dark : ColorTheme::light);
+        name = dark ? "positions-sl-cell-dialog-dark.png" : "positions-sl-cell-dialog-light.png";
+        open();
+        static_cast<TableViewController&>(*panel).quickTableComboBoxCellClicked(
+            *panel->quickTable(), positionsCell(*panel, 1, "panel.positions.SL"), QRectF());
+        ASSERT_NE(panel->openDialog(), nullptr);
+        delete panel->openDialog();
+    }
+    ColorManager::applyTheme(ColorTheme::light);
 }
 
 } // namespace
