@@ -12,6 +12,8 @@
 #include "platform/SerialQueue.h"
 #include "platform/SessionQueues.h"
 #include "services/ExternalLinkBox.h"
+#include "services/FileBox.h"
+#include "services/FundamentalBox.h"
 #include "services/LogBox.h"
 #include "services/NotificationBox.h"
 #include "services/ReportBox.h"
@@ -180,6 +182,14 @@ std::shared_ptr<AlgorithmBox> Session::algorithmBox() const {
 
 std::shared_ptr<ReportBox> Session::reportBox() const {
     return std::dynamic_pointer_cast<ReportBox>(stores().reportBox);
+}
+
+std::shared_ptr<FundamentalBox> Session::fundamentalBox() const {
+    return std::dynamic_pointer_cast<FundamentalBox>(stores().fundamentalBox);
+}
+
+std::shared_ptr<FileBox> Session::fileBox() const {
+    return std::dynamic_pointer_cast<FileBox>(stores().fileBox);
 }
 
 SubscribeHelper& Session::subscribeHelper() const { return *subscribeHelper_; }

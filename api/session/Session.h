@@ -31,6 +31,8 @@ namespace quantelo {
 
 class AlgorithmBox;
 class ReportBox;
+class FileBox;
+class FundamentalBox;
 class BrandingRulesResponse;
 class DataCache;
 class KXMessageWrapper;
@@ -136,6 +138,10 @@ public:
     // The report requests of the current stores: a data reset makes a new
     // one and drops the pending requests; nullptr when the set has none.
     std::shared_ptr<ReportBox> reportBox() const;
+    // The IPO calendar and file requests of the current stores, made new at
+    // every data reset; nullptr when the set has none.
+    std::shared_ptr<FundamentalBox> fundamentalBox() const;
+    std::shared_ptr<FileBox> fileBox() const;
     // Whether the market-scanner feed is wanted, turned into requests of the
     // current algorithmBox().
     SubscribeHelper& subscribeHelper() const;

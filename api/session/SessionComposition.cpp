@@ -15,6 +15,8 @@
 #include "messages/RuleMessages.h"
 #include "services/EventLogBox.h"
 #include "services/ExternalLinkBox.h"
+#include "services/FileBox.h"
+#include "services/FundamentalBox.h"
 #include "services/NotificationBox.h"
 #include "services/ReportBox.h"
 #include "session/Session.h"
@@ -446,6 +448,8 @@ SessionStores makeBasicSessionStores(const std::shared_ptr<DataCache>& setupCach
     stores.accountRuleBox = std::make_shared<AccountRuleStore>(setupCache);
     stores.algorithmBox = makeAlgorithmBox(context, nullptr);
     stores.reportBox = std::make_shared<ReportBox>(context);
+    stores.fundamentalBox = std::make_shared<FundamentalBox>(context);
+    stores.fileBox = std::make_shared<FileBox>(context);
     return stores;
 }
 

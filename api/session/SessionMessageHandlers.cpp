@@ -255,6 +255,10 @@ MessageSink::Table Session::messageHandlers(const SessionStores& stores,
     if (const auto box = stores.reportBox) {
         table.on<ReportTableMessage>([box](const auto& message) { box->processReportTableMessage(message); });
     }
+    // The named files the server delivers, to the request of their number.
+    if (const auto box = stores.fileBox) {
+        table.on<FileMessage>([box](const auto& message) { box->processFileMessage(message); });
+    }
     if (const auto box = stores.portfolioBox) {
         table
             .on<PortfolioStatisticsResponseMessage>(

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 
 namespace quantelo::sim {
@@ -315,6 +317,41 @@ TEST_F(TradeNodeTest, NamedRequestIsRejected) {
         sim_->waitForMessage(MessageMatch::ofType(MessageID::accountOperation), 1s, SimRole::tradeNode);
     ASSERT_TRUE(recorded.has_value());
     EXPECT_EQ(getInt32(*recorded->message, FieldID::accountId), 1001);
+}
+
+// A named file from the entry point: two file messages under the request's
+// number, in order.
+TEST_F(TradeNodeTest, TheEntryPointAnswersAFileRequestInTwoMessages) {
+    SimClient entry;
+    ASSERT_TRUE(entry.connect(sim_->address(SimRole::entryPoint), true));
+    entry.send(MessageBuilder().fileRequest("terms.txt", 91));
+    ASSERT_TRUE(entry.journal().waitUntil([](const auto& messages, const auto&) {
+        return std::count_if(messages.begin(), messages.end(), [](const auto& message) {
+                   return message->type() == rawType(MessageID::fileResponse);
+               }) >= 2;
+    }));
+    std::vector<std::int64_t> pointers;
+    for (const auto& file : entry.journal().messages()) {
+        if (file->type() != rawType(MessageID::fileResponse))
+            continue;
+        EXPECT_EQ(getInt32(*file, FieldID::requestId), 91);
+        EXPECT_EQ(getString(*file, FieldID::name), "terms.txt");
+        pointers.push_back(getInt64(*file, FieldID::pointer).value_or(-1));
+    }
+    EXPECT_EQ(pointers, (std::vector<std::int64_t>{0, 29}));
+}
+
+// The IPO calendar: one reply of two offerings under the request's number.
+TEST_F(TradeNodeTest, AnIPORequestIsAnsweredWithTwoOfferings) {
+    auto client = tradeConnection();
+    client->send(MessageBuilder().ipoCalendarRequest(92, 7, 0, 1));
+    auto reply = client->waitFor(MessageID::IPOsResponse);
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(getInt32(*reply, FieldID::requestId), 92);
+    const auto offerings = groupsOf(*reply, GroupType::ipoResponseGeneral);
+    ASSERT_EQ(offerings.size(), 2u);
+    EXPECT_EQ(groupsOf(*offerings[0], GroupType::ipoResponseRanking).size(), 2u);
+    EXPECT_TRUE(groupsOf(*offerings[1], GroupType::ipoResponseRanking).empty());
 }
 
 } // namespace

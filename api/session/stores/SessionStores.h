@@ -51,6 +51,8 @@ class PammAccountStatusMessage;
 class PositionMessage;
 class RejectMessage;
 class ReportTableMessage;
+class FileMessage;
+class IPOsMessage;
 class RiskPlanMessage;
 class RiskWarnMessage;
 class RouteMessage;
@@ -354,6 +356,20 @@ public:
     virtual void processReportTableMessage(const std::shared_ptr<const ReportTableMessage>& part) = 0;
 };
 
+// The IPO calendar requests: each reply to the completion of its request.
+class IFundamentalBox {
+public:
+    virtual ~IFundamentalBox() = default;
+    virtual void processIPOsMessage(const IPOsMessage& message) = 0;
+};
+
+// The file requests: each file message to the completion of its number.
+class IFileBox {
+public:
+    virtual ~IFileBox() = default;
+    virtual void processFileMessage(const std::shared_ptr<const FileMessage>& file) = 0;
+};
+
 // One set of stores, made new at every reset of the session's data. The event
 // log is kept across resets.
 struct SessionStores {
@@ -381,6 +397,9 @@ struct SessionStores {
     std::shared_ptr<IAlgorithmBox> algorithmBox;
     // The report requests: a reset drops the pending ones with it.
     std::shared_ptr<IReportBox> reportBox;
+    // The IPO and file requests: a reset drops their completions with them.
+    std::shared_ptr<IFundamentalBox> fundamentalBox;
+    std::shared_ptr<IFileBox> fileBox;
     // The same object in every set of a session: kept across resets.
     std::shared_ptr<IPortfolioBox> portfolioBox;
 };

@@ -1,0 +1,92 @@
+// The IPO calendar and file requests end to end against the simulated
+// platform: the IPO request goes to a trade node and its reply reaches the
+// request's completion; a file request finds no entry point after the logon.
+
+#include "services/FileBox.h"
+#include "services/FundamentalBox.h"
+
+#include "codec/wire/FieldID.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageID.h"
+#include "codec/wire/TypedFieldAccess.h"
+#include "foundation/concurrency/Mutex.h"
+#include "messages/ReplyMessages.h"
+#include "session/Session.h"
+#include "session/SessionComposition.h"
+#include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace quantelo {
+namespace {
+
+using namespace std::chrono_literals;
+
+class InformationRequestsSimulatorTest : public test::SimulatorFixture {
+protected:
+    void SetUp() override {
+        SimulatorFixture::SetUp();
+        startSimulator(test::scenario("demo.json"));
+        composeSession(test::session());
+        SimulatorFixture::logOn("demo", "information-requests-test");
+    }
+
+    void TearDown() override {
+        SimulatorFixture::TearDown();
+        main_->drain();
+    }
+};
+
+TEST_F(InformationRequestsSimulatorTest, TheIPOCalendarArrivesAsItsListings) {
+    const auto box = test::session().fundamentalBox();
+    ASSERT_NE(box, nullptr);
+    Mutex mutex;
+    std::vector<FundamentalInfo> listings;
+    std::atomic<int> calls{0};
+    box->requestIPOs(7, 1797206400000, 1797465600000, [&](const std::vector<FundamentalInfo>& received) {
+        MutexLock lock(mutex);
+        listings = received;
+        ++calls;
+    });
+    ASSERT_TRUE(waitFor([&] { return calls.load() > 0; }, 10s));
+
+    MutexLock lock(mutex);
+    EXPECT_EQ(calls.load(), 1);
+    // Two offerings: the first on two routes, the second on none.
+    ASSERT_EQ(listings.size(), 3u);
+    EXPECT_EQ(listings[0].extName, "Nimbus Data Inc.");
+    EXPECT_EQ(listings[0].routeID, 1);
+    EXPECT_EQ(listings[0].firstDayChange, 12.4);
+    EXPECT_EQ(listings[1].routeID, 2);
+    EXPECT_EQ(listings[2].extName, "Voltway AG");
+    EXPECT_EQ(listings[2].exchangeName, "XETRA");
+    EXPECT_FALSE(listings[2].routeID.has_value());
+    EXPECT_EQ(millisecondsSince1970(listings[2].listingDate), 1797418800000);
+    EXPECT_EQ(box->pendingCompletions(), 0u);
+
+    const auto request =
+        sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::IPOsRequest), 1s, sim::SimRole::tradeNode);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(getInt32(*request->message, FieldID::userId), 7);
+}
+
+// The session retires the entry point once the cluster's nodes are known, so
+// a file request after the logon has no connection to go on: nothing leaves
+// and the completion waits, registered, for the box's lifetime.
+TEST_F(InformationRequestsSimulatorTest, AFileRequestAfterTheLogonSendsNothing) {
+    const auto box = test::session().fileBox();
+    ASSERT_NE(box, nullptr);
+    std::atomic<int> calls{0};
+    box->requestFile("terms.txt", [&](const std::shared_ptr<const FileMessage>&) { ++calls; });
+    EXPECT_FALSE(sim_->waitForMessage(sim::MessageMatch::ofType(MessageID::fileRequest), 300ms,
+                                      sim::SimRole::entryPoint)
+                     .has_value());
+    EXPECT_EQ(calls.load(), 0);
+    EXPECT_EQ(box->registeredCompletions(), 1u);
+}
+
+} // namespace
+} // namespace quantelo
