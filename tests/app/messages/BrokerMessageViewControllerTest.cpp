@@ -305,6 +305,30 @@ TEST_F(BrokerMessageViewControllerTest, DialogPicturesLightAndDark) {
                 (theme == ColorTheme::dark ? "-dark.png" : "-light.png");
             shot.save(QString::fromStdString((test::artefactFolder("notifications") / name).string()));
         }
+        // The urgent message's radio form, as the web engine shows it.
+        if (!test::webEngineSkipReason()) {
+            BrokerMessageViewController::Services engine = services;
+            engine.makeWebView = [](QWidget* parent) -> IHtmlView* { return new WebEngineHtmlView(parent); };
+            auto urgent = brokerPopUpMessage(8, ChatMessageType::brokerUrgent);
+            urgent->title = "Margin call policy";
+            urgent->brokerMessageCases = {"true", "false"};
+            urgent->setText(
+                "<h3>New margin call policy</h3><p>Positions are closed at 50% margin level from "
+                "Monday. Do you accept the new policy?</p><form><p><input type='radio' name='a' "
+                "value='yes' checked>Yes</p><p><input type='radio' name='a' value='no'>No</p></form>");
+            BrokerMessageViewController dialog(context, urgent, engine);
+            bool loaded = false;
+            dialog.webView()->setLoadHandlers({}, [&loaded](bool) { loaded = true; });
+            dialog.resize(620, 380);
+            dialog.show();
+            ASSERT_TRUE(test::waitForWebEngine([&] { return loaded; }));
+            test::waitForWebEngine([] { return false; }, std::chrono::milliseconds(300));
+            const QImage shot = dialog.grab().toImage();
+            shot.save(QString::fromStdString(
+                (test::artefactFolder("notifications") /
+                 (theme == ColorTheme::dark ? "radio-dialog-dark.png" : "radio-dialog-light.png"))
+                    .string()));
+        }
     }
     ColorManager::applyTheme(ColorTheme::light);
 }

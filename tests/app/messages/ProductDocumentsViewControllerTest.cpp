@@ -130,9 +130,9 @@ protected:
     std::filesystem::path previousRoot_;
 };
 
-constexpr const char* kTypeName =
+constexpr const char* kSigningTypesName =
     "var f = document.getElementById('name'); f.value = 'Ann Lee'; f.dispatchEvent(new Event('input'));";
-constexpr const char* kTickBox = "document.getElementById('agree').click();";
+constexpr const char* kSigningTicksAgreement = "document.getElementById('agree').click();";
 
 TEST_F(ProductDocumentsViewControllerTest, OneDocumentIsDoneFromTheStart) {
     auto* dialog = open({signingDocument(1, "Terms", QStringLiteral("<p>Read and accept.</p>"))});
@@ -172,14 +172,14 @@ TEST_F(ProductDocumentsViewControllerTest, FormsGateNextAndTheEntriesTravelWithT
     // and the tooltip says why.
     EXPECT_FALSE(dialog->rightButton()->isEnabled());
     EXPECT_EQ(dialog->rightButton()->toolTip(), QStringLiteral("Fill in every required field to go on"));
-    userDoes(kTypeName, false);
+    userDoes(kSigningTypesName, false);
     userDoes("var f = document.getElementById('secret'); f.value = 'hunter2'; f.dispatchEvent(new "
              "Event('input'));",
              false);
-    userDoes(kTickBox, true);
+    userDoes(kSigningTicksAgreement, true);
     EXPECT_TRUE(dialog->rightButton()->toolTip().isEmpty());
-    userDoes(kTickBox, false); // unticked again
-    userDoes(kTickBox, true);
+    userDoes(kSigningTicksAgreement, false); // unticked again
+    userDoes(kSigningTicksAgreement, true);
 
     dialog->rightButton()->click();
     ASSERT_TRUE(settled());
