@@ -122,6 +122,7 @@ void AppDelegate::launch() {
     if (!root_) {
         ApplicationRoot::Options options;
         options.defaults = &defaults_;
+        options.scriptedHtmlViews = factories_.scriptedHtmlViews;
         root_ = std::make_unique<ApplicationRoot>(SessionShared(), std::move(options));
         registerPanelKinds(root_->registry());
     }

@@ -21,6 +21,7 @@ namespace quantelo {
 class BrokerMessagePresenter;
 
 class ApplicationRoot;
+class IHtmlView;
 class KeychainConnectionKeys;
 class MainWindow;
 class MarketOperationExecutor;
@@ -47,6 +48,9 @@ struct ShellFactories {
     // run's root.
     std::function<std::unique_ptr<RootWindowController>(QMainWindow& window, ApplicationRoot& root)>
         rootWindow;
+    // The page views that run the broker's scripts, handed to the run's root;
+    // none: text views, which run no scripts.
+    std::function<IHtmlView*(QWidget* parent)> scriptedHtmlViews;
 };
 
 // The application's delegate: the launch sequence, the quit routine and the

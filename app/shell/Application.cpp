@@ -37,6 +37,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace quantelo {
 
@@ -109,9 +110,11 @@ void applyExtraTrustAnchors() {
 
 } // namespace
 
-int runApplication() { return runApplication(UserDefaults::standard()); }
+int runApplication(ApplicationParts parts) {
+    return runApplication(UserDefaults::standard(), std::move(parts));
+}
 
-int runApplication(UserDefaults& defaults) {
+int runApplication(UserDefaults& defaults, ApplicationParts parts) {
     LanguageSwitch::setResourceRoot(bundleResourceFolder());
     AppLocale::setLanguage(AppLocale::current());
 
@@ -149,7 +152,9 @@ int runApplication(UserDefaults& defaults) {
                 });
 
     AppDelegate* delegatePointer = nullptr;
-    AppDelegate delegate(host.session(), defaults, shellFactories(defaults, delegatePointer));
+    ShellFactories factories = shellFactories(defaults, delegatePointer);
+    factories.scriptedHtmlViews = std::move(parts.scriptedHtmlViews);
+    AppDelegate delegate(host.session(), defaults, std::move(factories));
     delegatePointer = &delegate;
     const bool logonCheck = QApplication::arguments().contains(QStringLiteral("--logon-check"));
     delegate.launch();

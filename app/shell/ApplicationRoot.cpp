@@ -93,6 +93,7 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     PanelContext context = makePanelContext(session, std::move(parts));
     context.notificationViews = std::make_shared<NotificationViewFactory>(
         options.defaults != nullptr ? *options.defaults : UserDefaults::standard());
+    context.scriptedHtmlViews = std::move(options.scriptedHtmlViews);
     eventLogFile_ = std::make_shared<EventLogFile>();
     context.eventLog = eventLogFile_;
     // The alert form opens over the main window with the context it is part of.
