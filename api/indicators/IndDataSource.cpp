@@ -46,6 +46,26 @@ void IndDataSource::replaceDataSet(std::size_t index, std::shared_ptr<ArrayMath>
         dataSets_[index] = std::move(values);
 }
 
+void IndDataSource::installDataSets(std::vector<std::shared_ptr<ArrayMath>> outputs) {
+    MutexLock lock(mutex_);
+    dataSets_ = std::move(outputs);
+}
+
+void IndDataSource::installDataSets(std::vector<std::vector<double>> outputs) {
+    std::vector<std::shared_ptr<ArrayMath>> made;
+    made.reserve(outputs.size());
+    for (auto& values : outputs)
+        made.push_back(std::make_shared<ArrayMath>(std::move(values)));
+    installDataSets(std::move(made));
+}
+
+void IndDataSource::startOnQueue(const std::function<void()>& task) {
+    if (const auto series = cashItem())
+        series->perform(task);
+    else
+        task();
+}
+
 void IndDataSource::registerWithCashItem() {
     if (const auto series = cashItem())
         series->perform([&] { series->addIndicator(shared_from_this()); });

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,10 @@ public:
 
 protected:
     IndDataSource(const std::shared_ptr<CashItem>& series, std::int64_t period);
+    // The rest of a factory's work once the calculator is shared: the task
+    // (joining the series, inner calculators, the first build) on the
+    // series' queue, waiting for it; at once without a series.
+    void startOnQueue(const std::function<void()>& task);
     // Joins the series' list (the calculator must be owned by a shared_ptr).
     void registerWithCashItem();
     void setCashItem(const std::shared_ptr<CashItem>& series) EXCLUDES(mutex_);
@@ -65,6 +70,9 @@ protected:
     // Replaces every output by `count` NaN values.
     void resetDataSets(std::int64_t count) EXCLUDES(mutex_);
     void replaceDataSet(std::size_t index, std::shared_ptr<ArrayMath> values) EXCLUDES(mutex_);
+    // Puts whole outputs in place of all the current ones, at once.
+    void installDataSets(std::vector<std::shared_ptr<ArrayMath>> outputs) EXCLUDES(mutex_);
+    void installDataSets(std::vector<std::vector<double>> outputs) EXCLUDES(mutex_);
 
 private:
     std::atomic<std::int64_t> period_{1};

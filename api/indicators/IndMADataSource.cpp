@@ -48,6 +48,11 @@ std::shared_ptr<IArrayMath> IndMADataSource::dataSource() const {
     return dataSource_;
 }
 
+void IndMADataSource::setDataSource(std::shared_ptr<IArrayMath> input) {
+    MutexLock lock(inputMutex_);
+    dataSource_ = std::move(input);
+}
+
 void IndMADataSource::build() {
     setFinishBuild(false);
     const auto input = dataSource();

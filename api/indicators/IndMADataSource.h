@@ -27,6 +27,9 @@ public:
     std::int64_t startIndex() const { return startIndex_; }
     std::size_t dataKey() const { return 0; }
     std::shared_ptr<IArrayMath> dataSource() const EXCLUDES(inputMutex_);
+    // Reads another series from now on (the owner's renewed output); the
+    // average's output follows at its next build.
+    void setDataSource(std::shared_ptr<IArrayMath> input) EXCLUDES(inputMutex_);
     // The average's output.
     std::shared_ptr<ArrayMath> output() const { return dataSet(dataKey()); }
 

@@ -36,6 +36,7 @@ class NewsBox;
 class TradingIdeasBox;
 class FundamentalBox;
 class BrandingRulesResponse;
+class CommissionConversion;
 class DataCache;
 class KXMessageWrapper;
 class LogBox;
@@ -160,6 +161,9 @@ public:
     std::shared_ptr<DataCache> setupDataCache() const;
     // The store of quotes and cross rates.
     QuoteBox& quoteBox() const;
+    // Commissions' assets and cross rates over this session's data cache and
+    // quote store; lives as long as the session.
+    std::shared_ptr<const CommissionConversion> commissionConversion() const;
     // The symbol store of the current stores.
     std::shared_ptr<ISymbolBox> symbolBox() const;
     // What the stores read of this session; every store set is made with it.
@@ -463,6 +467,7 @@ private:
     const std::shared_ptr<NewsBox> newsBox_;
     const std::unique_ptr<SubscribeHelper> subscribeHelper_;
     const std::unique_ptr<QuoteBox> quoteBox_;
+    const std::shared_ptr<const CommissionConversion> commissionConversion_;
 
     // The session's model, written on "trade_queue" only.
     mutable Mutex stateMutex_;

@@ -1,0 +1,66 @@
+#include "indicators/IndMACDDataSource.h"
+
+#include "history/series/CashItem.h"
+
+namespace quantelo {
+
+std::shared_ptr<IndMACDDataSource> IndMACDDataSource::make(const std::shared_ptr<CashItem>& series,
+                                                           std::int64_t signalPeriod, std::int64_t fastPeriod,
+                                                           std::int64_t slowPeriod, EPriceType priceType) {
+    std::shared_ptr<IndMACDDataSource> macd(
+        new IndMACDDataSource(series, signalPeriod, fastPeriod, slowPeriod, priceType));
+    macd->startOnQueue([&] {
+        macd->registerWithCashItem();
+        for (int k = 0; k < 3; ++k)
+            macd->addDataSet(series ? series->count() : 0);
+        macd->build();
+    });
+    return macd;
+}
+
+void IndMACDDataSource::build() {
+    setFinishBuild(false);
+    const auto series = cashItem();
+    if (series) {
+        // Fresh averages of the current settings, each built as it is made.
+        slow_.set(IndEMADataSource::make(series, false, slowPeriod(), priceType(), -1));
+        fast_.set(IndEMADataSource::make(series, false, fastPeriod(), priceType(), -1));
+        const auto slow = slow_.get()->output()->values();
+        const auto fast = fast_.get()->output()->values();
+        const IndMAVectorReader s{slow};
+        const IndMAVectorReader f{fast};
+        const auto count = series->count();
+        const auto shape = periods();
+        IndBuiltOutputs out(3, count);
+        for (auto i = std::max<std::int64_t>(period() - 1, 0); i < count; ++i)
+            step(f[i], s[i], out, i, shape);
+        installDataSets(std::move(out.values()));
+    }
+    setFinishBuild(true);
+}
+
+void IndMACDDataSource::calculate(std::int64_t index) {
+    const auto series = cashItem();
+    IndLiveOutputs out(dataSets());
+    const auto slow = slow_.get();
+    const auto fast = fast_.get();
+    if (!series || !out.complete(3) || !slow || !fast)
+        return;
+    slow->calculate(index);
+    fast->calculate(index);
+    step((*fast->output())[index], (*slow->output())[index], out, index, periods());
+}
+
+void IndMACDDataSource::addNewBar() {
+    if (!finishBuild())
+        return;
+    for (const auto& average : {fast_.get(), slow_.get()}) {
+        if (!average)
+            continue;
+        for (const auto& output : average->dataSets())
+            output->append(kNaN);
+    }
+    IndDataSource::addNewBar();
+}
+
+} // namespace quantelo

@@ -1,0 +1,40 @@
+#include "market/depth/DepthBaseRenderer.h"
+
+#include "market/depth/DepthView.h"
+
+namespace quantelo {
+
+std::optional<GridType> gridTypeFromRaw(int raw) {
+    if (raw < 0 || raw > 3) {
+        return std::nullopt;
+    }
+    return static_cast<GridType>(raw);
+}
+
+DepthBaseRenderer::DepthBaseRenderer(DepthView* depthView) : depthView_(depthView) {}
+
+DepthBaseRenderer::~DepthBaseRenderer() = default;
+
+void DepthBaseRenderer::draw(QPainter& /*painter*/) {}
+
+bool DepthBaseRenderer::processMouseDown(ChartMouseEvent& /*event*/) { return false; }
+
+bool DepthBaseRenderer::processRightMouseDown(ChartMouseEvent& /*event*/) { return false; }
+
+bool DepthBaseRenderer::processScrollWheel(ChartMouseEvent& /*event*/) { return false; }
+
+bool DepthBaseRenderer::processMouseUp(ChartMouseEvent& /*event*/) { return false; }
+
+bool DepthBaseRenderer::processMouseMove(ChartMouseEvent& /*event*/) { return false; }
+
+bool DepthBaseRenderer::processMouseDragged(ChartMouseEvent& /*event*/) { return false; }
+
+bool DepthBaseRenderer::processDoubleClick(ChartMouseEvent& /*event*/) { return false; }
+
+std::optional<DepthCursorRects> DepthBaseRenderer::cursorRects() const { return std::nullopt; }
+
+std::optional<DepthCursorRects> DepthBaseRenderer::cursorRectsBid() const { return std::nullopt; }
+
+std::optional<DepthCursorRects> DepthBaseRenderer::cursorRectsAsk() const { return std::nullopt; }
+
+} // namespace quantelo

@@ -1,0 +1,350 @@
+#include "market/depth/DepthView.h"
+
+#include "controls/views/Font.h"
+#include "market/depth/DepthBaseRenderer.h"
+#include "tables/engine/model/CustomColumnItem.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QThread>
+#include <QWheelEvent>
+
+#include <chrono>
+#include <cmath>
+
+namespace quantelo {
+
+namespace {
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::size_t layerIndex(DepthView::Layer layer) { return static_cast<std::size_t>(layer); }
+
+} // namespace
+
+DepthView::DepthView(QWidget* parent)
+    : QWidget(parent), headerFont(Font::face(Font::regularFaceName(), 12)),
+      rowFont(Font::face(Font::regularFaceName(), 12)), clock_(steadySeconds) {
+    lastScrollEventTime = now();
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+DepthView::~DepthView() = default;
+
+void DepthView::setClock(std::function<double()> clock) { clock_ = clock ? std::move(clock) : steadySeconds; }
+
+double DepthView::now() const { return clock_(); }
+
+void DepthView::updateFrame() {
+    if (width() <= 0 || height() <= 0) {
+        return;
+    }
+    calculateLayout();
+    setLayerNeedsDisplay(Layer::main);
+    setLayerNeedsDisplay(Layer::l2);
+}
+
+void DepthView::drawContent(Layer /*layer*/, QPainter& /*painter*/) {}
+
+void DepthView::updateAll() {
+    calculateLayout();
+    setLayerNeedsDisplay(Layer::main);
+    redraw();
+}
+
+void DepthView::redraw() {}
+
+void DepthView::requestRedraw() {
+    if (QThread::currentThread() == thread()) {
+        redraw();
+        return;
+    }
+    QPointer<DepthView> weak(this);
+    QMetaObject::invokeMethod(
+        this,
+        [weak] {
+            if (weak) {
+                weak->redraw();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+ChartMouseEvent DepthView::makeMouseEvent(const QSinglePointEvent& event) {
+    const QPointF position = event.position();
+    cursorPosition = QPointF(std::abs(position.x()), position.y());
+    ChartMouseEvent made;
+    made.location = cursorPosition;
+    made.baseEvent = &event;
+    return made;
+}
+
+std::vector<DepthBaseRenderer*> DepthView::interactiveRenderers() const { return {}; }
+
+void DepthView::calculateLayout() {
+    layerFrame = QRectF(0, 0, width(), height());
+    double sum = 0;
+    for (const auto& column : columns) {
+        sum += column->width;
+    }
+    if (!columns.empty() && sum > 0) {
+        for (const auto& column : columns) {
+            column->width = column->width * width() / sum;
+        }
+    }
+    headerTextHeight = QFontMetricsF(headerFont).height();
+    const double lineHeight = QFontMetricsF(rowFont)
+                                  .boundingRect(QRectF(0, 0, 1000, 1000), Qt::AlignLeft | Qt::AlignTop, "X")
+                                  .height();
+    headerHeight = lineHeight + 3;
+    rowHeight = lineHeight + 3;
+}
+
+void DepthView::createColumns() {}
+
+template <typename Operation>
+bool DepthView::dispatch(ChartMouseEvent& event, Operation operation) {
+    for (DepthBaseRenderer* renderer : interactiveRenderers()) {
+        if (renderer != nullptr && (renderer->*operation)(event)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DepthView::dispatchMouseDown(ChartMouseEvent& event) {
+    return dispatch(event, &DepthBaseRenderer::processMouseDown);
+}
+
+bool DepthView::dispatchRightMouseDown(ChartMouseEvent& event) {
+    return dispatch(event, &DepthBaseRenderer::processRightMouseDown);
+}
+
+bool DepthView::dispatchMouseUp(ChartMouseEvent& event) {
+    return dispatch(event, &DepthBaseRenderer::processMouseUp);
+}
+
+bool DepthView::dispatchDoubleClick(ChartMouseEvent& event) {
+    return dispatch(event, &DepthBaseRenderer::processDoubleClick);
+}
+
+bool DepthView::dispatchMouseMove(ChartMouseEvent& event) {
+    return dispatch(event, &DepthBaseRenderer::processMouseMove);
+}
+
+bool DepthView::dispatchMouseDragged(ChartMouseEvent& event) {
+    return dispatch(event, &DepthBaseRenderer::processMouseDragged);
+}
+
+bool DepthView::dispatchScrollWheel(ChartMouseEvent& event) {
+    return dispatch(event, &DepthBaseRenderer::processScrollWheel);
+}
+
+void DepthView::setLayerNeedsDisplay(Layer layer) {
+    layers_[layerIndex(layer)].needsDisplay = true;
+    update();
+}
+
+bool DepthView::layerNeedsDisplay(Layer layer) const { return layers_[layerIndex(layer)].needsDisplay; }
+
+const QImage& DepthView::layerImage(Layer layer) const { return layers_[layerIndex(layer)].image; }
+
+std::optional<Qt::CursorShape> DepthView::cursorAt(const QPointF& point) const {
+    for (const DepthBaseRenderer* renderer : interactiveRenderers()) {
+        if (renderer == nullptr) {
+            continue;
+        }
+        for (const auto& list :
+             {renderer->cursorRects(), renderer->cursorRectsBid(), renderer->cursorRectsAsk()}) {
+            if (!list) {
+                continue;
+            }
+            for (const auto& [rect, shape] : *list) {
+                if (rect.contains(point)) {
+                    return shape;
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<DepthView::Layer> DepthView::usedLayers() const { return {Layer::main, Layer::l2}; }
+
+QColor DepthView::layerBackground() const { return palette().color(QPalette::Window); }
+
+void DepthView::paintLayers() {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels(static_cast<int>(std::ceil(width() * ratio)),
+                       static_cast<int>(std::ceil(height() * ratio)));
+    const std::vector<Layer> used = usedLayers();
+    for (const Layer layer : used) {
+        LayerPicture& picture = layers_[layerIndex(layer)];
+        if (!picture.needsDisplay && picture.image.size() == pixels) {
+            continue;
+        }
+        if (picture.image.size() != pixels) {
+            picture.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        }
+        picture.image.setDevicePixelRatio(ratio);
+        // The bottom layer is painted over the background itself, so that
+        // composing starts with a plain copy of it.
+        const QColor ground = layerBackground();
+        const bool bottom = layer == used.front() && ground.alpha() == 255;
+        picture.image.fill(bottom ? ground : QColor(Qt::transparent));
+        picture.opaque = bottom;
+        picture.needsDisplay = false;
+        if (pixels.isEmpty()) {
+            picture.inked = QRect();
+            continue;
+        }
+        {
+            QPainter painter(&picture.image);
+            drawContent(layer, painter);
+        }
+        picture.inked = bottom ? picture.image.rect() : inkedArea(picture.image);
+    }
+}
+
+QRect DepthView::inkedArea(const QImage& image) {
+    int top = -1;
+    int bottom = -1;
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        int first = 0;
+        while (first < image.width() && row[first] == 0) {
+            ++first;
+        }
+        if (first == image.width()) {
+            continue;
+        }
+        int last = image.width() - 1;
+        while (row[last] == 0) {
+            --last;
+        }
+        if (top < 0) {
+            top = y;
+        }
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    if (top < 0) {
+        return {};
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+void DepthView::paintEvent(QPaintEvent* /*event*/) {
+    paintLayers();
+    QPainter painter(this);
+    const std::vector<Layer> used = usedLayers();
+    if (used.empty() || !layers_[layerIndex(used.front())].opaque) {
+        painter.fillRect(rect(), layerBackground());
+    }
+    for (const Layer layer : used) {
+        // Only the part with ink: most layers hold little or nothing.
+        const LayerPicture& picture = layers_[layerIndex(layer)];
+        if (picture.inked.isEmpty()) {
+            continue;
+        }
+        const qreal ratio = picture.image.devicePixelRatio();
+        const QRectF source(picture.inked);
+        painter.setCompositionMode(picture.opaque ? QPainter::CompositionMode_Source
+                                                  : QPainter::CompositionMode_SourceOver);
+        painter.drawImage(QRectF(source.topLeft() / ratio, source.size() / ratio), picture.image, source);
+    }
+}
+
+void DepthView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateFrame();
+}
+
+void DepthView::mousePressEvent(QMouseEvent* event) {
+    ChartMouseEvent made = makeMouseEvent(*event);
+    if (event->button() == Qt::RightButton) {
+        dispatchRightMouseDown(made);
+        // The base always runs, so that a context menu can open.
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    pressed_ = true;
+    made.button = Qt::LeftButton;
+    if (dispatchMouseDown(made)) {
+        event->accept();
+    } else {
+        QWidget::mousePressEvent(event);
+    }
+}
+
+void DepthView::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double click is a press; its release is the
+    // double click.
+    if (event->button() == Qt::LeftButton) {
+        releaseIsDoubleClick_ = true;
+    }
+    mousePressEvent(event);
+}
+
+void DepthView::mouseReleaseEvent(QMouseEvent* event) {
+    QWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::RightButton) {
+        return;
+    }
+    pressed_ = false;
+    ChartMouseEvent made = makeMouseEvent(*event);
+    made.button = Qt::LeftButton;
+    if (releaseIsDoubleClick_) {
+        releaseIsDoubleClick_ = false;
+        dispatchDoubleClick(made);
+    } else {
+        dispatchMouseUp(made);
+    }
+    updateCursor(made.location);
+}
+
+void DepthView::mouseMoveEvent(QMouseEvent* event) {
+    QWidget::mouseMoveEvent(event);
+    ChartMouseEvent made = makeMouseEvent(*event);
+    if ((event->buttons() & Qt::LeftButton) != 0) {
+        made.button = Qt::LeftButton;
+        if (!dispatchMouseDragged(made) && made.needRedraw) {
+            updateAll();
+        }
+        return;
+    }
+    dispatchMouseMove(made);
+    updateCursor(made.location);
+}
+
+void DepthView::wheelEvent(QWheelEvent* event) {
+    lastScrollEventTime = now();
+    ChartMouseEvent made = makeMouseEvent(*event);
+    dispatchScrollWheel(made);
+    if (made.needRedraw) {
+        updateAll();
+    }
+    event->accept();
+}
+
+void DepthView::updateCursor(const QPointF& point) {
+    // Between press and release the cursor stays as the press found it.
+    if (pressed_) {
+        return;
+    }
+    if (const std::optional<Qt::CursorShape> shape = cursorAt(point)) {
+        setCursor(*shape);
+    } else {
+        unsetCursor();
+    }
+}
+
+} // namespace quantelo

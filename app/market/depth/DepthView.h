@@ -1,0 +1,147 @@
+#pragma once
+
+#include "controls/views/ChartMouseEvent.h"
+#include "tables/engine/model/ColumnItemDelegate.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QSinglePointEvent;
+
+namespace quantelo {
+
+class CustomColumnItem;
+class DepthBaseRenderer;
+class SuperDomTableRenderer;
+
+// The custom-drawn view under both depth displays (the Level 2 table and the
+// price ladder). It owns no market data: it holds the header and row metrics
+// of its fonts, the column lists, the renderers that do all drawing and
+// hit-testing, and layers painted into cached images at the device pixel
+// ratio, repainted only when marked and composed bottom to top. Pointer
+// events become ChartMouseEvents offered to `interactiveRenderers` in order,
+// stopping at the first renderer that handles one. Subclasses decide which
+// renderers exist, how the space is divided and what each layer holds. Main
+// thread only, but for requestRedraw.
+class DepthView : public QWidget, public ColumnItemDelegate {
+    Q_OBJECT
+public:
+    // The drawing layers, bottom first.
+    enum class Layer { main, l2, trading, cursor };
+    static constexpr int layerCount = 4;
+
+    explicit DepthView(QWidget* parent = nullptr);
+    ~DepthView() override;
+
+    double headerHeight = 10;
+    double headerTextHeight = 10;
+    double rowHeight = 10;
+    double textBottomOffset = 0;
+    QFont headerFont;
+    QFont rowFont;
+    // The last pointer position, x never negative.
+    QPointF cursorPosition;
+    bool mouseIn = true;
+    // Seconds on the view's clock.
+    double lastScrollEventTime = 0;
+    std::vector<std::shared_ptr<DepthBaseRenderer>> mainRenderers;
+    std::vector<std::shared_ptr<DepthBaseRenderer>> cursorRenderers;
+    // The ladder's row renderer (also in `mainRenderers`); null in other views.
+    std::shared_ptr<SuperDomTableRenderer> superDomTableRenderer;
+    // (0, 0, width, height) as of the last layout.
+    QRectF layerFrame;
+    std::vector<std::shared_ptr<CustomColumnItem>> columns;
+    std::vector<std::shared_ptr<CustomColumnItem>> columnsBid;
+    std::vector<std::shared_ptr<CustomColumnItem>> columnsAsk;
+
+    // The clock the view stamps pointer events with, in seconds; steady time
+    // unless a test gives its own.
+    void setClock(std::function<double()> clock);
+    double now() const;
+
+    // Tracks the new size: lays out and marks the main and l2 layers.
+    virtual void updateFrame();
+    // Paints one layer; the base draws nothing.
+    virtual void drawContent(Layer layer, QPainter& painter);
+    // A full refresh: layout, the main layer marked, redraw.
+    virtual void updateAll();
+    // An immediate redraw of the content; the base does nothing.
+    virtual void redraw();
+    // A redraw from any thread: at once on the main thread, else posted to it
+    // (holding the view weakly).
+    void requestRedraw();
+    // The event the renderers receive for a pointer event; stores the
+    // position in `cursorPosition`.
+    virtual ChartMouseEvent makeMouseEvent(const QSinglePointEvent& event);
+    // The renderers offered pointer events and asked for cursor rectangles, in
+    // order; none in the base.
+    virtual std::vector<DepthBaseRenderer*> interactiveRenderers() const;
+    // The base layout: the frame, the columns scaled to fill the width, the
+    // header and row heights from the fonts.
+    virtual void calculateLayout();
+    virtual void createColumns();
+
+    virtual bool dispatchMouseDown(ChartMouseEvent& event);
+    virtual bool dispatchRightMouseDown(ChartMouseEvent& event);
+    virtual bool dispatchMouseUp(ChartMouseEvent& event);
+    virtual bool dispatchDoubleClick(ChartMouseEvent& event);
+    virtual bool dispatchMouseMove(ChartMouseEvent& event);
+    virtual bool dispatchMouseDragged(ChartMouseEvent& event);
+    virtual bool dispatchScrollWheel(ChartMouseEvent& event);
+
+    // Marks a layer to be painted again at the next paint.
+    void setLayerNeedsDisplay(Layer layer);
+    bool layerNeedsDisplay(Layer layer) const;
+    // A layer's cached picture (premultiplied, at the device pixel ratio).
+    const QImage& layerImage(Layer layer) const;
+    // The pointer cursor the renderers ask for at a point; none: the view's own.
+    std::optional<Qt::CursorShape> cursorAt(const QPointF& point) const;
+
+protected:
+    // The layers this view paints, bottom first.
+    virtual std::vector<Layer> usedLayers() const;
+    // The colour under the layers, where none has ink.
+    virtual QColor layerBackground() const;
+    // Paints the marked layers into their pictures.
+    void paintLayers();
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    template <typename Operation>
+    bool dispatch(ChartMouseEvent& event, Operation operation);
+    void updateCursor(const QPointF& point);
+
+    // The bounding box of the pixels that are not transparent; empty when
+    // none is.
+    static QRect inkedArea(const QImage& image);
+
+    struct LayerPicture {
+        QImage image;
+        // The part with ink, in the image's pixels.
+        QRect inked;
+        // Painted over the opaque background (the bottom layer).
+        bool opaque = false;
+        bool needsDisplay = true;
+    };
+    std::array<LayerPicture, layerCount> layers_;
+    std::function<double()> clock_;
+    bool pressed_ = false;
+    bool releaseIsDoubleClick_ = false;
+};
+
+} // namespace quantelo

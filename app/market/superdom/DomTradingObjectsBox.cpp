@@ -1,0 +1,154 @@
+#include "market/superdom/DomTradingObjectsBox.h"
+
+#include "accounts/Account.h"
+#include "accounts/AssetAccount.h"
+#include "accounts/AssetType.h"
+#include "foundation/numbers/Decimal.h"
+#include "foundation/numbers/DecimalPlaces.h"
+#include "foundation/numbers/NumberFormatting.h"
+#include "instruments/SymbolInfo.h"
+#include "trading/MarketOperation.h"
+#include "trading/Position.h"
+#include "trading/Validator.h"
+
+#include <cmath>
+#include <utility>
+
+namespace quantelo {
+
+namespace {
+
+// A marker's own operation, else its linked marker's, else that one's.
+std::shared_ptr<const MarketOperation> boxedOperation(const DomTradingObject& marker) {
+    if (marker.marketOperation) {
+        return marker.marketOperation;
+    }
+    const std::shared_ptr<DomTradingObject> linked = marker.linkedObject.lock();
+    if (!linked) {
+        return nullptr;
+    }
+    if (linked->marketOperation) {
+        return linked->marketOperation;
+    }
+    const std::shared_ptr<DomTradingObject> further = linked->linkedObject.lock();
+    return further ? further->marketOperation : nullptr;
+}
+
+bool isOrderOrPosition(const DomTradingObject& marker) {
+    return marker.key.type == TradingObjectType::order || marker.key.type == TradingObjectType::position;
+}
+
+} // namespace
+
+DomTradingObjectsBox::DomTradingObjectsBox(bool isBuy, Services services)
+    : _isBuy(isBuy), services_(std::move(services)) {}
+
+const DomTradingObject* DomTradingObjectsBox::single() const {
+    return marketOperations.size() == 1 ? marketOperations.begin()->second.get() : nullptr;
+}
+
+bool DomTradingObjectsBox::isGroup() const { return marketOperations.size() > 1; }
+
+bool DomTradingObjectsBox::canBeTrailing() const {
+    const DomTradingObject* member = single();
+    return member != nullptr && member->canBeTrailing();
+}
+
+bool DomTradingObjectsBox::isTrailingActive() const {
+    const DomTradingObject* member = single();
+    return member != nullptr && member->isTrailing;
+}
+
+bool DomTradingObjectsBox::isPending() const {
+    for (const auto& [key, member] : marketOperations) {
+        if (!member->pending) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DomTradingObjectsBox::canAddSL() const {
+    const DomTradingObject* member = single();
+    if (member == nullptr || !member->marketOperation || !isOrderOrPosition(*member) || member->linkedSL) {
+        return false;
+    }
+    const bool stopLimit = services_.useStopLimitInsteadStop && services_.useStopLimitInsteadStop();
+    return Validator::canSetStopLoss(*member->marketOperation, true, stopLimit);
+}
+
+bool DomTradingObjectsBox::canAddTP() const {
+    const DomTradingObject* member = single();
+    if (member == nullptr || !member->marketOperation || !isOrderOrPosition(*member) || member->linkedTP) {
+        return false;
+    }
+    return Validator::canSetTakeProfit(*member->marketOperation, true);
+}
+
+void DomTradingObjectsBox::acceptMove() {
+    for (const auto& [key, member] : marketOperations) {
+        member->acceptMove();
+    }
+}
+
+QString DomTradingObjectsBox::infoText() const {
+    if (marketOperations.empty()) {
+        return {};
+    }
+    const DomTradingObject& first = *marketOperations.begin()->second;
+    const std::shared_ptr<DomTradingObject> linked = first.linkedObject.lock();
+    const MarketOperation* own = first.marketOperation.get();
+    const MarketOperation* other = linked ? linked->marketOperation.get() : nullptr;
+    std::shared_ptr<const SymbolInfo> symbol = own != nullptr ? own->symbol() : nullptr;
+    if (!symbol && other != nullptr) {
+        symbol = other->symbol();
+    }
+    std::shared_ptr<const Account> account = own != nullptr ? own->account : nullptr;
+    if (!account && other != nullptr) {
+        account = other->account;
+    }
+    if (!symbol || !account) {
+        return {};
+    }
+
+    if (first.key.type == TradingObjectType::position) {
+        double sum = 0;
+        for (const auto& [key, member] : marketOperations) {
+            const auto* position = dynamic_cast<const Position*>(member->marketOperation.get());
+            if (position == nullptr || !position->netPnL || std::isnan(*position->netPnL)) {
+                continue;
+            }
+            sum += *position->netPnL;
+        }
+        const std::shared_ptr<const AssetType> asset =
+            account->currentAsset ? account->currentAsset->assetType : nullptr;
+        const int decimals = Utils::decimalPlacesOfStep(asset ? asset->minChange : 0.01);
+        std::string text = NumberFormatting::formatAmount(
+            sum, decimals, decimals, asset ? std::optional<std::string_view>(asset->name) : std::nullopt,
+            true);
+        if (text.empty()) {
+            return {};
+        }
+        if (sum > 0) {
+            text.insert(0, "+");
+        }
+        return QString::fromStdString(text);
+    }
+
+    Decimal total = Decimal::zero();
+    for (const auto& [key, member] : marketOperations) {
+        if (const std::shared_ptr<const MarketOperation> operation = boxedOperation(*member)) {
+            total = total + operation->amount();
+        }
+    }
+    const std::optional<std::string> locale =
+        services_.numberLocale ? services_.numberLocale() : std::optional<std::string>();
+    const bool lots = services_.showQuantityInLots && services_.showQuantityInLots();
+    std::string text;
+    if (!symbol->formatQuantityInto(text, total.doubleValue(), locale, lots)) {
+        return {};
+    }
+    return QString::fromStdString(text);
+}
+
+} // namespace quantelo

@@ -1,0 +1,284 @@
+#include "market/superdom/SuperDOMView.h"
+
+#include "controls/views/EmptyContentView.h"
+#include "controls/views/Font.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "market/depth/DepthHeaderRenderer.h"
+#include "market/superdom/SuperDOMDepthRenderer.h"
+#include "market/superdom/SuperDomCursorRenderer.h"
+#include "market/superdom/SuperDomIndicatorRenderer.h"
+#include "market/superdom/SuperDomInfoRenderer.h"
+#include "market/superdom/SuperDomSeries.h"
+#include "market/superdom/SuperDomTableRenderer.h"
+#include "market/superdom/SuperDomTradingRenderer.h"
+#include "tables/engine/model/CustomColumnItem.h"
+#include "theme/Colors.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QResizeEvent>
+
+namespace quantelo {
+
+std::optional<OperationPriority> operationPriorityFromRaw(int raw) {
+    if (raw < 0 || raw > 2) {
+        return std::nullopt;
+    }
+    return static_cast<OperationPriority>(raw);
+}
+
+std::optional<SizeColoringScheme> sizeColoringSchemeFromRaw(int raw) {
+    if (raw < 0 || raw > 1) {
+        return std::nullopt;
+    }
+    return static_cast<SizeColoringScheme>(raw);
+}
+
+SuperDOMView::SuperDOMView(QWidget* parent)
+    : DepthView(parent), highBackground(KXColor(Colors::shared().superDOMHighBackground())),
+      highTextColor(KXColor(Colors::shared().superDOMHighTextColor())),
+      lowBackground(KXColor(Colors::shared().superDOMLowBackground())),
+      lowTextColor(KXColor(Colors::shared().superDOMLowTextColor())),
+      buyBackground(KXColor(Colors::shared().superDOMBuyBackground())),
+      sellBackground(KXColor(Colors::shared().superDOMSellBackground())),
+      bidBackground(KXColor(Colors::shared().superDOMBestBidBackground())),
+      bidTextColor(KXColor(Colors::shared().superDOMBestBidTextColor())),
+      askBackground(KXColor(Colors::shared().superDOMBestAskBackground())),
+      askTextColor(KXColor(Colors::shared().superDOMBestAskTextColor())),
+      settlementBackground(KXColor(Colors::shared().superDOMSettlementBackground())),
+      settlementTextColor(KXColor(Colors::shared().superDOMSettlementTextColor())),
+      prevSettlementBackground(KXColor(Colors::shared().superDOMPrevSettlementBackground())),
+      prevSettlementTextColor(KXColor(Colors::shared().superDOMPrevSettlementTextColor())),
+      askSizeTextColor(KXColor(Colors::shared().superDOMSizeTextColor())),
+      askSizeBackground(KXColor(Colors::shared().superDOMSizeBackground())),
+      bidSizeTextColor(KXColor(Colors::shared().superDOMSizeTextColor())),
+      bidSizeBackground(KXColor(Colors::shared().superDOMSizeBackground())),
+      hoverPen(Pen::make(Colors::shared().superDOMHoverColor(), 2, DashStyle::solid)),
+      spreadBackgroundColor(Colors::shared().superDOMTableBackground()),
+      spreadTextColor(Colors::shared().tableBlackTextColor()),
+      lastBackground(KXColor(Colors::shared().superDOMLastBackground())),
+      lastTextColor(KXColor(Colors::shared().superDOMLastTextColor())),
+      indicatorBackground(Colors::shared().superDOMIndicatorLineColor()),
+      currentBackground(Colors::shared().superDOMIndicatorKnobColor()),
+      gridColor(KXColor(Colors::shared().superDOMTableGridColor())), maximumVolume(Decimal::fromDouble(1000)),
+      domBackgroundColor(KXColor(Colors::shared().superDOMBackground())),
+      backgroundColor_(KXColor(Colors::shared().superDOMTableBackground())) {
+    mouseMovingTime = now();
+    commonInit();
+}
+
+SuperDOMView::~SuperDOMView() = default;
+
+void SuperDOMView::commonInit() {
+    series = std::make_unique<SuperDomSeries>(this);
+    emptyView = new EmptyContentView(this);
+    emptyView->setGeometry(rect());
+    emptyView->hide();
+    emptyView->emptyLabel()->setText(QString::fromStdString(localized("chart.noAvailableData")));
+    createColumns();
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    createRenderers();
+}
+
+void SuperDOMView::createColumns() {
+    const QFont font = Font::face(Font::regularFaceName(), 12);
+    const auto make = [&](const char* key, const KXColor& background, Qt::Alignment alignment) {
+        auto column = std::make_shared<CustomColumnItem>(key, false, true, Qt::AlignCenter,
+                                                         ColumnFilterType::none, false);
+        column->width = 20;
+        column->minWidth = 20;
+        column->font = font;
+        column->textColor = KXColor(QColor(Qt::white));
+        column->backgroundColor = background;
+        column->alignment = alignment;
+        column->hideTextColor = true;
+        column->setColumnItemDelegate(this, this);
+        columns.push_back(column);
+        return column;
+    };
+    const KXColor clear(QColor(0, 0, 0, 0));
+    buyColumn = make("panel.superDOM.column.buy", buyBackground, Qt::AlignCenter);
+    priceColumn = make("panel.superDOM.column.price", clear, Qt::AlignRight);
+    sizeColumn = make("panel.superDOM.column.size", clear, Qt::AlignCenter);
+    sellColumn = make("panel.superDOM.column.sell", sellBackground, Qt::AlignCenter);
+}
+
+void SuperDOMView::createRenderers() {
+    headerRenderer = std::make_shared<DepthHeaderRenderer>(this, DepthColumnType::dom);
+    mainRenderers.push_back(headerRenderer);
+    superDomTableRenderer = std::make_shared<SuperDomTableRenderer>(this);
+    superDomTableRenderer->textPadding = 4;
+    superDomTableRenderer->gridType = GridType::vertical;
+    mainRenderers.push_back(superDomTableRenderer);
+    depthRenderer = std::make_shared<SuperDOMDepthRenderer>(this);
+    depthRenderer->textPadding = 3;
+    indicatorRenderer = std::make_shared<SuperDomIndicatorRenderer>(this);
+    mainRenderers.push_back(indicatorRenderer);
+    tradingRenderer = std::make_shared<SuperDomTradingRenderer>(this);
+    cursorRenderer = std::make_shared<SuperDomCursorRenderer>(this);
+    cursorRenderers.push_back(cursorRenderer);
+    infoRenderer = std::make_shared<SuperDomInfoRenderer>(this);
+    cursorRenderers.push_back(infoRenderer);
+}
+
+void SuperDOMView::setBackgroundColor(const KXColor& color) {
+    backgroundColor_ = color;
+    setLayerNeedsDisplay(Layer::main);
+}
+
+bool SuperDOMView::allowsAutocenter() const {
+    if (tradingRenderer && (tradingRenderer->movingTradingBox || tradingRenderer->infoTradingBox)) {
+        return false;
+    }
+    const double time = now();
+    if (time - lastScrollEventTime <= 1.5) {
+        return false;
+    }
+    if (tradingRenderer && tradingRenderer->hoveredTradingBase) {
+        return false;
+    }
+    return time - mouseMovingTime <= 1.0;
+}
+
+void SuperDOMView::calculateLayout() {
+    DepthView::calculateLayout();
+    // Screen coordinates grow downwards: the strip on top, the header under
+    // it, the table to the bottom.
+    const double stripHeight = showDayHighLow ? SuperDomIndicatorRenderer::stripHeight : 0;
+    indicatorRenderer->rectangle = QRectF(0, layerFrame.top(), layerFrame.width(), stripHeight);
+    headerRenderer->rectangle =
+        QRectF(0, indicatorRenderer->rectangle.bottom(), layerFrame.width(), headerHeight);
+    const double tableTop = headerRenderer->rectangle.bottom();
+    const QRectF table(0, tableTop, width(), std::max(0.0, layerFrame.height() - tableTop));
+    superDomTableRenderer->rectangle = table;
+    depthRenderer->rectangle = table;
+    tradingRenderer->rectangle = table;
+    cursorRenderer->rectangle = table;
+    infoRenderer->rectangle = table;
+    double x = 0;
+    const auto columnRect = [&](const CustomColumnItem& column) {
+        const QRectF area(x, table.top(), column.width - 0.5, table.height());
+        x += column.width;
+        return area;
+    };
+    buyRect = columnRect(*buyColumn);
+    priceRect = columnRect(*priceColumn);
+    sizeRect = columnRect(*sizeColumn);
+    sellRect = columnRect(*sellColumn);
+    buyColumn->rect = buyRect;
+    priceColumn->rect = priceRect;
+    sizeColumn->rect = sizeRect;
+    sellColumn->rect = sellRect;
+    series->rebuildRows(false);
+}
+
+void SuperDOMView::updateFrame() {
+    DepthView::updateFrame();
+    if (width() > 0 && height() > 0) {
+        setLayerNeedsDisplay(Layer::trading);
+        // Painted again at once, not only at the next pointer move.
+        setLayerNeedsDisplay(Layer::cursor);
+    }
+}
+
+void SuperDOMView::redraw() {
+    calculateLayout();
+    setLayerNeedsDisplay(Layer::main);
+    refreshData();
+    tradingRenderer->updateHover();
+    setLayerNeedsDisplay(Layer::trading);
+    setLayerNeedsDisplay(Layer::cursor);
+}
+
+void SuperDOMView::refreshData() {
+    if (!account || !symbol) {
+        return;
+    }
+    if (series->rebuildRows(false)) {
+        setLayerNeedsDisplay(Layer::main);
+    }
+    setLayerNeedsDisplay(Layer::l2);
+}
+
+void SuperDOMView::clearData() {
+    series->clear(false);
+    redraw();
+}
+
+std::vector<DepthBaseRenderer*> SuperDOMView::interactiveRenderers() const {
+    std::vector<DepthBaseRenderer*> list;
+    for (const auto& renderer : mainRenderers) {
+        list.push_back(renderer.get());
+    }
+    list.push_back(depthRenderer.get());
+    for (const auto& renderer : cursorRenderers) {
+        list.push_back(renderer.get());
+    }
+    list.push_back(tradingRenderer.get());
+    return list;
+}
+
+std::vector<DepthView::Layer> SuperDOMView::usedLayers() const {
+    return {Layer::main, Layer::l2, Layer::trading, Layer::cursor};
+}
+
+void SuperDOMView::drawContent(Layer layer, QPainter& painter) {
+    if (symbol && account) {
+        if (!emptyView->isHidden()) {
+            emptyView->hide();
+        }
+        switch (layer) {
+        case Layer::main:
+            for (const auto& renderer : mainRenderers) {
+                renderer->draw(painter);
+            }
+            break;
+        case Layer::trading: tradingRenderer->draw(painter); break;
+        case Layer::l2: depthRenderer->draw(painter); break;
+        case Layer::cursor:
+            for (const auto& renderer : cursorRenderers) {
+                renderer->draw(painter);
+            }
+            break;
+        }
+        return;
+    }
+    if (layer == Layer::main) {
+        painter.fillRect(QRectF(0, 0, width(), height()), backgroundColor_.currentColor());
+    }
+    if (emptyView->isHidden()) {
+        emptyView->show();
+    }
+}
+
+void SuperDOMView::resizeEvent(QResizeEvent* event) {
+    DepthView::resizeEvent(event);
+    emptyView->setGeometry(rect());
+}
+
+void SuperDOMView::enterEvent(QEnterEvent* event) {
+    DepthView::enterEvent(event);
+    mouseIn = true;
+    const QPointF position = mapFromGlobal(QCursor::pos());
+    cursorPosition = QPointF(std::abs(position.x()), position.y());
+    tradingRenderer->updateHover();
+    redraw();
+}
+
+void SuperDOMView::leaveEvent(QEvent* event) {
+    DepthView::leaveEvent(event);
+    mouseIn = false;
+    tradingRenderer->hoveredRow.reset();
+    tradingRenderer->hoveredTradingBase.reset();
+    redraw();
+}
+
+void SuperDOMView::mouseMoveEvent(QMouseEvent* event) {
+    DepthView::mouseMoveEvent(event);
+    setLayerNeedsDisplay(Layer::cursor);
+    if ((event->buttons() & Qt::LeftButton) == 0) {
+        mouseMovingTime = now();
+    }
+}
+
+} // namespace quantelo

@@ -1,0 +1,93 @@
+#include "market/superdom/SuperDomIndicatorRenderer.h"
+
+#include "accounts/Account.h"
+#include "controls/views/Font.h"
+#include "foundation/locale/CurrencySymbolFormat.h"
+#include "instruments/Quote.h"
+#include "instruments/SymbolInfo.h"
+#include "market/depth/DepthText.h"
+#include "market/superdom/SuperDOMView.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace quantelo {
+
+double SuperDomIndicatorRenderer::boxWidth(double widestText) {
+    const double width = widestText + 2 * textPadding;
+    if (!(previousWidth - width < 5 && width < previousWidth)) {
+        previousWidth = width;
+    }
+    return previousWidth;
+}
+
+SuperDomIndicatorRenderer::Geometry SuperDomIndicatorRenderer::geometry(double boxWidth, double textHeight,
+                                                                        double low, double high,
+                                                                        double current) const {
+    Geometry made;
+    const double top = rectangle.top() + (stripHeight - textHeight) / 2;
+    made.lowBox = QRectF(contentPadding, top, boxWidth, textHeight);
+    made.highBox = QRectF(rectangle.right() - contentPadding - boxWidth, top, boxWidth, textHeight);
+    const double lineWidth = (made.highBox.left() - made.lowBox.right()) - 2 * indicatorHeigh;
+    if (lineWidth <= 0) {
+        return made;
+    }
+    const QRectF line(made.lowBox.right() + contentPadding, rectangle.center().y() - indicatorHeigh / 2,
+                      lineWidth, indicatorHeigh);
+    made.line = line;
+    made.lowKnob = QRectF(line.left(), line.top(), knobWidth, line.height());
+    made.highKnob = QRectF(line.right() - knobWidth, line.top(), knobWidth, line.height());
+    if (low < current && current < high) {
+        const double offset = std::round((current - low) * line.width() / (high - low));
+        made.marker = QRectF(line.left() + offset - knobWidth / 2, line.top(), knobWidth, line.height());
+    }
+    return made;
+}
+
+void SuperDomIndicatorRenderer::draw(QPainter& painter) {
+    auto* view = qobject_cast<SuperDOMView*>(depthView());
+    if (view == nullptr || !view->showDayHighLow) {
+        return;
+    }
+    painter.save();
+    painter.setClipRect(rectangle);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(rectangle, view->domBackgroundColor.currentColor());
+    const QuoteSnapshot quote = view->symbol ? view->symbol->quote() : nullptr;
+    if (!view->symbol || !view->account || !quote) {
+        painter.restore();
+        return;
+    }
+    const std::int64_t accountID = view->account->accountID;
+    const double high = quote->highPrice(accountID);
+    const double low = quote->lowPrice(accountID);
+    const auto format = [&](double price) {
+        return QString::fromStdString(
+            view->symbol->formatPrice(price, false, true, std::nullopt, false, CurrencySymbolFormat::none));
+    };
+    const QFont font = Font::face(Font::regularFaceName(), 10);
+    const DepthText highText(format(high), font, view->highTextColor.currentColor(), Qt::AlignHCenter);
+    const DepthText lowText(format(low), font, view->lowTextColor.currentColor(), Qt::AlignHCenter);
+    const double width = boxWidth(std::max(highText.width(), lowText.width()));
+    const Geometry parts = geometry(width, lowText.height(), low, high, quote->currentPrice(accountID));
+
+    const auto fillBox = [&](const QRectF& box, const QColor& colour) {
+        painter.fillRect(QRectF(box.x(), box.y() + 1, box.width(), box.height() - 2), colour);
+    };
+    fillBox(parts.lowBox, view->lowBackground.currentColor());
+    lowText.draw(painter, parts.lowBox);
+    fillBox(parts.highBox, view->highBackground.currentColor());
+    highText.draw(painter, parts.highBox);
+    if (parts.line) {
+        painter.fillRect(*parts.line, view->indicatorBackground);
+        painter.fillRect(*parts.lowKnob, view->lowBackground.currentColor());
+        painter.fillRect(*parts.highKnob, view->highBackground.currentColor());
+    }
+    if (parts.marker) {
+        painter.fillRect(*parts.marker, view->currentBackground);
+    }
+    painter.restore();
+}
+
+} // namespace quantelo

@@ -1,0 +1,1226 @@
+// The band, channel, oscillator and volatility calculators: each against a
+// reference written from its formula over plain vectors, live bars against a
+// fresh build, the documented cases and what the setters do.
+
+#include "foundation/dates/DateUtils.h"
+#include "foundation/numbers/NotANumber.h"
+#include "history/series/CashItem.h"
+#include "indicators/IndADXDataSource.h"
+#include "indicators/IndATRDataSource.h"
+#include "indicators/IndAroonDataSource.h"
+#include "indicators/IndBBDataSource.h"
+#include "indicators/IndBBFDataSource.h"
+#include "indicators/IndCCIDataSource.h"
+#include "indicators/IndCMODataSource.h"
+#include "indicators/IndICHDataSource.h"
+#include "indicators/IndMACDDataSource.h"
+#include "indicators/IndMFIDataSource.h"
+#include "indicators/IndMomentumDataSource.h"
+#include "indicators/IndOBVDataSource.h"
+#include "indicators/IndPVIDataSource.h"
+#include "indicators/IndPriceChannelDataSource.h"
+#include "indicators/IndROCDataSource.h"
+#include "indicators/IndRSIDataSource.h"
+#include "indicators/IndSARDataSource.h"
+#include "indicators/IndSDDataSource.h"
+#include "indicators/IndStochasticDataSource.h"
+#include "indicators/IndVWAPDataSource.h"
+#include "indicators/IndZZDataSource.h"
+#include "instruments/Quote.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+using Values = std::vector<double>;
+using Outputs = std::vector<Values>;
+
+struct LibraryBars {
+    Values open, high, low, close;
+    // Volume 10 and one bar a minute unless given.
+    Values volume;
+    std::vector<std::int64_t> time;
+    std::size_t size() const { return close.size(); }
+    double volumeAt(std::size_t i) const { return volume.empty() ? 10 : volume[i]; }
+    std::int64_t timeAt(std::size_t i) const {
+        return time.empty() ? 1'800'000'000'000 + static_cast<std::int64_t>(i) * 60'000 : time[i];
+    }
+};
+
+// 40 bars: a wave with a flat stretch (10 to 14), a zero close at 20 and a
+// bar without volume at 25.
+LibraryBars libraryFixture(std::size_t n = 40) {
+    LibraryBars b;
+    for (std::size_t i = 0; i < n; ++i) {
+        double o = 100 + 3 * std::sin(static_cast<double>(i) * 0.7) + static_cast<double>(i) * 0.1;
+        double c = o + std::cos(static_cast<double>(i) * 1.3);
+        double h = std::max(o, c) + 0.25 + static_cast<double>(i % 3) * 0.1;
+        double l = std::min(o, c) - 0.5;
+        if (i >= 10 && i <= 14)
+            o = c = h = l = 101.5;
+        if (i == 20) {
+            c = 0;
+            l = 0;
+        }
+        b.open.push_back(o);
+        b.high.push_back(h);
+        b.low.push_back(l);
+        b.close.push_back(c);
+        b.volume.push_back(i == 25 ? 0 : 10 + static_cast<double>((i * 7) % 11));
+    }
+    return b;
+}
+
+std::shared_ptr<CashItem> librarySeries(const LibraryBars& b, std::int64_t period = 1) {
+    auto series = CashItem::make(TimeFrameInfo(SymbolID(1, 7), period, QuoteBarType::trade, nullptr),
+                                 SymbolID(1, 7), true, nullptr);
+    BaseIntervalHolder bars(period);
+    std::vector<BaseIntervalHolder::BarPtr> list;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const auto t = b.timeAt(i);
+        auto bar = BaseInterval::withRange(t, t + 60'000, period);
+        bar->open = b.open[i];
+        bar->high = b.high[i];
+        bar->low = b.low[i];
+        bar->close = b.close[i];
+        bar->volume = b.volumeAt(i);
+        list.push_back(std::move(bar));
+    }
+    bars.setArray(std::move(list));
+    series->perform([&] { series->finishLoading(bars, std::nullopt, -1, false); });
+    return series;
+}
+
+// ---- References over plain vectors
+
+double at(const Values& x, std::int64_t k) {
+    return k >= 0 && k < static_cast<std::int64_t>(x.size()) ? x[static_cast<std::size_t>(k)] : 0.0;
+}
+
+Values nanValues(std::size_t n) { return Values(n, kNaN); }
+
+Values refSMA(const Values& x, std::int64_t p) {
+    auto out = nanValues(x.size());
+    for (std::int64_t i = p - 1; i < static_cast<std::int64_t>(x.size()); ++i) {
+        double sum = 0;
+        for (std::int64_t j = 0; j < p; ++j)
+            sum += std::isnan(at(x, i - j)) ? 0 : at(x, i - j);
+        out[static_cast<std::size_t>(i)] = sum / static_cast<double>(p);
+    }
+    return out;
+}
+
+Values refEMA(const Values& x, std::int64_t p) {
+    auto out = refSMA(x, p);
+    for (std::size_t i = static_cast<std::size_t>(p); i < x.size(); ++i)
+        out[i] = out[i - 1] + 2.0 / static_cast<double>(p + 1) * (x[i] - out[i - 1]);
+    return out;
+}
+
+Values typical(const LibraryBars& b) {
+    Values out;
+    for (std::size_t i = 0; i < b.size(); ++i)
+        out.push_back((b.high[i] + b.low[i] + b.close[i]) / 3);
+    return out;
+}
+
+Values refSD(const Values& x, std::int64_t p) {
+    const auto m = refSMA(x, p);
+    auto out = nanValues(x.size());
+    for (std::int64_t i = p - 1; i < static_cast<std::int64_t>(x.size()); ++i) {
+        double s = 0;
+        for (std::int64_t k = 0; k < p; ++k)
+            s += (at(x, i - k) - m[i]) * (at(x, i - k) - m[i]);
+        out[static_cast<std::size_t>(i)] = std::sqrt(s / static_cast<double>(p - 1));
+    }
+    return out;
+}
+
+Outputs refATR(const LibraryBars& b, std::int64_t p) {
+    Values tr;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double cp = i == 0 ? b.open[0] : b.close[i - 1];
+        tr.push_back(
+            std::max({std::fabs(b.high[i] - b.low[i]), std::fabs(b.high[i] - cp), std::fabs(b.low[i] - cp)}));
+    }
+    return {tr, refSMA(tr, p)};
+}
+
+Outputs refBB(const Values& x, std::int64_t p, double dev) {
+    const auto m = refSMA(x, p);
+    Outputs out(3, nanValues(x.size()));
+    for (std::int64_t i = p - 1; i < static_cast<std::int64_t>(x.size()); ++i) {
+        double v = 0;
+        for (std::int64_t j = 0; j < p; ++j)
+            v += (at(x, i - j) - m[i]) * (at(x, i - j) - m[i]);
+        const double s = std::sqrt(v / static_cast<double>(p));
+        out[0][i] = m[i] + s * dev;
+        out[1][i] = m[i];
+        out[2][i] = m[i] - s * dev;
+    }
+    return out;
+}
+
+Outputs refBBF(const LibraryBars& b, std::int64_t p, double dev) {
+    const auto s = refSD(b.close, p);
+    const auto m = refSMA(b.close, p);
+    Outputs out(3, nanValues(b.size()));
+    for (std::size_t i = static_cast<std::size_t>(p - 1); i < b.size(); ++i) {
+        out[0][i] = s[i] * dev;
+        out[1][i] = -s[i] * dev;
+        out[2][i] = b.close[i] - m[i];
+    }
+    return out;
+}
+
+Outputs refChannel(const LibraryBars& b, std::int64_t p) {
+    Outputs out(2, nanValues(b.size()));
+    for (std::int64_t i = p; i < static_cast<std::int64_t>(b.size()); ++i) {
+        double up = -std::numeric_limits<double>::max(), dn = std::numeric_limits<double>::max();
+        for (std::int64_t j = 0; j < p; ++j) {
+            up = std::max(up, at(b.high, i - j));
+            dn = std::min(dn, at(b.low, i - j));
+        }
+        out[0][i] = up;
+        out[1][i] = dn;
+    }
+    return out;
+}
+
+Outputs refAroon(const LibraryBars& b, std::int64_t p) {
+    Outputs out(2, nanValues(b.size()));
+    for (std::int64_t i = p; i < static_cast<std::int64_t>(b.size()); ++i) {
+        // The age of the most recent extreme of the window.
+        std::int64_t hiAge = 0, loAge = 0;
+        for (std::int64_t j = 0; j < p; ++j) {
+            if (at(b.high, i - j) > at(b.high, i - hiAge))
+                hiAge = j;
+            if (at(b.low, i - j) < at(b.low, i - loAge))
+                loAge = j;
+        }
+        out[1][i] = 100.0 * (1 - static_cast<double>(hiAge) / static_cast<double>(p));
+        out[0][i] = 100.0 * (1 - static_cast<double>(loAge) / static_cast<double>(p));
+    }
+    return out;
+}
+
+Outputs refCCI(const LibraryBars& b, std::int64_t p) {
+    const auto x = typical(b);
+    const auto m = refSMA(x, p);
+    Outputs out(1, nanValues(b.size()));
+    for (std::int64_t i = p - 1; i < static_cast<std::int64_t>(b.size()); ++i) {
+        double md = 0;
+        for (std::int64_t j = 0; j < p; ++j)
+            md += std::fabs(at(x, i - j) - m[i]);
+        md /= static_cast<double>(p);
+        out[0][i] = (x[i] - m[i]) / (md * 0.015);
+    }
+    return out;
+}
+
+Outputs refCMO(const Values& x, std::int64_t p) {
+    Outputs out(1, nanValues(x.size()));
+    for (std::int64_t i = p; i < static_cast<std::int64_t>(x.size()); ++i) {
+        double up = 0, down = 0;
+        for (std::int64_t j = 0; j < p; ++j) {
+            const double d = at(x, i - j) - at(x, i - j - 1);
+            (d > 0 ? up : down) += std::fabs(d);
+        }
+        out[0][i] = (up - down) / (down + up) * 100;
+    }
+    return out;
+}
+
+Outputs refMACD(const Values& x, std::int64_t signal, std::int64_t fast, std::int64_t slow) {
+    const auto f = refEMA(x, fast), s = refEMA(x, slow);
+    Outputs out(3, nanValues(x.size()));
+    const auto start = static_cast<std::size_t>(std::max(fast, slow) + signal - 1);
+    for (std::size_t i = static_cast<std::size_t>(signal - 1); i < x.size(); ++i) {
+        out[1][i] = f[i] - s[i];
+        if (i == start) {
+            double sum = 0;
+            for (std::size_t j = 0; j < static_cast<std::size_t>(signal); ++j)
+                sum += out[1][i - j];
+            out[2][i] = sum / static_cast<double>(signal);
+        } else if (i > start) {
+            out[2][i] = out[2][i - 1] + 2.0 / static_cast<double>(signal + 1) * (out[1][i] - out[2][i - 1]);
+        }
+        out[0][i] = out[1][i] - out[2][i];
+    }
+    return out;
+}
+
+Outputs refShift(const Values& x, std::int64_t p, bool percent) {
+    Outputs out(1, nanValues(x.size()));
+    for (std::size_t i = static_cast<std::size_t>(p); i < x.size(); ++i)
+        out[0][i] = percent ? (x[i] - x[i - p]) * 100 / x[i - p] : x[i] - x[i - p];
+    return out;
+}
+
+Outputs refRSI(const Values& c, std::int64_t p) {
+    Outputs out(3, Values(c.size(), 0.0));
+    for (std::size_t i = 1; i < c.size(); ++i) {
+        out[0][i] = c[i] > c[i - 1] ? c[i] - c[i - 1] : 0;
+        out[1][i] = c[i] < c[i - 1] ? c[i - 1] - c[i] : 0;
+    }
+    const auto up = refSMA(out[0], p), down = refSMA(out[1], p);
+    out[2] = nanValues(c.size());
+    for (std::size_t i = static_cast<std::size_t>(p - 1); i < c.size(); ++i)
+        out[2][i] = 100 - 100 / (down[i] != 0 ? up[i] / down[i] + 1 : 101);
+    return out;
+}
+
+Outputs refStochastic(const LibraryBars& b, std::int64_t p, std::int64_t k, std::int64_t d) {
+    Outputs out(3, nanValues(b.size()));
+    const auto n = static_cast<std::int64_t>(b.size());
+    for (std::int64_t i = p - 1; i < n; ++i) {
+        double hh = -1e308 * 10, ll = 1e308 * 10;
+        for (std::int64_t j = 0; j < p; ++j) {
+            hh = std::max(hh, at(b.high, i - j));
+            ll = std::min(ll, at(b.low, i - j));
+        }
+        out[0][i] = std::fabs(hh - ll) < 1e-9 ? 0 : (b.close[i] - ll) * 100 / (hh - ll);
+    }
+    const auto mean = [&](const Values& v, std::int64_t i, std::int64_t w) {
+        double s = 0;
+        for (std::int64_t j = 0; j < w; ++j)
+            s += i - j >= 0 && !std::isnan(v[i - j]) ? v[i - j] : 0;
+        return s / static_cast<double>(w);
+    };
+    for (std::int64_t i = p + k - 2; i < n; ++i)
+        out[1][i] = mean(out[0], i, k);
+    for (std::int64_t i = p + k + d - 3; i < n; ++i)
+        out[2][i] = mean(out[1], i, d);
+    return out;
+}
+
+Outputs refADX(const LibraryBars& b, std::int64_t p) {
+    const auto n = b.size();
+    Outputs o(10, nanValues(n));
+    const auto smooth = [&](std::size_t series, std::size_t i, double previous) {
+        const auto ip = static_cast<std::int64_t>(i);
+        if (ip < p - 1)
+            return kNaN;
+        if (ip == p - 1) {
+            double sum = 0;
+            for (std::int64_t j = 0; j < p; ++j)
+                sum += ip - j >= 0 && !std::isnan(o[series][i - j]) ? o[series][i - j] : 0;
+            return sum / static_cast<double>(p);
+        }
+        return previous - previous / static_cast<double>(p) + o[series][i];
+    };
+    for (std::size_t i = 1; i < n; ++i) {
+        const double h = b.high[i], l = b.low[i], hp = b.high[i - 1], lp = b.low[i - 1], cp = b.close[i - 1];
+        o[0][i] = std::max({h - l, std::fabs(h - cp), std::fabs(cp - l)});
+        o[3][i] = smooth(0, i, o[3][i - 1]);
+        const double up = h - hp, down = lp - l;
+        o[1][i] = down < up && up > 0 ? up : 0;
+        o[4][i] = smooth(1, i, o[4][i - 1]);
+        o[2][i] = up < down && down > 0 ? down : 0;
+        o[5][i] = smooth(2, i, o[5][i - 1]);
+        o[6][i] = o[4][i] / o[3][i] * 100;
+        o[7][i] = o[5][i] / o[3][i] * 100;
+        const double sum = o[6][i] + o[7][i] == 0 ? 1 : o[6][i] + o[7][i];
+        o[9][i] = std::fabs(o[6][i] - o[7][i]) / sum;
+        if (static_cast<std::int64_t>(i) >= p - 1) {
+            double total = 0;
+            for (std::int64_t j = 0; j < p; ++j)
+                total += static_cast<std::int64_t>(i) - j >= 0 && !std::isnan(o[9][i - j]) ? o[9][i - j] : 0;
+            o[8][i] = total / static_cast<double>(p) * 100;
+        }
+    }
+    return o;
+}
+
+Outputs refIchimoku(const LibraryBars& b, std::int64_t t, std::int64_t k, std::int64_t s) {
+    Outputs o(5, nanValues(b.size()));
+    const auto mid = [&](std::int64_t n, std::int64_t i) {
+        double hh = b.high[i], ll = b.low[i];
+        for (std::int64_t j = 0; j < n; ++j) {
+            hh = std::max(hh, at(b.high, i - j));
+            ll = std::min(ll, at(b.low, i - j));
+        }
+        return (ll + hh) / 2;
+    };
+    for (std::int64_t i = std::max({t, k, s}) - 1; i < static_cast<std::int64_t>(b.size()); ++i) {
+        o[0][i] = mid(t, i);
+        o[1][i] = mid(k, i);
+        o[2][i] = (o[0][i] + o[1][i]) / 2;
+        o[3][i] = mid(s, i);
+        o[4][i] = b.close[i];
+    }
+    return o;
+}
+
+Outputs refSAR(const LibraryBars& b, double step, double maxStep) {
+    const auto n = b.size();
+    Outputs o(2, nanValues(n));
+    if (n < 3)
+        return o;
+    bool up = b.low[0] <= b.close[1];
+    double ep = up ? std::max(b.high[0], b.high[1]) : std::min(b.low[0], b.low[1]);
+    o[0][0] = o[0][1] = up ? 1 : -1;
+    o[1][0] = o[1][1] = up ? std::min(b.low[0], b.low[1]) : std::max(b.high[0], b.high[1]);
+    double af = step;
+    for (std::size_t i = 2; i < n; ++i) {
+        const double prev = o[1][i - 1];
+        if (up) {
+            const double sar = prev + af * (ep - prev);
+            const bool extreme = b.high[i] > ep;
+            const double newEP = extreme ? b.high[i] : ep;
+            if (b.low[i] <= sar) {
+                o[1][i] = newEP;
+                up = false;
+                af = step;
+                ep = b.low[i];
+            } else {
+                o[1][i] = sar;
+                if (extreme)
+                    af = std::min(af + step, maxStep);
+                ep = newEP;
+            }
+        } else {
+            const double sar = prev - af * (prev - ep);
+            const bool extreme = b.low[i] < ep;
+            const double newEP = extreme ? b.low[i] : ep;
+            if (b.high[i] < sar) {
+                o[1][i] = sar;
+                if (extreme)
+                    af = std::min(af + step, maxStep);
+                ep = newEP;
+            } else {
+                o[1][i] = newEP;
+                up = true;
+                af = step;
+                ep = b.high[i];
+            }
+        }
+        o[0][i] = up ? 1 : -1;
+    }
+    return o;
+}
+
+Outputs refZigZag(const LibraryBars& b, std::int64_t depth, double deviation, double tick) {
+    const auto n = static_cast<std::int64_t>(b.size());
+    Outputs o(2, nanValues(b.size()));
+    std::int64_t trend = -1, retrace = -1;
+    int direction = 0;
+    double turn = 0;
+    const auto leg = [&](std::size_t out, std::int64_t len, std::int64_t e) {
+        const auto s = std::max<std::int64_t>(e - len + 1, 0);
+        const double to = out == 0 ? b.high[e] : b.low[e];
+        const double from = out == 0 ? b.low[s] : b.high[s];
+        for (std::int64_t k = 0; k < len && e - k >= 0; ++k)
+            o[out][e - k] = to - (to - from) * static_cast<double>(k) / static_cast<double>(len - 1);
+    };
+    for (std::int64_t i = 0; i < n; ++i) {
+        ++trend;
+        ++retrace;
+        const double h = b.high[i], l = b.low[i];
+        if (direction == 0) {
+            double hh = -1e300, ll = 1e300;
+            for (std::int64_t k = 0; k <= depth; ++k) {
+                hh = std::max(hh, at(b.high, k));
+                ll = std::min(ll, at(b.low, k));
+            }
+            if (hh < h) {
+                turn = b.low[0];
+                direction = 1;
+            }
+            if (l < ll) {
+                turn = b.high[0];
+                direction = -1;
+            }
+            continue;
+        }
+        if (i < depth)
+            continue;
+        if (direction == 1 && turn <= h) {
+            turn = h;
+            retrace = 0;
+            leg(0, trend + 1, i);
+        } else if (direction == 1 && l <= turn - tick * deviation && retrace > depth) {
+            turn = l;
+            trend = retrace;
+            retrace = 0;
+            direction = -1;
+            leg(1, trend + 1, i);
+        } else if (direction == -1 && l <= turn) {
+            turn = l;
+            retrace = 0;
+            leg(1, trend + 1, i);
+        } else if (direction == -1 && h >= turn + tick * deviation && retrace > depth) {
+            turn = h;
+            trend = retrace;
+            retrace = 0;
+            direction = 1;
+            leg(0, trend + 1, i);
+        }
+    }
+    return o;
+}
+
+Outputs refMFI(const LibraryBars& b, std::int64_t p) {
+    const auto x = typical(b);
+    Outputs o(2, nanValues(b.size()));
+    for (std::size_t i = static_cast<std::size_t>(p - 1); i < b.size(); ++i)
+        o[0][i] = x[i] * b.volumeAt(i);
+    for (std::size_t i = static_cast<std::size_t>(p); i < b.size(); ++i) {
+        double pos = 0, neg = 0;
+        for (std::size_t k = 0; k < static_cast<std::size_t>(p); ++k) {
+            const double cur = o[0][i - k], prev = o[0][i - k - 1];
+            if (prev < cur)
+                pos += cur;
+            else if (cur < prev)
+                neg += cur;
+        }
+        o[1][i] = neg == 0 ? 100 : 100 - 100 / (pos / neg + 1);
+    }
+    return o;
+}
+
+Outputs refOBV(const LibraryBars& b) {
+    Outputs o(1, nanValues(b.size()));
+    for (std::size_t i = 1; i < b.size(); ++i) {
+        const double prev = o[0][i - 1];
+        if (std::isnan(prev))
+            o[0][i] = b.volumeAt(i - 1);
+        else
+            o[0][i] = prev + (b.close[i] > b.close[i - 1]   ? b.volumeAt(i)
+                              : b.close[i] < b.close[i - 1] ? -b.volumeAt(i)
+                                                            : 0);
+    }
+    return o;
+}
+
+Outputs refPVI(const LibraryBars& b, std::int64_t p, double start) {
+    Outputs o(2, nanValues(b.size()));
+    o[0][0] = start;
+    for (std::size_t i = 1; i < b.size(); ++i) {
+        const double prev = o[0][i - 1];
+        o[0][i] = b.volumeAt(i) > b.volumeAt(i - 1)
+                      ? prev + prev * (b.close[i] - b.close[i - 1]) / b.close[i - 1]
+                      : prev;
+        if (i + 1 == static_cast<std::size_t>(p)) {
+            double sum = 0;
+            for (std::size_t k = 0; k < static_cast<std::size_t>(p); ++k)
+                sum += o[0][i - k];
+            o[1][i] = sum / static_cast<double>(p);
+        } else if (i >= static_cast<std::size_t>(p)) {
+            o[1][i] = o[1][i - 1] + 2.0 / static_cast<double>(p + 1) * (o[0][i] - o[1][i - 1]);
+        }
+    }
+    return o;
+}
+
+constexpr std::int64_t kLibraryDay = 86'400'000;
+
+// The VWAP with days counted from the UTC day of the first bar, windows
+// [from, to) of each day (wrapping when from >= to).
+Outputs refVWAP(const LibraryBars& b, std::int64_t days, std::int64_t from, std::int64_t to, bool everyBar) {
+    Outputs o(2, nanValues(b.size()));
+    if (b.size() == 0)
+        return o;
+    const auto origin = b.timeAt(0) - b.timeAt(0) % kLibraryDay;
+    const auto width = days * kLibraryDay;
+    std::int64_t current = -1;
+    double side = 1, pv = 0, v = 0;
+    std::int64_t lastCounted = -1;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const auto t = b.timeAt(i);
+        const auto period = (t - origin) / width;
+        if (period != current) {
+            current = period;
+            side = -side;
+            pv = v = 0;
+            lastCounted = -1;
+        }
+        const auto inDay = (t - origin) % kLibraryDay;
+        const bool counted =
+            everyBar || (from < to ? inDay >= from && inDay < to : inDay < to || inDay >= from);
+        if (counted) {
+            for (auto k = lastCounted + 1; lastCounted != -1 && k < static_cast<std::int64_t>(i); ++k)
+                o[0][k] = o[0][lastCounted];
+            const double price = (b.high[i] + b.low[i] + b.close[i]) / 3;
+            pv += price * b.volumeAt(i);
+            v += b.volumeAt(i);
+            o[0][i] = pv / v;
+            lastCounted = static_cast<std::int64_t>(i);
+        }
+        o[1][i] = side;
+    }
+    return o;
+}
+
+// Hourly bars from noon over two days, for the VWAP's windows.
+LibraryBars libraryHours(std::size_t n = 40) {
+    auto b = libraryFixture(n);
+    const std::int64_t noon = 1'800'000'000'000 - 1'800'000'000'000 % kLibraryDay + 12 * 3'600'000;
+    for (std::size_t i = 0; i < n; ++i)
+        b.time.push_back(noon + static_cast<std::int64_t>(i) * 3'600'000);
+    return b;
+}
+
+// ---- Comparisons
+
+void expectLibraryOutputs(const IndDataSource& calculator, const Outputs& expected, const std::string& what,
+                          double relative = 1e-12) {
+    const auto outputs = calculator.dataSets();
+    ASSERT_EQ(outputs.size(), expected.size()) << what;
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        const auto values = outputs[k]->values();
+        ASSERT_EQ(values.size(), expected[k].size()) << what << " output " << k;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const double e = expected[k][i];
+            if (std::isnan(e)) {
+                EXPECT_TRUE(std::isnan(values[i]))
+                    << what << " output " << k << " at " << i << ": " << values[i];
+            } else if (std::isinf(e)) {
+                EXPECT_EQ(values[i], e) << what << " output " << k << " at " << i;
+            } else {
+                EXPECT_NEAR(values[i], e, relative * std::max(1.0, std::fabs(e)))
+                    << what << " output " << k << " at " << i;
+            }
+        }
+    }
+}
+
+using MakeCalculator = std::function<std::shared_ptr<IndDataSource>(const std::shared_ptr<CashItem>&)>;
+
+struct LibraryCase {
+    const char* what;
+    MakeCalculator make;
+    std::function<Outputs(const LibraryBars&)> reference;
+    // Its state follows the bars as they open: live bars open at their
+    // final prices.
+    bool stateful = false;
+};
+
+std::vector<LibraryCase> libraryCases() {
+    using T = EMovingAverageType;
+    return {
+        {"ATR", [](const auto& s) { return IndATRDataSource::make(s, 13, T::simple); },
+         [](const LibraryBars& b) { return refATR(b, 13); }},
+        {"SD", [](const auto& s) { return IndSDDataSource::make(s, 5, EPriceType::close, T::simple); },
+         [](const LibraryBars& b) { return Outputs{refSD(b.close, 5)}; }},
+        {"BB", [](const auto& s) { return IndBBDataSource::make(s, 5, EPriceType::close, T::simple, 2); },
+         [](const LibraryBars& b) { return refBB(b.close, 5, 2); }},
+        {"BBF", [](const auto& s) { return IndBBFDataSource::make(s, 5, EPriceType::close, T::simple, 2); },
+         [](const LibraryBars& b) { return refBBF(b, 5, 2); }},
+        {"channel", [](const auto& s) { return IndPriceChannelDataSource::make(s, 4); },
+         [](const LibraryBars& b) { return refChannel(b, 4); }},
+        {"Aroon", [](const auto& s) { return IndAroonDataSource::make(s, 6); },
+         [](const LibraryBars& b) { return refAroon(b, 6); }},
+        {"CCI", [](const auto& s) { return IndCCIDataSource::make(s, 7, T::simple); },
+         [](const LibraryBars& b) { return refCCI(b, 7); }},
+        {"CMO", [](const auto& s) { return IndCMODataSource::make(s, 5, EPriceType::close); },
+         [](const LibraryBars& b) { return refCMO(b.close, 5); }},
+        {"MACD", [](const auto& s) { return IndMACDDataSource::make(s, 4, 3, 6, EPriceType::close); },
+         [](const LibraryBars& b) { return refMACD(b.close, 4, 3, 6); }},
+        {"momentum", [](const auto& s) { return IndMomentumDataSource::make(s, 10, EPriceType::close); },
+         [](const LibraryBars& b) { return refShift(b.close, 10, false); }},
+        {"ROC", [](const auto& s) { return IndROCDataSource::make(s, 10); },
+         [](const LibraryBars& b) { return refShift(b.close, 10, true); }},
+        {"RSI", [](const auto& s) { return IndRSIDataSource::make(s, 6, T::simple); },
+         [](const LibraryBars& b) { return refRSI(b.close, 6); }},
+        {"stochastic", [](const auto& s) { return IndStochasticDataSource::make(s, 5, 3, 3); },
+         [](const LibraryBars& b) { return refStochastic(b, 5, 3, 3); }},
+        {"ADX", [](const auto& s) { return IndADXDataSource::make(s, 5); },
+         [](const LibraryBars& b) { return refADX(b, 5); }},
+        {"Ichimoku", [](const auto& s) { return IndICHDataSource::make(s, 3, 5, 9); },
+         [](const LibraryBars& b) { return refIchimoku(b, 3, 5, 9); }},
+        {"MFI", [](const auto& s) { return IndMFIDataSource::make(s, 5); },
+         [](const LibraryBars& b) { return refMFI(b, 5); }},
+        {"OBV", [](const auto& s) { return IndOBVDataSource::make(s); },
+         [](const LibraryBars& b) { return refOBV(b); }},
+        {"PVI", [](const auto& s) { return IndPVIDataSource::make(s, 4, EPriceType::close, 1); },
+         [](const LibraryBars& b) { return refPVI(b, 4, 1); }},
+        {"VWAP", [](const auto& s) { return IndVWAPDataSource::make(s, true, 1, 1, 0, kLibraryDay, 1); },
+         [](const LibraryBars& b) { return refVWAP(b, 1, 0, kLibraryDay, false); }},
+        {"SAR", [](const auto& s) { return IndSARDataSource::make(s, 0.02, 0.2); },
+         [](const LibraryBars& b) { return refSAR(b, 0.02, 0.2); }, true},
+        {"ZigZag", [](const auto& s) { return IndZZDataSource::make(s, 3, 5); },
+         [](const LibraryBars& b) { return refZigZag(b, 3, 5, IndZZDataSource::fallbackTick); }, true},
+    };
+}
+
+// Days start at UTC midnight while a test runs.
+class LibraryUtcZone {
+public:
+    LibraryUtcZone() : previous_(systemTimeZone()) { setSystemTimeZone("UTC"); }
+    ~LibraryUtcZone() { setSystemTimeZone(previous_); }
+    LibraryUtcZone(const LibraryUtcZone&) = delete;
+    LibraryUtcZone& operator=(const LibraryUtcZone&) = delete;
+
+private:
+    std::string previous_;
+};
+
+TEST(IndicatorLibraryTest, EveryCalculatorEqualsItsReference) {
+    const LibraryUtcZone utc;
+    // Minute bars, and hourly bars over two days.
+    for (const auto& bars : {libraryFixture(), libraryHours()}) {
+        const auto series = librarySeries(bars);
+        for (const auto& c : libraryCases())
+            expectLibraryOutputs(*c.make(series), c.reference(bars), c.what);
+    }
+}
+
+TEST(IndicatorLibraryTest, TooFewBarsAndAnEmptySeriesGiveNoValues) {
+    // A series shorter than each first window, and one without bars: every
+    // output is as long as the bars and NaN (the RSI's moves excepted).
+    for (const std::size_t n : {std::size_t{3}, std::size_t{0}}) {
+        const auto series = librarySeries(libraryFixture(n));
+        for (const auto& c : libraryCases()) {
+            const auto calculator = c.make(series);
+            EXPECT_TRUE(calculator->finishBuild()) << c.what;
+            // These start at bar 0 or 1.
+            if (std::string("ADX SAR OBV PVI VWAP").find(c.what) != std::string::npos)
+                continue;
+            const auto outputs = calculator->dataSets();
+            const std::size_t from = std::string(c.what) == "RSI" ? 2 : std::string(c.what) == "ATR" ? 1 : 0;
+            for (std::size_t k = from; k < outputs.size(); ++k) {
+                const auto values = outputs[k]->values();
+                EXPECT_EQ(values.size(), n) << c.what;
+                for (const double v : values)
+                    EXPECT_TRUE(std::isnan(v)) << c.what << " output " << k;
+            }
+        }
+    }
+}
+
+TEST(IndicatorLibraryTest, PeriodsBelowOneGiveNaN) {
+    const auto series = librarySeries(libraryFixture());
+    using T = EMovingAverageType;
+    const std::vector<std::pair<const char*, std::shared_ptr<IndDataSource>>> made = {
+        {"SD", IndSDDataSource::make(series, 0, EPriceType::close, T::simple)},
+        {"BB", IndBBDataSource::make(series, 0, EPriceType::close, T::simple, 2)},
+        {"channel", IndPriceChannelDataSource::make(series, -1)},
+        {"Aroon", IndAroonDataSource::make(series, 0)},
+        {"CCI", IndCCIDataSource::make(series, 0, T::simple)},
+        {"CMO", IndCMODataSource::make(series, 0, EPriceType::close)},
+        {"momentum", IndMomentumDataSource::make(series, 0, EPriceType::close)},
+        {"ROC", IndROCDataSource::make(series, -3)},
+        {"stochastic", IndStochasticDataSource::make(series, 0, 3, 3)},
+    };
+    for (const auto& [what, calculator] : made) {
+        for (const auto& output : calculator->dataSets()) {
+            EXPECT_EQ(output->count(), 40) << what;
+            for (const double v : output->values())
+                EXPECT_TRUE(std::isnan(v)) << what;
+        }
+    }
+}
+
+// ---- Documented cases
+
+LibraryBars closesOnly(const Values& closes) {
+    LibraryBars b;
+    for (const double c : closes) {
+        b.open.push_back(c);
+        b.high.push_back(c);
+        b.low.push_back(c);
+        b.close.push_back(c);
+    }
+    return b;
+}
+
+double lastOf(const IndDataSource& calculator, std::size_t output, std::int64_t index) {
+    return (*calculator.dataSet(output))[index];
+}
+
+TEST(IndicatorLibraryTest, KnownValues) {
+    using T = EMovingAverageType;
+    {
+        const auto series = librarySeries(closesOnly({1, 2, 3}));
+        const auto bb = IndBBDataSource::make(series, 3, EPriceType::close, T::simple, 2);
+        EXPECT_NEAR(lastOf(*bb, IndBBDataSource::upperBandIndex, 2), 3.633, 5e-4);
+        EXPECT_EQ(lastOf(*bb, IndBBDataSource::middleLineIndex, 2), 2);
+        EXPECT_NEAR(lastOf(*bb, IndBBDataSource::lowerBandIndex, 2), 0.367, 5e-4);
+        // The sample deviation, in the flat bands too.
+        const auto sd = IndSDDataSource::make(series, 3, EPriceType::close, T::simple);
+        EXPECT_EQ(lastOf(*sd, IndSDDataSource::sdLineIndex, 2), 1);
+        const auto bbf = IndBBFDataSource::make(series, 3, EPriceType::close, T::simple, 2);
+        EXPECT_EQ(lastOf(*bbf, IndBBFDataSource::upperBandIndex, 2), 2);
+        EXPECT_EQ(lastOf(*bbf, IndBBFDataSource::lowerBandIndex, 2), -2);
+        EXPECT_EQ(lastOf(*bbf, IndBBFDataSource::distanceLineIndex, 2), 1);
+    }
+    {
+        const auto series = librarySeries(closesOnly({2, 2, 2}));
+        const auto bb = IndBBDataSource::make(series, 3, EPriceType::close, T::simple, 2);
+        for (const auto k : {IndBBDataSource::upperBandIndex, IndBBDataSource::middleLineIndex,
+                             IndBBDataSource::lowerBandIndex})
+            EXPECT_EQ(lastOf(*bb, k, 2), 2);
+        EXPECT_EQ(lastOf(*IndSDDataSource::make(series, 3, EPriceType::close, T::simple), 0, 2), 0);
+        // No price change: the CMO divides 0 by 0.
+        EXPECT_TRUE(std::isnan(lastOf(*IndCMODataSource::make(series, 2, EPriceType::close), 0, 2)));
+        // p 1: the sample deviation divides by 0.
+        EXPECT_TRUE(
+            std::isnan(lastOf(*IndSDDataSource::make(series, 1, EPriceType::close, T::simple), 0, 2)));
+    }
+    {
+        LibraryBars b{{5, 7, 6}, {5, 7, 6}, {1, 2, 3}, {3, 4, 5}};
+        const auto channel = IndPriceChannelDataSource::make(librarySeries(b), 2);
+        EXPECT_TRUE(std::isnan(lastOf(*channel, IndPriceChannelDataSource::highestHighIndex, 1)));
+        EXPECT_EQ(lastOf(*channel, IndPriceChannelDataSource::highestHighIndex, 2), 7);
+        EXPECT_EQ(lastOf(*channel, IndPriceChannelDataSource::lowestLowIndex, 2), 2);
+    }
+    {
+        // Aroon 14: the first value at 14; equal highs take the recent one.
+        LibraryBars b = closesOnly(Values(15, 1.0));
+        b.high[3] = b.high[9] = 5;
+        b.low[12] = 0;
+        const auto aroon = IndAroonDataSource::make(librarySeries(b), 14);
+        EXPECT_TRUE(std::isnan(lastOf(*aroon, IndAroonDataSource::upLineIndex, 13)));
+        EXPECT_NEAR(lastOf(*aroon, IndAroonDataSource::upLineIndex, 14), (1 - 5.0 / 14) * 100, 1e-12);
+        EXPECT_NEAR(lastOf(*aroon, IndAroonDataSource::downLineIndex, 14), (1 - 2.0 / 14) * 100, 1e-12);
+        const auto one = IndAroonDataSource::make(librarySeries(b), 1);
+        EXPECT_TRUE(std::isnan(lastOf(*one, IndAroonDataSource::upLineIndex, 0)));
+        EXPECT_EQ(lastOf(*one, IndAroonDataSource::upLineIndex, 1), 100);
+        EXPECT_EQ(lastOf(*one, IndAroonDataSource::downLineIndex, 1), 100);
+    }
+    {
+        Values rising, falling;
+        for (int i = 0; i < 40; ++i) {
+            rising.push_back(10 + i);
+            falling.push_back(60 - i);
+        }
+        const auto up = librarySeries(closesOnly(rising));
+        EXPECT_EQ(lastOf(*IndCMODataSource::make(up, 5, EPriceType::close), 0, 39), 100);
+        EXPECT_EQ(
+            lastOf(*IndCMODataSource::make(librarySeries(closesOnly(falling)), 5, EPriceType::close), 0, 39),
+            -100);
+        // Rising closes: no average loss, so 100 - 100 / 101, from p - 1.
+        const auto rsi = IndRSIDataSource::make(up, 14, T::simple);
+        EXPECT_TRUE(std::isnan(lastOf(*rsi, IndRSIDataSource::rsiLineIndex, 12)));
+        EXPECT_EQ(lastOf(*rsi, IndRSIDataSource::rsiLineIndex, 13), 100 - 100.0 / 101);
+        EXPECT_EQ(lastOf(*rsi, 1, 30), 0);
+        // MACD 12/26/9: the signal and the histogram from 34.
+        const auto macd = IndMACDDataSource::make(up, 9, 12, 26, EPriceType::close);
+        EXPECT_TRUE(std::isnan(lastOf(*macd, IndMACDDataSource::signalLineIndex, 33)));
+        EXPECT_TRUE(std::isnan(lastOf(*macd, IndMACDDataSource::histogramIndex, 33)));
+        EXPECT_FALSE(std::isnan(lastOf(*macd, IndMACDDataSource::signalLineIndex, 34)));
+        EXPECT_FALSE(std::isnan(lastOf(*macd, IndMACDDataSource::histogramIndex, 34)));
+        EXPECT_TRUE(std::isnan(lastOf(*macd, IndMACDDataSource::macdLineIndex, 24)));
+        EXPECT_FALSE(std::isnan(lastOf(*macd, IndMACDDataSource::macdLineIndex, 25)));
+        // Momentum and ROC 10 from 10.
+        const auto momentum = IndMomentumDataSource::make(up, 10, EPriceType::close);
+        EXPECT_TRUE(std::isnan(lastOf(*momentum, 0, 9)));
+        EXPECT_EQ(lastOf(*momentum, 0, 10), 10);
+        const auto roc = IndROCDataSource::make(up, 10);
+        EXPECT_TRUE(std::isnan(lastOf(*roc, 0, 9)));
+        EXPECT_EQ(lastOf(*roc, 0, 10), 100);
+    }
+    {
+        // A zero close p bars back: an infinite rate of change, or NaN over
+        // another zero.
+        const auto roc = IndROCDataSource::make(librarySeries(closesOnly({0, 0, 5, 0})), 2);
+        EXPECT_EQ(lastOf(*roc, 0, 2), std::numeric_limits<double>::infinity());
+        EXPECT_TRUE(std::isnan(lastOf(*roc, 0, 3)));
+    }
+    {
+        // Stochastic 10/3/3: raw %K from 9, slow %K from 11, %D from 13.
+        const auto st = IndStochasticDataSource::make(librarySeries(libraryFixture()), 10, 3, 3);
+        EXPECT_TRUE(std::isnan(lastOf(*st, IndStochasticDataSource::fastKIndex, 8)));
+        EXPECT_FALSE(std::isnan(lastOf(*st, IndStochasticDataSource::fastKIndex, 9)));
+        EXPECT_TRUE(std::isnan(lastOf(*st, IndStochasticDataSource::slowKIndex, 10)));
+        EXPECT_FALSE(std::isnan(lastOf(*st, IndStochasticDataSource::slowKIndex, 11)));
+        EXPECT_TRUE(std::isnan(lastOf(*st, IndStochasticDataSource::dLineIndex, 12)));
+        EXPECT_FALSE(std::isnan(lastOf(*st, IndStochasticDataSource::dLineIndex, 13)));
+        // A range of 5e-10 gives 0; the close at the high 100, at the low 0.
+        LibraryBars b{{1, 1}, {1 + 5e-10, 2}, {1, 1}, {1 + 5e-10, 2}};
+        const auto narrow = IndStochasticDataSource::make(librarySeries(b), 1, 1, 1);
+        EXPECT_EQ(lastOf(*narrow, IndStochasticDataSource::fastKIndex, 0), 0);
+        EXPECT_EQ(lastOf(*narrow, IndStochasticDataSource::fastKIndex, 1), 100);
+    }
+    {
+        // True range: bar 0 against its own open, then a gap.
+        LibraryBars b{{10, 14}, {12, 15}, {9, 14}, {10, 14.5}};
+        const auto atr = IndATRDataSource::make(librarySeries(b), 2, T::simple);
+        EXPECT_EQ(lastOf(*atr, 0, 0), 3);
+        EXPECT_EQ(lastOf(*atr, 0, 1), 5);
+        EXPECT_EQ(lastOf(*atr, IndATRDataSource::atrLineIndex, 1), 4);
+        // The ATR line is the average's own output.
+        EXPECT_EQ(atr->dataSet(IndATRDataSource::atrLineIndex), atr->movingAverageDataSource()->output());
+    }
+}
+
+// ---- Setters and inner calculators
+
+std::size_t librarySeriesListSize(const std::shared_ptr<CashItem>& series) {
+    std::size_t n = 0;
+    series->perform([&] { n = series->indicators().size(); });
+    return n;
+}
+
+TEST(IndicatorLibraryTest, SettersStoreAndTheNextBuildApplies) {
+    using T = EMovingAverageType;
+    const auto series = librarySeries(libraryFixture());
+    // Each calculator with an average of its own choice: a type change makes
+    // the average anew at once, but the values wait for the next build; a
+    // period change reaches the average.
+    struct AverageOwner {
+        const char* what;
+        std::shared_ptr<IndDataSource> calculator;
+        std::function<std::shared_ptr<IndMADataSource>()> average;
+        std::function<void(T)> setType;
+    };
+    const auto atr = IndATRDataSource::make(series, 5, T::simple);
+    const auto sd = IndSDDataSource::make(series, 5, EPriceType::close, T::simple);
+    const auto bb = IndBBDataSource::make(series, 5, EPriceType::close, T::simple, 2);
+    const auto cci = IndCCIDataSource::make(series, 5, T::simple);
+    const auto rsi = IndRSIDataSource::make(series, 5, T::simple);
+    const std::vector<AverageOwner> owners = {
+        {"ATR", atr, [&] { return atr->movingAverageDataSource(); },
+         [&](T t) { atr->setMovingAverageType(t); }},
+        {"SD", sd, [&] { return sd->movingAverageDataSource(); }, [&](T t) { sd->setMovingAverageType(t); }},
+        {"BB", bb, [&] { return bb->movingAverageDataSource(); }, [&](T t) { bb->setMovingAverageType(t); }},
+        {"CCI", cci, [&] { return cci->movingAverageDataSource(); },
+         [&](T t) { cci->setMovingAverageType(t); }},
+        {"RSI", rsi, [&] { return rsi->upMovingAverageDataSource(); },
+         [&](T t) { rsi->setMovingAverageType(t); }},
+    };
+    EXPECT_EQ(librarySeriesListSize(series), owners.size());
+    for (const auto& o : owners) {
+        const auto before = o.calculator->dataSets().back()->values();
+        const auto oldAverage = o.average();
+        o.setType(T::exponential);
+        EXPECT_NE(o.average(), oldAverage) << o.what;
+        EXPECT_NE(dynamic_cast<IndEMADataSource*>(o.average().get()), nullptr) << o.what;
+        const auto stored = o.calculator->dataSets().back()->values();
+        for (std::size_t i = 0; i < before.size(); ++i)
+            EXPECT_TRUE(stored[i] == before[i] || (std::isnan(stored[i]) && std::isnan(before[i]))) << o.what;
+        o.calculator->setPeriod(7);
+        EXPECT_EQ(o.average()->period(), 7) << o.what;
+        o.calculator->rebuild();
+        const auto after = o.calculator->dataSets().back()->values();
+        EXPECT_TRUE(std::isnan(after[5]) || o.what == std::string("ATR")) << o.what;
+        EXPECT_FALSE(std::isnan(after[39])) << o.what;
+        EXPECT_NE(after[39], before[39]) << o.what;
+    }
+    // Inner calculators never join the series' list.
+    const auto bbf = IndBBFDataSource::make(series, 5, EPriceType::close, T::simple, 2);
+    const auto macd = IndMACDDataSource::make(series, 4, 3, 6, EPriceType::close);
+    EXPECT_EQ(librarySeriesListSize(series), owners.size() + 2);
+
+    // Plain setters only store.
+    const auto momentum = IndMomentumDataSource::make(series, 3, EPriceType::close);
+    const auto closeValue = lastOf(*momentum, 0, 39);
+    momentum->setPriceType(EPriceType::open);
+    EXPECT_EQ(lastOf(*momentum, 0, 39), closeValue);
+    momentum->rebuild();
+    EXPECT_NE(lastOf(*momentum, 0, 39), closeValue);
+}
+
+TEST(IndicatorLibraryTest, NewBarsWaitForAFinishedBuild) {
+    // A calculator over no series has no finished build to extend: its
+    // outputs, and its inner averages', stay as they are.
+    using T = EMovingAverageType;
+    const std::vector<std::shared_ptr<IndDataSource>> made = {
+        IndBBDataSource::make(nullptr, 5, EPriceType::close, T::simple, 2),
+        IndCCIDataSource::make(nullptr, 5, T::simple),
+        IndStochasticDataSource::make(nullptr, 5, 3, 3),
+    };
+    for (const auto& calculator : made) {
+        EXPECT_FALSE(calculator->finishBuild());
+        calculator->addNewBar();
+        calculator->calculate(0);
+        for (const auto& output : calculator->dataSets())
+            EXPECT_EQ(output->count(), 0);
+    }
+}
+
+// ---- Live bars
+
+QuoteSnapshot libraryTrade(std::int64_t time, double price) {
+    auto quote = std::make_shared<Quote>();
+    quote->date = Date(std::chrono::milliseconds(time));
+    quote->tradeDate = time;
+    quote->setRealBid(price);
+    quote->setRealAsk(price);
+    quote->tradePrice = price;
+    quote->tradeSize = 1;
+    return quote;
+}
+
+// Opens five bars on the series, each from `quotes` trades (the forming bar
+// computed again after each, twice), and checks every calculator against a
+// fresh build over a copy of the bars.
+void expectLiveEqualsFresh(const LibraryBars& bars, const std::vector<LibraryCase>& cases, int quotes) {
+    const auto series = librarySeries(bars);
+    std::vector<std::shared_ptr<IndDataSource>> live;
+    for (const auto& c : cases)
+        live.push_back(c.make(series));
+    const auto last = bars.timeAt(bars.size() - 1);
+    for (int k = 1; k <= 5; ++k) {
+        const auto t = last + k * 60'000;
+        const double prices[] = {100.0 + k, 103 - k * 0.5, 101 + k * 0.25};
+        series->perform([&] {
+            for (int q = 0; q < quotes; ++q) {
+                series->processQuote(libraryTrade(t + 1000 * (q + 1), prices[q]),
+                                     KXSubscriptionType::quoteLevel3);
+                for (const auto& calculator : live) {
+                    calculator->calculate(series->count() - 1);
+                    calculator->calculate(series->count() - 1);
+                }
+            }
+        });
+    }
+    std::int64_t count = 0;
+    series->perform([&] { count = series->count(); });
+    ASSERT_EQ(count, static_cast<std::int64_t>(bars.size()) + 5);
+
+    LibraryBars copy;
+    series->perform([&] {
+        for (std::int64_t i = 0; i < series->count(); ++i) {
+            const auto& bar = series->nonEmptyCashArray().bar(i);
+            copy.open.push_back(bar.open);
+            copy.high.push_back(bar.high);
+            copy.low.push_back(bar.low);
+            copy.close.push_back(bar.close);
+            copy.volume.push_back(bar.volume);
+            copy.time.push_back(bar.leftTimeTicks);
+        }
+    });
+    const auto fresh = librarySeries(copy);
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const auto built = cases[k].make(fresh);
+        Outputs expected;
+        for (const auto& output : built->dataSets())
+            expected.push_back(output->values());
+        // The averages' builds keep running sums where the live step sums
+        // each window: the same numbers to the last few bits.
+        expectLibraryOutputs(*live[k], expected,
+                             std::string("live ") + cases[k].what + " " + std::to_string(quotes), 1e-12);
+    }
+}
+
+TEST(IndicatorLibraryTest, LiveBarsGiveWhatAFreshBuildGives) {
+    const LibraryUtcZone utc;
+    const auto cases = libraryCases();
+    std::vector<LibraryCase> stateless;
+    std::copy_if(cases.begin(), cases.end(), std::back_inserter(stateless),
+                 [](const LibraryCase& c) { return !c.stateful; });
+    // Bars that move after they open (their forming values computed again),
+    // and bars that open at their final prices.
+    expectLiveEqualsFresh(libraryFixture(), stateless, 3);
+    expectLiveEqualsFresh(libraryFixture(), cases, 1);
+    expectLiveEqualsFresh(libraryHours(), cases, 1);
+    // Before the first reversal of the SAR (rising bars), and a ZigZag leg
+    // extended by the new bars.
+    LibraryBars rising;
+    for (int i = 0; i < 20; ++i) {
+        rising.open.push_back(50 + i);
+        rising.close.push_back(50.5 + i);
+        rising.high.push_back(51 + i);
+        rising.low.push_back(49.8 + i);
+    }
+    expectLiveEqualsFresh(rising, cases, 1);
+}
+
+TEST(IndicatorLibraryTest, StatefulCalculatorsFollowTheirBars) {
+    {
+        // SAR: the factor grows by repeated addition up to its cap; a touch
+        // of the SAR reverses the trend, at the previous extreme.
+        LibraryBars b;
+        for (int i = 0; i < 14; ++i) {
+            b.open.push_back(10 + i);
+            b.close.push_back(10.5 + i);
+            b.high.push_back(11 + i);
+            b.low.push_back(9.9 + i);
+        }
+        const auto sar = IndSARDataSource::make(librarySeries(b), 0.02, 0.2);
+        const auto sarAt = [&](std::int64_t i) { return lastOf(*sar, IndSARDataSource::sarIndex, i); };
+        // Bar 2: EP 12 (bar 1's high), AF 0.02 before the bar's own extreme.
+        EXPECT_DOUBLE_EQ(sarAt(2), 9.9 + 0.02 * (12 - 9.9));
+        for (std::int64_t i = 0; i < 14; ++i)
+            EXPECT_EQ(lastOf(*sar, IndSARDataSource::trendIndex, i), 1) << i;
+        // Every bar a new high: bar 11 runs on nine steps added up, bar 12 on
+        // ten, capped.
+        EXPECT_EQ(sarAt(11), sarAt(10) + 0.19999999999999998 * (b.high[10] - sarAt(10)));
+        EXPECT_EQ(sarAt(12), sarAt(11) + 0.2 * (b.high[11] - sarAt(11)));
+        EXPECT_EQ(sarAt(13), sarAt(12) + 0.2 * (b.high[12] - sarAt(12)));
+
+        b.low[13] = sarAt(13);
+        const auto touched = IndSARDataSource::make(librarySeries(b), 0.02, 0.2);
+        EXPECT_EQ(lastOf(*touched, IndSARDataSource::trendIndex, 13), -1);
+        EXPECT_EQ(lastOf(*touched, IndSARDataSource::sarIndex, 13), b.high[13]);
+        // Two bars: nothing.
+        const auto two = IndSARDataSource::make(librarySeries(closesOnly({1, 2})), 0.02, 0.2);
+        for (const auto& output : two->dataSets()) {
+            EXPECT_EQ(output->count(), 2);
+            EXPECT_TRUE(std::isnan((*output)[0]) && std::isnan((*output)[1]));
+        }
+    }
+    {
+        // ZigZag, depth 3, deviation 5 ticks of 0.00001: bars 0 to 3 set no
+        // direction; a higher high starts the up leg, drawn from low(0) and
+        // rewritten as it extends.
+        LibraryBars b = closesOnly({10, 10, 10, 10, 11, 12, 13});
+        const auto started = IndZZDataSource::make(librarySeries(closesOnly({10, 10, 10, 10, 11})), 3, 5);
+        for (const auto& output : started->dataSets())
+            for (const double v : output->values())
+                EXPECT_TRUE(std::isnan(v));
+        const auto shorter = IndZZDataSource::make(librarySeries(closesOnly({10, 10, 10, 10, 11, 12})), 3, 5);
+        EXPECT_DOUBLE_EQ(lastOf(*shorter, IndZZDataSource::upLegIndex, 3), 12 - 2 * 2.0 / 5);
+        const auto zz = IndZZDataSource::make(librarySeries(b), 3, 5);
+        EXPECT_EQ(lastOf(*zz, IndZZDataSource::upLegIndex, 6), 13);
+        EXPECT_EQ(lastOf(*zz, IndZZDataSource::upLegIndex, 0), 10);
+        EXPECT_DOUBLE_EQ(lastOf(*zz, IndZZDataSource::upLegIndex, 3), 11.5);
+        // A pull-back of exactly tick × deviation reverses after depth + 1
+        // bars, not after depth.
+        const double pull = 13 - IndZZDataSource::fallbackTick * 5;
+        for (const auto& [bars, reverses] : {std::pair{4, true}, std::pair{3, false}}) {
+            LibraryBars pulled = b;
+            for (int k = 0; k < bars; ++k) {
+                for (auto* v : {&pulled.open, &pulled.close, &pulled.high, &pulled.low})
+                    v->push_back(k + 1 == bars ? pull : 12.99999);
+            }
+            const auto r = IndZZDataSource::make(librarySeries(pulled), 3, 5);
+            const auto lastIndex = static_cast<std::int64_t>(pulled.size()) - 1;
+            EXPECT_EQ(std::isnan(lastOf(*r, IndZZDataSource::downLegIndex, lastIndex)), !reverses) << bars;
+        }
+    }
+    {
+        // VWAP: the forming bar calculated again with a larger volume counts
+        // once.
+        const LibraryUtcZone utc;
+        const auto series = librarySeries(closesOnly({10, 20}));
+        const auto vwap = IndVWAPDataSource::make(series, false, 1, 1, 0, kLibraryDay, 1);
+        EXPECT_EQ(lastOf(*vwap, IndVWAPDataSource::vwapLineIndex, 1), 15);
+        series->perform([&] {
+            series->nonEmptyCashArray().bar(1).volume = 30;
+            vwap->calculate(1);
+            vwap->calculate(1);
+        });
+        EXPECT_EQ(lastOf(*vwap, IndVWAPDataSource::vwapLineIndex, 1), (100 + 600) / 40.0);
+    }
+}
+
+TEST(IndicatorLibraryTest, VWAPWindowsAndPeriods) {
+    const LibraryUtcZone utc;
+    constexpr std::int64_t hour = 3'600'000;
+    const std::int64_t day0 = 1'800'000'000'000 - 1'800'000'000'000 % kLibraryDay;
+    // Half-hourly bars over three days.
+    LibraryBars b;
+    for (int i = 0; i < 144; ++i) {
+        const double c = 100 + (i % 17);
+        for (auto* v : {&b.open, &b.close, &b.high, &b.low})
+            v->push_back(c);
+        b.volume.push_back(1 + i % 5);
+        b.time.push_back(day0 + i * hour / 2);
+    }
+    struct WindowCase {
+        const char* what;
+        std::int64_t days, from, to;
+    };
+    const WindowCase cases[] = {
+        {"9:30 to 16:00", 1, 9 * hour + hour / 2, 16 * hour},
+        {"22:00 to 6:00", 1, 22 * hour, 6 * hour},
+        {"equal bounds", 1, 0, 0},
+        {"three days", 3, 9 * hour, 17 * hour},
+        {"days below 1", 0, 0, 24 * hour},
+    };
+    for (const auto& c : cases) {
+        const auto vwap = IndVWAPDataSource::make(librarySeries(b), true, 1, c.days, c.from, c.to, 1);
+        expectLibraryOutputs(*vwap, refVWAP(b, std::max<std::int64_t>(c.days, 1), c.from, c.to, false),
+                             c.what);
+    }
+    // 9:30 to 16:00: the bar at 16:00 is not counted, the one at 9:30 is.
+    const auto session =
+        IndVWAPDataSource::make(librarySeries(b), true, 1, 1, 9 * hour + hour / 2, 16 * hour, 1);
+    EXPECT_TRUE(std::isnan(lastOf(*session, 0, 18)));
+    EXPECT_FALSE(std::isnan(lastOf(*session, 0, 19)));
+    EXPECT_TRUE(std::isnan(lastOf(*session, 0, 32)));
+
+    // Daily and range bars count every bar; ticks, seconds and Renko none.
+    LibraryBars days = b;
+    for (std::size_t i = 0; i < days.size(); ++i)
+        days.time[i] = day0 + static_cast<std::int64_t>(i) * kLibraryDay;
+    for (const std::int64_t period : {std::int64_t{1440}, std::int64_t{2011}}) {
+        const auto vwap = IndVWAPDataSource::make(librarySeries(days, period), true, 1, 5, 0, hour, 1);
+        expectLibraryOutputs(*vwap, refVWAP(days, 5, 0, hour, true), "period " + std::to_string(period));
+    }
+    const std::pair<std::int64_t, std::int64_t> none[] = {{0, 1}, {-5, 1}, {10093, 1}, {1, 2}};
+    for (const auto& [period, aggregation] : none) {
+        const auto vwap =
+            IndVWAPDataSource::make(librarySeries(b, period), true, 1, 1, 0, kLibraryDay, aggregation);
+        for (const auto& output : vwap->dataSets())
+            for (const double v : output->values())
+                EXPECT_TRUE(std::isnan(v)) << period << " " << aggregation;
+    }
+    EXPECT_EQ(aggregationTypeFromRaw(3), std::nullopt);
+    const auto vwap = IndVWAPDataSource::make(librarySeries(b), true, 1, 1, 0, kLibraryDay, 5);
+    EXPECT_EQ(vwap->aggregationType(), AggregationType::time);
+}
+
+TEST(IndicatorLibraryTest, DirectionalAndVolumeKnownValues) {
+    {
+        // ADX 14: NaN at 0; moves from 1; smoothed lines, DI, DX and ADX from
+        // 13, the ADX there DX × 100 / 14.
+        const auto adx = IndADXDataSource::make(librarySeries(libraryFixture()), 14);
+        for (std::size_t k = 0; k < 10; ++k)
+            EXPECT_TRUE(std::isnan(lastOf(*adx, k, 0))) << k;
+        EXPECT_FALSE(std::isnan(lastOf(*adx, IndADXDataSource::plusDMIndex, 1)));
+        EXPECT_TRUE(std::isnan(lastOf(*adx, IndADXDataSource::smoothedTRIndex, 12)));
+        EXPECT_TRUE(std::isnan(lastOf(*adx, IndADXDataSource::adxIndex, 12)));
+        EXPECT_DOUBLE_EQ(lastOf(*adx, IndADXDataSource::adxIndex, 13),
+                         lastOf(*adx, IndADXDataSource::dxIndex, 13) * 100 / 14);
+        // Identical bars: TR and DM 0, NaN DI and DX, ADX 0.
+        const auto flat = IndADXDataSource::make(librarySeries(closesOnly(Values(20, 5.0))), 5);
+        EXPECT_EQ(lastOf(*flat, IndADXDataSource::trIndex, 10), 0);
+        EXPECT_TRUE(std::isnan(lastOf(*flat, IndADXDataSource::plusDIIndex, 10)));
+        EXPECT_TRUE(std::isnan(lastOf(*flat, IndADXDataSource::dxIndex, 10)));
+        EXPECT_EQ(lastOf(*flat, IndADXDataSource::adxIndex, 10), 0);
+    }
+    {
+        // Ichimoku 9/26/52: nothing over 51 bars, index 51 alone over 52.
+        const auto short51 = IndICHDataSource::make(librarySeries(libraryFixture(51)), 9, 26, 52);
+        for (const auto& output : short51->dataSets())
+            for (const double v : output->values())
+                EXPECT_TRUE(std::isnan(v));
+        const auto bars52 = libraryFixture(52);
+        const auto full = IndICHDataSource::make(librarySeries(bars52), 9, 26, 52);
+        EXPECT_TRUE(std::isnan(lastOf(*full, IndICHDataSource::tenkanIndex, 50)));
+        EXPECT_EQ(lastOf(*full, IndICHDataSource::chikouIndex, 51), bars52.close[51]);
+    }
+    {
+        // MFI: rising flows only, or equal flows, give 100.
+        for (const auto& closes : {Values{1, 2, 3, 4, 5, 6}, Values(6, 3.0)}) {
+            const auto mfi = IndMFIDataSource::make(librarySeries(closesOnly(closes)), 3);
+            EXPECT_EQ(lastOf(*mfi, IndMFIDataSource::mfiLineIndex, 5), 100);
+        }
+        // OBV: NaN, the volume of bar 0, then by the close's sign.
+        LibraryBars b = closesOnly({5, 6, 4, 4});
+        b.volume = {7, 3, 2, 9};
+        const auto obv = IndOBVDataSource::make(librarySeries(b));
+        EXPECT_TRUE(std::isnan(lastOf(*obv, 0, 0)));
+        EXPECT_EQ(lastOf(*obv, 0, 1), 7);
+        EXPECT_EQ(lastOf(*obv, 0, 2), 5);
+        EXPECT_EQ(lastOf(*obv, 0, 3), 5);
+        // PVI: volumes 100, 90, 120 and closes 10, 11, 12.
+        LibraryBars v = closesOnly({10, 11, 12, 12});
+        v.volume = {100, 90, 120, 130};
+        const auto pvi = IndPVIDataSource::make(librarySeries(v), 3, EPriceType::close, 1);
+        EXPECT_EQ(lastOf(*pvi, 0, 0), 1);
+        EXPECT_EQ(lastOf(*pvi, 0, 1), 1);
+        EXPECT_EQ(lastOf(*pvi, 0, 2), 1 + 1.0 / 11);
+        EXPECT_TRUE(std::isnan(lastOf(*pvi, IndPVIDataSource::pviSignalIndex, 1)));
+        EXPECT_EQ(lastOf(*pvi, IndPVIDataSource::pviSignalIndex, 2), (1 + 1 + 1 + 1.0 / 11) / 3);
+        const auto one = IndPVIDataSource::make(librarySeries(v), 1, EPriceType::close, 1);
+        for (const double s : one->dataSet(IndPVIDataSource::pviSignalIndex)->values())
+            EXPECT_TRUE(std::isnan(s));
+    }
+}
+
+} // namespace
+} // namespace quantelo

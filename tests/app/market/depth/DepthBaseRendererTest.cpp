@@ -1,0 +1,136 @@
+#include "market/depth/DepthBaseRenderer.h"
+
+#include "../MarketTestApplication.h"
+#include "market/depth/DepthView.h"
+#include "market/superdom/SuperDomIndicatorRenderer.h"
+#include "market/superdom/SuperDomTableRenderer.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+// A view whose pointer events go to the renderers a test gives it.
+class DepthRendererHostView : public DepthView {
+public:
+    std::vector<DepthBaseRenderer*> renderers;
+    std::vector<DepthBaseRenderer*> interactiveRenderers() const override { return renderers; }
+};
+
+// Records which operation each event reached.
+class RecordingDepthRenderer : public DepthBaseRenderer {
+public:
+    using DepthBaseRenderer::DepthBaseRenderer;
+    std::vector<std::string> calls;
+    bool claimDown = false;
+    bool processMouseDown(ChartMouseEvent& /*event*/) override {
+        calls.push_back("down");
+        return claimDown;
+    }
+    bool processMouseUp(ChartMouseEvent& /*event*/) override {
+        calls.push_back("up");
+        return false;
+    }
+    bool processDoubleClick(ChartMouseEvent& /*event*/) override {
+        calls.push_back("double");
+        return false;
+    }
+};
+
+bool sendPress(QWidget& view, QEvent::Type type = QEvent::MouseButtonPress) {
+    QMouseEvent event(type, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    event.accept();
+    QApplication::sendEvent(&view, &event);
+    return event.isAccepted();
+}
+
+TEST(DepthBaseRendererTest, ARendererOverridingNothingClaimsNothing) {
+    test::marketApplication();
+    DepthRendererHostView view;
+    view.resize(200, 100);
+    DepthBaseRenderer plain(&view);
+    ChartMouseEvent event;
+    EXPECT_FALSE(plain.processMouseDown(event));
+    EXPECT_FALSE(plain.processRightMouseDown(event));
+    EXPECT_FALSE(plain.processScrollWheel(event));
+    EXPECT_FALSE(plain.processMouseUp(event));
+    EXPECT_FALSE(plain.processMouseMove(event));
+    EXPECT_FALSE(plain.processMouseDragged(event));
+    EXPECT_FALSE(plain.processDoubleClick(event));
+    EXPECT_FALSE(plain.cursorRects().has_value());
+    EXPECT_FALSE(plain.cursorRectsBid().has_value());
+    EXPECT_FALSE(plain.cursorRectsAsk().has_value());
+    EXPECT_EQ(plain.rectangle, QRectF());
+
+    view.renderers = {&plain};
+    EXPECT_FALSE(view.cursorAt(QPointF(10, 10)).has_value());
+    // Nobody took the press: it goes on to the parent.
+    EXPECT_FALSE(sendPress(view));
+
+    RecordingDepthRenderer taking(&view);
+    taking.claimDown = true;
+    RecordingDepthRenderer after(&view);
+    view.renderers = {&plain, &taking, &after};
+    EXPECT_TRUE(sendPress(view));
+    EXPECT_TRUE(after.calls.empty()) << "the walk stops at the first renderer that handles the event";
+}
+
+TEST(DepthBaseRendererTest, ADoubleClickReachesOnlyTheDoubleClickOperation) {
+    test::marketApplication();
+    DepthRendererHostView view;
+    view.resize(200, 100);
+    RecordingDepthRenderer recorder(&view);
+    view.renderers = {&recorder};
+    sendPress(view);
+    sendPress(view, QEvent::MouseButtonRelease);
+    sendPress(view, QEvent::MouseButtonDblClick);
+    sendPress(view, QEvent::MouseButtonRelease);
+    sendPress(view);
+    sendPress(view, QEvent::MouseButtonRelease);
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"down", "up", "down", "double", "down", "up"}));
+}
+
+TEST(DepthBaseRendererTest, RenderersOfAGoneViewDoNothing) {
+    test::marketApplication();
+    auto view = std::make_unique<DepthRendererHostView>();
+    SuperDomTableRenderer table(view.get());
+    SuperDomIndicatorRenderer strip(view.get());
+    table.rectangle = strip.rectangle = QRectF(0, 0, 50, 50);
+    view.reset();
+    EXPECT_EQ(table.depthView(), nullptr);
+    QImage image(50, 50, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        table.draw(painter);
+        strip.draw(painter);
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            ASSERT_EQ(qAlpha(image.pixel(x, y)), 0);
+        }
+    }
+    ChartMouseEvent event;
+    event.location = QPointF(10, 10);
+    EXPECT_FALSE(table.processScrollWheel(event));
+}
+
+TEST(DepthBaseRendererTest, GridTypeFromRawValue) {
+    EXPECT_EQ(gridTypeFromRaw(0), GridType::none);
+    EXPECT_EQ(gridTypeFromRaw(3), GridType::horizontal);
+    EXPECT_FALSE(gridTypeFromRaw(4).has_value());
+    EXPECT_FALSE(gridTypeFromRaw(-1).has_value());
+}
+
+} // namespace
+} // namespace quantelo
