@@ -161,25 +161,34 @@ NewsBox::Entry NewsBox::markNewsRead(const Entry& entry) {
         MutexLock lock(mutex_);
         readNewsIDs_[key].push_back(entry->newsID);
     }
-    auto marked = std::make_shared<NewsEntry>(*entry);
-    marked->read = true;
-    Entry stored = marked;
+    const auto markedCopy = [](const NewsEntry& of) {
+        auto marked = std::make_shared<NewsEntry>(of);
+        marked->read = true;
+        return Entry(std::move(marked));
+    };
+    Entry stored;
     if (const auto cache = context_->dataCache()) {
         cache->newsFeedByRouteID.modify([&](auto& feeds) {
             const auto held = feeds.find(entry->routeID);
             if (held == feeds.end() || !held->second)
                 return;
+            // The stored record is marked, not the caller's copy: a message
+            // applied since keeps its values, a second mark through an older
+            // copy lowers nothing, and an entry the feed does not hold (one
+            // cleared since) lowers nothing either.
             const auto current = held->second->newsEntry(entry->newsID);
+            if (!current)
+                return;
             auto feed = std::make_shared<NewsFeed>(*held->second);
-            // The stored entry tells whether it still counts: a second mark
-            // through an older copy lowers nothing.
-            if (!(current ? current->read : entry->read))
+            if (!current->read)
                 feed->lowerUnreadCount();
-            if (current)
-                feed->replace(stored);
+            stored = markedCopy(*current);
+            feed->replace(stored);
             held->second = std::move(feed);
         });
     }
+    if (!stored)
+        stored = markedCopy(*entry);
     post("READ_NEWS");
     return stored;
 }

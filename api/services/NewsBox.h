@@ -64,9 +64,10 @@ public:
     // key. Posts "NEWS" once, whether or not a group was filed.
     void processNewsMessage(const NewsMessage& message);
 
-    // Marks the entry read under the current key; when it was unread and the
-    // application's cache holds it in its feed, that feed counts one fewer.
-    // Answers the entry as now stored (the given one when no feed holds it).
+    // Marks the entry read under the current key; when the application's
+    // cache holds it unread in its feed, that feed counts one fewer. Answers
+    // the entry as now stored (a read copy of the given one when no feed
+    // holds it).
     Entry markNewsRead(const Entry& entry);
 
     // The connection's alias followed by the logged-on user's id ("0" without

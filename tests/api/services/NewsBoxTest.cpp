@@ -198,8 +198,24 @@ TEST_F(NewsBoxTest, MarkingReadLowersItsFeedOnce) {
     EXPECT_EQ(feed(3)->unreadCount(), 1);
     box_.markNewsRead(unread);
     EXPECT_EQ(feed(3)->unreadCount(), 1) << "the older copy is read by now";
+
+    // A message applied after the caller took its copy keeps its values.
+    const auto older = feed(3)->newsEntry(2);
+    auto headline = newsItem(3, 2);
+    headline.theme = "newer";
+    receive({headline});
+    EXPECT_EQ(box_.markNewsRead(older)->theme, "newer");
+    EXPECT_EQ(feed(3)->newsEntry(2)->theme, "newer");
+    EXPECT_EQ(feed(3)->unreadCount(), 0);
+
+    // Cleared since: nothing to lower.
+    receive({newsItem(3, 4)});
+    const auto cleared = feed(3)->newsEntry(4);
+    box_.clearAllNews();
+    box_.markNewsRead(cleared);
+    EXPECT_EQ(feed(3)->unreadCount(), 0);
     main_->drain();
-    EXPECT_EQ(notes.names().size(), 2u);
+    EXPECT_EQ(notes.names().size(), 4u);
 }
 
 TEST_F(NewsBoxTest, TotalsCountEveryFeedAndClearingEmptiesThem) {
@@ -267,6 +283,16 @@ TEST_F(NewsBoxTest, NothingIsSentWithoutAServerOrAConnection) {
 
 TEST_F(NewsBoxTest, ReadersSeeWholeEntriesWhileMessagesApply) {
     std::atomic<bool> done{false};
+    // The application's side: requests and read marks from its own thread.
+    std::thread marker([&] {
+        while (!done) {
+            box_.requestNews(dateFromMilliseconds(0), dateFromMilliseconds(1), 5);
+            if (const auto held = feed(3)) {
+                if (const auto entry = held->newsEntry(1))
+                    box_.markNewsRead(entry);
+            }
+        }
+    });
     std::thread reader([&] {
         while (!done) {
             if (const auto held = feed(3)) {
@@ -286,7 +312,9 @@ TEST_F(NewsBoxTest, ReadersSeeWholeEntriesWhileMessagesApply) {
     }
     done = true;
     reader.join();
-    EXPECT_EQ(feed(3)->unreadCount(), 1);
+    marker.join();
+    EXPECT_LE(feed(3)->unreadCount(), 1) << "counted once, lowered at most once";
+    EXPECT_GE(feed(3)->unreadCount(), 0);
 }
 
 } // namespace
