@@ -321,7 +321,11 @@ std::unique_ptr<QTextDocument> ReportFormatter::makeTextDocument() const {
             document->addResource(QTextDocument::ImageResource, QUrl(QString::fromStdString(address)), logo);
         }
     }
-    document->setHtml(QString::fromStdString(html));
+    // Browsers read "&nbsp" without its semicolon; the text document shows it
+    // as written.
+    QString markup = QString::fromStdString(html);
+    markup.replace(QStringLiteral("&nbsp&nbsp"), QStringLiteral("&nbsp;&nbsp;"));
+    document->setHtml(markup);
     return document;
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/BundleResources.h"
 #include "support/TestApplication.h"
+#include "support/TestPaths.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -241,6 +242,43 @@ TEST_F(ReportFormatterTest, PDFIsAnA4DocumentOfTheRows) {
     const auto document = report->makeTextDocument();
     EXPECT_TRUE(document->toPlainText().contains(QStringLiteral("row 119")));
     EXPECT_TRUE(document->toPlainText().contains(QStringLiteral("trader")));
+}
+
+TEST_F(ReportFormatterTest, APrintedPageIsReadable) {
+    std::vector<Row> rows;
+    for (int i = 1; i <= 12; ++i) {
+        rows.push_back({{"Trade", "T-" + std::to_string(i)},
+                        {"Symbol", i % 2 ? "EUR/USD" : "AAPL"},
+                        {"Side", i % 3 ? "general.marketOperation.buy" : "general.marketOperation.sell"},
+                        {"Quantity", std::to_string(i * 1000)},
+                        {"Price", "1.08" + std::to_string(40 + i)}});
+    }
+    const auto report = formatter({"Trade", "Symbol", "Side", "Quantity", "Price"}, rows);
+    report->setPeriod(
+        ReportFormatter::Period{reportFormatterDate(2026, 12, 1, 0), reportFormatterDate(2026, 12, 2, 0)});
+    const auto document = report->makeTextDocument();
+    // An A4 page at 96 dots per inch.
+    QImage page(794, 1123, QImage::Format_ARGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        document->setPageSize(QSizeF(page.size()));
+        document->drawContents(&painter);
+    }
+    const QString text = document->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Buy")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Sell")));
+    EXPECT_FALSE(text.contains(QStringLiteral("general.marketOperation")));
+    EXPECT_TRUE(text.contains(QStringLiteral("T-12")));
+    EXPECT_FALSE(text.contains(QStringLiteral("&nbsp")));
+    int inked = 0;
+    for (int y = 0; y < 400; ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            inked += page.pixel(x, y) != QColor(Qt::white).rgb() ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inked, 5000);
+    page.save(QString::fromStdString((test::artefactFolder("reports") / "report-printed-page.png").string()));
 }
 
 } // namespace
