@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -166,6 +167,11 @@ public:
     void refreshChart() const;
 
 protected:
+    // Runs `set` on the calculator on its series' queue (calculator held
+    // weakly), so that it lands ahead of the rebuild applying posts and never
+    // while the calculator computes; at once when the calculator has no
+    // series. Nothing without a calculator.
+    void onCalculatorQueue(std::function<void(IndDataSource&)> set);
     // Applies the user's saved defaults of the class (none without a manager).
     void applyClassDefaults(PropertyManager* manager);
     void setCashItem(const std::shared_ptr<CashItem>& series) { cashItem_ = series; }

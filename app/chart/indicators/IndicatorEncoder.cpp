@@ -1,9 +1,13 @@
 #include "chart/indicators/IndicatorEncoder.h"
 
 #include "chart/core/ClassRecordJson.h"
+#include "chart/indicators/BBFIndicator.h"
+#include "chart/indicators/BBIndicator.h"
+#include "chart/indicators/ChannelIndicator.h"
 #include "chart/indicators/EMAIndicator.h"
 #include "chart/indicators/LWMAIndicator.h"
 #include "chart/indicators/MMAIndicator.h"
+#include "chart/indicators/RegressionIndicator.h"
 #include "chart/indicators/SMAIndicator.h"
 #include "chart/indicators/SMMAIndicator.h"
 
@@ -33,9 +37,15 @@ const std::array<std::string_view, 27>& IndicatorEncoder::classNames() {
 
 std::map<std::string, IndicatorEncoder::Factory>& IndicatorEncoder::registry() {
     static std::map<std::string, Factory> classes{
-        {"EMAIndicator", reader<EMAIndicator>()},   {"LWMAIndicator", reader<LWMAIndicator>()},
-        {"MMAIndicator", reader<MMAIndicator>()},   {"SMAIndicator", reader<SMAIndicator>()},
+        {"EMAIndicator", reader<EMAIndicator>()},
+        {"LWMAIndicator", reader<LWMAIndicator>()},
+        {"MMAIndicator", reader<MMAIndicator>()},
+        {"SMAIndicator", reader<SMAIndicator>()},
         {"SMMAIndicator", reader<SMMAIndicator>()},
+        {"BBIndicator", reader<BBIndicator>()},
+        {"BBFIndicator", reader<BBFIndicator>()},
+        {"ChannelIndicator", reader<ChannelIndicator>()},
+        {"RegressionIndicator", reader<RegressionIndicator>()},
     };
     return classes;
 }

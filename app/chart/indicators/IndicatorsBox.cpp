@@ -1,5 +1,8 @@
 #include "chart/indicators/IndicatorsBox.h"
 
+#include "chart/indicators/BBFIndicator.h"
+#include "chart/indicators/BBIndicator.h"
+#include "chart/indicators/ChannelIndicator.h"
 #include "chart/indicators/EMAIndicator.h"
 #include "chart/indicators/LWMAIndicator.h"
 #include "chart/indicators/MMAIndicator.h"
@@ -26,9 +29,14 @@ Maker maker() {
 // "indicators.name.ZZ") yield nothing until their classes exist.
 const std::map<std::string, Maker>& classes() {
     static const std::map<std::string, Maker> table{
-        {"indicators.name.SMA", maker<SMAIndicator>()},   {"indicators.name.MMA", maker<MMAIndicator>()},
-        {"indicators.name.LWMA", maker<LWMAIndicator>()}, {"indicators.name.EMA", maker<EMAIndicator>()},
+        {"indicators.name.SMA", maker<SMAIndicator>()},
+        {"indicators.name.MMA", maker<MMAIndicator>()},
+        {"indicators.name.LWMA", maker<LWMAIndicator>()},
+        {"indicators.name.EMA", maker<EMAIndicator>()},
         {"indicators.name.SMMA", maker<SMMAIndicator>()},
+        {"indicators.name.BB", maker<BBIndicator>()},
+        {"indicators.name.BBF", maker<BBFIndicator>()},
+        {"indicators.name.Channel", maker<ChannelIndicator>()},
     };
     return table;
 }

@@ -62,15 +62,16 @@ TEST_F(IndicatorRecordsTest, TheCatalogueOffersItsKeysLessTheForbiddenAndBuildsT
                                                      {EIndicatorType::volume, 4}}));
     EXPECT_EQ(IndicatorsBox::groupOfKey("indicators.name.ZZ"), EIndicatorType::trend);
 
-    // Only the averages are built so far; other keys, and keys in another
-    // letter case, make nothing.
+    // Keys of classes not built yet, and keys in another letter case, make
+    // nothing.
     std::vector<std::string> made;
     for (const auto& indicator : IndicatorsBox::createAllIndicators({})) {
         made.push_back(indicator->typeName());
     }
-    EXPECT_EQ(made, (std::vector<std::string>{"SMAIndicator", "MMAIndicator", "LWMAIndicator", "EMAIndicator",
-                                              "SMMAIndicator"}));
-    EXPECT_EQ(IndicatorsBox::createAllIndicators({"indicators.name.SMA"}).size(), 4U);
+    EXPECT_EQ(made,
+              (std::vector<std::string>{"BBIndicator", "BBFIndicator", "ChannelIndicator", "SMAIndicator",
+                                        "MMAIndicator", "LWMAIndicator", "EMAIndicator", "SMMAIndicator"}));
+    EXPECT_EQ(IndicatorsBox::createAllIndicators({"indicators.name.SMA"}).size(), 7U);
     for (const char* key : {"indicators.name.ZZ", "indicators.name.Regression", "", "indicators.name.sma",
                             "indicators.name.RSI"}) {
         EXPECT_FALSE(IndicatorsBox::createIndicator(key)) << key;
