@@ -113,6 +113,9 @@ public:
     // The markers createLines makes, given back to an indicator read from
     // its stored form (which carries none). None for the base.
     virtual void restoreMarkers() {}
+    // A line of this indicator took a new daily window (its start and end
+    // times of day). Nothing for the base.
+    virtual void lineTimeRangeChanged(const IndicatorLine& /*line*/) {}
     void addMarker(const Decimal& value, const std::string& name, const Pen& pen);
     void addInterLine(EInterLineType type, const std::string& name, std::int64_t upperIndex,
                       std::int64_t lowerIndex, const Pen& upperPen, const Pen& lowerPen,

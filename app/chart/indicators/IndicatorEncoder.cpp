@@ -10,6 +10,7 @@
 #include "chart/indicators/RegressionIndicator.h"
 #include "chart/indicators/SMAIndicator.h"
 #include "chart/indicators/SMMAIndicator.h"
+#include "chart/indicators/VWAPIndicator.h"
 
 namespace quantelo {
 
@@ -46,6 +47,7 @@ std::map<std::string, IndicatorEncoder::Factory>& IndicatorEncoder::registry() {
         {"BBFIndicator", reader<BBFIndicator>()},
         {"ChannelIndicator", reader<ChannelIndicator>()},
         {"RegressionIndicator", reader<RegressionIndicator>()},
+        {"VWAPIndicator", reader<VWAPIndicator>()},
     };
     return classes;
 }

@@ -8,6 +8,7 @@
 #include "chart/indicators/MMAIndicator.h"
 #include "chart/indicators/SMAIndicator.h"
 #include "chart/indicators/SMMAIndicator.h"
+#include "chart/indicators/VWAPIndicator.h"
 
 #include <algorithm>
 #include <map>
@@ -37,6 +38,7 @@ const std::map<std::string, Maker>& classes() {
         {"indicators.name.BB", maker<BBIndicator>()},
         {"indicators.name.BBF", maker<BBFIndicator>()},
         {"indicators.name.Channel", maker<ChannelIndicator>()},
+        {"indicators.name.VWAP", maker<VWAPIndicator>()},
     };
     return table;
 }

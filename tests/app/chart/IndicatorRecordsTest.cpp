@@ -68,10 +68,10 @@ TEST_F(IndicatorRecordsTest, TheCatalogueOffersItsKeysLessTheForbiddenAndBuildsT
     for (const auto& indicator : IndicatorsBox::createAllIndicators({})) {
         made.push_back(indicator->typeName());
     }
-    EXPECT_EQ(made,
-              (std::vector<std::string>{"BBIndicator", "BBFIndicator", "ChannelIndicator", "SMAIndicator",
-                                        "MMAIndicator", "LWMAIndicator", "EMAIndicator", "SMMAIndicator"}));
-    EXPECT_EQ(IndicatorsBox::createAllIndicators({"indicators.name.SMA"}).size(), 7U);
+    EXPECT_EQ(made, (std::vector<std::string>{"BBIndicator", "BBFIndicator", "ChannelIndicator",
+                                              "SMAIndicator", "MMAIndicator", "LWMAIndicator", "EMAIndicator",
+                                              "SMMAIndicator", "VWAPIndicator"}));
+    EXPECT_EQ(IndicatorsBox::createAllIndicators({"indicators.name.SMA"}).size(), 8U);
     for (const char* key : {"indicators.name.ZZ", "indicators.name.Regression", "", "indicators.name.sma",
                             "indicators.name.RSI"}) {
         EXPECT_FALSE(IndicatorsBox::createIndicator(key)) << key;
