@@ -5,12 +5,15 @@
 #include "chart/indicators/BBIndicator.h"
 #include "chart/indicators/ChannelIndicator.h"
 #include "chart/indicators/EMAIndicator.h"
+#include "chart/indicators/ICHIndicator.h"
 #include "chart/indicators/LWMAIndicator.h"
 #include "chart/indicators/MMAIndicator.h"
 #include "chart/indicators/RegressionIndicator.h"
+#include "chart/indicators/SARIndicator.h"
 #include "chart/indicators/SMAIndicator.h"
 #include "chart/indicators/SMMAIndicator.h"
 #include "chart/indicators/VWAPIndicator.h"
+#include "chart/indicators/ZZIndicator.h"
 
 namespace quantelo {
 
@@ -48,6 +51,9 @@ std::map<std::string, IndicatorEncoder::Factory>& IndicatorEncoder::registry() {
         {"ChannelIndicator", reader<ChannelIndicator>()},
         {"RegressionIndicator", reader<RegressionIndicator>()},
         {"VWAPIndicator", reader<VWAPIndicator>()},
+        {"ICHIndicator", reader<ICHIndicator>()},
+        {"SARIndicator", reader<SARIndicator>()},
+        {"ZZIndicator", reader<ZZIndicator>()},
     };
     return classes;
 }

@@ -5,6 +5,7 @@
 #include "history/bars/EPriceType.h"
 #include "indicators/EMovingAverageType.h"
 #include "properties/kinds/DecimalNumberDynProperty.h"
+#include "properties/model/IntDynProperty.h"
 #include "properties/model/IntPopUpDynProperty.h"
 
 #include <functional>
@@ -63,6 +64,17 @@ inline std::shared_ptr<DecimalNumberDynProperty> decimalRow(const std::string& k
                                                             std::function<void(const Decimal&)> changed) {
     return std::make_shared<DecimalNumberDynProperty>(value, parameter(key), minimum, maximum, step,
                                                       std::move(changed));
+}
+
+// A whole number between `minimum` and `maximum` (the editor keeps the
+// bounds).
+inline std::shared_ptr<IntDynProperty> intRow(const std::string& key, std::int64_t value,
+                                              std::int64_t minimum, std::int64_t maximum,
+                                              std::function<void(std::int64_t)> changed) {
+    auto row = std::make_shared<IntDynProperty>(value, parameter(key), std::move(changed));
+    row->minValue = minimum;
+    row->maxValue = maximum;
+    return row;
 }
 
 } // namespace quantelo::settingrows

@@ -4,11 +4,14 @@
 #include "chart/indicators/BBIndicator.h"
 #include "chart/indicators/ChannelIndicator.h"
 #include "chart/indicators/EMAIndicator.h"
+#include "chart/indicators/ICHIndicator.h"
 #include "chart/indicators/LWMAIndicator.h"
 #include "chart/indicators/MMAIndicator.h"
+#include "chart/indicators/SARIndicator.h"
 #include "chart/indicators/SMAIndicator.h"
 #include "chart/indicators/SMMAIndicator.h"
 #include "chart/indicators/VWAPIndicator.h"
+#include "chart/indicators/ZZIndicator.h"
 
 #include <algorithm>
 #include <map>
@@ -39,6 +42,9 @@ const std::map<std::string, Maker>& classes() {
         {"indicators.name.BBF", maker<BBFIndicator>()},
         {"indicators.name.Channel", maker<ChannelIndicator>()},
         {"indicators.name.VWAP", maker<VWAPIndicator>()},
+        {"indicators.name.ICH", maker<ICHIndicator>()},
+        {"indicators.name.SAR", maker<SARIndicator>()},
+        {"indicators.name.ZZ", maker<ZZIndicator>()},
     };
     return table;
 }

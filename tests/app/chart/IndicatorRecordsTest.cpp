@@ -13,6 +13,7 @@
 #include "chart/indicators/IndicatorLine.h"
 #include "chart/indicators/IndicatorsBox.h"
 #include "chart/indicators/SMAIndicator.h"
+#include "chart/indicators/ZZIndicator.h"
 #include "chart/renderers/ChartRendererDrawingAdvancedParams.h"
 #include "chart/renderers/ChartWindowContainerBase.h"
 #include "properties/kinds/LineStyleDynProperty.h"
@@ -68,12 +69,14 @@ TEST_F(IndicatorRecordsTest, TheCatalogueOffersItsKeysLessTheForbiddenAndBuildsT
     for (const auto& indicator : IndicatorsBox::createAllIndicators({})) {
         made.push_back(indicator->typeName());
     }
-    EXPECT_EQ(made, (std::vector<std::string>{"BBIndicator", "BBFIndicator", "ChannelIndicator",
-                                              "SMAIndicator", "MMAIndicator", "LWMAIndicator", "EMAIndicator",
-                                              "SMMAIndicator", "VWAPIndicator"}));
-    EXPECT_EQ(IndicatorsBox::createAllIndicators({"indicators.name.SMA"}).size(), 8U);
-    for (const char* key : {"indicators.name.ZZ", "indicators.name.Regression", "", "indicators.name.sma",
-                            "indicators.name.RSI"}) {
+    EXPECT_EQ(made,
+              (std::vector<std::string>{"BBIndicator", "BBFIndicator", "ChannelIndicator", "SMAIndicator",
+                                        "MMAIndicator", "LWMAIndicator", "EMAIndicator", "SMMAIndicator",
+                                        "ICHIndicator", "SARIndicator", "VWAPIndicator"}));
+    EXPECT_EQ(IndicatorsBox::createAllIndicators({"indicators.name.SMA"}).size(), 10U);
+    // ZigZag is made by its key, though the catalogue does not offer it.
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZZIndicator>(IndicatorsBox::createIndicator("indicators.name.ZZ")));
+    for (const char* key : {"indicators.name.Regression", "", "indicators.name.sma", "indicators.name.RSI"}) {
         EXPECT_FALSE(IndicatorsBox::createIndicator(key)) << key;
     }
     EXPECT_TRUE(
