@@ -3,11 +3,16 @@
 #include "chart/core/ClassRecordJson.h"
 #include "chart/indicators/BBFIndicator.h"
 #include "chart/indicators/BBIndicator.h"
+#include "chart/indicators/CCIIndicator.h"
+#include "chart/indicators/CMOIndicator.h"
 #include "chart/indicators/ChannelIndicator.h"
 #include "chart/indicators/EMAIndicator.h"
 #include "chart/indicators/ICHIndicator.h"
 #include "chart/indicators/LWMAIndicator.h"
 #include "chart/indicators/MMAIndicator.h"
+#include "chart/indicators/MomentumIndicator.h"
+#include "chart/indicators/ROCIndicator.h"
+#include "chart/indicators/RSIIndicator.h"
 #include "chart/indicators/RegressionIndicator.h"
 #include "chart/indicators/SARIndicator.h"
 #include "chart/indicators/SMAIndicator.h"
@@ -54,6 +59,11 @@ std::map<std::string, IndicatorEncoder::Factory>& IndicatorEncoder::registry() {
         {"ICHIndicator", reader<ICHIndicator>()},
         {"SARIndicator", reader<SARIndicator>()},
         {"ZZIndicator", reader<ZZIndicator>()},
+        {"RSIIndicator", reader<RSIIndicator>()},
+        {"CCIIndicator", reader<CCIIndicator>()},
+        {"CMOIndicator", reader<CMOIndicator>()},
+        {"ROCIndicator", reader<ROCIndicator>()},
+        {"MomentumIndicator", reader<MomentumIndicator>()},
     };
     return classes;
 }

@@ -2,11 +2,16 @@
 
 #include "chart/indicators/BBFIndicator.h"
 #include "chart/indicators/BBIndicator.h"
+#include "chart/indicators/CCIIndicator.h"
+#include "chart/indicators/CMOIndicator.h"
 #include "chart/indicators/ChannelIndicator.h"
 #include "chart/indicators/EMAIndicator.h"
 #include "chart/indicators/ICHIndicator.h"
 #include "chart/indicators/LWMAIndicator.h"
 #include "chart/indicators/MMAIndicator.h"
+#include "chart/indicators/MomentumIndicator.h"
+#include "chart/indicators/ROCIndicator.h"
+#include "chart/indicators/RSIIndicator.h"
 #include "chart/indicators/SARIndicator.h"
 #include "chart/indicators/SMAIndicator.h"
 #include "chart/indicators/SMMAIndicator.h"
@@ -45,6 +50,11 @@ const std::map<std::string, Maker>& classes() {
         {"indicators.name.ICH", maker<ICHIndicator>()},
         {"indicators.name.SAR", maker<SARIndicator>()},
         {"indicators.name.ZZ", maker<ZZIndicator>()},
+        {"indicators.name.RSI", maker<RSIIndicator>()},
+        {"indicators.name.CCI", maker<CCIIndicator>()},
+        {"indicators.name.CMO", maker<CMOIndicator>()},
+        {"indicators.name.ROC", maker<ROCIndicator>()},
+        {"indicators.name.Momentum", maker<MomentumIndicator>()},
     };
     return table;
 }

@@ -69,14 +69,16 @@ TEST_F(IndicatorRecordsTest, TheCatalogueOffersItsKeysLessTheForbiddenAndBuildsT
     for (const auto& indicator : IndicatorsBox::createAllIndicators({})) {
         made.push_back(indicator->typeName());
     }
-    EXPECT_EQ(made,
-              (std::vector<std::string>{"BBIndicator", "BBFIndicator", "ChannelIndicator", "SMAIndicator",
-                                        "MMAIndicator", "LWMAIndicator", "EMAIndicator", "SMMAIndicator",
-                                        "ICHIndicator", "SARIndicator", "VWAPIndicator"}));
-    EXPECT_EQ(IndicatorsBox::createAllIndicators({"indicators.name.SMA"}).size(), 10U);
+    EXPECT_EQ(made, (std::vector<std::string>{"BBIndicator", "BBFIndicator", "ChannelIndicator",
+                                              "SMAIndicator", "MMAIndicator", "LWMAIndicator", "EMAIndicator",
+                                              "SMMAIndicator", "ICHIndicator", "SARIndicator", "CCIIndicator",
+                                              "CMOIndicator", "VWAPIndicator", "RSIIndicator", "ROCIndicator",
+                                              "MomentumIndicator"}));
+    EXPECT_EQ(IndicatorsBox::createAllIndicators({"indicators.name.SMA"}).size(), 15U);
     // ZigZag is made by its key, though the catalogue does not offer it.
     EXPECT_TRUE(std::dynamic_pointer_cast<ZZIndicator>(IndicatorsBox::createIndicator("indicators.name.ZZ")));
-    for (const char* key : {"indicators.name.Regression", "", "indicators.name.sma", "indicators.name.RSI"}) {
+    for (const char* key :
+         {"indicators.name.Regression", "", "indicators.name.sma", "indicators.name.MACD"}) {
         EXPECT_FALSE(IndicatorsBox::createIndicator(key)) << key;
     }
     EXPECT_TRUE(
@@ -129,7 +131,7 @@ TEST_F(IndicatorRecordsTest, RecordsOfOtherTypesAreKeptAndBrokenOnesFail) {
         bool kept;
     };
     const std::vector<Row> rows{
-        {R"({"type":"RSIIndicator","indicator":{"x":1}})", false, true},
+        {R"({"type":"StochasticIndicator","indicator":{"x":1}})", false, true},
         {R"({"type":"smaIndicator","indicator":{"x":1}})", false, true},
         {R"({"type":"NoSuchIndicator"})", false, true},
         {R"({"indicator":{"x":1}})", true, false},
