@@ -72,6 +72,9 @@ void DepthHeaderRenderer::draw(QPainter& painter) {
         return;
     }
     painter.save();
+    // Each Level 2 header lays out both halves but paints only its own, so
+    // that no caption is drawn twice.
+    painter.setClipRect(rectangle);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(rectangle, headerRowBack);
     // The line under the band.
@@ -98,8 +101,8 @@ void DepthHeaderRenderer::draw(QPainter& painter) {
     std::vector<QRectF> bidHandles;
     std::vector<QRectF> askHandles;
     if (view->hasHalves()) {
-        // Each Level 2 header paints the captions of both halves over its
-        // own band's fill.
+        // Both halves are walked, whatever this header's own type: each
+        // header keeps the handles of both.
         painter.setFont(view->halvesFont());
         drawHalf(painter, view->columnsBid, false, bidHandles);
         drawHalf(painter, view->columnsAsk, true, askHandles);
