@@ -1,3 +1,4 @@
+#include "controls/web/WebEngineHtmlView.h"
 #include "platform/SessionBus.h"
 #include "shell/Application.h"
 
@@ -7,8 +8,12 @@ int main(int argc, char** argv) {
     // Before Qt or the secret store reach for D-Bus: nothing the terminal
     // starts may outlive it.
     quantelo::keepSessionBusFromAutolaunching();
+    // The web engine shares its drawing contexts with the widgets.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quantelo"));
     QApplication::setOrganizationName(QStringLiteral("Quantelo"));
-    return quantelo::runApplication();
+    quantelo::ApplicationParts parts;
+    parts.scriptedHtmlViews = quantelo::WebEngineHtmlView::maker();
+    return quantelo::runApplication(std::move(parts));
 }

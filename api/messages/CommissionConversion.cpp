@@ -1,7 +1,5 @@
 #include "messages/CommissionConversion.h"
 
-#include "foundation/concurrency/InstalledObject.h"
-
 #include <limits>
 
 namespace quantelo {
@@ -16,22 +14,11 @@ public:
     }
 };
 
-// Never destroyed: margins may be read on a library queue while the process exits.
-InstalledObject<const CommissionConversion>& commissionConversionSlot() {
-    static auto* installed =
-        new InstalledObject<const CommissionConversion>(std::make_shared<NoConversion>());
-    return *installed;
-}
-
 } // namespace
 
-std::shared_ptr<const CommissionConversion> CommissionConversion::installed() {
-    return commissionConversionSlot().get();
-}
-
-std::shared_ptr<const CommissionConversion>
-CommissionConversion::install(std::shared_ptr<const CommissionConversion> conversion) {
-    return commissionConversionSlot().exchange(std::move(conversion));
+std::shared_ptr<const CommissionConversion> CommissionConversion::none() {
+    static const auto conversion = std::make_shared<const NoConversion>();
+    return conversion;
 }
 
 } // namespace quantelo

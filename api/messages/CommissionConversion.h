@@ -8,9 +8,9 @@
 namespace quantelo {
 
 // What converting commissions between currencies needs: the currency name of
-// an asset and the cross rate between two currency names. The session installs
-// one over its data cache and quote store when it starts; tests install their
-// own. With nothing installed no asset and no rate is known.
+// an asset and the cross rate between two currency names. Each session makes
+// one over its data cache and quote store (Session::commissionConversion) and
+// its owner hands it to what converts; tests make their own.
 class CommissionConversion {
 public:
     virtual ~CommissionConversion() = default;
@@ -21,12 +21,8 @@ public:
     virtual double crossRate(const std::optional<std::string>& from,
                              const std::optional<std::string>& to) const = 0;
 
-    // The installed conversion; never null.
-    static std::shared_ptr<const CommissionConversion> installed();
-    // Installs the conversion (nullptr goes back to the defaults) and answers the
-    // one installed before, null when that was the default.
-    static std::shared_ptr<const CommissionConversion>
-    install(std::shared_ptr<const CommissionConversion> conversion);
+    // The conversion that knows no asset and no rate (every rate NaN).
+    static std::shared_ptr<const CommissionConversion> none();
 };
 
 } // namespace quantelo

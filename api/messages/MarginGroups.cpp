@@ -4,10 +4,6 @@
 
 namespace quantelo {
 
-CommissionTotals MarginGroup::commissionTotals(const std::string& currency) const {
-    return commissionTotals(currency, *CommissionConversion::installed());
-}
-
 CommissionTotals MarginGroup::commissionTotals(const std::string& currency,
                                                const CommissionConversion& conversion) const {
     CommissionTotals totals;

@@ -54,13 +54,11 @@ struct MarginGroup {
     std::optional<std::string> buyingPowerName;
 
     // The commissions in `currency` (an asset's name, "USD"), as costs (negative),
-    // summed per kind and in total, converted with the installed
-    // CommissionConversion (the session's assets and cross rates).
+    // summed per kind and in total, converted with `conversion` (a session's
+    // assets and cross rates).
     // Entries without a kind, an amount or an asset are left out; an asset the
     // data cache does not know converts from an empty currency name, and an
     // unknown rate makes its kind's sum and the total NaN.
-    CommissionTotals commissionTotals(const std::string& currency) const;
-    // The same with the given conversion in place of the installed one.
     CommissionTotals commissionTotals(const std::string& currency,
                                       const CommissionConversion& conversion) const;
 };

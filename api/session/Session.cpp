@@ -1,6 +1,7 @@
 #include "session/Session.h"
 
 #include "cache/AlgorithmBox.h"
+#include "cache/CommissionRates.h"
 #include "cache/DataCache.h"
 #include "cache/QuoteBox.h"
 #include "cache/SubscribeHelper.h"
@@ -85,7 +86,9 @@ Session::Session(std::shared_ptr<const SessionQueues> queues)
       settings_(std::make_shared<PlugSettings>()), storeContext_(makeStoreContext(*this)),
       subscribeHelper_(std::make_unique<SubscribeHelper>([this] { return algorithmBox(); })),
       quoteBox_(
-          std::make_unique<QuoteBox>(quoteEnvironment(*this), queues_->tradeQueue().shared_from_this())) {
+          std::make_unique<QuoteBox>(quoteEnvironment(*this), queues_->tradeQueue().shared_from_this())),
+      commissionConversion_(std::make_shared<CommissionRates>(
+          [this] { return std::shared_ptr<const DataCache>(dataCache()); }, *quoteBox_)) {
     {
         MutexLock lock(stateMutex_);
         dataCache_ = std::make_shared<DataCache>();
@@ -195,6 +198,10 @@ std::shared_ptr<FileBox> Session::fileBox() const {
 SubscribeHelper& Session::subscribeHelper() const { return *subscribeHelper_; }
 
 QuoteBox& Session::quoteBox() const { return *quoteBox_; }
+
+std::shared_ptr<const CommissionConversion> Session::commissionConversion() const {
+    return commissionConversion_;
+}
 
 std::shared_ptr<DataCache> Session::dataCache() const {
     MutexLock lock(stateMutex_);

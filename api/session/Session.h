@@ -34,6 +34,7 @@ class ReportBox;
 class FileBox;
 class FundamentalBox;
 class BrandingRulesResponse;
+class CommissionConversion;
 class DataCache;
 class KXMessageWrapper;
 class LogBox;
@@ -153,6 +154,9 @@ public:
     std::shared_ptr<DataCache> setupDataCache() const;
     // The store of quotes and cross rates.
     QuoteBox& quoteBox() const;
+    // Commissions' assets and cross rates over this session's data cache and
+    // quote store; lives as long as the session.
+    std::shared_ptr<const CommissionConversion> commissionConversion() const;
     // The symbol store of the current stores.
     std::shared_ptr<ISymbolBox> symbolBox() const;
     // What the stores read of this session; every store set is made with it.
@@ -454,6 +458,7 @@ private:
     const std::shared_ptr<const StoreContext> storeContext_;
     const std::unique_ptr<SubscribeHelper> subscribeHelper_;
     const std::unique_ptr<QuoteBox> quoteBox_;
+    const std::shared_ptr<const CommissionConversion> commissionConversion_;
 
     // The session's model, written on "trade_queue" only.
     mutable Mutex stateMutex_;

@@ -3,6 +3,9 @@
 #include "foundation/concurrency/Mutex.h"
 #include "platform/BundleResources.h"
 
+#include <QPainter>
+#include <QSvgRenderer>
+
 #include <string>
 #include <unordered_map>
 
@@ -16,6 +19,21 @@ struct NamedImageCache {
     Mutex mutex;
     std::unordered_map<std::string, QImage> images GUARDED_BY(mutex);
 };
+
+// A drawing at its own size, on a transparent ground; null when unreadable.
+QImage renderedDrawing(const QString& path) {
+    QSvgRenderer renderer(path);
+    const QSize size = renderer.defaultSize();
+    if (!renderer.isValid() || size.isEmpty()) {
+        return {};
+    }
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    return image;
+}
 
 NamedImageCache& namedImageCache() {
     static NamedImageCache cache;
@@ -38,13 +56,16 @@ QImage namedImage(const QString& name) {
             return found->second;
         }
     }
-    const std::string path = bundleResourcePath(file, "png");
-    if (path.empty()) {
-        return {};
-    }
     // Decoded outside the lock; two threads that miss together both decode
     // and the first one's copy is kept.
-    QImage image(QString::fromStdString(path));
+    QImage image;
+    if (const std::string path = bundleResourcePath(file, "png"); !path.empty()) {
+        image = QImage(QString::fromStdString(path));
+    } else if (const std::string drawing = bundleResourcePath(file, "svg"); !drawing.empty()) {
+        image = renderedDrawing(QString::fromStdString(drawing));
+    } else {
+        return {};
+    }
     if (image.isNull()) {
         return image; // unreadable: tried again next time
     }

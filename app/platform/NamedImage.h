@@ -5,7 +5,9 @@
 
 namespace quantelo {
 
-// The bundle's picture "images/<name>.png"; a null image when there is none.
+// The bundle's picture "images/<name>.png", else its drawing
+// "images/<name>.svg" rendered at the drawing's own size on a transparent
+// ground; a null image when there is neither.
 // A picture is decoded once per process and handed out as a shared copy
 // (QImage is implicitly shared: a caller that changes its copy detaches it).
 // The bundle's pictures do not change while the program runs; a picture is

@@ -15,6 +15,7 @@
 #include "protocol/LocalizationUtils.h"
 #include "session/Session.h"
 #include "session/connection/SessionNotification.h"
+#include "settings/PreferencesOpener.h"
 #include "settings/Settings.h"
 #include "settings/SettingsAlertEnvironment.h"
 #include "settings/SoundManager.h"
@@ -34,6 +35,7 @@
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/TradingPropertyEditors.h"
 #include "workspace/main/RootWindowController.h"
+#include "workspace/preferences/SettingsTabViewController.h"
 
 #include <QEvent>
 #include <QTimer>
@@ -89,6 +91,10 @@ AppDelegate::~AppDelegate() {
     if (connectionKeys_ && ConnectionKeyStore::installed() == connectionKeys_.get()) {
         ConnectionKeyStore::install(nullptr);
     }
+    if (preferencesOpenerInstalled_) {
+        PreferencesOpener::install(nullptr);
+    }
+    delete preferences_.data();
     // The launch made the process-wide manager over the defaults this delegate
     // only borrows.
     ApplicationManager::dropShared(defaults_);
@@ -116,6 +122,7 @@ void AppDelegate::launch() {
     if (!root_) {
         ApplicationRoot::Options options;
         options.defaults = &defaults_;
+        options.scriptedHtmlViews = factories_.scriptedHtmlViews;
         root_ = std::make_unique<ApplicationRoot>(SessionShared(), std::move(options));
         registerPanelKinds(root_->registry());
     }
@@ -145,6 +152,10 @@ void AppDelegate::launch() {
     installLookupPropertyEditors();
     installTablePropertyEditors();
     installConnectionSelectorEditor();
+    PreferencesOpener::install([this](EPropertyGroupID tab, std::optional<EPropertySubGroupID> group) {
+        openPreferences(tab, group);
+    });
+    preferencesOpenerInstalled_ = true;
 
     if (factories_.userNotificationListener) {
         userNotificationListener_ = factories_.userNotificationListener();
@@ -259,6 +270,45 @@ void AppDelegate::changeColorTheme() {
 }
 
 void AppDelegate::reopenLoginWindow() { showLoginWindow(); }
+
+SettingsTabViewController* AppDelegate::preferencesWindow() const {
+    return static_cast<SettingsTabViewController*>(preferences_.data());
+}
+
+void AppDelegate::openPreferences(EPropertyGroupID tab, std::optional<EPropertySubGroupID> group) {
+    if (!root_) {
+        return;
+    }
+    if (SettingsTabViewController* open = preferencesWindow()) {
+        open->selectTab(tab);
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    finishLaunch();
+    QWidget* parent =
+        mainWindow_ && mainWindow_->isVisible() ? static_cast<QWidget*>(mainWindow_.get()) : loginWC_.get();
+    SettingsTabViewController::Services services;
+    services.settings = &root_->settings();
+    services.hotKeys = root_->hotKeys();
+    services.properties = root_->properties();
+    services.notifications = root_->notifications();
+    auto* window = new SettingsTabViewController(std::move(services), tab, group, parent);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowModality(Qt::ApplicationModal);
+    // A theme change replaces the window by one in the new colours.
+    // The old one is closed (and goes) by then.
+    window->reopen = [this] {
+        preferences_ = nullptr;
+        openPreferences(EPropertyGroupID::general);
+    };
+    preferences_ = window;
+    window->viewWillAppear();
+    WindowPlacement::centre(*window, parent);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
 
 // A session that ends while the main window is open (the server went away, a
 // reconnect gave up) brings the login window back over the main window, with

@@ -3,8 +3,12 @@
 #include "platform/NotificationCenter.h"
 #include "shell/UpdaterController.h"
 
+#include "properties/model/EPropertyGroupID.h"
+#include "properties/model/EPropertySubGroupID.h"
+
 #include <QMainWindow>
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -17,12 +21,14 @@ namespace quantelo {
 class BrokerMessagePresenter;
 
 class ApplicationRoot;
+class IHtmlView;
 class KeychainConnectionKeys;
 class MainWindow;
 class MarketOperationExecutor;
 class RootWindowController;
 class Session;
 class SettingsAlertEnvironment;
+class SettingsTabViewController;
 class NumericInputServices;
 class UserDefaults;
 
@@ -42,6 +48,9 @@ struct ShellFactories {
     // run's root.
     std::function<std::unique_ptr<RootWindowController>(QMainWindow& window, ApplicationRoot& root)>
         rootWindow;
+    // The page views that run the broker's scripts, handed to the run's root;
+    // none: text views, which run no scripts.
+    std::function<IHtmlView*(QWidget* parent)> scriptedHtmlViews;
 };
 
 // The application's delegate: the launch sequence, the quit routine and the
@@ -74,6 +83,13 @@ public:
 
     // Applies the settings' colour theme to the palette again.
     void changeColorTheme();
+
+    // The preferences window on a tab (and hot key group), over the main
+    // window (the login window before it opens). One at a time: while one is
+    // open it comes to the front on that tab. Installed as the run's
+    // preferences opener by launch.
+    void openPreferences(EPropertyGroupID tab, std::optional<EPropertySubGroupID> group = std::nullopt);
+    SettingsTabViewController* preferencesWindow() const;
 
     // Makes a new login window and shows it in front (nothing without a
     // login-window factory).
@@ -126,6 +142,9 @@ private:
     std::unique_ptr<SettingsAlertEnvironment> alertEnvironment_;
     // The numeric controls' filter and popover, installed by launch.
     std::unique_ptr<NumericInputServices> numericControlServices_;
+    // The open preferences window (a SettingsTabViewController).
+    QPointer<QWidget> preferences_;
+    bool preferencesOpenerInstalled_ = false;
     // The secret store of the user's connection keys, installed by launch
     // when none is.
     std::unique_ptr<KeychainConnectionKeys> connectionKeys_;

@@ -37,6 +37,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace quantelo {
 
@@ -109,9 +110,11 @@ void applyExtraTrustAnchors() {
 
 } // namespace
 
-int runApplication() { return runApplication(UserDefaults::standard()); }
+int runApplication(ApplicationParts parts) {
+    return runApplication(UserDefaults::standard(), std::move(parts));
+}
 
-int runApplication(UserDefaults& defaults) {
+int runApplication(UserDefaults& defaults, ApplicationParts parts) {
     LanguageSwitch::setResourceRoot(bundleResourceFolder());
     AppLocale::setLanguage(AppLocale::current());
 
@@ -149,13 +152,14 @@ int runApplication(UserDefaults& defaults) {
                 });
 
     AppDelegate* delegatePointer = nullptr;
-    AppDelegate delegate(host.session(), defaults, shellFactories(defaults, delegatePointer));
+    ShellFactories factories = shellFactories(defaults, delegatePointer);
+    factories.scriptedHtmlViews = std::move(parts.scriptedHtmlViews);
+    AppDelegate delegate(host.session(), defaults, std::move(factories));
     delegatePointer = &delegate;
     const bool logonCheck = QApplication::arguments().contains(QStringLiteral("--logon-check"));
     delegate.launch();
     // The quit path appends the session's events to the root's event log file.
     const std::shared_ptr<EventLogFile> eventLogFile = delegate.root()->eventLogFile();
-    IEventLogFile* const formerEventLogFile = IEventLogFile::install(eventLogFile.get());
     // The sound switches go through the run's property layers, made with the
     // root at launch and before the event loop plays anything.
     PropertyManager& properties = *delegate.root()->properties();
@@ -168,7 +172,6 @@ int runApplication(UserDefaults& defaults) {
     delegate.saveApplicationState();
     // The main thread waits for the file's queue, never the other way round.
     eventLogFile->waitForWrites();
-    IEventLogFile::install(formerEventLogFile);
     sounds.save(properties);
     // The player's sound effects go before Qt's multimedia statics do.
     sounds.setPlayer(nullptr);

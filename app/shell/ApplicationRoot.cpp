@@ -24,7 +24,6 @@
 #include "shell/VersionManager.h"
 #include "stores/MarketOperationExecutor.h"
 #include "stores/ProductBox.h"
-#include "tables/panel/WorkspaceTableHooks.h"
 #include "workspace/panel/LinkManager.h"
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/WorkspaceManager.h"
@@ -94,6 +93,7 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     PanelContext context = makePanelContext(session, std::move(parts));
     context.notificationViews = std::make_shared<NotificationViewFactory>(
         options.defaults != nullptr ? *options.defaults : UserDefaults::standard());
+    context.scriptedHtmlViews = std::move(options.scriptedHtmlViews);
     eventLogFile_ = std::make_shared<EventLogFile>();
     context.eventLog = eventLogFile_;
     // The alert form opens over the main window with the context it is part of.
@@ -113,7 +113,6 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     context_ = std::make_shared<const PanelContext>(std::move(context));
     *self = context_;
     registry_->setContext(context_);
-    WorkspaceTableHooks::setFollowedQuotes(context_->quotes);
 
     installColorThemeReader([settings = settings_.get()] { return settings->defaultColorTheme(); });
     settings_->setNotifications(notifications_);
@@ -152,7 +151,6 @@ ApplicationRoot::~ApplicationRoot() {
     settings_->setSession(SettingsSession{});
     settings_->setSessionTimeout(nullptr);
     installColorThemeReader(nullptr);
-    WorkspaceTableHooks::setFollowedQuotes(nullptr);
     registry_->setContext(nullptr);
 }
 

@@ -53,6 +53,9 @@ public:
         // Where the version seen last per login is recorded; none: the
         // standard user defaults.
         UserDefaults* defaults = nullptr;
+        // The page views that run the broker's scripts (the context's);
+        // none: text views.
+        std::function<IHtmlView*(QWidget* parent)> scriptedHtmlViews;
 
         // Over a session a test composed itself, with its executor if any.
         static Options composedElsewhere(std::shared_ptr<MarketOperationExecutor> executor = nullptr) {

@@ -295,6 +295,7 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
         return session.quoteBox().crossRate(from, to);
     };
     context.trading.settingsRules = [&session] { return session.settingsRules(); };
+    context.trading.commissions = session.commissionConversion();
     context.trading.addErrorEvent = [&session](const std::string& text) {
         if (const auto log = session.eventLogBox()) {
             log->addErrorEvent(text);

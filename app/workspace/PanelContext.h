@@ -26,9 +26,13 @@
 #include <unordered_map>
 #include <vector>
 
+class QWidget;
+
 namespace quantelo {
 
 class HotKeyManager;
+class CommissionConversion;
+class IHtmlView;
 class IEventLogFile;
 class INotificationViewFactory;
 class LinkManager;
@@ -159,6 +163,9 @@ struct PanelContext {
         // A position modification the user sent.
         std::function<void(const Position& position)> addPositionModifyEvent;
         std::function<bool()> disableRegionalFormattingNumbers;
+        // Commissions' assets and cross rates (the margin block's fees); none:
+        // no rate is known.
+        std::shared_ptr<const CommissionConversion> commissions;
     } trading;
 
     // ---- The session's price alerts: the alert store's create, replace and
@@ -192,6 +199,11 @@ struct PanelContext {
         std::function<void(const NotificationEntry& entry)> sendReacted;
         std::function<Entry(std::int64_t notifID, bool any)> nextPopUpMessage;
     } brokerMessages;
+
+    // ---- The page views of the broker's dialogs, which run the pages'
+    // scripts (a pop-up message's radio answer, the documents' forms); the
+    // parent owns the view. None: text views, which run no scripts.
+    std::function<IHtmlView*(QWidget* parent)> scriptedHtmlViews;
 
     // ---- The event log's file: the entries of earlier sessions that the
     // event log panels read (on the file's own queue). None: no file

@@ -3,7 +3,9 @@
 process-wide session outside its owners (app/shell, the tests' session
 fixture), of the process's notification centre outside the shell, the
 library's platform folder and the tests, and each process-wide queue set
-anywhere, is found; the owners' own reaches and commented ones are not."""
+anywhere, and each process-wide slot (a static installed()) not listed as
+one, is found; the owners' own reaches, the listed slots and commented ones
+are not."""
 
 import os
 import subprocess
@@ -57,8 +59,21 @@ CASES = [
     ("the session's root header",
      {"app/trading/Form.cpp": "#include \"session/Session.h\"\n"},
      ["app/trading/Form.cpp:1"]),
+    ("a new process-wide slot, declared, defined or read, in the library or the application",
+     {"api/trading/FeeSchedule.h": "class FeeSchedule {\n    static std::shared_ptr<const FeeSchedule> installed();\n};\n",
+      "api/trading/FeeSchedule.cpp": "auto FeeSchedule::installed() -> std::shared_ptr<const FeeSchedule> {}\n",
+      "app/market/Panel.cpp": "int a;\nauto fees = FeeSchedule::installed()->fees();\n",
+      "sim/Node.cpp": "static Node* installed() { return node; }\n"},
+     ["api/trading/FeeSchedule.cpp:1", "api/trading/FeeSchedule.h:2", "app/market/Panel.cpp:2",
+      "sim/Node.cpp:1"]),
+    ("a listed slot, a member named installed and a test's restoring helper are no finding",
+     {"api/platform/MainQueue.h": "class MainQueue {\n    static std::shared_ptr<IMainQueue> installed();\n};\n",
+      "app/market/Feed.cpp": "MainQueue::installed()->post(f);\nif (plugin.installed()) {}\n",
+      "tests/support/ScopedInstall.h": "explicit ScopedInstall() : saved_(Interface::installed()) {}\n"},
+     []),
     ("comments are not looked at",
-     {"app/chart/Chart.cpp": "// NotificationCenter::defaultCenter()\n/* SessionShared()\n defaultCenter() */\n"},
+     {"app/chart/Chart.cpp": "// NotificationCenter::defaultCenter()\n/* SessionShared()\n defaultCenter() */\n"
+                             "// FeeSchedule::installed()\n"},
      []),
 ]
 

@@ -19,6 +19,9 @@ inline QApplication& testApplication() {
     static QApplication* app = [] {
         auto* made = qobject_cast<QApplication*>(QCoreApplication::instance());
         if (made == nullptr) {
+            // As the terminal starts: a web engine view shares its drawing
+            // contexts with the widgets.
+            QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
             made = new QApplication(argc, argv);
             // The windows a test left to be deleted later go before its session.
             beforeEachSessionEnds(

@@ -4,7 +4,6 @@
 // at once.
 #include "session/Session.h"
 
-#include "cache/CommissionRates.h"
 #include "cache/DataCache.h"
 #include "cache/DataCacheDirectory.h"
 #include "cache/QuoteBox.h"
@@ -327,8 +326,8 @@ struct Session::LowerLayerBindings {
         void restore() { setProtocolVersionSource(std::exchange(replaced, nullptr)); }
     };
 
-    std::tuple<Bound<FormattingSettings>, Bound<LocalizationSettings>, Bound<CommissionConversion>,
-               Bound<TradingContext>, Bound<OrderTypeSettings>, BoundProtocolVersion>
+    std::tuple<Bound<FormattingSettings>, Bound<LocalizationSettings>, Bound<TradingContext>,
+               Bound<OrderTypeSettings>, BoundProtocolVersion>
         entries;
 
     template <typename F>
@@ -360,11 +359,9 @@ struct Session::LowerLayerBindings {
 
 void Session::installLowerLayerBindings() {
     auto bindings = std::make_shared<LowerLayerBindings>();
-    auto& [formatting, localization, commission, trading, orderTypes, protocolVersion] = bindings->entries;
+    auto& [formatting, localization, trading, orderTypes, protocolVersion] = bindings->entries;
     formatting.ours = std::make_shared<SessionFormattingSettings>(*this);
     localization.ours = std::make_shared<SessionLocalizationSettings>(*this);
-    commission.ours = std::make_shared<CommissionRates>(
-        [this] { return std::shared_ptr<const DataCache>(dataCache()); }, *quoteBox_);
     trading.ours = std::make_shared<SessionTradingContext>(*this);
     orderTypes.ours = std::make_shared<SessionOrderTypeSettings>(*this);
     protocolVersion.ours = std::make_unique<SessionProtocolVersion>(*this);

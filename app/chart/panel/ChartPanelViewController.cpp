@@ -1,5 +1,7 @@
 #include "chart/panel/ChartPanelViewController.h"
 
+#include "workspace/records/TestObject.h"
+
 #include "accounts/Account.h"
 #include "accounts/AssetType.h"
 #include "cache/DataCache.h"
@@ -384,6 +386,8 @@ ChartServices ChartPanelViewController::makeChartServices() const {
     const PanelContext& context = panelContext();
     ChartServices services;
     services.notifications = context.notifications;
+    // Test builds under the branding's test mode: the chart publishes its snapshots.
+    services.testMode = TestObject::snapshotsEnabled();
     const SessionLookups lookups = context.lookups;
     const auto status = context.connection.status;
     services.sessionReady = [status, lookups] {

@@ -268,7 +268,19 @@ QString OrderToolView::descriptionText() const {
     const std::shared_ptr<TradingToolsRenderer> owner = lockedRenderer();
     const bool regional = !owner || owner->regionalFormatting();
     const std::optional<std::string> locale = regional ? NumberFormatting::numberLocale() : std::nullopt;
-    return QString::fromStdString(marketOperation->amountText(false, locale, true));
+    const std::shared_ptr<const SymbolInfo> instrument = marketOperation->symbol();
+    if (!locale || !instrument) {
+        return QString::fromStdString(marketOperation->amountText(false, locale, true));
+    }
+    // Digits grouped as the user's region groups them ("12,345").
+    const int decimals = instrument->lotStepPrecision();
+    const Decimal& amount = marketOperation->amount();
+    std::string text = NumberFormatting::formatNumberText(amount.description(), decimals, decimals,
+                                                          NumberFormatting::RoundingMode::halfUp, *locale);
+    if (marketOperation->operationType == MarketOperationType::sell && amount.doubleValue() > 0) {
+        text = "-" + text;
+    }
+    return QString::fromStdString(text);
 }
 
 std::vector<std::shared_ptr<CommonToolView>> OrderToolView::activeChildrenToDraw() const {

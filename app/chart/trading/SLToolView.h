@@ -1,12 +1,14 @@
 #pragma once
 
 #include "chart/trading/ClosingOrderToolView.h"
+#include "foundation/numbers/Decimal.h"
 
 #include <memory>
 
 namespace quantelo {
 
 class SLLToolView;
+class SymbolInfo;
 
 // The stop-loss line of an order or a position, with its trailing switch;
 // the limit line of a stop-loss limit hangs on it. Main thread.

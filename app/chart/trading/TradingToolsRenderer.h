@@ -4,6 +4,8 @@
 #include "chart/trading/TradingToolKey.h"
 #include "foundation/locale/LibraryEnums.h"
 #include "foundation/numbers/Decimal.h"
+#include "platform/NotificationCenter.h"
+#include "properties/model/EPropertyGroupID.h"
 #include "protocol/OrderEnums.h"
 #include "theme/Pen.h"
 
@@ -19,22 +21,30 @@
 namespace quantelo {
 
 struct Account;
+struct AlortModel;
+class AlortToolView;
 class ChartTradingDelegate;
 class ChartWindow;
 class CommonToolView;
 class MarketOperation;
 struct MarginLeverage;
 class DataCache;
-class NotificationCenter;
+struct Notification;
+class Order;
+class OrderToolView;
+class Position;
+class PositionToolView;
 class Settings;
 class SymbolInfo;
 
 // The positions, working orders and alerts drawn on a chart: its root tool
-// views by key (each parent view holds its children), the state of the
-// pointer over them, the overlay's switches and the colours and pens every
-// tool view reads. `rebuildTools` does nothing until the overlay fills
-// `commonTools` from the session. Main thread only.
-class TradingToolsRenderer : public ChartBaseRenderer {
+// views by key (each parent view holds its children), kept in step with the
+// session's trading notifications, the state of the pointer over them, the
+// overlay's switches and the colours and pens every tool view reads. A drag
+// ends in one change handed to the chart's trading delegate; the new state
+// comes back through the notifications. Main thread only.
+class TradingToolsRenderer : public ChartBaseRenderer,
+                             public std::enable_shared_from_this<TradingToolsRenderer> {
 public:
     // What the renderer reads of its chart; each part may be empty.
     struct ChartLink {
@@ -47,6 +57,10 @@ public:
         std::function<ChartTradingDelegate*()> tradingDelegate;
         // The account of the chart's model.
         std::function<std::shared_ptr<const Account>()> account;
+        // Repaints the chart; the flags as `Chart::refresh` takes them.
+        std::function<void(bool forcePriceScale, bool forceTools)> refresh;
+        // Repaints the layer the tools are drawn on, and nothing else.
+        std::function<void()> refreshToolsLayer;
     };
     // What the overlay reads of the session and the application, filled by
     // the chart panel from its context (in tests, by fakes). An empty member
@@ -84,7 +98,8 @@ public:
     };
 
     // The pens and colours from the palette now applied; both fit switches
-    // off, so the renderer starts outside the pane's auto-scale.
+    // off, so the renderer starts outside the pane's auto-scale. Observes the
+    // services' notification centre until it goes.
     TradingToolsRenderer(ChartLink chart, Services services);
     ~TradingToolsRenderer() override;
 
@@ -154,10 +169,65 @@ public:
     static void deriveFromPen(const Pen& pen, Pen& notHoveredPen, QColor& hoveredBackground,
                               QColor& notHoveredBackground, QColor& dividerColor);
 
-    // Rebuilds the drawn positions, orders and alerts after a switch changed.
-    virtual void rebuildTools() {}
+    // Makes the tool set anew from the data cache: the working orders (with
+    // orders hidden, only the closing orders that feed their positions), the
+    // positions and the alerts of the chart's account and instrument. Views
+    // under keys still produced are kept (with their hover, selection and
+    // priority); a dropped dragged view ends the drag. Refreshes the chart.
+    virtual void rebuildTools();
     // Whether a pass may draw anything (the layer under it is then kept).
     virtual bool drawsAnything() const { return !commonTools.empty(); }
+
+    // ---- Membership and the tools of one object
+    // The order or position is of the chart's account and tradable.
+    bool belongsToChart(const MarketOperation& operation) const;
+    // The alert is of the chart's account and instrument.
+    bool belongsToChart(const AlortModel& alort) const;
+    // Makes or updates the tool of one object and answers it (filed under
+    // its key), or none when the object has no tool on this chart. The tool
+    // leaves its modifying state.
+    std::shared_ptr<PositionToolView> updatePositionTools(const std::shared_ptr<const Position>& position);
+    std::shared_ptr<OrderToolView> updateOrderTools(const std::shared_ptr<const Order>& order);
+    std::shared_ptr<AlortToolView> updateAlortTools(const std::shared_ptr<const AlortModel>& alort);
+    // Drops the tool of the object; a closing order empties its position's
+    // protective child instead.
+    void removePositionTool(const MarketOperation& position);
+    void removeOrderTool(const Order& order);
+    void removeAlortTool(const AlortModel& alort);
+
+    // ---- The session's notifications
+    void orderChanged(const Notification& notification);
+    void orderRemoved(const Notification& notification);
+    void positionChanged(const Notification& notification);
+    void alortChanged(const Notification& notification);
+    void orderActionInnerRefuse(const Notification& notification);
+    void positionActionInnerRefuse(const Notification& notification);
+    void alortActionInnerRefuse(const Notification& notification);
+    void processBusinessReject(const Notification& notification);
+    void finishTransfer();
+
+    // ---- The renderer's contract
+    void rebuild() override { rebuildTools(); }
+    // The prices of the enabled kinds (alerts with fitAlerts, the others with
+    // fitOrdersPositions); min and max start at ±the greatest double. True.
+    bool findMinMax(double& min, double& max, std::map<double, double>& topRoom,
+                    std::map<double, double>& bottomRoom, ChartWindow* window) override;
+    DynPropertyList properties() override;
+
+    // ---- The pointer
+    bool processMouseDown(ChartMouseEvent& event) override;
+    // Hover: the topmost tool under the pointer alone shows it.
+    bool processMouseMove(ChartMouseEvent& event) override;
+    // Within minDistanceIfDrag of the press nothing moves (consumed); the
+    // first event past it picks the topmost draggable tool, the next move it.
+    bool processMouseDragged(ChartMouseEvent& event) override;
+    // A press without a drag is a click; a drag's release drops the tool.
+    bool processMouseUp(ChartMouseEvent& event) override;
+    std::optional<QString> getTooltip(ChartMouseEvent& event) override;
+    // Whether any tool's hover changed; hoveredTool is the topmost hovered.
+    bool updateHoveredTool(QPointF location);
+    // Picks (the first call of a drag) or moves the dragged tool.
+    bool dragTool(QPointF location);
 
     // The root tools in drawing order: the inactive ones by ascending
     // priority, then the active ones.
@@ -198,6 +268,30 @@ public:
     }
 
 private:
+    // The topmost tool under the location that may be dragged, prepared
+    // to move; none.
+    std::shared_ptr<CommonToolView> pickTool(QPointF location);
+    void moveTool(QPointF location);
+    bool dropTool();
+    // The dragged tool back at its stored price.
+    void revertModifying(const std::shared_ptr<CommonToolView>& tool);
+    // Drops the root tool under the key; the drag and the hover end with it.
+    void eraseTool(const TradingToolKey& key);
+    // Whether the tool is in the set, as a root or a child.
+    bool holdsTool(const CommonToolView* tool) const;
+    std::shared_ptr<const DataCache> dataCache() const;
+    // The main users account allows price alerts.
+    bool alertsAllowed() const;
+    void refreshChart(bool flags) const;
+    void markToolsLayer() const;
+    // A bool setting's row.
+    std::shared_ptr<DynProperty> switchRow(const char* key, bool value, EPropertyGroupID group,
+                                           bool TradingToolsRenderer::*field, bool rebuilds);
+    std::shared_ptr<DynProperty> penRow(const char* key, const char* captionKey, const Pen& pen,
+                                        void (TradingToolsRenderer::*setter)(const Pen&));
+
+    std::vector<ObserverRegistration> observers_;
+
     void fitChanged() {
         setUseInAutoScale(fitOrdersPositions || fitAlerts);
         rebuildTools();

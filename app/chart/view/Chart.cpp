@@ -15,7 +15,6 @@
 #include "chart/indicators/PlateIndicator.h"
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/renderers/ChartCashItemSeriesSettings.h"
-#include "chart/renderers/ChartCreateAlertRenderer.h"
 #include "chart/renderers/ChartCrossHairRenderer.h"
 #include "chart/renderers/ChartExtendedSessionRenderer.h"
 #include "chart/renderers/ChartIndicativeLinesRenderer.h"
@@ -43,6 +42,7 @@
 #include "chart/tools/ToolSelectionToolBar.h"
 #include "chart/tools/ToolView.h"
 #include "chart/tools/library/LineTools.h"
+#include "chart/trading/ChartCreateAlertRenderer.h"
 #include "chart/trading/ChartTradingDelegate.h"
 #include "chart/trading/ChartTradingRenderer.h"
 #include "chart/trading/TradingToolsRenderer.h"
@@ -1188,7 +1188,22 @@ void Chart::createRenderers() {
     mainWindow->mainThreadBottomRenderers.push_back(rulerRenderer);
     crossHairRenderer = std::make_shared<ChartCrossHairRenderer>(crossHairLink());
     mainThreadRenderers.push_back(crossHairRenderer);
-    alertCreateRenderer = std::make_shared<ChartCreateAlertRenderer>();
+    {
+        const QPointer<Chart> self(this);
+        ChartCreateAlertRenderer::ChartLink link;
+        link.mainWindow = [self]() -> ChartWindow* { return self ? self->mainWindow.get() : nullptr; };
+        link.model = [self]() -> ChartMVCModel* { return self ? self->model.get() : nullptr; };
+        link.cursorPosition = [self] { return self ? self->cursorPosition : QPointF(-1, -1); };
+        link.tradingDelegate = [self]() -> ChartTradingDelegate* {
+            return self ? self->tradingDelegate() : nullptr;
+        };
+        link.tradingTools = [self]() -> std::shared_ptr<TradingToolsRenderer> {
+            return self ? self->tradingToolsRenderer : nullptr;
+        };
+        link.dataCache = services_.tradingTools.dataCache;
+        link.sessionReady = services_.sessionReady;
+        alertCreateRenderer = std::make_shared<ChartCreateAlertRenderer>(std::move(link));
+    }
     mainThreadRenderers.push_back(alertCreateRenderer);
 }
 
@@ -1201,6 +1216,19 @@ TradingToolsRenderer::ChartLink Chart::tradingToolsLink() {
     };
     link.tradingDelegate = [self]() -> ChartTradingDelegate* {
         return self ? self->tradingDelegate() : nullptr;
+    };
+    link.account = [self]() -> std::shared_ptr<const Account> {
+        return self && self->model ? self->model->account() : nullptr;
+    };
+    link.refresh = [self](bool forcePriceScale, bool forceTools) {
+        if (self) {
+            self->refresh(forcePriceScale, forceTools);
+        }
+    };
+    link.refreshToolsLayer = [self] {
+        if (self) {
+            self->refreshToolsLayer();
+        }
     };
     return link;
 }
@@ -1293,6 +1321,10 @@ ChartCrossHairRenderer::ChartLink Chart::crossHairLink() {
     link.model = [self]() -> ChartMVCModel* { return self ? self->model.get() : nullptr; };
     link.loading = [self] { return self && self->loadingNow; };
     link.mouseIn = [self] { return self && self->mouseIn; };
+    link.tradingLineBusy = [self] {
+        const TradingToolsRenderer* tools = self ? self->tradingToolsRenderer.get() : nullptr;
+        return tools != nullptr && (tools->hoveredTool || tools->modifyingTool);
+    };
     link.scrolling = [self] {
         return self && self->windowContainer && self->windowContainer->scrollerRenderer &&
                self->windowContainer->scrollerRenderer->isScrolling;

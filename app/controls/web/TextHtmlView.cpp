@@ -23,7 +23,20 @@ void TextHtmlView::showAddress(const QUrl& address) {
 
 void TextHtmlView::showText(const QString& text) { setPlainText(text); }
 
-void TextHtmlView::showHtml(const QString& html) { setHtml(html); }
+void TextHtmlView::showHtml(const QString& html) {
+    if (loadStarted_) {
+        loadStarted_();
+    }
+    setHtml(html);
+    if (loadFinished_) {
+        loadFinished_(true);
+    }
+}
+
+void TextHtmlView::setLoadHandlers(std::function<void()> started, std::function<void(bool ok)> finished) {
+    loadStarted_ = std::move(started);
+    loadFinished_ = std::move(finished);
+}
 
 void TextHtmlView::activateLink(const QUrl& url) {
     switch (HtmlLinkPolicy::actionFor(url)) {

@@ -22,6 +22,9 @@ public:
     void showAddress(const QUrl& address) override;
     void showText(const QString& text) override;
     void showHtml(const QString& html) override;
+    void setOpenOutside(std::function<void(const QUrl& url)> open) override { openOutside = std::move(open); }
+    // A page is set at once: each load begins and ends within showHtml.
+    void setLoadHandlers(std::function<void()> started, std::function<void(bool ok)> finished) override;
     // A click on a link, as the user's.
     void activateLink(const QUrl& url);
 
@@ -29,6 +32,10 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    std::function<void()> loadStarted_;
+    std::function<void(bool ok)> loadFinished_;
 };
 
 } // namespace quantelo

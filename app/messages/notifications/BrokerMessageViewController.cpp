@@ -8,6 +8,8 @@
 #include "services/NotificationEntry.h"
 #include "theme/Colors.h"
 
+#include <QAbstractScrollArea>
+#include <QDesktopServices>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -67,15 +69,31 @@ BrokerMessageViewController::BrokerMessageViewController(const PanelContext& con
     setPalette(palette);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 10);
-    webView_ = services_.makeWebView ? services_.makeWebView(this) : new TextHtmlView(this);
-    webView_->setAutoFillBackground(true);
-    QPalette web = webView_->viewport()->palette();
-    // The page's text is light: a dark ground in both themes.
-    const QColor ground = colors.color(ColorEntry::darkBackgroundColor);
-    web.setColor(QPalette::Base, ground.lightness() > 128 ? QColor(0x33, 0x37, 0x3F) : ground);
-    webView_->viewport()->setPalette(web);
-    webView_->setMinimumSize(480, 300);
-    layout->addWidget(webView_, 1);
+    if (!services_.openOutside) {
+        services_.openOutside = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    }
+    const HtmlViewMaker& make = services_.makeWebView ? services_.makeWebView : context_.scriptedHtmlViews;
+    webView_ = make ? make(this) : nullptr;
+    if (webView_ == nullptr || webView_->widget() == nullptr) {
+        webView_ = new TextHtmlView(this);
+    }
+    webView_->setOpenOutside(services_.openOutside);
+    QWidget* const page = webView_->widget();
+    // The page's text is light: a dark ground in both themes; the page
+    // draws none of its own.
+    const QColor dark = colors.color(ColorEntry::darkBackgroundColor);
+    const QColor ground = dark.lightness() > 128 ? QColor(0x33, 0x37, 0x3F) : dark;
+    QPalette web = page->palette();
+    web.setColor(QPalette::Base, ground);
+    web.setColor(QPalette::Window, ground);
+    page->setAutoFillBackground(true);
+    page->setPalette(web);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(page)) {
+        area->viewport()->setAutoFillBackground(true);
+        area->viewport()->setPalette(web);
+    }
+    page->setMinimumSize(480, 300);
+    layout->addWidget(page, 1);
 
     auto* bottom = new QWidget(this);
     bottomStack_ = new QHBoxLayout(bottom);
@@ -148,11 +166,18 @@ void BrokerMessageViewController::confirmBrokerMessage() {
         return;
     }
     if (!message_->brokerMessageCases.empty()) {
+        // One reading at a time: a second OK while the page answers does
+        // nothing.
+        if (readingAnswer_) {
+            return;
+        }
+        readingAnswer_ = true;
         const QPointer<BrokerMessageViewController> self(this);
         webView_->runScript(jsRadioButtonParser(), [self](std::optional<QVariant> result) {
             if (!self || self->finished_) {
                 return;
             }
+            self->readingAnswer_ = false;
             if (result && result->typeId() == QMetaType::Bool) {
                 const std::string answer = result->toBool() ? "true" : "false";
                 const auto& cases = self->message_->brokerMessageCases;
@@ -191,12 +216,12 @@ void BrokerMessageViewController::customButtonAction(int tag) {
         context_.brokerMessages.sendResponse(message_->notifID, group.title,
                                              BrokerMessageResponseType::reaction);
     }
-    TextHtmlView* const view = webView_;
+    const std::function<void(const QUrl&)> openOutside = services_.openOutside;
     closeBrokerMessage();
     if (group.url) {
         const QUrl url(QString::fromStdString(*group.url), QUrl::StrictMode);
-        if (HtmlLinkPolicy::opensOutside(url) && view->openOutside) {
-            view->openOutside(url);
+        if (HtmlLinkPolicy::opensOutside(url) && openOutside) {
+            openOutside(url);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "workspace/PanelContext.h"
 
 #include <QPointer>
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
@@ -13,9 +14,9 @@ class QHBoxLayout;
 
 namespace quantelo {
 
+class IHtmlView;
 class NotificationEntry;
 class QLButton;
-class TextHtmlView;
 
 // One broker pop-up message: its page and the buttons its type calls for.
 // The user's answer (OK, a radio answer of the page's form, a custom button,
@@ -32,8 +33,12 @@ public:
     static QString pageFor(const NotificationEntry& entry);
 
     struct Services {
-        // The page's view; by default a TextHtmlView.
-        std::function<TextHtmlView*(QWidget* parent)> makeWebView;
+        // The page's view; by default the context's scripted view, else a
+        // TextHtmlView (which runs no scripts: a radio answer is not read).
+        std::function<IHtmlView*(QWidget* parent)> makeWebView;
+        // Where web addresses go (the page's links, a button's url); by
+        // default the system's browser.
+        std::function<void(const QUrl& url)> openOutside;
         // Quits the application through the shell's road (workspace saved).
         std::function<void()> quit;
         // Presents the login window (no session left); unset: nothing.
@@ -50,7 +55,7 @@ public:
     QLButton* okSingleBtn() const { return okSingleBtn_; }
     QWidget* buttonsView() const { return buttonsView_; }
     const std::vector<QLButton*>& customButtons() const { return customButtons_; }
-    TextHtmlView* webView() const { return webView_; }
+    IHtmlView* webView() const { return webView_; }
     // Whether the window keeps its close box.
     bool hasCloseBox() const;
     QString windowTitleText() const;
@@ -72,7 +77,7 @@ private:
     PanelContext context_;
     std::shared_ptr<const NotificationEntry> message_;
     Services services_;
-    TextHtmlView* webView_ = nullptr;
+    IHtmlView* webView_ = nullptr;
     QWidget* buttonsView_ = nullptr;
     QHBoxLayout* bottomStack_ = nullptr;
     QLButton* okBtn_ = nullptr;
@@ -80,6 +85,7 @@ private:
     QLButton* okSingleBtn_ = nullptr;
     std::vector<QLButton*> customButtons_;
     bool finished_ = false;
+    bool readingAnswer_ = false;
 };
 
 } // namespace quantelo

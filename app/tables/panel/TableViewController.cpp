@@ -70,13 +70,13 @@ TableViewController::TableViewController(QWidget* parent, std::optional<std::str
 TableViewController::TableViewController(const PanelContext& context, QWidget* parent,
                                          std::optional<std::string> nibName)
     : BaseViewController(context, parent, std::move(nibName)) {
-    WorkspaceTableHooks::installOnce();
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
     toolBar_ = new ToolBarView(this);
     quickTable_ = new QuickTable(this);
     quickTable_->setNotifications(context.notifications);
+    quickTable_->setPanelHooks(std::make_shared<WorkspaceTableHooks>(context.quotes));
     quickTable_->tableTestObject = makeTestObject<TableTestObject>();
     layout_->addWidget(toolBar_);
     layout_->addWidget(quickTable_, 1);

@@ -3,6 +3,7 @@
 #include "tables/engine/model/TablePanelHooks.h"
 
 #include <memory>
+#include <utility>
 
 namespace quantelo {
 
@@ -12,16 +13,15 @@ class PanelQuoteStore;
 // its table and the panels' quote subscriptions. Main thread.
 class WorkspaceTableHooks final : public TablePanelHooks {
 public:
+    // `quotes`: the store the session's panels subscribe in, which the quote
+    // mark asks (the panel context's). None: no instrument's quotes are followed.
+    explicit WorkspaceTableHooks(std::shared_ptr<PanelQuoteStore> quotes) : quotes_(std::move(quotes)) {}
+
     double headerHeightAbove(const QuickTableDelegate* delegate) const override;
     bool quotesFollowed(const SymbolID& symbolID) const override;
 
-    // Installs the workspace's hooks unless some are installed already.
-    static void installOnce();
-
-    // The quote store the panels of the run subscribe in, which the quote
-    // mark asks; the application root sets the session's and takes it back
-    // (nullptr). None: no instrument's quotes are followed.
-    static void setFollowedQuotes(std::shared_ptr<PanelQuoteStore> quotes);
+private:
+    const std::shared_ptr<PanelQuoteStore> quotes_;
 };
 
 } // namespace quantelo

@@ -10,6 +10,7 @@
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
+#include "messages/CommissionConversion.h"
 #include "messages/MarginGroups.h"
 #include "messages/RuleMessages.h"
 #include "protocol/LocalizationUtils.h"
@@ -91,7 +92,8 @@ MarginTableAdapter::Branding MarginTableAdapter::Branding::fromSettings() {
     return Branding{branding.forbiddenMarginRows, branding.defaultCommissionInfo};
 }
 
-MarginTableAdapter::MarginTableAdapter(Branding branding)
+MarginTableAdapter::MarginTableAdapter(Branding branding,
+                                       std::shared_ptr<const CommissionConversion> commissions)
     : forbiddenRows(std::move(branding.forbiddenRows)), balanceRow(namedRow("OrderEntry.InfoBlock.Balance")),
       availableFundsRow(namedRow("OrderEntry.InfoBlock.Availible funds")),
       incomingFundsRow(namedRow("OrderEntry.InfoBlock.IncomingFunds")),
@@ -109,7 +111,8 @@ MarginTableAdapter::MarginTableAdapter(Branding branding)
                                                        localized("symbolInfo.AllowShortPositions.descr"))),
       colorPositive(Colors::shared().tablePositiveTextColor()),
       colorNegative(Colors::shared().tableNegativeTextColor()),
-      colorNeutral(Colors::shared().columnTextColor()), commissionInfo_(std::move(branding.commissionInfo)) {}
+      colorNeutral(Colors::shared().columnTextColor()), commissionInfo_(std::move(branding.commissionInfo)),
+      commissions_(commissions ? std::move(commissions) : CommissionConversion::none()) {}
 
 void MarginTableAdapter::createColumns() {
     const QFont font("Trebuchet MS", 11);
@@ -307,7 +310,8 @@ MarginTableAdapter::buildGroups(MarketOperationsBuilder* builder,
             }
             add(impactOnPortfolioRow, *record->availableMargin - before);
             // The totals are costs (negative): the funds after the trade lose the fees.
-            add(afterTradeFundsRow, *record->availableMargin + record->commissionTotals(asset.name).total);
+            add(afterTradeFundsRow,
+                *record->availableMargin + record->commissionTotals(asset.name, *commissions_).total);
         }
     }
     add(blockedForStocksRow, assetAccount->blockedForStocks);
@@ -373,7 +377,7 @@ MarginTableAdapter::buildGroups(MarketOperationsBuilder* builder,
         fees.isExpandable = false;
         fees.isOpen = true;
         const auto& rows = feeDualRows();
-        const CommissionTotals totals = record->commissionTotals(asset.name);
+        const CommissionTotals totals = record->commissionTotals(asset.name, *commissions_);
         auto put = [&](CommissionInfoData kind, double value) {
             const auto& row = rows.at(kind);
             row->value = amountText(value, step);

@@ -16,6 +16,7 @@
 namespace quantelo {
 
 class CheckMarginResponse;
+class CommissionConversion;
 class DualRowItem;
 class MarketOperationsBuilder;
 class SymbolInfo;
@@ -35,7 +36,9 @@ public:
         static Branding fromSettings();
     };
 
-    explicit MarginTableAdapter(Branding branding = Branding::fromSettings());
+    // The fees convert with `commissions` (none: no rate is known).
+    explicit MarginTableAdapter(Branding branding = Branding::fromSettings(),
+                                std::shared_ptr<const CommissionConversion> commissions = nullptr);
 
     // Two left-aligned columns, "panel.dualRow.name" and "panel.dualRow.value".
     void createColumns() override;
@@ -85,6 +88,7 @@ public:
 
 private:
     std::vector<CommissionInfoData> commissionInfo_;
+    std::shared_ptr<const CommissionConversion> commissions_;
     std::optional<std::map<CommissionInfoData, std::shared_ptr<DualRow>>> feeDualRows_;
 };
 

@@ -33,7 +33,7 @@ namespace quantelo {
 
 OEMarginViewController::OEMarginViewController(Services services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)) {
-    adapter_ = std::make_shared<MarginTableAdapter>(services_.branding);
+    adapter_ = std::make_shared<MarginTableAdapter>(services_.branding, services_.commissions);
     adapter_->setUp(false);
 
     auto* layout = new QVBoxLayout(this);

@@ -38,6 +38,8 @@ public:
         // Seconds on a steady clock; none: the system's steady clock.
         std::function<double()> now;
         MarginTableAdapter::Branding branding = MarginTableAdapter::Branding::fromSettings();
+        // The fees' conversion; none: no rate is known.
+        std::shared_ptr<const CommissionConversion> commissions;
     };
 
     explicit OEMarginViewController(Services services, QWidget* parent = nullptr);

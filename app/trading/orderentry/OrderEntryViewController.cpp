@@ -128,6 +128,7 @@ OrderEntryViewController::Services OrderEntryViewController::servicesOf(const Pa
             orders->checkMargin(order, std::move(completion));
         };
     }
+    services.margin.commissions = context.trading.commissions;
     services.playOrderSound = [] { SoundManager::shared().playSound(SoundManager::ESoundType::order); };
     services.applicationIsActive = [] {
         return QGuiApplication::applicationState() == Qt::ApplicationActive;

@@ -16,11 +16,12 @@
 #include "protocol/LocalizationUtilsFormat.h"
 #include "session/connection/SessionNotification.h"
 #include "tables/engine/model/CellItem.h"
-#include "tables/engine/model/InformativeColumnItem.h"
+#include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/model/NamedImage.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableAdapter.h"
 #include "tables/engine/view/QuickTableRenderer.h"
+#include "theme/Colors.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
 #include "trading/Validator.h"
@@ -38,6 +39,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QVBoxLayout>
 
@@ -55,6 +57,11 @@ constexpr const char* kClosingKey = "general.settings.confirm.PositionClosing";
 constexpr const char* kReversingKey = "general.settings.confirm.PositionReversing";
 // The library's literal name of an account's trading rule change.
 constexpr const char* kTradingRulesChanged = "FUNCTION_TRADING_DID_CHANGED";
+// The columns a click acts on: the close button's (by its localization key)
+// and the stop-loss and take-profit cells (by identifier).
+constexpr const char* kCloseColumnKey = "panel.positions.close";
+constexpr const char* kStopLossColumn = "panel.positions.SL";
+constexpr const char* kTakeProfitColumn = "panel.positions.TP";
 
 QString text(const char* key) { return QString::fromStdString(localized(key)); }
 
@@ -73,15 +80,16 @@ QString formatted(const char* key, std::initializer_list<QString> arguments) {
     return result;
 }
 
-const Position* positionOf(const RowItemPtr& row) {
+const Position* positionOfRow(const RowItem* item) {
     // Nearly every row is a plain positions row: an exact type check spares
     // the cast in the passes over every row.
-    const RowItem* item = row.get();
     const auto* positions = item != nullptr && typeid(*item) == typeid(PositionsRowItem)
                                 ? static_cast<const PositionsRowItem*>(item)
                                 : dynamic_cast<const PositionsRowItem*>(item);
     return positions == nullptr || positions->isTotal ? nullptr : positions->position();
 }
+
+const Position* positionOf(const RowItemPtr& row) { return positionOfRow(row.get()); }
 
 std::vector<Position> positionsOf(const std::vector<RowItemPtr>& rows) {
     std::vector<Position> positions;
@@ -137,6 +145,8 @@ PositionsTableViewController::PositionsTableViewController(const PanelContext& c
     createButtons();
     createMenuItems();
     confirmationAlert = new Alert(AlertStyle::confirmationStyle, this);
+    errorAlert = new Alert(AlertStyle::errorStyle, this);
+    pendingExerciseColor = Colors::shared().pendingExerciseColor();
     allowTrading_ = isTradingAllowed();
     adapter_ = std::make_shared<PositionsTableAdapter>(tables_);
     adapter_->setUp();
@@ -814,26 +824,121 @@ void PositionsTableViewController::setFilterImage(const QImage& image) {
     toolBar()->layoutItems();
 }
 
+std::optional<std::string> PositionsTableViewController::closeRefusal(const Position& position) const {
+    std::optional<std::string> refusal =
+        checkPosition(position, PositionsPanelServices::PositionCheck::close);
+    if (refusal && refusal->empty()) {
+        refusal.reset();
+    }
+    return refusal;
+}
+
 void PositionsTableViewController::quickTableDoubleClickRow(QuickTable& /*table*/, RowItem& row) {
-    const auto* positions = dynamic_cast<const PositionsRowItem*>(&row);
-    if (positions != nullptr && !positions->isTotal && positions->position() != nullptr) {
-        Position position = *positions->position();
-        position.clientPanelID = KXPanelId::desktop_Positions_DC;
-        closePositionWithConfirmation(position);
+    const Position* found = positionOfRow(&row);
+    if (found == nullptr || !allowTrading()) {
+        return;
+    }
+    if (const auto refusal = closeRefusal(*found)) {
+        errorAlert->setTitle(QString());
+        errorAlert->setMessage(QString::fromStdString(*refusal));
+        errorAlert->configureButtons([] {}, [] {}, {});
+        errorAlert->setWindowModality(Qt::WindowModal);
+        errorAlert->open();
+        return;
+    }
+    Position position = *found;
+    position.clientPanelID = KXPanelId::desktop_Positions_DC;
+    closePositionWithConfirmation(position);
+}
+
+void PositionsTableViewController::quickTableCellImageClicked(const QInputEvent* event, CellItem& cell) {
+    const auto column = cell.columnItem.lock();
+    const RowItemPtr row = cell.rowItem.lock();
+    if (!column || !row || column->localizabeStringKey != kCloseColumnKey) {
+        return;
+    }
+    const Position* found = positionOf(row);
+    if (found == nullptr) {
+        return;
+    }
+    // The button closes whatever the trading permission: the check decides.
+    if (const auto refusal = closeRefusal(*found)) {
+        const auto* pointer = dynamic_cast<const QSinglePointEvent*>(event);
+        const QPoint at = quickTable()->mapFromGlobal(pointer != nullptr ? pointer->globalPosition().toPoint()
+                                                                         : QCursor::pos());
+        delete closePopover_.data();
+        closePopover_ = InfoPopoverViewController::showPopover(
+            *quickTable(), QRect(at, QSize(1, 1)), QString::fromStdString(*refusal), PopoverEdge::maxY);
+        return;
+    }
+    Position closing = *found;
+    closing.clientPanelID = KXPanelId::desktop_Positions_DC;
+    closePositionWithConfirmation(closing);
+}
+
+void PositionsTableViewController::quickTableButtonCellClicked(RowItem& row) {
+    if (const Position* found = positionOfRow(&row)) {
+        Position position = *found;
+        // The dialog's road stamps its own id once the check lets it open.
+        position.clientPanelID = KXPanelId::desktop_Positions_HotBtn;
+        openModifyPositionDialog(position, std::nullopt);
     }
 }
 
-void PositionsTableViewController::quickTableCellImageClicked(const QInputEvent* /*event*/, CellItem& cell) {
-    const auto column = std::dynamic_pointer_cast<InformativeColumnItem>(cell.columnItem.lock());
+void PositionsTableViewController::quickTableComboBoxCellClicked(QuickTable& /*table*/, CellItem& cell,
+                                                                 const QRectF& /*rect*/) {
+    const auto column = cell.columnItem.lock();
     const RowItemPtr row = cell.rowItem.lock();
-    if (!column || !row || column->typeFor(*row) != InformativeColumnType::close || !allowTrading()) {
+    const Position* found = row ? positionOf(row) : nullptr;
+    if (!column || found == nullptr || !found->account || !found->symbol() ||
+        !found->account->rules.allowSLTP || !allowTrading()) {
         return;
     }
-    if (const Position* position = positionOf(row)) {
-        Position closing = *position;
-        closing.clientPanelID = KXPanelId::desktop_Positions_HotBtn;
-        closePositionWithConfirmation(closing);
+    const bool stopLoss = column->identifier == kStopLossColumn;
+    if (!stopLoss && column->identifier != kTakeProfitColumn) {
+        return;
     }
+    // The dialog edits a copy: the table's position keeps its own levels.
+    Position copy = *found;
+    const SymbolInfo& symbol = *found->symbol();
+    if (stopLoss && !copy.stopLossOrder()) {
+        copy.stopLossPrice = MarketOperationUtils::defaultSlPrice(copy, Decimal::one(), true, symbol);
+        copy.slPriceType = PriceType::price;
+    } else if (!stopLoss && !copy.takeProfitOrder()) {
+        copy.takeProfitPrice = MarketOperationUtils::defaultTpPrice(copy, Decimal::one(), true, symbol);
+        copy.tpPriceType = PriceType::price;
+    }
+    openModifyPositionDialog(copy, stopLoss ? PropertyType::slPrice : PropertyType::tpPrice);
+}
+
+QuickTableDelegate::CellColors PositionsTableViewController::quickTableCellColors(QuickTable& /*table*/,
+                                                                                  ColumnItem& /*column*/,
+                                                                                  RowItem& row) {
+    const Position* position = positionOfRow(&row);
+    if (position == nullptr) {
+        return {};
+    }
+    const auto pending = [](const Position& p) {
+        return p.optionExerciseStatus == OptionExerciseStatus::pendingExercise;
+    };
+    if (pending(*position)) {
+        return {std::nullopt, pendingExerciseColor};
+    }
+    if (position->isSuperPosition()) {
+        return {};
+    }
+    // A sub-position of an american option waits with its super position.
+    const Instrument* instrument = instrumentOf(*position);
+    if (instrument == nullptr || instrument->exerciseStyle != ExerciseStyle::american) {
+        return {};
+    }
+    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+    const auto super =
+        cache ? cache->positionsDictionary.valueForKey(*position->superPositionID) : std::nullopt;
+    if (super && *super && pending(**super)) {
+        return {std::nullopt, pendingExerciseColor};
+    }
+    return {};
 }
 
 // ---- Predicates

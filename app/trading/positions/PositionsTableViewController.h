@@ -7,8 +7,11 @@
 // lock allow. The actions hand the positions (and, for CLX, the orders) to
 // the trading stores through the context's order commands, each stamped with
 // the panel id of where the action came from; the result comes back as
-// position notifications, which update the rows in place. Main thread only.
+// position notifications, which update the rows in place. A row is closed by
+// a double click or its close button and edited from its own button or its
+// stop-loss and take-profit cells. Main thread only.
 
+#include "controls/views/InfoPopoverViewController.h"
 #include "protocol/KXPanelId.h"
 #include "tables/engine/model/RowItem.h"
 #include "trading/KeyedRowsTableViewController.h"
@@ -19,6 +22,7 @@
 #include "trading/model/OrderEntryEnvironment.h"
 #include "trading/positions/CommonPositionOperationViewController.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPointer>
 
@@ -121,6 +125,11 @@ public:
     AlternativeButton* clxAllButton = nullptr;
     // The reusable confirmation box.
     Alert* confirmationAlert = nullptr;
+    // The box that shows why a double-clicked position cannot be closed.
+    Alert* errorAlert = nullptr;
+    // The background of the rows waiting for exercise (the palette's, read
+    // when the panel is made).
+    QColor pendingExerciseColor;
 
     // ---- The row context menu: built once, above the table panel's own
     // items; titles, states and tool tips are set at each opening.
@@ -208,6 +217,9 @@ public:
     // The type a product type change goes to: the lowest allowed type other
     // than the current one; the current one when there is none.
     static ProductType productTypeTarget(ProductType current, const std::vector<ProductType>& allowed);
+    // The popover that shows why a row's close button closed nothing, while
+    // it is shown.
+    InfoPopoverViewController* closeRefusalPopover() const { return closePopover_.data(); }
     // The dialog opened last while it is open; null otherwise.
     CommonPositionOperationViewController* openDialog() const { return openDialog_.data(); }
     // The product type question (its own box).
@@ -254,9 +266,20 @@ protected:
     void quickTableDidClearFilter(QuickTable& table) override;
     void quickTableRowsRightClicked(QuickTable& table, const Rows& rows, const QInputEvent* event) override;
     void setFilterImage(const QImage& image);
+    // A double click closes the row's position (after its confirmation)
+    // while trading is allowed; a refusal shows in the error box.
     void quickTableDoubleClickRow(QuickTable& table, RowItem& row) override;
-    // A row's close button: that position is closed (after its confirmation).
+    // A row's close button: the same close whatever the trading permission
+    // (the check decides); a refusal shows in a popover at the click.
     void quickTableCellImageClicked(const QInputEvent* event, CellItem& cell) override;
+    // The row's own button: the modify dialog of its position.
+    void quickTableButtonCellClicked(RowItem& row) override;
+    // The stop-loss and take-profit cells: the modify dialog of a copy of the
+    // position, that row focused, a missing level filled with its default.
+    void quickTableComboBoxCellClicked(QuickTable& table, CellItem& cell, const QRectF& rect) override;
+    // Rows waiting for exercise (and the sub-positions of such an american
+    // option) take the exercise background.
+    CellColors quickTableCellColors(QuickTable& table, ColumnItem& column, RowItem& row) override;
 
 private:
     enum class Kind { close, reverse, clx };
@@ -304,6 +327,9 @@ private:
     // The first right-clicked position of the menu last opened.
     std::optional<std::int64_t> menuPositionID_;
     QPointer<CommonPositionOperationViewController> openDialog_;
+    QPointer<InfoPopoverViewController> closePopover_;
+    // The close check of one position: its refusal, none when it may be closed.
+    std::optional<std::string> closeRefusal(const Position& position) const;
     std::unique_ptr<Alert> productTypeAlert_;
     void presentDialog(CommonPositionOperationViewController* dialog);
     std::shared_ptr<MarketOperationsBuilder> builderFor(const Position& position) const;

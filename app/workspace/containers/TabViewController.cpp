@@ -140,7 +140,8 @@ void TabViewController::showControlAction() {
     if (popover_) {
         popover_->deleteLater();
     }
-    popover_ = new CollectionViewController(openPanels_.registry, this);
+    popover_ = new CollectionViewController(
+        openPanels_.registry, openPanels_.mainAccount ? openPanels_.mainAccount() : nullptr, this);
     popover_->delegate = this;
     popover_->showUnder(*dockButton_);
 }

@@ -3,9 +3,8 @@
 // The event log's file: where the session's event items are appended (the
 // main window's quit, and later the connection's falls) and where the event
 // log panels read the entries of earlier sessions. The event-log package
-// makes the real file in the composition root, which installs it for the quit
-// path and hands it to the panels' context; the null form keeps nothing and
-// reads nothing.
+// makes the real file in the composition root, which hands it to the panels'
+// context (the main window's quit path reads it there too).
 
 #include <functional>
 #include <memory>
@@ -29,11 +28,6 @@ public:
     // Waits until every write asked for before has reached the disk (the
     // quit path). Never call it from `done`.
     virtual void waitForWrites() {}
-
-    // The installed file, else the null form (never null).
-    static IEventLogFile& installed();
-    // Not owned; null puts the null form back. Answers the previous one.
-    static IEventLogFile* install(IEventLogFile* file);
 };
 
 } // namespace quantelo

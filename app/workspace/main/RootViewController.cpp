@@ -1,5 +1,7 @@
 #include "workspace/main/RootViewController.h"
 
+#include "workspace/containers/CollectionViewController.h"
+
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "controls/views/ColoredView.h"
@@ -334,25 +336,24 @@ void RootViewController::addNewPanel(QWidget* sender) {
         return;
     }
     delete popover.data();
-    popover = new QMenu(this);
-    popover->setObjectName(QStringLiteral("panelCollection"));
-    for (std::string_view name : PanelRegistry::panelRegistryNames()) {
-        if (openPanels_.registry == nullptr || openPanels_.registry->factory(name) == nullptr) {
-            continue;
-        }
-        QAction* action = popover->addAction(QString::fromStdString(PanelRegistry::displayName(name)));
-        const std::string kind(name);
-        connect(action, &QAction::triggered, this,
-                [this, kind] { addPanelToEmptyWorkspace(makePanelController(*openPanels_.registry, kind)); });
-    }
-    connect(popover, &QMenu::aboutToHide, this, [this] {
+    popover = new CollectionViewController(openPanels_.registry, mainAccount(), this);
+    popover->delegate = this;
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    popover->didHide = [this] {
         if (addNewPanelButton) {
             addNewPanelButton->setChecked(false);
         }
-    });
+    };
     addNewPanelButton->setChecked(true);
     QWidget* anchor = sender != nullptr ? sender : addNewPanelButton.data();
-    popover->popup(anchor->mapToGlobal(QPoint(0, 0)));
+    popover->showUnder(*anchor);
+}
+
+void RootViewController::didSelectPanel(CollectionViewController& picker, const std::string& className) {
+    picker.close();
+    if (openPanels_.registry != nullptr) {
+        addPanelToEmptyWorkspace(makePanelController(*openPanels_.registry, className));
+    }
 }
 
 void RootViewController::toggleEventLog(QWidget* sender) {
@@ -462,8 +463,9 @@ bool RootViewController::saveMainWindowState(Workspace& current, WorkspaceManage
     current.mainWindow = record;
     static const PanelContext none;
     const PanelContext& context = openPanels_.registry ? openPanels_.registry->context() : none;
-    if (const std::shared_ptr<DataCache> cache = context.lookups.dataCache()) {
-        IEventLogFile::installed().appendEvent(cache->eventItems.get());
+    const std::shared_ptr<DataCache> cache = context.lookups.dataCache();
+    if (cache && context.eventLog) {
+        context.eventLog->appendEvent(cache->eventItems.get());
     }
     if (context.login.saveInitialInstruments) {
         context.login.saveInitialInstruments();

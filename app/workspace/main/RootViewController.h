@@ -10,6 +10,7 @@
 
 #include "foundation/dates/DateUtils.h"
 #include "platform/NotificationCenter.h"
+#include "workspace/containers/CollectionViewControllerDelegate.h"
 
 #include <QPointer>
 #include <QString>
@@ -29,6 +30,7 @@ namespace quantelo {
 
 struct Account;
 class BaseViewController;
+class CollectionViewController;
 class ColoredView;
 class OpenPanels;
 class SplitViewController;
@@ -37,7 +39,7 @@ class Workspace;
 class WorkspaceManager;
 class WorkspaceView;
 
-class RootViewController : public QWidget {
+class RootViewController : public QWidget, public CollectionViewControllerDelegate {
 public:
     // `openPanels` outlives the view (the root window owns both).
     explicit RootViewController(OpenPanels& openPanels, QWidget* parent = nullptr);
@@ -56,8 +58,8 @@ public:
     QPointer<ColoredView> footerView;
     QPointer<ColoredView> toolBarDivider;
     QPointer<QWidget> toolBarContainer;
-    // The panel kinds offered by the add-panel button while it is open.
-    QPointer<QMenu> popover;
+    // The panel picker of the add-panel button while it is open.
+    QPointer<CollectionViewController> popover;
     // The event log panel the footer's button opened, while it is open.
     QPointer<TransientPopover> popoverEventLog;
     bool isEventLogOpened = false;
@@ -76,9 +78,11 @@ public:
     void viewWillDisappear();
     void applyTheme();
 
-    // The add-panel button: shows the panel kinds while the workspace is
-    // empty and no list is open.
+    // The add-panel button: shows the panel picker (the kinds the main
+    // account's rules allow) while the workspace is empty and none is open.
     void addNewPanel(QWidget* sender);
+    // The picker's choice: the new panel as the workspace's first.
+    void didSelectPanel(CollectionViewController& picker, const std::string& className) override;
     // The footer's event log button: a new event log panel in a transient
     // popover above the sender, or, while one is open, nothing more (the
     // press that reached the button closed it).

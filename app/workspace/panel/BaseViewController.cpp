@@ -17,7 +17,7 @@
 #include "properties/model/PropertyManager.h"
 #include "session/connection/SessionNotification.h"
 #include "settings/HotKeyManager.h"
-#include "settings/HotKeysPreferencesOpener.h"
+#include "settings/PreferencesOpener.h"
 #include "settings/Settings.h"
 #include "settings/connection/InitialSymbolsManager.h"
 #include "trading/MarketOperation.h"
@@ -543,10 +543,12 @@ std::optional<EPropertySubGroupID> BaseViewController::hotKeysGroup() const {
 }
 
 QAction* BaseViewController::showHotKeysMenuItem() const {
-    return HotKeysPreferencesOpener::installed() ? showHotKeysMenuItem_ : nullptr;
+    return PreferencesOpener::installed() ? showHotKeysMenuItem_ : nullptr;
 }
 
-void BaseViewController::showHotkeysPreferences() { HotKeysPreferencesOpener::open(hotKeysGroup()); }
+void BaseViewController::showHotkeysPreferences() {
+    PreferencesOpener::open(EPropertyGroupID::hotkeys, hotKeysGroup());
+}
 
 // ---- Full screen and attaching
 

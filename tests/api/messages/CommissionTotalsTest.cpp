@@ -5,7 +5,6 @@
 #include "messages/CommissionConversion.h"
 #include "messages/MarginGroups.h"
 #include "session/Session.h"
-#include "support/ScopedInstall.h"
 #include "support/TestSession.h"
 #include "support/TradeQueue.h"
 
@@ -99,12 +98,30 @@ TEST(CommissionTotalsSession, UsesTheSessionStores) {
     session.quoteBox().setCrossRate("GBP", "JPY", 200.0);
     MarginGroup margin;
     margin.commissionResponses = {response(KXCommissionType::percent, 0.5, 7001)};
-    EXPECT_DOUBLE_EQ(margin.commissionTotals("JPY").total, -100.0);
+    EXPECT_DOUBLE_EQ(margin.commissionTotals("JPY", *session.commissionConversion()).total, -100.0);
     session.dataCache()->assetTypeDictionary.removeValue(7001);
     session.quoteBox().removeAllCrossRates();
 }
 
-// The one-argument form reads the installed conversion, not the session.
+// Two sessions in one process: each one's conversion reads its own assets and
+// rates, never the other's (nor the newest session's).
+TEST(CommissionTotalsSession, EachSessionConvertsWithItsOwnAssetsAndRates) {
+    Session first;
+    Session second;
+    first.dataCache()->assetTypeDictionary.setValue(AssetType{"GBP"}, 7001);
+    first.quoteBox().setCrossRate("GBP", "JPY", 200.0);
+    second.dataCache()->assetTypeDictionary.setValue(AssetType{"GBP"}, 7001);
+    second.quoteBox().setCrossRate("GBP", "JPY", 150.0);
+    MarginGroup margin;
+    margin.commissionResponses = {response(KXCommissionType::percent, 0.5, 7001)};
+    EXPECT_DOUBLE_EQ(margin.commissionTotals("JPY", *first.commissionConversion()).total, -100.0);
+    EXPECT_DOUBLE_EQ(margin.commissionTotals("JPY", *second.commissionConversion()).total, -75.0);
+    second.quoteBox().removeAllCrossRates();
+    EXPECT_TRUE(std::isnan(margin.commissionTotals("JPY", *second.commissionConversion()).total));
+    EXPECT_DOUBLE_EQ(margin.commissionTotals("JPY", *first.commissionConversion()).total, -100.0);
+}
+
+// The totals read the conversion they are given, not a session's.
 class FixedConversion final : public CommissionConversion {
 public:
     std::string assetName(std::int64_t assetID) const override { return assetID == 5 ? "CHF" : ""; }
@@ -114,17 +131,11 @@ public:
     }
 };
 
-TEST(CommissionTotalsInstalled, UsesTheInstalledConversion) {
+TEST(CommissionTotalsGiven, UsesTheGivenConversion) {
     MarginGroup margin;
     margin.commissionResponses = {response(KXCommissionType::perLot, 3.0, 5)};
-    {
-        const ScopedInstall<CommissionConversion> installed(std::make_shared<FixedConversion>());
-        EXPECT_DOUBLE_EQ(margin.commissionTotals("USD").total, -6.0);
-    }
-    {
-        const ScopedInstall<CommissionConversion> nothing(nullptr);
-        EXPECT_TRUE(std::isnan(margin.commissionTotals("USD").total));
-    }
+    EXPECT_DOUBLE_EQ(margin.commissionTotals("USD", FixedConversion()).total, -6.0);
+    EXPECT_TRUE(std::isnan(margin.commissionTotals("USD", *CommissionConversion::none()).total));
 }
 
 TEST(QuoteBoxCrossRate, Rules) {

@@ -1,10 +1,12 @@
 #include "support/ManualMainQueue.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
+#include "support/WebEngineTesting.h"
 
 #include "cache/StoreNotification.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/web/TextHtmlView.h"
+#include "controls/web/WebEngineHtmlView.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "messages/notifications/BrokerMessagePresenter.h"
 #include "messages/notifications/BrokerMessageViewController.h"
@@ -158,6 +160,54 @@ TEST_F(BrokerMessageViewControllerTest, AnswersByMessageAndAction) {
     EXPECT_EQ(closes, std::vector<bool>{false});
 }
 
+// The radio answer read from the page by the web engine view: the page's
+// chosen button decides, in any letter case.
+TEST_F(BrokerMessageViewControllerTest, RadioAnswersComeFromThePage) {
+    if (const auto why = test::webEngineSkipReason()) {
+        GTEST_SKIP() << *why;
+    }
+    services.makeWebView = [](QWidget* parent) -> IHtmlView* { return new WebEngineHtmlView(parent); };
+    struct Case {
+        const char* name;
+        std::vector<std::string> cases;
+        const char* chosen; // the value of the button chosen, none: no choice
+        std::vector<std::string> sent;
+    };
+    const std::vector<Case> table = {
+        {"yes", {"true", "false"}, "yes", {"5 true 1"}},
+        {"Yes in another case", {"true", "false"}, "YeS", {"5 true 1"}},
+        {"another value", {"true", "false"}, "no", {"5 false 1"}},
+        {"another value, only true listed", {"true"}, "no", {}},
+        {"nothing chosen", {"true", "false"}, nullptr, {}},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        sent.clear();
+        closes.clear();
+        auto message = brokerPopUpMessage(5, ChatMessageType::brokerUrgent);
+        message->displayMethod = DisplayMethod::html;
+        message->brokerMessageCases = c.cases;
+        QString form = QStringLiteral("<html><body><p>Do you agree?</p><form>");
+        for (const char* value : {"yes", "no", "YeS"}) {
+            form += QStringLiteral("<input type='radio' name='answer' value='%1'%2>%1")
+                        .arg(QString::fromLatin1(value), c.chosen != nullptr && std::string(c.chosen) == value
+                                                             ? QStringLiteral(" checked")
+                                                             : QString());
+        }
+        message->setText((form + QStringLiteral("</form></body></html>")).toStdString());
+        auto dialog = open(message);
+        bool loaded = false;
+        dialog->webView()->setLoadHandlers({}, [&loaded](bool) { loaded = true; });
+        ASSERT_TRUE(test::waitForWebEngine([&] { return loaded; }));
+        dialog->okSingleBtn()->click();
+        // A second OK while the page answers reads nothing more.
+        dialog->okSingleBtn()->click();
+        ASSERT_TRUE(test::waitForWebEngine([&] { return !closes.empty(); }));
+        EXPECT_EQ(sent, c.sent);
+        EXPECT_EQ(closes, std::vector<bool>{true});
+    }
+}
+
 TEST_F(BrokerMessageViewControllerTest, CustomButtonsCloseBoxAndRead) {
     auto message = brokerPopUpMessage(9, ChatMessageType::brokerNotification);
     message->isUnread = true;
@@ -254,6 +304,30 @@ TEST_F(BrokerMessageViewControllerTest, DialogPicturesLightAndDark) {
                 std::string(shown->type == ChatMessageType::brokerWelcome ? "welcome" : "dialog") +
                 (theme == ColorTheme::dark ? "-dark.png" : "-light.png");
             shot.save(QString::fromStdString((test::artefactFolder("notifications") / name).string()));
+        }
+        // The urgent message's radio form, as the web engine shows it.
+        if (!test::webEngineSkipReason()) {
+            BrokerMessageViewController::Services engine = services;
+            engine.makeWebView = [](QWidget* parent) -> IHtmlView* { return new WebEngineHtmlView(parent); };
+            auto urgent = brokerPopUpMessage(8, ChatMessageType::brokerUrgent);
+            urgent->title = "Margin call policy";
+            urgent->brokerMessageCases = {"true", "false"};
+            urgent->setText(
+                "<h3>New margin call policy</h3><p>Positions are closed at 50% margin level from "
+                "Monday. Do you accept the new policy?</p><form><p><input type='radio' name='a' "
+                "value='yes' checked>Yes</p><p><input type='radio' name='a' value='no'>No</p></form>");
+            BrokerMessageViewController dialog(context, urgent, engine);
+            bool loaded = false;
+            dialog.webView()->setLoadHandlers({}, [&loaded](bool) { loaded = true; });
+            dialog.resize(620, 380);
+            dialog.show();
+            ASSERT_TRUE(test::waitForWebEngine([&] { return loaded; }));
+            test::waitForWebEngine([] { return false; }, std::chrono::milliseconds(300));
+            const QImage shot = dialog.grab().toImage();
+            shot.save(QString::fromStdString(
+                (test::artefactFolder("notifications") /
+                 (theme == ColorTheme::dark ? "radio-dialog-dark.png" : "radio-dialog-light.png"))
+                    .string()));
         }
     }
     ColorManager::applyTheme(ColorTheme::light);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -92,6 +93,27 @@ TEST(NamedImageTest, AMissingPictureIsNullAndFoundOnceItAppears) {
     EXPECT_TRUE(namedImage(QString()).isNull());
     bundle.add("late", Qt::blue);
     EXPECT_EQ(namedImage(QStringLiteral("late")).pixelColor(0, 0), QColor(Qt::blue));
+}
+
+TEST(NamedImageTest, ADrawingIsRenderedAtItsSizeAndAPictureOfTheNameWins) {
+    test::testApplication();
+    PictureBundle bundle;
+    const auto draw = [&bundle](const char* name, const char* svg) {
+        std::ofstream(bundle.folder / "images" / (std::string(name) + ".svg")) << svg;
+    };
+    draw("mark", "<svg xmlns='http://www.w3.org/2000/svg' width='12' height='10' viewBox='0 0 12 10'>"
+                 "<rect x='0' y='0' width='6' height='10' fill='#ffffff'/></svg>");
+    draw("both", "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'><rect width='8' height='8' "
+                 "fill='#ffffff'/></svg>");
+    bundle.add("both", Qt::red);
+    draw("broken", "<svg");
+    const ScopedBundleResourceFolder guard(bundle.folder);
+    const QImage mark = namedImage(QStringLiteral("mark"));
+    ASSERT_EQ(mark.size(), QSize(12, 10));
+    EXPECT_EQ(mark.pixelColor(2, 5), QColor(Qt::white));
+    EXPECT_EQ(mark.pixelColor(9, 5).alpha(), 0);
+    EXPECT_EQ(namedImage(QStringLiteral("both")).pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_TRUE(namedImage(QStringLiteral("broken")).isNull());
 }
 
 TEST(NamedImageTest, ThreadsAskingTogetherGetOnePicture) {

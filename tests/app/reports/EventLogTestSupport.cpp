@@ -6,7 +6,6 @@
 #include "settings/Settings.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
-#include "tables/panel/WorkspaceTableHooks.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 #include "workspace/records/Workspace.h"
@@ -43,7 +42,6 @@ EventLogWorld::EventLogWorld()
     : folder(makeTempDir("eventlog")), previousZone_(FormatType::globalTimeZone()),
       previousLocale_(FormatType::currentLocale()), previousStrings_(LanguageSwitch::resourceRoot()) {
     testApplication();
-    WorkspaceTableHooks::installOnce();
     LanguageSwitch::setResourceRoot(bundleResourceFolder());
     FormatType::setGlobalTimeZone("UTC");
     FormatType::setCurrentLocale("en_US");

@@ -1,5 +1,5 @@
 // Over the demo platform, logged on: every panel kind the "+ Add a panel"
-// menu lists opens from it (Positions, Working Orders and Order Entry made
+// picker lists opens from it (Positions, Working Orders and Order Entry made
 // nothing: they had no template), and a watchlist made from the menu shows
 // its instruments' names and prices whole at its default columns.
 
@@ -27,6 +27,7 @@
 #include "trading/TradingPropertyEditors.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/OrderEntryViewController.h"
+#include "workspace/containers/CollectionViewController.h"
 #include "workspace/containers/OpenPanels.h"
 #include "workspace/main/RootViewController.h"
 #include "workspace/panel/PanelRegistry.h"
@@ -98,30 +99,28 @@ protected:
 TEST_F(AddPanelMenuSimulatorTest, EveryKindTheMenuListsOpensFromIt) {
     OpenPanels openPanels;
     openPanels.registry = &root_->registry();
-    std::vector<QString> titles;
+    ASSERT_TRUE(waitFor([] { return test::session().dataCache()->mainUsersAccount() != nullptr; }));
+    std::vector<std::string> kinds;
     {
         RootViewController view(openPanels);
         ASSERT_TRUE(view.isWorkspaceEmpty());
         view.addNewPanel(view.addNewPanelButton);
         ASSERT_TRUE(view.popover);
-        for (QAction* action : view.popover->actions()) {
-            titles.push_back(action->text());
-        }
+        kinds = view.popover->classNames();
     }
-    ASSERT_GE(titles.size(), 5u);
+    ASSERT_GE(kinds.size(), 4u);
 
     std::set<std::string> opened;
-    for (std::size_t at = 0; at < titles.size(); ++at) {
-        SCOPED_TRACE(titles[at].toStdString());
+    for (const std::string& kind : kinds) {
+        SCOPED_TRACE(kind);
         RootViewController view(openPanels);
         view.resize(1000, 600);
         view.show();
         ASSERT_TRUE(view.isWorkspaceEmpty());
         view.addNewPanel(view.addNewPanelButton);
         ASSERT_TRUE(view.popover);
-        const QList<QAction*> actions = view.popover->actions();
-        ASSERT_EQ(static_cast<std::size_t>(actions.size()), titles.size());
-        actions[static_cast<qsizetype>(at)]->trigger();
+        ASSERT_EQ(view.popover->classNames(), kinds);
+        view.popover->choose(kind);
         drain();
         EXPECT_FALSE(view.isWorkspaceEmpty()) << "the menu's entry made nothing";
         for (const char* kind :
@@ -132,9 +131,10 @@ TEST_F(AddPanelMenuSimulatorTest, EveryKindTheMenuListsOpensFromIt) {
             }
         }
     }
-    EXPECT_EQ(opened, (std::set<std::string>{"PositionsTableViewController",
-                                             "WorkingOrdersTableViewController", "OrderEntryViewController",
-                                             "WatchListTableViewController", "ChartPanelViewController"}));
+    // Order entry is opened by other means than the picker.
+    EXPECT_EQ(opened,
+              (std::set<std::string>{"PositionsTableViewController", "WorkingOrdersTableViewController",
+                                     "WatchListTableViewController", "ChartPanelViewController"}));
 }
 
 // A new order entry panel from the menu said "Incorrect account": it trades

@@ -2,22 +2,37 @@
 // the transfer: after the logon the welcome comes first, then the urgent
 // message, then the notification with its buttons, one dialog at a time; the
 // answers reach the platform. The notifications panel asks for the history
-// when it opens and after a finished transfer.
+// when it opens and after a finished transfer. Mouse trading on a chart shows
+// its hint once.
 #include "support/SimulatorFixture.h"
 #include "support/TestApplication.h"
 #include "support/TestSession.h"
 
+#include "ShellTestSupport.h"
+
+#include "chart/panel/ChartPanelViewController.h"
+#include "chart/view/Chart.h"
 #include "codec/wire/FieldID.h"
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "controls/buttons/QLButton.h"
+#include "foundation/locale/AppLocale.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "messages/notifications/BrokerMessagePresenter.h"
+#include "messages/notifications/NotificationView.h"
 #include "messages/notifications/NotificationsViewController.h"
+#include "platform/BundleResources.h"
 #include "services/NotificationEntry.h"
 #include "session/Session.h"
 #include "session/connection/SessionNotification.h"
 #include "shell/ApplicationRoot.h"
+#include "shell/PanelKinds.h"
 #include "sim/Simulator.h"
+#include "workspace/panel/PanelRegistry.h"
+#include "workspace/records/Workspace.h"
+#include "workspace/records/WorkspaceManager.h"
+
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -28,10 +43,16 @@ class BrokerMessagesSimulatorTest : public test::SimulatorFixture {};
 
 TEST_F(BrokerMessagesSimulatorTest, PopUpsComeOneAfterAnotherAndAnswersReachThePlatform) {
     test::testApplication();
+    // The texts as the application reads them.
+    LanguageSwitch::setResourceRoot(bundleResourceFolder());
+    AppLocale::setLanguage(AppLocale::English);
     startSimulator(test::scenario("broker-messages.json"));
     // The root gives the session its stores (the notification box among
     // them) before the logon.
-    const ApplicationRoot root(test::session(), ApplicationRoot::Options());
+    test::ShellSandbox sandbox;
+    ApplicationRoot::Options options;
+    options.defaults = &sandbox.defaults();
+    ApplicationRoot root(test::session(), std::move(options));
     logOn("demo", "broker-messages-test");
     QWidget mainWindow;
     BrokerMessagePresenter presenter(root.panelContext(), [&mainWindow] { return &mainWindow; }, {});
@@ -77,6 +98,28 @@ TEST_F(BrokerMessagesSimulatorTest, PopUpsComeOneAfterAnotherAndAnswersReachTheP
     root.panelContext().notifications->post(std::string(SessionNotification::didFinishTransfer()));
     ASSERT_TRUE(
         waitFor([&] { return receivedCount(MessageID::brokerMessageHistoryRequest) == historyBefore + 2; }));
+
+    // Mouse trading on: the chart's hint, once, also when switched on again
+    // while it shows.
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    registerPanelKinds(root.registry());
+    std::unique_ptr<BaseViewController> made =
+        makePanelController(root.registry(), "ChartPanelViewController");
+    auto* chartPanel = dynamic_cast<ChartPanelViewController*>(made.get());
+    ASSERT_NE(chartPanel, nullptr);
+    chartPanel->resize(900, 520);
+    chartPanel->show();
+    chartPanel->loadViewIfNeeded();
+    ASSERT_TRUE(chartPanel->chart);
+    const auto hints = [&] { return chartPanel->chart->findChildren<NotificationView*>(); };
+    EXPECT_TRUE(hints().empty());
+    chartPanel->setMouseTrading(true);
+    chartPanel->setMouseTrading(false);
+    chartPanel->setMouseTrading(true);
+    ASSERT_EQ(hints().size(), 1U);
+    EXPECT_EQ(hints().front()->textView()->text(),
+              QStringLiteral("Mouse trading is on: clicks on the chart place orders"));
+    EXPECT_EQ(hints().front()->key(), QStringLiteral("ChartPanelViewController"));
 }
 
 } // namespace

@@ -160,10 +160,8 @@ TEST_F(EventLogSimulatorTest, AFilledOrderIsLoggedKeptAtQuitAndReadBackOnceAfter
 
         // The quit path's write, then a load while the events are in memory
         // and in the file: each shows once.
-        IEventLogFile* const former = IEventLogFile::install(root.eventLogFile().get());
-        IEventLogFile::installed().appendEvent(test::session().dataCache()->eventItems.get());
+        root.eventLogFile()->appendEvent(test::session().dataCache()->eventItems.get());
         root.eventLogFile()->waitForWrites();
-        IEventLogFile::install(former);
         panel.updateSubscriptions();
         ASSERT_TRUE(waitFor([&] { return panel.loadsInFlight() == 0; }));
         logged = eventLogRows(panel);

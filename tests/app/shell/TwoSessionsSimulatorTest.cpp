@@ -8,9 +8,11 @@
 
 #include "cache/DataCache.h"
 #include "cache/IQuoteListener.h"
+#include "cache/QuoteBox.h"
 #include "codec/wire/MessageID.h"
 #include "foundation/numbers/Decimal.h"
 #include "instruments/SymbolInfo.h"
+#include "messages/CommissionConversion.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SessionQueues.h"
 #include "protocol/MarketDataEnums.h"
@@ -171,6 +173,14 @@ TEST_F(TwoSessionsSimulatorTest, EachRootSeesOnlyItsOwnPlatformsQuotesAndOrders)
     ASSERT_TRUE(waitFor([&] { return first_.bids->heard(1.0851) && second_.bids->heard(1.2010); }));
     EXPECT_FALSE(first_.bids->heard(1.2000) || first_.bids->heard(1.2010));
     EXPECT_FALSE(second_.bids->heard(1.0842) || second_.bids->heard(1.0851));
+
+    // Commissions: each root's panels convert with their own session's rates.
+    first_.session().quoteBox().setCrossRate("GBP", "JPY", 150.0);
+    second_.session().quoteBox().setCrossRate("GBP", "JPY", 200.0);
+    ASSERT_TRUE(first_.root->panelContext().trading.commissions &&
+                second_.root->panelContext().trading.commissions);
+    EXPECT_EQ(first_.root->panelContext().trading.commissions->crossRate("GBP", "JPY"), 150.0);
+    EXPECT_EQ(second_.root->panelContext().trading.commissions->crossRate("GBP", "JPY"), 200.0);
 
     // Orders: one placed through the first root's panels reaches the first
     // platform and cache only.

@@ -4,7 +4,6 @@
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
 #include "tables/engine/model/TotalDecimalColumnItem.h"
-#include "tables/panel/WorkspaceTableHooks.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 
@@ -47,7 +46,6 @@ public:
 
 QApplication& tablesApplication() {
     // The tables' panels answer the engine, as they do in the application.
-    WorkspaceTableHooks::installOnce();
     QApplication& application = test::testApplication();
     static const bool styled = [] {
         QApplication::setStyle(new OverlayScrollersStyle);

@@ -10,6 +10,7 @@
 #include "controls/views/TooltipMenuItem.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
+#include "instruments/Quote.h"
 #include "instruments/RiskPlanSource.h"
 #include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
@@ -23,9 +24,11 @@
 #include "tables/engine/view/QuickTableRenderer.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
+#include "theme/Colors.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
 #include "trading/RiskPlanEntry.h"
+#include "trading/TradingPropertyEditors.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/positions/ExercisePositionViewController.h"
 #include "trading/positions/ModifyPositionViewController.h"
@@ -33,6 +36,7 @@
 #include "trading/positions/PositionsRowItem.h"
 #include "trading/positions/PositionsTableAdapter.h"
 #include "trading/positions/PositionsTableViewController.h"
+#include "trading/texts/MarketOperationUtils.h"
 #include "workspace/PanelContext.h"
 #include "workspace/panel/PanelOrderCommands.h"
 #include "workspace/panel/PanelRegistry.h"
@@ -42,6 +46,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTextBrowser>
 
 #include <QLabel>
@@ -1369,6 +1374,391 @@ TEST_F(PositionsPanelTest, TheRegisteredKindReadsItsServicesFromTheContext) {
     const auto environment = over.orderEntryEnvironment();
     ASSERT_TRUE(environment);
     EXPECT_EQ(environment->dataCache(), cache);
+}
+
+// ---- Gestures on one row
+
+// Sends a press and a release at the point of the table, as the window
+// system delivers a click.
+void clickTableAt(QuickTable& table, QPointF at) {
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, table.mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&table, &event);
+    }
+}
+
+std::string panelIdName(KXPanelId panel) {
+    switch (panel) {
+    case KXPanelId::desktop_Positions_DC: return "DC";
+    case KXPanelId::desktop_Positions_HotBtn: return "HotBtn";
+    default: return "other";
+    }
+}
+
+// What a gesture on a row led to, in words: the questions asked, what was
+// sent, the error box, the popover, the dialog opened and the error events.
+std::string positionsGestureOutcome(PositionsPanelTest& t, const std::vector<KXPanelId>& checkedStamps) {
+    std::vector<std::string> parts;
+    if (t.asked > 0) {
+        parts.push_back("asked " + std::to_string(t.asked));
+    }
+    for (const Sent& sent : t.commands->sent) {
+        std::string ids;
+        for (const auto id : sent.ids) {
+            ids += (ids.empty() ? "" : ",") + std::to_string(id);
+        }
+        parts.push_back(sent.what + " " + ids + " " + panelIdName(sent.panel));
+    }
+    if (t.panel->errorAlert->isVisible()) {
+        parts.push_back("error box: " + t.panel->errorAlert->label->toPlainText().toStdString());
+        t.panel->errorAlert->close();
+    }
+    if (const auto* popover = t.panel->closeRefusalPopover(); popover != nullptr && popover->isVisible()) {
+        parts.push_back("popover: " + popover->text().toStdString());
+    }
+    if (auto* dialog = t.panel->openDialog()) {
+        const auto& position = *dialog->position();
+        const auto selection = dialog->builder()->currentSelection;
+        std::string text = "dialog " + std::to_string(position.positionID) + " " +
+                           panelIdName(position.clientPanelID) + " field " +
+                           (selection ? std::to_string(static_cast<int>(*selection)) : std::string("none"));
+        if (position.stopLossPrice) {
+            text += " SL " + position.stopLossPrice->description();
+        }
+        if (position.takeProfitPrice) {
+            text += " TP " + position.takeProfitPrice->description();
+        }
+        parts.push_back(text);
+        delete dialog;
+    }
+    for (const std::string& event : t.errorEvents) {
+        parts.push_back("event: " + event);
+    }
+    if (!checkedStamps.empty()) {
+        std::string stamps;
+        for (const KXPanelId stamp : checkedStamps) {
+            stamps += (stamps.empty() ? "" : ",") + panelIdName(stamp);
+        }
+        parts.push_back("checked as " + stamps);
+    }
+    std::string out;
+    for (const std::string& part : parts) {
+        out += (out.empty() ? "" : "; ") + part;
+    }
+    return out.empty() ? "nothing" : out;
+}
+
+// The row's cell of the column (its identifier).
+CellItem& positionsCell(PositionsTableViewController& panel, std::int64_t id, const char* column) {
+    const RowItemPtr row = panel.adapter()->rowFor(id);
+    const auto item = panel.adapter()->columnsDictionary.column(column);
+    EXPECT_TRUE(row && item) << column;
+    return *row->cellItem(*item);
+}
+
+TEST_F(PositionsPanelTest, RowGesturesCloseOrEditTheirPosition) {
+    Quote quote;
+    quote.setRealBid(1.2000);
+    quote.setRealAsk(1.2002);
+    auto instrument = std::make_shared<Instrument>();
+    instrument->type = KXInstrumentType::forex;
+    auto route = std::make_shared<Route>();
+    route->routeID = 7;
+    auto quoted = test::SymbolBuilder()
+                      .instrumentID(9)
+                      .name("AUDUSD")
+                      .instrument(instrument)
+                      .id(SymbolID(7, 9))
+                      .route(route)
+                      .tickSize(0.0001, 4)
+                      .quote(quote)
+                      .shared();
+    quoted->setDefaultFullSymbolName("AUDUSD");
+    auto symbols = std::make_shared<DataCache::SymbolDictionary>();
+    for (const auto& symbol : {eurusd, gbpusd, quoted}) {
+        symbols->setValue(symbol, symbol->symbolID());
+    }
+    cache->symbolsDictionary.set(symbols);
+    main->rules.allowSLTP = true;
+    std::optional<std::string> refusal;
+    services.positionCheck = [&](const Position&, PositionsPanelServices::PositionCheck) { return refusal; };
+    std::vector<KXPanelId> checkedStamps;
+    services.modifyCheck = [&](const Position& position) {
+        checkedStamps.push_back(position.clientPanelID);
+        return modifyRefusal;
+    };
+    const auto doubleClick = [](PositionsPanelTest& t, std::int64_t id) {
+        QuickTable& table = *t.panel->quickTable();
+        table.grab();
+        auto& renderer = table.renderer();
+        for (const auto& record : renderer.rowRects) {
+            if (t.panel->adapter()->rowFor(id) == record.row) {
+                renderer.processMouseDown(record.rect.center(), 2, {});
+                renderer.processMouseUp(record.rect.center());
+            }
+        }
+    };
+    // The close column's image of the row, pressed and released.
+    const auto pressClose = [](PositionsPanelTest& t, std::int64_t id) {
+        QuickTable& table = *t.panel->quickTable();
+        table.grab();
+        for (const auto& record : table.buttonRenderer().cellImgRects) {
+            if (record.column && record.column->identifier == "panel.positions.close" &&
+                record.row == t.panel->adapter()->rowFor(id)) {
+                clickTableAt(table, record.rect.center());
+                return;
+            }
+        }
+        ADD_FAILURE() << "no close button on row " << id;
+    };
+    // The stop-loss cell of a top-level row is the row's own button.
+    const auto pressRowButton = [](PositionsPanelTest& t, std::int64_t id) {
+        QuickTable& table = *t.panel->quickTable();
+        table.grab();
+        for (const auto& record : table.buttonRenderer().cellRects) {
+            if (record.row == t.panel->adapter()->rowFor(id)) {
+                clickTableAt(table, record.rect.center());
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row button on row " << id;
+    };
+    const auto clickCell = [](const char* column, std::int64_t id = 1) {
+        return [column, id](PositionsPanelTest& t) {
+            static_cast<TableViewController&>(*t.panel).quickTableComboBoxCellClicked(
+                *t.panel->quickTable(), positionsCell(*t.panel, id, column), QRectF());
+        };
+    };
+    const std::string defaultSl =
+        MarketOperationUtils::defaultSlPrice(*position(1, Side::buy, quoted), Decimal::one(), true, *quoted)
+            .description();
+    const std::string defaultTp =
+        MarketOperationUtils::defaultTpPrice(*position(1, Side::buy, quoted), Decimal::one(), true, *quoted)
+            .description();
+    ASSERT_NE(defaultSl, "0");
+    struct Case {
+        const char* name;
+        std::function<void(PositionsPanelTest&)> arrange;
+        std::function<void(PositionsPanelTest&)> act;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"double click, trading locked: nothing", [](PositionsPanelTest& t) { t.unlocked = false; },
+         [&](PositionsPanelTest& t) { doubleClick(t, 1); }, "nothing"},
+        {"double click refused: the error box, nothing sent",
+         [&](PositionsPanelTest&) { refusal = "The position is waiting for exercise"; },
+         [&](PositionsPanelTest& t) { doubleClick(t, 1); },
+         "error box: The position is waiting for exercise"},
+        {"double click: asked, one close from the menu's id; a second before the answer sends none",
+         [](PositionsPanelTest& t) { t.confirmClosing = true; },
+         [&](PositionsPanelTest& t) {
+             doubleClick(t, 1);
+             doubleClick(t, 1);
+         },
+         "asked 2; close 1 DC"},
+        {"close button while trading is locked: the check decides",
+         [](PositionsPanelTest& t) { t.unlocked = false; }, [&](PositionsPanelTest& t) { pressClose(t, 1); },
+         "close 1 DC"},
+        {"close button refused: the reason in a popover",
+         [&](PositionsPanelTest&) { refusal = "Closed market"; },
+         [&](PositionsPanelTest& t) { pressClose(t, 1); }, "popover: Closed market"},
+        {"row button: the modify dialog without a field",
+         {},
+         [&](PositionsPanelTest& t) { pressRowButton(t, 1); },
+         "dialog 1 DC field none; checked as HotBtn"},
+        {"row button refused: an error event, no dialog",
+         [](PositionsPanelTest& t) { t.modifyRefusal = "Modification is not allowed"; },
+         [&](PositionsPanelTest& t) { pressRowButton(t, 1); },
+         "event: Modification is not allowed; checked as HotBtn"},
+        {"SL cell with a stop-loss order: the position's own level",
+         {},
+         clickCell("panel.positions.SL", 2),
+         "dialog 2 DC field " + std::to_string(static_cast<int>(PropertyType::slPrice)) +
+             " SL 1.1; checked as other"},
+        {"SL cell without: the default level on the copy",
+         {},
+         clickCell("panel.positions.SL"),
+         "dialog 1 DC field " + std::to_string(static_cast<int>(PropertyType::slPrice)) + " SL " + defaultSl +
+             "; checked as other"},
+        {"TP cell without: the default level on the copy",
+         {},
+         clickCell("panel.positions.TP"),
+         "dialog 1 DC field " + std::to_string(static_cast<int>(PropertyType::tpPrice)) + " TP " + defaultTp +
+             "; checked as other"},
+        {"another cell: nothing", {}, clickCell("panel.positions.Symbol"), "nothing"},
+        {"SL cell while trading is locked: nothing", [](PositionsPanelTest& t) { t.unlocked = false; },
+         clickCell("panel.positions.SL"), "nothing"},
+        {"SL cell of an account without stop losses: nothing",
+         [](PositionsPanelTest& t) { t.main->rules.allowSLTP = false; }, clickCell("panel.positions.SL"),
+         "nothing"},
+        {"SL cell of a position without its account: nothing",
+         {},
+         clickCell("panel.positions.SL", 3),
+         "nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cache->positionsDictionary.removeAll();
+        cache->allPositionDictionary.removeAll();
+        unlocked = true;
+        confirmClosing = false;
+        main->rules.allowSLTP = true;
+        refusal.reset();
+        modifyRefusal.reset();
+        errorEvents.clear();
+        checkedStamps.clear();
+        auto plain = position(1, Side::buy, quoted);
+        store(plain);
+        auto stopped = position(2, Side::buy, quoted);
+        Order stop = stopped->makeSlTpOrder(OrderType::stop, Decimal::fromString("1.1"), std::nullopt,
+                                            SLTPTriggerType::noValue);
+        stopped->setStopLossOrder(stop);
+        store(stopped);
+        auto orphan = position(3, Side::buy, quoted);
+        orphan->account = nullptr;
+        store(orphan);
+        if (c.arrange) {
+            c.arrange(*this);
+        }
+        open();
+        panel->show();
+        commands->sent.clear();
+        asked = 0;
+        c.act(*this);
+        EXPECT_EQ(positionsGestureOutcome(*this, checkedStamps), c.expected);
+        // The table's positions keep their own levels.
+        EXPECT_FALSE((*cache->positionsDictionary.valueForKey(1))->stopLossPrice.has_value());
+        EXPECT_FALSE((*cache->positionsDictionary.valueForKey(1))->takeProfitPrice.has_value());
+    }
+}
+
+// Rows waiting for exercise take the exercise background: the position
+// itself, or a sub-position of an american option whose super position waits.
+TEST_F(PositionsPanelTest, RowsWaitingForExerciseTakeTheExerciseColour) {
+    const auto option = [](ExerciseStyle style) {
+        return [style](Instrument& i) {
+            i.type = KXInstrumentType::options;
+            i.exerciseStyle = style;
+        };
+    };
+    auto american = makeSymbol("ES C5900", 5, option(ExerciseStyle::american));
+    auto european = makeSymbol("ES P5800", 6, option(ExerciseStyle::european));
+    struct Case {
+        const char* name;
+        std::shared_ptr<SymbolInfo> symbol;
+        bool topPending;
+        bool subPending;
+        bool superStored;
+        bool topColoured;
+        bool subColoured;
+    };
+    const std::vector<Case> cases = {
+        {"a waiting american position, its sub-position after it", american, true, false, true, true, true},
+        {"a waiting european position: its sub-position is not", european, true, false, true, true, false},
+        {"nothing waits", american, false, false, true, false, false},
+        {"a waiting sub-position itself", european, false, true, true, false, true},
+        {"the super position is not in the cache", american, true, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cache->positionsDictionary.removeAll();
+        cache->allPositionDictionary.removeAll();
+        auto top = position(1, Side::buy, c.symbol);
+        auto sub = position(5, Side::buy, c.symbol);
+        sub->superPositionID = 1;
+        top->optionExerciseStatus =
+            c.topPending ? OptionExerciseStatus::pendingExercise : OptionExerciseStatus::empty;
+        sub->optionExerciseStatus =
+            c.subPending ? OptionExerciseStatus::pendingExercise : OptionExerciseStatus::empty;
+        top->subPositions[5] = sub;
+        if (c.superStored) {
+            store(top);
+        }
+        open();
+        const auto colour = [&](const std::shared_ptr<Position>& shown) {
+            PositionsRowItem row(shown);
+            ColumnItem& column = *panel->adapter()->columnsDictionary.column("panel.positions.Symbol");
+            const auto colours = static_cast<TableViewController&>(*panel).quickTableCellColors(
+                *panel->quickTable(), column, row);
+            EXPECT_FALSE(colours.first.has_value()) << "the text keeps its colour";
+            return colours.second;
+        };
+        const std::optional<QColor> exercise = Colors::shared().pendingExerciseColor();
+        EXPECT_EQ(colour(top), c.topColoured ? exercise : std::nullopt);
+        EXPECT_EQ(colour(sub), c.subColoured ? exercise : std::nullopt);
+    }
+    // Rows over anything else take none: the totals row.
+    store(position(2, Side::buy));
+    open();
+    PositionsRowItem total(position(2, Side::buy), true);
+    ColumnItem& column = *panel->adapter()->columnsDictionary.column("panel.positions.Symbol");
+    EXPECT_FALSE(static_cast<TableViewController&>(*panel)
+                     .quickTableCellColors(*panel->quickTable(), column, total)
+                     .second.has_value());
+}
+
+// The modify dialog a stop-loss cell opens: the default level filled in and
+// its row focused, in both themes.
+TEST_F(PositionsPanelTest, PicturesOfTheStopLossCellsDialog) {
+    const std::filesystem::path folder = test::artefactFolder("trading");
+    Quote quote;
+    quote.setRealBid(1.2000);
+    quote.setRealAsk(1.2002);
+    auto instrument = std::make_shared<Instrument>();
+    instrument->type = KXInstrumentType::forex;
+    auto route = std::make_shared<Route>();
+    route->routeID = 7;
+    for (const OrderType type : {OrderType::market, OrderType::limit, OrderType::stop}) {
+        route->validitiesForOrderTypes[type] = {OrderValidity::day, OrderValidity::gtc};
+    }
+    auto quoted = test::SymbolBuilder()
+                      .instrumentID(9)
+                      .name("AUDUSD")
+                      .instrument(instrument)
+                      .id(SymbolID(7, 9))
+                      .route(route)
+                      .tickSize(0.0001, 4)
+                      .quote(quote)
+                      .shared();
+    quoted->setDefaultFullSymbolName("AUDUSD");
+    auto symbols = std::make_shared<DataCache::SymbolDictionary>();
+    symbols->setValue(quoted, quoted->symbolID());
+    cache->symbolsDictionary.set(symbols);
+    main->rules.allowSLTP = true;
+    auto shown = position(1, Side::buy, quoted);
+    shown->setPrice(Decimal::fromString("1.1950"));
+    store(shown);
+    installTradingPropertyEditors();
+    services.dialogs.modifyCheck = [](const Position&) { return std::optional<std::string>(); };
+    services.dialogs.operationAllowed = [](const SymbolInfo&, const Account&,
+                                           TradeSessionAllowedOperationType) { return true; };
+    services.orderEntryEnvironment = [this] {
+        OrderEntryEnvironment environment;
+        std::shared_ptr<const DataCache> held = cache;
+        environment.cache = [held] { return held; };
+        environment.settings = Settings::makeForTesting();
+        return std::optional<OrderEntryEnvironment>(environment);
+    };
+    std::string name;
+    services.presentDialog = [&](CommonPositionOperationViewController& dialog) {
+        dialog.resize(460, 380);
+        dialog.show();
+        drainQueue();
+        const QImage picture = dialog.grab().toImage();
+        EXPECT_FALSE(picture.isNull());
+        picture.save(QString::fromStdString((folder / name).string()));
+    };
+    for (const bool dark : {false, true}) {
+        ColorManager::applyTheme(dark ? ColorTheme::dark : ColorTheme::light);
+        name = dark ? "positions-sl-cell-dialog-dark.png" : "positions-sl-cell-dialog-light.png";
+        open();
+        static_cast<TableViewController&>(*panel).quickTableComboBoxCellClicked(
+            *panel->quickTable(), positionsCell(*panel, 1, "panel.positions.SL"), QRectF());
+        ASSERT_NE(panel->openDialog(), nullptr);
+        delete panel->openDialog();
+    }
+    ColorManager::applyTheme(ColorTheme::light);
 }
 
 } // namespace

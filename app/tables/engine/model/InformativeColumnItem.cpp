@@ -23,7 +23,8 @@ std::optional<QColor> InformativeColumnItem::textColorForCell(const DecimalCellI
     return changeTextColor.currentColor();
 }
 
-double InformativeColumnItem::iconWidth(const RowItem& row, double rowHeight) const {
+double InformativeColumnItem::iconWidth(const RowItem& row, double rowHeight,
+                                        const TablePanelHooks* hooks) const {
     double width = 0;
     switch (typeFor(row)) {
     case InformativeColumnType::info: width = row.isSelected ? 12 : 0; break;
@@ -34,7 +35,6 @@ double InformativeColumnItem::iconWidth(const RowItem& row, double rowHeight) co
     case InformativeColumnType::none: break;
     }
     // An instrument some panel follows shows the mark of its live quotes.
-    const TablePanelHooks* hooks = TablePanelHooks::installed();
     if (const SymbolInfo* symbol = row.symbolObject(); symbol != nullptr && hooks != nullptr) {
         if (hooks->quotesFollowed(symbol->symbolID())) {
             width = 12;

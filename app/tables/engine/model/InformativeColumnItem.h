@@ -6,6 +6,8 @@
 
 namespace quantelo {
 
+class TablePanelHooks;
+
 // What an informative cell shows: an icon the button layer draws, a check
 // box, a link or nothing.
 enum class InformativeColumnType : int { info = 0, details = 1, close = 2, checkbox = 3, link = 4, none = 5 };
@@ -37,8 +39,9 @@ public:
     // The room kept free at the right of the text for the icon drawn in the
     // cell: 12 for the info mark of a selected row, the row height for a
     // details or close button, nothing otherwise; 12 for a row of an
-    // instrument that has quote subscribers.
-    double iconWidth(const RowItem& row, double rowHeight) const;
+    // instrument that has quote subscribers (as the table's panel `hooks`
+    // answer; none: no instrument has).
+    double iconWidth(const RowItem& row, double rowHeight, const TablePanelHooks* hooks) const;
 };
 
 } // namespace quantelo

@@ -1,15 +1,14 @@
 #pragma once
 
-#include <memory>
-
 namespace quantelo {
 
 class QuickTableDelegate;
 class SymbolID;
 
 // What the table engine asks of the panels its tables sit in. The engine
-// knows no panel: the table panel base installs the workspace's answers, and
-// without them a table draws as if it stood alone. Main thread.
+// knows no panel: the table panel base hands its table the workspace's
+// answers (QuickTable::setPanelHooks), and a table without them draws as if it
+// stood alone. Main thread.
 class TablePanelHooks {
 public:
     virtual ~TablePanelHooks() = default;
@@ -19,11 +18,6 @@ public:
     virtual double headerHeightAbove(const QuickTableDelegate* delegate) const = 0;
     // Whether some panel follows the instrument's live quotes.
     virtual bool quotesFollowed(const SymbolID& symbolID) const = 0;
-
-    // The installed hooks; nullptr when none are.
-    static const TablePanelHooks* installed();
-    // Answers the previous hooks; nullptr removes them.
-    static std::shared_ptr<const TablePanelHooks> install(std::shared_ptr<const TablePanelHooks> hooks);
 };
 
 } // namespace quantelo

@@ -47,6 +47,7 @@ class QuickTableHeaderRenderer;
 class QuickTableScrollRenderer;
 class QuickTableDelegate;
 class QuickTableRenderer;
+class TablePanelHooks;
 class TableSnapshot;
 
 // The grid lines a table draws; stored as its raw value.
@@ -75,6 +76,10 @@ public:
     // The session's centre: the table repaints when the trading lock changes.
     // None (the default): it does not follow the lock.
     void setNotifications(const std::shared_ptr<NotificationCenter>& center);
+    // What the panel the table sits in answers (its header above the table,
+    // the quotes its panels follow); none (the default): the table stands alone.
+    void setPanelHooks(std::shared_ptr<const TablePanelHooks> hooks) { panelHooks_ = std::move(hooks); }
+    const TablePanelHooks* panelHooks() const { return panelHooks_.get(); }
 
     void setAdapter(std::shared_ptr<QuickTableAdapter> adapter);
     std::shared_ptr<QuickTableAdapter> adapter() const;
@@ -397,6 +402,7 @@ private:
     bool showTotal_ = true;
     std::optional<bool> legacyScrollers_;
     QuickTableRenderer* renderer_ = nullptr;
+    std::shared_ptr<const TablePanelHooks> panelHooks_;
     std::unique_ptr<QuickTableBackRenderer> backRenderer_;
     std::unique_ptr<QuickTableScrollRenderer> scrollRenderer_;
     std::unique_ptr<QuickTableHeaderRenderer> headerRenderer_;

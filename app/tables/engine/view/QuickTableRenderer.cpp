@@ -272,7 +272,7 @@ void QuickTableRenderer::draw(QPainter& painter, const QRectF& rect) {
 double QuickTableRenderer::snapshotTop(QuickTableDelegate* delegate) const {
     double top = 0;
     // A panel's header sits above its table: taller while docked.
-    if (const TablePanelHooks* hooks = TablePanelHooks::installed()) {
+    if (const TablePanelHooks* hooks = table_.panelHooks()) {
         top = hooks->headerHeightAbove(delegate);
     }
     if (const QWidget* parent = table_.parentWidget()) {
@@ -333,7 +333,7 @@ QuickTableCellTextRects QuickTableRenderer::cellTextRects(const RowItem& row, co
     const double rightInset = table_.rowTextOffset;
     double icon = 0;
     if (const auto* informative = dynamic_cast<const InformativeColumnItem*>(&column)) {
-        icon = informative->iconWidth(row, rowHeight);
+        icon = informative->iconWidth(row, rowHeight, table_.panelHooks());
     }
     const DualRow* dual = row.dualRowObject();
     if (dual != nullptr && dual->alternativeValue && column.identifier == "panel.dualRow.value") {

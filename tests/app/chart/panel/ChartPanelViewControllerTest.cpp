@@ -283,6 +283,23 @@ TEST_F(ChartPanelTest, TheChartsServicesComeFromTheContextAndTheBranding) {
     branding.defaultWatermarkMode = watermarkBefore;
 }
 
+// A test build publishes the chart's snapshot under the branding's test mode only.
+TEST_F(ChartPanelTest, TheChartPublishesItsSnapshotInTestModeOnly) {
+    KXBrandingSettings& branding = KXBrandingSettings::shared();
+    const bool before = branding.testMode;
+    for (bool testMode : {true, false}) {
+        branding.testMode = testMode;
+        auto panel = makePanel();
+        EXPECT_EQ(panel->chart->services().testMode, testMode);
+        panel->chart->resize(400, 300);
+        panel->chart->frameChanged();
+        panel->chart->grab();
+        EXPECT_EQ(panel->chart->accessibleName() == QStringLiteral("ChartAccessibilityID"), testMode);
+        EXPECT_EQ(panel->chart->accessibleDescription().isEmpty(), !testMode);
+    }
+    branding.testMode = before;
+}
+
 // The add-indicator button opens the lookup over the panel's chart, with the
 // run's properties and without the branding's forbidden indicators.
 TEST_F(ChartPanelTest, TheAddIndicatorButtonOpensTheLookupOverTheChart) {

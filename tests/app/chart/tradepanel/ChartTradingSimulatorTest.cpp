@@ -9,13 +9,17 @@
 
 #include "cache/DataCache.h"
 #include "cache/StoreNotification.h"
+#include "chart/core/ChartWindow.h"
+#include "chart/core/IPointConverter.h"
 #include "chart/tradepanel/ChartTradingController.h"
 #include "chart/trading/ClosingOrderToolView.h"
 #include "chart/trading/OrderToolView.h"
 #include "chart/trading/SLToolView.h"
 #include "chart/trading/TPToolView.h"
+#include "chart/trading/TradingToolKey.h"
 #include "chart/trading/TradingToolsRenderer.h"
 #include "chart/view/Chart.h"
+#include "chart/view/ChartServices.h"
 #include "codec/wire/FieldID.h"
 #include "codec/wire/Group.h"
 #include "codec/wire/GroupType.h"
@@ -29,6 +33,7 @@
 #include "session/SessionComposition.h"
 #include "settings/Settings.h"
 #include "stores/MarketOperationExecutor.h"
+#include "support/GivenBarsCashItem.h"
 #include "support/NotificationRecorder.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
@@ -40,7 +45,9 @@
 #include "workspace/PanelContext.h"
 #include "workspace/panel/PanelOrderCommands.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -311,6 +318,101 @@ TEST_F(ChartTradingSimulatorTest, AStopLossDraggedOutOfItsBadgeComesBackOnTheOrd
     EXPECT_FALSE(back->slOrder->isPlaceholder());
     ASSERT_TRUE(back->slOrder->price());
     EXPECT_NEAR(*back->slOrder->price(), 1.55, 1e-9);
+    chart.setTradingDelegate(nullptr);
+}
+
+// The chart of the session's account and instrument shows a working order
+// as a line; dragged by the mouse ten ticks and confirmed, it goes out as
+// one replace and the line settles at the new price; dragged and declined,
+// nothing goes out and the line is back.
+TEST_F(ChartTradingSimulatorTest, AWorkingOrdersLineDraggedByTheMouseSendsOneReplace) {
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "chart-trading-test"));
+    test::session().setIsTradingUnlocked(true);
+    ASSERT_TRUE(waitFor([] {
+        return test::session().dataCache()->accountsDictionary.valueForKey(kChartTradingAccount).has_value();
+    }));
+    ChartTradingController& column = makeColumn();
+    column.placeOrderAtPrice(limitAt(MarketOperationType::sell, 1.5));
+    ASSERT_TRUE(waitFor([&] { return workingOrderAt(1.5) != nullptr; }));
+    const std::shared_ptr<const Order> working = workingOrderAt(1.5);
+    ASSERT_TRUE(working->symbol() && working->account);
+
+    ChartServices services;
+    services.tradingTools.dataCache = [] {
+        return std::shared_ptr<const DataCache>(test::session().dataCache());
+    };
+    services.tradingTools.notifications = NotificationCenter::defaultCenter();
+    Chart chart(services);
+    chart.model->setSymbol(working->symbol());
+    chart.model->setAccount(working->account);
+    // Bars about the order's price.
+    auto bars = test::GivenBarsCashItem::make(1);
+    std::vector<std::shared_ptr<BaseInterval>> rising;
+    for (int i = 0; i < 60; ++i) {
+        const std::int64_t left = test::kChartBarsStart + i * 60'000;
+        const double open = 1.485 + i * 0.0005;
+        rising.push_back(
+            test::givenBar(left, left + 60'000, open, open + 0.0006, open - 0.0004, open + 0.0003));
+    }
+    bars->set(rising);
+    chart.cashItem = bars;
+    chart.model->rangeMode = ChartHistoryRangeMode::custom;
+    chart.model->historyFrom = dateFromMilliseconds(test::kChartBarsStart);
+    chart.model->storedHistoryTo =
+        dateFromMilliseconds(test::kChartBarsStart + std::int64_t{100'000} * 60'000);
+    chart.rebuildMainSeries(bars, false);
+    chart.resize(800, 600);
+    chart.layoutContainers();
+    chart.setTradingDelegate(&column);
+    const std::shared_ptr<TradingToolsRenderer> renderer = chart.tradingToolsRenderer;
+    const TradingToolKey key = TradingToolKey::of(*working);
+    const auto line = [&] {
+        const auto found = renderer->commonTools.find(key);
+        return found == renderer->commonTools.end() ? nullptr
+                                                    : std::dynamic_pointer_cast<OrderToolView>(found->second);
+    };
+    ASSERT_TRUE(line()) << "the placed order is a line";
+    (void)chart.grab();
+    ASSERT_FALSE(line()->fullRect.isEmpty());
+
+    const SymbolInfo& symbol = *working->symbol();
+    const auto send = [&](QEvent::Type type, QPointF at) {
+        QMouseEvent event(type, at, chart.mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&chart, &event);
+    };
+    const auto dragBy = [&](double fromPrice, int ticks) {
+        const double to = symbol.priceForTicks(symbol.ticksForPrice(fromPrice) + ticks);
+        const QPointF from(line()->fullRect.left() + 3, line()->fullRect.center().y());
+        // Grabbed five points off the label's middle, on the side it goes
+        // to: every move stays past the threshold from the press.
+        const double grab = to > fromPrice ? -5 : 5;
+        const double target = chart.mainWindow->pointConverter->yFromValue(to) + grab;
+        send(QEvent::MouseButtonPress, from);
+        send(QEvent::MouseMove, from + QPointF(0, grab));
+        send(QEvent::MouseMove, QPointF(from.x(), target));
+        send(QEvent::MouseButtonRelease, QPointF(from.x(), target));
+        return to;
+    };
+
+    const double moved = dragBy(1.5, 10);
+    ASSERT_TRUE(waitFor([&] { return workingOrderAt(moved) != nullptr; }))
+        << "questions " << questions_ << ", replaces " << requests(MessageID::replaceOrder).size();
+    EXPECT_EQ(requests(MessageID::replaceOrder).size(), 1u);
+    ASSERT_TRUE(waitFor([&] { return line() && !line()->isModifying; }));
+    ASSERT_TRUE(line()->price());
+    EXPECT_NEAR(*line()->price(), moved, 1e-9) << "the line settles at its new price";
+
+    // Declined: nothing goes out; the line is back at the stored price.
+    accept_ = false;
+    (void)chart.grab();
+    const int asked = questions_;
+    dragBy(moved, -10);
+    EXPECT_EQ(questions_, asked + 1);
+    ASSERT_TRUE(waitFor([&] { return line() && !line()->isModifying; }));
+    EXPECT_EQ(requests(MessageID::replaceOrder).size(), 1u);
+    EXPECT_NEAR(*line()->price(), moved, 1e-9);
+    EXPECT_FALSE(line()->tempPrice);
     chart.setTradingDelegate(nullptr);
 }
 

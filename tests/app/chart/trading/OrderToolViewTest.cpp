@@ -6,6 +6,7 @@
 #include "chart/trading/ButtonTradingToolBlock.h"
 #include "chart/trading/EditTextTradingToolBlock.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "foundation/numbers/FormattingSettings.h"
 #include "protocol/LocalizationUtils.h"
 
 #include <sstream>
@@ -419,6 +420,46 @@ TEST_F(OrderToolViewTest, ModifiedPositionTakeProfitAndPlaceholders) {
         ClosingOrderToolView::make<SLToolView>(renderer_, oddLine, std::make_shared<const Order>(trailing));
     oddLine->slOrder->tempPrice = 37;
     EXPECT_FALSE(oddLine->modifiedOperation());
+}
+
+// Numbers printed in a chosen region.
+class OrderLineRegion final : public FormattingSettings {
+public:
+    explicit OrderLineRegion(std::string locale) : locale_(std::move(locale)) {}
+    bool disableRegionalFormattingNumbers() const override { return false; }
+    bool showQuantityInLots() const override { return true; }
+    std::string localeIdentifier() const override { return locale_; }
+
+private:
+    std::string locale_;
+};
+
+TEST_F(OrderToolViewTest, QuantitiesAreGroupedAsTheRegionGroupsThem) {
+    struct Case {
+        const char* locale;
+        bool regional;
+        MarketOperationType side;
+        double amount;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {"en_US", true, MarketOperationType::buy, 12345, "12,345"},
+        {"en_US", true, MarketOperationType::sell, 1234567, "-1,234,567"},
+        {"de_DE", true, MarketOperationType::buy, 12345, "12.345"},
+        {"en_US", true, MarketOperationType::buy, 999, "999"},
+        {"en_US", false, MarketOperationType::buy, 12345, "12345"},
+    };
+    for (const Case& each : cases) {
+        const auto before = FormattingSettings::install(std::make_shared<OrderLineRegion>(each.locale));
+        renderer_->services.disableRegionalFormattingNumbers = [regional = each.regional] {
+            return !regional;
+        };
+        auto made = order(OrderType::limit, each.side, 40);
+        made->setAmount(Decimal::fromDouble(each.amount));
+        EXPECT_EQ(OrderToolView::make(made, renderer_)->descriptionText().toStdString(), each.shown)
+            << each.locale << " " << each.amount;
+        FormattingSettings::install(before);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "instruments/SymbolInfo.h"
 #include "properties/model/BoolDynProperty.h"
 #include "settings/Settings.h"
+#include "tables/engine/model/TablePanelHooks.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableDelegate.h"
 #include "tables/filters/ColumnItemFilter.h"
@@ -18,6 +19,7 @@
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/MarketOperation.h"
 #include "workspace/panel/LinkControl.h"
+#include "workspace/panel/PanelQuoteStore.h"
 #include "workspace/panel/SymbolInfoPopupSlot.h"
 
 #include <gtest/gtest.h>
@@ -539,6 +541,46 @@ TEST_F(TableViewControllerTest, CloseImagesAreEnabledOnlyWhenTheMainAccountMayTr
     EXPECT_FALSE(lockedTable.delegate()->quickTableTradingAllowed(lockedTable));
     unlocked = true;
     EXPECT_TRUE(lockedTable.delegate()->quickTableTradingAllowed(lockedTable));
+}
+
+// Two sessions' panels in one process: each table marks the instruments its
+// own context's quote store follows, and nothing without a store.
+TEST_F(TableViewControllerTest, ATablesQuoteMarksFollowItsOwnContextsQuoteStore) {
+    class FollowedQuotes final : public PanelQuoteStore {
+    public:
+        explicit FollowedQuotes(SymbolID followed) : followed_(followed) {}
+        void subscribe(KXSubscriptionType, const SymbolID&, const std::shared_ptr<IQuoteListener>&) override {
+        }
+        void unsubscribe(KXSubscriptionType, const SymbolID&,
+                         const std::shared_ptr<IQuoteListener>&) override {}
+        void scheduleSubscriptionUpdate() override {}
+        std::size_t subscriberCount(const SymbolID& symbolID,
+                                    const std::vector<KXSubscriptionType>&) const override {
+            return symbolID == followed_ ? 1 : 0;
+        }
+
+    private:
+        const SymbolID followed_;
+    };
+    const SymbolID eurUsd(1, 1001);
+    const SymbolID gbpUsd(1, 1002);
+    PanelContext firstContext = session.context;
+    firstContext.quotes = std::make_shared<FollowedQuotes>(eurUsd);
+    PanelContext secondContext = session.context;
+    secondContext.quotes = std::make_shared<FollowedQuotes>(gbpUsd);
+    PanelContext noStore = session.context;
+    noStore.quotes = nullptr;
+    RecordsPanel first(firstContext, {});
+    RecordsPanel second(secondContext, {});
+    RecordsPanel alone(noStore, {});
+    for (RecordsPanel* panel : {&first, &second, &alone}) {
+        ASSERT_NE(panel->quickTable()->panelHooks(), nullptr);
+    }
+    EXPECT_TRUE(first.quickTable()->panelHooks()->quotesFollowed(eurUsd));
+    EXPECT_FALSE(first.quickTable()->panelHooks()->quotesFollowed(gbpUsd));
+    EXPECT_TRUE(second.quickTable()->panelHooks()->quotesFollowed(gbpUsd));
+    EXPECT_FALSE(second.quickTable()->panelHooks()->quotesFollowed(eurUsd));
+    EXPECT_FALSE(alone.quickTable()->panelHooks()->quotesFollowed(eurUsd));
 }
 
 } // namespace

@@ -72,7 +72,6 @@ protected:
         test::testApplication();
         previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
-        savedConversion_ = CommissionConversion::install(std::make_shared<DollarConversion>());
         auto instrument = std::make_shared<Instrument>();
         instrument->exp1 = "EUR";
         instrument->exp2 = "USD";
@@ -81,7 +80,6 @@ protected:
         world.account->currentAsset = assetAccount(1, "USD", 1000);
     }
     void TearDown() override {
-        CommissionConversion::install(savedConversion_);
         AppLocale::setLanguage(AppLocale::English);
         LanguageSwitch::setResourceRoot(previousRoot_);
     }
@@ -124,17 +122,17 @@ protected:
 
     test::OrderEntryWorld world;
     std::map<std::int64_t, std::shared_ptr<AssetType>> assets;
+    const std::shared_ptr<const CommissionConversion> dollarRates = std::make_shared<DollarConversion>();
 
 private:
-    std::shared_ptr<const CommissionConversion> savedConversion_;
     std::filesystem::path previousRoot_;
 };
 
 TEST_F(MarginTableAdapterTest, ForbiddenRowsAreComparedAsLocalisedTexts) {
     for (AppLocale language : {AppLocale::English, AppLocale::German}) {
         AppLocale::setLanguage(language);
-        MarginTableAdapter open({{}, {}});
-        MarginTableAdapter hiding({{"OrderEntry.InfoBlock.Balance"}, {}});
+        MarginTableAdapter open({{}, {}}, dollarRates);
+        MarginTableAdapter hiding({{"OrderEntry.InfoBlock.Balance"}, {}}, dollarRates);
         auto builder = order(MarketOperationType::buy);
         const auto shown = open.buildGroups(builder.get(), answer({}));
         const auto hidden = hiding.buildGroups(builder.get(), answer({}));
@@ -148,7 +146,7 @@ TEST_F(MarginTableAdapterTest, ForbiddenRowsAreComparedAsLocalisedTexts) {
 }
 
 TEST_F(MarginTableAdapterTest, AccountFiguresAndTheOrdersSideRecord) {
-    MarginTableAdapter adapter({{}, {}});
+    MarginTableAdapter adapter({{}, {}}, dollarRates);
     // No record for a buy: the account's figures only, no fee group.
     auto groups =
         adapter.buildGroups(order(MarketOperationType::buy).get(), answer({record(OperationMode::sell)}));
@@ -189,7 +187,7 @@ TEST_F(MarginTableAdapterTest, MultiAssetAccountSpendsTheQuoteAssetBuyingAndTheB
     world.account->accountType = AccountType::multiAsset;
     world.account->currentAsset = dollars;
     world.account->assetAccounts = {{1, dollars}, {2, euros}};
-    MarginTableAdapter adapter({{}, {}});
+    MarginTableAdapter adapter({{}, {}}, dollarRates);
     // The rows are the adapter's: each build refills them.
     const auto buy = adapter.buildGroups(order(MarketOperationType::buy).get(), answer({}));
     ASSERT_TRUE(buy);
@@ -217,7 +215,7 @@ TEST_F(MarginTableAdapterTest, FeeRowsByCommissionTypeWithATotalOnlyForSeveral) 
           "OrderEntry.InfoBlock.SwapBuy"}},
     };
     for (const Case& c : cases) {
-        MarginTableAdapter adapter({{}, listed});
+        MarginTableAdapter adapter({{}, listed}, dollarRates);
         auto sell = record(OperationMode::sell);
         sell.commissionResponses = c.fees;
         const auto groups = adapter.buildGroups(order(MarketOperationType::sell).get(), answer({sell}));
@@ -236,7 +234,7 @@ TEST_F(MarginTableAdapterTest, FeeRowsByCommissionTypeWithATotalOnlyForSeveral) 
     }
     // The branding's own list leaves the swaps out.
     EXPECT_FALSE(MarginTableAdapter::Branding::fromSettings().commissionInfo.empty());
-    MarginTableAdapter byBranding;
+    MarginTableAdapter byBranding(MarginTableAdapter::Branding::fromSettings(), dollarRates);
     EXPECT_FALSE(byBranding.feeDualRows().contains(CommissionInfoData::swapBuyValue));
     EXPECT_TRUE(byBranding.feeDualRows().contains(CommissionInfoData::perLotValue));
 }
@@ -244,7 +242,7 @@ TEST_F(MarginTableAdapterTest, FeeRowsByCommissionTypeWithATotalOnlyForSeveral) 
 TEST_F(MarginTableAdapterTest, TinyAmountsShowZeroInTheNeutralColour) {
     for (double balance : {0.00000000001, -0.004, 0.29999999999}) {
         world.account->currentAsset = assetAccount(1, "USD", balance);
-        MarginTableAdapter adapter({{}, {}});
+        MarginTableAdapter adapter({{}, {}}, dollarRates);
         const auto groups = adapter.buildGroups(order(MarketOperationType::buy).get(), answer({}));
         ASSERT_TRUE(groups);
         const DualRow* row = rowNamed(groups->front(), "OrderEntry.InfoBlock.Balance");
@@ -255,7 +253,7 @@ TEST_F(MarginTableAdapterTest, TinyAmountsShowZeroInTheNeutralColour) {
 }
 
 TEST_F(MarginTableAdapterTest, NoGroupsWithoutWhatTheRowsNeed) {
-    MarginTableAdapter adapter({{}, {}});
+    MarginTableAdapter adapter({{}, {}}, dollarRates);
     auto builder = order(MarketOperationType::buy);
     const auto response = answer({record(OperationMode::buy)});
     EXPECT_FALSE(adapter.buildGroups(nullptr, response));
@@ -311,7 +309,7 @@ TEST_F(MarginTableAdapterTest, ShortPositionsRowByRouteTypeAndRiskPlan) {
         instrument->type = c.type;
         instrument->dailyAvalilableForShort = c.availableForShort;
         world.symbolBuilder().instrument(instrument);
-        MarginTableAdapter adapter(MarginTableAdapter::Branding{});
+        MarginTableAdapter adapter(MarginTableAdapter::Branding{}, dollarRates);
         adapter.setUp(false);
         const auto groups = adapter.buildGroups(order(MarketOperationType::sell).get(), answer({}));
         ASSERT_TRUE(groups && !groups->empty()) << c.what;

@@ -101,6 +101,7 @@ protected:
         context_.orders = PanelOrderCommands::overExecutor(executor_, context_.lookups);
         context_.settings = settings_;
         context_.trading.settingsRules = [] { return test::session().settingsRules(); };
+        context_.trading.commissions = test::session().commissionConversion();
     }
 
     void TearDown() override {

@@ -2,6 +2,7 @@
 #include "../WorkspaceTestSupport.h"
 
 #include "accounts/Account.h"
+#include "controls/views/MenuCellView.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/NotificationCenter.h"
 #include "settings/Settings.h"
@@ -165,7 +166,7 @@ protected:
 };
 
 TEST_F(TabDockingTest, AChosenPanelWaitsOnTheTargetsUntilOneIsClicked) {
-    CollectionViewController chooser(&folders_.registry);
+    CollectionViewController chooser(&folders_.registry, open_.mainAccount());
     EXPECT_EQ(chooser.classNames(), std::vector<std::string>{"ChartPanelViewController"})
         << "only kinds with a package are offered";
 
@@ -279,7 +280,7 @@ TEST_F(TabDockingTest, ThePreviewFollowsThePointerAndHandsItsPanelOverOnRelease)
     EXPECT_EQ(dropped.get(), carried) << "whoever places the panel takes it";
 }
 
-// The chooser names each kind as the user reads it, never by its class.
+// The picker names each kind as the user reads it, never by its class.
 TEST(PanelChooserTest, EveryKindIsOfferedByItsEnglishName) {
     test::workspaceApplication();
     const std::filesystem::path previous = LanguageSwitch::resourceRoot();
@@ -288,14 +289,23 @@ TEST(PanelChooserTest, EveryKindIsOfferedByItsEnglishName) {
     for (std::string_view name : PanelRegistry::panelRegistryNames()) {
         folders.registerFakeKind(std::string(name));
     }
-    CollectionViewController chooser(&folders.registry);
-    ASSERT_EQ(chooser.actions().size(), PanelRegistry::panelRegistryNames().size());
-    for (QAction* item : chooser.actions()) {
-        const QString kind = item->data().toString();
-        EXPECT_NE(item->text(), kind);
-        EXPECT_FALSE(item->text().contains(QStringLiteral("ViewController"))) << item->text().toStdString();
+    auto everything = std::make_shared<Account>();
+    AccountRules& rules = everything->rules;
+    rules.allowChart = rules.allowMarketDepth = rules.allowWatchlist = rules.allowTimeSales = true;
+    rules.allowAggressorBalance = rules.allowPositions = rules.allowWorkingOrders = true;
+    rules.allowFilledOrders = rules.allowOrdersHistory = rules.allowAssets = rules.allowSuperDOM = true;
+    rules.allowMarketConsensus = true;
+    CollectionViewController chooser(&folders.registry, everything);
+    for (const std::string& kind : chooser.classNames()) {
+        auto* tile = dynamic_cast<MenuCellView*>(chooser.tile(kind));
+        ASSERT_NE(tile, nullptr) << kind;
+        const QString title = tile->itemTitle->text();
+        EXPECT_FALSE(title.isEmpty()) << kind;
+        EXPECT_FALSE(title.contains(QStringLiteral("ViewController"))) << title.toStdString();
+        EXPECT_FALSE(title.contains(QStringLiteral("panel."))) << title.toStdString();
     }
-    EXPECT_EQ(chooser.actions().at(8)->text(), QStringLiteral("Order entry"));
+    EXPECT_EQ(dynamic_cast<MenuCellView*>(chooser.tile("ChartPanelViewController"))->itemTitle->text(),
+              QStringLiteral("Chart"));
     LanguageSwitch::setResourceRoot(previous);
 }
 

@@ -10,6 +10,7 @@
 #include "support/PaintedColours.h"
 #include "support/TestPaths.h"
 #include "theme/ColorManager.h"
+#include "workspace/containers/CollectionViewController.h"
 #include "workspace/containers/ControlView.h"
 #include "workspace/containers/OpenPanels.h"
 #include "workspace/containers/PreviewWindow.h"
@@ -17,6 +18,8 @@
 #include "workspace/containers/TabItem.h"
 #include "workspace/containers/TabViewController.h"
 #include "workspace/main/RootViewController.h"
+
+#include "workspace/containers/CollectionViewController.h"
 #include "workspace/panel/PanelRegistry.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +70,7 @@ TEST_F(RootViewControllerTest, AnEmptyWorkspaceOffersTheAddButtonWhichAddsOnePan
     view.addNewPanel(view.addNewPanelButton);
     ASSERT_TRUE(view.popover);
     EXPECT_TRUE(view.addNewPanelButton->isChecked());
-    QMenu* first = view.popover;
+    CollectionViewController* first = view.popover;
     // A second click while the list is open does nothing.
     view.addNewPanel(view.addNewPanelButton);
     EXPECT_EQ(view.popover.data(), first);

@@ -35,6 +35,7 @@ RootWindowFixture::RootWindowFixture()
     context->lookups = SessionLookups::over(cache_);
     context->workspaces = workspaces_;
     context->settings = Settings::makeForTesting();
+    context->eventLog = eventLog_;
     folders_.registry.setContext(std::move(context));
     registerRootTestKind<ChartPanelViewController>(folders_.registry, "ChartPanelViewController");
     registerRootTestKind<ReportViewController>(folders_.registry, "ReportViewController");
@@ -50,10 +51,9 @@ RootWindowFixture::RootWindowFixture()
     account_->rules.watchlistPanelCount = {-1};
     account_->rules.superDOMPanelCount = {-1};
     cache_->setMainUsersAccount(account_);
-    previousEventLog_ = IEventLogFile::install(&eventLog_);
 }
 
-RootWindowFixture::~RootWindowFixture() { IEventLogFile::install(previousEventLog_); }
+RootWindowFixture::~RootWindowFixture() = default;
 
 void RootWindowFixture::logOut() { cache_->setMainUsersAccount(nullptr); }
 

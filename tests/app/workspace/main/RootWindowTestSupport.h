@@ -60,7 +60,7 @@ public:
     void logOut();
     void logIn();
     std::vector<QString>& limitMessages() { return limitMessages_; }
-    RecordingEventLogFile& eventLog() { return eventLog_; }
+    RecordingEventLogFile& eventLog() { return *eventLog_; }
 
     // A panel record of the kind with its file written (ids from 1).
     std::shared_ptr<WindowObject> panelRecord(const std::string& kind);
@@ -82,8 +82,8 @@ private:
     // The windows' workspace list, in the registry's context.
     std::shared_ptr<WorkspaceManager> workspaces_;
     std::vector<QString> limitMessages_;
-    RecordingEventLogFile eventLog_;
-    IEventLogFile* previousEventLog_ = nullptr;
+    // The quit path's file, in the registry's context.
+    std::shared_ptr<RecordingEventLogFile> eventLog_ = std::make_shared<RecordingEventLogFile>();
     std::int64_t lastID_ = 0;
 };
 

@@ -9,7 +9,7 @@
 #include "properties/editors/PropertiesViewController.h"
 #include "properties/model/PropertyManager.h"
 #include "session/connection/SessionNotification.h"
-#include "settings/HotKeysPreferencesOpener.h"
+#include "settings/PreferencesOpener.h"
 #include "settings/Settings.h"
 #include "settings/connection/InitialSymbolsManager.h"
 #include "shell/PanelContextRoad.h"
@@ -422,8 +422,10 @@ TEST_F(BaseViewControllerTest, HotKeysPreferencesOpenOnTheGroupOfThePanelsKind) 
         bool isTablePanel() const override { return true; }
     };
     std::vector<std::optional<EPropertySubGroupID>> opened;
-    HotKeysPreferencesOpener::install(
-        [&](std::optional<EPropertySubGroupID> group) { opened.push_back(group); });
+    PreferencesOpener::install([&](EPropertyGroupID tab, std::optional<EPropertySubGroupID> group) {
+        EXPECT_EQ(tab, EPropertyGroupID::hotkeys);
+        opened.push_back(group);
+    });
     test::FakePanel watchList("WatchListTableViewController");
     TablePanel filled;
     test::FakePanel orderEntry("OrderEntryViewController");
@@ -431,7 +433,7 @@ TEST_F(BaseViewControllerTest, HotKeysPreferencesOpenOnTheGroupOfThePanelsKind) 
     watchList.showHotkeysPreferences();
     filled.showHotkeysPreferences();
     orderEntry.showHotkeysPreferences();
-    HotKeysPreferencesOpener::install(nullptr);
+    PreferencesOpener::install(nullptr);
     EXPECT_EQ(opened, (std::vector<std::optional<EPropertySubGroupID>>{
                           EPropertySubGroupID::watchlist, EPropertySubGroupID::tables, std::nullopt}));
     // Nothing opens them: the entry is not offered.

@@ -12,6 +12,7 @@
 #include "tables/engine/view/QuickTableButtonRenderer.h"
 #include "tables/engine/view/QuickTableDelegate.h"
 #include "tables/engine/view/QuickTableRenderer.h"
+#include "tables/panel/WorkspaceTableHooks.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 #include "theme/branding/KXBrandingSettings.h"
@@ -317,7 +318,7 @@ TEST_F(QuickTableRendererTest, TextRectsKeepRoomForIconsSecondValuesAndTrades) {
         private:
             std::shared_ptr<const SymbolInfo> symbol_;
         };
-        const auto previous = TablePanelHooks::install(std::make_shared<FollowingHooks>());
+        table.setPanelHooks(std::make_shared<FollowingHooks>());
         info.type = [](const RowItem&) { return InformativeColumnType::details; };
         const SymbolRow followed(test::SymbolBuilder().id(SymbolID(7, 1001)).shared());
         const SymbolRow unfollowed(test::SymbolBuilder().id(SymbolID(7, 1002)).shared());
@@ -325,7 +326,9 @@ TEST_F(QuickTableRendererTest, TextRectsKeepRoomForIconsSecondValuesAndTrades) {
                   100 - 2 * inset - 12);
         EXPECT_EQ(renderer.cellTextRects(unfollowed, info, 0, 100, 0, inset).main.width(),
                   100 - 2 * inset - 22);
-        TablePanelHooks::install(previous);
+        table.setPanelHooks(nullptr);
+        EXPECT_EQ(renderer.cellTextRects(followed, info, 0, 100, 0, inset).main.width(), 100 - 2 * inset - 22)
+            << "a table standing alone follows no quotes";
     }
 
     // A second value of 30 % in a 200-point value column takes its last 60
@@ -472,13 +475,18 @@ TEST_F(QuickTableRendererTest, SnapshotsListTheDrawnColumnsAndRows) {
     EXPECT_EQ(heading["isOpen"], false);
     EXPECT_FALSE(heading.contains("cells"));
 
-    // A detached panel's header puts its rows 22 points lower.
+    // A detached panel's header puts its rows 22 points lower, as the
+    // workspace's hooks the panel hands its table answer; a table without
+    // them stands alone.
     table.clearGrouping();
     drainMainQueue();
     SnapshotPanel panel;
     panel.attached = false;
     table.setDelegate(&panel, &panel);
+    EXPECT_DOUBLE_EQ(published()["visibleRows"][0]["y"].get<double>(), 22);
+    table.setPanelHooks(std::make_shared<WorkspaceTableHooks>(nullptr));
     EXPECT_DOUBLE_EQ(published()["visibleRows"][0]["y"].get<double>(), 22 + 22);
+    table.setPanelHooks(nullptr);
     table.setDelegate(nullptr, nullptr);
 
     // A number that is not finite makes the whole text empty.
