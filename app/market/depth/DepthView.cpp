@@ -401,7 +401,13 @@ void DepthView::updateCursor(const QPointF& point) {
     if (pressed_) {
         return;
     }
-    if (const std::optional<Qt::CursorShape> shape = cursorAt(point)) {
+    // Set only when it changes: most moves keep the cursor they had.
+    const std::optional<Qt::CursorShape> shape = cursorAt(point);
+    if (shape == shownCursor_) {
+        return;
+    }
+    shownCursor_ = shape;
+    if (shape) {
         setCursor(*shape);
     } else {
         unsetCursor();

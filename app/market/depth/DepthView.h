@@ -178,6 +178,7 @@ private:
     DelayedRunner delayedRunner_;
     bool pressed_ = false;
     bool releaseIsDoubleClick_ = false;
+    std::optional<Qt::CursorShape> shownCursor_;
 };
 
 } // namespace quantelo
