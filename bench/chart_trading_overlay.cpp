@@ -128,7 +128,8 @@ struct OverlayScene {
         auto route = std::make_shared<Route>();
         route->routeID = 1;
         route->tradeMode = Route::kTradingFlag;
-        for (const OrderType type : {OrderType::market, OrderType::limit, OrderType::stop, OrderType::stopLimit}) {
+        for (const OrderType type :
+             {OrderType::market, OrderType::limit, OrderType::stop, OrderType::stopLimit}) {
             route->validitiesForOrderTypes[type] = {OrderValidity::day, OrderValidity::gtc};
         }
         auto instrument = std::make_shared<Instrument>();
@@ -166,7 +167,8 @@ struct OverlayScene {
         model.setTimeFrameInfo(TimeFrameInfo(SymbolID(1, 7), 1, QuoteBarType::bid, nullptr));
         model.rangeMode = ChartHistoryRangeMode::custom;
         model.historyFrom = dateFromMilliseconds(bench::kBarStart);
-        model.storedHistoryTo = dateFromMilliseconds(bench::kBarStart + (kOverlayBars + 10) * bench::kBarMinute);
+        model.storedHistoryTo =
+            dateFromMilliseconds(bench::kBarStart + (kOverlayBars + 10) * bench::kBarMinute);
         chart->cashItem = bench::GivenBars::make(kOverlayBars);
         chart->rebuildMainSeries(chart->cashItem, false);
         chart->scrollToEnd();
@@ -407,12 +409,16 @@ void drawByHand(QImage& image, const std::vector<PaintOp>& ops) {
             painter.setTransform(op.transform);
         }
         switch (op.kind) {
-        case PaintOp::rects: painter.drawRects(op.rectList.data(), static_cast<int>(op.rectList.size())); break;
-        case PaintOp::lines: painter.drawLines(op.lineList.data(), static_cast<int>(op.lineList.size())); break;
+        case PaintOp::rects:
+            painter.drawRects(op.rectList.data(), static_cast<int>(op.rectList.size()));
+            break;
+        case PaintOp::lines:
+            painter.drawLines(op.lineList.data(), static_cast<int>(op.lineList.size()));
+            break;
         case PaintOp::path: painter.drawPath(op.shape); break;
         case PaintOp::polygon:
             painter.drawPolygon(op.points, op.polygonMode == QPaintEngine::WindingMode ? Qt::WindingFill
-                                                                                        : Qt::OddEvenFill);
+                                                                                       : Qt::OddEvenFill);
             break;
         case PaintOp::text:
             if (!last || last->kind != PaintOp::text || last->font != op.font) {
@@ -539,7 +545,8 @@ void BM_OverlayOrderChange(benchmark::State& state) {
         auto changed = std::make_shared<Order>(*base);
         changed->setPrice(Decimal::fromDouble(99.0 + 0.01 * (step++ % 50)));
         scene.cache->ordersDictionary.setValue(changed, changed->orderID);
-        scene.center->post(Notification(StoreNotification::orderChange(), std::shared_ptr<const Order>(changed)));
+        scene.center->post(
+            Notification(StoreNotification::orderChange(), std::shared_ptr<const Order>(changed)));
     }
 }
 BENCHMARK(BM_OverlayOrderChange)->Unit(benchmark::kMicrosecond);
