@@ -715,12 +715,28 @@ bool TradingToolsRenderer::processMouseMove(ChartMouseEvent& event) {
 }
 
 bool TradingToolsRenderer::updateHoveredTool(QPointF location) {
+    // The topmost hovered tool is the last of toolsInDrawingOrder: found in
+    // one walk, without sorting (the pointer moves far more often than the
+    // tools change).
     bool changed = false;
     std::shared_ptr<CommonToolView> top;
-    for (const std::shared_ptr<CommonToolView>& tool : toolsInDrawingOrder()) {
+    bool topActive = false;
+    int topPriority = 0;
+    for (const auto& [key, tool] : commonTools) {
+        if (!tool) {
+            continue;
+        }
         changed = tool->updateHover(location) || changed;
-        if (tool->isHovered) {
+        if (!tool->isHovered) {
+            continue;
+        }
+        const bool active = tool->isActive();
+        // Later in the walk wins a tie, as the stable sort keeps the walk's order.
+        if (!top || (active && !topActive) ||
+            (active == topActive && (active || tool->priority >= topPriority))) {
             top = tool;
+            topActive = active;
+            topPriority = tool->priority;
         }
     }
     hoveredTool = top;

@@ -25,8 +25,6 @@ QLButton::QLButton(const QString& title, QWidget* parent) : QAbstractButton(pare
     setText(title);
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_Hover);
-    focusedView_ = new FocusedButtonController(this);
-    focusedView_->setFocusedButtonDelegate(this);
     QLButton::applyStyle();
     themeObserver_ = observeColorTheme([this](const Notification&) {
         applyStyle();
@@ -297,10 +295,23 @@ void QLButton::paintEvent(QPaintEvent* /*event*/) {
     drawButton(painter);
 }
 
+FocusedButtonController* QLButton::focusController() {
+    if (focusedView_ == nullptr) {
+        // Made on the first focus: most buttons never take it, and a panel
+        // header alone holds five of them.
+        focusedView_ = new FocusedButtonController(this);
+        focusedView_->setFocusedButtonDelegate(this);
+        focusedView_->show();
+        // Next to its button in the window's focus chain, as if made with it.
+        QWidget::setTabOrder(this, focusedView_);
+    }
+    return focusedView_;
+}
+
 void QLButton::focusInEvent(QFocusEvent* event) {
     QAbstractButton::focusInEvent(event);
     if (window() != nullptr) {
-        focusedView_->setFocus(Qt::OtherFocusReason);
+        focusController()->setFocus(Qt::OtherFocusReason);
     }
     isFocused_ = true;
     update();
@@ -308,7 +319,7 @@ void QLButton::focusInEvent(QFocusEvent* event) {
 
 void QLButton::focusOutEvent(QFocusEvent* event) {
     QAbstractButton::focusOutEvent(event);
-    isFocused_ = focusedView_->hasFocus();
+    isFocused_ = focusedView_ != nullptr && focusedView_->hasFocus();
     update();
 }
 

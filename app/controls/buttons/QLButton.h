@@ -125,6 +125,8 @@ public:
     // The next control of the panel's Tab order.
     QWidget* nextView() const { return nextView_; }
     void setNextView(QWidget* view) { nextView_ = view; }
+    // The child that holds the keyboard focus; none until the button first
+    // takes the focus.
     FocusedButtonController* focusedView() const { return focusedView_; }
 
     // The title's colour as last written (each paint of the normal or pressed
@@ -181,6 +183,8 @@ protected:
     void setTitleColor(const QColor& color) { attributedTitle_.color = color; }
 
 private:
+    // The focus child, made on first use.
+    FocusedButtonController* focusController();
     FocusNotifications focusNotifications_;
     void updateTooltip();
 

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <chrono>
@@ -24,23 +25,58 @@ double steadySeconds() {
 
 std::size_t layerIndex(DepthView::Layer layer) { return static_cast<std::size_t>(layer); }
 
+// Posted to the main thread, which starts a single-shot timer there.
+void runOnMainAfter(QObject* anchor, int milliseconds, std::function<void()> block) {
+    QMetaObject::invokeMethod(
+        anchor,
+        [anchor, milliseconds, block = std::move(block)] { QTimer::singleShot(milliseconds, anchor, block); },
+        Qt::QueuedConnection);
+}
+
 } // namespace
 
 DepthView::DepthView(QWidget* parent)
     : QWidget(parent), headerFont(Font::face(Font::regularFaceName(), 12)),
       rowFont(Font::face(Font::regularFaceName(), 12)), clock_(steadySeconds) {
     lastScrollEventTime = now();
+    lastUpdateDepthView = lastScrollEventTime;
+    delayedRunner_ = [this](int milliseconds, std::function<void()> block) {
+        runOnMainAfter(this, milliseconds, std::move(block));
+    };
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 DepthView::~DepthView() = default;
 
-void DepthView::setClock(std::function<double()> clock) { clock_ = clock ? std::move(clock) : steadySeconds; }
+void DepthView::setClock(std::function<double()> clock) {
+    clock_ = clock ? std::move(clock) : steadySeconds;
+    lastUpdateDepthView = now();
+    lastScrollEventTime = lastUpdateDepthView;
+}
 
 double DepthView::now() const { return clock_(); }
 
+void DepthView::setDelayedRunner(DelayedRunner runner) {
+    if (runner) {
+        delayedRunner_ = std::move(runner);
+    } else {
+        delayedRunner_ = [this](int milliseconds, std::function<void()> block) {
+            runOnMainAfter(this, milliseconds, std::move(block));
+        };
+    }
+}
+
+void DepthView::columnVisibilityChanged(ColumnItem& /*column*/, bool /*isHidden*/) {}
+
+void DepthView::columnHiddenDidChange(ColumnItem& column, bool isHidden) {
+    columnVisibilityChanged(column, isHidden);
+}
+
 void DepthView::updateFrame() {
+    // The pointer is followed over the new bounds, also while a button is down.
+    setMouseTracking(true);
+    ++trackingArea;
     if (width() <= 0 || height() <= 0) {
         return;
     }
@@ -60,8 +96,17 @@ void DepthView::updateAll() {
 void DepthView::redraw() {}
 
 void DepthView::requestRedraw() {
+    const double time = now();
+    double last = lastUpdateDepthView.load();
+    // Of the requests of a burst only the one that moves the stamp redraws at
+    // once; the others are folded into the deferred redraw.
+    if (time - last < minUpdateTime || !lastUpdateDepthView.compare_exchange_strong(last, time)) {
+        scheduleDeferredRedraw();
+        return;
+    }
     if (QThread::currentThread() == thread()) {
         redraw();
+        lastUpdateDepthView = now();
         return;
     }
     QPointer<DepthView> weak(this);
@@ -73,6 +118,22 @@ void DepthView::requestRedraw() {
             }
         },
         Qt::QueuedConnection);
+}
+
+void DepthView::scheduleDeferredRedraw() {
+    bool idle = false;
+    if (!updateTimerScheduled.compare_exchange_strong(idle, true)) {
+        return;
+    }
+    QPointer<DepthView> weak(this);
+    delayedRunner_(250, [weak] {
+        if (!weak) {
+            return;
+        }
+        weak->redraw();
+        weak->updateTimerScheduled = false;
+        weak->lastUpdateDepthView = weak->now();
+    });
 }
 
 ChartMouseEvent DepthView::makeMouseEvent(const QSinglePointEvent& event) {
@@ -340,7 +401,13 @@ void DepthView::updateCursor(const QPointF& point) {
     if (pressed_) {
         return;
     }
-    if (const std::optional<Qt::CursorShape> shape = cursorAt(point)) {
+    // Set only when it changes: most moves keep the cursor they had.
+    const std::optional<Qt::CursorShape> shape = cursorAt(point);
+    if (shape == shownCursor_) {
+        return;
+    }
+    shownCursor_ = shape;
+    if (shape) {
         setCursor(*shape);
     } else {
         unsetCursor();

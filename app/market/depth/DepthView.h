@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/views/ChartMouseEvent.h"
+#include "properties/model/IProperty.h"
 #include "tables/engine/model/ColumnItemDelegate.h"
 
 #include <QFont>
@@ -10,6 +11,8 @@
 #include <QWidget>
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -29,9 +32,10 @@ class SuperDomTableRenderer;
 // ratio, repainted only when marked and composed bottom to top. Pointer
 // events become ChartMouseEvents offered to `interactiveRenderers` in order,
 // stopping at the first renderer that handles one. Subclasses decide which
-// renderers exist, how the space is divided and what each layer holds. Main
-// thread only, but for requestRedraw.
-class DepthView : public QWidget, public ColumnItemDelegate {
+// renderers exist, how the space is divided and what each layer holds. A
+// depth view has no settings of its own (its panel has them). Main thread
+// only, but for requestRedraw.
+class DepthView : public QWidget, public ColumnItemDelegate, public IProperty {
     Q_OBJECT
 public:
     // The drawing layers, bottom first.
@@ -61,13 +65,28 @@ public:
     std::vector<std::shared_ptr<CustomColumnItem>> columns;
     std::vector<std::shared_ptr<CustomColumnItem>> columnsBid;
     std::vector<std::shared_ptr<CustomColumnItem>> columnsAsk;
+    // Renewed by every frame change: the number of pointer trackings set up.
+    std::uint64_t trackingArea = 0;
+    // The time of the last immediate redraw, and whether a deferred one is
+    // pending; written by requesting threads and the main thread alike.
+    std::atomic<double> lastUpdateDepthView{0};
+    static constexpr double minUpdateTime = 0.25;
+    std::atomic<bool> updateTimerScheduled{false};
 
-    // The clock the view stamps pointer events with, in seconds; steady time
-    // unless a test gives its own.
+    // The clock the view stamps pointer events and redraws with, in seconds;
+    // steady time unless a test gives its own. Read from any thread.
     void setClock(std::function<double()> clock);
     double now() const;
+    // Runs a block on the main thread after a delay in milliseconds, holding
+    // nothing; a single-shot timer unless a test gives its own. Set before
+    // any thread requests redraws.
+    using DelayedRunner = std::function<void(int milliseconds, std::function<void()> block)>;
+    void setDelayedRunner(DelayedRunner runner);
 
-    // Tracks the new size: lays out and marks the main and l2 layers.
+    // The hook of a column's shown state; nothing in the base.
+    virtual void columnVisibilityChanged(ColumnItem& column, bool isHidden);
+    // Renews the pointer tracking and, for a non-empty frame, lays out and
+    // marks the main and l2 layers.
     virtual void updateFrame();
     // Paints one layer; the base draws nothing.
     virtual void drawContent(Layer layer, QPainter& painter);
@@ -75,9 +94,12 @@ public:
     virtual void updateAll();
     // An immediate redraw of the content; the base does nothing.
     virtual void redraw();
-    // A redraw from any thread: at once on the main thread, else posted to it
-    // (holding the view weakly).
+    // A throttled redraw from any thread: at most one immediate redraw a
+    // quarter second (at once on the main thread, else posted to it), the
+    // requests in between folded into one redraw 250 ms after the first.
     void requestRedraw();
+    // Schedules one redraw 250 ms ahead unless one is pending already.
+    virtual void scheduleDeferredRedraw();
     // The event the renderers receive for a pointer event; stores the
     // position in `cursorPosition`.
     virtual ChartMouseEvent makeMouseEvent(const QSinglePointEvent& event);
@@ -104,6 +126,19 @@ public:
     const QImage& layerImage(Layer layer) const;
     // The pointer cursor the renderers ask for at a point; none: the view's own.
     std::optional<Qt::CursorShape> cursorAt(const QPointF& point) const;
+
+    // What a header needs of a two-sided view: whether the view has a bid and
+    // an ask half, whether the bid half mirrors the ask half, and the font of
+    // their captions. A one-sided view has no halves and counts as mirrored.
+    virtual bool hasHalves() const { return false; }
+    virtual bool mirrorsHalves() const { return true; }
+    virtual QFont halvesFont() const { return headerFont; }
+
+    // ColumnItemDelegate: the shown state goes to columnVisibilityChanged.
+    void columnHiddenDidChange(ColumnItem& column, bool isHidden) override;
+    // IProperty: none.
+    QUANTELO_PROPERTY_HOLDER(DepthView)
+    DynPropertyList getProperties() override { return {}; }
 
 protected:
     // The layers this view paints, bottom first.
@@ -140,8 +175,10 @@ private:
     };
     std::array<LayerPicture, layerCount> layers_;
     std::function<double()> clock_;
+    DelayedRunner delayedRunner_;
     bool pressed_ = false;
     bool releaseIsDoubleClick_ = false;
+    std::optional<Qt::CursorShape> shownCursor_;
 };
 
 } // namespace quantelo

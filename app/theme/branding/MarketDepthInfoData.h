@@ -3,6 +3,8 @@
 #include "theme/branding/RawTextEnum.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace quantelo {
 
@@ -25,5 +27,14 @@ template <>
 struct RawTextEnumTraits<MarketDepthInfoData> {
     static std::span<const std::string_view> rawValues() noexcept;
 };
+
+// The caption key of the case, which is also the identifier of its column
+// items; empty for a value that is no case.
+std::string_view captionKey(MarketDepthInfoData value) noexcept;
+// The caption in the display language.
+std::string description(MarketDepthInfoData value);
+// The raw value of the case whose caption key is exactly `key`; empty for any
+// other text.
+std::string_view rawValueForCaptionKey(std::string_view key) noexcept;
 
 } // namespace quantelo

@@ -5,6 +5,7 @@
 #include "controls/buttons/QLButton.h"
 #include "controls/views/ImageUtils.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "platform/BundleResources.h"
 #include "platform/NamedImage.h"
 #include "workspace/panel/LinkControlDelegate.h"
 #include "workspace/records/WorkspaceManager.h"
@@ -16,6 +17,8 @@
 
 #include <array>
 #include <cstddef>
+#include <filesystem>
+#include <optional>
 
 namespace quantelo {
 
@@ -141,6 +144,50 @@ QImage headerIcon(const char* name, HeaderGlyph glyph) {
     return asset;
 }
 
+// A header picture and its white-tinted hover form. Every panel header
+// shows the same few, and the bundle's pictures do not change while the
+// program runs: each is looked up and tinted once per bundle folder. Main
+// thread only, as the controls.
+enum class HeaderPicture { fullScreen, onTop, onTopActive, detach, attach, linkInstrument, linkAccount };
+
+struct TintedPicture {
+    QImage resting;
+    QImage hover;
+};
+
+const TintedPicture& headerPicture(HeaderPicture which) {
+    static std::filesystem::path folder;
+    static std::array<std::optional<TintedPicture>, 7> kept;
+    if (std::filesystem::path now = bundleResourceFolder(); now != folder) {
+        folder = std::move(now);
+        kept.fill(std::nullopt);
+    }
+    std::optional<TintedPicture>& slot = kept.at(static_cast<std::size_t>(which));
+    if (!slot) {
+        QImage resting;
+        switch (which) {
+        case HeaderPicture::fullScreen:
+            resting = headerIcon("fullscreenDarkIcon", HeaderGlyph::fullScreen);
+            break;
+        case HeaderPicture::onTop: resting = headerIcon("onTopDarkIcon", HeaderGlyph::onTop); break;
+        case HeaderPicture::onTopActive:
+            resting = headerIcon("onTopActiveDarkIcon", HeaderGlyph::onTopActive);
+            break;
+        case HeaderPicture::detach: resting = headerIcon("detachDarkIcon", HeaderGlyph::detach); break;
+        case HeaderPicture::attach: resting = headerIcon("attachDarkIcon", HeaderGlyph::attach); break;
+        case HeaderPicture::linkInstrument:
+            resting = headerAsset("linkInstrumentDark", LinkColor::none, LinkType::instrument);
+            break;
+        case HeaderPicture::linkAccount:
+            resting = headerAsset("linkAccountActiveHoverDark", LinkColor::account, LinkType::account);
+            break;
+        }
+        QImage hover = whiteTinted(resting);
+        slot = TintedPicture{std::move(resting), std::move(hover)};
+    }
+    return *slot;
+}
+
 } // namespace
 
 LinkControl::LinkControl(SessionLookups lookups, std::shared_ptr<WorkspaceManager> workspaces,
@@ -155,9 +202,8 @@ LinkControl::~LinkControl() = default;
 
 void LinkControl::setAttached(bool attached) {
     isAttached = attached;
-    const QImage picture = attached ? headerIcon("detachDarkIcon", HeaderGlyph::detach)
-                                    : headerIcon("attachDarkIcon", HeaderGlyph::attach);
-    headerButton(attachDeattachButton_)->setPictures(picture, whiteTinted(picture), {}, {});
+    const TintedPicture& picture = headerPicture(attached ? HeaderPicture::detach : HeaderPicture::attach);
+    headerButton(attachDeattachButton_)->setPictures(picture.resting, picture.hover, {}, {});
 }
 
 void LinkControl::setupButtons() {
@@ -172,12 +218,12 @@ void LinkControl::setupButtons() {
     instrumentLinkButton_ = instrument;
     accountLinkButton_ = account;
 
-    const QImage fullscreenImage = headerIcon("fullscreenDarkIcon", HeaderGlyph::fullScreen);
-    fullscreen->setPictures(fullscreenImage, whiteTinted(fullscreenImage), {}, {});
-    const QImage detachImage = headerIcon("detachDarkIcon", HeaderGlyph::detach);
-    attach->setPictures(detachImage, whiteTinted(detachImage), {}, {});
-    const QImage linkImage = headerAsset("linkInstrumentDark", LinkColor::none, LinkType::instrument);
-    instrument->setPictures(linkImage, whiteTinted(linkImage), {}, {});
+    const TintedPicture& fullscreenImage = headerPicture(HeaderPicture::fullScreen);
+    fullscreen->setPictures(fullscreenImage.resting, fullscreenImage.hover, {}, {});
+    const TintedPicture& detachImage = headerPicture(HeaderPicture::detach);
+    attach->setPictures(detachImage.resting, detachImage.hover, {}, {});
+    const TintedPicture& linkImage = headerPicture(HeaderPicture::linkInstrument);
+    instrument->setPictures(linkImage.resting, linkImage.hover, {}, {});
 
     const std::shared_ptr<DataCache> cache = lookups_.dataCache();
     if (cache) {
@@ -186,15 +232,14 @@ void LinkControl::setupButtons() {
             account->setEnabled(false);
         }
     }
-    const QImage accountImage =
-        headerAsset("linkAccountActiveHoverDark", LinkColor::account, LinkType::account);
-    account->setPictures(accountImage, {}, {}, {});
+    account->setPictures(headerPicture(HeaderPicture::linkAccount).resting, {}, {}, {});
 
     onTop->setButtonType(QLButtonType::checkBox);
     onTop->setCheckable(true);
-    const QImage onTopImage = headerIcon("onTopDarkIcon", HeaderGlyph::onTop);
-    const QImage onTopActiveImage = headerIcon("onTopActiveDarkIcon", HeaderGlyph::onTopActive);
-    onTop->setPictures(onTopImage, whiteTinted(onTopImage), onTopActiveImage, whiteTinted(onTopActiveImage));
+    const TintedPicture& onTopImage = headerPicture(HeaderPicture::onTop);
+    const TintedPicture& onTopActiveImage = headerPicture(HeaderPicture::onTopActive);
+    onTop->setPictures(onTopImage.resting, onTopImage.hover, onTopActiveImage.resting,
+                       onTopActiveImage.hover);
 
     layout_ = new QHBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
@@ -308,8 +353,8 @@ void LinkControl::updateLinkButton(LinkType type) {
     }
     LinkHeaderButton* button = headerButton(instrumentLinkButton_);
     if (instrumentLink_ == LinkColor::none) {
-        const QImage asset = headerAsset("linkInstrumentDark", LinkColor::none, LinkType::instrument);
-        button->setPictures(asset, whiteTinted(asset), whiteTinted(asset), whiteTinted(asset));
+        const TintedPicture& asset = headerPicture(HeaderPicture::linkInstrument);
+        button->setPictures(asset.resting, asset.hover, asset.hover, asset.hover);
         return;
     }
     const QImage resting = image(instrumentLink_, LinkType::instrument, false).toImage();

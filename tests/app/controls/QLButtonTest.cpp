@@ -115,6 +115,40 @@ TEST_F(QLButtonTest, TheLookFollowsTheTypeStateAndFocus) {
     }
 }
 
+TEST_F(QLButtonTest, TheFocusChildComesWithTheFirstFocusAndTheRingShowsWhileFocused) {
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* button = new QLButton(QStringLiteral("One"));
+    auto* other = new QLButton(QStringLiteral("Two"));
+    layout->addWidget(button);
+    layout->addWidget(other);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    EXPECT_EQ(button->focusedView(), nullptr);
+    const QImage resting = button->grab().toImage();
+
+    button->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    FocusedButtonController* controller = button->focusedView();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), controller);
+    EXPECT_TRUE(controller->isVisible());
+    EXPECT_EQ(button->nextInFocusChain(), controller);
+    EXPECT_TRUE(button->isFocused());
+    EXPECT_NE(button->grab().toImage(), resting); // the focused outline
+
+    other->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_FALSE(button->isFocused());
+    EXPECT_EQ(button->grab().toImage(), resting);
+    button->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(button->focusedView(), controller); // one child, kept
+    EXPECT_EQ(QApplication::focusWidget(), controller);
+    EXPECT_EQ(button->findChildren<FocusedButtonController*>().size(), 1);
+}
+
 TEST_F(QLButtonTest, ReturnAndTabInFocusArePostedAndQtsTraversalStaysOff) {
     const auto center = std::make_shared<NotificationCenter>();
     test::NotificationRecorder recorder(

@@ -173,4 +173,21 @@ TEST(BrandingEnumerationsTest, QuoteInfoFieldsByRawKeyWithTheirCaptionKeys) {
 }
 
 } // namespace
+TEST(BrandingEnumerationsTest, MarketDepthColumnsByCaptionKey) {
+    EXPECT_EQ(rawValueForCaptionKey("panel.Level2.AvgPrice"), "VWAP");
+    EXPECT_EQ(rawValueForCaptionKey("panel.Level2.Contr. CCY Total value"), "COUNTER_TOTAL_VALUE");
+    // Any other text maps to the empty text, which names no case.
+    for (const char* text : {"", "VWAP", "panel.level2.avgprice", "panel.Level2.AvgPrice "}) {
+        EXPECT_EQ(rawValueForCaptionKey(text), "") << '"' << text << '"';
+    }
+    EXPECT_FALSE(fromRawValue<MarketDepthInfoData>(rawValueForCaptionKey("nothing")));
+    // Every case goes there and back through its caption key, which has a text.
+    LanguageSwitch::setResourceRoot(bundleResourceFolder());
+    for (const MarketDepthInfoData value : allCases<MarketDepthInfoData>()) {
+        EXPECT_EQ(fromRawValue<MarketDepthInfoData>(rawValueForCaptionKey(captionKey(value))), value);
+        EXPECT_NE(description(value), captionKey(value)) << rawValue(value);
+    }
+    EXPECT_EQ(description(MarketDepthInfoData::vwap), "VWAP");
+}
+
 } // namespace quantelo

@@ -273,6 +273,12 @@ TEST_F(KXBrandingSettingsTest, ForbiddenListsReplaceKeepOrAppend) {
               (std::vector<ChartAggregationType>{ChartAggregationType::tick, ChartAggregationType::renko}));
     EXPECT_EQ(s->forbiddenEventLogColumns, std::vector<EventLogInfoData>{EventLogInfoData::date});
     EXPECT_EQ(s->forbiddenViews, std::vector<ViewInfoData>{ViewInfoData::chartBuyAskSellBid});
+
+    // Names that are no column are dropped.
+    EXPECT_EQ(read("<key>forbidden_marketDepth_columns</key><array><string>SIZE</string><string>MPID</string>"
+                   "<string>Size</string></array>")
+                  ->forbiddenMarketDepthColumns,
+              (std::vector<MarketDepthInfoData>{MarketDepthInfoData::size, MarketDepthInfoData::mpid}));
 }
 
 TEST_F(KXBrandingSettingsTest, ForbiddenOrderTypesRemoveTheFirstOccurrenceHereAndInTheLibrary) {

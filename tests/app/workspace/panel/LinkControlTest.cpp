@@ -6,6 +6,7 @@
 #include "platform/BundleResources.h"
 
 #include "controls/buttons/QLButton.h"
+#include "controls/views/ImageUtils.h"
 #include "workspace/panel/LinkControl.h"
 #include "workspace/panel/LinkControlDelegate.h"
 #include "workspace/records/WorkspaceManager.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -204,6 +207,53 @@ TEST_F(LinkControlTest, ACopyKeepsTheMaskAndTheColour) {
     EXPECT_EQ(checked(*copy), std::vector<LinkColor>{LinkColor::blue});
     EXPECT_EQ(LinkStyleMask(31).flagCount(), 5);
     EXPECT_EQ((LinkStyleMask(15) - LinkStyleMask(LinkStyleMask::accountLink)).rawValue, 14);
+}
+
+// The resting and hovered pictures of each header button, in the order
+// full screen, on top (and its checked pair), attach, instrument, account.
+std::vector<QImage> linkHeaderPictures(LinkControl& control) {
+    std::vector<QImage> pictures;
+    for (QLButton* button :
+         {control.fullscreenButton(), control.onTopButton(), control.attachDeattachButton(),
+          control.instrumentLinkButton(), control.accountLinkButton()}) {
+        pictures.push_back(button->image());
+        pictures.push_back(button->alternateImage());
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QCoreApplication::sendEvent(button, &enter);
+        pictures.push_back(button->image());
+        pictures.push_back(button->alternateImage());
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(button, &leave);
+    }
+    return pictures;
+}
+
+TEST_F(LinkControlTest, EveryHeaderShowsTheSamePicturesAndTheirWhiteHoverForms) {
+    LinkControl first;
+    LinkControl second;
+    const std::vector<QImage> pictures = linkHeaderPictures(first);
+    EXPECT_EQ(linkHeaderPictures(second), pictures);
+    // Resting, alternate, hovered, hovered alternate: the hovered forms are
+    // the resting pictures tinted white (the account link has none).
+    ASSERT_EQ(pictures.size(), 20u);
+    for (std::size_t button = 0; button < 4; ++button) {
+        const QImage& resting = pictures[button * 4];
+        ASSERT_FALSE(resting.isNull()) << button;
+        EXPECT_EQ(pictures[button * 4 + 2], tintedImage(resting, Qt::white)) << button;
+    }
+    EXPECT_EQ(pictures[7], tintedImage(pictures[5], Qt::white)); // on top, checked
+    EXPECT_EQ(pictures[18], pictures[16]);                       // account: no hover form
+
+    // Not attached: the attach picture; attached again: the detach one.
+    second.setAttached(false);
+    const QImage attach = second.attachDeattachButton()->image();
+    EXPECT_FALSE(attach.isNull());
+    EXPECT_NE(attach, pictures[8]);
+    LinkControl third;
+    third.setAttached(false);
+    EXPECT_EQ(third.attachDeattachButton()->image(), attach);
+    second.setAttached(true);
+    EXPECT_EQ(second.attachDeattachButton()->image(), pictures[8]);
 }
 
 // A tab header: the panel's name and, at its trailing end, the control.

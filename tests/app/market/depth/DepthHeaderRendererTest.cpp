@@ -1,0 +1,195 @@
+#include "market/depth/DepthHeaderRenderer.h"
+
+#include "../MarketTestApplication.h"
+#include "market/depth/DepthView.h"
+#include "market/level2/MarketDepthView.h"
+#include "tables/engine/model/CustomColumnItem.h"
+#include "theme/Colors.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+// A one-sided view whose header serves its `columns`.
+class OneSidedHeaderHost : public DepthView {
+public:
+    std::shared_ptr<DepthHeaderRenderer> header =
+        std::make_shared<DepthHeaderRenderer>(this, DepthColumnType::dom);
+    std::vector<DepthBaseRenderer*> interactiveRenderers() const override { return {header.get()}; }
+};
+
+std::shared_ptr<CustomColumnItem> headerColumn(const char* name, double width, double minWidth) {
+    auto column = std::make_shared<CustomColumnItem>(name, name, width);
+    column->width = width;
+    column->minWidth = minWidth;
+    return column;
+}
+
+// Draws the header into a picture of the view's size and returns it.
+QImage drawHeader(DepthHeaderRenderer& header, const QWidget& view) {
+    QImage picture(view.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    header.draw(painter);
+    return picture;
+}
+
+ChartMouseEvent headerEvent(double x, double y) {
+    ChartMouseEvent event;
+    event.location = QPointF(x, y);
+    return event;
+}
+
+TEST(DepthHeaderRendererTest, ResizingKeepsTheSumAndTheMinimumWidths) {
+    test::marketApplication();
+    struct Case {
+        double drag;
+        double first;
+        double second;
+    };
+    const Case cases[] = {{30, 130, 30}, {50, 140, 20}, {-200, 20, 140}, {0, 100, 60}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drag);
+        OneSidedHeaderHost view;
+        view.resize(160, 40);
+        view.columns = {headerColumn("a", 100, 20), headerColumn("b", 60, 20)};
+        view.header->rectangle = QRectF(0, 0, 160, 20);
+        drawHeader(*view.header, view);
+        ASSERT_EQ(view.header->draggingRects, std::vector<QRectF>{QRectF(98, 0, 4, 20)});
+        ChartMouseEvent press = headerEvent(100, 10);
+        ASSERT_TRUE(view.header->processMouseDown(press)) << "a press on a boundary is claimed";
+        ChartMouseEvent drag = headerEvent(100 + c.drag, 10);
+        EXPECT_FALSE(view.header->processMouseDragged(drag));
+        EXPECT_TRUE(drag.needRedraw);
+        EXPECT_DOUBLE_EQ(view.columns[0]->width, c.first);
+        EXPECT_DOUBLE_EQ(view.columns[1]->width, c.second);
+        ChartMouseEvent release = headerEvent(100 + c.drag, 10);
+        EXPECT_FALSE(view.header->processMouseUp(release));
+        EXPECT_FALSE(view.header->firstDraggingColumn);
+    }
+}
+
+TEST(DepthHeaderRendererTest, ALadderHeaderNeverMovesAColumn) {
+    test::marketApplication();
+    OneSidedHeaderHost view;
+    view.resize(160, 40);
+    view.columns = {headerColumn("a", 100, 20)};
+    view.header->rectangle = QRectF(0, 0, 160, 20);
+    drawHeader(*view.header, view);
+    EXPECT_TRUE(view.header->draggingRects.empty()) << "one column has no handle";
+    ChartMouseEvent press = headerEvent(50, 10);
+    EXPECT_FALSE(view.header->processMouseDown(press));
+    EXPECT_FALSE(view.header->movingColumn);
+    EXPECT_FALSE(view.header->movingImgRect);
+    EXPECT_EQ(view.cursorAt(QPointF(100, 10)), std::nullopt);
+}
+
+// A Level 2 view of three columns a half (time, price, size), 813 wide.
+std::unique_ptr<MarketDepthView> makeHeaderLevel2(bool mirrored) {
+    test::marketApplication();
+    auto view = std::make_unique<MarketDepthView>(std::vector<MarketDepthInfoData>{});
+    view->allowTimeColumn = view->allowPriceColumn = view->allowSizeColumn = true;
+    view->mirrorView = mirrored;
+    view->createColumns();
+    view->resize(813, 200);
+    view->updateAll();
+    drawHeader(*view->headerRendererBid, *view);
+    drawHeader(*view->headerRendererAsk, *view);
+    return view;
+}
+
+TEST(DepthHeaderRendererTest, ABidBoundarySizesItsCounterpartsInTheAskHalf) {
+    struct Case {
+        bool mirrored;
+        std::size_t firstAsk;
+        std::size_t secondAsk;
+    };
+    for (const Case& c : {Case{true, 2, 1}, Case{false, 0, 1}}) {
+        SCOPED_TRACE(c.mirrored);
+        auto view = makeHeaderLevel2(c.mirrored);
+        auto& header = *view->headerRendererBid;
+        ASSERT_EQ(header.draggingRectsBid.size(), 2u);
+        ASSERT_EQ(header.draggingRectsAsk.size(), 2u);
+        const QPointF boundary = header.draggingRectsBid[0].center();
+        ChartMouseEvent press = headerEvent(boundary.x(), boundary.y());
+        ASSERT_TRUE(header.processMouseDown(press));
+        const double first = view->columnsBid[0]->width + 25;
+        const double second = view->columnsBid[1]->width - 25;
+        ChartMouseEvent drag = headerEvent(boundary.x() + 25, boundary.y());
+        header.processMouseDragged(drag);
+        EXPECT_DOUBLE_EQ(view->columnsBid[0]->width, first);
+        EXPECT_DOUBLE_EQ(view->columnsBid[1]->width, second);
+        EXPECT_DOUBLE_EQ(view->columnsAsk[c.firstAsk]->width, first);
+        EXPECT_DOUBLE_EQ(view->columnsAsk[c.secondAsk]->width, second);
+    }
+}
+
+TEST(DepthHeaderRendererTest, AMovedColumnSwapsPastItsNeighboursMiddleWithItsMirror) {
+    auto view = makeHeaderLevel2(true);
+    auto& header = *view->headerRendererBid;
+    const auto bid = view->columnsBid;
+    const auto ask = view->columnsAsk;
+    const QRectF first = bid[0]->rect;
+    const QRectF second = bid[1]->rect;
+    ChartMouseEvent press = headerEvent(first.center().x(), first.center().y());
+    EXPECT_FALSE(header.processMouseDown(press)) << "a move press is offered onwards";
+    ASSERT_EQ(header.movingColumn, bid[0]);
+    ASSERT_TRUE(header.movingImg.has_value());
+    EXPECT_EQ(*header.movingImgRect, QRectF(first.left(), 0, first.width(), view->height()));
+
+    ChartMouseEvent before = headerEvent(second.center().x() - 5, first.center().y());
+    header.processMouseDragged(before);
+    EXPECT_TRUE(before.needRedraw);
+    EXPECT_EQ(view->columnsBid, bid) << "not yet past the middle";
+    ChartMouseEvent past = headerEvent(second.center().x() + 5, first.center().y());
+    header.processMouseDragged(past);
+    EXPECT_EQ(view->columnsBid, (std::vector{bid[1], bid[0], bid[2]}));
+    EXPECT_EQ(view->columnsAsk, (std::vector{ask[0], ask[2], ask[1]}));
+    EXPECT_EQ(header.currentMovingIndex, 1u);
+    ChartMouseEvent release = headerEvent(0, 0);
+    header.processMouseUp(release);
+    EXPECT_FALSE(header.movingColumn);
+    EXPECT_FALSE(header.movingImg);
+}
+
+TEST(DepthHeaderRendererTest, TheAskHalfAloneHasADividerAtItsLeftEdge) {
+    auto view = makeHeaderLevel2(true);
+    const QImage ask = drawHeader(*view->headerRendererAsk, *view);
+    const QImage bid = drawHeader(*view->headerRendererBid, *view);
+    const QColor grid = Colors::shared().tableGridColor();
+    const int y = static_cast<int>(view->headerHeight / 4);
+    EXPECT_EQ(QColor(ask.pixel(400, y)), grid);
+    EXPECT_EQ(QColor(bid.pixel(0, y)), view->headerRendererBid->headerRowBack);
+    EXPECT_EQ(view->cursorAt(view->headerRendererAsk->draggingRectsAsk[0].center()), Qt::SizeHorCursor);
+    EXPECT_EQ(view->cursorAt(QPointF(400, y)), std::nullopt) << "no handle at the divider";
+}
+
+TEST(DepthHeaderRendererTest, TheMovingPictureStaysInsideItsHalf) {
+    auto view = makeHeaderLevel2(true);
+    auto& header = *view->headerRendererBid;
+    QImage red(50, 200, QImage::Format_ARGB32_Premultiplied);
+    red.fill(Qt::red);
+    header.movingImg = red;
+    header.movingImgRect = QRectF(380, 0, 50, 200);
+    header.movingType = DepthColumnType::bid;
+    QImage picture(view->size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        view->headerRendererAsk->drawMovingImage(painter);
+        EXPECT_EQ(qAlpha(picture.pixel(390, 100)), 0) << "the ask header draws only its own half's picture";
+        header.drawMovingImage(painter);
+    }
+    EXPECT_NEAR(qAlpha(picture.pixel(390, 100)), 178, 2) << "faded to 0.7";
+    EXPECT_EQ(qAlpha(picture.pixel(405, 100)), 0);
+}
+
+} // namespace
+} // namespace quantelo
