@@ -16,6 +16,7 @@
 #include "settings/HotkeysViewController.h"
 #include "settings/Settings.h"
 #include "support/SessionFakes.h"
+#include "support/TestPaths.h"
 #include "theme/ColorManager.h"
 #include "theme/Colors.h"
 #include "theme/ThemeNotification.h"
@@ -174,6 +175,9 @@ TEST(SettingsTabViewControllerTest, TheSettingsListGivesTheirTabsAndTheHotKeysGr
 // What the window reads of the session: a status, a main account with its
 // logging rule, product requests over a recording connection.
 struct PreferencesSession {
+    // The settings this test saves and rereads live in a folder of its own:
+    // the suite's processes run side by side under one home.
+    ScopedDataFolder dataFolder{test::makeTempDir("preferences-test").string()};
     SessionStatus status = SessionStatus::ready;
     std::shared_ptr<DataCache> cache = std::make_shared<DataCache>();
     std::shared_ptr<test::FakeServer> server = std::make_shared<test::FakeServer>();
@@ -407,10 +411,10 @@ TEST(SettingsTabViewControllerTest, AnswersSetTheSwitchOfTheirProduct) {
 
 TEST(SettingsTabViewControllerTest, ClosingSavesAndAThemeChangeReopensOnGeneral) {
     test::workspaceApplication();
+    PreferencesSession session(false);
     // The folders a launch makes.
     std::filesystem::create_directories(generalPropertiesFolder());
     std::filesystem::create_directories(userPropertiesFolder());
-    PreferencesSession session(false);
     int reopened = 0;
     {
         auto* window =
