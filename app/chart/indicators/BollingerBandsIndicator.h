@@ -7,6 +7,7 @@
 #include "foundation/numbers/Decimal.h"
 #include "history/bars/EPriceType.h"
 #include "indicators/EMovingAverageType.h"
+#include "indicators/IndDataSource.h"
 #include "theme/Colors.h"
 
 #include <memory>
