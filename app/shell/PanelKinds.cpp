@@ -3,6 +3,7 @@
 #include "chart/ChartPanelAggregationPopUp.h"
 #include "chart/DrawingTypeMenuItem.h"
 #include "chart/panel/ChartPanelViewController.h"
+#include "info/branding/BrandingToolController.h"
 #include "login/ChangePasswordViewController.h"
 #include "lookup/SelectInstrumentView.h"
 #include "market/watchlist/WatchListTableViewController.h"
@@ -62,6 +63,7 @@ void registerPanelKinds(PanelRegistry& registry) {
         registry.registerPanel(NotificationsViewController::registryName, std::move(notifications));
     }
     EventLogTableViewController::registerIn(registry);
+    registerBrandingToolController(registry);
 }
 
 void installOrderEntryLookupFallback(RootWindowController& root) {
