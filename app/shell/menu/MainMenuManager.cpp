@@ -90,74 +90,52 @@ MainMenuManager::MainMenuManager(const PanelRegistry* registry, Hooks hooks, QOb
     // The connections item takes Control+C from the hot keys once they are
     // applied; until then it has no key of its own (Shift+C would take a
     // typed capital C).
-    connectionsItem_ = makeItem(
-        "MainMenu.Item.Connections",
-        [this] {
-            if (hooks_.logoutByUser) {
-                hooks_.logoutByUser();
-            }
-        },
-        applicationMenu_);
+    connectionsItem_ = makeItem("MainMenu.Item.Connections", [this] {
+        if (hooks_.logoutByUser) {
+            hooks_.logoutByUser();
+        }
+    });
     applicationMenu_->addAction(connectionsItem_);
     connectionsItem_->setVisible(false);
     applicationMenu_->addSeparator();
-    QAction* quit = makeItem(
-        "MainMenu.Item.QuanteloQuit.Quantelo",
-        [this] {
-            if (hooks_.quit) {
-                hooks_.quit();
-            }
-        },
-        applicationMenu_);
+    QAction* quit = makeItem("MainMenu.Item.QuanteloQuit.Quantelo", [this] {
+        if (hooks_.quit) {
+            hooks_.quit();
+        }
+    });
     quit->setMenuRole(QAction::QuitRole);
     applicationMenu_->addAction(quit);
 
     for (const PanelItemRow& row : panelRows) {
-        QMenu* menu = row.menu == MenuOf::terminal  ? terminalMenu_
-                      : row.menu == MenuOf::tools   ? toolsMenu_
-                      : row.menu == MenuOf::account ? accountMenu_
-                                                    : windowMenu_;
         if (row.className == nullptr) {
             continue;
         }
         const std::string className = row.className;
-        QAction* item = makeItem(
-            row.titleKey,
-            [this, className] {
-                if (hooks_.openPanel) {
-                    hooks_.openPanel(className);
-                }
-            },
-            menu);
+        QAction* item = makeItem(row.titleKey, [this, className] {
+            if (hooks_.openPanel) {
+                hooks_.openPanel(className);
+            }
+        });
         item->setVisible(slotFilled(registry_, className));
         panelItems_.emplace_back(className, item);
     }
 
-    homePageItem_ = makeItem(
-        "MainMenu.Item.More.HomePage",
-        [this] {
-            const std::optional<std::string> address = hooks_.companyUrl ? hooks_.companyUrl() : std::nullopt;
-            if (address) {
-                openWebAddress(QString::fromStdString(*address), hooks_.openUrl);
-            }
-        },
-        moreMenu_);
-    dataFolderItem_ = makeItem(
-        "MainMenu.Item.More.OpenDataFolder",
-        [this] {
-            if (hooks_.dataFolder && hooks_.openUrl) {
-                hooks_.openUrl(QUrl::fromLocalFile(hooks_.dataFolder()));
-            }
-        },
-        moreMenu_);
-    aboutItem_ = makeItem(
-        "MainMenu.Item.Quantelo.About",
-        [this] {
-            if (hooks_.showAbout) {
-                hooks_.showAbout();
-            }
-        },
-        moreMenu_);
+    homePageItem_ = makeItem("MainMenu.Item.More.HomePage", [this] {
+        const std::optional<std::string> address = hooks_.companyUrl ? hooks_.companyUrl() : std::nullopt;
+        if (address) {
+            openWebAddress(QString::fromStdString(*address), hooks_.openUrl);
+        }
+    });
+    dataFolderItem_ = makeItem("MainMenu.Item.More.OpenDataFolder", [this] {
+        if (hooks_.dataFolder && hooks_.openUrl) {
+            hooks_.openUrl(QUrl::fromLocalFile(hooks_.dataFolder()));
+        }
+    });
+    aboutItem_ = makeItem("MainMenu.Item.Quantelo.About", [this] {
+        if (hooks_.showAbout) {
+            hooks_.showAbout();
+        }
+    });
     moreMenu_->addAction(homePageItem_);
     moreMenu_->addAction(dataFolderItem_);
     moreMenu_->addAction(aboutItem_);
@@ -179,8 +157,9 @@ MainMenuManager::~MainMenuManager() {
     }
 }
 
-QAction* MainMenuManager::makeItem(const char* key, std::function<void()> action, QObject* owner) {
-    auto* item = new QAction(text(key), owner);
+// The manager owns its items: a menu that is emptied deletes only its own.
+QAction* MainMenuManager::makeItem(const char* key, std::function<void()> action) {
+    auto* item = new QAction(text(key), this);
     item->setMenuRole(QAction::NoRole);
     connect(item, &QAction::triggered, this, [action = std::move(action)] { action(); });
     return item;
@@ -294,7 +273,9 @@ void MainMenuManager::updateItemsVisibility() {
 }
 
 void MainMenuManager::setupToolsMenu() {
-    toolsMenu_->clear();
+    for (QAction* item : toolsMenu_->actions()) {
+        toolsMenu_->removeAction(item);
+    }
     bool anyShown = false;
     for (const PanelItemRow& row : panelRows) {
         if (row.menu == MenuOf::tools && row.className != nullptr) {
@@ -313,14 +294,11 @@ void MainMenuManager::updateHomePageItem() {
 
 void MainMenuManager::setPreferencesItemHidden(bool hidden) {
     if (preferencesItem_ == nullptr) {
-        preferencesItem_ = makeItem(
-            "MainMenu.Item.Preferences",
-            [this] {
-                if (hooks_.openPreferences) {
-                    hooks_.openPreferences();
-                }
-            },
-            applicationMenu_);
+        preferencesItem_ = makeItem("MainMenu.Item.Preferences", [this] {
+            if (hooks_.openPreferences) {
+                hooks_.openPreferences();
+            }
+        });
         preferencesItem_->setMenuRole(QAction::PreferencesRole);
         const QList<QAction*> items = applicationMenu_->actions();
         applicationMenu_->insertAction(items.value(0), preferencesItem_);

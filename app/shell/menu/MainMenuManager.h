@@ -98,7 +98,7 @@ public:
 
 private:
     struct PanelItem;
-    QAction* makeItem(const char* key, std::function<void()> action, QObject* owner);
+    QAction* makeItem(const char* key, std::function<void()> action);
     void putHotKeys();
     void refillBars();
 
