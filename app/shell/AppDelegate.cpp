@@ -128,7 +128,7 @@ void AppDelegate::launch() {
         options.defaults = &defaults_;
         options.scriptedHtmlViews = factories_.scriptedHtmlViews;
         root_ = std::make_unique<ApplicationRoot>(SessionShared(), std::move(options));
-        registerPanelKinds(root_->registry());
+        registerPanelKinds(root_->registry(), [this] { logoutByUser(); });
     }
     const int innerVersion = InnerIDManager::innerVersion();
     InnerIDManager::setStartUserInnerVersionNumber(innerVersion);
