@@ -2,6 +2,7 @@
 
 #include "account/AccountPropertyEditors.h"
 #include "account/AlertManager.h"
+#include "info/AboutViewController.h"
 #include "login/ConnectionSettingSelector.h"
 #include "login/LoginViewController.h"
 #include "login/LoginWindowController.h"
@@ -27,6 +28,7 @@
 #include "shell/MainWindow.h"
 #include "shell/PanelKinds.h"
 #include "shell/VersionManager.h"
+#include "shell/menu/MainMenuManager.h"
 #include "stores/MarketOperationExecutor.h"
 #include "tables/cells/TablePropertyEditors.h"
 #include "tables/panel/NumericInputServices.h"
@@ -37,7 +39,9 @@
 #include "workspace/main/RootWindowController.h"
 #include "workspace/preferences/SettingsTabViewController.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QMenuBar>
 #include <QTimer>
 
 #include <cstdio>
@@ -124,7 +128,7 @@ void AppDelegate::launch() {
         options.defaults = &defaults_;
         options.scriptedHtmlViews = factories_.scriptedHtmlViews;
         root_ = std::make_unique<ApplicationRoot>(SessionShared(), std::move(options));
-        registerPanelKinds(root_->registry());
+        registerPanelKinds(root_->registry(), [this] { logoutByUser(); });
     }
     const int innerVersion = InnerIDManager::innerVersion();
     InnerIDManager::setStartUserInnerVersionNumber(innerVersion);
@@ -231,7 +235,12 @@ void AppDelegate::openMainWindow() {
             brokerMessages_ = std::make_unique<BrokerMessagePresenter>(
                 root_->panelContext(), [this]() -> QWidget* { return mainWindow_.get(); },
                 std::move(services));
+            brokerMessages_->setLogoutByUser([this] { logoutByUser(); });
         }
+    }
+    if (auto* menu = dynamic_cast<MainMenuManager*>(mainMenu_.get())) {
+        menu->fill(*mainWindow_->menuBar());
+        menu->loginCompleted(SessionShared().sessionStatus());
     }
     mainWindow_->show();
     mainWindow_->raise();
@@ -270,6 +279,40 @@ void AppDelegate::changeColorTheme() {
 }
 
 void AppDelegate::reopenLoginWindow() { showLoginWindow(); }
+
+void AppDelegate::logoutByUser() {
+    assertOnMainThread();
+    if (brokerMessages_ && brokerMessages_->isShowingMessage()) {
+        return;
+    }
+    // The box that tells a password was changed logs out itself.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->property("alertId").toInt() == 4557) {
+            return;
+        }
+    }
+    if (loginWC_ && loginWC_->isVisible()) {
+        return;
+    }
+    if (session_.server() && session_.sessionStatus() != SessionStatus::empty) {
+        session_.disconnectWithReason("Logout by user", false, LogoutType::disconnect);
+    }
+    reopenLoginWindow();
+}
+
+void AppDelegate::showAboutWindow() {
+    QWidget* parent =
+        mainWindow_ && mainWindow_->isVisible() ? static_cast<QWidget*>(mainWindow_.get()) : nullptr;
+    if (parent == nullptr) {
+        return;
+    }
+    auto* about = new AboutViewController(AboutInfo::compiled(), parent);
+    about->setWindowFlags(Qt::Dialog);
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->setWindowModality(Qt::WindowModal);
+    WindowPlacement::centre(*about, parent);
+    about->show();
+}
 
 SettingsTabViewController* AppDelegate::preferencesWindow() const {
     return static_cast<SettingsTabViewController*>(preferences_.data());

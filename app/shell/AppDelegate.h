@@ -94,6 +94,13 @@ public:
     // Makes a new login window and shows it in front (nothing without a
     // login-window factory).
     void reopenLoginWindow();
+    // The user's logout: nothing while a broker message or the box of a
+    // changed password is on screen, or the login already shows; otherwise
+    // the session (when connected) stops with "Logout by user" and the login
+    // comes back.
+    void logoutByUser();
+    // The About window over the main window.
+    void showAboutWindow();
 
     UpdaterController& updaterController() { return updaterController_; }
     QWidget* loginWC() const { return loginWC_.get(); }

@@ -1,6 +1,8 @@
 #include "shell/Application.h"
 
 #include "account/AlertManager.h"
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
 #include "chart/panel/ChartAggregationsCollectionDynProperty.h"
 #include "codec/transport/AsyncSocketSettings.h"
 #include "foundation/locale/AppLocale.h"
@@ -12,12 +14,14 @@
 #include "platform/QtMainQueue.h"
 #include "platform/SystemNotifications.h"
 #include "platform/UserDefaults.h"
+#include "platform/XdgPaths.h"
 #include "properties/editors/PropertyTabPageMaker.h"
 #include "properties/model/PropertyManager.h"
 #include "reports/EventLogFile.h"
 #include "reports/EventMessageTableViewController.h"
 #include "services/LogBox.h"
 #include "session/Session.h"
+#include "session/connection/BrandingSettings.h"
 #include "session/connection/SessionNotification.h"
 #include "session/connection/SessionStatus.h"
 #include "settings/BundledSoundPlayer.h"
@@ -30,10 +34,13 @@
 #include "shell/MainWindow.h"
 #include "shell/SessionHost.h"
 #include "shell/VersionManager.h"
+#include "shell/menu/MainMenuManager.h"
+#include "workspace/containers/BaseWindowController.h"
 #include "workspace/main/RootWindowController.h"
 #include "workspace/panel/PropertyTabViewController.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 
 #include <cstdio>
 #include <cstdlib>
@@ -84,6 +91,42 @@ ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delega
         // A click on an event's notice opens the event's window.
         services.openEvent = EventMessageTableViewController::opener(context);
         return std::make_shared<UserNotificationListener>(std::move(services));
+    };
+    // The menu bar's items run the delegate's actions over the run's root.
+    factories.mainMenu = [&delegate]() -> std::shared_ptr<QObject> {
+        ApplicationRoot* root = delegate ? delegate->root() : nullptr;
+        if (!root) {
+            return nullptr;
+        }
+        AppDelegate* owner = delegate;
+        MainMenuManager::Hooks hooks;
+        hooks.openPanel = [owner, root](const std::string& className) {
+            if (RootWindowController* window = owner->rootWindowController()) {
+                BaseWindowController::openPanel(root->registry(), className,
+                                                window->openPanels.notifications);
+            }
+        };
+        hooks.openPreferences = [owner] {
+            owner->openPreferences(EPropertyGroupID::general, EPropertySubGroupID::general);
+        };
+        hooks.showAbout = [owner] { owner->showAboutWindow(); };
+        hooks.logoutByUser = [owner] { owner->logoutByUser(); };
+        hooks.quit = [owner] {
+            if (MainWindow* window = owner->mainWindow()) {
+                window->close();
+            } else {
+                QApplication::quit();
+            }
+        };
+        hooks.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+        hooks.dataFolder = [] { return QString::fromStdString(xdg::applicationSupportFolder()); };
+        hooks.companyUrl = [] { return BrandingSettings::shared().companyURL(); };
+        hooks.mainAccount = [root]() -> std::shared_ptr<const Account> {
+            const std::shared_ptr<DataCache> cache = root->panelContext().lookups.dataCache();
+            return cache ? cache->mainUsersAccount() : nullptr;
+        };
+        hooks.hotKeys = [root] { return root->hotKeys().get(); };
+        return std::make_shared<MainMenuManager>(&root->registry(), std::move(hooks));
     };
     factories.rootWindow = [&defaults](QMainWindow& window, ApplicationRoot& root) {
         RootWindowController::Options options;

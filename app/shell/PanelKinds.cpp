@@ -3,6 +3,7 @@
 #include "chart/ChartPanelAggregationPopUp.h"
 #include "chart/DrawingTypeMenuItem.h"
 #include "chart/panel/ChartPanelViewController.h"
+#include "info/branding/BrandingToolController.h"
 #include "login/ChangePasswordViewController.h"
 #include "lookup/SelectInstrumentView.h"
 #include "market/watchlist/WatchListTableViewController.h"
@@ -20,15 +21,17 @@
 
 namespace quantelo {
 
-void registerPanelKinds(PanelRegistry& registry) {
+void registerPanelKinds(PanelRegistry& registry, std::function<void()> logoutByUser) {
     // Each panel kind adds its line here:
     //     registry.registerPanel("<RegistryName>", <kind>PanelFactory());
     {
         PanelFactory passwords;
         // One dialog for both passwords: the trading one by its own name.
-        passwords.makeModal = [](const PanelContext& context, std::string_view name) {
-            return std::make_unique<ChangePasswordViewController>(
+        passwords.makeModal = [logoutByUser](const PanelContext& context, std::string_view name) {
+            auto dialog = std::make_unique<ChangePasswordViewController>(
                 context, name != "ChangeTradingPasswordViewController");
+            dialog->logoutByUser = logoutByUser;
+            return dialog;
         };
         registry.registerPanel("ChangePasswordViewController", std::move(passwords));
     }
@@ -62,6 +65,7 @@ void registerPanelKinds(PanelRegistry& registry) {
         registry.registerPanel(NotificationsViewController::registryName, std::move(notifications));
     }
     EventLogTableViewController::registerIn(registry);
+    registerBrandingToolController(registry);
 }
 
 void installOrderEntryLookupFallback(RootWindowController& root) {

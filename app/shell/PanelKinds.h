@@ -2,6 +2,7 @@
 
 #include "properties/model/PropertyType.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -16,8 +17,9 @@ class RootWindowController;
 
 // Fills the registry's slots with the panel kinds the application ships, each
 // a PanelFactory over the PanelContext the registry hands it. Made once per
-// application root.
-void registerPanelKinds(PanelRegistry& registry);
+// application root. `logoutByUser` is what the password dialog runs after a
+// changed password has ended the session (none: nothing).
+void registerPanelKinds(PanelRegistry& registry, std::function<void()> logoutByUser = {});
 
 // Instrument selectors without a host of their own report their immediate
 // choices to the instrument row of the first detached order entry window of

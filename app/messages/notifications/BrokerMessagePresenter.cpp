@@ -119,4 +119,6 @@ void BrokerMessagePresenter::dialogClosed(bool next) {
     }
 }
 
+bool BrokerMessagePresenter::isShowingMessage() const { return window_ && window_->isVisible(); }
+
 } // namespace quantelo

@@ -30,6 +30,8 @@ public:
     BrokerMessageViewController* openDialog() const { return dialog_; }
     // Set once the main menu exists: presents the login window.
     void setLogoutByUser(std::function<void()> logout) { services_.logoutByUser = std::move(logout); }
+    // Whether a broker message is on screen now.
+    bool isShowingMessage() const;
 
 private:
     void dialogClosed(bool next);

@@ -1,0 +1,357 @@
+#include "shell/menu/MainMenuManager.h"
+
+#include "accounts/Account.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "platform/QueueAffinity.h"
+#include "session/connection/SessionStatus.h"
+#include "settings/HotKeyManager.h"
+#include "settings/HotKeyValidator.h"
+#include "workspace/panel/PanelRegistry.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <algorithm>
+#include <array>
+
+namespace quantelo {
+
+namespace {
+
+QString text(const char* key) { return QString::fromStdString(localized(key)); }
+
+enum class MenuOf { terminal, tools, account, window };
+
+// A panel item: the registry's class name, its title key, the menu it sits in
+// (a null key in the table is a separator) and the main account's rule that
+// shows it (none: always shown).
+struct PanelItemRow {
+    const char* className;
+    const char* titleKey;
+    MenuOf menu;
+    bool AccountRules::*rule;
+};
+
+constexpr std::array<PanelItemRow, 25> panelRows{{
+    {"ChartPanelViewController", "panel.menu.Chart", MenuOf::terminal, &AccountRules::allowChart},
+    {"WatchListTableViewController", "panel.watchlist", MenuOf::terminal, &AccountRules::allowWatchlist},
+    {"MarketDepthTableViewController", "panel.level2", MenuOf::terminal, &AccountRules::allowMarketDepth},
+    {"TimeSalesTableViewController", "panel.timesales", MenuOf::terminal, &AccountRules::allowTimeSales},
+    {nullptr, nullptr, MenuOf::terminal, nullptr},
+    {"OrderEntryViewController", "panel.newOrderEntry.headerPanel", MenuOf::terminal, nullptr},
+    {"SuperDOMViewController", "panel.superDOM", MenuOf::terminal, &AccountRules::allowSuperDOM},
+    {nullptr, nullptr, MenuOf::terminal, nullptr},
+    {"PositionsTableViewController", "panel.positions", MenuOf::terminal, &AccountRules::allowPositions},
+    {"WorkingOrdersTableViewController", "panel.orders", MenuOf::terminal, &AccountRules::allowWorkingOrders},
+    {"FilledOrdersTableViewController", "panel.trades", MenuOf::terminal, &AccountRules::allowFilledOrders},
+    {"OrdersHistoryTableViewController", "panel.orderHistory", MenuOf::terminal,
+     &AccountRules::allowOrdersHistory},
+    {nullptr, nullptr, MenuOf::terminal, nullptr},
+    {"EventLogTableViewController", "panel.EventLog.NamePanel", MenuOf::terminal,
+     &AccountRules::allowEventLog},
+    {"AssetsPanelViewController", "panel.assets", MenuOf::terminal, &AccountRules::allowAssets},
+    {"AggressorBalanceViewController", "panel.aggressorBalance.name", MenuOf::tools,
+     &AccountRules::allowAggressorBalance},
+    {"MarketConsensusViewController", "panel.marketConsensus.name", MenuOf::tools,
+     &AccountRules::allowMarketConsensus},
+    {"HighLowListViewController", "panel.highLowList.name", MenuOf::tools, &AccountRules::allowHighLowList},
+    {"GainersLosersListViewController", "panel.gainersLosers.name", MenuOf::tools,
+     &AccountRules::allowGainersLosersList},
+    {"RssTableViewController", "panel.rss", MenuOf::tools, &AccountRules::allowRSS},
+    {"AccountDetailsTableViewController", "panel.accountDetails", MenuOf::account, nullptr},
+    {"ReportViewController", "panel.reports", MenuOf::account, &AccountRules::allowReports},
+    {"ChangePasswordViewController", "panel.changePassword", MenuOf::account, nullptr},
+    {"SymbolInfoViewController", "panel.symbolInfo", MenuOf::window, &AccountRules::allowSymbolInfo},
+    {"NotificationsViewController", "panel.notifications", MenuOf::window, &AccountRules::allowNotifications},
+}};
+
+bool slotFilled(const PanelRegistry* registry, std::string_view className) {
+    return registry != nullptr && registry->factory(className) != nullptr;
+}
+
+} // namespace
+
+MainMenuManager::MainMenuManager(const PanelRegistry* registry, Hooks hooks, QObject* parent)
+    : QObject(parent), registry_(registry), hooks_(std::move(hooks)) {
+    assertOnMainThread();
+    applicationMenu_ = new QMenu(QStringLiteral("Quantelo"));
+    accountMenu_ = new QMenu(text("MainMenu.Item.Account"));
+    windowMenu_ = new QMenu(text("MainMenu.Item.Window"));
+    terminalMenu_ = new QMenu(text("MainMenu.Item.Terminal"));
+    toolsMenu_ = new QMenu(text("MainMenu.Item.Tools"));
+    moreMenu_ = new QMenu(text("MainMenu.Item.More"));
+    applicationMenu_->menuAction()->setData(0);
+    accountMenu_->menuAction()->setData(1);
+    windowMenu_->menuAction()->setData(2);
+    all_ = {applicationMenu_, accountMenu_, windowMenu_, terminalMenu_, toolsMenu_, moreMenu_};
+    terminalMenu_->menuAction()->setEnabled(false);
+
+    // The connections item takes Control+C from the hot keys once they are
+    // applied; until then it has no key of its own (Shift+C would take a
+    // typed capital C).
+    connectionsItem_ = makeItem("MainMenu.Item.Connections", [this] {
+        if (hooks_.logoutByUser) {
+            hooks_.logoutByUser();
+        }
+    });
+    applicationMenu_->addAction(connectionsItem_);
+    connectionsItem_->setVisible(false);
+    applicationMenu_->addSeparator();
+    QAction* quit = makeItem("MainMenu.Item.QuanteloQuit.Quantelo", [this] {
+        if (hooks_.quit) {
+            hooks_.quit();
+        }
+    });
+    quit->setMenuRole(QAction::QuitRole);
+    applicationMenu_->addAction(quit);
+
+    for (const PanelItemRow& row : panelRows) {
+        if (row.className == nullptr) {
+            continue;
+        }
+        const std::string className = row.className;
+        QAction* item = makeItem(row.titleKey, [this, className] {
+            if (hooks_.openPanel) {
+                hooks_.openPanel(className);
+            }
+        });
+        item->setVisible(slotFilled(registry_, className));
+        panelItems_.emplace_back(className, item);
+    }
+
+    homePageItem_ = makeItem("MainMenu.Item.More.HomePage", [this] {
+        const std::optional<std::string> address = hooks_.companyUrl ? hooks_.companyUrl() : std::nullopt;
+        if (address) {
+            openWebAddress(QString::fromStdString(*address), hooks_.openUrl);
+        }
+    });
+    dataFolderItem_ = makeItem("MainMenu.Item.More.OpenDataFolder", [this] {
+        if (hooks_.dataFolder && hooks_.openUrl) {
+            hooks_.openUrl(QUrl::fromLocalFile(hooks_.dataFolder()));
+        }
+    });
+    aboutItem_ = makeItem("MainMenu.Item.Quantelo.About", [this] {
+        if (hooks_.showAbout) {
+            hooks_.showAbout();
+        }
+    });
+    moreMenu_->addAction(homePageItem_);
+    moreMenu_->addAction(dataFolderItem_);
+    moreMenu_->addAction(aboutItem_);
+    aboutItem_->setMenuRole(QAction::NoRole);
+    updateHomePageItem();
+
+    // Account and Window hold only panel items: built once.
+    for (std::size_t n = 0; n < panelRows.size(); ++n) {
+        const PanelItemRow& row = panelRows[n];
+        if (row.className != nullptr && (row.menu == MenuOf::account || row.menu == MenuOf::window)) {
+            (row.menu == MenuOf::account ? accountMenu_ : windowMenu_)->addAction(panelItem(row.className));
+        }
+    }
+}
+
+MainMenuManager::~MainMenuManager() {
+    for (QMenu* menu : all_) {
+        delete menu;
+    }
+}
+
+// The manager owns its items: a menu that is emptied deletes only its own.
+QAction* MainMenuManager::makeItem(const char* key, std::function<void()> action) {
+    auto* item = new QAction(text(key), this);
+    item->setMenuRole(QAction::NoRole);
+    connect(item, &QAction::triggered, this, [action = std::move(action)] { action(); });
+    return item;
+}
+
+std::vector<QMenu*> MainMenuManager::menus() const {
+    std::vector<QMenu*> shown;
+    for (QMenu* menu : all_) {
+        if (std::find(hidden_.begin(), hidden_.end(), menu) == hidden_.end()) {
+            shown.push_back(menu);
+        }
+    }
+    return shown;
+}
+
+void MainMenuManager::fill(QMenuBar& bar) {
+    bars_.erase(
+        std::remove_if(bars_.begin(), bars_.end(), [](const QPointer<QMenuBar>& held) { return !held; }),
+        bars_.end());
+    if (std::find(bars_.begin(), bars_.end(), &bar) == bars_.end()) {
+        bars_.emplace_back(&bar);
+    }
+    refillBars();
+    if (HotKeyManager* keys = hooks_.hotKeys ? hooks_.hotKeys() : nullptr) {
+        keys->setMainMenu(&bar);
+    }
+}
+
+void MainMenuManager::refillBars() {
+    for (const QPointer<QMenuBar>& bar : bars_) {
+        if (!bar) {
+            continue;
+        }
+        bar->clear();
+        for (QMenu* menu : menus()) {
+            bar->addMenu(menu);
+        }
+    }
+}
+
+QAction* MainMenuManager::panelItem(std::string_view className) const {
+    for (const auto& [name, item] : panelItems_) {
+        if (name == className) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+void MainMenuManager::loginCompleted(SessionStatus status) {
+    assertOnMainThread();
+    if (status != SessionStatus::empty) {
+        showHiddenMenus();
+    } else {
+        hideMenus({1, 2});
+    }
+    setPreferencesItemHidden(status == SessionStatus::empty);
+    if (status != SessionStatus::empty) {
+        setupTerminalMenu();
+    }
+    setupToolsMenu();
+}
+
+void MainMenuManager::setupTerminalMenu() {
+    if (!terminalBuilt_) {
+        terminalBuilt_ = true;
+        for (const PanelItemRow& row : panelRows) {
+            if (row.menu != MenuOf::terminal) {
+                continue;
+            }
+            if (row.className == nullptr) {
+                terminalMenu_->addSeparator();
+            } else {
+                terminalMenu_->addAction(panelItem(row.className));
+            }
+        }
+        putHotKeys();
+    } else if (HotKeyManager* keys = hooks_.hotKeys ? hooks_.hotKeys() : nullptr) {
+        const std::shared_ptr<const Account> account = hooks_.mainAccount ? hooks_.mainAccount() : nullptr;
+        keys->applyAccountRules(account ? &account->rules : nullptr);
+    }
+    updateItemsVisibility();
+}
+
+void MainMenuManager::putHotKeys() {
+    HotKeyManager* keys = hooks_.hotKeys ? hooks_.hotKeys() : nullptr;
+    if (keys == nullptr) {
+        return;
+    }
+    if (keys->mainMenu() == nullptr && !bars_.empty() && bars_.back()) {
+        keys->setMainMenu(bars_.back().data());
+    }
+    const std::shared_ptr<const Account> account = hooks_.mainAccount ? hooks_.mainAccount() : nullptr;
+    HotKeyValidator(*keys).validateAll(account ? &account->rules : nullptr);
+}
+
+void MainMenuManager::updateItemsVisibility() {
+    const std::shared_ptr<const Account> account = hooks_.mainAccount ? hooks_.mainAccount() : nullptr;
+    if (!account) {
+        return;
+    }
+    connectionsItem_->setVisible(true);
+    terminalMenu_->menuAction()->setEnabled(true);
+    for (const PanelItemRow& row : panelRows) {
+        if (row.className == nullptr) {
+            continue;
+        }
+        const bool allowed = row.rule == nullptr || account->rules.*row.rule;
+        panelItem(row.className)->setVisible(allowed && slotFilled(registry_, row.className));
+    }
+}
+
+void MainMenuManager::setupToolsMenu() {
+    for (QAction* item : toolsMenu_->actions()) {
+        toolsMenu_->removeAction(item);
+    }
+    bool anyShown = false;
+    for (const PanelItemRow& row : panelRows) {
+        if (row.menu == MenuOf::tools && row.className != nullptr) {
+            QAction* item = panelItem(row.className);
+            toolsMenu_->addAction(item);
+            anyShown = anyShown || item->isVisible();
+        }
+    }
+    toolsMenu_->menuAction()->setVisible(anyShown);
+}
+
+void MainMenuManager::updateHomePageItem() {
+    const std::optional<std::string> address = hooks_.companyUrl ? hooks_.companyUrl() : std::nullopt;
+    homePageItem_->setVisible(address && !address->empty());
+}
+
+void MainMenuManager::setPreferencesItemHidden(bool hidden) {
+    if (preferencesItem_ == nullptr) {
+        preferencesItem_ = makeItem("MainMenu.Item.Preferences", [this] {
+            if (hooks_.openPreferences) {
+                hooks_.openPreferences();
+            }
+        });
+        preferencesItem_->setMenuRole(QAction::PreferencesRole);
+        const QList<QAction*> items = applicationMenu_->actions();
+        applicationMenu_->insertAction(items.value(0), preferencesItem_);
+    }
+    preferencesItem_->setVisible(!hidden);
+}
+
+void MainMenuManager::hideMenus(const std::vector<int>& tags) {
+    bool changed = false;
+    for (QMenu* menu : all_) {
+        const QVariant tag = menu->menuAction()->data();
+        if (!tag.isValid() || std::find(tags.begin(), tags.end(), tag.toInt()) == tags.end()) {
+            continue;
+        }
+        if (std::find(hidden_.begin(), hidden_.end(), menu) == hidden_.end()) {
+            hidden_.push_back(menu);
+            changed = true;
+        }
+    }
+    if (changed) {
+        refillBars();
+    }
+}
+
+void MainMenuManager::showHiddenMenus() {
+    if (hidden_.empty()) {
+        return;
+    }
+    hidden_.clear();
+    refillBars();
+}
+
+bool MainMenuManager::openWebAddress(const QString& text, const std::function<void(const QUrl&)>& open) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || !open) {
+        return false;
+    }
+    QUrl url(trimmed, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty()) {
+        // A text without a scheme is taken as a host and path.
+        if (trimmed.contains(QStringLiteral("://")) ||
+            trimmed.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive)) {
+            return false;
+        }
+        url = QUrl(QStringLiteral("http://") + trimmed, QUrl::StrictMode);
+    }
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+        url.host().isEmpty()) {
+        return false;
+    }
+    open(url);
+    return true;
+}
+
+} // namespace quantelo

@@ -1,0 +1,126 @@
+#pragma once
+
+// The terminal's menu bar: the application menu (Preferences, Connections,
+// Quit), Account, Window, Terminal with the panels, Tools with the analytic
+// panels, and More (home page, data folder, About). Its items follow the main
+// account's rules and the filled panel slots, carry the user's hot keys and
+// run the actions the shell hands in. One per run; each main window's menu bar
+// is filled from its menus. Main thread.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+namespace quantelo {
+
+class Account;
+class HotKeyManager;
+class PanelRegistry;
+enum class SessionStatus : std::int8_t;
+
+class MainMenuManager : public QObject {
+    Q_OBJECT
+public:
+    // What the items do; an empty hook leaves its item doing nothing.
+    struct Hooks {
+        // A new panel of the class name in the main window.
+        std::function<void(const std::string& className)> openPanel;
+        std::function<void()> openPreferences;
+        std::function<void()> showAbout;
+        // Logs the user out and brings back the login.
+        std::function<void()> logoutByUser;
+        std::function<void()> quit;
+        // Opens an address with the system (browser, file browser).
+        std::function<void(const QUrl& url)> openUrl;
+        // The application's data folder.
+        std::function<QString()> dataFolder;
+        // The broker's home-page address; none or empty hides its item.
+        std::function<std::optional<std::string>()> companyUrl;
+        // The main account; none before a logon.
+        std::function<std::shared_ptr<const Account>()> mainAccount;
+        // The run's hot keys; none leaves the items without key equivalents.
+        std::function<HotKeyManager*()> hotKeys;
+    };
+
+    // Panel kinds whose slot is empty in `registry` get no visible item.
+    MainMenuManager(const PanelRegistry* registry, Hooks hooks, QObject* parent = nullptr);
+    ~MainMenuManager() override;
+
+    // The top-level menus in bar order (the hidden ones left out).
+    std::vector<QMenu*> menus() const;
+    // Fills the bar with the menus and hands it to the hot keys as the main
+    // menu.
+    void fill(QMenuBar& bar);
+
+    // After a logon, or when the login shows: the menus with tags 1 and 2 and
+    // Preferences are hidden while the status is empty; otherwise the
+    // Terminal menu is built (once) and the items follow the rules.
+    void loginCompleted(SessionStatus status);
+
+    void setupTerminalMenu();
+    void setupToolsMenu();
+    void updateItemsVisibility();
+    void updateHomePageItem();
+    void setPreferencesItemHidden(bool hidden);
+    void hideMenus(const std::vector<int>& tags);
+    void showHiddenMenus();
+
+    // The item that opens the class name's panel; none for another name.
+    QAction* panelItem(std::string_view className) const;
+    QAction* connectionsItem() const { return connectionsItem_; }
+    QAction* preferencesItem() const { return preferencesItem_; }
+    QAction* homePageItem() const { return homePageItem_; }
+    QAction* dataFolderItem() const { return dataFolderItem_; }
+    QAction* aboutItem() const { return aboutItem_; }
+    QMenu* applicationMenu() const { return applicationMenu_; }
+    QMenu* terminalMenu() const { return terminalMenu_; }
+    QMenu* toolsMenu() const { return toolsMenu_; }
+    QMenu* moreMenu() const { return moreMenu_; }
+    QMenu* accountMenu() const { return accountMenu_; }
+    QMenu* windowMenu() const { return windowMenu_; }
+
+    // Opens the broker's address with the system: only http and https; a text
+    // without a scheme gets "http://" in front. False when nothing opened.
+    static bool openWebAddress(const QString& text, const std::function<void(const QUrl&)>& open);
+
+private:
+    struct PanelItem;
+    QAction* makeItem(const char* key, std::function<void()> action);
+    void putHotKeys();
+    void refillBars();
+
+    const PanelRegistry* registry_;
+    Hooks hooks_;
+    // The menus, all of them, in bar order; hidden_ are taken out of the bar.
+    std::vector<QMenu*> all_;
+    std::vector<QMenu*> hidden_;
+    std::vector<QPointer<QMenuBar>> bars_;
+    QMenu* applicationMenu_ = nullptr;
+    QMenu* accountMenu_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
+    QMenu* terminalMenu_ = nullptr;
+    QMenu* toolsMenu_ = nullptr;
+    QMenu* moreMenu_ = nullptr;
+    QAction* connectionsItem_ = nullptr;
+    QAction* preferencesItem_ = nullptr;
+    QAction* homePageItem_ = nullptr;
+    QAction* dataFolderItem_ = nullptr;
+    QAction* aboutItem_ = nullptr;
+    std::vector<std::pair<std::string, QAction*>> panelItems_;
+    bool terminalBuilt_ = false;
+};
+
+} // namespace quantelo

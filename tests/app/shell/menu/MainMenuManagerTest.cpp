@@ -1,0 +1,331 @@
+// The menu bar follows the main account's rules and the filled panel slots,
+// carries the user's hot keys, opens what its items name, and opens only
+// web addresses of the broker.
+
+#include "shell/menu/MainMenuManager.h"
+
+#include "../ShellTestSupport.h"
+#include "accounts/Account.h"
+#include "controls/keys/HotKey.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "platform/BundleResources.h"
+#include "session/connection/SessionStatus.h"
+#include "settings/HotKeyDictionary.h"
+#include "settings/HotKeyManager.h"
+#include "shell/PanelKinds.h"
+#include "workspace/panel/PanelRegistry.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+// A registry whose named slots hold a kind that makes nothing.
+std::unique_ptr<PanelRegistry> menuRegistry(const std::vector<std::string>& filled) {
+    auto registry = std::make_unique<PanelRegistry>();
+    for (const std::string& name : filled) {
+        PanelFactory factory;
+        factory.makeNew = [](const PanelContext&) { return std::unique_ptr<BaseViewController>(); };
+        registry->registerPanel(name, std::move(factory));
+    }
+    return registry;
+}
+
+const std::vector<std::string> menuTradingKinds = {
+    "ChartPanelViewController",    "WatchListTableViewController", "MarketDepthTableViewController",
+    "OrderEntryViewController",    "PositionsTableViewController", "WorkingOrdersTableViewController",
+    "EventLogTableViewController", "ChangePasswordViewController", "NotificationsViewController",
+};
+
+struct MenuFixture {
+    MenuFixture(const std::vector<std::string>& filled = menuTradingKinds)
+        : registry(menuRegistry(filled)), hotKeys(std::make_shared<HotKeyManager>()) {
+        LanguageSwitch::setResourceRoot(bundleResourceFolder());
+        MainMenuManager::Hooks hooks;
+        hooks.openPanel = [this](const std::string& name) { opened.push_back(name); };
+        hooks.logoutByUser = [this] { ++logouts; };
+        hooks.openUrl = [this](const QUrl& url) { urls.push_back(url.toString()); };
+        hooks.dataFolder = [] { return QStringLiteral("/tmp/quantelo-data"); };
+        hooks.companyUrl = [this] { return companyUrl; };
+        hooks.mainAccount = [this]() -> std::shared_ptr<const Account> { return account; };
+        hooks.hotKeys = [this] { return hotKeys.get(); };
+        menu = std::make_unique<MainMenuManager>(registry.get(), std::move(hooks));
+        menu->fill(bar);
+    }
+
+    std::vector<QString> barTitles() const {
+        std::vector<QString> titles;
+        for (QAction* item : bar.actions()) {
+            if (item->isVisible()) {
+                titles.push_back(item->text());
+            }
+        }
+        return titles;
+    }
+
+    // Before the widgets.
+    QApplication& application = test::shellApplication();
+    std::unique_ptr<PanelRegistry> registry;
+    std::shared_ptr<HotKeyManager> hotKeys;
+    std::shared_ptr<Account> account;
+    std::optional<std::string> companyUrl;
+    std::vector<std::string> opened;
+    std::vector<QString> urls;
+    int logouts = 0;
+    QMenuBar bar;
+    std::unique_ptr<MainMenuManager> menu;
+};
+
+TEST(MainMenuManagerTest, ItemsFollowTheRulesAndTheFilledSlots) {
+    MenuFixture fixture;
+    MainMenuManager& menu = *fixture.menu;
+
+    // No account yet: the items keep their slots' visibility, the Terminal
+    // menu stays off and Connections hidden.
+    menu.loginCompleted(SessionStatus::ready);
+    EXPECT_FALSE(menu.terminalMenu()->menuAction()->isEnabled());
+    EXPECT_FALSE(menu.connectionsItem()->isVisible());
+    EXPECT_TRUE(menu.panelItem("ChartPanelViewController")->isVisible());
+
+    fixture.account = std::make_shared<Account>();
+    fixture.account->rules.allowChart = false;
+    fixture.account->rules.allowWatchlist = true;
+    fixture.account->rules.allowEventLog = false;
+    fixture.account->rules.allowRSS = true;
+    menu.loginCompleted(SessionStatus::ready);
+    EXPECT_TRUE(menu.terminalMenu()->menuAction()->isEnabled());
+    EXPECT_TRUE(menu.connectionsItem()->isVisible());
+
+    struct Row {
+        const char* className;
+        bool visible;
+    };
+    const std::vector<Row> rows = {
+        {"ChartPanelViewController", false},     // rule off
+        {"WatchListTableViewController", true},  // rule on, slot filled
+        {"TimeSalesTableViewController", false}, // empty slot
+        {"OrderEntryViewController", true},      // no rule
+        {"EventLogTableViewController", false},  // its rule is off
+        {"RssTableViewController", false},       // rule on, empty slot
+        {"ChangePasswordViewController", true},  // modal dialog in Account
+        {"NotificationsViewController", true},   // Window
+    };
+    for (const Row& row : rows) {
+        ASSERT_NE(menu.panelItem(row.className), nullptr) << row.className;
+        EXPECT_EQ(menu.panelItem(row.className)->isVisible(), row.visible) << row.className;
+    }
+    EXPECT_EQ(menu.panelItem("SomethingElse"), nullptr);
+
+    // The Tools menu goes with its five items.
+    EXPECT_FALSE(menu.toolsMenu()->menuAction()->isVisible());
+
+    fixture.account->rules.allowEventLog = true;
+    menu.loginCompleted(SessionStatus::ready);
+    EXPECT_TRUE(menu.panelItem("EventLogTableViewController")->isVisible());
+}
+
+TEST(MainMenuManagerTest, AToolsSlotShowsTheToolsMenu) {
+    std::vector<std::string> filled = menuTradingKinds;
+    filled.push_back("RssTableViewController");
+    MenuFixture fixture(filled);
+    fixture.account = std::make_shared<Account>();
+    fixture.menu->loginCompleted(SessionStatus::ready);
+    EXPECT_TRUE(fixture.menu->toolsMenu()->menuAction()->isVisible());
+    EXPECT_EQ(fixture.menu->toolsMenu()->actions().size(), 5);
+}
+
+TEST(MainMenuManagerTest, ASecondLogonKeepsOneTerminalMenuAndItsItems) {
+    MenuFixture fixture;
+    fixture.account = std::make_shared<Account>();
+    fixture.menu->loginCompleted(SessionStatus::ready);
+    const qsizetype terminalItems = fixture.menu->terminalMenu()->actions().size();
+    const std::vector<QString> titles = fixture.barTitles();
+
+    fixture.menu->loginCompleted(SessionStatus::empty);
+    fixture.menu->loginCompleted(SessionStatus::ready);
+    EXPECT_EQ(fixture.menu->terminalMenu()->actions().size(), terminalItems);
+    EXPECT_EQ(fixture.barTitles(), titles);
+    // Separators between the groups, as the panels are grouped.
+    EXPECT_EQ(terminalItems, 15);
+    // The Tools items live on across rebuilds.
+    ASSERT_NE(fixture.menu->panelItem("RssTableViewController"), nullptr);
+    EXPECT_EQ(fixture.menu->toolsMenu()->actions().size(), 5);
+    fixture.menu->panelItem("RssTableViewController")->trigger();
+}
+
+TEST(MainMenuManagerTest, WhileLoggedOutAccountWindowAndPreferencesAreHidden) {
+    MenuFixture fixture;
+    MainMenuManager& menu = *fixture.menu;
+    const QString account = menu.accountMenu()->title();
+    const QString window = menu.windowMenu()->title();
+    const auto shows = [&](const QString& title) {
+        const std::vector<QString> titles = fixture.barTitles();
+        return std::find(titles.begin(), titles.end(), title) != titles.end();
+    };
+
+    menu.loginCompleted(SessionStatus::empty);
+    menu.hideMenus({1, 2});
+    EXPECT_FALSE(shows(account));
+    EXPECT_FALSE(shows(window));
+    ASSERT_NE(menu.preferencesItem(), nullptr);
+    EXPECT_FALSE(menu.preferencesItem()->isVisible());
+
+    menu.loginCompleted(SessionStatus::ready);
+    EXPECT_TRUE(shows(account));
+    EXPECT_TRUE(shows(window));
+    EXPECT_TRUE(menu.preferencesItem()->isVisible());
+    // Made once, first in the application menu.
+    menu.setPreferencesItemHidden(false);
+    const QList<QAction*> items = menu.applicationMenu()->actions();
+    EXPECT_EQ(std::count(items.begin(), items.end(), menu.preferencesItem()), 1);
+    EXPECT_EQ(items.front(), menu.preferencesItem());
+    EXPECT_EQ(fixture.barTitles().front(), menu.applicationMenu()->title());
+    EXPECT_EQ(fixture.barTitles().back(), menu.moreMenu()->title());
+}
+
+QAction* menuItemWithShortcut(const QMenuBar& bar, const QKeySequence& keys) {
+    for (QAction* top : bar.actions()) {
+        for (QAction* item : top->menu() ? top->menu()->actions() : QList<QAction*>()) {
+            if (item->shortcut() == keys) {
+                return item;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<HotKey> menuHotKey(HotKeyManager& keys, const std::string& titleKey) {
+    for (const auto& group : keys.groups()) {
+        for (const auto& [key, hotkey] : group->entries()) {
+            if (hotkey->menuItemEquivalentLocalizedString == titleKey) {
+                return hotkey;
+            }
+        }
+    }
+    return nullptr;
+}
+
+TEST(MainMenuManagerTest, HotKeysGoOnTheirItems) {
+    MenuFixture fixture;
+    fixture.account = std::make_shared<Account>();
+    // A disabled hot key leaves its item without a key.
+    std::shared_ptr<HotKey> chart = menuHotKey(*fixture.hotKeys, "panel.menu.Chart");
+    ASSERT_NE(chart, nullptr);
+    chart->enabled = false;
+    fixture.menu->loginCompleted(SessionStatus::ready);
+
+    struct Row {
+        Qt::Key key;
+        const char* className;
+    };
+    for (const Row& row :
+         {Row{Qt::Key_F5, "PositionsTableViewController"},
+          Row{Qt::Key_F6, "WorkingOrdersTableViewController"},
+          Row{Qt::Key_F8, "MarketDepthTableViewController"}, Row{Qt::Key_F9, "OrderEntryViewController"}}) {
+        EXPECT_EQ(fixture.menu->panelItem(row.className)->shortcut(), QKeySequence(row.key)) << row.className;
+    }
+    EXPECT_TRUE(fixture.menu->panelItem("ChartPanelViewController")->shortcut().isEmpty());
+    EXPECT_EQ(menuItemWithShortcut(fixture.bar, QKeySequence(Qt::Key_F7)), nullptr);
+    // Connections never takes Shift+C: a typed capital C would log out.
+    EXPECT_EQ(menuItemWithShortcut(fixture.bar, QKeySequence(Qt::SHIFT | Qt::Key_C)), nullptr);
+    EXPECT_EQ(fixture.menu->connectionsItem()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+}
+
+TEST(MainMenuManagerTest, ShiftAloneIsNoHotKeyForAnItem) {
+    MenuFixture fixture;
+    fixture.account = std::make_shared<Account>();
+    std::shared_ptr<HotKey> orderEntry = menuHotKey(*fixture.hotKeys, "panel.newOrderEntry.headerPanel");
+    ASSERT_NE(orderEntry, nullptr);
+    orderEntry->modifierFlags = HotKey::shiftFlag;
+    fixture.menu->loginCompleted(SessionStatus::ready);
+    EXPECT_TRUE(orderEntry->hasError);
+    EXPECT_TRUE(fixture.menu->panelItem("OrderEntryViewController")->shortcut().isEmpty());
+}
+
+TEST(MainMenuManagerTest, ItemsRunTheirActions) {
+    MenuFixture fixture;
+    fixture.account = std::make_shared<Account>();
+    fixture.menu->loginCompleted(SessionStatus::ready);
+
+    fixture.menu->panelItem("OrderEntryViewController")->trigger();
+    fixture.menu->panelItem("ChangePasswordViewController")->trigger();
+    EXPECT_EQ(fixture.opened,
+              (std::vector<std::string>{"OrderEntryViewController", "ChangePasswordViewController"}));
+    fixture.menu->connectionsItem()->trigger();
+    EXPECT_EQ(fixture.logouts, 1);
+    fixture.menu->dataFolderItem()->trigger();
+    ASSERT_EQ(fixture.urls.size(), 1u);
+    EXPECT_EQ(fixture.urls.front(), QStringLiteral("file:///tmp/quantelo-data"));
+
+    // The home page shows only with an address, and opens it.
+    EXPECT_FALSE(fixture.menu->homePageItem()->isVisible());
+    fixture.companyUrl = "";
+    fixture.menu->updateHomePageItem();
+    EXPECT_FALSE(fixture.menu->homePageItem()->isVisible());
+    fixture.companyUrl = "broker.example";
+    fixture.menu->updateHomePageItem();
+    EXPECT_TRUE(fixture.menu->homePageItem()->isVisible());
+    fixture.menu->homePageItem()->trigger();
+    EXPECT_EQ(fixture.urls.back(), QStringLiteral("http://broker.example"));
+}
+
+TEST(MainMenuManagerTest, OnlyWebAddressesOpen) {
+    struct Row {
+        const char* text;
+        const char* opened; // nullptr: nothing opens
+    };
+    const std::vector<Row> rows = {
+        {"broker.example/x", "http://broker.example/x"},
+        {"https://broker.example/help", "https://broker.example/help"},
+        {"HTTP://broker.example", "http://broker.example"},
+        {"  https://broker.example  ", "https://broker.example"},
+        {"javascript:alert(1)", nullptr},
+        {"file:///etc/passwd", nullptr},
+        {"ftp://broker.example/x", nullptr},
+        {"", nullptr},
+        {"https://", nullptr},
+    };
+    for (const Row& row : rows) {
+        std::vector<QString> opened;
+        const bool done = MainMenuManager::openWebAddress(
+            QString::fromUtf8(row.text), [&](const QUrl& url) { opened.push_back(url.toString()); });
+        EXPECT_EQ(done, row.opened != nullptr) << row.text;
+        if (row.opened != nullptr) {
+            ASSERT_EQ(opened.size(), 1u) << row.text;
+            EXPECT_EQ(opened.front(), QString::fromUtf8(row.opened)) << row.text;
+        } else {
+            EXPECT_TRUE(opened.empty()) << row.text;
+        }
+    }
+}
+
+// Every kind the application registers can be made by name: from its
+// template in the resources or as a modal dialog. Without a template the
+// menu's item would open nothing.
+TEST(MainMenuManagerTest, EveryRegisteredKindHasATemplateOrIsADialog) {
+    test::shellApplication();
+    PanelRegistry registry;
+    registerPanelKinds(registry);
+    int registered = 0;
+    for (std::string_view name : PanelRegistry::panelNames()) {
+        const PanelFactory* factory = registry.factory(name);
+        if (factory == nullptr) {
+            continue;
+        }
+        ++registered;
+        const bool dialog = static_cast<bool>(factory->makeModal);
+        EXPECT_TRUE(dialog || !bundleResourcePath(name, "json").empty()) << name;
+    }
+    EXPECT_GE(registered, 8);
+}
+
+} // namespace
+} // namespace quantelo
