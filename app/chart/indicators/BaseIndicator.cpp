@@ -34,6 +34,23 @@ void BaseIndicator::createDataSource(const std::shared_ptr<CashItem>& series) {
     setCashItem(series);
 }
 
+void BaseIndicator::onCalculatorQueue(std::function<void(IndDataSource&)> set) {
+    if (!dataSource) {
+        return;
+    }
+    const std::shared_ptr<CashItem> series = dataSource->cashItem();
+    if (!series) {
+        set(*dataSource);
+        return;
+    }
+    const std::weak_ptr<IndDataSource> weak = dataSource;
+    series->queue().async([weak, set = std::move(set)] {
+        if (const std::shared_ptr<IndDataSource> calculator = weak.lock()) {
+            set(*calculator);
+        }
+    });
+}
+
 void BaseIndicator::addMarker(const Decimal& value, const std::string& name, const Pen& pen) {
     indicatorMarkers.push_back(std::make_shared<IndicatorMarker>(shared_from_this(), value, name, pen, 0));
 }

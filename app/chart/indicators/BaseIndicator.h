@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -112,6 +113,9 @@ public:
     // The markers createLines makes, given back to an indicator read from
     // its stored form (which carries none). None for the base.
     virtual void restoreMarkers() {}
+    // A line of this indicator took a new daily window (its start and end
+    // times of day). Nothing for the base.
+    virtual void lineTimeRangeChanged(const IndicatorLine& /*line*/) {}
     void addMarker(const Decimal& value, const std::string& name, const Pen& pen);
     void addInterLine(EInterLineType type, const std::string& name, std::int64_t upperIndex,
                       std::int64_t lowerIndex, const Pen& upperPen, const Pen& lowerPen,
@@ -166,6 +170,11 @@ public:
     void refreshChart() const;
 
 protected:
+    // Runs `set` on the calculator on its series' queue (calculator held
+    // weakly), so that it lands ahead of the rebuild applying posts and never
+    // while the calculator computes; at once when the calculator has no
+    // series. Nothing without a calculator.
+    void onCalculatorQueue(std::function<void(IndDataSource&)> set);
     // Applies the user's saved defaults of the class (none without a manager).
     void applyClassDefaults(PropertyManager* manager);
     void setCashItem(const std::shared_ptr<CashItem>& series) { cashItem_ = series; }

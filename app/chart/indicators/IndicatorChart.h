@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/branding/ChartAggregationType.h"
+
 #include <memory>
 #include <vector>
 
@@ -30,6 +32,8 @@ public:
     virtual ChartWindow* pane(int number) const = 0;
     // The instrument of the chart's model; none without one.
     virtual std::shared_ptr<const SymbolInfo> symbol() const = 0;
+    // How the chart aggregates its bars; tick without one.
+    virtual ChartAggregationType aggregationType() const { return ChartAggregationType::tick; }
     // Whether prices follow the user's regional number format.
     virtual bool regionalFormatting() const { return true; }
     // Whether the chart keeps a test snapshot of what it shows (test mode

@@ -1,11 +1,24 @@
 #include "chart/indicators/IndicatorEncoder.h"
 
 #include "chart/core/ClassRecordJson.h"
+#include "chart/indicators/BBFIndicator.h"
+#include "chart/indicators/BBIndicator.h"
+#include "chart/indicators/CCIIndicator.h"
+#include "chart/indicators/CMOIndicator.h"
+#include "chart/indicators/ChannelIndicator.h"
 #include "chart/indicators/EMAIndicator.h"
+#include "chart/indicators/ICHIndicator.h"
 #include "chart/indicators/LWMAIndicator.h"
 #include "chart/indicators/MMAIndicator.h"
+#include "chart/indicators/MomentumIndicator.h"
+#include "chart/indicators/ROCIndicator.h"
+#include "chart/indicators/RSIIndicator.h"
+#include "chart/indicators/RegressionIndicator.h"
+#include "chart/indicators/SARIndicator.h"
 #include "chart/indicators/SMAIndicator.h"
 #include "chart/indicators/SMMAIndicator.h"
+#include "chart/indicators/VWAPIndicator.h"
+#include "chart/indicators/ZZIndicator.h"
 
 namespace quantelo {
 
@@ -33,9 +46,24 @@ const std::array<std::string_view, 27>& IndicatorEncoder::classNames() {
 
 std::map<std::string, IndicatorEncoder::Factory>& IndicatorEncoder::registry() {
     static std::map<std::string, Factory> classes{
-        {"EMAIndicator", reader<EMAIndicator>()},   {"LWMAIndicator", reader<LWMAIndicator>()},
-        {"MMAIndicator", reader<MMAIndicator>()},   {"SMAIndicator", reader<SMAIndicator>()},
+        {"EMAIndicator", reader<EMAIndicator>()},
+        {"LWMAIndicator", reader<LWMAIndicator>()},
+        {"MMAIndicator", reader<MMAIndicator>()},
+        {"SMAIndicator", reader<SMAIndicator>()},
         {"SMMAIndicator", reader<SMMAIndicator>()},
+        {"BBIndicator", reader<BBIndicator>()},
+        {"BBFIndicator", reader<BBFIndicator>()},
+        {"ChannelIndicator", reader<ChannelIndicator>()},
+        {"RegressionIndicator", reader<RegressionIndicator>()},
+        {"VWAPIndicator", reader<VWAPIndicator>()},
+        {"ICHIndicator", reader<ICHIndicator>()},
+        {"SARIndicator", reader<SARIndicator>()},
+        {"ZZIndicator", reader<ZZIndicator>()},
+        {"RSIIndicator", reader<RSIIndicator>()},
+        {"CCIIndicator", reader<CCIIndicator>()},
+        {"CMOIndicator", reader<CMOIndicator>()},
+        {"ROCIndicator", reader<ROCIndicator>()},
+        {"MomentumIndicator", reader<MomentumIndicator>()},
     };
     return classes;
 }

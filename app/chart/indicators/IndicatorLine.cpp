@@ -62,6 +62,9 @@ DynPropertyList IndicatorLine::getProperties() {
 void IndicatorLine::updateTimeRange() {
     lineStartTime = hours1 * 3'600'000 + minutes1 * 60'000;
     lineEndTime = hours2 * 3'600'000 + minutes2 * 60'000;
+    if (const std::shared_ptr<BaseIndicator> owner = indicator.lock()) {
+        owner->lineTimeRangeChanged(*this);
+    }
 }
 
 } // namespace quantelo

@@ -52,7 +52,7 @@ public:
 
     // One group: visible, line style, time shift (-1000…1000), line marker.
     DynPropertyList getProperties() override;
-    // The daily window from the hour and minute fields.
+    // The daily window from the hour and minute fields, told to the owner.
     void updateTimeRange();
 };
 

@@ -1,10 +1,22 @@
 #include "chart/indicators/IndicatorsBox.h"
 
+#include "chart/indicators/BBFIndicator.h"
+#include "chart/indicators/BBIndicator.h"
+#include "chart/indicators/CCIIndicator.h"
+#include "chart/indicators/CMOIndicator.h"
+#include "chart/indicators/ChannelIndicator.h"
 #include "chart/indicators/EMAIndicator.h"
+#include "chart/indicators/ICHIndicator.h"
 #include "chart/indicators/LWMAIndicator.h"
 #include "chart/indicators/MMAIndicator.h"
+#include "chart/indicators/MomentumIndicator.h"
+#include "chart/indicators/ROCIndicator.h"
+#include "chart/indicators/RSIIndicator.h"
+#include "chart/indicators/SARIndicator.h"
 #include "chart/indicators/SMAIndicator.h"
 #include "chart/indicators/SMMAIndicator.h"
+#include "chart/indicators/VWAPIndicator.h"
+#include "chart/indicators/ZZIndicator.h"
 
 #include <algorithm>
 #include <map>
@@ -26,9 +38,23 @@ Maker maker() {
 // "indicators.name.ZZ") yield nothing until their classes exist.
 const std::map<std::string, Maker>& classes() {
     static const std::map<std::string, Maker> table{
-        {"indicators.name.SMA", maker<SMAIndicator>()},   {"indicators.name.MMA", maker<MMAIndicator>()},
-        {"indicators.name.LWMA", maker<LWMAIndicator>()}, {"indicators.name.EMA", maker<EMAIndicator>()},
+        {"indicators.name.SMA", maker<SMAIndicator>()},
+        {"indicators.name.MMA", maker<MMAIndicator>()},
+        {"indicators.name.LWMA", maker<LWMAIndicator>()},
+        {"indicators.name.EMA", maker<EMAIndicator>()},
         {"indicators.name.SMMA", maker<SMMAIndicator>()},
+        {"indicators.name.BB", maker<BBIndicator>()},
+        {"indicators.name.BBF", maker<BBFIndicator>()},
+        {"indicators.name.Channel", maker<ChannelIndicator>()},
+        {"indicators.name.VWAP", maker<VWAPIndicator>()},
+        {"indicators.name.ICH", maker<ICHIndicator>()},
+        {"indicators.name.SAR", maker<SARIndicator>()},
+        {"indicators.name.ZZ", maker<ZZIndicator>()},
+        {"indicators.name.RSI", maker<RSIIndicator>()},
+        {"indicators.name.CCI", maker<CCIIndicator>()},
+        {"indicators.name.CMO", maker<CMOIndicator>()},
+        {"indicators.name.ROC", maker<ROCIndicator>()},
+        {"indicators.name.Momentum", maker<MomentumIndicator>()},
     };
     return table;
 }

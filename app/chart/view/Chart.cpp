@@ -303,6 +303,9 @@ public:
     std::shared_ptr<const SymbolInfo> symbol() const override {
         return chart_ && chart_->model ? chart_->model->symbol() : nullptr;
     }
+    ChartAggregationType aggregationType() const override {
+        return chart_ ? chart_->aggregationType : ChartAggregationType::tick;
+    }
     bool regionalFormatting() const override {
         return !chart_ || !chart_->services().regionalFormatting || chart_->services().regionalFormatting();
     }

@@ -94,7 +94,7 @@ TEST(ChartWindowEncoderTest, ARecordOfAnUnknownClassIsWrittenBackUnchangedInItsP
     test::chartApplication();
     test::ScopedManualMainQueue mainQueue;
     const std::string indicators =
-        R"([{"type":"ZZIndicator","indicator":{"depth":12,"a":[1,2]}},)"
+        R"([{"type":"WWIndicator","indicator":{"depth":12,"a":[1,2]}},)"
         R"({"type":"FakeIndicator","indicator":{"title":"K","period":3,"ownPane":false}},)"
         R"({"type":"YYIndicator","indicator":{"y":1}},)"
         R"({"type":"FakeIndicator","indicator":{"title":"L","period":4,"ownPane":false}}])";
@@ -116,7 +116,7 @@ TEST(ChartWindowEncoderTest, ARecordOfAnUnknownClassIsWrittenBackUnchangedInItsP
     chart.removeIndicator(chart.indicatorRenderers().front());
     const Json after = ChartWindowEncoder::fromWindow(*pane).toJson()["indicators"];
     ASSERT_EQ(after.size(), 3U);
-    EXPECT_EQ(after[0]["type"], "ZZIndicator");
+    EXPECT_EQ(after[0]["type"], "WWIndicator");
     EXPECT_EQ(after[1]["indicator"]["title"], "L");
     EXPECT_EQ(after[2]["type"], "YYIndicator");
 }

@@ -5,6 +5,7 @@
 
 #include "chart/indicators/BaseIndicator.h"
 #include "chart/indicators/ChartIndicatorRenderer.h"
+#include "chart/indicators/IndicatorsBox.h"
 #include "chart/indicators/lookup/IndicatorLookupViewController.h"
 #include "chart/view/Chart.h"
 #include "controls/inputs/KXTextEdit.h"
@@ -20,13 +21,25 @@
 namespace quantelo {
 namespace {
 
+// Every catalogue key outside the moving averages: the lookup below is shown
+// with these forbidden, so that it lists one group.
+std::vector<std::string> lookupKeysBesideAverages() {
+    std::vector<std::string> others;
+    for (const std::string& key : IndicatorsBox::catalogueKeys()) {
+        if (IndicatorsBox::groupOfKey(key) != EIndicatorType::movingAvarages) {
+            others.push_back(key);
+        }
+    }
+    return others;
+}
+
 class IndicatorLookupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::chartApplication();
         chart_ = std::make_unique<Chart>();
         lookup_ = std::make_unique<IndicatorLookupViewController>(
-            chart_.get(), nullptr, std::vector<std::string>{}, nullptr,
+            chart_.get(), nullptr, lookupKeysBesideAverages(), nullptr,
             [this](std::chrono::milliseconds delay, Task task) {
                 delays_.push_back(delay);
                 jobs_.push_back(std::move(task));

@@ -13,6 +13,7 @@
 #include "chart/indicators/IndicatorLine.h"
 #include "chart/indicators/IndicatorsBox.h"
 #include "chart/indicators/SMAIndicator.h"
+#include "chart/indicators/ZZIndicator.h"
 #include "chart/renderers/ChartRendererDrawingAdvancedParams.h"
 #include "chart/renderers/ChartWindowContainerBase.h"
 #include "properties/kinds/LineStyleDynProperty.h"
@@ -62,17 +63,22 @@ TEST_F(IndicatorRecordsTest, TheCatalogueOffersItsKeysLessTheForbiddenAndBuildsT
                                                      {EIndicatorType::volume, 4}}));
     EXPECT_EQ(IndicatorsBox::groupOfKey("indicators.name.ZZ"), EIndicatorType::trend);
 
-    // Only the averages are built so far; other keys, and keys in another
-    // letter case, make nothing.
+    // Keys of classes not built yet, and keys in another letter case, make
+    // nothing.
     std::vector<std::string> made;
     for (const auto& indicator : IndicatorsBox::createAllIndicators({})) {
         made.push_back(indicator->typeName());
     }
-    EXPECT_EQ(made, (std::vector<std::string>{"SMAIndicator", "MMAIndicator", "LWMAIndicator", "EMAIndicator",
-                                              "SMMAIndicator"}));
-    EXPECT_EQ(IndicatorsBox::createAllIndicators({"indicators.name.SMA"}).size(), 4U);
-    for (const char* key : {"indicators.name.ZZ", "indicators.name.Regression", "", "indicators.name.sma",
-                            "indicators.name.RSI"}) {
+    EXPECT_EQ(made, (std::vector<std::string>{"BBIndicator", "BBFIndicator", "ChannelIndicator",
+                                              "SMAIndicator", "MMAIndicator", "LWMAIndicator", "EMAIndicator",
+                                              "SMMAIndicator", "ICHIndicator", "SARIndicator", "CCIIndicator",
+                                              "CMOIndicator", "VWAPIndicator", "RSIIndicator", "ROCIndicator",
+                                              "MomentumIndicator"}));
+    EXPECT_EQ(IndicatorsBox::createAllIndicators({"indicators.name.SMA"}).size(), 15U);
+    // ZigZag is made by its key, though the catalogue does not offer it.
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZZIndicator>(IndicatorsBox::createIndicator("indicators.name.ZZ")));
+    for (const char* key :
+         {"indicators.name.Regression", "", "indicators.name.sma", "indicators.name.MACD"}) {
         EXPECT_FALSE(IndicatorsBox::createIndicator(key)) << key;
     }
     EXPECT_TRUE(
@@ -125,7 +131,7 @@ TEST_F(IndicatorRecordsTest, RecordsOfOtherTypesAreKeptAndBrokenOnesFail) {
         bool kept;
     };
     const std::vector<Row> rows{
-        {R"({"type":"RSIIndicator","indicator":{"x":1}})", false, true},
+        {R"({"type":"StochasticIndicator","indicator":{"x":1}})", false, true},
         {R"({"type":"smaIndicator","indicator":{"x":1}})", false, true},
         {R"({"type":"NoSuchIndicator"})", false, true},
         {R"({"indicator":{"x":1}})", true, false},

@@ -24,6 +24,7 @@ public:
     std::shared_ptr<ChartCashItemSeries> series;
     std::vector<ChartWindow*> panes;
     std::shared_ptr<const SymbolInfo> instrument;
+    ChartAggregationType aggregation = ChartAggregationType::tick;
 
     void refreshChart() override { ++refreshes; }
     std::shared_ptr<ChartCashItemSeries> mainSeries() const override { return series; }
@@ -32,6 +33,7 @@ public:
         return number >= 0 && number < paneCount() ? panes[static_cast<std::size_t>(number)] : nullptr;
     }
     std::shared_ptr<const SymbolInfo> symbol() const override { return instrument; }
+    ChartAggregationType aggregationType() const override { return aggregation; }
 };
 
 // One-minute bars with the given closes; high close + 3, low close, so the

@@ -1,0 +1,126 @@
+// Report export end to end against the simulated platform: the export asks
+// the session's report store, the trade node answers in three parts, and the
+// files the user saves hold the joined table.
+
+#include "reports/ReportExporter.h"
+
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "platform/BundleResources.h"
+#include "services/ReportBox.h"
+#include "session/Session.h"
+#include "session/SessionComposition.h"
+#include "support/SimulatorFixture.h"
+#include "support/TestApplication.h"
+#include "support/TestPaths.h"
+#include "support/TestSession.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace quantelo {
+namespace {
+
+using namespace std::chrono_literals;
+
+QString reportExportSimulatorText(const std::filesystem::path& path) {
+    QFile file(QString::fromStdString(path.string()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray data = file.readAll();
+    if (!data.startsWith("\xFF\xFE")) {
+        return {};
+    }
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(data.constData() + 2), (data.size() - 2) / 2);
+}
+
+class ReportExportSimulatorTest : public test::SimulatorFixture {
+protected:
+    void SetUp() override {
+        test::testApplication();
+        previousStrings_ = LanguageSwitch::resourceRoot();
+        LanguageSwitch::setResourceRoot(bundleResourceFolder());
+        folder_ = test::makeTempDir("reportsim");
+        SimulatorFixture::SetUp();
+        startSimulator(test::scenario("demo.json"));
+        composeSession(test::session());
+        SimulatorFixture::logOn("demo", "report-export-test");
+    }
+
+    void TearDown() override {
+        SimulatorFixture::TearDown();
+        main_->drain();
+        LanguageSwitch::setResourceRoot(previousStrings_);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    std::shared_ptr<ReportExporter> makeExporter() {
+        ReportExporter::Dependencies dependencies;
+        dependencies.mainAccountID = []() -> std::optional<std::int64_t> {
+            const auto account = test::session().dataCache()->mainUsersAccount();
+            return account ? std::optional<std::int64_t>(account->accountID) : std::nullopt;
+        };
+        dependencies.requestReport = [](std::int64_t account, const SearchCriteria& criteria,
+                                        ReportExporter::ReplyCompletion completion) {
+            test::session().reportBox()->requestReport(account, criteria, false, std::move(completion));
+        };
+        dependencies.ownerLogin = [] { return std::optional<std::string>("demo"); };
+        dependencies.chooseFile = [this](const QString& name,
+                                         std::function<void(std::optional<QString>)> chosen) {
+            proposed_.push_back(name.toStdString());
+            chosen(QString::fromStdString((folder_ / name.toStdString()).string()));
+        };
+        dependencies.console = [](const std::string&) {};
+        return ReportExporter::make(std::move(dependencies));
+    }
+
+    std::filesystem::path folder_;
+    std::filesystem::path previousStrings_;
+    std::vector<std::string> proposed_;
+};
+
+TEST_F(ReportExportSimulatorTest, SavedFilesHoldTheRowsOfADaysTrades) {
+    ASSERT_TRUE(waitFor([] { return test::session().dataCache()->mainUsersAccount() != nullptr; }));
+    SearchCriteria criteria("UTC");
+    criteria.reportsType = ReportsType{117, "Trades Report"};
+    const Date day{std::chrono::seconds(1797292800)};
+    criteria.setFromDate(day);
+    criteria.setToDate(day + std::chrono::hours(24));
+    const auto exporter = makeExporter();
+
+    exporter->exportReport(ReportExportFormat::csv, criteria, "Trades Report");
+    ASSERT_TRUE(waitFor([&] { return proposed_.size() == 1; }, 10s));
+    EXPECT_EQ(reportExportSimulatorText(folder_ / "report.csv").toStdString(),
+              "Trade, Symbol, Side, Quantity, Price\n"
+              "T-1, EUR/USD, Buy, 100000, 1.0841\n"
+              "T-2, GBP/USD, Sell, 50000, 1.2649\n"
+              "T-3, AAPL, Buy, 10, 231.20\n"
+              "T-4, EUR/USD, Sell, 100000, 1.0846\n"
+              "T-5, AAPL, Sell, 10, 231.40\n");
+
+    exporter->exportReport(ReportExportFormat::html, criteria, "Trades Report");
+    ASSERT_TRUE(waitFor([&] { return proposed_.size() == 2; }, 10s));
+    const QString html = reportExportSimulatorText(folder_ / "report.html");
+    EXPECT_EQ(html.count(QStringLiteral("<tr class='alternateRow'>")), 5);
+    EXPECT_TRUE(html.contains(QStringLiteral("<td class='string_cell'> T-5 </td>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Trades Report")));
+    EXPECT_TRUE(html.contains(QStringLiteral("From:")));
+
+    exporter->exportReport(ReportExportFormat::pdf, criteria, "Trades Report");
+    ASSERT_TRUE(waitFor([&] { return proposed_.size() == 3; }, 10s));
+    QFile pdf(QString::fromStdString((folder_ / "rep.pdf").string()));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray pdfData = pdf.readAll();
+    EXPECT_TRUE(pdfData.startsWith("%PDF"));
+    EXPECT_TRUE(pdfData.contains("/Type /Page"));
+    EXPECT_EQ(proposed_, (std::vector<std::string>{"report.csv", "report.html", "rep.pdf"}));
+}
+
+} // namespace
+} // namespace quantelo
