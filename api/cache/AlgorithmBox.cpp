@@ -43,17 +43,8 @@ std::vector<AlgorithmSubType> producedSubTypes(AlgorithmType type) {
 }
 
 // A time range's unit from its raw value; an unknown one is none.
-AlgorithmTimeRangeType timeRangeTypeOf(std::int8_t raw) {
-    switch (raw) {
-    case 0: return AlgorithmTimeRangeType::day;
-    case 1: return AlgorithmTimeRangeType::week;
-    case 2: return AlgorithmTimeRangeType::month;
-    default: return AlgorithmTimeRangeType::none;
-    }
-}
-
 AlgorithmTimeRange timeRangeOf(const AlgorithmHistoricalGainerLoserTimeRangeGroup& group) {
-    return AlgorithmTimeRange{timeRangeTypeOf(group.type), group.number};
+    return AlgorithmTimeRange(group.type, group.number);
 }
 
 bool contains(const std::vector<std::int64_t>& ids, std::int64_t id) {
@@ -225,7 +216,7 @@ void AlgorithmBox::dropResults(std::int64_t algorithmID) const {
 void AlgorithmBox::subscribeToType(AlgorithmType type, const Delegate& delegate) {
     std::vector<std::int64_t> ids;
     for (const auto& record : availableAlgorithms(type, {})) {
-        ids.push_back(record->algorithmId);
+        ids.push_back(record->id);
     }
     subscribeToAlgorithms(ids, delegate);
 }
@@ -291,7 +282,7 @@ void AlgorithmBox::deliverFirst(std::int64_t algorithmID,
         // A subscriber that left before its turn came gets nothing.
         return delegate && isSubscribed(algorithmID, delegate) ? delegate : nullptr;
     };
-    if (record->algorithmType == AlgorithmType::heatmap) {
+    if (record->type == AlgorithmType::heatmap) {
         const auto heatmap = cache->heatmapDictionary.read([&](const auto& heatmaps) {
             const auto found = heatmaps.find(algorithmID);
             return found == heatmaps.end() ? nullptr : found->second;
@@ -303,7 +294,7 @@ void AlgorithmBox::deliverFirst(std::int64_t algorithmID,
         }
         return;
     }
-    for (const AlgorithmSubType subType : producedSubTypes(record->algorithmType)) {
+    for (const AlgorithmSubType subType : producedSubTypes(record->type)) {
         if (const auto delegate = live()) {
             delegate->algorithmInfosChanged(latestInfos(subType), subType);
         }
@@ -312,7 +303,7 @@ void AlgorithmBox::deliverFirst(std::int64_t algorithmID,
 
 void AlgorithmBox::dropReleasedDelegates(AlgorithmType type) {
     for (const auto& record : availableAlgorithms(type, {})) {
-        const std::int64_t id = record->algorithmId;
+        const std::int64_t id = record->id;
         bool isEmpty = false;
         algorithmCounterByID_.update(id, [&](std::optional<std::vector<WeakAlgorithmDelegate>>& list) {
             if (!list) {
@@ -332,7 +323,7 @@ void AlgorithmBox::attachDelegate(AlgorithmType type, const Delegate& delegate) 
         return;
     }
     for (const auto& record : availableAlgorithms(type, {})) {
-        algorithmCounterByID_.update(record->algorithmId,
+        algorithmCounterByID_.update(record->id,
                                      [&](std::optional<std::vector<WeakAlgorithmDelegate>>& list) {
                                          if (!list) {
                                              list.emplace();
@@ -367,7 +358,7 @@ AlgorithmBox::availableAlgorithms(AlgorithmType type, const std::vector<std::int
     return deps_.context->setupDataCache()->algorithmsAvailableByID.read([&](const auto& records) {
         std::vector<Available> result;
         for (const auto& [id, record] : records) {
-            if (record->algorithmType == type && (ids.empty() || contains(ids, id))) {
+            if (record->type == type && (ids.empty() || contains(ids, id))) {
                 result.push_back(record);
             }
         }
@@ -394,9 +385,8 @@ std::vector<AlgorithmType> AlgorithmBox::algorithmTypes(const std::vector<std::i
     }
     deps_.context->setupDataCache()->algorithmsAvailableByID.read([&](const auto& records) {
         for (const auto& [id, record] : records) {
-            if (contains(ids, id) &&
-                std::find(result.begin(), result.end(), record->algorithmType) == result.end()) {
-                result.push_back(record->algorithmType);
+            if (contains(ids, id) && std::find(result.begin(), result.end(), record->type) == result.end()) {
+                result.push_back(record->type);
             }
         }
     });
@@ -408,7 +398,7 @@ AlgorithmBox::countryAlgorithmIDs(const std::vector<AlgorithmType>& types) const
     std::unordered_map<CountryExchange, std::vector<std::int64_t>, CountryExchangeHash> result;
     deps_.context->setupDataCache()->algorithmsAvailableByID.read([&](const auto& records) {
         for (const auto& [id, record] : records) {
-            if (!typeAccepted(types, record->algorithmType) ||
+            if (!typeAccepted(types, record->type) ||
                 record->containerType != AlgorithmContainerType::country) {
                 continue;
             }
@@ -420,7 +410,7 @@ AlgorithmBox::countryAlgorithmIDs(const std::vector<AlgorithmType>& types) const
             } else {
                 continue;
             }
-            result[country].push_back(record->algorithmId);
+            result[country].push_back(record->id);
         }
     });
     return result;
@@ -431,9 +421,9 @@ AlgorithmBox::customAlgorithmIDs(const std::vector<AlgorithmType>& types) const 
     std::unordered_map<std::string, std::vector<std::int64_t>> result;
     deps_.context->setupDataCache()->algorithmsAvailableByID.read([&](const auto& records) {
         for (const auto& [id, record] : records) {
-            if (typeAccepted(types, record->algorithmType) &&
+            if (typeAccepted(types, record->type) &&
                 record->containerType == AlgorithmContainerType::custom && record->filterName) {
-                result[*record->filterName].push_back(record->algorithmId);
+                result[*record->filterName].push_back(record->id);
             }
         }
     });
@@ -504,24 +494,25 @@ std::unordered_map<SymbolID, HeatmapEntry> AlgorithmBox::visibleHeatmapEntries()
     return result;
 }
 
-std::vector<AlgorithmTimeRange> AlgorithmBox::timeRanges(const AlgorithmAvailableMessage& record) {
-    std::vector<AlgorithmTimeRange> ranges;
-    ranges.reserve(record.rangeGroups.size());
-    for (const auto& group : record.rangeGroups) {
-        ranges.push_back(timeRangeOf(group));
-    }
-    return ranges;
-}
-
 // --- messages
 
 void AlgorithmBox::applyAlgorithmAvailable(const AlgorithmAvailableMessage& message) {
     queueChecker_.check();
-    auto record = std::make_shared<AlgorithmAvailableMessage>(message);
-    // The record keeps each range's unit as a known value: an unknown one is none.
-    for (auto& range : record->rangeGroups) {
-        range.type = static_cast<std::int8_t>(timeRangeTypeOf(range.type));
+    // A new record each time: the one handed out before stays as it was.
+    auto record = std::make_shared<AlgorithmAvailable>();
+    record->id = message.algorithmId;
+    record->type = message.algorithmType;
+    record->name = message.algorithmName;
+    record->status = message.algorithmStatus;
+    record->countryID = message.countryID;
+    record->containerType = message.containerType;
+    record->filterName = message.filterName;
+    record->timeRanges.reserve(message.rangeGroups.size());
+    for (const auto& range : message.rangeGroups) {
+        record->timeRanges.push_back(timeRangeOf(range));
     }
+    record->routeIDs = message.routeIDs;
+    record->instrumentGroupIDs = message.instrumentGroupIDs;
     deps_.context->setupDataCache()->algorithmsAvailableByID.modify(
         [&](auto& records) { records.insert_or_assign(message.algorithmId, std::move(record)); });
 }

@@ -2,6 +2,7 @@
 
 #include "cache/AlgorithmDelegate.h"
 #include "foundation/concurrency/ConcurrentDictionary.h"
+#include "instruments/AlgorithmAvailable.h"
 #include "instruments/AlgorithmInfo.h"
 #include "instruments/AlgorithmSubTypeID.h"
 #include "instruments/AlgorithmTimeRange.h"
@@ -53,7 +54,7 @@ struct ProductDefinitionGroup;
 class AlgorithmBox final : public IAlgorithmBox, public std::enable_shared_from_this<AlgorithmBox> {
 public:
     using Infos = AlgorithmDelegate::Infos;
-    using Available = std::shared_ptr<const AlgorithmAvailableMessage>;
+    using Available = std::shared_ptr<const AlgorithmAvailable>;
     using Delegate = std::shared_ptr<AlgorithmDelegate>;
     // Sends one subscription request of an algorithm; without a server or a
     // connected quote connection it sends nothing.
@@ -136,8 +137,6 @@ public:
     // real-time rights, delayed ones under delayed rights where no real-time
     // one is.
     std::unordered_map<SymbolID, HeatmapEntry> visibleHeatmapEntries() const;
-    // The time ranges an availability record offers, in order.
-    static std::vector<AlgorithmTimeRange> timeRanges(const AlgorithmAvailableMessage& record);
 
     // --- messages (on "trade_queue")
 

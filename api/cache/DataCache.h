@@ -59,7 +59,7 @@ class RiskPlanMessage;
 class RuleMessage;
 class SubscribeResponse;
 class UserMessage;
-class AlgorithmAvailableMessage;
+class AlgorithmAvailable;
 class CloseAccountResponse;
 class CrossRatePlanMessage;
 class CustodialPlanMessage;
@@ -285,7 +285,7 @@ public:
     CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const TradingStrategy>>> tradingStrategies;
     // Market scanners: the available algorithms, the result rows and the
     // latest result list of each algorithm, sub-type and time range.
-    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const AlgorithmAvailableMessage>>>
+    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const AlgorithmAvailable>>>
         algorithmsAvailableByID;
     // The rows are looked up for every instrument of every result: a flat map.
     CacheValue<FlatHashMap<AlgorithmSymbolID, std::shared_ptr<const AlgorithmInfo>>> algorithmsDictionary;

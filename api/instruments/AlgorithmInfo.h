@@ -1,6 +1,7 @@
 #pragma once
 
 #include "instruments/AlgorithmTimeRange.h"
+#include "instruments/LockedValue.h"
 #include "protocol/SymbolID.h"
 
 #include <cstdint>
@@ -10,7 +11,9 @@
 namespace quantelo {
 
 // One entry of a market scanner's result: the instrument it ranks and the
-// figures it ranks by. The scanner store builds it and publishes it whole.
+// figures it ranks by. The scanner store builds it and publishes it whole; the
+// instrument found for it (see algorithmSymbolID) is kept in a locked slot, as
+// the store's thread and the panels read published rows at once.
 struct AlgorithmInfo {
     AlgorithmInfo() = default;
     AlgorithmInfo(std::int64_t algorithmID, SymbolID symbolID) : id(algorithmID), infoSymbolID(symbolID) {}
@@ -33,8 +36,11 @@ struct AlgorithmInfo {
     std::optional<double> lastSize;
     std::uint64_t priority = 0;
     std::optional<bool> expertChoice;
-    AlgorithmTimeRange timeRange;
+    AlgorithmTimeRange timeRange = AlgorithmTimeRange::intraday();
     std::optional<std::int64_t> trades;
+
+    // The instrument id found in the data cache for infoSymbolID; written once.
+    mutable LockedValue<std::optional<SymbolID>> resolvedSymbolID;
 };
 
 } // namespace quantelo

@@ -23,6 +23,24 @@ enum class AlgorithmSubType : std::int32_t {
     heatmap = 10,
 };
 
+// The kind of algorithm a sub-type's lists come from.
+constexpr AlgorithmType algorithmTypeOf(AlgorithmSubType subType) {
+    switch (subType) {
+    case AlgorithmSubType::high:
+    case AlgorithmSubType::low: return AlgorithmType::highLow;
+    case AlgorithmSubType::gainers:
+    case AlgorithmSubType::losers: return AlgorithmType::gainersLosers;
+    case AlgorithmSubType::mostTraded: return AlgorithmType::mostTraded;
+    case AlgorithmSubType::topVolume: return AlgorithmType::topVolume;
+    case AlgorithmSubType::marketConsensusLong:
+    case AlgorithmSubType::marketConsensusShort: return AlgorithmType::marketConsensus;
+    case AlgorithmSubType::historicalGainers:
+    case AlgorithmSubType::historicalLosers: return AlgorithmType::historicalGainersLosers;
+    case AlgorithmSubType::heatmap: return AlgorithmType::heatmap;
+    }
+    return AlgorithmType::none;
+}
+
 // The key of one algorithm's latest results of one sub-type and time range.
 // Equal when the algorithm id, the sub-type and the time range's contents are.
 struct AlgorithmSubTypeID {

@@ -1,5 +1,6 @@
 #include "services/ExternalLinkBox.h"
 
+#include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "cache/StoreContext.h"
 #include "messages/NewsMessages.h"
@@ -47,7 +48,15 @@ ExternalLinkBox::ExternalLinkBox(std::shared_ptr<const StoreContext> context)
     : context_(std::move(context)) {}
 
 LinkContext ExternalLinkBox::linkContext() const {
-    return LinkContext{context_->accessToken().value_or(std::string()), AppLocale::current()};
+    LinkContext link{context_->accessToken().value_or(std::string()), AppLocale::current()};
+    if (const auto cache = context_->dataCache()) {
+        if (const auto account = cache->mainUsersAccount()) {
+            link.userID = account->userID;
+        }
+    }
+    link.autochartistTool = autochartistTool();
+    link.autochartistCss = autochartistCss_.get();
+    return link;
 }
 
 void ExternalLinkBox::processExternalLinkMessage(const std::shared_ptr<const ExternalLinkMessage>& message) {

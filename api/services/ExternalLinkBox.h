@@ -1,9 +1,11 @@
 #pragma once
 
+#include "instruments/LockedValue.h"
 #include "platform/QueueChecker.h"
 #include "session/stores/SessionStores.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace quantelo {
@@ -48,11 +50,17 @@ public:
     std::shared_ptr<const TradingCentralTool> tradingCentralTool() const;
 
     // What a tool's address is built with now: the current logon's access
-    // token and the application's language.
+    // token, the application's language, the main account's user, the held
+    // Autochartist tool and the configured stylesheet.
     LinkContext linkContext() const;
+
+    // The stylesheet address the Autochartist iframe asks for; empty unless
+    // the application sets one.
+    void setAutochartistCss(std::string address) { autochartistCss_.set(std::move(address)); }
 
 private:
     const std::shared_ptr<const StoreContext> context_;
+    LockedValue<std::string> autochartistCss_;
     // The queue its entries run on: the one its first entry ran on.
     QueueChecker queueChecker_;
 };

@@ -164,6 +164,47 @@ void WebConLinkTool::update(const BrandingToolParams* params, const ExternalLink
     externalLinkWebconLight = message.externalLinkWebconLight;
 }
 
+namespace {
+
+BrandingToolLinkGenerator::AutochartistFields
+autochartistFields(const std::string& brokerID, const std::string& secretKey, const std::string& accountType,
+                   const std::string& ssoDNS = {}, const std::string& ssoEndPoint = {}) {
+    return {brokerID, secretKey, accountType, ssoDNS, ssoEndPoint};
+}
+
+} // namespace
+
+std::optional<std::string> AutochartistIFrameTool::buildURL(const LinkContext& context) const {
+    if (!context.userID) {
+        return std::nullopt;
+    }
+    return BrandingToolLinkGenerator::autochartistIFrameLink(
+        urlStr, autochartistFields(brokerID, secretKey, accountType), std::to_string(*context.userID),
+        context.language.autochartistLocale(), context.autochartistCss, context.currentTime());
+}
+
+std::optional<std::string> AutochartistTool::buildURL(const LinkContext& context) const {
+    // Built from the tool the link store holds, which need not be this one.
+    const auto& held = context.autochartistTool;
+    if (!held || !context.userID) {
+        return std::nullopt;
+    }
+    return BrandingToolLinkGenerator::autochartistToolLink(
+        held->urlStr,
+        autochartistFields(held->brokerID, held->secretKey, held->accountType, held->ssoDNS,
+                           held->ssoEndPoint),
+        std::to_string(*context.userID), context.language.autochartistLocale(), context.currentTime());
+}
+
+std::optional<std::string> TradingCentralTool::buildURL(const LinkContext& context) const {
+    if (!context.userID) {
+        return std::nullopt;
+    }
+    return BrandingToolLinkGenerator::tradingCentralToolLink(
+        urlStr, tcrpPartnerID, std::to_string(*context.userID), context.language.tradingCentralLanguage(),
+        tcrpEncryptionKey, context.currentTime());
+}
+
 YoutubeLinkTool::YoutubeLinkTool() : availUntilDate(nowMilliseconds()) {}
 
 void YoutubeLinkTool::update(const BrandingToolParams* params, const ExternalLinkMessage& message,

@@ -8,6 +8,7 @@
 #include "foundation/locale/AppLocale.h"
 #include "protocol/ExternalLinkEnums.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@
 
 namespace quantelo {
 
+class AutochartistTool;
 class BrandingToolParams;
 class ExternalLinkMessage;
 
@@ -38,10 +40,21 @@ struct BrandingAlias {
 };
 
 // What building a tool's address reads at that moment: the current logon's
-// access token (empty without one) and the application's language.
+// access token (empty without one), the application's language, the main
+// account's user id, the Autochartist tool the link store holds, the
+// stylesheet address the Autochartist iframe is asked to use and the time
+// (none: the clock's).
 struct LinkContext {
     std::string accessToken;
     AppLocale language = AppLocale::English;
+    std::optional<std::int64_t> userID;
+    std::shared_ptr<const AutochartistTool> autochartistTool;
+    std::string autochartistCss;
+    std::optional<std::chrono::system_clock::time_point> now;
+
+    std::chrono::system_clock::time_point currentTime() const {
+        return now ? *now : std::chrono::system_clock::now();
+    }
 };
 
 // One outside tool. Records are copied, changed and published whole; a
@@ -119,6 +132,9 @@ public:
     std::string brokerID;
     std::string secretKey;
     std::string accountType;
+
+protected:
+    std::optional<std::string> buildURL(const LinkContext& context) const override;
 };
 
 class AutochartistTool : public LinkTool {
@@ -132,6 +148,9 @@ public:
     std::string brokerID;
     std::string secretKey;
     std::string accountType;
+
+protected:
+    std::optional<std::string> buildURL(const LinkContext& context) const override;
 };
 
 class TradingCentralTool : public LinkTool {
@@ -150,6 +169,9 @@ public:
     // Set from the same message field as clientUseInternalBrowser; only its
     // default differs.
     bool clientUserInternalBrowser = true;
+
+protected:
+    std::optional<std::string> buildURL(const LinkContext& context) const override;
 };
 
 // A web container: one page for the dark and one for the light theme; it

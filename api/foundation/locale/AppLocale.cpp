@@ -91,6 +91,25 @@ std::string_view AppLocale::linkLanguage() const {
 
 std::string_view AppLocale::tradingCentralLanguage() const { return value_ == Spanish ? "es-ES" : "en-US"; }
 
+std::string_view AppLocale::autochartistLocale() const {
+    switch (value_) {
+    case English: return "en_GB";
+    case French: return "fr_FR";
+    case Polish: return "pl_PL";
+    case PortugueseBrasil: return "pt_PT";
+    case Turkish: return "tr_TR";
+    case Russian: return "ru_RU";
+    case Japanese: return "ja_JP";
+    case ChineseSimple:
+    case ChineseTraditional: return "zh_CN";
+    case Korean: return "ko_KR";
+    case Arab: return "ar_AE";
+    case Spanish: return "es_ES";
+    case German: return "de_DE";
+    }
+    return "en_GB";
+}
+
 AppLocale AppLocale::current() {
     int raw = gCurrent.load(std::memory_order_acquire);
     if (raw == kUnset) {

@@ -63,6 +63,9 @@ public:
     std::string_view nativeName() const;
     std::string_view linkLanguage() const;
     std::string_view tradingCentralLanguage() const;
+    // The locale the Autochartist pages are asked in ("en_GB"; "pt_PT" for
+    // Brazilian Portuguese, "zh_CN" for both Chinese).
+    std::string_view autochartistLocale() const;
 
     // The current display language; set lazily to systemLocale() on first read.
     static AppLocale current();

@@ -124,7 +124,7 @@ TEST_F(AlgorithmBoxSimulatorTest, ASubscriberOfTheGainersScannerGetsItsResultsAn
     const auto offered = box->availableAlgorithmsOfTypes(
         {AlgorithmType::gainersLosers, AlgorithmType::highLow, AlgorithmType::marketConsensus});
     ASSERT_EQ(offered.size(), 3u);
-    EXPECT_EQ(offered.front()->algorithmId, 31);
+    EXPECT_EQ(offered.front()->id, 31);
 
     auto panel = std::make_shared<SimulatedScannerPanel>();
     box->subscribeToAlgorithms({31}, panel);

@@ -211,7 +211,7 @@ std::vector<std::int64_t> scannerTradables(const Infos& infos) {
 std::vector<std::int64_t> scannerIDs(const std::vector<AlgorithmBox::Available>& records) {
     std::vector<std::int64_t> ids;
     for (const auto& record : records) {
-        ids.push_back(record->algorithmId);
+        ids.push_back(record->id);
     }
     std::sort(ids.begin(), ids.end());
     return ids;
@@ -466,7 +466,7 @@ TEST(AlgorithmBoxTest, QuestionsAboutTheAvailableAlgorithms) {
     const auto ofTypes =
         box.availableAlgorithmsOfTypes({AlgorithmType::historicalGainersLosers, AlgorithmType::highLow});
     ASSERT_EQ(ofTypes.size(), 3u);
-    EXPECT_EQ(ofTypes.front()->algorithmId, 7);
+    EXPECT_EQ(ofTypes.front()->id, 7);
 
     EXPECT_TRUE(box.algorithmTypes({}).empty());
     EXPECT_EQ(box.algorithmTypes({1, 2}), (std::vector<AlgorithmType>{AlgorithmType::gainersLosers}));
@@ -519,12 +519,11 @@ TEST(AlgorithmBoxTest, ARepeatedAvailabilityReplacesTheRecordAndItsTimeRanges) {
     const auto held = scene.box->availableAlgorithms(AlgorithmType::historicalGainersLosers, {});
     ASSERT_EQ(held.size(), 1u);
     // An unknown unit (3) is none; 1 is week.
-    EXPECT_EQ(AlgorithmBox::timeRanges(*held.front()),
-              (std::vector<AlgorithmTimeRange>{{AlgorithmTimeRangeType::none, 4},
-                                               {AlgorithmTimeRangeType::week, 2},
-                                               {AlgorithmTimeRangeType::day, 1},
-                                               {AlgorithmTimeRangeType::month, 6},
-                                               {AlgorithmTimeRangeType::none, 0}}));
+    EXPECT_EQ(held.front()->timeRanges, (std::vector<AlgorithmTimeRange>{{AlgorithmTimeRangeType::none, 4},
+                                                                         {AlgorithmTimeRangeType::week, 2},
+                                                                         {AlgorithmTimeRangeType::day, 1},
+                                                                         {AlgorithmTimeRangeType::month, 6},
+                                                                         {AlgorithmTimeRangeType::none, 0}}));
 
     auto second = first;
     second.algorithmName = "Movers II";
@@ -538,18 +537,18 @@ TEST(AlgorithmBoxTest, ARepeatedAvailabilityReplacesTheRecordAndItsTimeRanges) {
     const auto replaced = scene.box->availableAlgorithms(AlgorithmType::historicalGainersLosers, {});
     ASSERT_EQ(replaced.size(), 1u);
     const auto& record = *replaced.front();
-    EXPECT_EQ(record.algorithmId, 12);
-    EXPECT_EQ(record.algorithmName, "Movers II");
-    EXPECT_EQ(record.algorithmStatus, AlgorithmStatus::stopped);
+    EXPECT_EQ(record.id, 12);
+    EXPECT_EQ(record.type, AlgorithmType::historicalGainersLosers);
+    EXPECT_EQ(record.name, "Movers II");
+    EXPECT_EQ(record.status, AlgorithmStatus::stopped);
     EXPECT_EQ(record.countryID, 7);
     EXPECT_EQ(record.filterName, std::nullopt);
     EXPECT_EQ(record.routeIDs, (std::vector<std::int32_t>{3, 4}));
     EXPECT_TRUE(record.instrumentGroupIDs.empty());
     // The ranges are those of the last message, each once.
-    EXPECT_EQ(AlgorithmBox::timeRanges(record),
-              (std::vector<AlgorithmTimeRange>{{AlgorithmTimeRangeType::week, 2}}));
+    EXPECT_EQ(record.timeRanges, (std::vector<AlgorithmTimeRange>{{AlgorithmTimeRangeType::week, 2}}));
     // The first record is left as it was handed out.
-    EXPECT_EQ(held.front()->algorithmName, "Movers");
+    EXPECT_EQ(held.front()->name, "Movers");
 }
 
 TEST(AlgorithmBoxTest, TheRightsFilterKeepsEntriesTheUserMaySee) {

@@ -4,6 +4,7 @@
 
 #include "services/ExternalLinkBox.h"
 
+#include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "cache/StoreContext.h"
 #include "messages/NewsMessages.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 
 namespace quantelo {
 namespace {
@@ -144,6 +146,47 @@ TEST_F(ExternalLinkBoxTest, ListsComeByClassInOrderOfId) {
     EXPECT_EQ(box_.tradingCentralTool()->urlStr, "https://tc.example");
     EXPECT_FALSE(box_.autochartistTool());
     EXPECT_TRUE(box_.webConLinkTools().empty());
+}
+
+TEST_F(ExternalLinkBoxTest, SignedToolsBuildFromTheMainAccountAndTheHeldAutochartistTool) {
+    context_->finishTransfer();
+    receive(
+        2, BrandingToolExtResource::autochartist, "https://ac.example/",
+        R"({"brokerId": "B1", "secretKey": "k", "accountType": "Live", "ssoDNS": "sso", "ssoEndPoint": "in"})");
+    receive(
+        3, BrandingToolExtResource::tradingCentral, "https://ignored.example/",
+        R"({"tcrpUrl": "https://tc.example/page", "tcrpPartnerID": "P", "tcrpEncryptionKey": "AAECAwQFBgcI"})");
+    receive(
+        4, BrandingToolExtResource::tradingCentral, "",
+        R"({"tcrpUrl": "http://tc.example/page", "tcrpPartnerID": "P", "tcrpEncryptionKey": "AAECAwQFBgcI"})");
+    box_.setAutochartistCss("https://ac.example/q.css");
+
+    // No main account yet: no user, so no signed link.
+    LinkContext link = box_.linkContext();
+    EXPECT_FALSE(link.userID);
+    const auto central = std::dynamic_pointer_cast<const TradingCentralTool>(stored(*context_->current, 3));
+    ASSERT_TRUE(central);
+    EXPECT_EQ(central->currentURL(link).value_or("").find("token="), std::string::npos);
+
+    auto account = std::make_shared<Account>();
+    account->userID = 17;
+    context_->current->setMainUsersAccount(account);
+    link = box_.linkContext();
+    EXPECT_EQ(link.userID, 17);
+    EXPECT_EQ(link.autochartistTool, box_.autochartistTool());
+    EXPECT_EQ(link.autochartistCss, "https://ac.example/q.css");
+    link.now = std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000));
+    const auto page = central->currentURL(link);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->rfind("https://tc.example/page?token=", 0), 0u) << *page;
+    const auto sso = box_.autochartistTool()->currentURL(link);
+    ASSERT_TRUE(sso);
+    EXPECT_EQ(sso->rfind("https://sso.ac.example/in?username=17&account_type=Live&expire=1700086400&", 0), 0u)
+        << *sso;
+    // A plain address never carries the enciphered token.
+    const auto plain = std::dynamic_pointer_cast<const TradingCentralTool>(stored(*context_->current, 4));
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->currentURL(link).value_or("").find("token="), std::string::npos);
 }
 
 } // namespace
