@@ -72,8 +72,8 @@ class Product;
 class QuoteLeve2Group;
 struct SpreadPlan;
 class Trade;
-class TradingSignalMessage;
-class TradingStrategyMessage;
+class TradingSignal;
+class TradingStrategy;
 class VerificationMessage;
 struct ProductDefinitionGroup;
 struct UserGroup;
@@ -81,6 +81,7 @@ struct UserGroup;
 class LinkTool;
 class NotificationEntry;
 class NotificationsFeed;
+class NewsFeed;
 class PositionBalance;
 struct MammGroup;
 struct PammStatus;
@@ -225,7 +226,7 @@ public:
         riskPlanMessageDictionary;
     CacheValue<std::set<ProductType>> availableProductTypes;
     CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const AlortModel>>> alortsDictionary;
-    CacheValue<std::unordered_map<std::int32_t, NewsFeed>> newsFeedByRouteID;
+    CacheValue<std::unordered_map<std::int32_t, std::shared_ptr<const NewsFeed>>> newsFeedByRouteID;
     // Request numbers of the session's own product-history requests.
     CacheValue<std::set<std::int32_t>> productHistoryRequestIDs;
     CacheValue<SharedDictionary<SymbolID, std::unordered_set<SymbolID>>> dataSourceSymbolIDsDictionary;
@@ -278,9 +279,10 @@ public:
     CacheValue<std::set<std::int64_t>> unreadNotificationIDs;
     // The verification message the server sent.
     CacheValue<std::shared_ptr<const VerificationMessage>> verificationMessage;
-    ConcurrentDictionary<std::int64_t, std::shared_ptr<const TradingSignalMessage>> tradingSignals;
-    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const TradingStrategyMessage>>>
-        tradingStrategies;
+    // The trading ideas: signals by signal id and their strategies by id, each
+    // published whole by the trading ideas store.
+    ConcurrentDictionary<std::int64_t, std::shared_ptr<const TradingSignal>> tradingSignals;
+    CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const TradingStrategy>>> tradingStrategies;
     // Market scanners: the available algorithms, the result rows and the
     // latest result list of each algorithm, sub-type and time range.
     CacheValue<std::unordered_map<std::int64_t, std::shared_ptr<const AlgorithmAvailableMessage>>>

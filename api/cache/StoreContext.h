@@ -31,6 +31,16 @@ public:
     virtual std::shared_ptr<ServerRequests> requests() const = 0;
     // The current server's quote connection of the route; nullptr without one.
     virtual std::shared_ptr<Api> quoteApi(std::int32_t routeID) const = 0;
+    // The session has a server (it may still be connecting).
+    virtual bool hasServer() const { return requests() != nullptr; }
+    // The quote connection that serves the route's data (the route's quote
+    // route), once its initial transfer has ended; nullptr otherwise.
+    virtual std::shared_ptr<Api> quoteApiForSymbol(std::int32_t routeID) const {
+        (void)routeID;
+        return nullptr;
+    }
+    // The name of the connection the session logs on with; empty without one.
+    virtual std::string connectionAlias() const { return {}; }
     // The session's "trade_queue": the stores' entries run there, and the
     // work they post from elsewhere goes there.
     virtual SerialQueue& tradeQueue() const = 0;

@@ -3,6 +3,7 @@
 #include "cache/SymbolBox.h"
 
 #include "cache/DataCache.h"
+#include "cache/NewsFeed.h"
 #include "cache/StoreContext.h"
 #include "cache/StoreNotification.h"
 #include "codec/requests/MessageBuilder.h"
@@ -60,9 +61,7 @@ void SymbolBox::processRouteMessage(const RouteMessage& message) {
     if (published->isNewsRoute) {
         cache_->newsFeedByRouteID.modify([&](auto& feeds) {
             if (feeds.count(id) == 0) {
-                NewsFeed feed;
-                feed.route = id;
-                feeds.emplace(id, std::move(feed));
+                feeds.emplace(id, std::make_shared<const NewsFeed>(published));
             }
         });
     }

@@ -105,6 +105,7 @@ constexpr DecoderCatalogueEntry kTradeTable[] = {
     {MessageID::tradingStrategy, erased<&TradingStrategyMessageDecoder::decode>},
     {MessageID::tradingSystemRemoveMessage, erased<&TradingSystemRemoveMessageDecoder::decode>},
     {MessageID::seenTradingSignalMessage, erased<&SeenTradingSignalMessageDecoder::decode>},
+    {MessageID::cancelTradingSignal, erased<&CancelTradingSignalMessageDecoder::decode>},
     {MessageID::commisionPlan, erased<&CommissionPlanMessageDecoder::decode>},
     {MessageID::spreadPlan, erased<&SpreadPlanMessageDecoder::decode>},
     {MessageID::crossRatesPlanMessage, erased<&CrossRatePlanMessageDecoder::decode>},

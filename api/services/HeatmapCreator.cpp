@@ -1,5 +1,6 @@
 #include "services/HeatmapCreator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -144,6 +145,18 @@ void HeatmapCreator::tessellate(std::span<Heatmapable* const> items, const Rect&
     }
     for (std::size_t k = 0; k < items.size() && k < rects.size(); ++k)
         items[k]->setRect(rects[k]);
+}
+
+HeatmapCreator::Rect HeatmapCreator::insetWithinParent(const Rect& rect, const Rect& parent, double border) {
+    const auto touches = [](double a, double b) { return std::abs(a - b) < 1e-9; };
+    const double left = touches(rect.x, parent.x) ? 0 : border;
+    const double right = touches(rect.x + rect.width, parent.x + parent.width) ? 0 : border;
+    const double bottom = touches(rect.y + rect.height, parent.y + parent.height) ? 0 : border;
+    // A rectangle too small for its borders keeps its corner inside itself,
+    // so nothing is placed outside the parent.
+    return Rect{std::min(rect.x + left, rect.x + std::max(0.0, rect.width)),
+                std::min(rect.y + border, rect.y + std::max(0.0, rect.height)),
+                std::max(0.0, rect.width - left - right), std::max(0.0, rect.height - border - bottom)};
 }
 
 } // namespace quantelo

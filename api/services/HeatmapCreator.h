@@ -44,6 +44,12 @@ public:
     // One edge coordinate snapped by the alignment; a coordinate that is not
     // finite stays.
     static double snapped(double coordinate, FrameAlignment alignment);
+
+    // The rectangle less a border of `border` at the top, and at its left,
+    // right and bottom edges unless they lie on the parent's (closer than
+    // 1e-9); a width or height below 0 becomes 0, its corner staying inside
+    // the rectangle.
+    static Rect insetWithinParent(const Rect& rect, const Rect& parent, double border);
 };
 
 } // namespace quantelo

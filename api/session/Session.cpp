@@ -16,8 +16,10 @@
 #include "services/FileBox.h"
 #include "services/FundamentalBox.h"
 #include "services/LogBox.h"
+#include "services/NewsBox.h"
 #include "services/NotificationBox.h"
 #include "services/ReportBox.h"
+#include "services/TradingIdeasBox.h"
 #include "session/Scheduler.h"
 #include "session/SessionComposition.h"
 #include "session/TransferBuffer.h"
@@ -84,6 +86,8 @@ Session::Session(std::shared_ptr<const SessionQueues> queues)
       connectionObservers_(makeConnectionObservers(observedSession_)),
       requestContext_(makeRequestContext(*this)), tradingRequestContext_(makeTradingRequestContext(*this)),
       settings_(std::make_shared<PlugSettings>()), storeContext_(makeStoreContext(*this)),
+      // The session posts on the process's centre (a null centre).
+      newsBox_(std::make_shared<NewsBox>(storeContext_, nullptr)),
       subscribeHelper_(std::make_unique<SubscribeHelper>([this] { return algorithmBox(); })),
       quoteBox_(
           std::make_unique<QuoteBox>(quoteEnvironment(*this), queues_->tradeQueue().shared_from_this())),
@@ -189,6 +193,10 @@ std::shared_ptr<ReportBox> Session::reportBox() const {
 
 std::shared_ptr<FundamentalBox> Session::fundamentalBox() const {
     return std::dynamic_pointer_cast<FundamentalBox>(stores().fundamentalBox);
+}
+
+std::shared_ptr<TradingIdeasBox> Session::tradingIdeasBox() const {
+    return std::dynamic_pointer_cast<TradingIdeasBox>(stores().tradingIdeasBox);
 }
 
 std::shared_ptr<FileBox> Session::fileBox() const {

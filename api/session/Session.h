@@ -32,6 +32,8 @@ namespace quantelo {
 class AlgorithmBox;
 class ReportBox;
 class FileBox;
+class NewsBox;
+class TradingIdeasBox;
 class FundamentalBox;
 class BrandingRulesResponse;
 class CommissionConversion;
@@ -143,6 +145,11 @@ public:
     // every data reset; nullptr when the set has none.
     std::shared_ptr<FundamentalBox> fundamentalBox() const;
     std::shared_ptr<FileBox> fileBox() const;
+    // The trading ideas of the current stores, made new at every data reset;
+    // nullptr when the set has none.
+    std::shared_ptr<TradingIdeasBox> tradingIdeasBox() const;
+    // The news of the news routes, one store for the life of the session.
+    std::shared_ptr<NewsBox> newsBox() const { return newsBox_; }
     // Whether the market-scanner feed is wanted, turned into requests of the
     // current algorithmBox().
     SubscribeHelper& subscribeHelper() const;
@@ -456,6 +463,8 @@ private:
     std::atomic<bool> unsecureConnect_{false};
     std::atomic<bool> plainProtectiveOrderTypes_{false};
     const std::shared_ptr<const StoreContext> storeContext_;
+    // Kept for the session's life: its read marks outlive the data resets.
+    const std::shared_ptr<NewsBox> newsBox_;
     const std::unique_ptr<SubscribeHelper> subscribeHelper_;
     const std::unique_ptr<QuoteBox> quoteBox_;
     const std::shared_ptr<const CommissionConversion> commissionConversion_;

@@ -19,6 +19,7 @@
 #include "services/FundamentalBox.h"
 #include "services/NotificationBox.h"
 #include "services/ReportBox.h"
+#include "services/TradingIdeasBox.h"
 #include "session/Session.h"
 #include "session/SessionHistoryLoading.h"
 #include "session/connection/BrandingSettings.h"
@@ -427,6 +428,8 @@ SessionStores makeSessionStores(Session& session, const std::shared_ptr<DataCach
     stores.productBox = std::move(productBox);
     stores.notificationBox = std::make_shared<NotificationBox>(session.storeContext());
     stores.externalLinkBox = std::make_shared<ExternalLinkBox>(session.storeContext());
+    // The session posts on the process's centre (a null centre).
+    stores.tradingIdeasBox = std::make_shared<TradingIdeasBox>(session.storeContext(), nullptr);
     return stores;
 }
 
@@ -450,6 +453,7 @@ SessionStores makeBasicSessionStores(const std::shared_ptr<DataCache>& setupCach
     stores.reportBox = std::make_shared<ReportBox>(context);
     stores.fundamentalBox = std::make_shared<FundamentalBox>(context);
     stores.fileBox = std::make_shared<FileBox>(context);
+    stores.tradingIdeasBox = std::make_shared<TradingIdeasBox>(context, nullptr);
     return stores;
 }
 

@@ -27,7 +27,9 @@
 #include "messages/RuleMessages.h"
 #include "messages/ScannerMessages.h"
 #include "messages/SessionMessages.h"
+#include "messages/SignalMessages.h"
 #include "platform/SessionQueues.h"
+#include "services/NewsBox.h"
 #include "session/connection/MessageSink.h"
 
 namespace quantelo {
@@ -259,6 +261,25 @@ MessageSink::Table Session::messageHandlers(const SessionStores& stores,
     if (const auto box = stores.fileBox) {
         table.on<FileMessage>([box](const auto& message) { box->processFileMessage(message); });
     }
+    // The trading ideas: strategies, their signals, what the user saw and
+    // what the server withdrew.
+    if (const auto box = stores.tradingIdeasBox) {
+        table
+            .on<TradingSignalMessage>(
+                [box](const auto& message) { box->processTradingSignalMessage(*message); })
+            .on<TradingStrategyMessage>(
+                [box](const auto& message) { box->processTradingStrategyMessage(*message); })
+            .on<SubscriptionStrategyMessage>(
+                [box](const auto& message) { box->processSubscriptionStrategyMessage(*message); })
+            .on<TradingSystemRemoveMessage>(
+                [box](const auto& message) { box->processTradingSystemRemoveMessage(*message); })
+            .on<SeenTradingSignalMessage>(
+                [box](const auto& message) { box->processSeenTradingSignalMessage(*message); })
+            .on<CancelTradingSignalMessage>(
+                [box](const auto& message) { box->processCancelTradingSignalMessage(*message); });
+    }
+    // News of the news routes: to the session's one news store.
+    table.on<NewsMessage>([box = newsBox_](const auto& message) { box->processNewsMessage(*message); });
     if (const auto box = stores.portfolioBox) {
         table
             .on<PortfolioStatisticsResponseMessage>(

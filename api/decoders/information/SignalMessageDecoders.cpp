@@ -135,4 +135,11 @@ std::shared_ptr<SeenTradingSignalMessage> SeenTradingSignalMessageDecoder::decod
     return seen;
 }
 
+std::shared_ptr<CancelTradingSignalMessage>
+CancelTradingSignalMessageDecoder::decode(const Message& message) {
+    auto cancel = std::make_shared<CancelTradingSignalMessage>();
+    cancel->tradingSignalId = readOr<std::int64_t>(message, FieldID::tradingSignalId, 0);
+    return cancel;
+}
+
 } // namespace quantelo

@@ -3,6 +3,7 @@
 // Initial public offerings, the dividend calendar, trading signals and the
 // strategies behind them.
 
+#include "messages/ConnectionMessages.h"
 #include "messages/SignalMessages.h"
 
 #include <memory>
@@ -69,6 +70,12 @@ public:
 class SeenTradingSignalMessageDecoder {
 public:
     static std::shared_ptr<SeenTradingSignalMessage> decode(const Message& message);
+};
+
+// A withdrawn signal; its id is 0 when not sent (or sent as another kind).
+class CancelTradingSignalMessageDecoder {
+public:
+    static std::shared_ptr<CancelTradingSignalMessage> decode(const Message& message);
 };
 
 } // namespace quantelo

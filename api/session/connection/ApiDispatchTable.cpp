@@ -49,12 +49,6 @@ std::shared_ptr<IMessage> overnightMarginNotification(const Message& message) {
     return notice;
 }
 
-std::shared_ptr<IMessage> cancelTradingSignal(const Message& message) {
-    auto cancel = std::make_shared<CancelTradingSignalMessage>();
-    cancel->tradingSignalId = getInt64(message, FieldID::tradingSignalId).value_or(0);
-    return cancel;
-}
-
 std::shared_ptr<IMessage> changeTradingPassword(const Message& message) {
     auto status = std::make_shared<ChangeTradingPasswordStatusMessage>();
     status->status = getInt8(message, FieldID::changePasswordStatus).value_or(0);
@@ -126,7 +120,7 @@ const ApiDispatchRow kTradeRows[] = {
     DECODED(tradeSession),
     IN_PLACE(overnightMarginNotification, overnightMarginNotification),
     DECODED(accountOperationMessage),
-    IN_PLACE(cancelTradingSignal, cancelTradingSignal),
+    DECODED(cancelTradingSignal),
     DECODED(tradingSignal),
     DECODED(subscriptionStrategy),
     DECODED(tradingStrategy),

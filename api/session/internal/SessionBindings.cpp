@@ -19,6 +19,7 @@
 #include "platform/SessionQueues.h"
 #include "protocol/LocalizationSettings.h"
 #include "session/SessionComposition.h"
+#include "session/connection/Api.h"
 #include "session/connection/SessionServer.h"
 #include "session/settings/SettingsRules.h"
 #include "trading/OperationAssets.h"
@@ -26,6 +27,7 @@
 #include "trading/TradingRequestContext.h"
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -179,6 +181,29 @@ public:
         const auto server = session_.server();
         return server ? server->quoteApiForRoute(routeID) : nullptr;
     }
+    bool hasServer() const override { return session_.server() != nullptr; }
+    std::shared_ptr<Api> quoteApiForSymbol(std::int32_t routeID) const override {
+        const auto server = session_.server();
+        const auto cache = session_.setupDataCache();
+        if (!server || !cache) {
+            return nullptr;
+        }
+        const auto quoteRoute = cache->routeByInfoRouteDictionary.read(
+            [routeID](const auto& routes) -> std::optional<std::int32_t> {
+                for (const auto& [quote, served] : routes) {
+                    if (std::find(served.begin(), served.end(), routeID) != served.end()) {
+                        return quote;
+                    }
+                }
+                return std::nullopt;
+            });
+        if (!quoteRoute) {
+            return nullptr;
+        }
+        auto api = server->quoteApiForRoute(*quoteRoute);
+        return api && api->isTransferFinished() ? api : nullptr;
+    }
+    std::string connectionAlias() const override { return session_.connectionAlias(); }
     SerialQueue& tradeQueue() const override { return session_.queues().tradeQueue(); }
     void setValidateMaxLotCloseOrder(bool value) const override {
         auto rules = session_.settingsRules();

@@ -53,6 +53,12 @@ class RejectMessage;
 class ReportTableMessage;
 class FileMessage;
 class IPOsMessage;
+class CancelTradingSignalMessage;
+class SeenTradingSignalMessage;
+class SubscriptionStrategyMessage;
+class TradingSignalMessage;
+class TradingStrategyMessage;
+class TradingSystemRemoveMessage;
 class RiskPlanMessage;
 class RiskWarnMessage;
 class RouteMessage;
@@ -370,6 +376,18 @@ public:
     virtual void processFileMessage(const std::shared_ptr<const FileMessage>& file) = 0;
 };
 
+// The trading ideas: strategies, their signals and what the user saw.
+class ITradingIdeasBox {
+public:
+    virtual ~ITradingIdeasBox() = default;
+    virtual void processTradingSignalMessage(const TradingSignalMessage& message) = 0;
+    virtual void processTradingStrategyMessage(const TradingStrategyMessage& message) = 0;
+    virtual void processSubscriptionStrategyMessage(const SubscriptionStrategyMessage& message) = 0;
+    virtual void processTradingSystemRemoveMessage(const TradingSystemRemoveMessage& message) = 0;
+    virtual void processSeenTradingSignalMessage(const SeenTradingSignalMessage& message) = 0;
+    virtual void processCancelTradingSignalMessage(const CancelTradingSignalMessage& message) = 0;
+};
+
 // One set of stores, made new at every reset of the session's data. The event
 // log is kept across resets.
 struct SessionStores {
@@ -400,6 +418,8 @@ struct SessionStores {
     // The IPO and file requests: a reset drops their completions with them.
     std::shared_ptr<IFundamentalBox> fundamentalBox;
     std::shared_ptr<IFileBox> fileBox;
+    // The strategies and signals live in the set's cache: new with it.
+    std::shared_ptr<ITradingIdeasBox> tradingIdeasBox;
     // The same object in every set of a session: kept across resets.
     std::shared_ptr<IPortfolioBox> portfolioBox;
 };

@@ -2,6 +2,7 @@
 // cache the application reads into the new one.
 
 #include "cache/DataCache.h"
+#include "cache/NewsFeed.h"
 
 #include "messages/RuleMessages.h"
 #include "support/SymbolBuilder.h"
@@ -114,7 +115,7 @@ protected:
     void SetUp() override {
         old_.subscribeCounter.modify([](auto& counter) { counter[keyOf(5)] = {}; });
         old_.infoSubscribeCounter.modify([](auto& counter) { counter[keyOf(5)][keyOf(6)] = {}; });
-        old_.newsFeedByRouteID.modify([](auto& feeds) { feeds[3].unreadCount = 2; });
+        old_.newsFeedByRouteID.modify([this](auto& feeds) { feeds[3] = feed_; });
         old_.instrumentsDictionary.modify(
             [](auto& instruments) { instruments[1] = std::make_shared<Instrument>(); });
         old_.symbolsDictionary.get()->setValue(test::SymbolBuilder().shared(), SymbolID(1, 1));
@@ -127,13 +128,14 @@ protected:
 
     DataCache old_;
     DataCache fresh_;
+    const std::shared_ptr<const NewsFeed> feed_ = std::make_shared<NewsFeed>(nullptr);
 };
 
 TEST_F(TakeOverTest, WithoutFastReconnectOnlyTheListenersAndNewsFeedsMove) {
     fresh_.takeOverData(old_, false);
     EXPECT_EQ(fresh_.subscribeCounter.get().size(), 1u);
     EXPECT_EQ(fresh_.infoSubscribeCounter.get().at(keyOf(5)).size(), 1u);
-    EXPECT_EQ(fresh_.newsFeedByRouteID.get().at(3).unreadCount, 2);
+    EXPECT_EQ(fresh_.newsFeedByRouteID.get().at(3), feed_);
     EXPECT_TRUE(fresh_.instrumentsDictionary.get().empty());
     EXPECT_TRUE(fresh_.symbolsDictionary.get()->isEmpty());
     EXPECT_NE(fresh_.symbolsDictionary.get(), old_.symbolsDictionary.get());

@@ -6,6 +6,7 @@
 
 #include "cache/DataCache.h"
 #include "cache/DataCacheDirectory.h"
+#include "cache/NewsFeed.h"
 #include "cache/StoreContext.h"
 #include "cache/StoreNotification.h"
 #include "foundation/locale/AppLocale.h"
@@ -661,10 +662,12 @@ TEST_F(SymbolBoxTest, RoutesAreStoredByIdAndNameAndANewsFeedIsKept) {
     auto news = routeMessage(4, "NEWS", 0, 4);
     news.isNewsRoute = true;
     box_->processRouteMessage(news);
-    cache_->newsFeedByRouteID.modify([](auto& feeds) { feeds.at(4).unreadCount = 3; });
+    const auto feed = cache_->newsFeedByRouteID.get().at(4);
+    ASSERT_NE(feed, nullptr);
+    EXPECT_EQ(feed->routeID(), 4);
     news.name = "NEWS2";
     box_->processRouteMessage(news);
-    EXPECT_EQ(cache_->newsFeedByRouteID.get().at(4).unreadCount, 3);
+    EXPECT_EQ(cache_->newsFeedByRouteID.get().at(4), feed);
     const auto routes = cache_->routeByNameDictionary.get();
     EXPECT_EQ(routes.at("NEWS2"), cache_->routesDictionary.get().at(4));
     EXPECT_EQ(routes.at("NEWS")->name, "NEWS");

@@ -84,6 +84,7 @@ const std::vector<MessageID> kTradeTypes = {
     M::tradingStrategy,
     M::tradingSystemRemoveMessage,
     M::seenTradingSignalMessage,
+    M::cancelTradingSignal,
     M::commisionPlan,
     M::checkMarginResp,
     M::spreadPlan,
@@ -121,7 +122,7 @@ std::vector<std::pair<HandlerSet, MessageID>> decodedTypes() {
 
 TEST(DecoderCatalogueCompleteness, EveryDecodedTypeHasItsRow) {
     EXPECT_EQ(kApiTypes.size(), 46u);
-    EXPECT_EQ(kTradeTypes.size(), 27u);
+    EXPECT_EQ(kTradeTypes.size(), 28u);
     for (const auto& [handler, type] : decodedTypes())
         EXPECT_TRUE(findDecoder(handler, type).has_value())
             << static_cast<int>(handler) << " " << toString(type);

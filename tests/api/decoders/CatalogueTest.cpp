@@ -3,6 +3,7 @@
 #include "messages/AccountMessages.h"
 #include "messages/AlortMessage.h"
 #include "messages/ChatMessages.h"
+#include "messages/ConnectionMessages.h"
 #include "messages/InstrumentMessages.h"
 #include "messages/LogonMessage.h"
 #include "messages/ManagedAccountMessages.h"
@@ -124,6 +125,7 @@ const std::vector<Row>& rows() {
         {HandlerSet::trade, MessageID::tradingStrategy, typeid(TradingStrategyMessage)},
         {HandlerSet::trade, MessageID::tradingSystemRemoveMessage, typeid(TradingSystemRemoveMessage)},
         {HandlerSet::trade, MessageID::seenTradingSignalMessage, typeid(SeenTradingSignalMessage)},
+        {HandlerSet::trade, MessageID::cancelTradingSignal, typeid(CancelTradingSignalMessage)},
         {HandlerSet::trade, MessageID::commisionPlan, typeid(CommissionPlanMessage)},
         {HandlerSet::trade, MessageID::spreadPlan, typeid(SpreadPlanMessage)},
         {HandlerSet::trade, MessageID::crossRatesPlanMessage, typeid(CrossRatePlanMessage)},

@@ -316,6 +316,24 @@ TEST(StrategyMessageDecoders, IdsAreMinusOneWhenNotSent) {
         9);
 }
 
+TEST(CancelTradingSignalMessageDecoder, TheIdIsZeroUnlessSentAsANumber) {
+    struct Case {
+        const char* name;
+        MessageFactory message;
+        std::int64_t id;
+    };
+    const std::vector<Case> cases{
+        {"sent", MessageFactory(MessageID::cancelTradingSignal).int64(FieldID::tradingSignalId, 12), 12},
+        {"not sent", MessageFactory(MessageID::cancelTradingSignal), 0},
+        {"sent as text", MessageFactory(MessageID::cancelTradingSignal).text(FieldID::tradingSignalId, "12"),
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CancelTradingSignalMessageDecoder::decode(*c.message.build())->tradingSignalId, c.id);
+    }
+}
+
 TEST(TradingStrategyMessageDecoder, AnalystFields) {
     const auto strategy = TradingStrategyMessageDecoder::decode(
         *throughWire(*MessageFactory(MessageID::tradingStrategy)
