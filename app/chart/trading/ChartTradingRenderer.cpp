@@ -5,8 +5,8 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/SymbolInfo.h"
 #include "theme/Colors.h"
+#include "trading/OperationTicks.h"
 #include "trading/Order.h"
-#include "trading/OrderPlacementQuestion.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -63,7 +63,7 @@ ChartTradingRenderer::quickOrderAt(QPointF location, MarketOperationType side) c
     order.side = side;
     order.price = price;
     const bool buy = side == MarketOperationType::buy;
-    const bool stop = buy ? price >= ask->doubleValue() : price <= bid->doubleValue();
+    const bool stop = buy ? price >= ask : price <= bid;
     if (stop) {
         const bool stopLimit = services.useStopLimitInsteadStop && services.useStopLimitInsteadStop();
         if (stopLimit) {
