@@ -49,10 +49,9 @@ ChartTradingRenderer::quickOrderAt(QPointF location, MarketOperationType side) c
         return std::nullopt;
     }
     const std::optional<double> raw = chart.priceAt(location);
-    const auto bid =
-        OrderPlacementQuestion::sidePrice(*symbol, account->accountID, MarketOperationType::sell);
-    const auto ask = OrderPlacementQuestion::sidePrice(*symbol, account->accountID, MarketOperationType::buy);
-    if (!raw || !std::isfinite(*raw) || !bid || !ask) {
+    const double bid = OperationTicks::bidForAccount(*symbol, account->accountID);
+    const double ask = OperationTicks::askForAccount(*symbol, account->accountID);
+    if (!raw || !std::isfinite(*raw) || !std::isfinite(bid) || !std::isfinite(ask)) {
         return std::nullopt;
     }
     const double price = symbol->roundPrice(*raw, true);
