@@ -39,6 +39,8 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quantelo {
 
 namespace {
@@ -165,6 +167,7 @@ ChartTradingController::ChartTradingController(const PanelContext& context,
         button->setText(QString::fromStdString(localized(title)));
         *field = button;
     }
+    connectButtons();
     layoutPanel();
     changeColorTheme();
     buildContextMenu();
@@ -998,6 +1001,155 @@ void ChartTradingController::addAskAction() {
 void ChartTradingController::placeMarketOrder(MarketOperationType side) {
     placeFromButton(OrderType::market, side, false);
 }
+
+// ---- Buttons
+
+void ChartTradingController::connectButtons() {
+    const std::pair<QAbstractButton*, void (ChartTradingController::*)()> actions[] = {
+        {addBidButton, &ChartTradingController::addBidAction},
+        {buyAskButton, &ChartTradingController::buyAskAction},
+        {sellBidButton, &ChartTradingController::sellBidAction},
+        {addAskButton, &ChartTradingController::addAskAction},
+        {closeButton, &ChartTradingController::closeAllPositions},
+        {reverseButton, &ChartTradingController::reversePositions},
+        {cancelBuyButton, &ChartTradingController::cancelBuy},
+        {cancelSellButton, &ChartTradingController::cancelSell},
+        {cancelAllButton, &ChartTradingController::cancelAll},
+    };
+    for (const auto& [button, action] : actions) {
+        connect(button, &QAbstractButton::clicked, this, [this, action = action] { (this->*action)(); });
+    }
+    connect(buyMarketButton, &QAbstractButton::clicked, this,
+            [this] { placeMarketOrder(MarketOperationType::buy); });
+    connect(sellMarketButton, &QAbstractButton::clicked, this,
+            [this] { placeMarketOrder(MarketOperationType::sell); });
+}
+
+std::vector<Position> ChartTradingController::matchingPositions() const {
+    std::vector<Position> found;
+    const MarketOperationsBuilder& order = *builder();
+    const std::shared_ptr<const DataCache> cache = order.environment().dataCache();
+    if (!order.symbolID || !cache) {
+        return found;
+    }
+    for (const auto& position : cache->positionsDictionary.allValues()) {
+        if (position && position->accountID == order.accountID &&
+            sameTradable(position->symbolID, *order.symbolID)) {
+            found.push_back(*position);
+            found.back().clientPanelID = innerPanelID;
+        }
+    }
+    std::sort(found.begin(), found.end(),
+              [](const Position& a, const Position& b) { return a.positionID < b.positionID; });
+    return found;
+}
+
+std::vector<Order> ChartTradingController::matchingOrders(std::optional<MarketOperationType> side) const {
+    std::vector<Order> found;
+    const MarketOperationsBuilder& order = *builder();
+    const std::shared_ptr<const DataCache> cache = order.environment().dataCache();
+    if (!order.symbolID || !cache) {
+        return found;
+    }
+    for (const auto& working : cache->ordersDictionary.allValues()) {
+        if (!working || working->accountID != order.accountID ||
+            !sameTradable(working->symbolID, *order.symbolID)) {
+            continue;
+        }
+        if (side && (*side == MarketOperationType::buy ? !working->isBuy() : !working->isSell())) {
+            continue;
+        }
+        found.push_back(*working);
+        found.back().clientPanelID = innerPanelID;
+    }
+    std::sort(found.begin(), found.end(),
+              [](const Order& a, const Order& b) { return a.orderID < b.orderID; });
+    return found;
+}
+
+bool ChartTradingController::confirmHotAction(bool askFirst, const char* key, std::size_t count) {
+    if (!askFirst) {
+        return true;
+    }
+    const MarketOperationsBuilder& order = *builder();
+    const auto account = context_.lookups.account(order.accountID);
+    const auto symbol = order.symbolID ? context_.lookups.symbol(*order.symbolID) : nullptr;
+    // The count, the instrument and the account in the text's %1, %2 and %3.
+    QString text = chartTradingText(localized(key));
+    text.replace(QStringLiteral("%1"), QString::number(count))
+        .replace(QStringLiteral("%2"), symbol ? chartTradingText(symbol->name()) : QString())
+        .replace(QStringLiteral("%3"), account ? chartTradingText(account->name) : QString());
+    Alert& alert = newQuestion();
+    alert.setMessage(text);
+    return ask(alert);
+}
+
+void ChartTradingController::closeAllPositions() {
+    assertOnMainThread();
+    if (asking_) {
+        return;
+    }
+    std::vector<Position> positions = matchingPositions();
+    if (positions.empty()) {
+        return;
+    }
+    const std::shared_ptr<Settings> current = settings();
+    const QPointer<ChartTradingController> self(this);
+    if (!confirmHotAction(current && current->confirmPositionClosing, "simpleOE.confirm.closeAll",
+                          positions.size()) ||
+        !self) {
+        return;
+    }
+    if (context_.orders) {
+        context_.orders->closePositionList(std::move(positions), innerPanelID);
+    }
+}
+
+void ChartTradingController::reversePositions() {
+    assertOnMainThread();
+    if (asking_) {
+        return;
+    }
+    std::vector<Position> positions = matchingPositions();
+    if (positions.empty()) {
+        return;
+    }
+    const std::shared_ptr<Settings> current = settings();
+    const QPointer<ChartTradingController> self(this);
+    if (!confirmHotAction(current && current->confirmPositionClosing, "chart.tradePanel.confirm.reverse",
+                          positions.size()) ||
+        !self) {
+        return;
+    }
+    if (context_.orders) {
+        context_.orders->reversePositionList(std::move(positions), innerPanelID);
+    }
+}
+
+void ChartTradingController::cancelMatching(std::optional<MarketOperationType> side) {
+    assertOnMainThread();
+    if (asking_) {
+        return;
+    }
+    std::vector<Order> orders = matchingOrders(side);
+    if (orders.empty()) {
+        return;
+    }
+    const std::shared_ptr<Settings> current = settings();
+    const QPointer<ChartTradingController> self(this);
+    if (!confirmHotAction(current && current->confirmOrderCancelation, "simpleOE.confirm.cancelAll",
+                          orders.size()) ||
+        !self) {
+        return;
+    }
+    if (context_.orders) {
+        context_.orders->cancelOrderList(std::move(orders), innerPanelID);
+    }
+}
+
+void ChartTradingController::cancelBuy() { cancelMatching(MarketOperationType::buy); }
+void ChartTradingController::cancelSell() { cancelMatching(MarketOperationType::sell); }
+void ChartTradingController::cancelAll() { cancelMatching(std::nullopt); }
 
 // ---- Orders
 

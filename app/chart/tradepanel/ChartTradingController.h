@@ -42,8 +42,11 @@ class Settings;
 // its account and instrument into the order and tells the column to follow.
 // Each trade button is disabled, with the reason as its tool tip, while the
 // order may not be placed; a hot button is enabled while it has something to
-// act on. This form sends nothing: its buttons are not wired to the trading
-// operations yet. Which buttons show and whether the rows include the
+// act on. A trade button places its order after the placement question; a
+// hot button collects the instrument's matching positions or orders of the
+// account, asks as the settings say, and hands the copies to the order
+// commands. One press is one action: a press while a question is open does
+// nothing. Which buttons show and whether the rows include the
 // protective orders is chosen in the column's context menu or in the host's
 // settings rows (`buildProperties`); both act at once and the column stores
 // nothing itself.
@@ -148,6 +151,14 @@ public:
     void sellBidAction();
     void addAskAction();
     void placeMarketOrder(MarketOperationType side);
+    // The hot buttons' actions, stamped with `innerPanelID`, over copies of
+    // the account's positions or working orders of the instrument (same
+    // route and tradable); nothing matching asks nothing.
+    void closeAllPositions();
+    void reversePositions();
+    void cancelBuy();
+    void cancelSell();
+    void cancelAll();
 
     // ChartTradingDelegate.
     void placeOrderAtPrice(const Order& templateOrder) override;
@@ -205,6 +216,12 @@ private:
     void placeMade(Order order);
     // Fills the builder with a button's order and places it.
     void placeFromButton(OrderType type, MarketOperationType side, bool atBid);
+    // The hot buttons' items and question.
+    std::vector<Position> matchingPositions() const;
+    std::vector<Order> matchingOrders(std::optional<MarketOperationType> side) const;
+    bool confirmHotAction(bool askFirst, const char* key, std::size_t count);
+    void cancelMatching(std::optional<MarketOperationType> side);
+    void connectButtons();
     // The sends at the end of each road, the trading check first.
     void sendModifyOrder(Order order, std::optional<std::string>& refusal);
     void sendModifyOrders(std::vector<Order> orders);

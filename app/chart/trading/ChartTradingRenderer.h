@@ -3,18 +3,31 @@
 #include "chart/core/IAccountRenderer.h"
 #include "chart/core/IInstrumentRenderer.h"
 #include "chart/renderers/ChartBaseRenderer.h"
+#include "foundation/numbers/Decimal.h"
+#include "protocol/OrderEnums.h"
 
+#include <QCursor>
 #include <QPointF>
 #include <QRectF>
+#include <QString>
 
 #include <functional>
 #include <optional>
 
 namespace quantelo {
 
-// The chart's mouse trading layer. This least form keeps the switches the
-// chart and its panel set and read; it draws nothing, takes no event and
-// never places an order (a later change fills it in).
+class ChartTradingDelegate;
+
+// The chart's quick trading: with mouse trading on, a left click in the
+// price area places a buy and a right click a sell at the clicked price,
+// through the chart's trading delegate. A buy at or above the ask is a stop
+// (a stop-limit when the settings say so, its limit the offset's ticks
+// beyond), below it a limit; a sell at or below the bid is a stop, above it
+// a limit. Two labels at the pointer say what each button would place. No
+// price (no bid or ask, a relative or log chart without its base) or an
+// order type the instrument does not allow: no label and no order. A drag,
+// a line hovered or being dragged, and the second press of a double click
+// place nothing; one click is one order. Main thread.
 class ChartTradingRenderer : public ChartBaseRenderer, public IInstrumentRenderer, public IAccountRenderer {
 public:
     // What the layer reads of its chart; each part may be empty.
@@ -25,8 +38,52 @@ public:
         // scroller, the zoom buttons or a pane's plates. Those keep their
         // clicks even where they do not take the event.
         std::function<bool(QPointF)> chromeAt;
+        // The instrument's price at the location, by the series' data type;
+        // none without one.
+        std::function<std::optional<double>(QPointF)> priceAt;
+        // The chart's trading delegate; none without.
+        std::function<ChartTradingDelegate*()> tradingDelegate;
+        // A trading line is hovered or being dragged.
+        std::function<bool()> tradingLineBusy;
+        // Repaints the top layer.
+        std::function<void()> redisplay;
     };
     ChartLink chart;
+
+    // What the layer reads of the settings; empty members answer "stop"
+    // and no offset.
+    struct Services {
+        std::function<bool()> useStopLimitInsteadStop;
+        std::function<Decimal()> limitOffsetTicks;
+    };
+    Services services;
+
+    // The order a click of the button would place at the location; none
+    // where it places none.
+    struct QuickOrder {
+        OrderType type = OrderType::limit;
+        MarketOperationType side = MarketOperationType::buy;
+        // The limit price (a stop's own price for a plain stop).
+        double price = 0;
+        // The stop price of a stop-limit order.
+        std::optional<double> stopPrice;
+    };
+    std::optional<QuickOrder> quickOrderAt(QPointF location, MarketOperationType side) const;
+    // The label's text of such an order.
+    static QString quickOrderText(const QuickOrder& order, const SymbolInfo& symbol);
+
+    void draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase& container,
+              ChartRendererDrawingAdvancedParams* params) override;
+    bool addTopInk(std::vector<QRectF>& areas, ChartWindow* window, const ChartWindowContainerBase& container,
+                   const ChartRendererDrawingAdvancedParams* params) const override;
+    bool processMouseDown(ChartMouseEvent& event) override;
+    bool processMouseDragged(ChartMouseEvent& event) override;
+    bool processRightMouseDragged(ChartMouseEvent& event) override;
+    bool processMouseUp(ChartMouseEvent& event) override;
+    bool processDoubleClick(ChartMouseEvent& event) override;
+    bool processMouseMove(ChartMouseEvent& event) override;
+    void processMouseExit(ChartMouseEvent& event) override;
+    std::optional<QCursor> getCursor(ChartMouseEvent& event) override;
 
     // Mouse trading is on (the panel's button, or held Command).
     bool mouseTradeEnabled = false;
@@ -56,6 +113,7 @@ public:
         firstOrderPrice = -1;
         firstOCO_processingInfo.reset();
         cmndMouseTradingEnabled = false;
+        pressed_.reset();
     }
 
     // The chart's instrument and account, handed in by the chart.
@@ -63,6 +121,27 @@ public:
     std::shared_ptr<const Account> account;
     void setSymbol(std::shared_ptr<const SymbolInfo> value) override { symbol = std::move(value); }
     void setAccount(std::shared_ptr<const Account> value) override { account = std::move(value); }
+
+    // The pointer's location while it is over the price area.
+    std::optional<QPointF> pointer;
+    // The labels at the pointer, buy first.
+    struct Label {
+        QRectF rect;
+        QString text;
+        bool buy = true;
+    };
+    std::vector<Label> labels() const;
+
+private:
+    // Labels are shown and clicks trade at the location.
+    bool quickTradingAt(QPointF location) const;
+
+    struct Press {
+        QPointF location;
+        Qt::MouseButton button = Qt::LeftButton;
+        bool dragged = false;
+    };
+    std::optional<Press> pressed_;
 };
 
 } // namespace quantelo

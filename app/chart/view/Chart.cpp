@@ -1141,6 +1141,8 @@ void Chart::createRenderers() {
     tradingToolsRenderer->rebuildTools();
     mainWindow->mainThreadTopRenderers.push_back(chartTradingRenderer);
     chartTradingRenderer->chart = tradingLink();
+    chartTradingRenderer->services.useStopLimitInsteadStop = services_.tradingTools.useStopLimitInsteadStop;
+    chartTradingRenderer->services.limitOffsetTicks = services_.tradingTools.limitOffsetTicks;
     {
         const QPointer<Chart> self(this);
         ChartInfoWindowRenderer::ChartLink& link = infoWindowRenderer->chart;
@@ -1266,6 +1268,40 @@ ChartTradingRenderer::ChartLink Chart::tradingLink() {
             }
         }
         return false;
+    };
+    link.priceAt = [self](QPointF location) -> std::optional<double> {
+        if (!self || !self->mainWindow || !self->mainWindow->pointConverter || !self->mainCashItemSeries) {
+            return std::nullopt;
+        }
+        const double value = self->mainWindow->pointConverter->valueFromY(location.y());
+        const ChartCashItemSeriesSettings& settings = self->mainCashItemSeries->settings();
+        // A relative or logarithmic value is a price only against its base.
+        switch (settings.dataType) {
+        case ChartCashItemSeriesDataType::relative:
+            if (!settings.relativeDataConverter.basisValue) {
+                return std::nullopt;
+            }
+            return settings.relativeDataConverter.convertBack(value);
+        case ChartCashItemSeriesDataType::log:
+            if (!settings.logDataConverter.basisValue) {
+                return std::nullopt;
+            }
+            return settings.logDataConverter.convertBack(value);
+        case ChartCashItemSeriesDataType::absolute: break;
+        }
+        return value;
+    };
+    link.tradingDelegate = [self]() -> ChartTradingDelegate* {
+        return self ? self->tradingDelegate() : nullptr;
+    };
+    link.tradingLineBusy = [self] {
+        const TradingToolsRenderer* tools = self ? self->tradingToolsRenderer.get() : nullptr;
+        return tools != nullptr && (tools->hoveredTool || tools->modifyingTool);
+    };
+    link.redisplay = [self] {
+        if (self) {
+            self->setNeedsDisplay(ChartLayerKind::top);
+        }
     };
     return link;
 }

@@ -117,6 +117,11 @@ public:
                            "/" + operationsPanel(position.clientPanelID));
         }
     }
+    void reversePositionList(std::vector<Position> positions, KXPanelId panel, TradeAnswersHandler) override {
+        for (const Position& position : positions) {
+            log_.push_back("reverse " + std::to_string(position.positionID) + " " + operationsPanel(panel));
+        }
+    }
     void modifyPosition(const Position& edited, TradeAnswerHandler) override {
         log_.push_back("position " + std::to_string(edited.positionID) + " " +
                        operationsPanel(edited.clientPanelID));
@@ -707,6 +712,146 @@ TEST_F(ChartTradingOperationsTest, OneQuestionAtATimeAndOneRequestPerAnswer) {
     duringQuestion = {};
     column_->cancelOrders({moved(kBuyOrder, 49.0)});
     EXPECT_EQ(requests_, (std::vector<std::string>{"replace 11 49.5 chart", "cancel 11 chart/chart"}));
+}
+
+TEST_F(ChartTradingOperationsTest, TradeButtonsPlaceOneOrderEachFromTheColumn) {
+    const struct {
+        ChartTradingController::TradeButton button;
+        std::string request;
+    } cases[] = {
+        {ChartTradingController::addBid, "place buy limit 49.98 column"},
+        {ChartTradingController::buyAsk, "place buy limit 50.02 column"},
+        {ChartTradingController::buyMarket, "place buy market 50.02 column"},
+        {ChartTradingController::sellMarket, "place sell market 49.98 column"},
+        {ChartTradingController::sellBid, "place sell limit 49.98 column"},
+        {ChartTradingController::addAsk, "place sell limit 50.02 column"},
+    };
+    column_->builder()->price2.reset();
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.request);
+        requests_.clear();
+        column_->tradeButton(item.button)->setEnabled(true);
+        column_->tradeButton(item.button)->click();
+        EXPECT_EQ(requests_, std::vector<std::string>{item.request});
+    }
+}
+
+TEST_F(ChartTradingOperationsTest, HotButtonsActOnTheInstrumentsItemsAfterTheirQuestion) {
+    std::vector<std::string> messages;
+    int presses = 0;
+    QLButton* pressedDuring = nullptr;
+    column_->runConfirmation = [&](Alert& alert) {
+        messages.push_back(alert.message ? alert.message->toStdString() : std::string());
+        if (pressedDuring != nullptr) {
+            pressedDuring->click();
+            pressedDuring->click();
+            ++presses;
+        }
+        if (answer == OperationsAnswer::ok) {
+            alert.okAction();
+        } else {
+            alert.cancelAction();
+        }
+    };
+    const struct {
+        const char* name;
+        QLButton* ChartTradingController::*button;
+        bool confirm;
+        OperationsAnswer answer;
+        std::vector<std::string> requests;
+        std::string message;
+    } cases[] = {
+        {"cancel all, asked, yes",
+         &ChartTradingController::cancelAllButton,
+         true,
+         OperationsAnswer::ok,
+         {"cancel 11 column/column", "cancel 12 column/column"},
+         "Cancel 2 working order(s) of ACME on account Main?"},
+        {"cancel all, asked, no",
+         &ChartTradingController::cancelAllButton,
+         true,
+         OperationsAnswer::cancel,
+         {},
+         "Cancel 2 working order(s) of ACME on account Main?"},
+        {"cancel all, not asked",
+         &ChartTradingController::cancelAllButton,
+         false,
+         OperationsAnswer::cancel,
+         {"cancel 11 column/column", "cancel 12 column/column"},
+         ""},
+        {"cancel buy",
+         &ChartTradingController::cancelBuyButton,
+         false,
+         OperationsAnswer::ok,
+         {"cancel 11 column/column"},
+         ""},
+        {"cancel sell",
+         &ChartTradingController::cancelSellButton,
+         false,
+         OperationsAnswer::ok,
+         {"cancel 12 column/column"},
+         ""},
+        {"close, asked, yes",
+         &ChartTradingController::closeButton,
+         true,
+         OperationsAnswer::ok,
+         {"close 21 column/column"},
+         "Close 1 position(s) of ACME on account Main?"},
+        {"reverse, asked, yes",
+         &ChartTradingController::reverseButton,
+         true,
+         OperationsAnswer::ok,
+         {"reverse 21 column"},
+         "Reverse 1 position(s) of ACME on account Main?"},
+        {"reverse, asked, no",
+         &ChartTradingController::reverseButton,
+         true,
+         OperationsAnswer::cancel,
+         {},
+         "Reverse 1 position(s) of ACME on account Main?"},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.name);
+        requests_.clear();
+        messages.clear();
+        settings_->confirmOrderCancelation = item.confirm;
+        settings_->confirmPositionClosing = item.confirm;
+        answer = item.answer;
+        QLButton* button = column_.get()->*item.button;
+        button->setEnabled(true);
+        button->click();
+        EXPECT_EQ(requests_, item.requests);
+        EXPECT_EQ(messages,
+                  item.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{item.message});
+    }
+
+    // Two presses during the question: one action.
+    settings_->confirmOrderCancelation = true;
+    answer = OperationsAnswer::ok;
+    requests_.clear();
+    pressedDuring = column_->cancelAllButton;
+    column_->cancelAllButton->click();
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(requests_, (std::vector<std::string>{"cancel 11 column/column", "cancel 12 column/column"}));
+    pressedDuring = nullptr;
+
+    // Orders of one side only, a position on another route: the states say
+    // so, and a press with nothing matching asks nothing.
+    cache_->ordersDictionary.removeValue(kBuyOrder);
+    Position elsewhere = position(kPosition);
+    elsewhere.setSymbol(test::SymbolBuilder().id(SymbolID(101, 1, false, 1000)).name("ACME").shared());
+    cache_->positionsDictionary.setValue(std::make_shared<const Position>(elsewhere), kPosition);
+    column_->validateHotButtons();
+    EXPECT_TRUE(column_->cancelSellButton->isEnabled());
+    EXPECT_TRUE(column_->cancelAllButton->isEnabled());
+    EXPECT_FALSE(column_->cancelBuyButton->isEnabled());
+    EXPECT_FALSE(column_->closeButton->isEnabled());
+    requests_.clear();
+    messages.clear();
+    column_->cancelBuy();
+    column_->closeAllPositions();
+    EXPECT_TRUE(requests_.empty());
+    EXPECT_TRUE(messages.empty());
 }
 
 } // namespace
