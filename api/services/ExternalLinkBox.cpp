@@ -48,7 +48,9 @@ ExternalLinkBox::ExternalLinkBox(std::shared_ptr<const StoreContext> context)
     : context_(std::move(context)) {}
 
 LinkContext ExternalLinkBox::linkContext() const {
-    LinkContext link{context_->accessToken().value_or(std::string()), AppLocale::current()};
+    LinkContext link;
+    link.accessToken = context_->accessToken().value_or(std::string());
+    link.language = AppLocale::current();
     if (const auto cache = context_->dataCache()) {
         if (const auto account = cache->mainUsersAccount()) {
             link.userID = account->userID;

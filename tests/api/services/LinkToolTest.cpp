@@ -22,7 +22,14 @@ ExternalLinkMessage linkMessage(std::int64_t id, BrandingToolExtResource kind,
     return message;
 }
 
-const LinkContext kContext{"secret-token", AppLocale::English};
+LinkContext signedInContext() {
+    LinkContext context;
+    context.accessToken = "secret-token";
+    context.language = AppLocale::English;
+    return context;
+}
+
+const LinkContext kContext = signedInContext();
 
 TEST(LinkToolTest, AMessageFillsTheToolAndAnAbsentAddressKeepsTheOldOne) {
     auto tool = LinkTool::make(BrandingToolExtResource::none);
@@ -84,8 +91,10 @@ TEST(LinkToolTest, TokenLinksCarryTokenOnlyOverHttpsAfterTheAddressesOwnItems) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
         auto tool = LinkTool::make(BrandingToolExtResource::linkTokenLang);
-        tool->update(nullptr, linkMessage(2, BrandingToolExtResource::linkTokenLang, c.address),
-                     LinkContext{"secret-token", c.language});
+        LinkContext context;
+        context.accessToken = "secret-token";
+        context.language = c.language;
+        tool->update(nullptr, linkMessage(2, BrandingToolExtResource::linkTokenLang, c.address), context);
         EXPECT_EQ(tool->url, c.url);
     }
     // Without a logon the token item is there, empty.
