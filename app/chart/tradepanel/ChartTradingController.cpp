@@ -1077,7 +1077,9 @@ bool ChartTradingController::confirmHotAction(bool askFirst, const char* key, st
     // The count, the instrument and the account in the text's %1, %2 and %3.
     QString text = chartTradingText(localized(key));
     text.replace(QStringLiteral("%1"), QString::number(count))
-        .replace(QStringLiteral("%2"), symbol ? chartTradingText(symbol->name()) : QString())
+        .replace(QStringLiteral("%2"),
+                 symbol ? chartTradingText(symbol->name().empty() ? symbol->fullSymbolName() : symbol->name())
+                        : QString())
         .replace(QStringLiteral("%3"), account ? chartTradingText(account->name) : QString());
     Alert& alert = newQuestion();
     alert.setMessage(text);
