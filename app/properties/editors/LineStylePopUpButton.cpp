@@ -79,15 +79,16 @@ void LineStylePopUpButton::selectIndex(int index) {
 }
 
 void LineStylePopUpButton::selectDashStyle(DashStyle style) {
-    const auto found =
-        std::find_if(values_.begin(), values_.end(), [style](const Pen& pen) { return pen.dashStyle == style; });
+    const auto found = std::find_if(values_.begin(), values_.end(),
+                                    [style](const Pen& pen) { return pen.dashStyle == style; });
     if (found != values_.end()) {
         selectIndex(static_cast<int>(found - values_.begin()));
     }
 }
 
 DashStyle LineStylePopUpButton::selectedDashStyle() const {
-    if (selectedIndex_ && *selectedIndex_ >= 0 && static_cast<std::size_t>(*selectedIndex_) < values_.size()) {
+    if (selectedIndex_ && *selectedIndex_ >= 0 &&
+        static_cast<std::size_t>(*selectedIndex_) < values_.size()) {
         return values_[static_cast<std::size_t>(*selectedIndex_)].dashStyle;
     }
     return DashStyle::solid;
@@ -108,7 +109,8 @@ void LineStylePopUpButton::penSelected(const Pen& pen) {
     }
     // The dash lengths are not compared.
     const auto found = std::find_if(values_.begin(), values_.end(), [&pen](const Pen& value) {
-        return value.color == pen.color && value.lineWidth == pen.lineWidth && value.dashStyle == pen.dashStyle;
+        return value.color == pen.color && value.lineWidth == pen.lineWidth &&
+               value.dashStyle == pen.dashStyle;
     });
     if (found == values_.end()) {
         return;

@@ -20,6 +20,7 @@
 #include "chart/tools/DataCacheTool.h"
 #include "chart/tools/ToolSelectionToolBar.h"
 #include "chart/tools/ToolView.h"
+#include "chart/tools/library/BaseFibonacciDataCacheTool.h"
 #include "chart/view/Chart.h"
 #include "chart/view/ChartWindowContainer.h"
 #include "controls/buttons/QLButton.h"
@@ -28,7 +29,6 @@
 #include "history/series/CashItem.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/BundleResources.h"
-#include "chart/tools/library/BaseFibonacciDataCacheTool.h"
 #include "properties/kinds/DecimalNumberDynProperty.h"
 #include "properties/kinds/LevelsTableDynProperty.h"
 #include "properties/model/PopUpDynProperty.h"
@@ -233,7 +233,6 @@ protected:
     test::ShellSandbox sandbox_;
 };
 
-
 std::vector<double> levelsOf(const DataCacheTool& tool) {
     std::vector<double> out;
     for (const auto& level : dynamic_cast<const BaseFibonacciDataCacheTool&>(tool).levelsOptions) {
@@ -282,7 +281,8 @@ TEST_F(FibonacciDrawingsSimulatorTest, ARetracementEditedInItsSettingsReturnsWit
     hover(chart, end);
     click(chart, end);
     ASSERT_EQ(ofKind(tools, Kind::fibonacciRetracement).size(), 1u);
-    const std::shared_ptr<DataCacheTool> retracement = ofKind(tools, Kind::fibonacciRetracement)[0]->dataCacheTool;
+    const std::shared_ptr<DataCacheTool> retracement =
+        ofKind(tools, Kind::fibonacciRetracement)[0]->dataCacheTool;
     EXPECT_EQ(retracement->assignedSymbol, eurUsd);
     EXPECT_EQ(levelsOf(*retracement).size(), 11u);
 
@@ -308,7 +308,8 @@ TEST_F(FibonacciDrawingsSimulatorTest, ARetracementEditedInItsSettingsReturnsWit
 
     // A fan and a time goal from the group's menu.
     for (const Kind kind : {Kind::fibonacciFans, Kind::fibonacciTimeGoal}) {
-        choose(contextMenuAt(chart, fibonacciGroup(*panel).rectangle.center()), ChartActionEnum::creationTool, kind);
+        choose(contextMenuAt(chart, fibonacciGroup(*panel).rectangle.center()), ChartActionEnum::creationTool,
+               kind);
         const QPointF from = at(0.55, 0.6);
         const QPointF to = at(0.65, 0.4);
         click(chart, from);
@@ -338,13 +339,15 @@ TEST_F(FibonacciDrawingsSimulatorTest, ARetracementEditedInItsSettingsReturnsWit
     ChartToolRenderer& back = toolsOf(*restored);
     ASSERT_EQ(back.tools.size(), 3u);
     ASSERT_EQ(ofKind(back, Kind::fibonacciRetracement).size(), 1u);
-    const auto& read = dynamic_cast<BaseFibonacciDataCacheTool&>(*ofKind(back, Kind::fibonacciRetracement)[0]->dataCacheTool);
+    const auto& read = dynamic_cast<BaseFibonacciDataCacheTool&>(
+        *ofKind(back, Kind::fibonacciRetracement)[0]->dataCacheTool);
     EXPECT_EQ(levelsOf(read), levels);
     EXPECT_EQ(read.dataFormat, FibonacciDataFormat::percent);
     EXPECT_EQ(read.percentPriceProperty->value(), 2);
     EXPECT_EQ(pointsOf(read), points);
     ASSERT_EQ(ofKind(back, Kind::fibonacciFans).size(), 1u);
-    EXPECT_EQ(levelsOf(*ofKind(back, Kind::fibonacciFans)[0]->dataCacheTool), (std::vector<double>{38.2, 50, 61.8}));
+    EXPECT_EQ(levelsOf(*ofKind(back, Kind::fibonacciFans)[0]->dataCacheTool),
+              (std::vector<double>{38.2, 50, 61.8}));
     ASSERT_EQ(ofKind(back, Kind::fibonacciTimeGoal).size(), 1u);
     EXPECT_EQ(levelsOf(*ofKind(back, Kind::fibonacciTimeGoal)[0]->dataCacheTool).size(), 6u);
 }

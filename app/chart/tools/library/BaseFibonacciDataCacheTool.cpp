@@ -81,8 +81,9 @@ std::shared_ptr<DecimalNumberDynProperty> BaseFibonacciDataCacheTool::levelPrope
         return nullptr;
     }
     const std::size_t at =
-        useLast ? levelsOptions.size() - 1
-                : static_cast<std::size_t>(std::clamp<int>(index, 0, static_cast<int>(levelsOptions.size()) - 1));
+        useLast
+            ? levelsOptions.size() - 1
+            : static_cast<std::size_t>(std::clamp<int>(index, 0, static_cast<int>(levelsOptions.size()) - 1));
     const std::weak_ptr<FibonacciLevelOptions> level = levelsOptions[at];
     const std::string title = QString::fromStdString(localized("property.Fibonacci.level"))
                                   .replace(QStringLiteral("%@"), QString::number(number + 1))
@@ -114,8 +115,9 @@ void BaseFibonacciDataCacheTool::createProperties() {
     for (const std::string& key : keys) {
         titles.push_back(localized(key));
     }
-    DynProperty::Init init = DynProperty::localizedInit("property.fibFormat", "property.fibFormat", std::nullopt,
-                                                        EPropertyGroupID::appearance, EPropertySubGroupID::view);
+    DynProperty::Init init =
+        DynProperty::localizedInit("property.fibFormat", "property.fibFormat", std::nullopt,
+                                   EPropertyGroupID::appearance, EPropertySubGroupID::view);
     percentPriceProperty = std::make_shared<PopUpDynProperty>(
         titles, static_cast<int>(dataFormat), std::move(init), [weak](int value) {
             const auto tool = std::dynamic_pointer_cast<BaseFibonacciDataCacheTool>(weak.lock());
@@ -133,7 +135,8 @@ std::optional<GroupPriorities> BaseFibonacciDataCacheTool::groupPriorities() con
     return GroupPriorities{{EPropertyGroupID::points, 999}};
 }
 
-BaseFibonacciDataCacheTool::Levels BaseFibonacciDataCacheTool::levelsOfRecords(const PropertyTableRecords& records) {
+BaseFibonacciDataCacheTool::Levels
+BaseFibonacciDataCacheTool::levelsOfRecords(const PropertyTableRecords& records) {
     Levels levels;
     levels.reserve(records.size());
     for (const auto& record : records) {
@@ -187,7 +190,8 @@ DynPropertyList BaseFibonacciDataCacheTool::properties() {
     PropertyTableRecords rows(levelsOptions.begin(), levelsOptions.end());
     auto table = std::make_shared<LevelsTableDynProperty>(
         std::move(rows), "fib table", EPropertyGroupID::fibonacci, EPropertySubGroupID::view,
-        [weak, fibonacciOf](const std::shared_ptr<PropertyTableRecord>& record) -> std::shared_ptr<DynProperty> {
+        [weak,
+         fibonacciOf](const std::shared_ptr<PropertyTableRecord>& record) -> std::shared_ptr<DynProperty> {
             const auto tool = fibonacciOf(weak);
             if (!tool) {
                 return nullptr;

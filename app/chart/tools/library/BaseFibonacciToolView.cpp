@@ -30,7 +30,8 @@ void BaseFibonacciToolView::drawSelection(QPainter& painter, ChartWindow* window
     drawSelectionMarkers(painter, window);
 }
 
-void BaseFibonacciToolView::drawLevels(QPainter& /*painter*/, ChartWindow* /*window*/, bool /*highlighted*/) {}
+void BaseFibonacciToolView::drawLevels(QPainter& /*painter*/, ChartWindow* /*window*/, bool /*highlighted*/) {
+}
 
 const BaseFibonacciDataCacheTool* BaseFibonacciToolView::fibonacciTool() const {
     return dynamic_cast<const BaseFibonacciDataCacheTool*>(dataCacheTool.get());
@@ -48,7 +49,8 @@ std::optional<BaseFibonacciToolView::LevelPane> BaseFibonacciToolView::levelPane
     if (series == nullptr) {
         return std::nullopt;
     }
-    regionalOff_ = tools->chart.disableRegionalFormattingNumbers && tools->chart.disableRegionalFormattingNumbers();
+    regionalOff_ =
+        tools->chart.disableRegionalFormattingNumbers && tools->chart.disableRegionalFormattingNumbers();
     return LevelPane{window->clientRectangle(), window, &series->settings(), window->pointConverter.get()};
 }
 
@@ -80,8 +82,8 @@ QString BaseFibonacciToolView::percentText(double level, const std::optional<std
     return QString::fromStdString(NumberFormatting::formatDouble(value, 2, 2, in)) + QLatin1Char('%');
 }
 
-std::optional<QString> BaseFibonacciToolView::levelText(std::optional<FibonacciDataFormat> format, double level,
-                                                        const ScreenPoints& points) const {
+std::optional<QString> BaseFibonacciToolView::levelText(std::optional<FibonacciDataFormat> format,
+                                                        double level, const ScreenPoints& points) const {
     const BaseFibonacciDataCacheTool* tool = fibonacciTool();
     if (tool == nullptr || !tool->assignedSymbol) {
         return std::nullopt;
@@ -138,8 +140,8 @@ QRectF BaseFibonacciToolView::horizontalLabelRect(const QRectF& rect, const QSiz
 }
 
 void BaseFibonacciToolView::drawLevelLabel(QPainter& painter, ChartWindow* window, const QString& text,
-                                           std::optional<double> angle, const QFont& font, const QColor& textColor,
-                                           double x, double secondX, double y) {
+                                           std::optional<double> angle, const QFont& font,
+                                           const QColor& textColor, double x, double secondX, double y) {
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QFontMetricsF metrics(font);
     const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
@@ -173,16 +175,17 @@ void BaseFibonacciToolView::drawLevelLabel(QPainter& painter, ChartWindow* windo
     }
 }
 
-void BaseFibonacciToolView::drawConstruction(QPainter& painter, ChartWindow* window, DataCacheToolRayType rayType,
-                                             QPointF from, QPointF to) const {
+void BaseFibonacciToolView::drawConstruction(QPainter& painter, ChartWindow* window,
+                                             DataCacheToolRayType rayType, QPointF from, QPointF to) const {
     const Pen& generatix = dataCacheTool->penGeneratix;
     drawSegment(painter, window, rayType, generatix, &generatix, false, nullptr, from.x(), from.y(), to.x(),
                 to.y());
 }
 
 void BaseFibonacciToolView::drawHorizontalLevel(QPainter& painter, ChartWindow* window, const QRectF& rect,
-                                                FibonacciLevelOptions& level, const Pen& pen, bool highlighted,
-                                                double y, double xStart, double xEnd) const {
+                                                FibonacciLevelOptions& level, const Pen& pen,
+                                                bool highlighted, double y, double xStart,
+                                                double xEnd) const {
     if (!(rect.top() < y && y < rect.bottom())) {
         level.screenPoints = Point();
         return;

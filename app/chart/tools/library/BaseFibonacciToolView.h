@@ -54,9 +54,7 @@ public:
     static QRectF horizontalLabelRect(const QRectF& rect, const QSizeF& size, double x, double secondX,
                                       double y, DataCacheToolRayType rayType);
     // The plate of a text rectangle, 4 wider on each side.
-    static QRectF labelPlate(const QRectF& textRect) {
-        return textRect.adjusted(-4, 0, 4, 0);
-    }
+    static QRectF labelPlate(const QRectF& textRect) { return textRect.adjusted(-4, 0, 4, 0); }
 
     // The price of a level between the first two anchors (time, price): 0 at
     // anchor 1, 100 at anchor 0.

@@ -52,8 +52,9 @@ void FibonacciExpansionToolView::drawLevels(QPainter& painter, ChartWindow* wind
         if (!percent) {
             continue;
         }
-        const QString text = *percent + QString::fromStdString(tool->assignedSymbol->formatPrice(
-                                            prices[i], true, true, labelLocale(), true, CurrencySymbolFormat::full));
+        const QString text =
+            *percent + QString::fromStdString(tool->assignedSymbol->formatPrice(
+                           prices[i], true, true, labelLocale(), true, CurrencySymbolFormat::full));
         drawLevelLabel(painter, window, text, std::nullopt, style.font, style.textColor, xStart, xEnd, y);
     }
 }

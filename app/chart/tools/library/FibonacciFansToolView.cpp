@@ -56,7 +56,8 @@ void FibonacciFansToolView::drawLevels(QPainter& painter, ChartWindow* window, b
             level->screenPoints = Point();
             continue;
         }
-        const QPointF end(xB > maxX ? maxX : (xB < minX ? minX : xB), yS > height ? height : (yS < 0 ? 0 : yS));
+        const QPointF end(xB > maxX ? maxX : (xB < minX ? minX : xB),
+                          yS > height ? height : (yS < 0 ? 0 : yS));
         const QPointF shown = price_up_frame::flip(end, rect);
         const FibonacciLevelStyle style = tool->levelStyle(highlighted, *level);
         drawSegment(painter, window, rayType, style.pen, &tool->penRay, highlighted,

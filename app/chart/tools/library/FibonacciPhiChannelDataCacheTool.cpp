@@ -7,7 +7,8 @@
 namespace quantelo {
 
 std::shared_ptr<DataCacheTool> FibonacciPhiChannelDataCacheTool::make(const Environment& environment) {
-    return madeAdjusted<FibonacciPhiChannelDataCacheTool>(DataCacheToolToolType::fibonacciPhiChannel, 3, environment);
+    return madeAdjusted<FibonacciPhiChannelDataCacheTool>(DataCacheToolToolType::fibonacciPhiChannel, 3,
+                                                          environment);
 }
 
 void FibonacciPhiChannelDataCacheTool::adjustProperties() {

@@ -51,7 +51,8 @@ void FibonacciPhiChannelToolView::drawLevels(QPainter& painter, ChartWindow* win
         const double hL = h * level->level;
         const QPointF at = h == 0 ? QPointF() : ((u0 + v) * hL + u0 * (h - hL)) / h;
         const QPointF start = at + v;
-        const QPointF end = dx == 0 ? QPointF(start.x(), v.y()) : QPointF(at.x() + dx + v.x(), at.y() + dy + v.y());
+        const QPointF end =
+            dx == 0 ? QPointF(start.x(), v.y()) : QPointF(at.x() + dx + v.x(), at.y() + dy + v.y());
         const QPointF s = price_up_frame::flip(start, rect);
         const QPointF e = price_up_frame::flip(end, rect);
         const FibonacciLevelStyle style = tool->levelStyle(highlighted, *level);

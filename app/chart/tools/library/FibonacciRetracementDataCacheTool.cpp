@@ -3,7 +3,8 @@
 namespace quantelo {
 
 std::shared_ptr<DataCacheTool> FibonacciRetracementDataCacheTool::make(const Environment& environment) {
-    return madeAdjusted<FibonacciRetracementDataCacheTool>(DataCacheToolToolType::fibonacciRetracement, 2, environment);
+    return madeAdjusted<FibonacciRetracementDataCacheTool>(DataCacheToolToolType::fibonacciRetracement, 2,
+                                                           environment);
 }
 
 } // namespace quantelo

@@ -14,7 +14,9 @@ public:
 
     int pointsCount() const override { return 2; }
     int minPointsCount() const override { return 2; }
-    std::vector<double> defaultLevels() const override { return {0, 23.6, 38.2, 50, 61.8, 76.4, 100, 138.2, 161.8, 261.8, 423.6}; }
+    std::vector<double> defaultLevels() const override {
+        return {0, 23.6, 38.2, 50, 61.8, 76.4, 100, 138.2, 161.8, 261.8, 423.6};
+    }
 
 protected:
     friend class DataCacheTool;

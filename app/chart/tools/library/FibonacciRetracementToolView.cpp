@@ -34,7 +34,8 @@ void FibonacciRetracementToolView::drawLevels(QPainter& painter, ChartWindow* wi
             continue;
         }
         if (const std::optional<QString> text = levelText(std::nullopt, level->level, points)) {
-            drawLevelLabel(painter, window, *text, std::nullopt, style.font, style.textColor, xStart, xEnd, y);
+            drawLevelLabel(painter, window, *text, std::nullopt, style.font, style.textColor, xStart, xEnd,
+                           y);
         }
     }
 }

@@ -7,7 +7,8 @@
 namespace quantelo {
 
 std::shared_ptr<DataCacheTool> FibonacciTimeGoalDataCacheTool::make(const Environment& environment) {
-    return madeAdjusted<FibonacciTimeGoalDataCacheTool>(DataCacheToolToolType::fibonacciTimeGoal, 2, environment);
+    return madeAdjusted<FibonacciTimeGoalDataCacheTool>(DataCacheToolToolType::fibonacciTimeGoal, 2,
+                                                        environment);
 }
 
 void FibonacciTimeGoalDataCacheTool::adjustProperties() {

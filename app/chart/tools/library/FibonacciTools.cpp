@@ -17,7 +17,8 @@ namespace quantelo {
 namespace {
 
 template <class T, class Json>
-std::shared_ptr<DataCacheTool> decodeFibonacciTool(const Json& in, const DataCacheTool::Environment& environment) {
+std::shared_ptr<DataCacheTool> decodeFibonacciTool(const Json& in,
+                                                   const DataCacheTool::Environment& environment) {
     return DataCacheTool::decodeAs<T>(in, environment);
 }
 
@@ -43,8 +44,8 @@ void registerFibonacciTools() {
     registerFibonacciKind<FibonacciExpansionDataCacheTool>(DataCacheToolToolType::fibonacciExpansion,
                                                            &FibonacciExpansionToolView::make,
                                                            "FibonacciExpansionDataCacheTool");
-    registerFibonacciKind<FibonacciFansDataCacheTool>(DataCacheToolToolType::fibonacciFans,
-                                                      &FibonacciFansToolView::make, "FibonacciFansDataCacheTool");
+    registerFibonacciKind<FibonacciFansDataCacheTool>(
+        DataCacheToolToolType::fibonacciFans, &FibonacciFansToolView::make, "FibonacciFansDataCacheTool");
     registerFibonacciKind<FibonacciPhiChannelDataCacheTool>(DataCacheToolToolType::fibonacciPhiChannel,
                                                             &FibonacciPhiChannelToolView::make,
                                                             "FibonacciPhiChannelDataCacheTool");

@@ -71,7 +71,8 @@ TEST_F(FibonacciPicturesTest, EachKindSelectedWithItsLabels) {
             };
             const QImage picture = canvas.grab().toImage();
             ASSERT_FALSE(picture.isNull());
-            EXPECT_TRUE(test::keepChartPicture(picture, "fibonacci-" + std::string(c.name) + "-" + themeName + ".png"));
+            EXPECT_TRUE(test::keepChartPicture(picture, "fibonacci-" + std::string(c.name) + "-" + themeName +
+                                                            ".png"));
         }
     }
     ColorManager::applyTheme(ColorTheme::light);
@@ -93,7 +94,8 @@ TEST_F(FibonacciPicturesTest, TheLineStyleMenuAtWidthThree) {
         ASSERT_FALSE(picture.isNull());
         const std::string themeName = theme == ColorTheme::light ? "light" : "dark";
         EXPECT_TRUE(test::keepChartPicture(picture, "line-style-menu-width-3-" + themeName + ".png"));
-        EXPECT_TRUE(test::keepChartPicture(button.grab().toImage(), "line-style-button-" + themeName + ".png"));
+        EXPECT_TRUE(
+            test::keepChartPicture(button.grab().toImage(), "line-style-button-" + themeName + ".png"));
     }
     ColorManager::applyTheme(ColorTheme::light);
 }

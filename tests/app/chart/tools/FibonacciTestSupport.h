@@ -26,8 +26,8 @@ protected:
         tool->chartId = 7;
         int i = 0;
         for (const QPointF& at : anchors) {
-            tool->points.setPoint(std::make_shared<Point>(std::vector<double>{timeAt(at.x()), priceAt(at.y())}),
-                                  i++);
+            tool->points.setPoint(
+                std::make_shared<Point>(std::vector<double>{timeAt(at.x()), priceAt(at.y())}), i++);
         }
         return tool;
     }

@@ -1,13 +1,13 @@
 #include "app/chart/tools/FibonacciTestSupport.h"
 #include "chart/tools/ToolViewEncoder.h"
 #include "chart/tools/library/FibonacciFansToolView.h"
-#include "chart/tools/library/FibonacciRetracementDataCacheTool.h"
 #include "chart/tools/library/FibonacciLevelOptions.h"
+#include "chart/tools/library/FibonacciRetracementDataCacheTool.h"
 #include "foundation/numbers/FormattingSettings.h"
 #include "properties/kinds/DecimalNumberDynProperty.h"
+#include "properties/kinds/LevelsTableDynProperty.h"
 #include "properties/kinds/LineStyleDynProperty.h"
 #include "properties/model/BoolDynProperty.h"
-#include "properties/kinds/LevelsTableDynProperty.h"
 #include "properties/model/PopUpDynProperty.h"
 #include "support/ScopedInstall.h"
 
@@ -66,15 +66,24 @@ TEST_F(FibonacciToolsTest, TheFiveKindsComeWithTheirAnchorsLevelsAndViews) {
         const char* type;
     };
     const Case cases[] = {
-        {Kind::fibonacciRetracement, 2, {0, 23.6, 38.2, 50, 61.8, 76.4, 100, 138.2, 161.8, 261.8, 423.6},
+        {Kind::fibonacciRetracement,
+         2,
+         {0, 23.6, 38.2, 50, 61.8, 76.4, 100, 138.2, 161.8, 261.8, 423.6},
          "FibonacciRetracementDataCacheTool"},
         {Kind::fibonacciExpansion, 3, {61.8, 100, 161.8}, "FibonacciExpansionDataCacheTool"},
         {Kind::fibonacciFans, 2, {38.2, 50, 61.8}, "FibonacciFansDataCacheTool"},
-        {Kind::fibonacciPhiChannel, 3, {0, 0.61, 1, 1.61, 2.61, 4.23, 6.85}, "FibonacciPhiChannelDataCacheTool"},
-        {Kind::fibonacciTimeGoal, 2, {61.8, 100, 161.8, 261.8, 423.6, 685.4}, "FibonacciTimeGoalDataCacheTool"},
+        {Kind::fibonacciPhiChannel,
+         3,
+         {0, 0.61, 1, 1.61, 2.61, 4.23, 6.85},
+         "FibonacciPhiChannelDataCacheTool"},
+        {Kind::fibonacciTimeGoal,
+         2,
+         {61.8, 100, 161.8, 261.8, 423.6, 685.4},
+         "FibonacciTimeGoalDataCacheTool"},
     };
     for (const Case& c : cases) {
-        const auto tool = std::dynamic_pointer_cast<BaseFibonacciDataCacheTool>(DataCacheTool::makeForType(c.kind));
+        const auto tool =
+            std::dynamic_pointer_cast<BaseFibonacciDataCacheTool>(DataCacheTool::makeForType(c.kind));
         ASSERT_NE(tool, nullptr) << c.type;
         EXPECT_EQ(tool->typeName(), c.type);
         EXPECT_EQ(tool->points.count(), c.anchors);
@@ -85,7 +94,8 @@ TEST_F(FibonacciToolsTest, TheFiveKindsComeWithTheirAnchorsLevelsAndViews) {
         EXPECT_EQ(tool->groupPriorities(), (GroupPriorities{{EPropertyGroupID::points, 999}}));
         // Stored and read back under its class name.
         const auto read =
-            ToolViewEncoder::fromJson(nlohmann::ordered_json{{"type", c.type}, {"tool", tool->encode()}}).tool;
+            ToolViewEncoder::fromJson(nlohmann::ordered_json{{"type", c.type}, {"tool", tool->encode()}})
+                .tool;
         ASSERT_NE(read, nullptr) << c.type;
         EXPECT_EQ(read->toolType, c.kind);
     }
@@ -146,10 +156,14 @@ TEST_F(FibonacciToolsTest, TheSettingsOrderTheFormatAndEditTheToolsOwnLevels) {
     for (const auto& property : list) {
         keys.push_back(property->key.value_or(""));
     }
-    const std::vector<std::string> expected{"property.chart.rayStyle",   "property.chart.line",
-                                            "",                          "property.chart.isLeftRay",
-                                            "property.chart.isRightRay", "property.fibFormat",
-                                            "property.chart.LabelColors", "fib table"};
+    const std::vector<std::string> expected{"property.chart.rayStyle",
+                                            "property.chart.line",
+                                            "",
+                                            "property.chart.isLeftRay",
+                                            "property.chart.isRightRay",
+                                            "property.fibFormat",
+                                            "property.chart.LabelColors",
+                                            "fib table"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(tool->leftRayProperty->priority, 1007);
     EXPECT_EQ(tool->percentPriceProperty->priority, 1005);
@@ -175,8 +189,8 @@ TEST_F(FibonacciToolsTest, TheSettingsOrderTheFormatAndEditTheToolsOwnLevels) {
     row->setValue(Decimal::fromString("78.6"));
     EXPECT_EQ(tool->levelsOptions.back()->level, 78.6);
     // A changed list, stored rows among them, becomes the levels.
-    table->valuesChanged({tool->levelsOptions[0], std::make_shared<StoredTableRecord>(
-                                                      "level", FibonacciLevelOptions(33).toJson())});
+    table->valuesChanged({tool->levelsOptions[0],
+                          std::make_shared<StoredTableRecord>("level", FibonacciLevelOptions(33).toJson())});
     EXPECT_EQ(valuesOf(*tool), (std::vector<double>{0, 33}));
 }
 
@@ -193,8 +207,10 @@ TEST_F(FibonacciToolsTest, AStoredListAndFormatReplaceTheDefaultsOnReading) {
     // A phi channel keeps a stored none; the time goal is always in percent.
     const auto phi = fib(Kind::fibonacciPhiChannel, {});
     phi->percentPriceProperty->setValue(0);
-    const auto phiRead = ToolViewEncoder::fromJson(nlohmann::ordered_json{
-        {"type", "FibonacciPhiChannelDataCacheTool"}, {"tool", phi->encode()}}).tool;
+    const auto phiRead =
+        ToolViewEncoder::fromJson(
+            nlohmann::ordered_json{{"type", "FibonacciPhiChannelDataCacheTool"}, {"tool", phi->encode()}})
+            .tool;
     ASSERT_NE(phiRead, nullptr);
     EXPECT_EQ(dynamic_cast<BaseFibonacciDataCacheTool&>(*phiRead).dataFormat, Format::none);
 }
@@ -209,8 +225,8 @@ TEST_F(FibonacciToolsTest, LabelTextsFollowTheFormatTheSymbolAndTheRegionalSwitc
         const char* text; // none: ""
     };
     const Case cases[] = {
-        {Format::percent, 38.2, "38.20%"},   {Format::percent, 50, "50.00%"},
-        {Format::percent, 0.005, "0.01%"},   {Format::price, 38.2, "106.18"},
+        {Format::percent, 38.2, "38.20%"},         {Format::percent, 50, "50.00%"},
+        {Format::percent, 0.005, "0.01%"},         {Format::price, 38.2, "106.18"},
         {Format::pricePercent, 0, "0.00% 110.00"}, {Format::none, 50, ""},
         {std::nullopt, 100, "100.00% 100.00"},
     };

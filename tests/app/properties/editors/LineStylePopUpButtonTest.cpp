@@ -65,8 +65,9 @@ TEST(LineStylePopUpButtonTest, SevenSamplesFollowPicksWidthsAndResizes) {
     // pen of another colour) changes nothing and tells nobody.
     button.selectDashStyle(DashStyle::dotLine);
     EXPECT_EQ(button.selectedIndex(), 4);
-    LineStylePopUpButton fewer({Pen::make(Qt::black, 1, DashStyle::solid), Pen::make(Qt::black, 1, DashStyle::dot)},
-                               QRect(0, 0, 100, 22));
+    LineStylePopUpButton fewer(
+        {Pen::make(Qt::black, 1, DashStyle::solid), Pen::make(Qt::black, 1, DashStyle::dot)},
+        QRect(0, 0, 100, 22));
     fewer.selectDashStyle(DashStyle::dot);
     fewer.selectDashStyle(DashStyle::shapedDot);
     EXPECT_EQ(fewer.selectedIndex(), 1);
