@@ -25,6 +25,7 @@
 #include <QCollator>
 #include <QInputEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
@@ -112,13 +113,14 @@ void AccountDetailsTableViewController::viewDidLoad() {
     selectAccountView_->makeAccountItems();
     selectAccountView_->subtype = AccountLookupSubType::all;
     selectAccountView_->makeAccountItems();
-    // Making the items enables the selector: the rule is applied after them.
-    selectAccountView_->setEnabled(selectorEnabled);
     selectAccountView_->setAccessibilityPrefix(QString::fromLatin1(kRegistryName));
     selectAccountView_->selectAccountsAndReport(std::vector<std::int64_t>{selectedAccountID}, true);
+    // Making the items and showing the account enable the selector: the rule
+    // is applied after them.
+    selectAccountView_->setIsEnabled(selectorEnabled);
 
     const bool selectorHidden = selectAccountView_->allAvailableObjects().size() == 1;
-    selectAccountView_->setVisible(!selectorHidden);
+    selectorShown_ = !selectorHidden;
     if (linkControl() != nullptr) {
         linkControl()->styleMask.remove(LinkStyleMask::instrumentLink);
         if (selectorHidden) {
@@ -137,12 +139,9 @@ void AccountDetailsTableViewController::viewDidLoad() {
 
     popupButton_->setParent(toolBar());
     popupButton_->setFixedSize(150, 22);
-    toolBar()->allViews.push_back(selectAccountView_);
-    toolBar()->allViews.push_back(popupButton_);
     toolBar()->hiddenAble = false;
-    popupButton_->hide();
     connect(popupButton_, qOverload<int>(&QComboBox::activated), this, [this](int index) { didSelectItem(index); });
-    toolBar()->layoutItems();
+    layoutToolbar();
 
     QuickTable& table = *quickTable();
     table.setIsGrouped(true);
@@ -251,7 +250,7 @@ DynPropertyList AccountDetailsTableViewController::getProperties() {
         }
     }
     std::vector<const DynProperty*> removed;
-    if (selectAccountView_ != nullptr && selectAccountView_->isHidden()) {
+    if (selectAccountView_ != nullptr && !selectorShown_) {
         removed.push_back(toolBar()->showToolBarDynProperty().get());
     }
     const QuickTable& table = *quickTable();
@@ -289,7 +288,13 @@ void AccountDetailsTableViewController::accountSelected(const std::shared_ptr<co
                 }
             }
         }
-        QCollator collator;
+        // As a file browser orders names; the C locale would order by code
+        // points alone, so it borrows English rules.
+        QLocale locale;
+        if (locale.language() == QLocale::C) {
+            locale = QLocale(QLocale::English, QLocale::UnitedStates);
+        }
+        QCollator collator(locale);
         collator.setNumericMode(true);
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         std::sort(titles.begin(), titles.end(),
@@ -318,12 +323,30 @@ void AccountDetailsTableViewController::setPopupAndToolbarShown(bool shown) {
         if (!weak) {
             return;
         }
-        weak->popupButton_->setVisible(shown);
+        weak->popupShown_ = shown;
         if (shown) {
             weak->toolBar()->setToolBarShown(true);
         }
-        weak->toolBar()->layoutItems();
+        weak->layoutToolbar();
     });
+}
+
+void AccountDetailsTableViewController::layoutToolbar() {
+    // The toolbar shows every view it lays out: only the shown ones are given.
+    ToolBarView& bar = *toolBar();
+    bar.allViews.clear();
+    for (const auto& [view, shown] : {std::pair<QWidget*, bool>{selectAccountView_, selectorShown_},
+                                      std::pair<QWidget*, bool>{popupButton_, popupShown_}}) {
+        if (view == nullptr) {
+            continue;
+        }
+        if (shown) {
+            bar.allViews.push_back(view);
+        } else {
+            view->hide();
+        }
+    }
+    bar.layoutItems();
 }
 
 void AccountDetailsTableViewController::setPopupTitle(const QString& title) {

@@ -44,6 +44,9 @@ public:
     const std::shared_ptr<AccountDetailsTableAdapter>& adapter() const { return adapter_; }
     KXPopUpButton* popupButton() const { return popupButton_; }
     SelectAccountView* selectAccountView() const { return selectAccountView_; }
+    // Whether the selector and the pop-up are offered in the toolbar.
+    bool selectorShown() const { return selectorShown_; }
+    bool popupShown() const { return popupShown_; }
     QMenu* contextMenu() const { return contextMenu_; }
     // The pop-up's shown title: its selected item's, or the title set
     // without an item of that name.
@@ -87,11 +90,14 @@ private:
     std::shared_ptr<const AssetAccount> shownAssetOf(const Account& account) const;
     void setPopupTitle(const QString& title);
     void setPopupAndToolbarShown(bool shown);
+    void layoutToolbar();
 
     std::shared_ptr<AccountDetailsTableAdapter> adapter_;
     KXPopUpButton* popupButton_ = nullptr;
     SelectAccountView* selectAccountView_ = nullptr;
     QMenu* contextMenu_ = nullptr;
+    bool selectorShown_ = false;
+    bool popupShown_ = false;
     std::vector<ObserverRegistration> observers_;
 };
 
