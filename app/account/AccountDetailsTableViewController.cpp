@@ -104,7 +104,7 @@ void AccountDetailsTableViewController::viewDidLoad() {
     services.notifications = panelContext().notifications;
     selectAccountView_ = new SelectAccountView(std::move(services), toolBar());
     selectAccountView_->setObjectName(QStringLiteral("AccountDetailsAccountSelector"));
-    selectAccountView_->setFixedWidth(150);
+    selectAccountView_->setFixedSize(150, 22);
     const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
     const std::shared_ptr<const Account> mainAccount = cache ? cache->mainUsersAccount() : nullptr;
     const bool selectorEnabled = !(mainAccount && mainAccount->rules.allowAccountLinkedWorkspace);
