@@ -92,7 +92,8 @@ public:
     void number(std::optional<double> value, std::optional<int> minPrecision, std::optional<int> maxPrecision,
                 std::optional<std::string> suffix, bool alwaysPositive) {
         if (begin()) {
-            cell_->configure(value, minPrecision, maxPrecision, std::move(suffix), std::nullopt, alwaysPositive);
+            cell_->configure(value, minPrecision, maxPrecision, std::move(suffix), std::nullopt,
+                             alwaysPositive);
         }
     }
     // Money rounded to the asset's step, without the nudge away from zero.
@@ -154,14 +155,17 @@ const std::vector<AccountDetailsTableAdapter::CatalogueRow>& AccountDetailsTable
     static const std::vector<CatalogueRow> rows = {
         {&A::balanceRowItem, "panel.accounts.Balance", "", "panel.accounts.Balance.descr"},
         {&A::projectBalanceRowItem, "panel.accounts.CurBalance", "", "panel.accounts.CurBalance.descr"},
-        {&A::balanceAllRisksRowItem, "panel.accounts.BalancePlusAllRisks", "", "panel.accounts.BalancePlusAllRisks.descr"},
+        {&A::balanceAllRisksRowItem, "panel.accounts.BalancePlusAllRisks", "",
+         "panel.accounts.BalancePlusAllRisks.descr"},
         {&A::creditValueRowItem, "panel.accounts.CreditValue", "", "panel.accounts.CreditValue.descr"},
-        {&A::availableFundsRowItem, "panel.accounts.AvailableMargin", "", "panel.accounts.AvailableMargin.descr"},
+        {&A::availableFundsRowItem, "panel.accounts.AvailableMargin", "",
+         "panel.accounts.AvailableMargin.descr"},
         {&A::blocketBalanceRowItem, "panel.accounts.LockedBalance", "", "panel.accounts.LockedBalance.descr"},
         {&A::cashBalanceRowItem, "panel.accounts.CashBalance", "", "panel.accounts.CashBalance.descr"},
         {&A::unsettledCashRowItem, "panel.accounts.UnsettledCash", "", "panel.accounts.UnsettledCash.descr"},
         {&A::incomingFundsRowItem, "panel.accounts.incomingFunds", "", "panel.accounts.incomingFunds.descr"},
-        {&A::withdrawalRowItem, "panel.accounts.WithdrawalAvailable", "", "panel.accounts.WithdrawalAvailable.descr"},
+        {&A::withdrawalRowItem, "panel.accounts.WithdrawalAvailable", "",
+         "panel.accounts.WithdrawalAvailable.descr"},
         {&A::interestRateRowItem, "panel.accounts.InterestRate", "", "panel.accounts.InterestRate.descr"},
         {&A::stockValueRowItem, "panel.accounts.StocksValue", "", "panel.accounts.StocksValue.descr"},
         {&A::optionValueRowItem, "panel.accounts.OptionValue", "", "panel.accounts.OptionValue.descr"},
@@ -169,23 +173,34 @@ const std::vector<AccountDetailsTableAdapter::CatalogueRow>& AccountDetailsTable
         {&A::buyingPowerRowItem, "panel.accounts.BuyingPower", "", ""},
         {&A::givenLeverageRowItem, "panel.accounts.givenLeverage", "", ""},
         {&A::openBalanceRowItem, "panel.accounts.OpenBalance", "", "panel.accounts.OpenBalance.descr"},
-        {&A::initialMarginReqRowItem, "panel.accounts.MarginUsedNew", "", "panel.accounts.MarginUsedNew.descr"},
-        {&A::initialMarginReqPercentRowItem, "panel.accounts.CurMargin", "", "panel.accounts.CurMargin.descr"},
-        {&A::maintMarginReqPercentRowItem, "panel.accounts.MaintMargin", "", "panel.accounts.MaintMargin.descr"},
-        {&A::warnMarginReqPercentRowItem, "panel.accounts.WarnMarginReqPercent", "", "panel.accounts.WarnMarginReqPercent.descr"},
-        {&A::marginAvailableRowItem, "panel.accounts.MarginAvailableReal", "", "panel.accounts.MarginAvailableReal.descr"},
-        {&A::marginWarningLevelRowItem, "panel.accounts.marginWarnPercent", "", "panel.accounts.marginWarnPercent.descr"},
+        {&A::initialMarginReqRowItem, "panel.accounts.MarginUsedNew", "",
+         "panel.accounts.MarginUsedNew.descr"},
+        {&A::initialMarginReqPercentRowItem, "panel.accounts.CurMargin", "",
+         "panel.accounts.CurMargin.descr"},
+        {&A::maintMarginReqPercentRowItem, "panel.accounts.MaintMargin", "",
+         "panel.accounts.MaintMargin.descr"},
+        {&A::warnMarginReqPercentRowItem, "panel.accounts.WarnMarginReqPercent", "",
+         "panel.accounts.WarnMarginReqPercent.descr"},
+        {&A::marginAvailableRowItem, "panel.accounts.MarginAvailableReal", "",
+         "panel.accounts.MarginAvailableReal.descr"},
+        {&A::marginWarningLevelRowItem, "panel.accounts.marginWarnPercent", "",
+         "panel.accounts.marginWarnPercent.descr"},
         {&A::warningMarginRowItem, "panel.accounts.MarginWarning", "", "panel.accounts.MarginWarning.descr"},
-        {&A::maintMarginReqRowItem, "panel.accounts.MarginMaintMarginReq", "", "panel.accounts.MarginMaintMarginReq.descr"},
+        {&A::maintMarginReqRowItem, "panel.accounts.MarginMaintMarginReq", "",
+         "panel.accounts.MarginMaintMarginReq.descr"},
         {&A::warnMarginReqRowItem, "panel.accounts.WarnMarginReq", "", "panel.accounts.WarnMarginReq.descr"},
         {&A::blocketStocksRowItem, "panel.accounts.BlockedForStocksNew", "", ""},
         {&A::stocksOrderReqRowItem, "panel.accounts.stocksOrderReq", "", ""},
-        {&A::optionPremiumReqRowItem, "panel.accounts.OptionPremiumReq", "", "panel.accounts.OptionPremiumReq.descr"},
+        {&A::optionPremiumReqRowItem, "panel.accounts.OptionPremiumReq", "",
+         "panel.accounts.OptionPremiumReq.descr"},
         {&A::stopOutLevelRowItem, "panel.accounts.StopOutLevel", "", "panel.accounts.StopOutLevel.descr"},
         {&A::waivedMarginRowItem, "panel.accounts.WaivedMargin", "", "panel.accounts.WaivedMargin.descr"},
-        {&A::beforeWarnMarginRowItem, "panel.accounts.BeforeWarnMargin", "", "panel.accounts.BeforeWarnMargin.descr"},
-        {&A::initMarginWithoutWaivedRowItem, "panel.accounts.MarginWithoutWaived", "panel.accounts.short.MarginWithoutWaived", "panel.accounts.MarginWithoutWaived.descr"},
-        {&A::stopOutValueRowItem, "panel.accounts.MarginStopOutValue", "", "panel.accounts.MarginStopOutValue.descr"},
+        {&A::beforeWarnMarginRowItem, "panel.accounts.BeforeWarnMargin", "",
+         "panel.accounts.BeforeWarnMargin.descr"},
+        {&A::initMarginWithoutWaivedRowItem, "panel.accounts.MarginWithoutWaived",
+         "panel.accounts.short.MarginWithoutWaived", "panel.accounts.MarginWithoutWaived.descr"},
+        {&A::stopOutValueRowItem, "panel.accounts.MarginStopOutValue", "",
+         "panel.accounts.MarginStopOutValue.descr"},
         {&A::openGrossRowItem, "panel.accounts.Profit", "", "panel.accounts.Profit.descr"},
         {&A::openNetRowItem, "panel.accounts.ProfitNet", "", "panel.accounts.ProfitNet.descr"},
         {&A::positionsRowItem, "panel.accounts.Positions", "", "panel.accounts.Positions.descr"},
@@ -197,24 +212,39 @@ const std::vector<AccountDetailsTableAdapter::CatalogueRow>& AccountDetailsTable
         {&A::todayVolumeRowItem, "panel.accounts.TodayVolume", "", "panel.accounts.TodayVolume.descr"},
         {&A::todayRebatesRowItem, "panel.accounts.TodayRebates", "", "panel.accounts.TodayRebates.descr"},
         {&A::tradingStatusRowItem, "panel.accounts.CurrentStatus", "", ""},
-        {&A::dailyProfitTargetRowItem, "panel.accounts.DailyProfitTarget", "", "panel.accounts.DailyProfitTarget.descr"},
-        {&A::dailyLossLimitRowItem, "panel.accounts.DailyLossLimit", "", "panel.accounts.DailyLossLimit.descr"},
+        {&A::dailyProfitTargetRowItem, "panel.accounts.DailyProfitTarget", "",
+         "panel.accounts.DailyProfitTarget.descr"},
+        {&A::dailyLossLimitRowItem, "panel.accounts.DailyLossLimit", "",
+         "panel.accounts.DailyLossLimit.descr"},
         {&A::dailyLossRowItem, "panel.accounts.DailyLoss", "", "panel.accounts.DailyLoss.descr"},
-        {&A::weeklyLossLimitRowItem, "panel.accounts.WeeklyLossLimit", "", "panel.accounts.WeeklyLossLimit.descr"},
+        {&A::weeklyLossLimitRowItem, "panel.accounts.WeeklyLossLimit", "",
+         "panel.accounts.WeeklyLossLimit.descr"},
         {&A::weeklyLossRowItem, "panel.accounts.WeeklyLoss", "", "panel.accounts.WeeklyLoss.descr"},
-        {&A::trailingDrawdownLevelRowItem, "panel.accounts.TrailingDrawdownLevel", "", "panel.accounts.TrailingDrawdownLevel.descr"},
+        {&A::trailingDrawdownLevelRowItem, "panel.accounts.TrailingDrawdownLevel", "",
+         "panel.accounts.TrailingDrawdownLevel.descr"},
         {&A::maxPositionsRowItem, "panel.accounts.MaxPositions", "", "panel.accounts.MaxPositions.descr"},
-        {&A::maxPendingOrdersRowItem, "panel.accounts.MaxPendingOrders", "", "panel.accounts.MaxPendingOrders.descr"},
-        {&A::maxOrderCapitalRowItem, "panel.accounts.MaxOrderCapital", "", "panel.accounts.MaxOrderCapital.descr"},
-        {&A::totalMaxPositionQtyRowItem, "panel.accounts.TotalMaxPositionQty", "", "panel.accounts.TotalMaxPositionQty.descr"},
-        {&A::unrealizedLossLimitRowItem, "panel.accounts.UnrealizedLossLimit", "", "panel.accounts.UnrealizedLossLimit.descr"},
-        {&A::unrealizedLossRowItem, "panel.accounts.UnrealizedLoss", "", "panel.accounts.UnrealizedLoss.descr"},
-        {&A::maxOrderAmountRowItem, "panel.accounts.MaxOrderAmount", "", "panel.accounts.MaxOrderAmount.descr"},
-        {&A::maxOrdersPerDayRowItem, "panel.accounts.MaxOrdersPerDay", "", "panel.accounts.MaxOrdersPerDay.descr"},
-        {&A::dayTradingPatternRowItem, "panel.accounts.accountDetails.RiskManagement.DayTraderPatternProtection", "", nullptr},
-        {&A::availableDayTradesRowItem, "panel.accounts.accountDetails.RiskManagement.AvailableDayTrades", "", nullptr},
-        {&A::maxRelativeDrawdownLevelRowItem, "panel.accounts.maxRelativeDrawdownLevel", "", "panel.accounts.maxRelativeDrawdownLevel.descr"},
-        {&A::lossLimitPerTradeRowItem, "panel.accounts.lossLimitPerTrade", "", "panel.accounts.lossLimitPerTrade.descr"},
+        {&A::maxPendingOrdersRowItem, "panel.accounts.MaxPendingOrders", "",
+         "panel.accounts.MaxPendingOrders.descr"},
+        {&A::maxOrderCapitalRowItem, "panel.accounts.MaxOrderCapital", "",
+         "panel.accounts.MaxOrderCapital.descr"},
+        {&A::totalMaxPositionQtyRowItem, "panel.accounts.TotalMaxPositionQty", "",
+         "panel.accounts.TotalMaxPositionQty.descr"},
+        {&A::unrealizedLossLimitRowItem, "panel.accounts.UnrealizedLossLimit", "",
+         "panel.accounts.UnrealizedLossLimit.descr"},
+        {&A::unrealizedLossRowItem, "panel.accounts.UnrealizedLoss", "",
+         "panel.accounts.UnrealizedLoss.descr"},
+        {&A::maxOrderAmountRowItem, "panel.accounts.MaxOrderAmount", "",
+         "panel.accounts.MaxOrderAmount.descr"},
+        {&A::maxOrdersPerDayRowItem, "panel.accounts.MaxOrdersPerDay", "",
+         "panel.accounts.MaxOrdersPerDay.descr"},
+        {&A::dayTradingPatternRowItem,
+         "panel.accounts.accountDetails.RiskManagement.DayTraderPatternProtection", "", nullptr},
+        {&A::availableDayTradesRowItem, "panel.accounts.accountDetails.RiskManagement.AvailableDayTrades", "",
+         nullptr},
+        {&A::maxRelativeDrawdownLevelRowItem, "panel.accounts.maxRelativeDrawdownLevel", "",
+         "panel.accounts.maxRelativeDrawdownLevel.descr"},
+        {&A::lossLimitPerTradeRowItem, "panel.accounts.lossLimitPerTrade", "",
+         "panel.accounts.lossLimitPerTrade.descr"},
     };
     return rows;
 }
@@ -244,8 +274,8 @@ AccountDetailsTableAdapter::AccountDetailsTableAdapter(DualRowDelegate* owner, Q
 AccountDetailsTableAdapter::~AccountDetailsTableAdapter() = default;
 
 std::shared_ptr<AccountDetailsTableAdapter>
-AccountDetailsTableAdapter::initWithRowDelegate(DualRowDelegate* owner, QObject* lifetime, SessionLookups lookups,
-                                                Branding branding) {
+AccountDetailsTableAdapter::initWithRowDelegate(DualRowDelegate* owner, QObject* lifetime,
+                                                SessionLookups lookups, Branding branding) {
     assertOnMainThread();
     std::shared_ptr<AccountDetailsTableAdapter> adapter(
         new AccountDetailsTableAdapter(owner, lifetime, std::move(lookups), std::move(branding)));
@@ -289,9 +319,8 @@ void AccountDetailsTableAdapter::makeCatalogue() {
 
 void AccountDetailsTableAdapter::createColumns() {
     for (const char* identifier : {DualRowItem::kNameIdentifier, DualRowItem::kValueIdentifier}) {
-        columnsDictionary.append(std::make_shared<ColumnItem>(identifier, false, true,
-                                                              Qt::AlignRight | Qt::AlignVCenter,
-                                                              ColumnFilterType::none, false));
+        columnsDictionary.append(std::make_shared<ColumnItem>(
+            identifier, false, true, Qt::AlignRight | Qt::AlignVCenter, ColumnFilterType::none, false));
     }
 }
 
@@ -524,8 +553,8 @@ void AccountDetailsTableAdapter::addBuyingPowerRows(bool equities) {
         // A row without a name is keyed by its list and place, never by a
         // translated caption: such rows would share one key.
         const std::string key = name ? *name
-                                     : std::string(kAvailableMarginKey) + (equities ? ".equities" : ".options") +
-                                           std::to_string(position);
+                                     : std::string(kAvailableMarginKey) +
+                                           (equities ? ".equities" : ".options") + std::to_string(position);
         const std::string caption = name ? *name : localized(kAvailableMarginKey);
         auto row = makeRow(std::make_shared<DualRow>(caption, key));
         ValueCell value(row, asset);
@@ -535,7 +564,8 @@ void AccountDetailsTableAdapter::addBuyingPowerRows(bool equities) {
             value.none();
         }
         addRow(row, generalTableGroup,
-               equities ? AccountDetailsInfoData::availableFundsEquities : AccountDetailsInfoData::availableFundsOptions);
+               equities ? AccountDetailsInfoData::availableFundsEquities
+                        : AccountDetailsInfoData::availableFundsOptions);
     };
     if (equities) {
         const auto& entries = assetAccount->buyingPowerAvailableFundsForEquities;
@@ -556,8 +586,9 @@ void AccountDetailsTableAdapter::addVolumeLimitRows() {
         if (limit.isForAllTypes()) {
             caption = QString::fromStdString(localized("panel.accounts.VolumeLimit.totalVolumeLimit"));
         } else {
-            const QString typeName =
-                limit.instrumentType ? QString::fromStdString(localizedName(*limit.instrumentType)) : QString();
+            const QString typeName = limit.instrumentType
+                                         ? QString::fromStdString(localizedName(*limit.instrumentType))
+                                         : QString();
             caption = QString::fromStdString(localized(kVolumeLimitKey));
             caption.replace(QStringLiteral("%@"), typeName);
             if (!caption.isEmpty()) {
@@ -611,8 +642,8 @@ void AccountDetailsTableAdapter::setAccount(std::shared_ptr<const Account> newAc
         // Skipped when the adapter shows another account or asset by now;
         // otherwise from the records it holds then (a refresh since may have
         // brought newer ones).
-        if (!adapter || !adapter->account || !adapter->assetAccount || adapter->account->accountID != accountID ||
-            adapter->assetAccount->assetID != assetID) {
+        if (!adapter || !adapter->account || !adapter->assetAccount ||
+            adapter->account->accountID != accountID || adapter->assetAccount->assetID != assetID) {
             return;
         }
         adapter->updateValues(adapter->account, adapter->assetAccount);
@@ -669,7 +700,8 @@ void AccountDetailsTableAdapter::updateValues(const std::shared_ptr<const Accoun
     cell(withdrawalRowItem).money(asset.withdrawalAvaiable);
     cell(creditValueRowItem).money(asset.creditBalance);
     cell(interestRateRowItem)
-        .number(cache ? acc.interestRateForAsset(*cache, asset) : 0.0, std::nullopt, 16, std::string("%"), false);
+        .number(cache ? acc.interestRateForAsset(*cache, asset) : 0.0, std::nullopt, 16, std::string("%"),
+                false);
     cell(stockValueRowItem).money(asset.stockValue);
     cell(cashBalanceRowItem).money(asset.casheBalance);
     cell(optionValueRowItem).money(asset.optionValue);
@@ -766,7 +798,8 @@ void AccountDetailsTableAdapter::updateValues(const std::shared_ptr<const Accoun
     moneyOrNone(dailyProfitTargetRowItem,
                 !target.empty() ? whenAtLeast(target.front(), 0) : std::optional<double>());
     moneyOrNone(dailyLossLimitRowItem, whenAtLeast(acc.dailyLossLimit, 0));
-    moneyOrNone(dailyLossRowItem, acc.dailyLossLimit >= 0 ? std::optional<double>(asset.dailyLoss) : std::nullopt);
+    moneyOrNone(dailyLossRowItem,
+                acc.dailyLossLimit >= 0 ? std::optional<double>(asset.dailyLoss) : std::nullopt);
     moneyOrNone(weeklyLossLimitRowItem, whenAtLeast(acc.weeklyLossLimit, 0));
     moneyOrNone(weeklyLossRowItem,
                 acc.weeklyLossLimit >= 0 ? std::optional<double>(asset.weeklyLoss) : std::nullopt);
@@ -803,9 +836,10 @@ void AccountDetailsTableAdapter::updateValues(const std::shared_ptr<const Accoun
         cell(availableDayTradesRowItem).number(acc.availableDayTrades, 0, 0, std::nullopt, false);
         cell(dayTradingPatternRowItem).none();
         cell(dayTradingPatternRowItem)
-            .text(fixedText(localized(acc.dayTraderPatternProtection
-                                          ? "panel.accounts.accountDetails.RiskManagement.Trading.State.Enabled"
-                                          : "panel.accounts.accountDetails.RiskManagement.Trading.State.Disabled")));
+            .text(fixedText(
+                localized(acc.dayTraderPatternProtection
+                              ? "panel.accounts.accountDetails.RiskManagement.Trading.State.Enabled"
+                              : "panel.accounts.accountDetails.RiskManagement.Trading.State.Disabled")));
     } else {
         cell(availableDayTradesRowItem).none();
         cell(dayTradingPatternRowItem).none();

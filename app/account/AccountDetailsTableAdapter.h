@@ -77,7 +77,8 @@ public:
     // Adds the row to the group (unless the user hid it), to every row, the
     // settings list and the key dictionary; nothing when the branding hides
     // the field.
-    virtual void addRow(const std::shared_ptr<DualRowItem>& row, TableGroup& group, AccountDetailsInfoData field);
+    virtual void addRow(const std::shared_ptr<DualRowItem>& row, TableGroup& group,
+                        AccountDetailsInfoData field);
     // A separator in the settings list, unless the list is empty.
     virtual void addSeparator();
     // Refills the groups from the account and asset account and answers the

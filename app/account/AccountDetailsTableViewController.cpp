@@ -140,7 +140,8 @@ void AccountDetailsTableViewController::viewDidLoad() {
     popupButton_->setParent(toolBar());
     popupButton_->setFixedSize(150, 22);
     toolBar()->hiddenAble = false;
-    connect(popupButton_, qOverload<int>(&QComboBox::activated), this, [this](int index) { didSelectItem(index); });
+    connect(popupButton_, qOverload<int>(&QComboBox::activated), this,
+            [this](int index) { didSelectItem(index); });
     layoutToolbar();
 
     QuickTable& table = *quickTable();
@@ -202,7 +203,7 @@ void AccountDetailsTableViewController::buildContextMenu() {
 }
 
 void AccountDetailsTableViewController::quickTableRowsRightClicked(QuickTable& table, const Rows& rows,
-                                                                    const QInputEvent* event) {
+                                                                   const QInputEvent* event) {
     TableViewController::quickTableRowsRightClicked(table, rows, event);
     if (contextMenu_ == nullptr || event == nullptr) {
         return;
@@ -374,7 +375,8 @@ void AccountDetailsTableViewController::didSelectItem(int index) {
     if (!cache || !account) {
         return;
     }
-    const auto type = cache->assetTypeByNameDictionary.valueForKey(popupButton_->itemText(index).toStdString());
+    const auto type =
+        cache->assetTypeByNameDictionary.valueForKey(popupButton_->itemText(index).toStdString());
     if (!type || !*type) {
         return;
     }
@@ -404,7 +406,8 @@ void AccountDetailsTableViewController::updateProfitsNotification() {
     quickTable()->update();
 }
 
-std::shared_ptr<const AssetAccount> AccountDetailsTableViewController::shownAssetOf(const Account& account) const {
+std::shared_ptr<const AssetAccount>
+AccountDetailsTableViewController::shownAssetOf(const Account& account) const {
     if (!showsAssetChoice()) {
         return account.currentAsset;
     }

@@ -122,7 +122,8 @@ TEST_P(AccountDetailsPicturesTest, ThePanelShowsItsGroupsOfCaptionsAndValues) {
     const QImage rows = panel->quickTable()->grab().toImage();
     const QRectF area = table.rowsRect();
     const double height = table.rowHeight();
-    const QRect firstRow(0, static_cast<int>(area.top() + height) + 2, rows.width() / 2, static_cast<int>(height) - 4);
+    const QRect firstRow(0, static_cast<int>(area.top() + height) + 2, rows.width() / 2,
+                         static_cast<int>(height) - 4);
     EXPECT_GE(test::paintedColours(rows, firstRow).ratio(), 3.0);
 }
 
@@ -174,7 +175,8 @@ TEST_P(AccountDetailsPicturesTest, TheSettingsHideAndColourSingleRows) {
     installPropertyTabPageMaker({});
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, AccountDetailsPicturesTest, ::testing::Values(ColorTheme::light, ColorTheme::dark),
+INSTANTIATE_TEST_SUITE_P(Themes, AccountDetailsPicturesTest,
+                         ::testing::Values(ColorTheme::light, ColorTheme::dark),
                          [](const ::testing::TestParamInfo<ColorTheme>& info) {
                              return info.param == ColorTheme::dark ? "Dark" : "Light";
                          });

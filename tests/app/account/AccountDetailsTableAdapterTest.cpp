@@ -100,9 +100,9 @@ TEST(AccountDetailsTableAdapterTest, ANewAdapterHoldsTheCatalogueAndTenOpenTitle
               (std::vector<std::string>{"panel.accounts.BuyingPower", "panel.accounts.givenLeverage",
                                         "panel.accounts.BlockedForStocksNew", "panel.accounts.stocksOrderReq",
                                         "panel.accounts.CurrentStatus"}));
-    EXPECT_EQ(undescribed,
-              (std::vector<std::string>{"panel.accounts.accountDetails.RiskManagement.DayTraderPatternProtection",
-                                        "panel.accounts.accountDetails.RiskManagement.AvailableDayTrades"}));
+    EXPECT_EQ(undescribed, (std::vector<std::string>{
+                               "panel.accounts.accountDetails.RiskManagement.DayTraderPatternProtection",
+                               "panel.accounts.accountDetails.RiskManagement.AvailableDayTrades"}));
     EXPECT_EQ(adapter->beforeWarnMarginRowItem->line()->key, "panel.accounts.BeforeWarnMargin");
     EXPECT_EQ(adapter->warningMarginRowItem->line()->key, "panel.accounts.MarginWarning");
 
@@ -170,7 +170,9 @@ TEST(AccountDetailsTableAdapterTest, TheRebuildPlacesRowsByAccountBrandingAndHid
     test::AccountDetailsWorld world;
     const RebuildCase cases[] = {
         {"the branding hides open gross everywhere",
-         [](Account&, AssetAccount&, Adapter::Branding& branding) { branding.forbiddenRows = {F::openGross}; },
+         [](Account&, AssetAccount&, Adapter::Branding& branding) {
+             branding.forbiddenRows = {F::openGross};
+         },
          nullptr,
          [](const Adapter& adapter, const AccountDetailsLayout& layout) {
              const auto* activity = groupRows(layout, kActivity);
@@ -192,7 +194,8 @@ TEST(AccountDetailsTableAdapterTest, TheRebuildPlacesRowsByAccountBrandingAndHid
          nullptr,
          [](const Adapter& adapter, const AccountDetailsLayout& layout) {
              EXPECT_FALSE(contains(groupRows(layout, kRisk), "-100panel.accounts.VolumeLimit.volumeLimit"));
-             EXPECT_EQ(adapter.accountRowItemsDictionary.count("-100panel.accounts.VolumeLimit.volumeLimit"), 0u);
+             EXPECT_EQ(adapter.accountRowItemsDictionary.count("-100panel.accounts.VolumeLimit.volumeLimit"),
+                       0u);
          }},
         {"volume limits: the total one by -100, a type's by its name",
          [](Account& account, AssetAccount&, Adapter::Branding&) {
@@ -210,15 +213,16 @@ TEST(AccountDetailsTableAdapterTest, TheRebuildPlacesRowsByAccountBrandingAndHid
              const auto* risk = groupRows(layout, kRisk);
              ASSERT_TRUE(contains(risk, "-100panel.accounts.VolumeLimit.volumeLimit"));
              ASSERT_TRUE(contains(risk, "3panel.accounts.VolumeLimit.volumeLimit"));
-             const auto& total = adapter.accountRowItemsDictionary.at("-100panel.accounts.VolumeLimit.volumeLimit");
+             const auto& total =
+                 adapter.accountRowItemsDictionary.at("-100panel.accounts.VolumeLimit.volumeLimit");
              EXPECT_EQ(total->line()->name, localized("panel.accounts.VolumeLimit.totalVolumeLimit"));
              EXPECT_EQ(total->line()->overview, localized("panel.accounts.VolumeLimit.descr"));
              EXPECT_EQ(total->value()->stringValue(), "100.45");
-             const auto& futures = adapter.accountRowItemsDictionary.at("3panel.accounts.VolumeLimit.volumeLimit");
+             const auto& futures =
+                 adapter.accountRowItemsDictionary.at("3panel.accounts.VolumeLimit.volumeLimit");
              EXPECT_EQ(futures->line()->name, "Futures volume limit");
          }},
-        {"a hidden row stays in the settings and the dictionary",
-         nullptr,
+        {"a hidden row stays in the settings and the dictionary", nullptr,
          [](Adapter& adapter) { adapter.balanceRowItem->line()->hidden = true; },
          [](const Adapter& adapter, const AccountDetailsLayout& layout) {
              EXPECT_FALSE(contains(groupRows(layout, kGeneral), "panel.accounts.Balance"));
@@ -226,8 +230,7 @@ TEST(AccountDetailsTableAdapterTest, TheRebuildPlacesRowsByAccountBrandingAndHid
              EXPECT_EQ(std::count(holders.begin(), holders.end(), "panel.accounts.Balance"), 1);
              EXPECT_EQ(adapter.accountRowItemsDictionary.count("panel.accounts.Balance"), 1u);
          }},
-        {"a margin group whose first rows are hidden is not listed",
-         nullptr,
+        {"a margin group whose first rows are hidden is not listed", nullptr,
          [](Adapter& adapter) {
              for (const auto* row : {&adapter.blocketStocksRowItem, &adapter.initialMarginReqRowItem,
                                      &adapter.initialMarginReqPercentRowItem, &adapter.marginAvailableRowItem,
@@ -239,7 +242,8 @@ TEST(AccountDetailsTableAdapterTest, TheRebuildPlacesRowsByAccountBrandingAndHid
          },
          [](const Adapter& adapter, const AccountDetailsLayout& layout) {
              EXPECT_EQ(groupRows(layout, kMargin), nullptr);
-             EXPECT_FALSE(adapter.marginTableGroup.objects.empty()) << "the stop-out value is added after the test";
+             EXPECT_FALSE(adapter.marginTableGroup.objects.empty())
+                 << "the stop-out value is added after the test";
          }},
         {"external risk: today's net only when forced, custom rows still",
          [](Account& account, AssetAccount& asset, Adapter::Branding& branding) {
@@ -260,8 +264,7 @@ TEST(AccountDetailsTableAdapterTest, TheRebuildPlacesRowsByAccountBrandingAndHid
          }},
         {"external risk without the forced net: no today group",
          [](Account& account, AssetAccount&, Adapter::Branding&) { account.rules.functionExtRisk = true; },
-         nullptr,
-         [](const Adapter&, const AccountDetailsLayout& layout) { EXPECT_TRUE(layout.empty()); }},
+         nullptr, [](const Adapter&, const AccountDetailsLayout& layout) { EXPECT_TRUE(layout.empty()); }},
         {"custom items go to the cash group and the outside risk group",
          [](Account&, AssetAccount& asset, Adapter::Branding& branding) {
              branding.customInfo = {F::TR_NAK, F::AVLM, F::TR_OAL};
@@ -295,26 +298,27 @@ TEST(AccountDetailsTableAdapterTest, TheRebuildPlacesRowsByAccountBrandingAndHid
              EXPECT_TRUE(contains(risk, "panel.accounts.DailyLoss"));
              EXPECT_FALSE(contains(risk, "panel.accounts.MaxPositions"));
              EXPECT_FALSE(contains(risk, "panel.accounts.WeeklyLossLimit"));
-             EXPECT_TRUE(contains(risk, "panel.accounts.accountDetails.RiskManagement.DayTraderPatternProtection"));
+             EXPECT_TRUE(
+                 contains(risk, "panel.accounts.accountDetails.RiskManagement.DayTraderPatternProtection"));
              EXPECT_TRUE(contains(risk, "panel.accounts.accountDetails.RiskManagement.AvailableDayTrades"));
          }},
         {"buying-power rows: named, and unnamed ones keyed by list and place",
          [](Account&, AssetAccount& asset, Adapter::Branding& branding) {
              branding.forbiddenRows = {};
-             asset.buyingPowerAvailableFundsForEquities = {{std::string("Equities"), 120000.0},
-                                                           {std::nullopt, 5.0},
-                                                           {std::nullopt, std::nullopt}};
+             asset.buyingPowerAvailableFundsForEquities = {
+                 {std::string("Equities"), 120000.0}, {std::nullopt, 5.0}, {std::nullopt, std::nullopt}};
              asset.buyingPowerAvailableFundsForOptionsBuy = {{std::nullopt, 60000.0}};
          },
          nullptr,
          [](const Adapter& adapter, const AccountDetailsLayout& layout) {
              const auto* general = groupRows(layout, kGeneral);
-             for (const char* key : {"Equities", "panel.accounts.AvailableMargin.equities1",
-                                     "panel.accounts.AvailableMargin.equities2",
-                                     "panel.accounts.AvailableMargin.options0"}) {
+             for (const char* key :
+                  {"Equities", "panel.accounts.AvailableMargin.equities1",
+                   "panel.accounts.AvailableMargin.equities2", "panel.accounts.AvailableMargin.options0"}) {
                  EXPECT_TRUE(contains(general, key)) << key;
              }
-             const auto& unnamed = adapter.accountRowItemsDictionary.at("panel.accounts.AvailableMargin.equities1");
+             const auto& unnamed =
+                 adapter.accountRowItemsDictionary.at("panel.accounts.AvailableMargin.equities1");
              EXPECT_EQ(unnamed->line()->name, localized("panel.accounts.AvailableMargin"));
              EXPECT_EQ(unnamed->value()->realValue().has_value(), true);
              EXPECT_FALSE(adapter.accountRowItemsDictionary.at("panel.accounts.AvailableMargin.equities2")

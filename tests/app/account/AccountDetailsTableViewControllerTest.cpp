@@ -85,10 +85,13 @@ TEST_F(AccountDetailsTableViewControllerTest, TheToolbarFollowsTheAccountsOnOffe
         bool toolbarShown;
     };
     const Case cases[] = {
-        {"one single-asset account",
-         [this](test::AccountDetailsWorld& w) { w.store(singleAsset(1)); }, 1, false, false, false},
+        {"one single-asset account", [this](test::AccountDetailsWorld& w) { w.store(singleAsset(1)); }, 1,
+         false, false, false},
         {"one multi-asset account of two assets",
-         [this](test::AccountDetailsWorld& w) { w.store(multiAsset(1, {"USD", "EUR"})); }, 1, false, true, true},
+         [this](test::AccountDetailsWorld& w) {
+             w.store(multiAsset(1, {"USD", "EUR"}));
+         },
+         1, false, true, true},
         {"several accounts, a single-asset one shown",
          [this](test::AccountDetailsWorld& w) {
              w.store(singleAsset(1));
@@ -187,15 +190,14 @@ TEST_F(AccountDetailsTableViewControllerTest, TheChosenAssetAndTheRefreshesShowT
     const auto balance = [&adapter] { return adapter.balanceRowItem->value()->realValue().value_or(-1); };
     EXPECT_NEAR(balance(), 100, 1e-6);
     // The risk limits are placed once the posted values are in.
-    const auto riskGroup = std::find_if(panel->quickTable()->tableGroups().begin(),
-                                        panel->quickTable()->tableGroups().end(), [](const TableGroup& group) {
-                                            return group.name.toStdString() ==
-                                                   localized("panel.accountDetails.Groups.5.RiskManagement");
-                                        });
+    const auto riskGroup = std::find_if(
+        panel->quickTable()->tableGroups().begin(), panel->quickTable()->tableGroups().end(),
+        [](const TableGroup& group) {
+            return group.name.toStdString() == localized("panel.accountDetails.Groups.5.RiskManagement");
+        });
     ASSERT_NE(riskGroup, panel->quickTable()->tableGroups().end());
-    EXPECT_TRUE(std::any_of(riskGroup->objects.begin(), riskGroup->objects.end(), [&adapter](const auto& row) {
-        return row == adapter.dailyLossLimitRowItem;
-    }));
+    EXPECT_TRUE(std::any_of(riskGroup->objects.begin(), riskGroup->objects.end(),
+                            [&adapter](const auto& row) { return row == adapter.dailyLossLimitRowItem; }));
 
     // The pop-up's EUR, then a newer EUR record with a profit notification.
     panel->didSelectItem(panel->popupButton()->findText("EUR"));
@@ -268,9 +270,8 @@ TEST_F(AccountDetailsTableViewControllerTest, SettingsListRowsAndTheContextMenuO
     // Switching a row off regroups without it.
     panel->adapter()->balanceRowItem->line()->visibilityChecked(false);
     const auto& general = table.tableGroups().front();
-    EXPECT_TRUE(std::none_of(general.objects.begin(), general.objects.end(), [&panel](const auto& row) {
-        return row == panel->adapter()->balanceRowItem;
-    }));
+    EXPECT_TRUE(std::none_of(general.objects.begin(), general.objects.end(),
+                             [&panel](const auto& row) { return row == panel->adapter()->balanceRowItem; }));
 
     ASSERT_TRUE(panel->contextMenu());
     ASSERT_EQ(panel->contextMenu()->actions().size(), 1);

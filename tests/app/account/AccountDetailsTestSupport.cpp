@@ -72,10 +72,12 @@ std::shared_ptr<Account> AccountDetailsWorld::account(std::int64_t accountID,
 
 std::shared_ptr<AccountDetailsTableAdapter>
 AccountDetailsWorld::adapter(AccountDetailsRowOwner& owner, AccountDetailsTableAdapter::Branding branding) {
-    return AccountDetailsTableAdapter::initWithRowDelegate(&owner, &owner, context.lookups, std::move(branding));
+    return AccountDetailsTableAdapter::initWithRowDelegate(&owner, &owner, context.lookups,
+                                                           std::move(branding));
 }
 
-void AccountDetailsWorld::show(AccountDetailsTableAdapter& adapter, const std::shared_ptr<const Account>& account,
+void AccountDetailsWorld::show(AccountDetailsTableAdapter& adapter,
+                               const std::shared_ptr<const Account>& account,
                                const std::shared_ptr<const AssetAccount>& asset) {
     adapter.setAccount(account, asset);
     drain();

@@ -60,9 +60,10 @@ std::vector<std::string> rowsOfGroup(const AccountDetailsTableViewController& pa
 
 std::size_t positionsOf(const DataCache& cache) {
     const auto positions = cache.positionsDictionary.allValues();
-    return static_cast<std::size_t>(std::count_if(positions.begin(), positions.end(), [](const auto& position) {
-        return position && position->accountID == kDetailsAccount;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(positions.begin(), positions.end(), [](const auto& position) {
+            return position && position->accountID == kDetailsAccount;
+        }));
 }
 
 bool has(const std::vector<std::string>& keys, const std::string& key) {
@@ -159,9 +160,8 @@ TEST_F(AccountDetailsSimulatorTest, TheMultiAssetAccountShowsItsAssetsLimitsAndA
 
     // EUR shows its own balance and custom values.
     panel.didSelectItem(panel.popupButton()->findText("EUR"));
-    ASSERT_TRUE(waitFor([&] {
-        return std::abs(adapter.balanceRowItem->value()->realValue().value_or(0) - 5000) < 1e-6;
-    }));
+    ASSERT_TRUE(waitFor(
+        [&] { return std::abs(adapter.balanceRowItem->value()->realValue().value_or(0) - 5000) < 1e-6; }));
     EXPECT_EQ(panel.popupTitle(), "EUR");
     panel.regroup();
     ASSERT_EQ(adapter.customDataRowItems.size(), 2u);
