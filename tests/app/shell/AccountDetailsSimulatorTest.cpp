@@ -43,7 +43,8 @@ constexpr std::int32_t kDetailsRoute = 1;
 constexpr std::int64_t kDetailsEurUsd = 1001;
 
 // The keys of the rows the table shows under the group of the title key.
-std::vector<std::string> rowsOfGroup(const AccountDetailsTableViewController& panel, const char* titleKey) {
+std::vector<std::string> detailsRowsOfGroup(const AccountDetailsTableViewController& panel,
+                                            const char* titleKey) {
     std::vector<std::string> keys;
     for (const TableGroup& group : panel.quickTable()->tableGroups()) {
         if (group.name.toStdString() != localized(titleKey)) {
@@ -58,7 +59,7 @@ std::vector<std::string> rowsOfGroup(const AccountDetailsTableViewController& pa
     return keys;
 }
 
-std::size_t positionsOf(const DataCache& cache) {
+std::size_t detailsPositionsOf(const DataCache& cache) {
     const auto positions = cache.positionsDictionary.allValues();
     return static_cast<std::size_t>(
         std::count_if(positions.begin(), positions.end(), [](const auto& position) {
@@ -66,7 +67,7 @@ std::size_t positionsOf(const DataCache& cache) {
         }));
 }
 
-bool has(const std::vector<std::string>& keys, const std::string& key) {
+bool detailsHas(const std::vector<std::string>& keys, const std::string& key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
@@ -144,19 +145,19 @@ TEST_F(AccountDetailsSimulatorTest, TheMultiAssetAccountShowsItsAssetsLimitsAndA
     EXPECT_TRUE(panel.popupShown());
 
     // The risk limits right after the choice, without a later notification.
-    const auto risk = rowsOfGroup(panel, "panel.accountDetails.Groups.5.RiskManagement");
-    EXPECT_TRUE(has(risk, "panel.accounts.DailyLossLimit"));
-    EXPECT_TRUE(has(risk, "panel.accounts.MaxPositions"));
-    EXPECT_TRUE(has(risk, "panel.accounts.MaxOrderCapital"));
+    const auto risk = detailsRowsOfGroup(panel, "panel.accountDetails.Groups.5.RiskManagement");
+    EXPECT_TRUE(detailsHas(risk, "panel.accounts.DailyLossLimit"));
+    EXPECT_TRUE(detailsHas(risk, "panel.accounts.MaxPositions"));
+    EXPECT_TRUE(detailsHas(risk, "panel.accounts.MaxOrderCapital"));
     EXPECT_EQ(adapter.maxOrderCapitalRowItem->value()->stringValue(),
               localized("panel.accounts.accountDetails.maxOrederCapital.Unlimited"));
     EXPECT_EQ(adapter.maxPositionsRowItem->value()->stringValue(), "50");
     // The server's custom fields in their groups.
-    EXPECT_EQ(rowsOfGroup(panel, "panel.accountDetails.Groups.11.CashAndBuyingPower"),
+    EXPECT_EQ(detailsRowsOfGroup(panel, "panel.accountDetails.Groups.11.CashAndBuyingPower"),
               std::vector<std::string>{"TR_NAK"});
-    EXPECT_EQ(rowsOfGroup(panel, "panel.accountDetails.Groups.7.AccountDetails"),
+    EXPECT_EQ(detailsRowsOfGroup(panel, "panel.accountDetails.Groups.7.AccountDetails"),
               std::vector<std::string>{"AVLM"});
-    EXPECT_TRUE(has(rowsOfGroup(panel, "panel.accountDetails.Groups.1.General"), "Equities"));
+    EXPECT_TRUE(detailsHas(detailsRowsOfGroup(panel, "panel.accountDetails.Groups.1.General"), "Equities"));
 
     // EUR shows its own balance and custom values.
     panel.didSelectItem(panel.popupButton()->findText("EUR"));
@@ -178,7 +179,7 @@ TEST_F(AccountDetailsSimulatorTest, TheMultiAssetAccountShowsItsAssetsLimitsAndA
     int profitsUpdated = 0;
     const auto counting = observe(root.panelContext().notifications, SessionNotification::profitsUpdated(),
                                   [&profitsUpdated](const Notification&) { ++profitsUpdated; });
-    const std::size_t positionsBefore = positionsOf(*cache);
+    const std::size_t positionsBefore = detailsPositionsOf(*cache);
     Order order;
     order.symbolID = SymbolID(kDetailsRoute, kDetailsEurUsd);
     order.accountID = kDetailsAccount;
@@ -187,7 +188,8 @@ TEST_F(AccountDetailsSimulatorTest, TheMultiAssetAccountShowsItsAssetsLimitsAndA
     order.validity = OrderValidity::day;
     order.setAmount(Decimal(1));
     root.executor()->placeOrder(order);
-    ASSERT_TRUE(waitFor([&] { return positionsOf(*cache) > positionsBefore; })) << "no filled position";
+    ASSERT_TRUE(waitFor([&] { return detailsPositionsOf(*cache) > positionsBefore; }))
+        << "no filled position";
     sim_->setQuote(kDetailsRoute, kDetailsEurUsd, 1.2000, 1.2002);
     ASSERT_TRUE(waitFor(
         [&] {
