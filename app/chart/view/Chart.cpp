@@ -42,6 +42,7 @@
 #include "chart/tools/ToolSelectionToolBar.h"
 #include "chart/tools/ToolView.h"
 #include "chart/tools/library/LineTools.h"
+#include "chart/tools/library/ShapeTools.h"
 #include "chart/trading/ChartCreateAlertRenderer.h"
 #include "chart/trading/ChartTradingDelegate.h"
 #include "chart/trading/ChartTradingRenderer.h"
@@ -881,6 +882,7 @@ void Chart::setUp() {
     chartActionProcessor = std::make_unique<ChartActionProcessor>(this);
     paddingHistoryStrategy = std::make_unique<PaddingHistoryStrategy>(this);
     registerLineTools();
+    registerShapeTools();
     {
         NewToolClickStrategy::ChartLink link;
         link.alive = [self] { return !self.isNull(); };
