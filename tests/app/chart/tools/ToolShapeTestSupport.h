@@ -22,11 +22,16 @@ protected:
     }
 
     // A drawing of the kind with its points at these screen points (the
-    // points beyond the list at its last one).
+    // points beyond the list at its last one; a polygon gets one a point).
     std::shared_ptr<DataCacheTool> shape(DataCacheToolToolType type, const std::vector<QPointF>& at) {
         auto tool = DataCacheTool::makeForType(type);
         tool->assignedSymbol = symbolA;
         tool->chartId = 7;
+        // A polygon takes as many as given.
+        while (tool->points.count() < static_cast<int>(at.size()) &&
+               tool->points.count() < tool->pointsCount()) {
+            tool->addPoint(1);
+        }
         for (int i = 0; i < tool->points.count() && !at.empty(); ++i) {
             const QPointF& p = at[std::min(static_cast<std::size_t>(i), at.size() - 1)];
             tool->points.setPoint(std::make_shared<Point>(std::vector<double>{timeAt(p.x()), priceAt(p.y())}),
