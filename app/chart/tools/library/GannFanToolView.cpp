@@ -31,25 +31,50 @@ std::shared_ptr<ToolView> GannFanToolView::make(const std::shared_ptr<DataCacheT
     return std::make_shared<GannFanToolView>(tool);
 }
 
+namespace {
+
+// The end of a ray of slope tan θ (and its run per rise, tan(π/2 − θ)).
+QPointF gannFanRayEnd(const QPointF& anchor, const QRectF& rect, double run, double rise, bool mirrored) {
+    const double maxX = rect.right();
+    const double maxY = rect.height();
+    const double x0 = anchor.x();
+    const double y0 = anchor.y();
+    double x = mirrored ? x0 + y0 * run : x0 + (maxY - y0) * run;
+    double y = mirrored ? 0 : maxY;
+    if (maxX < x) {
+        // Out through the right edge first.
+        x = maxX;
+        const double d = (maxX - x0) * rise;
+        y = mirrored ? y0 - d : y0 + d;
+    }
+    return {x, y};
+}
+
+// tan(π/2 − θ) and tan θ of each ray, evaluated once at run time.
+struct GannFanSlope {
+    double run;
+    double rise;
+};
+const std::array<GannFanSlope, 7>& gannFanSlopes() {
+    static const std::array<GannFanSlope, 7> slopes = [] {
+        std::array<GannFanSlope, 7> out{};
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const double angle = GannFanToolView::rays()[i].angle;
+            out[i] = {std::tan(kGannFanHalfPi - angle), std::tan(angle)};
+        }
+        return out;
+    }();
+    return slopes;
+}
+
+} // namespace
+
 QPointF GannFanToolView::rayEnd(const QPointF& anchor, const QRectF& rect, double angle) const {
     const auto* fan = dynamic_cast<const GannFanDataCacheTool*>(dataCacheTool.get());
     if (fan == nullptr) {
         return {};
     }
-    const double maxX = rect.right();
-    const double maxY = rect.height();
-    const double x0 = anchor.x();
-    const double y0 = anchor.y();
-    double x = fan->mirrored ? x0 + y0 * std::tan(kGannFanHalfPi - angle)
-                             : x0 + (maxY - y0) * std::tan(kGannFanHalfPi - angle);
-    double y = fan->mirrored ? 0 : maxY;
-    if (maxX < x) {
-        // Out through the right edge first.
-        x = maxX;
-        const double d = (maxX - x0) * std::tan(angle);
-        y = fan->mirrored ? y0 - d : y0 + d;
-    }
-    return {x, y};
+    return gannFanRayEnd(anchor, rect, std::tan(kGannFanHalfPi - angle), std::tan(angle), fan->mirrored);
 }
 
 QPointF GannFanToolView::labelPoint(const QPointF& end, bool mirrored) {
@@ -89,11 +114,16 @@ void GannFanToolView::drawSelection(QPainter& painter, ChartWindow* window) {
 }
 
 bool GannFanToolView::hitTest(const QPointF& point, const QRectF& rect) const {
+    const auto* fan = dynamic_cast<const GannFanDataCacheTool*>(dataCacheTool.get());
+    if (fan == nullptr) {
+        return false;
+    }
     const QPointF from = flatScreenPoint(0);
     const QPointF anchor = price_up_frame::flip(from, rect);
-    for (const Ray& ray : rays()) {
-        const QPointF to = price_up_frame::flip(rayEnd(anchor, rect, ray.angle), rect);
-        if (hitTestSegment(from.x(), from.y(), to.x(), to.y(), rect, point, dataCacheTool->rayType)) {
+    for (const GannFanSlope& slope : gannFanSlopes()) {
+        const QPointF to =
+            price_up_frame::flip(gannFanRayEnd(anchor, rect, slope.run, slope.rise, fan->mirrored), rect);
+        if (hitTestSegment(from.x(), from.y(), to.x(), to.y(), rect, point, fan->rayType)) {
             return true;
         }
     }
