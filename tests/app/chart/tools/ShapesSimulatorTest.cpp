@@ -20,6 +20,7 @@
 #include "chart/view/Chart.h"
 #include "chart/view/ChartActionProcessor.h"
 #include "chart/view/ChartWindowEncoder.h"
+#include "foundation/dates/DateUtils.h"
 #include "history/series/CashItemEnvironment.h"
 #include "platform/SessionQueues.h"
 #include "session/Session.h"
@@ -82,6 +83,9 @@ protected:
         model.setSymbol(symbol_);
         model.setTimeFrameInfo(
             TimeFrameInfo(SymbolID(kDrawingSimRoute, kDrawingSimTradable), 1, QuoteBarType::bid, nullptr));
+        // A whole day back from now: the window's own start (the day's
+        // beginning) holds only a few bars just after midnight.
+        model.historyFrom = dateFromMilliseconds(millisecondsSince1970(dateNow()) - 24 * 3'600'000);
         charts_.push_back(std::move(chart));
         Chart& made = *charts_.back();
         made.loadHistory(false);
