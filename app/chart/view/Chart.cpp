@@ -278,11 +278,6 @@ const char* chartAggregationText(ChartAggregationType type) {
     return "none";
 }
 
-std::int64_t randomChartId() {
-    static std::mt19937_64 generator{std::random_device{}()};
-    return std::uniform_int_distribution<std::int64_t>(0, 999'999)(generator);
-}
-
 // The chart as its indicators see it.
 class ChartIndicatorLink final : public IndicatorChart {
 public:
@@ -848,6 +843,11 @@ bool composeLowerLayersByRows(const std::array<ChartLayer, 5>& layers, const QCo
 }
 
 } // namespace
+
+std::int64_t Chart::randomChartId() {
+    static std::mt19937_64 generator{std::random_device{}()};
+    return std::uniform_int_distribution<std::int64_t>(0, 999'999)(generator);
+}
 
 Chart::Chart(ChartServices services, QWidget* parent, Clock clock)
     : ChartBase(chartBackground(), parent, std::move(clock)),
