@@ -20,11 +20,15 @@
 #include "session/Session.h"
 #include "shell/ApplicationRoot.h"
 #include "stores/MarketOperationExecutor.h"
+#include "support/TestPaths.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
 #include "trading/Order.h"
 #include "workspace/records/Workspace.h"
 #include "workspace/records/WorkspaceManager.h"
 
 #include <QCoreApplication>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +171,24 @@ TEST_F(MarketDepthPanelSimulatorTest, ThePanelShowsTheLiveBookAndTheUsersOwnOrde
     // Below every market bid, with no totals.
     EXPECT_TRUE(series().valuesArrayBid.back()->createdFromOrder);
     EXPECT_EQ(series().valuesArrayBid.back()->totalSize, 0);
+
+    // The live panel in both themes.
+    const std::filesystem::path folder = test::artefactFolder("market");
+    std::filesystem::create_directories(folder);
+    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        installColorThemeReader([theme] { return theme; });
+        ColorManager::applyTheme(theme);
+        panel_->fullRedraw();
+        drain();
+        const QImage picture = panel_->grab().toImage();
+        EXPECT_FALSE(picture.isNull());
+        picture.save(
+            QString::fromStdString((folder / (theme == ColorTheme::dark ? "market-depth-live-dark.png"
+                                                                        : "market-depth-live-light.png"))
+                                       .string()));
+    }
+    installColorThemeReader([] { return ColorTheme::light; });
+    ColorManager::applyTheme(ColorTheme::light);
 }
 
 TEST_F(MarketDepthPanelSimulatorTest, ABurstOfChangesCostsOneRebuild) {
