@@ -9,8 +9,8 @@
 #include "instruments/QuoteLevel2.h"
 #include "instruments/SymbolInfo.h"
 #include "instruments/VariableTickGroup.h"
-#include "market/level2/MarketDepthBook.h"
 #include "market/level2/MDObject.h"
+#include "market/level2/MarketDepthBook.h"
 
 #include "BenchRatios.h"
 

@@ -22,6 +22,7 @@
 #include "settings/CommonSettingsValues.h"
 #include "settings/Settings.h"
 #include "theme/Colors.h"
+#include "theme/KXColor.h"
 #include "trading/Order.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/OrderEntryViewController.h"
@@ -35,6 +36,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -213,8 +215,8 @@ MarketDepthTableViewController::MarketDepthTableViewController(const PanelContex
 
 MarketDepthTableViewController::~MarketDepthTableViewController() {
     stopQuoteUpdates();
+    // Work still queued holds the book; its results find the panel gone.
     stopUpdateTimer();
-    state_->deliver = nullptr;
 }
 
 // ---- Saved state
@@ -297,8 +299,10 @@ void MarketDepthTableViewController::buildViews() {
     layout->addWidget(toolBar);
 
     customizeControl = new CustomizeControl(this);
-    customizeControl->quoteInfoMaker.dataCache = [lookups = panelContext().lookups]()
-        -> std::shared_ptr<const DataCache> { return lookups.dataCache(); };
+    customizeControl->quoteInfoMaker.dataCache =
+        [lookups = panelContext().lookups]() -> std::shared_ptr<const DataCache> {
+        return lookups.dataCache();
+    };
     layout->addWidget(customizeControl);
     positionsBar = new PositionsBar(panelContext(), this);
     layout->addWidget(positionsBar);
@@ -415,7 +419,7 @@ void MarketDepthTableViewController::viewDidLoad() {
         observe(name, [this] { refreshOrderEntry(false); });
     }
     observe("timeZoneChanged", [this] { timeZoneChanged(); });
-    observe("SettingsColorThemeNotification", [this] { fullRedraw(); });
+    observe("SettingsColorThemeNotification", [this] { applyColorTheme(); });
     observe("RESPONSE_TO_SUBSCRIBE", [this] {
         if (dswView && selectedSymbolID()) {
             dswView->updateWidget(*selectedSymbolID());
@@ -430,6 +434,7 @@ void MarketDepthTableViewController::viewDidLoad() {
     if (accessControl()) {
         accessControl()->setAccessibleName(QString::fromStdString(registryName));
     }
+    applyColorTheme();
     if (TestObject::snapshotsEnabled()) {
         auto* rows = new QPushButton(marketDepthView);
         rows->setEnabled(false);
@@ -606,6 +611,27 @@ void MarketDepthTableViewController::fullRedraw() {
     marketDepthView->calculateLayout();
     marketDepthView->setLayerNeedsDisplay(DepthView::Layer::main);
     marketDepthView->redraw();
+}
+
+void MarketDepthTableViewController::applyColorTheme() {
+    const Colors& colors = Colors::shared();
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colors.tableBackgroundColor());
+    setPalette(palette);
+    setAutoFillBackground(true);
+    if (toolBar) {
+        QPalette bar = toolBar->palette();
+        bar.setColor(QPalette::Window, colors.activeTabBackgroundColor());
+        toolBar->setPalette(bar);
+    }
+    if (marketDepthView) {
+        marketDepthView->backgroundColor = KXColor(colors.tableBackgroundColor());
+        marketDepthView->gridColor = KXColor(colors.tableGridColor());
+        marketDepthView->textColor = colors.columnTextColor();
+        marketDepthView->series->textColor = marketDepthView->textColor;
+        marketDepthView->createColumns();
+    }
+    fullRedraw();
 }
 
 void MarketDepthTableViewController::timeZoneChanged() {

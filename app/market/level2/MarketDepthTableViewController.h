@@ -154,6 +154,8 @@ public:
     void setPanelTitle(const SymbolPtr& symbol);
     void fullRedraw();
     void timeZoneChanged();
+    // The theme's colours on the views, and a full redraw.
+    void applyColorTheme();
     void startUpdateTimer();
     void stopUpdateTimer();
     bool isUpdateTimerRunning() const { return mdUpdateTimer_ != nullptr; }

@@ -9,6 +9,8 @@
 #include "support/TestSession.h"
 
 #include "cache/DataCache.h"
+#include "foundation/locale/AppLocale.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "instruments/QuoteLevel2.h"
 #include "instruments/SymbolInfo.h"
 #include "market/level2/MDObject.h"
@@ -16,6 +18,7 @@
 #include "market/level2/MarketDepthTableViewController.h"
 #include "market/level2/MarketDepthView.h"
 #include "platform/AppFolders.h"
+#include "platform/BundleResources.h"
 #include "platform/QtMainQueue.h"
 #include "session/Session.h"
 #include "shell/ApplicationRoot.h"
@@ -50,6 +53,10 @@ class MarketDepthPanelSimulatorTest : public test::SimulatorFixture {
 protected:
     void SetUp() override {
         test::shellApplication();
+        LanguageSwitch::setResourceRoot(bundleResourceFolder());
+        AppLocale::setLanguage(AppLocale::English);
+        installColorThemeReader([] { return ColorTheme::light; });
+        ColorManager::applyTheme(ColorTheme::light);
         mainQueue_ = std::make_unique<ScopedQtMainQueue>();
         SimulatorFixture::SetUp();
         std::filesystem::create_directories(dataFolder());
@@ -178,7 +185,7 @@ TEST_F(MarketDepthPanelSimulatorTest, ThePanelShowsTheLiveBookAndTheUsersOwnOrde
     for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
         installColorThemeReader([theme] { return theme; });
         ColorManager::applyTheme(theme);
-        panel_->fullRedraw();
+        panel_->applyColorTheme();
         drain();
         const QImage picture = panel_->grab().toImage();
         EXPECT_FALSE(picture.isNull());
