@@ -27,7 +27,7 @@ namespace quantelo {
 
 namespace {
 
-using Kind = MarketDepthInfoData;
+using DepthColumnKind = MarketDepthInfoData;
 
 std::optional<std::string> formatLocaleOf(const MarketDepthSeries& series) {
     if (!series.commonSettings) {
@@ -130,7 +130,9 @@ void MarketDepthSeries::buildSide(const std::vector<std::shared_ptr<const MDObje
     const bool bySource = view.coloringMethod == ColoringMethod::bySourceAndVolume;
     const std::shared_ptr<const Instrument>& instrument = symbol.instrument();
     const int counterDecimals = instrument ? instrument->quoteAssetPrecision : 2;
-    const auto column = [&](Kind kind) { return isBid ? view.bidColumn(kind) : view.askColumn(kind); };
+    const auto column = [&](DepthColumnKind kind) {
+        return isBid ? view.bidColumn(kind) : view.askColumn(kind);
+    };
     const auto priceText = [&](double price) {
         return QString::fromStdString(
             symbol.formatPrice(price, true, true, locale, false, CurrencySymbolFormat::full));
@@ -206,21 +208,22 @@ void MarketDepthSeries::buildSide(const std::vector<std::shared_ptr<const MDObje
             texts[row->numberOfOrders] = textOf(QString::number(quote ? quote->numberOfOrders : 0));
         }
         row->rowRect = QRectF(rowX, y, rowWidth, rowHeight);
-        const auto cell = [&](Kind kind, bool allowed) {
+        const auto cell = [&](DepthColumnKind kind, bool allowed) {
             const auto item = column(kind);
             const double x = item ? item->rect.left() : rowX;
             return QRectF(x, y, allowed && item ? item->width : 0, rowHeight);
         };
-        row->timeRect = cell(Kind::time, view.allowTimeColumn);
-        row->priceRect = cell(Kind::price, view.allowPriceColumn);
-        row->sizeRect = cell(Kind::size, view.allowSizeColumn);
-        row->sourceRect = cell(Kind::source, view.allowSourceColumn());
-        row->mpidRect = cell(Kind::mpid, view.allowMpidColumn);
-        row->totalSizeRect = cell(Kind::totalSize, view.allowTotalSizeColumn);
-        row->vwapRect = cell(Kind::vwap, view.allowVwapColumn);
-        row->counterCcyValueRect = cell(Kind::counterValue, view.allowCounterCcyValueColumn);
-        row->counterCcyTotalValueRect = cell(Kind::counterTotalValue, view.allowCounterCcyTotalValueColumn);
-        row->numberOfOrdersRect = cell(Kind::numberOfOrders, view.allowNumberOfOrdersColumn);
+        row->timeRect = cell(DepthColumnKind::time, view.allowTimeColumn);
+        row->priceRect = cell(DepthColumnKind::price, view.allowPriceColumn);
+        row->sizeRect = cell(DepthColumnKind::size, view.allowSizeColumn);
+        row->sourceRect = cell(DepthColumnKind::source, view.allowSourceColumn());
+        row->mpidRect = cell(DepthColumnKind::mpid, view.allowMpidColumn);
+        row->totalSizeRect = cell(DepthColumnKind::totalSize, view.allowTotalSizeColumn);
+        row->vwapRect = cell(DepthColumnKind::vwap, view.allowVwapColumn);
+        row->counterCcyValueRect = cell(DepthColumnKind::counterValue, view.allowCounterCcyValueColumn);
+        row->counterCcyTotalValueRect =
+            cell(DepthColumnKind::counterTotalValue, view.allowCounterCcyTotalValueColumn);
+        row->numberOfOrdersRect = cell(DepthColumnKind::numberOfOrders, view.allowNumberOfOrdersColumn);
         rows.push_back(std::move(row));
         y += rowHeight;
         ++index;
@@ -234,17 +237,17 @@ std::vector<TableTestColumn> MarketDepthSeries::snapshotColumns(const MarketDept
     if (!view) {
         return columns;
     }
-    static const std::vector<std::pair<std::string, Kind>> kinds = {
-        {"time", Kind::time},
-        {"price", Kind::price},
-        {"size", Kind::size},
-        {"source", Kind::source},
-        {"mpid", Kind::mpid},
-        {"totalSize", Kind::totalSize},
-        {"vwap", Kind::vwap},
-        {"counterCcy", Kind::counterValue},
-        {"counterCcyTotal", Kind::counterTotalValue},
-        {"numberOfOrders", Kind::numberOfOrders},
+    static const std::vector<std::pair<std::string, DepthColumnKind>> kinds = {
+        {"time", DepthColumnKind::time},
+        {"price", DepthColumnKind::price},
+        {"size", DepthColumnKind::size},
+        {"source", DepthColumnKind::source},
+        {"mpid", DepthColumnKind::mpid},
+        {"totalSize", DepthColumnKind::totalSize},
+        {"vwap", DepthColumnKind::vwap},
+        {"counterCcy", DepthColumnKind::counterValue},
+        {"counterCcyTotal", DepthColumnKind::counterTotalValue},
+        {"numberOfOrders", DepthColumnKind::numberOfOrders},
     };
     for (const auto& [key, text] : row.attributedStrings) {
         (void)text;
