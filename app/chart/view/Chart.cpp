@@ -43,6 +43,7 @@
 #include "chart/tools/ToolView.h"
 #include "chart/tools/library/FibonacciTools.h"
 #include "chart/tools/library/LineTools.h"
+#include "chart/tools/library/ShapeTools.h"
 #include "chart/trading/ChartCreateAlertRenderer.h"
 #include "chart/trading/ChartTradingDelegate.h"
 #include "chart/trading/ChartTradingRenderer.h"
@@ -885,6 +886,7 @@ void Chart::setUp() {
     chartActionProcessor = std::make_unique<ChartActionProcessor>(this);
     paddingHistoryStrategy = std::make_unique<PaddingHistoryStrategy>(this);
     registerLineTools();
+    registerShapeTools();
     registerFibonacciTools();
     {
         NewToolClickStrategy::ChartLink link;
