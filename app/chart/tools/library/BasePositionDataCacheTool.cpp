@@ -55,6 +55,25 @@ CalculateType positionStoredCalculateType(const Json& in) {
     return found->template get<std::int64_t>() == 1 ? CalculateType::setQty : CalculateType::availableFunds;
 }
 
+// Whether the record's own settings hold the calculation kind.
+template <class Json>
+bool positionSavedCalculation(const Json& in) {
+    const auto properties = in.find("properties");
+    if (properties == in.end() || !properties->is_object()) {
+        return false;
+    }
+    const auto values = properties->find("keyValueProperties");
+    if (values == properties->end() || !values->is_object()) {
+        return false;
+    }
+    for (auto it = values->begin(); it != values->end(); ++it) {
+        if (it.key().rfind("settings.drawing.position.calcParamBy", 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 DynProperty::Init positionSettingInit(const char* key) {
     return DynProperty::localizedInit(key, key, std::nullopt, EPropertyGroupID::appearance,
                                       EPropertySubGroupID::view);
@@ -121,8 +140,15 @@ void BasePositionDataCacheTool::decodePosition(const Json& in, const Environment
     setPositionDefaults();
     // Read leniently: a saved tool without the key comes back on the
     // available funds unless its saved settings say otherwise.
-    calculateType = positionStoredCalculateType(in);
+    const CalculateType stored = positionStoredCalculateType(in);
+    calculateType = stored;
     DataCacheTool::initFromDecoder(in, environment);
+    // The class defaults are written from the first tool of the class: the
+    // record's own key, not they, decides unless the record saved the
+    // setting itself.
+    if (!positionSavedCalculation(in)) {
+        calculateType = stored;
+    }
 }
 
 // ---- Points

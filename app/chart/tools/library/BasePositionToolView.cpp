@@ -444,9 +444,11 @@ std::optional<BasePositionToolView::Labels> BasePositionToolView::labelValues(Ch
     if (tool->calculateType == BasePositionDataCacheTool::ECalculatePositionType::setQty) {
         qty = tool->qty.doubleValue();
     } else {
+        // Without a lot step no quantity can be planned.
         const double step = symbol.lotStep() ? symbol.lotStep()->doubleValue() : nan;
         const double risked = funds * (tool->riskValue.doubleValue() / 100);
-        qty = Utils::floorToStep(std::fabs(risked / (rate * positionTruncate(b - s, 9)) / unit), step);
+        const double exact = std::fabs(risked / (rate * positionTruncate(b - s, 9)) / unit);
+        qty = std::isfinite(step) && step > 0 && std::isfinite(exact) ? Utils::floorToStep(exact, step) : nan;
     }
     const bool quantityValid = std::isfinite(qty) && qty > 0;
     const double planned = quantityValid ? qty : 0;

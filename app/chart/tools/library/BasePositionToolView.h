@@ -125,6 +125,9 @@ public:
     // account may still trade it here.
     bool orderButtonActive() const;
 
+    // The price rounded to the chart's tick (as it is without a symbol).
+    double roundToTick(double price) const;
+
     // ---- ToolView
     void updateScreenPoints(ChartWindow* window, ChartCashItemSeries* series, bool flag) override;
     void draw(QPainter& painter, ChartWindow* window, ChartRendererDrawingAdvancedParams* params) override;
@@ -144,8 +147,6 @@ protected:
     BasePositionDataCacheTool* model();
     // The facts of the last pass of the view's renderer; none without a chart.
     std::shared_ptr<const ToolChartFacts> facts() const;
-    // The price rounded to the chart's tick (as it is without a symbol).
-    double roundToTick(double price) const;
     // Screen y of a point's price; 0 for a missing point.
     double screenY(int index) const { return screenPoints.value(index, 1); }
     // The model's price of a point (NaN without the position model).
