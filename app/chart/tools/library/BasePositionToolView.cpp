@@ -595,10 +595,12 @@ void BasePositionToolView::drawLabels(QPainter& painter, ChartWindow* window, st
     }
     const QFontMetricsF metrics(tool->font);
     const double middleWidth = metrics.boundingRect(QRectF(), Qt::TextDontClip, labels->middle).width();
+    // Every plate opaque, as the profit plate: the zone colours are light
+    // washes that would leave the labels' text unreadable.
     drawPlate(painter, QPointF(cx, yB - middleLabelOffset(middleWidth)), labels->middle,
-              labels->pl > 0 ? tool->profitLevelColor : tool->stopLevelColor);
+              positionAlpha(labels->pl > 0 ? tool->profitLevelColor : tool->stopLevelColor, 1));
     drawPlate(painter, QPointF(cx, beyond(stopScreenY(), topBottomPlateOffset)), labels->stop,
-              tool->stopLevelColor);
+              positionAlpha(tool->stopLevelColor, 1));
     if (!tool->showScalesPrice) {
         return;
     }
@@ -612,8 +614,8 @@ void BasePositionToolView::drawLabels(QPainter& painter, ChartWindow* window, st
         pointer.textColor = textColor;
         window->toolsDrawPointers.push_back(std::move(pointer));
     };
-    mark(roundToTick(stopPrice()), labels->stopText, tool->stopLevelColor, Qt::white);
-    mark(roundToTick(profitPrice()), labels->profitText, tool->profitLevelColor, Qt::white);
+    mark(roundToTick(stopPrice()), labels->stopText, positionAlpha(tool->stopLevelColor, 1), Qt::white);
+    mark(roundToTick(profitPrice()), labels->profitText, positionAlpha(tool->profitLevelColor, 1), Qt::white);
     mark(basePrice, labels->entryText, Qt::white, Qt::black);
 }
 

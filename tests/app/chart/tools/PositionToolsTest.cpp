@@ -492,7 +492,9 @@ TEST_F(PositionToolsTest, MarksAndTheButtonFollowTheirSwitchesAndTheTradingRight
         if (c.markCount == 3) {
             const auto& marks = window->toolsDrawPointers;
             EXPECT_EQ(marks[0].formatPriceValue.toStdString(), "95.00");
-            EXPECT_EQ(marks[0].backgroundBrush, modelOf(view).stopLevelColor);
+            QColor stop = modelOf(view).stopLevelColor;
+            stop.setAlphaF(1);
+            EXPECT_EQ(marks[0].backgroundBrush, stop);
             EXPECT_EQ(marks[1].formatPriceValue.toStdString(), "110.00");
             EXPECT_EQ(marks[2].formatPriceValue.toStdString(), "100.00");
             EXPECT_EQ(marks[2].backgroundBrush, QColor(Qt::white));

@@ -102,6 +102,7 @@ protected:
         facts = factsFor(symbol, 60);
     }
 
+public:
     static std::shared_ptr<const SymbolInfo> makeSymbol(std::optional<Decimal> lotStep = Decimal::one()) {
         auto route = std::make_shared<Route>();
         for (const OrderType type : {OrderType::market, OrderType::limit, OrderType::stop}) {
@@ -128,6 +129,7 @@ protected:
         return account;
     }
 
+protected:
     ToolChartFacts factsFor(std::shared_ptr<const SymbolInfo> shown, std::int64_t period,
                             ChartAggregationType aggregation = ChartAggregationType::time) {
         ToolChartFacts made;
