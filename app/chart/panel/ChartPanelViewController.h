@@ -1,6 +1,5 @@
 #pragma once
 
-
 // The chart panel: one chart of one instrument and one account in a
 // workspace panel, with a toolbar of the instrument and account selectors,
 // the aggregation pop-up (the time selector), the drawing-style and Renko
