@@ -41,7 +41,9 @@ protected:
 
     // A one-minute chart of the instrument for the account, 150 rising bars.
     std::unique_ptr<QuietChart> makeChart() {
-        auto chart = std::make_unique<QuietChart>();
+        ChartServices services;
+        services.openOrderEntry = [this](const PositionOrderPlan& plan) { plans.push_back(plan); };
+        auto chart = std::make_unique<QuietChart>(std::move(services));
         chart->aggregationType = ChartAggregationType::time;
         chart->model->setAccount(account);
         chart->model->setSymbol(symbol);
@@ -67,6 +69,15 @@ protected:
         return tool;
     }
 
+    static ChartMouseEvent at(Chart& chart, QPointF point) {
+        ChartMouseEvent event;
+        event.location = point;
+        event.button = Qt::LeftButton;
+        event.chartWindow = chart.mainWindow.get();
+        return event;
+    }
+
+    std::vector<PositionOrderPlan> plans;
     std::shared_ptr<const SymbolInfo> symbol = test::PositionPane::makeSymbol();
     std::shared_ptr<const Account> account = test::PositionPane::makeAccount(10000);
 };
@@ -96,6 +107,71 @@ TEST_F(PositionPicturesTest, LongAndShortToolsSelectedWithLabelsMarksAndButtonAn
         // The marks of both selected tools reached the price scale.
         EXPECT_EQ(chart->mainWindow->toolsDrawPointers.size(), 6U);
     }
+}
+
+TEST_F(PositionPicturesTest, OneClickMakesALongToolWhoseHandlesDragAndWhoseButtonPlansTheOrder) {
+    const auto chart = makeChart();
+    ChartWindow& pane = *chart->mainWindow;
+    const QRectF client = pane.clientRectangle();
+    const QPointF clicked(client.left() + client.width() * 0.4, client.top() + client.height() * 0.5);
+    chart->newToolStrategy->startTool(Kind::longPosition);
+    for (int i = 0; i < 2; ++i) {
+        ChartMouseEvent move = at(*chart, clicked);
+        move.button.reset();
+        chart->newToolRenderer->processMouseMove(move);
+    }
+    ChartMouseEvent up = at(*chart, clicked);
+    chart->newToolRenderer->processMouseUp(up);
+    ChartToolRenderer& tools = toolsOf(*chart);
+    ASSERT_EQ(tools.tools.size(), 1U) << "one click makes the tool";
+    auto view = std::dynamic_pointer_cast<BasePositionToolView>(tools.tools.front());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->currentSelection->isSelected());
+    const auto& model = dynamic_cast<const BasePositionDataCacheTool&>(*view->dataCacheTool);
+    const double range = pane.fMaxFloatY - pane.fMinFloatY;
+    EXPECT_NEAR(model.priceAt(1) - model.priceAt(0), range * 0.1, 0.02);
+    EXPECT_NEAR(model.priceAt(0) - model.priceAt(2), range * 0.1, 0.02);
+    EXPECT_NEAR(model.timeAt(3) - model.timeAt(0), 14 * 60'000, 1);
+    chart->refreshToolsLayer();
+    chart->grab();
+
+    // The top dragged up, the base dragged down: each takes its new price.
+    const auto drag = [&](int handle, double dy) {
+        const QPointF from(view->screenPoints.value(handle, 0), view->screenPoints.value(handle, 1));
+        ChartMouseEvent press = at(*chart, from);
+        ASSERT_TRUE(tools.processMouseDown(press));
+        ASSERT_EQ(view->currentMovement->movingPointNo, handle);
+        for (const double step : {dy / 2, dy}) {
+            ChartMouseEvent dragged = at(*chart, from + QPointF(0, step));
+            tools.processMouseDragged(dragged);
+        }
+        ChartMouseEvent release = at(*chart, from + QPointF(0, dy));
+        tools.processMouseUp(release);
+        chart->refreshToolsLayer();
+        chart->grab();
+    };
+    const double top = model.priceAt(1);
+    const double base = model.priceAt(0);
+    drag(1, -40);
+    EXPECT_GT(model.priceAt(1), top);
+    drag(0, 20);
+    EXPECT_LT(model.priceAt(0), base);
+    EXPECT_EQ(model.priceAt(3), model.priceAt(0));
+    EXPECT_EQ(pane.toolsDrawPointers.size(), 3U) << "labels and marks of the selected tool";
+
+    // The button beyond the profit plate plans the order; nothing is sent.
+    ASSERT_TRUE(view->eToolBlocks.count(EToolBlock::orderEntry));
+    const auto* block =
+        dynamic_cast<const PositionOrderButtonBlock*>(view->eToolBlocks.at(EToolBlock::orderEntry).get());
+    ASSERT_NE(block, nullptr);
+    ASSERT_TRUE(block->button.rect);
+    ChartMouseEvent press = at(*chart, block->button.rect->center());
+    tools.processMouseDown(press);
+    ASSERT_EQ(plans.size(), 1U);
+    EXPECT_EQ(plans.front().side, MarketOperationType::buy);
+    EXPECT_EQ(plans.front().entryPrice, view->roundToTick(model.priceAt(0)));
+    EXPECT_EQ(plans.front().targetPrice, view->roundToTick(model.priceAt(1)));
+    EXPECT_EQ(plans.front().account, account);
 }
 
 TEST_F(PositionPicturesTest, APanesPositionToolsAreBackAfterARestart) {
