@@ -48,6 +48,9 @@ public:
         // What the tools may read of the chart, taken once at each pass
         // (drawing, hover, press, drag); empty: no chart.
         std::function<ToolChartFacts()> facts;
+        // Whether numbers in the drawings' labels skip the user's regional
+        // format (the application setting); empty: they follow it.
+        std::function<bool()> disableRegionalFormattingNumbers;
     };
 
     // A stored record this program cannot read, kept in its place: after the

@@ -41,6 +41,7 @@
 #include "chart/tools/NewToolClickStrategy.h"
 #include "chart/tools/ToolSelectionToolBar.h"
 #include "chart/tools/ToolView.h"
+#include "chart/tools/library/FibonacciTools.h"
 #include "chart/tools/library/LineTools.h"
 #include "chart/tools/library/PositionTools.h"
 #include "chart/trading/ChartCreateAlertRenderer.h"
@@ -127,6 +128,9 @@ void linkToolRenderer(Chart* chart, ChartToolRenderer& tools) {
         return self->windowContainer->toolBarRenderer->getCursor(event);
     };
     link.facts = [self] { return self ? self->toolChartFacts() : ToolChartFacts{}; };
+    link.disableRegionalFormattingNumbers = [self] {
+        return self && self->services().regionalFormatting && !self->services().regionalFormatting();
+    };
     tools.newToolRenderer = chart->newToolRenderer;
     tools.screenPointsConverter = ScreenPointsConverterFactory::make(chart->snapToCandle());
     tools.didAdd = [self, target = &tools](ToolView& view, bool isNew) {
@@ -883,6 +887,7 @@ void Chart::setUp() {
     paddingHistoryStrategy = std::make_unique<PaddingHistoryStrategy>(this);
     registerLineTools();
     registerPositionTools();
+    registerFibonacciTools();
     {
         NewToolClickStrategy::ChartLink link;
         link.alive = [self] { return !self.isNull(); };
