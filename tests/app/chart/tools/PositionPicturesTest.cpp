@@ -7,6 +7,8 @@
 #include "app/chart/ChartWithBars.h"
 #include "app/chart/tools/PositionToolsTestSupport.h"
 #include "chart/core/ChartMVCModel.h"
+#include "chart/tools/ChartNewToolRenderer.h"
+#include "chart/tools/INewToolStrategy.h"
 #include "chart/view/Chart.h"
 #include "chart/view/ChartWindowContainer.h"
 #include "chart/view/ChartWindowEncoder.h"
