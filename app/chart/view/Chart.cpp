@@ -44,6 +44,7 @@
 #include "chart/tools/library/FibonacciTools.h"
 #include "chart/tools/library/LineTools.h"
 #include "chart/tools/library/PositionTools.h"
+#include "chart/tools/library/ShapeTools.h"
 #include "chart/trading/ChartCreateAlertRenderer.h"
 #include "chart/trading/ChartTradingDelegate.h"
 #include "chart/trading/ChartTradingRenderer.h"
@@ -887,6 +888,7 @@ void Chart::setUp() {
     paddingHistoryStrategy = std::make_unique<PaddingHistoryStrategy>(this);
     registerLineTools();
     registerPositionTools();
+    registerShapeTools();
     registerFibonacciTools();
     {
         NewToolClickStrategy::ChartLink link;
