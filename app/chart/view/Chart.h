@@ -13,6 +13,7 @@
 #include "chart/renderers/ChartWatermarkRenderer.h"
 #include "chart/tools/ChartToolBarItem.h"
 #include "chart/tools/DataCacheToolToolType.h"
+#include "chart/tools/ToolChartFacts.h"
 #include "chart/trading/ChartTradingRenderer.h"
 #include "chart/view/ChartBase.h"
 #include "chart/view/ChartServices.h"
@@ -207,6 +208,8 @@ public:
 
     // The model's time frame; none without a model.
     std::optional<TimeFrameInfo> timeFrameInfo() const;
+    // What the drawing tools read of the chart now.
+    ToolChartFacts toolChartFacts() const;
 
     // Drawing tools snap to bars. Setting it renews the main pane's tool
     // converters when it changes.
