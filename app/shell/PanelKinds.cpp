@@ -6,6 +6,7 @@
 #include "info/branding/BrandingToolController.h"
 #include "login/ChangePasswordViewController.h"
 #include "lookup/SelectInstrumentView.h"
+#include "market/timesales/TimeSalesTableViewController.h"
 #include "market/watchlist/WatchListTableViewController.h"
 #include "messages/notifications/NotificationsViewController.h"
 #include "reports/EventLogTableViewController.h"
@@ -36,6 +37,7 @@ void registerPanelKinds(PanelRegistry& registry, std::function<void()> logoutByU
         registry.registerPanel("ChangePasswordViewController", std::move(passwords));
     }
     registerWatchListPanel(registry);
+    registerTimeSalesPanel(registry);
     registerPositionsPanel(registry);
     OrderEntryViewController::registerIn(registry);
     registerWorkingOrdersPanel(registry, &openModifyPositionDialog);
