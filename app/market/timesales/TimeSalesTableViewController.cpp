@@ -534,10 +534,16 @@ DynPropertyList TimeSalesTableViewController::timeSalesProperties(bool isDefault
     properties.push_back(timeFormat);
 
     const bool appInLots = !panelContext().settings || panelContext().settings->showQuantityInLots;
+    const std::vector<std::string> sizeKeys{appInLots ? "MDLotsMode.General.lots"
+                                                      : "MDLotsMode.General.realSize",
+                                            "panel.TimeSales.sizeIn.Lots", "panel.TimeSales.sizeIn.RealSize"};
+    std::vector<std::string> sizeTexts;
+    for (const std::string& key : sizeKeys) {
+        sizeTexts.push_back(localized(key));
+    }
     auto sizeIn = std::make_shared<PopUpDynProperty>(
-        std::vector<std::string>{appInLots ? "MDLotsMode.General.lots" : "MDLotsMode.General.realSize",
-                                 "panel.TimeSales.sizeIn.Lots", "panel.TimeSales.sizeIn.RealSize"},
-        static_cast<int>(feed_->currentSizeIn), viewInit("panel.TimeSales.sizeIn"), [weak](int position) {
+        std::move(sizeTexts), static_cast<int>(feed_->currentSizeIn), viewInit("panel.TimeSales.sizeIn"),
+        [weak](int position) {
             if (!weak) {
                 return;
             }
@@ -546,6 +552,7 @@ DynPropertyList TimeSalesTableViewController::timeSalesProperties(bool isDefault
             weak->applySizeUnitToRows();
             weak->emptyTable();
         });
+    sizeIn->itemKeys = sizeKeys;
     sizeIn->priority = 900;
     properties.push_back(sizeIn);
 
