@@ -10,7 +10,9 @@
 #include "platform/QueueAffinity.h"
 #include "tables/engine/view/QuickTable.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 namespace quantelo {
@@ -265,7 +267,9 @@ bool TimeSalesFeed::mergeIntoLastRow(TimeSales& record) {
     record.size += last->size;
     lastRowItem->setRecord(std::make_shared<const TimeSales>(std::move(record)));
     rowItemUpdated = true;
-    lastRowItem->updateCells();
+    if (lastRowItem->cellsMade) {
+        lastRowItem->updateCells();
+    }
     return true;
 }
 
@@ -319,7 +323,14 @@ bool TimeSalesFeed::flush(QuickTable& table) {
         return false;
     }
     std::vector<RowItemPtr>& rows = adapter_->arrayRowItems;
-    rows.insert(rows.begin(), tempRowItems.rbegin(), tempRowItems.rend());
+    // Rows beyond the limit would be cut at once: only the newest go in.
+    const std::size_t taken = std::min(tempRowItems.size(), maxNumberOfRows);
+    const auto newest = tempRowItems.end() - static_cast<std::ptrdiff_t>(taken);
+    for (auto row = newest; row != tempRowItems.end(); ++row) {
+        adapter_->makeCells(**row);
+    }
+    rows.insert(rows.begin(), std::make_reverse_iterator(tempRowItems.end()),
+                std::make_reverse_iterator(newest));
     tempRowItems.clear();
     rowItemUpdated = false;
     if (rows.size() > maxNumberOfRows) {

@@ -94,7 +94,14 @@ std::string TimeSalesTableAdapter::bidAskText(const TimeSales& record) {
 
 std::shared_ptr<TimeSalesRowItem>
 TimeSalesTableAdapter::makeRow(std::shared_ptr<const TimeSales> record) const {
-    return RowItem::make<TimeSalesRowItem>(&columnsDictionary, std::move(record));
+    return RowItem::make<TimeSalesRowItem>(nullptr, std::move(record));
+}
+
+void TimeSalesTableAdapter::makeCells(TimeSalesRowItem& row) const {
+    if (!row.cellsMade) {
+        row.cellsMade = true;
+        row.makeCells(columnsDictionary);
+    }
 }
 
 void TimeSalesTableAdapter::createColumns() {

@@ -23,8 +23,10 @@ public:
     explicit TimeSalesTableAdapter(std::vector<TimeSalesInfoData> forbiddenColumns = {});
 
     void createColumns() override;
-    // A row of the record, its cells made for the adapter's columns.
+    // A row of the record, without cells yet.
     std::shared_ptr<TimeSalesRowItem> makeRow(std::shared_ptr<const TimeSales> record) const;
+    // Makes the row's cells for the adapter's columns, once.
+    void makeCells(TimeSalesRowItem& row) const;
 
     // ---- The texts of the cells (the record's own instrument formats them)
     // The price as the instrument prints it; empty without an instrument.

@@ -7,6 +7,7 @@
 #include "market/timesales/TimeSalesRowItem.h"
 #include "market/timesales/TimeSalesTableAdapter.h"
 #include "messages/QuoteMessages.h"
+#include "platform/AppFolders.h"
 #include "properties/editors/PropertiesViewController.h"
 #include "properties/editors/PropertyTabPageMaker.h"
 #include "properties/kinds/ColorDoubleDynProperty.h"
@@ -195,6 +196,8 @@ protected:
     }
 
     test::ScopedManualMainQueue main_;
+    // Settings the panels store stay in the test's own folder.
+    const ScopedDataFolder data_{test::makeTempDir("timesales-panel").string()};
     std::shared_ptr<DataCache> cache_ = std::make_shared<DataCache>();
     std::shared_ptr<SymbolInfo> eurusd_;
     std::shared_ptr<SymbolInfo> es_;
@@ -405,6 +408,10 @@ TEST_F(TimeSalesPanelTest, PicturesOfTheTapeAndItsSettings) {
     for (const bool dark : {false, true}) {
         test::applyMarketTheme(dark);
         auto panel = open(eurusd_);
+        // Shown first: the first appearance applies the stored settings.
+        panel->resize(900, 300);
+        panel->show();
+        drain();
         toggleFromHeader(*panel, TimeSalesInfoData::bid);
         toggleFromHeader(*panel, TimeSalesInfoData::ask);
         toggleFromHeader(*panel, TimeSalesInfoData::bidxAsk);
@@ -417,8 +424,6 @@ TEST_F(TimeSalesPanelTest, PicturesOfTheTapeAndItsSettings) {
         print(*panel, eurusd_, 1.09, TradeOperation::sell);
         quote(*panel, eurusd_, 1.10, 1.12);
         rows(*panel);
-        panel->resize(900, 300);
-        panel->show();
         drain();
         const QImage picture = panel->grab().toImage();
         const std::string theme = dark ? "dark" : "light";
