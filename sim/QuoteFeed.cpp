@@ -66,7 +66,8 @@ int64_t ticksOf(double price, double tick) { return std::llround(price / tick); 
 } // namespace
 
 QuoteFeed::QuoteFeed(const QuoteSettings& settings, const HistorySettings& history)
-    : settings_(settings), anchor_(history.anchorMilliseconds.value_or(0)), random_(settings.seed) {
+    : settings_(settings), anchor_(history.anchorMilliseconds.value_or(0)), random_(settings.seed),
+      printRandom_(settings.seed) {
     for (const auto& instrument : settings_.instruments)
         walk_[{instrument.route, instrument.tradableId}] = {instrument.bid, instrument.ask};
     if (settings_.randomWalkMilliseconds) {
@@ -430,9 +431,37 @@ std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> QuoteFeed::randomWalk
         for (const uint64_t connection : connections)
             out.emplace_back(connection, level1Quote(instrument.route, instrument.tradableId, bid, ask,
                                                      bidSize, askSize, nowMilliseconds));
+        if (traders.empty())
+            continue;
+        // On a route with venues a print has a side, a venue and two
+        // counterparties, and lands at the bid, the ask, between them or a
+        // step outside; elsewhere it is at the ask after a step up, else at
+        // the bid.
+        double printed = moved > 0 ? ask : bid;
+        PrintDetails details;
+        std::vector<const QuoteSource*> venues;
+        for (const QuoteSource& source : settings_.sources)
+            if (source.route == instrument.route)
+                venues.push_back(&source);
+        if (!venues.empty()) {
+            const auto draw = [this](size_t count) { return static_cast<size_t>(printRandom_() % count); };
+            switch (draw(5)) {
+            case 0: printed = bid; break;
+            case 1: printed = ask; break;
+            case 2: printed = (bid + ask) / 2; break;
+            case 3: printed = bid - instrument.step; break;
+            default: printed = ask + instrument.step; break;
+            }
+            details.side = static_cast<int8_t>(draw(2));
+            details.venue = venues[draw(venues.size())]->id;
+            const size_t buyer = draw(venues.size());
+            details.buyer = venues[buyer]->id;
+            details.seller =
+                venues[venues.size() > 1 ? (buyer + 1 + draw(venues.size() - 1)) % venues.size() : buyer]->id;
+        }
         for (const uint64_t connection : traders)
-            out.emplace_back(connection, trade(instrument.route, instrument.tradableId, moved > 0 ? ask : bid,
-                                               tradeSize, nowMilliseconds));
+            out.emplace_back(connection, trade(instrument.route, instrument.tradableId, printed, tradeSize,
+                                               nowMilliseconds, details));
     }
     return out;
 }
@@ -523,13 +552,49 @@ std::shared_ptr<Message> QuoteFeed::level1Quote(int32_t route, int64_t tradableI
 }
 
 std::shared_ptr<Message> QuoteFeed::trade(int32_t route, int64_t tradableId, double price, double size,
-                                          int64_t date) {
+                                          int64_t date, const PrintDetails& details) {
     auto message = makeFeedMessage(MessageID::level3Quote);
     setInstrument(*message, route, tradableId);
     setDouble(*message, FieldID::price, price);
     setDouble(*message, FieldID::volume, size);
     setInt64(*message, FieldID::date, date);
+    if (details.side)
+        setInt8(*message, FieldID::type, *details.side);
+    if (details.buyer || details.seller) {
+        // Buyer in the high half, seller in the low one; 0xFFFF: none.
+        const auto half = [](std::optional<int16_t> id) {
+            return id ? static_cast<uint32_t>(static_cast<uint16_t>(*id)) : 0xFFFFu;
+        };
+        setInt32(*message, FieldID::sourceBuyerSellerId,
+                 static_cast<int32_t>((half(details.buyer) << 16) | half(details.seller)));
+    }
+    if (details.venue)
+        setInt16(*message, FieldID::venue, *details.venue);
     return message;
+}
+
+std::shared_ptr<Message> QuoteFeed::sourceList(int32_t route, const std::vector<QuoteSource>& sources) {
+    auto message = makeFeedMessage(MessageID::sourceList);
+    setInt32(*message, FieldID::routeId, route);
+    for (const QuoteSource& source : sources) {
+        if (source.route != route)
+            continue;
+        Group& group = addGroup(*message, GroupType::source);
+        setString(group, FieldID::source, source.name);
+        setInt16(group, FieldID::sourceId, source.id);
+        setString(group, FieldID::sourceExtId, source.extId);
+    }
+    return message;
+}
+
+std::vector<std::shared_ptr<Message>> QuoteFeed::sourceLists() const {
+    std::set<int32_t> routes;
+    for (const QuoteSource& source : settings_.sources)
+        routes.insert(source.route);
+    std::vector<std::shared_ptr<Message>> lists;
+    for (const int32_t route : routes)
+        lists.push_back(sourceList(route, settings_.sources));
+    return lists;
 }
 
 std::shared_ptr<Message> QuoteFeed::level2Entry(int32_t route, int64_t tradableId, const DepthEntry& entry) {

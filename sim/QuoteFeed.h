@@ -110,8 +110,21 @@ public:
     // ---- Messages of the feed
     static std::shared_ptr<Message> level1Quote(int32_t route, int64_t tradableId, double bid, double ask,
                                                 double bidSize, double askSize, int64_t date);
+    // What a trade print tells besides its price, size and time: its side
+    // (0 buy, 1 sell), the venues of buyer and seller and the venue it
+    // printed on; each only when given.
+    struct PrintDetails {
+        std::optional<int8_t> side;
+        std::optional<int16_t> buyer;
+        std::optional<int16_t> seller;
+        std::optional<int16_t> venue;
+    };
     static std::shared_ptr<Message> trade(int32_t route, int64_t tradableId, double price, double size,
-                                          int64_t date);
+                                          int64_t date, const PrintDetails& details = {});
+    // The source list (venues) of one route.
+    static std::shared_ptr<Message> sourceList(int32_t route, const std::vector<QuoteSource>& sources);
+    // The scenario's source lists, one per route that has venues, in route order.
+    std::vector<std::shared_ptr<Message>> sourceLists() const;
     struct DepthEntry {
         // 1 bid, 2 ask.
         int8_t side = 1;
@@ -186,6 +199,9 @@ private:
     std::map<std::string, int32_t> snapshotsTaken_ GUARDED_BY(mutex_);
     std::mt19937 random_;
     std::map<std::pair<int32_t, int64_t>, DepthBook> depthBooks_ GUARDED_BY(mutex_);
+    // The prints' places, sides and venues draw on a sequence of their own,
+    // so the walk's steps stay those of the seed.
+    std::mt19937 printRandom_;
 };
 
 } // namespace quantelo::sim

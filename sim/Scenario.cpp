@@ -635,7 +635,7 @@ public:
 
     void quotes(const Json& value, const std::string& path, QuoteSettings& out) {
         expectObject(value, path,
-                     {"instruments", "crossRates", "level2Denied", "randomWalkMilliseconds",
+                     {"instruments", "sources", "crossRates", "level2Denied", "randomWalkMilliseconds",
                       "quotesPerSecond", "seed", "snapshotLimit"});
         if (const Json* v = member(value, "instruments"))
             forEach(*v, path + "/instruments", [&](const Json& item, const std::string& at) {
@@ -713,6 +713,24 @@ public:
                     instrument.depth = depth;
                 }
                 out.instruments.push_back(instrument);
+            });
+        if (const Json* v = member(value, "sources"))
+            forEach(*v, path + "/sources", [&](const Json& item, const std::string& at) {
+                expectObject(item, at, {"route", "id", "extId", "name"});
+                const Json* route = member(item, "route");
+                const Json* id = member(item, "id");
+                const Json* name = member(item, "name");
+                if (!route || !id || !name)
+                    fail(at, "a source needs its \"route\", \"id\" and \"name\"");
+                QuoteSource source;
+                source.route = integer<int32_t>(*route, at + "/route");
+                source.id = integer<int16_t>(*id, at + "/id");
+                if (source.id < 0)
+                    fail(at + "/id", "an id of at least 0");
+                source.name = text(*name, at + "/name");
+                if (const Json* ext = member(item, "extId"))
+                    source.extId = text(*ext, at + "/extId");
+                out.sources.push_back(source);
             });
         if (const Json* v = member(value, "crossRates"))
             forEach(*v, path + "/crossRates", [&](const Json& item, const std::string& at) {

@@ -195,8 +195,19 @@ struct QuoteCrossRate {
     int32_t asset2 = 0;
 };
 
+// One venue of a route's source list: named to every quote connection at its
+// logon; the walk's trades on that route print on its venues, with two of
+// them as buyer and seller.
+struct QuoteSource {
+    int32_t route = 0;
+    int16_t id = 0;
+    std::string extId;
+    std::string name;
+};
+
 struct QuoteSettings {
     std::vector<QuoteInstrument> instruments;
+    std::vector<QuoteSource> sources;
     // Sent to every quote connection once it has logged on; the trade node
     // opens positions at them too.
     std::vector<QuoteCrossRate> crossRates;

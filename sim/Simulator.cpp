@@ -408,6 +408,9 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
             // The cross rates of the login, as a platform sends them.
             if (!feed.crossRates().empty())
                 out.replies.push_back(QuoteFeed::crossRates(feed.crossRates()));
+            // The venues of the routes.
+            for (auto& list : feed.sourceLists())
+                out.replies.push_back(std::move(list));
         }
         // History: the history node answers requests whether or not the
         // connection logged on (a history connection sends none); the quote

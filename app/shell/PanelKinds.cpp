@@ -8,6 +8,7 @@
 #include "login/ChangePasswordViewController.h"
 #include "lookup/SelectInstrumentView.h"
 #include "market/level2/MarketDepthTableViewController.h"
+#include "market/timesales/TimeSalesTableViewController.h"
 #include "market/watchlist/WatchListTableViewController.h"
 #include "messages/notifications/NotificationsViewController.h"
 #include "reports/EventLogTableViewController.h"
@@ -39,6 +40,7 @@ void registerPanelKinds(PanelRegistry& registry, std::function<void()> logoutByU
     }
     registerWatchListPanel(registry);
     MarketDepthTableViewController::registerIn(registry);
+    registerTimeSalesPanel(registry);
     registerPositionsPanel(registry);
     OrderEntryViewController::registerIn(registry);
     registerWorkingOrdersPanel(registry, &openModifyPositionDialog);
