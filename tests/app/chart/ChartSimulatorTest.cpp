@@ -14,15 +14,19 @@
 #include "chart/core/ChartMVCModel.h"
 #include "chart/core/ChartWindow.h"
 #include "chart/renderers/ChartCashItemSeries.h"
+#include "chart/renderers/ChartTimeToNextBarRenderer.h"
 #include "chart/view/Chart.h"
 #include "chart/view/PaddingHistoryStrategy.h"
 #include "controls/views/EmptyContentView.h"
 #include "history/series/CashItem.h"
 #include "history/series/CashItemEnvironment.h"
+#include "history/series/RenkoCashItem.h"
 #include "platform/SerialQueue.h"
 #include "platform/SessionQueues.h"
 #include "session/Session.h"
 #include "session/SessionBarSeries.h"
+#include "theme/ColorManager.h"
+#include "theme/Colors.h"
 
 #include <QLabel>
 
@@ -95,7 +99,7 @@ protected:
     }
 
     // A chart of the instrument in the period, 800 × 500, not yet loading.
-    NotingChart& makeChart(std::int64_t period) {
+    NotingChart& makeChart(std::int64_t period, std::shared_ptr<const TFAggregationMode> mode = nullptr) {
         ChartServices services;
         services.sessionReady = [] { return true; };
         services.mainAccountID = [id = account_->accountID] { return std::optional<std::int64_t>(id); };
@@ -122,7 +126,7 @@ protected:
         model.setAccount(account_);
         model.setSymbol(symbol_);
         model.setTimeFrameInfo(
-            TimeFrameInfo(SymbolID(kChartSimRoute, kChartSimTradable), period, QuoteBarType::bid, nullptr));
+            TimeFrameInfo(SymbolID(kChartSimRoute, kChartSimTradable), period, QuoteBarType::bid, std::move(mode)));
         charts_.push_back(std::move(chart));
         return *charts_.back();
     }
@@ -261,6 +265,119 @@ TEST_F(ChartSimulatorTest, ATwoTickChartOpensABarEveryTwoQuotes) {
         },
         std::chrono::seconds(10)))
         << chart.cashItem->bars().count() << " bars, " << before << " before";
+}
+
+TEST_F(ChartSimulatorTest, ARenkoChartShowsBricksOfTheHistoryAndFollowsTheQuotes) {
+    // Bricks of 10 ticks with the forming one shown.
+    auto renko = std::make_shared<TFAggregationModeRenko>("10$0$100$100$false$true$false");
+    NotingChart& chart = makeChart(1, renko);
+    chart.loadHistory(false);
+    ASSERT_TRUE(pumpUntil([&] { return !chart.loadingNow; }, std::chrono::seconds(20)));
+    const auto series = std::dynamic_pointer_cast<RenkoCashItem>(chart.cashItem);
+    ASSERT_TRUE(series);
+    ASSERT_TRUE(symbol_->defaultTickGroup());
+    const double tick = symbol_->defaultTickGroup()->tickSize();
+    std::int64_t before = 0;
+    series->perform([&] {
+        before = series->count();
+        ASSERT_GT(before, 2);
+        ASSERT_GT(series->aggregationNonEmptyCashArray().count(), before / 10);
+        // Every complete brick is ten ticks high and starts where one before ended.
+        for (std::int64_t i = 0; i < before; ++i) {
+            const auto& brick = dynamic_cast<const AggregationBaseInterval&>(*series->barAt(i));
+            if (brick.complete) {
+                EXPECT_NEAR(std::abs(brick.close - brick.open), 10 * tick, tick / 100) << i;
+            }
+        }
+    });
+    ASSERT_TRUE(chart.mainCashItemSeries);
+    EXPECT_EQ(chart.mainCashItemSeries->count(), before);
+
+    // A quote inside the running minute moves the forming brick.
+    ASSERT_TRUE(
+        pumpUntil([&] { return !sim_->quoteSubscribers(kChartSimRoute, kChartSimTradable, 1).empty(); },
+                  std::chrono::seconds(10)));
+    const auto topOf = [](const RenkoCashItem& renkoSeries) {
+        const auto reference = renkoSeries.referenceBrick();
+        return reference ? std::max(reference->open, reference->close) : 0.0;
+    };
+    double top = 0;
+    series->perform([&] { top = topOf(*series); });
+    const double formingBid = top + 4 * tick;
+    sim_->quoteBurst(kChartSimRoute, kChartSimTradable, 1, formingBid, tick, 2 * tick);
+    const auto lastCloses = [&](const std::shared_ptr<RenkoCashItem>& renkoSeries, double price) {
+        return pumpUntil(
+            [&] {
+                bool there = false;
+                renkoSeries->perform([&] {
+                    const auto last = renkoSeries->nonEmptyCashArray().last();
+                    there = last && std::abs(last->close - price) < tick / 100;
+                });
+                return there;
+            },
+            std::chrono::seconds(10));
+    };
+    ASSERT_TRUE(lastCloses(series, formingBid));
+    series->perform([&] {
+        const auto& forming = dynamic_cast<const AggregationBaseInterval&>(*series->nonEmptyCashArray().last());
+        EXPECT_FALSE(forming.complete);
+        EXPECT_FALSE(series->timeToNextBarText().empty());
+    });
+    // The countdown in the chart's text colour, in both themes.
+    ASSERT_TRUE(chart.timeToNextBarRenderer);
+    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        ColorManager::applyTheme(theme);
+        chart.timeToNextBarRenderer->timeToNextBarFontColor = Colors::shared().color(ColorEntry::chart_TextColor);
+        chart.refresh(true, true);
+        EXPECT_TRUE(chart.timeToNextBarRenderer->text().endsWith("t"));
+        chart.grab();
+        save(chart, theme == ColorTheme::dark ? "chart-renko-dark.png" : "chart-renko-light.png");
+    }
+    ColorManager::applyTheme(ColorTheme::light);
+
+    // On ticks each quote is a base bar: 35 ticks above the top open three bricks.
+    chart.model->setTimeFrameInfo(
+        TimeFrameInfo(SymbolID(kChartSimRoute, kChartSimTradable), 0, QuoteBarType::bid, renko));
+    chart.loadHistory(false);
+    ASSERT_TRUE(pumpUntil([&] { return !chart.loadingNow; }, std::chrono::seconds(20)));
+    const auto ticks = std::dynamic_pointer_cast<RenkoCashItem>(chart.cashItem);
+    ASSERT_TRUE(ticks);
+    ASSERT_NE(ticks, series);
+    std::int64_t complete = 0;
+    const auto completeBricks = [&] {
+        std::int64_t n = 0;
+        for (const auto& bar : ticks->nonEmptyCashArray().array())
+            n += dynamic_cast<const AggregationBaseInterval&>(*bar).complete ? 1 : 0;
+        return n;
+    };
+    ticks->perform([&] {
+        top = topOf(*ticks);
+        complete = completeBricks();
+    });
+    ASSERT_GT(top, 0);
+    // A tick bar closes at the ask.
+    const double ask = top + 35 * tick;
+    sim_->quoteBurst(kChartSimRoute, kChartSimTradable, 1, ask - tick, tick, tick);
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            std::int64_t now = 0;
+            ticks->perform([&] { now = completeBricks(); });
+            return now >= complete + 3;
+        },
+        std::chrono::seconds(10)));
+    // The demo's own random walk moves on meanwhile: the bricks stay ten ticks high.
+    ticks->perform([&] {
+        const auto& last = *ticks->referenceBrick();
+        EXPECT_NEAR(std::abs(last.close - last.open), 10 * tick, tick / 100);
+    });
+
+    // Back to time bars: a plain series of one-minute bars.
+    chart.model->setTimeFrameInfo(
+        TimeFrameInfo(SymbolID(kChartSimRoute, kChartSimTradable), 1, QuoteBarType::bid, nullptr));
+    chart.loadHistory(false);
+    ASSERT_TRUE(pumpUntil([&] { return !chart.loadingNow; }, std::chrono::seconds(20)));
+    EXPECT_FALSE(std::dynamic_pointer_cast<RenkoCashItem>(chart.cashItem));
+    EXPECT_GT(chart.cashItem->bars().count(), 30);
 }
 
 TEST_F(ChartSimulatorTest, ASecondLoadDuringTheFirstDropsItsAnswer) {
