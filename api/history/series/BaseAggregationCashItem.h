@@ -50,6 +50,9 @@ public:
     // the latest becomes the one before.
     void trackBaseBar(const std::shared_ptr<BaseInterval>& bar);
 
+    // Rebuilds the derived bars from scratch from the base bars of a load
+    // (filtered and merged); they are kept as the base bars.
+    void setBars(BaseIntervalHolder holder) override;
     // Feeds the base bars of a load to the aggregation: every finished one,
     // then the one still running (the market data's delay counted).
     virtual void aggregate(const BaseIntervalHolder& holder);
@@ -73,7 +76,6 @@ protected:
     BaseAggregationCashItem(const TimeFrameInfo& timeFrameInfo, const SymbolID& symbolID,
                             bool showExtendedSession, std::shared_ptr<const CashItemEnvironment> environment);
 
-    void setBars(BaseIntervalHolder holder) override;
     void finishWithCurrentBars(bool failed) override;
     BaseIntervalHolder& loadedBaseBars() override { return aggregationNonEmptyCashArray_; }
 

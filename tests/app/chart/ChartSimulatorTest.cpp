@@ -327,7 +327,8 @@ TEST_F(ChartSimulatorTest, ARenkoChartShowsBricksOfTheHistoryAndFollowsTheQuotes
     ASSERT_TRUE(chart.timeToNextBarRenderer);
     for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
         ColorManager::applyTheme(theme);
-        chart.timeToNextBarRenderer->timeToNextBarFontColor = Colors::shared().color(ColorEntry::chart_TextColor);
+        chart.timeToNextBarRenderer->timeToNextBarFontColor =
+            KXColor(Colors::shared().color(ColorEntry::chart_TextColor));
         chart.refresh(true, true);
         EXPECT_TRUE(chart.timeToNextBarRenderer->text().endsWith("t"));
         chart.grab();
