@@ -79,9 +79,9 @@ std::shared_ptr<const CashItemEnvironment> makeCashItemEnvironment(Session& sess
         return listener;
     };
     environment->quoteDelayMinutes = [&session](const SymbolID& symbolID) {
-        return session.quoteBox().quoteDelay(symbolID,
-                                             {KXSubscriptionType::quoteLevel1, KXSubscriptionType::quoteLevel2,
-                                              KXSubscriptionType::quoteLevel3, KXSubscriptionType::idbm});
+        return session.quoteBox().quoteDelay(
+            symbolID, {KXSubscriptionType::quoteLevel1, KXSubscriptionType::quoteLevel2,
+                       KXSubscriptionType::quoteLevel3, KXSubscriptionType::idbm});
     };
     environment->released = [&session] {
         session.quoteBox().schedulePurge();

@@ -52,8 +52,8 @@ double OptionMasterUtils::cumulativeNormal(double x) {
 
 double OptionMasterUtils::normalDensity(double x) { return std::exp(-x * x * 0.5) / 2.5066282746310002; }
 
-double OptionMasterUtils::optionPrice(bool isCall, int expiration, double now, double S, double K, double sigma,
-                                      double r) {
+double OptionMasterUtils::optionPrice(bool isCall, int expiration, double now, double S, double K,
+                                      double sigma, double r) {
     const auto m = termsOf(expiration, now, S, K, sigma, r);
     if (isCall)
         return cumulativeNormal(m.d1) * S - m.discount * K * cumulativeNormal(m.d2);
@@ -97,8 +97,8 @@ double OptionMasterUtils::rho(bool isCall, double now, double S, double K, doubl
     return -K * T * discount * complementNormal(d2) / 100;
 }
 
-double OptionMasterUtils::impliedVolatility(int expiration, bool isCall, double now, double S, double K, double r,
-                                            double marketPrice) {
+double OptionMasterUtils::impliedVolatility(int expiration, bool isCall, double now, double S, double K,
+                                            double r, double marketPrice) {
     if (std::isnan(marketPrice) || std::isnan(S) || std::isnan(K))
         return kNoValue;
     const double T = (static_cast<double>(expiration) - now) / 365.0;
@@ -126,20 +126,20 @@ double OptionMasterUtils::impliedVolatility(int expiration, bool isCall, double 
     }
 }
 
-double OptionMasterUtils::deltaFromPrice(int expiration, bool isCall, double now, double S, double K, double r,
-                                         double marketPrice) {
+double OptionMasterUtils::deltaFromPrice(int expiration, bool isCall, double now, double S, double K,
+                                         double r, double marketPrice) {
     const double sigma = impliedVolatility(expiration, isCall, now, S, K, r, marketPrice);
     return delta(isCall, expiration, now, S, K, sigma, r);
 }
 
-double OptionMasterUtils::gammaFromPrice(int expiration, bool isCall, double now, double S, double K, double r,
-                                         double marketPrice) {
+double OptionMasterUtils::gammaFromPrice(int expiration, bool isCall, double now, double S, double K,
+                                         double r, double marketPrice) {
     const double sigma = impliedVolatility(expiration, isCall, now, S, K, r, marketPrice);
     return gamma(expiration, now, S, K, sigma, r);
 }
 
-double OptionMasterUtils::thetaFromPrice(int expiration, bool isCall, double now, double S, double K, double r,
-                                         double marketPrice) {
+double OptionMasterUtils::thetaFromPrice(int expiration, bool isCall, double now, double S, double K,
+                                         double r, double marketPrice) {
     const double sigma = impliedVolatility(expiration, isCall, now, S, K, r, marketPrice);
     return theta(isCall, expiration, now, S, K, sigma, r);
 }
@@ -156,8 +156,8 @@ double OptionMasterUtils::rhoFromPrice(int expiration, bool isCall, double now, 
     return rho(isCall, now, S, K, static_cast<double>(expiration), sigma, r);
 }
 
-double OptionMasterUtils::maxLoss(const SymbolInfo& symbol, bool isSell, std::optional<double> premium, double a,
-                                  double b) {
+double OptionMasterUtils::maxLoss(const SymbolInfo& symbol, bool isSell, std::optional<double> premium,
+                                  double a, double b) {
     if (!premium)
         return kNoValue;
     const double m = OperationTicks::contractMultiplierDouble(symbol);

@@ -39,7 +39,8 @@ bool OptionsMath::readable(const PaperPosition& position) {
 std::optional<OptionsMath::Series> OptionsMath::buildSeries(ChartTypeModel chartType,
                                                             std::vector<PaperPosition>& positions,
                                                             const Optionsinfofields& fields,
-                                                            double& underlyingPrice, const CrossRate& crossRate) {
+                                                            double& underlyingPrice,
+                                                            const CrossRate& crossRate) {
     underlyingPrice = 0;
     if (positions.empty() || !positions.front().symbol() || !positions.front().account)
         return std::nullopt;
@@ -174,7 +175,8 @@ OptionsMath::LineValues OptionsMath::profitLossAt(double x, const std::vector<Pa
             double shift = 0;
             if (k > 0)
                 applyLineShift(shift, sigma, chartType, fields, days, k - 1);
-            legProfitLoss(legExpiration, legLines[k], position, k == 0 ? 0 : sigma, x, shift, k == 0, crossRate);
+            legProfitLoss(legExpiration, legLines[k], position, k == 0 ? 0 : sigma, x, shift, k == 0,
+                          crossRate);
             if (k == 0)
                 addTo(values.expiration, legExpiration);
             addTo(values.lines[k], legLines[k]);
@@ -191,7 +193,8 @@ void OptionsMath::legProfitLoss(double& expirationPL, double& lineValue, const P
         return;
     const auto& info = *symbol;
     const double P = position.priceDouble().value_or(kNaN);
-    const double Q = std::fabs(position.amountDouble().value_or(kNaN) * OperationTicks::contractMultiplierDouble(info));
+    const double Q =
+        std::fabs(position.amountDouble().value_or(kNaN) * OperationTicks::contractMultiplierDouble(info));
     const double K = info.fields().strikePrice;
     const double volatility = firstLine ? position.IV : sigma;
     const double r = position.riskFreeRate();
@@ -215,7 +218,8 @@ void OptionsMath::legProfitLoss(double& expirationPL, double& lineValue, const P
             expiration = -(x - P) * Q;
         line = expiration;
     } else if (isCall(type)) {
-        const double M = OptionMasterUtils::optionPrice(true, info.daysToExpiration(), dayShift, x, K, volatility, r);
+        const double M =
+            OptionMasterUtils::optionPrice(true, info.daysToExpiration(), dayShift, x, K, volatility, r);
         if (position.isBuy()) {
             expiration = x - K > 0 ? (x - K) * Q - P * Q : -P * Q;
             line = Q * M - P * Q;
@@ -241,7 +245,8 @@ void OptionsMath::legProfitLoss(double& expirationPL, double& lineValue, const P
 }
 
 void OptionsMath::applyLineShift(double& dayShift, double& sigma, ChartTypeModel chartType,
-                                 const Optionsinfofields& fields, int daysToExpiration, std::size_t lineIndex) {
+                                 const Optionsinfofields& fields, int daysToExpiration,
+                                 std::size_t lineIndex) {
     if (lineIndex >= Optionsinfofields::lineCount || !fields.changeNamericChecked[lineIndex])
         return;
     if (std::isnan(sigma))

@@ -55,7 +55,8 @@ public:
     // One leg at an underlying price, in the account's currency; an option
     // that is neither call nor put writes nothing.
     static void legProfitLoss(double& expirationPL, double& lineValue, const PaperPosition& position,
-                              double sigma, double x, double dayShift, bool firstLine, const CrossRate& crossRate);
+                              double sigma, double x, double dayShift, bool firstLine,
+                              const CrossRate& crossRate);
     // The day shift and volatility of scenario line `lineIndex` (0 to 4).
     static void applyLineShift(double& dayShift, double& sigma, ChartTypeModel chartType,
                                const Optionsinfofields& fields, int daysToExpiration, std::size_t lineIndex);

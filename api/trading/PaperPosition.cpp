@@ -34,8 +34,8 @@ void PaperPosition::updateImpliedVolatility() {
         S = quote ? quote->currentPrice(account->accountID) : kNaN;
     }
     const double marketPrice = priceDouble().value_or(kNaN);
-    IV = OptionMasterUtils::impliedVolatility(info->daysToExpiration(), isCall(info->fields().optionType), 0, S,
-                                              info->fields().strikePrice, riskFreeRate(), marketPrice);
+    IV = OptionMasterUtils::impliedVolatility(info->daysToExpiration(), isCall(info->fields().optionType), 0,
+                                              S, info->fields().strikePrice, riskFreeRate(), marketPrice);
 }
 
 } // namespace quantelo

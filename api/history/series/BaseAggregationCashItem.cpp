@@ -10,9 +10,7 @@ namespace quantelo {
 
 namespace {
 
-void logAggregationOverflow() {
-    std::clog << BaseAggregationCashItem::maxAggregatedBars << std::endl;
-}
+void logAggregationOverflow() { std::clog << BaseAggregationCashItem::maxAggregatedBars << std::endl; }
 
 } // namespace
 
@@ -51,12 +49,15 @@ void BaseAggregationCashItem::setBars(BaseIntervalHolder holder) {
                 onQuote(std::move(quote), KXSubscriptionType::idbm);
         }
     }
-    aggregationNonEmptyCashArray_ = BaseIntervalHolder(period());
-    aggregationNonEmptyCashArray_.setArray(holder.array());
+    // The holder's bars become the base bars (moved, not copied: a long
+    // history holds a million of them).
+    aggregationNonEmptyCashArray_ = std::move(holder);
+    aggregationNonEmptyCashArray_.period = period();
+    aggregationNonEmptyCashArray_.startTime = 0;
     firstRenkoBar_.reset();
     mutableCashArray().setArray({});
     resetAggregation();
-    aggregate(holder);
+    aggregate(aggregationNonEmptyCashArray_);
     setLoading(false);
 }
 
@@ -78,7 +79,8 @@ void BaseAggregationCashItem::aggregate(const BaseIntervalHolder& holder) {
     if (!last)
         return;
     const auto& env = environment();
-    const std::int64_t delay = env.quoteDelayMinutes ? std::max<std::int64_t>(env.quoteDelayMinutes(symbolID()), 0) : 0;
+    const std::int64_t delay =
+        env.quoteDelayMinutes ? std::max<std::int64_t>(env.quoteDelayMinutes(symbolID()), 0) : 0;
     const std::int64_t current = now() - delay * 60'000;
     const std::int64_t total = holder.count();
     const bool running = current < last->rightTimeTicks;
@@ -104,13 +106,12 @@ void BaseAggregationCashItem::aggregate(const BaseIntervalHolder& holder) {
     }
 }
 
-std::optional<AggregationError> BaseAggregationCashItem::addOrReplaceAggregatedBar(const BaseInterval& bar,
-                                                                                   std::uint8_t notify,
-                                                                                   bool complete,
-                                                                                   const BaseInterval* baseBar) {
+std::optional<AggregationError>
+BaseAggregationCashItem::addOrReplaceAggregatedBar(const BaseInterval& bar, std::uint8_t notify,
+                                                   bool complete, const BaseInterval* baseBar) {
     assertOnQueue();
     const auto last = mutableCashArray().last();
-    const auto* lastAggregated = dynamic_cast<AggregationBaseInterval*>(last.get());
+    const auto* lastAggregated = asAggregationBar(last.get());
     const bool incomplete = lastAggregated && !lastAggregated->complete;
 
     std::int64_t t0 = 0;
@@ -130,7 +131,7 @@ std::optional<AggregationError> BaseAggregationCashItem::addOrReplaceAggregatedB
     } else if (auto error = appendBar(bar, notify, range)) {
         return error;
     }
-    if (auto* newest = dynamic_cast<AggregationBaseInterval*>(mutableCashArray().lastBarAddress()))
+    if (auto* newest = asAggregationBar(mutableCashArray().lastBarAddress()))
         newest->complete = complete;
     return std::nullopt;
 }
@@ -155,7 +156,8 @@ std::optional<AggregationError> BaseAggregationCashItem::appendAggregatedBar(con
     return appendBar(bar, notify, std::nullopt);
 }
 
-std::optional<AggregationError> BaseAggregationCashItem::appendBar(const BaseInterval& bar, std::uint8_t notify,
+std::optional<AggregationError> BaseAggregationCashItem::appendBar(const BaseInterval& bar,
+                                                                   std::uint8_t notify,
                                                                    std::optional<BarRange> range) {
     auto& bars = mutableCashArray();
     if (bars.count() > maxAggregatedBars) {

@@ -175,6 +175,12 @@ std::shared_ptr<const SymbolInfo> CashItem::symbol() {
     return *symbol_;
 }
 
+const SymbolInfo* CashItem::symbolRecord() {
+    if (!symbol_)
+        symbol();
+    return symbol_->get();
+}
+
 std::shared_ptr<BaseInterval> CashItem::lastBar() const { return nonEmptyCashArray_.last(); }
 
 std::shared_ptr<BaseInterval> CashItem::barAt(std::int64_t index) const {

@@ -109,6 +109,9 @@ public:
     bool showExtendedSession() const { return showExtendedSession_; }
     // The instrument, looked up in the session's cache on first use.
     std::shared_ptr<const SymbolInfo> symbol();
+    // The same record without a count of its own, for a series' hot loops:
+    // the series keeps it for its life.
+    const SymbolInfo* symbolRecord();
     const BarCalendar& instrumentCalendar() const { return instrumentCalendar_; }
 
     // Calculators fed by this series, in the order they were added; each at

@@ -20,7 +20,9 @@ bool isAdvanced(RenkoStyle style) {
     return style == RenkoStyle::advancedClassic || style == RenkoStyle::advancedHighLow;
 }
 
-bool isHighLow(RenkoStyle style) { return style == RenkoStyle::highLow || style == RenkoStyle::advancedHighLow; }
+bool isHighLow(RenkoStyle style) {
+    return style == RenkoStyle::highLow || style == RenkoStyle::advancedHighLow;
+}
 
 // The shift of an advanced brick: the part of the size the percentage leaves
 // out, never the whole size (a brick must move at least one tick).
@@ -33,8 +35,8 @@ double advancedDelta(double size, double percent) {
 
 } // namespace
 
-std::shared_ptr<RenkoCashItem> RenkoCashItem::make(const TimeFrameInfo& timeFrameInfo, const SymbolID& symbolID,
-                                                   bool showExtendedSession,
+std::shared_ptr<RenkoCashItem> RenkoCashItem::make(const TimeFrameInfo& timeFrameInfo,
+                                                   const SymbolID& symbolID, bool showExtendedSession,
                                                    std::shared_ptr<const CashItemEnvironment> environment) {
     std::shared_ptr<RenkoCashItem> series(
         new RenkoCashItem(timeFrameInfo, symbolID, showExtendedSession, std::move(environment)));
@@ -99,7 +101,8 @@ void RenkoCashItem::onBarOpened(const std::shared_ptr<BaseInterval>& bar) {
         bricks.removeLast();
     } else {
         auto list = bricks.takeArray();
-        const auto it = std::find_if(list.begin(), list.end(), [&](const auto& item) { return *item == *bar; });
+        const auto it =
+            std::find_if(list.begin(), list.end(), [&](const auto& item) { return *item == *bar; });
         if (it != list.end())
             list.erase(it);
         bricks.setArray(std::move(list));
@@ -122,10 +125,20 @@ std::shared_ptr<BaseInterval> RenkoCashItem::referenceBrick() const {
     if (bricks.empty())
         return firstRenkoBar_;
     const auto& last = bricks.back();
-    const auto* aggregated = dynamic_cast<const AggregationBaseInterval*>(last.get());
+    const auto* aggregated = asAggregationBar(last.get());
     if (aggregated && aggregated->complete)
         return last;
     return bricks.size() >= 2 ? bricks[bricks.size() - 2] : last;
+}
+
+const BaseInterval* RenkoCashItem::referenceBrickAddress() const {
+    const auto& bricks = nonEmptyCashArray().array();
+    if (bricks.empty())
+        return firstRenkoBar_.get();
+    const auto* aggregated = asAggregationBar(bricks.back().get());
+    if (aggregated && aggregated->complete)
+        return aggregated;
+    return bricks.size() >= 2 ? bricks[bricks.size() - 2].get() : bricks.back().get();
 }
 
 bool RenkoCashItem::seedFirstBrick(double price, std::int64_t time, const BaseInterval& bar, bool complete) {
@@ -143,7 +156,7 @@ bool RenkoCashItem::seedFirstBrick(double price, std::int64_t time, const BaseIn
 }
 
 RenkoTrend RenkoCashItem::brickDirection(double price, double top, double bottom) {
-    const auto info = symbol();
+    const auto* info = symbolRecord();
     if (!info)
         return RenkoTrend::unknown;
     const double n = boxDistance();
@@ -164,21 +177,22 @@ RenkoTrend RenkoCashItem::brickDirection(double price, double top, double bottom
 }
 
 std::int64_t RenkoCashItem::bricksBeforeForming() const {
-    const auto* last = dynamic_cast<const AggregationBaseInterval*>(nonEmptyCashArray().lastBarAddress());
+    const auto* last = asAggregationBar(nonEmptyCashArray().lastBarAddress());
     return count() - (last && !last->complete ? 1 : 0);
 }
 
-BaseInterval RenkoCashItem::makeBrick(std::int64_t time, TradeSessionPeriodType sessionPeriodType, double open,
-                                      double close, double high, double low, double volume) {
-    const auto info = symbol();
-    BaseInterval brick(isTickSeries() ? -1 : period(), time, volume, 0, info.get(), showExtendedSession(), open,
-                       close, high, low, instrumentCalendar(), sessionPeriodType);
+BaseInterval RenkoCashItem::makeBrick(std::int64_t time, TradeSessionPeriodType sessionPeriodType,
+                                      double open, double close, double high, double low, double volume) {
+    const auto* info = symbolRecord();
+    BaseInterval brick(isTickSeries() ? -1 : period(), time, volume, 0, info, showExtendedSession(),
+                       open, close, high, low, instrumentCalendar(), sessionPeriodType);
     brick.leftTimeTicks = time;
     brick.rightTimeTicks = time + oneTic();
     return brick;
 }
 
-void RenkoCashItem::moveFormingBrick(const BaseInterval& bar, const BaseInterval& source, std::uint8_t notify) {
+void RenkoCashItem::moveFormingBrick(const BaseInterval& bar, const BaseInterval& source,
+                                     std::uint8_t notify) {
     if (notify == 0)
         return;
     if (isTickSeries() && notify == 1)
@@ -192,7 +206,7 @@ void RenkoCashItem::buildCloseBricks(const BaseInterval& bar, std::uint8_t notif
     const std::int64_t before = bricksBeforeForming();
     std::int64_t t = bar.leftTimeTicks;
     const double price = bar.close;
-    const auto info = symbol();
+    const auto* info = symbolRecord();
     if (!info)
         return;
     if (isTickSeries()) {
@@ -205,7 +219,7 @@ void RenkoCashItem::buildCloseBricks(const BaseInterval& bar, std::uint8_t notif
         return;
     const double size = aggregationMode_.size;
     for (;;) {
-        const auto reference = referenceBrick();
+        const auto* reference = referenceBrickAddress();
         if (!reference)
             return;
         const double top = std::max(reference->open, reference->close);
@@ -258,7 +272,7 @@ bool RenkoCashItem::movedUp(double open, double high, double low) const {
 const BaseInterval* RenkoCashItem::lastCompleteBrick() const {
     const auto& bricks = nonEmptyCashArray().array();
     for (auto it = bricks.rbegin(); it != bricks.rend(); ++it) {
-        const auto* aggregated = dynamic_cast<const AggregationBaseInterval*>(it->get());
+        const auto* aggregated = asAggregationBar(it->get());
         if (aggregated && aggregated->complete)
             return aggregated;
     }
@@ -281,7 +295,7 @@ double RenkoCashItem::upDelta() const {
 
 bool RenkoCashItem::buildDownBricks(const BaseInterval& bar, double low, std::int64_t& time, double& top,
                                     double& bottom, std::uint8_t notify, bool complete) {
-    const auto info = symbol();
+    const auto* info = symbolRecord();
     const double n = boxDistance();
     const double size = aggregationMode_.size;
     double d = downDelta();
@@ -289,7 +303,8 @@ bool RenkoCashItem::buildDownBricks(const BaseInterval& bar, double low, std::in
         d = downDelta();
         const double open = priceByAddingTicks(*info, bottom, d);
         const double close = priceByAddingTicks(*info, bottom, -(size - d));
-        const auto brick = makeBrick(time, bar.sessionPeriodType, open, close, std::max(upWick_, open), close, 0);
+        const auto brick =
+            makeBrick(time, bar.sessionPeriodType, open, close, std::max(upWick_, open), close, 0);
         if (addOrReplaceAggregatedBar(brick, notify, complete, &bar))
             return false;
         time += oneTic();
@@ -303,7 +318,7 @@ bool RenkoCashItem::buildDownBricks(const BaseInterval& bar, double low, std::in
 
 bool RenkoCashItem::buildUpBricks(const BaseInterval& bar, double high, std::int64_t& time, double& top,
                                   double& bottom, std::uint8_t notify, bool complete) {
-    const auto info = symbol();
+    const auto* info = symbolRecord();
     const double n = boxDistance();
     const double size = aggregationMode_.size;
     double u = upDelta();
@@ -311,7 +326,8 @@ bool RenkoCashItem::buildUpBricks(const BaseInterval& bar, double high, std::int
         u = upDelta();
         const double open = priceByAddingTicks(*info, top, -u);
         const double close = priceByAddingTicks(*info, top, size - u);
-        const auto brick = makeBrick(time, bar.sessionPeriodType, open, close, close, std::min(dnWick_, open), 0);
+        const auto brick =
+            makeBrick(time, bar.sessionPeriodType, open, close, close, std::min(dnWick_, open), 0);
         if (addOrReplaceAggregatedBar(brick, notify, complete, &bar))
             return false;
         time += oneTic();
@@ -339,14 +355,14 @@ void RenkoCashItem::buildHighLowBricks(const BaseInterval& bar, std::uint8_t not
     }
     if (open == 0 || close == 0)
         return;
-    if (!symbol())
+    if (!symbolRecord())
         return;
     if (seedFirstBrick(close, t, bar, complete))
         return;
     const bool rose = movedUp(open, high, low);
     upWick_ = std::max(upWick_, high);
     dnWick_ = std::min(dnWick_, low);
-    const auto reference = referenceBrick();
+    const auto* reference = referenceBrickAddress();
     if (!reference)
         return;
     double top = std::max(reference->open, reference->close);
@@ -364,7 +380,7 @@ void RenkoCashItem::buildHighLowBricks(const BaseInterval& bar, std::uint8_t not
 void RenkoCashItem::applyTickTotals(std::int64_t bricksBefore) {
     if (!isTickSeries())
         return;
-    auto* last = dynamic_cast<AggregationBaseInterval*>(mutableCashArray().lastBarAddress());
+    auto* last = asAggregationBar(mutableCashArray().lastBarAddress());
     if (count() == bricksBefore || !last || !last->complete)
         return;
     last->volume = totalVolume_;
@@ -384,7 +400,7 @@ void RenkoCashItem::updateCurrentBrick(const BaseInterval& bar, std::uint8_t not
             buildBricks(bar, notify, false);
             return;
         }
-        const auto* only = dynamic_cast<const AggregationBaseInterval*>(nonEmptyCashArray().lastBarAddress());
+        const auto* only = asAggregationBar(nonEmptyCashArray().lastBarAddress());
         if (count() == 1 && only && !only->complete) {
             firstRenkoBar_.reset();
             mutableCashArray().setArray({});
@@ -392,11 +408,11 @@ void RenkoCashItem::updateCurrentBrick(const BaseInterval& bar, std::uint8_t not
         }
         break;
     }
-    const auto info = symbol();
+    const auto* info = symbolRecord();
     if (!info)
         return;
     const std::int64_t t = bar.leftTimeTicks + oneTic();
-    const auto reference = referenceBrick();
+    const auto* reference = referenceBrickAddress();
     if (!reference)
         return;
     const double top = std::max(reference->open, reference->close);
@@ -424,10 +440,10 @@ void RenkoCashItem::updateCurrentBrick(const BaseInterval& bar, std::uint8_t not
 std::string RenkoCashItem::timeToNextBarText() {
     assertOnQueue();
     const auto& last = lastBI();
-    const auto info = symbol();
+    const auto* info = symbolRecord();
     if (!last || !info)
         return {};
-    const auto reference = referenceBrick();
+    const auto* reference = referenceBrickAddress();
     if (!reference)
         return {};
     const double n = boxDistance();

@@ -62,6 +62,8 @@ public:
     // The brick the next one is measured from: the last complete one (or the
     // seed while there is none).
     std::shared_ptr<BaseInterval> referenceBrick() const;
+    // The same, for the builders' loops.
+    const BaseInterval* referenceBrickAddress() const;
     // "17t/13t": ticks from the latest close to the next up and down brick.
     std::string timeToNextBarText() override;
 

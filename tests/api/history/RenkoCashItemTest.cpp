@@ -42,8 +42,7 @@ std::string renkoKey(double size, int style = 0, double extension = 100, double 
 // a fixed clock and a quote delay.
 class RenkoSession {
 public:
-    std::shared_ptr<SymbolInfo> symbol =
-        test::SymbolBuilder().id(SymbolID(1, 7)).tickSize(0.01).shared();
+    std::shared_ptr<SymbolInfo> symbol = test::SymbolBuilder().id(SymbolID(1, 7)).tickSize(0.01).shared();
     std::atomic<std::int64_t> delayMinutes{0};
 
     std::shared_ptr<const CashItemEnvironment> environment() {
@@ -143,9 +142,9 @@ struct Brick {
 class RenkoCashItemTest : public ::testing::Test {
 protected:
     std::shared_ptr<RenkoCashItem> makeRenko(const std::string& key, std::int64_t period = 1) {
-        auto series = makeCashItem(
-            TimeFrameInfo::makeWithAggregation(SymbolID(1, 7), period, QuoteBarType::bid, ChartDataType::renko, key),
-            SymbolID(1, 7), true, session_.environment());
+        auto series = makeCashItem(TimeFrameInfo::makeWithAggregation(
+                                       SymbolID(1, 7), period, QuoteBarType::bid, ChartDataType::renko, key),
+                                   SymbolID(1, 7), true, session_.environment());
         series->setDelegate(owner_);
         made_.push_back(series);
         auto renko = std::dynamic_pointer_cast<RenkoCashItem>(series);
@@ -198,7 +197,7 @@ TEST_F(RenkoCashItemTest, CloseBricksNeedTheFullDistanceToContinueOrReverse) {
         double closeOfLast;
     };
     const Step steps[] = {
-        {100.09, 0, 0, 0},         // nine ticks: none
+        {100.09, 0, 0, 0},           // nine ticks: none
         {100.10, 1, 100.00, 100.10}, // one up brick from the seed
         {99.95, 1, 100.00, 100.10},  // a reversal needs ten ticks below the bottom
         {99.90, 2, 100.00, 99.90},   // one down brick
@@ -231,12 +230,18 @@ TEST_F(RenkoCashItemTest, OneBarMakesConsecutiveBricksAndTheStylesShiftThem) {
         std::vector<std::pair<double, double>> bricks;
     };
     const Case cases[] = {
-        {"35 ticks above the top: three bricks", renkoKey(10), {100.00, 100.10, 100.45},
+        {"35 ticks above the top: three bricks",
+         renkoKey(10),
+         {100.00, 100.10, 100.45},
          {{100.00, 100.10}, {100.10, 100.20}, {100.20, 100.30}, {100.30, 100.40}}},
-        {"box on break: eleven ticks, height ten", renkoKey(10, 0, 100, 100, false, true),
-         {100.00, 100.10, 100.11}, {{100.00, 100.10}}},
+        {"box on break: eleven ticks, height ten",
+         renkoKey(10, 0, 100, 100, false, true),
+         {100.00, 100.10, 100.11},
+         {{100.00, 100.10}}},
         // dE 5: a first brick shifted back by five, then five ticks make the next.
-        {"advanced 10/50/100", renkoKey(10, 2, 50, 100), {100.00, 100.10, 100.10},
+        {"advanced 10/50/100",
+         renkoKey(10, 2, 50, 100),
+         {100.00, 100.10, 100.10},
          {{99.95, 100.05}, {100.00, 100.10}}},
     };
     for (const auto& c : cases) {
@@ -310,9 +315,11 @@ TEST_F(RenkoCashItemTest, HighLowBricksFollowTheMidpointOfTheBar) {
         std::vector<bool> ups;
     };
     const Case cases[] = {
-        {"midpoint unchanged: up bricks first", renkoBar(kRenkoDay0 + kRenkoMinute, 100, 100.10, 99.90, 100),
+        {"midpoint unchanged: up bricks first",
+         renkoBar(kRenkoDay0 + kRenkoMinute, 100, 100.10, 99.90, 100),
          {true, false}},
-        {"midpoint rose: down bricks first", renkoBar(kRenkoDay0 + kRenkoMinute, 100.05, 100.12, 99.90, 100.05),
+        {"midpoint rose: down bricks first",
+         renkoBar(kRenkoDay0 + kRenkoMinute, 100.05, 100.12, 99.90, 100.05),
          {false, true}},
         {"no open: ignored", renkoBar(kRenkoDay0 + kRenkoMinute, 0, 100.50, 99.50, 100), {}},
     };
@@ -608,8 +615,8 @@ TEST_F(RenkoCashItemTest, CalculatorsReadTheBricksLikeBars) {
 }
 
 TEST_F(RenkoCashItemTest, OnlyRenkoTimeFramesMakeRenkoSeries) {
-    const auto plain = makeCashItem(TimeFrameInfo(SymbolID(1, 7), 1, QuoteBarType::bid, nullptr), SymbolID(1, 7),
-                                    true, session_.environment());
+    const auto plain = makeCashItem(TimeFrameInfo(SymbolID(1, 7), 1, QuoteBarType::bid, nullptr),
+                                    SymbolID(1, 7), true, session_.environment());
     EXPECT_FALSE(std::dynamic_pointer_cast<RenkoCashItem>(plain));
     const auto heikin = makeCashItem(TimeFrameInfo::makeWithAggregation(SymbolID(1, 7), 1, QuoteBarType::bid,
                                                                         ChartDataType::heikinAshi, ""),

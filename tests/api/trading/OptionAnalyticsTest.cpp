@@ -1,16 +1,16 @@
 // Option analytics: Black–Scholes prices and greeks, the implied volatility
 // scan, the bounds of one leg, paper positions and the lines of a strategy.
 
-#include "trading/OptionMasterUtils.h"
 #include "accounts/AssetAccount.h"
 #include "foundation/dates/DateUtils.h"
 #include "instruments/LiveQuote.h"
 #include "instruments/Quote.h"
+#include "support/FakeInstrumentDirectory.h"
+#include "support/SymbolBuilder.h"
+#include "trading/OptionMasterUtils.h"
 #include "trading/OptionSettings.h"
 #include "trading/OptionsMath.h"
 #include "trading/PaperPosition.h"
-#include "support/FakeInstrumentDirectory.h"
-#include "support/SymbolBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +108,8 @@ protected:
                 if (type == KXInstrumentType::options && listedUnderlying)
                     fields.underlierContractTradableID = kUnderlyingTradable;
                 // Whole days from now: the count rounds the part day up.
-                fields.expirationDate = millisecondsSince1970(dateNow()) + (days - 1) * kOptionDay + kOptionDay / 2;
+                fields.expirationDate =
+                    millisecondsSince1970(dateNow()) + (days - 1) * kOptionDay + kOptionDay / 2;
             })
             .shared();
     }
@@ -121,8 +122,8 @@ protected:
         return account;
     }
     std::shared_ptr<SymbolInfo> option(double strike, SymbolOptionType type, int days = 30) {
-        return makeSymbol(SymbolID(1, 600 + static_cast<std::int64_t>(strike)), KXInstrumentType::options, strike,
-                          type, 1, days);
+        return makeSymbol(SymbolID(1, 600 + static_cast<std::int64_t>(strike)), KXInstrumentType::options,
+                          strike, type, 1, days);
     }
     PaperPosition leg(std::shared_ptr<const SymbolInfo> symbol, double amount, double price,
                       MarketOperationType side, std::shared_ptr<const Account> account = nullptr) {
@@ -190,8 +191,8 @@ TEST_F(OptionStrategyTest, APaperPositionTakesTheVolatilityOfItsPrice) {
     ASSERT_TRUE(position.symbolID);
     EXPECT_EQ(*position.symbolID, call->symbolID());
     // Without an underlying the price is measured against S = 0.
-    const auto orphan =
-        makeSymbol(SymbolID(1, 900), KXInstrumentType::options, 100, SymbolOptionType::callVanilla, 1, 365, false);
+    const auto orphan = makeSymbol(SymbolID(1, 900), KXInstrumentType::options, 100,
+                                   SymbolOptionType::callVanilla, 1, 365, false);
     const auto unpriced = leg(orphan, 1, 3, MarketOperationType::buy);
     EXPECT_DOUBLE_EQ(unpriced.IV, OptionMasterUtils::impliedVolatility(365, true, 0, 0, 100, 0.05, 3));
     // Without an account nothing is computed.
@@ -201,7 +202,8 @@ TEST_F(OptionStrategyTest, APaperPositionTakesTheVolatilityOfItsPrice) {
 }
 
 TEST_F(OptionStrategyTest, SeriesOfABoughtCall) {
-    std::vector<PaperPosition> positions{leg(option(100, SymbolOptionType::callVanilla), 2, 3, MarketOperationType::buy)};
+    std::vector<PaperPosition> positions{
+        leg(option(100, SymbolOptionType::callVanilla), 2, 3, MarketOperationType::buy)};
     const auto series = build(ChartTypeModel::PL, positions);
     ASSERT_TRUE(series);
     EXPECT_EQ(price, 100);
@@ -226,14 +228,16 @@ TEST_F(OptionStrategyTest, SeriesOfABoughtCall) {
         EXPECT_TRUE((*series)[i].data.empty()) << i;
     const int days = positions[0].symbol()->daysToExpiration();
     const double model = OptionMasterUtils::optionPrice(true, days, 0, 120, 100, positions[0].IV, 0.05);
-    const auto at120 = OptionsMath::profitLossAt(120, positions, {}, ChartTypeModel::PL, &OptionStrategyTest::rate);
+    const auto at120 =
+        OptionsMath::profitLossAt(120, positions, {}, ChartTypeModel::PL, &OptionStrategyTest::rate);
     EXPECT_NEAR(at120.lines[0], 2 * model - 6, 1e-9);
 }
 
 TEST_F(OptionStrategyTest, ScenarioLinesShiftTimeAndVolatility) {
     // 30 days left: a line 400 days on stops at expiry in P/L, and is not
     // shifted in a greek chart.
-    std::vector<PaperPosition> positions{leg(option(100, SymbolOptionType::callVanilla), 1, 3, MarketOperationType::buy)};
+    std::vector<PaperPosition> positions{
+        leg(option(100, SymbolOptionType::callVanilla), 1, 3, MarketOperationType::buy)};
     Optionsinfofields time;
     time.linesModel = LinesModel::timeChange;
     time.changeNamericValue = {10, 400, 0, 0, 0};

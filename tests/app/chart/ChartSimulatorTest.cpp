@@ -82,6 +82,7 @@ protected:
     }
 
     void TearDown() override {
+        ColorManager::applyTheme(ColorTheme::light);
         charts_.clear();
         HistorySimulatorFixture::TearDown();
     }
@@ -125,8 +126,8 @@ protected:
         ChartMVCModel& model = *chart->model;
         model.setAccount(account_);
         model.setSymbol(symbol_);
-        model.setTimeFrameInfo(
-            TimeFrameInfo(SymbolID(kChartSimRoute, kChartSimTradable), period, QuoteBarType::bid, std::move(mode)));
+        model.setTimeFrameInfo(TimeFrameInfo(SymbolID(kChartSimRoute, kChartSimTradable), period,
+                                             QuoteBarType::bid, std::move(mode)));
         charts_.push_back(std::move(chart));
         return *charts_.back();
     }
@@ -319,21 +320,30 @@ TEST_F(ChartSimulatorTest, ARenkoChartShowsBricksOfTheHistoryAndFollowsTheQuotes
     };
     ASSERT_TRUE(lastCloses(series, formingBid));
     series->perform([&] {
-        const auto& forming = dynamic_cast<const AggregationBaseInterval&>(*series->nonEmptyCashArray().last());
+        const auto& forming =
+            dynamic_cast<const AggregationBaseInterval&>(*series->nonEmptyCashArray().last());
         EXPECT_FALSE(forming.complete);
         EXPECT_FALSE(series->timeToNextBarText().empty());
     });
     // The countdown in the chart's text colour, in both themes.
     ASSERT_TRUE(chart.timeToNextBarRenderer);
-    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
-        ColorManager::applyTheme(theme);
-        chart.timeToNextBarRenderer->timeToNextBarFontColor =
+    // The countdown in the chart's text colour; a chart made in the dark
+    // theme for the other picture.
+    const auto picture = [&](NotingChart& shown, const char* name) {
+        ASSERT_TRUE(shown.timeToNextBarRenderer);
+        shown.timeToNextBarRenderer->timeToNextBarFontColor =
             KXColor(Colors::shared().color(ColorEntry::chart_TextColor));
-        chart.refresh(true, true);
-        EXPECT_TRUE(chart.timeToNextBarRenderer->text().endsWith("t"));
-        chart.grab();
-        save(chart, theme == ColorTheme::dark ? "chart-renko-dark.png" : "chart-renko-light.png");
-    }
+        shown.refresh(true, true);
+        EXPECT_TRUE(shown.timeToNextBarRenderer->text().endsWith("t"));
+        shown.grab();
+        save(shown, name);
+    };
+    picture(chart, "chart-renko-light.png");
+    ColorManager::applyTheme(ColorTheme::dark);
+    NotingChart& dark = makeChart(1, renko);
+    dark.loadHistory(false);
+    ASSERT_TRUE(pumpUntil([&] { return !dark.loadingNow; }, std::chrono::seconds(20)));
+    picture(dark, "chart-renko-dark.png");
     ColorManager::applyTheme(ColorTheme::light);
 
     // On ticks each quote is a base bar: 35 ticks above the top open three bricks.
