@@ -184,8 +184,8 @@ std::int64_t RenkoCashItem::bricksBeforeForming() const {
 BaseInterval RenkoCashItem::makeBrick(std::int64_t time, TradeSessionPeriodType sessionPeriodType,
                                       double open, double close, double high, double low, double volume) {
     const auto* info = symbolRecord();
-    BaseInterval brick(isTickSeries() ? -1 : period(), time, volume, 0, info, showExtendedSession(),
-                       open, close, high, low, instrumentCalendar(), sessionPeriodType);
+    BaseInterval brick(isTickSeries() ? -1 : period(), time, volume, 0, info, showExtendedSession(), open,
+                       close, high, low, instrumentCalendar(), sessionPeriodType);
     brick.leftTimeTicks = time;
     brick.rightTimeTicks = time + oneTic();
     return brick;

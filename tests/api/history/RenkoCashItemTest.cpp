@@ -560,8 +560,9 @@ TEST_F(RenkoCashItemTest, LiveQuotesMoveTheFormingBrickOnlyWhenAsked) {
         series->perform([&] {
             series->processQuote(quote, KXSubscriptionType::quoteLevel1);
             EXPECT_EQ(series->count(), c.bricks);
-            if (c.currentBar)
+            if (c.currentBar) {
                 EXPECT_NEAR(series->barAt(1)->close, 100.14, 1e-9);
+            }
         });
     }
 }
