@@ -14,9 +14,16 @@
 //     defaults, views) against nlohmann-json reading the same text into plain
 //     structs, with its event parser (the faster way; the reading through a
 //     document reported beside it). Goal: at most 3× and under 30 ms.
+// (4) A tools-layer repaint of 10 Fibonacci retracements, 5 fans, 3 phi
+//     channels and 3 time goals with their labels against a QPainter loop
+//     stroking the same lines and drawing the same texts on the same plates.
+//     Goal: at most 1.3× and under 16.7 ms, at DPR 1.
+// (5) A pointer move's hover over them against a plain loop of the same
+//     segment tests. Goal: at most 2× and 0.1 ms.
 
 #include "chart/core/ChartMath.h"
 #include "chart/core/ChartWindow.h"
+#include "chart/core/IPointConverter.h"
 #include "chart/panel/ChartPanelViewController.h"
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/renderers/ChartCashItemSeriesSettings.h"
@@ -27,6 +34,10 @@
 #include "chart/tools/ToolRecordsReadAhead.h"
 #include "chart/tools/ToolView.h"
 #include "chart/tools/ToolViewEncoder.h"
+#include "chart/tools/library/BaseFibonacciDataCacheTool.h"
+#include "chart/tools/library/BaseFibonacciToolView.h"
+#include "chart/tools/library/FibonacciFansToolView.h"
+#include "chart/tools/library/FibonacciTools.h"
 #include "chart/tools/library/LineDataCacheTool.h"
 #include "chart/tools/library/LineTools.h"
 #include "chart/view/CashItemSeriesPointConverter.h"
@@ -433,6 +444,271 @@ void BM_PlainHoverLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainHoverLoop)->Unit(benchmark::kMicrosecond);
 
+// ---- Fibonacci drawings
+
+constexpr double kFibT0 = 1'800'000'000'000.0;
+
+// Four points a minute; 54 points a price unit from 90 at the bottom.
+class FibonacciBenchScale : public IPointConverter {
+public:
+    double timeFromX(double x) const override { return kFibT0 + x / 4 * 60'000; }
+    double valueFromY(double y) const override { return 90 + (1080 - y) / 54; }
+    double xFromTime(double time) const override { return (time - kFibT0) / 60'000 * 4; }
+    double convertYFromValue(double value) const override { return 1080 - (value - 90) * 54; }
+    double indexFromTime(double time) const override { return (time - kFibT0) / 60'000; }
+    double convertXFromIndex(std::int64_t index) const override { return static_cast<double>(index) * 4; }
+    double barCenterXFromTime(double time) const override { return xFromTime(time) + 2; }
+};
+
+// What the plain loops draw and test: lines with their pens, texts on plates
+// (turned about an anchor for the phi channel).
+struct PlainFibonacciLabel {
+    QString text;
+    QRectF rect;
+    std::optional<std::pair<QPointF, double>> turn;
+    QColor textColor;
+    QColor plateColor;
+};
+
+struct FibonacciScene {
+    std::shared_ptr<ChartCashItemSeries> series = std::make_shared<ChartCashItemSeries>();
+    std::shared_ptr<ChartWindow> window = std::make_shared<ChartWindow>();
+    std::shared_ptr<const SymbolInfo> symbol;
+    std::shared_ptr<ChartToolRenderer> tools = std::make_shared<ChartToolRenderer>();
+    ChartWindowContainerBase container;
+    ChartRendererDrawingAdvancedParams params;
+    std::vector<std::pair<QLineF, QPen>> lines;
+    std::vector<PlainFibonacciLabel> labels;
+    QFont font;
+    double hitTestSize = 0;
+    QPointF farPoint;
+
+    FibonacciScene() {
+        bench::widgetBenchApplication();
+        registerFibonacciTools();
+        window->rectangle = QRectF(0, 0, 1920, 1080);
+        window->paddingRight = 0;
+        window->isMainWindow = true;
+        window->pointConverter = std::make_shared<FibonacciBenchScale>();
+        SymbolInfo::Fields fields;
+        fields.symbolID = SymbolID(1, 1002);
+        fields.instrument = std::make_shared<Instrument>();
+        symbol = std::make_shared<SymbolInfo>(fields);
+        tools->instanceWindow = window;
+        window->toolRenderer = tools;
+        tools->chart.alive = [] { return true; };
+        tools->chart.mainSeries = [s = series.get()]() -> ChartCashItemSeries* { return s; };
+        tools->chart.chartId = [] { return std::int64_t{1}; };
+        tools->setSymbol(symbol);
+
+        const auto place = [&](DataCacheToolToolType type, std::vector<QPointF> anchors) {
+            auto tool = DataCacheTool::makeForType(type);
+            tool->assignedSymbol = symbol;
+            tool->chartId = 1;
+            for (std::size_t i = 0; i < anchors.size(); ++i) {
+                tool->points.setPoint(
+                    std::make_shared<Point>(std::vector<double>{kFibT0 + anchors[i].x() / 4 * 60'000,
+                                                                90 + (1080 - anchors[i].y()) / 54}),
+                    static_cast<int>(i));
+            }
+            tools->addTool(tool, false);
+        };
+        for (int k = 0; k < 10; ++k) {
+            place(DataCacheToolToolType::fibonacciRetracement,
+                  {{120.0 + 150 * k, 700.0 + 20 * k}, {220.0 + 150 * k, 450.0 + 15 * k}});
+        }
+        for (int k = 0; k < 5; ++k) {
+            place(DataCacheToolToolType::fibonacciFans,
+                  {{100.0 + 300 * k, 900}, {300.0 + 300 * k, 600.0 - 30 * k}});
+        }
+        for (int k = 0; k < 3; ++k) {
+            place(DataCacheToolToolType::fibonacciPhiChannel,
+                  {{200.0 + 500 * k, 800}, {500.0 + 500 * k, 700}, {350.0 + 500 * k, 730}});
+        }
+        for (int k = 0; k < 3; ++k) {
+            place(DataCacheToolToolType::fibonacciTimeGoal, {{100.0 + 80 * k, 300}, {160.0 + 80 * k, 300}});
+        }
+        // One drawing keeps every level's geometry; the plain loops take it.
+        QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter painter(&image);
+            tools->draw(painter, window.get(), container, &params);
+        }
+        prepare();
+        farPoint = QPointF(3, 3);
+    }
+
+    void prepare() {
+        const QRectF client = window->clientRectangle();
+        for (const auto& view : tools->tools) {
+            auto& tool = dynamic_cast<BaseFibonacciDataCacheTool&>(*view->dataCacheTool);
+            auto& fibView = dynamic_cast<BaseFibonacciToolView&>(*view);
+            font = tool.fontPlate;
+            hitTestSize = tool.hitTestSize;
+            const QPen pen = qPenOf(tool.pen);
+            const QPen generatix = qPenOf(tool.penGeneratix);
+            const QFontMetricsF metrics(tool.fontPlate);
+            const auto sizeOf = [&](const QString& text) {
+                return QSizeF(metrics.horizontalAdvance(text), metrics.height());
+            };
+            const QPointF a0(view->screenPoints.value(0, 0), view->screenPoints.value(0, 1));
+            const QPointF a1(view->screenPoints.value(1, 0), view->screenPoints.value(1, 1));
+            const QPointF a2(view->screenPoints.value(2, 0), view->screenPoints.value(2, 1));
+            lines.emplace_back(QLineF(a0, a1), generatix);
+            const ScreenPoints points = tool.copyPoints();
+            const auto label = [&](const QString& text, QRectF rect,
+                                   std::optional<std::pair<QPointF, double>> turn) {
+                labels.push_back({text, rect, turn, tool.textColorPlate.currentColor(),
+                                  tool.backgroundColorPlate.currentColor()});
+            };
+            for (const auto& level : tool.levelsOptions) {
+                const Point& kept = level->screenPoints;
+                switch (tool.toolType) {
+                case DataCacheToolToolType::fibonacciRetracement: {
+                    lines.emplace_back(QLineF(kept.at(0), kept.at(1), kept.at(2), kept.at(1)), pen);
+                    const QString text = *fibView.levelText(std::nullopt, level->level, points);
+                    label(text,
+                          BaseFibonacciToolView::horizontalLabelRect(client, sizeOf(text), kept.at(0),
+                                                                     kept.at(2), kept.at(1), tool.rayType),
+                          std::nullopt);
+                    break;
+                }
+                case DataCacheToolToolType::fibonacciFans: {
+                    lines.emplace_back(QLineF(a0.x(), a0.y(), kept.at(0), kept.at(1)), pen);
+                    const QString text = FibonacciFansToolView::levelNumberText(level->level);
+                    label(text,
+                          BaseFibonacciToolView::horizontalLabelRect(
+                              client, sizeOf(text), kept.at(0), client.right(), kept.at(1), tool.rayType),
+                          std::nullopt);
+                    break;
+                }
+                case DataCacheToolToolType::fibonacciPhiChannel: {
+                    lines.emplace_back(QLineF(kept.at(0), kept.at(1), kept.at(2), kept.at(3)), pen);
+                    const QString text = *fibView.levelText(std::nullopt, level->level, points);
+                    const QSizeF size = sizeOf(text);
+                    const double angle = std::atan(-(a1.y() - a0.y()) / (a1.x() - a0.x()));
+                    label(text, QRectF(-8 - size.width(), -size.height() / 2, size.width(), size.height()),
+                          std::make_pair(QPointF(kept.at(0), kept.at(1)), angle));
+                    break;
+                }
+                case DataCacheToolToolType::fibonacciTimeGoal: {
+                    if (kept.point.empty()) {
+                        break;
+                    }
+                    lines.emplace_back(QLineF(kept.at(0), kept.at(1), kept.at(2), kept.at(3)), pen);
+                    QString text = *fibView.levelText(FibonacciDataFormat::percent, level->level, points);
+                    text.remove(QLatin1Char('%'));
+                    label(text,
+                          BaseFibonacciToolView::horizontalLabelRect(client, sizeOf(text), kept.at(0) + 2,
+                                                                     kept.at(0) + 2, client.bottom() - 2,
+                                                                     tool.rayType),
+                          std::nullopt);
+                    break;
+                }
+                default: break;
+                }
+            }
+            if (tool.toolType == DataCacheToolToolType::fibonacciPhiChannel) {
+                lines.emplace_back(QLineF(a1, a2), generatix);
+            }
+        }
+    }
+};
+
+FibonacciScene& fibonacciScene() {
+    static FibonacciScene s;
+    return s;
+}
+
+void BM_FibonacciLayer(benchmark::State& state) {
+    FibonacciScene& s = fibonacciScene();
+    QImage image = layerImage(1);
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        s.tools->draw(painter, s.window.get(), s.container, &s.params);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(s.lines.size()));
+}
+BENCHMARK(BM_FibonacciLayer)->Unit(benchmark::kMillisecond);
+
+void BM_PlainFibonacciLayer(benchmark::State& state) {
+    FibonacciScene& s = fibonacciScene();
+    QImage image = layerImage(1);
+    const QRectF client = s.window->clientRectangle();
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setClipRect(client, Qt::IntersectClip);
+        for (const auto& [line, pen] : s.lines) {
+            painter.setPen(pen);
+            painter.drawLine(line);
+        }
+        painter.setFont(s.font);
+        for (const PlainFibonacciLabel& label : s.labels) {
+            if (label.turn) {
+                painter.save();
+                painter.translate(label.turn->first);
+                painter.rotate(-label.turn->second * 180 / M_PI);
+            }
+            QPainterPath plate;
+            plate.addRoundedRect(label.rect.adjusted(-4, 0, 4, 0), 3, 3);
+            painter.fillPath(plate, label.plateColor);
+            painter.setPen(label.textColor);
+            painter.drawText(label.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, label.text);
+            if (label.turn) {
+                painter.restore();
+            }
+        }
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(s.lines.size()));
+}
+BENCHMARK(BM_PlainFibonacciLayer)->Unit(benchmark::kMillisecond);
+
+void BM_FibonacciHover(benchmark::State& state) {
+    FibonacciScene& s = fibonacciScene();
+    ChartMouseEvent event;
+    event.chartWindow = s.window.get();
+    event.location = s.farPoint;
+    MoveTimes times;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool taken = s.tools->processMouseMove(event);
+        times.add(std::chrono::steady_clock::now() - start);
+        benchmark::DoNotOptimize(taken);
+    }
+    times.report(state);
+}
+BENCHMARK(BM_FibonacciHover)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainFibonacciHover(benchmark::State& state) {
+    FibonacciScene& s = fibonacciScene();
+    const double px = s.farPoint.x();
+    const double py = s.farPoint.y();
+    MoveTimes times;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        int hit = -1;
+        for (std::size_t i = s.lines.size(); i-- > 0;) {
+            const QLineF& line = s.lines[i].first;
+            if (ChartMath::squaredDistanceToSegment({line.x1(), line.y1()}, {line.x2(), line.y2()},
+                                                    {px, py}) <= s.hitTestSize) {
+                hit = static_cast<int>(i);
+                break;
+            }
+        }
+        times.add(std::chrono::steady_clock::now() - start);
+        benchmark::DoNotOptimize(hit);
+    }
+    times.report(state);
+}
+BENCHMARK(BM_PlainFibonacciHover)->Unit(benchmark::kMicrosecond);
+
 // The application's restore: the panel file's text read as the chart panel
 // reads it (the workspace store's plain document, each drawing record decoded
 // as soon as it is read), its pane records decoded by the panel's own
@@ -746,5 +1022,7 @@ const std::vector<quantelo::bench::RatioPair> kRatios = {
     {"BM_RestorePaneOfLines", "BM_PlainJsonRead"},
     {"BM_RestorePaneOfLinesOrderedText", "BM_PlainJsonStreamRead"},
     {"BM_RestorePaneOfLinesOrderedText", "BM_PlainJsonRead"},
+    {"BM_FibonacciLayer", "BM_PlainFibonacciLayer"},
+    {"BM_FibonacciHover", "BM_PlainFibonacciHover"},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
