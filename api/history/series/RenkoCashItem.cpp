@@ -16,7 +16,7 @@ constexpr double kLargestFinite = std::numeric_limits<double>::max();
 bool reaches(double x, double y) { return x >= y || std::fabs(x - y) < RenkoCashItem::epsilon; }
 bool fallsTo(double x, double y) { return x <= y || std::fabs(x - y) < RenkoCashItem::epsilon; }
 
-bool isAdvanced(RenkoStyle style) {
+bool isAdvancedStyle(RenkoStyle style) {
     return style == RenkoStyle::advancedClassic || style == RenkoStyle::advancedHighLow;
 }
 
@@ -51,7 +51,7 @@ RenkoCashItem::RenkoCashItem(const TimeFrameInfo& timeFrameInfo, const SymbolID&
     // A stored key may carry a size that makes no brick: one tick is the least.
     if (!std::isfinite(aggregationMode_.size) || aggregationMode_.size < 1)
         aggregationMode_.size = 1;
-    if (isAdvanced(aggregationMode_.style)) {
+    if (isAdvancedStyle(aggregationMode_.style)) {
         deltaInversion_ = advancedDelta(aggregationMode_.size, aggregationMode_.rInversion);
         deltaExtension_ = advancedDelta(aggregationMode_.size, aggregationMode_.rExtension);
     }
