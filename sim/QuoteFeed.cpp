@@ -47,7 +47,21 @@ void fillEntry(FieldOwner& owner, const QuoteFeed::DepthEntry& entry) {
         setInt64(owner, FieldID::date, *entry.date);
     if (entry.closed)
         setBool(owner, FieldID::isClosed, true);
+    if (entry.source)
+        setString(owner, FieldID::source, *entry.source);
+    if (entry.numberOfOrders)
+        setInt32(owner, FieldID::numberOfOrders, *entry.numberOfOrders);
 }
+
+// The venue names of a book's sources.
+std::string sourceName(int32_t index) {
+    static const char* const names[] = {"ARCA", "BATS", "EDGX", "IEX", "NSDQ", "MEMX"};
+    constexpr int32_t known = static_cast<int32_t>(std::size(names));
+    return index < known ? names[index] : "VENUE" + std::to_string(index + 1);
+}
+
+// A price's place on the tick grid.
+int64_t ticksOf(double price, double tick) { return std::llround(price / tick); }
 
 } // namespace
 
@@ -94,6 +108,7 @@ ScriptOutput QuoteFeed::handleSubscribe(uint64_t connection, const Message& requ
     const auto* groups = request.groupsForType(GroupType::fieldSubscribe);
     std::shared_ptr<Message> answer;
     std::vector<std::shared_ptr<Message>> dayAnswers;
+    std::vector<std::shared_ptr<Message>> depthAnswers;
     if (subscribe) {
         answer = makeFeedMessage(MessageID::subscribeResponse);
         setInt32(*answer, FieldID::requestId, getInt32(request, FieldID::requestId).value_or(0));
@@ -121,6 +136,11 @@ ScriptOutput QuoteFeed::handleSubscribe(uint64_t connection, const Message& requ
                          snapshotOnly ? kLevel1Denied : (denied ? kLevel2Denied : kSubscriptionOk));
                 if (snapshotOnly)
                     setBool(answered, FieldID::isSnapshot, true);
+                // An instrument's level 2 book follows the answer whole.
+                if (type == kLevel2 && !denied && quoted && quoted->depth) {
+                    DepthBook& book = depthBook(*quoted);
+                    depthAnswers.push_back(level2Package(route, tradable, true, bookEntries(book, now)));
+                }
                 // A scenario instrument's day prices follow the answer.
                 if (type == kDayPrices && quoted && quoted->dayPrices) {
                     const auto& day = *quoted->dayPrices;
@@ -140,6 +160,145 @@ ScriptOutput QuoteFeed::handleSubscribe(uint64_t connection, const Message& requ
         out.replies.push_back(std::move(answer));
     for (auto& day : dayAnswers)
         out.replies.push_back(std::move(day));
+    for (auto& depth : depthAnswers)
+        out.replies.push_back(std::move(depth));
+    return out;
+}
+
+QuoteFeed::DepthBook& QuoteFeed::depthBook(const QuoteInstrument& instrument) {
+    const auto key = std::make_pair(instrument.route, instrument.tradableId);
+    auto found = depthBooks_.find(key);
+    if (found != depthBooks_.end())
+        return found->second;
+    DepthBook& book = depthBooks_[key];
+    book.random.seed(instrument.depth->seed);
+    std::vector<DepthEntry> ignored;
+    followWalk(instrument, book, 0, ignored);
+    return book;
+}
+
+void QuoteFeed::followWalk(const QuoteInstrument& instrument, DepthBook& book, int64_t now,
+                           std::vector<DepthEntry>& changes) {
+    const QuoteInstrument::Depth& depth = *instrument.depth;
+    const double tick = instrument.tickSize.value_or(instrument.step) > 0
+                            ? instrument.tickSize.value_or(instrument.step)
+                            : 1.0;
+    const auto [bid, ask] = walk_[{instrument.route, instrument.tradableId}];
+    const double unit = instrument.sizeUnit.value_or(1.0);
+    for (const int8_t side : {int8_t{1}, int8_t{2}}) {
+        auto& entries = side == 1 ? book.bids : book.asks;
+        const int64_t best = ticksOf(side == 1 ? bid : ask, tick);
+        // The tick offsets a side covers: from its best price outwards.
+        const auto inBook = [&](double price) {
+            const int64_t away = side == 1 ? best - ticksOf(price, tick) : ticksOf(price, tick) - best;
+            return away >= 0 && away < depth.levels;
+        };
+        std::set<int64_t> held;
+        for (auto it = entries.begin(); it != entries.end();) {
+            if (inBook(it->price)) {
+                held.insert(ticksOf(it->price, tick));
+                ++it;
+                continue;
+            }
+            DepthEntry closed;
+            closed.side = side;
+            closed.quoteId = it->quoteId;
+            closed.date = now;
+            closed.closed = true;
+            changes.push_back(closed);
+            it = entries.erase(it);
+        }
+        for (int32_t level = 0; level < depth.levels; ++level) {
+            const int64_t at = side == 1 ? best - level : best + level;
+            if (held.count(at) != 0)
+                continue;
+            for (int32_t source = 0; source < depth.sources; ++source) {
+                DepthBook::Entry entry;
+                entry.quoteId = (side == 1 ? "B" : "A") + std::to_string(++book.nextId);
+                entry.price = static_cast<double>(at) * tick;
+                entry.size = static_cast<double>(1 + book.random() % 10) * unit;
+                entry.source = sourceName(source);
+                entry.orders = static_cast<int32_t>(1 + book.random() % 5);
+                entries.push_back(entry);
+                changes.push_back(DepthEntry{side, entry.quoteId, entry.price, entry.size, now, false,
+                                             entry.source, entry.orders});
+            }
+        }
+    }
+}
+
+std::vector<QuoteFeed::DepthEntry> QuoteFeed::bookEntries(const DepthBook& book, int64_t now) {
+    std::vector<DepthEntry> entries;
+    for (const int8_t side : {int8_t{1}, int8_t{2}}) {
+        for (const auto& entry : side == 1 ? book.bids : book.asks)
+            entries.push_back(DepthEntry{side, entry.quoteId, entry.price, entry.size, now, false,
+                                         entry.source, entry.orders});
+    }
+    return entries;
+}
+
+std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> QuoteFeed::depthStep(int64_t nowMilliseconds) {
+    std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> out;
+    for (const auto& instrument : settings_.instruments) {
+        if (!instrument.depth)
+            continue;
+        const auto connections = subscribers(instrument.route, instrument.tradableId, kLevel2);
+        if (connections.empty())
+            continue;
+        std::vector<DepthEntry> changes;
+        {
+            MutexLock lock(mutex_);
+            DepthBook& book = depthBook(instrument);
+            followWalk(instrument, book, nowMilliseconds, changes);
+            const double unit = instrument.sizeUnit.value_or(1.0);
+            const size_t total = book.bids.size() + book.asks.size();
+            for (int32_t i = 0; i < instrument.depth->entriesPerStep && total > 0; ++i) {
+                const size_t at = book.random() % total;
+                const int8_t side = at < book.bids.size() ? 1 : 2;
+                auto& entry = side == 1 ? book.bids[at] : book.asks[at - book.bids.size()];
+                entry.size = static_cast<double>(1 + book.random() % 10) * unit;
+                changes.push_back(DepthEntry{side, entry.quoteId, entry.price, entry.size, nowMilliseconds,
+                                             false, entry.source, entry.orders});
+            }
+        }
+        if (changes.empty())
+            continue;
+        const auto package = level2Package(instrument.route, instrument.tradableId, false, changes);
+        for (const uint64_t connection : connections)
+            out.emplace_back(connection, package);
+    }
+    return out;
+}
+
+std::vector<std::pair<uint64_t, std::shared_ptr<Message>>>
+QuoteFeed::depthBurst(int32_t route, int64_t tradableId, int count, int64_t nowMilliseconds) {
+    std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> out;
+    const QuoteInstrument* quoted = instrument(route, tradableId);
+    if (!quoted || !quoted->depth)
+        return out;
+    const auto connections = subscribers(route, tradableId, kLevel2);
+    if (connections.empty())
+        return out;
+    std::vector<DepthEntry> changes;
+    {
+        MutexLock lock(mutex_);
+        DepthBook& book = depthBook(*quoted);
+        const double unit = quoted->sizeUnit.value_or(1.0);
+        const size_t total = book.bids.size() + book.asks.size();
+        for (int i = 0; i < count && total > 0; ++i) {
+            const size_t at = book.random() % total;
+            const int8_t side = at < book.bids.size() ? 1 : 2;
+            auto& entry = side == 1 ? book.bids[at] : book.asks[at - book.bids.size()];
+            entry.size = static_cast<double>(1 + book.random() % 10) * unit;
+            changes.push_back(DepthEntry{side, entry.quoteId, entry.price, entry.size, nowMilliseconds, false,
+                                         entry.source, entry.orders});
+        }
+    }
+    for (const DepthEntry& change : changes) {
+        const auto message = level2Entry(route, tradableId, change);
+        for (const uint64_t connection : connections)
+            out.emplace_back(connection, message);
+    }
     return out;
 }
 

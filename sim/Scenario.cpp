@@ -641,7 +641,7 @@ public:
             forEach(*v, path + "/instruments", [&](const Json& item, const std::string& at) {
                 expectObject(item, at,
                              {"route", "tradableId", "bid", "ask", "step", "tickSize", "snapshotOnly",
-                              "delayPeriod", "dayPrices", "trades", "sizeUnit"});
+                              "delayPeriod", "dayPrices", "trades", "sizeUnit", "depth"});
                 QuoteInstrument instrument;
                 const Json* route = member(item, "route");
                 const Json* tradable = member(item, "tradableId");
@@ -693,6 +693,24 @@ public:
                     read("settlement", prices.settlement);
                     read("previousSettlement", prices.previousSettlement);
                     instrument.dayPrices = prices;
+                }
+                if (const Json* book = member(item, "depth")) {
+                    const std::string bookAt = at + "/depth";
+                    expectObject(*book, bookAt, {"levels", "sources", "seed", "entriesPerStep"});
+                    QuoteInstrument::Depth depth;
+                    const auto count = [&](const char* key, int32_t& field, int32_t least) {
+                        if (const Json* n = member(*book, key)) {
+                            field = integer<int32_t>(*n, bookAt + "/" + key);
+                            if (field < least)
+                                fail(bookAt + "/" + key, "a count of at least " + std::to_string(least));
+                        }
+                    };
+                    count("levels", depth.levels, 1);
+                    count("sources", depth.sources, 1);
+                    count("entriesPerStep", depth.entriesPerStep, 0);
+                    if (const Json* n = member(*book, "seed"))
+                        depth.seed = integer<uint32_t>(*n, bookAt + "/seed");
+                    instrument.depth = depth;
                 }
                 out.instruments.push_back(instrument);
             });

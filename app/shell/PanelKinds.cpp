@@ -7,6 +7,7 @@
 #include "info/branding/BrandingToolController.h"
 #include "login/ChangePasswordViewController.h"
 #include "lookup/SelectInstrumentView.h"
+#include "market/level2/MarketDepthTableViewController.h"
 #include "market/watchlist/WatchListTableViewController.h"
 #include "messages/notifications/NotificationsViewController.h"
 #include "reports/EventLogTableViewController.h"
@@ -37,6 +38,7 @@ void registerPanelKinds(PanelRegistry& registry, std::function<void()> logoutByU
         registry.registerPanel("ChangePasswordViewController", std::move(passwords));
     }
     registerWatchListPanel(registry);
+    MarketDepthTableViewController::registerIn(registry);
     registerPositionsPanel(registry);
     OrderEntryViewController::registerIn(registry);
     registerWorkingOrdersPanel(registry, &openModifyPositionDialog);

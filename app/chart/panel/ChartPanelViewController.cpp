@@ -77,7 +77,6 @@
 #include <QVBoxLayout>
 
 #include <array>
-#include <random>
 #include <utility>
 
 namespace quantelo {
@@ -85,11 +84,6 @@ namespace quantelo {
 namespace {
 
 constexpr int kToolbarHeight = 26;
-
-std::int64_t randomChartId() {
-    static std::mt19937_64 generator{std::random_device{}()};
-    return std::uniform_int_distribution<std::int64_t>(0, 999'999)(generator);
-}
 
 // A key that is present and not null.
 const nlohmann::json* present(const nlohmann::json& object, const char* key) {
@@ -593,7 +587,7 @@ void ChartPanelViewController::viewDidLoad() {
     dockingStateChanged();
 
     chart->chartController->suspendRefreshChart = true;
-    chart->chartId = randomChartId();
+    chart->chartId = Chart::randomChartId();
     const std::int64_t newChartId = chart->chartId;
     const std::optional<SymbolID> symbolID = selectedSymbolID();
     SymbolPtr symbol = symbolID && cache ? cache->symbolWithID(*symbolID) : nullptr;

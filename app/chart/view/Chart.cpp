@@ -43,6 +43,7 @@
 #include "chart/tools/ToolView.h"
 #include "chart/tools/library/FibonacciTools.h"
 #include "chart/tools/library/LineTools.h"
+#include "chart/tools/library/ShapeTools.h"
 #include "chart/trading/ChartCreateAlertRenderer.h"
 #include "chart/trading/ChartTradingDelegate.h"
 #include "chart/trading/ChartTradingRenderer.h"
@@ -275,11 +276,6 @@ const char* chartAggregationText(ChartAggregationType type) {
     case ChartAggregationType::renko: return "renko";
     }
     return "none";
-}
-
-std::int64_t randomChartId() {
-    static std::mt19937_64 generator{std::random_device{}()};
-    return std::uniform_int_distribution<std::int64_t>(0, 999'999)(generator);
 }
 
 // The chart as its indicators see it.
@@ -848,6 +844,11 @@ bool composeLowerLayersByRows(const std::array<ChartLayer, 5>& layers, const QCo
 
 } // namespace
 
+std::int64_t Chart::randomChartId() {
+    static std::mt19937_64 generator{std::random_device{}()};
+    return std::uniform_int_distribution<std::int64_t>(0, 999'999)(generator);
+}
+
 Chart::Chart(ChartServices services, QWidget* parent, Clock clock)
     : ChartBase(chartBackground(), parent, std::move(clock)),
       timeScaleRendererSettings(std::make_shared<ChartTimeScaleRendererSettings>()),
@@ -885,6 +886,7 @@ void Chart::setUp() {
     chartActionProcessor = std::make_unique<ChartActionProcessor>(this);
     paddingHistoryStrategy = std::make_unique<PaddingHistoryStrategy>(this);
     registerLineTools();
+    registerShapeTools();
     registerFibonacciTools();
     {
         NewToolClickStrategy::ChartLink link;

@@ -169,6 +169,8 @@ public:
     std::int64_t barsToRight_Bars = 0;
     // Stamped on the drawing tools this chart makes; random in [0, 1,000,000).
     std::int64_t chartId = 0;
+    // A new chart id, 0 to 999,999 at random. Main thread.
+    static std::int64_t randomChartId();
     bool mouseTradingButtonPressed = false;
     ChartAggregationType aggregationType = ChartAggregationType::tick;
     bool isToolDragged = false;

@@ -27,6 +27,7 @@
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
 #include "controls/buttons/Alert.h"
+#include "controls/buttons/QLTradeButton.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SessionQueues.h"
 #include "session/Session.h"
