@@ -78,6 +78,11 @@ std::shared_ptr<const CashItemEnvironment> makeCashItemEnvironment(Session& sess
         session.quoteBox().subscribeQuotes(symbolID, std::nullopt, listener);
         return listener;
     };
+    environment->quoteDelayMinutes = [&session](const SymbolID& symbolID) {
+        return session.quoteBox().quoteDelay(
+            symbolID, {KXSubscriptionType::quoteLevel1, KXSubscriptionType::quoteLevel2,
+                       KXSubscriptionType::quoteLevel3, KXSubscriptionType::idbm});
+    };
     environment->released = [&session] {
         session.quoteBox().schedulePurge();
         if (const auto server = session.server())

@@ -2,6 +2,8 @@
 
 #include "history/bars/BaseInterval.h"
 
+#include <typeinfo>
+
 namespace quantelo {
 
 // A bar of an aggregated series: `complete` is false while the series is
@@ -29,5 +31,18 @@ public:
 private:
     AggregationBaseInterval(const AggregationBaseInterval&) = default;
 };
+
+// The bar as a bar of an aggregated series; nullptr for any other bar. The
+// class is final, so its type alone says (cheaper than a dynamic_cast on
+// every brick a rebuild looks at).
+inline AggregationBaseInterval* asAggregationBar(BaseInterval* bar) {
+    return bar && typeid(*bar) == typeid(AggregationBaseInterval) ? static_cast<AggregationBaseInterval*>(bar)
+                                                                  : nullptr;
+}
+inline const AggregationBaseInterval* asAggregationBar(const BaseInterval* bar) {
+    return bar && typeid(*bar) == typeid(AggregationBaseInterval)
+               ? static_cast<const AggregationBaseInterval*>(bar)
+               : nullptr;
+}
 
 } // namespace quantelo

@@ -73,6 +73,16 @@ void BaseIntervalHolder::append(BarPtr bar) {
     keepLastBar();
 }
 
+void BaseIntervalHolder::removeLast() {
+    if (array_.empty()) {
+        return;
+    }
+    array_.pop_back();
+    leftTimes_.pop_back();
+    rightTimes_.pop_back();
+    keepLastBar();
+}
+
 std::int64_t BaseIntervalHolder::indexAtOrBefore(std::int64_t t) const {
     return indexAtOrBefore(t, 0, count() - 1);
 }

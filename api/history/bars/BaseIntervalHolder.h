@@ -45,6 +45,8 @@ public:
     BaseInterval& bar(std::int64_t index) const { return *array_[static_cast<std::size_t>(index)]; }
     // Adds a bar at the end; the caller keeps the order by time.
     void append(BarPtr bar);
+    // Drops the last bar, if any.
+    void removeLast();
     BarPtr last() const { return array_.empty() ? nullptr : array_.back(); }
     // The last bar, null when empty: read from the holder itself, so that a
     // caller whose holder lines are cold finds it without going through

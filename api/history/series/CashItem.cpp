@@ -175,6 +175,12 @@ std::shared_ptr<const SymbolInfo> CashItem::symbol() {
     return *symbol_;
 }
 
+const SymbolInfo* CashItem::symbolRecord() {
+    if (!symbol_)
+        symbol();
+    return symbol_->get();
+}
+
 std::shared_ptr<BaseInterval> CashItem::lastBar() const { return nonEmptyCashArray_.last(); }
 
 std::shared_ptr<BaseInterval> CashItem::barAt(std::int64_t index) const {
@@ -247,6 +253,7 @@ void CashItem::loadHistory(ReloadHistoryParams params) {
     requestID_ = cashItemRequestCounter.fetch_add(1, std::memory_order_relaxed) + 1;
     params.requestID = requestID_;
     if (params.forceReload) {
+        loadedBaseBars() = BaseIntervalHolder(period_);
         nonEmptyCashArray_ = BaseIntervalHolder(period_);
         lastRequestedFromTime_ = 0;
     }
@@ -349,7 +356,8 @@ void CashItem::applyLoadedBars(BaseIntervalHolder holder) {
         return;
     removeDailyDuplicates(holder);
     auto filtered = filterValidBars(holder);
-    auto merged = filtered.count() > 0 ? mergeBars(nonEmptyCashArray_, filtered) : nonEmptyCashArray_;
+    const auto& current = loadedBaseBars();
+    auto merged = filtered.count() > 0 ? mergeBars(current, filtered) : current;
     setBars(std::move(merged));
     if (nonEmptyCashArray_.count() > 0)
         startTime_ = nonEmptyCashArray_.startTime = nonEmptyCashArray_.bar(0).leftTimeTicks;

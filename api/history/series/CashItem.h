@@ -55,7 +55,8 @@ public:
         std::int64_t queueFull = 0;
     };
 
-    // A series subscribed to the live data of its symbol.
+    // A plain series subscribed to the live data of its symbol (makeCashItem
+    // picks the class of a time frame).
     static std::shared_ptr<CashItem> make(const TimeFrameInfo& timeFrameInfo, const SymbolID& symbolID,
                                           bool showExtendedSession,
                                           std::shared_ptr<const CashItemEnvironment> environment);
@@ -108,6 +109,9 @@ public:
     bool showExtendedSession() const { return showExtendedSession_; }
     // The instrument, looked up in the session's cache on first use.
     std::shared_ptr<const SymbolInfo> symbol();
+    // The same record without a count of its own, for a series' hot loops:
+    // the series keeps it for its life.
+    const SymbolInfo* symbolRecord();
     const BarCalendar& instrumentCalendar() const { return instrumentCalendar_; }
 
     // Calculators fed by this series, in the order they were added; each at
@@ -154,16 +158,31 @@ protected:
     virtual void onBarOpened(const std::shared_ptr<BaseInterval>& bar);
     virtual void onBarUpdated(const std::shared_ptr<BaseInterval>& bar);
     virtual void onBarOutOfRange(const std::shared_ptr<BaseInterval>& bar);
+    // Takes the filtered and merged bars of a load.
     virtual void setBars(BaseIntervalHolder holder);
+    // Ends a load that brought no bars with the bars the series holds.
+    virtual void finishWithCurrentBars(bool failed);
+    // The bars a load's bars are merged with: the series' own, or the base
+    // bars an aggregated series keeps aside.
+    virtual BaseIntervalHolder& loadedBaseBars() { return nonEmptyCashArray_; }
+
+    const CashItemEnvironment& environment() const { return *environment_; }
+    // What a subclass changes of the series' state (on the queue).
+    BaseIntervalHolder& mutableCashArray() { return nonEmptyCashArray_; }
+    void setLoading(bool loading) { loading_ = loading; }
+    std::vector<QuoteSubTypeHolder>& quoteQueue() { return quoteQueue_; }
+    // The delegate when it is still there.
+    std::shared_ptr<CashItemDelegate> delegate() const EXCLUDES(delegateMutex_);
+    std::int64_t now() const;
+    void assertOnQueue() const;
+    void subscribe();
 
 private:
-    void subscribe();
     void startLoading(ReloadHistoryParams params);
     void loadHistory(ReloadHistoryParams params);
     void buildLoadedBars(const LoadedHistory& records, const ReloadHistoryParams& params,
                          std::optional<std::uint16_t> subID, std::int64_t subIDDate, bool failed);
     void applyLoadedBars(BaseIntervalHolder holder);
-    void finishWithCurrentBars(bool failed);
     void acceptQuote(const QuoteSnapshot& quote, KXSubscriptionType subscriptionType);
     void acceptTrade(const QuoteSnapshot& quote);
     bool passesSessionFilter(const Quote& quote) const;
@@ -171,10 +190,6 @@ private:
     std::shared_ptr<BaseInterval> barOfQuote(const Quote& quote, KXSubscriptionType type, std::int64_t period,
                                              bool tick) const;
     void appendOpenedBar(const std::shared_ptr<BaseInterval>& bar);
-    std::int64_t now() const;
-    // The delegate when it is still there.
-    std::shared_ptr<CashItemDelegate> delegate() const EXCLUDES(delegateMutex_);
-    void assertOnQueue() const;
 
     const std::shared_ptr<const CashItemEnvironment> environment_;
     const SymbolID symbolID_;

@@ -36,6 +36,10 @@ struct CashItemEnvironment {
     // Called when a series is released: the quote store and the server drop
     // what is gone (deferred).
     std::function<void()> released;
+    // The delay in minutes of the symbol's market data: the first positive
+    // delay among its level 1, 2 and 3 and day-price subscriptions; 0 when
+    // empty or none is delayed.
+    std::function<std::int64_t(const SymbolID& symbolID)> quoteDelayMinutes;
     // The present time in ms since 1970; the system clock when empty.
     std::function<std::int64_t()> now;
 };

@@ -63,7 +63,7 @@
 #include "foundation/dates/DateUtils.h"
 #include "foundation/dates/FormatType.h"
 #include "foundation/locale/LanguageSwitch.h"
-#include "history/series/CashItem.h"
+#include "history/series/MakeCashItem.h"
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
 #include "messages/ProductMessages.h"
@@ -2321,7 +2321,7 @@ void Chart::loadHistory(bool forceReload) {
         paddingHistoryStrategy->desireAmount = 0;
         paddingHistoryStrategy->attemptCount = 0;
     }
-    cashItem = CashItem::make(timeFrame, symbol->symbolID(), showExtendedSession, services_.barSeries);
+    cashItem = makeCashItem(timeFrame, symbol->symbolID(), showExtendedSession, services_.barSeries);
     QPointer<Chart> self(this);
     cashItemListener_ =
         std::make_shared<ChartCashItemListener>([self](const std::weak_ptr<CashItem>& series, bool failed) {

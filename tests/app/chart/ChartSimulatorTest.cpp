@@ -14,16 +14,20 @@
 #include "chart/core/ChartMVCModel.h"
 #include "chart/core/ChartWindow.h"
 #include "chart/renderers/ChartCashItemSeries.h"
+#include "chart/renderers/ChartTimeToNextBarRenderer.h"
 #include "chart/view/Chart.h"
 #include "chart/view/PaddingHistoryStrategy.h"
 #include "controls/views/EmptyContentView.h"
 #include "foundation/dates/DateUtils.h"
 #include "history/series/CashItem.h"
 #include "history/series/CashItemEnvironment.h"
+#include "history/series/RenkoCashItem.h"
 #include "platform/SerialQueue.h"
 #include "platform/SessionQueues.h"
 #include "session/Session.h"
 #include "session/SessionBarSeries.h"
+#include "theme/ColorManager.h"
+#include "theme/Colors.h"
 
 #include <QLabel>
 
@@ -79,6 +83,7 @@ protected:
     }
 
     void TearDown() override {
+        ColorManager::applyTheme(ColorTheme::light);
         charts_.clear();
         HistorySimulatorFixture::TearDown();
     }
@@ -96,7 +101,7 @@ protected:
     }
 
     // A chart of the instrument in the period, 800 × 500, not yet loading.
-    NotingChart& makeChart(std::int64_t period) {
+    NotingChart& makeChart(std::int64_t period, std::shared_ptr<const TFAggregationMode> mode = nullptr) {
         ChartServices services;
         services.sessionReady = [] { return true; };
         services.mainAccountID = [id = account_->accountID] { return std::optional<std::int64_t>(id); };
@@ -122,8 +127,8 @@ protected:
         ChartMVCModel& model = *chart->model;
         model.setAccount(account_);
         model.setSymbol(symbol_);
-        model.setTimeFrameInfo(
-            TimeFrameInfo(SymbolID(kChartSimRoute, kChartSimTradable), period, QuoteBarType::bid, nullptr));
+        model.setTimeFrameInfo(TimeFrameInfo(SymbolID(kChartSimRoute, kChartSimTradable), period,
+                                             QuoteBarType::bid, std::move(mode)));
         // A whole day back from now: the window's own start (the day's
         // beginning) holds only a few bars just after midnight.
         model.historyFrom = dateFromMilliseconds(millisecondsSince1970(dateNow()) - 24 * 3'600'000);
@@ -265,6 +270,140 @@ TEST_F(ChartSimulatorTest, ATwoTickChartOpensABarEveryTwoQuotes) {
         },
         std::chrono::seconds(10)))
         << chart.cashItem->bars().count() << " bars, " << before << " before";
+}
+
+TEST_F(ChartSimulatorTest, ARenkoChartShowsBricksOfTheHistoryAndFollowsTheQuotes) {
+    // Bricks of 10 ticks with the forming one shown.
+    auto renko = std::make_shared<TFAggregationModeRenko>("10$0$100$100$false$true$false");
+    NotingChart& chart = makeChart(1, renko);
+    chart.loadHistory(false);
+    ASSERT_TRUE(pumpUntil([&] { return !chart.loadingNow; }, std::chrono::seconds(20)));
+    const auto series = std::dynamic_pointer_cast<RenkoCashItem>(chart.cashItem);
+    ASSERT_TRUE(series);
+    ASSERT_TRUE(symbol_->defaultTickGroup());
+    const double tick = symbol_->defaultTickGroup()->tickSize();
+    // Short history (just after midnight) makes the chart load older bars to
+    // fill its pane; the bricks are rebuilt with each.
+    const auto brickCount = [&] {
+        std::int64_t n = 0;
+        series->perform([&] { n = series->count(); });
+        return n;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return brickCount() >= 3; }, std::chrono::seconds(20)));
+    std::int64_t before = 0;
+    series->perform([&] {
+        before = series->count();
+        ASSERT_GT(series->aggregationNonEmptyCashArray().count(), before / 10);
+        // Every complete brick is ten ticks high and starts where one before ended.
+        for (std::int64_t i = 0; i < before; ++i) {
+            const auto& brick = dynamic_cast<const AggregationBaseInterval&>(*series->barAt(i));
+            if (brick.complete) {
+                EXPECT_NEAR(std::abs(brick.close - brick.open), 10 * tick, tick / 100) << i;
+            }
+        }
+    });
+    ASSERT_TRUE(chart.mainCashItemSeries);
+    EXPECT_GE(chart.mainCashItemSeries->count(), 3);
+
+    // A quote inside the running minute moves the forming brick.
+    ASSERT_TRUE(
+        pumpUntil([&] { return !sim_->quoteSubscribers(kChartSimRoute, kChartSimTradable, 1).empty(); },
+                  std::chrono::seconds(10)));
+    const auto topOf = [](const RenkoCashItem& renkoSeries) {
+        const auto reference = renkoSeries.referenceBrick();
+        return reference ? std::max(reference->open, reference->close) : 0.0;
+    };
+    double top = 0;
+    series->perform([&] { top = topOf(*series); });
+    const double formingBid = top + 4 * tick;
+    sim_->quoteBurst(kChartSimRoute, kChartSimTradable, 1, formingBid, tick, 2 * tick);
+    const auto lastCloses = [&](const std::shared_ptr<RenkoCashItem>& renkoSeries, double price) {
+        return pumpUntil(
+            [&] {
+                bool there = false;
+                renkoSeries->perform([&] {
+                    const auto last = renkoSeries->nonEmptyCashArray().last();
+                    there = last && std::abs(last->close - price) < tick / 100;
+                });
+                return there;
+            },
+            std::chrono::seconds(10));
+    };
+    ASSERT_TRUE(lastCloses(series, formingBid));
+    series->perform([&] {
+        const auto& forming =
+            dynamic_cast<const AggregationBaseInterval&>(*series->nonEmptyCashArray().last());
+        EXPECT_FALSE(forming.complete);
+        EXPECT_FALSE(series->timeToNextBarText().empty());
+    });
+    // The countdown in the chart's text colour, in both themes.
+    ASSERT_TRUE(chart.timeToNextBarRenderer);
+    // The countdown in the chart's text colour; a chart made in the dark
+    // theme for the other picture.
+    const auto picture = [&](NotingChart& shown, const char* name) {
+        ASSERT_TRUE(shown.timeToNextBarRenderer);
+        shown.timeToNextBarRenderer->timeToNextBarFontColor =
+            KXColor(Colors::shared().color(ColorEntry::chart_TextColor));
+        shown.refresh(true, true);
+        EXPECT_TRUE(shown.timeToNextBarRenderer->text().endsWith("t"));
+        shown.grab();
+        save(shown, name);
+    };
+    picture(chart, "chart-renko-light.png");
+    ColorManager::applyTheme(ColorTheme::dark);
+    NotingChart& dark = makeChart(1, renko);
+    dark.loadHistory(false);
+    ASSERT_TRUE(pumpUntil([&] { return !dark.loadingNow; }, std::chrono::seconds(20)));
+    picture(dark, "chart-renko-dark.png");
+    ColorManager::applyTheme(ColorTheme::light);
+
+    // On ticks each quote is a base bar: 35 ticks above the top open three bricks.
+    chart.model->setTimeFrameInfo(
+        TimeFrameInfo(SymbolID(kChartSimRoute, kChartSimTradable), 0, QuoteBarType::bid, renko));
+    chart.loadHistory(false);
+    ASSERT_TRUE(pumpUntil([&] { return !chart.loadingNow; }, std::chrono::seconds(20)));
+    const auto ticks = std::dynamic_pointer_cast<RenkoCashItem>(chart.cashItem);
+    ASSERT_TRUE(ticks);
+    ASSERT_NE(ticks, series);
+    std::int64_t complete = 0;
+    const auto completeBricks = [&] {
+        std::int64_t n = 0;
+        for (const auto& bar : ticks->nonEmptyCashArray().array())
+            n += dynamic_cast<const AggregationBaseInterval&>(*bar).complete ? 1 : 0;
+        return n;
+    };
+    ticks->perform([&] {
+        top = topOf(*ticks);
+        complete = completeBricks();
+    });
+    ASSERT_GT(top, 0);
+    // A tick bar closes at the ask.
+    const double ask = top + 35 * tick;
+    sim_->quoteBurst(kChartSimRoute, kChartSimTradable, 1, ask - tick, tick, tick);
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            std::int64_t now = 0;
+            ticks->perform([&] { now = completeBricks(); });
+            return now >= complete + 3;
+        },
+        std::chrono::seconds(10)));
+    // The demo's own random walk moves on meanwhile: the bricks stay ten ticks high.
+    ticks->perform([&] {
+        const auto& last = *ticks->referenceBrick();
+        EXPECT_NEAR(std::abs(last.close - last.open), 10 * tick, tick / 100);
+    });
+
+    // Back to time bars: a plain series of one-minute bars.
+    chart.model->setTimeFrameInfo(
+        TimeFrameInfo(SymbolID(kChartSimRoute, kChartSimTradable), 1, QuoteBarType::bid, nullptr));
+    chart.loadHistory(false);
+    ASSERT_TRUE(pumpUntil([&] { return !chart.loadingNow; }, std::chrono::seconds(20)));
+    EXPECT_FALSE(std::dynamic_pointer_cast<RenkoCashItem>(chart.cashItem));
+    EXPECT_GT(chart.cashItem->bars().count(), 0);
+    // Minute bars, not bricks one millisecond long.
+    const auto bars = chart.cashItem->bars();
+    ASSERT_GT(bars.count(), 0);
+    EXPECT_EQ(bars.bar(0).rightTimeTicks - bars.bar(0).leftTimeTicks, 60'000);
 }
 
 TEST_F(ChartSimulatorTest, ASecondLoadDuringTheFirstDropsItsAnswer) {
