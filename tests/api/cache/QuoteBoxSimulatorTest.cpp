@@ -236,7 +236,8 @@ TEST_F(QuoteNodeEndToEnd, TradesDepthDayPricesAndCrossRatesFromTheNode) {
     sim_->publishMarketData(
         kQuoteRoute, 500, QuoteFeed::kTrades,
         QuoteFeed::level2Package(kQuoteRoute, 500, false,
-                                 {{1, "q1", 1.1, 5.0, 1, false}, {2, "q2", 1.3, 4.0, 1, false}}));
+                                 {{1, "q1", 1.1, 5.0, 1, false, std::nullopt, std::nullopt},
+                                  {2, "q2", 1.3, 4.0, 1, false, std::nullopt, std::nullopt}}));
     sim_->publishToQuoteSubscribers(QuoteFeed::crossRates({{1.1, 1, 2}}));
     ASSERT_TRUE(eventually([&] {
         std::lock_guard lock(listener->mutex);
