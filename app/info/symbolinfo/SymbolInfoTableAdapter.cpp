@@ -1,0 +1,563 @@
+#include "info/symbolinfo/SymbolInfoTableAdapter.h"
+
+#include "accounts/Account.h"
+#include "accounts/AssetType.h"
+#include "cache/DataCache.h"
+#include "controls/views/Font.h"
+#include "foundation/dates/FormatType.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "foundation/numbers/NumberFormatting.h"
+#include "instruments/Instrument.h"
+#include "instruments/InstrumentDirectory.h"
+#include "instruments/SymbolInfo.h"
+#include "instruments/TradeSession.h"
+#include "instruments/TradeSessionHoliday.h"
+#include "instruments/TradeSessionPeriod.h"
+#include "messages/InstrumentExternalFieldEnums.h"
+#include "platform/QueueAffinity.h"
+#include "protocol/LocalizationUtils.h"
+#include "protocol/OptionEnums.h"
+#include "tables/engine/model/CellItem.h"
+#include "tables/engine/model/ColumnItem.h"
+#include "tables/engine/model/DualRowItem.h"
+#include "theme/branding/KXBrandingSettings.h"
+#include "trading/OperationAssets.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <algorithm>
+#include <charconv>
+#include <initializer_list>
+
+namespace quantelo {
+
+namespace {
+
+using Text = std::optional<std::string>;
+using TextSource = std::function<Text()>;
+
+// How many coupon steps a payment date search takes at most.
+constexpr int kMaxCouponSteps = 1200;
+
+bool isOneOf(KXInstrumentType type, std::initializer_list<KXInstrumentType> types) {
+    return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+bool isContractType(KXInstrumentType type) {
+    using T = KXInstrumentType;
+    return isOneOf(type, {T::futures, T::cfdFutures, T::options, T::forward});
+}
+
+bool isMaturityType(KXInstrumentType type) {
+    using T = KXInstrumentType;
+    return isOneOf(type, {T::bond, T::tBill, T::spot, T::forward, T::corporate});
+}
+
+// The value cell writes the source's text whenever the table draws it.
+void setValue(DualRowItem& item, TextSource source) {
+    item.value()->setFormatterString(std::move(source));
+    item.value()->isNeedUpdate = true;
+}
+
+TextSource fixedText(Text text) {
+    return [text = std::move(text)] { return text; };
+}
+
+std::string mediumDate(std::int64_t milliseconds) {
+    return FormatType::mediumDateString(dateFromMilliseconds(milliseconds));
+}
+
+std::string shortDate(Date date) {
+    return FormatType::stringFromDateCurrentLocale(FormatType::globalTimeZone(), date);
+}
+
+// 2 to 4 fraction digits and " %": 5.25 %, 3.10 %, 5.1235 %.
+std::string rateText(double rate) { return NumberFormatting::formatAmount(rate + 1e-12, 2, 4, "%", true); }
+
+// The shortest text that reads back as the number, with a point, no grouping
+// and at least one fraction digit unless in exponent form: 150.0, 0.25, 1e-05.
+std::string shortestText(double value) {
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text(buffer, written.ptr);
+    if (text.find_first_of(".eEn") == std::string::npos) {
+        text += ".0";
+    }
+    return text;
+}
+
+// The settlement cycle of a value date basis: -2 immediate, -1 T+0, else T+n.
+std::string settlementCycleText(std::int8_t basis) {
+    if (basis == -2) {
+        return localized("symbolInfo.immediate");
+    }
+    if (basis == -1) {
+        return localized("symbolInfo.T+0");
+    }
+    return "T+" + std::to_string(static_cast<int>(basis));
+}
+
+int couponMonths(CouponCycle cycle) {
+    switch (cycle) {
+    case CouponCycle::cycle1Month: return 1;
+    case CouponCycle::cycle3Months: return 3;
+    case CouponCycle::cycle6Months: return 6;
+    case CouponCycle::cycle1Year: return 12;
+    }
+    return 1;
+}
+
+QDateTime calendarDate(Date date) { return QDateTime::fromMSecsSinceEpoch(millisecondsSince1970(date)); }
+
+Date dateOf(const QDateTime& date) { return dateFromMilliseconds(date.toMSecsSinceEpoch()); }
+
+// The next coupon step, or none when the calendar cannot move the date.
+std::optional<QDateTime> couponStep(const QDateTime& date, int months) {
+    const QDateTime next = date.addMonths(months);
+    if (!next.isValid() || next == date) {
+        return std::nullopt;
+    }
+    return next;
+}
+
+template <typename Flag>
+void addFlagRow(SymbolInfoTableAdapter& adapter, SymbolInfoRow row, const std::optional<Flag>& flag) {
+    if (!flag) {
+        return;
+    }
+    const auto& item = adapter.row(row);
+    setValue(*item, fixedText(localizedText(*flag)));
+    adapter.addRow(item, adapter.generalTableGroup);
+}
+
+QString capitalisedFirst(const std::string& name) {
+    QString text = QString::fromStdString(name);
+    if (!text.isEmpty()) {
+        text[0] = text[0].toUpper();
+    }
+    return text;
+}
+
+// What the schedule of today reads: the session, whether the day is
+// shortened, whether it is closed and the periods of the date.
+struct TodaysSchedule {
+    std::shared_ptr<const TradeSession> session;
+    bool closed = false;
+    bool shortened = false;
+};
+
+TodaysSchedule todaysSchedule(const Instrument* instrument) {
+    TodaysSchedule today;
+    today.session = instrument != nullptr ? instrument->tradeSession() : nullptr;
+    if (today.session && today.session->currentHoliday) {
+        const HolidaysDayType type = today.session->currentHoliday->dayType;
+        today.closed = type == HolidaysDayType::notWorking;
+        today.shortened = type == HolidaysDayType::shorted;
+    }
+    return today;
+}
+
+} // namespace
+
+SymbolInfoTableAdapter::SymbolInfoTableAdapter(std::vector<std::string> forbidden)
+    : forbiddenRows(std::move(forbidden)) {
+    for (TableGroup* group : {&generalTableGroup, &tradeSessionTableGroup, &tradingInfoTableGroup,
+                              &rebatesTableGroup, &feesTableGroup, &marginReqTableGroup}) {
+        group->identity = nextTableGroupIdentity();
+        group->isOpen = true;
+    }
+}
+
+SymbolInfoTableAdapter::~SymbolInfoTableAdapter() = default;
+
+std::vector<std::string> SymbolInfoTableAdapter::brandingForbiddenRows() {
+    return KXBrandingSettings::shared().forbiddenSymbolInfo;
+}
+
+void SymbolInfoTableAdapter::createColumns() {
+    const QFont font = Font::face(Font::regularFaceName(), 11);
+    auto name = DualRowItem::makeNameColumn(70);
+    auto value = DualRowItem::makeValueColumn(100);
+    for (const auto& column : {name, value}) {
+        column->alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        column->font = font;
+        columnsDictionary.append(column);
+    }
+    makeRows();
+}
+
+void SymbolInfoTableAdapter::makeRows() {
+    assertOnMainThread();
+    for (const SymbolInfoRowSpec& spec : symbolInfoRowSpecs()) {
+        std::optional<std::string> overview;
+        if (spec.tooltipKey) {
+            overview = localized(*spec.tooltipKey);
+        }
+        auto line = std::make_shared<DualRow>(localized(spec.labelKey), std::nullopt, std::nullopt,
+                                              std::move(overview));
+        rows_[static_cast<std::size_t>(spec.row)] = DualRowItem::create(std::move(line), columnsDictionary);
+    }
+}
+
+bool SymbolInfoTableAdapter::isForbidden(const std::string& key) const {
+    return std::any_of(forbiddenRows.begin(), forbiddenRows.end(),
+                       [&key](const std::string& entry) { return localized(entry) == key; });
+}
+
+void SymbolInfoTableAdapter::addRow(const std::shared_ptr<DualRowItem>& item, TableGroup& group) {
+    if (!item || !item->line()) {
+        return;
+    }
+    DualRow& line = *item->line();
+    if (!line.hidden && !isForbidden(line.key)) {
+        group.objects.push_back(item);
+    }
+    line.setDelegate(this, lifetime_.get());
+}
+
+void SymbolInfoTableAdapter::keepOpenStates(const std::vector<TableGroup>& shown) {
+    for (TableGroup* group : {&generalTableGroup, &tradeSessionTableGroup, &tradingInfoTableGroup,
+                              &rebatesTableGroup, &feesTableGroup, &marginReqTableGroup}) {
+        const auto found = std::find_if(shown.begin(), shown.end(), [group](const TableGroup& candidate) {
+            return candidate.identity == group->identity;
+        });
+        if (found != shown.end()) {
+            group->isOpen = found->isOpen;
+        }
+    }
+}
+
+std::shared_ptr<const Instrument> SymbolInfoTableAdapter::currentInstrument(const SymbolInfo& symbol) {
+    const auto& own = symbol.instrument();
+    if (!own) {
+        return nullptr;
+    }
+    const auto held = InstrumentDirectory::installed()->instrument(own->instrumentID);
+    return held ? held : own;
+}
+
+std::vector<TableGroup> SymbolInfoTableAdapter::updateSymbol(const std::shared_ptr<const SymbolInfo>& symbol,
+                                                             const Account& account) {
+    assertOnMainThread();
+    for (TableGroup* group : {&generalTableGroup, &tradeSessionTableGroup, &tradingInfoTableGroup,
+                              &rebatesTableGroup, &feesTableGroup, &marginReqTableGroup}) {
+        group->objects.clear();
+    }
+    std::vector<TableGroup> groups;
+    if (!symbol) {
+        return groups;
+    }
+    const auto keep = [&groups](const TableGroup& group) {
+        if (!group.objects.empty()) {
+            groups.push_back(group);
+        }
+    };
+    keep(buildGeneralInformationGroup(symbol));
+    if (!symbol->instrument()) {
+        return groups;
+    }
+    keep(buildTradingInformationGroup(symbol, account));
+    keep(buildMarginRequirementsGroup(symbol, account));
+    keep(buildFeesGroup(symbol, account));
+    keep(buildRebatesGroup(symbol, account));
+    const TableGroup& schedule = buildTradingScheduleGroup(symbol);
+    if (!schedule.objects.empty() && !isTradingScheduleEmpty(symbol)) {
+        groups.push_back(schedule);
+    }
+    return groups;
+}
+
+// ---- General information
+
+TableGroup&
+SymbolInfoTableAdapter::buildGeneralInformationGroup(const std::shared_ptr<const SymbolInfo>& symbol) {
+    TableGroup& group = generalTableGroup;
+    group.name = QString::fromStdString(localized("symbolInfo.1.GeneralInfo"));
+    group.updateAttributedTitle();
+    const auto add = [this, &group](SymbolInfoRow row, TextSource source) {
+        const auto& item = rows_[static_cast<std::size_t>(row)];
+        setValue(*item, std::move(source));
+        addRow(item, group);
+    };
+    using R = SymbolInfoRow;
+    using T = KXInstrumentType;
+
+    add(R::generalSymbol, [symbol]() -> Text { return symbol->fullSymbolName(); });
+    if (const auto description = symbol->overview(); description && !description->empty()) {
+        add(R::generalDesctiption, fixedText(*description));
+    }
+    const std::shared_ptr<const Instrument> instrument = currentInstrument(*symbol);
+    if (!instrument) {
+        return group;
+    }
+    const T type = instrument->type;
+    const std::shared_ptr<const TradeSession> session = instrument->tradeSession();
+
+    add(R::generalTradingExchange, [instrument]() -> Text { return instrument->tradingEx; });
+    add(R::generalMarketDataExchange, [instrument]() -> Text { return instrument->marketDataEx; });
+    add(R::generalSymbolType, [type]() -> Text { return localizedName(type); });
+
+    if (isContractType(type)) {
+        if (const auto base = instrument->baseInstrument()) {
+            const auto contract = type == T::options ? symbol->underlierContract() : nullptr;
+            if (contract) {
+                add(R::generalUnderlier, fixedText(contract->symbol()));
+            } else {
+                add(R::generalUnderlier, [base]() -> Text { return base->name; });
+            }
+        }
+    }
+    if (!isOneOf(type,
+                 {T::corporate, T::futures, T::cfdFutures, T::indices, T::bond, T::options, T::spteadbet})) {
+        add(R::generalDeliveryMethod, [instrument]() -> Text {
+            return LocalizationUtils::deliveryMethodText(instrument->deliveryMethodID);
+        });
+    }
+
+    // Contract dates: the first trade date at the main session's start of
+    // its day, the others at its end.
+    if (isContractType(type)) {
+        const auto atStart = [&session](std::int64_t date) {
+            return mediumDate(session ? session->mainSessionStart(date) : date);
+        };
+        const auto atEnd = [&session](std::int64_t date) {
+            return mediumDate(session ? session->mainSessionEnd(date) : date);
+        };
+        const SymbolInfo::Fields& fields = symbol->fields();
+        if (fields.contractMonthDate != -1) {
+            add(R::generalContractMonth, fixedText(atEnd(fields.contractMonthDate)));
+        }
+        if (fields.firstTradeDate != -1) {
+            add(R::generalFirstTradeDate, fixedText(atStart(fields.firstTradeDate)));
+        }
+        if (type == T::forward) {
+            const std::int64_t last = instrument->lastTradeDateValue;
+            add(R::generalLastTradeDate, fixedText(last == -1 ? std::string("---") : atEnd(last)));
+        } else if (fields.lastTradeDate != -1) {
+            add(R::generalLastTradeDate, fixedText(atEnd(fields.lastTradeDate)));
+        }
+        if (type != T::options && fields.noticeDate != -1) {
+            add(R::generalNoticeDate, fixedText(atEnd(fields.noticeDate)));
+        }
+        if (fields.settlementDate != -1) {
+            add(R::generalSettlementDate, fixedText(atEnd(fields.settlementDate)));
+        }
+    }
+    if (type == T::options) {
+        add(R::generalStrikePrice, [symbol]() -> Text { return shortestText(symbol->fields().strikePrice); });
+    }
+    if (instrument->valueDateBasis && type != T::indices) {
+        add(R::generalSettlementSystem, fixedText(settlementCycleText(*instrument->valueDateBasis)));
+    }
+
+    if (isMaturityType(type) && (instrument->maturityDateValue != -1 || type == T::forward)) {
+        add(R::generalMaturityDate, [instrument]() -> Text {
+            const std::int64_t maturity = instrument->maturityDateValue;
+            return maturity == -1 ? std::string("---") : mediumDate(maturity);
+        });
+    }
+    if (isMaturityType(type) && instrument->faceValue) {
+        add(R::generalFaceValue, fixedText(std::to_string(*instrument->faceValue)));
+    }
+    const auto yield = [&]() -> std::optional<double> {
+        const auto found = instrument->ytmDictionary.find(symbol->symbolID().routeID());
+        return found == instrument->ytmDictionary.end() ? std::nullopt : std::optional<double>(found->second);
+    }();
+    if (type == T::bond) {
+        if (!instrument->couponRateValue || *instrument->couponRateValue != -1.0) {
+            add(R::generalCouponRate, [instrument]() -> Text {
+                if (!instrument->couponRateValue) {
+                    return std::nullopt;
+                }
+                return rateText(*instrument->couponRateValue);
+            });
+        }
+        add(R::generalCouponCycle, [instrument]() -> Text {
+            return LocalizationUtils::couponCycleText(instrument->couponCycleValue);
+        });
+        if (yield) {
+            add(R::generalYTM, fixedText(rateText(*yield)));
+        }
+        if (instrument->accuredInterest) {
+            // The quote asset's name, precision and step, taken now. Without
+            // a quote asset: no name, two decimals and their step.
+            std::optional<std::string> assetName;
+            int precision = 2;
+            double step = 0.01;
+            const auto cache = lookups.dataCache();
+            if (const auto asset = cache ? OperationAssets::quoteAsset(*cache, *instrument) : nullptr) {
+                assetName = asset->name;
+                precision = asset->precision;
+                step = asset->minChange;
+            }
+            add(R::generalAccuredInterest, [instrument, assetName, precision, step]() -> Text {
+                if (!instrument->accuredInterest) {
+                    return std::nullopt;
+                }
+                return NumberFormatting::formatRoundToStep(*instrument->accuredInterest, 0, precision,
+                                                           assetName, false, step);
+            });
+        }
+        if (instrument->issueDate != -1) {
+            const Date issued = dateFromMilliseconds(instrument->issueDate);
+            const Date current = now();
+            add(R::generalPreviousYieldPayment, fixedText(shortDate(previousCouponPaymentDate(
+                                                    instrument->couponCycleValue, issued, current))));
+            add(R::generalNextYieldPayment,
+                fixedText(shortDate(nextCouponPaymentDate(instrument->couponCycleValue, issued, current))));
+        }
+    }
+    if (type == T::tBill && yield) {
+        add(R::generalYield, fixedText(rateText(*yield)));
+    }
+    if (const SharedText& isin = symbol->fields().ISIN; isin && !isin->empty()) {
+        add(R::generalISIN, fixedText(*isin));
+    }
+    if (const auto industry = instrument->industry(); industry && !industry->empty()) {
+        add(R::generalIndustry, fixedText(*industry));
+    }
+    if (const auto sector = instrument->sector(); sector && !sector->empty()) {
+        add(R::generalSector, fixedText(*sector));
+    }
+    if (type == T::options) {
+        add(R::generalExerciseStyle,
+            [instrument]() -> Text { return localizedName(instrument->exerciseStyle); });
+    }
+    if (type == T::exchangeTradedFund && !instrument->exp1.empty()) {
+        add(R::generalAsset, [instrument]() -> Text { return instrument->exp1; });
+    }
+    const ExtendedFields& extended = symbol->fields().extendedFields;
+    addFlagRow(*this, R::generalGSMFlag, gsmFlag(extended));
+    addFlagRow(*this, R::generalESMFlag, esmFlag(extended));
+    addFlagRow(*this, R::generalLongTermASMFlag, longTermASMFlag(extended));
+    addFlagRow(*this, R::generalShortTermASMFlag, shortTermASMFlag(extended));
+    return group;
+}
+
+Date SymbolInfoTableAdapter::previousCouponPaymentDate(CouponCycle cycle, Date start, Date now) {
+    const int months = couponMonths(cycle);
+    const QDateTime moment = calendarDate(now);
+    QDateTime current = calendarDate(start);
+    for (int step = 0; step < kMaxCouponSteps; ++step) {
+        const auto next = couponStep(current, months);
+        if (!next || *next > moment) {
+            break;
+        }
+        current = *next;
+    }
+    return dateOf(current);
+}
+
+Date SymbolInfoTableAdapter::nextCouponPaymentDate(CouponCycle cycle, Date start, Date now) {
+    const int months = couponMonths(cycle);
+    const QDateTime moment = calendarDate(now);
+    QDateTime current = calendarDate(start);
+    if (current > moment) {
+        return start;
+    }
+    for (int step = 0; step < kMaxCouponSteps; ++step) {
+        const auto next = couponStep(current, months);
+        if (!next) {
+            break;
+        }
+        current = *next;
+        if (current > moment) {
+            break;
+        }
+    }
+    return dateOf(current);
+}
+
+// ---- Trading conditions, margins, fees and rebates: built by their own
+// builders once the account's trading rows are shown; empty until then.
+
+TableGroup&
+SymbolInfoTableAdapter::buildTradingInformationGroup(const std::shared_ptr<const SymbolInfo>& /*symbol*/,
+                                                     const Account& /*account*/) {
+    tradingInfoTableGroup.name = QString::fromStdString(localized("symbolInfo.2.TradingInfo"));
+    tradingInfoTableGroup.updateAttributedTitle();
+    return tradingInfoTableGroup;
+}
+
+TableGroup&
+SymbolInfoTableAdapter::buildMarginRequirementsGroup(const std::shared_ptr<const SymbolInfo>& /*symbol*/,
+                                                     const Account& /*account*/) {
+    marginReqTableGroup.name = QString::fromStdString(localized("symbolInfo.3.MarginReg"));
+    marginReqTableGroup.updateAttributedTitle();
+    return marginReqTableGroup;
+}
+
+TableGroup& SymbolInfoTableAdapter::buildFeesGroup(const std::shared_ptr<const SymbolInfo>& /*symbol*/,
+                                                   const Account& /*account*/) {
+    feesTableGroup.name = QString::fromStdString(localized("symbolInfo.4.Fees"));
+    feesTableGroup.updateAttributedTitle();
+    return feesTableGroup;
+}
+
+TableGroup& SymbolInfoTableAdapter::buildRebatesGroup(const std::shared_ptr<const SymbolInfo>& /*symbol*/,
+                                                      const Account& /*account*/) {
+    rebatesTableGroup.name = QString::fromStdString(localized("symbolInfo.5.Rebates"));
+    rebatesTableGroup.updateAttributedTitle();
+    return rebatesTableGroup;
+}
+
+// ---- Trading schedule
+
+TableGroup&
+SymbolInfoTableAdapter::buildTradingScheduleGroup(const std::shared_ptr<const SymbolInfo>& symbol) {
+    TableGroup& group = tradeSessionTableGroup;
+    const Date current = now();
+    group.name = QString::fromStdString(localized("symbolInfo.6.IndicativeMarketSchedule"));
+    group.updateAttributedTitle();
+    const std::string today = FormatType::stringFromDate(
+        current, FormatType::DateFormat::ddEEEE, std::nullopt, FormatType::Style::none,
+        FormatType::Style::none, FormatType::currentLocale());
+    group.name += QStringLiteral(" - ") + QString::fromStdString(today);
+    group.updateAttributedTitle();
+
+    const auto instrument = symbol ? currentInstrument(*symbol) : nullptr;
+    const TodaysSchedule schedule = todaysSchedule(instrument.get());
+    if (!schedule.session || schedule.closed) {
+        return group;
+    }
+    const TradeSession& session = *schedule.session;
+    const std::int64_t moment = millisecondsSince1970(current);
+    for (const auto& period : session.periodsForDate(moment)) {
+        if (!period || !session.beginDayTime) {
+            continue;
+        }
+        const TradeSessionPeriodTime time = period->periodTime(schedule.shortened, moment);
+        const std::int64_t start = *session.beginDayTime + time.beginInterval;
+        const std::int64_t end = *session.beginDayTime + time.endInterval;
+        auto line = std::make_shared<DualRow>(capitalisedFirst(period->name).toStdString(), std::nullopt,
+                                              std::nullopt, std::string());
+        auto item = DualRowItem::create(std::move(line), columnsDictionary);
+        const std::string text = FormatType::shortTimeString(dateFromMilliseconds(start)) + " - " +
+                                 FormatType::shortTimeString(dateFromMilliseconds(end));
+        setValue(*item, fixedText(text));
+        addRow(item, group);
+    }
+    return group;
+}
+
+bool SymbolInfoTableAdapter::isTradingScheduleEmpty(const std::shared_ptr<const SymbolInfo>& symbol) const {
+    const auto instrument = symbol ? currentInstrument(*symbol) : nullptr;
+    const TodaysSchedule schedule = todaysSchedule(instrument.get());
+    if (!schedule.session || !schedule.session->beginDayTime) {
+        return true;
+    }
+    const std::int64_t moment = millisecondsSince1970(now());
+    for (const auto& period : schedule.session->periodsForDate(moment)) {
+        if (!period) {
+            continue;
+        }
+        const TradeSessionPeriodTime time = period->periodTime(schedule.shortened, moment);
+        if (time.beginInterval != time.endInterval) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace quantelo
