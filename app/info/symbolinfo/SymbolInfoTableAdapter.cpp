@@ -228,6 +228,26 @@ void SymbolInfoTableAdapter::keepOpenStates(const std::vector<TableGroup>& shown
     }
 }
 
+void SymbolInfoTableAdapter::restoreOpenStates(const std::vector<TableGroup>& saved) {
+    const std::pair<TableGroup*, const char*> titled[] = {
+        {&generalTableGroup, "symbolInfo.1.GeneralInfo"},
+        {&tradingInfoTableGroup, "symbolInfo.2.TradingInfo"},
+        {&marginReqTableGroup, "symbolInfo.3.MarginReg"},
+        {&feesTableGroup, "symbolInfo.4.Fees"},
+        {&rebatesTableGroup, "symbolInfo.5.Rebates"},
+        {&tradeSessionTableGroup, "symbolInfo.6.IndicativeMarketSchedule"},
+    };
+    for (const auto& [group, key] : titled) {
+        const QString title = QString::fromStdString(localized(key));
+        for (const TableGroup& kept : saved) {
+            if (kept.name == title ||
+                (group == &tradeSessionTableGroup && kept.name.startsWith(title + " - "))) {
+                group->isOpen = kept.isOpen;
+            }
+        }
+    }
+}
+
 std::shared_ptr<const Instrument> SymbolInfoTableAdapter::currentInstrument(const SymbolInfo& symbol) {
     const auto& own = symbol.instrument();
     if (!own) {
@@ -248,6 +268,7 @@ std::vector<TableGroup> SymbolInfoTableAdapter::updateSymbol(const std::shared_p
     if (!symbol) {
         return groups;
     }
+    shownAccountID = account.accountID;
     const auto keep = [&groups](const TableGroup& group) {
         if (!group.objects.empty()) {
             groups.push_back(group);

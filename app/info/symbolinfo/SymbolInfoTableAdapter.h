@@ -89,6 +89,9 @@ public:
     // The open states of the table's groups go back to the adapter's groups
     // of the same identity (the table holds copies).
     void keepOpenStates(const std::vector<TableGroup>& shown);
+    // The open states a saved table kept, by the groups' titles (the
+    // schedule's title begins with its own and goes on with the day).
+    void restoreOpenStates(const std::vector<TableGroup>& saved);
 
     const std::shared_ptr<DualRowItem>& row(SymbolInfoRow row) const {
         return rows_[static_cast<std::size_t>(row)];
@@ -101,6 +104,8 @@ public:
     const std::string infinitySymbol = "\u221E";
     // The session's caches (the quote asset of accrued interest); empty: none.
     SessionLookups lookups;
+    // The account the groups were last built for; -1 before the first refill.
+    std::int64_t shownAccountID = -1;
     // The moment a build takes as now (tests set it).
     std::function<Date()> now = [] { return dateNow(); };
 

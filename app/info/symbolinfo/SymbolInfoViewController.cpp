@@ -100,6 +100,10 @@ void SymbolInfoViewController::viewDidLoad() {
         emptyLabel_->setObjectName(QStringLiteral("SymbolInfoEmptyLabel"));
         layout->addWidget(emptyLabel_);
     }
+    // A saved table's groups come without rows: they lend their open states
+    // and go until the first instrument is shown.
+    adapter_->restoreOpenStates(table.tableGroups());
+    table.setTableGroups({});
     table.setIsGrouped(true);
     table.setShowHeader(false);
     table.setEmptyContentIsHidden(false);

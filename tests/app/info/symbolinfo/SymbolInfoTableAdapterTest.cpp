@@ -19,8 +19,7 @@ using test::Rows;
 using test::rowsOf;
 using test::valueOf;
 using T = KXInstrumentType;
-
-constexpr std::int64_t kHour = 3'600'000;
+using test::kHour;
 
 class SymbolInfoTableAdapterTest : public ::testing::Test {
 protected:

@@ -36,6 +36,8 @@
 
 namespace quantelo::test {
 
+inline constexpr std::int64_t kHour = 3'600'000;
+
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
 // The rows of a group: the label and the value text (empty for no text).
