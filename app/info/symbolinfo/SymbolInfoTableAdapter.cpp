@@ -9,7 +9,9 @@
 #include "foundation/numbers/NumberFormatting.h"
 #include "instruments/Instrument.h"
 #include "instruments/InstrumentDirectory.h"
+#include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
+#include "instruments/SymbolInfoTexts.h"
 #include "instruments/TradeSession.h"
 #include "instruments/TradeSessionHoliday.h"
 #include "instruments/TradeSessionPeriod.h"
@@ -22,6 +24,7 @@
 #include "tables/engine/model/DualRowItem.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/OperationAssets.h"
+#include "trading/RiskPlanEntry.h"
 
 #include <QDateTime>
 #include <QString>
@@ -29,6 +32,7 @@
 #include <algorithm>
 #include <charconv>
 #include <initializer_list>
+#include <limits>
 
 namespace quantelo {
 
@@ -130,6 +134,17 @@ void addFlagRow(SymbolInfoTableAdapter& adapter, SymbolInfoRow row, const std::o
     setValue(*item, fixedText(localizedText(*flag)));
     adapter.addRow(item, adapter.generalTableGroup);
 }
+
+// A lot as text: up to 8 decimals; NaN or a negative lot gives "nothing".
+std::string lotText(double value) {
+    return NumberFormatting::formatAmount(value, 0, 8, std::nullopt, false, std::nullopt, true);
+}
+
+// The largest maximum lot shown: the 64-bit maximum means no limit. Compared
+// as integers, since as doubles the two bounds are one number.
+constexpr std::int64_t kLargestShownLot = std::numeric_limits<std::int64_t>::max() - 1;
+
+bool shownMaxLot(std::int64_t lot) { return lot >= 1 && lot <= kLargestShownLot; }
 
 QString capitalisedFirst(const std::string& name) {
     QString text = QString::fromStdString(name);
@@ -490,16 +505,221 @@ Date SymbolInfoTableAdapter::nextCouponPaymentDate(CouponCycle cycle, Date start
     return dateOf(current);
 }
 
-// ---- Trading conditions, margins, fees and rebates: built by their own
-// builders once the account's trading rows are shown; empty until then.
+// ---- Trading information
+
+SymbolInfoTableAdapter::ChosenEntries SymbolInfoTableAdapter::chooseRiskPlanEntries(const SymbolInfo& symbol,
+                                                                                    const Account& account) {
+    const RiskPlanEntries entries = symbol.riskPlanEntries(account.accountID);
+    const auto entryOf = [&entries](std::int64_t productType) -> std::shared_ptr<const RiskPlanEntry> {
+        const auto found = entries.find(productType);
+        return found == entries.end() ? nullptr
+                                      : std::dynamic_pointer_cast<const RiskPlanEntry>(found->second);
+    };
+    const auto intraday = entryOf(rawValue(ProductType::intraday));
+    const auto delivery = entryOf(rawValue(ProductType::delivery));
+    ChosenEntries chosen;
+    const auto takeBoth = [&chosen](const auto& first, const auto& second) {
+        chosen.both = true;
+        chosen.intraday = first;
+        chosen.delivery = second;
+    };
+    if (symbol.isOption()) {
+        const std::int64_t code = rawValue(symbol.fields().optionType);
+        const double strike = symbol.fields().strikePrice;
+        const auto matches = [code, strike](const std::shared_ptr<const RiskPlanEntry>& entry) {
+            return entry && entry->optionType() == code && entry->strikePrice() == strike;
+        };
+        const bool first = matches(intraday);
+        const bool second = matches(delivery);
+        if (first && second) {
+            takeBoth(intraday, delivery);
+            return chosen;
+        }
+        if (first || second) {
+            chosen.single = first ? intraday : delivery;
+            return chosen;
+        }
+    }
+    if (intraday && delivery) {
+        takeBoth(intraday, delivery);
+        return chosen;
+    }
+    // One entry: that of the lowest product type.
+    if (!entries.empty()) {
+        chosen.single = std::dynamic_pointer_cast<const RiskPlanEntry>(entries.begin()->second);
+    }
+    return chosen;
+}
 
 TableGroup&
-SymbolInfoTableAdapter::buildTradingInformationGroup(const std::shared_ptr<const SymbolInfo>& /*symbol*/,
-                                                     const Account& /*account*/) {
-    tradingInfoTableGroup.name = QString::fromStdString(localized("symbolInfo.2.TradingInfo"));
-    tradingInfoTableGroup.updateAttributedTitle();
-    return tradingInfoTableGroup;
+SymbolInfoTableAdapter::buildTradingInformationGroup(const std::shared_ptr<const SymbolInfo>& symbol,
+                                                     const Account& account) {
+    TableGroup& group = tradingInfoTableGroup;
+    using R = SymbolInfoRow;
+    using T = KXInstrumentType;
+    const auto add = [this, &group](SymbolInfoRow row, TextSource source) {
+        const auto& item = rows_[static_cast<std::size_t>(row)];
+        setValue(*item, std::move(source));
+        addRow(item, group);
+    };
+    // A row of its own per product type, named by the product's label and
+    // the fixed row's label (which is then its key too).
+    const auto addProductRow = [this, &group](const std::string& product, SymbolInfoRow fixed,
+                                              TextSource source) {
+        const SymbolInfoRowSpec& spec = symbolInfoRowSpecs()[static_cast<std::size_t>(fixed)];
+        std::optional<std::string> overview;
+        if (spec.tooltipKey) {
+            overview = localized(*spec.tooltipKey);
+        }
+        auto line = std::make_shared<DualRow>(product + " " + localized(spec.labelKey), std::nullopt,
+                                              std::nullopt, std::move(overview));
+        auto item = DualRowItem::create(std::move(line), columnsDictionary);
+        setValue(*item, std::move(source));
+        addRow(item, group);
+    };
+
+    const ChosenEntries entries = chooseRiskPlanEntries(*symbol, account);
+    const auto& status = rows_[static_cast<std::size_t>(R::tradingInfoTradingStatus)];
+    setValue(*status, [symbol]() -> Text { return SymbolInfoTexts::tradingStatusText(*symbol); });
+    group.name = QString::fromStdString(localized("symbolInfo.2.TradingInfo"));
+    group.updateAttributedTitle();
+    addRow(status, group);
+
+    const std::shared_ptr<const Instrument> instrument = currentInstrument(*symbol);
+    if (!instrument) {
+        return group;
+    }
+    const T type = instrument->type;
+    const std::string deliveryLabel = localized(isOneOf(type, {T::futures, T::cfdFutures, T::options})
+                                                    ? "symbolInfo.ProductType.carryForward"
+                                                    : "symbolInfo.ProductType.delivery");
+    const std::string intradayLabel = localized("symbolInfo.ProductType.intraday");
+    const std::shared_ptr<const TradeSession> session = instrument->tradeSession();
+    const bool hasPeriod = session && session->currentTradeSessionPeriod;
+    const bool routeTrades = symbol->route() && symbol->route()->allowsTrading();
+    const bool gate = type != T::indices && routeTrades;
+
+    if (gate) {
+        if (const std::string operations =
+                SymbolInfoTexts::allowedOperationsSummary(*symbol, symbol->tradingMode());
+            !operations.empty()) {
+            add(R::tradingInfoAllowedOperations, fixedText(operations));
+        }
+        const std::string orderTypes = SymbolInfoTexts::allowedOrderTypesText(*symbol);
+        const bool typesApply =
+            !orderTypes.empty() && symbol->tradingMode() != TradeMode::notAllowed && hasPeriod;
+        add(R::tradingInfoAllowedOrderTypes,
+            fixedText(typesApply ? orderTypes : localized("watchlist.allowedOperations.notAllow")));
+        if (!entries.single || entries.single->productType != rawValue(ProductType::general)) {
+            std::optional<std::int64_t> product;
+            if (entries.both) {
+                product = entries.intraday->productType + entries.delivery->productType;
+            } else if (entries.single) {
+                product = entries.single->productType;
+            }
+            add(R::tradingInfoProductType, [product, type]() -> Text {
+                if (!product) {
+                    return std::nullopt;
+                }
+                return LocalizationUtils::productTypeText(*product, type);
+            });
+        }
+    }
+    if (isOneOf(type, {T::futures, T::cfdFutures, T::forward, T::spot}) && routeTrades) {
+        add(R::tradingInfoDeliveryStatus,
+            [symbol]() -> Text { return SymbolInfoTexts::deliveryStatusText(*symbol); });
+    }
+
+    if (session) {
+        std::optional<std::string> sessionName;
+        if (const SharedText& own = symbol->fields().exchangeSessionName; own) {
+            sessionName = *own;
+        } else if (instrument->exchangeSessionName) {
+            sessionName = *instrument->exchangeSessionName;
+        }
+        if (sessionName) {
+            sessionName = capitalisedFirst(*sessionName).toStdString();
+        }
+        add(R::tradingInfoCurrentSession, fixedText(sessionName));
+        if (type != T::indices) {
+            add(R::tradingInfoTradingBlockedOnSession, [instrument]() -> Text {
+                const auto current = instrument->tradeSession();
+                return LocalizationUtils::boolText(current && current->isBlockTrading);
+            });
+        }
+        if (const auto holiday = session->nextHoliday) {
+            const std::string date = FormatType::stringFromDateCurrentLocale(
+                FormatType::globalTimeZone(),
+                FormatType::dateFromComponents(holiday->expYear, holiday->expMonth, holiday->expDay));
+            add(R::tradingInfoNextHoliday,
+                [date, holiday]() -> Text { return date + " (" + holiday->name + ")"; });
+        }
+    }
+
+    // A forward is quoted in its second currency when it has one.
+    const std::string& currency =
+        type == T::forward && !instrument->exp2.empty() ? instrument->exp2 : instrument->exp1;
+    if (!currency.empty()) {
+        add(R::tradingInfoQuotingCurrency, [instrument]() -> Text { return instrument->exp2; });
+    }
+    const bool lotSized = !(isContractType(type) || type == T::spot || type == T::crypto) ||
+                          instrument->quotingType == InstrumentQuotingType::lotSize;
+    if (lotSized && !isOneOf(type, {T::spteadbet, T::indices}) && symbol->lotSize()) {
+        std::string text = symbol->lotSize()->description();
+        if (type == T::forex && !instrument->exp1.empty()) {
+            text += " " + instrument->exp1;
+        }
+        add(R::tradingInfoLotSize, fixedText(text));
+    }
+
+    if (gate && entries.single) {
+        const auto& entry = entries.single;
+        add(R::tradingInfoMinimalLot, fixedText(lotText(entry->minimalLotForSymbol(*symbol))));
+        if (const std::int64_t lot = entry->maxLotForSymbol(*symbol); shownMaxLot(lot)) {
+            add(R::tradingInfoMaximumLot, fixedText(lotText(static_cast<double>(lot))));
+        }
+        if (entry->maxPositionQtyPerSymbol >= 0) {
+            add(R::tradingInfoMaxPositionQty,
+                [entry]() -> Text { return std::to_string(entry->maxPositionQtyPerSymbol); });
+        }
+    } else if (gate && entries.both) {
+        // The position limit names the delivery product "delivery" for every type.
+        const std::string positionDelivery = localized("symbolInfo.ProductType.delivery");
+        struct Product {
+            std::shared_ptr<const RiskPlanEntry> entry;
+            const std::string* label;
+            const std::string* positionLabel;
+        };
+        const Product products[] = {{entries.intraday, &intradayLabel, &intradayLabel},
+                                    {entries.delivery, &deliveryLabel, &positionDelivery}};
+        for (const Product& product : products) {
+            addProductRow(*product.label, R::tradingInfoMinimalLot,
+                          fixedText(lotText(product.entry->minimalLotForSymbol(*symbol))));
+        }
+        for (const Product& product : products) {
+            if (const std::int64_t lot = product.entry->maxLotForSymbol(*symbol); shownMaxLot(lot)) {
+                addProductRow(*product.label, R::tradingInfoMaximumLot,
+                              fixedText(lotText(static_cast<double>(lot))));
+            }
+        }
+        for (const Product& product : products) {
+            if (product.entry->maxPositionQtyPerSymbol >= 0) {
+                addProductRow(*product.positionLabel, R::tradingInfoMaxPositionQty,
+                              [entry = product.entry]() -> Text {
+                                  return std::to_string(entry->maxPositionQtyPerSymbol);
+                              });
+            }
+        }
+    }
+    if (gate && symbol->lotStep()) {
+        add(R::tradingInfoLotStep, fixedText(symbol->lotStep()->description()));
+    }
+    // Price limits, warnings, short positions and ticks follow only with a
+    // limit measure.
+    return group;
 }
+
+// ---- Margins, fees and rebates: empty until their rows are built.
 
 TableGroup&
 SymbolInfoTableAdapter::buildMarginRequirementsGroup(const std::shared_ptr<const SymbolInfo>& /*symbol*/,

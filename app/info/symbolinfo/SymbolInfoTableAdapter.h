@@ -33,6 +33,7 @@ namespace quantelo {
 struct Account;
 class DualRowItem;
 class Instrument;
+class RiskPlanEntry;
 class SymbolInfo;
 
 class SymbolInfoTableAdapter : public QuickTableAdapter, public DualRowDelegate {
@@ -62,6 +63,18 @@ public:
     // its delegate either way.
     void addRow(const std::shared_ptr<DualRowItem>& item, TableGroup& group);
     bool isForbidden(const std::string& key) const;
+
+    // The account's risk-plan entries for the symbol as the trading and
+    // margin rows use them: an option takes the intraday and delivery
+    // entries of its own option code and strike; otherwise both when the plan
+    // has both, else one entry, that of the lowest product type.
+    struct ChosenEntries {
+        bool both = false;
+        std::shared_ptr<const RiskPlanEntry> intraday;
+        std::shared_ptr<const RiskPlanEntry> delivery;
+        std::shared_ptr<const RiskPlanEntry> single;
+    };
+    static ChosenEntries chooseRiskPlanEntries(const SymbolInfo& symbol, const Account& account);
 
     // The group builders; each fills its group (emptied by the refill) and
     // answers it.

@@ -107,7 +107,8 @@ TEST_F(SymbolInfoTableAdapterTest, ForbiddenTextsHideRowsAndGroupsLeftEmptyAreNo
                                            std::string(key)) != scenario.generalMissing.end();
             EXPECT_EQ(valueOf(general, key).has_value(), !missing) << key;
         }
-        EXPECT_EQ(groups.size(), scenario.scheduleShown ? 2u : 1u);
+        // General information, the trading status, then the schedule.
+        EXPECT_EQ(groups.back().identity == adapter->tradeSessionTableGroup.identity, scenario.scheduleShown);
         // Rows left out still answer to the adapter.
         EXPECT_EQ(adapter->row(SymbolInfoRow::generalSymbol)->line()->delegate(), adapter.get());
     }
@@ -122,24 +123,25 @@ TEST_F(SymbolInfoTableAdapterTest, RefillsAgreeAndAClosedGroupStaysClosedForTheN
         world.symbol(T::equities, [](Instrument& instrument) { instrument.tradeSessionID = 5; });
     const auto once = refill(*adapter, first);
     const auto twice = refill(*adapter, first);
-    ASSERT_EQ(once.size(), 2u);
-    ASSERT_EQ(twice.size(), 2u);
+    ASSERT_EQ(once.size(), 3u);
+    ASSERT_EQ(twice.size(), 3u);
     for (std::size_t index = 0; index < once.size(); ++index) {
         EXPECT_EQ(once[index].name, twice[index].name);
         EXPECT_EQ(rowsOf(once[index]), rowsOf(twice[index]));
     }
-    EXPECT_EQ(rowsOf(twice[1]).size(), 2u) << "no row twice";
+    EXPECT_EQ(rowsOf(twice[2]).size(), 2u) << "no row twice";
 
     // The user closes the schedule in the table (a copy); the adapter learns it.
     auto shown = twice;
-    shown[1].isOpen = false;
+    shown[2].isOpen = false;
     adapter->keepOpenStates(shown);
     const auto next = world.symbol(T::forex, [](Instrument& instrument) { instrument.tradeSessionID = 5; });
     const auto after = refill(*adapter, next);
-    ASSERT_EQ(after.size(), 2u);
+    ASSERT_EQ(after.size(), 3u);
     EXPECT_TRUE(after[0].isOpen);
-    EXPECT_FALSE(after[1].isOpen);
-    EXPECT_EQ(after[1].identity, adapter->tradeSessionTableGroup.identity);
+    EXPECT_TRUE(after[1].isOpen);
+    EXPECT_FALSE(after[2].isOpen);
+    EXPECT_EQ(after[2].identity, adapter->tradeSessionTableGroup.identity);
 }
 
 // (type, fields) -> rows and texts of the general information group. A
@@ -476,7 +478,7 @@ TEST_F(SymbolInfoTableAdapterTest, TradingScheduleRows) {
                       FormatType::stringFromDate(now, FormatType::DateFormat::ddEEEE, std::nullopt,
                                                  FormatType::Style::none, FormatType::Style::none, "en_US"));
         const auto groups = refill(*adapter, symbol);
-        EXPECT_EQ(groups.size(), scenario.shown ? 2u : 1u) << "general information, then the schedule";
+        EXPECT_EQ(groups.back().identity == adapter->tradeSessionTableGroup.identity, scenario.shown);
     }
 }
 

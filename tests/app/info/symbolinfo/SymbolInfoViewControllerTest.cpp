@@ -119,7 +119,7 @@ TEST_F(SymbolInfoViewControllerTest, ABondTicksAnEquityStopsAndAMissingAccountOn
     panel->showSymbol(shown, account);
     EXPECT_TRUE(panel->quickTable()->tableGroups().empty()) << "the table changes on the main queue";
     drain();
-    ASSERT_EQ(panel->quickTable()->tableGroups().size(), 1u);
+    ASSERT_EQ(panel->quickTable()->tableGroups().size(), 2u) << "general and trading information";
     EXPECT_TRUE(panel->quickTable()->emptyContentIsHidden());
     EXPECT_EQ(valueOf(rowsOf(panel->quickTable()->tableGroups()[0]), "symbolInfo.CouponRate"), "5.25 %");
     EXPECT_TRUE(ticking(*panel));
@@ -285,7 +285,7 @@ TEST_F(SymbolInfoViewControllerTest, ThePopupIsTitledByItsSymbolAndEscapeClosesI
     EXPECT_EQ(popover.size(), popover.symbolInfoPopup()->size());
 }
 
-// The panel with two groups, the pop-up and the empty panel, in both themes:
+// The panel with its groups, the pop-up and the empty panel, in both themes:
 // group bands in the theme's band colour, the empty panel's label alone.
 TEST_F(SymbolInfoViewControllerTest, PicturesInBothThemes) {
     const auto account = addAccount(7);
@@ -306,7 +306,7 @@ TEST_F(SymbolInfoViewControllerTest, PicturesInBothThemes) {
         panel->show();
         panel->showSymbol(shown, account);
         drain();
-        ASSERT_EQ(panel->quickTable()->tableGroups().size(), 2u);
+        ASSERT_EQ(panel->quickTable()->tableGroups().size(), 3u);
         const QImage picture = panel->grab().toImage();
         picture.save(QString::fromStdString(
             (test::artefactFolder("info") / (std::string("symbol-info-") + themeName + ".png")).string()));
