@@ -9,6 +9,7 @@
 #include "foundation/numbers/NumberFormatting.h"
 #include "instruments/Instrument.h"
 #include "instruments/InstrumentDirectory.h"
+#include "instruments/Quote.h"
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
 #include "instruments/SymbolInfoTexts.h"
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <initializer_list>
 #include <limits>
 
@@ -133,6 +135,18 @@ void addFlagRow(SymbolInfoTableAdapter& adapter, SymbolInfoRow row, const std::o
     const auto& item = adapter.row(row);
     setValue(*item, fixedText(localizedText(*flag)));
     adapter.addRow(item, adapter.generalTableGroup);
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// A warning band's bound: up to 8 decimals; NaN or negative gives "nothing".
+std::string boundText(double value) {
+    return NumberFormatting::formatAmount(value + 1e-12, 0, 8, std::nullopt, false, std::nullopt, true);
+}
+
+// Exactly two decimals and " %".
+std::string percentText(double value) {
+    return NumberFormatting::formatAmount(value + 1e-12, 2, 2, "%", true);
 }
 
 // A lot as text: up to 8 decimals; NaN or a negative lot gives "nothing".
@@ -716,7 +730,221 @@ SymbolInfoTableAdapter::buildTradingInformationGroup(const std::shared_ptr<const
     }
     // Price limits, warnings, short positions and ticks follow only with a
     // limit measure.
+    const auto measure = symbol->fields().priceLimitMeasure;
+    if (!measure) {
+        return group;
+    }
+    addLimitRows(*symbol, account, *measure, routeTrades, group);
+    addWarningRows(*instrument, group);
+
+    // Short positions: the entry's flag, and with a daily amount for shorts
+    // whether any is left.
+    const auto shortable = [&instrument](const RiskPlanEntry& entry) {
+        const bool flag = entry.isShortable();
+        if (flag && !std::isnan(instrument->dailyAvalilableForShort)) {
+            return instrument->dailyAvalilableForShort > 0;
+        }
+        return flag;
+    };
+    if (gate) {
+        if (entries.both) {
+            addProductRow(intradayLabel, R::tradingInfoAllowShortPositions,
+                          fixedText(LocalizationUtils::boolText(shortable(*entries.intraday))));
+            addProductRow(deliveryLabel, R::tradingInfoAllowShortPositions,
+                          fixedText(LocalizationUtils::boolText(shortable(*entries.delivery))));
+        } else {
+            add(R::tradingInfoAllowShortPositions,
+                entries.single ? fixedText(LocalizationUtils::boolText(shortable(*entries.single)))
+                               : fixedText(std::nullopt));
+        }
+    }
+    const ExtendedFields& extended = symbol->fields().extendedFields;
+    if (gate) {
+        const auto indicator = externalFieldText(extended, InstrumentExternalFieldType::etbIndicator);
+        if (indicator && isEtbRoute(*symbol)) {
+            add(R::tradingInfoEtbIndicator, fixedText(*indicator));
+        }
+    }
+    const bool withTickCosts = (isContractType(type) || isOneOf(type, {T::spteadbet, T::spot, T::crypto})) &&
+                               instrument->quotingType != InstrumentQuotingType::lotSize;
+    addTickRows(symbol, withTickCosts, group);
+    if (entries.single && entries.single->allowOvernightTrading) {
+        add(R::tradingInfoAllowOvernightTrading,
+            fixedText(LocalizationUtils::boolText(*entries.single->allowOvernightTrading)));
+    }
+    const std::pair<SymbolInfoRow, InstrumentExternalFieldType> exchangeFields[] = {
+        {R::tradingInfoExtFieldTradingUnit, InstrumentExternalFieldType::tradingUnit},
+        {R::tradingInfoExtFieldPriceQuoteUnit, InstrumentExternalFieldType::priceQuoteUnit},
+        {R::tradingInfoExtFieldDelivaryUnit, InstrumentExternalFieldType::deliveryUnit},
+        {R::tradingInfoExtFieldLotSize, InstrumentExternalFieldType::lotSize},
+        {R::tradingInfoExtFieldTenderPeriodStartDate, InstrumentExternalFieldType::tenderPeriodStartDate},
+        {R::tradingInfoExtFieldTenderPeriodEndDate, InstrumentExternalFieldType::tenderPeriodEndDate},
+    };
+    for (const auto& [row, field] : exchangeFields) {
+        if (const auto text = externalFieldText(extended, field)) {
+            add(row, fixedText(*text));
+        }
+    }
     return group;
+}
+
+bool SymbolInfoTableAdapter::isEtbRoute(const SymbolInfo& symbol) {
+    const auto routes =
+        externalFieldText(symbol.fields().extendedFields, InstrumentExternalFieldType::etbTradeRouteId);
+    if (!routes) {
+        return false;
+    }
+    const std::int32_t routeID = symbol.symbolID().routeID();
+    std::string_view rest(*routes);
+    while (true) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view piece = rest.substr(0, comma);
+        std::int32_t value = -1;
+        if (std::from_chars(piece.data(), piece.data() + piece.size(), value).ptr !=
+            piece.data() + piece.size()) {
+            value = -1;
+        }
+        if (value == routeID) {
+            return true;
+        }
+        if (comma == std::string_view::npos) {
+            return false;
+        }
+        rest.remove_prefix(comma + 1);
+    }
+}
+
+void SymbolInfoTableAdapter::addLimitRows(const SymbolInfo& symbol, const Account& account,
+                                          PriceLimitMeasure measure, bool routeTrades, TableGroup& group) {
+    const QuoteSnapshot quote = symbol.quote();
+    double reference = quote ? quote->prevClosePrice(account.accountID) : kNaN;
+    if (std::isnan(reference) && quote) {
+        reference = quote->openPrice(account.accountID);
+    }
+    const auto computed = [&](const std::optional<double>& bound, bool high) {
+        using M = PriceLimitMeasure;
+        switch (measure) {
+        case M::exchangeLimits:
+        case M::validationOnFrontEnds: return bound.value_or(kNaN);
+        case M::percentChangeFromPrevClosePrice:
+            if (!bound || std::isnan(reference)) {
+                return kNaN;
+            }
+            return high ? reference * (1 + *bound / 100) : reference * (1 - *bound / 100);
+        case M::offsetFromPrevClosePrice:
+            if (!bound || std::isnan(reference)) {
+                return kNaN;
+            }
+            return symbol.shiftPrice(reference, high ? *bound : -*bound);
+        default: return kNaN;
+        }
+    };
+    const std::pair<SymbolInfoRow, bool> limits[] = {{SymbolInfoRow::tradingInfoHighLimit, true},
+                                                     {SymbolInfoRow::tradingInfoLowLimit, false}};
+    for (const auto& [row, high] : limits) {
+        const std::optional<double> bound = high ? symbol.priceHighLimit() : symbol.priceLowLimit();
+        if (!bound || std::isnan(*bound) || !routeTrades) {
+            continue;
+        }
+        const double limit = computed(bound, high);
+        const auto& item = rows_[static_cast<std::size_t>(row)];
+        if (std::isnan(limit)) {
+            setValue(*item, fixedText(localized("nothing")));
+        } else {
+            // The number at the decimals of the tick group that holds it.
+            const int precision = symbol.pricePrecision(limit);
+            setValue(*item, fixedText(NumberFormatting::formatLocalized(precision, precision, limit)));
+        }
+        addRow(item, group);
+    }
+}
+
+std::shared_ptr<DualRowItem> SymbolInfoTableAdapter::continuationRow(const DualRowItem& first,
+                                                                     bool labelled) {
+    auto line = std::make_shared<DualRow>(DualRow::copying(first.line().get()));
+    auto item = DualRowItem::create(std::move(line), columnsDictionary);
+    if (!labelled) {
+        item->name()->setFormatterString([]() -> Text { return std::string(); });
+        item->name()->isNeedUpdate = true;
+    }
+    return item;
+}
+
+void SymbolInfoTableAdapter::addRangeRow(const std::shared_ptr<DualRowItem>& item, std::string range,
+                                         std::string second, TableGroup& group) {
+    setValue(*item, fixedText(std::move(range)));
+    item->line()->alternativeValue = std::move(second);
+    item->line()->alternativeWidthPercent = 35;
+    addRow(item, group);
+}
+
+void SymbolInfoTableAdapter::addWarningRows(const Instrument& instrument, TableGroup& group) {
+    const auto& bands = instrument.warningForChangeFromLastPriceGroups;
+    if (!bands || bands->empty()) {
+        return;
+    }
+    const std::string last = localized("symbolInfo.warning.last");
+    const auto& highRow = rows_[static_cast<std::size_t>(SymbolInfoRow::tradingInfoHighLimitWarn)];
+    const auto& lowRow = rows_[static_cast<std::size_t>(SymbolInfoRow::tradingInfoLowLimitWarn)];
+    const bool several = bands->size() > 1;
+    std::vector<std::pair<std::shared_ptr<DualRowItem>, std::pair<std::string, std::string>>> highs;
+    std::vector<std::pair<std::shared_ptr<DualRowItem>, std::pair<std::string, std::string>>> lows;
+    for (std::size_t index = 0; index < bands->size(); ++index) {
+        const auto& band = (*bands)[index];
+        const std::string upper =
+            index + 1 < bands->size() ? boundText((*bands)[index + 1].lastPriceRange) : infinitySymbol;
+        const std::string range = boundText(band.lastPriceRange) + " <= " + last + " < " + upper;
+        const std::string percent = percentText(band.lastChangePercent);
+        const bool fixed = several && index == 0;
+        highs.push_back({fixed ? highRow : continuationRow(*highRow, !several), {range, "+" + percent}});
+        lows.push_back({fixed ? lowRow : continuationRow(*lowRow, !several), {range, "-" + percent}});
+    }
+    for (auto* rows : {&highs, &lows}) {
+        for (auto& [item, texts] : *rows) {
+            addRangeRow(item, std::move(texts.first), std::move(texts.second), group);
+        }
+    }
+}
+
+void SymbolInfoTableAdapter::addTickRows(const std::shared_ptr<const SymbolInfo>& symbol, bool withTickCosts,
+                                         TableGroup& group) {
+    const auto& costRow = rows_[static_cast<std::size_t>(SymbolInfoRow::tradingInfoTickCost)];
+    const auto& sizeRow = rows_[static_cast<std::size_t>(SymbolInfoRow::tradingInfoTickSize)];
+    const std::vector<VariableTickGroup>& ticks = symbol->variableTickSizes();
+    if (ticks.size() < 2) {
+        const auto tickValue = [symbol](bool cost) -> TextSource {
+            return [symbol, cost]() -> Text {
+                const auto& tick = symbol->defaultTickGroup();
+                const double value = !tick ? kNaN : (cost ? tick->tickCost() : tick->tickSize());
+                return NumberFormatting::formatUpToNineDecimals(value);
+            };
+        };
+        for (const auto& [item, cost] : {std::pair{costRow, true}, std::pair{sizeRow, false}}) {
+            if (cost && !withTickCosts) {
+                continue;
+            }
+            setValue(*item, tickValue(cost));
+            item->line()->alternativeValue.reset();
+            addRow(item, group);
+        }
+        return;
+    }
+    const std::string price = localized("symbolInfo.Price");
+    for (const bool cost : {true, false}) {
+        if (cost && !withTickCosts) {
+            continue;
+        }
+        const auto& first = cost ? costRow : sizeRow;
+        for (std::size_t index = 0; index < ticks.size(); ++index) {
+            const VariableTickGroup& tick = ticks[index];
+            const std::string upper =
+                index + 1 < ticks.size() ? shortestText(ticks[index + 1].lowLimit()) : infinitySymbol;
+            const std::string range = shortestText(tick.lowLimit()) + " <= " + price + " < " + upper;
+            addRangeRow(index == 0 ? first : continuationRow(*first, false), range,
+                        NumberFormatting::formatUpToNineDecimals(cost ? tick.tickCost() : tick.tickSize()),
+                        group);
+        }
+    }
 }
 
 // ---- Margins, fees and rebates: empty until their rows are built.

@@ -75,6 +75,8 @@ public:
         std::shared_ptr<const RiskPlanEntry> single;
     };
     static ChosenEntries chooseRiskPlanEntries(const SymbolInfo& symbol, const Account& account);
+    // The "etbTradeRouteId" field, split at commas, holds the symbol's route.
+    static bool isEtbRoute(const SymbolInfo& symbol);
 
     // The group builders; each fills its group (emptied by the refill) and
     // answers it.
@@ -131,6 +133,20 @@ public:
 
 private:
     void makeRows();
+    // The high and low limit rows by the measure, from the previous close
+    // (else the open) through the account's spread plan.
+    void addLimitRows(const SymbolInfo& symbol, const Account& account, PriceLimitMeasure measure,
+                      bool routeTrades, TableGroup& group);
+    // One high and one low row per warning band: the highs, then the lows.
+    void addWarningRows(const Instrument& instrument, TableGroup& group);
+    // The tick costs (when asked), then the tick sizes: one row, or one per
+    // band with the range and the band's value beside it.
+    void addTickRows(const std::shared_ptr<const SymbolInfo>& symbol, bool withTickCosts, TableGroup& group);
+    // A further row of a range table: a copy of the first row's line whose
+    // label shows only when `labelled`.
+    std::shared_ptr<DualRowItem> continuationRow(const DualRowItem& first, bool labelled);
+    void addRangeRow(const std::shared_ptr<DualRowItem>& item, std::string range, std::string second,
+                     TableGroup& group);
     // The instrument as the session holds it now (a yield answer republishes
     // the instrument but not its symbols), else the symbol's own.
     static std::shared_ptr<const Instrument> currentInstrument(const SymbolInfo& symbol);

@@ -40,16 +40,23 @@ inline constexpr std::int64_t kHour = 3'600'000;
 
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
-// The rows of a group: the label and the value text (empty for no text).
+// The rows of a group: the label (as drawn: empty on a range table's later
+// rows), the value text (empty for no text) and a second value after " | ".
 inline Rows rowsOf(const TableGroup& group) {
     Rows rows;
     for (const auto& object : group.objects) {
-        const auto* item = dynamic_cast<const DualRowItem*>(object.get());
+        auto* item = dynamic_cast<DualRowItem*>(object.get());
         if (item == nullptr) {
             continue;
         }
+        const auto& name = item->name()->formatterString();
         const auto& source = item->value()->formatterString();
-        rows.emplace_back(item->line()->name, source ? source().value_or(std::string()) : std::string());
+        std::string value =
+            source ? source().value_or(std::string()) : item->value()->stringValue().value_or("");
+        if (item->line()->alternativeValue) {
+            value += " | " + *item->line()->alternativeValue;
+        }
+        rows.emplace_back(name ? name().value_or(std::string()) : item->line()->name, std::move(value));
     }
     return rows;
 }
