@@ -1,7 +1,6 @@
 #include "indicators/IndBBDataSource.h"
 
 #include "history/series/CashItem.h"
-#include "indicators/MovingAverageSelection.h"
 
 namespace quantelo {
 
@@ -21,41 +20,20 @@ std::shared_ptr<IndBBDataSource> IndBBDataSource::make(const std::shared_ptr<Cas
     return bands;
 }
 
-void IndBBDataSource::createMovingAverage(EMovingAverageType type) {
-    if (const auto series = cashItem())
-        average_.set(makeMovingAverage(type, series, period(), priceType()));
-}
-
-void IndBBDataSource::setMovingAverageType(EMovingAverageType type) {
-    movingAverageType_.store(type);
-    createMovingAverage(type);
-}
-
-void IndBBDataSource::setPeriod(std::int64_t period) {
-    IndDataSource::setPeriod(period);
-    if (const auto average = average_.get())
-        average->setPeriod(period);
-}
-
 void IndBBDataSource::build() {
     const auto series = cashItem();
     if (!series)
         return;
     setFinishBuild(false);
-    const auto average = average_.get();
-    std::vector<double> means;
-    if (average) {
-        average->build();
-        means = average->output()->values();
-    }
+    const auto means = builtMeans(false);
     const auto prices = readIndPrices(series->nonEmptyCashArray(), priceType());
     const IndBuiltPrices x(prices);
-    const IndMAVectorReader m{means};
+    const IndMAVectorReader m{means ? std::span<const double>(*means) : std::span<const double>()};
     const auto p = period();
     const double deviation = deviation_.load();
     IndBuiltOutputs out(3, static_cast<std::int64_t>(prices.size()));
     for (auto i = std::max<std::int64_t>(p - 1, 0); i < static_cast<std::int64_t>(prices.size()); ++i) {
-        const auto bands = value(x, average ? m[i] : 0.0, i, p, deviation);
+        const auto bands = value(x, means ? m[i] : 0.0, i, p, deviation);
         out.put(upperBandIndex, i, bands.upper);
         out.put(middleLineIndex, i, bands.middle);
         out.put(lowerBandIndex, i, bands.lower);
@@ -70,11 +48,7 @@ void IndBBDataSource::calculate(std::int64_t index) {
     const auto p = period();
     if (!series || !out.complete(3) || index < p - 1)
         return;
-    double m = 0;
-    if (const auto average = average_.get()) {
-        average->calculate(index);
-        m = (*average->output())[index];
-    }
+    const double m = liveMean(index);
     const auto bands =
         value(IndLivePrices(series->nonEmptyCashArray(), priceType()), m, index, p, deviation_.load());
     out.put(upperBandIndex, index, bands.upper);
@@ -82,18 +56,9 @@ void IndBBDataSource::calculate(std::int64_t index) {
     out.put(lowerBandIndex, index, bands.lower);
 }
 
-void IndBBDataSource::addNewBar() {
-    const auto average = average_.get();
-    if (!finishBuild() || !average)
-        return;
-    for (const auto& output : average->dataSets())
-        output->append(kNaN);
-    IndDataSource::addNewBar();
-}
-
 void IndBBDataSource::changeCashItem(const std::shared_ptr<CashItem>& series) {
     IndDataSource::changeCashItem(series);
-    createMovingAverage(movingAverageType());
+    createMovingAverage();
     rebuild();
 }
 

@@ -1,13 +1,8 @@
 #pragma once
 
-#include "history/bars/EPriceType.h"
-#include "indicators/EMovingAverageType.h"
-#include "indicators/IndDataSource.h"
+#include "indicators/IndAveragedDataSource.h"
 #include "indicators/IndFormulaInputs.h"
-#include "indicators/IndInnerCalculator.h"
-#include "indicators/IndMADataSource.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -16,7 +11,7 @@ namespace quantelo {
 
 // The commodity channel index of the typical price: its distance from its
 // moving average over 0.015 times the mean absolute deviation.
-class IndCCIDataSource final : public IndDataSource {
+class IndCCIDataSource final : public IndAveragedDataSource {
 public:
     static constexpr std::size_t cciLineIndex = 0;
     static constexpr double lambertConstant = 0.015;
@@ -24,16 +19,8 @@ public:
     static std::shared_ptr<IndCCIDataSource> make(const std::shared_ptr<CashItem>& series,
                                                   std::int64_t period, EMovingAverageType movingAverageType);
 
-    EPriceType priceType() const { return EPriceType::typical; }
-    EMovingAverageType movingAverageType() const { return movingAverageType_.load(); }
-    // Makes the new average at once; the values follow at the next build.
-    void setMovingAverageType(EMovingAverageType type);
-    void setPeriod(std::int64_t period) override;
-    std::shared_ptr<IndMADataSource> movingAverageDataSource() const { return average_.get(); }
-
     void build() override;
     void calculate(std::int64_t index) override;
-    void addNewBar() override;
     void changeCashItem(const std::shared_ptr<CashItem>& series) override;
 
     template <typename Prices>
@@ -49,11 +36,7 @@ public:
 
 private:
     IndCCIDataSource(const std::shared_ptr<CashItem>& series, std::int64_t period, EMovingAverageType type)
-        : IndDataSource(series, period), movingAverageType_(type) {}
-    void createMovingAverage(EMovingAverageType type);
-
-    std::atomic<EMovingAverageType> movingAverageType_;
-    IndInnerCalculator<IndMADataSource> average_;
+        : IndAveragedDataSource(series, period, EPriceType::typical, type) {}
 };
 
 } // namespace quantelo

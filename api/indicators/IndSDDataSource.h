@@ -1,13 +1,8 @@
 #pragma once
 
-#include "history/bars/EPriceType.h"
-#include "indicators/EMovingAverageType.h"
-#include "indicators/IndDataSource.h"
+#include "indicators/IndAveragedDataSource.h"
 #include "indicators/IndFormulaInputs.h"
-#include "indicators/IndInnerCalculator.h"
-#include "indicators/IndMADataSource.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -16,7 +11,7 @@ namespace quantelo {
 
 // The standard deviation of a price around its moving average of a chosen
 // type, in the sample form (divisor p - 1).
-class IndSDDataSource final : public IndDataSource {
+class IndSDDataSource final : public IndAveragedDataSource {
 public:
     static constexpr std::size_t sdLineIndex = 0;
 
@@ -25,17 +20,10 @@ public:
                                                  EPriceType priceType, EMovingAverageType movingAverageType,
                                                  bool registerWithSeries = true);
 
-    EPriceType priceType() const { return priceType_.load(); }
-    void setPriceType(EPriceType priceType) { priceType_.store(priceType); }
-    EMovingAverageType movingAverageType() const { return movingAverageType_.load(); }
-    // Makes the new average at once; the values follow at the next build.
-    void setMovingAverageType(EMovingAverageType type);
-    void setPeriod(std::int64_t period) override;
-    std::shared_ptr<IndMADataSource> movingAverageDataSource() const { return average_.get(); }
+    using IndAveragedDataSource::setPriceType;
 
     void build() override;
     void calculate(std::int64_t index) override;
-    void addNewBar() override;
     void changeCashItem(const std::shared_ptr<CashItem>& series) override;
 
     // The deviation at i of the p prices ending there around the mean m.
@@ -54,12 +42,7 @@ public:
 private:
     IndSDDataSource(const std::shared_ptr<CashItem>& series, std::int64_t period, EPriceType priceType,
                     EMovingAverageType type)
-        : IndDataSource(series, period), priceType_(priceType), movingAverageType_(type) {}
-    void createMovingAverage(EMovingAverageType type);
-
-    std::atomic<EPriceType> priceType_;
-    std::atomic<EMovingAverageType> movingAverageType_;
-    IndInnerCalculator<IndMADataSource> average_;
+        : IndAveragedDataSource(series, period, priceType, type) {}
 };
 
 } // namespace quantelo

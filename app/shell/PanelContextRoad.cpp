@@ -27,6 +27,7 @@
 #include "workspace/panel/LinkManager.h"
 #include "workspace/panel/PanelOrderCommands.h"
 #include "workspace/panel/PanelQuoteStore.h"
+#include "workspace/panel/QuoteBoxPanelQuoteStore.h"
 #include "workspace/records/Workspace.h"
 #include "workspace/records/WorkspaceManager.h"
 
@@ -35,49 +36,6 @@
 #include <vector>
 
 namespace quantelo {
-
-namespace {
-
-class SessionPanelQuoteStore final : public PanelQuoteStore {
-public:
-    explicit SessionPanelQuoteStore(Session& session) : session_(session) {}
-
-    void subscribe(KXSubscriptionType kind, const SymbolID& symbolID,
-                   const std::shared_ptr<IQuoteListener>& listener) override {
-        assertOnMainThread();
-        QuoteBox& box = session_.quoteBox();
-        switch (kind) {
-        case KXSubscriptionType::quoteLevel1: box.subscribeQuotes(symbolID, std::nullopt, listener); break;
-        case KXSubscriptionType::quoteLevel2: box.subscribeLevel2(symbolID, listener); break;
-        case KXSubscriptionType::quoteLevel3: box.subscribeTrades(symbolID, std::nullopt, listener); break;
-        default: break;
-        }
-    }
-    void unsubscribe(KXSubscriptionType kind, const SymbolID& symbolID,
-                     const std::shared_ptr<IQuoteListener>& listener) override {
-        assertOnMainThread();
-        QuoteBox& box = session_.quoteBox();
-        switch (kind) {
-        case KXSubscriptionType::quoteLevel1: box.unsubscribeQuotes(symbolID, std::nullopt, listener); break;
-        case KXSubscriptionType::quoteLevel2: box.unsubscribeLevel2(symbolID, listener); break;
-        case KXSubscriptionType::quoteLevel3: box.unsubscribeTrades(symbolID, std::nullopt, listener); break;
-        default: break;
-        }
-    }
-    void scheduleSubscriptionUpdate() override {
-        assertOnMainThread();
-        session_.quoteBox().schedulePurge();
-    }
-    std::size_t subscriberCount(const SymbolID& symbolID,
-                                const std::vector<KXSubscriptionType>& kinds) const override {
-        return session_.quoteBox().subscriberCount(symbolID, kinds);
-    }
-
-private:
-    Session& session_;
-};
-
-} // namespace
 
 SessionLookups makeSessionLookups(Session& session) {
     SessionLookups lookups([&session] { return session.dataCache(); });
@@ -151,7 +109,7 @@ SessionLookups::Selector makeSelectorSupport(Session& session, std::shared_ptr<S
 }
 
 std::shared_ptr<PanelQuoteStore> makeSessionQuoteStore(Session& session) {
-    return std::make_shared<SessionPanelQuoteStore>(session);
+    return std::make_shared<QuoteBoxPanelQuoteStore>(session.quoteBox());
 }
 
 PanelContext::Login makeInitialSymbolsLogin(InitialSymbolsManager& initialSymbols) {

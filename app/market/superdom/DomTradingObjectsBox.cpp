@@ -129,10 +129,8 @@ QString DomTradingObjectsBox::infoText() const {
         if (text.empty()) {
             return {};
         }
-        if (sum > 0) {
-            text.insert(0, "+");
-        }
-        return QString::fromStdString(text);
+        const QString shown = QString::fromStdString(text);
+        return sum > 0 ? QStringLiteral("+") + shown : shown;
     }
 
     Decimal total = Decimal::zero();

@@ -145,6 +145,10 @@ public:
     virtual void quickTableGroupInfoClicked(QuickTable& /*table*/, const TableGroup& /*group*/,
                                             const QInputEvent* /*event*/) {}
     virtual void quickTableButtonCellClicked(RowItem& /*row*/) {}
+    // A stop cell pressed; by default the row's own button.
+    virtual void quickTableStopCellPressed(RowItem& row, const ColumnItem* /*column*/) {
+        quickTableButtonCellClicked(row);
+    }
 
     // ---- BaseViewController
     void encode(nlohmann::ordered_json& object) override;
@@ -190,7 +194,9 @@ private:
                                      const QInputEvent* event) override {
         quickTableGroupInfoClicked(table, group, event);
     }
-    void quickTableDidPressButtonCell(RowItem& row) override { quickTableButtonCellClicked(row); }
+    void quickTableDidPressButtonCell(RowItem& row, const ColumnItem* column) override {
+        quickTableStopCellPressed(row, column);
+    }
     // The main account's rules allow trading; without a main account they do not.
     bool quickTableTradingAllowed(QuickTable& table) override;
 

@@ -889,17 +889,33 @@ void PositionsTableViewController::quickTableComboBoxCellClicked(QuickTable& /*t
                                                                  const QRectF& /*rect*/) {
     const auto column = cell.columnItem.lock();
     const RowItemPtr row = cell.rowItem.lock();
-    const Position* found = row ? positionOf(row) : nullptr;
-    if (!column || found == nullptr || !found->account || !found->symbol() ||
-        !found->account->rules.allowSLTP || !allowTrading()) {
-        return;
+    if (column && row) {
+        openStopLevelDialog(*row, *column, std::nullopt);
     }
-    const bool stopLoss = column->identifier == kStopLossColumn;
-    if (!stopLoss && column->identifier != kTakeProfitColumn) {
-        return;
+}
+
+void PositionsTableViewController::quickTableStopCellPressed(RowItem& row, const ColumnItem* column) {
+    if (column == nullptr || !openStopLevelDialog(row, *column, KXPanelId::desktop_Positions_HotBtn)) {
+        quickTableButtonCellClicked(row);
+    }
+}
+
+bool PositionsTableViewController::openStopLevelDialog(RowItem& row, const ColumnItem& column,
+                                                       std::optional<KXPanelId> stamp) {
+    const Position* found = positionOfRow(&row);
+    if (found == nullptr || !found->account || !found->symbol() || !found->account->rules.allowSLTP ||
+        !allowTrading()) {
+        return false;
+    }
+    const bool stopLoss = column.identifier == kStopLossColumn;
+    if (!stopLoss && column.identifier != kTakeProfitColumn) {
+        return false;
     }
     // The dialog edits a copy: the table's position keeps its own levels.
     Position copy = *found;
+    if (stamp) {
+        copy.clientPanelID = *stamp;
+    }
     const SymbolInfo& symbol = *found->symbol();
     if (stopLoss && !copy.stopLossOrder()) {
         copy.stopLossPrice = MarketOperationUtils::defaultSlPrice(copy, Decimal::one(), true, symbol);
@@ -909,6 +925,7 @@ void PositionsTableViewController::quickTableComboBoxCellClicked(QuickTable& /*t
         copy.tpPriceType = PriceType::price;
     }
     openModifyPositionDialog(copy, stopLoss ? PropertyType::slPrice : PropertyType::tpPrice);
+    return true;
 }
 
 QuickTableDelegate::CellColors PositionsTableViewController::quickTableCellColors(QuickTable& /*table*/,

@@ -277,11 +277,20 @@ protected:
     // The stop-loss and take-profit cells: the modify dialog of a copy of the
     // position, that row focused, a missing level filled with its default.
     void quickTableComboBoxCellClicked(QuickTable& table, CellItem& cell, const QRectF& rect) override;
+    // A press on a top-level row's stop-loss or take-profit cell opens the
+    // dialog with that field chosen, stamped as the row's button; where the
+    // account's rules leave the field closed, the row's button.
+    void quickTableStopCellPressed(RowItem& row, const ColumnItem* column) override;
     // Rows waiting for exercise (and the sub-positions of such an american
     // option) take the exercise background.
     CellColors quickTableCellColors(QuickTable& table, ColumnItem& column, RowItem& row) override;
 
 private:
+    // The modify dialog of a copy of the row's position with the stop-loss or
+    // take-profit field chosen (a missing level filled with its default) and,
+    // when given, the copy stamped; false when the column is neither or the
+    // account's rules or the trading lock keep the field closed.
+    bool openStopLevelDialog(RowItem& row, const ColumnItem& column, std::optional<KXPanelId> stamp);
     enum class Kind { close, reverse, clx };
     struct Ask {
         Kind kind = Kind::close;

@@ -768,7 +768,7 @@ TEST(IndicatorLibraryTest, KnownValues) {
             std::isnan(lastOf(*IndSDDataSource::make(series, 1, EPriceType::close, T::simple), 0, 2)));
     }
     {
-        LibraryBars b{{5, 7, 6}, {5, 7, 6}, {1, 2, 3}, {3, 4, 5}};
+        LibraryBars b{{5, 7, 6}, {5, 7, 6}, {1, 2, 3}, {3, 4, 5}, {}, {}};
         const auto channel = IndPriceChannelDataSource::make(librarySeries(b), 2);
         EXPECT_TRUE(std::isnan(lastOf(*channel, IndPriceChannelDataSource::highestHighIndex, 1)));
         EXPECT_EQ(lastOf(*channel, IndPriceChannelDataSource::highestHighIndex, 2), 7);
@@ -837,14 +837,14 @@ TEST(IndicatorLibraryTest, KnownValues) {
         EXPECT_TRUE(std::isnan(lastOf(*st, IndStochasticDataSource::dLineIndex, 12)));
         EXPECT_FALSE(std::isnan(lastOf(*st, IndStochasticDataSource::dLineIndex, 13)));
         // A range of 5e-10 gives 0; the close at the high 100, at the low 0.
-        LibraryBars b{{1, 1}, {1 + 5e-10, 2}, {1, 1}, {1 + 5e-10, 2}};
+        LibraryBars b{{1, 1}, {1 + 5e-10, 2}, {1, 1}, {1 + 5e-10, 2}, {}, {}};
         const auto narrow = IndStochasticDataSource::make(librarySeries(b), 1, 1, 1);
         EXPECT_EQ(lastOf(*narrow, IndStochasticDataSource::fastKIndex, 0), 0);
         EXPECT_EQ(lastOf(*narrow, IndStochasticDataSource::fastKIndex, 1), 100);
     }
     {
         // True range: bar 0 against its own open, then a gap.
-        LibraryBars b{{10, 14}, {12, 15}, {9, 14}, {10, 14.5}};
+        LibraryBars b{{10, 14}, {12, 15}, {9, 14}, {10, 14.5}, {}, {}};
         const auto atr = IndATRDataSource::make(librarySeries(b), 2, T::simple);
         EXPECT_EQ(lastOf(*atr, 0, 0), 3);
         EXPECT_EQ(lastOf(*atr, 0, 1), 5);

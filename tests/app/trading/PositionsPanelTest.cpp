@@ -1512,17 +1512,20 @@ TEST_F(PositionsPanelTest, RowGesturesCloseOrEditTheirPosition) {
         }
         ADD_FAILURE() << "no close button on row " << id;
     };
-    // The stop-loss cell of a top-level row is the row's own button.
-    const auto pressRowButton = [](PositionsPanelTest& t, std::int64_t id) {
-        QuickTable& table = *t.panel->quickTable();
-        table.grab();
-        for (const auto& record : table.buttonRenderer().cellRects) {
-            if (record.row == t.panel->adapter()->rowFor(id)) {
-                clickTableAt(table, record.rect.center());
-                return;
+    // A top-level row's stop cell pressed and released by the pointer.
+    const auto pressStopCell = [](const char* column) {
+        return [column](PositionsPanelTest& t) {
+            QuickTable& table = *t.panel->quickTable();
+            table.grab();
+            for (const auto& record : table.buttonRenderer().cellRects) {
+                if (record.row == t.panel->adapter()->rowFor(1) && record.column &&
+                    record.column->identifier == column) {
+                    clickTableAt(table, record.rect.center());
+                    return;
+                }
             }
-        }
-        ADD_FAILURE() << "no row button on row " << id;
+            ADD_FAILURE() << "no " << column << " cell on row 1";
+        };
     };
     const auto clickCell = [](const char* column, std::int64_t id = 1) {
         return [column, id](PositionsPanelTest& t) {
@@ -1563,14 +1566,22 @@ TEST_F(PositionsPanelTest, RowGesturesCloseOrEditTheirPosition) {
         {"close button refused: the reason in a popover",
          [&](PositionsPanelTest&) { refusal = "Closed market"; },
          [&](PositionsPanelTest& t) { pressClose(t, 1); }, "popover: Closed market"},
-        {"row button: the modify dialog without a field",
+        {"SL cell pressed: the dialog with its field and default level, stamped as the row's button",
          {},
-         [&](PositionsPanelTest& t) { pressRowButton(t, 1); },
+         pressStopCell("panel.positions.SL"),
+         "dialog 1 DC field " + std::to_string(static_cast<int>(PropertyType::slPrice)) + " SL " + defaultSl +
+             "; checked as HotBtn"},
+        {"TP cell pressed: the dialog with its field",
+         {},
+         pressStopCell("panel.positions.TP"),
+         "dialog 1 DC field " + std::to_string(static_cast<int>(PropertyType::tpPrice)) + " TP " + defaultTp +
+             "; checked as HotBtn"},
+        {"TP cell pressed, stop levels closed to the account: the row's button, no field",
+         [](PositionsPanelTest& t) { t.main->rules.allowSLTP = false; }, pressStopCell("panel.positions.TP"),
          "dialog 1 DC field none; checked as HotBtn"},
         {"row button refused: an error event, no dialog",
          [](PositionsPanelTest& t) { t.modifyRefusal = "Modification is not allowed"; },
-         [&](PositionsPanelTest& t) { pressRowButton(t, 1); },
-         "event: Modification is not allowed; checked as HotBtn"},
+         pressStopCell("panel.positions.SL"), "event: Modification is not allowed; checked as HotBtn"},
         {"SL cell with a stop-loss order: the position's own level",
          {},
          clickCell("panel.positions.SL", 2),

@@ -324,7 +324,7 @@ bool QuickTableButtonRenderer::processMouseDown(ChartMouseEvent& event) {
         }
         hit = true;
         if (delegate && entry.row) {
-            delegate->quickTableDidPressButtonCell(*entry.row);
+            delegate->quickTableDidPressButtonCell(*entry.row, entry.column.get());
         }
     }
     return hit;

@@ -56,7 +56,8 @@ public:
     virtual void quickTableDidToggleCheckBox(const QInputEvent* /*event*/, CellItem& /*cell*/) {}
     virtual void quickTableDidClickEditableCell(const QInputEvent* /*event*/,
                                                 const QuickTableCellRect& /*rect*/) {}
-    virtual void quickTableDidPressButtonCell(RowItem& /*row*/) {}
+    // A clickable stop cell pressed: its row and the column it sits in.
+    virtual void quickTableDidPressButtonCell(RowItem& /*row*/, const ColumnItem* /*column*/) {}
     virtual void quickTableDidScroll(QuickTable& /*table*/) {}
     // Whether the user may trade now (the main account's rules allow it and
     // trading is unlocked): close images draw disabled otherwise.

@@ -835,6 +835,15 @@ TEST_F(ChartTradingOperationsTest, HotButtonsActOnTheInstrumentsItemsAfterTheirQ
     EXPECT_EQ(requests_, (std::vector<std::string>{"cancel 11 column/column", "cancel 12 column/column"}));
     pressedDuring = nullptr;
 
+    // An instrument without a short name is named by its full name.
+    symbol_->editFields().name.clear();
+    symbol_->setDefaultFullSymbolName("ACME Corporation");
+    settings_->confirmPositionClosing = true;
+    answer = OperationsAnswer::cancel;
+    messages.clear();
+    column_->closeAllPositions();
+    EXPECT_EQ(messages, std::vector<std::string>{"Close 1 position(s) of ACME Corporation on account Main?"});
+
     // Orders of one side only, a position on another route: the states say
     // so, and a press with nothing matching asks nothing.
     cache_->ordersDictionary.removeValue(kBuyOrder);

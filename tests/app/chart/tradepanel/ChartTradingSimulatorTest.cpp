@@ -44,6 +44,7 @@
 #include "trading/orderentry/OrderEntryViewController.h"
 #include "workspace/PanelContext.h"
 #include "workspace/panel/PanelOrderCommands.h"
+#include "workspace/panel/QuoteBoxPanelQuoteStore.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -68,8 +69,11 @@ protected:
         test::chartApplication();
         installTradingPropertyEditors();
         SimulatorFixture::SetUp();
-        startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+        startSimulator(test::scenario("demo.json", [this](nlohmann::ordered_json& json) {
             test::makeDemoTradable(json, kChartTradingAccount);
+            if (liveQuotes_) {
+                json["quotes"]["randomWalkMilliseconds"] = 100;
+            }
         }));
         SessionParts parts;
         parts.stores = [executor = executor_](const std::shared_ptr<DataCache>& setupCache) {
@@ -96,6 +100,9 @@ protected:
         SimulatorFixture::TearDown();
         main_->drain();
     }
+
+    // Whether the quote node walks its prices (and so sends level 1 quotes).
+    bool liveQuotes_ = false;
 
     bool waitFor(const std::function<bool()>& condition) {
         return SimulatorFixture::waitFor(
@@ -268,6 +275,46 @@ TEST_F(ChartTradingSimulatorTest, ALinesChangesReachTheTradeNodeOnceEach) {
     EXPECT_EQ(closesOf(opened->positionID), std::vector<int>{chart});
     EXPECT_EQ(questions_, 4) << "modify, declined modify, cancel, close";
     EXPECT_TRUE(information_.empty()) << information_.front();
+}
+
+// The column shown over the live session: its level 1 quote arrives, the
+// trade buttons turn on, and Buy Market sends one order stamped with the
+// column's id that fills into a position.
+class ChartTradingLiveQuotesTest : public ChartTradingSimulatorTest {
+protected:
+    ChartTradingLiveQuotesTest() { liveQuotes_ = true; }
+};
+
+TEST_F(ChartTradingLiveQuotesTest, BuyMarketFromTheShownColumnFillsAtTheLiveQuote) {
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "chart-trading-test"));
+    test::session().setIsTradingUnlocked(true);
+    ASSERT_TRUE(waitFor([] {
+        const auto cache = test::session().dataCache();
+        return cache->accountsDictionary.valueForKey(kChartTradingAccount).has_value() &&
+               cache->symbolWithID(SymbolID(kChartTradingRoute, kChartTradingEurUsd)) != nullptr;
+    }));
+    context_.quotes = std::make_shared<QuoteBoxPanelQuoteStore>(test::session().quoteBox());
+    ChartTradingController& column = makeColumn();
+    column.builder()->orderType = OrderType::market;
+    column.resize(220, 600);
+    column.show();
+    ASSERT_TRUE(waitFor([&] { return column.buyMarketButton->isEnabled(); }))
+        << column.tradeButtonError(ChartTradingController::buyMarket).value_or("no error");
+
+    std::set<std::int64_t> known;
+    for (const auto& [id, position] : test::session().dataCache()->positionsDictionary.elements()) {
+        (void)position;
+        known.insert(id);
+    }
+    column.buyMarketButton->click();
+    ASSERT_TRUE(waitFor([&] { return positionOtherThan(known) != nullptr; }))
+        << (information_.empty() ? std::string() : information_.front());
+    EXPECT_EQ(requests(MessageID::newOrder),
+              std::vector<int>{static_cast<int>(KXPanelId::desktop_ChartVisual)});
+    const std::shared_ptr<const Position> opened = positionOtherThan(known);
+    EXPECT_EQ(opened->symbolID, std::optional<SymbolID>(SymbolID(kChartTradingRoute, kChartTradingEurUsd)));
+    EXPECT_TRUE(information_.empty()) << information_.front();
+    column.hide();
 }
 
 // A working order's stop-loss placeholder dragged out and dropped: the line

@@ -63,7 +63,9 @@ private:
 
 class ButtonDelegate : public QuickTableDelegate {
 public:
-    void quickTableDidPressButtonCell(RowItem& row) override { pressed.push_back(&row); }
+    void quickTableDidPressButtonCell(RowItem& row, const ColumnItem* /*column*/) override {
+        pressed.push_back(&row);
+    }
     void quickTableDidToggleCheckBox(const QInputEvent* /*event*/, CellItem& cell) override {
         images.push_back(&cell);
     }
