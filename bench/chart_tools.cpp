@@ -14,9 +14,26 @@
 //     defaults, views) against nlohmann-json reading the same text into plain
 //     structs, with its event parser (the faster way; the reading through a
 //     document reported beside it). Goal: at most 3× and under 30 ms.
+// (4) A tools-layer repaint of 10 Fibonacci retracements, 5 fans, 3 phi
+//     channels and 3 time goals with their labels against a QPainter loop
+//     stroking the same lines and drawing the same texts on the same plates.
+//     Goal: at most 1.3× and under 16.7 ms, at DPR 1.
+// (5) A pointer move's hover over them against a plain loop of the same
+//     segment tests. Goal: at most 2× and 0.1 ms.
+// (6) A tools-layer repaint of 20 filled rectangles, 10 triangles, 5 six-point
+//     polygons, 5 pitchforks, 3 Gann fans and 5 impulse waves on the same
+//     series and pane against a QPainter loop drawing the same prepared
+//     paths, fills, segments and labels. Goal: at most 1.3× and under 10 ms
+//     (median of 30), DPR 1.
+// (7) One Gann grid of 40-pixel cells the same way. Goal: at most 1.3× and
+//     under 6 ms.
+// (8) A pointer move's hover over the drawings of (6) against a plain loop of
+//     the same distance tests on prepared segments. Goal: at most 2× and
+//     0.1 ms.
 
 #include "chart/core/ChartMath.h"
 #include "chart/core/ChartWindow.h"
+#include "chart/core/IPointConverter.h"
 #include "chart/panel/ChartPanelViewController.h"
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/renderers/ChartCashItemSeriesSettings.h"
@@ -24,11 +41,24 @@
 #include "chart/renderers/ChartWindowContainerBase.h"
 #include "chart/tools/ChartToolRenderer.h"
 #include "chart/tools/DataCacheTool.h"
+#include "chart/tools/FillableDataCacheTool.h"
+#include "chart/tools/PriceUpFrame.h"
 #include "chart/tools/ToolRecordsReadAhead.h"
 #include "chart/tools/ToolView.h"
 #include "chart/tools/ToolViewEncoder.h"
+#include "chart/tools/library/AndrewsPitchforkToolView.h"
+#include "chart/tools/library/BaseElliottWaveToolView.h"
+#include "chart/tools/library/BaseFibonacciDataCacheTool.h"
+#include "chart/tools/library/BaseFibonacciToolView.h"
+#include "chart/tools/library/FibonacciFansToolView.h"
+#include "chart/tools/library/FibonacciTools.h"
+#include "chart/tools/library/GannFanToolView.h"
+#include "chart/tools/library/GannGridToolView.h"
 #include "chart/tools/library/LineDataCacheTool.h"
 #include "chart/tools/library/LineTools.h"
+#include "chart/tools/library/PolygonToolView.h"
+#include "chart/tools/library/RectangleToolView.h"
+#include "chart/tools/library/ShapeTools.h"
 #include "chart/view/CashItemSeriesPointConverter.h"
 #include "chart/view/ChartWindowEncoder.h"
 #include "instruments/Instrument.h"
@@ -63,6 +93,8 @@
 
 namespace quantelo {
 namespace {
+
+using Kind = DataCacheToolToolType;
 
 constexpr std::int64_t kBars = 1'000'000;
 constexpr int kLines = 500;
@@ -433,6 +465,271 @@ void BM_PlainHoverLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainHoverLoop)->Unit(benchmark::kMicrosecond);
 
+// ---- Fibonacci drawings
+
+constexpr double kFibT0 = 1'800'000'000'000.0;
+
+// Four points a minute; 54 points a price unit from 90 at the bottom.
+class FibonacciBenchScale : public IPointConverter {
+public:
+    double timeFromX(double x) const override { return kFibT0 + x / 4 * 60'000; }
+    double valueFromY(double y) const override { return 90 + (1080 - y) / 54; }
+    double xFromTime(double time) const override { return (time - kFibT0) / 60'000 * 4; }
+    double convertYFromValue(double value) const override { return 1080 - (value - 90) * 54; }
+    double indexFromTime(double time) const override { return (time - kFibT0) / 60'000; }
+    double convertXFromIndex(std::int64_t index) const override { return static_cast<double>(index) * 4; }
+    double barCenterXFromTime(double time) const override { return xFromTime(time) + 2; }
+};
+
+// What the plain loops draw and test: lines with their pens, texts on plates
+// (turned about an anchor for the phi channel).
+struct PlainFibonacciLabel {
+    QString text;
+    QRectF rect;
+    std::optional<std::pair<QPointF, double>> turn;
+    QColor textColor;
+    QColor plateColor;
+};
+
+struct FibonacciScene {
+    std::shared_ptr<ChartCashItemSeries> series = std::make_shared<ChartCashItemSeries>();
+    std::shared_ptr<ChartWindow> window = std::make_shared<ChartWindow>();
+    std::shared_ptr<const SymbolInfo> symbol;
+    std::shared_ptr<ChartToolRenderer> tools = std::make_shared<ChartToolRenderer>();
+    ChartWindowContainerBase container;
+    ChartRendererDrawingAdvancedParams params;
+    std::vector<std::pair<QLineF, QPen>> lines;
+    std::vector<PlainFibonacciLabel> labels;
+    QFont font;
+    double hitTestSize = 0;
+    QPointF farPoint;
+
+    FibonacciScene() {
+        bench::widgetBenchApplication();
+        registerFibonacciTools();
+        window->rectangle = QRectF(0, 0, 1920, 1080);
+        window->paddingRight = 0;
+        window->isMainWindow = true;
+        window->pointConverter = std::make_shared<FibonacciBenchScale>();
+        SymbolInfo::Fields fields;
+        fields.symbolID = SymbolID(1, 1002);
+        fields.instrument = std::make_shared<Instrument>();
+        symbol = std::make_shared<SymbolInfo>(fields);
+        tools->instanceWindow = window;
+        window->toolRenderer = tools;
+        tools->chart.alive = [] { return true; };
+        tools->chart.mainSeries = [s = series.get()]() -> ChartCashItemSeries* { return s; };
+        tools->chart.chartId = [] { return std::int64_t{1}; };
+        tools->setSymbol(symbol);
+
+        const auto place = [&](DataCacheToolToolType type, std::vector<QPointF> anchors) {
+            auto tool = DataCacheTool::makeForType(type);
+            tool->assignedSymbol = symbol;
+            tool->chartId = 1;
+            for (std::size_t i = 0; i < anchors.size(); ++i) {
+                tool->points.setPoint(
+                    std::make_shared<Point>(std::vector<double>{kFibT0 + anchors[i].x() / 4 * 60'000,
+                                                                90 + (1080 - anchors[i].y()) / 54}),
+                    static_cast<int>(i));
+            }
+            tools->addTool(tool, false);
+        };
+        for (int k = 0; k < 10; ++k) {
+            place(DataCacheToolToolType::fibonacciRetracement,
+                  {{120.0 + 150 * k, 700.0 + 20 * k}, {220.0 + 150 * k, 450.0 + 15 * k}});
+        }
+        for (int k = 0; k < 5; ++k) {
+            place(DataCacheToolToolType::fibonacciFans,
+                  {{100.0 + 300 * k, 900}, {300.0 + 300 * k, 600.0 - 30 * k}});
+        }
+        for (int k = 0; k < 3; ++k) {
+            place(DataCacheToolToolType::fibonacciPhiChannel,
+                  {{200.0 + 500 * k, 800}, {500.0 + 500 * k, 700}, {350.0 + 500 * k, 730}});
+        }
+        for (int k = 0; k < 3; ++k) {
+            place(DataCacheToolToolType::fibonacciTimeGoal, {{100.0 + 80 * k, 300}, {160.0 + 80 * k, 300}});
+        }
+        // One drawing keeps every level's geometry; the plain loops take it.
+        QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter painter(&image);
+            tools->draw(painter, window.get(), container, &params);
+        }
+        prepare();
+        farPoint = QPointF(3, 3);
+    }
+
+    void prepare() {
+        const QRectF client = window->clientRectangle();
+        for (const auto& view : tools->tools) {
+            auto& tool = dynamic_cast<BaseFibonacciDataCacheTool&>(*view->dataCacheTool);
+            auto& fibView = dynamic_cast<BaseFibonacciToolView&>(*view);
+            font = tool.fontPlate;
+            hitTestSize = tool.hitTestSize;
+            const QPen pen = qPenOf(tool.pen);
+            const QPen generatix = qPenOf(tool.penGeneratix);
+            const QFontMetricsF metrics(tool.fontPlate);
+            const auto sizeOf = [&](const QString& text) {
+                return QSizeF(metrics.horizontalAdvance(text), metrics.height());
+            };
+            const QPointF a0(view->screenPoints.value(0, 0), view->screenPoints.value(0, 1));
+            const QPointF a1(view->screenPoints.value(1, 0), view->screenPoints.value(1, 1));
+            const QPointF a2(view->screenPoints.value(2, 0), view->screenPoints.value(2, 1));
+            lines.emplace_back(QLineF(a0, a1), generatix);
+            const ScreenPoints points = tool.copyPoints();
+            const auto label = [&](const QString& text, QRectF rect,
+                                   std::optional<std::pair<QPointF, double>> turn) {
+                labels.push_back({text, rect, turn, tool.textColorPlate.currentColor(),
+                                  tool.backgroundColorPlate.currentColor()});
+            };
+            for (const auto& level : tool.levelsOptions) {
+                const Point& kept = level->screenPoints;
+                switch (tool.toolType) {
+                case DataCacheToolToolType::fibonacciRetracement: {
+                    lines.emplace_back(QLineF(kept.at(0), kept.at(1), kept.at(2), kept.at(1)), pen);
+                    const QString text = *fibView.levelText(std::nullopt, level->level, points);
+                    label(text,
+                          BaseFibonacciToolView::horizontalLabelRect(client, sizeOf(text), kept.at(0),
+                                                                     kept.at(2), kept.at(1), tool.rayType),
+                          std::nullopt);
+                    break;
+                }
+                case DataCacheToolToolType::fibonacciFans: {
+                    lines.emplace_back(QLineF(a0.x(), a0.y(), kept.at(0), kept.at(1)), pen);
+                    const QString text = FibonacciFansToolView::levelNumberText(level->level);
+                    label(text,
+                          BaseFibonacciToolView::horizontalLabelRect(
+                              client, sizeOf(text), kept.at(0), client.right(), kept.at(1), tool.rayType),
+                          std::nullopt);
+                    break;
+                }
+                case DataCacheToolToolType::fibonacciPhiChannel: {
+                    lines.emplace_back(QLineF(kept.at(0), kept.at(1), kept.at(2), kept.at(3)), pen);
+                    const QString text = *fibView.levelText(std::nullopt, level->level, points);
+                    const QSizeF size = sizeOf(text);
+                    const double angle = std::atan(-(a1.y() - a0.y()) / (a1.x() - a0.x()));
+                    label(text, QRectF(-8 - size.width(), -size.height() / 2, size.width(), size.height()),
+                          std::make_pair(QPointF(kept.at(0), kept.at(1)), angle));
+                    break;
+                }
+                case DataCacheToolToolType::fibonacciTimeGoal: {
+                    if (kept.point.empty()) {
+                        break;
+                    }
+                    lines.emplace_back(QLineF(kept.at(0), kept.at(1), kept.at(2), kept.at(3)), pen);
+                    QString text = *fibView.levelText(FibonacciDataFormat::percent, level->level, points);
+                    text.remove(QLatin1Char('%'));
+                    label(text,
+                          BaseFibonacciToolView::horizontalLabelRect(client, sizeOf(text), kept.at(0) + 2,
+                                                                     kept.at(0) + 2, client.bottom() - 2,
+                                                                     tool.rayType),
+                          std::nullopt);
+                    break;
+                }
+                default: break;
+                }
+            }
+            if (tool.toolType == DataCacheToolToolType::fibonacciPhiChannel) {
+                lines.emplace_back(QLineF(a1, a2), generatix);
+            }
+        }
+    }
+};
+
+FibonacciScene& fibonacciScene() {
+    static FibonacciScene s;
+    return s;
+}
+
+void BM_FibonacciLayer(benchmark::State& state) {
+    FibonacciScene& s = fibonacciScene();
+    QImage image = layerImage(1);
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        s.tools->draw(painter, s.window.get(), s.container, &s.params);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(s.lines.size()));
+}
+BENCHMARK(BM_FibonacciLayer)->Unit(benchmark::kMillisecond);
+
+void BM_PlainFibonacciLayer(benchmark::State& state) {
+    FibonacciScene& s = fibonacciScene();
+    QImage image = layerImage(1);
+    const QRectF client = s.window->clientRectangle();
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setClipRect(client, Qt::IntersectClip);
+        for (const auto& [line, pen] : s.lines) {
+            painter.setPen(pen);
+            painter.drawLine(line);
+        }
+        painter.setFont(s.font);
+        for (const PlainFibonacciLabel& label : s.labels) {
+            if (label.turn) {
+                painter.save();
+                painter.translate(label.turn->first);
+                painter.rotate(-label.turn->second * 180 / M_PI);
+            }
+            QPainterPath plate;
+            plate.addRoundedRect(label.rect.adjusted(-4, 0, 4, 0), 3, 3);
+            painter.fillPath(plate, label.plateColor);
+            painter.setPen(label.textColor);
+            painter.drawText(label.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, label.text);
+            if (label.turn) {
+                painter.restore();
+            }
+        }
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(s.lines.size()));
+}
+BENCHMARK(BM_PlainFibonacciLayer)->Unit(benchmark::kMillisecond);
+
+void BM_FibonacciHover(benchmark::State& state) {
+    FibonacciScene& s = fibonacciScene();
+    ChartMouseEvent event;
+    event.chartWindow = s.window.get();
+    event.location = s.farPoint;
+    MoveTimes times;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool taken = s.tools->processMouseMove(event);
+        times.add(std::chrono::steady_clock::now() - start);
+        benchmark::DoNotOptimize(taken);
+    }
+    times.report(state);
+}
+BENCHMARK(BM_FibonacciHover)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainFibonacciHover(benchmark::State& state) {
+    FibonacciScene& s = fibonacciScene();
+    const double px = s.farPoint.x();
+    const double py = s.farPoint.y();
+    MoveTimes times;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        int hit = -1;
+        for (std::size_t i = s.lines.size(); i-- > 0;) {
+            const QLineF& line = s.lines[i].first;
+            if (ChartMath::squaredDistanceToSegment({line.x1(), line.y1()}, {line.x2(), line.y2()},
+                                                    {px, py}) <= s.hitTestSize) {
+                hit = static_cast<int>(i);
+                break;
+            }
+        }
+        times.add(std::chrono::steady_clock::now() - start);
+        benchmark::DoNotOptimize(hit);
+    }
+    times.report(state);
+}
+BENCHMARK(BM_PlainFibonacciHover)->Unit(benchmark::kMicrosecond);
+
 // The application's restore: the panel file's text read as the chart panel
 // reads it (the workspace store's plain document, each drawing record decoded
 // as soon as it is read), its pane records decoded by the panel's own
@@ -734,6 +1031,404 @@ void BM_PlainJsonStreamRead(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainJsonStreamRead)->Unit(benchmark::kMillisecond);
 
+// ---- Shapes, pitchforks, Gann fans and grids, Elliott waves
+
+// What the hand-written loop of (4) and (5) draws, prepared from the views'
+// own geometry after one drawing.
+struct ShapeScene {
+    struct Outline {
+        std::vector<QPointF> points;
+        bool filled = false;
+        QColor fill;
+        QPen pen;
+    };
+    struct Stroke {
+        QLineF line;
+        QPen pen;
+    };
+    struct Plate {
+        QRectF plate;
+        QRectF text;
+        QString label;
+        QColor textColor;
+        QColor plateColor;
+        double radius = 0;
+        int flags = 0;
+    };
+    struct Polyline {
+        std::vector<QPointF> points;
+        QPen pen;
+    };
+    // The segments of the hover tests, extended by their rays, with the
+    // tools' hit sizes.
+    struct Probe {
+        QLineF segment;
+        double size = 0;
+    };
+
+    std::shared_ptr<ChartWindow> window = std::make_shared<ChartWindow>();
+    std::shared_ptr<ChartToolRenderer> tools;
+    std::shared_ptr<ChartToolRenderer> grid;
+    ChartWindowContainerBase container;
+    ChartRendererDrawingAdvancedParams params;
+    std::vector<Outline> outlines;
+    std::vector<Stroke> strokes;
+    std::vector<Plate> plates;
+    std::vector<Polyline> polylines;
+    std::vector<QLineF> gridLines;
+    QPen gridPen;
+    QPen gridHalo;
+    QLineF gridConstruction;
+    QPen gridConstructionPen;
+    std::vector<Probe> probes;
+    QPointF farPoint;
+    int count = 0;
+
+    ShapeScene() {
+        Scene& lines = scene();
+        registerShapeTools();
+        window->rectangle = QRectF(0, 0, 1920, 1080);
+        window->paddingRight = 0;
+        window->isMainWindow = true;
+        window->xScale = 4;
+        window->i1 = static_cast<double>(kBars - 1);
+        window->setPriceRange(110, 90);
+        window->yScale = window->clientRectangle().height() / (window->fMaxFloatY - window->fMinFloatY);
+        window->pointConverter = std::make_shared<CashItemSeriesPointConverter>(window, lines.series);
+        tools = renderer();
+        grid = renderer();
+        const QRectF client = window->clientRectangle();
+
+        // Laid out in a grid of cells over the lower right of the pane; the
+        // hover's point stays top left, clear of every drawing and ray.
+        int cell = 0;
+        const auto at = [&](double dx, double dy) {
+            const double x = 400 + (cell % 10) * 150 + dx;
+            const double y = 300 + (cell / 10) * 110 + dy;
+            return QPointF(x, y);
+        };
+        const auto add = [&](Kind kind, std::vector<QPointF> points) {
+            auto tool = DataCacheTool::makeForType(kind, lines.environment());
+            tool->assignedSymbol = lines.symbol;
+            tool->chartId = 1;
+            while (tool->points.count() < static_cast<int>(points.size()) &&
+                   tool->points.count() < tool->pointsCount()) {
+                tool->addPoint(1);
+            }
+            for (int i = 0; i < tool->points.count(); ++i) {
+                const QPointF& p = points[std::min(static_cast<std::size_t>(i), points.size() - 1)];
+                tool->points.setPoint(
+                    std::make_shared<Point>(std::vector<double>{window->pointConverter->timeFromX(p.x()),
+                                                                window->pointConverter->valueFromY(p.y())}),
+                    i);
+            }
+            tools->addTool(tool, false);
+            ++cell;
+        };
+        for (int k = 0; k < 20; ++k) {
+            add(Kind::rectangle, {at(0, 0), at(120, 80)});
+        }
+        for (int k = 0; k < 10; ++k) {
+            add(Kind::triangle, {at(0, 80), at(120, 80), at(60, 0)});
+        }
+        for (int k = 0; k < 5; ++k) {
+            add(Kind::polygon, {at(0, 40), at(40, 0), at(100, 10), at(120, 50), at(80, 90), at(20, 80)});
+        }
+        for (int k = 0; k < 5; ++k) {
+            add(Kind::andrewsPitchFork, {at(0, 40), at(60, 10), at(70, 80)});
+        }
+        for (int k = 0; k < 3; ++k) {
+            add(Kind::gannFan, {at(0, 90)});
+        }
+        for (int k = 0; k < 5; ++k) {
+            add(Kind::elliottImpulseWave,
+                {at(0, 80), at(20, 40), at(40, 60), at(70, 10), at(90, 30), at(120, 0)});
+        }
+        count = static_cast<int>(tools->tools.size());
+        {
+            auto tool = DataCacheTool::makeForType(Kind::gannGrid, lines.environment());
+            tool->assignedSymbol = lines.symbol;
+            tool->chartId = 1;
+            const QPointF a(900, 600);
+            const QPointF b(900 + 40 * 0.7071067811865476, 600 - 40 * 0.7071067811865475);
+            for (int i = 0; i < 2; ++i) {
+                const QPointF& p = i == 0 ? a : b;
+                tool->points.setPoint(
+                    std::make_shared<Point>(std::vector<double>{window->pointConverter->timeFromX(p.x()),
+                                                                window->pointConverter->valueFromY(p.y())}),
+                    i);
+            }
+            grid->addTool(tool, false);
+        }
+
+        // One drawing, then the geometry the views kept.
+        QImage scratch = layerImage(1);
+        {
+            QPainter painter(&scratch);
+            tools->draw(painter, window.get(), container, &params);
+            grid->draw(painter, window.get(), container, &params);
+        }
+        for (const auto& view : tools->tools) {
+            prepare(*view, client);
+        }
+        const auto& gridView = dynamic_cast<const GannGridToolView&>(*grid->tools.front());
+        const DataCacheTool& gridTool = *gridView.dataCacheTool;
+        for (const QLineF& line : gridView.lines) {
+            gridLines.push_back(price_up_frame::flip(line, client));
+        }
+        gridPen = qPenOf(gridTool.pen);
+        gridHalo = qPenOf(gridTool.penHalo);
+        gridConstruction = QLineF(gridView.screenPoints.value(0, 0), gridView.screenPoints.value(0, 1),
+                                  gridView.screenPoints.value(1, 0), gridView.screenPoints.value(1, 1));
+        gridConstructionPen = qPenOf(gridTool.penGeneratix);
+        farPoint = QPointF(client.left() + 3, client.top() + 3);
+    }
+
+    std::shared_ptr<ChartToolRenderer> renderer() {
+        Scene& lines = scene();
+        auto made = std::make_shared<ChartToolRenderer>();
+        made->instanceWindow = window;
+        made->chart.alive = [] { return true; };
+        made->chart.mainSeries = [s = lines.series.get()]() -> ChartCashItemSeries* { return s; };
+        made->chart.chartId = [] { return std::int64_t{1}; };
+        made->setSymbol(lines.symbol);
+        return made;
+    }
+
+    void stroke(const QLineF& line, const Pen& pen, const DataCacheTool& tool, const QRectF& client,
+                const Pen* rayPen) {
+        strokes.push_back({line, qPenOf(pen)});
+        probes.push_back({[&] {
+                              const auto [a, b] = ToolView::extendedSegment(tool.rayType, client, line.x1(),
+                                                                            line.y1(), line.x2(), line.y2());
+                              return QLineF(a, b);
+                          }(),
+                          tool.hitTestSize});
+        if (rayPen != nullptr && tool.rayType != DataCacheToolRayType::noRay) {
+            const auto [a, b] =
+                ToolView::rayPoints(tool.rayType, client, line.x1(), line.y1(), line.x2(), line.y2());
+            strokes.push_back({QLineF(a, b), qPenOf(*rayPen)});
+        }
+    }
+
+    void plate(const QString& text, const QRectF& box, const DataCacheTool& tool, int flags) {
+        const QRectF plateRect(box.left() - 4, box.top(), box.width() + 8, box.height());
+        plates.push_back({plateRect, box, text, tool.textColorPlate.currentColor(),
+                          tool.backgroundColorPlate.currentColor(),
+                          ToolView::plateCornerRadius(plateRect.size()), flags});
+    }
+
+    void prepare(const ToolView& view, const QRectF& client) {
+        const DataCacheTool& tool = *view.dataCacheTool;
+        const QFontMetricsF metrics(tool.fontPlate);
+        if (const auto* rectangle = dynamic_cast<const RectangleToolView*>(&view)) {
+            addOutline(rectangle->points, tool);
+        } else if (const auto* polygon = dynamic_cast<const PolygonToolView*>(&view)) {
+            addOutline(polygon->points, tool);
+        } else if (const auto* fork = dynamic_cast<const AndrewsPitchforkToolView*>(&view)) {
+            const QPointF p0(view.screenPoints.value(0, 0), view.screenPoints.value(0, 1));
+            const QPointF p1(view.screenPoints.value(1, 0), view.screenPoints.value(1, 1));
+            const QPointF p2(view.screenPoints.value(2, 0), view.screenPoints.value(2, 1));
+            const QPointF d(fork->dx, fork->dy);
+            stroke(QLineF(p0, QPointF(fork->xc, fork->yc)), tool.pen, tool, client, &tool.penRay);
+            stroke(QLineF(p1, p1 + d), tool.pen, tool, client, &tool.penRay);
+            stroke(QLineF(p2, p2 + d), tool.pen, tool, client, &tool.penRay);
+            probes.push_back({QLineF(p0, p1), tool.hitTestSize});
+            probes.push_back({QLineF(p0, p2), tool.hitTestSize});
+        } else if (const auto* fan = dynamic_cast<const GannFanToolView*>(&view)) {
+            const QPointF from(view.screenPoints.value(0, 0), view.screenPoints.value(0, 1));
+            const QPointF anchor = price_up_frame::flip(from, client);
+            for (const GannFanToolView::Ray& ray : GannFanToolView::rays()) {
+                const QPointF end = fan->rayEnd(anchor, client, ray.angle);
+                const QString text = QString::fromLatin1(ray.label);
+                const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
+                const QRectF plateRect = ToolView::plateRect(
+                    size, price_up_frame::flip(GannFanToolView::labelPoint(end, false), client));
+                plate(text, QRectF(plateRect.left() + 4, plateRect.top(), size.width(), size.height()), tool,
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip);
+                const QLineF line(from, price_up_frame::flip(end, client));
+                strokes.push_back({line, qPenOf(tool.pen)});
+                strokes.push_back({line, qPenOf(tool.penHalo)});
+                probes.push_back({line, tool.hitTestSize});
+            }
+        } else if (const auto* wave = dynamic_cast<const BaseElliottWaveToolView*>(&view)) {
+            Polyline line;
+            for (int i = 0; i < view.screenPoints.count(); ++i) {
+                line.points.emplace_back(view.screenPoints.value(i, 0), view.screenPoints.value(i, 1));
+                if (i > 0) {
+                    probes.push_back(
+                        {QLineF(line.points[static_cast<std::size_t>(i - 1)], line.points.back()),
+                         tool.hitTestSize});
+                }
+            }
+            line.pen = qPenOf(tool.pen);
+            polylines.push_back(line);
+            for (const int index : wave->shownLabels()) {
+                const std::string_view label = wave->labels()[static_cast<std::size_t>(index)];
+                const QString text = QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
+                const std::optional<QRectF> box =
+                    wave->labelBox(index, QSizeF(metrics.horizontalAdvance(text), metrics.height()));
+                if (box) {
+                    plate(text,
+                          QRectF(box->left(), client.bottom() - box->bottom(), box->width(), box->height()),
+                          tool, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip);
+                }
+            }
+        }
+    }
+
+    void addOutline(const std::vector<QPointF>& points, const DataCacheTool& tool) {
+        const auto& shape = dynamic_cast<const FillableDataCacheTool&>(tool);
+        outlines.push_back({points, shape.fill, shape.fillPen.color, qPenOf(tool.pen)});
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            probes.push_back({QLineF(points[i], points[(i + 1) % points.size()]), tool.hitTestSize});
+        }
+    }
+};
+
+ShapeScene& shapeScene() {
+    static ShapeScene s;
+    return s;
+}
+
+void BM_ToolsLayerShapes(benchmark::State& state) {
+    ShapeScene& s = shapeScene();
+    QImage image = layerImage(1);
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        s.tools->draw(painter, s.window.get(), s.container, &s.params);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * s.count);
+}
+BENCHMARK(BM_ToolsLayerShapes)->Unit(benchmark::kMillisecond);
+
+void BM_PlainPainterShapes(benchmark::State& state) {
+    ShapeScene& s = shapeScene();
+    QImage image = layerImage(1);
+    const QRectF client = s.window->clientRectangle();
+    const QFont font = s.tools->tools.front()->dataCacheTool->fontPlate;
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setClipRect(client, Qt::IntersectClip);
+        for (const ShapeScene::Outline& shape : s.outlines) {
+            QPainterPath path(shape.points.front());
+            path.setFillRule(Qt::WindingFill);
+            for (std::size_t i = 1; i < shape.points.size(); ++i) {
+                path.lineTo(shape.points[i]);
+            }
+            if (shape.filled) {
+                painter.fillPath(path, shape.fill);
+            }
+            path.closeSubpath();
+            painter.strokePath(path, shape.pen);
+        }
+        for (const ShapeScene::Stroke& stroke : s.strokes) {
+            painter.setPen(stroke.pen);
+            painter.drawLine(stroke.line);
+        }
+        for (const ShapeScene::Polyline& line : s.polylines) {
+            painter.setPen(line.pen);
+            painter.drawPolyline(line.points.data(), static_cast<int>(line.points.size()));
+        }
+        painter.setFont(font);
+        for (const ShapeScene::Plate& plate : s.plates) {
+            QPainterPath path;
+            path.addRoundedRect(plate.plate, plate.radius, plate.radius);
+            painter.fillPath(path, plate.plateColor);
+            painter.setPen(plate.textColor);
+            painter.drawText(plate.text, plate.flags, plate.label);
+        }
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * s.count);
+}
+BENCHMARK(BM_PlainPainterShapes)->Unit(benchmark::kMillisecond);
+
+void BM_ToolsLayerGannGrid(benchmark::State& state) {
+    ShapeScene& s = shapeScene();
+    QImage image = layerImage(1);
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        s.grid->draw(painter, s.window.get(), s.container, &s.params);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["lines"] = static_cast<double>(s.gridLines.size());
+}
+BENCHMARK(BM_ToolsLayerGannGrid)->Unit(benchmark::kMillisecond);
+
+void BM_PlainPainterGannGrid(benchmark::State& state) {
+    ShapeScene& s = shapeScene();
+    QImage image = layerImage(1);
+    const QRectF client = s.window->clientRectangle();
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setClipRect(client, Qt::IntersectClip);
+        painter.setPen(s.gridConstructionPen);
+        painter.drawLine(s.gridConstruction);
+        painter.setPen(s.gridPen);
+        painter.drawLines(s.gridLines.data(), static_cast<int>(s.gridLines.size()));
+        painter.setPen(s.gridHalo);
+        painter.drawLines(s.gridLines.data(), static_cast<int>(s.gridLines.size()));
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["lines"] = static_cast<double>(s.gridLines.size());
+}
+BENCHMARK(BM_PlainPainterGannGrid)->Unit(benchmark::kMillisecond);
+
+void BM_ToolsHoverShapes(benchmark::State& state) {
+    ShapeScene& s = shapeScene();
+    ChartMouseEvent event;
+    event.chartWindow = s.window.get();
+    event.location = s.farPoint;
+    MoveTimes times;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool taken = s.tools->processMouseMove(event);
+        times.add(std::chrono::steady_clock::now() - start);
+        benchmark::DoNotOptimize(taken);
+    }
+    benchmark::DoNotOptimize(s.tools->hoverTool);
+    times.report(state);
+    state.SetItemsProcessed(state.iterations() * s.count);
+}
+BENCHMARK(BM_ToolsHoverShapes)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainHoverShapes(benchmark::State& state) {
+    ShapeScene& s = shapeScene();
+    const double px = s.farPoint.x();
+    const double py = s.farPoint.y();
+    MoveTimes times;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        int hit = -1;
+        for (int i = static_cast<int>(s.probes.size()) - 1; i >= 0; --i) {
+            const ShapeScene::Probe& probe = s.probes[static_cast<std::size_t>(i)];
+            if (ChartMath::squaredDistanceToSegment({probe.segment.x1(), probe.segment.y1()},
+                                                    {probe.segment.x2(), probe.segment.y2()},
+                                                    {px, py}) <= probe.size) {
+                hit = i;
+                break;
+            }
+        }
+        times.add(std::chrono::steady_clock::now() - start);
+        benchmark::DoNotOptimize(hit);
+    }
+    times.report(state);
+    state.SetItemsProcessed(state.iterations() * s.count);
+}
+BENCHMARK(BM_PlainHoverShapes)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 } // namespace quantelo
 
@@ -746,5 +1441,10 @@ const std::vector<quantelo::bench::RatioPair> kRatios = {
     {"BM_RestorePaneOfLines", "BM_PlainJsonRead"},
     {"BM_RestorePaneOfLinesOrderedText", "BM_PlainJsonStreamRead"},
     {"BM_RestorePaneOfLinesOrderedText", "BM_PlainJsonRead"},
+    {"BM_ToolsLayerShapes", "BM_PlainPainterShapes"},
+    {"BM_ToolsLayerGannGrid", "BM_PlainPainterGannGrid"},
+    {"BM_ToolsHoverShapes", "BM_PlainHoverShapes"},
+    {"BM_FibonacciLayer", "BM_PlainFibonacciLayer"},
+    {"BM_FibonacciHover", "BM_PlainFibonacciHover"},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)

@@ -1,5 +1,6 @@
 #include "shell/PanelKinds.h"
 
+#include "account/AccountDetailsTableViewController.h"
 #include "accounts/Account.h"
 #include "chart/ChartPanelAggregationPopUp.h"
 #include "chart/DrawingTypeMenuItem.h"
@@ -73,6 +74,7 @@ void registerPanelKinds(PanelRegistry& registry, std::function<void()> logoutByU
         registry.registerPanel(NotificationsViewController::registryName, std::move(notifications));
     }
     EventLogTableViewController::registerIn(registry);
+    AccountDetailsTableViewController::registerIn(registry);
     registerBrandingToolController(registry);
     SymbolInfoViewController::registerIn(registry);
 }

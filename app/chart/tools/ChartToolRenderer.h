@@ -47,6 +47,9 @@ public:
         // The drawing toolbar's cursor for a point.
         std::function<std::optional<QCursor>(ChartMouseEvent&)> toolBarCursor;
         std::function<const QWidget*()> view;
+        // Whether numbers in the drawings' labels skip the user's regional
+        // format (the application setting); empty: they follow it.
+        std::function<bool()> disableRegionalFormattingNumbers;
     };
 
     // A stored record this program cannot read, kept in its place: after the

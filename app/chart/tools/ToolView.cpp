@@ -228,6 +228,12 @@ void ToolView::screenPointsChanged() {
     }
 }
 
+double ToolView::shownValue(const ChartWindow& window, const ChartCashItemSeriesSettings& settings,
+                            double price) {
+    return ToolValueScale(window.isMainWindow ? settings.dataType : ViewValueMode::absolute, settings)
+        .shown(price);
+}
+
 void ToolView::updateScreenPoints(ChartWindow* window, ChartCashItemSeries* series, bool /*flag*/) {
     if (series == nullptr || window == nullptr || !window->pointConverter) {
         return;

@@ -27,6 +27,7 @@ class QPen;
 namespace quantelo {
 
 class ChartCashItemSeries;
+class ChartCashItemSeriesSettings;
 class ChartWindow;
 class ChartWindowContainerBase;
 class DataCacheTool;
@@ -164,6 +165,12 @@ public:
     virtual void drawHalo(QPainter& painter, ChartWindow* window);
     virtual void drawHaloSegment(QPainter& painter, ChartWindow* window, double x1, double y1, double x2,
                                  double y2);
+
+    // A price as the pane shows it (what its converter takes): relative or
+    // logarithmic in a main pane by the series settings, else the price; the
+    // same numbers updateScreenPoints gives the points.
+    static double shownValue(const ChartWindow& window, const ChartCashItemSeriesSettings& settings,
+                             double price);
 
     // Code that writes screenPoints itself (not through updateScreenPoints)
     // calls this afterwards: the hit tests read the view's flat copy of them.

@@ -958,6 +958,10 @@ void ChartTradingController::placeOrderAtPrice(const Order& templateOrder) {
     placeOrder();
 }
 
+std::optional<ProductType> ChartTradingController::quickTradingProductType() const {
+    return isVisible() ? builder()->productType : ProductType::general;
+}
+
 void ChartTradingController::placeFromButton(OrderType type, MarketOperationType side, bool atBid) {
     if (asking_) {
         return;

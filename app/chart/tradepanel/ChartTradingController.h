@@ -162,6 +162,7 @@ public:
 
     // ChartTradingDelegate.
     void placeOrderAtPrice(const Order& templateOrder) override;
+    std::optional<ProductType> quickTradingProductType() const override;
     void modifyOrders(std::vector<Order> orders) override;
     void modifyPosition(const Position& position) override;
     void closePositions(std::vector<Position> positions) override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace quantelo {
@@ -7,6 +9,7 @@ namespace quantelo {
 class Order;
 class Position;
 struct AlortModel;
+enum class ProductType : std::int64_t;
 
 // What a chart (its quick trading, its order, position and alert lines) and
 // a price ladder ask of the trade panel that trades for them. Every item is
@@ -24,6 +27,9 @@ public:
     // has one), with the trade panel's account, instrument, quantity and
     // validity.
     virtual void placeOrderAtPrice(const Order& templateOrder) = 0;
+    // The product type the chart's quick trading is checked for: the trade
+    // panel's own while it shows; none stands for general.
+    virtual std::optional<ProductType> quickTradingProductType() const { return std::nullopt; }
     // Working orders and protective orders at their new values, in order.
     virtual void modifyOrders(std::vector<Order> orders) = 0;
     // A position with its new stop loss and take profit.

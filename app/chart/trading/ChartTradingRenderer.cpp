@@ -7,6 +7,7 @@
 #include "theme/Colors.h"
 #include "trading/OperationTicks.h"
 #include "trading/Order.h"
+#include "trading/Validator.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -37,10 +38,18 @@ QFont chartTradingLabelFont() {
 } // namespace
 
 bool ChartTradingRenderer::quickTradingAt(QPointF location) const {
-    if (!mouseTradeEnabled || !isTradingArea(location)) {
+    if (!mouseTradeEnabled || !isTradingArea(location) || !symbol || !account) {
         return false;
     }
-    return !chart.tradingLineBusy || !chart.tradingLineBusy();
+    if (chart.tradingLineBusy && chart.tradingLineBusy()) {
+        return false;
+    }
+    // Checked for the trade panel's product type while it shows, else general.
+    const ChartTradingDelegate* delegate = chart.tradingDelegate ? chart.tradingDelegate() : nullptr;
+    const ProductType productType = delegate != nullptr
+                                        ? delegate->quickTradingProductType().value_or(ProductType::general)
+                                        : ProductType::general;
+    return Validator::canPlaceOrder(symbol.get(), account.get(), true, false, productType);
 }
 
 std::optional<ChartTradingRenderer::QuickOrder>
@@ -77,7 +86,29 @@ ChartTradingRenderer::quickOrderAt(QPointF location, MarketOperationType side) c
     if (!symbol->isOrderTypeAllowed(order.type, chartTradingRulesOf(*account))) {
         return std::nullopt;
     }
+    // An order outside the instrument's price limits is neither shown nor sent.
+    if (Validator::checkPriceLimits(madeOrder(order))) {
+        return std::nullopt;
+    }
     return order;
+}
+
+Order ChartTradingRenderer::madeOrder(const QuickOrder& order) const {
+    Order made;
+    made.orderType = order.type;
+    made.operationType = order.side;
+    made.setPrice(Decimal::fromDouble(order.price));
+    if (order.stopPrice) {
+        made.setPrice2(Decimal::fromDouble(*order.stopPrice));
+    }
+    if (account) {
+        made.accountID = account->accountID;
+    }
+    if (symbol) {
+        made.symbolID = symbol->symbolID();
+        made.setSymbol(symbol);
+    }
+    return made;
 }
 
 QString ChartTradingRenderer::quickOrderText(const QuickOrder& order, const SymbolInfo& symbol) {
@@ -188,13 +219,7 @@ bool ChartTradingRenderer::processMouseUp(ChartMouseEvent& event) {
     if (!order || delegate == nullptr) {
         return true;
     }
-    Order made;
-    made.orderType = order->type;
-    made.operationType = order->side;
-    made.setPrice(Decimal::fromDouble(order->price));
-    if (order->stopPrice) {
-        made.setPrice2(Decimal::fromDouble(*order->stopPrice));
-    }
+    const Order made = madeOrder(*order);
     // Mouse trading held on by the key ends with its order.
     if (cmndMouseTradingEnabled) {
         cmndMouseTradingEnabled = false;

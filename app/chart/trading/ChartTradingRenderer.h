@@ -17,6 +17,7 @@
 namespace quantelo {
 
 class ChartTradingDelegate;
+class Order;
 
 // The chart's quick trading: with mouse trading on, a left click in the
 // price area places a buy and a right click a sell at the clicked price,
@@ -71,6 +72,8 @@ public:
     std::optional<QuickOrder> quickOrderAt(QPointF location, MarketOperationType side) const;
     // The label's text of such an order.
     static QString quickOrderText(const QuickOrder& order, const SymbolInfo& symbol);
+    // The order a quick order places, for the chart's account and instrument.
+    Order madeOrder(const QuickOrder& order) const;
 
     void draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase& container,
               ChartRendererDrawingAdvancedParams* params) override;

@@ -194,7 +194,7 @@ bool accountAllowsSlTp(const MarketOperation& operation) {
     return operation.account && operation.account->rules.allowSLTP;
 }
 
-bool isStopLimitKind(OrderType type) {
+bool isStopLimitOrderTool(OrderType type) {
     return type == OrderType::stopLimit || type == OrderType::stopLimitInsteadStop;
 }
 
@@ -330,7 +330,7 @@ TradingToolsRenderer::updateOrderTools(const std::shared_ptr<const Order>& order
     }
     tool->marketOperation = order;
     std::shared_ptr<SLToolView> stopLoss;
-    if (isStopLimitKind(order->orderType) && !order->isActivated) {
+    if (isStopLimitOrderTool(order->orderType) && !order->isActivated) {
         if (!tool->stpToolView) {
             tool->stpToolView = STPToolView::make(tool, self);
         }

@@ -41,7 +41,9 @@
 #include "chart/tools/NewToolClickStrategy.h"
 #include "chart/tools/ToolSelectionToolBar.h"
 #include "chart/tools/ToolView.h"
+#include "chart/tools/library/FibonacciTools.h"
 #include "chart/tools/library/LineTools.h"
+#include "chart/tools/library/ShapeTools.h"
 #include "chart/trading/ChartCreateAlertRenderer.h"
 #include "chart/trading/ChartTradingDelegate.h"
 #include "chart/trading/ChartTradingRenderer.h"
@@ -126,6 +128,9 @@ void linkToolRenderer(Chart* chart, ChartToolRenderer& tools) {
         return self->windowContainer->toolBarRenderer->getCursor(event);
     };
     link.view = [self]() -> const QWidget* { return self.data(); };
+    link.disableRegionalFormattingNumbers = [self] {
+        return self && self->services().regionalFormatting && !self->services().regionalFormatting();
+    };
     tools.newToolRenderer = chart->newToolRenderer;
     tools.screenPointsConverter = ScreenPointsConverterFactory::make(chart->snapToCandle());
     tools.didAdd = [self, target = &tools](ToolView& view, bool isNew) {
@@ -881,6 +886,8 @@ void Chart::setUp() {
     chartActionProcessor = std::make_unique<ChartActionProcessor>(this);
     paddingHistoryStrategy = std::make_unique<PaddingHistoryStrategy>(this);
     registerLineTools();
+    registerShapeTools();
+    registerFibonacciTools();
     {
         NewToolClickStrategy::ChartLink link;
         link.alive = [self] { return !self.isNull(); };

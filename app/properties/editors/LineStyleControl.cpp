@@ -67,7 +67,7 @@ void LineStyleControl::setPen(const Pen& pen) {
     }
     lineWidth_ = wholeWidth(pen.lineWidth);
     if (lineStylePopUpButton) {
-        lineStylePopUpButton->setLineWidth(pen.lineWidth);
+        lineStylePopUpButton->setLineWidth(lineWidth_);
         lineStylePopUpButton->selectDashStyle(pen.dashStyle);
         lineStylePopUpButton->lineStyleDelegate = this;
     }

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QListView>
 #include <QPixmap>
 #include <QRadioButton>
 
@@ -66,6 +67,11 @@ const QPixmap& orderTypeInfoIcon() {
 QWidget* makePopUpEditor(DynProperty& property) {
     auto& row = static_cast<PopUpDynProperty&>(property);
     auto* control = new PopUpControl(row.items, {}, QRect(0, 0, 165, static_cast<int>(row.height)));
+    if (auto* list = qobject_cast<QListView*>(control->popUpButton->view())) {
+        for (const int hidden : row.hiddenItems) {
+            list->setRowHidden(hidden, true);
+        }
+    }
     control->selectIndex(row.value());
     control->delegate = new PopUpRowRelay(row.weak_from_this(), control);
     control->popUpButton->setObjectName(QString::fromStdString(row.key.value_or("")));

@@ -40,6 +40,9 @@ public:
     // own text when no key is given).
     std::vector<std::string> itemKeys;
     std::function<void(int)> closure;
+    // Indexes of items the editor does not offer; they keep their places (and
+    // indexes) in the list. Set before the editor is built, or hidden then.
+    std::vector<int> hiddenItems;
 
 private:
     int value_ = 0;

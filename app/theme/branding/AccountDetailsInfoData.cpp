@@ -1,5 +1,10 @@
 #include "theme/branding/AccountDetailsInfoData.h"
 
+#include "foundation/locale/LanguageSwitch.h"
+
+#include <array>
+#include <cstddef>
+
 namespace quantelo {
 
 namespace {
@@ -157,10 +162,190 @@ constexpr RawTextRow<AccountDetailsInfoData> kAccountDetailsInfoDataRows[] = {
 
 constexpr auto kAccountDetailsInfoDataRawValues = rawTextsInOrder(kAccountDetailsInfoDataRows);
 
+// The caption keys, in the same order. Captions may repeat (the three
+// available-funds fields share one, so do the two warning margins), so the
+// table is checked for its order only.
+constexpr RawTextRow<AccountDetailsInfoData> kAccountDetailsInfoDataCaptionRows[] = {
+    {AccountDetailsInfoData::empty, "panel.detail.Empty"},
+    {AccountDetailsInfoData::balance, "panel.accounts.Balance"},
+    {AccountDetailsInfoData::projectBalance, "panel.accounts.CurBalance"},
+    {AccountDetailsInfoData::openBalance, "panel.accounts.OpenBalance"},
+    {AccountDetailsInfoData::balanceAllRisks, "panel.accounts.BalancePlusAllRisks"},
+    {AccountDetailsInfoData::creditValue, "panel.accounts.CreditValue"},
+    {AccountDetailsInfoData::availableFunds, "panel.accounts.AvailableMargin"},
+    {AccountDetailsInfoData::availableFundsEquities, "panel.accounts.AvailableMargin"},
+    {AccountDetailsInfoData::availableFundsOptions, "panel.accounts.AvailableMargin"},
+    {AccountDetailsInfoData::blocketBalance, "panel.accounts.LockedBalance"},
+    {AccountDetailsInfoData::cashBalance, "panel.accounts.CashBalance"},
+    {AccountDetailsInfoData::unsettledCash, "panel.accounts.UnsettledCash"},
+    {AccountDetailsInfoData::incomingFunds, "panel.accounts.incomingFunds"},
+    {AccountDetailsInfoData::withdrawal, "panel.accounts.WithdrawalAvailable"},
+    {AccountDetailsInfoData::interestRate, "panel.accounts.InterestRate"},
+    {AccountDetailsInfoData::stockValue, "panel.accounts.StocksValue"},
+    {AccountDetailsInfoData::optionValue, "panel.accounts.OptionValue"},
+    {AccountDetailsInfoData::collateral, "panel.accounts.Collateral"},
+    {AccountDetailsInfoData::initialMarginReq, "panel.accounts.MarginUsedNew"},
+    {AccountDetailsInfoData::initialMarginReqPercent, "panel.accounts.CurMargin"},
+    {AccountDetailsInfoData::initialMarginWithoutWaived, "panel.accounts.MarginWithoutWaived"},
+    {AccountDetailsInfoData::maintMarginReqPercent, "panel.accounts.MaintMargin"},
+    {AccountDetailsInfoData::warnMarginReq, "panel.accounts.WarnMarginReq"},
+    {AccountDetailsInfoData::warnMarginReqPercent, "panel.accounts.WarnMarginReqPercent"},
+    {AccountDetailsInfoData::beforeWarnMargin, "panel.accounts.MarginWarning"},
+    {AccountDetailsInfoData::marginAvailable, "panel.accounts.MarginAvailableReal"},
+    {AccountDetailsInfoData::marginWarningLevel, "panel.accounts.marginWarnPercent"},
+    {AccountDetailsInfoData::warningMargin, "panel.accounts.MarginWarning"},
+    {AccountDetailsInfoData::maintMarginReq, "panel.accounts.MarginMaintMarginReq"},
+    {AccountDetailsInfoData::blocketStocks, "panel.accounts.BlockedForStocksNew"},
+    {AccountDetailsInfoData::stocksOrderReq, "panel.accounts.stocksOrderReq"},
+    {AccountDetailsInfoData::optionPremiumReq, "panel.accounts.OptionPremiumReq"},
+    {AccountDetailsInfoData::stopOutLevel, "panel.accounts.StopOutLevel"},
+    {AccountDetailsInfoData::waivedMargin, "panel.accounts.WaivedMargin"},
+    {AccountDetailsInfoData::openGross, "panel.accounts.Profit"},
+    {AccountDetailsInfoData::openNet, "panel.accounts.ProfitNet"},
+    {AccountDetailsInfoData::positions, "panel.accounts.Positions"},
+    {AccountDetailsInfoData::orders, "panel.accounts.Orders"},
+    {AccountDetailsInfoData::todayGross, "panel.accounts.GrossPNl"},
+    {AccountDetailsInfoData::todayNet, "panel.accounts.BeginBalance"},
+    {AccountDetailsInfoData::todayFees, "panel.accounts.TodayFees"},
+    {AccountDetailsInfoData::todayTrades, "panel.accounts.TodayTrades"},
+    {AccountDetailsInfoData::todayVolume, "panel.accounts.TodayVolume"},
+    {AccountDetailsInfoData::todayRebates, "panel.accounts.TodayRebates"},
+    {AccountDetailsInfoData::tradingStatus, "panel.accounts.CurrentStatus"},
+    {AccountDetailsInfoData::allowOvernightTrading, "panel.accounts.AllowOvernightTrading"},
+    {AccountDetailsInfoData::dailyProfitTarget, "panel.accounts.DailyProfitTarget"},
+    {AccountDetailsInfoData::dailyLossLimit, "panel.accounts.DailyLossLimit"},
+    {AccountDetailsInfoData::dailyLoss, "panel.accounts.DailyLoss"},
+    {AccountDetailsInfoData::weeklyLossLimit, "panel.accounts.WeeklyLossLimit"},
+    {AccountDetailsInfoData::weeklyLoss, "panel.accounts.WeeklyLoss"},
+    {AccountDetailsInfoData::trailingDrawdownLevel, "panel.accounts.TrailingDrawdownLevel"},
+    {AccountDetailsInfoData::maxPositions, "panel.accounts.MaxPositions"},
+    {AccountDetailsInfoData::maxPendingOrders, "panel.accounts.MaxPendingOrders"},
+    {AccountDetailsInfoData::maxOrderCapital, "panel.accounts.MaxOrderCapital"},
+    {AccountDetailsInfoData::totalMaxPositionQty, "panel.accounts.TotalMaxPositionQty"},
+    {AccountDetailsInfoData::unrealizedLossLimit, "panel.accounts.UnrealizedLossLimit"},
+    {AccountDetailsInfoData::unrealizedLoss, "panel.accounts.UnrealizedLoss"},
+    {AccountDetailsInfoData::maxOrderAmount, "panel.accounts.MaxOrderAmount"},
+    {AccountDetailsInfoData::maxOrdersPerDay, "panel.accounts.MaxOrdersPerDay"},
+    {AccountDetailsInfoData::buyingPower, "panel.accounts.BuyingPower"},
+    {AccountDetailsInfoData::givenLeverage, "panel.accounts.givenLeverage"},
+    {AccountDetailsInfoData::dayTradingPattern,
+     "panel.accounts.accountDetails.RiskManagement.DayTraderPatternProtection"},
+    {AccountDetailsInfoData::availableDayTrades,
+     "panel.accounts.accountDetails.RiskManagement.AvailableDayTrades"},
+    {AccountDetailsInfoData::maxRelativeDrawdownLevel, "panel.accounts.maxRelativeDrawdownLevel"},
+    {AccountDetailsInfoData::lossLimitPerTrade, "panel.accounts.lossLimitPerTrade"},
+    {AccountDetailsInfoData::stopOutValue, "panel.accounts.MarginStopOutValue"},
+    {AccountDetailsInfoData::AVLM, "panel.accountDetails.BrennRisk.AVLM"},
+    {AccountDetailsInfoData::BCKA, "panel.accountDetails.BrennRisk.BCKA"},
+    {AccountDetailsInfoData::BMBM, "panel.accountDetails.BrennRisk.BMBM"},
+    {AccountDetailsInfoData::BMFL, "panel.accountDetails.BrennRisk.BMFL"},
+    {AccountDetailsInfoData::BOPT, "panel.accountDetails.BrennRisk.BOPT"},
+    {AccountDetailsInfoData::BUOP, "panel.accountDetails.BrennRisk.BUOP"},
+    {AccountDetailsInfoData::CED0, "panel.accountDetails.BrennRisk.CED0"},
+    {AccountDetailsInfoData::CED1, "panel.accountDetails.BrennRisk.CED1"},
+    {AccountDetailsInfoData::CED2, "panel.accountDetails.BrennRisk.CED2"},
+    {AccountDetailsInfoData::CED3, "panel.accountDetails.BrennRisk.CED3"},
+    {AccountDetailsInfoData::CRLM, "panel.accountDetails.BrennRisk.CRLM"},
+    {AccountDetailsInfoData::CRLO, "panel.accountDetails.BrennRisk.CRLO"},
+    {AccountDetailsInfoData::D1PB, "panel.accountDetails.BrennRisk.D1PB"},
+    {AccountDetailsInfoData::D2PB, "panel.accountDetails.BrennRisk.D2PB"},
+    {AccountDetailsInfoData::D3PB, "panel.accountDetails.BrennRisk.D3PB"},
+    {AccountDetailsInfoData::DED0, "panel.accountDetails.BrennRisk.DED0"},
+    {AccountDetailsInfoData::DED1, "panel.accountDetails.BrennRisk.DED1"},
+    {AccountDetailsInfoData::DED2, "panel.accountDetails.BrennRisk.DED2"},
+    {AccountDetailsInfoData::DED3, "panel.accountDetails.BrennRisk.DED3"},
+    {AccountDetailsInfoData::FNBL, "panel.accountDetails.BrennRisk.FNBL"},
+    {AccountDetailsInfoData::FNLE, "panel.accountDetails.BrennRisk.FNLE"},
+    {AccountDetailsInfoData::INBA, "panel.accountDetails.BrennRisk.INBA"},
+    {AccountDetailsInfoData::LEVE, "panel.accountDetails.BrennRisk.LEVE"},
+    {AccountDetailsInfoData::LILO, "panel.accountDetails.BrennRisk.LILO"},
+    {AccountDetailsInfoData::LVLM, "panel.accountDetails.BrennRisk.LVLM"},
+    {AccountDetailsInfoData::OPBL, "panel.accountDetails.BrennRisk.OPBL"},
+    {AccountDetailsInfoData::OVLT, "panel.accountDetails.BrennRisk.OVLT"},
+    {AccountDetailsInfoData::POVA, "panel.accountDetails.BrennRisk.POVA"},
+    {AccountDetailsInfoData::PRBA, "panel.accountDetails.BrennRisk.PRBA"},
+    {AccountDetailsInfoData::SKBL, "panel.accountDetails.BrennRisk.SKBL"},
+    {AccountDetailsInfoData::WDBL, "panel.accountDetails.BrennRisk.WDBL"},
+    {AccountDetailsInfoData::INBL, "panel.accountDetails.BrennRisk.INBL"},
+    {AccountDetailsInfoData::D1PD, "panel.accountDetails.BrennRisk.D1PD"},
+    {AccountDetailsInfoData::D2PD, "panel.accountDetails.BrennRisk.D2PD"},
+    {AccountDetailsInfoData::D3PD, "panel.accountDetails.BrennRisk.D3PD"},
+    {AccountDetailsInfoData::PSVL, "panel.accountDetails.BrennRisk.PSVL"},
+    {AccountDetailsInfoData::EBVL, "panel.accountDetails.BrennRisk.EBVL"},
+    {AccountDetailsInfoData::CULM, "panel.accountDetails.BrennRisk.CULM"},
+    {AccountDetailsInfoData::BKBL, "panel.accountDetails.BrennRisk.BKBL"},
+    {AccountDetailsInfoData::PBVL, "panel.accountDetails.BrennRisk.PBVL"},
+    {AccountDetailsInfoData::DLBL, "panel.accountDetails.BrennRisk.DLBL"},
+    {AccountDetailsInfoData::ESVL, "panel.accountDetails.BrennRisk.ESVL"},
+    {AccountDetailsInfoData::FBBL, "panel.accountDetails.BrennRisk.FBBL"},
+    {AccountDetailsInfoData::DLMT, "panel.accountDetails.BrennRisk.DLMT"},
+    {AccountDetailsInfoData::extAvailableBalance, "panel.accountDetails.BrennRisk.extAvailableBalance"},
+    {AccountDetailsInfoData::extBlockedBalance, "panel.accountDetails.BrennRisk.extBlockedBalance"},
+    {AccountDetailsInfoData::UNQL, "panel.accountDetails.BrennRisk.UNQL"},
+    {AccountDetailsInfoData::SLDTL, "panel.accountDetails.BrennRisk.SLDTL"},
+    {AccountDetailsInfoData::LMDI, "panel.accountDetails.BrennRisk.LMDI"},
+    {AccountDetailsInfoData::LMAL, "panel.accountDetails.BrennRisk.LMAL"},
+    {AccountDetailsInfoData::BLNC, "panel.accountDetails.BrennRisk.BLNC"},
+    {AccountDetailsInfoData::NTEQ, "panel.accountDetails.BrennRisk.NTEQ"},
+    {AccountDetailsInfoData::AVBA, "panel.accountDetails.BrennRisk.AVBA"},
+    {AccountDetailsInfoData::DAY_1_CREDITS, "panel.accountDetails.BrennRisk.DAY_1_CREDITS"},
+    {AccountDetailsInfoData::DAY_2_CREDITS, "panel.accountDetails.BrennRisk.DAY_2_CREDITS"},
+    {AccountDetailsInfoData::TOTL, "panel.accountDetails.BrennRisk.TOTL"},
+    {AccountDetailsInfoData::TR_OAL, "panel.accountDetails.assetBalances.TR_OAL"},
+    {AccountDetailsInfoData::TR_T1B, "panel.accountDetails.assetBalances.TR_T1B"},
+    {AccountDetailsInfoData::TR_T2B, "panel.accountDetails.assetBalances.TR_T2B"},
+    {AccountDetailsInfoData::TR_ASN, "panel.accountDetails.assetBalances.TR_ASN"},
+    {AccountDetailsInfoData::TR_CHS, "panel.accountDetails.assetBalances.TR_CHS"},
+    {AccountDetailsInfoData::TR_CHST1, "panel.accountDetails.assetBalances.TR_CHST1"},
+    {AccountDetailsInfoData::TR_CHST2, "panel.accountDetails.assetBalances.TR_CHST2"},
+    {AccountDetailsInfoData::TR_CBK, "panel.accountDetails.assetBalances.TR_CBK"},
+    {AccountDetailsInfoData::TR_CBKT1, "panel.accountDetails.assetBalances.TR_CBKT1"},
+    {AccountDetailsInfoData::TR_CBKT2, "panel.accountDetails.assetBalances.TR_CBKT2"},
+    {AccountDetailsInfoData::TR_KRD, "panel.accountDetails.assetBalances.TR_KRD"},
+    {AccountDetailsInfoData::TR_KRDT1, "panel.accountDetails.assetBalances.TR_KRDT1"},
+    {AccountDetailsInfoData::TR_KRDT2, "panel.accountDetails.assetBalances.TR_KRDT2"},
+    {AccountDetailsInfoData::TR_OZK, "panel.accountDetails.assetBalances.TR_OZK"},
+    {AccountDetailsInfoData::TR_OZ1, "panel.accountDetails.assetBalances.TR_OZ1"},
+    {AccountDetailsInfoData::TR_OZ2, "panel.accountDetails.assetBalances.TR_OZ2"},
+    {AccountDetailsInfoData::TR_NAK, "panel.accountDetails.assetBalances.TR_NAK"},
+    {AccountDetailsInfoData::TR_ISL, "panel.accountDetails.assetBalances.TR_ISL"},
+    {AccountDetailsInfoData::TR_LMT, "panel.accountDetails.assetBalances.TR_LMT"},
+    {AccountDetailsInfoData::TR_KIL, "panel.accountDetails.assetBalances.TR_KIL"},
+    {AccountDetailsInfoData::TR_ASL, "panel.accountDetails.assetBalances.TR_ASL"},
+    {AccountDetailsInfoData::TR_GKZ, "panel.accountDetails.assetBalances.TR_GKZ"},
+    {AccountDetailsInfoData::TR_TPLM, "panel.accountDetails.assetBalances.TR_TPLM"},
+    {AccountDetailsInfoData::TR_TPLMT1, "panel.accountDetails.assetBalances.TR_TPLMT1"},
+    {AccountDetailsInfoData::TR_TPLMT2, "panel.accountDetails.assetBalances.TR_TPLMT2"},
+};
+
+template <std::size_t N>
+consteval std::array<std::string_view, N>
+captionsInOrder(const RawTextRow<AccountDetailsInfoData> (&rows)[N]) {
+    std::array<std::string_view, N> texts{};
+    for (std::size_t i = 0; i < N; ++i) {
+        if (static_cast<std::size_t>(rows[i].value) != i) {
+            throw "a caption row is out of declaration order";
+        }
+        texts[i] = rows[i].raw;
+    }
+    return texts;
+}
+
+constexpr auto kAccountDetailsInfoDataCaptionKeys = captionsInOrder(kAccountDetailsInfoDataCaptionRows);
+static_assert(kAccountDetailsInfoDataCaptionKeys.size() == kAccountDetailsInfoDataRawValues.size());
+
 } // namespace
 
 std::span<const std::string_view> RawTextEnumTraits<AccountDetailsInfoData>::rawValues() noexcept {
     return kAccountDetailsInfoDataRawValues;
 }
+
+std::string_view localizedKey(AccountDetailsInfoData value) noexcept {
+    const auto position = static_cast<std::size_t>(value);
+    return position < kAccountDetailsInfoDataCaptionKeys.size() ? kAccountDetailsInfoDataCaptionKeys[position]
+                                                                : std::string_view{};
+}
+
+std::string description(AccountDetailsInfoData value) { return localized(localizedKey(value)); }
 
 } // namespace quantelo

@@ -3,6 +3,8 @@
 #include "theme/branding/RawTextEnum.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace quantelo {
 
@@ -165,5 +167,12 @@ template <>
 struct RawTextEnumTraits<AccountDetailsInfoData> {
     static std::span<const std::string_view> rawValues() noexcept;
 };
+
+// The caption key of the case's row (also the header of a toolbar slot whose
+// key names no row); empty for a value that is no case.
+std::string_view localizedKey(AccountDetailsInfoData value) noexcept;
+// The caption in the display language; a key without a translation shows as
+// the key itself.
+std::string description(AccountDetailsInfoData value);
 
 } // namespace quantelo

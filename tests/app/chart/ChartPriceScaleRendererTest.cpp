@@ -448,9 +448,9 @@ TEST(ChartPriceScaleRendererTest, MenuSwitchesTheMainPaneAndOffersAlertsWithTheR
     EXPECT_EQ(titles(*menu).back(), "Fit alerts");
 }
 
-class CountingTradingTools : public TradingToolsRenderer {
+class ScaleCountingTradingTools : public TradingToolsRenderer {
 public:
-    CountingTradingTools() : TradingToolsRenderer({}, {}) {}
+    ScaleCountingTradingTools() : TradingToolsRenderer({}, {}) {}
     int rebuilds = 0;
     void rebuildTools() override { ++rebuilds; }
 };
@@ -468,7 +468,7 @@ TEST(ChartPriceScaleRendererTest, FitItemsAndRowsSetTheSwitchesOfTheChartsRender
     test::showBars(chart, 30);
     // A chart's trading tools start outside the auto-scale.
     EXPECT_FALSE(chart.tradingToolsRenderer->useInAutoScale());
-    auto tools = std::make_shared<CountingTradingTools>();
+    auto tools = std::make_shared<ScaleCountingTradingTools>();
     chart.tradingToolsRenderer = tools;
     ASSERT_FALSE(tools->useInAutoScale());
 

@@ -92,6 +92,9 @@ protected:
         chart_->model->setSymbol(symbol_);
         chart_->model->setTimeFrameInfo(
             TimeFrameInfo(SymbolID(kShadingRoute, kShadingTradable), 1, QuoteBarType::bid, nullptr));
+        // From the first listed bar: the window's own start (the day's
+        // beginning) cuts the listed bars off just after midnight.
+        chart_->model->historyFrom = dateFromMilliseconds(firstBar_);
     }
     void TearDown() override {
         chart_.reset();

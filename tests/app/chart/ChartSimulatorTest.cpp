@@ -17,6 +17,7 @@
 #include "chart/view/Chart.h"
 #include "chart/view/PaddingHistoryStrategy.h"
 #include "controls/views/EmptyContentView.h"
+#include "foundation/dates/DateUtils.h"
 #include "history/series/CashItem.h"
 #include "history/series/CashItemEnvironment.h"
 #include "platform/SerialQueue.h"
@@ -123,6 +124,9 @@ protected:
         model.setSymbol(symbol_);
         model.setTimeFrameInfo(
             TimeFrameInfo(SymbolID(kChartSimRoute, kChartSimTradable), period, QuoteBarType::bid, nullptr));
+        // A whole day back from now: the window's own start (the day's
+        // beginning) holds only a few bars just after midnight.
+        model.historyFrom = dateFromMilliseconds(millisecondsSince1970(dateNow()) - 24 * 3'600'000);
         charts_.push_back(std::move(chart));
         return *charts_.back();
     }

@@ -19,6 +19,7 @@
 #include "chart/view/Chart.h"
 #include "chart/view/ChartWindowEncoder.h"
 #include "controls/inputs/KXTextEdit.h"
+#include "foundation/dates/DateUtils.h"
 #include "history/series/CashItem.h"
 #include "indicators/IndEMADataSource.h"
 #include "indicators/IndSMADataSource.h"
@@ -92,6 +93,9 @@ protected:
         chart->model->setSymbol(symbol_);
         chart->model->setTimeFrameInfo(TimeFrameInfo(SymbolID(kIndicatorSimRoute, kIndicatorSimTradable),
                                                      period, QuoteBarType::bid, nullptr));
+        // A whole day back from now: the window's own start (the day's
+        // beginning) holds only a few bars just after midnight.
+        chart->model->historyFrom = dateFromMilliseconds(millisecondsSince1970(dateNow()) - 24 * 3'600'000);
         charts_.push_back(std::move(chart));
         return *charts_.back();
     }

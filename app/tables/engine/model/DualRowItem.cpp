@@ -21,7 +21,8 @@ std::optional<QColor> colourOf(const std::optional<KXColor>& colour) {
 }
 
 // A cell whose text comes from its source, read again at every refresh; a
-// cell without a source keeps no text.
+// cell without a source shows its own number in its own format, and no text
+// without one.
 class DualRowCellItem : public CellItem {
 public:
     using CellItem::CellItem;
@@ -39,7 +40,10 @@ public:
     }
 
     std::optional<std::string> formattedText() override {
-        return formatterString() ? formatterString()() : std::nullopt;
+        if (formatterString()) {
+            return formatterString()();
+        }
+        return realValue_ ? formatOwnValue() : std::nullopt;
     }
 };
 

@@ -18,7 +18,8 @@ class ColumnsDictionary;
 // The table row of a DualRow: a name cell in the "panel.dualRow.name" column
 // (the label's localised text) and a value cell in the "panel.dualRow.value"
 // column (the value text), drawn in the line's colours. The value cell reads
-// the line only when the line had a value when the row was made. Main thread only.
+// the line only when the line had a value when the row was made; otherwise it
+// shows a text source or a number its owner gives it. Main thread only.
 class DualRowItem : public RowItem {
 public:
     static constexpr const char* kNameIdentifier = "panel.dualRow.name";

@@ -39,7 +39,7 @@ TEST_F(LineToolsTest, TheFactoryMakesTheThreeLinesWithTheirViews) {
         dynamic_cast<LineToolView*>(ToolView::makeForTool(DataCacheTool::makeForType(Kind::line)).get()),
         nullptr);
     EXPECT_EQ(DataCacheTool::makeForType(Kind::verticalLine)->selectionMode, SelectionModeEnum::x);
-    EXPECT_FALSE(DataCacheTool::hasMaker(Kind::rectangle));
+    EXPECT_FALSE(DataCacheTool::hasMaker(Kind::circle));
 }
 
 TEST_F(LineToolsTest, TheAngleTextFollowsThePointOrderAndSitsLeftOfTheLeftmostPoint) {

@@ -45,13 +45,15 @@ TEST_F(ToolSelectionToolBarTest, ANewToolbarHasItsTenItems) {
               QStringLiteral("       ") + QString::fromStdString(localized("chart.tools.menu.trend")));
     EXPECT_EQ(kindOf(*items[9]), Kind::elliottImpulseWave);
     // A kind without a class is shown disabled.
-    const auto entries = items[5]->menu()->actions();
-    for (QAction* entry : entries) {
-        EXPECT_FALSE(entry->isEnabled());
+    for (QAction* entry : items[5]->menu()->actions()) {
+        auto* item = dynamic_cast<ChartContextMenuItem*>(entry);
+        ASSERT_NE(item, nullptr);
+        const Kind kind = item->chartAction->detailsAs<Kind>().value_or(Kind::none);
+        EXPECT_EQ(entry->isEnabled(), kind != Kind::circle && kind != Kind::ellipse) << rawValue(kind);
     }
     const auto trend = items[4]->menu()->actions();
-    EXPECT_TRUE(trend[2]->isEnabled());  // line
-    EXPECT_FALSE(trend[3]->isEnabled()); // price channel
+    EXPECT_TRUE(trend[2]->isEnabled()); // line
+    EXPECT_TRUE(trend[3]->isEnabled()); // price channel
 }
 
 TEST_F(ToolSelectionToolBarTest, TheStoredFormNamesEachGroupsToolTheSnapAndTheSide) {

@@ -863,5 +863,19 @@ TEST_F(ChartTradingOperationsTest, HotButtonsActOnTheInstrumentsItemsAfterTheirQ
     EXPECT_TRUE(messages.empty());
 }
 
+// Quick trading on the chart is checked for the column's product type only
+// while the column shows.
+TEST_F(ChartTradingOperationsTest, QuickTradingTakesTheShownColumnsProductType) {
+    const ChartTradingDelegate& delegate = *column_;
+    column_->builder()->productType = ProductType::intraday;
+    EXPECT_EQ(delegate.quickTradingProductType(), ProductType::general);
+    column_->show();
+    ASSERT_TRUE(column_->isVisible());
+    column_->builder()->productType = ProductType::intraday;
+    EXPECT_EQ(delegate.quickTradingProductType(), ProductType::intraday);
+    column_->hide();
+    EXPECT_EQ(delegate.quickTradingProductType(), ProductType::general);
+}
+
 } // namespace
 } // namespace quantelo

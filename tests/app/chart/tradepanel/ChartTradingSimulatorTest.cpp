@@ -27,6 +27,7 @@
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
 #include "controls/buttons/Alert.h"
+#include "controls/buttons/QLTradeButton.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SessionQueues.h"
 #include "session/Session.h"
@@ -279,7 +280,7 @@ TEST_F(ChartTradingSimulatorTest, ALinesChangesReachTheTradeNodeOnceEach) {
 
 // The column shown over the live session: its level 1 quote arrives, the
 // trade buttons turn on, and Buy Market sends one order stamped with the
-// column's id that fills into a position.
+// column's own id that fills into a position.
 class ChartTradingLiveQuotesTest : public ChartTradingSimulatorTest {
 protected:
     ChartTradingLiveQuotesTest() { liveQuotes_ = true; }
@@ -298,6 +299,12 @@ TEST_F(ChartTradingLiveQuotesTest, BuyMarketFromTheShownColumnFillsAtTheLiveQuot
     column.builder()->orderType = OrderType::market;
     column.resize(220, 600);
     column.show();
+    // The first walk step's quote has reached the instrument.
+    ASSERT_TRUE(waitFor([] {
+        const auto symbol =
+            test::session().dataCache()->symbolWithID(SymbolID(kChartTradingRoute, kChartTradingEurUsd));
+        return std::isfinite(symbol->quote()->askForAccount(kChartTradingAccount));
+    }));
     ASSERT_TRUE(waitFor([&] { return column.buyMarketButton->isEnabled(); }))
         << column.tradeButtonError(ChartTradingController::buyMarket).value_or("no error");
 
@@ -309,8 +316,7 @@ TEST_F(ChartTradingLiveQuotesTest, BuyMarketFromTheShownColumnFillsAtTheLiveQuot
     column.buyMarketButton->click();
     ASSERT_TRUE(waitFor([&] { return positionOtherThan(known) != nullptr; }))
         << (information_.empty() ? std::string() : information_.front());
-    EXPECT_EQ(requests(MessageID::newOrder),
-              std::vector<int>{static_cast<int>(KXPanelId::desktop_ChartVisual)});
+    EXPECT_EQ(requests(MessageID::newOrder), std::vector<int>{static_cast<int>(KXPanelId::desktop_Chart_OE)});
     const std::shared_ptr<const Position> opened = positionOtherThan(known);
     EXPECT_EQ(opened->symbolID, std::optional<SymbolID>(SymbolID(kChartTradingRoute, kChartTradingEurUsd)));
     EXPECT_TRUE(information_.empty()) << information_.front();

@@ -4,6 +4,7 @@
 
 #include "chart/trading/ButtonTradingToolBlock.h"
 #include "services/AlortUtils.h"
+#include "theme/Colors.h"
 
 namespace quantelo {
 namespace {

@@ -13,6 +13,7 @@
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/BundleResources.h"
+#include "support/ConnectedTradingContext.h"
 #include "support/SymbolBuilder.h"
 #include "trading/AlortModel.h"
 #include "trading/Order.h"
@@ -67,6 +68,11 @@ protected:
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         account_ = std::make_shared<Account>();
         account_->accountID = 5;
+        account_->rules.allowTrading = true;
+        account_->tradingStatus = AccountTradingStatus::active;
+        account_->rules.visibilityInstrumentGroup = {AccountRules::kAllID};
+        account_->rules.visibilityRoutes = {static_cast<std::int32_t>(AccountRules::kAllID)};
+        account_->rules.allowTradingOutOfSession = true;
         renderer_.setAccount(account_);
         renderer_.setSymbol(makeSymbol({OrderType::limit, OrderType::stop, OrderType::stopLimit}));
         renderer_.chart.priceArea = [] { return QRectF(0, 0, 400, 400); };
@@ -83,7 +89,8 @@ protected:
         renderer_.mouseTradeEnabled = true;
     }
 
-    std::shared_ptr<const SymbolInfo> makeSymbol(const std::vector<OrderType>& types) {
+    std::shared_ptr<const SymbolInfo> makeSymbol(const std::vector<OrderType>& types,
+                                                 std::optional<double> highLimit = std::nullopt) {
         auto route = std::make_shared<Route>();
         route->routeID = 1;
         route->tradeMode = Route::kTradingFlag;
@@ -103,6 +110,10 @@ protected:
             .instrument(instrument)
             .quote(quote)
             .tickSize(0.01, 2)
+            .with([highLimit](SymbolInfo::Fields& fields) {
+                fields.enableHighLimit = highLimit.has_value();
+                fields.priceHighLimit = highLimit;
+            })
             .shared();
     }
 
@@ -126,6 +137,7 @@ protected:
         return renderer_.labels().size();
     }
 
+    test::ScopedConnectedTrading trading_;
     ChartTradingRenderer renderer_;
     QuickTradingDelegate delegate_;
     std::shared_ptr<Account> account_;
@@ -232,6 +244,25 @@ TEST_F(ChartTradingRendererTest, AnOrderTypeTheInstrumentRefusesHasNoLabelAndNoO
     EXPECT_EQ(labelsAt(quickTradingY(105.0)), 1u);
     click(quickTradingY(105.0), Qt::LeftButton);
     EXPECT_EQ(delegate_.placed, std::vector<std::string>{"buy stop 105"});
+}
+
+// Above the instrument's high limit nothing is shown or sent; a trading
+// lock or an account that may not trade turns quick trading off.
+TEST_F(ChartTradingRendererTest, PriceLimitsAndTheTradingRulesKeepOrdersBack) {
+    renderer_.setSymbol(makeSymbol({OrderType::limit, OrderType::stop}, 104.0));
+    EXPECT_EQ(labelsAt(quickTradingY(103.0)), 2u);
+    EXPECT_EQ(labelsAt(quickTradingY(105.0)), 0u);
+    click(quickTradingY(105.0), Qt::LeftButton);
+    click(quickTradingY(105.0), Qt::RightButton);
+    EXPECT_TRUE(delegate_.placed.empty());
+    click(quickTradingY(103.0), Qt::RightButton);
+    EXPECT_EQ(delegate_.placed, std::vector<std::string>{"sell limit 103"});
+
+    delegate_.placed.clear();
+    account_->rules.allowTrading = false;
+    EXPECT_EQ(labelsAt(quickTradingY(103.0)), 0u);
+    click(quickTradingY(103.0), Qt::LeftButton);
+    EXPECT_TRUE(delegate_.placed.empty());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "chart/trading/ButtonTradingToolBlock.h"
 #include "chart/trading/EditTextTradingToolBlock.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "trading/Validator.h"
 
 #include <QImage>
 #include <QPainter>

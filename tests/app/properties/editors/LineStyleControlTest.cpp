@@ -41,13 +41,13 @@ TEST(LineStyleControlTest, ShowsTheWidthWholeAndReportsPensWithTheirPattern) {
     RecordingPenOwner owner;
     control.lineStyleDelegate = &owner;
 
-    // 2.5 shows as 3 in the field, the samples are drawn at 2.5.
+    // 2.5 shows as 3 in the field, and the samples are drawn at 3.
     EXPECT_EQ(control.stripeControl->value.doubleValue(), 3);
-    EXPECT_EQ(control.lineStylePopUpButton->lineWidth(), 2.5);
+    EXPECT_EQ(control.lineStylePopUpButton->lineWidth(), 3);
     ASSERT_EQ(control.lineStylePopUpButton->samples().size(), 7U);
     for (PenView* sample : control.lineStylePopUpButton->samples()) {
-        EXPECT_EQ(sample->pen().lineWidth, 2.5);
-        EXPECT_EQ(sample->pen().linePattern, dashPattern(sample->pen().dashStyle, 2.5));
+        EXPECT_EQ(sample->pen().lineWidth, 3);
+        EXPECT_EQ(sample->pen().linePattern, dashPattern(sample->pen().dashStyle, 3));
     }
     EXPECT_TRUE(owner.pens.empty()) << "showing a pen reports nothing";
 

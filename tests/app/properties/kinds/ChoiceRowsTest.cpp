@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QListView>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -99,6 +100,21 @@ TEST_F(ChoiceRowsTest, ThePlainPopUpTakesPositions) {
     EXPECT_FALSE(row->setValue(3));
     EXPECT_EQ(control->popUpButton->currentIndex(), 1);
     EXPECT_EQ(logged, 1);
+}
+
+TEST_F(ChoiceRowsTest, HiddenItemsAreNotOfferedAndKeepTheirIndexes) {
+    auto row =
+        std::make_shared<PopUpDynProperty>(std::vector<std::string>{"none", "price", "percent", "both"}, 2,
+                                           DynProperty::Init{.key = "property.fibFormat"});
+    row->hiddenItems = {1, 3};
+    auto* control = dynamic_cast<PopUpControl*>(row->presentationView());
+    ASSERT_NE(control, nullptr);
+    auto* list = qobject_cast<QListView*>(control->popUpButton->view());
+    ASSERT_NE(list, nullptr);
+    const std::vector<bool> hidden{list->isRowHidden(0), list->isRowHidden(1), list->isRowHidden(2),
+                                   list->isRowHidden(3)};
+    EXPECT_EQ(hidden, (std::vector<bool>{false, true, false, true}));
+    EXPECT_EQ(control->popUpButton->currentText(), "percent");
 }
 
 TEST_F(ChoiceRowsTest, TheOrderTypeIconShowsOnlyAtStopLimitInsteadOfStop) {

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -170,6 +171,48 @@ TEST(BrandingEnumerationsTest, QuoteInfoFieldsByRawKeyWithTheirCaptionKeys) {
     }
     EXPECT_EQ(keys.size(), 63u);
     EXPECT_EQ(localizedKey(static_cast<QuoteInfoData>(63)), "");
+}
+
+TEST(BrandingEnumerationsTest, AccountDetailsFieldsByServerKeyWithTheirCaptionKeys) {
+    struct Case {
+        std::string_view raw;
+        std::optional<AccountDetailsInfoData> value;
+    };
+    // The server key, never the case name, a caption key or another letter case.
+    const Case cases[] = {
+        {"AvailableBalance", AccountDetailsInfoData::extAvailableBalance},
+        {"BlockedBalance", AccountDetailsInfoData::extBlockedBalance},
+        {"extAvailableBalance", std::nullopt},
+        {"TR_TPLMT2", AccountDetailsInfoData::TR_TPLMT2},
+        {"BALANCE", AccountDetailsInfoData::balance},
+        {"balance", std::nullopt},
+        {"panel.accounts.Balance", std::nullopt},
+        {"EMPTY", AccountDetailsInfoData::empty},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fromRawValue<AccountDetailsInfoData>(c.raw), c.value) << '"' << c.raw << '"';
+    }
+    EXPECT_EQ(allCases<AccountDetailsInfoData>().back(), AccountDetailsInfoData::TR_TPLMT2);
+
+    // One to one over every case; each caption has an English text.
+    LanguageSwitch::setResourceRoot(bundleResourceFolder());
+    for (const AccountDetailsInfoData value : allCases<AccountDetailsInfoData>()) {
+        EXPECT_EQ(fromRawValue<AccountDetailsInfoData>(rawValue(value)), value) << rawValue(value);
+        EXPECT_FALSE(localizedKey(value).empty()) << rawValue(value);
+        EXPECT_NE(description(value), localizedKey(value)) << rawValue(value);
+    }
+    // The three groups' caption keys, the shared captions and the exceptions.
+    EXPECT_EQ(localizedKey(AccountDetailsInfoData::availableFundsOptions),
+              localizedKey(AccountDetailsInfoData::availableFunds));
+    EXPECT_EQ(localizedKey(AccountDetailsInfoData::availableFundsOptions), "panel.accounts.AvailableMargin");
+    EXPECT_EQ(localizedKey(AccountDetailsInfoData::beforeWarnMargin), "panel.accounts.MarginWarning");
+    EXPECT_EQ(localizedKey(AccountDetailsInfoData::todayNet), "panel.accounts.BeginBalance");
+    EXPECT_EQ(localizedKey(AccountDetailsInfoData::empty), "panel.detail.Empty");
+    EXPECT_EQ(localizedKey(AccountDetailsInfoData::extBlockedBalance),
+              "panel.accountDetails.BrennRisk.extBlockedBalance");
+    EXPECT_EQ(localizedKey(AccountDetailsInfoData::TR_NAK), "panel.accountDetails.assetBalances.TR_NAK");
+    EXPECT_EQ(localizedKey(static_cast<AccountDetailsInfoData>(148)), "");
 }
 
 } // namespace

@@ -265,7 +265,11 @@ TEST_F(KXBrandingSettingsTest, ForbiddenListsReplaceKeepOrAppend) {
              "</array>"
              "<key>forbidden_eventLog_columns</key><array><string>DATE</string><string>date</string>"
              "</array>"
-             "<key>forbidden_views</key><array><string>CHART_BUY_ASK_SELL_BID</string></array>");
+             "<key>forbidden_views</key><array><string>CHART_BUY_ASK_SELL_BID</string></array>"
+             "<key>forbidden_accountDetails_rows</key><array><string>NO_SUCH_ROW</string>"
+             "<string>DAILY_LOSS</string></array>");
+    EXPECT_EQ(s->forbiddenAccountDetailsRows,
+              std::vector<AccountDetailsInfoData>{AccountDetailsInfoData::dailyLoss});
     EXPECT_EQ(s->forbiddenSymbolInfo, (std::vector<std::string>{"ISIN", "ISIN"}));
     EXPECT_EQ(s->availableQuoteInfo.size(), 35u);
     EXPECT_FALSE(s->availableQuoteInfo.contains(QuoteInfoData::bid));

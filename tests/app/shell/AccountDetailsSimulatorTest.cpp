@@ -1,0 +1,205 @@
+// End to end over the demo platform: the account details panel of the
+// multi-asset account offers its two assets, shows the chosen asset's
+// balance and the server's custom fields, lists the account's risk limits
+// right after the choice, and an order the simulator fills moves the open
+// gross profit on the profit notifications that follow.
+
+#include "ShellTestSupport.h"
+#include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
+
+#include "account/AccountDetailsTableAdapter.h"
+#include "account/AccountDetailsTableViewController.h"
+#include "cache/DataCache.h"
+#include "controls/inputs/KXPopUpButton.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "platform/BundleResources.h"
+#include "platform/QtMainQueue.h"
+#include "session/Session.h"
+#include "session/connection/SessionNotification.h"
+#include "shell/ApplicationRoot.h"
+#include "stores/MarketOperationExecutor.h"
+#include "tables/engine/model/CellItem.h"
+#include "tables/engine/model/DualRowItem.h"
+#include "tables/engine/view/QuickTable.h"
+#include "theme/branding/KXBrandingSettings.h"
+#include "trading/Order.h"
+#include "trading/Position.h"
+#include "workspace/records/Workspace.h"
+#include "workspace/records/WorkspaceManager.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quantelo {
+namespace {
+
+constexpr std::int64_t kDetailsAccount = 1001;
+constexpr std::int32_t kDetailsRoute = 1;
+constexpr std::int64_t kDetailsEurUsd = 1001;
+
+// The keys of the rows the table shows under the group of the title key.
+std::vector<std::string> detailsRowsOfGroup(const AccountDetailsTableViewController& panel,
+                                            const char* titleKey) {
+    std::vector<std::string> keys;
+    for (const TableGroup& group : panel.quickTable()->tableGroups()) {
+        if (group.name.toStdString() != localized(titleKey)) {
+            continue;
+        }
+        for (const auto& row : group.objects) {
+            if (const auto* item = dynamic_cast<const DualRowItem*>(row.get())) {
+                keys.push_back(item->line()->key);
+            }
+        }
+    }
+    return keys;
+}
+
+std::size_t detailsPositionsOf(const DataCache& cache) {
+    const auto positions = cache.positionsDictionary.allValues();
+    return static_cast<std::size_t>(
+        std::count_if(positions.begin(), positions.end(), [](const auto& position) {
+            return position && position->accountID == kDetailsAccount;
+        }));
+}
+
+bool detailsHas(const std::vector<std::string>& keys, const std::string& key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+class AccountDetailsSimulatorTest : public test::SimulatorFixture {
+protected:
+    void SetUp() override {
+        test::shellApplication();
+        mainQueue_ = std::make_unique<ScopedQtMainQueue>();
+        SimulatorFixture::SetUp();
+        // The account store keeps the custom items that have a caption.
+        previousStrings_ = LanguageSwitch::resourceRoot();
+        LanguageSwitch::setResourceRoot(bundleResourceFolder());
+        savedCustomInfo_ = KXBrandingSettings::shared().defaultAccountCustomInfo;
+        KXBrandingSettings::shared().defaultAccountCustomInfo = {AccountDetailsInfoData::TR_NAK,
+                                                                 AccountDetailsInfoData::AVLM};
+    }
+
+    void TearDown() override {
+        KXBrandingSettings::shared().defaultAccountCustomInfo = savedCustomInfo_;
+        LanguageSwitch::setResourceRoot(previousStrings_);
+        SimulatorFixture::TearDown();
+        drain();
+        mainQueue_.reset();
+    }
+
+    bool waitFor(const std::function<bool()>& condition,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+        return SimulatorFixture::waitFor(
+            [&] {
+                drain();
+                return condition();
+            },
+            timeout);
+    }
+
+    void drain() {
+        for (int pass = 0; pass < 5; ++pass) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    test::ShellSandbox sandbox_;
+    std::unique_ptr<ScopedQtMainQueue> mainQueue_;
+    std::vector<AccountDetailsInfoData> savedCustomInfo_;
+    std::filesystem::path previousStrings_;
+};
+
+TEST_F(AccountDetailsSimulatorTest, TheMultiAssetAccountShowsItsAssetsLimitsAndAFilledOrdersProfit) {
+    startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+        test::makeDemoTradable(json, kDetailsAccount);
+        json["quotes"].erase("randomWalkMilliseconds");
+    }));
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "account-details-test"));
+    const auto cache = test::session().dataCache();
+    ASSERT_TRUE(waitFor([&] {
+        const auto account = cache->accountWithID(kDetailsAccount);
+        return account && account->assetAccounts.size() == 2 && account->currentAsset;
+    }));
+
+    AccountDetailsTableViewController panel(root.panelContext());
+    panel.isNewController = true;
+    panel.selectedAccountID = kDetailsAccount;
+    panel.loadViewIfNeeded();
+    panel.resize(380, 700);
+    drain();
+    const AccountDetailsTableAdapter& adapter = *panel.adapter();
+
+    // The assets in order, the pop-up offered.
+    ASSERT_EQ(panel.popupButton()->count(), 2);
+    EXPECT_EQ(panel.popupButton()->itemText(0), "EUR");
+    EXPECT_EQ(panel.popupButton()->itemText(1), "USD");
+    EXPECT_TRUE(panel.popupShown());
+
+    // The risk limits right after the choice, without a later notification.
+    const auto risk = detailsRowsOfGroup(panel, "panel.accountDetails.Groups.5.RiskManagement");
+    EXPECT_TRUE(detailsHas(risk, "panel.accounts.DailyLossLimit"));
+    EXPECT_TRUE(detailsHas(risk, "panel.accounts.MaxPositions"));
+    EXPECT_TRUE(detailsHas(risk, "panel.accounts.MaxOrderCapital"));
+    EXPECT_EQ(adapter.maxOrderCapitalRowItem->value()->stringValue(),
+              localized("panel.accounts.accountDetails.maxOrederCapital.Unlimited"));
+    EXPECT_EQ(adapter.maxPositionsRowItem->value()->stringValue(), "50");
+    // The server's custom fields in their groups.
+    EXPECT_EQ(detailsRowsOfGroup(panel, "panel.accountDetails.Groups.11.CashAndBuyingPower"),
+              std::vector<std::string>{"TR_NAK"});
+    EXPECT_EQ(detailsRowsOfGroup(panel, "panel.accountDetails.Groups.7.AccountDetails"),
+              std::vector<std::string>{"AVLM"});
+    EXPECT_TRUE(detailsHas(detailsRowsOfGroup(panel, "panel.accountDetails.Groups.1.General"), "Equities"));
+
+    // EUR shows its own balance and custom values.
+    panel.didSelectItem(panel.popupButton()->findText("EUR"));
+    ASSERT_TRUE(waitFor(
+        [&] { return std::abs(adapter.balanceRowItem->value()->realValue().value_or(0) - 5000) < 1e-6; }));
+    EXPECT_EQ(panel.popupTitle(), "EUR");
+    panel.regroup();
+    ASSERT_EQ(adapter.customDataRowItems.size(), 2u);
+    EXPECT_EQ(adapter.customDataRowItems.front()->value()->stringValue(), "5000.00");
+
+    // Back to USD; an order filled there moves the open gross profit once the
+    // quote moves and the profits are counted again.
+    panel.didSelectItem(panel.popupButton()->findText("USD"));
+    ASSERT_TRUE(waitFor([&] {
+        return std::abs(adapter.balanceRowItem->value()->realValue().value_or(0) - 5000) > 1e-6 &&
+               adapter.openGrossRowItem->value()->realValue().has_value();
+    }));
+    const double grossBefore = adapter.openGrossRowItem->value()->realValue().value_or(0);
+    int profitsUpdated = 0;
+    const auto counting = observe(root.panelContext().notifications, SessionNotification::profitsUpdated(),
+                                  [&profitsUpdated](const Notification&) { ++profitsUpdated; });
+    const std::size_t positionsBefore = detailsPositionsOf(*cache);
+    Order order;
+    order.symbolID = SymbolID(kDetailsRoute, kDetailsEurUsd);
+    order.accountID = kDetailsAccount;
+    order.operationType = MarketOperationType::buy;
+    order.orderType = OrderType::market;
+    order.validity = OrderValidity::day;
+    order.setAmount(Decimal(1));
+    root.executor()->placeOrder(order);
+    ASSERT_TRUE(waitFor([&] { return detailsPositionsOf(*cache) > positionsBefore; }))
+        << "no filled position";
+    sim_->setQuote(kDetailsRoute, kDetailsEurUsd, 1.2000, 1.2002);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const auto gross = adapter.openGrossRowItem->value()->realValue();
+            return profitsUpdated > 0 && gross && std::abs(*gross - grossBefore) > 1e-6;
+        },
+        std::chrono::seconds(15)))
+        << "gross stays " << grossBefore;
+    EXPECT_GT(adapter.positionsRowItem->value()->realValue().value_or(0), 0);
+}
+
+} // namespace
+} // namespace quantelo
