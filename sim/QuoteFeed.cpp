@@ -47,12 +47,27 @@ void fillEntry(FieldOwner& owner, const QuoteFeed::DepthEntry& entry) {
         setInt64(owner, FieldID::date, *entry.date);
     if (entry.closed)
         setBool(owner, FieldID::isClosed, true);
+    if (entry.source)
+        setString(owner, FieldID::source, *entry.source);
+    if (entry.numberOfOrders)
+        setInt32(owner, FieldID::numberOfOrders, *entry.numberOfOrders);
 }
+
+// The venue names of a book's sources.
+std::string sourceName(int32_t index) {
+    static const char* const names[] = {"ARCA", "BATS", "EDGX", "IEX", "NSDQ", "MEMX"};
+    constexpr int32_t known = static_cast<int32_t>(std::size(names));
+    return index < known ? names[index] : "VENUE" + std::to_string(index + 1);
+}
+
+// A price's place on the tick grid.
+int64_t ticksOf(double price, double tick) { return std::llround(price / tick); }
 
 } // namespace
 
 QuoteFeed::QuoteFeed(const QuoteSettings& settings, const HistorySettings& history)
-    : settings_(settings), anchor_(history.anchorMilliseconds.value_or(0)), random_(settings.seed) {
+    : settings_(settings), anchor_(history.anchorMilliseconds.value_or(0)), random_(settings.seed),
+      printRandom_(settings.seed) {
     for (const auto& instrument : settings_.instruments)
         walk_[{instrument.route, instrument.tradableId}] = {instrument.bid, instrument.ask};
     if (settings_.randomWalkMilliseconds) {
@@ -94,6 +109,7 @@ ScriptOutput QuoteFeed::handleSubscribe(uint64_t connection, const Message& requ
     const auto* groups = request.groupsForType(GroupType::fieldSubscribe);
     std::shared_ptr<Message> answer;
     std::vector<std::shared_ptr<Message>> dayAnswers;
+    std::vector<std::shared_ptr<Message>> depthAnswers;
     if (subscribe) {
         answer = makeFeedMessage(MessageID::subscribeResponse);
         setInt32(*answer, FieldID::requestId, getInt32(request, FieldID::requestId).value_or(0));
@@ -121,6 +137,11 @@ ScriptOutput QuoteFeed::handleSubscribe(uint64_t connection, const Message& requ
                          snapshotOnly ? kLevel1Denied : (denied ? kLevel2Denied : kSubscriptionOk));
                 if (snapshotOnly)
                     setBool(answered, FieldID::isSnapshot, true);
+                // An instrument's level 2 book follows the answer whole.
+                if (type == kLevel2 && !denied && quoted && quoted->depth) {
+                    DepthBook& book = depthBook(*quoted);
+                    depthAnswers.push_back(level2Package(route, tradable, true, bookEntries(book, now)));
+                }
                 // A scenario instrument's day prices follow the answer.
                 if (type == kDayPrices && quoted && quoted->dayPrices) {
                     const auto& day = *quoted->dayPrices;
@@ -140,6 +161,145 @@ ScriptOutput QuoteFeed::handleSubscribe(uint64_t connection, const Message& requ
         out.replies.push_back(std::move(answer));
     for (auto& day : dayAnswers)
         out.replies.push_back(std::move(day));
+    for (auto& depth : depthAnswers)
+        out.replies.push_back(std::move(depth));
+    return out;
+}
+
+QuoteFeed::DepthBook& QuoteFeed::depthBook(const QuoteInstrument& instrument) {
+    const auto key = std::make_pair(instrument.route, instrument.tradableId);
+    auto found = depthBooks_.find(key);
+    if (found != depthBooks_.end())
+        return found->second;
+    DepthBook& book = depthBooks_[key];
+    book.random.seed(instrument.depth->seed);
+    std::vector<DepthEntry> ignored;
+    followWalk(instrument, book, 0, ignored);
+    return book;
+}
+
+void QuoteFeed::followWalk(const QuoteInstrument& instrument, DepthBook& book, int64_t now,
+                           std::vector<DepthEntry>& changes) {
+    const QuoteInstrument::Depth& depth = *instrument.depth;
+    const double tick = instrument.tickSize.value_or(instrument.step) > 0
+                            ? instrument.tickSize.value_or(instrument.step)
+                            : 1.0;
+    const auto [bid, ask] = walk_[{instrument.route, instrument.tradableId}];
+    const double unit = instrument.sizeUnit.value_or(1.0);
+    for (const int8_t side : {int8_t{1}, int8_t{2}}) {
+        auto& entries = side == 1 ? book.bids : book.asks;
+        const int64_t best = ticksOf(side == 1 ? bid : ask, tick);
+        // The tick offsets a side covers: from its best price outwards.
+        const auto inBook = [&](double price) {
+            const int64_t away = side == 1 ? best - ticksOf(price, tick) : ticksOf(price, tick) - best;
+            return away >= 0 && away < depth.levels;
+        };
+        std::set<int64_t> held;
+        for (auto it = entries.begin(); it != entries.end();) {
+            if (inBook(it->price)) {
+                held.insert(ticksOf(it->price, tick));
+                ++it;
+                continue;
+            }
+            DepthEntry closed;
+            closed.side = side;
+            closed.quoteId = it->quoteId;
+            closed.date = now;
+            closed.closed = true;
+            changes.push_back(closed);
+            it = entries.erase(it);
+        }
+        for (int32_t level = 0; level < depth.levels; ++level) {
+            const int64_t at = side == 1 ? best - level : best + level;
+            if (held.count(at) != 0)
+                continue;
+            for (int32_t source = 0; source < depth.sources; ++source) {
+                DepthBook::Entry entry;
+                entry.quoteId = (side == 1 ? "B" : "A") + std::to_string(++book.nextId);
+                entry.price = static_cast<double>(at) * tick;
+                entry.size = static_cast<double>(1 + book.random() % 10) * unit;
+                entry.source = sourceName(source);
+                entry.orders = static_cast<int32_t>(1 + book.random() % 5);
+                entries.push_back(entry);
+                changes.push_back(DepthEntry{side, entry.quoteId, entry.price, entry.size, now, false,
+                                             entry.source, entry.orders});
+            }
+        }
+    }
+}
+
+std::vector<QuoteFeed::DepthEntry> QuoteFeed::bookEntries(const DepthBook& book, int64_t now) {
+    std::vector<DepthEntry> entries;
+    for (const int8_t side : {int8_t{1}, int8_t{2}}) {
+        for (const auto& entry : side == 1 ? book.bids : book.asks)
+            entries.push_back(DepthEntry{side, entry.quoteId, entry.price, entry.size, now, false,
+                                         entry.source, entry.orders});
+    }
+    return entries;
+}
+
+std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> QuoteFeed::depthStep(int64_t nowMilliseconds) {
+    std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> out;
+    for (const auto& instrument : settings_.instruments) {
+        if (!instrument.depth)
+            continue;
+        const auto connections = subscribers(instrument.route, instrument.tradableId, kLevel2);
+        if (connections.empty())
+            continue;
+        std::vector<DepthEntry> changes;
+        {
+            MutexLock lock(mutex_);
+            DepthBook& book = depthBook(instrument);
+            followWalk(instrument, book, nowMilliseconds, changes);
+            const double unit = instrument.sizeUnit.value_or(1.0);
+            const size_t total = book.bids.size() + book.asks.size();
+            for (int32_t i = 0; i < instrument.depth->entriesPerStep && total > 0; ++i) {
+                const size_t at = book.random() % total;
+                const int8_t side = at < book.bids.size() ? 1 : 2;
+                auto& entry = side == 1 ? book.bids[at] : book.asks[at - book.bids.size()];
+                entry.size = static_cast<double>(1 + book.random() % 10) * unit;
+                changes.push_back(DepthEntry{side, entry.quoteId, entry.price, entry.size, nowMilliseconds,
+                                             false, entry.source, entry.orders});
+            }
+        }
+        if (changes.empty())
+            continue;
+        const auto package = level2Package(instrument.route, instrument.tradableId, false, changes);
+        for (const uint64_t connection : connections)
+            out.emplace_back(connection, package);
+    }
+    return out;
+}
+
+std::vector<std::pair<uint64_t, std::shared_ptr<Message>>>
+QuoteFeed::depthBurst(int32_t route, int64_t tradableId, int count, int64_t nowMilliseconds) {
+    std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> out;
+    const QuoteInstrument* quoted = instrument(route, tradableId);
+    if (!quoted || !quoted->depth)
+        return out;
+    const auto connections = subscribers(route, tradableId, kLevel2);
+    if (connections.empty())
+        return out;
+    std::vector<DepthEntry> changes;
+    {
+        MutexLock lock(mutex_);
+        DepthBook& book = depthBook(*quoted);
+        const double unit = quoted->sizeUnit.value_or(1.0);
+        const size_t total = book.bids.size() + book.asks.size();
+        for (int i = 0; i < count && total > 0; ++i) {
+            const size_t at = book.random() % total;
+            const int8_t side = at < book.bids.size() ? 1 : 2;
+            auto& entry = side == 1 ? book.bids[at] : book.asks[at - book.bids.size()];
+            entry.size = static_cast<double>(1 + book.random() % 10) * unit;
+            changes.push_back(DepthEntry{side, entry.quoteId, entry.price, entry.size, nowMilliseconds, false,
+                                         entry.source, entry.orders});
+        }
+    }
+    for (const DepthEntry& change : changes) {
+        const auto message = level2Entry(route, tradableId, change);
+        for (const uint64_t connection : connections)
+            out.emplace_back(connection, message);
+    }
     return out;
 }
 
@@ -271,9 +431,37 @@ std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> QuoteFeed::randomWalk
         for (const uint64_t connection : connections)
             out.emplace_back(connection, level1Quote(instrument.route, instrument.tradableId, bid, ask,
                                                      bidSize, askSize, nowMilliseconds));
+        if (traders.empty())
+            continue;
+        // On a route with venues a print has a side, a venue and two
+        // counterparties, and lands at the bid, the ask, between them or a
+        // step outside; elsewhere it is at the ask after a step up, else at
+        // the bid.
+        double printed = moved > 0 ? ask : bid;
+        PrintDetails details;
+        std::vector<const QuoteSource*> venues;
+        for (const QuoteSource& source : settings_.sources)
+            if (source.route == instrument.route)
+                venues.push_back(&source);
+        if (!venues.empty()) {
+            const auto draw = [this](size_t count) { return static_cast<size_t>(printRandom_() % count); };
+            switch (draw(5)) {
+            case 0: printed = bid; break;
+            case 1: printed = ask; break;
+            case 2: printed = (bid + ask) / 2; break;
+            case 3: printed = bid - instrument.step; break;
+            default: printed = ask + instrument.step; break;
+            }
+            details.side = static_cast<int8_t>(draw(2));
+            details.venue = venues[draw(venues.size())]->id;
+            const size_t buyer = draw(venues.size());
+            details.buyer = venues[buyer]->id;
+            details.seller =
+                venues[venues.size() > 1 ? (buyer + 1 + draw(venues.size() - 1)) % venues.size() : buyer]->id;
+        }
         for (const uint64_t connection : traders)
-            out.emplace_back(connection, trade(instrument.route, instrument.tradableId, moved > 0 ? ask : bid,
-                                               tradeSize, nowMilliseconds));
+            out.emplace_back(connection, trade(instrument.route, instrument.tradableId, printed, tradeSize,
+                                               nowMilliseconds, details));
     }
     return out;
 }
@@ -364,13 +552,49 @@ std::shared_ptr<Message> QuoteFeed::level1Quote(int32_t route, int64_t tradableI
 }
 
 std::shared_ptr<Message> QuoteFeed::trade(int32_t route, int64_t tradableId, double price, double size,
-                                          int64_t date) {
+                                          int64_t date, const PrintDetails& details) {
     auto message = makeFeedMessage(MessageID::level3Quote);
     setInstrument(*message, route, tradableId);
     setDouble(*message, FieldID::price, price);
     setDouble(*message, FieldID::volume, size);
     setInt64(*message, FieldID::date, date);
+    if (details.side)
+        setInt8(*message, FieldID::type, *details.side);
+    if (details.buyer || details.seller) {
+        // Buyer in the high half, seller in the low one; 0xFFFF: none.
+        const auto half = [](std::optional<int16_t> id) {
+            return id ? static_cast<uint32_t>(static_cast<uint16_t>(*id)) : 0xFFFFu;
+        };
+        setInt32(*message, FieldID::sourceBuyerSellerId,
+                 static_cast<int32_t>((half(details.buyer) << 16) | half(details.seller)));
+    }
+    if (details.venue)
+        setInt16(*message, FieldID::venue, *details.venue);
     return message;
+}
+
+std::shared_ptr<Message> QuoteFeed::sourceList(int32_t route, const std::vector<QuoteSource>& sources) {
+    auto message = makeFeedMessage(MessageID::sourceList);
+    setInt32(*message, FieldID::routeId, route);
+    for (const QuoteSource& source : sources) {
+        if (source.route != route)
+            continue;
+        Group& group = addGroup(*message, GroupType::source);
+        setString(group, FieldID::source, source.name);
+        setInt16(group, FieldID::sourceId, source.id);
+        setString(group, FieldID::sourceExtId, source.extId);
+    }
+    return message;
+}
+
+std::vector<std::shared_ptr<Message>> QuoteFeed::sourceLists() const {
+    std::set<int32_t> routes;
+    for (const QuoteSource& source : settings_.sources)
+        routes.insert(source.route);
+    std::vector<std::shared_ptr<Message>> lists;
+    for (const int32_t route : routes)
+        lists.push_back(sourceList(route, settings_.sources));
+    return lists;
 }
 
 std::shared_ptr<Message> QuoteFeed::level2Entry(int32_t route, int64_t tradableId, const DepthEntry& entry) {

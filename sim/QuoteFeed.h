@@ -73,6 +73,18 @@ public:
     // subscribers.
     std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> randomWalk(int64_t nowMilliseconds);
 
+    // One step of the level 2 books: for every instrument with a book and
+    // level 2 subscribers, an incremental package that follows the walk's
+    // bid and ask (levels that fell out of the book closed, new ones at its
+    // edge opened) and changes the sizes of the scenario's number of
+    // entries; one package per subscriber.
+    std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> depthStep(int64_t nowMilliseconds);
+    // A burst of `count` single level 2 entries (size changes) of the
+    // instrument's book for each of its level 2 subscribers; none for an
+    // instrument without a book.
+    std::vector<std::pair<uint64_t, std::shared_ptr<Message>>> depthBurst(int32_t route, int64_t tradableId,
+                                                                          int count, int64_t nowMilliseconds);
+
     // The round-robin feed: `count` level 1 quotes, each for the next
     // subscribed scenario instrument in turn (the turn carries over between
     // calls), whose walk steps once per quote. Each quote's bid size is the
@@ -98,8 +110,21 @@ public:
     // ---- Messages of the feed
     static std::shared_ptr<Message> level1Quote(int32_t route, int64_t tradableId, double bid, double ask,
                                                 double bidSize, double askSize, int64_t date);
+    // What a trade print tells besides its price, size and time: its side
+    // (0 buy, 1 sell), the venues of buyer and seller and the venue it
+    // printed on; each only when given.
+    struct PrintDetails {
+        std::optional<int8_t> side;
+        std::optional<int16_t> buyer;
+        std::optional<int16_t> seller;
+        std::optional<int16_t> venue;
+    };
     static std::shared_ptr<Message> trade(int32_t route, int64_t tradableId, double price, double size,
-                                          int64_t date);
+                                          int64_t date, const PrintDetails& details = {});
+    // The source list (venues) of one route.
+    static std::shared_ptr<Message> sourceList(int32_t route, const std::vector<QuoteSource>& sources);
+    // The scenario's source lists, one per route that has venues, in route order.
+    std::vector<std::shared_ptr<Message>> sourceLists() const;
     struct DepthEntry {
         // 1 bid, 2 ask.
         int8_t side = 1;
@@ -108,6 +133,8 @@ public:
         std::optional<double> size;
         std::optional<int64_t> date;
         bool closed = false;
+        std::optional<std::string> source;
+        std::optional<int32_t> numberOfOrders;
     };
     static std::shared_ptr<Message> level2Entry(int32_t route, int64_t tradableId, const DepthEntry& entry);
     // An incremental (0) or snapshot (1) package.
@@ -134,6 +161,28 @@ private:
     void startAtHistory(int32_t route, int64_t tradableId, int64_t now) REQUIRES(mutex_);
     int32_t snapshotsLeft(const std::string& login) const REQUIRES(mutex_);
 
+    // The level 2 book of an instrument with a "depth" setting, made at its
+    // first level 2 subscription around the walk's prices.
+    struct DepthBook {
+        struct Entry {
+            std::string quoteId;
+            double price = 0;
+            double size = 0;
+            std::string source;
+            int32_t orders = 1;
+        };
+        std::vector<Entry> bids;
+        std::vector<Entry> asks;
+        uint64_t nextId = 0;
+        std::mt19937 random;
+    };
+    DepthBook& depthBook(const QuoteInstrument& instrument) REQUIRES(mutex_);
+    // Opens and closes levels so the book lies around the walk's prices;
+    // the changes go into `changes`.
+    void followWalk(const QuoteInstrument& instrument, DepthBook& book, int64_t now,
+                    std::vector<DepthEntry>& changes) REQUIRES(mutex_);
+    static std::vector<DepthEntry> bookEntries(const DepthBook& book, int64_t now);
+
     QuoteSettings settings_;
     // Where market walks pass through the quoted prices.
     int64_t anchor_;
@@ -149,6 +198,10 @@ private:
     // Snapshot requests answered per login.
     std::map<std::string, int32_t> snapshotsTaken_ GUARDED_BY(mutex_);
     std::mt19937 random_;
+    std::map<std::pair<int32_t, int64_t>, DepthBook> depthBooks_ GUARDED_BY(mutex_);
+    // The prints' places, sides and venues draw on a sequence of their own,
+    // so the walk's steps stay those of the seed.
+    std::mt19937 printRandom_;
 };
 
 } // namespace quantelo::sim

@@ -635,13 +635,13 @@ public:
 
     void quotes(const Json& value, const std::string& path, QuoteSettings& out) {
         expectObject(value, path,
-                     {"instruments", "crossRates", "level2Denied", "randomWalkMilliseconds",
+                     {"instruments", "sources", "crossRates", "level2Denied", "randomWalkMilliseconds",
                       "quotesPerSecond", "seed", "snapshotLimit"});
         if (const Json* v = member(value, "instruments"))
             forEach(*v, path + "/instruments", [&](const Json& item, const std::string& at) {
                 expectObject(item, at,
                              {"route", "tradableId", "bid", "ask", "step", "tickSize", "snapshotOnly",
-                              "delayPeriod", "dayPrices", "trades", "sizeUnit"});
+                              "delayPeriod", "dayPrices", "trades", "sizeUnit", "depth"});
                 QuoteInstrument instrument;
                 const Json* route = member(item, "route");
                 const Json* tradable = member(item, "tradableId");
@@ -694,7 +694,43 @@ public:
                     read("previousSettlement", prices.previousSettlement);
                     instrument.dayPrices = prices;
                 }
+                if (const Json* book = member(item, "depth")) {
+                    const std::string bookAt = at + "/depth";
+                    expectObject(*book, bookAt, {"levels", "sources", "seed", "entriesPerStep"});
+                    QuoteInstrument::Depth depth;
+                    const auto count = [&](const char* key, int32_t& field, int32_t least) {
+                        if (const Json* n = member(*book, key)) {
+                            field = integer<int32_t>(*n, bookAt + "/" + key);
+                            if (field < least)
+                                fail(bookAt + "/" + key, "a count of at least " + std::to_string(least));
+                        }
+                    };
+                    count("levels", depth.levels, 1);
+                    count("sources", depth.sources, 1);
+                    count("entriesPerStep", depth.entriesPerStep, 0);
+                    if (const Json* n = member(*book, "seed"))
+                        depth.seed = integer<uint32_t>(*n, bookAt + "/seed");
+                    instrument.depth = depth;
+                }
                 out.instruments.push_back(instrument);
+            });
+        if (const Json* v = member(value, "sources"))
+            forEach(*v, path + "/sources", [&](const Json& item, const std::string& at) {
+                expectObject(item, at, {"route", "id", "extId", "name"});
+                const Json* route = member(item, "route");
+                const Json* id = member(item, "id");
+                const Json* name = member(item, "name");
+                if (!route || !id || !name)
+                    fail(at, "a source needs its \"route\", \"id\" and \"name\"");
+                QuoteSource source;
+                source.route = integer<int32_t>(*route, at + "/route");
+                source.id = integer<int16_t>(*id, at + "/id");
+                if (source.id < 0)
+                    fail(at + "/id", "an id of at least 0");
+                source.name = text(*name, at + "/name");
+                if (const Json* ext = member(item, "extId"))
+                    source.extId = text(*ext, at + "/extId");
+                out.sources.push_back(source);
             });
         if (const Json* v = member(value, "crossRates"))
             forEach(*v, path + "/crossRates", [&](const Json& item, const std::string& at) {

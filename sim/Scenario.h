@@ -172,6 +172,18 @@ struct QuoteInstrument {
     // times this many units (a lot of a currency pair is 100000); absent:
     // quotes of size 1 and history sizes of 1 to 10.
     std::optional<double> sizeUnit{};
+    // A level 2 book around the walk's bid and ask: `levels` prices a side
+    // one tick apart, each quoted by every one of `sources` venues. A level 2
+    // subscription is answered with the whole book (a snapshot package);
+    // each walk step then changes `entriesPerStep` entries of it (sizes,
+    // a far level closed and a new one opened at the edge).
+    struct Depth {
+        int32_t levels = 10;
+        int32_t sources = 1;
+        uint32_t seed = 1;
+        int32_t entriesPerStep = 3;
+    };
+    std::optional<Depth> depth{};
 };
 
 // What the quote node serves.
@@ -183,8 +195,19 @@ struct QuoteCrossRate {
     int32_t asset2 = 0;
 };
 
+// One venue of a route's source list: named to every quote connection at its
+// logon; the walk's trades on that route print on its venues, with two of
+// them as buyer and seller.
+struct QuoteSource {
+    int32_t route = 0;
+    int16_t id = 0;
+    std::string extId;
+    std::string name;
+};
+
 struct QuoteSettings {
     std::vector<QuoteInstrument> instruments;
+    std::vector<QuoteSource> sources;
     // Sent to every quote connection once it has logged on; the trade node
     // opens positions at them too.
     std::vector<QuoteCrossRate> crossRates;
@@ -365,7 +388,9 @@ struct OrderSettings {
 //   "rejects"                   [{"request": type, "role", "when": {fields}, "errorCode", "comment"}]
 //   "quotes"                    {"instruments": [{"route", "tradableId", "bid", "ask", "step",
 //                                                 "tickSize", "snapshotOnly", "delayPeriod",
-//                                                 "dayPrices", "trades", "sizeUnit"}],
+//                                                 "dayPrices", "trades", "sizeUnit",
+//                                                 "depth": {"levels", "sources", "seed",
+//                                                           "entriesPerStep"}}],
 //                                "crossRates": [{"assetId", "assetID2", "price"}],
 //                                "level2Denied", "randomWalkMilliseconds", "seed", "snapshotLimit"}
 //   "orders"                    {"firstOrderId", "maxQuantity", "marginRate", "availableMargin",

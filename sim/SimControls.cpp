@@ -53,6 +53,19 @@ void SimControls::clear() {
     delays_.clear();
     cuts_.clear();
     quoteRate_.reset();
+    depthBursts_.clear();
+}
+
+void SimControls::burstDepth(int32_t route, int64_t tradableId, int count) {
+    MutexLock lock(mutex_);
+    depthBursts_.push_back(DepthBurst{route, tradableId, count});
+}
+
+std::vector<SimControls::DepthBurst> SimControls::takeDepthBursts() {
+    MutexLock lock(mutex_);
+    std::vector<DepthBurst> taken;
+    taken.swap(depthBursts_);
+    return taken;
 }
 
 void SimControls::apply(const ScenarioControls& controls) {

@@ -5,6 +5,7 @@
 #include "sim/SimRole.h"
 
 #include <chrono>
+#include <cstdint>
 #include <iterator>
 #include <optional>
 #include <vector>
@@ -51,6 +52,17 @@ public:
     void setQuoteRate(std::optional<double> quotesPerSecond);
     std::optional<double> quoteRate() const;
 
+    // A burst of `count` level 2 entries of the instrument's book, sent at
+    // once to its level 2 subscribers by the simulator's next feed turn.
+    struct DepthBurst {
+        int32_t route = 0;
+        int64_t tradableId = 0;
+        int count = 0;
+    };
+    void burstDepth(int32_t route, int64_t tradableId, int count);
+    // The bursts asked for since the last call, in order.
+    std::vector<DepthBurst> takeDepthBursts();
+
     // Everything off.
     void clear();
 
@@ -67,6 +79,7 @@ private:
     std::vector<std::pair<MessageMatch, std::chrono::milliseconds>> delays_ GUARDED_BY(mutex_);
     std::vector<MessageMatch> cuts_ GUARDED_BY(mutex_);
     std::optional<double> quoteRate_ GUARDED_BY(mutex_);
+    std::vector<DepthBurst> depthBursts_ GUARDED_BY(mutex_);
 };
 
 } // namespace quantelo::sim

@@ -202,6 +202,10 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
                 if (auto target = find(connection))
                     target->send(message);
             }
+            for (auto& [connection, message] : feed.depthStep(now)) {
+                if (auto target = find(connection))
+                    target->send(message);
+            }
             for (const QuoteInstrument& instrument : scenario.quotes.instruments) {
                 deliver(orders.pricesChanged(instrument.route, instrument.tradableId));
                 deliverAlorts(alorts.pricesChanged(instrument.route, instrument.tradableId, now));
@@ -218,6 +222,16 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
         rateTimer.async_wait([this](std::error_code error) {
             if (error || stopped.load())
                 return;
+            for (const SimControls::DepthBurst& burst : controlsState.takeDepthBursts()) {
+                const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count();
+                for (auto& [connection, message] :
+                     feed.depthBurst(burst.route, burst.tradableId, burst.count, now)) {
+                    if (auto target = find(connection))
+                        target->send(message);
+                }
+            }
             const std::optional<double> rate =
                 controlsState.quoteRate() ? controlsState.quoteRate() : scenario.quotes.quotesPerSecond;
             const auto nowSteady = std::chrono::steady_clock::now();
@@ -394,6 +408,9 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
             // The cross rates of the login, as a platform sends them.
             if (!feed.crossRates().empty())
                 out.replies.push_back(QuoteFeed::crossRates(feed.crossRates()));
+            // The venues of the routes.
+            for (auto& list : feed.sourceLists())
+                out.replies.push_back(std::move(list));
         }
         // History: the history node answers requests whether or not the
         // connection logged on (a history connection sends none); the quote

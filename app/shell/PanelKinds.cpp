@@ -10,6 +10,8 @@
 #include "info/symbolinfo/SymbolInfoViewController.h"
 #include "login/ChangePasswordViewController.h"
 #include "lookup/SelectInstrumentView.h"
+#include "market/level2/MarketDepthTableViewController.h"
+#include "market/timesales/TimeSalesTableViewController.h"
 #include "market/watchlist/WatchListTableViewController.h"
 #include "messages/notifications/NotificationsViewController.h"
 #include "reports/EventLogTableViewController.h"
@@ -45,6 +47,8 @@ void registerPanelKinds(PanelRegistry& registry, std::function<void()> logoutByU
         registry.registerPanel("ChangePasswordViewController", std::move(passwords));
     }
     registerWatchListPanel(registry);
+    MarketDepthTableViewController::registerIn(registry);
+    registerTimeSalesPanel(registry);
     registerPositionsPanel(registry);
     OrderEntryViewController::registerIn(registry);
     registerWorkingOrdersPanel(registry, &openModifyPositionDialog);

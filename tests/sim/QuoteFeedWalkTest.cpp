@@ -9,6 +9,10 @@
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
+#include "decoders/quotes/QuoteMessageDecoders.h"
+#include "decoders/routes/RouteMessageDecoders.h"
+#include "messages/QuoteMessages.h"
+#include "messages/RouteMessages.h"
 #include "sim/HistoryWalk.h"
 #include "sim/QuoteFeed.h"
 #include "sim/Scenario.h"
@@ -17,6 +21,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -129,6 +134,49 @@ TEST(QuoteFeedWalkTest, AnInstrumentMarkedForTradesSendsATradeEachStep) {
             EXPECT_EQ(trades, marked ? 1 : 0);
         }
     }
+}
+
+// On a route with venues the prints carry a side, a venue and two different
+// counterparties, and land at the bid, the ask, between and outside; the
+// route's venues are listed as the client reads them.
+TEST(QuoteFeedWalkTest, PrintsOnARouteWithVenuesCarrySideVenueAndCounterparties) {
+    QuoteSettings settings = quotes(true, true);
+    settings.sources = {
+        {1, 1, "A", "ALPHA"}, {1, 2, "B", "BRAVO"}, {1, 3, "D", "DELTA"}, {2, 9, "X", "OTHER"}};
+    QuoteFeed feed(settings);
+    feed.handleSubscribe(8, *subscription(QuoteFeed::kTrades));
+
+    std::set<std::string> places;
+    std::set<TradeOperation> sides;
+    for (int step = 0; step < 200; ++step) {
+        for (const auto& [connection, message] : feed.randomWalk(1000 + step)) {
+            const QuoteFeed::Price price = *feed.price(1, kTradable);
+            const auto trade = Level3QuoteMessageDecoder::decode(*message);
+            ASSERT_TRUE(trade->price && trade->side && trade->buyerID && trade->sellerID && trade->lastVenue);
+            sides.insert(*trade->side);
+            EXPECT_NE(*trade->buyerID, *trade->sellerID);
+            for (const std::int16_t id : {*trade->buyerID, *trade->sellerID, *trade->lastVenue}) {
+                EXPECT_TRUE(id >= 1 && id <= 3) << id;
+            }
+            const double at = *trade->price;
+            places.insert(at == price.bid   ? "bid"
+                          : at == price.ask ? "ask"
+                          : at < price.bid  ? "below"
+                          : at > price.ask  ? "above"
+                                            : "between");
+        }
+    }
+    EXPECT_EQ(places, (std::set<std::string>{"above", "ask", "below", "between", "bid"}));
+    EXPECT_EQ(sides, (std::set<TradeOperation>{TradeOperation::buy, TradeOperation::sell}));
+
+    const auto lists = feed.sourceLists();
+    ASSERT_EQ(lists.size(), 2u);
+    const auto first = SourceListDecoder::decode(*lists.front());
+    EXPECT_EQ(first->routeID, 1);
+    ASSERT_EQ(first->sourceList.size(), 3u);
+    EXPECT_EQ(first->sourceList[1].sourceID, 2);
+    EXPECT_EQ(first->sourceList[1].source, "BRAVO");
+    EXPECT_EQ(first->sourceList[1].extSourceID, "B");
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "chart/tools/ChartToolRenderer.h"
 #include "chart/tools/DataCacheTool.h"
 #include "chart/tools/INewToolStrategy.h"
+#include "chart/tools/PositionOrderPlan.h"
 #include "chart/tools/ToolSelectionToolBar.h"
 #include "chart/tools/ToolViewEncoder.h"
 #include "chart/tradepanel/ChartTradingController.h"
@@ -63,6 +64,7 @@
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/OrderEntryViewController.h"
 #include "workspace/INotificationViewFactory.h"
+#include "workspace/main/RootWindowController.h"
 #include "workspace/panel/PanelOrderCommands.h"
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/ToolbarPreferences.h"
@@ -77,7 +79,6 @@
 #include <QVBoxLayout>
 
 #include <array>
-#include <random>
 #include <utility>
 
 namespace quantelo {
@@ -85,11 +86,6 @@ namespace quantelo {
 namespace {
 
 constexpr int kToolbarHeight = 26;
-
-std::int64_t randomChartId() {
-    static std::mt19937_64 generator{std::random_device{}()};
-    return std::uniform_int_distribution<std::int64_t>(0, 999'999)(generator);
-}
 
 // A key that is present and not null.
 const nlohmann::json* present(const nlohmann::json& object, const char* key) {
@@ -440,6 +436,25 @@ ChartServices ChartPanelViewController::makeChartServices() const {
     services.tradingTools.notifications = context.notifications;
     services.tradingTools.disableRegionalFormattingNumbers = context.trading.disableRegionalFormattingNumbers;
     fillTradingToolsServices(services.tradingTools, context);
+    if (context.trading.crossRate) {
+        services.crossRate = context.trading.crossRate;
+    }
+    const std::weak_ptr<Settings> weakSettings = context.settings;
+    services.offsetType = [weakSettings] {
+        const std::shared_ptr<Settings> settings = weakSettings.lock();
+        return settings ? settings->offsetType : OffsetType::ticks;
+    };
+    services.productType = [weakSettings] {
+        const std::shared_ptr<Settings> settings = weakSettings.lock();
+        return settings ? settings->tCurrentProductType : ProductType::general;
+    };
+    services.openOrderEntry =
+        [self = QPointer<ChartPanelViewController>(const_cast<ChartPanelViewController*>(this))](
+            const PositionOrderPlan& plan) {
+            if (self) {
+                self->openPlannedOrderEntry(plan);
+            }
+        };
     services.defaultWatermarkMode = KXBrandingSettings::shared().defaultWatermarkMode;
     services.instrumentLogosVisible = BrandingSettings::shared().values().visibleInstrumentLogo;
     services.allowedChartAggregations = allowedAggregationTypes();
@@ -593,7 +608,7 @@ void ChartPanelViewController::viewDidLoad() {
     dockingStateChanged();
 
     chart->chartController->suspendRefreshChart = true;
-    chart->chartId = randomChartId();
+    chart->chartId = Chart::randomChartId();
     const std::int64_t newChartId = chart->chartId;
     const std::optional<SymbolID> symbolID = selectedSymbolID();
     SymbolPtr symbol = symbolID && cache ? cache->symbolWithID(*symbolID) : nullptr;
@@ -1475,6 +1490,47 @@ void ChartPanelViewController::setUpTradingModes() {
         commands->setQtyToOpenedPositions = [this] { setQtyToOpenedPositions(); };
         commands->orderEntryView = [this]() -> QWidget* { return tradingController.data(); };
     }
+}
+
+void ChartPanelViewController::openPlannedOrderEntry(const PositionOrderPlan& plan) {
+    if (!plan.symbol || !plan.account) {
+        return;
+    }
+    const PanelContext& context = panelContext();
+    auto builder =
+        std::make_shared<MarketOperationsBuilder>(OrderEntryViewController::environmentOf(context));
+    builder->symbolID = plan.symbol->symbolID();
+    builder->accountID = plan.account->accountID;
+    builder->side = plan.side;
+    AccountTradingRules rules;
+    rules.allowTradingOutOfSession = plan.account->rules.allowTradingOutOfSession;
+    rules.allowTrailing = plan.account->rules.allowTrailing;
+    rules.allowOCOOrders = plan.account->rules.allowOCOOrders;
+    const std::vector<OrderType> allowed = plan.symbol->availableOrderTypes(rules);
+    if (std::find(allowed.begin(), allowed.end(), OrderType::limit) != allowed.end()) {
+        builder->orderType = OrderType::limit;
+        builder->applyDefaultTif();
+    }
+    if (plan.quantity) {
+        builder->amount = roundedDecimal(*plan.quantity);
+    }
+    builder->price = roundedDecimal(plan.entryPrice);
+    builder->price2 = roundedDecimal(plan.entryPrice);
+    if (plan.account->rules.allowSLTP && builder->orderType != OrderType::trailingStop) {
+        builder->slControlEnabled = true;
+        builder->tpControlEnabled = true;
+        builder->tpOffset = roundedDecimal(plan.targetOffsetTicks);
+        builder->slOffset = roundedDecimal(plan.stopOffsetTicks);
+        builder->tpPrice = roundedDecimal(plan.targetPrice);
+        builder->slPrice = roundedDecimal(plan.stopPrice);
+        builder->slLimitPrice = roundedDecimal(plan.stopPrice);
+        builder->slLimitOffset = Decimal::zero();
+    }
+    // The main window takes the panel, as the watchlist hands over its
+    // order entry; the user sends (or not) from there.
+    BaseViewController* panel = new OrderEntryViewController(context, std::move(builder),
+                                                             OrderEntryViewController::servicesOf(context));
+    context.notifications->post(Notification(RootWindowController::shouldOpenTabInWindowNotification, panel));
 }
 
 void ChartPanelViewController::createTradingController() {

@@ -44,6 +44,8 @@ class QBoxLayout;
 
 namespace quantelo {
 
+struct PositionOrderPlan;
+
 class Chart;
 class ChartPanelCommands;
 class ChartTradingController;
@@ -164,6 +166,9 @@ public:
     // ---- Model commands: the one way the panel changes the chart's model;
     // dropped while another command runs, nothing without chart.
     void runModelCommand(ModelDataType type, const std::any& value);
+    // A position tool's button: the order entry panel, filled with the
+    // planned order, opens in a window of its own; nothing is sent.
+    void openPlannedOrderEntry(const PositionOrderPlan& plan);
 
     // ---- Time frame and menus
     // The chart's time frame of an aggregation.

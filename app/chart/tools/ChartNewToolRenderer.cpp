@@ -75,7 +75,12 @@ bool ChartNewToolRenderer::acceptsPoint(const ChartWindow* window, const QPointF
     if (window == nullptr || !newToolStrategy || !newToolStrategy->currentTool) {
         return false;
     }
-    if (!newToolStrategy->currentTool->isAvailable(chart.view ? chart.view() : nullptr)) {
+    if (chart.facts) {
+        const ToolChartFacts facts = chart.facts();
+        if (!newToolStrategy->currentTool->isAvailable(&facts)) {
+            return false;
+        }
+    } else if (!newToolStrategy->currentTool->isAvailable(nullptr)) {
         return false;
     }
     if (creationWindow() != window) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/renderers/ChartBaseRenderer.h"
+#include "chart/tools/ToolChartFacts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,7 +30,8 @@ public:
     struct ChartLink {
         std::function<bool()> alive;
         std::function<ChartCashItemSeries*()> mainSeries;
-        std::function<const QWidget*()> view;
+        // What the tools may read of the chart (isAvailable).
+        std::function<ToolChartFacts()> facts;
     };
 
     // A release this close (Manhattan) to the last placed point places nothing.

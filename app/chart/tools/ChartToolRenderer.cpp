@@ -35,8 +35,10 @@ void ChartToolRenderer::addTool(const std::shared_ptr<DataCacheTool>& tool, bool
         pendingTools.push_back(tool);
         return;
     }
-    auto view = ToolView::makeForTool(tool);
+    auto view = makeView(tool);
     tools.push_back(view);
+    // A new tool is laid out on the chart as it is now.
+    refreshFacts();
     if (didAdd) {
         didAdd(*view, true);
     }
@@ -55,12 +57,24 @@ void ChartToolRenderer::addTools(const std::vector<std::shared_ptr<DataCacheTool
             continue;
         }
         joinSymbol(*drawing);
-        auto view = ToolView::makeForTool(drawing);
+        auto view = makeView(drawing);
         tools.push_back(view);
         if (didAdd) {
             didAdd(*view, false);
         }
     }
+}
+
+std::shared_ptr<ToolView> ChartToolRenderer::makeView(const std::shared_ptr<DataCacheTool>& tool) const {
+    std::shared_ptr<ToolView> view = ToolView::makeForTool(tool);
+    view->chartFacts = facts_;
+    return view;
+}
+
+void ChartToolRenderer::refreshFacts() {
+    const std::uint64_t paints = facts_->paintNumber;
+    *facts_ = chart.facts && chartAlive() ? chart.facts() : ToolChartFacts{};
+    facts_->paintNumber = paints;
 }
 
 void ChartToolRenderer::joinSymbol(DataCacheTool& tool) const {
@@ -164,9 +178,11 @@ void ChartToolRenderer::draw(QPainter& painter, ChartWindow* window, ChartWindow
 void ChartToolRenderer::drawTools(QPainter& painter, ChartWindow* window,
                                   ChartRendererDrawingAdvancedParams* params) {
     ChartCashItemSeries* series = mainSeries();
-    const QWidget* view = params != nullptr ? params->chart.data() : nullptr;
+    refreshFacts();
+    ++facts_->paintNumber;
+    const ToolChartFacts* facts = facts_->hasChart ? facts_.get() : nullptr;
     for (const auto& tool : tools) {
-        if (!tool || !shows(*tool) || !tool->dataCacheTool->isAvailable(view)) {
+        if (!tool || !shows(*tool) || !tool->dataCacheTool->isAvailable(facts)) {
             continue;
         }
         tool->updateScreenPoints(window, series, true);
@@ -250,12 +266,13 @@ bool ChartToolRenderer::updateHover(const QPointF& point, ChartMouseEvent& event
         return false;
     }
     const QRectF rect = window->clientRectangle();
-    const QWidget* view = chart.view ? chart.view() : nullptr;
+    refreshFacts();
+    const ToolChartFacts* facts = facts_->hasChart ? facts_.get() : nullptr;
     // The topmost shown drawing under the point wins; the others below it
     // keep their state but are not hovered.
     for (auto it = tools.rbegin(); it != tools.rend(); ++it) {
         ToolView& tool = **it;
-        if (!shows(tool) || !tool.dataCacheTool->isAvailable(view)) {
+        if (!shows(tool) || !tool.dataCacheTool->isAvailable(facts)) {
             continue;
         }
         tool.currentMovement->currentMousePosition = point;
@@ -324,6 +341,7 @@ void ChartToolRenderer::selectToolAt(const QPointF& point, const QRectF& rect) {
 }
 
 void ChartToolRenderer::dragTools(const QPointF& point, ChartMouseEvent& event) {
+    refreshFacts();
     const auto* window = static_cast<const ChartWindow*>(event.chartWindow);
     for (const auto& view : movingTools) {
         double x = point.x();
@@ -372,6 +390,7 @@ bool ChartToolRenderer::processMouseDown(ChartMouseEvent& event) {
     if (event.button != Qt::LeftButton) {
         return false;
     }
+    refreshFacts();
     for (auto it = tools.rbegin(); it != tools.rend(); ++it) {
         if (shows(**it) && (*it)->processClick(point)) {
             for (const auto& other : tools) {

@@ -3,6 +3,7 @@
 #include "chart/core/IInstrumentRenderer.h"
 #include "chart/renderers/ChartBaseRenderer.h"
 #include "chart/tools/DataCacheTool.h"
+#include "chart/tools/ToolChartFacts.h"
 #include "chart/tools/ToolView.h"
 
 #include <nlohmann/json.hpp>
@@ -12,8 +13,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-class QWidget;
 
 namespace quantelo {
 
@@ -46,7 +45,9 @@ public:
         std::function<IChartActionProcessor*()> processor;
         // The drawing toolbar's cursor for a point.
         std::function<std::optional<QCursor>(ChartMouseEvent&)> toolBarCursor;
-        std::function<const QWidget*()> view;
+        // What the tools may read of the chart, taken once at each pass
+        // (drawing, hover, press, drag); empty: no chart.
+        std::function<ToolChartFacts()> facts;
         // Whether numbers in the drawings' labels skip the user's regional
         // format (the application setting); empty: they follow it.
         std::function<bool()> disableRegionalFormattingNumbers;
@@ -104,6 +105,11 @@ public:
         return view.dataCacheTool && view.dataCacheTool->belongsTo(symbol.get());
     }
 
+    // The facts of the last pass; the views read the same object.
+    const ToolChartFacts& chartFacts() const { return *facts_; }
+    // Takes the chart's facts anew (the chart's answer, or no chart).
+    void refreshFacts();
+
     void drawTools(QPainter& painter, ChartWindow* window, ChartRendererDrawingAdvancedParams* params);
     void selectToolAt(const QPointF& point, const QRectF& rect);
     void dragTools(const QPointF& point, ChartMouseEvent& event);
@@ -124,12 +130,18 @@ public:
     std::unique_ptr<QMenu> fillContextMenu(ChartMouseEvent& event) override;
 
 private:
+    // Shared with the views (held weakly there): one value per renderer,
+    // renewed at each pass.
+    std::shared_ptr<ToolChartFacts> facts_ = std::make_shared<ToolChartFacts>();
+
     bool chartAlive() const { return !chart.alive || chart.alive(); }
     ChartCashItemSeries* mainSeries() const { return chart.mainSeries ? chart.mainSeries() : nullptr; }
     bool creatingAt(const ChartMouseEvent& event) const;
     void endMoves();
     void joinSymbol(DataCacheTool& tool) const;
     void deselect(ToolView& view);
+    // A new view of the renderer's list reads its facts.
+    std::shared_ptr<ToolView> makeView(const std::shared_ptr<DataCacheTool>& tool) const;
 };
 
 } // namespace quantelo

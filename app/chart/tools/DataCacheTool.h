@@ -19,8 +19,6 @@
 #include <optional>
 #include <string>
 
-class QWidget;
-
 namespace quantelo {
 
 class BoolDynProperty;
@@ -28,6 +26,7 @@ class ColorDoubleDynProperty;
 class LineStyleDynProperty;
 class PropertyManager;
 class SymbolInfo;
+struct ToolChartFacts;
 
 // What a tool is made or read with: the manager of the class defaults (a
 // plain one of its own when none is given) and the data cache's symbol
@@ -134,8 +133,9 @@ public:
     }
 
     // ---- Virtual operations
-    // Whether the tool may be started on this chart and its selection drawn.
-    virtual bool isAvailable(const QWidget* /*chart*/) const { return true; }
+    // Whether the tool may be started on this chart and its selection drawn;
+    // none: no chart.
+    virtual bool isAvailable(const ToolChartFacts* /*chart*/) const { return true; }
     // Reads this class's keys and then the base keys; throws as decodeAs.
     virtual void initFromDecoder(const nlohmann::ordered_json& in, const Environment& environment);
     // The same from plain JSON; a class that overrides one overrides both.

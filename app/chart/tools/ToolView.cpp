@@ -7,6 +7,7 @@
 #include "chart/renderers/ChartCashItemSeriesSettings.h"
 #include "chart/renderers/ChartRendererDrawingAdvancedParams.h"
 #include "chart/tools/DataCacheTool.h"
+#include "chart/tools/ToolChartFacts.h"
 #include "theme/Pen.h"
 
 #include <QCoreApplication>
@@ -357,6 +358,21 @@ void ToolView::movePoint(const QPointF& point, ChartWindow* window, int pointInd
     }
 }
 
+double ToolView::shownValue(const ChartWindow& window, const ChartCashItemSeries* series, double price) {
+    if (series == nullptr) {
+        return price;
+    }
+    const ChartCashItemSeriesSettings& settings = series->settings();
+    return ToolValueScale(toolValueMode(window, *series), settings).shown(price);
+}
+
+double ToolView::priceOfShown(const ChartWindow& window, const ChartCashItemSeries* series, double value) {
+    if (series == nullptr) {
+        return value;
+    }
+    return toolPriceOfShown(toolValueMode(window, *series), series->settings(), value);
+}
+
 // ---- Hit tests
 
 bool ToolView::hitTest(const QPointF& point, const QRectF& rect) const {
@@ -528,9 +544,9 @@ void ToolView::moveTo(const QPointF& point, ChartWindow* window, ChartCashItemSe
 
 // ---- Drawing
 
-void ToolView::draw(QPainter& painter, ChartWindow* window, ChartRendererDrawingAdvancedParams* params) {
-    const QWidget* chart = params != nullptr ? params->chart.data() : nullptr;
-    if (!dataCacheTool->isAvailable(chart)) {
+void ToolView::draw(QPainter& painter, ChartWindow* window, ChartRendererDrawingAdvancedParams* /*params*/) {
+    const std::shared_ptr<const ToolChartFacts> facts = chartFacts.lock();
+    if (!dataCacheTool->isAvailable(facts && facts->hasChart ? facts.get() : nullptr)) {
         return;
     }
     if (!isDrawableCoordinate(screenPoints.value(0, 0)) || !isDrawableCoordinate(screenPoints.value(0, 1))) {

@@ -33,6 +33,7 @@ class ChartWindowContainerBase;
 class DataCacheTool;
 struct ChartRendererDrawingAdvancedParams;
 struct Pen;
+struct ToolChartFacts;
 
 // How far a tool is picked: a raw value of 2 or more counts as selected.
 enum class SelectionState { none, hovered, selected };
@@ -120,6 +121,9 @@ public:
     MovingType movingType = MovingType::all;
     std::map<EToolBlock, std::shared_ptr<ToolBlock>> eToolBlocks;
     int priority = 0;
+    // The facts of the chart the view is drawn on, as its tool renderer
+    // took them at its last pass; none outside a renderer.
+    std::weak_ptr<const ToolChartFacts> chartFacts;
 
     // The view class of the model's kind; the base view for kinds whose view
     // is not built yet.
@@ -249,6 +253,12 @@ public:
     static void applyPen(QPainter& painter, const Pen& pen);
 
 protected:
+    // A price as the pane shows it (its percent or logarithm in a main pane
+    // shown so), and back: what the base view converts with. Without a
+    // series, the price itself.
+    static double shownValue(const ChartWindow& window, const ChartCashItemSeries* series, double price);
+    static double priceOfShown(const ChartWindow& window, const ChartCashItemSeries* series, double value);
+
     // The base hit test's inside of the shape.
     bool shapeHit(const QPointF& point, const QRectF& rect) const;
     // Point `index` of the flat copy; (0, 0) outside it.

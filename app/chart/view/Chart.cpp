@@ -43,6 +43,7 @@
 #include "chart/tools/ToolView.h"
 #include "chart/tools/library/FibonacciTools.h"
 #include "chart/tools/library/LineTools.h"
+#include "chart/tools/library/PositionTools.h"
 #include "chart/tools/library/ShapeTools.h"
 #include "chart/trading/ChartCreateAlertRenderer.h"
 #include "chart/trading/ChartTradingDelegate.h"
@@ -127,7 +128,7 @@ void linkToolRenderer(Chart* chart, ChartToolRenderer& tools) {
         }
         return self->windowContainer->toolBarRenderer->getCursor(event);
     };
-    link.view = [self]() -> const QWidget* { return self.data(); };
+    link.facts = [self] { return self ? self->toolChartFacts() : ToolChartFacts{}; };
     link.disableRegionalFormattingNumbers = [self] {
         return self && self->services().regionalFormatting && !self->services().regionalFormatting();
     };
@@ -276,11 +277,6 @@ const char* chartAggregationText(ChartAggregationType type) {
     case ChartAggregationType::renko: return "renko";
     }
     return "none";
-}
-
-std::int64_t randomChartId() {
-    static std::mt19937_64 generator{std::random_device{}()};
-    return std::uniform_int_distribution<std::int64_t>(0, 999'999)(generator);
 }
 
 // The chart as its indicators see it.
@@ -849,6 +845,11 @@ bool composeLowerLayersByRows(const std::array<ChartLayer, 5>& layers, const QCo
 
 } // namespace
 
+std::int64_t Chart::randomChartId() {
+    static std::mt19937_64 generator{std::random_device{}()};
+    return std::uniform_int_distribution<std::int64_t>(0, 999'999)(generator);
+}
+
 Chart::Chart(ChartServices services, QWidget* parent, Clock clock)
     : ChartBase(chartBackground(), parent, std::move(clock)),
       timeScaleRendererSettings(std::make_shared<ChartTimeScaleRendererSettings>()),
@@ -886,6 +887,7 @@ void Chart::setUp() {
     chartActionProcessor = std::make_unique<ChartActionProcessor>(this);
     paddingHistoryStrategy = std::make_unique<PaddingHistoryStrategy>(this);
     registerLineTools();
+    registerPositionTools();
     registerShapeTools();
     registerFibonacciTools();
     {
@@ -917,7 +919,7 @@ void Chart::setUp() {
         rendererLink.mainSeries = [self]() -> ChartCashItemSeries* {
             return self ? self->mainCashItemSeries.get() : nullptr;
         };
-        rendererLink.view = [self]() -> const QWidget* { return self.data(); };
+        rendererLink.facts = [self] { return self ? self->toolChartFacts() : ToolChartFacts{}; };
         newToolRenderer = std::make_shared<ChartNewToolRenderer>(std::move(rendererLink), newToolStrategy);
         newToolRenderer->screenPointsConverter = ScreenPointsConverterFactory::make(snapToCandle_);
     }
@@ -1532,6 +1534,24 @@ ChartTradingDelegate* Chart::tradingDelegate() const {
 }
 
 void Chart::setTradingDelegate(QObject* controller) { tradingDelegateObject_ = controller; }
+
+ToolChartFacts Chart::toolChartFacts() const {
+    ToolChartFacts facts;
+    facts.hasChart = true;
+    facts.aggregationType = aggregationType;
+    if (model) {
+        facts.timeFrame = model->timeFrameInfo();
+        facts.symbol = model->symbol();
+        facts.account = model->account();
+    }
+    facts.mainSeries = mainCashItemSeries.get();
+    facts.regionalFormatting = !services_.regionalFormatting || services_.regionalFormatting();
+    facts.offsetType = services_.offsetType ? services_.offsetType() : OffsetType::ticks;
+    facts.productType = services_.productType ? services_.productType() : ProductType::general;
+    facts.crossRate = services_.crossRate;
+    facts.openOrderEntry = services_.openOrderEntry;
+    return facts;
+}
 
 std::optional<TimeFrameInfo> Chart::timeFrameInfo() const {
     return model ? model->timeFrameInfo() : std::nullopt;

@@ -13,6 +13,7 @@
 #include "chart/renderers/ChartWatermarkRenderer.h"
 #include "chart/tools/ChartToolBarItem.h"
 #include "chart/tools/DataCacheToolToolType.h"
+#include "chart/tools/ToolChartFacts.h"
 #include "chart/trading/ChartTradingRenderer.h"
 #include "chart/view/ChartBase.h"
 #include "chart/view/ChartServices.h"
@@ -169,6 +170,8 @@ public:
     std::int64_t barsToRight_Bars = 0;
     // Stamped on the drawing tools this chart makes; random in [0, 1,000,000).
     std::int64_t chartId = 0;
+    // A new chart id, 0 to 999,999 at random. Main thread.
+    static std::int64_t randomChartId();
     bool mouseTradingButtonPressed = false;
     ChartAggregationType aggregationType = ChartAggregationType::tick;
     bool isToolDragged = false;
@@ -205,6 +208,8 @@ public:
 
     // The model's time frame; none without a model.
     std::optional<TimeFrameInfo> timeFrameInfo() const;
+    // What the drawing tools read of the chart now.
+    ToolChartFacts toolChartFacts() const;
 
     // Drawing tools snap to bars. Setting it renews the main pane's tool
     // converters when it changes.

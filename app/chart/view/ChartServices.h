@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chart/tools/PositionOrderPlan.h"
 #include "chart/trading/TradingToolsRenderer.h"
 #include "controls/datasource/DataSourceServices.h"
 #include "theme/branding/ChartAggregationType.h"
@@ -66,6 +67,16 @@ struct ChartServices {
     // be shown.
     WatermarkMode defaultWatermarkMode = WatermarkMode::symbol;
     bool instrumentLogosVisible = false;
+    // The rate from the first currency to the second (the session's quote
+    // store); empty: 1.
+    std::function<double(const std::string& from, const std::string& to)> crossRate;
+    // How distances are shown, and the product type orders are made for
+    // (the application settings); empty: ticks, general.
+    std::function<OffsetType()> offsetType;
+    std::function<ProductType()> productType;
+    // Opens the order entry panel filled with a position tool's plan; empty:
+    // the tools' button does nothing.
+    std::function<void(const PositionOrderPlan& plan)> openOrderEntry;
     // The bar aggregation kinds the branding offers, in its order.
     std::vector<ChartAggregationType> allowedChartAggregations{
         ChartAggregationType::tick, ChartAggregationType::time, ChartAggregationType::renko};

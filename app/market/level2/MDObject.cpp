@@ -10,6 +10,8 @@ MDObject::MDObject(QuoteLevel2Ptr quote) : quote(std::move(quote)) {}
 
 MDObject::~MDObject() = default;
 
+std::shared_ptr<MDObject> MDObject::clone() const { return std::make_shared<MDObject>(*this); }
+
 bool MDObject::isIndicativeAuctionPrice() const {
     return quote && quote->quoteType == MDQuoteType::indicativeAuctionPrice;
 }

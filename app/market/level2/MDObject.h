@@ -3,17 +3,24 @@
 #include "instruments/QuoteLeve2Group.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace quantelo {
 
 // One depth level as the Level 2 panel keeps it: the latest level 2 quote of
 // one quote id, with the price, size and running totals the panel works out
-// at each refresh. Shared by reference between the panel's lists and its
-// dictionaries by quote id; written on the panel's update queue only.
+// at each refresh. Shared by reference between the book's lists and its
+// dictionaries by quote id and written on the panel's update queue only;
+// the rows are built from copies (clone()).
 class MDObject {
 public:
     explicit MDObject(QuoteLevel2Ptr quote);
+    MDObject(const MDObject&) = default;
+    MDObject& operator=(const MDObject&) = default;
     virtual ~MDObject();
+
+    // A copy of the same kind, for a reader on another thread.
+    virtual std::shared_ptr<MDObject> clone() const;
 
     // A closing quote took the level out; the next refresh drops it.
     bool isDeleted = false;

@@ -11,6 +11,8 @@ class MDOrderObject : public MDObject {
 public:
     explicit MDOrderObject(QuoteLevel2Ptr quote);
 
+    std::shared_ptr<MDObject> clone() const override;
+
     OrderType orderType = OrderType::null;
 };
 

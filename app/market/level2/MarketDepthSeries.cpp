@@ -1,14 +1,293 @@
 #include "market/level2/MarketDepthSeries.h"
 
+#include "foundation/dates/FormatType.h"
+#include "foundation/locale/AppLocale.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "foundation/numbers/NumberFormatting.h"
+#include "instruments/Instrument.h"
+#include "instruments/QuoteLevel2.h"
+#include "instruments/SymbolInfo.h"
+#include "market/depth/MarketDepthFormatDefaults.h"
+#include "market/level2/MDObject.h"
+#include "market/level2/MDOrderObject.h"
 #include "market/level2/MarketDepthRow.h"
+#include "market/level2/MarketDepthTableRenderer.h"
 #include "market/level2/MarketDepthView.h"
+#include "tables/engine/model/CustomColumnItem.h"
+#include "theme/Colors.h"
+#include "workspace/records/MarketDepthTestObject.h"
+
+#include <QAbstractButton>
+
+#include <chrono>
+#include <cmath>
+#include <optional>
 
 namespace quantelo {
 
-MarketDepthSeries::MarketDepthSeries(MarketDepthView* mdView) : mdView_(mdView) {}
+namespace {
+
+using DepthColumnKind = MarketDepthInfoData;
+
+std::optional<std::string> formatLocaleOf(const MarketDepthSeries& series) {
+    if (!series.commonSettings) {
+        return series.currentLocale;
+    }
+    return marketDepthFormatLocale(*series.commonSettings, series.currentLocale);
+}
+
+} // namespace
+
+MarketDepthSeries::MarketDepthSeries(MarketDepthView* mdView)
+    : textColor(Colors::shared().textFieldTextColor()), currentLocale(SystemLocale::identifier()),
+      mdView_(mdView) {
+    if (mdView) {
+        textColor = mdView->textColor;
+    }
+}
 
 MarketDepthSeries::~MarketDepthSeries() = default;
 
-bool MarketDepthSeries::buildRows() { return false; }
+void MarketDepthSeries::setStartRowNum(double value) {
+    const MarketDepthView* view = mdView();
+    if (!view) {
+        return;
+    }
+    const double visible =
+        view->rowHeight > 0 ? (view->layerFrame.height() - view->headerHeight) / view->rowHeight : 0;
+    const auto longest = static_cast<double>(std::max(valuesArrayBid.size(), valuesArrayAsk.size()));
+    if (value < 0 || visible > longest) {
+        startRowNum_ = 0;
+    } else if (visible + value > longest) {
+        startRowNum_ = longest - visible;
+    } else {
+        startRowNum_ = value;
+    }
+}
+
+std::string MarketDepthSeries::sizeText(double size) const {
+    const MarketDepthView* view = mdView();
+    if (!view || !view->symbol || size < 0 || std::isnan(size)) {
+        return {};
+    }
+    const SymbolInfo& symbol = *view->symbol;
+    const std::optional<std::string> locale = formatLocaleOf(*this);
+    double value = size;
+    int decimals = roundSizePrecision ? sizePrecision : symbol.qtyStepPrecision();
+    if (showSizeInLots && symbol.isLotBased() && symbol.lotSizeDoubleValue() != 0) {
+        value = size / symbol.lotSizeDoubleValue();
+        decimals = roundSizePrecision ? sizePrecision : symbol.lotStepPrecision();
+    }
+    return NumberFormatting::formatDouble(value, decimals, decimals, locale);
+}
+
+bool MarketDepthSeries::buildRows() {
+    MarketDepthView* view = mdView();
+    if (!view || !view->account || !view->symbol || !view->symbol->instrument() || view->rowHeight <= 0 ||
+        !view->marketDepthTableRenderer) {
+        return false;
+    }
+    availableRowsCount = static_cast<std::int64_t>(std::floor(view->layerFrame.height() / view->rowHeight));
+    const double top = view->marketDepthTableRenderer->rectangle.top();
+    std::vector<std::shared_ptr<MarketDepthRow>> bids;
+    std::vector<std::shared_ptr<MarketDepthRow>> asks;
+    buildSide(valuesArrayBid, true, top, bids, currentRowBid);
+    buildSide(valuesArrayAsk, false, top, asks, currentRowAsk);
+    mdRowsBid = std::move(bids);
+    mdRowsAsk = std::move(asks);
+    if (view->marketDepthTestObject) {
+        fillSnapshot();
+    }
+    return true;
+}
+
+void MarketDepthSeries::buildSide(const std::vector<std::shared_ptr<const MDObject>>& levels, bool isBid,
+                                  double top, std::vector<std::shared_ptr<MarketDepthRow>>& rows,
+                                  std::int64_t& currentRow) const {
+    const MarketDepthView& view = *mdView();
+    const SymbolInfo& symbol = *view.symbol;
+    const double rowHeight = view.rowHeight;
+    const auto count = static_cast<std::int64_t>(levels.size());
+    auto first = static_cast<std::int64_t>(std::floor(startRowNum_));
+    const std::int64_t last = count - availableRowsCount - 1;
+    if (last < first) {
+        first = std::max<std::int64_t>(last, 0);
+    }
+    currentRow = first;
+    // Rows run down from the table's top; a fractional scroll position moves
+    // them up by that part of a row.
+    double y = top + rowHeight * (static_cast<double>(first) - startRowNum_);
+    // A window held back from the scroll position (a short side) starts at
+    // the table's top rather than out of sight above it.
+    if (y < top - rowHeight) {
+        y = top;
+    }
+    y = std::round(y);
+    const double bottom = view.layerFrame.height();
+    const std::optional<std::string> locale = formatLocaleOf(*this);
+    const QString auctionLabel = QString::fromStdString(localized("panel.marketDepth.aucPrice"));
+    const QString nothing = QString::fromStdString(localized("nothing"));
+    const bool bySource = view.coloringMethod == ColoringMethod::bySourceAndVolume;
+    const std::shared_ptr<const Instrument>& instrument = symbol.instrument();
+    const int counterDecimals = instrument ? instrument->quoteAssetPrecision : 2;
+    const auto column = [&](DepthColumnKind kind) {
+        return isBid ? view.bidColumn(kind) : view.askColumn(kind);
+    };
+    const auto priceText = [&](double price) {
+        return QString::fromStdString(
+            symbol.formatPrice(price, true, true, locale, false, CurrencySymbolFormat::full));
+    };
+    const auto amountText = [&](double value) {
+        return QString::fromStdString(
+            NumberFormatting::formatDouble(value, counterDecimals, counterDecimals, locale));
+    };
+    const double rowX = isBid ? view.marketDepthTableRenderer->rectangle.left()
+                              : view.marketDepthTableRenderer->rectangle.width() / 2;
+    const double rowWidth = view.marketDepthTableRenderer->rectangle.width() / 2;
+    const auto textOf = [&](const QString& text) {
+        return mutableAttributedText(text, view.rowFont, textColor);
+    };
+
+    std::int64_t index = first;
+    while (index < count && y <= bottom) {
+        const MDObject& level = *levels[static_cast<std::size_t>(index)];
+        const QuoteLevel2* quote = level.quote.get();
+        auto row = std::make_shared<MarketDepthRow>(index);
+        row->priceValue = level.price;
+        row->sizeValue = level.size;
+        row->priceLevel = level.priceLevel;
+        row->sequenceNumber = index;
+        row->timeStamp = level.date;
+        row->createdFromOrder = level.createdFromOrder;
+        if (level.createdFromOrder) {
+            if (const auto* own = dynamic_cast<const MDOrderObject*>(&level)) {
+                row->orderType = own->orderType;
+            }
+        }
+        const bool own = level.createdFromOrder;
+        auto& texts = row->attributedStrings;
+        if (view.allowTimeColumn) {
+            texts[row->time] = textOf(QString::fromStdString(
+                FormatType::mediumTimeString(Date(std::chrono::milliseconds(level.date)))));
+        }
+        if (view.allowPriceColumn) {
+            QString text;
+            if (level.isIndicativeAuctionPrice()) {
+                text = priceText(level.price) + QLatin1Char(' ') + auctionLabel;
+            } else if (level.isForbiddenPrice() || std::isnan(level.price)) {
+                text = QStringLiteral("-");
+            } else {
+                text = priceText(level.price);
+            }
+            texts[row->price] = textOf(text);
+        }
+        if (view.allowSizeColumn || bySource) {
+            texts[row->size] = textOf(QString::fromStdString(sizeText(level.size)));
+        }
+        if (view.allowSourceColumn() || bySource) {
+            texts[row->source] = textOf(quote ? QString::fromStdString(quote->source) : QString());
+        }
+        if (view.allowMpidColumn) {
+            texts[row->mpid] = textOf(own ? QStringLiteral("-")
+                                          : (quote ? QString::fromStdString(quote->quoteID) : QString()));
+        }
+        if (view.allowTotalSizeColumn) {
+            texts[row->totalSize] = textOf(own ? nothing : QString::fromStdString(sizeText(level.totalSize)));
+        }
+        if (view.allowVwapColumn) {
+            texts[row->vwap] = textOf(priceText(level.vwap));
+        }
+        if (view.allowCounterCcyValueColumn) {
+            texts[row->counterCcy] = textOf(own ? QStringLiteral("-") : amountText(level.counterCcyValue));
+        }
+        if (view.allowCounterCcyTotalValueColumn) {
+            texts[row->counterCcyTotal] =
+                textOf(own ? QStringLiteral("-") : amountText(level.counterCcyTotal));
+        }
+        if (view.allowNumberOfOrdersColumn) {
+            texts[row->numberOfOrders] = textOf(QString::number(quote ? quote->numberOfOrders : 0));
+        }
+        row->rowRect = QRectF(rowX, y, rowWidth, rowHeight);
+        const auto cell = [&](DepthColumnKind kind, bool allowed) {
+            const auto item = column(kind);
+            const double x = item ? item->rect.left() : rowX;
+            return QRectF(x, y, allowed && item ? item->width : 0, rowHeight);
+        };
+        row->timeRect = cell(DepthColumnKind::time, view.allowTimeColumn);
+        row->priceRect = cell(DepthColumnKind::price, view.allowPriceColumn);
+        row->sizeRect = cell(DepthColumnKind::size, view.allowSizeColumn);
+        row->sourceRect = cell(DepthColumnKind::source, view.allowSourceColumn());
+        row->mpidRect = cell(DepthColumnKind::mpid, view.allowMpidColumn);
+        row->totalSizeRect = cell(DepthColumnKind::totalSize, view.allowTotalSizeColumn);
+        row->vwapRect = cell(DepthColumnKind::vwap, view.allowVwapColumn);
+        row->counterCcyValueRect = cell(DepthColumnKind::counterValue, view.allowCounterCcyValueColumn);
+        row->counterCcyTotalValueRect =
+            cell(DepthColumnKind::counterTotalValue, view.allowCounterCcyTotalValueColumn);
+        row->numberOfOrdersRect = cell(DepthColumnKind::numberOfOrders, view.allowNumberOfOrdersColumn);
+        rows.push_back(std::move(row));
+        y += rowHeight;
+        ++index;
+    }
+    currentRow = index;
+}
+
+std::vector<TableTestColumn> MarketDepthSeries::snapshotColumns(const MarketDepthRow& row, bool isBid) const {
+    std::vector<TableTestColumn> columns;
+    const MarketDepthView* view = mdView();
+    if (!view) {
+        return columns;
+    }
+    static const std::vector<std::pair<std::string, DepthColumnKind>> kinds = {
+        {"time", DepthColumnKind::time},
+        {"price", DepthColumnKind::price},
+        {"size", DepthColumnKind::size},
+        {"source", DepthColumnKind::source},
+        {"mpid", DepthColumnKind::mpid},
+        {"totalSize", DepthColumnKind::totalSize},
+        {"vwap", DepthColumnKind::vwap},
+        {"counterCcy", DepthColumnKind::counterValue},
+        {"counterCcyTotal", DepthColumnKind::counterTotalValue},
+        {"numberOfOrders", DepthColumnKind::numberOfOrders},
+    };
+    for (const auto& [key, text] : row.attributedStrings) {
+        (void)text;
+        for (const auto& [name, kind] : kinds) {
+            if (name != key) {
+                continue;
+            }
+            const auto item = isBid ? view->bidColumn(kind) : view->askColumn(kind);
+            if (item) {
+                columns.push_back({item->title, item->rect.left(), item->rect.width()});
+            }
+        }
+    }
+    return columns;
+}
+
+void MarketDepthSeries::fillSnapshot() const {
+    MarketDepthView* view = mdView();
+    const auto side = [&](const std::vector<std::shared_ptr<MarketDepthRow>>& rows, bool isBid) {
+        MarketDepthTestTable table;
+        if (!rows.empty()) {
+            table.columns = snapshotColumns(*rows.front(), isBid);
+        }
+        for (const auto& row : rows) {
+            TableTestRow drawn;
+            drawn.y = row->rowRect.top();
+            drawn.height = view->rowHeight;
+            for (const auto& [key, text] : row->attributedStrings) {
+                (void)key;
+                drawn.cells.push_back({text.text().toStdString()});
+            }
+            table.visibleRows.push_back(std::move(drawn));
+        }
+        return table;
+    };
+    view->marketDepthTestObject->setTables(side(mdRowsBid, true), side(mdRowsAsk, false));
+    const std::string json = view->marketDepthTestObject->toJson().dump();
+    for (auto* button : view->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        button->setAccessibleDescription(QString::fromStdString(json));
+    }
+}
 
 } // namespace quantelo

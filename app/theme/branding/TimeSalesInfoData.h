@@ -3,6 +3,8 @@
 #include "theme/branding/RawTextEnum.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace quantelo {
 
@@ -27,5 +29,11 @@ template <>
 struct RawTextEnumTraits<TimeSalesInfoData> {
     static std::span<const std::string_view> rawValues() noexcept;
 };
+
+// The caption key of the case, which is also the identifier of its column in
+// the tape; empty for a value that is no case.
+std::string_view captionKey(TimeSalesInfoData value) noexcept;
+// The caption in the display language.
+std::string description(TimeSalesInfoData value);
 
 } // namespace quantelo

@@ -125,7 +125,7 @@ TEST_F(AddPanelMenuSimulatorTest, EveryKindTheMenuListsOpensFromIt) {
         EXPECT_FALSE(view.isWorkspaceEmpty()) << "the menu's entry made nothing";
         for (const char* kind :
              {"PositionsTableViewController", "WorkingOrdersTableViewController", "OrderEntryViewController",
-              "WatchListTableViewController", "ChartPanelViewController"}) {
+              "WatchListTableViewController", "ChartPanelViewController", "TimeSalesTableViewController"}) {
             if (openPanels.countOpen(kind) > 0) {
                 opened.insert(kind);
             }
@@ -134,7 +134,8 @@ TEST_F(AddPanelMenuSimulatorTest, EveryKindTheMenuListsOpensFromIt) {
     // Order entry is opened by other means than the picker.
     EXPECT_EQ(opened,
               (std::set<std::string>{"PositionsTableViewController", "WorkingOrdersTableViewController",
-                                     "WatchListTableViewController", "ChartPanelViewController"}));
+                                     "WatchListTableViewController", "ChartPanelViewController",
+                                     "TimeSalesTableViewController"}));
 }
 
 // A new order entry panel from the menu said "Incorrect account": it trades

@@ -11,6 +11,7 @@
 #include "chart/panel/ChartPanelViewController.h"
 #include "chart/tools/DataCacheTool.h"
 #include "chart/tools/INewToolStrategy.h"
+#include "chart/tools/PositionOrderPlan.h"
 #include "chart/tradepanel/ChartTradingController.h"
 #include "chart/tradepanel/MouseTradingWidget.h"
 #include "chart/trading/ChartTradingRenderer.h"
@@ -34,7 +35,9 @@
 #include "trading/Position.h"
 #include "trading/TradingPropertyEditors.h"
 #include "trading/model/MarketOperationsBuilder.h"
+#include "trading/orderentry/OrderEntryViewController.h"
 #include "workspace/INotificationViewFactory.h"
+#include "workspace/main/RootWindowController.h"
 #include "workspace/panel/PanelOrderCommands.h"
 
 #include <QApplication>
@@ -397,6 +400,68 @@ TEST_F(ChartPanelTradingTest, TheQuantityOfOpenPositionsBecomesTheOrdersQuantity
             EXPECT_EQ(orders_->asked[0], std::make_pair(kAccount, c.net)) << c.what;
         }
         EXPECT_EQ(panel->tradingBuilder()->amount, c.amount) << c.what;
+    }
+}
+
+TEST_F(ChartPanelTradingTest, APositionToolsPlanOpensOneOrderEntryFilledWithItAndSendsNothing) {
+    makeTradable();
+    struct Case {
+        const char* name;
+        bool stopsAndTargets;
+        std::optional<double> quantity;
+    };
+    for (const Case& c :
+         {Case{"stop and target", true, 3.0}, Case{"no stops, no quantity", false, std::nullopt}}) {
+        accounts_[0]->rules.allowSLTP = c.stopsAndTargets;
+        const auto panel = makePanel();
+        std::vector<BaseViewController*> posted;
+        const ObserverRegistration opening =
+            observe(context_.notifications, RootWindowController::shouldOpenTabInWindowNotification,
+                    [&](const Notification& note) {
+                        if (const auto* object = note.objectAs<BaseViewController*>()) {
+                            posted.push_back(*object);
+                        }
+                    });
+        PositionOrderPlan plan;
+        plan.symbol = symbol_;
+        plan.account = accounts_[0];
+        plan.side = MarketOperationType::sell;
+        plan.quantity = c.quantity;
+        plan.entryPrice = 100;
+        plan.stopPrice = 105;
+        plan.targetPrice = 90;
+        plan.stopOffsetTicks = 500;
+        plan.targetOffsetTicks = 1000;
+        ASSERT_TRUE(panel->chart->services().openOrderEntry) << c.name;
+        panel->chart->services().openOrderEntry(plan);
+        queue_->drain();
+        ASSERT_EQ(posted.size(), 1U) << c.name;
+        std::unique_ptr<BaseViewController> opened(posted.front());
+        auto* entry = dynamic_cast<OrderEntryViewController*>(opened.get());
+        ASSERT_NE(entry, nullptr) << c.name;
+        const MarketOperationsBuilder& order = *entry->builder();
+        EXPECT_EQ(order.orderType, OrderType::limit) << c.name;
+        EXPECT_EQ(order.side, MarketOperationType::sell) << c.name;
+        EXPECT_EQ(order.symbolID, symbolID_) << c.name;
+        EXPECT_EQ(order.accountID, kAccount) << c.name;
+        EXPECT_EQ(order.price, Decimal::fromSigned(100)) << c.name;
+        EXPECT_EQ(order.price2, Decimal::fromSigned(100)) << c.name;
+        if (c.quantity) {
+            EXPECT_EQ(order.amount, Decimal::fromSigned(3)) << c.name;
+        } else {
+            EXPECT_NE(order.amount, std::optional<Decimal>(Decimal::zero())) << c.name;
+        }
+        EXPECT_EQ(order.slControlEnabled, c.stopsAndTargets) << c.name;
+        EXPECT_EQ(order.tpControlEnabled, c.stopsAndTargets) << c.name;
+        if (c.stopsAndTargets) {
+            EXPECT_EQ(order.slPrice, Decimal::fromSigned(105));
+            EXPECT_EQ(order.slLimitPrice, Decimal::fromSigned(105));
+            EXPECT_EQ(order.tpPrice, Decimal::fromSigned(90));
+            EXPECT_EQ(order.slOffset, Decimal::fromSigned(500));
+            EXPECT_EQ(order.tpOffset, Decimal::fromSigned(1000));
+            EXPECT_EQ(order.slLimitOffset, Decimal::zero());
+        }
+        EXPECT_EQ(orders_->placed, 0) << c.name;
     }
 }
 

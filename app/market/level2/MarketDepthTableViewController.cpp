@@ -1,0 +1,958 @@
+#include "market/level2/MarketDepthTableViewController.h"
+
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
+#include "cache/QuoteBox.h"
+#include "controls/datasource/DataSourceParentView.h"
+#include "controls/inputs/EventMonitor.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "instruments/Instrument.h"
+#include "instruments/Quote.h"
+#include "instruments/Route.h"
+#include "instruments/SymbolInfo.h"
+#include "market/level2/MDObject.h"
+#include "market/level2/MarketDepthBook.h"
+#include "market/level2/MarketDepthSeries.h"
+#include "market/level2/MarketDepthTableRenderer.h"
+#include "market/level2/MarketDepthView.h"
+#include "platform/MainQueue.h"
+#include "platform/SerialQueue.h"
+#include "platform/TimerSource.h"
+#include "properties/editors/CustomizeControl.h"
+#include "settings/CommonSettingsValues.h"
+#include "settings/Settings.h"
+#include "theme/Colors.h"
+#include "theme/KXColor.h"
+#include "trading/Order.h"
+#include "trading/model/MarketOperationsBuilder.h"
+#include "trading/orderentry/OrderEntryViewController.h"
+#include "trading/positions/PositionsBar.h"
+#include "workspace/panel/PanelRegistry.h"
+#include "workspace/records/MarketDepthTestObject.h"
+#include "workspace/records/ToolbarPreferences.h"
+#include "workspace/records/Workspace.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPalette>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+namespace quantelo {
+
+// The book and what its work needs to know of the panel's selection, as the
+// update queue sees it: written and read on that queue only, the selection
+// copied there by the main thread in order with the merges.
+struct MarketDepthTableViewController::BookState {
+    MarketDepthBook book;
+    std::optional<SymbolID> selected;
+    std::shared_ptr<const SymbolInfo> symbol;
+    std::optional<std::int64_t> accountID;
+    bool showOwnOrders = true;
+    bool aggregate = false;
+    SessionLookups lookups;
+    std::function<std::shared_ptr<QuoteBox>()> quoteBox;
+    // Hands a finished book to the panel on the main queue (the panel held
+    // weakly there).
+    std::function<void(MDBookResult)> deliver;
+    std::function<double()> now;
+    // Read by tests from the main thread.
+    std::atomic<int> merges{0};
+
+    std::optional<MDBookPricing> pricing() const;
+    void refresh();
+    void rebuildOwnOrders();
+};
+
+namespace {
+
+double depthPanelSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+std::optional<MDBookPricing> MarketDepthTableViewController::BookState::pricing() const {
+    if (!symbol) {
+        return std::nullopt;
+    }
+    const std::shared_ptr<DataCache> cache = lookups.dataCache();
+    const std::shared_ptr<const Route>& own = symbol->route();
+    if (!cache || !own) {
+        return std::nullopt;
+    }
+    const auto routes = cache->routesDictionary.get();
+    const auto quoteRoute = routes.find(own->quoteRouteID != 0 ? own->quoteRouteID : own->routeID);
+    if (quoteRoute == routes.end() || !quoteRoute->second) {
+        return std::nullopt;
+    }
+    MDBookPricing given;
+    given.symbol = symbol;
+    given.isSortedMd = quoteRoute->second->_isSortedMd;
+    given.clientShowMode = quoteRoute->second->clientShowMode;
+    given.aggregate = aggregate;
+    if (const QuoteSnapshot quote = symbol->quote()) {
+        const double bidShift =
+            quote->realBid() - quote->spreadBid(accountID, quote->realAsk(), quote->realBid());
+        const double askShift =
+            quote->spreadAsk(accountID, quote->realAsk(), quote->realBid()) - quote->realAsk();
+        given.bidShift = std::isnan(bidShift) ? 0 : bidShift;
+        given.askShift = std::isnan(askShift) ? 0 : askShift;
+        given.auctionPrice = quote->indicativeAuctionPrice;
+    }
+    if (const auto main = cache->mainUsersAccount(); main && !main->rules.marketDepthPanelRows.empty()) {
+        given.depthLimit = main->rules.marketDepthPanelRows.front();
+    }
+    // A positional route: the records in the order of the group's current
+    // book, as the store last published it; the store's own numbering is
+    // left alone.
+    if (given.isSortedMd && quoteBox && selected) {
+        if (const std::shared_ptr<QuoteBox> box = quoteBox()) {
+            if (const auto published = box->level2Book(*selected)) {
+                auto places = std::make_shared<std::unordered_map<const QuoteLevel2*, std::int64_t>>();
+                for (const auto* side : {&published->bids, &published->asks}) {
+                    for (std::size_t i = 0; i < side->size(); ++i) {
+                        (*places)[(*side)[i].get()] = static_cast<std::int64_t>(i);
+                    }
+                }
+                given.position = [places, published](const QuoteLevel2& record) {
+                    const auto found = places->find(&record);
+                    return found == places->end() ? std::numeric_limits<std::int64_t>::max() : found->second;
+                };
+            }
+        }
+    }
+    return given;
+}
+
+void MarketDepthTableViewController::BookState::refresh() {
+    std::optional<MDBookResult> result = book.refreshBook(now(), [this] { return pricing(); });
+    if (result && deliver) {
+        deliver(std::move(*result));
+    }
+}
+
+void MarketDepthTableViewController::BookState::rebuildOwnOrders() {
+    std::vector<std::shared_ptr<const Order>> orders;
+    if (showOwnOrders) {
+        if (const std::shared_ptr<DataCache> cache = lookups.dataCache()) {
+            orders = cache->ordersDictionary.allValues();
+        }
+    }
+    book.rebuildOwnOrders(orders, symbol, accountID, showOwnOrders);
+}
+
+std::shared_ptr<SerialQueue> MarketDepthTableViewController::sharedUpdateQueue() {
+    static const std::shared_ptr<SerialQueue> queue =
+        std::make_shared<SerialQueue>("MarketDepthTableViewController.update");
+    return queue;
+}
+
+bool MarketDepthTableViewController::registerIn(PanelRegistry& registry) {
+    PanelFactory factory;
+    factory.makeNew = [](const PanelContext& context) -> std::unique_ptr<BaseViewController> {
+        auto panel = std::make_unique<MarketDepthTableViewController>(context);
+        panel->isNewController = true;
+        return panel;
+    };
+    factory.decode = [](const PanelContext& context,
+                        const nlohmann::json& object) -> std::unique_ptr<BaseViewController> {
+        auto panel = std::make_unique<MarketDepthTableViewController>(context);
+        try {
+            panel->initFromDecoder(object);
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+        return panel;
+    };
+    return registry.registerPanel(registryName, std::move(factory));
+}
+
+MarketDepthTableViewController::MarketDepthTableViewController(const PanelContext& context, Services services,
+                                                               QWidget* parent)
+    : BaseViewController(context, parent), services_(std::move(services)),
+      updateQueue_(services_.updateQueue ? services_.updateQueue : sharedUpdateQueue()),
+      state_(std::make_shared<BookState>()) {
+    identifierPanel = registryName;
+    marketDepthTitle = localized("panel.level2");
+    if (context.settings && context.settings->commonSettings()) {
+        showSizeInLots = context.settings->commonSettings()->showQuantityInLots();
+    }
+    marketOperationsBuilderRestored =
+        std::make_shared<MarketOperationsBuilder>(OrderEntryViewController::environmentOf(context));
+    state_->lookups = context.lookups;
+    state_->quoteBox = context.trading.quoteBox;
+    state_->now = services_.now ? services_.now : std::function<double()>(&depthPanelSeconds);
+    state_->book.lastUpdate = state_->now();
+    const QPointer<MarketDepthTableViewController> self(this);
+    state_->deliver = [self](MDBookResult result) {
+        MainQueue::async([self, result = std::move(result)] {
+            if (self) {
+                self->applyBook(result);
+            }
+        });
+    };
+    level1MenuItem =
+        new QAction(QString::fromStdString(localized("panel.Level2.context.menu.View.Level1")), this);
+    positionBarMenuItem =
+        new QAction(QString::fromStdString(localized("panel.Level2.context.menu.View.InstrInfo")), this);
+    orderEntryBarMenuItem =
+        new QAction(QString::fromStdString(localized("panel.Level2.context.menu.View.Order Entry")), this);
+    toolBarItem = new QAction(QString::fromStdString(localized("chart.view.toolbar")), this);
+    for (QAction* item : {level1MenuItem, positionBarMenuItem, orderEntryBarMenuItem, toolBarItem}) {
+        item->setCheckable(true);
+    }
+    setName(QString::fromStdString(marketDepthTitle));
+}
+
+MarketDepthTableViewController::~MarketDepthTableViewController() {
+    stopQuoteUpdates();
+    // Work still queued holds the book; its results find the panel gone.
+    stopUpdateTimer();
+}
+
+// ---- Saved state
+
+void MarketDepthTableViewController::encode(nlohmann::ordered_json& object) {
+    BaseViewController::encode(object);
+    if (customizeControl) {
+        nlohmann::json strip = nlohmann::json::object();
+        customizeControl->encode(strip);
+        object["customizeControl"] = strip;
+    } else {
+        object["customizeControl"] = nullptr;
+    }
+    if (simpleOE && simpleOE->builder()) {
+        nlohmann::json fields = nlohmann::json::object();
+        simpleOE->builder()->encodeFields(fields);
+        object["marketOperationsBuilder"] = fields;
+    } else {
+        object["marketOperationsBuilder"] = nullptr;
+    }
+    if (dswView) {
+        object["hideDataSourceWidget"] = !dswView->displayWidget();
+    }
+}
+
+void MarketDepthTableViewController::initFromDecoder(const nlohmann::json& object) {
+    if (const auto found = object.find("customizeControl"); found != object.end() && found->is_object()) {
+        // A strip that does not decode is left out.
+        customizeControlResrored = CustomizeControl::decodeSlots(*found);
+    }
+    if (const auto found = object.find("marketOperationsBuilder");
+        found != object.end() && !found->is_null()) {
+        std::string error;
+        auto restored = MarketOperationsBuilder::decodeFields(
+            OrderEntryViewController::environmentOf(panelContext()), *found, &error);
+        if (!restored) {
+            throw std::invalid_argument("marketOperationsBuilder: " + error);
+        }
+        marketOperationsBuilderRestored = std::make_shared<MarketOperationsBuilder>(std::move(*restored));
+    }
+    if (const auto found = object.find("hideDataSourceWidget"); found != object.end()) {
+        if (!found->is_boolean()) {
+            throw std::invalid_argument("hideDataSourceWidget is not a flag");
+        }
+        hideDataSourceWidget = found->get<bool>();
+    }
+    BaseViewController::initFromDecoder(object);
+}
+
+// ---- Views
+
+void MarketDepthTableViewController::buildViews() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    toolBar = new QWidget(this);
+    toolBar->setObjectName(QStringLiteral("MarketDepthToolBar"));
+    toolBar->setAutoFillBackground(true);
+    auto* bar = new QHBoxLayout(toolBar);
+    bar->setContentsMargins(4, 2, 4, 2);
+    selectInstrumentView = new SelectInstrumentView(panelContext().lookups, toolBar);
+    selectInstrumentView->setFixedSize(140, 20);
+    bar->addWidget(selectInstrumentView);
+    AccountSelectorServices accounts;
+    accounts.lookups = panelContext().lookups;
+    accounts.notifications = panelContext().notifications;
+    if (const std::shared_ptr<Settings> settings = panelContext().settings) {
+        accounts.tradingAccount = [settings] { return settings->tradingAccount(); };
+    }
+    selectAccountView = new SelectAccountView(std::move(accounts), toolBar);
+    selectAccountView->setFixedSize(140, 20);
+    bar->addWidget(selectAccountView);
+    bar->addStretch(1);
+    auto* toolBarMenu = new QMenu(toolBar);
+    toolBarMenu->addAction(toolBarItem);
+    toolBar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(toolBar, &QWidget::customContextMenuRequested, this,
+            [this, toolBarMenu](const QPoint& at) { toolBarMenu->popup(toolBar->mapToGlobal(at)); });
+    layout->addWidget(toolBar);
+
+    customizeControl = new CustomizeControl(this);
+    customizeControl->quoteInfoMaker.dataCache =
+        [lookups = panelContext().lookups]() -> std::shared_ptr<const DataCache> {
+        return lookups.dataCache();
+    };
+    layout->addWidget(customizeControl);
+    positionsBar = new PositionsBar(panelContext(), this);
+    layout->addWidget(positionsBar);
+
+    auto* body = new QWidget(this);
+    auto* bodyLayout = new QHBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(0);
+    marketDepthView = new MarketDepthView(body);
+    marketDepthView->allowPriceColumn = marketDepthView->allowSizeColumn = true;
+    marketDepthView->_allowSourceColumn = marketDepthView->allowTotalSizeColumn = true;
+    marketDepthView->createColumns();
+    marketDepthView->series->showSizeInLots = showSizeInLots;
+    if (const std::shared_ptr<Settings> settings = panelContext().settings) {
+        marketDepthView->series->commonSettings =
+            std::shared_ptr<const ICommonSettings>(settings->commonSettings());
+    }
+    bodyLayout->addWidget(marketDepthView, 1);
+    headerView = new QWidget(marketDepthView);
+    headerView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* dataSource = new DataSourceParentView(body);
+    dataSource->setServices(panelContext().dataSource);
+    dataSource->setDelegate(this);
+    dswView = dataSource;
+    bodyLayout->addWidget(dataSource);
+    layout->addWidget(body, 1);
+
+    mainStack = new QWidget(this);
+    auto* stack = new QVBoxLayout(mainStack);
+    stack->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(mainStack);
+}
+
+void MarketDepthTableViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    buildViews();
+    // Account selector: one account, one subtype.
+    selectAccountView->setDelegate(this);
+    selectAccountView->type = AccountLookupType::singleSelect;
+    selectAccountView->makeAccountItems();
+    selectAccountView->subtype = AccountLookupSubType::noMam;
+    selectAccountView->makeAccountItems();
+    updateAccountSelectorState();
+    selectInstrumentView->setDelegate(this);
+    selectAccountView->setVisible(selectAccountView->allAvailableObjects().size() != 1);
+    selectAccountView->setAccessibilityPrefix(QString::fromStdString(registryName));
+    {
+        AccountPtr account;
+        if (const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache()) {
+            account = cache->accountWithID(selectedAccountID);
+        }
+        if (account) {
+            selectAccountView->showAccount(std::vector<std::int64_t>{account->accountID}, true, true);
+        }
+        applySelectedAccount(account);
+    }
+    // Showing an account enables the selector: the linked-workspace rule
+    // goes last.
+    updateAccountSelectorState();
+    marketDepthView->symbol = selectedSymbol();
+    marketDepthView->account = selectedAccount();
+    marketDepthView->setMarketDepthViewDelegate(this, this);
+    fullRedraw();
+    setPanelTitle(selectedSymbol());
+    positionsBar->setSymbolAccount(selectedSymbol(), selectedAccount());
+
+    auto builder =
+        std::make_shared<MarketOperationsBuilder>(OrderEntryViewController::environmentOf(panelContext()));
+    if (const SymbolPtr symbol = selectedSymbol()) {
+        builder->symbolID = symbol->symbolID();
+    }
+    if (dswView) {
+        dswView->setDisplayWidget(!hideDataSourceWidget);
+    }
+    if (const AccountPtr account = selectedAccount()) {
+        builder->accountID = account->accountID;
+    }
+    simpleOE = new SimpleOEController(panelContext(), builder, SimpleOEController::servicesOf(panelContext()),
+                                      mainStack);
+    simpleOE->clientPanelID = KXPanelId::desktop_MarketDepth;
+    simpleOE->delegate = this;
+    mainStack->layout()->addWidget(simpleOE);
+
+    toolBarItem->setChecked(true);
+    for (QAction* item : {level1MenuItem, positionBarMenuItem, orderEntryBarMenuItem}) {
+        item->setChecked(true);
+    }
+    connect(level1MenuItem, &QAction::toggled, this, [this](bool on) { customizeControl->setVisible(on); });
+    connect(positionBarMenuItem, &QAction::toggled, this, [this](bool on) { positionsBar->setVisible(on); });
+    connect(orderEntryBarMenuItem, &QAction::toggled, this, [this](bool on) { mainStack->setVisible(on); });
+    connect(toolBarItem, &QAction::toggled, this, [this](bool on) { toolBar->setVisible(on); });
+
+    const std::shared_ptr<NotificationCenter> center = panelContext().notifications;
+    const QPointer<MarketDepthTableViewController> self(this);
+    const auto observe = [&](const char* name, std::function<void()> handler) {
+        observers_.emplace_back(center, center->addObserver(name, [self, handler](const Notification&) {
+            if (self) {
+                handler();
+            }
+        }));
+    };
+    observe("SettingsShowQuantityDidChangedNotification", [this] {
+        if (selectedshowSizeInLotsDyProperty == 0 && panelContext().settings &&
+            panelContext().settings->commonSettings()) {
+            showSizeInLots = panelContext().settings->commonSettings()->showQuantityInLots();
+            marketDepthView->series->showSizeInLots = showSizeInLots;
+            refreshCustomizeControl();
+            requestRebuild();
+        }
+    });
+    for (const char* name :
+         {"SettingsShowPriceInOffsetDidChangedNotification", "SettingsUseStopLimitInsteadStopNotification",
+          "SettingsOffsetTypeChangedNotification"}) {
+        observe(name, [this] { refreshOrderEntry(false); });
+    }
+    observe("timeZoneChanged", [this] { timeZoneChanged(); });
+    observe("SettingsColorThemeNotification", [this] { applyColorTheme(); });
+    observe("RESPONSE_TO_SUBSCRIBE", [this] {
+        if (dswView && selectedSymbolID()) {
+            dswView->updateWidget(*selectedSymbolID());
+        }
+    });
+    observeOrders(showOwnOrders_);
+
+    if (customizeControlResrored) {
+        customizeControl->setQuoteInfoPanelItems(*customizeControlResrored);
+    }
+    marketDepthView->marketDepthTestObject = makeTestObject<MarketDepthTestObject>();
+    if (accessControl()) {
+        accessControl()->setAccessibleName(QString::fromStdString(registryName));
+    }
+    applyColorTheme();
+    if (TestObject::snapshotsEnabled()) {
+        auto* rows = new QPushButton(marketDepthView);
+        rows->setEnabled(false);
+        rows->setFlat(true);
+        rows->setAccessibleName(QStringLiteral("MarketDepthRowsBtn"));
+        rows->setObjectName(QStringLiteral("MarketDepthRowsBtn"));
+        rows->resize(0, 0);
+    }
+}
+
+void MarketDepthTableViewController::showEvent(QShowEvent* event) {
+    BaseViewController::showEvent(event);
+    if (!appearedOnce_) {
+        appearedOnce_ = true;
+        if (!isNewController && simpleOE && marketOperationsBuilderRestored) {
+            *simpleOE->builder() = MarketOperationsBuilder::initCopy(*marketOperationsBuilderRestored);
+        }
+    }
+    refreshOrderEntry(false);
+    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+    if (const std::optional<SymbolID> symbolID = selectedSymbolID();
+        symbolID && cache && cache->symbolWithID(*symbolID)) {
+        selectInstrumentView->setup(*symbolID, false, false);
+    }
+    if (cache) {
+        if (const AccountPtr account = cache->accountWithID(selectedAccountID)) {
+            selectAccountView->showAccount(std::vector<std::int64_t>{account->accountID}, false);
+        } else if (const auto first = cache->accountsDictionary.firstElement()) {
+            selectAccountView->showAccount(std::vector<std::int64_t>{first->second->accountID}, false);
+        }
+    }
+    const QPointer<MarketDepthTableViewController> self(this);
+    MainQueue::async([self] {
+        if (self) {
+            self->fullRedraw();
+        }
+    });
+    const std::shared_ptr<NotificationCenter> center = panelContext().notifications;
+    profitsObserver_ =
+        ObserverRegistration(center, center->addObserver("PROFITS_UPDATED", [self](const Notification&) {
+            if (self && self->positionsBar) {
+                self->positionsBar->setSymbolAccount(self->selectedSymbol(), self->selectedAccount());
+            }
+        }));
+    eventMonitor =
+        std::make_unique<EventMonitor>(EventMask::keyUp, nullptr, [self](QEvent* event) -> QEvent* {
+            if (self && self->window() && !self->window()->focusWidget()) {
+                self->tabIsAlreadySelected = true;
+            }
+            return event;
+        });
+    eventMonitor->start();
+    startUpdateTimer();
+}
+
+void MarketDepthTableViewController::hideEvent(QHideEvent* event) {
+    BaseViewController::hideEvent(event);
+    if (eventMonitor) {
+        eventMonitor->stop();
+        eventMonitor.reset();
+    }
+    stopUpdateTimer();
+}
+
+// ---- Timer and book
+
+void MarketDepthTableViewController::startUpdateTimer() {
+    stopUpdateTimer();
+    mdUpdateTimer_ = TimerSource::create(updateQueue_);
+    const std::weak_ptr<BookState> weak = state_;
+    mdUpdateTimer_->setEventHandler([weak] {
+        if (const auto state = weak.lock()) {
+            state->refresh();
+        }
+    });
+    mdUpdateTimer_->schedule(TimerSource::Clock::now(), std::chrono::milliseconds(interval));
+    mdUpdateTimer_->resume();
+    ++timersStarted_;
+}
+
+void MarketDepthTableViewController::stopUpdateTimer() {
+    if (mdUpdateTimer_) {
+        mdUpdateTimer_->cancel();
+        mdUpdateTimer_.reset();
+    }
+}
+
+int MarketDepthTableViewController::levelChangesMerged() const {
+    return state_->merges.load(std::memory_order_relaxed);
+}
+
+std::pair<std::size_t, std::size_t> MarketDepthTableViewController::bookSizes() {
+    std::pair<std::size_t, std::size_t> sizes;
+    const std::shared_ptr<BookState> state = state_;
+    updateQueue_->sync([state, &sizes] {
+        sizes = {state->book.bidArray.size(), state->book.askArray.size()};
+    });
+    return sizes;
+}
+
+void MarketDepthTableViewController::drainUpdateQueue() {
+    updateQueue_->sync([] {});
+}
+
+void MarketDepthTableViewController::postSelection() {
+    const std::weak_ptr<BookState> weak = state_;
+    AccountPtr account = selectedAccount();
+    std::optional<std::int64_t> accountID;
+    if (account) {
+        accountID = account->accountID;
+    }
+    updateQueue_->async([weak, selected = selectedSymbolID(), symbol = selectedSymbol(), accountID,
+                         show = showOwnOrders_, aggregate = aggregateSize_] {
+        if (const auto state = weak.lock()) {
+            state->selected = selected;
+            state->symbol = symbol;
+            state->accountID = accountID;
+            state->showOwnOrders = show;
+            state->aggregate = aggregate;
+        }
+    });
+}
+
+void MarketDepthTableViewController::clearBookNow() {
+    postSelection();
+    const std::shared_ptr<BookState> state = state_;
+    updateQueue_->sync([state] { state->book.clearBook(); });
+}
+
+void MarketDepthTableViewController::requestRebuild() {
+    postSelection();
+    const std::weak_ptr<BookState> weak = state_;
+    updateQueue_->async([weak] {
+        if (const auto state = weak.lock()) {
+            state->book.requestRebuild();
+        }
+    });
+}
+
+void MarketDepthTableViewController::updateOwnOrders() {
+    postSelection();
+    const std::weak_ptr<BookState> weak = state_;
+    updateQueue_->async([weak] {
+        if (const auto state = weak.lock()) {
+            state->rebuildOwnOrders();
+        }
+    });
+}
+
+void MarketDepthTableViewController::applyBook(const MDBookResult& result) {
+    if (!marketDepthView) {
+        return;
+    }
+    MarketDepthSeries& series = *marketDepthView->series;
+    series.valuesArrayBid = result.bids;
+    series.valuesArrayAsk = result.asks;
+    series.maxSizeBid = result.maxSizeBid;
+    series.maxSizeAsk = result.maxSizeAsk;
+    MarketDepthTableRenderer& renderer = *marketDepthView->marketDepthTableRenderer;
+    renderer.maxSizeBid = result.maxSizeBid;
+    renderer.maxSizeAsk = result.maxSizeAsk;
+    renderer.minTimeBid = result.minTimeBid;
+    renderer.minTimeAsk = result.minTimeAsk;
+    renderer.maxTimeBid = result.maxTimeBid;
+    renderer.maxTimeAsk = result.maxTimeAsk;
+    marketDepthView->redraw();
+    ++booksApplied_;
+}
+
+void MarketDepthTableViewController::fullRedraw() {
+    if (!marketDepthView) {
+        return;
+    }
+    marketDepthView->calculateLayout();
+    marketDepthView->setLayerNeedsDisplay(DepthView::Layer::main);
+    marketDepthView->redraw();
+}
+
+void MarketDepthTableViewController::applyColorTheme() {
+    const Colors& colors = Colors::shared();
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colors.tableBackgroundColor());
+    setPalette(palette);
+    setAutoFillBackground(true);
+    if (toolBar) {
+        QPalette bar = toolBar->palette();
+        bar.setColor(QPalette::Window, colors.activeTabBackgroundColor());
+        toolBar->setPalette(bar);
+    }
+    if (marketDepthView) {
+        marketDepthView->backgroundColor = KXColor(colors.tableBackgroundColor());
+        marketDepthView->gridColor = KXColor(colors.tableGridColor());
+        marketDepthView->textColor = colors.columnTextColor();
+        marketDepthView->series->textColor = marketDepthView->textColor;
+        marketDepthView->createColumns();
+    }
+    fullRedraw();
+}
+
+void MarketDepthTableViewController::timeZoneChanged() {
+    refreshCustomizeControl();
+    // The time texts are made in the row build: a rebuild and a redraw.
+    requestRebuild();
+    fullRedraw();
+}
+
+// ---- Settings
+
+void MarketDepthTableViewController::setShowOwnOrders(bool show) {
+    if (show == showOwnOrders_) {
+        return;
+    }
+    showOwnOrders_ = show;
+    observeOrders(show);
+    updateOwnOrders();
+    requestRebuild();
+}
+
+void MarketDepthTableViewController::observeOrders(bool observe) {
+    if (!observe) {
+        orderObserver_ = ObserverRegistration();
+        return;
+    }
+    if (!isViewLoaded()) {
+        return;
+    }
+    const std::shared_ptr<NotificationCenter> center = panelContext().notifications;
+    const QPointer<MarketDepthTableViewController> self(this);
+    orderObserver_ =
+        ObserverRegistration(center, center->addObserver("ORDER_CHANGE", [self](const Notification&) {
+            if (self) {
+                self->updateOwnOrders();
+            }
+        }));
+}
+
+void MarketDepthTableViewController::setAggregateSize(bool aggregate) {
+    const bool changed = aggregate != aggregateSize_;
+    aggregateSize_ = aggregate;
+    if (marketDepthView) {
+        marketDepthView->aggregatedSize = aggregate;
+        marketDepthView->createColumns();
+        fullRedraw();
+    }
+    if (changed) {
+        panelContext().notifications->post("PropertiesViewControllerRefreshSettingsController");
+    }
+    requestRebuild();
+}
+
+// ---- Subscriptions
+
+std::vector<KXSubscriptionType> MarketDepthTableViewController::subscriptionTypes() const {
+    return {KXSubscriptionType::quoteLevel1, KXSubscriptionType::quoteLevel2,
+            KXSubscriptionType::quoteLevel3};
+}
+
+void MarketDepthTableViewController::willUpdateSubscriptions() { clearBookNow(); }
+
+void MarketDepthTableViewController::didUpdateSubscriptions() {
+    const SymbolPtr symbol = selectedSymbol();
+    if (!symbol) {
+        return;
+    }
+    setPanelTitle(symbol);
+    if (positionsBar) {
+        positionsBar->setSymbolAccount(symbol, selectedAccount());
+    }
+    refreshCustomizeControl();
+    refreshOrderEntry(true);
+}
+
+void MarketDepthTableViewController::updateAfterReconnect() { updateSubscriptions(); }
+
+void MarketDepthTableViewController::updateSubscriptions() {
+    const std::optional<SymbolID> symbolID = selectedSymbolID();
+    // Renews the kinds for the same instrument (the base's move with the
+    // same id on both sides), which clears the book first.
+    resubscribe(symbolID, symbolID);
+    sourceRefresh(symbolID);
+    updateOwnOrders();
+    updateAccountSelectorState();
+}
+
+void MarketDepthTableViewController::updateSymbolSelector(const SymbolID& symbolID) {
+    if (selectInstrumentView) {
+        selectInstrumentView->setup(symbolID, false, false);
+    }
+}
+
+void MarketDepthTableViewController::sourceRefresh(const std::optional<SymbolID>& symbolID) {
+    if (dswView) {
+        dswView->panelSymbolChanged(symbolID);
+    }
+}
+
+// ---- Instrument and account
+
+void MarketDepthTableViewController::selectInstrument(const SymbolPtr& symbol) {
+    if (marketDepthView) {
+        marketDepthView->symbol = symbol;
+        marketDepthView->createColumns();
+        fullRedraw();
+    }
+    setSelectedSymbol(symbol);
+    sourceRefresh(symbol ? std::optional<SymbolID>(symbol->symbolID()) : std::nullopt);
+    applyMaxVolume();
+    updateOwnOrders();
+}
+
+void MarketDepthTableViewController::setSelectedSymbol(const SymbolPtr& symbol) {
+    const SymbolPtr previous = pSelectedSymbol;
+    BaseViewController::setSelectedSymbol(symbol);
+    const bool same = previous && symbol && previous->symbolID() == symbol->symbolID();
+    if (!same) {
+        refreshCustomizeControl();
+    }
+}
+
+void MarketDepthTableViewController::applySelectedAccount(const AccountPtr& account) {
+    AccountPtr chosen = account;
+    if (!chosen) {
+        if (const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+            cache && cache->accountsDictionary.count() == 1) {
+            chosen = cache->accountsDictionary.firstElement()->second;
+        }
+    }
+    if (chosen) {
+        setSelectedAccount(chosen);
+        selectedAccountID = chosen->accountID;
+    }
+    if (marketDepthView) {
+        marketDepthView->account = chosen;
+    }
+    updateOwnOrders();
+    const QPointer<MarketDepthTableViewController> self(this);
+    MainQueue::async([self] {
+        if (!self) {
+            return;
+        }
+        if (self->positionsBar) {
+            self->positionsBar->setSymbolAccount(self->selectedSymbol(), self->selectedAccount());
+        }
+        self->refreshOrderEntry(true);
+        self->refreshCustomizeControl();
+    });
+}
+
+void MarketDepthTableViewController::accountLinkChanged() {
+    BaseViewController::accountLinkChanged();
+    const std::shared_ptr<Workspace> workspace = currentWorkspace();
+    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+    if (!workspace || !cache || !workspace->toolbarPreferences.linkActive(cache.get())) {
+        return;
+    }
+    const std::int64_t linked = workspace->toolbarPreferences.widgetAccountID;
+    if (linked == selectedAccountID) {
+        return;
+    }
+    applySelectedAccount(cache->accountWithID(linked));
+    if (selectAccountView) {
+        selectAccountView->showAccount(std::vector<std::int64_t>{linked}, true, false);
+    }
+}
+
+void MarketDepthTableViewController::updateAccountSelectorState() {
+    if (!selectAccountView) {
+        return;
+    }
+    bool enabled = true;
+    if (const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache()) {
+        if (const auto main = cache->mainUsersAccount(); main && main->rules.allowAccountLinkedWorkspace) {
+            enabled = false;
+        }
+    }
+    selectAccountView->setIsEnabled(enabled);
+}
+
+void MarketDepthTableViewController::setPanelTitle(const SymbolPtr& symbol) {
+    std::string title = marketDepthTitle;
+    if (symbol) {
+        title += " " + symbol->fullSymbolName();
+    }
+    setName(QString::fromStdString(title));
+}
+
+void MarketDepthTableViewController::refreshCustomizeControl() {
+    const QPointer<MarketDepthTableViewController> self(this);
+    MainQueue::async([self] {
+        if (!self || !self->customizeControl) {
+            return;
+        }
+        const SymbolPtr symbol = self->selectedSymbol();
+        const AccountPtr account = self->selectedAccount();
+        if (symbol && account) {
+            self->customizeControl->symbol = symbol;
+            self->customizeControl->account = account;
+            self->customizeControl->updateValues();
+        }
+    });
+}
+
+void MarketDepthTableViewController::applyMaxVolume() {
+    double scale = static_cast<double>(maxVolume);
+    if (const SymbolPtr symbol = selectedSymbol(); symbol && symbol->isLotBased()) {
+        scale *= symbol->lotSizeDoubleValue();
+    }
+    if (marketDepthView) {
+        marketDepthView->marketDepthTableRenderer->maxSizeProperty = scale;
+    }
+}
+
+void MarketDepthTableViewController::refreshOrderEntry(bool updatePrices) {
+    if (simpleOE && simpleOE->builder()) {
+        const SymbolPtr symbol = selectedSymbol();
+        simpleOE->builder()->symbolID =
+            symbol ? std::optional<SymbolID>(symbol->symbolID()) : std::optional<SymbolID>();
+        if (const AccountPtr account = selectedAccount()) {
+            simpleOE->builder()->accountID = account->accountID;
+        }
+        simpleOE->rebuildControls(updatePrices);
+    }
+    if (dswView) {
+        dswView->refresh();
+    }
+}
+
+// ---- Quote listener: queue work only
+
+void MarketDepthTableViewController::level2Changed(const QuoteLevel2Ptr& entry) {
+    const std::weak_ptr<BookState> weak = state_;
+    updateQueue_->async([weak, entry] {
+        if (const auto state = weak.lock()) {
+            state->book.mergeLevel2Quote(entry, state->selected);
+            state->merges.fetch_add(1, std::memory_order_relaxed);
+        }
+    });
+}
+
+void MarketDepthTableViewController::level2Refreshed(const std::shared_ptr<const QuoteLevel2Book>& book) {
+    if (!book) {
+        return;
+    }
+    const std::weak_ptr<BookState> weak = state_;
+    updateQueue_->async([weak, book] {
+        if (const auto state = weak.lock()) {
+            state->book.mergeLevel2Group(*book, state->selected);
+        }
+    });
+}
+
+void MarketDepthTableViewController::quoteUpdated(const QuoteSnapshot& quote, KXSubscriptionType type) {
+    (void)type;
+    const std::shared_ptr<const SymbolInfo> owner = quote ? quote->symbol() : nullptr;
+    if (!owner) {
+        return;
+    }
+    const SymbolID quoted = owner->symbolID();
+    const QPointer<MarketDepthTableViewController> self(this);
+    MainQueue::async([self, quoted] {
+        if (self) {
+            const std::optional<SymbolID> selected = self->selectedSymbolID();
+            if (selected && selected->tradableID() == quoted.tradableID()) {
+                self->refreshCustomizeControl();
+            }
+        }
+    });
+}
+
+void MarketDepthTableViewController::tradeUpdated(const QuoteSnapshot& quote, KXSubscriptionType type) {
+    quoteUpdated(quote, type);
+}
+
+void MarketDepthTableViewController::dataSourceQuoteUpdated(const QuoteSnapshot& quote) {
+    (void)quote;
+    const QPointer<MarketDepthTableViewController> self(this);
+    MainQueue::async([self] {
+        if (self && self->dswView && self->selectedSymbolID()) {
+            self->dswView->updateWidget(*self->selectedSymbolID());
+        }
+    });
+}
+
+void MarketDepthTableViewController::dataSourceTradeUpdated(const QuoteSnapshot& quote) {
+    dataSourceQuoteUpdated(quote);
+}
+
+// ---- Delegates
+
+void MarketDepthTableViewController::instrumentSelected(const std::shared_ptr<const SymbolInfo>& symbol) {
+    selectInstrument(symbol);
+}
+
+void MarketDepthTableViewController::checkedInstrumentsChanged(
+    const std::optional<std::unordered_set<SymbolID>>& symbols, bool flag) {
+    (void)symbols;
+    (void)flag;
+}
+
+void MarketDepthTableViewController::accountSelected(const std::shared_ptr<const Account>& account,
+                                                     bool flag) {
+    (void)flag;
+    applySelectedAccount(account);
+}
+
+void MarketDepthTableViewController::accountsSelected(
+    const std::optional<std::vector<std::int64_t>>& accountIDs) {
+    (void)accountIDs;
+}
+
+std::optional<SymbolID> MarketDepthTableViewController::currentSymbolID() const { return selectedSymbolID(); }
+
+std::shared_ptr<IQuoteListener> MarketDepthTableViewController::dataSourceQuoteListener() {
+    return panelQuoteListener();
+}
+
+void MarketDepthTableViewController::rebuildFocusChain() {}
+
+void MarketDepthTableViewController::didSelectPrice(double price) { (void)price; }
+
+} // namespace quantelo

@@ -1,0 +1,352 @@
+#include "market/timesales/TimeSalesFeed.h"
+
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
+#include "foundation/dates/FormatType.h"
+#include "instruments/SymbolInfo.h"
+#include "market/timesales/TimeSalesRowItem.h"
+#include "market/timesales/TimeSalesTableAdapter.h"
+#include "messages/QuoteMessages.h"
+#include "platform/QueueAffinity.h"
+#include "tables/engine/view/QuickTable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <utility>
+
+namespace quantelo {
+
+namespace {
+
+constexpr double kTapeSamePrice = 1e-9;
+
+bool tapeSamePrice(double a, double b) { return std::fabs(a - b) < kTapeSamePrice; }
+
+std::shared_ptr<const SymbolInfo> tapeSymbol(const std::function<std::shared_ptr<const SymbolInfo>()>& read) {
+    return read ? read() : nullptr;
+}
+
+// The first present number among the print's own and the quote's.
+std::optional<double> tapeNumber(std::optional<double> own, double fallback) {
+    if (own && !std::isnan(*own)) {
+        return own;
+    }
+    return std::isnan(fallback) ? std::nullopt : std::optional<double>(fallback);
+}
+
+} // namespace
+
+std::optional<TimeSalesFeed::SizeInType> TimeSalesFeed::sizeInTypeFromRaw(int raw) {
+    if (raw < 0 || raw > 2) {
+        return std::nullopt;
+    }
+    return static_cast<SizeInType>(raw);
+}
+
+TimeSalesFeed::TimeSalesFeed(Sources sources, std::shared_ptr<TimeSalesTableAdapter> adapter)
+    : sources_(std::move(sources)), adapter_(std::move(adapter)) {}
+
+TimeSalesFeed::~TimeSalesFeed() = default;
+
+// ---- Rules
+
+bool TimeSalesFeed::showInLots() const {
+    switch (currentSizeIn) {
+    case SizeInType::lots: return true;
+    case SizeInType::realSize: return false;
+    case SizeInType::generalSettings: return sources_.showQuantityInLots && sources_.showQuantityInLots();
+    }
+    return false;
+}
+
+int TimeSalesFeed::recordSizePrecision() const {
+    if (roundSizePrecision) {
+        return sizePrecision;
+    }
+    const std::shared_ptr<const SymbolInfo> symbol = tapeSymbol(sources_.selectedSymbol);
+    return symbol ? symbol->lotStepPrecision() : 0;
+}
+
+std::string TimeSalesFeed::timeText(Date moment, const std::string& format) {
+    const FormatType::DateFormat kind =
+        format == kTimeFormat ? FormatType::DateFormat::HHmmss : FormatType::DateFormat::HHmmssSSS;
+    return FormatType::stringFromDate(moment, kind, std::nullopt, FormatType::Style::none,
+                                      FormatType::Style::none, FormatType::currentLocale(),
+                                      FormatType::globalTimeZone());
+}
+
+TimeSalesTradePresentType TimeSalesFeed::classify(double bid, double ask, int precision, TradeOperation side,
+                                                  double price) {
+    using T = TimeSalesTradePresentType;
+    if (std::isnan(bid) || std::isnan(ask) || std::isnan(price)) {
+        return T::none;
+    }
+    const double scale = std::pow(10.0, precision);
+    // std::round rounds halves away from zero.
+    const double roundedBid = std::round(bid * scale) / scale;
+    const double roundedAsk = std::round(ask * scale) / scale;
+    const bool plainSide =
+        side == TradeOperation::buy || side == TradeOperation::sell || side == TradeOperation::null;
+    if (tapeSamePrice(price, roundedBid)) {
+        if (!plainSide) {
+            return T::none;
+        }
+        return side == TradeOperation::buy ? T::atAsk : T::atBid;
+    }
+    if (tapeSamePrice(price, roundedAsk)) {
+        if (!plainSide) {
+            return T::none;
+        }
+        return side == TradeOperation::sell ? T::atBid : T::atAsk;
+    }
+    if (price > roundedBid && price < roundedAsk) {
+        return T::betweenSpread;
+    }
+    if (!plainSide) {
+        return T::none;
+    }
+    if (price < roundedBid) {
+        return side == TradeOperation::buy ? T::atAsk : T::belowBid;
+    }
+    if (price > roundedAsk) {
+        return side == TradeOperation::sell ? T::atBid : T::aboveAsk;
+    }
+    return T::none;
+}
+
+const TimeSales* TimeSalesFeed::newestRecord() const {
+    if (!tempRowItems.empty()) {
+        return tempRowItems.back()->timeSales();
+    }
+    if (adapter_ && !adapter_->arrayRowItems.empty()) {
+        return TimeSalesRowItem::timeSalesOf(*adapter_->arrayRowItems.front());
+    }
+    return nullptr;
+}
+
+TimeSales TimeSalesFeed::newRecord() const {
+    TimeSales record;
+    record.sizePrecision = recordSizePrecision();
+    record.symbol = tapeSymbol(sources_.selectedSymbol);
+    record.showInLots = showInLots();
+    return record;
+}
+
+std::optional<std::string> TimeSalesFeed::sourceName(std::int32_t routeID,
+                                                     std::optional<std::int16_t> sourceID) const {
+    const std::shared_ptr<const DataCache> cache = sources_.dataCache ? sources_.dataCache() : nullptr;
+    if (!cache || !sourceID) {
+        return std::nullopt;
+    }
+    return cache->sourceDictionary.read([&](const auto& byRoute) -> std::optional<std::string> {
+        const auto route = byRoute.find(routeID);
+        if (route == byRoute.end()) {
+            return std::nullopt;
+        }
+        const auto source = route->second.find(*sourceID);
+        return source == route->second.end() ? std::nullopt
+                                             : std::optional<std::string>(source->second.name());
+    });
+}
+
+// ---- Quote rows
+
+void TimeSalesFeed::quoteReceived(const QuoteSnapshot& quote) {
+    assertOnMainThread();
+    const std::shared_ptr<const SymbolInfo> quoted = quote ? quote->symbol() : nullptr;
+    const std::shared_ptr<const Account> account =
+        sources_.toolbarAccount ? sources_.toolbarAccount() : nullptr;
+    if (!shouldAddLevel1Quote || !quoted || !account) {
+        return;
+    }
+    lastSpreadPlanID = account->spreadPlanID;
+    const std::shared_ptr<const SymbolInfo> selected = tapeSymbol(sources_.selectedSymbol);
+    if (!selected || selected->symbolID() != quoted->symbolID()) {
+        return;
+    }
+    TimeSales record = newRecord();
+    record.type = TimeSalesType::quote;
+    record.bid = quote->bidForAccount(account->accountID);
+    record.ask = quote->askForAccount(account->accountID);
+    record.bidSize = quote->bidSize;
+    record.askSize = quote->askSize;
+    if (const std::optional<SymbolID> source = quoted->dataSourceSymbolID()) {
+        if (const QuoteSnapshot venues = quoted->quoteDataSource()) {
+            record.bidsMPID = sourceName(source->routeID(), venues->bidVenue);
+            record.asksMPID = sourceName(source->routeID(), venues->askVenue);
+        }
+    }
+    record.time = timeText(quote->date, timeFormat);
+    if (const TimeSales* newest = newestRecord(); newest != nullptr && *newest == record) {
+        return;
+    }
+    addRecord(std::move(record));
+}
+
+// ---- Trade rows
+
+void TimeSalesFeed::tradeReceived(const QuoteSnapshot& quote, const Level3QuoteMessage& trade) {
+    assertOnMainThread();
+    const std::shared_ptr<const SymbolInfo> selected = tapeSymbol(sources_.selectedSymbol);
+    const std::shared_ptr<const SymbolInfo> quoted = quote ? quote->symbol() : nullptr;
+    const std::optional<SymbolID> selectedID = selected ? std::optional(selected->symbolID()) : std::nullopt;
+    const std::optional<SymbolID> quotedID = quoted ? std::optional(quoted->symbolID()) : std::nullopt;
+    if (selectedID != quotedID) {
+        return;
+    }
+    if (shouldCheckCounterparties && trade.buyerID == trade.sellerID) {
+        // Both absent, or one party on both sides.
+        return;
+    }
+    if (!trade.symbolId) {
+        return;
+    }
+    const double quotePrice = quote ? quote->tradePrice : Quote::kNaN;
+    const double quoteSize = quote ? quote->tradeSize : Quote::kNaN;
+    const std::optional<double> price = tapeNumber(trade.price, quotePrice);
+    const std::optional<double> size = tapeNumber(trade.size, quoteSize);
+    // A print without a price or a size is no trade to show.
+    if (!price || !size) {
+        return;
+    }
+    TimeSales record = newRecord();
+    const std::shared_ptr<const DataCache> cache = sources_.dataCache ? sources_.dataCache() : nullptr;
+    if (const std::shared_ptr<const SymbolInfo> known =
+            cache ? cache->symbolWithID(*trade.symbolId) : nullptr) {
+        record.symbolName = known->fullSymbolName();
+    }
+    record.price = *price;
+    record.size = *size;
+    const std::int32_t route = trade.symbolId->routeID();
+    if (std::optional<std::string> venue = sourceName(route, trade.lastVenue)) {
+        record.source = std::move(*venue);
+    }
+    if (trade.buyerID) {
+        record.buyer = sourceName(route, trade.buyerID).value_or(std::string());
+    }
+    if (trade.sellerID) {
+        record.seller = sourceName(route, trade.sellerID).value_or(std::string());
+    }
+    const std::int64_t date = trade.date.value_or(quote ? quote->tradeDate : -1);
+    if (date >= 0) {
+        record.time = timeText(dateFromMilliseconds(date), timeFormat);
+    }
+    record.side = trade.side.value_or(TradeOperation::null);
+    record.type = TimeSalesType::trade;
+    addRecord(std::move(record));
+}
+
+// ---- The row step
+
+bool TimeSalesFeed::mergeIntoLastRow(TimeSales& record) {
+    if (!shoulAggregateColumns || record.type != TimeSalesType::trade || !lastRowItem) {
+        return false;
+    }
+    const TimeSales* last = lastRowItem->timeSales();
+    if (last == nullptr || last->type != TimeSalesType::trade || !record.isSamePrice(last) ||
+        last->side != record.side) {
+        return false;
+    }
+    if (allowBuyerSeller) {
+        if (last->time != record.time) {
+            return false;
+        }
+        if (record.side == TradeOperation::buy && last->buyer == record.buyer) {
+            if (last->seller != record.seller) {
+                record.seller = "-";
+            }
+        } else if (record.side == TradeOperation::sell && last->seller == record.seller) {
+            if (last->buyer != record.buyer) {
+                record.buyer = "-";
+            }
+        } else {
+            return false;
+        }
+    }
+    record.size += last->size;
+    lastRowItem->setRecord(std::make_shared<const TimeSales>(std::move(record)));
+    rowItemUpdated = true;
+    if (lastRowItem->cellsMade) {
+        lastRowItem->updateCells();
+    }
+    return true;
+}
+
+void TimeSalesFeed::addRecord(TimeSales record) {
+    assertOnMainThread();
+    if (record.type == TimeSalesType::quote) {
+        if (std::isnan(record.bid) || std::isnan(record.ask)) {
+            lastL1QuoteObject = std::make_shared<const TimeSales>(std::move(record));
+            return;
+        }
+        if (lastL1QuoteObject) {
+            const auto tick = [](double old, double now) {
+                return old < now ? TimeSalesQuotePresentType::upTick : TimeSalesQuotePresentType::downTick;
+            };
+            if (std::fabs(lastL1QuoteObject->bid - record.bid) >= kTapeSamePrice) {
+                record.bidPresentType = tick(lastL1QuoteObject->bid, record.bid);
+            }
+            if (std::fabs(lastL1QuoteObject->ask - record.ask) >= kTapeSamePrice) {
+                record.askPresentType = tick(lastL1QuoteObject->ask, record.ask);
+            }
+        }
+        lastL1QuoteObject = std::make_shared<const TimeSales>(record);
+    } else {
+        const std::shared_ptr<const SymbolInfo> selected = tapeSymbol(sources_.selectedSymbol);
+        const std::shared_ptr<const Account> account =
+            sources_.toolbarAccount ? sources_.toolbarAccount() : nullptr;
+        if (!selected || !account) {
+            return;
+        }
+        lastSpreadPlanID = account->spreadPlanID;
+        const QuoteSnapshot quote = selected->quote();
+        const double bid = quote ? quote->bidForAccount(account->accountID) : Quote::kNaN;
+        const double ask = quote ? quote->askForAccount(account->accountID) : Quote::kNaN;
+        record.tradePresentType =
+            classify(bid, ask, selected->fields().precisionForMinTickSize, record.side, record.price);
+        if (mergeIntoLastRow(record)) {
+            return;
+        }
+    }
+    std::shared_ptr<TimeSalesRowItem> row =
+        adapter_->makeRow(std::make_shared<const TimeSales>(std::move(record)));
+    lastRowItem = row;
+    tempRowItems.push_back(std::move(row));
+}
+
+// ---- Flush and emptying
+
+bool TimeSalesFeed::flush(QuickTable& table) {
+    assertOnMainThread();
+    if (tempRowItems.empty() && !rowItemUpdated) {
+        return false;
+    }
+    std::vector<RowItemPtr>& rows = adapter_->arrayRowItems;
+    // Rows beyond the limit would be cut at once: only the newest go in.
+    const std::size_t taken = std::min(tempRowItems.size(), maxNumberOfRows);
+    const auto newest = tempRowItems.end() - static_cast<std::ptrdiff_t>(taken);
+    for (auto row = newest; row != tempRowItems.end(); ++row) {
+        adapter_->makeCells(**row);
+    }
+    rows.insert(rows.begin(), std::make_reverse_iterator(tempRowItems.end()),
+                std::make_reverse_iterator(newest));
+    tempRowItems.clear();
+    rowItemUpdated = false;
+    if (rows.size() > maxNumberOfRows) {
+        rows.resize(maxNumberOfRows);
+    }
+    adapter_->applyFilter();
+    table.setEmptyContentIsHidden(!rows.empty());
+    table.reloadData(false, false, true);
+    return true;
+}
+
+void TimeSalesFeed::forgetTape() {
+    tempRowItems.clear();
+    lastRowItem.reset();
+    lastL1QuoteObject.reset();
+    rowItemUpdated = false;
+}
+
+} // namespace quantelo

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "tables/engine/model/RowItem.h"
+
+#include <memory>
+
+namespace quantelo {
+
+class TimeSales;
+
+// A row of the time and sales tape: one trade print or level 1 quote. The
+// feed may give the row a new record while it shows (a merged print); the
+// row's cells then read the new one at their next refresh. Main thread only.
+class TimeSalesRowItem : public RowItem {
+public:
+    explicit TimeSalesRowItem(std::shared_ptr<const TimeSales> record);
+
+    // The row's record.
+    const TimeSales* timeSales() const;
+    std::shared_ptr<const TimeSales> record() const;
+    void setRecord(std::shared_ptr<const TimeSales> record);
+
+    // The record of a tape row; none for a row of another kind or without one.
+    static const TimeSales* timeSalesOf(const RowItem& row);
+
+    // A row is made without cells; they are made when it first goes into
+    // the table (a row cut before it shows never gets any).
+    bool cellsMade = false;
+};
+
+} // namespace quantelo

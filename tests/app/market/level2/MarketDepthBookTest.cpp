@@ -1,0 +1,360 @@
+#include "market/level2/MarketDepthBook.h"
+
+#include "instruments/Instrument.h"
+#include "instruments/QuoteLevel2.h"
+#include "instruments/SymbolInfo.h"
+#include "market/level2/MDLevelOrder.h"
+#include "market/level2/MDObject.h"
+#include "market/level2/MDOrderObject.h"
+#include "support/DecimalLiteral.h"
+#include "support/SymbolBuilder.h"
+#include "trading/Order.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+const SymbolID kSymbol(1, 2001);
+
+QuoteLevel2Ptr record(Level2QuoteSide side, const std::string& id, double price, double size,
+                      std::int64_t date = 1000, MDQuoteType type = MDQuoteType::none) {
+    auto quote = std::make_shared<QuoteLevel2>();
+    quote->symbolID = kSymbol;
+    quote->side = side;
+    quote->quoteID = id;
+    quote->price = price;
+    quote->size = size;
+    quote->date = date;
+    quote->quoteType = type;
+    return quote;
+}
+
+QuoteLevel2Ptr bid(const std::string& id, double price, double size, std::int64_t date = 1000) {
+    return record(Level2QuoteSide::bid, id, price, size, date);
+}
+
+QuoteLevel2Ptr closed(const QuoteLevel2Ptr& quote) {
+    auto copy = std::make_shared<QuoteLevel2>(*quote);
+    copy->isClosed = true;
+    return copy;
+}
+
+std::shared_ptr<SymbolInfo> futures() {
+    auto instrument = std::make_shared<Instrument>();
+    instrument->type = KXInstrumentType::futures;
+    instrument->exp2 = "USD";
+    return test::SymbolBuilder()
+        .id(kSymbol)
+        .instrument(instrument)
+        .tickGroup(VariableTickGroup(0, 0.25, 12.5))
+        .lotSize(test::dec("1000"))
+        .shared();
+}
+
+MDBookPricing pricing(bool aggregate = false, std::int64_t limit = -1) {
+    MDBookPricing given;
+    given.symbol = futures();
+    given.aggregate = aggregate;
+    given.depthLimit = limit;
+    return given;
+}
+
+std::shared_ptr<const Order> order(std::int64_t id, MarketOperationType side, OrderType type,
+                                   const char* price, std::optional<const char*> price2, const char* amount,
+                                   const char* filled, SymbolID symbol = kSymbol, std::int64_t account = 7) {
+    auto made = std::make_shared<Order>();
+    made->orderID = id;
+    made->operationType = side;
+    made->orderType = type;
+    made->symbolID = symbol;
+    made->accountID = account;
+    made->setPrice(test::dec(price));
+    if (price2) {
+        made->setPrice2(test::dec(*price2));
+    }
+    made->setAmount(test::dec(amount));
+    made->setFilledAmount(test::dec(filled));
+    made->createdDate = Date(std::chrono::milliseconds(5000));
+    return made;
+}
+
+struct Level {
+    double price;
+    double size;
+    std::int64_t priceLevel;
+    double totalSize;
+    bool own;
+};
+
+std::vector<Level> levelsOf(const std::vector<std::shared_ptr<const MDObject>>& side) {
+    std::vector<Level> out;
+    for (const auto& level : side) {
+        out.push_back(
+            {level->price, level->size, level->priceLevel, level->totalSize, level->createdFromOrder});
+    }
+    return out;
+}
+
+TEST(MarketDepthBookTest, MergesKeepPlacesAndDropClosedLevelsAtTheRefresh) {
+    MarketDepthBook book;
+    const auto first = bid("a", 10.00, 5);
+    ASSERT_TRUE(book.mergeLevel2Quote(first, kSymbol));
+    ASSERT_TRUE(book.mergeLevel2Quote(bid("b", 10.01, 1), kSymbol));
+    // A known id takes the new record in the same place of the list.
+    const auto replaced = bid("a", 10.02, 9);
+    book.mergeLevel2Quote(replaced, kSymbol);
+    ASSERT_EQ(book.bidArray.size(), 2u);
+    EXPECT_EQ(book.bidArray[0]->quote, replaced);
+    // A closed record leaves the dictionary now, the list at the refresh.
+    book.mergeLevel2Quote(closed(replaced), kSymbol);
+    EXPECT_EQ(book.bidDictionary.count("a"), 0u);
+    EXPECT_EQ(book.bidArray.size(), 2u);
+    const MDBookResult result = book.computeBook(pricing());
+    ASSERT_EQ(result.bids.size(), 1u);
+    EXPECT_EQ(result.bids[0]->quote->quoteID, "b");
+    EXPECT_EQ(book.bidArray.size(), 1u);
+    // Another tradable instrument, or none selected, is ignored.
+    auto other = std::make_shared<QuoteLevel2>(*bid("c", 10, 1));
+    other->symbolID = SymbolID(1, 9999);
+    EXPECT_FALSE(book.mergeLevel2Quote(other, kSymbol));
+    EXPECT_FALSE(book.mergeLevel2Quote(bid("c", 10, 1), std::nullopt));
+}
+
+TEST(MarketDepthBookTest, AggregationLimitAndTotals) {
+    struct Case {
+        const char* name;
+        bool aggregate;
+        std::int64_t limit;
+        std::vector<Level> bids;
+    };
+    const Case cases[] = {
+        {"aggregated", true, -1, {{10.00, 13, 0, 13, false}, {9.99, 2, 1, 15, false}}},
+        {"separate",
+         false,
+         -1,
+         {{10.00, 7, 0, 7, false},
+          {10.00, 5, 0, 12, false},
+          {10.00, 1, 0, 13, false},
+          {9.99, 2, 1, 15, false}}},
+        {"limit counts merged quotes", true, 2, {{10.00, 12, 0, 12, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MarketDepthBook book;
+        // Equal times: the larger size first among equal prices.
+        book.mergeLevel2Quote(bid("b", 10.00, 7), kSymbol);
+        book.mergeLevel2Quote(bid("a", 10.00, 5), kSymbol);
+        book.mergeLevel2Quote(bid("d", 9.99, 2), kSymbol);
+        book.mergeLevel2Quote(bid("c", 10.00, 1), kSymbol);
+        const MDBookResult result = book.computeBook(pricing(c.aggregate, c.limit));
+        const std::vector<Level> got = levelsOf(result.bids);
+        ASSERT_EQ(got.size(), c.bids.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_DOUBLE_EQ(got[i].price, c.bids[i].price) << i;
+            EXPECT_DOUBLE_EQ(got[i].totalSize, c.bids[i].totalSize) << i;
+            EXPECT_EQ(got[i].priceLevel, c.bids[i].priceLevel) << i;
+            if (c.aggregate) {
+                EXPECT_DOUBLE_EQ(got[i].size, c.bids[i].size) << i;
+            }
+        }
+        if (!c.aggregate) {
+            EXPECT_EQ(result.bids[0]->quote->quoteID, "b");
+            EXPECT_EQ(result.bids[2]->quote->quoteID, "c");
+        }
+    }
+}
+
+TEST(MarketDepthBookTest, OwnLevelsFollowTheMarketAndAreNeverCutOrTotalled) {
+    MarketDepthBook book;
+    book.mergeLevel2Quote(bid("a", 10.00, 5), kSymbol);
+    book.mergeLevel2Quote(bid("b", 9.99, 2), kSymbol);
+    // A buy of 50 lots of 1000 at the best bid: larger than any market level.
+    book.rebuildOwnOrders(
+        {order(42, MarketOperationType::buy, OrderType::limit, "10.00", std::nullopt, "50", "0")}, futures(),
+        7, true);
+    const MDBookResult result = book.computeBook(pricing(true, 1));
+    const std::vector<Level> got = levelsOf(result.bids);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_FALSE(got[0].own);
+    EXPECT_TRUE(got[1].own);
+    EXPECT_DOUBLE_EQ(got[1].price, 10.00);
+    EXPECT_EQ(got[1].priceLevel, 0);
+    EXPECT_DOUBLE_EQ(got[1].totalSize, 0);
+    EXPECT_DOUBLE_EQ(result.bids[1]->counterCcyValue, 0);
+    EXPECT_DOUBLE_EQ(result.maxSizeBid, 50000);
+    // Counter values of a futures: size x price x tick cost / tick size.
+    EXPECT_DOUBLE_EQ(result.bids[0]->counterCcyValue, 5 * 10.00 * 50);
+    // The earliest and latest times are those of market levels only.
+    EXPECT_EQ(result.minTimeBid, 1000);
+    EXPECT_EQ(result.maxTimeBid, 1000);
+
+    // A snapshot replaces the market book and keeps the own level.
+    QuoteLevel2Book snapshot;
+    snapshot.symbolId = kSymbol;
+    snapshot.bids = {bid("x", 9.50, 3)};
+    ASSERT_TRUE(book.mergeLevel2Group(snapshot, kSymbol));
+    const MDBookResult after = book.computeBook(pricing());
+    ASSERT_EQ(after.bids.size(), 2u);
+    EXPECT_TRUE(after.bids[0]->createdFromOrder);
+    EXPECT_EQ(after.bids[1]->quote->quoteID, "x");
+    // A snapshot of another route is not this book's.
+    snapshot.symbolId = SymbolID(2, 2001);
+    EXPECT_FALSE(book.mergeLevel2Group(snapshot, kSymbol));
+}
+
+TEST(MarketDepthBookTest, AuctionLevelIsPricedFromLevelOneAndComesFirst) {
+    MarketDepthBook book;
+    book.mergeLevel2Quote(bid("a", 10.00, 5), kSymbol);
+    book.mergeLevel2Quote(
+        record(Level2QuoteSide::bid, "auc", std::nan(""), 4, 1000, MDQuoteType::indicativeAuctionPrice),
+        kSymbol);
+    book.mergeLevel2Quote(record(Level2QuoteSide::bid, "no", std::nan(""), 4), kSymbol);
+    book.mergeLevel2Quote(
+        record(Level2QuoteSide::bid, "forbidden", 11.0, 4, 1000, MDQuoteType::forbiddenPrice), kSymbol);
+    MDBookPricing given = pricing();
+    given.auctionPrice = 9.5;
+    given.bidShift = 0.01;
+    const MDBookResult result = book.computeBook(given);
+    ASSERT_EQ(result.bids.size(), 4u);
+    EXPECT_EQ(result.bids[0]->quote->quoteID, "auc");
+    EXPECT_DOUBLE_EQ(result.bids[0]->price, 9.5);
+    EXPECT_DOUBLE_EQ(result.bids[0]->totalSize, 0);
+    // The spread moves the shown price, not the totals' price.
+    EXPECT_DOUBLE_EQ(result.bids[1]->price, 9.99);
+    EXPECT_DOUBLE_EQ(result.bids[1]->vwap, 10.00);
+    EXPECT_EQ(result.bids[2]->quote->quoteID, "no");
+    EXPECT_EQ(result.bids[3]->quote->quoteID, "forbidden");
+}
+
+TEST(MarketDepthBookTest, OwnOrdersOfTheInstrumentAndAccount) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<const Order> order;
+        bool bidSide;
+        double price;
+        double size;
+    };
+    const Case cases[] = {
+        {"stop-limit at its second price",
+         order(1, MarketOperationType::buy, OrderType::stopLimit, "10.10", "10.05", "1", "0"), true, 10.05,
+         1000},
+        {"stop-limit without a second price",
+         order(2, MarketOperationType::buy, OrderType::stopLimit, "10.10", "0", "1", "0"), true, 10.10, 1000},
+        {"sell, partly filled",
+         order(3, MarketOperationType::sell, OrderType::limit, "10.20", std::nullopt, "3", "1"), false, 10.20,
+         2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MarketDepthBook book;
+        book.rebuildOwnOrders({c.order}, futures(), 7, true);
+        const MDBookResult result = book.computeBook(pricing());
+        const auto& side = c.bidSide ? result.bids : result.asks;
+        ASSERT_EQ(side.size(), 1u);
+        EXPECT_TRUE((c.bidSide ? result.asks : result.bids).empty());
+        EXPECT_DOUBLE_EQ(side[0]->price, c.price);
+        EXPECT_DOUBLE_EQ(side[0]->size, c.size);
+        EXPECT_EQ(side[0]->quote->quoteID, "OrderID_" + std::to_string(c.order->orderID));
+        EXPECT_EQ(side[0]->quote->date, 5000);
+        EXPECT_EQ(std::dynamic_pointer_cast<const MDOrderObject>(side[0])->orderType, c.order->orderType);
+    }
+    MarketDepthBook book;
+    book.rebuildOwnOrders(
+        {order(4, MarketOperationType::buy, OrderType::limit, "10", std::nullopt, "1", "0",
+               SymbolID(2, 2001)),
+         order(5, MarketOperationType::buy, OrderType::limit, "10", std::nullopt, "1", "0", kSymbol, 8)},
+        futures(), 7, true);
+    EXPECT_TRUE(book.computeBook(pricing()).bids.empty());
+    // Turned off: the levels go at the next refresh, nothing new is made.
+    book.rebuildOwnOrders({cases[0].order}, futures(), 7, true);
+    book.needUpdate = false;
+    book.rebuildOwnOrders({cases[0].order}, futures(), 7, false);
+    EXPECT_FALSE(book.needUpdate);
+    EXPECT_TRUE(book.ownOrders.empty());
+    EXPECT_EQ(book.bidArray.size(), 1u);
+    EXPECT_TRUE(book.computeBook(pricing()).bids.empty());
+}
+
+TEST(MarketDepthBookTest, RefreshRunsOnlyWhenDueAndChanged) {
+    MarketDepthBook book;
+    int asked = 0;
+    const auto given = [&]() -> std::optional<MDBookPricing> {
+        ++asked;
+        return pricing();
+    };
+    EXPECT_FALSE(book.refreshBook(10.0, given));
+    book.mergeLevel2Quote(bid("a", 10, 1), kSymbol);
+    EXPECT_TRUE(book.refreshBook(10.0, given));
+    book.mergeLevel2Quote(bid("a", 10, 2), kSymbol);
+    // Within the timeout of the last refresh: waits.
+    EXPECT_FALSE(book.refreshBook(10.05, given));
+    EXPECT_TRUE(book.refreshBook(10.2, given));
+    EXPECT_EQ(asked, 2);
+    // No pricing (no instrument or route): no result, the change is spent.
+    book.requestRebuild();
+    EXPECT_FALSE(book.refreshBook(11.0, [] { return std::optional<MDBookPricing>(); }));
+    EXPECT_FALSE(book.needUpdate);
+}
+
+TEST(MDLevelOrderTest, PairsAndARandomBookSortConsistently) {
+    const auto level = [](double price, const std::string& id, std::int64_t date = 0) {
+        auto made = std::make_shared<MDObject>(bid(id, price, 1, date));
+        made->price = price;
+        return made;
+    };
+    const MDLevelOrder bids(MDLevelOrder::Side::bid, false, 0);
+    const MDLevelOrder asks(MDLevelOrder::Side::ask, false, 0);
+    // Closer than the grid: a tie, decided by the newer date.
+    EXPECT_FALSE(bids(level(100.0, "a"), level(100.0000000005, "b")));
+    EXPECT_FALSE(bids(level(100.0000000005, "b"), level(100.0, "a")));
+    EXPECT_TRUE(bids(level(100.0, "a", 2), level(100.0000000005, "b", 1)));
+    // Not a number: last on both sides.
+    EXPECT_TRUE(bids(level(1.0, "a"), level(std::nan(""), "b")));
+    EXPECT_TRUE(asks(level(1.0, "a"), level(std::nan(""), "b")));
+    EXPECT_FALSE(asks(level(std::nan(""), "b"), level(1.0, "a")));
+    // By quote id when the route shows quotes by id.
+    EXPECT_TRUE(MDLevelOrder(MDLevelOrder::Side::bid, false, 1)(level(5, "a", 1), level(5, "b", 2)));
+
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> ticks(0, 40);
+    std::uniform_int_distribution<int> kinds(0, 9);
+    std::vector<std::shared_ptr<MDObject>> book;
+    for (int i = 0; i < 2000; ++i) {
+        const int kind = kinds(random);
+        // Prices a hair apart, NaNs, auction and forbidden levels, own ones.
+        double price = 100 + ticks(random) * 0.25 + (kind == 1 ? 4e-10 : 0);
+        if (kind == 2) {
+            price = std::nan("");
+        }
+        auto made = std::make_shared<MDObject>(record(
+            Level2QuoteSide::bid, std::to_string(i), price, static_cast<double>(ticks(random)), ticks(random),
+            kind == 3 ? MDQuoteType::indicativeAuctionPrice
+                      : (kind == 4 ? MDQuoteType::forbiddenPrice : MDQuoteType::none)));
+        made->price = price;
+        made->createdFromOrder = kind == 5;
+        book.push_back(made);
+    }
+    std::shuffle(book.begin(), book.end(), random);
+    auto once = book;
+    std::sort(once.begin(), once.end(), bids);
+    auto twice = once;
+    std::shuffle(twice.begin(), twice.end(), random);
+    std::sort(twice.begin(), twice.end(), bids);
+    for (std::size_t i = 0; i < once.size(); ++i) {
+        // Levels equal under the order may swap; nothing else.
+        EXPECT_FALSE(bids(once[i], twice[i]) || bids(twice[i], once[i])) << i;
+    }
+    EXPECT_TRUE(std::is_sorted(once.begin(), once.end(), bids));
+}
+
+} // namespace
+} // namespace quantelo

@@ -1,0 +1,176 @@
+#include "market/level2/MarketDepthTableViewController.h"
+
+#include "../MarketTestApplication.h"
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
+#include "controls/datasource/DataSourceParentView.h"
+#include "instruments/QuoteLevel2.h"
+#include "market/level2/MarketDepthView.h"
+#include "platform/SerialQueue.h"
+#include "support/ManualMainQueue.h"
+#include "support/SymbolBuilder.h"
+#include "trading/model/MarketOperationsBuilder.h"
+#include "workspace/panel/PanelQuoteStore.h"
+#include "workspace/panel/PanelRegistry.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+// A quote store that tells the test, at each level 2 subscription, how much
+// book the panel still held.
+class DepthQuoteStore : public PanelQuoteStore {
+public:
+    MarketDepthTableViewController* panel = nullptr;
+    std::vector<std::pair<std::int64_t, std::size_t>> level2Subscriptions;
+
+    void subscribe(KXSubscriptionType kind, const SymbolID& symbolID,
+                   const std::shared_ptr<IQuoteListener>&) override {
+        if (kind == KXSubscriptionType::quoteLevel2 && panel) {
+            const auto sizes = panel->bookSizes();
+            level2Subscriptions.emplace_back(symbolID.tradableID(), sizes.first + sizes.second);
+        }
+    }
+    void unsubscribe(KXSubscriptionType, const SymbolID&, const std::shared_ptr<IQuoteListener>&) override {}
+    void scheduleSubscriptionUpdate() override {}
+};
+
+std::shared_ptr<Account> account(std::int64_t id) {
+    auto made = std::make_shared<Account>();
+    made->accountID = id;
+    return made;
+}
+
+struct PanelFixture {
+    test::ScopedManualMainQueue main;
+    std::shared_ptr<DataCache> cache = std::make_shared<DataCache>();
+    std::shared_ptr<DepthQuoteStore> store = std::make_shared<DepthQuoteStore>();
+    std::shared_ptr<SerialQueue> queue = std::make_shared<SerialQueue>("depth-test");
+    PanelContext context;
+
+    PanelFixture() {
+        context.lookups = SessionLookups([cache = cache] { return cache; });
+        context.quotes = store;
+    }
+
+    std::unique_ptr<MarketDepthTableViewController> make() {
+        MarketDepthTableViewController::Services services;
+        services.updateQueue = queue;
+        auto panel = std::make_unique<MarketDepthTableViewController>(context, services);
+        store->panel = panel.get();
+        return panel;
+    }
+
+    std::unique_ptr<BaseViewController> decode(const nlohmann::json& object) {
+        PanelRegistry registry;
+        MarketDepthTableViewController::registerIn(registry);
+        return registry.factory(MarketDepthTableViewController::registryName)->decode(context, object);
+    }
+};
+
+TEST(MarketDepthTableViewControllerTest, SavedKeysAndWhatTheyRestore) {
+    test::marketApplication();
+    PanelFixture f;
+    {
+        // New: the widget closed; saved before it exists: no widget key.
+        auto fresh = f.make();
+        EXPECT_TRUE(fresh->hideDataSourceWidget);
+        const nlohmann::ordered_json saved = fresh->encoded();
+        EXPECT_EQ(saved.count("hideDataSourceWidget"), 0u);
+        EXPECT_TRUE(saved.at("customizeControl").is_null());
+        auto restored = f.decode(nlohmann::json::parse(saved.dump()));
+        ASSERT_TRUE(restored);
+        EXPECT_TRUE(static_cast<MarketDepthTableViewController&>(*restored).hideDataSourceWidget);
+        fresh->loadViewIfNeeded();
+        ASSERT_TRUE(fresh->dswView);
+        EXPECT_FALSE(fresh->dswView->displayWidget());
+        EXPECT_EQ(fresh->encoded().at("hideDataSourceWidget"), true);
+    }
+    struct Case {
+        const char* name;
+        nlohmann::json keys;
+        bool restores;
+    };
+    const Case cases[] = {
+        {"undecodable strip ignored", {{"customizeControl", {{"stringPresentation", 5}}}}, true},
+        {"undecodable builder", {{"marketOperationsBuilder", "junk"}}, false},
+        {"undecodable widget flag", {{"hideDataSourceWidget", "yes"}}, false},
+        {"open widget", {{"hideDataSourceWidget", false}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto restored = f.decode(c.keys);
+        EXPECT_EQ(restored != nullptr, c.restores);
+    }
+    // A restored builder reaches the order bar at the first appearance.
+    nlohmann::json fields = nlohmann::json::object();
+    MarketOperationsBuilder limit(OrderEntryEnvironment{});
+    limit.orderType = OrderType::limit;
+    limit.encodeFields(fields);
+    auto restored = f.decode({{"marketOperationsBuilder", fields}});
+    ASSERT_TRUE(restored);
+    auto& panel = static_cast<MarketDepthTableViewController&>(*restored);
+    panel.resize(800, 500);
+    panel.show();
+    ASSERT_TRUE(panel.simpleOE);
+    EXPECT_EQ(panel.simpleOE->builder()->orderType, OrderType::limit);
+}
+
+TEST(MarketDepthTableViewControllerTest, ShowingRunsOneTimerAndANewInstrumentStartsFromAnEmptyBook) {
+    test::marketApplication();
+    PanelFixture f;
+    f.cache->accountsDictionary.setValue(account(7), 7);
+    auto panel = f.make();
+    panel->resize(800, 500);
+    panel->show();
+    EXPECT_TRUE(panel->isUpdateTimerRunning());
+    panel->hide();
+    EXPECT_FALSE(panel->isUpdateTimerRunning());
+    panel->show();
+    EXPECT_TRUE(panel->isUpdateTimerRunning());
+    EXPECT_EQ(panel->updateTimersStarted(), 2);
+    // One account: the selector is hidden and that account is the panel's.
+    EXPECT_FALSE(panel->selectAccountView->isVisibleTo(panel.get()));
+    ASSERT_TRUE(panel->selectedAccount());
+    EXPECT_EQ(panel->selectedAccount()->accountID, 7);
+
+    const auto first = test::SymbolBuilder().id(SymbolID(1, 2001)).shared();
+    const auto second = test::SymbolBuilder().id(SymbolID(1, 2002)).shared();
+    panel->selectInstrument(first);
+    auto record = std::make_shared<QuoteLevel2>();
+    record->symbolID = SymbolID(1, 2001);
+    record->side = Level2QuoteSide::bid;
+    record->quoteID = "a";
+    record->price = 10;
+    record->size = 1;
+    record->date = 1;
+    panel->level2Changed(record);
+    EXPECT_EQ(panel->bookSizes().first, 1u);
+    panel->selectInstrument(second);
+    ASSERT_FALSE(f.store->level2Subscriptions.empty());
+    EXPECT_EQ(f.store->level2Subscriptions.back(), (std::pair<std::int64_t, std::size_t>(2002, 0)));
+}
+
+TEST(MarketDepthTableViewControllerTest, AccountLinkedWorkspacesDisableTheSelector) {
+    test::marketApplication();
+    PanelFixture f;
+    auto main = account(7);
+    main->rules.allowAccountLinkedWorkspace = true;
+    f.cache->accountsDictionary.setValue(main, 7);
+    f.cache->accountsDictionary.setValue(account(8), 8);
+    f.cache->setMainUsersAccount(main);
+    auto panel = f.make();
+    panel->loadViewIfNeeded();
+    EXPECT_FALSE(panel->selectAccountView->isEnabled());
+    EXPECT_FALSE(panel->selectAccountView->isHidden());
+}
+
+} // namespace
+} // namespace quantelo

@@ -1,0 +1,251 @@
+// End to end over the demo platform: a market depth panel on the demo
+// futures shows the quote node's level 2 book sorted on both sides, follows
+// the walk's size changes, shows an own working order as a level of its
+// own, costs one rebuild for a burst of changes, and shows no depth book
+// (and no error) where level 2 is denied.
+
+#include "ShellTestSupport.h"
+#include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
+
+#include "cache/DataCache.h"
+#include "foundation/locale/AppLocale.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "instruments/QuoteLevel2.h"
+#include "instruments/SymbolInfo.h"
+#include "market/level2/MDObject.h"
+#include "market/level2/MarketDepthSeries.h"
+#include "market/level2/MarketDepthTableViewController.h"
+#include "market/level2/MarketDepthView.h"
+#include "platform/AppFolders.h"
+#include "platform/BundleResources.h"
+#include "platform/QtMainQueue.h"
+#include "session/Session.h"
+#include "shell/ApplicationRoot.h"
+#include "stores/MarketOperationExecutor.h"
+#include "support/TestPaths.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
+#include "trading/Order.h"
+#include "workspace/records/Workspace.h"
+#include "workspace/records/WorkspaceManager.h"
+
+#include <QCoreApplication>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+namespace quantelo {
+namespace {
+
+constexpr std::int64_t kDepthAccount = 1001;
+constexpr std::int32_t kDepthRoute = 1;
+constexpr std::int64_t kDepthFuture = 2001;
+
+class MarketDepthPanelSimulatorTest : public test::SimulatorFixture {
+protected:
+    void SetUp() override {
+        test::shellApplication();
+        LanguageSwitch::setResourceRoot(bundleResourceFolder());
+        AppLocale::setLanguage(AppLocale::English);
+        installColorThemeReader([] { return ColorTheme::light; });
+        ColorManager::applyTheme(ColorTheme::light);
+        mainQueue_ = std::make_unique<ScopedQtMainQueue>();
+        SimulatorFixture::SetUp();
+        std::filesystem::create_directories(dataFolder());
+    }
+
+    void TearDown() override {
+        panel_.reset();
+        SimulatorFixture::TearDown();
+        drain();
+        mainQueue_.reset();
+    }
+
+    bool waitFor(const std::function<bool()>& condition,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+        return SimulatorFixture::waitFor(
+            [&] {
+                drain();
+                return condition();
+            },
+            timeout);
+    }
+
+    void drain() {
+        for (int pass = 0; pass < 5; ++pass) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // Logs on and opens a panel on the demo futures for the demo account.
+    void openPanel(const ApplicationRoot& root) {
+        ASSERT_NO_FATAL_FAILURE(logOn("demo", "market-depth-test"));
+        const SymbolID future(kDepthRoute, kDepthFuture);
+        ASSERT_TRUE(waitFor([&] {
+            return root.panelContext().lookups.symbol(future) &&
+                   root.panelContext().lookups.account(kDepthAccount);
+        }));
+        panel_ = std::make_unique<MarketDepthTableViewController>(root.panelContext());
+        panel_->isNewController = true;
+        panel_->selectedAccountID = kDepthAccount;
+        panel_->resize(900, 600);
+        panel_->loadViewIfNeeded();
+        panel_->selectInstrument(root.panelContext().lookups.symbol(future));
+        panel_->show();
+    }
+
+    const MarketDepthSeries& series() const { return *panel_->marketDepthView->series; }
+
+    static std::size_t marketLevels(const std::vector<std::shared_ptr<const MDObject>>& side) {
+        return static_cast<std::size_t>(std::count_if(
+            side.begin(), side.end(), [](const auto& level) { return !level->createdFromOrder; }));
+    }
+
+    test::ShellSandbox sandbox_;
+    std::unique_ptr<ScopedQtMainQueue> mainQueue_;
+    std::unique_ptr<MarketDepthTableViewController> panel_;
+};
+
+TEST_F(MarketDepthPanelSimulatorTest, ThePanelShowsTheLiveBookAndTheUsersOwnOrder) {
+    startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+        test::makeDemoTradable(json, kDepthAccount);
+        // Tradable demo prices stand still: the walk moves them again.
+        json["quotes"]["randomWalkMilliseconds"] = 250;
+    }));
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(openPanel(root));
+
+    // The snapshot: 20 prices a side from 3 venues, sorted, soon after the
+    // subscription.
+    ASSERT_TRUE(waitFor([&] { return !sim_->quoteSubscribers(kDepthRoute, kDepthFuture, 2).empty(); }));
+    const auto subscribed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(waitFor([&] {
+        return marketLevels(series().valuesArrayBid) == 60 && marketLevels(series().valuesArrayAsk) == 60;
+    })) << series().valuesArrayBid.size()
+        << " bids";
+    EXPECT_LT(std::chrono::steady_clock::now() - subscribed, std::chrono::milliseconds(400));
+    const auto sorted = [](const std::vector<std::shared_ptr<const MDObject>>& side, bool bid) {
+        return std::is_sorted(side.begin(), side.end(), [bid](const auto& a, const auto& b) {
+            return bid ? a->price > b->price : a->price < b->price;
+        });
+    };
+    EXPECT_TRUE(sorted(series().valuesArrayBid, true));
+    EXPECT_TRUE(sorted(series().valuesArrayAsk, false));
+    EXPECT_LT(series().valuesArrayBid.front()->price, series().valuesArrayAsk.front()->price);
+    EXPECT_FALSE(panel_->marketDepthView->series->mdRowsBid.empty());
+
+    // The walk's steps change sizes.
+    std::map<std::string, double> sizes;
+    for (const auto& level : series().valuesArrayBid) {
+        sizes[level->quote->quoteID] = level->size;
+    }
+    ASSERT_TRUE(waitFor([&] {
+        for (const auto& level : series().valuesArrayBid) {
+            const auto known = sizes.find(level->quote->quoteID);
+            if (known == sizes.end() || known->second != level->size) {
+                return true;
+            }
+        }
+        return false;
+    }));
+
+    // An own limit buy far below the market: a level of its own on the bid
+    // side.
+    Order order;
+    order.symbolID = SymbolID(kDepthRoute, kDepthFuture);
+    order.accountID = kDepthAccount;
+    order.operationType = MarketOperationType::buy;
+    order.orderType = OrderType::limit;
+    order.validity = OrderValidity::gtc;
+    order.setAmount(Decimal(2));
+    order.setPrice(Decimal::fromDouble(5000.0));
+    root.executor()->placeOrder(order);
+    ASSERT_TRUE(waitFor([&] {
+        return std::any_of(
+            series().valuesArrayBid.begin(), series().valuesArrayBid.end(),
+            [](const auto& level) { return level->createdFromOrder && level->price == 5000.0; });
+    }));
+    // Below every market bid, with no totals.
+    EXPECT_TRUE(series().valuesArrayBid.back()->createdFromOrder);
+    EXPECT_EQ(series().valuesArrayBid.back()->totalSize, 0);
+
+    // The live panel in both themes.
+    const std::filesystem::path folder = test::artefactFolder("market");
+    std::filesystem::create_directories(folder);
+    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        installColorThemeReader([theme] { return theme; });
+        ColorManager::applyTheme(theme);
+        panel_->applyColorTheme();
+        drain();
+        const QImage picture = panel_->grab().toImage();
+        EXPECT_FALSE(picture.isNull());
+        picture.save(
+            QString::fromStdString((folder / (theme == ColorTheme::dark ? "market-depth-live-dark.png"
+                                                                        : "market-depth-live-light.png"))
+                                       .string()));
+    }
+    installColorThemeReader([] { return ColorTheme::light; });
+    ColorManager::applyTheme(ColorTheme::light);
+}
+
+TEST_F(MarketDepthPanelSimulatorTest, ABurstOfChangesCostsOneRebuild) {
+    startSimulator(test::scenario(
+        "demo.json", [](nlohmann::ordered_json& json) { json["quotes"].erase("randomWalkMilliseconds"); }));
+    const ApplicationRoot root(test::session(), ApplicationRoot::Options::composedElsewhere());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(openPanel(root));
+    ASSERT_TRUE(waitFor([&] { return marketLevels(series().valuesArrayBid) == 60; }));
+
+    // The changes arrive while no tick runs, then one tick takes them all.
+    panel_->stopUpdateTimer();
+    const int merged = panel_->levelChangesMerged();
+    sim_->controls().burstDepth(kDepthRoute, kDepthFuture, 500);
+    ASSERT_TRUE(waitFor([&] {
+        panel_->drainUpdateQueue();
+        return panel_->levelChangesMerged() - merged == 500;
+    })) << panel_->levelChangesMerged() - merged
+        << " merged";
+    const int applied = panel_->booksApplied();
+    panel_->startUpdateTimer();
+    ASSERT_TRUE(waitFor([&] { return panel_->booksApplied() > applied; }));
+    // Three more ticks pass with nothing new.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    waitFor([&] { return std::chrono::steady_clock::now() > until; });
+    EXPECT_EQ(panel_->booksApplied() - applied, 1);
+}
+
+TEST_F(MarketDepthPanelSimulatorTest, DeniedLevelTwoLeavesTheBookWithoutDepth) {
+    startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+        json["quotes"]["level2Denied"] = true;
+        json["quotes"].erase("randomWalkMilliseconds");
+    }));
+    const ApplicationRoot root(test::session(), ApplicationRoot::Options::composedElsewhere());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(openPanel(root));
+    ASSERT_TRUE(waitFor([&] { return receivedCount(MessageID::subscribe) > 0; }));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
+    waitFor([&] { return std::chrono::steady_clock::now() > until; });
+    // At most the level 1 price of each side, none of the venues' levels.
+    EXPECT_LE(series().valuesArrayBid.size(), 1u);
+    EXPECT_LE(series().valuesArrayAsk.size(), 1u);
+    for (const auto* side : {&series().valuesArrayBid, &series().valuesArrayAsk}) {
+        for (const auto& level : *side) {
+            EXPECT_TRUE(level->quote->source != "ARCA" && level->quote->source != "BATS")
+                << level->quote->source;
+        }
+    }
+    EXPECT_TRUE(panel_->isVisible());
+}
+
+} // namespace
+} // namespace quantelo
