@@ -66,6 +66,7 @@ ScriptOutput PlatformScript::handle(ConnectionState& connection, const Message& 
     case MessageID::changeRecoveryPassword: return changeRecoveryPassword(connection, request);
     case MessageID::oneTimePasswordMessage: return oneTimePassword(connection, request);
     case MessageID::tradingUnlock: return tradingUnlock(connection, request);
+    case MessageID::YTMRequest: return yieldToMaturity(connection, request);
     case MessageID::instrumentListRequest:
     case MessageID::instrumentStrikesRequest:
         // Searches of a logged-on trade connection, from the scenario's instruments.
@@ -94,6 +95,30 @@ bool PlatformScript::scriptedReplies(const ConnectionState& connection, const Me
         return true;
     }
     return false;
+}
+
+ScriptOutput PlatformScript::yieldToMaturity(const ConnectionState& connection, const Message& request) {
+    ScriptOutput out;
+    const auto instrumentID = getInt32(request, FieldID::instrumentId);
+    const auto routeID = getInt32(request, FieldID::routeId);
+    if (connection.role != SimRole::tradeNode || !connection.loggedOn || !instrumentID || !routeID)
+        return out;
+    float base = 0;
+    for (const WireTemplate& message : scenario_.transfer) {
+        if (message.type == static_cast<int32_t>(rawValue(MessageID::instrument)) &&
+            message.value<int32_t>(FieldID::instrumentId) == instrumentID) {
+            base = message.value<float>(FieldID::yieldRateValue).value_or(0.0f);
+            break;
+        }
+    }
+    const int answered = ++yieldRequests_[*instrumentID];
+    auto reply = makeMessage(MessageID::YTM);
+    setInt32(*reply, FieldID::instrumentId, *instrumentID);
+    setInt32(*reply, FieldID::routeId, *routeID);
+    setFloat(*reply, FieldID::yieldRateValue, base + 0.05f * static_cast<float>(answered));
+    copyRequestId(request, *reply);
+    out.replies.push_back(std::move(reply));
+    return out;
 }
 
 ScriptOutput PlatformScript::hello(ConnectionState& connection, const Message& request) const {

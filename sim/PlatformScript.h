@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,10 @@ private:
     // the trading password protected with it.
     ScriptOutput oneTimePassword(ConnectionState& connection, const Message& request);
     ScriptOutput tradingUnlock(ConnectionState& connection, const Message& request) const;
+    // A logged-on trade connection's yield request: the instrument's yield on
+    // the route, which starts from its transfer's yield rate and moves by
+    // 0.05 with each request.
+    ScriptOutput yieldToMaturity(const ConnectionState& connection, const Message& request);
     // 0, or 3 (too short) or 12 (too long) by the scenario's rules.
     int8_t lengthStatus(const std::string& password) const;
     bool servesWithoutLogon(const ConnectionState& connection) const;
@@ -96,6 +101,8 @@ private:
     uint64_t sessions_ = 0;
     uint64_t oneTimeKeys_ = 0;
     UserBook users_;
+    // Yield requests answered, by instrument id.
+    std::map<int32_t, int> yieldRequests_;
 };
 
 } // namespace quantelo::sim

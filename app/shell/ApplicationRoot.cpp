@@ -21,6 +21,7 @@
 #include "settings/Settings.h"
 #include "settings/connection/InitialSymbolsManager.h"
 #include "shell/PanelContextRoad.h"
+#include "shell/PanelKinds.h"
 #include "shell/VersionManager.h"
 #include "stores/MarketOperationExecutor.h"
 #include "stores/ProductBox.h"
@@ -113,6 +114,7 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     context_ = std::make_shared<const PanelContext>(std::move(context));
     *self = context_;
     registry_->setContext(context_);
+    installSymbolInfoPopup(registry_.get());
 
     installColorThemeReader([settings = settings_.get()] { return settings->defaultColorTheme(); });
     settings_->setNotifications(notifications_);
@@ -151,6 +153,7 @@ ApplicationRoot::~ApplicationRoot() {
     settings_->setSession(SettingsSession{});
     settings_->setSessionTimeout(nullptr);
     installColorThemeReader(nullptr);
+    installSymbolInfoPopup(nullptr);
     registry_->setContext(nullptr);
 }
 

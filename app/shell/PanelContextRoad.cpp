@@ -61,6 +61,11 @@ SessionLookups makeSessionLookups(Session& session) {
                 box->loadOptionSeries(contractID, instrument, std::move(completion));
             }
         };
+    lookups.requests.requestYield = [symbols](std::int32_t instrumentID, std::int32_t routeID) {
+        if (const auto box = symbols()) {
+            box->requestYield(instrumentID, routeID);
+        }
+    };
     return lookups;
 }
 

@@ -1,10 +1,13 @@
 #include "shell/PanelKinds.h"
 
 #include "account/AccountDetailsTableViewController.h"
+#include "accounts/Account.h"
 #include "chart/ChartPanelAggregationPopUp.h"
 #include "chart/DrawingTypeMenuItem.h"
 #include "chart/panel/ChartPanelViewController.h"
 #include "info/branding/BrandingToolController.h"
+#include "info/symbolinfo/SymbolInfoPopup.h"
+#include "info/symbolinfo/SymbolInfoViewController.h"
 #include "login/ChangePasswordViewController.h"
 #include "lookup/SelectInstrumentView.h"
 #include "market/level2/MarketDepthTableViewController.h"
@@ -18,9 +21,14 @@
 #include "trading/positions/ModifyPositionViewController.h"
 #include "trading/positions/PositionsPanelFactory.h"
 #include "workspace/main/RootWindowController.h"
+#include "workspace/main/SymbolInfoPopup.h"
 #include "workspace/panel/PanelRegistry.h"
+#include "workspace/panel/SymbolInfoPopupSlot.h"
 
 #include <QPointer>
+
+#include <charconv>
+#include <string>
 
 namespace quantelo {
 
@@ -72,6 +80,39 @@ void registerPanelKinds(PanelRegistry& registry, std::function<void()> logoutByU
     EventLogTableViewController::registerIn(registry);
     AccountDetailsTableViewController::registerIn(registry);
     registerBrandingToolController(registry);
+    SymbolInfoViewController::registerIn(registry);
+}
+
+void installSymbolInfoPopup(const PanelRegistry* registry) {
+    if (registry == nullptr) {
+        setSymbolInfoPopupFactory(nullptr);
+        installShowSymbolInfoPopup(nullptr);
+        return;
+    }
+    setSymbolInfoPopupFactory([registry](const std::shared_ptr<const SymbolInfo>& symbol,
+                                         const std::optional<std::string>& detail) -> BaseViewController* {
+        const PanelContext& context = registry->context();
+        std::shared_ptr<const Account> account;
+        std::int64_t accountID = -1;
+        if (detail &&
+            std::from_chars(detail->data(), detail->data() + detail->size(), accountID).ec == std::errc()) {
+            account = context.lookups.account(accountID);
+        }
+        auto* popup = new SymbolInfoPopup(context, [registry] {
+            return makePanelController(*registry, SymbolInfoViewController::kRegistryName);
+        });
+        popup->loadViewIfNeeded();
+        popup->show(symbol, account);
+        return popup;
+    });
+    // The table panels' item takes the same road as the instrument selector's.
+    installShowSymbolInfoPopup([](const std::shared_ptr<const SymbolInfo>& symbol,
+                                  const std::shared_ptr<const Account>& account, QWidget* window) {
+        if (!symbol || !account) {
+            return;
+        }
+        showSymbolInfoPopup(symbol, std::to_string(account->accountID), window);
+    });
 }
 
 void installOrderEntryLookupFallback(RootWindowController& root) {

@@ -21,6 +21,12 @@ class RootWindowController;
 // changed password has ended the session (none: nothing).
 void registerPanelKinds(PanelRegistry& registry, std::function<void()> logoutByUser = {});
 
+// The root window's symbol information pop-up over the registry: its panel
+// from the "SymbolInfoViewController" template, for the account whose id the
+// request carries, and the table panels' "Symbol info" item opening it
+// through the same road. Null takes both away. Main thread.
+void installSymbolInfoPopup(const PanelRegistry* registry);
+
 // Instrument selectors without a host of their own report their immediate
 // choices to the instrument row of the first detached order entry window of
 // the root window's open panels (to nothing once the root window is gone).

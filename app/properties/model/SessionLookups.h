@@ -69,6 +69,9 @@ public:
         std::function<void(std::int64_t contractID, const std::shared_ptr<const Instrument>&,
                            SeriesCompletion)>
             loadOptionSeries;
+        // A fresh yield to maturity of the instrument on the route; the answer
+        // updates the instrument ("INSTRUMENT_UPDATED").
+        std::function<void(std::int32_t instrumentID, std::int32_t routeID)> requestYield;
     };
     SymbolRequests requests;
 

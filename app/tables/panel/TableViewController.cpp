@@ -290,7 +290,7 @@ void TableViewController::applyToolbarAccount() {
     }
     const std::shared_ptr<Workspace> workspace = currentWorkspace();
     const std::shared_ptr<QuickTableAdapter> adapter = quickTable_->adapter();
-    if (!workspace || !adapter) {
+    if (!workspace || !adapter || !filtersByToolbarAccount()) {
         return;
     }
     const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();

@@ -90,6 +90,9 @@ public:
     // A filtered account-linked table counts its shown rows while the search
     // bar is closed (all but the watchlist).
     virtual bool countsFilteredWithSearchClosed() const { return true; }
+    // Showing the panel filters its rows by the toolbar's account (all but
+    // the symbol information, whose table shows one instrument).
+    virtual bool filtersByToolbarAccount() const { return true; }
 
     // ---- Own operations
     virtual void changeColorTheme();

@@ -128,7 +128,7 @@ TEST_F(InstrumentLookupSimulatorTest, TheSelectorAndTheLookupWorkOverTheDemoSess
     EXPECT_EQ(outlineRowNames(model), (std::vector<std::string>{"CME", "NASDAQ", "SIM", "XETRA"}));
     EXPECT_EQ(outlineRowNames(model, model.index(0, 0)).size(), 2U) << "CME: futures and options";
     EXPECT_EQ(outlineRowNames(model, model.index(1, 0)).size(), 1U) << "NASDAQ: the stock";
-    EXPECT_EQ(outlineRowNames(model, model.index(2, 0)).size(), 1U) << "SIM: forex";
+    EXPECT_EQ(outlineRowNames(model, model.index(2, 0)).size(), 2U) << "SIM: forex and the bond";
     EXPECT_EQ(outlineRowNames(model, model.index(3, 0)).size(), 1U) << "XETRA: the quote-only index";
     // Every contract of the ES future (the continuous one included) under its instrument.
     const auto& cme = *lookup.mainFilteredObject().exchangeDictionary.at("CME");

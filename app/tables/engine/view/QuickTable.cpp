@@ -30,7 +30,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <numeric>
 #include <unordered_map>
@@ -78,11 +77,6 @@ bool onMainThread(const QObject& object) { return QThread::currentThread() == ob
 const std::string& emptyGroupKey() {
     static const std::string empty;
     return empty;
-}
-
-std::uint64_t nextGroupIdentity() {
-    static std::atomic<std::uint64_t> next{1};
-    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 // Group names in the order of their Unicode scalar values after canonical
@@ -586,7 +580,7 @@ void QuickTable::groupRows(const QString& identifier) {
         const QString key = QString::fromStdString(text);
         TableGroup group;
         group.isOpen = false;
-        group.identity = nextGroupIdentity();
+        group.identity = nextTableGroupIdentity();
         const auto previous = std::find_if(tableGroups_.begin(), tableGroups_.end(),
                                            [&key](const TableGroup& old) { return old.name == key; });
         if (previous != tableGroups_.end()) {

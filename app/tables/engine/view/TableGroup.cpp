@@ -6,6 +6,7 @@
 
 #include <QFontMetricsF>
 
+#include <atomic>
 #include <limits>
 
 namespace quantelo {
@@ -29,6 +30,11 @@ const QImage& tableGroupArrow(bool back) {
 }
 
 } // namespace
+
+std::uint64_t nextTableGroupIdentity() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 TableGroup::TableGroup()
     : arrowImage(tableGroupArrow(false)), arrowBackImage(tableGroupArrow(true)), font(Font::regularText()) {

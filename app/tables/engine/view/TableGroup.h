@@ -58,4 +58,7 @@ struct TableGroup {
     bool operator==(const TableGroup& other) const { return name == other.name; }
 };
 
+// A fresh value for TableGroup::identity, unique in the process (any thread).
+std::uint64_t nextTableGroupIdentity();
+
 } // namespace quantelo
