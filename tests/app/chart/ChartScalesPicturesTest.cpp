@@ -43,7 +43,11 @@ std::shared_ptr<const Instrument> pictureInstrument(QuoteBarType type) {
 std::unique_ptr<Chart> pictureChart(std::int64_t period, std::int64_t from, std::int64_t spacing, int count,
                                     QuoteBarType side = QuoteBarType::trade) {
     auto chart = std::make_unique<Chart>();
-    auto item = test::GivenBarsCashItem::make(period);
+    // The clock stands still a bar after the last one: the time-to-next-bar
+    // label reads the same whenever the test runs.
+    auto environment = std::make_shared<CashItemEnvironment>();
+    environment->now = [end = from + count * spacing + spacing / 2] { return end; };
+    auto item = test::GivenBarsCashItem::make(period, false, QuoteBarType::bid, std::move(environment));
     std::vector<std::shared_ptr<BaseInterval>> bars;
     for (int i = 0; i < count; ++i) {
         const std::int64_t left = from + i * spacing;
