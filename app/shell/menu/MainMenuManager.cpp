@@ -19,7 +19,11 @@ namespace quantelo {
 
 namespace {
 
-QString text(const char* key) { return QString::fromStdString(localized(key)); }
+// A menu's or item's title: an "&" in the text ("Time & Sales") is shown as
+// written, not taken for a mnemonic mark.
+QString text(const char* key) {
+    return QString::fromStdString(localized(key)).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
 
 enum class MenuOf { terminal, tools, account, window };
 

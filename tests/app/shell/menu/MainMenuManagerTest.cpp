@@ -123,6 +123,8 @@ TEST(MainMenuManagerTest, ItemsFollowTheRulesAndTheFilledSlots) {
         EXPECT_EQ(menu.panelItem(row.className)->isVisible(), row.visible) << row.className;
     }
     EXPECT_EQ(menu.panelItem("SomethingElse"), nullptr);
+    // An "&" in a title is shown, not taken for a mnemonic.
+    EXPECT_EQ(menu.panelItem("TimeSalesTableViewController")->iconText(), QStringLiteral("Time & Sales"));
 
     // The Tools menu goes with its five items.
     EXPECT_FALSE(menu.toolsMenu()->menuAction()->isVisible());
