@@ -250,7 +250,10 @@ void TimeSalesTableViewController::updateRowsCount() {
 BaseViewController::AccountPtr TimeSalesTableViewController::toolbarAccount() const {
     const std::shared_ptr<Workspace> workspace = currentWorkspace();
     const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
-    return workspace ? workspace->toolbarPreferences.widgetAccount({LocalAccountType::widget}, cache.get())
+    // The toolbar's account widget shows the main account until the user picks
+    // another: without a widget choice the tape reads the main account.
+    return workspace ? workspace->toolbarPreferences.widgetAccount(
+                           {LocalAccountType::widget, LocalAccountType::primary}, cache.get())
                      : nullptr;
 }
 

@@ -34,7 +34,10 @@ std::pair<double, double> GannGridToolView::steps(const QPointF& anchor0, const 
 std::vector<QLineF> GannGridToolView::gridLines(const QPointF& anchor0, const QPointF& anchor1,
                                                 const QRectF& rect) {
     std::vector<QLineF> out;
-    const auto [a, b] = steps(anchor0, anchor1);
+    // Plain names, not a structured binding: the lambdas below capture them.
+    const std::pair<double, double> step = steps(anchor0, anchor1);
+    const double a = step.first;
+    const double b = step.second;
     const double width = rect.width();
     const double height = rect.height();
     if ((a > height && a > width) || !std::isfinite(anchor0.x()) || !std::isfinite(anchor0.y())) {

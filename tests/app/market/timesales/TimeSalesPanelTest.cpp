@@ -297,6 +297,11 @@ TEST_F(TimeSalesPanelTest, OnlyAnotherSpreadPlanEmptiesTheTable) {
         panel->accountLinkChanged();
         EXPECT_EQ(rows(*panel).size(), c.rowsAfter == 0 ? 0u : before) << c.account;
     }
+    // No widget choice: the main account the widget shows stands in.
+    cache_->setMainUsersAccount(*cache_->accountsDictionary.valueForKey(1));
+    panel->accountLinkChanged();
+    print(*panel, eurusd_, 1.11);
+    EXPECT_EQ(rows(*panel).size(), 1u);
 }
 
 TEST_F(TimeSalesPanelTest, CellsTakeTheirClassColoursInTheThemeInForce) {
