@@ -19,6 +19,7 @@
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
 #include "workspace/panel/LinkControl.h"
+#include "workspace/panel/PanelDecoding.h"
 #include "workspace/panel/PanelRegistry.h"
 
 #include <QAction>
@@ -64,15 +65,7 @@ bool AccountDetailsTableViewController::registerIn(PanelRegistry& registry) {
     };
     factory.decode = [](const PanelContext& context,
                         const nlohmann::json& object) -> std::unique_ptr<BaseViewController> {
-        auto panel = std::make_unique<AccountDetailsTableViewController>(context);
-        try {
-            panel->initFromDecoder(object);
-        } catch (const nlohmann::json::exception&) {
-            return nullptr;
-        } catch (const std::invalid_argument&) {
-            return nullptr;
-        }
-        return panel;
+        return decodedPanel(std::make_unique<AccountDetailsTableViewController>(context), object);
     };
     return registry.registerPanel(kRegistryName, std::move(factory));
 }

@@ -8,6 +8,7 @@
 #include "tables/engine/view/QuickTableRenderer.h"
 #include "trading/KeyedRowsTableAdapter.h"
 #include "workspace/PanelContext.h"
+#include "workspace/panel/PanelDecoding.h"
 
 #include <QTimer>
 
@@ -32,15 +33,7 @@ PanelFactory KeyedRowsTableViewController::panelFactory(Maker make) {
     };
     factory.decode = [make](const PanelContext& context,
                             const nlohmann::json& object) -> std::unique_ptr<BaseViewController> {
-        std::unique_ptr<KeyedRowsTableViewController> panel = make(context);
-        try {
-            panel->initFromDecoder(object);
-        } catch (const nlohmann::json::exception&) {
-            return nullptr;
-        } catch (const std::invalid_argument&) {
-            return nullptr;
-        }
-        return panel;
+        return decodedPanel(make(context), object);
     };
     return factory;
 }

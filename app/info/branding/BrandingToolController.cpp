@@ -1,6 +1,7 @@
 #include "info/branding/BrandingToolController.h"
 
 #include "info/branding/BrandingToolView.h"
+#include "workspace/panel/PanelDecoding.h"
 #include "workspace/panel/PanelRegistry.h"
 
 #include <QVBoxLayout>
@@ -81,15 +82,7 @@ bool registerBrandingToolController(PanelRegistry& registry) {
     };
     factory.decode = [](const PanelContext& context,
                         const nlohmann::json& object) -> std::unique_ptr<BaseViewController> {
-        auto panel = std::make_unique<BrandingToolController>(context);
-        try {
-            panel->initFromDecoder(object);
-        } catch (const nlohmann::json::exception&) {
-            return nullptr;
-        } catch (const std::invalid_argument&) {
-            return nullptr;
-        }
-        return panel;
+        return decodedPanel(std::make_unique<BrandingToolController>(context), object);
     };
     return registry.registerPanel(BrandingToolController::registryName, std::move(factory));
 }

@@ -14,6 +14,7 @@
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableRenderer.h"
 #include "workspace/panel/LinkControl.h"
+#include "workspace/panel/PanelDecoding.h"
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/ToolbarPreferences.h"
 #include "workspace/records/Workspace.h"
@@ -64,15 +65,7 @@ bool SymbolInfoViewController::registerIn(PanelRegistry& registry) {
     };
     factory.decode = [](const PanelContext& context,
                         const nlohmann::json& object) -> std::unique_ptr<BaseViewController> {
-        auto panel = std::make_unique<SymbolInfoViewController>(context);
-        try {
-            panel->initFromDecoder(object);
-        } catch (const nlohmann::json::exception&) {
-            return nullptr;
-        } catch (const std::invalid_argument&) {
-            return nullptr;
-        }
-        return panel;
+        return decodedPanel(std::make_unique<SymbolInfoViewController>(context), object);
     };
     return registry.registerPanel(kRegistryName, std::move(factory));
 }

@@ -22,6 +22,7 @@
 #include "tables/engine/view/QuickTableRenderer.h"
 #include "theme/Colors.h"
 #include "theme/branding/KXBrandingSettings.h"
+#include "workspace/panel/PanelDecoding.h"
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/ToolbarPreferences.h"
 #include "workspace/records/Workspace.h"
@@ -660,15 +661,7 @@ bool registerTimeSalesPanel(PanelRegistry& registry) {
     };
     factory.decode = [services](const PanelContext& context,
                                 const nlohmann::json& object) -> std::unique_ptr<BaseViewController> {
-        auto panel = std::make_unique<TimeSalesTableViewController>(context, services());
-        try {
-            panel->initFromDecoder(object);
-        } catch (const nlohmann::json::exception&) {
-            return nullptr;
-        } catch (const std::invalid_argument&) {
-            return nullptr;
-        }
-        return panel;
+        return decodedPanel(std::make_unique<TimeSalesTableViewController>(context, services()), object);
     };
     return registry.registerPanel(TimeSalesTableViewController::kRegistryName, std::move(factory));
 }

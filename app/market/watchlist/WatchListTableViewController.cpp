@@ -29,6 +29,7 @@
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/Validator.h"
 #include "workspace/main/RootWindowController.h"
+#include "workspace/panel/PanelDecoding.h"
 #include "workspace/panel/PanelQuoteStore.h"
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/Workspace.h"
@@ -1093,15 +1094,8 @@ bool registerWatchListPanel(PanelRegistry& registry) {
     };
     factory.decode = [source](const PanelContext& context,
                               const nlohmann::json& object) -> std::unique_ptr<BaseViewController> {
-        auto panel = std::make_unique<WatchListTableViewController>(context, registeredServices(*source));
-        try {
-            panel->initFromDecoder(object);
-        } catch (const nlohmann::json::exception&) {
-            return nullptr;
-        } catch (const std::invalid_argument&) {
-            return nullptr;
-        }
-        return panel;
+        return decodedPanel(
+            std::make_unique<WatchListTableViewController>(context, registeredServices(*source)), object);
     };
     return registry.registerPanel(WatchListTableViewController::kRegistryName, std::move(factory));
 }
