@@ -8,6 +8,7 @@
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "login/LoginWindowController.h"
+#include "messages/alerts/AlortsViewController.h"
 #include "messages/alerts/UserNotificationListener.h"
 #include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
@@ -35,12 +36,17 @@
 #include "shell/SessionHost.h"
 #include "shell/VersionManager.h"
 #include "shell/menu/MainMenuManager.h"
+#include "shell/toolbar/ToolBarViewController.h"
+#include "theme/branding/KXBrandingSettings.h"
 #include "workspace/containers/BaseWindowController.h"
+#include "workspace/main/RootViewController.h"
 #include "workspace/main/RootWindowController.h"
+#include "workspace/panel/PanelRegistry.h"
 #include "workspace/panel/PropertyTabViewController.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QVBoxLayout>
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +55,60 @@
 namespace quantelo {
 
 namespace {
+
+// The main window's top strip in the root view's toolbar place, over the
+// run's root and session.
+void installMainToolbar(QWidget& container, ApplicationRoot& root, AppDelegate* delegate) {
+    Session& session = root.session();
+    const PanelContext& context = root.panelContext();
+    ToolBarViewController::Services services;
+    services.lastPingTime = [&session] { return session.lastPingTime(); };
+    services.disconnectByUser = [&session] {
+        session.disconnectWithReason("Logout by user", false, LogoutType::disconnect);
+    };
+    services.logoutByUser = [delegate] {
+        if (delegate) {
+            delegate->logoutByUser();
+        }
+    };
+    services.openPreferences = [delegate] {
+        if (delegate) {
+            delegate->openPreferences(EPropertyGroupID::general, EPropertySubGroupID::general);
+        }
+    };
+    services.setPreferencesItemHidden = [delegate](bool hidden) {
+        if (auto* menu = delegate ? dynamic_cast<MainMenuManager*>(delegate->mainMenu()) : nullptr) {
+            menu->setPreferencesItemHidden(hidden);
+        }
+    };
+    services.helpUrl = []() -> std::optional<std::string> {
+        const std::string& address = KXBrandingSettings::shared().helpURL;
+        return address.empty() ? std::nullopt : std::optional<std::string>(address);
+    };
+    services.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    ApplicationRoot* rootPointer = &root;
+    services.widget.openPanel = [delegate, rootPointer](const std::string& className) {
+        if (RootWindowController* window = delegate ? delegate->rootWindowController() : nullptr) {
+            BaseWindowController::openPanel(rootPointer->registry(), className,
+                                            window->openPanels.notifications);
+        }
+    };
+    services.widget.hasPanelKind = [rootPointer](const std::string& className) {
+        return rootPointer->registry().factory(className) != nullptr;
+    };
+    services.widget.showAlorts = [delegate, rootPointer] {
+        if (MainWindow* window = delegate ? delegate->mainWindow() : nullptr) {
+            openAlortsPanel(rootPointer->panelContext(), rootPointer->alertSettings(), window);
+        }
+    };
+    services.widget.showCloseAccountDialog =
+        [rootPointer](std::shared_ptr<const CloseAccountResponse> response) {
+            rootPointer->alerts().showCloseAccountDialog(std::move(response), false);
+        };
+    auto* layout = new QVBoxLayout(&container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new ToolBarViewController(context, std::move(services), &container));
+}
 
 // The parts other packages own: the login window and the root window; the
 // main menu and the desktop-notification listener arrive with their packages,
@@ -128,13 +188,17 @@ ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delega
         hooks.hotKeys = [root] { return root->hotKeys().get(); };
         return std::make_shared<MainMenuManager>(&root->registry(), std::move(hooks));
     };
-    factories.rootWindow = [&defaults](QMainWindow& window, ApplicationRoot& root) {
+    factories.rootWindow = [&defaults, &delegate](QMainWindow& window, ApplicationRoot& root) {
         RootWindowController::Options options;
         options.startUserInnerVersionNumber = InnerIDManager::startUserInnerVersionNumber();
         options.defaults = &defaults;
         options.registry = &root.registry();
         options.notifications = root.notifications();
-        return std::make_unique<RootWindowController>(window, options);
+        auto controller = std::make_unique<RootWindowController>(window, options);
+        if (RootViewController* rootView = controller->rootView(); rootView && rootView->toolBarContainer) {
+            installMainToolbar(*rootView->toolBarContainer, root, delegate);
+        }
+        return controller;
     };
     return factories;
 }
