@@ -56,6 +56,12 @@ namespace quantelo {
 
 namespace {
 
+// The branding's help address; none when it gives none.
+std::optional<std::string> brandingHelpUrl() {
+    const std::string& address = KXBrandingSettings::shared().helpURL;
+    return address.empty() ? std::nullopt : std::optional<std::string>(address);
+}
+
 // The main window's top strip in the root view's toolbar place, over the
 // run's root and session.
 void installMainToolbar(QWidget& container, ApplicationRoot& root, AppDelegate* delegate) {
@@ -81,10 +87,7 @@ void installMainToolbar(QWidget& container, ApplicationRoot& root, AppDelegate* 
             menu->setPreferencesItemHidden(hidden);
         }
     };
-    services.helpUrl = []() -> std::optional<std::string> {
-        const std::string& address = KXBrandingSettings::shared().helpURL;
-        return address.empty() ? std::nullopt : std::optional<std::string>(address);
-    };
+    services.helpUrl = brandingHelpUrl;
     services.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     ApplicationRoot* rootPointer = &root;
     services.widget.openPanel = [delegate, rootPointer](const std::string& className) {
@@ -96,9 +99,9 @@ void installMainToolbar(QWidget& container, ApplicationRoot& root, AppDelegate* 
     services.widget.hasPanelKind = [rootPointer](const std::string& className) {
         return rootPointer->registry().factory(className) != nullptr;
     };
-    services.widget.showAlorts = [delegate, rootPointer] {
-        if (MainWindow* window = delegate ? delegate->mainWindow() : nullptr) {
-            openAlortsPanel(rootPointer->panelContext(), rootPointer->alertSettings(), window);
+    services.widget.showAlorts = [delegate] {
+        if (auto* menu = delegate ? dynamic_cast<MainMenuManager*>(delegate->mainMenu()) : nullptr) {
+            menu->showAlortsWindow();
         }
     };
     services.widget.showCloseAccountDialog =
@@ -181,6 +184,12 @@ ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delega
         hooks.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
         hooks.dataFolder = [] { return QString::fromStdString(xdg::applicationSupportFolder()); };
         hooks.companyUrl = [] { return BrandingSettings::shared().companyURL(); };
+        hooks.helpUrl = brandingHelpUrl;
+        hooks.showAlorts = [owner, root] {
+            if (MainWindow* window = owner->mainWindow()) {
+                openAlortsPanel(root->panelContext(), root->alertSettings(), window);
+            }
+        };
         hooks.mainAccount = [root]() -> std::shared_ptr<const Account> {
             const std::shared_ptr<DataCache> cache = root->panelContext().lookups.dataCache();
             return cache ? cache->mainUsersAccount() : nullptr;

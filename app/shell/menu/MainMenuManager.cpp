@@ -146,12 +146,32 @@ MainMenuManager::MainMenuManager(const PanelRegistry* registry, Hooks hooks, QOb
     aboutItem_->setMenuRole(QAction::NoRole);
     updateHomePageItem();
 
-    // Account and Window hold only panel items: built once.
+    // Account and Window hold panel items, Window the alerts and the help
+    // page after them: built once.
     for (std::size_t n = 0; n < panelRows.size(); ++n) {
         const PanelItemRow& row = panelRows[n];
         if (row.className != nullptr && (row.menu == MenuOf::account || row.menu == MenuOf::window)) {
             (row.menu == MenuOf::account ? accountMenu_ : windowMenu_)->addAction(panelItem(row.className));
         }
+    }
+    alortsItem_ = makeItem("MainMenu.Item.Window.Alerts", [this] { showAlortsWindow(); });
+    alortsItem_->setVisible(false);
+    helpPageItem_ = makeItem("MainMenu.Item.Window.HelpPage", [this] { openHelpPage(); });
+    windowMenu_->addAction(alortsItem_);
+    windowMenu_->addAction(helpPageItem_);
+    updateHomePageItem();
+}
+
+void MainMenuManager::showAlortsWindow() {
+    if (hooks_.showAlorts) {
+        hooks_.showAlorts();
+    }
+}
+
+void MainMenuManager::openHelpPage() {
+    const std::optional<std::string> address = hooks_.helpUrl ? hooks_.helpUrl() : std::nullopt;
+    if (address) {
+        openWebAddress(QString::fromStdString(*address), hooks_.openUrl);
     }
 }
 
@@ -274,6 +294,7 @@ void MainMenuManager::updateItemsVisibility() {
         const bool allowed = row.rule == nullptr || account->rules.*row.rule;
         panelItem(row.className)->setVisible(allowed && slotFilled(registry_, row.className));
     }
+    alortsItem_->setVisible(account->rules.allowAlorts && hooks_.showAlorts != nullptr);
 }
 
 void MainMenuManager::setupToolsMenu() {
@@ -294,6 +315,10 @@ void MainMenuManager::setupToolsMenu() {
 void MainMenuManager::updateHomePageItem() {
     const std::optional<std::string> address = hooks_.companyUrl ? hooks_.companyUrl() : std::nullopt;
     homePageItem_->setVisible(address && !address->empty());
+    if (helpPageItem_ != nullptr) {
+        const std::optional<std::string> help = hooks_.helpUrl ? hooks_.helpUrl() : std::nullopt;
+        helpPageItem_->setVisible(help && !help->empty());
+    }
 }
 
 void MainMenuManager::setPreferencesItemHidden(bool hidden) {

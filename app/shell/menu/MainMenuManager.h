@@ -49,6 +49,10 @@ public:
         std::function<QString()> dataFolder;
         // The broker's home-page address; none or empty hides its item.
         std::function<std::optional<std::string>()> companyUrl;
+        // The broker's help address; none or empty hides its item.
+        std::function<std::optional<std::string>()> helpUrl;
+        // A new alerts panel over the main window; unset hides its item.
+        std::function<void()> showAlorts;
         // The main account; none before a logon.
         std::function<std::shared_ptr<const Account>()> mainAccount;
         // The run's hot keys; none leaves the items without key equivalents.
@@ -74,6 +78,11 @@ public:
     void setupToolsMenu();
     void updateItemsVisibility();
     void updateHomePageItem();
+    // The alerts window over the main window (the toolbar's alerts button
+    // too); nothing without its hook.
+    void showAlortsWindow();
+    // The broker's help page in the browser: http and https only.
+    void openHelpPage();
     void setPreferencesItemHidden(bool hidden);
     void hideMenus(const std::vector<int>& tags);
     void showHiddenMenus();
@@ -83,6 +92,8 @@ public:
     QAction* connectionsItem() const { return connectionsItem_; }
     QAction* preferencesItem() const { return preferencesItem_; }
     QAction* homePageItem() const { return homePageItem_; }
+    QAction* alortsItem() const { return alortsItem_; }
+    QAction* helpPageItem() const { return helpPageItem_; }
     QAction* dataFolderItem() const { return dataFolderItem_; }
     QAction* aboutItem() const { return aboutItem_; }
     QMenu* applicationMenu() const { return applicationMenu_; }
@@ -117,6 +128,8 @@ private:
     QAction* connectionsItem_ = nullptr;
     QAction* preferencesItem_ = nullptr;
     QAction* homePageItem_ = nullptr;
+    QAction* alortsItem_ = nullptr;
+    QAction* helpPageItem_ = nullptr;
     QAction* dataFolderItem_ = nullptr;
     QAction* aboutItem_ = nullptr;
     std::vector<std::pair<std::string, QAction*>> panelItems_;

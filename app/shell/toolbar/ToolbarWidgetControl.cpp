@@ -172,13 +172,21 @@ void ToolbarWidgetControl::setup() {
         button->updateTintedImages();
         button->updateBadgeColor();
     }
-    connect(accountButton, &QAbstractButton::clicked, this, [this] { showAccountMenu(); });
+    // A button of the widget closes the panel the click on the widget kept.
+    connect(accountButton, &QAbstractButton::clicked, this, [this] {
+        closePanel();
+        showAccountMenu();
+    });
     connect(alortButton, &QAbstractButton::clicked, this, [this] {
+        closePanel();
         if (services_.showAlorts) {
             services_.showAlorts();
         }
     });
-    connect(notificationsButton, &QAbstractButton::clicked, this, [this] { showNotifications(); });
+    connect(notificationsButton, &QAbstractButton::clicked, this, [this] {
+        closePanel();
+        showNotifications();
+    });
     updateButtonsVisibility();
     applyTheme();
 }
@@ -390,15 +398,18 @@ std::unique_ptr<QMenu> ToolbarWidgetControl::makeAccountMenu() {
     const std::shared_ptr<const Account> main = cache ? cache->mainUsersAccount() : nullptr;
     const std::shared_ptr<const Account> account = toolbarAccount();
     const std::shared_ptr<const UserMessage> user = cache ? cache->user.get() : nullptr;
-    const auto add = [this, &menu](const AccountMenuEntry& entry) {
+    // A panel entry whose kind is not registered is left out rather than dead.
+    const auto registered = [this](const char* className) {
+        return !services_.hasPanelKind || services_.hasPanelKind(className);
+    };
+    const auto add = [this, &menu, &registered](const AccountMenuEntry& entry) {
+        if (!registered(entry.className)) {
+            return;
+        }
         QAction* item = menu->addAction(widgetText(entry.key, entry.english));
         item->setObjectName(QString::fromLatin1(entry.key));
         const char* className = entry.className;
         connect(item, &QAction::triggered, this, [this, className] { openPanelOf(className); });
-    };
-    // A panel entry whose kind is not registered is left out rather than dead.
-    const auto registered = [this](const char* className) {
-        return !services_.hasPanelKind || services_.hasPanelKind(className);
     };
     if (main && main->rules.allowReports) {
         add(kReports);
@@ -406,14 +417,13 @@ std::unique_ptr<QMenu> ToolbarWidgetControl::makeAccountMenu() {
     if (main && main->rules.allowChangePassword) {
         add(kChangePassword);
     }
-    if (user && user->tradingUnlockLogic == std::int8_t(TradingUnlockLogic::oneTimePassword) &&
-        registered(kChangeTradingPassword.className)) {
+    if (user && user->tradingUnlockLogic == std::int8_t(TradingUnlockLogic::oneTimePassword)) {
         add(kChangeTradingPassword);
     }
-    if (account && account->rules.allowWithdrawal && registered(kWithdrawal.className)) {
+    if (account && account->rules.allowWithdrawal) {
         add(kWithdrawal);
     }
-    if (account && account->rules.allowProducts && registered(kProducts.className)) {
+    if (account && account->rules.allowProducts) {
         add(kProducts);
     }
     if (account && account->rules.allowCloseAccount && services_.showCloseAccountDialog) {
@@ -458,6 +468,12 @@ void ToolbarWidgetControl::togglePanel() {
     const QPoint origin = coloredView->mapToGlobal(QPoint(0, coloredView->height()));
     toolbarPanel->setGeometry(QRect(origin, QSize(coloredView->width(), int(toolbarPanelHeight))));
     toolbarPanel->showPanel();
+}
+
+void ToolbarWidgetControl::closePanel() {
+    if (toolbarPanel && toolbarPanel->isVisible()) {
+        toolbarPanel->close();
+    }
 }
 
 void ToolbarWidgetControl::enterEvent(QEnterEvent* event) {

@@ -110,6 +110,7 @@ public:
 
     // Drops the panel under the slots, or closes it while it shows.
     void togglePanel();
+    void closePanel();
 
     void dualRowVisibilityChanged(DualRow&) override {}
 

@@ -55,6 +55,8 @@ struct MenuFixture {
         hooks.openUrl = [this](const QUrl& url) { urls.push_back(url.toString()); };
         hooks.dataFolder = [] { return QStringLiteral("/tmp/quantelo-data"); };
         hooks.companyUrl = [this] { return companyUrl; };
+        hooks.helpUrl = [this] { return helpUrl; };
+        hooks.showAlorts = [this] { ++alortWindows; };
         hooks.mainAccount = [this]() -> std::shared_ptr<const Account> { return account; };
         hooks.hotKeys = [this] { return hotKeys.get(); };
         menu = std::make_unique<MainMenuManager>(registry.get(), std::move(hooks));
@@ -77,6 +79,8 @@ struct MenuFixture {
     std::shared_ptr<HotKeyManager> hotKeys;
     std::shared_ptr<Account> account;
     std::optional<std::string> companyUrl;
+    std::optional<std::string> helpUrl;
+    int alortWindows = 0;
     std::vector<std::string> opened;
     std::vector<QString> urls;
     int logouts = 0;
@@ -312,6 +316,31 @@ TEST(MainMenuManagerTest, OnlyWebAddressesOpen) {
 // Every kind the application registers can be made by name: from its
 // template in the resources or as a modal dialog. Without a template the
 // menu's item would open nothing.
+TEST(MainMenuManagerTest, AlertsFollowTheirRuleAndTheHelpPageItsAddress) {
+    MenuFixture fixture;
+    MainMenuManager& menu = *fixture.menu;
+    fixture.account = std::make_shared<Account>();
+    menu.loginCompleted(SessionStatus::ready);
+    EXPECT_FALSE(menu.alortsItem()->isVisible());
+    EXPECT_FALSE(menu.helpPageItem()->isVisible());
+
+    fixture.account->rules.allowAlorts = true;
+    menu.updateItemsVisibility();
+    ASSERT_TRUE(menu.alortsItem()->isVisible());
+    menu.alortsItem()->trigger();
+    // The toolbar's alerts button takes the same road.
+    menu.showAlortsWindow();
+    EXPECT_EQ(fixture.alortWindows, 2);
+
+    fixture.helpUrl = "help.example/start";
+    menu.updateHomePageItem();
+    ASSERT_TRUE(menu.helpPageItem()->isVisible());
+    menu.helpPageItem()->trigger();
+    fixture.helpUrl = "file:///etc/passwd";
+    menu.helpPageItem()->trigger();
+    EXPECT_EQ(fixture.urls, std::vector<QString>{"http://help.example/start"});
+}
+
 TEST(MainMenuManagerTest, EveryRegisteredKindHasATemplateOrIsADialog) {
     test::shellApplication();
     PanelRegistry registry;
