@@ -10,6 +10,7 @@
 #include "session/connection/SessionNotification.h"
 #include "shell/menu/MainMenuManager.h"
 #include "shell/toolbar/PingConnectionView.h"
+#include "shell/toolbar/ToolBarBackView.h"
 #include "theme/Colors.h"
 #include "theme/ThemeNotification.h"
 #include "workspace/PanelContext.h"
@@ -39,7 +40,7 @@ ToolBarViewController::ToolBarViewController(const PanelContext& context, Servic
     setObjectName(QStringLiteral("ToolBarViewController"));
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    toolBarView = new ColoredView(this);
+    toolBarView = new ToolBarBackView(this);
     toolBarView->setObjectName(QStringLiteral("toolBarView"));
     toolBarView->setFixedHeight(52);
     outer->addWidget(toolBarView);

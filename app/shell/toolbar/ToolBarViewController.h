@@ -26,8 +26,8 @@ class QLabel;
 
 namespace quantelo {
 
-class ColoredView;
 class PingConnectionView;
+class ToolBarBackView;
 class ToolbarButton;
 struct PanelContext;
 
@@ -54,7 +54,7 @@ public:
     ToolBarViewController(const PanelContext& context, Services services, QWidget* parent = nullptr);
     ~ToolBarViewController() override;
 
-    QPointer<ColoredView> toolBarView;
+    QPointer<ToolBarBackView> toolBarView;
     QPointer<QLabel> logoImage;
     QPointer<QWidget> emptySpaceBeforeLogo;
     QPointer<ToolbarButton> preferencesButton;

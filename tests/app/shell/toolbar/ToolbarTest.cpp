@@ -5,6 +5,7 @@
 // selector, assets and rows.
 
 #include "shell/toolbar/PingConnectionView.h"
+#include "shell/toolbar/ToolBarBackView.h"
 #include "shell/toolbar/ToolBarViewController.h"
 #include "shell/toolbar/ToolbarPanel.h"
 #include "shell/toolbar/ToolbarWidgetControl.h"
@@ -35,6 +36,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -241,7 +243,7 @@ TEST_F(ToolbarTest, ButtonsFollowTheSessionTheRuleAndOpenOnlyWebAddresses) {
     }
 }
 
-TEST_F(ToolbarTest, OnlyTheToolbarsOwnWindowInFullScreenHidesTheSpacer) {
+TEST_F(ToolbarTest, OnlyItsOwnWindowsFullScreenHidesTheSpacerADoubleClickZooms) {
     QMainWindow host;
     auto* toolbar = new ToolBarViewController(context, {}, &host);
     host.setCentralWidget(toolbar);
@@ -257,6 +259,22 @@ TEST_F(ToolbarTest, OnlyTheToolbarsOwnWindowInFullScreenHidesTheSpacer) {
     host.setWindowState(Qt::WindowNoState);
     QCoreApplication::processEvents();
     EXPECT_FALSE(toolbar->emptySpaceBeforeLogo->isHidden());
+
+    // A single click on the strip's background leaves the window; a double
+    // click maximises it, the next restores it.
+    const QPointF inside(4, 4);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, inside, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(toolbar->toolBarView, &press);
+    EXPECT_FALSE(host.isMaximized());
+    QMouseEvent twice(QEvent::MouseButtonDblClick, inside, inside, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(toolbar->toolBarView, &twice);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(host.isMaximized());
+    QCoreApplication::sendEvent(toolbar->toolBarView, &twice);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(host.isMaximized());
 }
 
 TEST_F(ToolbarTest, WidgetSlotsCountsAndDrops) {
