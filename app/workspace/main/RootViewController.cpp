@@ -8,6 +8,7 @@
 #include "controls/views/TransientPopover.h"
 #include "foundation/dates/FormatType.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "messages/LogonMessage.h"
 #include "platform/AppFolders.h"
 #include "platform/JsonFileStore.h"
 #include "platform/QueueAffinity.h"
@@ -16,6 +17,7 @@
 #include "settings/Settings.h"
 #include "theme/Colors.h"
 #include "theme/ThemeNotification.h"
+#include "workspace/PanelContext.h"
 #include "workspace/containers/ControlView.h"
 #include "workspace/containers/OpenPanels.h"
 #include "workspace/containers/PanelPermission.h"
@@ -25,6 +27,7 @@
 #include "workspace/containers/TabItem.h"
 #include "workspace/containers/TabViewController.h"
 #include "workspace/main/IEventLogFile.h"
+#include "workspace/main/TimeZoneController.h"
 #include "workspace/main/WorkspaceView.h"
 #include "workspace/panel/BaseViewController.h"
 #include "workspace/panel/PanelRegistry.h"
@@ -165,6 +168,7 @@ RootViewController::RootViewController(OpenPanels& openPanels, QWidget* parent)
 
     connect(addNewPanelButton, &QPushButton::clicked, this, [this] { addNewPanel(addNewPanelButton); });
     connect(eventLogBtn, &QPushButton::clicked, this, [this] { toggleEventLog(eventLogBtn); });
+    connect(timeBtn, &QPushButton::clicked, this, [this] { showTimeZones(timeBtn); });
     connect(updateButton, &QPushButton::clicked, this, [this] {
         if (checkForUpdates) {
             checkForUpdates();
@@ -483,6 +487,41 @@ QString RootViewController::clockText(Date now) {
         QDateTime::fromMSecsSinceEpoch(now.time_since_epoch().count(), QTimeZone::utc());
     const QString abbreviation = timeZone.isValid() ? timeZone.abbreviation(instant) : QString();
     return QString::fromStdString(time) + QLatin1Char(' ') + abbreviation;
+}
+
+void RootViewController::showTimeZones(QWidget* sender) {
+    if (timeZonePopover) {
+        timeZonePopover->close();
+    }
+    TimeZoneController::Services services;
+    if (openPanels_.registry) {
+        const PanelContext& context = openPanels_.registry->context();
+        const SessionLookups lookups = context.lookups;
+        services.serverTimeZone = [lookups]() -> std::optional<std::string> {
+            const std::shared_ptr<DataCache> cache = lookups.dataCache();
+            const std::shared_ptr<const UserMessage> user = cache ? cache->user.get() : nullptr;
+            return user ? user->serverTimeZone : std::nullopt;
+        };
+        services.notifications = context.notifications;
+    }
+    auto* popup = new QWidget(this, Qt::Popup);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setObjectName(QStringLiteral("timeZonePopover"));
+    auto* column = new QVBoxLayout(popup);
+    column->setContentsMargins(1, 1, 1, 1);
+    auto* list = new TimeZoneController(std::move(services), popup);
+    column->addWidget(list);
+    const int rows = int(list->checkedTimeZones.size());
+    const QSize size(260, std::min(rows, 12) * 20 + 4);
+    const QWidget* anchor = sender != nullptr ? sender : this;
+    const QPoint topRight = anchor->mapToGlobal(QPoint(anchor->width(), 0));
+    popup->setGeometry(QRect(QPoint(topRight.x() - size.width(), topRight.y() - size.height()), size));
+    timeZonePopover = popup;
+    popup->show();
+}
+
+TimeZoneController* RootViewController::timeZoneController() const {
+    return timeZonePopover ? timeZonePopover->findChild<TimeZoneController*>() : nullptr;
 }
 
 void RootViewController::updateClock() {

@@ -34,6 +34,7 @@ class CollectionViewController;
 class ColoredView;
 class OpenPanels;
 class SplitViewController;
+class TimeZoneController;
 class TransientPopover;
 class Workspace;
 class WorkspaceManager;
@@ -62,6 +63,8 @@ public:
     QPointer<CollectionViewController> popover;
     // The event log panel the footer's button opened, while it is open.
     QPointer<TransientPopover> popoverEventLog;
+    // The pop-up of the time-zone list while it is open.
+    QPointer<QWidget> timeZonePopover;
     bool isEventLogOpened = false;
     QPointer<SplitViewController> splitVC;
 
@@ -87,6 +90,10 @@ public:
     // popover above the sender, or, while one is open, nothing more (the
     // press that reached the button closed it).
     void toggleEventLog(QWidget* sender);
+    // The clock button: the time-zone list in a pop-up above the sender.
+    void showTimeZones(QWidget* sender);
+    // The list of the open pop-up; none while it is closed.
+    TimeZoneController* timeZoneController() const;
     // A popover closed: the event log's is forgotten.
     void handlePopoverClosed(QObject* popover);
 
