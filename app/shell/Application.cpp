@@ -7,6 +7,7 @@
 #include "codec/transport/AsyncSocketSettings.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "info/branding/BrandingToolController.h"
 #include "login/LoginWindowController.h"
 #include "messages/alerts/AlortsViewController.h"
 #include "messages/alerts/UserNotificationListener.h"
@@ -20,6 +21,8 @@
 #include "properties/model/PropertyManager.h"
 #include "reports/EventLogFile.h"
 #include "reports/EventMessageTableViewController.h"
+#include "services/ExternalLinkBox.h"
+#include "services/LinkTool.h"
 #include "services/LogBox.h"
 #include "session/Session.h"
 #include "session/connection/BrandingSettings.h"
@@ -62,6 +65,46 @@ std::optional<std::string> brandingHelpUrl() {
     return address.empty() ? std::nullopt : std::optional<std::string>(address);
 }
 
+// The broker's link tools of the session: those with token and language,
+// then the plain ones, each list by id.
+std::vector<std::shared_ptr<const LinkTool>> sessionLinkTools(Session& session) {
+    std::vector<std::shared_ptr<const LinkTool>> tools;
+    const std::shared_ptr<ExternalLinkBox> box = session.externalLinkBox();
+    if (!box) {
+        return tools;
+    }
+    for (const auto& tool : box->linkTokenLangTools()) {
+        tools.push_back(tool);
+    }
+    for (const auto& tool : box->linkNoneTools()) {
+        tools.push_back(tool);
+    }
+    return tools;
+}
+
+LinkContext sessionLinkContext(Session& session) {
+    const std::shared_ptr<ExternalLinkBox> box = session.externalLinkBox();
+    return box ? box->linkContext() : LinkContext();
+}
+
+// A tool that asks for the terminal's own browser: its panel, titled, in a
+// window of its own.
+void openBrandingTool(ApplicationRoot& root, AppDelegate* delegate, const std::string& title,
+                      const QUrl& url) {
+    RootWindowController* window = delegate ? delegate->rootWindowController() : nullptr;
+    if (window == nullptr) {
+        return;
+    }
+    auto* panel = dynamic_cast<BrandingToolController*>(BaseWindowController::openPanel(
+        root.registry(), BrandingToolController::registryName, window->openPanels.notifications));
+    if (panel != nullptr) {
+        panel->toolTitle = title;
+        panel->setName(QString::fromStdString(title));
+        panel->url = url;
+        panel->showURL(url);
+    }
+}
+
 // The main window's top strip in the root view's toolbar place, over the
 // run's root and session.
 void installMainToolbar(QWidget& container, ApplicationRoot& root, AppDelegate* delegate) {
@@ -102,6 +145,15 @@ void installMainToolbar(QWidget& container, ApplicationRoot& root, AppDelegate* 
     services.widget.showAlorts = [delegate] {
         if (auto* menu = delegate ? dynamic_cast<MainMenuManager*>(delegate->mainMenu()) : nullptr) {
             menu->showAlortsWindow();
+        }
+    };
+    services.widget.accountTabTools = [delegate] {
+        auto* menu = delegate ? dynamic_cast<MainMenuManager*>(delegate->mainMenu()) : nullptr;
+        return menu ? menu->accountTabTools() : std::vector<std::pair<std::int64_t, QString>>();
+    };
+    services.widget.linkToolClicked = [delegate](std::int64_t toolID) {
+        if (auto* menu = delegate ? dynamic_cast<MainMenuManager*>(delegate->mainMenu()) : nullptr) {
+            menu->linkToolClicked(toolID);
         }
     };
     services.widget.showCloseAccountDialog =
@@ -195,6 +247,13 @@ ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delega
             return cache ? cache->mainUsersAccount() : nullptr;
         };
         hooks.hotKeys = [root] { return root->hotKeys().get(); };
+        Session* session = &root->session();
+        hooks.linkTools = [session] { return sessionLinkTools(*session); };
+        hooks.linkContext = [session] { return sessionLinkContext(*session); };
+        hooks.openInternalTool = [owner, root](const std::string& title, const QUrl& url) {
+            openBrandingTool(*root, owner, title, url);
+        };
+        hooks.notifications = root->panelContext().notifications;
         return std::make_shared<MainMenuManager>(&root->registry(), std::move(hooks));
     };
     factories.rootWindow = [&defaults, &delegate](QMainWindow& window, ApplicationRoot& root) {

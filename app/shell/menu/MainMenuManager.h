@@ -7,6 +7,9 @@
 // run the actions the shell hands in. One per run; each main window's menu bar
 // is filled from its menus. Main thread.
 
+#include "platform/NotificationCenter.h"
+#include "services/LinkTool.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -57,6 +60,16 @@ public:
         std::function<std::shared_ptr<const Account>()> mainAccount;
         // The run's hot keys; none leaves the items without key equivalents.
         std::function<HotKeyManager*()> hotKeys;
+        // The broker's link tools: those with token and language, then the
+        // plain ones, each list by id. Unset: no tool items.
+        std::function<std::vector<std::shared_ptr<const LinkTool>>()> linkTools;
+        // What a tool's address is built with now.
+        std::function<LinkContext()> linkContext;
+        // A tool that asks for the terminal's own browser: its panel, titled.
+        std::function<void(const std::string& title, const QUrl& url)> openInternalTool;
+        // Where the branding and link-tool notices come; none: the tool items
+        // are built only when asked.
+        std::shared_ptr<NotificationCenter> notifications;
     };
 
     // Panel kinds whose slot is empty in `registry` get no visible item.
@@ -106,6 +119,22 @@ public:
     // Opens the broker's address with the system: only http and https; a text
     // without a scheme gets "http://" in front. False when nothing opened.
     static bool openWebAddress(const QString& text, const std::function<void(const QUrl&)>& open);
+    // The web address of the text by the same rule; none when it is none.
+    static std::optional<QUrl> webAddress(const QString& text);
+
+    // The tool items anew: tools of the More and Help tabs in More, of the
+    // Tools tab in Tools, of a tab of the broker's own in a menu of that
+    // title after More; the Account tab's go to the toolbar's account menu.
+    // One item per title in a menu.
+    void updateLinkTools();
+    // Opens the tool of the id: its address built now, in the terminal's
+    // tool panel when it asks for it, else in the browser; web addresses
+    // only. False when nothing opened.
+    bool linkToolClicked(std::int64_t toolID);
+    // The Account tab's tools, in the lists' order, with their titles.
+    std::vector<std::pair<std::int64_t, QString>> accountTabTools() const;
+    // The menus of the broker's own tabs, in bar order.
+    const std::vector<QMenu*>& customTabMenus() const { return customTabMenus_; }
 
 private:
     struct PanelItem;
@@ -133,6 +162,10 @@ private:
     QAction* dataFolderItem_ = nullptr;
     QAction* aboutItem_ = nullptr;
     std::vector<std::pair<std::string, QAction*>> panelItems_;
+    // The tool items now, and the menus of the broker's own tabs.
+    std::vector<QAction*> linkToolItems_;
+    std::vector<QMenu*> customTabMenus_;
+    std::vector<ObserverRegistration> observers_;
     bool terminalBuilt_ = false;
 };
 

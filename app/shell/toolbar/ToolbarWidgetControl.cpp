@@ -431,6 +431,19 @@ std::unique_ptr<QMenu> ToolbarWidgetControl::makeAccountMenu() {
         item->setObjectName(QStringLiteral("toolbar.menu.closeAccount"));
         connect(item, &QAction::triggered, this, [this] { showCloseAccount(); });
     }
+    // The broker's Account-tab tools; equal titles each keep their entry.
+    if (services_.accountTabTools) {
+        for (const auto& [toolID, title] : services_.accountTabTools()) {
+            QAction* item = menu->addAction(title);
+            item->setObjectName(QStringLiteral("linkTool_") + QString::number(toolID));
+            const std::int64_t id = toolID;
+            connect(item, &QAction::triggered, this, [this, id] {
+                if (services_.linkToolClicked) {
+                    services_.linkToolClicked(id);
+                }
+            });
+        }
+    }
     return menu;
 }
 

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,6 +52,10 @@ public:
         // Whether a panel kind can be made; unset: every kind. The account
         // menu leaves out an entry whose kind is missing.
         std::function<bool(const std::string& className)> hasPanelKind;
+        // The broker's tools of the Account tab (id, title), in order, and
+        // what a click on one runs.
+        std::function<std::vector<std::pair<std::int64_t, QString>>()> accountTabTools;
+        std::function<void(std::int64_t toolID)> linkToolClicked;
     };
 
     // `context` outlives the widget (the run's root owns it).

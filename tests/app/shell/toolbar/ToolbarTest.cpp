@@ -408,6 +408,26 @@ TEST_F(ToolbarTest, AccountMenuFollowsTheRulesOfTheMainAndToolbarAccounts) {
         entries.push_back(item->objectName().toStdString());
     }
     EXPECT_EQ(entries, std::vector<std::string>{"toolbar.menu.products"});
+
+    // The Account tab's tools follow in the order given; equal titles each
+    // keep their entry, and a click names its tool.
+    std::vector<std::int64_t> clicked;
+    ToolbarWidgetControl::Services withTools;
+    withTools.accountTabTools = [] {
+        return std::vector<std::pair<std::int64_t, QString>>{{3, "Portal"}, {5, "Portal"}};
+    };
+    withTools.linkToolClicked = [&clicked](std::int64_t id) { clicked.push_back(id); };
+    auto tooled = widget(withTools);
+    const std::unique_ptr<QMenu> toolMenu = tooled->makeAccountMenu();
+    std::vector<QString> titles;
+    for (QAction* item : toolMenu->actions()) {
+        titles.push_back(item->text());
+    }
+    ASSERT_GE(titles.size(), 2u);
+    EXPECT_EQ(std::vector<QString>(titles.end() - 2, titles.end()),
+              (std::vector<QString>{"Portal", "Portal"}));
+    toolMenu->actions().back()->trigger();
+    EXPECT_EQ(clicked, std::vector<std::int64_t>{5});
 }
 
 TEST_F(ToolbarTest, PanelSelectorAssetsAndRows) {
