@@ -9,6 +9,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "info/branding/BrandingToolController.h"
 #include "login/LoginWindowController.h"
+#include "messages/LogonMessage.h"
 #include "messages/alerts/AlortsViewController.h"
 #include "messages/alerts/UserNotificationListener.h"
 #include "platform/BundleResources.h"
@@ -19,6 +20,7 @@
 #include "platform/XdgPaths.h"
 #include "properties/editors/PropertyTabPageMaker.h"
 #include "properties/model/PropertyManager.h"
+#include "protocol/PortfolioEnums.h"
 #include "reports/EventLogFile.h"
 #include "reports/EventMessageTableViewController.h"
 #include "services/ExternalLinkBox.h"
@@ -140,7 +142,11 @@ void installMainToolbar(QWidget& container, ApplicationRoot& root, AppDelegate* 
         }
     };
     services.widget.hasPanelKind = [rootPointer](const std::string& className) {
-        return rootPointer->registry().factory(className) != nullptr;
+        const PanelRegistry& registry = rootPointer->registry();
+        // The trading password's dialog is the password dialog's kind.
+        return registry.factory(className) != nullptr ||
+               (className == "ChangeTradingPasswordViewController" &&
+                registry.factory("ChangePasswordViewController") != nullptr);
     };
     services.widget.showAlorts = [delegate] {
         if (auto* menu = delegate ? dynamic_cast<MainMenuManager*>(delegate->mainMenu()) : nullptr) {
@@ -248,6 +254,11 @@ ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delega
         };
         hooks.hotKeys = [root] { return root->hotKeys().get(); };
         Session* session = &root->session();
+        hooks.oneTimeTradingPassword = [root] {
+            const std::shared_ptr<DataCache> cache = root->panelContext().lookups.dataCache();
+            const std::shared_ptr<const UserMessage> user = cache ? cache->user.get() : nullptr;
+            return user && user->tradingUnlockLogic == std::int8_t(TradingUnlockLogic::oneTimePassword);
+        };
         hooks.linkTools = [session] { return sessionLinkTools(*session); };
         hooks.linkContext = [session] { return sessionLinkContext(*session); };
         hooks.openInternalTool = [owner, root](const std::string& title, const QUrl& url) {

@@ -155,6 +155,14 @@ MainMenuManager::MainMenuManager(const PanelRegistry* registry, Hooks hooks, QOb
             (row.menu == MenuOf::account ? accountMenu_ : windowMenu_)->addAction(panelItem(row.className));
         }
     }
+    // The trading password's dialog is the password dialog's kind.
+    changeTradingPasswordItem_ = makeItem("MainMenu.Item.Account.ChangeTradingPassword", [this] {
+        if (hooks_.openPanel) {
+            hooks_.openPanel("ChangeTradingPasswordViewController");
+        }
+    });
+    changeTradingPasswordItem_->setVisible(false);
+    accountMenu_->addAction(changeTradingPasswordItem_);
     alortsItem_ = makeItem("MainMenu.Item.Window.Alerts", [this] { showAlortsWindow(); });
     alortsItem_->setVisible(false);
     helpPageItem_ = makeItem("MainMenu.Item.Window.HelpPage", [this] { openHelpPage(); });
@@ -305,6 +313,8 @@ void MainMenuManager::updateItemsVisibility() {
         panelItem(row.className)->setVisible(allowed && slotFilled(registry_, row.className));
     }
     alortsItem_->setVisible(account->rules.allowAlorts && hooks_.showAlorts != nullptr);
+    changeTradingPasswordItem_->setVisible(hooks_.oneTimeTradingPassword && hooks_.oneTimeTradingPassword() &&
+                                           slotFilled(registry_, "ChangePasswordViewController"));
 }
 
 void MainMenuManager::setupToolsMenu() {

@@ -58,6 +58,9 @@ public:
         std::function<void()> showAlorts;
         // The main account; none before a logon.
         std::function<std::shared_ptr<const Account>()> mainAccount;
+        // Whether the user unlocks trading with a one-time password: the
+        // trading password's item shows only then.
+        std::function<bool()> oneTimeTradingPassword;
         // The run's hot keys; none leaves the items without key equivalents.
         std::function<HotKeyManager*()> hotKeys;
         // The broker's link tools: those with token and language, then the
@@ -106,6 +109,7 @@ public:
     QAction* preferencesItem() const { return preferencesItem_; }
     QAction* homePageItem() const { return homePageItem_; }
     QAction* alortsItem() const { return alortsItem_; }
+    QAction* changeTradingPasswordItem() const { return changeTradingPasswordItem_; }
     QAction* helpPageItem() const { return helpPageItem_; }
     QAction* dataFolderItem() const { return dataFolderItem_; }
     QAction* aboutItem() const { return aboutItem_; }
@@ -158,6 +162,7 @@ private:
     QAction* preferencesItem_ = nullptr;
     QAction* homePageItem_ = nullptr;
     QAction* alortsItem_ = nullptr;
+    QAction* changeTradingPasswordItem_ = nullptr;
     QAction* helpPageItem_ = nullptr;
     QAction* dataFolderItem_ = nullptr;
     QAction* aboutItem_ = nullptr;

@@ -58,6 +58,7 @@ struct MenuFixture {
         hooks.companyUrl = [this] { return companyUrl; };
         hooks.helpUrl = [this] { return helpUrl; };
         hooks.showAlorts = [this] { ++alortWindows; };
+        hooks.oneTimeTradingPassword = [this] { return oneTimePassword; };
         hooks.linkTools = [this] { return tools; };
         hooks.openInternalTool = [this](const std::string& title, const QUrl& url) {
             internal.emplace_back(title, url.toString());
@@ -86,6 +87,7 @@ struct MenuFixture {
     std::optional<std::string> companyUrl;
     std::optional<std::string> helpUrl;
     int alortWindows = 0;
+    bool oneTimePassword = false;
     std::vector<std::shared_ptr<const LinkTool>> tools;
     std::vector<std::pair<std::string, QString>> internal;
     std::vector<std::string> opened;
@@ -323,7 +325,7 @@ TEST(MainMenuManagerTest, OnlyWebAddressesOpen) {
 // Every kind the application registers can be made by name: from its
 // template in the resources or as a modal dialog. Without a template the
 // menu's item would open nothing.
-TEST(MainMenuManagerTest, AlertsFollowTheirRuleAndTheHelpPageItsAddress) {
+TEST(MainMenuManagerTest, AlertsTradingPasswordAndHelpPageFollowTheirConditions) {
     MenuFixture fixture;
     MainMenuManager& menu = *fixture.menu;
     fixture.account = std::make_shared<Account>();
@@ -338,6 +340,14 @@ TEST(MainMenuManagerTest, AlertsFollowTheirRuleAndTheHelpPageItsAddress) {
     // The toolbar's alerts button takes the same road.
     menu.showAlortsWindow();
     EXPECT_EQ(fixture.alortWindows, 2);
+
+    // The trading password's item: for a one-time password only.
+    EXPECT_FALSE(menu.changeTradingPasswordItem()->isVisible());
+    fixture.oneTimePassword = true;
+    menu.updateItemsVisibility();
+    ASSERT_TRUE(menu.changeTradingPasswordItem()->isVisible());
+    menu.changeTradingPasswordItem()->trigger();
+    EXPECT_EQ(fixture.opened, std::vector<std::string>{"ChangeTradingPasswordViewController"});
 
     fixture.helpUrl = "help.example/start";
     menu.updateHomePageItem();
