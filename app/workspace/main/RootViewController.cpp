@@ -12,6 +12,7 @@
 #include "platform/AppFolders.h"
 #include "platform/JsonFileStore.h"
 #include "platform/QueueAffinity.h"
+#include "session/connection/SessionNotification.h"
 #include "settings/HotKeyInputMonitor.h"
 #include "settings/HotKeyManager.h"
 #include "settings/Settings.h"
@@ -216,6 +217,20 @@ void RootViewController::viewDidLoad() {
         assertOnMainThread();
         applyTheme();
     }));
+    // A fall of the connection, or the start of a reconnection, keeps the
+    // session's events and instruments.
+    observers_.push_back(observe(center, SessionNotification::connectionStatusDidChanged(),
+                                 [this](const Notification& notification) {
+                                     assertOnMainThread();
+                                     if (const auto* status = notification.objectAs<SessionStatus>()) {
+                                         handleConnectionStatus(*status);
+                                     }
+                                 }));
+    observers_.push_back(
+        observe(center, SessionNotification::connectionStartReconnect(), [this](const Notification&) {
+            assertOnMainThread();
+            saveSessionEvents();
+        }));
     // The attach preview: shown, moved, dropped.
     observers_.push_back(observe(center, PreviewWindow::didShowNotification, [this](const Notification&) {
         assertOnMainThread();
@@ -465,16 +480,28 @@ bool RootViewController::saveMainWindowState(Workspace& current, WorkspaceManage
         }
     });
     current.mainWindow = record;
+    saveSessionEvents();
+    return written;
+}
+
+void RootViewController::saveSessionEvents() {
     static const PanelContext none;
     const PanelContext& context = openPanels_.registry ? openPanels_.registry->context() : none;
     const std::shared_ptr<DataCache> cache = context.lookups.dataCache();
+    // The file writes each event once, however often it is handed them.
     if (cache && context.eventLog) {
         context.eventLog->appendEvent(cache->eventItems.get());
     }
     if (context.login.saveInitialInstruments) {
         context.login.saveInitialInstruments();
     }
-    return written;
+}
+
+void RootViewController::handleConnectionStatus(SessionStatus status) {
+    // The login and its sound follow the fall on the shell's own road.
+    if (status == SessionStatus::empty) {
+        saveSessionEvents();
+    }
 }
 
 QString RootViewController::clockText(Date now) {

@@ -10,6 +10,7 @@
 
 #include "foundation/dates/DateUtils.h"
 #include "platform/NotificationCenter.h"
+#include "session/connection/SessionStatus.h"
 #include "workspace/containers/CollectionViewControllerDelegate.h"
 
 #include <QPointer>
@@ -119,6 +120,11 @@ public:
     // the event log and saves the initial symbols. Nothing without a split
     // container. Answers whether every panel file was written.
     bool saveMainWindowState(Workspace& current, WorkspaceManager& manager, const std::string& folder);
+    // Appends the session's events to the event log's file (each once) and
+    // saves the instruments asked for at the next logon.
+    void saveSessionEvents();
+    // A fall to no session keeps the session's events and instruments.
+    void handleConnectionStatus(SessionStatus status);
 
     void updateClock();
     // The clock's text for the instant: the medium time in the formatters'

@@ -7,6 +7,8 @@
 #include "platform/AppFolders.h"
 #include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
+#include "session/connection/SessionNotification.h"
+#include "session/connection/SessionStatus.h"
 #include "support/PaintedColours.h"
 #include "support/TestPaths.h"
 #include "theme/ColorManager.h"
@@ -376,6 +378,18 @@ TEST_F(RootViewControllerTest, TheEventLogButtonOpensTheEventLogPanelInAPopover)
     view.popoverEventLog->close();
     EXPECT_FALSE(view.isEventLogOpened);
     EXPECT_FALSE(view.popoverEventLog);
+}
+
+TEST_F(RootViewControllerTest, AFallOrAReconnectionKeepsTheSessionsEvents) {
+    RootViewController view(openPanels);
+    const auto post = [&](const Notification& notification) { openPanels.notifications->post(notification); };
+    post(Notification(SessionNotification::connectionStatusDidChanged(), SessionStatus::reconnecting));
+    post(Notification(SessionNotification::connectionStatusDidChanged(), SessionStatus::ready));
+    EXPECT_TRUE(fixture.eventLog().appended.empty());
+    post(Notification(SessionNotification::connectionStatusDidChanged(), SessionStatus::empty));
+    EXPECT_EQ(fixture.eventLog().appended.size(), 1u);
+    post(Notification(SessionNotification::connectionStartReconnect()));
+    EXPECT_EQ(fixture.eventLog().appended.size(), 2u);
 }
 
 } // namespace
