@@ -11,11 +11,14 @@
 #include "messages/LogonMessage.h"
 #include "platform/AppFolders.h"
 #include "platform/JsonFileStore.h"
+#include "platform/MainQueue.h"
+#include "platform/NamedImage.h"
 #include "platform/QueueAffinity.h"
 #include "session/connection/SessionNotification.h"
 #include "settings/HotKeyInputMonitor.h"
 #include "settings/HotKeyManager.h"
 #include "settings/Settings.h"
+#include "settings/SoundManager.h"
 #include "theme/Colors.h"
 #include "theme/ThemeNotification.h"
 #include "workspace/PanelContext.h"
@@ -159,8 +162,7 @@ RootViewController::RootViewController(OpenPanels& openPanels, QWidget* parent)
     for (QPushButton* button : {eventLogBtn.data(), updateButton.data(), tradingPasswordBtn.data()}) {
         button->setFlat(true);
         footer->addWidget(button);
-        // The event log, the update check and the trading lock have nothing
-        // behind them yet: a button that does nothing is not shown.
+        // Each shows once something stands behind it.
         button->hide();
     }
     footer->addStretch(1);
@@ -170,6 +172,8 @@ RootViewController::RootViewController(OpenPanels& openPanels, QWidget* parent)
     connect(addNewPanelButton, &QPushButton::clicked, this, [this] { addNewPanel(addNewPanelButton); });
     connect(eventLogBtn, &QPushButton::clicked, this, [this] { toggleEventLog(eventLogBtn); });
     connect(timeBtn, &QPushButton::clicked, this, [this] { showTimeZones(timeBtn); });
+    connect(tradingPasswordBtn, &QPushButton::clicked, this,
+            [this] { toggleTradingLock(tradingPasswordBtn); });
     connect(updateButton, &QPushButton::clicked, this, [this] {
         if (checkForUpdates) {
             checkForUpdates();
@@ -205,8 +209,12 @@ void RootViewController::viewDidLoad() {
     // Shown once the registry makes the event log panel.
     eventLogBtn->setVisible(openPanels_.registry != nullptr &&
                             openPanels_.registry->factory(kEventLogPanelKind) != nullptr);
-    tradingPasswordBtn->setText(rootViewText("tradingPassword.lockTrading", "Lock trading"));
-    tradingPasswordBtn->setToolTip(tradingPasswordBtn->text());
+    tradingPasswordBtn->setText(QString());
+    tradingPasswordBtn->setFixedSize(24, 20);
+    // Shown while the session lets the button lock it.
+    tradingPasswordBtn->setVisible(openPanels_.registry != nullptr &&
+                                   openPanels_.registry->context().connection.setTradingUnlocked != nullptr);
+    updateTradingLockButton();
     const std::shared_ptr<NotificationCenter>& center = openPanels_.notifications;
     observers_.push_back(
         observe(center, std::string(didChangeCurrentWorkspaceNotification), [this](const Notification&) {
@@ -216,6 +224,15 @@ void RootViewController::viewDidLoad() {
     observers_.push_back(observeColorTheme([this](const Notification&) {
         assertOnMainThread();
         applyTheme();
+    }));
+    observers_.push_back(
+        observe(center, SessionNotification::tradingLockStatusChanged(), [this](const Notification&) {
+            assertOnMainThread();
+            updateTradingLockButton();
+        }));
+    observers_.push_back(observe(center, "lockTradingPopoverClosed", [this](const Notification&) {
+        assertOnMainThread();
+        closeTradingPasswordPopover();
     }));
     // A fall of the connection, or the start of a reconnection, keeps the
     // session's events and instruments.
@@ -482,6 +499,78 @@ bool RootViewController::saveMainWindowState(Workspace& current, WorkspaceManage
     current.mainWindow = record;
     saveSessionEvents();
     return written;
+}
+
+void RootViewController::updateTradingLockButton() {
+    static const PanelContext none;
+    const PanelContext& context = openPanels_.registry ? openPanels_.registry->context() : none;
+    isTradingLocked = context.connection.isTradingUnlocked ? !context.connection.isTradingUnlocked() : false;
+    tradingPasswordBtn->setIcon(QIcon(QPixmap::fromImage(
+        namedImage(isTradingLocked ? QStringLiteral("lock-hover") : QStringLiteral("unlock")))));
+    tradingPasswordBtn->setToolTip(isTradingLocked
+                                       ? rootViewText("tradingPassword.unlockTrading", "Unlock trading")
+                                       : rootViewText("tradingPassword.lockTrading", "Lock trading"));
+}
+
+void RootViewController::toggleTradingLock(QWidget* sender) {
+    if (isTradingPasswordOpened) {
+        // The press that reached the button closed the pop-up.
+        isTradingPasswordOpened = false;
+        return;
+    }
+    static const PanelContext none;
+    const PanelContext& context = openPanels_.registry ? openPanels_.registry->context() : none;
+    if (!context.connection.setTradingUnlocked) {
+        return;
+    }
+    const TradingUnlockLogic logic = context.connection.tradingUnlockLogic
+                                         ? context.connection.tradingUnlockLogic()
+                                         : TradingUnlockLogic::withoutPassword;
+    const auto announce = [&context] {
+        if (context.notifications) {
+            MainQueue::postNotification(context.notifications,
+                                        Notification(SessionNotification::tradingLockStatusChanged()));
+        }
+    };
+    if (!isTradingLocked) {
+        isTradingLocked = true;
+        context.connection.setTradingUnlocked(false);
+        announce();
+        SoundManager::shared().playSound(SoundManager::ESoundType::lockWorkspace);
+        return;
+    }
+    if (logic == TradingUnlockLogic::withoutPassword) {
+        isTradingLocked = false;
+        context.connection.setTradingUnlocked(true);
+        announce();
+        SoundManager::shared().playSound(SoundManager::ESoundType::unlockWorkspace);
+        return;
+    }
+    if (!makeUnlockView) {
+        return;
+    }
+    auto* popup = new QWidget(this, Qt::Popup);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setObjectName(QStringLiteral("tradingPasswordPopover"));
+    auto* column = new QVBoxLayout(popup);
+    column->setContentsMargins(1, 1, 1, 1);
+    column->addWidget(makeUnlockView(popup));
+    popup->adjustSize();
+    const QWidget* anchor = sender != nullptr ? sender : tradingPasswordBtn.data();
+    const QPoint top = anchor->mapToGlobal(QPoint(anchor->width() / 2, 0));
+    popup->move(top.x() - popup->width() / 2, top.y() - popup->height());
+    connect(popup, &QObject::destroyed, this, [this] { isTradingPasswordOpened = false; });
+    popoverTradingPassword = popup;
+    isTradingPasswordOpened = true;
+    tradingPasswordBtn->setIcon(QIcon(QPixmap::fromImage(namedImage(QStringLiteral("lock-hover")))));
+    popup->show();
+}
+
+void RootViewController::closeTradingPasswordPopover() {
+    if (popoverTradingPassword) {
+        popoverTradingPassword->close();
+    }
+    updateTradingLockButton();
 }
 
 void RootViewController::saveSessionEvents() {

@@ -74,6 +74,22 @@ public:
     bool restoredForAccount = false;
     // What the update button runs; nothing when unset.
     std::function<void()> checkForUpdates;
+    // The trading password's form the lock button shows over the footer
+    // (the shell's); unset: unlocking needs no form and is refused.
+    std::function<QWidget*(QWidget* parent)> makeUnlockView;
+
+    // Trading locked (mirrors the session's lock state).
+    bool isTradingLocked = false;
+    // The unlock form's pop-up while it is open.
+    QPointer<QWidget> popoverTradingPassword;
+    bool isTradingPasswordOpened = false;
+    // The lock button: locks at once; unlocks with the trading password
+    // unless the session needs none; while the form is open only clears
+    // the opened flag.
+    void toggleTradingLock(QWidget* sender);
+    // The button's image and tooltip by the session's lock state.
+    void updateTradingLockButton();
+    void closeTradingPasswordPopover();
 
     // Set-up: the time zone, the theme, the workspace, the clock, the
     // observations. Runs once, from the constructor.

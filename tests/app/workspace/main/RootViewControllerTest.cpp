@@ -392,5 +392,60 @@ TEST_F(RootViewControllerTest, AFallOrAReconnectionKeepsTheSessionsEvents) {
     EXPECT_EQ(fixture.eventLog().appended.size(), 2u);
 }
 
+TEST_F(RootViewControllerTest, TheLockButtonLocksAtOnceAndUnlocksWithThePasswordUnlessNoneIsAsked) {
+    bool unlocked = true;
+    std::vector<bool> written;
+    TradingUnlockLogic logic = TradingUnlockLogic::unlockPassword;
+    auto context = std::make_shared<PanelContext>(fixture.registry().context());
+    context->connection.isTradingUnlocked = [&unlocked] { return unlocked; };
+    context->connection.setTradingUnlocked = [&](bool value) {
+        unlocked = value;
+        written.push_back(value);
+    };
+    context->connection.tradingUnlockLogic = [&logic] { return logic; };
+    PanelRegistry registry;
+    registry.setContext(context);
+    OpenPanels panels;
+    panels.registry = &registry;
+    panels.notifications = context->notifications;
+    RootViewController view(panels);
+    int forms = 0;
+    view.makeUnlockView = [&forms](QWidget* parent) -> QWidget* {
+        ++forms;
+        return new QWidget(parent);
+    };
+    EXPECT_FALSE(view.tradingPasswordBtn->isHidden());
+    EXPECT_FALSE(view.isTradingLocked);
+
+    // Locking never asks.
+    view.toggleTradingLock(view.tradingPasswordBtn);
+    EXPECT_TRUE(view.isTradingLocked);
+    EXPECT_EQ(written, std::vector<bool>{false});
+    EXPECT_EQ(forms, 0);
+    fixture.drain();
+    EXPECT_EQ(view.tradingPasswordBtn->toolTip(), "Unlock trading");
+
+    // Unlocking asks for the password; a press while the form is open only
+    // clears the flag.
+    view.toggleTradingLock(view.tradingPasswordBtn);
+    EXPECT_EQ(forms, 1);
+    ASSERT_TRUE(view.popoverTradingPassword);
+    EXPECT_TRUE(view.isTradingPasswordOpened);
+    view.toggleTradingLock(view.tradingPasswordBtn);
+    EXPECT_FALSE(view.isTradingPasswordOpened);
+    EXPECT_EQ(written, std::vector<bool>{false});
+    view.closeTradingPasswordPopover();
+    QCoreApplication::processEvents();
+
+    // Without a password the lock opens at once.
+    logic = TradingUnlockLogic::withoutPassword;
+    view.toggleTradingLock(view.tradingPasswordBtn);
+    EXPECT_FALSE(view.isTradingLocked);
+    EXPECT_EQ(written, (std::vector<bool>{false, true}));
+    EXPECT_EQ(forms, 1);
+    fixture.drain();
+    EXPECT_EQ(view.tradingPasswordBtn->toolTip(), "Lock trading");
+}
+
 } // namespace
 } // namespace quantelo
