@@ -12,6 +12,7 @@
 #include "chart/core/ChartWindow.h"
 #include "chart/core/IPointConverter.h"
 #include "chart/tradepanel/ChartTradingController.h"
+#include "chart/trading/ChartTradingRenderer.h"
 #include "chart/trading/ClosingOrderToolView.h"
 #include "chart/trading/OrderToolView.h"
 #include "chart/trading/SLToolView.h"
@@ -28,6 +29,7 @@
 #include "codec/wire/TypedFieldAccess.h"
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/QLTradeButton.h"
+#include "controls/views/ChartMouseEvent.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SessionQueues.h"
 #include "session/Session.h"
@@ -321,6 +323,82 @@ TEST_F(ChartTradingLiveQuotesTest, BuyMarketFromTheShownColumnFillsAtTheLiveQuot
     EXPECT_EQ(opened->symbolID, std::optional<SymbolID>(SymbolID(kChartTradingRoute, kChartTradingEurUsd)));
     EXPECT_TRUE(information_.empty()) << information_.front();
     column.hide();
+}
+
+// Mouse trading over the live session: a left click below the bid asks
+// first; Cancel sends nothing, OK sends one buy limit at the clicked price
+// with the column's quantity. Cancel All over the working orders (two of
+// them the test's) asks once and sends a cancel for each.
+TEST_F(ChartTradingLiveQuotesTest, AQuickTradingClickAndCancelAllReachTheTradeNode) {
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "chart-trading-test"));
+    test::session().setIsTradingUnlocked(true);
+    const SymbolID eurUsd(kChartTradingRoute, kChartTradingEurUsd);
+    ASSERT_TRUE(waitFor([&] {
+        const auto cache = test::session().dataCache();
+        const auto symbol = cache->symbolWithID(eurUsd);
+        return cache->accountsDictionary.valueForKey(kChartTradingAccount).has_value() && symbol &&
+               std::isfinite(symbol->quote()->bidForAccount(kChartTradingAccount));
+    }));
+    settings_->confirmOrderPlacement = true;
+    ChartTradingController& column = makeColumn();
+    column.builder()->amount = Decimal(std::int64_t{3});
+    const auto cache = test::session().dataCache();
+    const std::shared_ptr<const SymbolInfo> symbol = cache->symbolWithID(eurUsd);
+
+    // The price area runs from 1.2000 at the top down by 0.0001 a point.
+    ChartTradingRenderer layer;
+    layer.setSymbol(symbol);
+    layer.setAccount(*cache->accountsDictionary.valueForKey(kChartTradingAccount));
+    layer.chart.priceArea = [] { return QRectF(0, 0, 400, 4000); };
+    layer.chart.priceAt = [](QPointF at) -> std::optional<double> { return 1.2 - at.y() * 0.0001; };
+    layer.chart.tradingDelegate = [&column]() -> ChartTradingDelegate* { return &column; };
+    layer.mouseTradeEnabled = true;
+    const double bid = symbol->quote()->bidForAccount(kChartTradingAccount);
+    const double price = std::round((bid - 0.02) * 10'000) / 10'000;
+    const auto click = [&] {
+        ChartMouseEvent down;
+        down.location = QPointF(200, (1.2 - price) / 0.0001);
+        down.button = Qt::LeftButton;
+        ChartMouseEvent up = down;
+        layer.processMouseDown(down);
+        layer.processMouseUp(up);
+    };
+
+    accept_ = false;
+    click();
+    EXPECT_EQ(questions_, 1);
+    EXPECT_TRUE(requests(MessageID::newOrder).empty());
+    accept_ = true;
+    click();
+    ASSERT_TRUE(waitFor([&] { return workingOrderAt(price) != nullptr; }))
+        << (information_.empty() ? std::string() : information_.front());
+    EXPECT_EQ(requests(MessageID::newOrder),
+              std::vector<int>{static_cast<int>(KXPanelId::desktop_ChartVisual)});
+    const std::shared_ptr<const Order> placed = workingOrderAt(price);
+    EXPECT_TRUE(placed->isBuy());
+    EXPECT_EQ(placed->orderType, OrderType::limit);
+    EXPECT_EQ(placed->amount(), Decimal(std::int64_t{3}));
+
+    // A second working order, then Cancel All.
+    settings_->confirmOrderPlacement = false;
+    column.placeOrderAtPrice(limitAt(MarketOperationType::sell, 1.5));
+    ASSERT_TRUE(waitFor([&] { return workingOrderAt(1.5) != nullptr; }));
+    // The demo account may hold working orders of its own on the instrument.
+    std::size_t working = 0;
+    for (const auto& [id, order] : test::session().dataCache()->ordersDictionary.elements()) {
+        (void)id;
+        working +=
+            order && order->isOpen && order->accountID == kChartTradingAccount && order->symbolID == eurUsd;
+    }
+    ASSERT_GE(working, 2U);
+    const int asked = questions_;
+    column.validateHotButtons();
+    ASSERT_TRUE(column.cancelAllButton->isEnabled());
+    column.cancelAllButton->click();
+    ASSERT_TRUE(waitFor([&] { return workingOrderAt(price) == nullptr && workingOrderAt(1.5) == nullptr; }));
+    EXPECT_EQ(questions_, asked + 1);
+    EXPECT_EQ(requests(MessageID::cancelOrder).size(), working);
+    EXPECT_TRUE(information_.empty()) << information_.front();
 }
 
 // A working order's stop-loss placeholder dragged out and dropped: the line
