@@ -243,6 +243,12 @@ void RootViewController::viewDidLoad() {
                                          handleConnectionStatus(*status);
                                      }
                                  }));
+    // A reconnection that ended: its sound (the broker-message road shows
+    // its message).
+    observers_.push_back(observe(center, SessionNotification::endOfReconnect(), [](const Notification&) {
+        assertOnMainThread();
+        SoundManager::shared().playSound(SoundManager::ESoundType::connectionEstablished);
+    }));
     observers_.push_back(
         observe(center, SessionNotification::connectionStartReconnect(), [this](const Notification&) {
             assertOnMainThread();

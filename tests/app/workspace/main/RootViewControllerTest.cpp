@@ -9,6 +9,8 @@
 #include "platform/NotificationCenter.h"
 #include "session/connection/SessionNotification.h"
 #include "session/connection/SessionStatus.h"
+#include "settings/ISoundPlayer.h"
+#include "settings/SoundManager.h"
 #include "support/PaintedColours.h"
 #include "support/TestPaths.h"
 #include "theme/ColorManager.h"
@@ -43,6 +45,12 @@ namespace quantelo {
 namespace {
 
 namespace fs = std::filesystem;
+
+class RecordingSoundPlayer final : public ISoundPlayer {
+public:
+    void play(const std::string& resource) override { played.push_back(resource); }
+    std::vector<std::string> played;
+};
 
 class RootViewControllerTest : public ::testing::Test {
 protected:
@@ -389,6 +397,14 @@ TEST_F(RootViewControllerTest, AFallOrAReconnectionKeepsTheSessionsEvents) {
     post(Notification(SessionNotification::connectionStatusDidChanged(), SessionStatus::empty));
     EXPECT_EQ(fixture.eventLog().appended.size(), 1u);
     post(Notification(SessionNotification::connectionStartReconnect()));
+    EXPECT_EQ(fixture.eventLog().appended.size(), 2u);
+
+    // The end of a reconnection plays its one sound and keeps nothing.
+    auto player = std::make_shared<RecordingSoundPlayer>();
+    SoundManager::shared().setPlayer(player);
+    post(Notification(SessionNotification::endOfReconnect()));
+    SoundManager::shared().setPlayer(nullptr);
+    EXPECT_EQ(player->played.size(), 1u);
     EXPECT_EQ(fixture.eventLog().appended.size(), 2u);
 }
 
