@@ -390,7 +390,17 @@ TEST_F(IndicatorSimulatorTest, FiveFamiliesFromTheLookupEqualTheLibraryFollowQuo
             return std::all_of(followed.begin(), followed.end(),
                                [&](const auto& entry) { return moved(entry.first, entry.second); });
         },
-        std::chrono::seconds(10)));
+        std::chrono::seconds(10)))
+        << [&] {
+               std::string seen;
+               for (const auto& [type, k] : followed) {
+                   const std::vector<double> now = outputs(*added.at(type))[k];
+                   seen += type + ": " + std::to_string(onTicks.at(type).size()) + " -> " +
+                           std::to_string(now.size()) + " values, last " +
+                           (now.empty() ? std::string("none") : std::to_string(now.back())) + "; ";
+               }
+               return seen;
+           }();
 
     // Renko bricks: no VWAP; minute bars again: it is back.
     ASSERT_TRUE(showFrame(ChartAggregationType::renko, 1,
