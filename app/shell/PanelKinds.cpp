@@ -15,6 +15,7 @@
 #include "market/watchlist/WatchListTableViewController.h"
 #include "messages/notifications/NotificationsViewController.h"
 #include "reports/EventLogTableViewController.h"
+#include "reports/ReportViewController.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/OrderEntryViewController.h"
 #include "trading/orders/WorkingOrdersPanelFactory.h"
@@ -78,6 +79,7 @@ void registerPanelKinds(PanelRegistry& registry, std::function<void()> logoutByU
         registry.registerPanel(NotificationsViewController::registryName, std::move(notifications));
     }
     EventLogTableViewController::registerIn(registry);
+    ReportViewController::registerIn(registry);
     AccountDetailsTableViewController::registerIn(registry);
     registerBrandingToolController(registry);
     SymbolInfoViewController::registerIn(registry);
