@@ -1,0 +1,164 @@
+// Reports end to end over the demo platform: a report table loads a day's
+// trades, sent in three parts, as trades of the known instruments; the
+// reports dialog offers the platform's reports and saves the statement as
+// CSV and HTML (its server texts escaped) and the trades as a PDF.
+
+#include "ShellTestSupport.h"
+#include "support/SimulatorFixture.h"
+#include "support/TestPaths.h"
+#include "support/TestSession.h"
+
+#include "cache/DataCache.h"
+#include "platform/QtMainQueue.h"
+#include "properties/model/PopUpDynProperty.h"
+#include "reports/ReportTableViewController.h"
+#include "reports/ReportViewController.h"
+#include "session/Session.h"
+#include "shell/ApplicationRoot.h"
+#include "tables/engine/view/QuickTable.h"
+#include "tables/engine/view/QuickTableAdapter.h"
+#include "trading/Trade.h"
+#include "workspace/records/Workspace.h"
+#include "workspace/records/WorkspaceManager.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace quantelo {
+namespace {
+
+class SimulatorTradesTable : public ReportTableViewController {
+public:
+    QUANTELO_PROPERTY_HOLDER(SimulatorTradesTable)
+
+    explicit SimulatorTradesTable(const PanelContext& context) : ReportTableViewController(context) {
+        reportsTableType = tradesReport();
+        auto adapter = std::make_shared<QuickTableAdapter>();
+        adapter->setUp(false);
+        quickTable()->setAdapter(adapter);
+    }
+};
+
+QString reportPanelsFileText(const std::filesystem::path& path) {
+    QFile file(QString::fromStdString(path.string()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray data = file.readAll();
+    if (!data.startsWith("\xFF\xFE")) {
+        return QString::fromLatin1(data.left(8));
+    }
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(data.constData() + 2), (data.size() - 2) / 2);
+}
+
+class ReportPanelsSimulatorTest : public test::SimulatorFixture {
+protected:
+    void SetUp() override {
+        test::shellApplication();
+        mainQueue_ = std::make_unique<ScopedQtMainQueue>();
+        SimulatorFixture::SetUp();
+        folder_ = test::makeTempDir("reportpanels");
+        startSimulator(test::scenario("demo.json"));
+    }
+
+    void TearDown() override {
+        SimulatorFixture::TearDown();
+        drain();
+        mainQueue_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    bool waitFor(const std::function<bool()>& condition,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+        return SimulatorFixture::waitFor(
+            [&] {
+                drain();
+                return condition();
+            },
+            timeout);
+    }
+
+    void drain() {
+        for (int pass = 0; pass < 5; ++pass) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    test::ShellSandbox sandbox_;
+    std::unique_ptr<ScopedQtMainQueue> mainQueue_;
+    std::filesystem::path folder_;
+};
+
+TEST_F(ReportPanelsSimulatorTest, ATableLoadsTheDaysTradesAndTheDialogSavesTheReports) {
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "report-panels-test"));
+    ASSERT_TRUE(waitFor([] { return test::session().dataCache()->mainUsersAccount() != nullptr; }));
+
+    SimulatorTradesTable table(root.panelContext());
+    table.isNewController = true;
+    table.loadViewIfNeeded();
+    table.reloadRows();
+    const auto& rows = table.quickTable()->adapter()->arrayRowItems;
+    ASSERT_TRUE(waitFor([&] { return rows.size() == 5; })) << rows.size() << " rows";
+    std::vector<std::int64_t> tradeIDs;
+    for (const auto& row : rows) {
+        const auto* trade = dynamic_cast<const Trade*>(row->marketOperation().get());
+        ASSERT_NE(trade, nullptr);
+        tradeIDs.push_back(trade->tradeID);
+        ASSERT_TRUE(trade->symbol());
+        EXPECT_EQ(trade->accountID, 1001);
+    }
+    EXPECT_EQ(tradeIDs, (std::vector<std::int64_t>{5001, 5002, 5003, 5004, 5005}));
+    EXPECT_TRUE(table.waitingMarketOperations.empty());
+
+    ReportViewController dialog(root.panelContext());
+    dialog.isNewController = true;
+    dialog.loadViewIfNeeded();
+    std::vector<std::string> offered;
+    for (const ReportItem& item : dialog.availableReports) {
+        offered.push_back(item.name);
+    }
+    ASSERT_EQ(offered,
+              (std::vector<std::string>{"Account Statement Report", "Order Book Report", "Trades Report"}));
+    std::vector<std::string> proposed;
+    dialog.chooseFile = [&](const QString& name, std::function<void(std::optional<QString>)> chosen) {
+        proposed.push_back(name.toStdString());
+        chosen(QString::fromStdString((folder_ / name.toStdString()).string()));
+    };
+    std::static_pointer_cast<PopUpDynProperty>(dialog.dynProperties.front())->userChose(0);
+    EXPECT_EQ(dialog.searchCriteria.types(), "deposit,dividend");
+
+    dialog.toCSVAction();
+    ASSERT_TRUE(waitFor([&] { return proposed.size() == 1; }));
+    EXPECT_EQ(reportPanelsFileText(folder_ / "report.csv").toStdString(),
+              "date, instrumentname, operation, amount, comment\n"
+              "14.12.2026, EUR/USD, Deposit, 1000.00, Opening <deposit>\n"
+              "14.12.2026, AAPL, Dividend, 4.20, '=CMD|' /C calc'!A0\n");
+    dialog.toHTMLAction();
+    ASSERT_TRUE(waitFor([&] { return proposed.size() == 2; }));
+    const QString html = reportPanelsFileText(folder_ / "report.html");
+    EXPECT_TRUE(html.contains(QStringLiteral("Opening &lt;deposit&gt;")));
+    EXPECT_FALSE(html.contains(QStringLiteral("<deposit>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Account Statement Report")));
+
+    std::static_pointer_cast<PopUpDynProperty>(dialog.dynProperties.front())->userChose(2);
+    dialog.toPDFAction();
+    ASSERT_TRUE(waitFor([&] { return proposed.size() == 3; }));
+    QFile pdf(QString::fromStdString((folder_ / "rep.pdf").string()));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray pdfData = pdf.readAll();
+    EXPECT_TRUE(pdfData.startsWith("%PDF"));
+    EXPECT_TRUE(pdfData.contains("/Type /Page"));
+    EXPECT_EQ(proposed, (std::vector<std::string>{"report.csv", "report.html", "rep.pdf"}));
+    EXPECT_FALSE(dialog.showError());
+}
+
+} // namespace
+} // namespace quantelo
