@@ -13,10 +13,13 @@
 #include "properties/model/PopUpDynProperty.h"
 #include "reports/ReportTableViewController.h"
 #include "reports/ReportViewController.h"
+#include "reports/orders/OrdersHistoryTableViewController.h"
 #include "session/Session.h"
 #include "shell/ApplicationRoot.h"
+#include "stores/MarketOperationExecutor.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableAdapter.h"
+#include "trading/Order.h"
 #include "trading/Trade.h"
 #include "workspace/records/Workspace.h"
 #include "workspace/records/WorkspaceManager.h"
@@ -62,7 +65,8 @@ protected:
         mainQueue_ = std::make_unique<ScopedQtMainQueue>();
         SimulatorFixture::SetUp();
         folder_ = test::makeTempDir("reportpanels");
-        startSimulator(test::scenario("demo.json"));
+        startSimulator(test::scenario(
+            "demo.json", [](nlohmann::ordered_json& json) { test::makeDemoTradable(json, 1001); }));
     }
 
     void TearDown() override {
@@ -158,6 +162,59 @@ TEST_F(ReportPanelsSimulatorTest, ATableLoadsTheDaysTradesAndTheDialogSavesTheRe
     EXPECT_TRUE(pdfData.contains("/Type /Page"));
     EXPECT_EQ(proposed, (std::vector<std::string>{"report.csv", "report.html", "rep.pdf"}));
     EXPECT_FALSE(dialog.showError());
+}
+
+TEST_F(ReportPanelsSimulatorTest, TheOrdersHistoryLoadsTheOrderBookAndFollowsAnOrder) {
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "orders-history-test"));
+    ASSERT_TRUE(waitFor([] { return test::session().dataCache()->mainUsersAccount() != nullptr; }));
+
+    OrdersHistoryTableViewController panel(root.panelContext());
+    panel.isNewController = true;
+    panel.loadViewIfNeeded();
+    const auto& rows = panel.quickTable()->adapter()->arrayRowItems;
+    const auto orderIDs = [&rows] {
+        std::vector<std::int64_t> ids;
+        for (const auto& row : rows) {
+            ids.push_back(row->order() != nullptr ? row->order()->orderID : -1);
+        }
+        return ids;
+    };
+    // Five events of two orders, in two parts.
+    ASSERT_TRUE(waitFor([&] { return rows.size() == 5; })) << rows.size() << " rows";
+    EXPECT_EQ(orderIDs(), (std::vector<std::int64_t>{7002, 7001, 7002, 7001, 7001}));
+
+    // A limit order far below the market: its accepted event goes on top,
+    // then its cancel.
+    Order order;
+    order.symbolID = SymbolID(1, 1001);
+    order.accountID = 1001;
+    order.operationType = MarketOperationType::buy;
+    order.orderType = OrderType::limit;
+    order.validity = OrderValidity::day;
+    order.setAmount(Decimal(1));
+    order.setPrice(Decimal::fromDouble(0.5));
+    root.executor()->placeOrder(order);
+    std::shared_ptr<const Order> placed;
+    ASSERT_TRUE(waitFor([&] {
+        for (const auto& held : test::session().dataCache()->ordersDictionary.allValues()) {
+            if (held && held->orderType == OrderType::limit && held->price().doubleValue() == 0.5) {
+                placed = held;
+            }
+        }
+        return placed != nullptr;
+    }));
+    ASSERT_TRUE(waitFor([&] { return !orderIDs().empty() && orderIDs().front() == placed->orderID; }))
+        << rows.size() << " rows";
+    // The platform reports a cancel as a cancelled event (it sends no
+    // removed status): the event goes on top, over the order's acceptance.
+    const std::size_t before = rows.size();
+    root.executor()->cancelOrder(*placed);
+    ASSERT_TRUE(waitFor([&] { return rows.size() == before + 1; })) << rows.size() << " rows";
+    ASSERT_NE(rows.front()->order(), nullptr);
+    EXPECT_EQ(rows.front()->order()->orderID, placed->orderID);
+    EXPECT_EQ(rows.front()->order()->executionType, OrderStatus::cancelled);
 }
 
 } // namespace
