@@ -15,6 +15,7 @@
 #include "tables/engine/view/QuickTableAdapter.h"
 #include "trading/Order.h"
 #include "trading/Trade.h"
+#include "trading/orders/FilledOrdersRowItem.h"
 #include "trading/orders/WorkingOrdersRowItem.h"
 
 #include <QJsonDocument>
@@ -242,10 +243,7 @@ void ReportTableViewController::replyArrived(const std::shared_ptr<Reply>& reply
 
 RowItemPtr ReportTableViewController::makeTradeRow(const std::shared_ptr<const Trade>& trade) {
     const std::shared_ptr<QuickTableAdapter> adapter = quickTable()->adapter();
-    auto row = RowItem::make(adapter ? &adapter->columnsDictionary : nullptr);
-    row->setMarketOperation(trade);
-    row->updateCells();
-    return row;
+    return RowItem::make<FilledOrdersRowItem>(adapter ? &adapter->columnsDictionary : nullptr, trade);
 }
 
 RowItemPtr ReportTableViewController::makeOrderRow(const std::shared_ptr<const Order>& order) {

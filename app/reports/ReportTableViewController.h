@@ -90,8 +90,7 @@ public:
                                std::optional<std::uint64_t> operation);
     // After a request was sent (main thread).
     virtual void didRequestReport() {}
-    // The row of a report's trade or order; the base gives a plain row over
-    // the trade and the order table's row over the order.
+    // The row of a report's trade or order, made with the adapter's columns.
     virtual RowItemPtr makeTradeRow(const std::shared_ptr<const Trade>& trade);
     virtual RowItemPtr makeOrderRow(const std::shared_ptr<const Order>& order);
 

@@ -16,6 +16,7 @@
 #include "messages/notifications/NotificationsViewController.h"
 #include "reports/EventLogTableViewController.h"
 #include "reports/ReportViewController.h"
+#include "reports/orders/FilledOrdersTableViewController.h"
 #include "reports/orders/OrdersHistoryTableViewController.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/OrderEntryViewController.h"
@@ -82,6 +83,7 @@ void registerPanelKinds(PanelRegistry& registry, std::function<void()> logoutByU
     EventLogTableViewController::registerIn(registry);
     ReportViewController::registerIn(registry);
     OrdersHistoryTableViewController::registerIn(registry);
+    FilledOrdersTableViewController::registerIn(registry);
     AccountDetailsTableViewController::registerIn(registry);
     registerBrandingToolController(registry);
     SymbolInfoViewController::registerIn(registry);
