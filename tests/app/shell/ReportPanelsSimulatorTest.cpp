@@ -13,6 +13,7 @@
 #include "properties/model/PopUpDynProperty.h"
 #include "reports/ReportTableViewController.h"
 #include "reports/ReportViewController.h"
+#include "reports/orders/FilledOrdersTableViewController.h"
 #include "reports/orders/OrdersHistoryTableViewController.h"
 #include "session/Session.h"
 #include "shell/ApplicationRoot.h"
@@ -21,6 +22,7 @@
 #include "tables/engine/view/QuickTableAdapter.h"
 #include "trading/Order.h"
 #include "trading/Trade.h"
+#include "trading/orders/FilledOrdersRowItem.h"
 #include "workspace/records/Workspace.h"
 #include "workspace/records/WorkspaceManager.h"
 
@@ -215,6 +217,48 @@ TEST_F(ReportPanelsSimulatorTest, TheOrdersHistoryLoadsTheOrderBookAndFollowsAnO
     ASSERT_NE(rows.front()->order(), nullptr);
     EXPECT_EQ(rows.front()->order()->orderID, placed->orderID);
     EXPECT_EQ(rows.front()->order()->executionType, OrderStatus::cancelled);
+}
+
+TEST_F(ReportPanelsSimulatorTest, TheFilledOrdersLoadTheDaysTradesWithTotalsAndAFillGoesOnTop) {
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "filled-orders-test"));
+    ASSERT_TRUE(waitFor([] { return test::session().dataCache()->mainUsersAccount() != nullptr; }));
+
+    FilledOrdersTableViewController panel(root.panelContext());
+    panel.isNewController = true;
+    panel.loadViewIfNeeded();
+    const auto adapter = panel.quickTable()->adapter();
+    const auto tradeIDs = [&adapter] {
+        std::vector<std::int64_t> ids;
+        for (const auto& row : adapter->arrayRowItems) {
+            const auto* shown = dynamic_cast<const FilledOrdersRowItem*>(row.get());
+            ids.push_back(shown != nullptr && shown->trade() != nullptr ? shown->trade()->tradeID : -1);
+        }
+        return ids;
+    };
+    ASSERT_TRUE(waitFor([&] { return adapter->arrayRowItems.size() == 5 && adapter->totalRowItem; }))
+        << adapter->arrayRowItems.size() << " rows";
+    EXPECT_EQ(tradeIDs(), (std::vector<std::int64_t>{5005, 5004, 5003, 5002, 5001}));
+    const auto* total = dynamic_cast<const FilledOrdersRowItem*>(adapter->totalRowItem.get());
+    ASSERT_TRUE(total && total->totalTrade);
+    // The five commissions, all in the account's currency.
+    EXPECT_DOUBLE_EQ(total->totalTrade->commission, -8.25);
+
+    // A buy limit above the market fills at once: its trade goes on top.
+    Order order;
+    order.symbolID = SymbolID(1, 1001);
+    order.accountID = 1001;
+    order.operationType = MarketOperationType::buy;
+    order.orderType = OrderType::limit;
+    order.validity = OrderValidity::day;
+    order.setAmount(Decimal(1));
+    order.setPrice(Decimal::fromDouble(2.0));
+    root.executor()->placeOrder(order);
+    ASSERT_TRUE(waitFor([&] { return adapter->arrayRowItems.size() == 6; })) << tradeIDs().size() << " rows";
+    const auto* top = dynamic_cast<const FilledOrdersRowItem*>(adapter->arrayRowItems.front().get());
+    ASSERT_TRUE(top && top->trade());
+    EXPECT_EQ(top->trade()->symbolID, SymbolID(1, 1001));
 }
 
 } // namespace
