@@ -178,5 +178,38 @@ TEST_F(OrdersHistoryTableViewControllerTest, LiveEventsGoOnTopAndARemovedOrderLe
     EXPECT_TRUE(panel->periodTakes(dateNow() - std::chrono::hours(24 * 30)));
 }
 
+TEST_F(OrdersHistoryTableViewControllerTest, SymbolInfoFollowsTheSelectionAndTheAccountsRule) {
+    auto panel = openPanel();
+    post(event(1, OrderStatus::accepted));
+    post(event(2, OrderStatus::accepted));
+    const auto& shown = panel->quickTable()->adapter()->arrayRowItems;
+    ASSERT_EQ(shown.size(), 2u);
+    struct Case {
+        std::size_t selected;
+        bool enabled;
+        const char* tooltip;
+    };
+    for (const Case& c : {Case{2, false, "panel.orders.menu.moreOne.tooltip"}, Case{1, true, nullptr},
+                          Case{0, false, "panel.orders.menu.noOrders.tooltip"}}) {
+        const TableViewController::Rows rows(shown.begin(), shown.begin() + static_cast<long>(c.selected));
+        panel->quickTableRowsRightClicked(*panel->quickTable(), rows, nullptr);
+        panel->tableViewMenu->close();
+        EXPECT_TRUE(panel->symbolInfoItem->isVisible());
+        EXPECT_EQ(panel->symbolInfoItem->isEnabled(), c.enabled) << c.selected;
+        // No tooltip of its own: Qt answers the item's text.
+        EXPECT_EQ(panel->symbolInfoItem->toolTip().toStdString(),
+                  c.tooltip ? localized(c.tooltip) : panel->symbolInfoItem->text().toStdString());
+    }
+    // The first selected row's instrument becomes the panel's.
+    EXPECT_EQ(panel->selectedSymbolID(), symbol_->symbolID());
+
+    auto barred = std::make_shared<Account>(*account_);
+    barred->rules.allowSymbolInfo = false;
+    world.cache->setMainUsersAccount(barred);
+    panel->quickTableRowsRightClicked(*panel->quickTable(), {shown.front()}, nullptr);
+    panel->tableViewMenu->close();
+    EXPECT_FALSE(panel->symbolInfoItem->isVisible());
+}
+
 } // namespace
 } // namespace quantelo
