@@ -6,6 +6,9 @@
 
 #include "accounts/Account.h"
 #include "cache/StoreNotification.h"
+#include "platform/SerialQueue.h"
+#include "protocol/SearchCriteria.h"
+#include "reports/ReportTableViewController.h"
 #include "reports/orders/OrdersHistoryTableViewController.h"
 #include "support/SymbolBuilder.h"
 #include "tables/engine/model/ColumnItem.h"
@@ -13,10 +16,13 @@
 #include "trading/Order.h"
 #include "trading/orders/OrdersHistoryTableAdapter.h"
 #include "trading/orders/WorkingOrdersRowItem.h"
+#include "workspace/panel/PanelDecoding.h"
 
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
+
+#include <mutex>
 
 namespace quantelo {
 namespace {
@@ -209,6 +215,47 @@ TEST_F(OrdersHistoryTableViewControllerTest, SymbolInfoFollowsTheSelectionAndThe
     panel->quickTableRowsRightClicked(*panel->quickTable(), {shown.front()}, nullptr);
     panel->tableViewMenu->close();
     EXPECT_FALSE(panel->symbolInfoItem->isVisible());
+}
+
+TEST_F(OrdersHistoryTableViewControllerTest, ARestoredRangeAsksForTheDayThenTheRange) {
+    auto sent = std::make_shared<std::vector<std::pair<Date, Date>>>();
+    auto guard = std::make_shared<std::mutex>();
+    world.context.reports.mainAccount = [account = account_] { return account; };
+    world.context.reports.serverTimeZone = [] { return std::optional<std::string>("UTC"); };
+    world.context.reports.requestReport = [sent, guard](std::int64_t, const SearchCriteria& criteria, bool,
+                                                        PanelContext::Reports::Completion) {
+        std::lock_guard lock(*guard);
+        sent->emplace_back(*criteria.fromDateLocal(), *criteria.toDateLocal());
+    };
+    const QDateTime from(QDate(2026, 12, 1), QTime(0, 0), QTimeZone::utc());
+    nlohmann::ordered_json saved;
+    {
+        auto panel = openPanel();
+        panel->datePeriodControl->periodType = DatePeriodControl::PeriodType::range;
+        panel->datePeriodControl->dateRangeViewController->setDateFrom(from);
+        panel->datePeriodControl->dateRangeViewController->setDateTo(from.addDays(5));
+        panel->encode(saved);
+    }
+    ReportTableViewController::reportQueue()->sync([] {});
+    {
+        std::lock_guard lock(*guard);
+        sent->clear();
+    }
+    auto restored = decodedPanel(std::make_unique<OrdersHistoryTableViewController>(world.context),
+                                 nlohmann::json(saved));
+    ASSERT_TRUE(restored);
+    restored->loadViewIfNeeded();
+    restored->show();
+    ReportTableViewController::reportQueue()->sync([] {});
+    std::lock_guard lock(*guard);
+    ASSERT_EQ(sent->size(), 2u);
+    const QDate today = QDateTime::currentDateTime().toTimeZone(displayTimeZone()).date();
+    EXPECT_EQ(
+        QDateTime::fromMSecsSinceEpoch(millisecondsSince1970(sent->front().first), displayTimeZone()).date(),
+        today);
+    EXPECT_EQ(
+        QDateTime::fromMSecsSinceEpoch(millisecondsSince1970(sent->back().first), QTimeZone::utc()).date(),
+        from.date());
 }
 
 } // namespace
