@@ -15,6 +15,9 @@
 #include "market/watchlist/WatchListTableViewController.h"
 #include "messages/notifications/NotificationsViewController.h"
 #include "reports/EventLogTableViewController.h"
+#include "reports/ReportViewController.h"
+#include "reports/orders/FilledOrdersTableViewController.h"
+#include "reports/orders/OrdersHistoryTableViewController.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/OrderEntryViewController.h"
 #include "trading/orders/WorkingOrdersPanelFactory.h"
@@ -78,6 +81,9 @@ void registerPanelKinds(PanelRegistry& registry, std::function<void()> logoutByU
         registry.registerPanel(NotificationsViewController::registryName, std::move(notifications));
     }
     EventLogTableViewController::registerIn(registry);
+    ReportViewController::registerIn(registry);
+    OrdersHistoryTableViewController::registerIn(registry);
+    FilledOrdersTableViewController::registerIn(registry);
     AccountDetailsTableViewController::registerIn(registry);
     registerBrandingToolController(registry);
     SymbolInfoViewController::registerIn(registry);
