@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <utility>
+
 namespace quantelo {
 
 std::optional<OperationPriority> operationPriorityFromRaw(int raw) {
@@ -121,6 +123,11 @@ void SuperDOMView::createRenderers() {
     cursorRenderers.push_back(infoRenderer);
 }
 
+void SuperDOMView::setServices(LadderServices services) {
+    services_ = std::move(services);
+    tradingRenderer->setServices(services_);
+}
+
 void SuperDOMView::setBackgroundColor(const KXColor& color) {
     backgroundColor_ = color;
     setLayerNeedsDisplay(Layer::main);
@@ -169,7 +176,7 @@ void SuperDOMView::calculateLayout() {
     priceColumn->rect = priceRect;
     sizeColumn->rect = sizeRect;
     sellColumn->rect = sellRect;
-    series->rebuildRows(false);
+    series->buildRows(false);
 }
 
 void SuperDOMView::updateFrame() {
@@ -194,7 +201,7 @@ void SuperDOMView::refreshData() {
     if (!account || !symbol) {
         return;
     }
-    if (series->rebuildRows(false)) {
+    if (series->buildRows(false)) {
         setLayerNeedsDisplay(Layer::main);
     }
     setLayerNeedsDisplay(Layer::l2);
