@@ -101,6 +101,9 @@ void SuperDOMView::createColumns() {
     const KXColor clear(QColor(0, 0, 0, 0));
     buyColumn = make("panel.superDOM.column.buy", buyBackground, Qt::AlignCenter);
     priceColumn = make("panel.superDOM.column.price", clear, Qt::AlignRight);
+    // The ladder's prices are drawn in the column's ink: the table's text
+    // colour of the theme.
+    priceColumn->textColor = KXColor(Colors::shared().tableBlackTextColor());
     sizeColumn = make("panel.superDOM.column.size", clear, Qt::AlignCenter);
     sellColumn = make("panel.superDOM.column.sell", sellBackground, Qt::AlignCenter);
 }
