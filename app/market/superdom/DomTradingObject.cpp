@@ -73,8 +73,8 @@ std::shared_ptr<DomTradingObject> DomTradingObject::makeOrder(std::shared_ptr<co
     return marker;
 }
 
-std::shared_ptr<DomTradingObject> DomTradingObject::makeForParent(const std::shared_ptr<DomTradingObject>& parent,
-                                                                  TradingObjectType type) {
+std::shared_ptr<DomTradingObject>
+DomTradingObject::makeForParent(const std::shared_ptr<DomTradingObject>& parent, TradingObjectType type) {
     auto marker = made({parent ? parent->key.id : 0, type}, nullptr);
     if (parent) {
         marker->linkedObject = parent;
@@ -92,8 +92,8 @@ std::shared_ptr<DomTradingObject> DomTradingObject::makeForParent(const std::sha
     return marker;
 }
 
-std::shared_ptr<DomTradingObject> DomTradingObject::makeLinkedTo(const std::shared_ptr<DomTradingObject>& parent,
-                                                                 TradingObjectType type) {
+std::shared_ptr<DomTradingObject>
+DomTradingObject::makeLinkedTo(const std::shared_ptr<DomTradingObject>& parent, TradingObjectType type) {
     std::int64_t id = 0;
     if (parent && parent->marketOperation) {
         if (const auto* position = dynamic_cast<const Position*>(parent->marketOperation.get())) {
@@ -178,8 +178,7 @@ std::int64_t DomTradingObject::operationPriceInTicks() const {
     const auto* parentOrder = up ? dynamic_cast<const Order*>(up->marketOperation.get()) : nullptr;
     switch (key.type) {
     case TradingObjectType::order:
-    case TradingObjectType::position:
-        return own != nullptr ? ticksOf(own, own->price()) : -1;
+    case TradingObjectType::position: return own != nullptr ? ticksOf(own, own->price()) : -1;
     case TradingObjectType::stopLimit: {
         const auto* order = dynamic_cast<const Order*>(own);
         return order != nullptr ? ticksOf(order, order->price2()) : -1;
@@ -257,7 +256,8 @@ bool DomTradingObject::canBeTrailing() const {
     if (!operation || !operation->symbol() || !operation->account) {
         return false;
     }
-    return operation->symbol()->isOrderTypeAllowed(OrderType::trailingStop, tradingRules(*operation->account));
+    return operation->symbol()->isOrderTypeAllowed(OrderType::trailingStop,
+                                                   tradingRules(*operation->account));
 }
 
 bool DomTradingObject::canModify() const {
@@ -266,7 +266,8 @@ bool DomTradingObject::canModify() const {
     if (order == nullptr || !order->account || pending || key.type == TradingObjectType::position) {
         return false;
     }
-    return Validator::canModifyOperation(*order, order->account.get(), true, false, false, order->productType);
+    return Validator::canModifyOperation(*order, order->account.get(), true, false, false,
+                                         order->productType);
 }
 
 std::int64_t DomTradingObject::offsetInTicks() const {
@@ -363,9 +364,9 @@ QString DomTradingObject::infoText() const {
         if (position->netPnL && std::isnan(*position->netPnL)) {
             return QString::fromStdString(localized("Calculating"));
         }
-        const std::shared_ptr<const AssetType> asset =
-            position->account && position->account->currentAsset ? position->account->currentAsset->assetType
-                                                                 : nullptr;
+        const std::shared_ptr<const AssetType> asset = position->account && position->account->currentAsset
+                                                           ? position->account->currentAsset->assetType
+                                                           : nullptr;
         const int decimals = Utils::decimalPlacesOfStep(asset ? asset->minChange : 0.01);
         const std::string text = NumberFormatting::formatAmount(
             position->netPnL, decimals, decimals,

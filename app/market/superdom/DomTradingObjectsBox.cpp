@@ -46,7 +46,8 @@ bool DomTradingObjectsBox::isPending() const {
 
 bool DomTradingObjectsBox::canAddSL() const {
     const DomTradingObject* member = single();
-    if (member == nullptr || !member->marketOperation || !member->isOrderOrPosition() || !member->linkedSL.expired()) {
+    if (member == nullptr || !member->marketOperation || !member->isOrderOrPosition() ||
+        !member->linkedSL.expired()) {
         return false;
     }
     const bool stopLimit = services_.useStopLimitInsteadStop && services_.useStopLimitInsteadStop();
@@ -55,7 +56,8 @@ bool DomTradingObjectsBox::canAddSL() const {
 
 bool DomTradingObjectsBox::canAddTP() const {
     const DomTradingObject* member = single();
-    if (member == nullptr || !member->marketOperation || !member->isOrderOrPosition() || !member->linkedTP.expired()) {
+    if (member == nullptr || !member->marketOperation || !member->isOrderOrPosition() ||
+        !member->linkedTP.expired()) {
         return false;
     }
     return Validator::canSetTakeProfit(*member->marketOperation, true);

@@ -12,8 +12,8 @@
 #include "market/superdom/DomTradingObjectsBox.h"
 #include "market/superdom/SuperDOMView.h"
 #include "market/superdom/SuperDomRow.h"
-#include "market/superdom/SuperDomTradingRenderer.h"
 #include "market/superdom/SuperDomTableRenderer.h"
+#include "market/superdom/SuperDomTradingRenderer.h"
 #include "tables/engine/model/CustomColumnItem.h"
 
 #include <algorithm>
@@ -131,8 +131,8 @@ void SuperDomSeries::updateLastTexts(std::int64_t priceInTicks) {
     const std::optional<int> direction = quote ? quote->lastDirection() : std::nullopt;
     const std::optional<double> size =
         quote && !std::isnan(quote->lastSize) ? std::optional<double>(quote->lastSize) : std::nullopt;
-    if (lastAttributedString && prevLastInTicks == priceInTicks && direction == prevLastDirection && prevLastSize &&
-        prevLastSize == size) {
+    if (lastAttributedString && prevLastInTicks == priceInTicks && direction == prevLastDirection &&
+        prevLastSize && prevLastSize == size) {
         return;
     }
     QString arrow;
@@ -146,7 +146,8 @@ void SuperDomSeries::updateLastTexts(std::int64_t priceInTicks) {
     prevLastSize = size;
     const QColor ink = view->lastTextColor.currentColor();
     const auto sizeText = [&](bool isShort) {
-        QString made = size ? text(NumberFormatting::formatDomQuantity(*view->symbol, isShort, *size)) : QString();
+        QString made =
+            size ? text(NumberFormatting::formatDomQuantity(*view->symbol, isShort, *size)) : QString();
         if (!arrow.isEmpty()) {
             made += QLatin1Char(' ') + arrow;
         }
@@ -157,15 +158,14 @@ void SuperDomSeries::updateLastTexts(std::int64_t priceInTicks) {
     lastAttributedStringLittle = attributedText(arrow, view->rowFont, ink, Qt::AlignHCenter);
 }
 
-void SuperDomSeries::setRowType(SuperDomRow& row, std::int64_t high, std::int64_t low, std::int64_t settlement,
-                                std::int64_t prevSettlement) const {
+void SuperDomSeries::setRowType(SuperDomRow& row, std::int64_t high, std::int64_t low,
+                                std::int64_t settlement, std::int64_t prevSettlement) const {
     const SuperDOMView& view = *view_;
     const QFont& font = view.rowFont;
-    const Qt::Alignment alignment = view.priceColumn ? view.priceColumn->alignment.value_or(Qt::AlignRight) : Qt::AlignRight;
+    const Qt::Alignment alignment =
+        view.priceColumn ? view.priceColumn->alignment.value_or(Qt::AlignRight) : Qt::AlignRight;
     const QString& price = row.priceInString;
-    const auto labelled = [&](const char* key) {
-        return text(localized(key)) + QLatin1Char(' ') + price;
-    };
+    const auto labelled = [&](const char* key) { return text(localized(key)) + QLatin1Char(' ') + price; };
     const auto fill = [&](std::optional<DepthText>& field, const QString& value, const QColor& colour) {
         if (!field) {
             field = attributedText(value, font, colour, alignment);
@@ -181,7 +181,8 @@ void SuperDomSeries::setRowType(SuperDomRow& row, std::int64_t high, std::int64_
     } else if (p == high && view.showDayHighLow) {
         row.rowType = SuperDomRowType::high;
         fill(row.attributedHighShort, price, view.highTextColor.currentColor());
-        fill(row.attributedHigh, labelled("chart.indicativeLine.hight.short"), view.highTextColor.currentColor());
+        fill(row.attributedHigh, labelled("chart.indicativeLine.hight.short"),
+             view.highTextColor.currentColor());
     } else if (p == low && view.showDayHighLow) {
         row.rowType = SuperDomRowType::low;
         fill(row.attributedLowShort, price, view.lowTextColor.currentColor());
@@ -319,8 +320,8 @@ bool SuperDomSeries::buildRows(bool skipAutocenter) {
         } else if (hasPrice(askInTicks)) {
             reference = askInTicks;
         }
-        if (reference &&
-            (*reference < superDomRows.front()->priceInTicks || *reference > superDomRows.back()->priceInTicks)) {
+        if (reference && (*reference < superDomRows.front()->priceInTicks ||
+                          *reference > superDomRows.back()->priceInTicks)) {
             autocenter(false);
             view->setLayerNeedsDisplay(DepthView::Layer::trading);
         }
@@ -377,9 +378,11 @@ void SuperDomSeries::setSizeStyle(SuperDomRow& row) const {
     const bool askSide = !hasPrice(askInTicks) || row.priceInTicks >= askInTicks;
     row.sizeAlignment = view.antagonisticSizeBars && askSide ? Qt::AlignRight : Qt::AlignLeft;
     const QColor ink = askSide ? view.askSizeTextColor.currentColor() : view.bidSizeTextColor.currentColor();
-    row.sizeBarColor = askSide ? view.askSizeBackground.currentColor() : view.bidSizeBackground.currentColor();
-    row.attributedSize = attributedText(text(NumberFormatting::formatDomQuantity(*view.symbol, false, row.size)),
-                                        view.rowFont, ink, row.sizeAlignment);
+    row.sizeBarColor =
+        askSide ? view.askSizeBackground.currentColor() : view.bidSizeBackground.currentColor();
+    row.attributedSize =
+        attributedText(text(NumberFormatting::formatDomQuantity(*view.symbol, false, row.size)), view.rowFont,
+                       ink, row.sizeAlignment);
 }
 
 void SuperDomSeries::applyDepthSizes(const QuoteLevel2Book* book) {
@@ -393,7 +396,9 @@ void SuperDomSeries::applyDepthSizes(const QuoteLevel2Book* book) {
         level = SpreadLevelSource::installed()->spreadLevel(*symbol.instrument(), view->account->accountID);
     }
     const QuoteSnapshot quote = symbol.quote();
-    const auto best = [](double price) { return std::isnan(price) ? std::nullopt : std::optional<double>(price); };
+    const auto best = [](double price) {
+        return std::isnan(price) ? std::nullopt : std::optional<double>(price);
+    };
     const std::optional<double> realBid = quote ? best(quote->realBid()) : std::nullopt;
     const std::optional<double> realAsk = quote ? best(quote->realAsk()) : std::nullopt;
 

@@ -75,20 +75,30 @@ void SuperDomTradingRenderer::applyColors() {
     pendingTextColor = colors.superDOMPendingTextColor();
     const QFont font = depthView() != nullptr ? depthView()->rowFont : QFont();
     const QColor ink = colors.hyperlinkTextColor();
-    attributedSL = DepthText(QString::fromStdString(localized("short.order.type.SL")), font, ink, Qt::AlignHCenter);
-    attributedTP = DepthText(QString::fromStdString(localized("short.order.type.TP")), font, ink, Qt::AlignHCenter);
+    attributedSL =
+        DepthText(QString::fromStdString(localized("short.order.type.SL")), font, ink, Qt::AlignHCenter);
+    attributedTP =
+        DepthText(QString::fromStdString(localized("short.order.type.TP")), font, ink, Qt::AlignHCenter);
 }
 
 void SuperDomTradingRenderer::loadImages() {
     const std::pair<QImage*, const char*> images[] = {
-        {&positionBuyImg, "domPositionBuy"},       {&positionSellImg, "domPositionsSell"},
-        {&positionLinkedImg, "domPositionBuyActive"}, {&orderBuyImg, "domOrderBuy"},
-        {&orderSellImg, "domOrderSell"},           {&orderLinkedImg, "domOrderActive"},
-        {&closeBuyImg, "domCloseBuy"},             {&closeSellImg, "domCloseSell"},
-        {&infoBuyImg, "domInformationBuy"},        {&infoSellImg, "domInformationSell"},
-        {&trailingBuyImg, "domTrailingBuy"},       {&trailingSellImg, "domTrailingSell"},
-        {&trailingActiveImg, "domTrailingActive"}, {&linkedBuyImg, "domLinkedBlue"},
-        {&linkedSellImg, "domLinkedRed"},          {&linkedActiveImg, "domLinked"},
+        {&positionBuyImg, "domPositionBuy"},
+        {&positionSellImg, "domPositionsSell"},
+        {&positionLinkedImg, "domPositionBuyActive"},
+        {&orderBuyImg, "domOrderBuy"},
+        {&orderSellImg, "domOrderSell"},
+        {&orderLinkedImg, "domOrderActive"},
+        {&closeBuyImg, "domCloseBuy"},
+        {&closeSellImg, "domCloseSell"},
+        {&infoBuyImg, "domInformationBuy"},
+        {&infoSellImg, "domInformationSell"},
+        {&trailingBuyImg, "domTrailingBuy"},
+        {&trailingSellImg, "domTrailingSell"},
+        {&trailingActiveImg, "domTrailingActive"},
+        {&linkedBuyImg, "domLinkedBlue"},
+        {&linkedSellImg, "domLinkedRed"},
+        {&linkedActiveImg, "domLinked"},
     };
     for (const auto& [field, name] : images) {
         *field = namedImage(QString::fromLatin1(name));
@@ -110,13 +120,15 @@ void SuperDomTradingRenderer::setServices(const LadderServices& services) {
         return;
     }
     const std::weak_ptr<bool> alive = alive_;
-    const auto observe = [&](const std::string& name, void (SuperDomTradingRenderer::*handler)(const Notification&)) {
-        observers_.emplace_back(services.notifications,
-                                services.notifications->addObserver(name, [this, alive, handler](const Notification& n) {
-                                    if (!alive.expired()) {
-                                        (this->*handler)(n);
-                                    }
-                                }));
+    const auto observe = [&](const std::string& name,
+                             void (SuperDomTradingRenderer::*handler)(const Notification&)) {
+        observers_.emplace_back(
+            services.notifications,
+            services.notifications->addObserver(name, [this, alive, handler](const Notification& n) {
+                if (!alive.expired()) {
+                    (this->*handler)(n);
+                }
+            }));
     };
     observe(StoreNotification::orderChange(), &SuperDomTradingRenderer::orderChanged);
     observe(StoreNotification::orderActionInnerRefuse(), &SuperDomTradingRenderer::orderChanged);
@@ -145,11 +157,13 @@ SuperDOMView* SuperDomTradingRenderer::domView() const { return qobject_cast<Sup
 
 bool SuperDomTradingRenderer::matches(const MarketOperation& operation) const {
     const SuperDOMView* view = domView();
-    return view != nullptr && view->account && view->symbol && view->account->accountID == operation.accountID &&
-           operation.symbolID && *operation.symbolID == view->symbol->symbolID();
+    return view != nullptr && view->account && view->symbol &&
+           view->account->accountID == operation.accountID && operation.symbolID &&
+           *operation.symbolID == view->symbol->symbolID();
 }
 
-std::shared_ptr<DomTradingObject> SuperDomTradingRenderer::object(std::int64_t id, TradingObjectType type) const {
+std::shared_ptr<DomTradingObject> SuperDomTradingRenderer::object(std::int64_t id,
+                                                                  TradingObjectType type) const {
     const auto found = tradingObjectsByKey.find(TradingObjectKey{id, type});
     return found == tradingObjectsByKey.end() ? nullptr : found->second;
 }
@@ -211,7 +225,8 @@ void SuperDomTradingRenderer::takeOutOfBox(const DomTradingObject& marker) {
 void SuperDomTradingRenderer::removeObject(std::int64_t id, TradingObjectType type, bool fully) {
     const TradingObjectKey key{id, type};
     const auto found = tradingObjectsByKey.find(key);
-    const std::shared_ptr<DomTradingObject> marker = found == tradingObjectsByKey.end() ? nullptr : found->second;
+    const std::shared_ptr<DomTradingObject> marker =
+        found == tradingObjectsByKey.end() ? nullptr : found->second;
     if (fully) {
         if (found != tradingObjectsByKey.end()) {
             tradingObjectsByKey.erase(found);
@@ -278,7 +293,8 @@ void SuperDomTradingRenderer::updatePositionObjects(const std::shared_ptr<const 
         if (stop->orderType == OrderType::stop || stop->orderType == OrderType::trailingStop) {
             removeObject(stop->orderID, TradingObjectType::sl, true);
             removeObject(pid, TradingObjectType::sl, true);
-            auto child = DomTradingObject::makeOrder(std::make_shared<const Order>(*stop), TradingObjectType::sl);
+            auto child =
+                DomTradingObject::makeOrder(std::make_shared<const Order>(*stop), TradingObjectType::sl);
             if (const auto owner = object(stop->positionID, TradingObjectType::position)) {
                 child->linkedObject = owner;
                 owner->linkedSL = child;
@@ -286,7 +302,8 @@ void SuperDomTradingRenderer::updatePositionObjects(const std::shared_ptr<const 
             // Filed after the link: its side comes from the order itself.
             addObject(child);
         }
-        if (const auto old = marker->linkedSL.lock(); old && !(old->key == TradingObjectKey{stop->orderID, TradingObjectType::sl})) {
+        if (const auto old = marker->linkedSL.lock();
+            old && !(old->key == TradingObjectKey{stop->orderID, TradingObjectType::sl})) {
             removeObject(old->key.id, old->key.type, true);
         }
         if (const auto current = object(stop->orderID, TradingObjectType::sl)) {
@@ -310,14 +327,16 @@ void SuperDomTradingRenderer::updatePositionObjects(const std::shared_ptr<const 
         if (limit->orderType == OrderType::limit) {
             removeObject(limit->orderID, TradingObjectType::tp, true);
             removeObject(pid, TradingObjectType::tp, true);
-            auto child = DomTradingObject::makeOrder(std::make_shared<const Order>(*limit), TradingObjectType::tp);
+            auto child =
+                DomTradingObject::makeOrder(std::make_shared<const Order>(*limit), TradingObjectType::tp);
             if (const auto owner = object(limit->positionID, TradingObjectType::position)) {
                 child->linkedObject = owner;
                 owner->linkedTP = child;
             }
             addObject(child);
         }
-        if (const auto old = marker->linkedTP.lock(); old && !(old->key == TradingObjectKey{limit->orderID, TradingObjectType::tp})) {
+        if (const auto old = marker->linkedTP.lock();
+            old && !(old->key == TradingObjectKey{limit->orderID, TradingObjectType::tp})) {
             removeObject(old->key.id, old->key.type, true);
         }
         if (const auto current = object(limit->orderID, TradingObjectType::tp)) {
@@ -356,8 +375,9 @@ void SuperDomTradingRenderer::updateOrderObjects(const std::shared_ptr<const Ord
 
     if (order->isOpen) {
         const bool known = object(oid, TradingObjectType::order) != nullptr;
-        const auto marker = refreshOrMake(TradingObjectType::order,
-                                          [&] { return DomTradingObject::makeOrder(order, TradingObjectType::order); });
+        const auto marker = refreshOrMake(TradingObjectType::order, [&] {
+            return DomTradingObject::makeOrder(order, TradingObjectType::order);
+        });
         if (!known && order->boundToOrderID >= 1) {
             if (const auto bound = object(order->boundToOrderID, TradingObjectType::order)) {
                 linkBothWays(marker, bound);
@@ -416,8 +436,8 @@ void SuperDomTradingRenderer::updateOrderObjects(const std::shared_ptr<const Ord
     case OrderType::stop:
     case OrderType::trailingStop:
     case OrderType::stopLimit: {
-        const auto sl =
-            refreshOrMake(TradingObjectType::sl, [&] { return DomTradingObject::makeOrder(order, TradingObjectType::sl); });
+        const auto sl = refreshOrMake(
+            TradingObjectType::sl, [&] { return DomTradingObject::makeOrder(order, TradingObjectType::sl); });
         sl->linkedObject = owner;
         if (owner) {
             owner->linkedSL = sl;
@@ -434,8 +454,8 @@ void SuperDomTradingRenderer::updateOrderObjects(const std::shared_ptr<const Ord
         break;
     }
     case OrderType::limit: {
-        const auto tp =
-            refreshOrMake(TradingObjectType::tp, [&] { return DomTradingObject::makeOrder(order, TradingObjectType::tp); });
+        const auto tp = refreshOrMake(
+            TradingObjectType::tp, [&] { return DomTradingObject::makeOrder(order, TradingObjectType::tp); });
         tp->linkedObject = owner;
         if (owner) {
             owner->linkedTP = tp;

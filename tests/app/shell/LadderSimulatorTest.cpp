@@ -100,7 +100,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(logOn("demo", "ladder-test"));
         const PanelContext& context = root.panelContext();
         const SymbolID future(kLadderRoute, kLadderFuture);
-        ASSERT_TRUE(waitFor([&] { return context.lookups.symbol(future) && context.lookups.account(kLadderAccount); }));
+        ASSERT_TRUE(waitFor(
+            [&] { return context.lookups.symbol(future) && context.lookups.account(kLadderAccount); }));
         view_ = std::make_unique<SuperDOMView>();
         view_->symbol = context.lookups.symbol(future);
         view_->account = context.lookups.account(kLadderAccount);
@@ -219,7 +220,9 @@ TEST_F(LadderSimulatorTest, TheLadderShowsTheBookAndFollowsAWorkingOrder) {
     EXPECT_EQ(orderMarker(kLadderFirstOrder)->currentPriceInTicks, placedAt);
     ASSERT_TRUE(row(placedAt));
     ASSERT_TRUE(row(placedAt)->buyOrderBox);
-    EXPECT_EQ(row(placedAt)->buyOrderBox->marketOperations.count({kLadderFirstOrder, TradingObjectType::order}), 1u);
+    EXPECT_EQ(
+        row(placedAt)->buyOrderBox->marketOperations.count({kLadderFirstOrder, TradingObjectType::order}),
+        1u);
 
     // Replaced two rows lower, it moves there.
     Order moved = Order::initCopy(*cached(kLadderFirstOrder));

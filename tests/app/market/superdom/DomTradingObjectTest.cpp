@@ -30,7 +30,8 @@ struct DomTradingObjectTest : ::testing::Test {
         test::SymbolBuilder().id(SymbolID(7, 1001)).name("ES").tickSize(0.25, 2).shared();
     std::shared_ptr<Account> account = std::make_shared<Account>();
 
-    std::shared_ptr<Order> order(MarketOperationType side, double priceTicks, OrderType type = OrderType::limit) {
+    std::shared_ptr<Order> order(MarketOperationType side, double priceTicks,
+                                 OrderType type = OrderType::limit) {
         auto made = std::make_shared<Order>();
         made->orderID = 7;
         made->setSymbol(symbol);
@@ -60,8 +61,10 @@ TEST_F(DomTradingObjectTest, KeysTellKindsApartAndFindOneEntry) {
     EXPECT_EQ(markers.size(), 2u);
     const TradingObjectKey later{7, TradingObjectType::order};
     EXPECT_EQ(markers.at(later), 1);
-    EXPECT_NE((TradingObjectKey{7, TradingObjectType::order}), (TradingObjectKey{7, TradingObjectType::stopLimit}));
-    EXPECT_EQ(std::hash<TradingObjectKey>()(later), std::hash<TradingObjectKey>()({7, TradingObjectType::order}));
+    EXPECT_NE((TradingObjectKey{7, TradingObjectType::order}),
+              (TradingObjectKey{7, TradingObjectType::stopLimit}));
+    EXPECT_EQ(std::hash<TradingObjectKey>()(later),
+              std::hash<TradingObjectKey>()({7, TradingObjectType::order}));
 }
 
 TEST_F(DomTradingObjectTest, ProtectiveLevelsOfAWorkingOrderTakeTheirSideAndPriceFromIt) {
@@ -80,8 +83,10 @@ TEST_F(DomTradingObjectTest, ProtectiveLevelsOfAWorkingOrderTakeTheirSideAndPric
         const DomTradingObject& marker;
         bool isBuy;
         std::int64_t ticks;
-    } cases[] = {
-        {"order", *root, true, 100}, {"sl", *sl, false, 96}, {"sll", *sll, false, 95}, {"tp", *tp, false, 108}};
+    } cases[] = {{"order", *root, true, 100},
+                 {"sl", *sl, false, 96},
+                 {"sll", *sll, false, 95},
+                 {"tp", *tp, false, 108}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.marker.isBuy(), c.isBuy);
@@ -195,7 +200,8 @@ TEST_F(DomTradingObjectTest, ALevelShowsItsDistanceInTicksOrPoints) {
 }
 
 TEST_F(DomTradingObjectTest, OnlyAnAnsweredOrdersMarkerMayBeDragged) {
-    const auto working = DomTradingObject::makeOrder(order(MarketOperationType::buy, 100), TradingObjectType::order);
+    const auto working =
+        DomTradingObject::makeOrder(order(MarketOperationType::buy, 100), TradingObjectType::order);
     EXPECT_EQ(working->canModify(),
               Validator::canModifyOperation(*working->marketOperation, account.get(), true, false, false,
                                             working->marketOperation->productType));

@@ -77,7 +77,8 @@ void setLadderBidAsk(SuperDOMView& view, double bidTicks, double askTicks) {
 std::shared_ptr<const QuoteLevel2Book> ladderBook(const std::vector<std::pair<double, double>>& bids,
                                                   const std::vector<std::pair<double, double>>& asks) {
     auto book = std::make_shared<QuoteLevel2Book>();
-    const auto fill = [](std::vector<QuoteLevel2Ptr>& side, const std::vector<std::pair<double, double>>& levels) {
+    const auto fill = [](std::vector<QuoteLevel2Ptr>& side,
+                         const std::vector<std::pair<double, double>>& levels) {
         for (const auto& [ticks, size] : levels) {
             auto level = std::make_shared<QuoteLevel2>();
             level->price = ticks * 0.25;

@@ -12,14 +12,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
-#include <memory>
 
 namespace quantelo {
 class Quote;
 struct QuoteLevel2Book;
-}
+} // namespace quantelo
 
 namespace quantelo::test {
 

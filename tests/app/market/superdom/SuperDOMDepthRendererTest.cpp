@@ -47,7 +47,12 @@ TEST(SuperDOMDepthRendererTest, BarsAreAsLongAsTheirShareOfTheFullVolume) {
         {"maximum 0", SizeColoringScheme::relativeBarByMaxVolume, 80, 0, 3, 1},
     };
     // Lots of 10.
-    view->symbol = test::SymbolBuilder().id(SymbolID(7, 1001)).name("ES").tickSize(0.25, 2).lotSize(Decimal(10)).shared();
+    view->symbol = test::SymbolBuilder()
+                       .id(SymbolID(7, 1001))
+                       .name("ES")
+                       .tickSize(0.25, 2)
+                       .lotSize(Decimal(10))
+                       .shared();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         view->sizeColoringScheme = c.scheme;

@@ -82,7 +82,8 @@ struct Ladder {
     }
 };
 
-std::vector<std::int64_t> following(const std::vector<std::int64_t>& prices, std::int64_t from, std::size_t count) {
+std::vector<std::int64_t> following(const std::vector<std::int64_t>& prices, std::int64_t from,
+                                    std::size_t count) {
     const auto at = std::find(prices.begin(), prices.end(), from);
     if (at == prices.end()) {
         return {};
@@ -162,7 +163,8 @@ TEST(SuperDomSeriesTest, AFractionalStartShiftsEveryRow) {
     ASSERT_FALSE(ladder.prices().empty());
     EXPECT_EQ(ladder.prices().front(), 99);
     // A quarter of the row below the table's lower edge.
-    EXPECT_DOUBLE_EQ(ladder.view->series->superDomRows.front()->rowRect.bottom(), ladder.table().bottom() + 5);
+    EXPECT_DOUBLE_EQ(ladder.view->series->superDomRows.front()->rowRect.bottom(),
+                     ladder.table().bottom() + 5);
     // Rows fill the table and stop past its top.
     EXPECT_LT(ladder.view->series->superDomRows.back()->rowRect.top(), ladder.table().top());
 }
@@ -288,7 +290,8 @@ TEST(SuperDomSeriesTest, RowsFarOffScreenAreDroppedUnlessTheyHoldAMarker) {
     for (int step = 0; step < 200; ++step) {
         ladder.build(95 + step * 10.0);
     }
-    EXPECT_LE(ladder.series().superDomCache.size(), screen * (2 * SuperDomSeries::keptScreens + 1) + 16 + screen);
+    EXPECT_LE(ladder.series().superDomCache.size(),
+              screen * (2 * SuperDomSeries::keptScreens + 1) + 16 + screen);
     EXPECT_EQ(ladder.series().superDomCache.count(100), 1u);
     // A row made again for a price has its texts.
     ladder.build(300);

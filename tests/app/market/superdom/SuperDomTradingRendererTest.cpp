@@ -44,8 +44,9 @@ struct Registry {
         account->accountID = kAccount;
         view->account = account;
         view->setClock([this] { return time; });
-        view->setDelayedRunner(
-            [this](int milliseconds, std::function<void()> block) { delayed.emplace_back(milliseconds, block); });
+        view->setDelayedRunner([this](int milliseconds, std::function<void()> block) {
+            delayed.emplace_back(milliseconds, block);
+        });
         LadderServices services;
         services.lookups = SessionLookups::over(cache);
         services.notifications = centre;
@@ -80,7 +81,9 @@ struct Registry {
         made->currentPrice = 30;
         return made;
     }
-    void cacheOrder(const std::shared_ptr<const Order>& order) { cache->ordersDictionary.setValue(order, order->orderID); }
+    void cacheOrder(const std::shared_ptr<const Order>& order) {
+        cache->ordersDictionary.setValue(order, order->orderID);
+    }
     void post(const std::string& name, const std::shared_ptr<const Order>& order) {
         centre->post(Notification(name, order));
     }
@@ -210,9 +213,9 @@ TEST(SuperDomTradingRendererTest, AStopLimitOrdersMarkersFollowItUntilItIsFilled
     working->takeProfitPrice = atTicks(110);
     r.cacheOrder(working);
     r.post(StoreNotification::orderChange(), working);
-    EXPECT_EQ(r.kindsOf(1), (std::set<TradingObjectType>{TradingObjectType::order, TradingObjectType::stopLimit,
-                                                         TradingObjectType::sl, TradingObjectType::sll,
-                                                         TradingObjectType::tp}));
+    EXPECT_EQ(r.kindsOf(1), (std::set<TradingObjectType>{TradingObjectType::order,
+                                                         TradingObjectType::stopLimit, TradingObjectType::sl,
+                                                         TradingObjectType::sll, TradingObjectType::tp}));
     EXPECT_EQ(r.filedAt(1, TradingObjectType::stopLimit), 102);
     EXPECT_EQ(r.trading().sellOrderBoxesByTicks.count(95), 1u);
 
