@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace quantelo {
 
@@ -402,8 +403,11 @@ void SuperDomSeries::applyDepthSizes(const QuoteLevel2Book* book) {
     const std::optional<double> realBid = quote ? best(quote->realBid()) : std::nullopt;
     const std::optional<double> realAsk = quote ? best(quote->realAsk()) : std::nullopt;
 
-    std::unordered_map<std::int64_t, double> totals;
-    maxSize = 0;
+    // Each level's row, then the totals by row: over a flat range when the
+    // book spans few ticks (as books do), else by price.
+    levelTicks_.clear();
+    std::int64_t lowest = std::numeric_limits<std::int64_t>::max();
+    std::int64_t highest = std::numeric_limits<std::int64_t>::min();
     if (book != nullptr) {
         for (const auto* side : {&book->asks, &book->bids}) {
             for (const QuoteLevel2Ptr& entry : *side) {
@@ -415,23 +419,54 @@ void SuperDomSeries::applyDepthSizes(const QuoteLevel2Book* book) {
                 if (!std::isfinite(ticks) || std::abs(ticks) >= kTickLimit || ticks != std::floor(ticks)) {
                     continue;
                 }
-                double& total = totals[static_cast<std::int64_t>(ticks)];
-                total += entry->size;
-                maxSize = std::max(maxSize, total);
+                const auto whole = static_cast<std::int64_t>(ticks);
+                lowest = std::min(lowest, whole);
+                highest = std::max(highest, whole);
+                levelTicks_.emplace_back(whole, entry->size);
             }
         }
     }
+    maxSize = 0;
+    const bool flat =
+        !levelTicks_.empty() && static_cast<std::uint64_t>(highest - lowest) < 4 * levelTicks_.size() + 64;
+    std::unordered_map<std::int64_t, double> sparse;
+    if (flat) {
+        flatTotals_.assign(static_cast<std::size_t>(highest - lowest) + 1, -1);
+        for (const auto& [ticks, size] : levelTicks_) {
+            double& total = flatTotals_[static_cast<std::size_t>(ticks - lowest)];
+            total = (total < 0 ? 0 : total) + size;
+            maxSize = std::max(maxSize, total);
+        }
+    } else {
+        for (const auto& [ticks, size] : levelTicks_) {
+            double& total = sparse[ticks];
+            total += size;
+            maxSize = std::max(maxSize, total);
+        }
+    }
+    // The total at a price; none where the book has no level.
+    const auto totalAt = [&](std::int64_t price) -> std::optional<double> {
+        if (flat) {
+            if (price < lowest || price > highest) {
+                return std::nullopt;
+            }
+            const double total = flatTotals_[static_cast<std::size_t>(price - lowest)];
+            return total < 0 ? std::nullopt : std::optional<double>(total);
+        }
+        const auto found = sparse.find(price);
+        return found == sparse.end() ? std::nullopt : std::optional<double>(found->second);
+    };
     for (const auto& row : superDomRows) {
-        const auto found = totals.find(row->priceInTicks);
-        if (found == totals.end()) {
+        const std::optional<double> total = totalAt(row->priceInTicks);
+        if (!total) {
             row->size = 0;
             row->attributedSize.reset();
             continue;
         }
-        if (row->attributedSize && std::round(found->second) == std::round(row->size)) {
+        if (row->attributedSize && std::round(*total) == std::round(row->size)) {
             continue;
         }
-        row->size = found->second;
+        row->size = *total;
         setSizeStyle(*row);
     }
 }

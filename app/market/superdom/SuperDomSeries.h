@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace quantelo {
@@ -85,6 +86,9 @@ private:
     void trimCache();
 
     QPointer<SuperDOMView> view_;
+    // Reused by each size apply.
+    std::vector<std::pair<std::int64_t, double>> levelTicks_;
+    std::vector<double> flatTotals_;
 };
 
 } // namespace quantelo
