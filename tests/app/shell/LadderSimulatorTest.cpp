@@ -22,11 +22,13 @@
 #include "market/superdom/SuperDomRow.h"
 #include "market/superdom/SuperDomSeries.h"
 #include "market/superdom/SuperDomTradingRenderer.h"
+#include "market/superdom/panel/SuperDOMViewController.h"
 #include "platform/BundleResources.h"
 #include "platform/QtMainQueue.h"
 #include "session/Session.h"
 #include "shell/ApplicationRoot.h"
 #include "stores/MarketOperationExecutor.h"
+#include "support/TestPaths.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 #include "trading/Order.h"
@@ -35,11 +37,13 @@
 #include "workspace/records/WorkspaceManager.h"
 
 #include <QCoreApplication>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -255,6 +259,83 @@ TEST_F(LadderSimulatorTest, TheLadderShowsTheBookAndFollowsAWorkingOrder) {
         return now && !now->pending && now->currentPriceInTicks == placedAt;
     }));
     EXPECT_EQ(view_->tradingRenderer->buyOrderBoxesByTicks.count(placedAt - 4), 0u);
+}
+
+} // namespace
+} // namespace quantelo
+
+namespace quantelo {
+namespace {
+
+TEST_F(LadderSimulatorTest, ThePanelSubscribesItsInstrumentAndFilesTheAccountsOrders) {
+    startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+        test::makeDemoTradable(json, kLadderAccount);
+        json["quotes"]["randomWalkMilliseconds"] = 250;
+        json["orders"]["firstOrderId"] = kLadderFirstOrder;
+    }));
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "ladder-panel-test"));
+    const PanelContext& context = root.panelContext();
+    const SymbolID future(kLadderRoute, kLadderFuture);
+    ASSERT_TRUE(
+        waitFor([&] { return context.lookups.symbol(future) && context.lookups.account(kLadderAccount); }));
+    auto panel = std::make_unique<SuperDOMViewController>(context);
+    panel->isNewController = true;
+    panel->selectedAccountID = kLadderAccount;
+    panel->resize(500, 800);
+    panel->loadViewIfNeeded();
+    panel->applyInstrument(context.lookups.symbol(future));
+    panel->show();
+    SuperDOMView& ladder = *panel->superDOMView;
+    ASSERT_TRUE(waitFor([&] { return !sim_->quoteSubscribers(kLadderRoute, kLadderFuture, 2).empty(); }));
+
+    // The book's sizes reach the rows, and quotes keep asking for redraws.
+    ASSERT_TRUE(waitFor([&] {
+        ladder.updateAll();
+        int sized = 0;
+        for (const auto& shown : ladder.series->superDomRows) {
+            sized += shown->attributedSize ? 1 : 0;
+        }
+        return sized >= 10;
+    }));
+    const int redraws = panel->redrawRequests();
+    ASSERT_TRUE(waitFor([&] { return panel->redrawRequests() > redraws + 3; }));
+
+    // A working order of the account shows as a marker at its row.
+    const std::int64_t at = ladder.series->bidInTicks - 5;
+    Order order;
+    order.symbolID = future;
+    order.accountID = kLadderAccount;
+    order.operationType = MarketOperationType::buy;
+    order.orderType = OrderType::limit;
+    order.validity = OrderValidity::gtc;
+    order.setAmount(Decimal(1));
+    order.setPrice(Decimal::fromDouble(ladder.symbol->priceForTicks(static_cast<double>(at))));
+    root.executor()->placeOrder(order);
+    ASSERT_TRUE(waitFor([&] {
+        return ladder.tradingRenderer->object(kLadderFirstOrder, TradingObjectType::order) != nullptr;
+    }));
+    EXPECT_EQ(
+        ladder.tradingRenderer->object(kLadderFirstOrder, TradingObjectType::order)->currentPriceInTicks, at);
+
+    // The panel in both themes.
+    const std::filesystem::path folder = test::artefactFolder("market");
+    std::filesystem::create_directories(folder);
+    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        installColorThemeReader([theme] { return theme; });
+        ColorManager::applyTheme(theme);
+        panel->applyColors();
+        drain();
+        const QImage picture = panel->grab().toImage();
+        EXPECT_FALSE(picture.isNull());
+        picture.save(QString::fromStdString(
+            (folder / (theme == ColorTheme::dark ? "superdom-panel-dark.png" : "superdom-panel-light.png"))
+                .string()));
+    }
+    installColorThemeReader([] { return ColorTheme::light; });
+    ColorManager::applyTheme(ColorTheme::light);
+    panel.reset();
 }
 
 } // namespace
