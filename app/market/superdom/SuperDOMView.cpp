@@ -37,36 +37,57 @@ std::optional<SizeColoringScheme> sizeColoringSchemeFromRaw(int raw) {
 }
 
 SuperDOMView::SuperDOMView(QWidget* parent)
-    : DepthView(parent), highBackground(KXColor(Colors::shared().superDOMHighBackground())),
-      highTextColor(KXColor(Colors::shared().superDOMHighTextColor())),
-      lowBackground(KXColor(Colors::shared().superDOMLowBackground())),
-      lowTextColor(KXColor(Colors::shared().superDOMLowTextColor())),
-      buyBackground(KXColor(Colors::shared().superDOMBuyBackground())),
-      sellBackground(KXColor(Colors::shared().superDOMSellBackground())),
-      bidBackground(KXColor(Colors::shared().superDOMBestBidBackground())),
-      bidTextColor(KXColor(Colors::shared().superDOMBestBidTextColor())),
-      askBackground(KXColor(Colors::shared().superDOMBestAskBackground())),
-      askTextColor(KXColor(Colors::shared().superDOMBestAskTextColor())),
-      settlementBackground(KXColor(Colors::shared().superDOMSettlementBackground())),
-      settlementTextColor(KXColor(Colors::shared().superDOMSettlementTextColor())),
-      prevSettlementBackground(KXColor(Colors::shared().superDOMPrevSettlementBackground())),
-      prevSettlementTextColor(KXColor(Colors::shared().superDOMPrevSettlementTextColor())),
-      askSizeTextColor(KXColor(Colors::shared().superDOMSizeTextColor())),
-      askSizeBackground(KXColor(Colors::shared().superDOMSizeBackground())),
-      bidSizeTextColor(KXColor(Colors::shared().superDOMSizeTextColor())),
-      bidSizeBackground(KXColor(Colors::shared().superDOMSizeBackground())),
-      hoverPen(Pen::make(Colors::shared().superDOMHoverColor(), 2, DashStyle::solid)),
-      spreadBackgroundColor(Colors::shared().superDOMTableBackground()),
-      spreadTextColor(Colors::shared().tableBlackTextColor()),
-      lastBackground(KXColor(Colors::shared().superDOMLastBackground())),
-      lastTextColor(KXColor(Colors::shared().superDOMLastTextColor())),
-      indicatorBackground(Colors::shared().superDOMIndicatorLineColor()),
-      currentBackground(Colors::shared().superDOMIndicatorKnobColor()),
-      gridColor(KXColor(Colors::shared().superDOMTableGridColor())), maximumVolume(Decimal::fromDouble(1000)),
-      domBackgroundColor(KXColor(Colors::shared().superDOMBackground())),
-      backgroundColor_(KXColor(Colors::shared().superDOMTableBackground())) {
+    : DepthView(parent), highBackground(QColor()), highTextColor(QColor()), lowBackground(QColor()),
+      lowTextColor(QColor()), buyBackground(QColor()), sellBackground(QColor()), bidBackground(QColor()),
+      bidTextColor(QColor()), askBackground(QColor()), askTextColor(QColor()), settlementBackground(QColor()),
+      settlementTextColor(QColor()), prevSettlementBackground(QColor()), prevSettlementTextColor(QColor()),
+      askSizeTextColor(QColor()), askSizeBackground(QColor()), bidSizeTextColor(QColor()),
+      bidSizeBackground(QColor()), lastBackground(QColor()), lastTextColor(QColor()), gridColor(QColor()),
+      maximumVolume(Decimal::fromDouble(1000)), domBackgroundColor(QColor()), backgroundColor_(QColor()) {
+    applyThemeColors();
     mouseMovingTime = now();
     commonInit();
+}
+
+void SuperDOMView::applyThemeColors() {
+    const Colors& colors = Colors::shared();
+    highBackground = KXColor(colors.superDOMHighBackground());
+    highTextColor = KXColor(colors.superDOMHighTextColor());
+    lowBackground = KXColor(colors.superDOMLowBackground());
+    lowTextColor = KXColor(colors.superDOMLowTextColor());
+    buyBackground = KXColor(colors.superDOMBuyBackground());
+    sellBackground = KXColor(colors.superDOMSellBackground());
+    bidBackground = KXColor(colors.superDOMBestBidBackground());
+    bidTextColor = KXColor(colors.superDOMBestBidTextColor());
+    askBackground = KXColor(colors.superDOMBestAskBackground());
+    askTextColor = KXColor(colors.superDOMBestAskTextColor());
+    settlementBackground = KXColor(colors.superDOMSettlementBackground());
+    settlementTextColor = KXColor(colors.superDOMSettlementTextColor());
+    prevSettlementBackground = KXColor(colors.superDOMPrevSettlementBackground());
+    prevSettlementTextColor = KXColor(colors.superDOMPrevSettlementTextColor());
+    askSizeTextColor = KXColor(colors.superDOMSizeTextColor());
+    askSizeBackground = KXColor(colors.superDOMSizeBackground());
+    bidSizeTextColor = KXColor(colors.superDOMSizeTextColor());
+    bidSizeBackground = KXColor(colors.superDOMSizeBackground());
+    hoverPen = Pen::make(colors.superDOMHoverColor(), 2, DashStyle::solid);
+    spreadBackgroundColor = colors.superDOMTableBackground();
+    spreadTextColor = colors.tableBlackTextColor();
+    lastBackground = KXColor(colors.superDOMLastBackground());
+    lastTextColor = KXColor(colors.superDOMLastTextColor());
+    indicatorBackground = colors.superDOMIndicatorLineColor();
+    currentBackground = colors.superDOMIndicatorKnobColor();
+    gridColor = KXColor(colors.superDOMTableGridColor());
+    domBackgroundColor = KXColor(colors.superDOMBackground());
+    backgroundColor_ = KXColor(colors.superDOMTableBackground());
+    if (buyColumn) {
+        buyColumn->backgroundColor = buyBackground;
+        sellColumn->backgroundColor = sellBackground;
+        priceColumn->textColor = KXColor(colors.tableBlackTextColor());
+    }
+    if (tradingRenderer) {
+        tradingRenderer->applyColors();
+    }
+    setLayerNeedsDisplay(Layer::main);
 }
 
 SuperDOMView::~SuperDOMView() = default;

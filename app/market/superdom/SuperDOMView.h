@@ -123,6 +123,10 @@ public:
     const LadderServices& services() const { return services_; }
     void setServices(LadderServices services);
 
+    // Every colour again from the theme in force (the rows' texts are made
+    // again only once the series is cleared).
+    void applyThemeColors();
+
     // The background of the whole view; setting it repaints the main layer.
     const KXColor& backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(const KXColor& color);

@@ -326,8 +326,11 @@ void SuperDOMViewController::applyColors() {
         palette.setColor(QPalette::Window, Colors::shared().activeTabBackgroundColor());
         toolbarStack->setPalette(palette);
     }
+    if (positionsBar) {
+        positionsBar->applyThemeColors();
+    }
     if (superDOMView) {
-        superDOMView->tradingRenderer->applyColors();
+        superDOMView->applyThemeColors();
         superDOMView->series->clear(false);
         superDOMView->updateAll();
     }
