@@ -5,6 +5,7 @@
 #include "cache/QuoteBox.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/datasource/DataSourceParentView.h"
+#include "controls/inputs/EventMonitor.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Quote.h"
 #include "instruments/QuoteLeve2Group.h"
@@ -17,6 +18,7 @@
 #include "platform/MainQueue.h"
 #include "platform/NamedImage.h"
 #include "settings/CommonSettingsValues.h"
+#include "settings/HotKeyManager.h"
 #include "settings/Settings.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
@@ -27,7 +29,9 @@
 #include "workspace/records/Workspace.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPalette>
 #include <QVBoxLayout>
@@ -110,6 +114,7 @@ SuperDOMViewController::SuperDOMViewController(const PanelContext& context, QWid
 }
 
 SuperDOMViewController::~SuperDOMViewController() {
+    shiftMonitor_.reset();
     stopQuoteUpdates();
     redrawTarget_.store(nullptr);
 }
@@ -305,7 +310,49 @@ void SuperDOMViewController::viewDidLoad() {
             dswView->updateWidget(*selectedSymbolID());
         }
     });
+    // Shift from the windows' key events; the application going inactive
+    // (the global handler) or the focus leaving the panel lets it go.
+    shiftMonitor_ = std::make_unique<EventMonitor>(
+        EventMask::keyDown | EventMask::keyUp,
+        [self](QEvent*) {
+            if (self) {
+                self->shiftChanged(false);
+            }
+        },
+        [self](QEvent* event) -> QEvent* {
+            if (self && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
+                         event->type() == QEvent::ShortcutOverride)) {
+                const auto* key = static_cast<QKeyEvent*>(event);
+                if (key->key() == Qt::Key_Shift) {
+                    self->shiftChanged(event->type() != QEvent::KeyRelease);
+                }
+            }
+            return event;
+        });
+    shiftMonitor_->start();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now == nullptr || (now != this && !isAncestorOf(now))) {
+            shiftChanged(false);
+        }
+    });
     applyColors();
+}
+
+void SuperDOMViewController::shiftChanged(bool held) {
+    if (!superDOMView) {
+        return;
+    }
+    if (held) {
+        const std::shared_ptr<HotKeyManager> hotKeys = panelContext().hotKeys;
+        if (!hotKeys || hotKeys->lastResponder() != this) {
+            return;
+        }
+    }
+    if (superDOMView->shiftPressed != held) {
+        superDOMView->shiftPressed = held;
+        superDOMView->setLayerNeedsDisplay(DepthView::Layer::cursor);
+        superDOMView->update();
+    }
 }
 
 void SuperDOMViewController::showEvent(QShowEvent* event) {

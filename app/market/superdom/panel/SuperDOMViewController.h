@@ -33,6 +33,7 @@ class QAction;
 namespace quantelo {
 
 class DataSourceParentView;
+class EventMonitor;
 class PanelRegistry;
 class PositionsBar;
 class QLButton;
@@ -139,6 +140,12 @@ public:
     std::optional<SymbolID> currentSymbolID() const override;
     std::shared_ptr<IQuoteListener> dataSourceQuoteListener() override;
 
+    // Shift held or let go: the ladder's moving-order cursor follows it while
+    // this panel is the hot keys' last responder; any other moment leaves
+    // it. Focus leaving the panel or the application going inactive lets it
+    // go.
+    void shiftChanged(bool held);
+
     // Redraws asked by quote calls since the panel was made (any thread).
     int redrawRequests() const { return redrawRequests_.load(); }
 
@@ -158,6 +165,8 @@ private:
     void syncButton(QLButton* button, bool value);
 
     std::vector<ObserverRegistration> observers_;
+    // Shift presses and releases, at the windows, before the widgets.
+    std::unique_ptr<EventMonitor> shiftMonitor_;
     // The ladder's instrument as the quote calls read it: tradable id and
     // route, -1 while none.
     std::atomic<std::int64_t> watchedTradable_{-1};

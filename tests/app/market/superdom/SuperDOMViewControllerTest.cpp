@@ -13,11 +13,17 @@
 #include "market/superdom/SuperDOMView.h"
 #include "market/superdom/SuperDomSeries.h"
 #include "market/superdom/SuperDomTradingRenderer.h"
+#include "settings/HotKeyManager.h"
 #include "support/ManualMainQueue.h"
 #include "workspace/panel/PanelQuoteStore.h"
 #include "workspace/panel/PanelRegistry.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -246,6 +252,45 @@ TEST(SuperDOMViewControllerTest, OnlyTheLaddersInstrumentRedrawsIt) {
         const int before = panel->redrawRequests();
         c.call();
         EXPECT_EQ(panel->redrawRequests() - before, c.redraws);
+    }
+}
+
+TEST(SuperDOMViewControllerTest, ShiftReachesTheLadderOnlyWhileThePanelIsTheResponder) {
+    LadderPanelFixture f;
+    auto hotKeys = std::make_shared<HotKeyManager>();
+    f.context.hotKeys = hotKeys;
+    QWidget window;
+    auto* other = new QLineEdit(&window);
+    auto panel = std::make_unique<SuperDOMViewController>(f.context, &window);
+    panel->loadViewIfNeeded();
+    window.resize(500, 600);
+    window.show();
+    ASSERT_TRUE(window.windowHandle());
+    const auto shift = [&](QEvent::Type type) {
+        QKeyEvent event(type, Qt::Key_Shift, type == QEvent::KeyPress ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::sendEvent(window.windowHandle(), &event);
+    };
+    SuperDOMView& view = *panel->superDOMView;
+
+    hotKeys->setLastResponder(other);
+    shift(QEvent::KeyPress);
+    EXPECT_FALSE(view.shiftPressed);
+    shift(QEvent::KeyRelease);
+
+    hotKeys->setLastResponder(panel.get());
+    shift(QEvent::KeyPress);
+    EXPECT_TRUE(view.shiftPressed);
+    shift(QEvent::KeyRelease);
+    EXPECT_FALSE(view.shiftPressed);
+
+    // The focus leaving the panel lets Shift go.
+    shift(QEvent::KeyPress);
+    ASSERT_TRUE(view.shiftPressed);
+    panel->setFocus();
+    other->setFocus();
+    QCoreApplication::processEvents();
+    if (QApplication::focusWidget() == other) {
+        EXPECT_FALSE(view.shiftPressed);
     }
 }
 
