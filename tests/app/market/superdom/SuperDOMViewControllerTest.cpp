@@ -29,6 +29,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace quantelo {
 namespace {
@@ -253,6 +255,43 @@ TEST(SuperDOMViewControllerTest, OnlyTheLaddersInstrumentRedrawsIt) {
         c.call();
         EXPECT_EQ(panel->redrawRequests() - before, c.redraws);
     }
+}
+
+TEST(SuperDOMViewControllerTest, AThousandQuotesInASecondRedrawTheLadderAtMostFourTimes) {
+    LadderPanelFixture f;
+    auto panel = f.make();
+    const auto ladder = test::makeLadderView(10, 10);
+    panel->applyInstrument(ladder->symbol);
+    SuperDOMView& view = *panel->superDOMView;
+    double time = 0;
+    std::vector<std::pair<double, std::function<void()>>> due;
+    view.setDelayedRunner([&](int milliseconds, std::function<void()> block) {
+        due.emplace_back(time + milliseconds / 1000.0, std::move(block));
+    });
+    view.setClock([&] { return time; });
+    int redraws = 0;
+    for (int call = 0; call < 1000; ++call) {
+        time = call / 1000.0;
+        // The deferred redraws that fell due.
+        for (auto it = due.begin(); it != due.end();) {
+            if (it->first <= time) {
+                const auto block = std::move(it->second);
+                it = due.erase(it);
+                block();
+                ++redraws;
+            } else {
+                ++it;
+            }
+        }
+        const double stamp = view.lastUpdateDepthView.load();
+        panel->newQuote(ladder->symbol->quote(), KXSubscriptionType::quoteLevel1);
+        if (view.lastUpdateDepthView.load() != stamp) {
+            ++redraws;
+        }
+    }
+    EXPECT_EQ(panel->redrawRequests(), 1000);
+    EXPECT_LE(redraws, 4);
+    EXPECT_GE(redraws, 3);
 }
 
 TEST(SuperDOMViewControllerTest, ShiftReachesTheLadderOnlyWhileThePanelIsTheResponder) {
