@@ -11,6 +11,7 @@
 #include "login/ChangePasswordViewController.h"
 #include "lookup/SelectInstrumentView.h"
 #include "market/level2/MarketDepthTableViewController.h"
+#include "market/superdom/panel/SuperDOMViewController.h"
 #include "market/timesales/TimeSalesTableViewController.h"
 #include "market/watchlist/WatchListTableViewController.h"
 #include "messages/notifications/NotificationsViewController.h"
@@ -51,6 +52,7 @@ void registerPanelKinds(PanelRegistry& registry, std::function<void()> logoutByU
     }
     registerWatchListPanel(registry);
     MarketDepthTableViewController::registerIn(registry);
+    SuperDOMViewController::registerIn(registry);
     registerTimeSalesPanel(registry);
     registerPositionsPanel(registry);
     OrderEntryViewController::registerIn(registry);
