@@ -306,6 +306,13 @@ TEST_F(ToolbarTest, WidgetSlotsCountsAndDrops) {
     cache->unreadNotificationIDs.set({});
     control->updateNotificationsCounter();
     EXPECT_EQ(control->notificationsButton->counter, 0);
+    // A new alert counts at its own notice, not only at a changed one's.
+    auto added = std::make_shared<AlortModel>();
+    added->alortID = 4;
+    alorts[4] = added;
+    cache->alortsDictionary.set(alorts);
+    context.notifications->post("ALORT_ADD");
+    EXPECT_EQ(control->alortButton->counter, 3);
 
     // The default slots show Balance and Profit of the toolbar account.
     control->refreshValues(control->toolbarAccount(), control->toolbarAsset(), true);
