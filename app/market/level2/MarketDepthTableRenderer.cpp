@@ -69,33 +69,54 @@ void setTextColor(MarketDepthRow& row, const std::string& key, const QColor& col
 } // namespace
 
 MarketDepthTableRenderer::MarketDepthTableRenderer(DepthView* depthView)
-    : DepthBaseRenderer(depthView), limitOrderBackgroundColor(Colors::shared().limitOrderBackgroundColor()),
-      limitOrderTextColor(QColor(Qt::black)),
-      stopOrderBackgroundColor(Colors::shared().stopOrderBackgroundColor()),
-      stopOrderTextColor(QColor(Qt::white)), rowEvenColor(Colors::shared().tableCellBackgroundColor()),
-      rowOddColor(Colors::shared().tableCellAlternativeBackgroundColor()),
-      tierBidsTextColor{KXColor(Qt::white), KXColor(Qt::white), KXColor(Qt::white), KXColor(Qt::white),
-                        KXColor(Qt::white)},
-      tierOffersTextColor{KXColor(Qt::white), KXColor(Qt::white), KXColor(Qt::white), KXColor(Qt::white),
-                          KXColor(Qt::white)},
-      saturatedBidTextColor(QColor(Qt::white)), saturatedAskTextColor(QColor(Qt::white)),
-      bidTextColor(QColor(Qt::white)), askTextColor(QColor(Qt::white)),
-      sizeTextColor(Colors::shared().sizeTextColor()),
-      tierBidsBackgroundColor{KXColor(Colors::shared().tierBids1BackgroundColor()),
-                              KXColor(Colors::shared().tierBids2BackgroundColor()),
-                              KXColor(Colors::shared().tierBids3BackgroundColor()),
-                              KXColor(Colors::shared().tierBids4BackgroundColor()),
-                              KXColor(Colors::shared().tierBids5BackgroundColor())},
-      tierOffersBackgroundColor{KXColor(Colors::shared().tierOffers1BackgroundColor()),
-                                KXColor(Colors::shared().tierOffers2BackgroundColor()),
-                                KXColor(Colors::shared().tierOffers3BackgroundColor()),
-                                KXColor(Colors::shared().tierOffers4BackgroundColor()),
-                                KXColor(Colors::shared().tierOffers5BackgroundColor())},
-      saturatedAskBackgroundColor(Colors::shared().saturatedAskBackgroundColor()),
-      saturatedBidBackgroundColor(Colors::shared().saturatedBidBackgroundColor()),
-      bidBackgroundColor(Colors::shared().bidBackgroundColor()),
-      askBackgroundColor(Colors::shared().askBackgroundColor()),
-      sizeBackgroundColor(Colors::shared().sizeBackgroundColor()) {}
+    : DepthBaseRenderer(depthView), limitOrderBackgroundColor(QColor()), limitOrderTextColor(QColor()),
+      stopOrderBackgroundColor(QColor()), stopOrderTextColor(QColor()), rowEvenColor(QColor()),
+      rowOddColor(QColor()),
+      tierBidsTextColor{KXColor(QColor()), KXColor(QColor()), KXColor(QColor()), KXColor(QColor()),
+                        KXColor(QColor())},
+      tierOffersTextColor{KXColor(QColor()), KXColor(QColor()), KXColor(QColor()), KXColor(QColor()),
+                          KXColor(QColor())},
+      saturatedBidTextColor(QColor()), saturatedAskTextColor(QColor()), bidTextColor(QColor()),
+      askTextColor(QColor()), sizeTextColor(QColor()),
+      tierBidsBackgroundColor{KXColor(QColor()), KXColor(QColor()), KXColor(QColor()), KXColor(QColor()),
+                              KXColor(QColor())},
+      tierOffersBackgroundColor{KXColor(QColor()), KXColor(QColor()), KXColor(QColor()), KXColor(QColor()),
+                                KXColor(QColor())},
+      saturatedAskBackgroundColor(QColor()), saturatedBidBackgroundColor(QColor()),
+      bidBackgroundColor(QColor()), askBackgroundColor(QColor()), sizeBackgroundColor(QColor()) {
+    usePaletteColors();
+}
+
+void MarketDepthTableRenderer::usePaletteColors() {
+    const Colors& colors = Colors::shared();
+    const KXColor white(QColor(Qt::white));
+    limitOrderBackgroundColor = KXColor(colors.limitOrderBackgroundColor());
+    limitOrderTextColor = KXColor(QColor(Qt::black));
+    stopOrderBackgroundColor = KXColor(colors.stopOrderBackgroundColor());
+    stopOrderTextColor = white;
+    rowEvenColor = KXColor(colors.tableCellBackgroundColor());
+    rowOddColor = KXColor(colors.tableCellAlternativeBackgroundColor());
+    tierBidsTextColor.fill(white);
+    tierOffersTextColor.fill(white);
+    saturatedBidTextColor = saturatedAskTextColor = white;
+    bidTextColor = askTextColor = white;
+    sizeTextColor = KXColor(colors.sizeTextColor());
+    tierBidsBackgroundColor = {KXColor(colors.tierBids1BackgroundColor()),
+                               KXColor(colors.tierBids2BackgroundColor()),
+                               KXColor(colors.tierBids3BackgroundColor()),
+                               KXColor(colors.tierBids4BackgroundColor()),
+                               KXColor(colors.tierBids5BackgroundColor())};
+    tierOffersBackgroundColor = {KXColor(colors.tierOffers1BackgroundColor()),
+                                 KXColor(colors.tierOffers2BackgroundColor()),
+                                 KXColor(colors.tierOffers3BackgroundColor()),
+                                 KXColor(colors.tierOffers4BackgroundColor()),
+                                 KXColor(colors.tierOffers5BackgroundColor())};
+    saturatedAskBackgroundColor = KXColor(colors.saturatedAskBackgroundColor());
+    saturatedBidBackgroundColor = KXColor(colors.saturatedBidBackgroundColor());
+    bidBackgroundColor = KXColor(colors.bidBackgroundColor());
+    askBackgroundColor = KXColor(colors.askBackgroundColor());
+    sizeBackgroundColor = KXColor(colors.sizeBackgroundColor());
+}
 
 void MarketDepthTableRenderer::draw(QPainter& painter) {
     auto* view = qobject_cast<MarketDepthView*>(depthView());

@@ -63,6 +63,10 @@ public:
     std::vector<CustomMDRect> rectsBid;
     std::vector<CustomMDRect> rectsAsk;
 
+    // Every colour from the palette in force (white and black texts where
+    // the palette names none).
+    void usePaletteColors();
+
     // Background, the bid rows then the ask rows (fill, colours, texts),
     // then the grid. A view that is not a Level 2 view draws nothing and
     // keeps the hit rectangles.

@@ -19,6 +19,9 @@
 #include "platform/SerialQueue.h"
 #include "platform/TimerSource.h"
 #include "properties/editors/CustomizeControl.h"
+#include "properties/kinds/PriceDynProperty.h"
+#include "properties/model/IntPopUpDynProperty.h"
+#include "properties/model/PropertyType.h"
 #include "settings/CommonSettingsValues.h"
 #include "settings/Settings.h"
 #include "theme/Colors.h"
@@ -40,6 +43,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -629,6 +633,7 @@ void MarketDepthTableViewController::applyColorTheme() {
         marketDepthView->gridColor = KXColor(colors.tableGridColor());
         marketDepthView->textColor = colors.columnTextColor();
         marketDepthView->series->textColor = marketDepthView->textColor;
+        marketDepthView->marketDepthTableRenderer->usePaletteColors();
         marketDepthView->createColumns();
     }
     fullRedraw();
@@ -953,6 +958,37 @@ std::shared_ptr<IQuoteListener> MarketDepthTableViewController::dataSourceQuoteL
 
 void MarketDepthTableViewController::rebuildFocusChain() {}
 
-void MarketDepthTableViewController::didSelectPrice(double price) { (void)price; }
+void MarketDepthTableViewController::didSelectPrice(double price) { prepareLimitOrderAtPrice(price); }
+
+void MarketDepthTableViewController::prepareLimitOrderAtPrice(double price) {
+    if (!simpleOE) {
+        return;
+    }
+    constexpr int limit = static_cast<int>(OrderType::limit);
+    const auto typeRow = simpleOE->dynProperties.find(PropertyType::orderType);
+    auto* type = typeRow == simpleOE->dynProperties.end()
+                     ? nullptr
+                     : dynamic_cast<IntPopUpDynProperty*>(typeRow->second.get());
+    if (!type || std::none_of(type->items.begin(), type->items.end(),
+                              [](const IntPopUpDynProperty::Item& item) { return item.first == limit; })) {
+        return;
+    }
+    // Setting the value runs its closure (the builder's type) and selects
+    // the item in the editor.
+    type->setValue(limit);
+    if (const std::shared_ptr<DynPropertyReloadDelegate> reload = type->reloadDelegate.lock()) {
+        reload->reloadProperties();
+    }
+    const auto priceRow = simpleOE->dynProperties.find(PropertyType::price);
+    auto* field = priceRow == simpleOE->dynProperties.end()
+                      ? nullptr
+                      : dynamic_cast<PriceDynProperty*>(priceRow->second.get());
+    if (!field) {
+        return;
+    }
+    field->valueChanged(Decimal::fromDouble(price));
+    simpleOE->rebuildControls(false);
+    rebuildFocusChain();
+}
 
 } // namespace quantelo

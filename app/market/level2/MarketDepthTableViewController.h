@@ -187,7 +187,10 @@ public:
     std::optional<SymbolID> currentSymbolID() const override;
     std::shared_ptr<IQuoteListener> dataSourceQuoteListener() override;
     void rebuildFocusChain() override;
+    // A click on a depth row: the order bar becomes a limit order at the
+    // row's price (when it offers limit orders); nothing is sent.
     void didSelectPrice(double price) override;
+    void prepareLimitOrderAtPrice(double price);
 
 protected:
     void viewDidLoad() override;
