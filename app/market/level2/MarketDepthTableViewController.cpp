@@ -965,10 +965,14 @@ void MarketDepthTableViewController::prepareLimitOrderAtPrice(double price) {
         return;
     }
     constexpr int limit = static_cast<int>(OrderType::limit);
-    const auto typeRow = simpleOE->dynProperties.find(PropertyType::orderType);
-    auto* type = typeRow == simpleOE->dynProperties.end()
-                     ? nullptr
-                     : dynamic_cast<IntPopUpDynProperty*>(typeRow->second.get());
+    // The rows are held while they run: their closures may make the bar's
+    // rows anew.
+    const auto rowOf = [this](PropertyType kind) {
+        const auto found = simpleOE->dynProperties.find(kind);
+        return found == simpleOE->dynProperties.end() ? nullptr : found->second;
+    };
+    const std::shared_ptr<DynProperty> typeRow = rowOf(PropertyType::orderType);
+    auto* type = dynamic_cast<IntPopUpDynProperty*>(typeRow.get());
     if (!type || std::none_of(type->items.begin(), type->items.end(),
                               [](const IntPopUpDynProperty::Item& item) { return item.first == limit; })) {
         return;
@@ -979,10 +983,8 @@ void MarketDepthTableViewController::prepareLimitOrderAtPrice(double price) {
     if (const std::shared_ptr<DynPropertyReloadDelegate> reload = type->reloadDelegate.lock()) {
         reload->reloadProperties();
     }
-    const auto priceRow = simpleOE->dynProperties.find(PropertyType::price);
-    auto* field = priceRow == simpleOE->dynProperties.end()
-                      ? nullptr
-                      : dynamic_cast<PriceDynProperty*>(priceRow->second.get());
+    const std::shared_ptr<DynProperty> priceRow = rowOf(PropertyType::price);
+    auto* field = dynamic_cast<PriceDynProperty*>(priceRow.get());
     if (!field) {
         return;
     }

@@ -14,15 +14,21 @@
 #include "instruments/QuoteLevel2.h"
 #include "instruments/SymbolInfo.h"
 #include "market/level2/MDObject.h"
+#include "market/level2/MarketDepthRow.h"
 #include "market/level2/MarketDepthSeries.h"
 #include "market/level2/MarketDepthTableViewController.h"
 #include "market/level2/MarketDepthView.h"
 #include "platform/AppFolders.h"
+#include "properties/kinds/ColoringRule.h"
+#include "theme/branding/KXBrandingSettings.h"
+#include "trading/model/MarketOperationsBuilder.h"
+#include "trading/orderentry/SimpleOEController.h"
 #include "platform/BundleResources.h"
 #include "platform/QtMainQueue.h"
 #include "session/Session.h"
 #include "shell/ApplicationRoot.h"
 #include "stores/MarketOperationExecutor.h"
+#include "tables/engine/model/CustomColumnItem.h"
 #include "support/TestPaths.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
@@ -30,7 +36,10 @@
 #include "workspace/records/Workspace.h"
 #include "workspace/records/WorkspaceManager.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -245,6 +254,87 @@ TEST_F(MarketDepthPanelSimulatorTest, DeniedLevelTwoLeavesTheBookWithoutDepth) {
         }
     }
     EXPECT_TRUE(panel_->isVisible());
+}
+
+TEST_F(MarketDepthPanelSimulatorTest, SourceRulesColourTheirRowsAndAClickPreparesTheOrderBar) {
+    startSimulator(test::scenario(
+        "demo.json", [](nlohmann::ordered_json& json) { json["quotes"].erase("randomWalkMilliseconds"); }));
+    const ApplicationRoot root(test::session(), ApplicationRoot::Options::composedElsewhere());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    bool& testMode = KXBrandingSettings::shared().testMode;
+    const bool savedTestMode = testMode;
+    testMode = true;
+    ASSERT_NO_FATAL_FAILURE(openPanel(root));
+    testMode = savedTestMode;
+    ASSERT_TRUE(waitFor([&] { return marketLevels(series().valuesArrayBid) == 60; }));
+    MarketDepthView& view = *panel_->marketDepthView;
+
+    // One source's levels coloured by a rule.
+    ASSERT_FALSE(view.series->mdRowsBid.empty());
+    const auto sourceOf = [](const MarketDepthRow& row) {
+        return row.attributedStrings.at(row.source).text().toStdString();
+    };
+    const std::string chosen = sourceOf(*view.series->mdRowsBid.front());
+    const QColor ruleBack(0x12, 0x9a, 0x34);
+    view.coloringMethod = ColoringMethod::bySourceAndVolume;
+    view.sourceColoringRules = {{ComparationType::equal, chosen, QColor(Qt::white), ruleBack}};
+    view.sortedSourceRules = ColoringRule::sortedRules(view.sourceColoringRules);
+    panel_->fullRedraw();
+    const QImage picture = view.grab().toImage();
+    picture.save(QString::fromStdString((test::artefactFolder("market") / "market-depth-source-rule.png").string()));
+    std::set<std::string> seen;
+    int coloured = 0;
+    for (const auto* rows : {&view.series->mdRowsBid, &view.series->mdRowsAsk}) {
+        for (const auto& row : *rows) {
+            if (row->rowRect.bottom() >= view.height()) {
+                continue;
+            }
+            const QRectF& cell = row->sourceRect;
+            ASSERT_GT(cell.width(), 0);
+            const QColor shown = picture.pixelColor(static_cast<int>(cell.left()) + 2,
+                                                    static_cast<int>(cell.bottom()) - 2);
+            const bool matches = sourceOf(*row) == chosen;
+            EXPECT_EQ(shown == ruleBack, matches) << sourceOf(*row) << " at " << row->rowRect.top();
+            coloured += matches ? 1 : 0;
+            seen.insert(sourceOf(*row));
+        }
+    }
+    EXPECT_GT(coloured, 0);
+    EXPECT_EQ(seen.size(), 3u) << "three venues on screen";
+
+    // The snapshot button carries the visible rows, cells left to right.
+    auto* button = view.findChild<QAbstractButton*>(QStringLiteral("MarketDepthRowsBtn"));
+    ASSERT_NE(button, nullptr);
+    const auto snapshot = nlohmann::json::parse(button->accessibleDescription().toStdString());
+    ASSERT_EQ(snapshot["askTable"]["visibleRows"].size(), view.series->mdRowsAsk.size());
+    ASSERT_EQ(snapshot["askTable"]["columns"].size(), view.columnsAsk.size());
+    const MarketDepthRow& firstAsk = *view.series->mdRowsAsk.front();
+    for (std::size_t i = 0; i < view.columnsAsk.size(); ++i) {
+        if (view.columnsAsk[i]->identifier == view.identifierPrice) {
+            EXPECT_EQ(snapshot["askTable"]["visibleRows"][0]["cells"][i]["value"],
+                      firstAsk.attributedStrings.at(firstAsk.price).text().toStdString());
+        }
+    }
+
+    // A click on the third ask row: a limit order at its price in the bar,
+    // nothing sent.
+    const MarketDepthRow& ask = *view.series->mdRowsAsk.at(2);
+    const double price = ask.priceValue;
+    const std::size_t sentBefore = receivedCount(MessageID::newOrder);
+    const QPointF at = ask.rowRect.center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, view.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, view.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&view, &release);
+    drain();
+    ASSERT_NE(panel_->simpleOE, nullptr);
+    const auto& builder = *panel_->simpleOE->builder();
+    EXPECT_EQ(builder.orderType, OrderType::limit);
+    ASSERT_TRUE(builder.price.has_value());
+    EXPECT_EQ(builder.price->doubleValue(), price);
+    EXPECT_EQ(receivedCount(MessageID::newOrder), sentBefore);
 }
 
 } // namespace
