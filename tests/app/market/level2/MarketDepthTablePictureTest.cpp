@@ -2,6 +2,7 @@
 
 #include "../MarketTestApplication.h"
 #include "DepthTableFixture.h"
+#include "market/level2/MarketDepthScrollRenderer.h"
 #include "market/level2/MarketDepthSeries.h"
 #include "market/level2/MarketDepthView.h"
 #include "properties/kinds/ColoringRule.h"
@@ -100,6 +101,58 @@ TEST(MarketDepthTablePictureTest, EveryColouringMethodWithOwnOrdersInBothThemes)
         painter.end();
         EXPECT_TRUE(
             test::keepDepthPicture(sheet, std::string("level2-methods-") + (dark ? "dark" : "light") + ".png"));
+    }
+    test::applyMarketTheme(false);
+}
+
+// Legacy or overlay scroll bars as the picture says.
+class ScrollerPictureStyle : public QProxyStyle {
+public:
+    bool overlay = false;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        return hint == SH_ScrollBar_Transient ? (overlay ? 1 : 0)
+                                              : QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+TEST(MarketDepthTablePictureTest, LegacyAndOverlayScrollersInBothThemes) {
+    test::marketApplication();
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        test::applyMarketTheme(dark);
+        std::vector<QImage> views;
+        for (const bool overlay : {false, true}) {
+            ScrollerPictureStyle style;
+            style.overlay = overlay;
+            test::DepthTableFixture f;
+            MarketDepthView& view = *f.view;
+            view.setStyle(&style);
+            view.setClock([] { return 50.0; });
+            std::vector<DepthLevel> bids;
+            std::vector<DepthLevel> asks;
+            for (int i = 0; i < 60; ++i) {
+                bids.push_back(DepthLevel(6010.0 - 0.25 * i, 1 + i % 7).tier(i));
+                asks.push_back(DepthLevel(6010.25 + 0.25 * i, 1 + (i * 3) % 7).tier(i));
+            }
+            f.setLevels(bids, asks);
+            view.resize(420, 200);
+            view.updateAll();
+            view.series->setStartRowNum(18);
+            // The overlay knob shows after a scroll.
+            view.scrollRenderer->lastTime = 50.0;
+            view.updateAll();
+            views.push_back(view.grab().toImage());
+            view.setStyle(nullptr);
+        }
+        QImage sheet(views[0].width() * 2 + 10, views[0].height(), QImage::Format_ARGB32_Premultiplied);
+        sheet.fill(Qt::transparent);
+        QPainter painter(&sheet);
+        painter.drawImage(0, 0, views[0]);
+        painter.drawImage(views[0].width() + 10, 0, views[1]);
+        painter.end();
+        EXPECT_TRUE(
+            test::keepDepthPicture(sheet, std::string("level2-scroller-") + (dark ? "dark" : "light") + ".png"));
     }
     test::applyMarketTheme(false);
 }
