@@ -19,6 +19,12 @@
 #include "platform/SerialQueue.h"
 #include "platform/TimerSource.h"
 #include "properties/editors/CustomizeControl.h"
+#include "controls/keys/HotKeyAction.h"
+#include "trading/OrderPlacementQuestion.h"
+#include "trading/Validator.h"
+#include "trading/texts/MarketOperationUtils.h"
+#include "workspace/panel/PanelOrderCommands.h"
+#include "protocol/PositionEnums.h"
 #include "properties/kinds/PriceDynProperty.h"
 #include "properties/model/IntPopUpDynProperty.h"
 #include "properties/model/PropertyType.h"
@@ -38,6 +44,8 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
 #include <QMenu>
 #include <QPalette>
 #include <QPushButton>
@@ -991,6 +999,207 @@ void MarketDepthTableViewController::prepareLimitOrderAtPrice(double price) {
     field->valueChanged(Decimal::fromDouble(price));
     simpleOE->rebuildControls(false);
     rebuildFocusChain();
+}
+
+// ---- Quick trading
+
+namespace {
+
+bool isBuy(MarketOperationType side) { return side == MarketOperationType::buy; }
+
+} // namespace
+
+std::optional<Decimal> MarketDepthTableViewController::positionQuantity() {
+    const SymbolPtr symbol = selectedSymbol();
+    const std::shared_ptr<PanelOrderCommands> orders = panelContext().orders;
+    if (!symbol || !symbol->instrument() || !orders) {
+        return std::nullopt;
+    }
+    const bool net = symbol->instrument()->tradingPositionType == TradingPositionType::multiplePositionPerSide;
+    std::optional<Decimal> quantity = orders->openPositionsQuantity(selectedAccountID, *symbol, net);
+    // A net of sells counts negative; an order's quantity never does.
+    if (!quantity || quantity->isNaN() || quantity->isZero()) {
+        return std::nullopt;
+    }
+    return quantity->absoluteValue();
+}
+
+std::optional<Order> MarketDepthTableViewController::limitOrderAtQuote(MarketOperationType side) {
+    const SymbolPtr symbol = selectedSymbol();
+    if (!symbol || !simpleOE || !simpleOE->builder()->amount) {
+        return std::nullopt;
+    }
+    // A buy at the bid, a sell at the ask, through the account's spread.
+    const std::optional<Decimal> price = OrderPlacementQuestion::sidePrice(
+        *symbol, selectedAccountID, isBuy(side) ? MarketOperationType::sell : MarketOperationType::buy);
+    if (!price) {
+        return std::nullopt;
+    }
+    Order order;
+    order.setAmount(*simpleOE->builder()->amount);
+    order.orderType = OrderType::limit;
+    order.validity = simpleOE->builder()->validity;
+    order.setPrice(*price);
+    return order;
+}
+
+std::optional<Order> MarketDepthTableViewController::marketOrderByPositionAmount(MarketOperationType side) {
+    const SymbolPtr symbol = selectedSymbol();
+    if (!symbol || !simpleOE) {
+        return std::nullopt;
+    }
+    const std::optional<Decimal> quantity = positionQuantity();
+    if (!quantity) {
+        return std::nullopt;
+    }
+    Order order;
+    if (const std::optional<Decimal> price = OrderPlacementQuestion::sidePrice(*symbol, selectedAccountID, side)) {
+        order.setPrice(*price);
+    }
+    order.setAmount(*quantity);
+    order.validity = simpleOE->builder()->validity;
+    order.operationType = side;
+    order.orderType = OrderType::market;
+    return order;
+}
+
+std::optional<Order> MarketDepthTableViewController::orderWithPositionAmount() {
+    const std::optional<Decimal> quantity = positionQuantity();
+    if (!quantity || !simpleOE) {
+        return std::nullopt;
+    }
+    std::optional<Order> order = simpleOE->builder()->makeOrder();
+    if (order) {
+        order->setAmount(*quantity);
+    }
+    return order;
+}
+
+std::optional<Order> MarketDepthTableViewController::orderWithWorkingAmount(std::optional<std::int64_t> value) {
+    if (!value || *value <= 0 || !simpleOE) {
+        return std::nullopt;
+    }
+    std::optional<Order> order = simpleOE->builder()->makeOrder();
+    if (order) {
+        order->setAmount(Decimal::fromSigned(*value));
+    }
+    return order;
+}
+
+void MarketDepthTableViewController::sendQuickOrder(Order order, MarketOperationType side) {
+    if (!simpleOE || !simpleOE->builder()->symbolID) {
+        return;
+    }
+    // Just after an instrument change the bar may still show the last one.
+    const SymbolPtr symbol = selectedSymbol();
+    if (!symbol || *simpleOE->builder()->symbolID != symbol->symbolID()) {
+        return;
+    }
+    order.clientPanelID = simpleOE->clientPanelID;
+    order.operationType = side;
+    order.accountID = simpleOE->builder()->accountID;
+    order.setSymbol(symbol);
+    order.account = selectedAccount();
+    const PanelContext& context = panelContext();
+    const bool unlocked = !context.connection.isTradingUnlocked || context.connection.isTradingUnlocked();
+    if (unlocked) {
+        if (context.orders) {
+            context.orders->placeOrder(order);
+        }
+        return;
+    }
+    if (const Validator::Text refusal = Validator::checkCancelOrder(order, true);
+        refusal && context.trading.addErrorEvent) {
+        context.trading.addErrorEvent(*refusal);
+    }
+}
+
+void MarketDepthTableViewController::setQtyToOpenedPositions() {
+    const std::optional<Decimal> quantity = positionQuantity();
+    if (!quantity || !simpleOE) {
+        return;
+    }
+    simpleOE->builder()->amount = *quantity;
+    simpleOE->rebuildControls(false);
+    rebuildFocusChain();
+}
+
+void MarketDepthTableViewController::prepareLMTOrder() {
+    if (!simpleOE) {
+        return;
+    }
+    simpleOE->builder()->orderType = OrderType::limit;
+    simpleOE->rebuildControls(false);
+    rebuildFocusChain();
+    const auto found = simpleOE->dynProperties.find(PropertyType::price);
+    if (found == simpleOE->dynProperties.end()) {
+        return;
+    }
+    const std::weak_ptr<DynProperty> weak = found->second;
+    // The price field takes the focus on the next turn of the main queue.
+    QTimer::singleShot(0, this, [weak] {
+        if (const std::shared_ptr<DynProperty> row = weak.lock()) {
+            if (QWidget* editor = row->presentationView()) {
+                QWidget* field = editor->focusProxy() ? editor->focusProxy() : editor;
+                if (auto* text = editor->findChild<QLineEdit*>()) {
+                    field = text;
+                }
+                field->setFocus(Qt::OtherFocusReason);
+            }
+        }
+    });
+}
+
+bool MarketDepthTableViewController::performHotKeyAction(HotKeyAction action, std::optional<std::int64_t> value) {
+    using A = HotKeyAction;
+    const auto place = [this, action](std::optional<Order> order, MarketOperationType side) {
+        const QPointer<MarketDepthTableViewController> self(this);
+        std::string question;
+        if (order) {
+            const SymbolPtr symbol = selectedSymbol();
+            const AccountPtr account = selectedAccount();
+            std::string line = order->amount().stringValue();
+            if (symbol) {
+                line = MarketOperationUtils::orderLineText(
+                    OrderEntryViewController::environmentOf(panelContext()), &*order, side, order->orderType,
+                    order->validity, order->productType, order->amount().stringValue(), *symbol,
+                    order->orderType == OrderType::market ? std::nullopt
+                                                          : std::optional<Decimal>(order->price()),
+                    std::nullopt, std::nullopt, std::nullopt);
+            }
+            QString text = QString::fromStdString(localized("panel.Level2.hotkeys.ask.placeOrder"));
+            text.replace(text.indexOf(QStringLiteral("%@")), 2, QString::fromStdString(line));
+            const int at = text.indexOf(QStringLiteral("%@"));
+            if (at >= 0) {
+                text.replace(at, 2,
+                             QString::fromStdString(account ? account->displayName()
+                                                            : "#" + std::to_string(selectedAccountID)));
+            }
+            question = text.toStdString();
+        }
+        // The rules first (a refusal needs no order); a missing order then
+        // sends nothing.
+        return runTradingAction(action, question, [self, order, side] {
+            if (self && order) {
+                self->sendQuickOrder(*order, side);
+            }
+        });
+    };
+    const MarketOperationType buy = MarketOperationType::buy;
+    const MarketOperationType sell = MarketOperationType::sell;
+    switch (action) {
+    case A::setQtyToOpenedPositions: setQtyToOpenedPositions(); return true;
+    case A::prepareLMTOrder: prepareLMTOrder(); return true;
+    case A::placeBuyOrderAmountPosition: return place(orderWithPositionAmount(), buy);
+    case A::placeSellOrderAmountPosition: return place(orderWithPositionAmount(), sell);
+    case A::placeBuyOrderWorkingAmount: return place(orderWithWorkingAmount(value), buy);
+    case A::placeSellOrderWorkingAmount: return place(orderWithWorkingAmount(value), sell);
+    case A::buyMarketByPositionAmount: return place(marketOrderByPositionAmount(buy), buy);
+    case A::sellMarketByPositionAmount: return place(marketOrderByPositionAmount(sell), sell);
+    case A::buyBid: return place(limitOrderAtQuote(buy), buy);
+    case A::sellAsk: return place(limitOrderAtQuote(sell), sell);
+    default: return BaseViewController::performHotKeyAction(action, value);
+    }
 }
 
 } // namespace quantelo

@@ -44,6 +44,7 @@ class DataSourceParentView;
 class EventMonitor;
 class MarketDepthView;
 class MarketOperationsBuilder;
+class Order;
 class PanelRegistry;
 class PositionsBar;
 class SerialQueue;
@@ -187,6 +188,29 @@ public:
     std::optional<SymbolID> currentSymbolID() const override;
     std::shared_ptr<IQuoteListener> dataSourceQuoteListener() override;
     void rebuildFocusChain() override;
+    // ---- Quick trading (hot keys)
+    // The ten depth actions; every one that places an order runs under the
+    // hot keys' trading rules (account and instrument needed, asked first
+    // when the settings want placements confirmed, one order a press).
+    bool performHotKeyAction(HotKeyAction action, std::optional<std::int64_t> value) override;
+    // The quantity of the account's open position in the panel's instrument:
+    // the net of its positions for instruments with one position a side,
+    // else that of the newest; none without one.
+    std::optional<Decimal> positionQuantity();
+    void setQtyToOpenedPositions();
+    void prepareLMTOrder();
+    // Completes the order with the panel's instrument, account and id and
+    // sends it while trading is unlocked (else the lock's refusal goes to
+    // the event log); nothing unless the order bar shows the panel's
+    // instrument.
+    void sendQuickOrder(Order order, MarketOperationType side);
+    // The actions' orders, made as the key is pressed; none when a
+    // precondition misses.
+    std::optional<Order> limitOrderAtQuote(MarketOperationType side);
+    std::optional<Order> marketOrderByPositionAmount(MarketOperationType side);
+    std::optional<Order> orderWithPositionAmount();
+    std::optional<Order> orderWithWorkingAmount(std::optional<std::int64_t> value);
+
     // A click on a depth row: the order bar becomes a limit order at the
     // row's price (when it offers limit orders); nothing is sent.
     void didSelectPrice(double price) override;

@@ -9,6 +9,14 @@
 #include "support/TestSession.h"
 
 #include "cache/DataCache.h"
+#include "codec/wire/FieldID.h"
+#include "codec/wire/GroupType.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageID.h"
+#include "codec/wire/TypedFieldAccess.h"
+#include "controls/buttons/ConfirmationPresenter.h"
+#include "controls/buttons/QLTradeButton.h"
+#include "settings/HotKeyManager.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/QuoteLevel2.h"
@@ -41,6 +49,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QImage>
+#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -335,6 +344,112 @@ TEST_F(MarketDepthPanelSimulatorTest, SourceRulesColourTheirRowsAndAClickPrepare
     ASSERT_TRUE(builder.price.has_value());
     EXPECT_EQ(builder.price->doubleValue(), price);
     EXPECT_EQ(receivedCount(MessageID::newOrder), sentBefore);
+}
+
+// Holds the question open until the test answers; records what it asked.
+class AnsweringPresenter : public ConfirmationPresenter {
+public:
+    AnsweringPresenter() : previous_(ConfirmationPresenter::installed()) { ConfirmationPresenter::install(this); }
+    ~AnsweringPresenter() override { ConfirmationPresenter::install(previous_); }
+
+    std::shared_ptr<Alert> showConfirmation(const std::string&, const std::string& message,
+                                            std::optional<std::string>, std::optional<std::string>,
+                                            std::optional<std::string>, std::function<void()> onConfirm,
+                                            std::function<void()>, bool) override {
+        questions.push_back(message);
+        yes = std::move(onConfirm);
+        return nullptr;
+    }
+    void showInformation(const std::string& message) override { messages.push_back(message); }
+
+    std::vector<std::string> questions;
+    std::vector<std::string> messages;
+    std::function<void()> yes;
+
+private:
+    ConfirmationPresenter* previous_;
+};
+
+TEST_F(MarketDepthPanelSimulatorTest, HotKeyPlacesThePositionsQuantityAndTheBarBuysAtAClickedPrice) {
+    startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+        test::makeDemoTradable(json, kDepthAccount);
+        for (auto& message : json["transfer"]) {
+            if (message["type"] == "openPosition" && message["fields"]["positionId"] == 7002) {
+                message["fields"]["amount"] = 2.0;
+            }
+        }
+    }));
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    AnsweringPresenter presenter;
+    ASSERT_NO_FATAL_FAILURE(openPanel(root));
+    root.panelContext().settings->confirmOrderPlacement = true;
+    ASSERT_TRUE(waitFor([&] { return panel_->positionQuantity() == Decimal(2); }));
+    ASSERT_TRUE(waitFor([&] { return marketLevels(series().valuesArrayAsk) == 60; }));
+    const auto newOrders = [&] {
+        std::vector<std::shared_ptr<const Message>> orders;
+        for (const auto& received : sim_->received()) {
+            if (received.message->type() == static_cast<std::int16_t>(rawValue(MessageID::newOrder))) {
+                orders.push_back(received.message);
+            }
+        }
+        return orders;
+    };
+    const std::size_t before = newOrders().size();
+
+    // The default Shift+Ctrl+3: one question, nothing before Yes, one order after.
+    const QKeyEvent key(QEvent::KeyPress, Qt::Key_3, Qt::ShiftModifier | Qt::ControlModifier, 0, 0, 0);
+    EXPECT_TRUE(root.hotKeys()->handleKeyDown(key, panel_.get()));
+    ASSERT_EQ(presenter.questions.size(), 1u);
+    EXPECT_NE(presenter.questions[0].find("account"), std::string::npos) << presenter.questions[0];
+    EXPECT_TRUE(root.hotKeys()->handleKeyDown(key, panel_.get())) << "a press while asking";
+    const QKeyEvent repeat(QEvent::KeyPress, Qt::Key_3, Qt::ShiftModifier | Qt::ControlModifier, 0, 0, 0,
+                           QString(), true);
+    root.hotKeys()->handleKeyDown(repeat, panel_.get());
+    EXPECT_EQ(presenter.questions.size(), 1u);
+    drain();
+    EXPECT_EQ(newOrders().size(), before);
+    ASSERT_TRUE(presenter.yes);
+    presenter.yes();
+    ASSERT_TRUE(waitFor([&] { return newOrders().size() == before + 1; }));
+    // A request's order sits in its order group when it has one.
+    const auto orderOf = [](const Message& message) -> const FieldOwner& {
+        const auto* groups = message.groupsForType(GroupType::order);
+        return groups && !groups->empty() ? static_cast<const FieldOwner&>(*groups->front())
+                                          : static_cast<const FieldOwner&>(message);
+    };
+    const FieldOwner& sent = orderOf(*newOrders().back());
+    EXPECT_EQ(getInt8(sent, FieldID::operationType), std::optional<std::int8_t>(0)) << "a buy";
+    const std::optional<double> amount = getDouble(sent, FieldID::amount);
+    ASSERT_TRUE(amount);
+    EXPECT_DOUBLE_EQ(*amount, 2.0);
+
+    // A click on an ask row, then the bar's Buy: one limit at that price.
+    MarketDepthView& view = *panel_->marketDepthView;
+    panel_->fullRedraw();
+    view.grab();
+    const MarketDepthRow& ask = *view.series->mdRowsAsk.at(1);
+    const double price = ask.priceValue;
+    const QPointF at = ask.rowRect.center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, view.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, view.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&view, &release);
+    drain();
+    ASSERT_EQ(panel_->simpleOE->builder()->orderType, OrderType::limit);
+    // The bar asks in a box of its own: placements unconfirmed from here.
+    root.panelContext().settings->confirmOrderPlacement = false;
+    panel_->simpleOE->buySellAction(panel_->simpleOE->buyButton());
+    drain();
+    ASSERT_TRUE(waitFor([&] { return newOrders().size() == before + 2; }))
+        << newOrders().size() - before << " sent; " << panel_->simpleOE->buyError().value_or("");
+    const FieldOwner& limit = orderOf(*newOrders().back());
+    EXPECT_EQ(getInt8(limit, FieldID::orderType), std::optional<std::int8_t>(static_cast<std::int8_t>(OrderType::limit)));
+    const std::optional<double> limitPrice = getDouble(limit, FieldID::price);
+    ASSERT_TRUE(limitPrice);
+    EXPECT_DOUBLE_EQ(*limitPrice, price);
 }
 
 } // namespace
