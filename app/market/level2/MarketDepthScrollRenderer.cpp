@@ -46,7 +46,9 @@ MarketDepthScrollRenderer::MarketDepthScrollRenderer(DepthView* depthView)
     };
 }
 
-MarketDepthView* MarketDepthScrollRenderer::view() const { return qobject_cast<MarketDepthView*>(depthView()); }
+MarketDepthView* MarketDepthScrollRenderer::view() const {
+    return qobject_cast<MarketDepthView*>(depthView());
+}
 
 double MarketDepthScrollRenderer::now() const {
     const DepthView* owner = depthView();
@@ -93,7 +95,8 @@ QRectF MarketDepthScrollRenderer::knobRectangle() const {
         return {left, rectangle.top(), scrollerWidth, track};
     }
     const double knob = std::max(track * track / content, minScrollSize);
-    const double offset = owner->series->startRowNum() * owner->rowHeight * (track - knob) / (content - track);
+    const double offset =
+        owner->series->startRowNum() * owner->rowHeight * (track - knob) / (content - track);
     return {left, rectangle.top() + offset, scrollerWidth, knob};
 }
 

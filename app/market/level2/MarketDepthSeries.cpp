@@ -280,8 +280,9 @@ void MarketDepthSeries::fillSnapshot() const {
             drawn.height = view->rowHeight;
             for (const DepthColumnKind kind : kinds) {
                 const auto text = row->attributedStrings.find(rowKeyOf(*row, kind));
-                drawn.cells.push_back(
-                    {text == row->attributedStrings.end() ? std::string() : text->second.text().toStdString()});
+                drawn.cells.push_back({text == row->attributedStrings.end()
+                                           ? std::string()
+                                           : text->second.text().toStdString()});
             }
             drawnRows.push_back(std::move(drawn));
         }

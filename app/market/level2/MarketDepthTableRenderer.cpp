@@ -34,10 +34,16 @@ QColor withAlpha(QColor color, double alpha) {
 
 // The cells of a row in column order.
 std::array<const QRectF*, 10> cellsOf(const MarketDepthRow& row) {
-    return {&row.timeRect,         &row.priceRect, &row.sizeRect,
-            &row.sourceRect,       &row.mpidRect,  &row.totalSizeRect,
-            &row.vwapRect,         &row.counterCcyValueRect,
-            &row.counterCcyTotalValueRect, &row.numberOfOrdersRect};
+    return {&row.timeRect,
+            &row.priceRect,
+            &row.sizeRect,
+            &row.sourceRect,
+            &row.mpidRect,
+            &row.totalSizeRect,
+            &row.vwapRect,
+            &row.counterCcyValueRect,
+            &row.counterCcyTotalValueRect,
+            &row.numberOfOrdersRect};
 }
 
 bool isStopKind(OrderType type) {
@@ -71,15 +77,15 @@ void setTextColor(MarketDepthRow& row, const std::string& key, const QColor& col
 MarketDepthTableRenderer::MarketDepthTableRenderer(DepthView* depthView)
     : DepthBaseRenderer(depthView), limitOrderBackgroundColor(QColor()), limitOrderTextColor(QColor()),
       stopOrderBackgroundColor(QColor()), stopOrderTextColor(QColor()), rowEvenColor(QColor()),
-      rowOddColor(QColor()),
-      tierBidsTextColor{KXColor(QColor()), KXColor(QColor()), KXColor(QColor()), KXColor(QColor()),
-                        KXColor(QColor())},
+      rowOddColor(QColor()), tierBidsTextColor{KXColor(QColor()), KXColor(QColor()), KXColor(QColor()),
+                                               KXColor(QColor()), KXColor(QColor())},
       tierOffersTextColor{KXColor(QColor()), KXColor(QColor()), KXColor(QColor()), KXColor(QColor()),
                           KXColor(QColor())},
       saturatedBidTextColor(QColor()), saturatedAskTextColor(QColor()), bidTextColor(QColor()),
-      askTextColor(QColor()), sizeTextColor(QColor()),
-      tierBidsBackgroundColor{KXColor(QColor()), KXColor(QColor()), KXColor(QColor()), KXColor(QColor()),
-                              KXColor(QColor())},
+      askTextColor(QColor()),
+      sizeTextColor(QColor()), tierBidsBackgroundColor{KXColor(QColor()), KXColor(QColor()),
+                                                       KXColor(QColor()), KXColor(QColor()),
+                                                       KXColor(QColor())},
       tierOffersBackgroundColor{KXColor(QColor()), KXColor(QColor()), KXColor(QColor()), KXColor(QColor()),
                                 KXColor(QColor())},
       saturatedAskBackgroundColor(QColor()), saturatedBidBackgroundColor(QColor()),
@@ -101,16 +107,14 @@ void MarketDepthTableRenderer::usePaletteColors() {
     saturatedBidTextColor = saturatedAskTextColor = white;
     bidTextColor = askTextColor = white;
     sizeTextColor = KXColor(colors.sizeTextColor());
-    tierBidsBackgroundColor = {KXColor(colors.tierBids1BackgroundColor()),
-                               KXColor(colors.tierBids2BackgroundColor()),
-                               KXColor(colors.tierBids3BackgroundColor()),
-                               KXColor(colors.tierBids4BackgroundColor()),
-                               KXColor(colors.tierBids5BackgroundColor())};
-    tierOffersBackgroundColor = {KXColor(colors.tierOffers1BackgroundColor()),
-                                 KXColor(colors.tierOffers2BackgroundColor()),
-                                 KXColor(colors.tierOffers3BackgroundColor()),
-                                 KXColor(colors.tierOffers4BackgroundColor()),
-                                 KXColor(colors.tierOffers5BackgroundColor())};
+    tierBidsBackgroundColor = {
+        KXColor(colors.tierBids1BackgroundColor()), KXColor(colors.tierBids2BackgroundColor()),
+        KXColor(colors.tierBids3BackgroundColor()), KXColor(colors.tierBids4BackgroundColor()),
+        KXColor(colors.tierBids5BackgroundColor())};
+    tierOffersBackgroundColor = {
+        KXColor(colors.tierOffers1BackgroundColor()), KXColor(colors.tierOffers2BackgroundColor()),
+        KXColor(colors.tierOffers3BackgroundColor()), KXColor(colors.tierOffers4BackgroundColor()),
+        KXColor(colors.tierOffers5BackgroundColor())};
     saturatedAskBackgroundColor = KXColor(colors.saturatedAskBackgroundColor());
     saturatedBidBackgroundColor = KXColor(colors.saturatedBidBackgroundColor());
     bidBackgroundColor = KXColor(colors.bidBackgroundColor());
@@ -173,8 +177,7 @@ void MarketDepthTableRenderer::colourRow(const MarketDepthView& view, MarketDept
         }
         return;
     }
-    const QColor parity =
-        (row.sequenceNumber % 2 != 0 ? rowOddColor : rowEvenColor).currentColor();
+    const QColor parity = (row.sequenceNumber % 2 != 0 ? rowOddColor : rowEvenColor).currentColor();
     switch (method) {
     case ColoringMethod::none: fill(parity); return;
     case ColoringMethod::byPriceLevel: {
@@ -226,8 +229,8 @@ void MarketDepthTableRenderer::colourRow(const MarketDepthView& view, MarketDept
         const QRectF bar = isBid ? QRectF(cell.right() - width, cell.top(), width, cell.height())
                                  : QRectF(cell.left(), cell.top(), width, cell.height());
         painter.fillRect(bar, sizeBackgroundColor.currentColor());
-        applyTextColors(row, (isBid ? bidTextColor : askTextColor).currentColor(), sizeTextColor.currentColor(),
-                        method);
+        applyTextColors(row, (isBid ? bidTextColor : askTextColor).currentColor(),
+                        sizeTextColor.currentColor(), method);
         fill((isBid ? bidBackgroundColor : askBackgroundColor).currentColor());
         return;
     }
@@ -304,7 +307,8 @@ void MarketDepthTableRenderer::drawRowTexts(MarketDepthRow& row, QPainter& paint
         {row.mpid, row.mpidRect, view->allowMpidColumn, view->identifierMpid},
         {row.totalSize, row.totalSizeRect, view->allowTotalSizeColumn, view->identifierTotalSize},
         {row.vwap, row.vwapRect, view->allowVwapColumn, view->identifierVwap},
-        {row.counterCcy, row.counterCcyValueRect, view->allowCounterCcyValueColumn, view->identifierCounterCcy},
+        {row.counterCcy, row.counterCcyValueRect, view->allowCounterCcyValueColumn,
+         view->identifierCounterCcy},
         {row.counterCcyTotal, row.counterCcyTotalValueRect, view->allowCounterCcyTotalValueColumn,
          view->identifierCounterCcyTotal},
         {row.numberOfOrders, row.numberOfOrdersRect, view->allowNumberOfOrdersColumn,
@@ -319,8 +323,9 @@ void MarketDepthTableRenderer::drawRowTexts(MarketDepthRow& row, QPainter& paint
             return;
         }
         Qt::Alignment alignment = Qt::AlignLeft;
-        const auto item = std::find_if(view->columnsAll.begin(), view->columnsAll.end(),
-                                       [&](const auto& column) { return column->identifier == cell.identifier; });
+        const auto item =
+            std::find_if(view->columnsAll.begin(), view->columnsAll.end(),
+                         [&](const auto& column) { return column->identifier == cell.identifier; });
         if (item != view->columnsAll.end() && (*item)->alignment) {
             alignment = *(*item)->alignment;
         }
@@ -353,14 +358,20 @@ void MarketDepthTableRenderer::drawGrid(const MarketDepthView& view, QPainter& p
         for (const auto& row : rows) {
             const QRectF& frame = row->rowRect;
             if (horizontal) {
-                painter.drawLine(QPointF(frame.left(), frame.bottom()), QPointF(frame.right(), frame.bottom()));
+                painter.drawLine(QPointF(frame.left(), frame.bottom()),
+                                 QPointF(frame.right(), frame.bottom()));
             }
             if (!vertical) {
                 continue;
             }
-            const QRectF* edges[] = {isBid ? nullptr : &row->timeRect, &row->priceRect, &row->sizeRect,
-                                     &row->sourceRect,  &row->mpidRect,  &row->totalSizeRect,
-                                     &row->vwapRect,    &row->counterCcyValueRect};
+            const QRectF* edges[] = {isBid ? nullptr : &row->timeRect,
+                                     &row->priceRect,
+                                     &row->sizeRect,
+                                     &row->sourceRect,
+                                     &row->mpidRect,
+                                     &row->totalSizeRect,
+                                     &row->vwapRect,
+                                     &row->counterCcyValueRect};
             for (const QRectF* cell : edges) {
                 if (cell && cell->left() > 0) {
                     painter.drawLine(QPointF(cell->left(), top), QPointF(cell->left(), frame.bottom()));

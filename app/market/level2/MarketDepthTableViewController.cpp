@@ -5,6 +5,7 @@
 #include "cache/QuoteBox.h"
 #include "controls/datasource/DataSourceParentView.h"
 #include "controls/inputs/EventMonitor.h"
+#include "controls/keys/HotKeyAction.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "instruments/Quote.h"
@@ -19,23 +20,22 @@
 #include "platform/SerialQueue.h"
 #include "platform/TimerSource.h"
 #include "properties/editors/CustomizeControl.h"
-#include "controls/keys/HotKeyAction.h"
-#include "trading/OrderPlacementQuestion.h"
-#include "trading/Validator.h"
-#include "trading/texts/MarketOperationUtils.h"
-#include "workspace/panel/PanelOrderCommands.h"
-#include "protocol/PositionEnums.h"
 #include "properties/kinds/PriceDynProperty.h"
 #include "properties/model/IntPopUpDynProperty.h"
 #include "properties/model/PropertyType.h"
+#include "protocol/PositionEnums.h"
 #include "settings/CommonSettingsValues.h"
 #include "settings/Settings.h"
 #include "theme/Colors.h"
 #include "theme/KXColor.h"
 #include "trading/Order.h"
+#include "trading/OrderPlacementQuestion.h"
+#include "trading/Validator.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/OrderEntryViewController.h"
 #include "trading/positions/PositionsBar.h"
+#include "trading/texts/MarketOperationUtils.h"
+#include "workspace/panel/PanelOrderCommands.h"
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/MarketDepthTestObject.h"
 #include "workspace/records/ToolbarPreferences.h"
@@ -45,10 +45,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTimer>
 #include <QMenu>
 #include <QPalette>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -1015,7 +1015,8 @@ std::optional<Decimal> MarketDepthTableViewController::positionQuantity() {
     if (!symbol || !symbol->instrument() || !orders) {
         return std::nullopt;
     }
-    const bool net = symbol->instrument()->tradingPositionType == TradingPositionType::multiplePositionPerSide;
+    const bool net =
+        symbol->instrument()->tradingPositionType == TradingPositionType::multiplePositionPerSide;
     std::optional<Decimal> quantity = orders->openPositionsQuantity(selectedAccountID, *symbol, net);
     // A net of sells counts negative; an order's quantity never does.
     if (!quantity || quantity->isNaN() || quantity->isZero()) {
@@ -1053,7 +1054,8 @@ std::optional<Order> MarketDepthTableViewController::marketOrderByPositionAmount
         return std::nullopt;
     }
     Order order;
-    if (const std::optional<Decimal> price = OrderPlacementQuestion::sidePrice(*symbol, selectedAccountID, side)) {
+    if (const std::optional<Decimal> price =
+            OrderPlacementQuestion::sidePrice(*symbol, selectedAccountID, side)) {
         order.setPrice(*price);
     }
     order.setAmount(*quantity);
@@ -1075,7 +1077,8 @@ std::optional<Order> MarketDepthTableViewController::orderWithPositionAmount() {
     return order;
 }
 
-std::optional<Order> MarketDepthTableViewController::orderWithWorkingAmount(std::optional<std::int64_t> value) {
+std::optional<Order>
+MarketDepthTableViewController::orderWithWorkingAmount(std::optional<std::int64_t> value) {
     if (!value || *value <= 0 || !simpleOE) {
         return std::nullopt;
     }
@@ -1150,7 +1153,8 @@ void MarketDepthTableViewController::prepareLMTOrder() {
     });
 }
 
-bool MarketDepthTableViewController::performHotKeyAction(HotKeyAction action, std::optional<std::int64_t> value) {
+bool MarketDepthTableViewController::performHotKeyAction(HotKeyAction action,
+                                                         std::optional<std::int64_t> value) {
     using A = HotKeyAction;
     const auto place = [this, action](std::optional<Order> order, MarketOperationType side) {
         const QPointer<MarketDepthTableViewController> self(this);

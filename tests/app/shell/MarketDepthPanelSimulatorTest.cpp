@@ -16,7 +16,6 @@
 #include "codec/wire/TypedFieldAccess.h"
 #include "controls/buttons/ConfirmationPresenter.h"
 #include "controls/buttons/QLTradeButton.h"
-#include "settings/HotKeyManager.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/QuoteLevel2.h"
@@ -27,29 +26,30 @@
 #include "market/level2/MarketDepthTableViewController.h"
 #include "market/level2/MarketDepthView.h"
 #include "platform/AppFolders.h"
-#include "properties/kinds/ColoringRule.h"
-#include "theme/branding/KXBrandingSettings.h"
-#include "trading/model/MarketOperationsBuilder.h"
-#include "trading/orderentry/SimpleOEController.h"
 #include "platform/BundleResources.h"
 #include "platform/QtMainQueue.h"
+#include "properties/kinds/ColoringRule.h"
 #include "session/Session.h"
+#include "settings/HotKeyManager.h"
 #include "shell/ApplicationRoot.h"
 #include "stores/MarketOperationExecutor.h"
-#include "tables/engine/model/CustomColumnItem.h"
 #include "support/TestPaths.h"
+#include "tables/engine/model/CustomColumnItem.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
+#include "theme/branding/KXBrandingSettings.h"
 #include "trading/Order.h"
+#include "trading/model/MarketOperationsBuilder.h"
+#include "trading/orderentry/SimpleOEController.h"
 #include "workspace/records/Workspace.h"
 #include "workspace/records/WorkspaceManager.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QMouseEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -290,7 +290,8 @@ TEST_F(MarketDepthPanelSimulatorTest, SourceRulesColourTheirRowsAndAClickPrepare
     view.sortedSourceRules = ColoringRule::sortedRules(view.sourceColoringRules);
     panel_->fullRedraw();
     const QImage picture = view.grab().toImage();
-    picture.save(QString::fromStdString((test::artefactFolder("market") / "market-depth-source-rule.png").string()));
+    picture.save(
+        QString::fromStdString((test::artefactFolder("market") / "market-depth-source-rule.png").string()));
     std::set<std::string> seen;
     int coloured = 0;
     for (const auto* rows : {&view.series->mdRowsBid, &view.series->mdRowsAsk}) {
@@ -300,8 +301,8 @@ TEST_F(MarketDepthPanelSimulatorTest, SourceRulesColourTheirRowsAndAClickPrepare
             }
             const QRectF& cell = row->sourceRect;
             ASSERT_GT(cell.width(), 0);
-            const QColor shown = picture.pixelColor(static_cast<int>(cell.left()) + 2,
-                                                    static_cast<int>(cell.bottom()) - 2);
+            const QColor shown =
+                picture.pixelColor(static_cast<int>(cell.left()) + 2, static_cast<int>(cell.bottom()) - 2);
             const bool matches = sourceOf(*row) == chosen;
             EXPECT_EQ(shown == ruleBack, matches) << sourceOf(*row) << " at " << row->rowRect.top();
             coloured += matches ? 1 : 0;
@@ -349,7 +350,9 @@ TEST_F(MarketDepthPanelSimulatorTest, SourceRulesColourTheirRowsAndAClickPrepare
 // Holds the question open until the test answers; records what it asked.
 class AnsweringPresenter : public ConfirmationPresenter {
 public:
-    AnsweringPresenter() : previous_(ConfirmationPresenter::installed()) { ConfirmationPresenter::install(this); }
+    AnsweringPresenter() : previous_(ConfirmationPresenter::installed()) {
+        ConfirmationPresenter::install(this);
+    }
     ~AnsweringPresenter() override { ConfirmationPresenter::install(previous_); }
 
     std::shared_ptr<Alert> showConfirmation(const std::string&, const std::string& message,
@@ -446,7 +449,8 @@ TEST_F(MarketDepthPanelSimulatorTest, HotKeyPlacesThePositionsQuantityAndTheBarB
     ASSERT_TRUE(waitFor([&] { return newOrders().size() == before + 2; }))
         << newOrders().size() - before << " sent; " << panel_->simpleOE->buyError().value_or("");
     const FieldOwner& limit = orderOf(*newOrders().back());
-    EXPECT_EQ(getInt8(limit, FieldID::orderType), std::optional<std::int8_t>(static_cast<std::int8_t>(OrderType::limit)));
+    EXPECT_EQ(getInt8(limit, FieldID::orderType),
+              std::optional<std::int8_t>(static_cast<std::int8_t>(OrderType::limit)));
     const std::optional<double> limitPrice = getDouble(limit, FieldID::price);
     ASSERT_TRUE(limitPrice);
     EXPECT_DOUBLE_EQ(*limitPrice, price);

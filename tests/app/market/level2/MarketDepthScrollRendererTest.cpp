@@ -51,7 +51,8 @@ struct ScrollFixture {
     double clock = 100;
     std::vector<std::pair<double, std::function<void()>>> timers;
 
-    explicit ScrollFixture(bool overlay, int rows) : view(*table.view), scroller(*table.view->scrollRenderer) {
+    explicit ScrollFixture(bool overlay, int rows)
+        : view(*table.view), scroller(*table.view->scrollRenderer) {
         style.overlay = overlay;
         view.setStyle(&style);
         view.setClock([this] { return clock; });
@@ -85,7 +86,8 @@ struct ScrollFixture {
     // Runs the timers due by the clock, in order.
     void advanceTo(double time) {
         while (true) {
-            auto due = std::find_if(timers.begin(), timers.end(), [&](const auto& t) { return t.first <= time; });
+            auto due =
+                std::find_if(timers.begin(), timers.end(), [&](const auto& t) { return t.first <= time; });
             if (due == timers.end()) {
                 break;
             }

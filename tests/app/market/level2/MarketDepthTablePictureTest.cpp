@@ -65,9 +65,12 @@ void fillPictureBook(MarketDepthSeries& series, MarketDepthTableRenderer& render
 
 TEST(MarketDepthTablePictureTest, EveryColouringMethodWithOwnOrdersInBothThemes) {
     test::marketApplication();
-    const ColoringMethod methods[] = {ColoringMethod::none,           ColoringMethod::byPriceLevel,
-                                      ColoringMethod::relativeToVolume, ColoringMethod::stepToMaxVolume,
-                                      ColoringMethod::byUpdateTime,   ColoringMethod::sizeHistogram,
+    const ColoringMethod methods[] = {ColoringMethod::none,
+                                      ColoringMethod::byPriceLevel,
+                                      ColoringMethod::relativeToVolume,
+                                      ColoringMethod::stepToMaxVolume,
+                                      ColoringMethod::byUpdateTime,
+                                      ColoringMethod::sizeHistogram,
                                       ColoringMethod::bySourceAndVolume};
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
@@ -81,10 +84,10 @@ TEST(MarketDepthTablePictureTest, EveryColouringMethodWithOwnOrdersInBothThemes)
             view.allowTotalSizeColumn = true;
             view.createColumns();
             view.coloringMethod = method;
-            view.sortedSourceRules =
-                ColoringRule::sortedRules({{ComparationType::equal, "BATS", QColor(Qt::white), QColor(20, 140, 60)}});
-            view.sortedVolumeRules =
-                ColoringRule::sortedRules({{ComparationType::greater, "30", QColor(Qt::black), QColor(250, 210, 90)}});
+            view.sortedSourceRules = ColoringRule::sortedRules(
+                {{ComparationType::equal, "BATS", QColor(Qt::white), QColor(20, 140, 60)}});
+            view.sortedVolumeRules = ColoringRule::sortedRules(
+                {{ComparationType::greater, "30", QColor(Qt::black), QColor(250, 210, 90)}});
             fillPictureBook(*view.series, *view.marketDepthTableRenderer);
             view.resize(560, 182);
             view.updateAll();
@@ -99,8 +102,8 @@ TEST(MarketDepthTablePictureTest, EveryColouringMethodWithOwnOrdersInBothThemes)
             painter.drawImage(0, static_cast<int>(i) * tables.front().height(), tables[i]);
         }
         painter.end();
-        EXPECT_TRUE(
-            test::keepDepthPicture(sheet, std::string("level2-methods-") + (dark ? "dark" : "light") + ".png"));
+        EXPECT_TRUE(test::keepDepthPicture(sheet, std::string("level2-methods-") + (dark ? "dark" : "light") +
+                                                      ".png"));
     }
     test::applyMarketTheme(false);
 }
@@ -151,8 +154,8 @@ TEST(MarketDepthTablePictureTest, LegacyAndOverlayScrollersInBothThemes) {
         painter.drawImage(0, 0, views[0]);
         painter.drawImage(views[0].width() + 10, 0, views[1]);
         painter.end();
-        EXPECT_TRUE(
-            test::keepDepthPicture(sheet, std::string("level2-scroller-") + (dark ? "dark" : "light") + ".png"));
+        EXPECT_TRUE(test::keepDepthPicture(sheet, std::string("level2-scroller-") +
+                                                      (dark ? "dark" : "light") + ".png"));
     }
     test::applyMarketTheme(false);
 }

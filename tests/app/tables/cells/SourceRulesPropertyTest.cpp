@@ -166,10 +166,11 @@ TEST_F(SourceRulesPropertyTest, PictureOfThreeRulesInBothThemes) {
     for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
         installColorThemeReader([theme] { return theme; });
         ColorManager::applyTheme(theme);
-        auto property = rulesProperty({{ComparationType::equal, "NYSE", QColor(Qt::white), QColor(0, 90, 160)},
-                                       {ComparationType::notEqual, "ARCA", QColor(Qt::black), QColor(250, 220, 120)},
-                                       rule(ComparationType::equal, "")},
-                                      {"NYSE", "ARCA", "BATS"});
+        auto property =
+            rulesProperty({{ComparationType::equal, "NYSE", QColor(Qt::white), QColor(0, 90, 160)},
+                           {ComparationType::notEqual, "ARCA", QColor(Qt::black), QColor(250, 220, 120)},
+                           rule(ComparationType::equal, "")},
+                          {"NYSE", "ARCA", "BATS"});
         ColoringMethodSourceTable& table = editorOf(*property);
         table.selectRow(1);
         table.show();
