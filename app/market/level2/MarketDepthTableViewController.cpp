@@ -26,6 +26,7 @@
 #include "protocol/PositionEnums.h"
 #include "settings/CommonSettingsValues.h"
 #include "settings/Settings.h"
+#include "tables/engine/model/CustomColumnItem.h"
 #include "theme/Colors.h"
 #include "theme/KXColor.h"
 #include "trading/Order.h"
@@ -59,6 +60,32 @@
 #include <utility>
 
 namespace quantelo {
+
+namespace {
+
+// The view's allow flag of a kind's identifier; none for another text.
+bool* allowFlagOf(MarketDepthView& view, const std::string& identifier) {
+    const std::pair<const std::string*, bool*> flags[] = {
+        {&view.identifierTime, &view.allowTimeColumn},
+        {&view.identifierPrice, &view.allowPriceColumn},
+        {&view.identifierSize, &view.allowSizeColumn},
+        {&view.identifierSource, &view._allowSourceColumn},
+        {&view.identifierMpid, &view.allowMpidColumn},
+        {&view.identifierTotalSize, &view.allowTotalSizeColumn},
+        {&view.identifierVwap, &view.allowVwapColumn},
+        {&view.identifierCounterCcy, &view.allowCounterCcyValueColumn},
+        {&view.identifierCounterCcyTotal, &view.allowCounterCcyTotalValueColumn},
+        {&view.idenrifierNumberOfOrders, &view.allowNumberOfOrdersColumn},
+    };
+    for (const auto& [name, flag] : flags) {
+        if (*name == identifier) {
+            return flag;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
 
 // The book and what its work needs to know of the panel's selection, as the
 // update queue sees it: written and read on that queue only, the selection
@@ -403,6 +430,35 @@ void MarketDepthTableViewController::viewDidLoad() {
         item->setChecked(true);
     }
     connect(level1MenuItem, &QAction::toggled, this, [this](bool on) { customizeControl->setVisible(on); });
+    contextMenu = new QMenu(this);
+    QMenu* viewMenu = contextMenu->addMenu(QString::fromStdString(localized("panel.Level2.menu.View")));
+    viewMenu->addAction(level1MenuItem);
+    viewMenu->addAction(positionBarMenuItem);
+    viewMenu->addAction(orderEntryBarMenuItem);
+    // The level 1 item follows the strip, also when the settings hid it.
+    connect(viewMenu, &QMenu::aboutToShow, this,
+            [this] { level1MenuItem->setChecked(!customizeControl->isHidden()); });
+    if (QAction* hotKeys = showHotKeysMenuItem()) {
+        contextMenu->addAction(hotKeys);
+    }
+    contextMenu->addSeparator();
+    if (QAction* settings = settingsMenuItem()) {
+        QAction* copy = contextMenu->addAction(settings->text());
+        connect(copy, &QAction::triggered, settings, &QAction::trigger);
+    }
+    headerMenu = new QMenu(this);
+    // The offered kinds start drawn as their flags say.
+    for (const auto& column : marketDepthView->columnsAll) {
+        if (const bool* flag = allowFlagOf(*marketDepthView, column->identifier)) {
+            column->hidden = *flag;
+        }
+    }
+    rebuildHeaderMenu();
+    marketDepthView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(marketDepthView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu* menu = at.y() < marketDepthView->headerHeight ? headerMenu : contextMenu;
+        menu->popup(marketDepthView->mapToGlobal(at));
+    });
     connect(positionBarMenuItem, &QAction::toggled, this, [this](bool on) { positionsBar->setVisible(on); });
     connect(orderEntryBarMenuItem, &QAction::toggled, this, [this](bool on) { mainStack->setVisible(on); });
     connect(toolBarItem, &QAction::toggled, this, [this](bool on) { toolBar->setVisible(on); });
@@ -691,6 +747,7 @@ void MarketDepthTableViewController::setAggregateSize(bool aggregate) {
         marketDepthView->aggregatedSize = aggregate;
         marketDepthView->createColumns();
         fullRedraw();
+        rebuildHeaderMenu();
     }
     if (changed) {
         panelContext().notifications->post("PropertiesViewControllerRefreshSettingsController");
@@ -751,6 +808,7 @@ void MarketDepthTableViewController::selectInstrument(const SymbolPtr& symbol) {
         marketDepthView->symbol = symbol;
         marketDepthView->createColumns();
         fullRedraw();
+        rebuildHeaderMenu();
     }
     setSelectedSymbol(symbol);
     sourceRefresh(symbol ? std::optional<SymbolID>(symbol->symbolID()) : std::nullopt);
@@ -999,6 +1057,84 @@ void MarketDepthTableViewController::prepareLimitOrderAtPrice(double price) {
     field->valueChanged(Decimal::fromDouble(price));
     simpleOE->rebuildControls(false);
     rebuildFocusChain();
+}
+
+// ---- Columns
+
+void MarketDepthTableViewController::rebuildHeaderMenu() {
+    if (!marketDepthView || !headerMenu) {
+        return;
+    }
+    headerMenu->clear();
+    for (const auto& column : marketDepthView->columnsAll) {
+        if (column->identifier == marketDepthView->identifierSource && aggregateSize_) {
+            continue;
+        }
+        QAction* item = headerMenu->addAction(QString::fromStdString(column->title));
+        item->setCheckable(true);
+        item->setData(QString::fromStdString(column->identifier));
+        // The column item's flag holds whether the kind is drawn.
+        item->setChecked(column->hidden);
+        connect(item, &QAction::triggered, this, [this, item] { menuItemSelected(item); });
+        if (column->identifier == marketDepthView->identifierSource ||
+            column->identifier == marketDepthView->identifierVwap) {
+            headerMenu->addSeparator();
+        }
+    }
+    headerMenu->addSeparator();
+    for (QAction* base : {restoreMenuItem(), settingsMenuItem()}) {
+        if (base) {
+            QAction* copy = headerMenu->addAction(base->text());
+            connect(copy, &QAction::triggered, base, &QAction::trigger);
+        }
+    }
+    if (headerView) {
+        headerView->setGeometry(headerView->x(), headerView->y(), headerView->width(),
+                                static_cast<int>(marketDepthView->headerHeight));
+    }
+}
+
+void MarketDepthTableViewController::menuItemSelected(QAction* item) {
+    if (!marketDepthView || !item) {
+        return;
+    }
+    const std::string identifier = item->data().toString().toStdString();
+    const auto found = std::find_if(marketDepthView->columnsAll.begin(), marketDepthView->columnsAll.end(),
+                                    [&](const auto& column) { return column->identifier == identifier; });
+    if (found == marketDepthView->columnsAll.end()) {
+        return;
+    }
+    // A checkable action has flipped its state before it triggers.
+    const bool drawn = item->isChecked();
+    (*found)->hiddenCell = !drawn;
+    (*found)->hidden = drawn;
+    setColumnAllowed(identifier, drawn);
+    fullRedraw();
+}
+
+void MarketDepthTableViewController::setColumnVisible(ColumnItem& column, bool drawn) {
+    if (headerMenu) {
+        for (QAction* item : headerMenu->actions()) {
+            if (item->data().toString().toStdString() == column.identifier) {
+                item->setChecked(drawn);
+            }
+        }
+    }
+    setColumnAllowed(column.identifier, drawn);
+    fullRedraw();
+}
+
+void MarketDepthTableViewController::setColumnAllowed(const std::string& identifier, bool allowed) {
+    if (!marketDepthView) {
+        return;
+    }
+    if (bool* flag = allowFlagOf(*marketDepthView, identifier)) {
+        *flag = allowed;
+        if (identifier == marketDepthView->identifierSource) {
+            sourceColumnTrueState = allowed;
+        }
+    }
+    marketDepthView->createColumns();
 }
 
 // ---- Quick trading

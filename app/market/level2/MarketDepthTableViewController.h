@@ -35,10 +35,12 @@
 #include <vector>
 
 class QAction;
+class QMenu;
 class QVBoxLayout;
 
 namespace quantelo {
 
+class ColumnItem;
 class CustomizeControl;
 class DataSourceParentView;
 class EventMonitor;
@@ -94,6 +96,10 @@ public:
     QAction* positionBarMenuItem = nullptr;
     QAction* orderEntryBarMenuItem = nullptr;
     QAction* toolBarItem = nullptr;
+    // The panel's context menu (View submenu, hot keys, settings) and the
+    // columns menu of a right click over the depth view's header band.
+    QMenu* contextMenu = nullptr;
+    QMenu* headerMenu = nullptr;
     // The key-up monitor while the panel is shown.
     std::unique_ptr<EventMonitor> eventMonitor;
 
@@ -188,6 +194,19 @@ public:
     std::optional<SymbolID> currentSymbolID() const override;
     std::shared_ptr<IQuoteListener> dataSourceQuoteListener() override;
     void rebuildFocusChain() override;
+    // ---- Columns
+    // The columns menu anew: one checkable item per offered kind (none for
+    // the source while sizes are aggregated), on while the kind is drawn, a
+    // separator after the source and VWAP items, then restore and settings.
+    void rebuildHeaderMenu();
+    // A columns menu item chosen: its kind is drawn or not, as its new state.
+    void menuItemSelected(QAction* item);
+    // The settings' choice for a column: its menu item, its kind's flag.
+    void setColumnVisible(ColumnItem& column, bool drawn);
+    // The kind's allow flag (none for an unknown identifier), then the
+    // view's columns are made again.
+    void setColumnAllowed(const std::string& identifier, bool allowed);
+
     // ---- Quick trading (hot keys)
     // The ten depth actions; every one that places an order runs under the
     // hot keys' trading rules (account and instrument needed, asked first

@@ -7,13 +7,17 @@
 #include "instruments/QuoteLevel2.h"
 #include "market/level2/MarketDepthView.h"
 #include "platform/SerialQueue.h"
+#include "properties/editors/CustomizeControl.h"
 #include "support/ManualMainQueue.h"
 #include "support/SymbolBuilder.h"
+#include "tables/engine/model/CustomColumnItem.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "workspace/panel/PanelQuoteStore.h"
 #include "workspace/panel/PanelRegistry.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +174,88 @@ TEST(MarketDepthTableViewControllerTest, AccountLinkedWorkspacesDisableTheSelect
     panel->loadViewIfNeeded();
     EXPECT_FALSE(panel->selectAccountView->isEnabled());
     EXPECT_FALSE(panel->selectAccountView->isHidden());
+}
+
+TEST(MarketDepthTableViewControllerTest, TheColumnsMenuFollowsTheKindsAndTheAggregation) {
+    test::marketApplication();
+    PanelFixture f;
+    auto panel = f.make();
+    panel->resize(800, 500);
+    panel->loadViewIfNeeded();
+    MarketDepthView& view = *panel->marketDepthView;
+    ASSERT_NE(panel->headerMenu, nullptr);
+    // Item texts in order, "-" for a separator, up to the restore item.
+    const auto items = [&] {
+        std::vector<std::string> shown;
+        for (QAction* item : panel->headerMenu->actions()) {
+            if (item->isSeparator()) {
+                shown.push_back("-");
+            } else if (item->isCheckable()) {
+                shown.push_back(item->text().toStdString() + (item->isChecked() ? "+" : ""));
+            }
+        }
+        return shown;
+    };
+    const std::vector<std::string> kinds{"Time",        "Price+", "Size+", "Source+", "-",           "MPID",
+                                         "Total size+", "VWAP",   "-",     "Value",   "Total value", "-"};
+    // The orders kind is forbidden by the default branding.
+    EXPECT_EQ(items(), kinds);
+    const auto itemOf = [&](const std::string& text) -> QAction* {
+        for (QAction* item : panel->headerMenu->actions()) {
+            if (item->text().toStdString() == text) {
+                return item;
+            }
+        }
+        return nullptr;
+    };
+    const auto columnOf = [&](const std::string& identifier) {
+        for (const auto& column : view.columnsAll) {
+            if (column->identifier == identifier) {
+                return column;
+            }
+        }
+        return std::shared_ptr<CustomColumnItem>();
+    };
+
+    // Chosen twice: the item, the flag and the column item as before.
+    QAction* mpid = itemOf("MPID");
+    ASSERT_NE(mpid, nullptr);
+    mpid->trigger();
+    EXPECT_TRUE(mpid->isChecked());
+    EXPECT_TRUE(view.allowMpidColumn);
+    EXPECT_TRUE(columnOf(view.identifierMpid)->hidden) << "the flag holds: drawn";
+    EXPECT_EQ(view.columnsAsk.size(), 5u);
+    mpid->trigger();
+    EXPECT_FALSE(mpid->isChecked());
+    EXPECT_FALSE(view.allowMpidColumn);
+    EXPECT_FALSE(columnOf(view.identifierMpid)->hidden);
+    EXPECT_EQ(view.columnsAsk.size(), 4u);
+
+    // From the settings: on now and after a rebuild.
+    panel->setColumnVisible(*columnOf(view.identifierVwap), true);
+    columnOf(view.identifierVwap)->hidden = true;
+    EXPECT_TRUE(itemOf("VWAP")->isChecked());
+    EXPECT_TRUE(view.allowVwapColumn);
+    panel->rebuildHeaderMenu();
+    EXPECT_TRUE(itemOf("VWAP")->isChecked());
+    // An unknown identifier changes no flag.
+    panel->setColumnAllowed("panel.Level2.Nothing", true);
+    EXPECT_EQ(view.columnsAsk.size(), 5u);
+
+    // Aggregated: no source item and no separator in its place, at once.
+    panel->setAggregateSize(true);
+    const std::vector<std::string> aggregated{"Time",  "Price+", "Size+", "MPID",        "Total size+",
+                                              "VWAP+", "-",      "Value", "Total value", "-"};
+    EXPECT_EQ(items(), aggregated);
+    panel->setAggregateSize(false);
+    EXPECT_NE(itemOf("Source"), nullptr);
+
+    // The strip hidden elsewhere: its item shows off when the menu opens.
+    panel->customizeControl->setVisible(false);
+    QMenu* viewMenu = panel->contextMenu->actions().front()->menu();
+    ASSERT_NE(viewMenu, nullptr);
+    Q_EMIT viewMenu->aboutToShow();
+    EXPECT_FALSE(panel->level1MenuItem->isChecked());
 }
 
 } // namespace
