@@ -10,6 +10,7 @@
 #include "properties/editors/CustomizeControl.h"
 #include "support/ManualMainQueue.h"
 #include "support/SymbolBuilder.h"
+#include "support/TestPaths.h"
 #include "tables/engine/model/CustomColumnItem.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "workspace/panel/PanelQuoteStore.h"
@@ -256,6 +257,27 @@ TEST(MarketDepthTableViewControllerTest, TheColumnsMenuFollowsTheKindsAndTheAggr
     ASSERT_NE(viewMenu, nullptr);
     Q_EMIT viewMenu->aboutToShow();
     EXPECT_FALSE(panel->level1MenuItem->isChecked());
+}
+
+TEST(MarketDepthTableViewControllerTest, PicturesOfTheContextAndColumnsMenus) {
+    for (const bool dark : {false, true}) {
+        test::applyMarketTheme(dark);
+        PanelFixture f;
+        auto panel = f.make();
+        panel->resize(800, 500);
+        panel->loadViewIfNeeded();
+        const std::string theme = dark ? "dark" : "light";
+        for (const auto& [menu, name] :
+             {std::pair{panel->headerMenu, "columns"}, std::pair{panel->contextMenu, "context"}}) {
+            menu->adjustSize();
+            const QImage picture = menu->grab().toImage();
+            EXPECT_FALSE(picture.isNull());
+            picture.save(QString::fromStdString(
+                (test::artefactFolder("market") / ("level2-" + std::string(name) + "-menu-" + theme + ".png"))
+                    .string()));
+        }
+    }
+    test::applyMarketTheme(false);
 }
 
 } // namespace
