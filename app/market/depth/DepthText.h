@@ -26,6 +26,10 @@ public:
     const QColor& color() const { return color_; }
     Qt::Alignment alignment() const { return alignment_; }
     bool isEmpty() const { return text_.isEmpty(); }
+    // Recolours or realigns the whole text; its measured size and laid out
+    // form stay valid (neither depends on them).
+    void setColor(const QColor& color) { color_ = color; }
+    void setAlignment(Qt::Alignment alignment) { alignment_ = alignment; }
 
     // The bounding size of the text in its face, measured from the line's
     // origin (the line height, whatever letters it holds).

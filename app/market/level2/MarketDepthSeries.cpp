@@ -231,35 +231,35 @@ void MarketDepthSeries::buildSide(const std::vector<std::shared_ptr<const MDObje
     currentRow = index;
 }
 
-std::vector<TableTestColumn> MarketDepthSeries::snapshotColumns(const MarketDepthRow& row, bool isBid) const {
+namespace {
+
+// The key of a kind's text in a row.
+const std::string& rowKeyOf(const MarketDepthRow& row, DepthColumnKind kind) {
+    switch (kind) {
+    case DepthColumnKind::time: return row.time;
+    case DepthColumnKind::price: return row.price;
+    case DepthColumnKind::size: return row.size;
+    case DepthColumnKind::source: return row.source;
+    case DepthColumnKind::mpid: return row.mpid;
+    case DepthColumnKind::totalSize: return row.totalSize;
+    case DepthColumnKind::vwap: return row.vwap;
+    case DepthColumnKind::counterValue: return row.counterCcy;
+    case DepthColumnKind::counterTotalValue: return row.counterCcyTotal;
+    case DepthColumnKind::numberOfOrders: return row.numberOfOrders;
+    }
+    return row.price;
+}
+
+} // namespace
+
+std::vector<TableTestColumn> MarketDepthSeries::snapshotColumns(bool isBid) const {
     std::vector<TableTestColumn> columns;
     const MarketDepthView* view = mdView();
     if (!view) {
         return columns;
     }
-    static const std::vector<std::pair<std::string, DepthColumnKind>> kinds = {
-        {"time", DepthColumnKind::time},
-        {"price", DepthColumnKind::price},
-        {"size", DepthColumnKind::size},
-        {"source", DepthColumnKind::source},
-        {"mpid", DepthColumnKind::mpid},
-        {"totalSize", DepthColumnKind::totalSize},
-        {"vwap", DepthColumnKind::vwap},
-        {"counterCcy", DepthColumnKind::counterValue},
-        {"counterCcyTotal", DepthColumnKind::counterTotalValue},
-        {"numberOfOrders", DepthColumnKind::numberOfOrders},
-    };
-    for (const auto& [key, text] : row.attributedStrings) {
-        (void)text;
-        for (const auto& [name, kind] : kinds) {
-            if (name != key) {
-                continue;
-            }
-            const auto item = isBid ? view->bidColumn(kind) : view->askColumn(kind);
-            if (item) {
-                columns.push_back({item->title, item->rect.left(), item->rect.width()});
-            }
-        }
+    for (const auto& item : isBid ? view->columnsBid : view->columnsAsk) {
+        columns.push_back({item->title, item->rect.left(), item->rect.width()});
     }
     return columns;
 }
@@ -267,24 +267,33 @@ std::vector<TableTestColumn> MarketDepthSeries::snapshotColumns(const MarketDept
 void MarketDepthSeries::fillSnapshot() const {
     MarketDepthView* view = mdView();
     const auto side = [&](const std::vector<std::shared_ptr<MarketDepthRow>>& rows, bool isBid) {
-        MarketDepthTestTable table;
-        if (!rows.empty()) {
-            table.columns = snapshotColumns(*rows.front(), isBid);
+        // The shown columns left to right, each row's texts in that order.
+        std::vector<DepthColumnKind> kinds;
+        for (const auto& item : isBid ? view->columnsBid : view->columnsAsk) {
+            const auto kind = fromRawValue<DepthColumnKind>(rawValueForCaptionKey(item->identifier));
+            kinds.push_back(kind.value_or(DepthColumnKind::price));
         }
+        std::vector<TableTestRow> drawnRows;
         for (const auto& row : rows) {
             TableTestRow drawn;
             drawn.y = row->rowRect.top();
             drawn.height = view->rowHeight;
-            for (const auto& [key, text] : row->attributedStrings) {
-                (void)key;
-                drawn.cells.push_back({text.text().toStdString()});
+            for (const DepthColumnKind kind : kinds) {
+                const auto text = row->attributedStrings.find(rowKeyOf(*row, kind));
+                drawn.cells.push_back({text == row->attributedStrings.end()
+                                           ? std::string()
+                                           : text->second.text().toStdString()});
             }
-            table.visibleRows.push_back(std::move(drawn));
+            drawnRows.push_back(std::move(drawn));
         }
+        MarketDepthTestTable table;
+        table.update(snapshotColumns(isBid), std::move(drawnRows));
         return table;
     };
     view->marketDepthTestObject->setTables(side(mdRowsBid, true), side(mdRowsAsk, false));
-    const std::string json = view->marketDepthTestObject->toJson().dump();
+    const std::string json = view->marketDepthTestObject->toJsonString();
+    // The hidden button's accessible description carries the text (Qt
+    // widgets have no accessible value).
     for (auto* button : view->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
         button->setAccessibleDescription(QString::fromStdString(json));
     }
