@@ -19,17 +19,7 @@ using test::rowsOf;
 using test::valueOf;
 using T = KXInstrumentType;
 
-// The account's plan: the entries every symbol gets, by product type.
-class FixedRiskPlans final : public RiskPlanSource {
-public:
-    std::int64_t riskPlanUpdate() const override { return revision; }
-    RiskPlanEntries entriesForSymbol(const SymbolInfo& /*symbol*/,
-                                     std::int64_t /*accountID*/) const override {
-        return entries;
-    }
-    std::int64_t revision = 1;
-    RiskPlanEntries entries;
-};
+using test::FixedRiskPlans;
 
 std::shared_ptr<RiskPlanEntry> entry(std::int64_t productType, double minimalLot = 1,
                                      std::int64_t maxLot = 100, std::int64_t maxQuantity = 50) {
