@@ -20,7 +20,6 @@
 #include "settings/Settings.h"
 #include "settings/connection/InitialSymbolsManager.h"
 #include "stores/AlortBox.h"
-#include "stores/CommissionBox.h"
 #include "stores/MarketOperationExecutor.h"
 #include "stores/ProductBox.h"
 #include "trading/Position.h"
@@ -260,9 +259,7 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     };
     context.trading.settingsRules = [&session] { return session.settingsRules(); };
     context.trading.commissions = session.commissionConversion();
-    context.commissions = [&session]() -> std::shared_ptr<const CommissionBox> {
-        return std::dynamic_pointer_cast<const CommissionBox>(session.stores().commissionBox);
-    };
+    context.commissions = [&session] { return session.commissionBox(); };
     context.trading.addErrorEvent = [&session](const std::string& text) {
         if (const auto log = session.eventLogBox()) {
             log->addErrorEvent(text);

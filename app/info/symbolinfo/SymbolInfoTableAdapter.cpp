@@ -284,6 +284,10 @@ constexpr std::int64_t kLargestShownLot = std::numeric_limits<std::int64_t>::max
 
 bool shownMaxLot(std::int64_t lot) { return lot >= 1 && lot <= kLargestShownLot; }
 
+// A position limit from 0 up; an entry that sets none holds the 64-bit
+// maximum, which is no limit to show either.
+bool shownPositionLimit(std::int64_t quantity) { return quantity >= 0 && quantity < RiskPlanEntry::kNoLimit; }
+
 QString capitalisedFirst(const std::string& name) {
     QString text = QString::fromStdString(name);
     if (!text.isEmpty()) {
@@ -816,7 +820,7 @@ SymbolInfoTableAdapter::buildTradingInformationGroup(const std::shared_ptr<const
         if (const std::int64_t lot = entry->maxLotForSymbol(*symbol); shownMaxLot(lot)) {
             add(R::tradingInfoMaximumLot, fixedText(lotText(static_cast<double>(lot))));
         }
-        if (entry->maxPositionQtyPerSymbol >= 0) {
+        if (shownPositionLimit(entry->maxPositionQtyPerSymbol)) {
             add(R::tradingInfoMaxPositionQty,
                 [entry]() -> Text { return std::to_string(entry->maxPositionQtyPerSymbol); });
         }
@@ -841,7 +845,7 @@ SymbolInfoTableAdapter::buildTradingInformationGroup(const std::shared_ptr<const
             }
         }
         for (const Product& product : products) {
-            if (product.entry->maxPositionQtyPerSymbol >= 0) {
+            if (shownPositionLimit(product.entry->maxPositionQtyPerSymbol)) {
                 addProductRow(*product.positionLabel, R::tradingInfoMaxPositionQty,
                               [entry = product.entry]() -> Text {
                                   return std::to_string(entry->maxPositionQtyPerSymbol);
