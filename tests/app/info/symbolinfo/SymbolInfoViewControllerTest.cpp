@@ -157,6 +157,7 @@ TEST_F(SymbolInfoViewControllerTest, WithTheToolbarLinkTheTableFollowsTheWidgetA
     panel->showSymbol(shown, own);
     drain();
     EXPECT_EQ(panel->adapter()->shownAccountID, 7) << "the link is off";
+    EXPECT_FALSE(panel->adapter()->accountLinkActive) << "so the fees warn when plans differ";
 
     // The main account links the workspace: only a forced move changes the widget.
     auto main = std::make_shared<Account>(*own);
@@ -166,6 +167,7 @@ TEST_F(SymbolInfoViewControllerTest, WithTheToolbarLinkTheTableFollowsTheWidgetA
     panel->showSymbol(shown, own);
     drain();
     EXPECT_EQ(panel->adapter()->shownAccountID, widget->accountID);
+    EXPECT_TRUE(panel->adapter()->accountLinkActive);
     EXPECT_EQ(panel->selectedAccount(), own);
 }
 
