@@ -29,6 +29,7 @@
 #include "session/requests/ServerRequests.h"
 #include "session/settings/PlugSettings.h"
 #include "stores/AlortBox.h"
+#include "stores/CommissionBox.h"
 #include "stores/ProductBox.h"
 
 #include <iostream>
@@ -314,6 +315,11 @@ SessionStores Session::stores() const {
 std::shared_ptr<ISymbolBox> Session::symbolBox() const {
     MutexLock lock(stateMutex_);
     return stores_.symbolBox;
+}
+
+std::shared_ptr<const CommissionBox> Session::commissionBox() const {
+    MutexLock lock(stateMutex_);
+    return std::dynamic_pointer_cast<const CommissionBox>(stores_.commissionBox);
 }
 
 std::shared_ptr<TransferBuffer> Session::makeTransferBuffer(const SessionStores& stores,

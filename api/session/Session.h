@@ -36,6 +36,7 @@ class NewsBox;
 class TradingIdeasBox;
 class FundamentalBox;
 class BrandingRulesResponse;
+class CommissionBox;
 class CommissionConversion;
 class DataCache;
 class KXMessageWrapper;
@@ -166,6 +167,8 @@ public:
     std::shared_ptr<const CommissionConversion> commissionConversion() const;
     // The symbol store of the current stores.
     std::shared_ptr<ISymbolBox> symbolBox() const;
+    // The fee-plan store of the current stores; nullptr when they have none.
+    std::shared_ptr<const CommissionBox> commissionBox() const;
     // What the stores read of this session; every store set is made with it.
     // It refers to the session: stores made with it must not outlive it.
     const std::shared_ptr<const StoreContext>& storeContext() const { return storeContext_; }

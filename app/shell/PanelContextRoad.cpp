@@ -314,6 +314,7 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     };
     context.trading.settingsRules = [&session] { return session.settingsRules(); };
     context.trading.commissions = session.commissionConversion();
+    context.commissions = [&session] { return session.commissionBox(); };
     context.trading.addErrorEvent = [&session](const std::string& text) {
         if (const auto log = session.eventLogBox()) {
             log->addErrorEvent(text);

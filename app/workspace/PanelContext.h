@@ -32,6 +32,7 @@ class QWidget;
 namespace quantelo {
 
 class HotKeyManager;
+class CommissionBox;
 class CommissionConversion;
 class IHtmlView;
 class IEventLogFile;
@@ -172,6 +173,11 @@ struct PanelContext {
         // no rate is known.
         std::shared_ptr<const CommissionConversion> commissions;
     } trading;
+
+    // ---- The session's fee plans: the commissions, custody fees and
+    // liquidity rebates the symbol information shows. None (or answering
+    // none): no such rows.
+    std::function<std::shared_ptr<const CommissionBox>()> commissions;
 
     // ---- The session's price alerts: the alert store's create, replace and
     // command requests (they report nothing back: the store's "ALORT_ADD",
