@@ -380,11 +380,14 @@ TEST_F(IndicatorSimulatorTest, FiveFamiliesFromTheLookupEqualTheLibraryFollowQuo
     // Falling quotes, after a history that rose or fell.
     sim_->quoteBurst(kIndicatorSimRoute, kIndicatorSimTradable, 6, lastClose - 0.02, -0.002, 0.0002);
     int bursts = 1;
+    // New bars give each line new values; a line that can stand at its
+    // bound (RSI at 0 after falling quotes) need not change its value.
     const auto moved = [&](const std::string& type, std::size_t k) {
         const std::vector<double> now = outputs(*added.at(type))[k];
         const std::vector<double>& was = onTicks.at(type);
+        const bool bounded = type == "RSIIndicator" && (now.empty() || now.back() <= 0 || now.back() >= 100);
         return !now.empty() && !std::isnan(now.back()) && now.size() > was.size() &&
-               (was.empty() || !(std::abs(now.back() - was.back()) <= 1e-9));
+               (bounded || was.empty() || !(std::abs(now.back() - was.back()) <= 1e-9));
     };
     // On a loaded machine the first quotes may reach the node before the
     // chart's live series listens: a later burst gives the bars again.
