@@ -167,8 +167,8 @@ void MarketDepthSeries::buildSide(const std::vector<std::shared_ptr<const MDObje
         const bool own = level.createdFromOrder;
         auto& texts = row->attributedStrings;
         if (view.allowTimeColumn) {
-            texts[row->time] = textOf(QString::fromStdString(
-                FormatType::mediumTimeString(Date(std::chrono::milliseconds(level.date)))));
+            texts.emplace(row->time, textOf(QString::fromStdString(FormatType::mediumTimeString(
+                                         Date(std::chrono::milliseconds(level.date))))));
         }
         if (view.allowPriceColumn) {
             QString text;
@@ -179,33 +179,36 @@ void MarketDepthSeries::buildSide(const std::vector<std::shared_ptr<const MDObje
             } else {
                 text = priceText(level.price);
             }
-            texts[row->price] = textOf(text);
+            texts.emplace(row->price, textOf(text));
         }
         if (view.allowSizeColumn || bySource) {
-            texts[row->size] = textOf(QString::fromStdString(sizeText(level.size)));
+            texts.emplace(row->size, textOf(QString::fromStdString(sizeText(level.size))));
         }
         if (view.allowSourceColumn() || bySource) {
-            texts[row->source] = textOf(quote ? QString::fromStdString(quote->source) : QString());
+            texts.emplace(row->source, textOf(quote ? QString::fromStdString(quote->source) : QString()));
         }
         if (view.allowMpidColumn) {
-            texts[row->mpid] = textOf(own ? QStringLiteral("-")
-                                          : (quote ? QString::fromStdString(quote->quoteID) : QString()));
+            texts.emplace(row->mpid,
+                          textOf(own ? QStringLiteral("-")
+                                     : (quote ? QString::fromStdString(quote->quoteID) : QString())));
         }
         if (view.allowTotalSizeColumn) {
-            texts[row->totalSize] = textOf(own ? nothing : QString::fromStdString(sizeText(level.totalSize)));
+            texts.emplace(row->totalSize,
+                          textOf(own ? nothing : QString::fromStdString(sizeText(level.totalSize))));
         }
         if (view.allowVwapColumn) {
-            texts[row->vwap] = textOf(priceText(level.vwap));
+            texts.emplace(row->vwap, textOf(priceText(level.vwap)));
         }
         if (view.allowCounterCcyValueColumn) {
-            texts[row->counterCcy] = textOf(own ? QStringLiteral("-") : amountText(level.counterCcyValue));
+            texts.emplace(row->counterCcy,
+                          textOf(own ? QStringLiteral("-") : amountText(level.counterCcyValue)));
         }
         if (view.allowCounterCcyTotalValueColumn) {
-            texts[row->counterCcyTotal] =
-                textOf(own ? QStringLiteral("-") : amountText(level.counterCcyTotal));
+            texts.emplace(row->counterCcyTotal,
+                          textOf(own ? QStringLiteral("-") : amountText(level.counterCcyTotal)));
         }
         if (view.allowNumberOfOrdersColumn) {
-            texts[row->numberOfOrders] = textOf(QString::number(quote ? quote->numberOfOrders : 0));
+            texts.emplace(row->numberOfOrders, textOf(QString::number(quote ? quote->numberOfOrders : 0)));
         }
         row->rowRect = QRectF(rowX, y, rowWidth, rowHeight);
         const auto cell = [&](DepthColumnKind kind, bool allowed) {
