@@ -243,7 +243,8 @@ struct RowBuildBench {
         view.rowHeight = kRowHeight;
         // The last row ends at the layer's bottom.
         view.layerFrame = QRectF(0, 0, kViewWidth, height - kRowHeight);
-        view.marketDepthTableRenderer->rectangle = QRectF(0, kHeaderHeight, kViewWidth, height - kHeaderHeight);
+        view.marketDepthTableRenderer->rectangle =
+            QRectF(0, kHeaderHeight, kViewWidth, height - kHeaderHeight);
         const MDBookResult book = refreshedBook();
         view.series->valuesArrayBid = book.bids;
         view.series->valuesArrayAsk = book.asks;
@@ -286,7 +287,8 @@ struct PlainDepthRow {
 // A number with fixed decimals and its thousands grouped with commas.
 QString groupedFixed(double value, int decimals) {
     char digits[64];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals).ptr;
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals).ptr;
     const char* point = std::find(static_cast<const char*>(digits), static_cast<const char*>(end), '.');
     const char* first = digits + (digits[0] == '-' ? 1 : 0);
     char grouped[96];

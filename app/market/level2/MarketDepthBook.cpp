@@ -352,8 +352,10 @@ void MarketDepthBook::sortSide(std::vector<std::shared_ptr<MDObject>>& side) {
 
 MDBookResult MarketDepthBook::computeBook(const MDBookPricing& pricing) {
     MDBookResult result;
-    refreshSide(bidArray, pricing, true, result.bids, result.maxSizeBid, result.minTimeBid, result.maxTimeBid);
-    refreshSide(askArray, pricing, false, result.asks, result.maxSizeAsk, result.minTimeAsk, result.maxTimeAsk);
+    refreshSide(bidArray, pricing, true, result.bids, result.maxSizeBid, result.minTimeBid,
+                result.maxTimeBid);
+    refreshSide(askArray, pricing, false, result.asks, result.maxSizeAsk, result.minTimeAsk,
+                result.maxTimeAsk);
     return result;
 }
 

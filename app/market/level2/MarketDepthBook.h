@@ -130,8 +130,8 @@ private:
     void addLevel(const std::shared_ptr<MDObject>& level, bool bid);
     // Prices, sorts, aggregates and totals one side and makes its copies.
     void refreshSide(std::vector<std::shared_ptr<MDObject>>& side, const MDBookPricing& pricing, bool bid,
-                     std::vector<std::shared_ptr<const MDObject>>& out, double& maxSize, std::int64_t& minTime,
-                     std::int64_t& maxTime);
+                     std::vector<std::shared_ptr<const MDObject>>& out, double& maxSize,
+                     std::int64_t& minTime, std::int64_t& maxTime);
     // Puts the side in the order of the keys the pricing walk made.
     void sortSide(std::vector<std::shared_ptr<MDObject>>& side);
 
