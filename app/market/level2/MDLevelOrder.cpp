@@ -13,11 +13,13 @@ namespace {
 
 // Auction first, then priced levels, then levels without a price, then
 // forbidden ones.
-int rankOf(const MDObject& level) {
-    if (level.isIndicativeAuctionPrice()) {
+int rankOf(const MDObject& level, const MDObject::QuoteValues* values) {
+    const MDQuoteType type =
+        values ? values->type : (level.quote ? level.quote->quoteType : MDQuoteType::none);
+    if (type == MDQuoteType::indicativeAuctionPrice) {
         return 0;
     }
-    if (level.isForbiddenPrice()) {
+    if (type == MDQuoteType::forbiddenPrice) {
         return 3;
     }
     return std::isnan(level.price) ? 2 : 1;
@@ -70,7 +72,10 @@ bool MDLevelOrder::operator()(const MDObject& a, const MDObject& b) const { retu
 MDLevelOrder::Key MDLevelOrder::keyOf(const MDObject& level) const {
     Key key;
     const bool priced = !std::isnan(level.price);
-    key.group = static_cast<std::uint8_t>(rankOf(level) * 2 + (priced ? 0 : 1));
+    // The book's copy of the quote's values where it has one: the quote
+    // itself is read only for what the copy lacks.
+    const MDObject::QuoteValues* values = level.currentQuoteValues();
+    key.group = static_cast<std::uint8_t>(rankOf(level, values) * 2 + (priced ? 0 : 1));
     if (priced) {
         const std::int64_t grid = gridPrice(level.price);
         // The complement reverses the order without overflow at the ends.
@@ -79,13 +84,13 @@ MDLevelOrder::Key MDLevelOrder::keyOf(const MDObject& level) const {
     key.own = level.createdFromOrder;
     const QuoteLevel2& quote = quoteOf(level);
     if (!key.own && isSortedMd_) {
-        key.first = position_ ? position_(quote) : quote.mdOrderId;
+        key.first = position_ ? position_(quote) : (values ? values->mdOrderId : quote.mdOrderId);
     } else if (!key.own && clientShowMode_ == 1) {
         key.text = &quote.quoteID;
     } else {
         // The newer date first, then the larger (bid) or smaller (ask) size.
-        key.first = ~quote.date;
-        const double size = sizeKey(quote.size);
+        key.first = ~(values ? values->date : quote.date);
+        const double size = sizeKey(values ? values->size : quote.size);
         key.second = side_ == Side::bid ? -size : size;
     }
     return key;

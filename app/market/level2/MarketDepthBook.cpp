@@ -17,16 +17,36 @@ namespace quantelo {
 
 namespace {
 
+// Copies of levels at addresses that never move, in chunks small enough to
+// come from the heap's free lists (one block of a thousand levels would be
+// mapped and unmapped at every refresh).
+class LevelChunks {
+public:
+    const MDObject* add(const MDObject& level) {
+        if (chunks_.empty() || chunks_.back().size() == chunks_.back().capacity()) {
+            chunks_.emplace_back();
+            chunks_.back().reserve(kChunk);
+        }
+        // Within its reserved room: the chunk never moves its levels.
+        chunks_.back().push_back(level);
+        return &chunks_.back().back();
+    }
+
+private:
+    static constexpr std::size_t kChunk = 64;
+    std::vector<std::vector<MDObject>> chunks_;
+};
+
 // The aggregation and totals of one side, level by level in display order,
 // and the copies of the levels that go out. Market levels are copied into
-// one block the copies share, own levels each on its own (they are of their
-// own kind): a refresh allocates once for the market's levels, not once a
-// level.
+// chunks the copies share, own levels each on its own (they are of their
+// own kind): a refresh allocates once per chunk of market levels, not once
+// a level.
 class SideWalk {
 public:
     SideWalk(const MDBookPricing& pricing, std::size_t levels)
         : depthLimit_(pricing.depthLimit), aggregate_(pricing.aggregate),
-          block_(std::make_shared<std::vector<MDObject>>()) {
+          block_(std::make_shared<LevelChunks>()) {
         // The value of a quote in the counter currency: in lots the notional
         // itself, else scaled by the worth of a tick; none without a tick
         // group.
@@ -37,15 +57,14 @@ public:
             counterScale_ = pricing.symbol->defaultTickGroup()->tickCost() /
                             pricing.symbol->defaultTickGroup()->tickSize();
         }
-        // Reserved for every level: the block never moves the copies.
-        block_->reserve(levels);
         out_.reserve(levels);
     }
 
     // The next level in display order, with its sort key (which holds its
     // grid price).
     void add(MDObject& level, const MDLevelOrder::Key& key) {
-        const QuoteLevel2& quote = *level.quote;
+        // The pricing walk made the level's copy of its quote's values.
+        const MDObject::QuoteValues& quote = level.quoteValues;
         const bool own = level.createdFromOrder;
         if (!own && depthLimit_ != -1 && kept_ >= depthLimit_) {
             return;
@@ -53,7 +72,7 @@ public:
         const std::optional<std::int64_t> grid =
             (key.group & 1) == 0 ? std::optional<std::int64_t>(key.price) : std::nullopt;
         const bool samePrice = grid && previousGrid_ && *grid == *previousGrid_;
-        const bool auction = level.isIndicativeAuctionPrice();
+        const bool auction = quote.type == MDQuoteType::indicativeAuctionPrice;
         if (!own && aggregate_ && current_ && !current_->createdFromOrder && samePrice &&
             auction == currentAuction_) {
             current_->size += quote.size;
@@ -114,8 +133,7 @@ private:
         if (current_->createdFromOrder) {
             out_.push_back(current_->clone());
         } else {
-            block_->push_back(*current_);
-            out_.emplace_back(block_, &block_->back());
+            out_.emplace_back(block_, block_->add(*current_));
         }
         current_ = nullptr;
     }
@@ -123,7 +141,7 @@ private:
     std::int64_t depthLimit_;
     bool aggregate_;
     std::optional<double> counterScale_;
-    std::shared_ptr<std::vector<MDObject>> block_;
+    std::shared_ptr<LevelChunks> block_;
     std::vector<std::shared_ptr<const MDObject>> out_;
     std::int64_t kept_ = 0;
     std::optional<std::int64_t> previousGrid_;
@@ -164,6 +182,7 @@ bool MarketDepthBook::mergeLevel2Quote(const QuoteLevel2Ptr& quote, const std::o
         }
     } else if (const auto found = dictionary.find(quote->quoteID); found != dictionary.end()) {
         found->second->quote = quote;
+        found->second->quoteValues.from = nullptr;
     } else {
         addLevel(std::make_shared<MDObject>(quote), bid);
     }
@@ -298,8 +317,9 @@ void MarketDepthBook::refreshSide(std::vector<std::shared_ptr<MDObject>>& side, 
         if (level.isDeleted) {
             continue;
         }
-        const double quoted = level.quote ? level.quote->price : std::nan("");
-        if (level.isIndicativeAuctionPrice()) {
+        const MDObject::QuoteValues* values = level.refreshQuoteValues();
+        const double quoted = values ? values->price : std::nan("");
+        if (values && values->type == MDQuoteType::indicativeAuctionPrice) {
             level.price = pricing.auctionPrice;
         } else if (level.createdFromOrder) {
             level.price = quoted;
