@@ -39,6 +39,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
@@ -55,7 +56,9 @@ QuoteLevel2Ptr record(bool bid, int index, double size, std::int64_t date) {
     auto quote = std::make_shared<QuoteLevel2>();
     quote->symbolID = kSymbol;
     quote->side = bid ? Level2QuoteSide::bid : Level2QuoteSide::ask;
-    quote->quoteID = (bid ? "B" : "A") + std::to_string(index);
+    char id[16];
+    const int length = std::snprintf(id, sizeof id, "%c%d", bid ? 'B' : 'A', index);
+    quote->quoteID = std::string(id, static_cast<std::size_t>(length));
     quote->price = bid ? 6000.0 - index * 0.25 : 6000.25 + index * 0.25;
     quote->size = size;
     quote->date = date;
