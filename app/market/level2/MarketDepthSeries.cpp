@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <optional>
 
 namespace quantelo {
@@ -144,8 +145,11 @@ void MarketDepthSeries::buildSide(const std::vector<std::shared_ptr<const MDObje
     const double rowX = isBid ? view.marketDepthTableRenderer->rectangle.left()
                               : view.marketDepthTableRenderer->rectangle.width() / 2;
     const double rowWidth = view.marketDepthTableRenderer->rectangle.width() / 2;
-    const auto textOf = [&](const QString& text) {
-        return mutableAttributedText(text, view.rowFont, textColor);
+    // A cell's text as mutableAttributedText makes it (left-aligned, in the
+    // row's face and colour), made in its place in the row: a row build
+    // makes over a thousand, and a text moved into place copies its face.
+    const auto put = [&](std::map<std::string, DepthText>& texts, const std::string& key, QString text) {
+        texts.try_emplace(key, std::move(text), view.rowFont, textColor, Qt::AlignLeft);
     };
 
     std::int64_t index = first;
@@ -167,8 +171,9 @@ void MarketDepthSeries::buildSide(const std::vector<std::shared_ptr<const MDObje
         const bool own = level.createdFromOrder;
         auto& texts = row->attributedStrings;
         if (view.allowTimeColumn) {
-            texts[row->time] = textOf(QString::fromStdString(
-                FormatType::mediumTimeString(Date(std::chrono::milliseconds(level.date)))));
+            put(texts, row->time,
+                QString::fromStdString(
+                    FormatType::mediumTimeString(Date(std::chrono::milliseconds(level.date)))));
         }
         if (view.allowPriceColumn) {
             QString text;
@@ -179,33 +184,32 @@ void MarketDepthSeries::buildSide(const std::vector<std::shared_ptr<const MDObje
             } else {
                 text = priceText(level.price);
             }
-            texts[row->price] = textOf(text);
+            put(texts, row->price, text);
         }
         if (view.allowSizeColumn || bySource) {
-            texts[row->size] = textOf(QString::fromStdString(sizeText(level.size)));
+            put(texts, row->size, QString::fromStdString(sizeText(level.size)));
         }
         if (view.allowSourceColumn() || bySource) {
-            texts[row->source] = textOf(quote ? QString::fromStdString(quote->source) : QString());
+            put(texts, row->source, quote ? QString::fromStdString(quote->source) : QString());
         }
         if (view.allowMpidColumn) {
-            texts[row->mpid] = textOf(own ? QStringLiteral("-")
-                                          : (quote ? QString::fromStdString(quote->quoteID) : QString()));
+            put(texts, row->mpid,
+                own ? QStringLiteral("-") : (quote ? QString::fromStdString(quote->quoteID) : QString()));
         }
         if (view.allowTotalSizeColumn) {
-            texts[row->totalSize] = textOf(own ? nothing : QString::fromStdString(sizeText(level.totalSize)));
+            put(texts, row->totalSize, own ? nothing : QString::fromStdString(sizeText(level.totalSize)));
         }
         if (view.allowVwapColumn) {
-            texts[row->vwap] = textOf(priceText(level.vwap));
+            put(texts, row->vwap, priceText(level.vwap));
         }
         if (view.allowCounterCcyValueColumn) {
-            texts[row->counterCcy] = textOf(own ? QStringLiteral("-") : amountText(level.counterCcyValue));
+            put(texts, row->counterCcy, own ? QStringLiteral("-") : amountText(level.counterCcyValue));
         }
         if (view.allowCounterCcyTotalValueColumn) {
-            texts[row->counterCcyTotal] =
-                textOf(own ? QStringLiteral("-") : amountText(level.counterCcyTotal));
+            put(texts, row->counterCcyTotal, own ? QStringLiteral("-") : amountText(level.counterCcyTotal));
         }
         if (view.allowNumberOfOrdersColumn) {
-            texts[row->numberOfOrders] = textOf(QString::number(quote ? quote->numberOfOrders : 0));
+            put(texts, row->numberOfOrders, QString::number(quote ? quote->numberOfOrders : 0));
         }
         row->rowRect = QRectF(rowX, y, rowWidth, rowHeight);
         const auto cell = [&](DepthColumnKind kind, bool allowed) {

@@ -1,14 +1,16 @@
 // End to end over the demo platform: a market depth panel on the demo
 // futures shows the quote node's level 2 book sorted on both sides, follows
 // the walk's size changes, shows an own working order as a level of its
-// own, costs one rebuild for a burst of changes, and shows no depth book
-// (and no error) where level 2 is denied.
+// own, costs one rebuild for a burst of changes, and where level 2 is
+// denied shows the one-level book the quote store makes from level 1 (and
+// no error).
 
 #include "ShellTestSupport.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
 
 #include "cache/DataCache.h"
+#include "cache/QuoteBox.h"
 #include "codec/wire/FieldID.h"
 #include "codec/wire/GroupType.h"
 #include "codec/wire/Message.h"
@@ -18,6 +20,7 @@
 #include "controls/buttons/QLTradeButton.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "instruments/Quote.h"
 #include "instruments/QuoteLevel2.h"
 #include "instruments/SymbolInfo.h"
 #include "market/level2/MDObject.h"
@@ -242,26 +245,37 @@ TEST_F(MarketDepthPanelSimulatorTest, ABurstOfChangesCostsOneRebuild) {
     EXPECT_EQ(panel_->booksApplied() - applied, 1);
 }
 
-TEST_F(MarketDepthPanelSimulatorTest, DeniedLevelTwoLeavesTheBookWithoutDepth) {
+TEST_F(MarketDepthPanelSimulatorTest, DeniedLevelTwoShowsTheBestPricesOfLevelOne) {
     startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+        test::makeDemoTradable(json, kDepthAccount);
         json["quotes"]["level2Denied"] = true;
-        json["quotes"].erase("randomWalkMilliseconds");
+        json["quotes"]["randomWalkMilliseconds"] = 250;
     }));
     const ApplicationRoot root(test::session(), ApplicationRoot::Options::composedElsewhere());
     root.workspaces()->workspaces = {std::make_shared<Workspace>()};
     ASSERT_NO_FATAL_FAILURE(openPanel(root));
-    ASSERT_TRUE(waitFor([&] { return receivedCount(MessageID::subscribe) > 0; }));
+    const auto symbol = root.panelContext().lookups.symbol(SymbolID(kDepthRoute, kDepthFuture));
+    ASSERT_TRUE(symbol);
+    // Without a depth feed the quote store makes a book of one level a side
+    // from the level 1 quote: the best bid and ask, none of the venues'.
+    const auto levelOne = [&](const std::vector<std::shared_ptr<const MDObject>>& side, bool bid) {
+        const QuoteSnapshot quote = symbol->quote();
+        return side.size() == 1 && quote && side.front()->quote->quoteID == QuoteBox::kLevel1QuoteId &&
+               side.front()->quote->price == (bid ? quote->realBid() : quote->realAsk());
+    };
+    ASSERT_TRUE(waitFor([&] {
+        return levelOne(series().valuesArrayBid, true) && levelOne(series().valuesArrayAsk, false);
+    })) << series().valuesArrayBid.size()
+        << " bids, " << series().valuesArrayAsk.size() << " asks";
+    EXPECT_LT(series().valuesArrayBid.front()->price, series().valuesArrayAsk.front()->price);
+    // Walk steps move the level but add none.
+    bool more = false;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
-    waitFor([&] { return std::chrono::steady_clock::now() > until; });
-    // At most the level 1 price of each side, none of the venues' levels.
-    EXPECT_LE(series().valuesArrayBid.size(), 1u);
-    EXPECT_LE(series().valuesArrayAsk.size(), 1u);
-    for (const auto* side : {&series().valuesArrayBid, &series().valuesArrayAsk}) {
-        for (const auto& level : *side) {
-            EXPECT_TRUE(level->quote->source != "ARCA" && level->quote->source != "BATS")
-                << level->quote->source;
-        }
-    }
+    waitFor([&] {
+        more = more || series().valuesArrayBid.size() > 1 || series().valuesArrayAsk.size() > 1;
+        return std::chrono::steady_clock::now() > until;
+    });
+    EXPECT_FALSE(more);
     EXPECT_TRUE(panel_->isVisible());
 }
 

@@ -129,6 +129,23 @@ TEST(MarketDepthBookTest, MergesKeepPlacesAndDropClosedLevelsAtTheRefresh) {
     EXPECT_FALSE(book.mergeLevel2Quote(bid("c", 10, 1), std::nullopt));
 }
 
+TEST(MarketDepthBookTest, ARefreshReadsEachReplacedRecordAnew) {
+    MarketDepthBook book;
+    book.mergeLevel2Quote(bid("a", 10.00, 5), kSymbol);
+    book.mergeLevel2Quote(bid("b", 9.99, 1), kSymbol);
+    ASSERT_DOUBLE_EQ(book.computeBook(pricing()).bids[0]->size, 5);
+    // Records held by nothing else: the freed one's memory is likely the
+    // next record's, which the refresh must not take for the old one.
+    book.mergeLevel2Quote(bid("a", 10.00, 6), kSymbol);
+    book.mergeLevel2Quote(bid("a", 9.98, 7), kSymbol);
+    const MDBookResult result = book.computeBook(pricing());
+    ASSERT_EQ(result.bids.size(), 2u);
+    EXPECT_EQ(result.bids[0]->quote->quoteID, "b");
+    EXPECT_DOUBLE_EQ(result.bids[1]->price, 9.98);
+    EXPECT_DOUBLE_EQ(result.bids[1]->size, 7);
+    EXPECT_DOUBLE_EQ(result.bids[1]->totalSize, 8);
+}
+
 TEST(MarketDepthBookTest, AggregationLimitAndTotals) {
     struct Case {
         const char* name;
