@@ -108,7 +108,7 @@ SessionLookups::Selector makeSelectorSupport(Session& session, std::shared_ptr<S
         };
     }
     selector.visibleInstrumentGroups = [&session] {
-        const auto accounts = std::dynamic_pointer_cast<AccountBox>(session.stores().accountBox);
+        const auto accounts = session.accountBox();
         return accounts ? accounts->visibleInstrumentGroups() : std::set<std::int64_t>{};
     };
     return selector;
