@@ -39,7 +39,7 @@ namespace quantelo {
 namespace {
 
 constexpr int kTextFilterPauseMs = 500;
-constexpr int kNodeRole = Qt::UserRole + 1;
+constexpr int kInstrumentNodeRole = Qt::UserRole + 1;
 
 QString text(const char* key) { return QString::fromStdString(localized(key)); }
 
@@ -629,7 +629,7 @@ void InstrumentLookupViewController::revealSymbol(const SymbolInfo& symbol) {
         found = QModelIndex();
         for (int row = 0; row < model_->rowCount(at); ++row) {
             const QModelIndex child = model_->index(row, 0, at);
-            if (child.data(kNodeRole).value<void*>() == step) {
+            if (child.data(kInstrumentNodeRole).value<void*>() == step) {
                 found = child;
                 break;
             }
@@ -684,7 +684,7 @@ void InstrumentLookupViewController::appendChildren(QStandardItem& parent, Filte
         const NodeRow row = rowOf(*child);
         auto* item =
             new QStandardItem(row.description.isEmpty() ? row.name : row.name + "  " + row.description);
-        item->setData(QVariant::fromValue(static_cast<void*>(child)), kNodeRole);
+        item->setData(QVariant::fromValue(static_cast<void*>(child)), kInstrumentNodeRole);
         if (type >= InstrumentLookupType::checkBoxes) {
             item->setCheckable(true);
             item->setAutoTristate(false);
@@ -703,15 +703,15 @@ void InstrumentLookupViewController::appendChildren(QStandardItem& parent, Filte
 void InstrumentLookupViewController::fillChildren(const QModelIndex& index) {
     if (!reloading_) {
         if (auto* series = dynamic_cast<FilteredOptionSeries*>(
-                static_cast<FilteredObject*>(index.data(kNodeRole).value<void*>()))) {
+                static_cast<FilteredObject*>(index.data(kInstrumentNodeRole).value<void*>()))) {
             requestSeriesStrikes(*series);
         }
     }
     QStandardItem* item = model_->itemFromIndex(index);
-    if (item == nullptr || item->rowCount() != 1 || item->child(0)->data(kNodeRole).isValid()) {
+    if (item == nullptr || item->rowCount() != 1 || item->child(0)->data(kInstrumentNodeRole).isValid()) {
         return;
     }
-    auto* node = static_cast<FilteredObject*>(item->data(kNodeRole).value<void*>());
+    auto* node = static_cast<FilteredObject*>(item->data(kInstrumentNodeRole).value<void*>());
     if (node == nullptr) {
         return;
     }
@@ -736,7 +736,7 @@ void InstrumentLookupViewController::reloadKeepingOpenRows() {
         for (int row = 0; row < model_->rowCount(parent); ++row) {
             const QModelIndex child = model_->index(row, 0, parent);
             if (outlineView->isExpanded(child)) {
-                open.insert(child.data(kNodeRole).value<void*>());
+                open.insert(child.data(kInstrumentNodeRole).value<void*>());
                 collect(child);
             }
         }
@@ -749,7 +749,7 @@ void InstrumentLookupViewController::reloadKeepingOpenRows() {
     const std::function<void(const QModelIndex&)> reopen = [&](const QModelIndex& parent) {
         for (int row = 0; row < model_->rowCount(parent); ++row) {
             const QModelIndex child = model_->index(row, 0, parent);
-            if (open.contains(child.data(kNodeRole).value<void*>())) {
+            if (open.contains(child.data(kInstrumentNodeRole).value<void*>())) {
                 outlineView->expand(child);
                 reopen(child);
             }
@@ -763,7 +763,7 @@ void InstrumentLookupViewController::itemChanged(QStandardItem* item) {
     if (reloading_ || item == nullptr) {
         return;
     }
-    auto* node = static_cast<FilteredObject*>(item->data(kNodeRole).value<void*>());
+    auto* node = static_cast<FilteredObject*>(item->data(kInstrumentNodeRole).value<void*>());
     if (node == nullptr) {
         return;
     }
@@ -785,7 +785,7 @@ void InstrumentLookupViewController::refreshCheckMarks(QStandardItem& parent) {
     for (int row = 0; row < parent.rowCount(); ++row) {
         QStandardItem* item = parent.child(row);
         const auto* node = item != nullptr
-                               ? static_cast<const FilteredObject*>(item->data(kNodeRole).value<void*>())
+                               ? static_cast<const FilteredObject*>(item->data(kInstrumentNodeRole).value<void*>())
                                : nullptr;
         if (node == nullptr) {
             continue;
@@ -841,7 +841,7 @@ void InstrumentLookupViewController::updateSelectedInstruments() {
     selectedInstrumentIDs_.clear();
     const auto symbols = services_.dataCache ? services_.dataCache->symbolsDictionary.get() : nullptr;
     for (const QModelIndex& index : outlineView->selectionModel()->selectedIndexes()) {
-        const auto* node = static_cast<const FilteredObject*>(index.data(kNodeRole).value<void*>());
+        const auto* node = static_cast<const FilteredObject*>(index.data(kInstrumentNodeRole).value<void*>());
         if (const SymbolIDSet* ids = symbolIDsOf(node)) {
             for (const SymbolID& id : *ids) {
                 const auto symbol = symbols ? symbols->valueForKey(id).value_or(nullptr) : nullptr;
@@ -883,7 +883,7 @@ void InstrumentLookupViewController::activated(const QModelIndex& index) {
     if (type >= InstrumentLookupType::checkBoxes) {
         return;
     }
-    const auto* node = static_cast<const FilteredObject*>(index.data(kNodeRole).value<void*>());
+    const auto* node = static_cast<const FilteredObject*>(index.data(kInstrumentNodeRole).value<void*>());
     const SymbolIDSet* ids = symbolIDsOf(node);
     if (ids == nullptr || ids->empty()) {
         return;
@@ -920,7 +920,7 @@ void InstrumentLookupViewController::expandSecondLevel() {
 void InstrumentLookupViewController::collapseAll() { outlineView->collapseAll(); }
 
 void InstrumentLookupViewController::expandRecursively(const QModelIndex& index) {
-    const auto* node = static_cast<const FilteredObject*>(index.data(kNodeRole).value<void*>());
+    const auto* node = static_cast<const FilteredObject*>(index.data(kInstrumentNodeRole).value<void*>());
     if (index.isValid()) {
         // A series whose strikes are not loaded stays closed; strikes and leaves do not open.
         if (const auto* series = dynamic_cast<const FilteredOptionSeries*>(node); series && series->stub) {
