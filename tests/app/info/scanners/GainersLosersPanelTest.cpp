@@ -13,6 +13,7 @@
 #include "platform/BundleResources.h"
 #include "support/SymbolBuilder.h"
 #include "support/TestApplication.h"
+#include "support/TestPaths.h"
 #include "tables/engine/view/QuickTable.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
@@ -289,6 +290,33 @@ TEST_F(GainersLosersPanelTest, TheChoicesSurviveARestart) {
     scanners->deliver({row("A", 1, "SIM"), row("C", 2, "XET"), row("W", 5, "XET", kWeek)},
                       AlgorithmSubType::historicalGainers);
     EXPECT_TRUE(shows(*restored, GainersLosersSide::gainers, {"W"})) << "the restored choices filter at once";
+}
+
+// Pictures, light and dark: the waiting text, both sides with rows, and the
+// exchange picker's choice (left in the "scanners" test artefacts).
+TEST_F(GainersLosersPanelTest, PicturesInBothThemes) {
+    const auto folder = test::artefactFolder("scanners");
+    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        installColorThemeReader([theme] { return theme; });
+        ColorManager::applyTheme(theme);
+        const std::string suffix = theme == ColorTheme::dark ? "-dark.png" : "-light.png";
+        const auto panel = makePanel();
+        panel->show();
+        QApplication::processEvents();
+        panel->grab().save(QString::fromStdString((folder / ("gainers-waiting" + suffix)).string()));
+        const AlgorithmDelegate::Infos gainers{row("EUR/USD", 0.62, "SIM"), row("AAPL", 1.35, "NASDAQ")};
+        scanners->deliver(gainers, AlgorithmSubType::gainers);
+        ASSERT_TRUE(exchangesCollected(*panel, 2U));
+        scanners->deliver(gainers, AlgorithmSubType::gainers);
+        scanners->deliver({row("GBP/USD", -0.48, "SIM")}, AlgorithmSubType::losers);
+        ASSERT_TRUE(shows(*panel, GainersLosersSide::losers, {"GBP/USD"}));
+        ASSERT_TRUE(shows(*panel, GainersLosersSide::gainers, {"EUR/USD", "AAPL"}));
+        QApplication::processEvents();
+        panel->grab().save(QString::fromStdString((folder / ("gainers-rows" + suffix)).string()));
+        EXPECT_EQ(panel->exchangePicker()->titleFor(panel->exchangePicker()->values), "All exchanges");
+    }
+    installColorThemeReader({});
+    ColorManager::applyTheme(ColorTheme::light);
 }
 
 } // namespace
