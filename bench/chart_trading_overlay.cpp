@@ -44,7 +44,9 @@
 #include "trading/TradingContext.h"
 
 #include "BenchRatios.h"
+#include "BenchTradingContext.h"
 #include "ChartBenchFixtures.h"
+#include "PaintRecording.h"
 #include "WidgetPanels.h"
 
 #include <QElapsedTimer>
@@ -70,30 +72,6 @@ const QSize kOverlaySize(1920, 1080);
 constexpr std::int64_t kOverlayAccount = 5;
 constexpr int kOverlayBars = 400;
 constexpr int kOverlayMoves = 2'000;
-
-// Connected, with the bench's account; protective orders on the session.
-class OverlayBenchContext final : public TradingContext {
-public:
-    explicit OverlayBenchContext(std::shared_ptr<const Account> account) : account_(std::move(account)) {}
-    bool isReady() const override { return true; }
-    bool isNetworkReachable() const override { return true; }
-    bool isTradingUnlocked() const override { return true; }
-    bool allowProtectiveOrders() const override { return false; }
-    std::optional<std::int64_t> userID() const override { return std::nullopt; }
-    double crossRate(const std::string&, const std::string&) const override { return 1.0; }
-    std::shared_ptr<const AssetAccount> resolveAssetAccount(std::int64_t, const SymbolID&,
-                                                            MarketOperationType) const override {
-        return nullptr;
-    }
-    std::shared_ptr<const AssetType> baseAsset(const Instrument&) const override { return nullptr; }
-    std::shared_ptr<const AssetType> quoteAsset(const Instrument&) const override { return nullptr; }
-    std::shared_ptr<const Account> account(std::int64_t accountID) const override {
-        return account_ && account_->accountID == accountID ? account_ : nullptr;
-    }
-
-private:
-    std::shared_ptr<const Account> account_;
-};
 
 // The chart with its layers reachable.
 class OverlayChart : public Chart {
@@ -122,7 +100,7 @@ struct OverlayScene {
         account->rules.visibilityInstrumentGroup = {AccountRules::kAllID};
         account->rules.visibilityRoutes = {static_cast<std::int32_t>(AccountRules::kAllID)};
         account->rules.allowTradingOutOfSession = true;
-        TradingContext::install(std::make_shared<OverlayBenchContext>(account));
+        TradingContext::install(std::make_shared<bench::BenchTradingContext>(account));
         cache->setMainUsersAccount(account);
 
         auto route = std::make_shared<Route>();
@@ -266,176 +244,9 @@ OverlayScene& overlayScene() {
     return scene;
 }
 
-// ---- The primitives of a pass, recorded from its paint engine
-
-struct PaintOp {
-    enum Kind { rects, lines, path, polygon, text, image, pixmap } kind = rects;
-    QPen pen;
-    QBrush brush;
-    QFont font;
-    QPainter::RenderHints hints;
-    QTransform transform;
-    std::vector<QRectF> rectList;
-    std::vector<QLineF> lineList;
-    QPainterPath shape;
-    QPolygonF points;
-    QPaintEngine::PolygonDrawMode polygonMode = QPaintEngine::OddEvenMode;
-    QPointF at;
-    QString string;
-    QRectF target;
-    QRectF source;
-    QImage picture;
-    QPixmap pixmapPicture;
-};
-
-class RecordingEngine final : public QPaintEngine {
-public:
-    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState& state) override {
-        const QPaintEngine::DirtyFlags flags = state.state();
-        if (flags & DirtyPen) {
-            pen_ = state.pen();
-        }
-        if (flags & DirtyBrush) {
-            brush_ = state.brush();
-        }
-        if (flags & DirtyFont) {
-            font_ = state.font();
-        }
-        if (flags & DirtyHints) {
-            hints_ = state.renderHints();
-        }
-        if (flags & DirtyTransform) {
-            transform_ = state.transform();
-        }
-    }
-    void drawRects(const QRectF* list, int count) override {
-        PaintOp& op = add(PaintOp::rects);
-        op.rectList.assign(list, list + count);
-    }
-    void drawLines(const QLineF* list, int count) override {
-        PaintOp& op = add(PaintOp::lines);
-        op.lineList.assign(list, list + count);
-    }
-    void drawPath(const QPainterPath& shape) override { add(PaintOp::path).shape = shape; }
-    void drawPolygon(const QPointF* list, int count, PolygonDrawMode mode) override {
-        PaintOp& op = add(PaintOp::polygon);
-        op.points = QPolygonF(QList<QPointF>(list, list + count));
-        op.polygonMode = mode;
-    }
-    void drawTextItem(const QPointF& at, const QTextItem& item) override {
-        PaintOp& op = add(PaintOp::text);
-        op.at = at;
-        op.string = item.text();
-        op.font = item.font();
-    }
-    void drawImage(const QRectF& target, const QImage& picture, const QRectF& source,
-                   Qt::ImageConversionFlags) override {
-        PaintOp& op = add(PaintOp::image);
-        op.target = target;
-        op.source = source;
-        op.picture = picture;
-    }
-    void drawPixmap(const QRectF& target, const QPixmap& picture, const QRectF& source) override {
-        PaintOp& op = add(PaintOp::pixmap);
-        op.target = target;
-        op.source = source;
-        op.pixmapPicture = picture;
-    }
-    Type type() const override { return QPaintEngine::User; }
-
-    std::vector<PaintOp> ops;
-
-private:
-    PaintOp& add(PaintOp::Kind kind) {
-        PaintOp& op = ops.emplace_back();
-        op.kind = kind;
-        op.pen = pen_;
-        op.brush = brush_;
-        op.font = font_;
-        op.hints = hints_;
-        op.transform = transform_;
-        return op;
-    }
-    QPen pen_;
-    QBrush brush_;
-    QFont font_;
-    QPainter::RenderHints hints_;
-    QTransform transform_;
-};
-
-class RecordingDevice final : public QPaintDevice {
-public:
-    QPaintEngine* paintEngine() const override { return &engine; }
-    mutable RecordingEngine engine;
-
-protected:
-    int metric(PaintDeviceMetric metric) const override {
-        switch (metric) {
-        case PdmWidth: return kOverlaySize.width();
-        case PdmHeight: return kOverlaySize.height();
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return 96;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
-        case PdmDepth: return 32;
-        case PdmNumColors: return 0;
-        default: return 0;
-        }
-    }
-};
-
-// The hand-written pass: the recorded primitives, state set only on change.
-void drawByHand(QImage& image, const std::vector<PaintOp>& ops) {
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    const PaintOp* last = nullptr;
-    for (const PaintOp& op : ops) {
-        if (!last || last->pen != op.pen) {
-            painter.setPen(op.pen);
-        }
-        if (!last || last->brush != op.brush) {
-            painter.setBrush(op.brush);
-        }
-        if (!last || last->hints != op.hints) {
-            painter.setRenderHints(op.hints, true);
-            painter.setRenderHints(~op.hints, false);
-        }
-        if (!last || last->transform != op.transform) {
-            painter.setTransform(op.transform);
-        }
-        switch (op.kind) {
-        case PaintOp::rects:
-            painter.drawRects(op.rectList.data(), static_cast<int>(op.rectList.size()));
-            break;
-        case PaintOp::lines:
-            painter.drawLines(op.lineList.data(), static_cast<int>(op.lineList.size()));
-            break;
-        case PaintOp::path: painter.drawPath(op.shape); break;
-        case PaintOp::polygon:
-            painter.drawPolygon(op.points, op.polygonMode == QPaintEngine::WindingMode ? Qt::WindingFill
-                                                                                       : Qt::OddEvenFill);
-            break;
-        case PaintOp::text:
-            if (!last || last->kind != PaintOp::text || last->font != op.font) {
-                painter.setFont(op.font);
-            }
-            painter.drawText(op.at, op.string);
-            break;
-        case PaintOp::image: painter.drawImage(op.target, op.picture, op.source); break;
-        case PaintOp::pixmap: painter.drawPixmap(op.target, op.pixmapPicture, op.source); break;
-        }
-        last = &op;
-    }
-}
-
-const std::vector<PaintOp>& recordedOps() {
-    static const std::vector<PaintOp> ops = [] {
-        RecordingDevice device;
+const std::vector<bench::PaintOp>& recordedOps() {
+    static const std::vector<bench::PaintOp> ops = [] {
+        bench::RecordingDevice device(kOverlaySize);
         {
             QPainter painter(&device);
             overlayScene().chart->paintLayer(ChartLayerKind::tools, painter);
@@ -458,15 +269,15 @@ BENCHMARK(BM_OverlayToolsLayer)->Unit(benchmark::kMillisecond);
 
 void BM_OverlayToolsLayerByHand(benchmark::State& state) {
     overlayScene();
-    const std::vector<PaintOp>& ops = recordedOps();
+    const std::vector<bench::PaintOp>& ops = recordedOps();
     QImage image(kOverlaySize, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        drawByHand(image, ops);
+        bench::drawByHand(image, ops);
         benchmark::DoNotOptimize(image.constBits());
     }
     int texts = 0;
-    for (const PaintOp& op : ops) {
-        texts += op.kind == PaintOp::text ? 1 : 0;
+    for (const bench::PaintOp& op : ops) {
+        texts += op.kind == bench::PaintOp::text ? 1 : 0;
     }
     state.counters["ops"] = static_cast<double>(ops.size());
     state.counters["texts"] = texts;

@@ -48,6 +48,11 @@ public:
     const QColor noHoveredIndefinedBkg;
 
     bool isHovered = false;
+    // The renderer's note that the tool or one of its blocks may be hovered:
+    // set when a pointer move changed its hover or left it hovered, cleared
+    // when the renderer resets it. A tool without it holds no hover state,
+    // so a move need not reset it.
+    bool hoverToReset = false;
     std::weak_ptr<TradingToolView> linkedTool;
     QImage leftImage;
     // Drawing order among the inactive tools.

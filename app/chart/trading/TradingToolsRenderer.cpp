@@ -726,7 +726,11 @@ bool TradingToolsRenderer::updateHoveredTool(QPointF location) {
         if (!tool) {
             continue;
         }
-        changed = tool->updateHover(location) || changed;
+        const bool toolChanged = tool->updateHover(location);
+        changed = toolChanged || changed;
+        if (toolChanged || tool->isHovered) {
+            tool->hoverToReset = true;
+        }
         if (!tool->isHovered) {
             continue;
         }
@@ -741,9 +745,11 @@ bool TradingToolsRenderer::updateHoveredTool(QPointF location) {
     }
     hoveredTool = top;
     if (top) {
+        // Only the tools a move left with a hover state need the reset.
         for (const auto& [key, tool] : commonTools) {
-            if (tool && tool != top) {
+            if (tool && tool != top && tool->hoverToReset) {
                 tool->resetHover();
+                tool->hoverToReset = false;
             }
         }
     }

@@ -7,6 +7,7 @@
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/view/Chart.h"
 #include "foundation/dates/DateUtils.h"
+#include "history/series/CashItemEnvironment.h"
 
 #include <memory>
 #include <vector>
@@ -29,7 +30,11 @@ inline std::vector<std::shared_ptr<BaseInterval>> risingMinuteBars(int count, in
 // Gives the chart a bar series of `count` minute bars as a load would, at
 // 800 × 600.
 inline std::shared_ptr<GivenBarsCashItem> showBars(Chart& chart, int count) {
-    auto item = GivenBarsCashItem::make(1);
+    // The clock stands still half a bar after the last one: what reads it
+    // (the time-to-next-bar label) shows the same whenever the test runs.
+    auto environment = std::make_shared<CashItemEnvironment>();
+    environment->now = [end = kChartBarsStart + std::int64_t{count} * 60'000 + 30'000] { return end; };
+    auto item = GivenBarsCashItem::make(1, false, QuoteBarType::bid, std::move(environment));
     item->set(risingMinuteBars(count));
     chart.cashItem = item;
     chart.model->rangeMode = ChartHistoryRangeMode::custom;

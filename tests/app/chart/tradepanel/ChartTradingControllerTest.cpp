@@ -2,15 +2,21 @@
 // errors by account, instrument, order type and session, and the hot
 // buttons by the orders and positions of the column's account and tradable.
 #include "../ChartTestApplication.h"
+#include "../ChartWithBars.h"
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "chart/core/ChartContextMenuItem.h"
+#include "chart/core/ChartWindow.h"
 #include "chart/tradepanel/ChartTradingController.h"
+#include "chart/tradepanel/MouseTradingWidget.h"
+#include "chart/trading/ChartTradingRenderer.h"
+#include "chart/view/Chart.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/buttons/QLTradeButton.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
+#include "instruments/Quote.h"
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/NotificationCenter.h"
@@ -20,6 +26,8 @@
 #include "support/ConnectedTradingContext.h"
 #include "support/ManualMainQueue.h"
 #include "support/SymbolBuilder.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
@@ -27,8 +35,12 @@
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/OrderEntryViewController.h"
 
+#include <QApplication>
 #include <QLayout>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -60,7 +72,7 @@ protected:
     }
 
     // The instrument's route offers these order types.
-    void offer(const std::vector<OrderType>& types) {
+    void offer(const std::vector<OrderType>& types, const Quote& quote = {}) {
         auto route = std::make_shared<Route>();
         route->routeID = 1;
         route->tradeMode = Route::kTradingFlag;
@@ -78,6 +90,7 @@ protected:
                       .name("ACME")
                       .route(route)
                       .instrument(instrument)
+                      .quote(quote)
                       .tickSize(0.01, 2)
                       .lotSize(Decimal::one())
                       .shared();
@@ -112,6 +125,16 @@ protected:
     std::shared_ptr<SymbolInfo> symbol_;
     test::ScopedConnectedTrading trading_;
 };
+
+// The tool tip Qt shows for the widget, or none.
+QWidget* shownToolTip() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("QTipLabel") && widget->isVisible()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
 
 TEST_F(ChartTradingControllerTest, TheMarketButtonsSitNextToTheMiddleInBothButtonOrders) {
     for (const bool reversed : {false, true}) {
@@ -448,6 +471,86 @@ TEST_F(ChartTradingControllerTest, HotButtonsActOnlyOnTheColumnsAccountAndTradab
     (void)states();
     column->builder()->symbolID.reset();
     EXPECT_EQ(states(), (std::vector<bool>{true, true, false, true, true})) << "no instrument";
+}
+
+// The column in both themes with a refused order type: the market buttons
+// off, the pointer's tool tip on the buy market button telling why.
+TEST_F(ChartTradingControllerTest, TheColumnWithARefusalsToolTipInBothThemes) {
+    offer({OrderType::limit});
+    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        const char* name = theme == ColorTheme::light ? "light" : "dark";
+        ColorManager::applyTheme(theme);
+        const auto column = makeColumn();
+        column->resize(column->sizeHint());
+        column->show();
+        column->updateTradeButtonErrors(ValidationLevel::level1);
+        QApplication::processEvents();
+        ASSERT_FALSE(column->buyMarketButton->isEnabled()) << name;
+        const QString tip = column->buyMarketButton->toolTip();
+        ASSERT_FALSE(tip.isEmpty()) << name;
+
+        const QPoint anchor =
+            column->buyMarketButton->mapTo(column.get(), column->buyMarketButton->rect().center());
+        QToolTip::showText(column->mapToGlobal(anchor), tip, column->buyMarketButton);
+        QApplication::processEvents();
+        QWidget* shown = shownToolTip();
+        ASSERT_NE(shown, nullptr) << name;
+        const QImage tipPicture = shown->grab().toImage();
+        const QImage columnPicture = column->grab().toImage();
+        QImage picture(columnPicture.width() + tipPicture.width() + 8,
+                       std::max(columnPicture.height(), anchor.y() + tipPicture.height() + 8),
+                       QImage::Format_ARGB32);
+        picture.fill(column->palette().color(QPalette::Window));
+        {
+            QPainter painter(&picture);
+            painter.drawImage(0, 0, columnPicture);
+            painter.drawImage(anchor.x() + 8, anchor.y() + 8, tipPicture);
+        }
+        QToolTip::hideText();
+        EXPECT_TRUE(test::keepChartPicture(picture, std::string("trade-column-refusal-") + name + ".png"));
+    }
+    ColorManager::applyTheme(ColorTheme::light);
+}
+
+// A chart with mouse trading on in both themes: the widget with the
+// column's order rows at the top, the pointer above the ask with its two
+// labels, a buy stop and a sell limit.
+TEST_F(ChartTradingControllerTest, QuickTradingLabelsAndTheWidgetInBothThemes) {
+    Quote quote;
+    quote.setRealBid(39.75);
+    quote.setRealAsk(40.25);
+    quote.setLastPrice(40);
+    offer({OrderType::market, OrderType::limit, OrderType::stop}, quote);
+    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        const char* name = theme == ColorTheme::light ? "light" : "dark";
+        ColorManager::applyTheme(theme);
+        const auto column = makeColumn();
+        Chart chart;
+        chart.model->setSymbol(symbol_);
+        chart.model->setAccount(account_);
+        test::showBars(chart, 60);
+        chart.setMouseTradeEnabled(true);
+        chart.show();
+        (void)chart.grab();
+        auto* widget = new MouseTradingWidget(QRect(48, 2, 344, MouseTradingWidget::barHeight), &chart);
+        widget->updateWithBuilder(column->builder());
+        widget->resize(MouseTradingWidget::widthFor(widget->rowCount()), MouseTradingWidget::barHeight);
+        widget->show();
+        EXPECT_GT(widget->rowCount(), 0) << name;
+
+        const QPointF at(400, chart.mainWindow->pointConverter->yFromValue(50));
+        QMouseEvent moved(QEvent::MouseMove, at, chart.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&chart, &moved);
+        const std::vector<ChartTradingRenderer::Label> labels = chart.chartTradingRenderer->labels();
+        ASSERT_EQ(labels.size(), 2U) << name;
+        EXPECT_TRUE(labels[0].buy) << name;
+        EXPECT_FALSE(labels[1].buy) << name;
+        chart.refresh(true, true);
+        EXPECT_TRUE(
+            test::keepChartPicture(chart.grab().toImage(), std::string("quick-trading-") + name + ".png"));
+    }
+    ColorManager::applyTheme(ColorTheme::light);
 }
 
 } // namespace

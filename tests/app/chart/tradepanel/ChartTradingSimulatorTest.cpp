@@ -12,8 +12,12 @@
 #include "chart/core/ChartWindow.h"
 #include "chart/core/IPointConverter.h"
 #include "chart/tradepanel/ChartTradingController.h"
+#include "chart/trading/AlortToolView.h"
+#include "chart/trading/ChartCreateAlertRenderer.h"
+#include "chart/trading/ChartTradingRenderer.h"
 #include "chart/trading/ClosingOrderToolView.h"
 #include "chart/trading/OrderToolView.h"
+#include "chart/trading/PositionToolView.h"
 #include "chart/trading/SLToolView.h"
 #include "chart/trading/TPToolView.h"
 #include "chart/trading/TradingToolKey.h"
@@ -28,16 +32,19 @@
 #include "codec/wire/TypedFieldAccess.h"
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/QLTradeButton.h"
+#include "controls/views/ChartMouseEvent.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SessionQueues.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
 #include "settings/Settings.h"
+#include "stores/AlortBox.h"
 #include "stores/MarketOperationExecutor.h"
 #include "support/GivenBarsCashItem.h"
 #include "support/NotificationRecorder.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
+#include "trading/AlortModel.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
 #include "trading/TradingPropertyEditors.h"
@@ -94,6 +101,17 @@ protected:
         context_.orders = PanelOrderCommands::overExecutor(executor_, context_.lookups);
         context_.settings = settings_;
         context_.trading.settingsRules = [] { return test::session().settingsRules(); };
+        // Alert requests go to the session's alert store, as the application's.
+        context_.alorts.create = [](const AlortModel& alort) {
+            if (const auto box = test::session().alortBox()) {
+                box->createAlort(alort);
+            }
+        };
+        context_.alorts.replace = [](const AlortModel& alort) {
+            if (const auto box = test::session().alortBox()) {
+                box->replaceAlort(alort);
+            }
+        };
     }
 
     void TearDown() override {
@@ -212,6 +230,62 @@ protected:
         return nullptr;
     }
 
+    // A chart of the session's instrument and account over 60 rising minute
+    // bars about the price, its trading tools fed by the session.
+    static std::unique_ptr<Chart> chartAbout(std::shared_ptr<const SymbolInfo> symbol,
+                                             std::shared_ptr<const Account> account, double price) {
+        ChartServices services;
+        services.tradingTools.dataCache = [] {
+            return std::shared_ptr<const DataCache>(test::session().dataCache());
+        };
+        services.tradingTools.notifications = NotificationCenter::defaultCenter();
+        services.sessionReady = [] { return true; };
+        auto chart = std::make_unique<Chart>(services);
+        chart->model->setSymbol(std::move(symbol));
+        chart->model->setAccount(std::move(account));
+        auto bars = test::GivenBarsCashItem::make(1);
+        std::vector<std::shared_ptr<BaseInterval>> rising;
+        for (int i = 0; i < 60; ++i) {
+            const std::int64_t left = test::kChartBarsStart + i * 60'000;
+            const double open = price - 0.015 + i * 0.0005;
+            rising.push_back(
+                test::givenBar(left, left + 60'000, open, open + 0.0006, open - 0.0004, open + 0.0003));
+        }
+        bars->set(rising);
+        chart->cashItem = bars;
+        chart->model->rangeMode = ChartHistoryRangeMode::custom;
+        chart->model->historyFrom = dateFromMilliseconds(test::kChartBarsStart);
+        chart->model->storedHistoryTo =
+            dateFromMilliseconds(test::kChartBarsStart + std::int64_t{100'000} * 60'000);
+        chart->rebuildMainSeries(bars, false);
+        chart->resize(800, 600);
+        chart->layoutContainers();
+        return chart;
+    }
+
+    static void sendMouse(Chart& chart, QEvent::Type type, QPointF at) {
+        QMouseEvent event(type, at, chart.mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&chart, &event);
+    }
+
+    // A line's label dragged by the mouse from its price by `ticks`; the
+    // price it was dropped at.
+    static double dragLabel(Chart& chart, const SymbolInfo& symbol, QRectF label, double fromPrice,
+                            int ticks) {
+        const double to = symbol.priceForTicks(symbol.ticksForPrice(fromPrice) + ticks);
+        const QPointF from(label.left() + 3, label.center().y());
+        // Grabbed five points off the label's middle, on the side it goes
+        // to: every move stays past the threshold from the press.
+        const double grab = to > fromPrice ? -5 : 5;
+        const double target = chart.mainWindow->pointConverter->yFromValue(to) + grab;
+        sendMouse(chart, QEvent::MouseButtonPress, from);
+        sendMouse(chart, QEvent::MouseMove, from + QPointF(0, grab));
+        sendMouse(chart, QEvent::MouseMove, QPointF(from.x(), target));
+        sendMouse(chart, QEvent::MouseButtonRelease, QPointF(from.x(), target));
+        return to;
+    }
+
     std::shared_ptr<MarketOperationExecutor> executor_ = std::make_shared<MarketOperationExecutor>();
     std::shared_ptr<Settings> settings_;
     PanelContext context_;
@@ -323,6 +397,82 @@ TEST_F(ChartTradingLiveQuotesTest, BuyMarketFromTheShownColumnFillsAtTheLiveQuot
     column.hide();
 }
 
+// Mouse trading over the live session: a left click below the bid asks
+// first; Cancel sends nothing, OK sends one buy limit at the clicked price
+// with the column's quantity. Cancel All over the working orders (two of
+// them the test's) asks once and sends a cancel for each.
+TEST_F(ChartTradingLiveQuotesTest, AQuickTradingClickAndCancelAllReachTheTradeNode) {
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "chart-trading-test"));
+    test::session().setIsTradingUnlocked(true);
+    const SymbolID eurUsd(kChartTradingRoute, kChartTradingEurUsd);
+    ASSERT_TRUE(waitFor([&] {
+        const auto cache = test::session().dataCache();
+        const auto symbol = cache->symbolWithID(eurUsd);
+        return cache->accountsDictionary.valueForKey(kChartTradingAccount).has_value() && symbol &&
+               std::isfinite(symbol->quote()->bidForAccount(kChartTradingAccount));
+    }));
+    settings_->confirmOrderPlacement = true;
+    ChartTradingController& column = makeColumn();
+    column.builder()->amount = Decimal(std::int64_t{3});
+    const auto cache = test::session().dataCache();
+    const std::shared_ptr<const SymbolInfo> symbol = cache->symbolWithID(eurUsd);
+
+    // The price area runs from 1.2000 at the top down by 0.0001 a point.
+    ChartTradingRenderer layer;
+    layer.setSymbol(symbol);
+    layer.setAccount(*cache->accountsDictionary.valueForKey(kChartTradingAccount));
+    layer.chart.priceArea = [] { return QRectF(0, 0, 400, 4000); };
+    layer.chart.priceAt = [](QPointF at) -> std::optional<double> { return 1.2 - at.y() * 0.0001; };
+    layer.chart.tradingDelegate = [&column]() -> ChartTradingDelegate* { return &column; };
+    layer.mouseTradeEnabled = true;
+    const double bid = symbol->quote()->bidForAccount(kChartTradingAccount);
+    const double price = std::round((bid - 0.02) * 10'000) / 10'000;
+    const auto click = [&] {
+        ChartMouseEvent down;
+        down.location = QPointF(200, (1.2 - price) / 0.0001);
+        down.button = Qt::LeftButton;
+        ChartMouseEvent up = down;
+        layer.processMouseDown(down);
+        layer.processMouseUp(up);
+    };
+
+    accept_ = false;
+    click();
+    EXPECT_EQ(questions_, 1);
+    EXPECT_TRUE(requests(MessageID::newOrder).empty());
+    accept_ = true;
+    click();
+    ASSERT_TRUE(waitFor([&] { return workingOrderAt(price) != nullptr; }))
+        << (information_.empty() ? std::string() : information_.front());
+    EXPECT_EQ(requests(MessageID::newOrder),
+              std::vector<int>{static_cast<int>(KXPanelId::desktop_ChartVisual)});
+    const std::shared_ptr<const Order> placed = workingOrderAt(price);
+    EXPECT_TRUE(placed->isBuy());
+    EXPECT_EQ(placed->orderType, OrderType::limit);
+    EXPECT_EQ(placed->amount(), Decimal(std::int64_t{3}));
+
+    // A second working order, then Cancel All.
+    settings_->confirmOrderPlacement = false;
+    column.placeOrderAtPrice(limitAt(MarketOperationType::sell, 1.5));
+    ASSERT_TRUE(waitFor([&] { return workingOrderAt(1.5) != nullptr; }));
+    // The demo account may hold working orders of its own on the instrument.
+    std::size_t working = 0;
+    for (const auto& [id, order] : test::session().dataCache()->ordersDictionary.elements()) {
+        (void)id;
+        working +=
+            order && order->isOpen && order->accountID == kChartTradingAccount && order->symbolID == eurUsd;
+    }
+    ASSERT_GE(working, 2U);
+    const int asked = questions_;
+    column.validateHotButtons();
+    ASSERT_TRUE(column.cancelAllButton->isEnabled());
+    column.cancelAllButton->click();
+    ASSERT_TRUE(waitFor([&] { return workingOrderAt(price) == nullptr && workingOrderAt(1.5) == nullptr; }));
+    EXPECT_EQ(questions_, asked + 1);
+    EXPECT_EQ(requests(MessageID::cancelOrder).size(), working);
+    EXPECT_TRUE(information_.empty()) << information_.front();
+}
+
 // A working order's stop-loss placeholder dragged out and dropped: the line
 // builds the order, the chart's delegate sends one replace carrying that
 // stop loss, and the order comes back with it, its line at that price.
@@ -390,32 +540,8 @@ TEST_F(ChartTradingSimulatorTest, AWorkingOrdersLineDraggedByTheMouseSendsOneRep
     const std::shared_ptr<const Order> working = workingOrderAt(1.5);
     ASSERT_TRUE(working->symbol() && working->account);
 
-    ChartServices services;
-    services.tradingTools.dataCache = [] {
-        return std::shared_ptr<const DataCache>(test::session().dataCache());
-    };
-    services.tradingTools.notifications = NotificationCenter::defaultCenter();
-    Chart chart(services);
-    chart.model->setSymbol(working->symbol());
-    chart.model->setAccount(working->account);
-    // Bars about the order's price.
-    auto bars = test::GivenBarsCashItem::make(1);
-    std::vector<std::shared_ptr<BaseInterval>> rising;
-    for (int i = 0; i < 60; ++i) {
-        const std::int64_t left = test::kChartBarsStart + i * 60'000;
-        const double open = 1.485 + i * 0.0005;
-        rising.push_back(
-            test::givenBar(left, left + 60'000, open, open + 0.0006, open - 0.0004, open + 0.0003));
-    }
-    bars->set(rising);
-    chart.cashItem = bars;
-    chart.model->rangeMode = ChartHistoryRangeMode::custom;
-    chart.model->historyFrom = dateFromMilliseconds(test::kChartBarsStart);
-    chart.model->storedHistoryTo =
-        dateFromMilliseconds(test::kChartBarsStart + std::int64_t{100'000} * 60'000);
-    chart.rebuildMainSeries(bars, false);
-    chart.resize(800, 600);
-    chart.layoutContainers();
+    std::unique_ptr<Chart> shown = chartAbout(working->symbol(), working->account, 1.5);
+    Chart& chart = *shown;
     chart.setTradingDelegate(&column);
     const std::shared_ptr<TradingToolsRenderer> renderer = chart.tradingToolsRenderer;
     const TradingToolKey key = TradingToolKey::of(*working);
@@ -427,25 +553,8 @@ TEST_F(ChartTradingSimulatorTest, AWorkingOrdersLineDraggedByTheMouseSendsOneRep
     ASSERT_TRUE(line()) << "the placed order is a line";
     (void)chart.grab();
     ASSERT_FALSE(line()->fullRect.isEmpty());
-
-    const SymbolInfo& symbol = *working->symbol();
-    const auto send = [&](QEvent::Type type, QPointF at) {
-        QMouseEvent event(type, at, chart.mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&chart, &event);
-    };
     const auto dragBy = [&](double fromPrice, int ticks) {
-        const double to = symbol.priceForTicks(symbol.ticksForPrice(fromPrice) + ticks);
-        const QPointF from(line()->fullRect.left() + 3, line()->fullRect.center().y());
-        // Grabbed five points off the label's middle, on the side it goes
-        // to: every move stays past the threshold from the press.
-        const double grab = to > fromPrice ? -5 : 5;
-        const double target = chart.mainWindow->pointConverter->yFromValue(to) + grab;
-        send(QEvent::MouseButtonPress, from);
-        send(QEvent::MouseMove, from + QPointF(0, grab));
-        send(QEvent::MouseMove, QPointF(from.x(), target));
-        send(QEvent::MouseButtonRelease, QPointF(from.x(), target));
-        return to;
+        return dragLabel(chart, *working->symbol(), line()->fullRect, fromPrice, ticks);
     };
 
     const double moved = dragBy(1.5, 10);
@@ -466,6 +575,145 @@ TEST_F(ChartTradingSimulatorTest, AWorkingOrdersLineDraggedByTheMouseSendsOneRep
     EXPECT_EQ(requests(MessageID::replaceOrder).size(), 1u);
     EXPECT_NEAR(*line()->price(), moved, 1e-9);
     EXPECT_FALSE(line()->tempPrice);
+    chart.setTradingDelegate(nullptr);
+}
+
+// The bell tab over the live session: a click creates one alert at the
+// pointer's price; the alert comes back as a line, and that line dragged by
+// the mouse sends one replace and settles at its new value.
+TEST_F(ChartTradingLiveQuotesTest, TheBellsAlertComesBackAsALineThatDragsToANewValue) {
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "chart-trading-test"));
+    test::session().setIsTradingUnlocked(true);
+    const SymbolID eurUsd(kChartTradingRoute, kChartTradingEurUsd);
+    // An alert needs the instrument's current price.
+    ASSERT_TRUE(waitFor([&] {
+        const auto cache = test::session().dataCache();
+        const auto symbol = cache->symbolWithID(eurUsd);
+        return cache->accountsDictionary.valueForKey(kChartTradingAccount).has_value() && symbol &&
+               std::isfinite(symbol->quote()->bidForAccount(kChartTradingAccount));
+    }));
+    settings_->confirmModifications = false;
+    ChartTradingController& column = makeColumn();
+    const auto cache = test::session().dataCache();
+    const std::shared_ptr<const SymbolInfo> symbol = cache->symbolWithID(eurUsd);
+    std::unique_ptr<Chart> shown =
+        chartAbout(symbol, *cache->accountsDictionary.valueForKey(kChartTradingAccount), 1.1);
+    Chart& chart = *shown;
+    chart.setTradingDelegate(&column);
+    (void)chart.grab();
+    const std::set<std::int64_t> before = [&] {
+        std::set<std::int64_t> ids;
+        for (const auto& [id, alort] : cache->alortsDictionary.get()) {
+            (void)alort;
+            ids.insert(id);
+        }
+        return ids;
+    }();
+
+    const std::shared_ptr<ChartCreateAlertRenderer> bell = chart.alertCreateRenderer;
+    const double y = chart.mainWindow->pointConverter->yFromValue(1.11);
+    const QPointF tab(chart.mainWindow->clientRectangle().right() - bell->offset - bell->alertBtnWidth / 2,
+                      y);
+    QMouseEvent pointed(QEvent::MouseMove, tab, chart.mapToGlobal(tab), Qt::NoButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&chart, &pointed);
+    (void)chart.grab();
+    ASSERT_FALSE(bell->btnRect.isEmpty()) << "the tab shows";
+    ChartMouseEvent down;
+    down.location = tab;
+    ChartMouseEvent up = down;
+    bell->processMouseDown(down);
+    bell->processMouseUp(up);
+
+    std::shared_ptr<const AlortModel> made;
+    ASSERT_TRUE(waitFor([&] {
+        for (const auto& [id, alort] : test::session().dataCache()->alortsDictionary.get()) {
+            if (!before.contains(id)) {
+                made = alort;
+            }
+        }
+        return made != nullptr;
+    }));
+    EXPECT_EQ(requests(MessageID::createAlort).size(), 1U);
+    EXPECT_NEAR(made->value.doubleValue(), 1.11, 0.0005);
+
+    const TradingToolKey key{made->alortID, TradingToolType::alort};
+    const std::shared_ptr<TradingToolsRenderer> renderer = chart.tradingToolsRenderer;
+    const auto line = [&]() -> std::shared_ptr<CommonToolView> {
+        const auto found = renderer->commonTools.find(key);
+        return found == renderer->commonTools.end() ? nullptr : found->second;
+    };
+    ASSERT_TRUE(waitFor([&] { return line() != nullptr; })) << "the alert is a line";
+    (void)chart.grab();
+    ASSERT_FALSE(line()->fullRect.isEmpty());
+    const double moved = dragLabel(chart, *symbol, line()->fullRect, made->value.doubleValue(), 20);
+    ASSERT_TRUE(waitFor([&] {
+        const auto alorts = test::session().dataCache()->alortsDictionary.get();
+        const auto found = alorts.find(made->alortID);
+        return found != alorts.end() && std::abs(found->second->value.doubleValue() - moved) < 1e-9;
+    })) << "replaces "
+        << requests(MessageID::replaceAlort).size();
+    EXPECT_EQ(requests(MessageID::replaceAlort).size(), 1U);
+    chart.setTradingDelegate(nullptr);
+}
+
+// A position's stop-loss placeholder dragged out and dropped: one
+// protective request, and the position comes back with that stop loss.
+TEST_F(ChartTradingSimulatorTest, APositionsStopLossDraggedOutComesBackOnThePosition) {
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "chart-trading-test"));
+    test::session().setIsTradingUnlocked(true);
+    ASSERT_TRUE(waitFor([] {
+        return test::session().dataCache()->accountsDictionary.valueForKey(kChartTradingAccount).has_value();
+    }));
+    settings_->confirmModifications = false;
+    ChartTradingController& column = makeColumn();
+    std::set<std::int64_t> known;
+    for (const auto& [id, position] : test::session().dataCache()->positionsDictionary.elements()) {
+        (void)position;
+        known.insert(id);
+    }
+    column.placeOrderAtPrice(limitAt(MarketOperationType::buy, 1.09));
+    ASSERT_TRUE(waitFor([&] { return positionOtherThan(known) != nullptr; }));
+    const std::shared_ptr<const Position> opened = positionOtherThan(known);
+    ASSERT_TRUE(opened->symbol());
+    const std::size_t sentBefore = sim_->received().size();
+
+    std::unique_ptr<Chart> shown =
+        chartAbout(opened->symbol(), opened->account, opened->price().doubleValue());
+    Chart& chart = *shown;
+    chart.setTradingDelegate(&column);
+    const std::shared_ptr<TradingToolsRenderer> renderer = chart.tradingToolsRenderer;
+    const auto line = PositionToolView::make(opened, renderer);
+    line->slOrder = ClosingOrderToolView::make<SLToolView>(renderer, line, nullptr);
+    ASSERT_TRUE(line->slOrder->isPlaceholder());
+    const double stop = opened->price().doubleValue() - 0.005;
+    line->slOrder->beginMoving();
+    line->slOrder->tempPrice = stop;
+    ASSERT_FALSE(line->slOrder->isPriceInvalid());
+    const auto sent = std::dynamic_pointer_cast<Position>(line->modifiedOperation());
+    ASSERT_TRUE(sent);
+    renderer->tradingDelegate()->modifyPosition(*sent);
+
+    const auto carriesStop = [&] {
+        const auto back = test::session().dataCache()->positionsDictionary.valueForKey(opened->positionID);
+        if (!back || !*back || !(*back)->stopLossOrder()) {
+            return false;
+        }
+        const Order& protective = *(*back)->stopLossOrder();
+        const double price =
+            protective.price2() ? protective.price2()->doubleValue() : protective.price().doubleValue();
+        return std::abs(price - stop) < 1e-9;
+    };
+    ASSERT_TRUE(waitFor(carriesStop)) << information_.size() << [&] {
+        std::string kinds;
+        const auto all = sim_->received();
+        for (std::size_t i = sentBefore; i < all.size(); ++i) {
+            kinds += std::to_string(all[i].message->type()) + " ";
+        }
+        return kinds;
+    }() << (information_.empty() ? "" : information_.front());
+    EXPECT_GT(sim_->received().size(), sentBefore) << "a protective request went out";
+    EXPECT_TRUE(information_.empty()) << information_.front();
     chart.setTradingDelegate(nullptr);
 }
 
