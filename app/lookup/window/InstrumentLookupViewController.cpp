@@ -784,9 +784,10 @@ void InstrumentLookupViewController::refreshCheckMarks(QStandardItem& parent) {
     reloading_ = true;
     for (int row = 0; row < parent.rowCount(); ++row) {
         QStandardItem* item = parent.child(row);
-        const auto* node = item != nullptr
-                               ? static_cast<const FilteredObject*>(item->data(kInstrumentNodeRole).value<void*>())
-                               : nullptr;
+        const auto* node =
+            item != nullptr
+                ? static_cast<const FilteredObject*>(item->data(kInstrumentNodeRole).value<void*>())
+                : nullptr;
         if (node == nullptr) {
             continue;
         }
