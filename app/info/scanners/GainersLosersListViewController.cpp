@@ -10,6 +10,7 @@
 #include "instruments/SymbolInfo.h"
 #include "platform/QueueAffinity.h"
 #include "platform/SerialQueue.h"
+#include "session/connection/SessionNotification.h"
 #include "tables/engine/view/QuickTable.h"
 #include "workspace/panel/PanelDecoding.h"
 #include "workspace/panel/PanelRegistry.h"
@@ -255,7 +256,7 @@ void GainersLosersListViewController::viewDidLoad() {
                         Qt::QueuedConnection);
                 }));
     observers_.push_back(
-        observe(panelContext().notifications, "CONNECTION_STOP",
+        observe(panelContext().notifications, SessionNotification::connectionStop(),
                 [self = QPointer<GainersLosersListViewController>(this)](const Notification&) {
                     QMetaObject::invokeMethod(
                         qApp,

@@ -11,6 +11,7 @@
 #include "info/scanners/GainersLosersListViewController.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/BundleResources.h"
+#include "session/connection/SessionNotification.h"
 #include "support/SymbolBuilder.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
@@ -290,6 +291,30 @@ TEST_F(GainersLosersPanelTest, TheChoicesSurviveARestart) {
     scanners->deliver({row("A", 1, "SIM"), row("C", 2, "XET"), row("W", 5, "XET", kWeek)},
                       AlgorithmSubType::historicalGainers);
     EXPECT_TRUE(shows(*restored, GainersLosersSide::gainers, {"W"})) << "the restored choices filter at once";
+}
+
+// A connection stop, then two finished transfers within 500 ms: both sides
+// empty at once and one subscription follows, 500 ms later.
+TEST_F(GainersLosersPanelTest, AReconnectionSubscribesOnceAfterThePause) {
+    const auto panel = makePanel();
+    const AlgorithmDelegate::Infos gainers{row("A", 1, "SIM")};
+    scanners->deliver(gainers, AlgorithmSubType::gainers);
+    ASSERT_TRUE(exchangesCollected(*panel, 1U));
+    scanners->deliver(gainers, AlgorithmSubType::gainers);
+    ASSERT_TRUE(shows(*panel, GainersLosersSide::gainers, {"A"}));
+    const std::size_t before = scanners->subscriptions.size();
+    context.notifications->post(SessionNotification::connectionStop());
+    QApplication::processEvents();
+    panel->updateAfterReconnect();
+    EXPECT_TRUE(panel->shownInfos(GainersLosersSide::gainers).empty()) << "emptied at once";
+    panel->updateAfterReconnect();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 800) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(scanners->subscriptions.size(), before + 1);
 }
 
 // Pictures, light and dark: the waiting text, both sides with rows, and the
