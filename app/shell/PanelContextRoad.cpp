@@ -5,12 +5,16 @@
 #include "cache/InstrumentListRequestParams.h"
 #include "cache/QuoteBox.h"
 #include "cache/SymbolBox.h"
+#include "messages/LogonMessage.h"
+#include "messages/ReportMessages.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QueueAffinity.h"
 #include "platform/SessionQueues.h"
+#include "protocol/SearchCriteria.h"
 #include "services/LogBox.h"
 #include "services/NotificationBox.h"
 #include "services/NotificationEntry.h"
+#include "services/ReportBox.h"
 #include "session/Scheduler.h"
 #include "session/Session.h"
 #include "session/SessionBarSeries.h"
@@ -22,8 +26,11 @@
 #include "stores/AccountBox.h"
 #include "stores/AlortBox.h"
 #include "stores/MarketOperationExecutor.h"
+#include "stores/OrderBox.h"
 #include "stores/ProductBox.h"
+#include "trading/Order.h"
 #include "trading/Position.h"
+#include "trading/Trade.h"
 #include "workspace/main/SymbolInfoPopup.h"
 #include "workspace/panel/AlgorithmBoxPanelScannerStore.h"
 #include "workspace/panel/LinkManager.h"
@@ -222,8 +229,56 @@ PanelContext::BrokerMessages makeBrokerMessages(Session& session) {
     return messages;
 }
 
+PanelContext::Reports makeReports(Session& session, std::shared_ptr<MarketOperationExecutor> executor) {
+    // The stores of the set current at each call (a reset makes new ones).
+    PanelContext::Reports reports;
+    reports.availableReports = [&session] {
+        const std::shared_ptr<ReportBox> box = session.reportBox();
+        return box ? box->availableReports() : std::vector<ReportItem>{};
+    };
+    reports.requestReport = [&session](std::int64_t accountID, const SearchCriteria& criteria, bool technical,
+                                       PanelContext::Reports::Completion completion) {
+        const std::shared_ptr<ReportBox> box = session.reportBox();
+        if (!box) {
+            if (completion) {
+                completion(nullptr, std::string("The report request cannot be sent: not logged on"));
+            }
+            return;
+        }
+        box->requestReport(accountID, criteria, technical, std::move(completion));
+    };
+    reports.serverTimeZone = [&session]() -> std::optional<std::string> {
+        const std::shared_ptr<DataCache> cache = session.dataCache();
+        const std::shared_ptr<const UserMessage> user = cache ? cache->user.get() : nullptr;
+        return user ? user->serverTimeZone : std::nullopt;
+    };
+    reports.ownerLogin = [&session]() -> std::optional<std::string> {
+        const std::optional<UserParams> params = session.userParams();
+        return params ? std::optional<std::string>(params->login) : std::nullopt;
+    };
+    reports.mainAccount = [&session]() -> std::shared_ptr<const Account> {
+        const std::shared_ptr<DataCache> cache = session.dataCache();
+        return cache ? cache->mainUsersAccount() : nullptr;
+    };
+    const auto orderBox = [executor] {
+        const MarketOperationExecutor::Targets targets =
+            executor ? executor->targets() : MarketOperationExecutor::Targets{};
+        return targets.orderBox ? targets.orderBox() : nullptr;
+    };
+    reports.tradesFromReport = [orderBox](const ReportTableMessage& report) {
+        const std::shared_ptr<OrderBox> box = orderBox();
+        return box ? box->tradesFromReport(report) : std::vector<Trade>{};
+    };
+    reports.ordersFromReport = [orderBox](const ReportTableMessage& report) {
+        const std::shared_ptr<OrderBox> box = orderBox();
+        return box ? box->ordersFromReport(report) : std::vector<Order>{};
+    };
+    return reports;
+}
+
 PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     PanelContext context;
+    context.reports = makeReports(session, parts.executor);
     context.notifications =
         parts.notifications ? std::move(parts.notifications) : NotificationCenter::defaultCenter();
     context.lookups = makeSessionLookups(session);

@@ -61,6 +61,10 @@ PanelContext::Alorts makeAlortRequests(Session& session);
 // The broker messages of the session current at each call.
 PanelContext::BrokerMessages makeBrokerMessages(Session& session);
 // The context every panel of the session is handed.
+// The reports over the session's report store and the order store the
+// executor places through.
+PanelContext::Reports makeReports(Session& session, std::shared_ptr<MarketOperationExecutor> executor);
+
 PanelContext makePanelContext(Session& session, PanelContextParts parts);
 // What the settings use of the session.
 SettingsSession makeSettingsSession(Session& session);

@@ -12,10 +12,14 @@
 #include "login/ChangePasswordViewController.h"
 #include "lookup/SelectInstrumentView.h"
 #include "market/level2/MarketDepthTableViewController.h"
+#include "market/superdom/panel/SuperDOMViewController.h"
 #include "market/timesales/TimeSalesTableViewController.h"
 #include "market/watchlist/WatchListTableViewController.h"
 #include "messages/notifications/NotificationsViewController.h"
 #include "reports/EventLogTableViewController.h"
+#include "reports/ReportViewController.h"
+#include "reports/orders/FilledOrdersTableViewController.h"
+#include "reports/orders/OrdersHistoryTableViewController.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/OrderEntryViewController.h"
 #include "trading/orders/WorkingOrdersPanelFactory.h"
@@ -49,6 +53,7 @@ void registerPanelKinds(PanelRegistry& registry, std::function<void()> logoutByU
     }
     registerWatchListPanel(registry);
     MarketDepthTableViewController::registerIn(registry);
+    SuperDOMViewController::registerIn(registry);
     registerTimeSalesPanel(registry);
     registerPositionsPanel(registry);
     OrderEntryViewController::registerIn(registry);
@@ -79,6 +84,9 @@ void registerPanelKinds(PanelRegistry& registry, std::function<void()> logoutByU
         registry.registerPanel(NotificationsViewController::registryName, std::move(notifications));
     }
     EventLogTableViewController::registerIn(registry);
+    ReportViewController::registerIn(registry);
+    OrdersHistoryTableViewController::registerIn(registry);
+    FilledOrdersTableViewController::registerIn(registry);
     AccountDetailsTableViewController::registerIn(registry);
     registerBrandingToolController(registry);
     SymbolInfoViewController::registerIn(registry);

@@ -7,6 +7,7 @@
 
 #include "foundation/locale/LibraryEnums.h"
 #include "foundation/numbers/Decimal.h"
+#include "theme/branding/FilledOrdersInfoData.h"
 #include "theme/branding/OrderInfoData.h"
 #include "theme/branding/PositionInfoData.h"
 
@@ -35,6 +36,7 @@ struct TradingTableContext {
     OffsetType offsetType = OffsetType::ticks;
     std::vector<PositionInfoData> forbiddenPositionColumns;
     std::vector<OrderInfoData> forbiddenOrderColumns;
+    std::vector<FilledOrdersInfoData> forbiddenFilledOrdersColumns;
 
     // The trading data: positions, orders, accounts and assets.
     std::shared_ptr<const DataCache> dataCache;

@@ -15,6 +15,7 @@
 #include "protocol/AlortEnums.h"
 #include "protocol/MessageEnums.h"
 #include "protocol/OrderEnums.h"
+#include "services/ReportItem.h"
 #include "session/connection/SessionStatus.h"
 #include "session/settings/SettingsRules.h"
 
@@ -44,11 +45,15 @@ class PanelScannerStore;
 class Position;
 class PropertyManager;
 class QuoteBox;
+class ReportTableMessage;
+class SearchCriteria;
 class SerialQueue;
 class ServerRequests;
 class Settings;
 struct CashItemEnvironment;
 class SymbolInfo;
+class Order;
+class Trade;
 class WatchListManager;
 class WorkspaceManager;
 struct Account;
@@ -212,6 +217,29 @@ struct PanelContext {
     // event log panels read (on the file's own queue). None: no file
     // entries, only the session's.
     std::shared_ptr<IEventLogFile> eventLog;
+
+    // ---- The platform's reports: the kinds offered to the user, a request for
+    // one report's whole table (the completion once, on any thread, with no
+    // table and the error's text when the request failed or could not be
+    // sent), the facts a request and its document need, and the order
+    // store's conversions of a trades or an orders report. Empty members: no
+    // report offered, nothing sent, no time zone, owner or main account, no
+    // rows.
+    struct Reports {
+        using Table = std::shared_ptr<const ReportTableMessage>;
+        using Completion = std::function<void(const Table& table, const std::optional<std::string>& error)>;
+        std::function<std::vector<ReportItem>()> availableReports;
+        std::function<void(std::int64_t accountID, const SearchCriteria& criteria, bool technical,
+                           Completion completion)>
+            requestReport;
+        // The logged-on user's server time zone; none before a logon.
+        std::function<std::optional<std::string>()> serverTimeZone;
+        // The login of the logged-on user (a document's owner).
+        std::function<std::optional<std::string>()> ownerLogin;
+        std::function<std::shared_ptr<const Account>()> mainAccount;
+        std::function<std::vector<Trade>(const ReportTableMessage& report)> tradesFromReport;
+        std::function<std::vector<Order>(const ReportTableMessage& report)> ordersFromReport;
+    } reports;
 
     // The connection state; empty when the context has none.
     SessionStatus sessionStatus() const {

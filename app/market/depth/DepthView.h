@@ -82,6 +82,10 @@ public:
     // any thread requests redraws.
     using DelayedRunner = std::function<void(int milliseconds, std::function<void()> block)>;
     void setDelayedRunner(DelayedRunner runner);
+    // Runs the block through that runner.
+    void runAfter(int milliseconds, std::function<void()> block) {
+        delayedRunner_(milliseconds, std::move(block));
+    }
 
     // The hook of a column's shown state; nothing in the base.
     virtual void columnVisibilityChanged(ColumnItem& column, bool isHidden);

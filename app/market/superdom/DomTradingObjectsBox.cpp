@@ -16,30 +16,6 @@
 
 namespace quantelo {
 
-namespace {
-
-// A marker's own operation, else its linked marker's, else that one's.
-std::shared_ptr<const MarketOperation> boxedOperation(const DomTradingObject& marker) {
-    if (marker.marketOperation) {
-        return marker.marketOperation;
-    }
-    const std::shared_ptr<DomTradingObject> linked = marker.linkedObject.lock();
-    if (!linked) {
-        return nullptr;
-    }
-    if (linked->marketOperation) {
-        return linked->marketOperation;
-    }
-    const std::shared_ptr<DomTradingObject> further = linked->linkedObject.lock();
-    return further ? further->marketOperation : nullptr;
-}
-
-bool isOrderOrPosition(const DomTradingObject& marker) {
-    return marker.key.type == TradingObjectType::order || marker.key.type == TradingObjectType::position;
-}
-
-} // namespace
-
 DomTradingObjectsBox::DomTradingObjectsBox(bool isBuy, Services services)
     : _isBuy(isBuy), services_(std::move(services)) {}
 
@@ -70,7 +46,8 @@ bool DomTradingObjectsBox::isPending() const {
 
 bool DomTradingObjectsBox::canAddSL() const {
     const DomTradingObject* member = single();
-    if (member == nullptr || !member->marketOperation || !isOrderOrPosition(*member) || member->linkedSL) {
+    if (member == nullptr || !member->marketOperation || !member->isOrderOrPosition() ||
+        !member->linkedSL.expired()) {
         return false;
     }
     const bool stopLimit = services_.useStopLimitInsteadStop && services_.useStopLimitInsteadStop();
@@ -79,7 +56,8 @@ bool DomTradingObjectsBox::canAddSL() const {
 
 bool DomTradingObjectsBox::canAddTP() const {
     const DomTradingObject* member = single();
-    if (member == nullptr || !member->marketOperation || !isOrderOrPosition(*member) || member->linkedTP) {
+    if (member == nullptr || !member->marketOperation || !member->isOrderOrPosition() ||
+        !member->linkedTP.expired()) {
         return false;
     }
     return Validator::canSetTakeProfit(*member->marketOperation, true);
@@ -135,7 +113,7 @@ QString DomTradingObjectsBox::infoText() const {
 
     Decimal total = Decimal::zero();
     for (const auto& [key, member] : marketOperations) {
-        if (const std::shared_ptr<const MarketOperation> operation = boxedOperation(*member)) {
+        if (const std::shared_ptr<const MarketOperation> operation = member->familyOperation()) {
             total = total + operation->amount();
         }
     }

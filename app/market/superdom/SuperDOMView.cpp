@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <utility>
+
 namespace quantelo {
 
 std::optional<OperationPriority> operationPriorityFromRaw(int raw) {
@@ -35,36 +37,57 @@ std::optional<SizeColoringScheme> sizeColoringSchemeFromRaw(int raw) {
 }
 
 SuperDOMView::SuperDOMView(QWidget* parent)
-    : DepthView(parent), highBackground(KXColor(Colors::shared().superDOMHighBackground())),
-      highTextColor(KXColor(Colors::shared().superDOMHighTextColor())),
-      lowBackground(KXColor(Colors::shared().superDOMLowBackground())),
-      lowTextColor(KXColor(Colors::shared().superDOMLowTextColor())),
-      buyBackground(KXColor(Colors::shared().superDOMBuyBackground())),
-      sellBackground(KXColor(Colors::shared().superDOMSellBackground())),
-      bidBackground(KXColor(Colors::shared().superDOMBestBidBackground())),
-      bidTextColor(KXColor(Colors::shared().superDOMBestBidTextColor())),
-      askBackground(KXColor(Colors::shared().superDOMBestAskBackground())),
-      askTextColor(KXColor(Colors::shared().superDOMBestAskTextColor())),
-      settlementBackground(KXColor(Colors::shared().superDOMSettlementBackground())),
-      settlementTextColor(KXColor(Colors::shared().superDOMSettlementTextColor())),
-      prevSettlementBackground(KXColor(Colors::shared().superDOMPrevSettlementBackground())),
-      prevSettlementTextColor(KXColor(Colors::shared().superDOMPrevSettlementTextColor())),
-      askSizeTextColor(KXColor(Colors::shared().superDOMSizeTextColor())),
-      askSizeBackground(KXColor(Colors::shared().superDOMSizeBackground())),
-      bidSizeTextColor(KXColor(Colors::shared().superDOMSizeTextColor())),
-      bidSizeBackground(KXColor(Colors::shared().superDOMSizeBackground())),
-      hoverPen(Pen::make(Colors::shared().superDOMHoverColor(), 2, DashStyle::solid)),
-      spreadBackgroundColor(Colors::shared().superDOMTableBackground()),
-      spreadTextColor(Colors::shared().tableBlackTextColor()),
-      lastBackground(KXColor(Colors::shared().superDOMLastBackground())),
-      lastTextColor(KXColor(Colors::shared().superDOMLastTextColor())),
-      indicatorBackground(Colors::shared().superDOMIndicatorLineColor()),
-      currentBackground(Colors::shared().superDOMIndicatorKnobColor()),
-      gridColor(KXColor(Colors::shared().superDOMTableGridColor())), maximumVolume(Decimal::fromDouble(1000)),
-      domBackgroundColor(KXColor(Colors::shared().superDOMBackground())),
-      backgroundColor_(KXColor(Colors::shared().superDOMTableBackground())) {
+    : DepthView(parent), highBackground(QColor()), highTextColor(QColor()), lowBackground(QColor()),
+      lowTextColor(QColor()), buyBackground(QColor()), sellBackground(QColor()), bidBackground(QColor()),
+      bidTextColor(QColor()), askBackground(QColor()), askTextColor(QColor()), settlementBackground(QColor()),
+      settlementTextColor(QColor()), prevSettlementBackground(QColor()), prevSettlementTextColor(QColor()),
+      askSizeTextColor(QColor()), askSizeBackground(QColor()), bidSizeTextColor(QColor()),
+      bidSizeBackground(QColor()), lastBackground(QColor()), lastTextColor(QColor()), gridColor(QColor()),
+      maximumVolume(Decimal::fromDouble(1000)), domBackgroundColor(QColor()), backgroundColor_(QColor()) {
+    applyThemeColors();
     mouseMovingTime = now();
     commonInit();
+}
+
+void SuperDOMView::applyThemeColors() {
+    const Colors& colors = Colors::shared();
+    highBackground = KXColor(colors.superDOMHighBackground());
+    highTextColor = KXColor(colors.superDOMHighTextColor());
+    lowBackground = KXColor(colors.superDOMLowBackground());
+    lowTextColor = KXColor(colors.superDOMLowTextColor());
+    buyBackground = KXColor(colors.superDOMBuyBackground());
+    sellBackground = KXColor(colors.superDOMSellBackground());
+    bidBackground = KXColor(colors.superDOMBestBidBackground());
+    bidTextColor = KXColor(colors.superDOMBestBidTextColor());
+    askBackground = KXColor(colors.superDOMBestAskBackground());
+    askTextColor = KXColor(colors.superDOMBestAskTextColor());
+    settlementBackground = KXColor(colors.superDOMSettlementBackground());
+    settlementTextColor = KXColor(colors.superDOMSettlementTextColor());
+    prevSettlementBackground = KXColor(colors.superDOMPrevSettlementBackground());
+    prevSettlementTextColor = KXColor(colors.superDOMPrevSettlementTextColor());
+    askSizeTextColor = KXColor(colors.superDOMSizeTextColor());
+    askSizeBackground = KXColor(colors.superDOMSizeBackground());
+    bidSizeTextColor = KXColor(colors.superDOMSizeTextColor());
+    bidSizeBackground = KXColor(colors.superDOMSizeBackground());
+    hoverPen = Pen::make(colors.superDOMHoverColor(), 2, DashStyle::solid);
+    spreadBackgroundColor = colors.superDOMTableBackground();
+    spreadTextColor = colors.tableBlackTextColor();
+    lastBackground = KXColor(colors.superDOMLastBackground());
+    lastTextColor = KXColor(colors.superDOMLastTextColor());
+    indicatorBackground = colors.superDOMIndicatorLineColor();
+    currentBackground = colors.superDOMIndicatorKnobColor();
+    gridColor = KXColor(colors.superDOMTableGridColor());
+    domBackgroundColor = KXColor(colors.superDOMBackground());
+    backgroundColor_ = KXColor(colors.superDOMTableBackground());
+    if (buyColumn) {
+        buyColumn->backgroundColor = buyBackground;
+        sellColumn->backgroundColor = sellBackground;
+        priceColumn->textColor = KXColor(colors.tableBlackTextColor());
+    }
+    if (tradingRenderer) {
+        tradingRenderer->applyColors();
+    }
+    setLayerNeedsDisplay(Layer::main);
 }
 
 SuperDOMView::~SuperDOMView() = default;
@@ -99,6 +122,9 @@ void SuperDOMView::createColumns() {
     const KXColor clear(QColor(0, 0, 0, 0));
     buyColumn = make("panel.superDOM.column.buy", buyBackground, Qt::AlignCenter);
     priceColumn = make("panel.superDOM.column.price", clear, Qt::AlignRight);
+    // The ladder's prices are drawn in the column's ink: the table's text
+    // colour of the theme.
+    priceColumn->textColor = KXColor(Colors::shared().tableBlackTextColor());
     sizeColumn = make("panel.superDOM.column.size", clear, Qt::AlignCenter);
     sellColumn = make("panel.superDOM.column.sell", sellBackground, Qt::AlignCenter);
 }
@@ -119,6 +145,11 @@ void SuperDOMView::createRenderers() {
     cursorRenderers.push_back(cursorRenderer);
     infoRenderer = std::make_shared<SuperDomInfoRenderer>(this);
     cursorRenderers.push_back(infoRenderer);
+}
+
+void SuperDOMView::setServices(LadderServices services) {
+    services_ = std::move(services);
+    tradingRenderer->setServices(services_);
 }
 
 void SuperDOMView::setBackgroundColor(const KXColor& color) {
@@ -169,7 +200,7 @@ void SuperDOMView::calculateLayout() {
     priceColumn->rect = priceRect;
     sizeColumn->rect = sizeRect;
     sellColumn->rect = sellRect;
-    series->rebuildRows(false);
+    series->buildRows(false);
 }
 
 void SuperDOMView::updateFrame() {
@@ -194,7 +225,7 @@ void SuperDOMView::refreshData() {
     if (!account || !symbol) {
         return;
     }
-    if (series->rebuildRows(false)) {
+    if (series->buildRows(false)) {
         setLayerNeedsDisplay(Layer::main);
     }
     setLayerNeedsDisplay(Layer::l2);

@@ -5,6 +5,7 @@
 #include "foundation/numbers/Decimal.h"
 #endif
 #include "market/depth/DepthView.h"
+#include "market/superdom/LadderServices.h"
 #include "theme/KXColor.h"
 #include "theme/Pen.h"
 
@@ -117,6 +118,15 @@ public:
     double mouseMovingTime = 0;
     bool fullCellSize = true;
 
+    // What the ladder reads of the session; setting them follows the new
+    // centre's news.
+    const LadderServices& services() const { return services_; }
+    void setServices(LadderServices services);
+
+    // Every colour again from the theme in force (the rows' texts are made
+    // again only once the series is cleared).
+    void applyThemeColors();
+
     // The background of the whole view; setting it repaints the main layer.
     const KXColor& backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(const KXColor& color);
@@ -148,6 +158,7 @@ private:
     void createRenderers();
 
     KXColor backgroundColor_;
+    LadderServices services_;
 };
 
 } // namespace quantelo

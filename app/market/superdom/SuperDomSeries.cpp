@@ -1,19 +1,474 @@
 #include "market/superdom/SuperDomSeries.h"
 
+#include "accounts/Account.h"
+#include "foundation/locale/CurrencySymbolFormat.h"
+#include "instruments/Instrument.h"
+#include "instruments/Quote.h"
+#include "instruments/QuoteLeve2Group.h"
+#include "instruments/QuoteLevel2.h"
+#include "instruments/SpreadLevelSource.h"
+#include "instruments/SymbolInfo.h"
+#include "instruments/SymbolNumberFormatting.h"
+#include "market/superdom/DomTradingObjectsBox.h"
 #include "market/superdom/SuperDOMView.h"
 #include "market/superdom/SuperDomRow.h"
+#include "market/superdom/SuperDomTableRenderer.h"
+#include "market/superdom/SuperDomTradingRenderer.h"
+#include "tables/engine/model/CustomColumnItem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace quantelo {
 
+namespace {
+
+constexpr double kTickLimit = 9.2e18;
+
+bool hasPrice(std::int64_t ticks) { return ticks != SuperDomSeries::noPrice; }
+
+QString text(const std::string& value) { return QString::fromStdString(value); }
+
+} // namespace
+
 SuperDomSeries::SuperDomSeries(SuperDOMView* view) : view_(view) {}
 
-void SuperDomSeries::scrollBy(double rows) { scrolledRows += rows; }
+SuperDomSeries::~SuperDomSeries() = default;
 
-bool SuperDomSeries::rebuildRows(bool /*center*/) { return false; }
+std::int64_t SuperDomSeries::ticksOf(double price) const {
+    if (!view_ || !view_->symbol || !std::isfinite(price)) {
+        return noPrice;
+    }
+    const double ticks = view_->symbol->ticksForPrice(price);
+    if (!std::isfinite(ticks) || std::abs(ticks) >= kTickLimit) {
+        return noPrice;
+    }
+    return static_cast<std::int64_t>(ticks);
+}
 
-void SuperDomSeries::clear(bool /*center*/) {
+void SuperDomSeries::clear(bool center) {
+    superDomCache.clear();
     superDomRows.clear();
-    lastInTicks = noPrice;
+    lastAttributedString.reset();
+    lastAttributedStringShort.reset();
+    lastAttributedStringLittle.reset();
+    if (center) {
+        autocenter(false);
+    }
+}
+
+void SuperDomSeries::autocenter(bool force) {
+    SuperDOMView* view = view_.data();
+    if (view == nullptr || !view->account || !view->symbol) {
+        return;
+    }
+    if (force || autocenterAction || view->allowsAutocenter()) {
+        const QuoteSnapshot quote = view->symbol->quote();
+        const std::int64_t accountID = view->account->accountID;
+        const auto ticks = [&](double price) {
+            const std::int64_t whole = ticksOf(price);
+            return hasPrice(whole) ? static_cast<double>(whole) : std::nan("");
+        };
+        const double bid = quote ? ticks(quote->bidForAccount(accountID)) : std::nan("");
+        const double ask = quote ? ticks(quote->askForAccount(accountID)) : std::nan("");
+        double centre = std::nan("");
+        if (!std::isnan(bid) && !std::isnan(ask)) {
+            centre = view->compressSpread ? bid : (bid + ask) / 2;
+        } else if (!std::isnan(bid)) {
+            centre = bid;
+        } else if (!std::isnan(ask)) {
+            centre = ask;
+        } else if (quote) {
+            centre = ticks(quote->lastPrice());
+        }
+        if (!std::isnan(centre) && view->rowHeight > 0) {
+            startPriceInTicks =
+                centre - (view->superDomTableRenderer->rectangle.height() / view->rowHeight) * 0.5;
+        }
+        buildRows(true);
+    }
+    autocenterAction = false;
+}
+
+void SuperDomSeries::scroll(double byTicks) {
+    startPriceInTicks += byTicks;
+    SuperDOMView* view = view_.data();
+    if (view == nullptr || !view->compressSpread || !hasPrice(bidInTicks) || !hasPrice(askInTicks)) {
+        return;
+    }
+    const double bid = static_cast<double>(bidInTicks);
+    const double ask = static_cast<double>(askInTicks);
+    if (bid + 1 < startPriceInTicks && startPriceInTicks < ask) {
+        startPriceInTicks = byTicks > 0 ? ask + byTicks : bid + 1 + byTicks;
+    }
+}
+
+std::shared_ptr<SuperDomRow> SuperDomSeries::makeRow(std::int64_t priceInTicks) const {
+    const SuperDOMView* view = view_.data();
+    QString priceText;
+    if (view != nullptr && view->symbol) {
+        const double price = view->symbol->priceForTicks(static_cast<double>(priceInTicks));
+        priceText = text(view->symbol->formatPrice(price, true, true, view->services().numberLocale(), false,
+                                                   CurrencySymbolFormat::full));
+    }
+    QFont font = view != nullptr ? view->rowFont : QFont();
+    QColor colour(0, 0, 0, 0);
+    Qt::Alignment alignment = Qt::AlignRight;
+    if (view != nullptr && view->priceColumn) {
+        colour = view->priceColumn->textColor.currentColor();
+        alignment = view->priceColumn->alignment.value_or(Qt::AlignRight);
+    }
+    return std::make_shared<SuperDomRow>(priceInTicks, attributedText(priceText, font, colour, alignment),
+                                         priceText);
+}
+
+void SuperDomSeries::updateLastTexts(std::int64_t priceInTicks) {
+    SuperDOMView* view = view_.data();
+    if (view == nullptr || !view->showLastPriceIndicator || priceInTicks != lastInTicks || !view->symbol) {
+        return;
+    }
+    const QuoteSnapshot quote = view->symbol->quote();
+    const std::optional<int> direction = quote ? quote->lastDirection() : std::nullopt;
+    const std::optional<double> size =
+        quote && !std::isnan(quote->lastSize) ? std::optional<double>(quote->lastSize) : std::nullopt;
+    if (lastAttributedString && prevLastInTicks == priceInTicks && direction == prevLastDirection &&
+        prevLastSize && prevLastSize == size) {
+        return;
+    }
+    QString arrow;
+    if (direction && *direction < 0) {
+        arrow = QString(QChar(0x2191));
+    } else if (direction && *direction > 0) {
+        arrow = QString(QChar(0x2193));
+    }
+    prevLastInTicks = lastInTicks;
+    prevLastDirection = direction;
+    prevLastSize = size;
+    const QColor ink = view->lastTextColor.currentColor();
+    const auto sizeText = [&](bool isShort) {
+        QString made =
+            size ? text(NumberFormatting::formatDomQuantity(*view->symbol, isShort, *size)) : QString();
+        if (!arrow.isEmpty()) {
+            made += QLatin1Char(' ') + arrow;
+        }
+        return made;
+    };
+    lastAttributedString = attributedText(sizeText(false), view->rowFont, ink, Qt::AlignHCenter);
+    lastAttributedStringShort = attributedText(sizeText(true), view->rowFont, ink, Qt::AlignHCenter);
+    lastAttributedStringLittle = attributedText(arrow, view->rowFont, ink, Qt::AlignHCenter);
+}
+
+void SuperDomSeries::setRowType(SuperDomRow& row, std::int64_t high, std::int64_t low,
+                                std::int64_t settlement, std::int64_t prevSettlement) const {
+    const SuperDOMView& view = *view_;
+    const QFont& font = view.rowFont;
+    const Qt::Alignment alignment =
+        view.priceColumn ? view.priceColumn->alignment.value_or(Qt::AlignRight) : Qt::AlignRight;
+    const QString& price = row.priceInString;
+    const auto labelled = [&](const char* key) { return text(localized(key)) + QLatin1Char(' ') + price; };
+    const auto fill = [&](std::optional<DepthText>& field, const QString& value, const QColor& colour) {
+        if (!field) {
+            field = attributedText(value, font, colour, alignment);
+        }
+    };
+    const std::int64_t p = row.priceInTicks;
+    if (p == bidInTicks) {
+        row.rowType = SuperDomRowType::bid;
+        fill(row.attributedBestBidPrice, price, view.bidTextColor.currentColor());
+    } else if (p == askInTicks) {
+        row.rowType = SuperDomRowType::ask;
+        fill(row.attributedBestAskPrice, price, view.askTextColor.currentColor());
+    } else if (p == high && view.showDayHighLow) {
+        row.rowType = SuperDomRowType::high;
+        fill(row.attributedHighShort, price, view.highTextColor.currentColor());
+        fill(row.attributedHigh, labelled("chart.indicativeLine.hight.short"),
+             view.highTextColor.currentColor());
+    } else if (p == low && view.showDayHighLow) {
+        row.rowType = SuperDomRowType::low;
+        fill(row.attributedLowShort, price, view.lowTextColor.currentColor());
+        fill(row.attributedLow, labelled("chart.indicativeLine.low.short"), view.lowTextColor.currentColor());
+    } else if (p == settlement && view.showSettlementPrice) {
+        row.rowType = SuperDomRowType::settlement;
+        fill(row.attributedSettlementShort, price, view.settlementTextColor.currentColor());
+        fill(row.attributedSettlement, labelled("chart.indicativeLine.settlementPrice.short"),
+             view.settlementTextColor.currentColor());
+    } else if (p == prevSettlement && view.showPrevSettlementPrice) {
+        row.rowType = SuperDomRowType::prevSettlement;
+        fill(row.attributedPrevSettlemntShort, price, view.prevSettlementTextColor.currentColor());
+        fill(row.attributedPrevSettlemnt, labelled("chart.indicativeLine.prevSettlementPrice.short"),
+             view.prevSettlementTextColor.currentColor());
+    } else {
+        row.rowType = SuperDomRowType::none;
+        if (row.isSpread && !view.compressSpread) {
+            fill(row.attributedSpread, price, view.spreadTextColor);
+        }
+    }
+}
+
+bool SuperDomSeries::buildRows(bool skipAutocenter) {
+    SuperDOMView* view = view_.data();
+    if (view == nullptr || !view->symbol || !view->account) {
+        return false;
+    }
+    const std::int64_t accountID = view->account->accountID;
+    const QuoteSnapshot quote = view->symbol->quote();
+    bidInTicks = quote ? ticksOf(quote->bidForAccount(accountID)) : noPrice;
+    askInTicks = quote ? ticksOf(quote->askForAccount(accountID)) : noPrice;
+    const bool bothSides = hasPrice(bidInTicks) && hasPrice(askInTicks);
+
+    const auto firstPrice = static_cast<std::int64_t>(std::floor(startPriceInTicks));
+    const std::int64_t high = quote ? ticksOf(quote->highPrice(accountID)) : noPrice;
+    const std::int64_t low = quote ? ticksOf(quote->lowPrice(accountID)) : noPrice;
+    const std::int64_t settlement = quote ? ticksOf(quote->settlementPrice) : noPrice;
+    const std::int64_t prevSettlement = quote ? ticksOf(quote->prevSettlementPrice) : noPrice;
+    lastInTicks = quote ? ticksOf(quote->lastPrice()) : noPrice;
+
+    // The prices inside a compressed spread still visited.
+    std::vector<std::int64_t> keep;
+    const auto keepIfInside = [&](std::int64_t price) {
+        if (bothSides && bidInTicks >= 1 && askInTicks >= 1 && hasPrice(price) && bidInTicks + 1 < price &&
+            price < askInTicks) {
+            keep.push_back(price);
+        }
+    };
+    for (const std::int64_t price : {firstPrice, high, settlement, prevSettlement, low, lastInTicks}) {
+        keepIfInside(price);
+    }
+    const SuperDomTradingRenderer& trading = *view->tradingRenderer;
+    if (view->compressSpread) {
+        for (const auto* table : {&trading.buyOrderBoxesByTicks, &trading.sellOrderBoxesByTicks,
+                                  &trading.buyPositionBoxesByTicks, &trading.sellPositionBoxesByTicks}) {
+            for (const auto& [price, box] : *table) {
+                keepIfInside(price);
+            }
+        }
+    }
+    std::sort(keep.begin(), keep.end());
+
+    const QRectF table = view->superDomTableRenderer->rectangle;
+    const double rowHeight = view->rowHeight;
+    const double buyWidth = view->buyColumn->width;
+    const double sellX = table.left() + buyWidth + view->priceColumn->width + view->sizeColumn->width;
+    const double sellWidth = view->sellColumn->width;
+    if (rowHeight <= 0) {
+        return false;
+    }
+
+    const auto boxAt = [](const SuperDomTradingRenderer::BoxTable& boxes, std::int64_t price) {
+        const auto found = boxes.find(price);
+        return found == boxes.end() ? nullptr : found->second;
+    };
+    // Distance of the row's lower edge above the table's bottom: prices rise
+    // upwards on screen.
+    double up = std::round((static_cast<double>(firstPrice) - startPriceInTicks) * rowHeight);
+    std::int64_t price = firstPrice;
+    std::size_t keepIndex = 0;
+    std::vector<std::shared_ptr<SuperDomRow>> rows;
+    // A long ladder cannot run away: at most a row a point of height, and the
+    // rows of one screen.
+    const std::size_t most = static_cast<std::size_t>(table.height() / rowHeight) + 2 + keep.size();
+    while (rows.size() <= most) {
+        std::shared_ptr<SuperDomRow>& cached = superDomCache[price];
+        if (!cached) {
+            cached = makeRow(price);
+        }
+        const std::shared_ptr<SuperDomRow> row = cached;
+        row->isSpread = bothSides && bidInTicks < price && price < askInTicks;
+        updateLastTexts(price);
+        setRowType(*row, high, low, settlement, prevSettlement);
+        const double top = table.bottom() - up - rowHeight;
+        row->rowRect = QRectF(table.left(), top, table.width(), rowHeight);
+        row->buyRect = QRectF(table.left(), top, buyWidth, rowHeight);
+        row->sellRect = QRectF(sellX, top, sellWidth, rowHeight);
+        row->buyOrderBox = boxAt(trading.buyOrderBoxesByTicks, price);
+        row->sellOrderBox = boxAt(trading.sellOrderBoxesByTicks, price);
+        row->buyPositionBox = boxAt(trading.buyPositionBoxesByTicks, price);
+        row->sellPositionBox = boxAt(trading.sellPositionBoxesByTicks, price);
+
+        const bool hidden = view->compressSpread && row->isSpread && !row->hasTradingObjects();
+        if (!hidden) {
+            rows.push_back(row);
+            up += rowHeight;
+        }
+        if (up > table.height()) {
+            break;
+        }
+        if (view->compressSpread && row->isSpread) {
+            while (keepIndex < keep.size() && keep[keepIndex] <= price) {
+                ++keepIndex;
+            }
+            if (keepIndex < keep.size()) {
+                price = keep[keepIndex];
+                while (keepIndex < keep.size() && keep[keepIndex] == price) {
+                    ++keepIndex;
+                }
+            } else {
+                price = askInTicks;
+            }
+        } else {
+            ++price;
+        }
+    }
+    superDomRows = std::move(rows);
+
+    if (!skipAutocenter && view->autocentring && !superDomRows.empty()) {
+        std::optional<std::int64_t> reference;
+        if (bothSides) {
+            reference = (bidInTicks + askInTicks) / 2;
+        } else if (hasPrice(bidInTicks)) {
+            reference = bidInTicks;
+        } else if (hasPrice(askInTicks)) {
+            reference = askInTicks;
+        }
+        if (reference && (*reference < superDomRows.front()->priceInTicks ||
+                          *reference > superDomRows.back()->priceInTicks)) {
+            autocenter(false);
+            view->setLayerNeedsDisplay(DepthView::Layer::trading);
+        }
+    }
+    trimCache();
+    updateDepthAsync();
+    return true;
+}
+
+void SuperDomSeries::trimCache() {
+    if (superDomRows.empty()) {
+        return;
+    }
+    const auto shown = static_cast<std::int64_t>(superDomRows.size());
+    if (static_cast<std::int64_t>(superDomCache.size()) <= shown * (2 * keptScreens + 1) + 16) {
+        return;
+    }
+    const std::int64_t lowest = superDomRows.front()->priceInTicks - keptScreens * shown;
+    const std::int64_t highest = superDomRows.back()->priceInTicks + keptScreens * shown;
+    const SuperDomTradingRenderer& trading = *view_->tradingRenderer;
+    const auto holdsMarker = [&](std::int64_t price) {
+        for (const auto* table : {&trading.buyOrderBoxesByTicks, &trading.sellOrderBoxesByTicks,
+                                  &trading.buyPositionBoxesByTicks, &trading.sellPositionBoxesByTicks}) {
+            if (table->count(price) != 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (auto it = superDomCache.begin(); it != superDomCache.end();) {
+        const std::int64_t price = it->first;
+        if ((price < lowest || price > highest) && !holdsMarker(price)) {
+            it = superDomCache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SuperDomSeries::updateDepthAsync() {
+    SuperDOMView* view = view_.data();
+    if (view == nullptr || !view->symbol) {
+        return;
+    }
+    std::shared_ptr<const QuoteLevel2Book> book;
+    if (view->services().level2Book) {
+        book = view->services().level2Book(view->symbol->symbolID());
+    }
+    applyDepthSizes(book.get());
+}
+
+void SuperDomSeries::setSizeStyle(SuperDomRow& row) const {
+    const SuperDOMView& view = *view_;
+    const bool askSide = !hasPrice(askInTicks) || row.priceInTicks >= askInTicks;
+    row.sizeAlignment = view.antagonisticSizeBars && askSide ? Qt::AlignRight : Qt::AlignLeft;
+    const QColor ink = askSide ? view.askSizeTextColor.currentColor() : view.bidSizeTextColor.currentColor();
+    row.sizeBarColor =
+        askSide ? view.askSizeBackground.currentColor() : view.bidSizeBackground.currentColor();
+    row.attributedSize =
+        attributedText(text(NumberFormatting::formatDomQuantity(*view.symbol, false, row.size)), view.rowFont,
+                       ink, row.sizeAlignment);
+}
+
+void SuperDomSeries::applyDepthSizes(const QuoteLevel2Book* book) {
+    SuperDOMView* view = view_.data();
+    if (view == nullptr || !view->account || !view->symbol) {
+        return;
+    }
+    const SymbolInfo& symbol = *view->symbol;
+    std::shared_ptr<const ISpreadLevel> level;
+    if (symbol.instrument()) {
+        level = SpreadLevelSource::installed()->spreadLevel(*symbol.instrument(), view->account->accountID);
+    }
+    const QuoteSnapshot quote = symbol.quote();
+    const auto best = [](double price) {
+        return std::isnan(price) ? std::nullopt : std::optional<double>(price);
+    };
+    const std::optional<double> realBid = quote ? best(quote->realBid()) : std::nullopt;
+    const std::optional<double> realAsk = quote ? best(quote->realAsk()) : std::nullopt;
+
+    // Each level's row, then the totals by row: over a flat range when the
+    // book spans few ticks (as books do), else by price.
+    levelTicks_.clear();
+    std::int64_t lowest = std::numeric_limits<std::int64_t>::max();
+    std::int64_t highest = std::numeric_limits<std::int64_t>::min();
+    if (book != nullptr) {
+        for (const auto* side : {&book->asks, &book->bids}) {
+            for (const QuoteLevel2Ptr& entry : *side) {
+                if (!entry) {
+                    continue;
+                }
+                const double shown = entry->spreadPrice(symbol, realBid, realAsk, level.get());
+                const double ticks = symbol.ticksForPrice(shown);
+                if (!std::isfinite(ticks) || std::abs(ticks) >= kTickLimit || ticks != std::floor(ticks)) {
+                    continue;
+                }
+                const auto whole = static_cast<std::int64_t>(ticks);
+                lowest = std::min(lowest, whole);
+                highest = std::max(highest, whole);
+                levelTicks_.emplace_back(whole, entry->size);
+            }
+        }
+    }
+    maxSize = 0;
+    const bool flat =
+        !levelTicks_.empty() && static_cast<std::uint64_t>(highest - lowest) < 4 * levelTicks_.size() + 64;
+    std::unordered_map<std::int64_t, double> sparse;
+    if (flat) {
+        flatTotals_.assign(static_cast<std::size_t>(highest - lowest) + 1, -1);
+        for (const auto& [ticks, size] : levelTicks_) {
+            double& total = flatTotals_[static_cast<std::size_t>(ticks - lowest)];
+            total = (total < 0 ? 0 : total) + size;
+            maxSize = std::max(maxSize, total);
+        }
+    } else {
+        for (const auto& [ticks, size] : levelTicks_) {
+            double& total = sparse[ticks];
+            total += size;
+            maxSize = std::max(maxSize, total);
+        }
+    }
+    // The total at a price; none where the book has no level.
+    const auto totalAt = [&](std::int64_t price) -> std::optional<double> {
+        if (flat) {
+            if (price < lowest || price > highest) {
+                return std::nullopt;
+            }
+            const double total = flatTotals_[static_cast<std::size_t>(price - lowest)];
+            return total < 0 ? std::nullopt : std::optional<double>(total);
+        }
+        const auto found = sparse.find(price);
+        return found == sparse.end() ? std::nullopt : std::optional<double>(found->second);
+    };
+    for (const auto& row : superDomRows) {
+        const std::optional<double> total = totalAt(row->priceInTicks);
+        if (!total) {
+            row->size = 0;
+            row->attributedSize.reset();
+            continue;
+        }
+        if (row->attributedSize && std::round(*total) == std::round(row->size)) {
+            continue;
+        }
+        row->size = *total;
+        setSizeStyle(*row);
+    }
 }
 
 } // namespace quantelo

@@ -162,7 +162,7 @@ bool SuperDomTableRenderer::processScrollWheel(ChartMouseEvent& event) {
     if (view == nullptr || !rectangle.contains(event.location) || view->rowHeight <= 0) {
         return false;
     }
-    view->series->scrollBy(scrollingDeltaY(event) * Sizes::depthScrollStep / view->rowHeight);
+    view->series->scroll(scrollingDeltaY(event) * Sizes::depthScrollStep / view->rowHeight);
     view->redraw();
     return true;
 }

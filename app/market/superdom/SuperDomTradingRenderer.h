@@ -1,30 +1,164 @@
 #pragma once
 
 #include "market/depth/DepthBaseRenderer.h"
+#include "market/depth/DepthText.h"
+#include "market/superdom/LadderServices.h"
+#include "market/superdom/TradingObjectKey.h"
+#include "platform/NotificationCenter.h"
 
+#include <QColor>
+#include <QImage>
+#include <QRectF>
+
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace quantelo {
 
+class DomTradingObject;
 class DomTradingObjectBase;
 class DomTradingObjectsBox;
+class EventMonitor;
+class Order;
+class Position;
+class SuperDOMView;
 class SuperDomRow;
+struct DomMarkerSettings;
+struct Notification;
 
-// The ladder's order and position markers on the trading layer, and the
-// trading done by pointer over them. Main thread only.
+// The ladder's order and position markers on the trading layer: the registry
+// that keeps one marker per order, position and protective level of the
+// ladder's instrument and account, filed into boxes by side and price row,
+// in step with the server's news (refusals and rejects put changed markers
+// back at the cached prices); and the trading done by pointer over them.
+// Markers are refreshed from the data cache's copy, never from a notice's
+// object. Main thread only.
 class SuperDomTradingRenderer : public DepthBaseRenderer {
 public:
-    using DepthBaseRenderer::DepthBaseRenderer;
+    using BoxTable = std::unordered_map<std::int64_t, std::shared_ptr<DomTradingObjectsBox>>;
 
-    // The box being dragged, and the box whose info list is open.
-    std::shared_ptr<DomTradingObjectsBox> movingTradingBox;
-    std::shared_ptr<DomTradingObjectsBox> infoTradingBox;
-    // The row and the marker under the pointer.
-    std::shared_ptr<SuperDomRow> hoveredRow;
+    explicit SuperDomTradingRenderer(DepthView* depthView);
+    ~SuperDomTradingRenderer() override;
+
+    // Captions of the add-stop-loss and add-take-profit buttons.
+    std::optional<DepthText> attributedSL;
+    std::optional<DepthText> attributedTP;
+    double contentPadding = 3;
+    QColor buyDividerColor;
+    QColor sellDividerColor;
+    QColor pendingDividerColor;
+    QColor buyNotActiveBkg;
+    QColor buyActiveBkg;
+    QColor sellNotActiveBkg;
+    QColor sellActiveBkg;
+    QColor pendingBkg;
+    QColor pendingBkgActive;
+    QColor highlightedBkg;
+    QColor buyTextColor;
+    QColor sellTextColor;
+    QColor pendingTextColor;
+    QColor contentTextColor = Qt::white;
+    // Boxes by price in ticks: order-side markers (orders, their stop-limit
+    // legs and every protective level) and positions, by side.
+    BoxTable buyOrderBoxesByTicks;
+    BoxTable sellOrderBoxesByTicks;
+    BoxTable buyPositionBoxesByTicks;
+    BoxTable sellPositionBoxesByTicks;
+    // Every live marker; owns them.
+    std::unordered_map<TradingObjectKey, std::shared_ptr<DomTradingObject>> tradingObjectsByKey;
+    QImage positionBuyImg;
+    QImage positionSellImg;
+    QImage positionLinkedImg;
+    QImage orderBuyImg;
+    QImage orderSellImg;
+    QImage orderLinkedImg;
+    QImage closeBuyImg;
+    QImage closeSellImg;
+    QImage infoBuyImg;
+    QImage infoSellImg;
+    QImage trailingBuyImg;
+    QImage trailingSellImg;
+    QImage trailingActiveImg;
+    QImage linkedBuyImg;
+    QImage linkedSellImg;
+    QImage linkedActiveImg;
+    bool mousePressed = false;
+    QRectF slRect;
+    bool inSLRect = false;
+    QRectF tpRect;
+    bool inTPRect = false;
+    std::shared_ptr<DomTradingObject> sltpParentObject;
+    std::shared_ptr<DomTradingObjectsBox> selectedTradingBox;
+    // The marker or box under the pointer.
     std::shared_ptr<DomTradingObjectBase> hoveredTradingBase;
+    // The box whose member list is open.
+    std::shared_ptr<DomTradingObjectsBox> infoTradingBox;
+    std::shared_ptr<DomTradingObjectBase> mouseDownObject;
+    std::unordered_set<std::shared_ptr<DomTradingObject>> hightlightedSet;
+    std::shared_ptr<SuperDomRow> hoveredRow;
+    // The box being dragged.
+    std::shared_ptr<DomTradingObjectsBox> movingTradingBox;
+    // A drag was discarded: the next refresh of a marker files it again.
+    bool discardModify = false;
+    // Seconds on the view's clock of the last profit redraw.
+    double lastUpdate = 0;
+    double minUpdateTime = 0.5;
+    bool timerScheduled = false;
 
+    // Takes the session's services (and follows its centre's news).
+    void setServices(const LadderServices& services);
+    const LadderServices& services() const { return services_; }
+    // The theme's colours and the captions again.
+    void applyColors();
+
+    // Registers the marker and files it at its current row.
+    void addObject(const std::shared_ptr<DomTradingObject>& marker);
+    // Takes the marker out of its box; `fully` also forgets it.
+    void removeObject(std::int64_t id, TradingObjectType type, bool fully);
+    // Re-reads a registered marker from its operation.
+    void updateObject(std::int64_t id, TradingObjectType type);
+    void updatePositionObjects(const std::shared_ptr<const Position>& position);
+    void updateOrderObjects(const std::shared_ptr<const Order>& order);
+    void removeOrderObjects(const Order& order);
+    // Forgets every marker and makes them again from the data cache.
+    void reloadTradingObjects();
+    // Redraws the trading layer for new profits, at most twice a second.
+    void refreshPositionMarkers();
+    // Ends a drag: the dragged markers go back to the server's prices.
+    void discardMovingTradingBox();
+
+    // The notices the renderer follows.
+    void orderChanged(const Notification& notification);
+    void orderRemoved(const Notification& notification);
+    void positionChanged(const Notification& notification);
+    void positionRemoved(const Notification& notification);
+    void updatePositions();
+    void processBusinessReject();
+
+    // The marker of the key, or nullptr.
+    std::shared_ptr<DomTradingObject> object(std::int64_t id, TradingObjectType type) const;
     // Finds the row and marker under the pointer again.
     void updateHover() {}
+
+private:
+    SuperDOMView* domView() const;
+    bool matches(const class MarketOperation& operation) const;
+    BoxTable& tableFor(const DomTradingObject& marker);
+    void takeOutOfBox(const DomTradingObject& marker);
+    void fileInBox(const std::shared_ptr<DomTradingObject>& marker);
+    std::shared_ptr<DomTradingObject> registered(const std::shared_ptr<DomTradingObject>& marker);
+    void markTradingLayer();
+    void loadImages();
+
+    LadderServices services_;
+    std::shared_ptr<const DomMarkerSettings> markerSettings_;
+    std::vector<ObserverRegistration> observers_;
+    std::unique_ptr<EventMonitor> eventMonitor_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace quantelo

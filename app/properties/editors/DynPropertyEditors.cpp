@@ -71,6 +71,7 @@ constexpr EditorClass kEditors[] = {
     {"NameDynProperty", &makeNameEditor, &showTextValue},
     {"InfoDynProperty", &makeInfoEditor, nullptr},
     {"DatePickerDynProperty", &makeDatePickerEditor, &showDatePickerValue},
+    {"DatePeriodControlDynProperty", &makeDatePeriodControlEditor, nullptr},
     {"ColorDynProperty", &makeColorEditor, &showColorValue},
     {"ColorDoubleDynProperty", &makeColorDoubleEditor, &showColorDoubleValue},
     {"PopUpDynProperty", &makePopUpEditor, &showPopUpValue},

@@ -1,5 +1,6 @@
 #include "properties/editors/ValueKindEditors.h"
 
+#include "controls/pickers/DatePeriodControl.h"
 #include "controls/pickers/DatePickerControl.h"
 #include "properties/editors/AligmentControl.h"
 #include "properties/editors/BoolStripeControl.h"
@@ -13,6 +14,7 @@
 #include "properties/kinds/AlignmentDynProperty.h"
 #include "properties/kinds/ColorDoubleDynProperty.h"
 #include "properties/kinds/ColorDynProperty.h"
+#include "properties/kinds/DatePeriodControlDynProperty.h"
 #include "properties/kinds/DatePickerDynProperty.h"
 #include "properties/kinds/DecimalNumberDynProperty.h"
 #include "properties/kinds/InfoDynProperty.h"
@@ -330,6 +332,39 @@ void showDatePickerValue(DynProperty& property, QWidget& editor) {
         const QSignalBlocker blocker(control->datePicker);
         control->setDateValue(static_cast<DatePickerDynProperty&>(property).value());
     }
+}
+
+namespace {
+
+// Hands the periods a row's control settles to the row.
+class DatePeriodPropertyLink final : public QObject, public DatePeriodControlDelegate {
+public:
+    DatePeriodPropertyLink(std::weak_ptr<DatePeriodControlDynProperty> property, QObject* parent)
+        : QObject(parent), property_(std::move(property)) {}
+    void datePeriodChanged(DatePeriodControl& control, const QDateTime& from, const QDateTime& to) override {
+        if (auto owner = property_.lock()) {
+            owner->periodChosen(control.periodType.value_or(DatePeriodControl::PeriodType::daily), from, to);
+        }
+    }
+
+private:
+    std::weak_ptr<DatePeriodControlDynProperty> property_;
+};
+
+} // namespace
+
+QWidget* makeDatePeriodControlEditor(DynProperty& property) {
+    auto& kind = static_cast<DatePeriodControlDynProperty&>(property);
+    auto* control = new DatePeriodControl();
+    control->setObjectName(editorName(property, ""));
+    if (const auto type = kind.periodType()) {
+        control->periodType = *type;
+        control->setupView(*type);
+        control->updateButtonsVisibility();
+    }
+    control->setDelegate(
+        new DatePeriodPropertyLink(weakKind<DatePeriodControlDynProperty>(property), control));
+    return control;
 }
 
 QWidget* makeColorEditor(DynProperty& property) {

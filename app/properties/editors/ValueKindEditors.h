@@ -25,6 +25,9 @@ void showTextValue(DynProperty& property, QWidget& editor);
 QWidget* makeInfoEditor(DynProperty& property);
 QWidget* makeDatePickerEditor(DynProperty& property);
 void showDatePickerValue(DynProperty& property, QWidget& editor);
+// A period control on the row's starting type; each period settled goes to
+// the row.
+QWidget* makeDatePeriodControlEditor(DynProperty& property);
 QWidget* makeColorEditor(DynProperty& property);
 void showColorValue(DynProperty& property, QWidget& editor);
 QWidget* makeColorDoubleEditor(DynProperty& property);

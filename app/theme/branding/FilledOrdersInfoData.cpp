@@ -1,5 +1,7 @@
 #include "theme/branding/FilledOrdersInfoData.h"
 
+#include <iterator>
+
 namespace quantelo {
 
 namespace {
@@ -33,9 +35,27 @@ constexpr RawTextRow<FilledOrdersInfoData> kFilledOrdersInfoDataRows[] = {
     {FilledOrdersInfoData::leverage, "LEVERAGE"},
 };
 
+constexpr const char* kFilledOrdersCaptions[] = {
+    "panel.NewTrades.Account",     "panel.NewTrades.Login",         "panel.NewTrades.Instrument",
+    "panel.NewTrades.instrType",   "panel.NewTrades.OrderId",       "panel.NewTrades.TradeID",
+    "panel.NewTrades.Time/Date",   "panel.NewTrades.Commission",    "panel.NewTrades.RealizedProfitLoss",
+    "panel.NewTrades.Net_PL",      "panel.NewTrades.Price",         "panel.NewTrades.Amount",
+    "panel.NewTrades.Operation",   "panel.NewTrades.OrderType",     "panel.NewTrades.productType",
+    "panel.NewTrades.Bought",      "panel.NewTrades.Sold",          "panel.NewTrades.ExpirationDate",
+    "panel.NewTrades.StrikePrice", "panel.NewTrades.PurchasePrice", "panel.NewTrades.Rebates",
+    "common.trading.exchange",     "panel.NewTrades.OrderId",       "panel.NewTrades.TradeID",
+    "panel.NewTrades.overview",    "panel.NewTrades.leverage",
+};
+static_assert(std::size(kFilledOrdersCaptions) ==
+              static_cast<std::size_t>(FilledOrdersInfoData::leverage) + 1);
+
 constexpr auto kFilledOrdersInfoDataRawValues = rawTextsInOrder(kFilledOrdersInfoDataRows);
 
 } // namespace
+
+const char* caption(FilledOrdersInfoData column) {
+    return kFilledOrdersCaptions[static_cast<std::size_t>(column)];
+}
 
 std::span<const std::string_view> RawTextEnumTraits<FilledOrdersInfoData>::rawValues() noexcept {
     return kFilledOrdersInfoDataRawValues;

@@ -37,6 +37,10 @@ enum class FilledOrdersInfoData : std::uint8_t {
     leverage,        // "LEVERAGE"
 };
 
+// The caption key of a column, which is also its identifier in the table.
+// The two external ids share the captions of the order and trade ids.
+const char* caption(FilledOrdersInfoData column);
+
 template <>
 struct RawTextEnumTraits<FilledOrdersInfoData> {
     static std::span<const std::string_view> rawValues() noexcept;

@@ -1,5 +1,5 @@
 // Reports end to end against the simulated platform: the request goes to the
-// trade node, which answers in three parts under the request's number, and
+// trade node, which answers in its parts under the request's number, and
 // the session's report store hands the joined table to the completion.
 
 #include "services/ReportBox.h"
@@ -41,16 +41,17 @@ protected:
     }
 };
 
-TEST_F(ReportSimulatorTest, ADaysReportArrivesAsOneTableAfterItsThreeParts) {
+TEST_F(ReportSimulatorTest, ADaysReportArrivesAsOneTableAfterItsParts) {
     struct Case {
         std::int64_t id;
         const char* name;
         const char* firstColumn;
+        std::size_t columns;
         std::vector<std::string> firstCells;
     };
     const std::vector<Case> cases{
-        {117, "Trades Report", "Trade", {"T-1", "T-2", "T-3", "T-4", "T-5"}},
-        {141, "Order Book Report", "Order", {"O-1", "O-2", "O-3"}},
+        {117, "Trades Report", "tradeid", 14, {"5001", "5002", "5003", "5004", "5005"}},
+        {141, "Order Book Report", "order_book_orderid", 12, {"7001", "7001", "7002", "7001", "7002"}},
     };
     ASSERT_TRUE(waitFor([] { return test::session().dataCache()->mainUsersAccount() != nullptr; }));
     const auto account = test::session().dataCache()->mainUsersAccount()->accountID;
@@ -80,7 +81,7 @@ TEST_F(ReportSimulatorTest, ADaysReportArrivesAsOneTableAfterItsThreeParts) {
         EXPECT_EQ(calls.load(), 1);
         EXPECT_FALSE(error);
         ASSERT_TRUE(table);
-        EXPECT_EQ(table->headerRow.size(), 5u);
+        EXPECT_EQ(table->headerRow.size(), c.columns);
         ASSERT_EQ(table->mutableRows->size(), c.firstCells.size());
         for (std::size_t i = 0; i < c.firstCells.size(); ++i)
             EXPECT_EQ((*table->mutableRows)[i].at(c.firstColumn), c.firstCells[i]);

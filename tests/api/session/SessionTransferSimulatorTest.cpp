@@ -117,7 +117,8 @@ TEST_F(SessionTransferSimulatorTest, GroupsReportsSourcesAndLimitsFillTheSetupCa
     const auto byExtID = cache->sourceByExtID.get();
     ASSERT_TRUE(byExtID.count(1) && byExtID.at(1).count("BNKA"));
     EXPECT_EQ(byExtID.at(1).at("BNKA").id(), 4);
-    ASSERT_EQ(cache->reportMessages.get().size(), 1u);
+    // The demo's three reports and the one added.
+    ASSERT_EQ(cache->reportMessages.get().size(), 4u);
     ASSERT_EQ(cache->reportMessageByReportName.get().count("Trades"), 1u);
     EXPECT_EQ(cache->reportMessageByReportName.get().at("Trades")->reportID, 77);
     EXPECT_EQ(cache->priceLimitsByTradableID.count(), 1u);
@@ -133,7 +134,7 @@ TEST_F(SessionTransferSimulatorTest, GroupsReportsSourcesAndLimitsFillTheSetupCa
         MessageFactory(MessageID::report).text(FieldID::name, "Trades").int64(FieldID::id, 78).build());
     sim_->send(*trade, MessageFactory(MessageID::property).text(FieldID::name, "_REPORTKEY_orders").build());
     ASSERT_TRUE(waitFor([&] { return cache->allowedReports.get().count("orders") == 1; }));
-    EXPECT_EQ(cache->reportMessages.get().size(), 2u);
+    EXPECT_EQ(cache->reportMessages.get().size(), 5u);
     EXPECT_EQ(cache->reportMessageByReportName.get().at("Trades")->reportID, 78);
 }
 

@@ -97,18 +97,23 @@ TEST_F(ReportExportSimulatorTest, SavedFilesHoldTheRowsOfADaysTrades) {
     exporter->exportReport(ReportExportFormat::csv, criteria, "Trades Report");
     ASSERT_TRUE(waitFor([&] { return proposed_.size() == 1; }, 10s));
     EXPECT_EQ(reportExportSimulatorText(folder_ / "report.csv").toStdString(),
-              "Trade, Symbol, Side, Quantity, Price\n"
-              "T-1, EUR/USD, Buy, 100000, 1.0841\n"
-              "T-2, GBP/USD, Sell, 50000, 1.2649\n"
-              "T-3, AAPL, Buy, 10, 231.20\n"
-              "T-4, EUR/USD, Sell, 100000, 1.0846\n"
-              "T-5, AAPL, Sell, 10, 231.40\n");
+              "tradeid, time, account, instrumentname, tradableinstrumentid, routename, operation, type, "
+              "amount, price, orderid, executionfee, profit, rebates\n"
+              "5001, 1797325200000, DEMO-1001, EUR/USD, 1001, SIMDEMO, Buy, Market, 100000, 1.0841, 6001, "
+              "-2.5, 0, 0\n"
+              "5002, 1797328800000, DEMO-1001, GBP/USD, 1002, SIMDEMO, Sell, Limit, 50000, 1.2649, 6002, "
+              "-1.25, 0, 0\n"
+              "5003, 1797332400000, DEMO-1001, AAPL, 4001, SIMDEMO, Buy, Market, 10, 231.20, 6003, -1, 0, 0\n"
+              "5004, 1797336000000, DEMO-1001, EUR/USD, 1001, SIMDEMO, Sell, Limit, 100000, 1.0846, 6004, "
+              "-2.5, 50, 0.5\n"
+              "5005, 1797339600000, DEMO-1001, AAPL, 4001, SIMDEMO, Sell, Market, 10, 231.40, 6005, -1, 2, "
+              "0\n");
 
     exporter->exportReport(ReportExportFormat::html, criteria, "Trades Report");
     ASSERT_TRUE(waitFor([&] { return proposed_.size() == 2; }, 10s));
     const QString html = reportExportSimulatorText(folder_ / "report.html");
     EXPECT_EQ(html.count(QStringLiteral("<tr class='alternateRow'>")), 5);
-    EXPECT_TRUE(html.contains(QStringLiteral("<td class='string_cell'> T-5 </td>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td class='string_cell'> DEMO-1001 </td>")));
     EXPECT_TRUE(html.contains(QStringLiteral("Trades Report")));
     EXPECT_TRUE(html.contains(QStringLiteral("From:")));
 

@@ -63,12 +63,14 @@ TEST_F(DomTradingObjectsBoxTest, TwoOrdersAtOnePriceAreAGroupOfTheirSummedQuanti
 TEST_F(DomTradingObjectsBoxTest, ASingleOrderOffersOnlyTheProtectiveOrdersItLacks) {
     DomTradingObjectsBox box(false);
     const auto marker = order(1);
-    marker->linkedSL = order(1, TradingObjectType::sl);
+    const auto sl = order(1, TradingObjectType::sl);
+    marker->linkedSL = sl;
     add(box, marker);
     EXPECT_FALSE(box.isGroup());
     EXPECT_FALSE(box.canAddSL());
     EXPECT_EQ(box.canAddTP(), Validator::canSetTakeProfit(*marker->marketOperation, true));
-    marker->linkedTP = order(1, TradingObjectType::tp);
+    const auto tp = order(1, TradingObjectType::tp);
+    marker->linkedTP = tp;
     EXPECT_FALSE(box.canAddTP());
 
     DomTradingObjectsBox protective(false);
@@ -137,16 +139,17 @@ TEST_F(DomTradingObjectsBoxTest, ABoxIsPendingWhileEveryMemberIs) {
 TEST_F(DomTradingObjectsBoxTest, MovingABoxStartsTheMoveOfEveryMemberAndItsProtection) {
     DomTradingObjectsBox box(true);
     const auto first = order(1);
-    first->priceInTicks = 40;
-    first->linkedSL = order(1, TradingObjectType::sl);
-    first->linkedSL->priceInTicks = 30;
+    first->currentPriceInTicks = 40;
+    const auto sl = order(1, TradingObjectType::sl);
+    first->linkedSL = sl;
+    sl->currentPriceInTicks = 30;
     const auto second = order(1);
-    second->priceInTicks = 40;
+    second->currentPriceInTicks = 40;
     add(box, first);
     add(box, second);
     box.acceptMove();
     EXPECT_EQ(first->startMovingPriceInTicks, 40);
-    EXPECT_EQ(first->linkedSL->startMovingPriceInTicks, 30);
+    EXPECT_EQ(sl->startMovingPriceInTicks, 30);
     EXPECT_EQ(second->startMovingPriceInTicks, 40);
 }
 

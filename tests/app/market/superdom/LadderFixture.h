@@ -11,7 +11,15 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
+
+namespace quantelo {
+class Quote;
+struct QuoteLevel2Book;
+} // namespace quantelo
 
 namespace quantelo::test {
 
@@ -24,5 +32,13 @@ DepthText ladderText(const QString& text, const QColor& colour);
 // Appends a row of the price in ticks under the last row (or at the table's
 // top), with its plain price text.
 SuperDomRow& addLadderRow(SuperDOMView& view, std::int64_t priceInTicks);
+// Publishes a copy of the instrument's quote changed by `edit`.
+void editLadderQuote(SuperDOMView& view, const std::function<void(Quote&)>& edit);
+// The quote's best bid and ask at prices of whole ticks (NaN for none: use a
+// negative count).
+void setLadderBidAsk(SuperDOMView& view, double bidTicks, double askTicks);
+// A depth book of (price in ticks, size) levels a side.
+std::shared_ptr<const QuoteLevel2Book> ladderBook(const std::vector<std::pair<double, double>>& bids,
+                                                  const std::vector<std::pair<double, double>>& asks);
 
 } // namespace quantelo::test

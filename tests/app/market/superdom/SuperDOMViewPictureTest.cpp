@@ -4,6 +4,8 @@
 #include "LadderFixture.h"
 #include "controls/views/EmptyContentView.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "instruments/Quote.h"
+#include "market/superdom/LadderServices.h"
 #include "market/superdom/SuperDomSeries.h"
 #include "theme/Colors.h"
 
@@ -16,78 +18,53 @@
 namespace quantelo {
 namespace {
 
-// A ladder of ES around 5000 with every kind of special row: the day high on
-// top, asks, the spread, the best ask and bid, bids, the settlements and the
-// day low, with the last trade marked.
-std::unique_ptr<SuperDOMView> makePictureLadder() {
+// A ladder of ES around 5000 built from its quote and book: the day high
+// on top, asks, the spread, the best ask and bid, bids, the settlements and
+// the day low, the last trade marked, sizes on both sides.
+std::unique_ptr<SuperDOMView> makePictureLadder(bool compress, bool antagonistic, bool fullCells) {
     auto view = test::makeLadderView(320, 620, true, 4996.5, 5004.5, 5000.25);
-    SuperDomSeries& series = *view->series;
-    const auto label = [](const char* key, const QString& price) {
-        return QString::fromStdString(localized(key)) + QLatin1Char(' ') + price;
-    };
-    for (std::int64_t ticks = 20018; ticks >= 19986; --ticks) {
-        SuperDomRow& row = test::addLadderRow(*view, ticks);
-        const QString price = row.attributedPrice->text();
-        switch (ticks) {
-        case 20018:
-            row.rowType = SuperDomRowType::high;
-            row.attributedHigh = test::ladderText(label("chart.indicativeLine.hight.short", price),
-                                                  view->highTextColor.currentColor());
-            row.attributedHighShort = test::ladderText(price, view->highTextColor.currentColor());
-            break;
-        case 20012:
-            row.rowType = SuperDomRowType::settlement;
-            row.attributedSettlement =
-                test::ladderText(label("chart.indicativeLine.settlementPrice.short", price),
-                                 view->settlementTextColor.currentColor());
-            break;
-        case 20004:
-            row.rowType = SuperDomRowType::ask;
-            row.attributedBestAskPrice = test::ladderText(price, view->askTextColor.currentColor());
-            break;
-        case 20003:
-        case 20002:
-            row.isSpread = true;
-            row.attributedSpread = test::ladderText(price, view->spreadTextColor);
-            break;
-        case 20001:
-            row.rowType = SuperDomRowType::bid;
-            row.isSpread = true;
-            row.attributedBestBidPrice = test::ladderText(price, view->bidTextColor.currentColor());
-            break;
-        case 19992:
-            row.rowType = SuperDomRowType::prevSettlement;
-            row.attributedPrevSettlemnt =
-                test::ladderText(label("chart.indicativeLine.prevSettlementPrice.short", price),
-                                 view->prevSettlementTextColor.currentColor());
-            break;
-        case 19986:
-            row.rowType = SuperDomRowType::low;
-            row.attributedLow = test::ladderText(label("chart.indicativeLine.low.short", price),
-                                                 view->lowTextColor.currentColor());
-            row.attributedLowShort = test::ladderText(price, view->lowTextColor.currentColor());
-            break;
-        default: break;
-        }
+    view->compressSpread = compress;
+    view->antagonisticSizeBars = antagonistic;
+    view->fullCellSize = fullCells;
+    view->showSettlementPrice = true;
+    view->showPrevSettlementPrice = true;
+    view->autocentring = false;
+    test::editLadderQuote(*view, [](Quote& quote) {
+        quote.setRealBid(5000.25);
+        quote.setRealAsk(5001.0);
+        quote.setLastPrice(5000.5);
+        quote.setLastPrice(5000.25);
+        quote.lastSize = 4;
+        quote.settlementPrice = 5003.0;
+        quote.prevSettlementPrice = 4998.0;
+    });
+    std::vector<std::pair<double, double>> bids;
+    std::vector<std::pair<double, double>> asks;
+    for (int level = 0; level < 14; ++level) {
+        bids.emplace_back(20001 - level, 5 + (level * 7) % 23);
+        asks.emplace_back(20004 + level, 4 + (level * 11) % 29);
     }
-    series.lastInTicks = 20001;
-    const QColor lastInk = view->lastTextColor.currentColor();
-    series.lastAttributedString = DepthText("5000.25", view->rowFont, lastInk, Qt::AlignHCenter);
-    series.lastAttributedStringShort = DepthText("0.25", view->rowFont, lastInk, Qt::AlignHCenter);
-    series.lastAttributedStringLittle =
-        DepthText(QString::fromUtf8("\u25B2"), view->rowFont, lastInk, Qt::AlignHCenter);
+    const auto book = test::ladderBook(bids, asks);
+    LadderServices services;
+    services.level2Book = [book](const SymbolID&) { return book; };
+    view->setServices(services);
+    view->series->startPriceInTicks = 19985.5;
+    view->series->clear(false);
     view->redraw();
     return view;
 }
 
 TEST(SuperDOMViewPictureTest, LadderInBothThemes) {
+    // Open spread with size bars facing each other across full cells; a
+    // compressed spread with thin bars all from the left.
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark);
         test::applyMarketTheme(dark);
-        auto view = makePictureLadder();
-        const QImage picture = view->grab().toImage();
-        EXPECT_TRUE(
-            test::keepDepthPicture(picture, dark ? "superdom-ladder-dark.png" : "superdom-ladder-light.png"));
+        const std::string theme = dark ? "-dark.png" : "-light.png";
+        auto open = makePictureLadder(false, true, true);
+        EXPECT_TRUE(test::keepDepthPicture(open->grab().toImage(), "superdom-ladder" + theme));
+        auto compressed = makePictureLadder(true, false, false);
+        EXPECT_TRUE(test::keepDepthPicture(compressed->grab().toImage(), "superdom-compressed" + theme));
     }
     test::applyMarketTheme(false);
 }

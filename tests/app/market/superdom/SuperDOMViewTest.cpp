@@ -161,13 +161,14 @@ TEST(SuperDOMViewTest, TheWheelScrollsTheLadderInsideTheTableOnly) {
     ChartMouseEvent event;
     event.baseEvent = &wheel;
     event.location = inside;
+    const double start = view->series->startPriceInTicks;
     EXPECT_TRUE(table.processScrollWheel(event));
-    EXPECT_DOUBLE_EQ(view->series->scrolledRows, 1);
+    EXPECT_DOUBLE_EQ(view->series->startPriceInTicks - start, 1);
 
     view->rowHeight = 14;
     event.location = view->headerRenderer->rectangle.center();
     EXPECT_FALSE(table.processScrollWheel(event));
-    EXPECT_DOUBLE_EQ(view->series->scrolledRows, 1);
+    EXPECT_DOUBLE_EQ(view->series->startPriceInTicks - start, 1);
 }
 
 } // namespace

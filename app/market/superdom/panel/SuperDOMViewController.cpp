@@ -1,0 +1,744 @@
+#include "market/superdom/panel/SuperDOMViewController.h"
+
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
+#include "cache/QuoteBox.h"
+#include "controls/buttons/QLButton.h"
+#include "controls/datasource/DataSourceParentView.h"
+#include "controls/inputs/EventMonitor.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "instruments/Quote.h"
+#include "instruments/QuoteLeve2Group.h"
+#include "instruments/QuoteLevel2.h"
+#include "instruments/SymbolInfo.h"
+#include "market/superdom/LadderServices.h"
+#include "market/superdom/SuperDOMView.h"
+#include "market/superdom/SuperDomSeries.h"
+#include "market/superdom/SuperDomTradingRenderer.h"
+#include "platform/MainQueue.h"
+#include "platform/NamedImage.h"
+#include "settings/CommonSettingsValues.h"
+#include "settings/HotKeyManager.h"
+#include "settings/Settings.h"
+#include "theme/ColorTheme.h"
+#include "theme/Colors.h"
+#include "trading/positions/PositionsBar.h"
+#include "workspace/panel/PanelQuoteStore.h"
+#include "workspace/panel/PanelRegistry.h"
+#include "workspace/records/ToolbarPreferences.h"
+#include "workspace/records/Workspace.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPalette>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+namespace quantelo {
+
+namespace {
+
+constexpr int kControlHeight = 20;
+constexpr int kSelectorWidth = 120;
+
+// The switch's picture, and its "Active" form while it is on.
+void setSwitchPictures(QLButton& button, const char* name) {
+    const QString base = QString::fromLatin1(name);
+    button.setImage(namedImage(base));
+    button.setAlternateImage(namedImage(base + QStringLiteral("Active")));
+}
+
+} // namespace
+
+bool SuperDOMViewController::registerIn(PanelRegistry& registry) {
+    PanelFactory factory;
+    factory.makeNew = [](const PanelContext& context) -> std::unique_ptr<BaseViewController> {
+        auto panel = std::make_unique<SuperDOMViewController>(context);
+        panel->isNewController = true;
+        return panel;
+    };
+    factory.decode = [](const PanelContext& context,
+                        const nlohmann::json& object) -> std::unique_ptr<BaseViewController> {
+        auto panel = std::make_unique<SuperDOMViewController>(context);
+        try {
+            panel->initFromDecoder(object);
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+        return panel;
+    };
+    return registry.registerPanel(registryName, std::move(factory));
+}
+
+SuperDOMViewController::SuperDOMViewController(const PanelContext& context, QWidget* parent)
+    : BaseViewController(context, parent) {
+    identifierPanel = registryName;
+    superDOMTitle = localized("panel.superDOM");
+    const auto item = [this](const char* key) {
+        auto* action = new QAction(QString::fromStdString(localized(key)), this);
+        action->setCheckable(true);
+        return action;
+    };
+    toolBarItem = item("chart.view.toolbar");
+    positionBarMenuItem = item("panel.Level2.context.menu.View.InstrInfo");
+    compressSpreadMenuItem = item("panel.superDOM.menu.compressSpread");
+    lastPriceIndicatorMenuItem = item("panel.superDOM.menu.lastPriceIndicator");
+    autocenterMenuItem = item("panel.superDOM.menu.autoCentring");
+    dayHighLowMenuItem = item("panel.superDOM.menu.dayHighLow");
+    settlementMenuItem = item("panel.superDOM.menu.settlementPrice");
+    prevSettlementMenuItem = item("panel.superDOM.menu.previousSettlementPrice");
+    antagonisticSizeMenuItem = item("panel.superDOM.menu.antagonisticSizeBars");
+    fullSizeBarsMenuItem = item("panel.superDOM.menu.fullSizeBars");
+    // A menu item passes the opposite of its state before the click, that is
+    // the state it toggled to.
+    const std::pair<QAction*, void (SuperDOMViewController::*)(bool)> menu[] = {
+        {compressSpreadMenuItem, &SuperDOMViewController::setCompressSpread},
+        {lastPriceIndicatorMenuItem, &SuperDOMViewController::setShowLastPriceIndicator},
+        {autocenterMenuItem, &SuperDOMViewController::setAutocentring},
+        {dayHighLowMenuItem, &SuperDOMViewController::setShowDayHighLow},
+        {settlementMenuItem, &SuperDOMViewController::setShowSettlementPrice},
+        {prevSettlementMenuItem, &SuperDOMViewController::setShowPrevSettlementPrice},
+        {antagonisticSizeMenuItem, &SuperDOMViewController::setAntagonisticSizeBars},
+        {fullSizeBarsMenuItem, &SuperDOMViewController::setFullSizeBars},
+    };
+    for (const auto& [action, setter] : menu) {
+        connect(action, &QAction::triggered, this, [this, setter = setter](bool on) { (this->*setter)(on); });
+    }
+    setName(QString::fromStdString(superDOMTitle));
+}
+
+SuperDOMViewController::~SuperDOMViewController() {
+    shiftMonitor_.reset();
+    stopQuoteUpdates();
+    redrawTarget_.store(nullptr);
+}
+
+// ---- Saved state
+
+void SuperDOMViewController::encode(nlohmann::ordered_json& object) {
+    BaseViewController::encode(object);
+    object["oeIsHidden"] = oeIsHidden;
+    if (dswView) {
+        object["hideDataSourceWidget"] = !dswView->displayWidget();
+    }
+}
+
+void SuperDOMViewController::initFromDecoder(const nlohmann::json& object) {
+    BaseViewController::initFromDecoder(object);
+    const auto hidden = object.find("oeIsHidden");
+    if (hidden == object.end() || !hidden->is_boolean()) {
+        throw std::invalid_argument("oeIsHidden is missing or not a flag");
+    }
+    oeIsHidden = hidden->get<bool>();
+    if (const auto found = object.find("hideDataSourceWidget"); found != object.end()) {
+        if (!found->is_boolean()) {
+            throw std::invalid_argument("hideDataSourceWidget is not a flag");
+        }
+        hideDataSourceWidget = found->get<bool>();
+    }
+}
+
+// ---- Views
+
+void SuperDOMViewController::buildViews() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    toolbarStack = new QWidget(this);
+    toolbarStack->setObjectName(QStringLiteral("SuperDOMToolBar"));
+    toolbarStack->setAutoFillBackground(true);
+    auto* bar = new QHBoxLayout(toolbarStack);
+    bar->setContentsMargins(4, 2, 4, 2);
+    bar->setSpacing(4);
+    selectInstrumentView = new SelectInstrumentView(panelContext().lookups, toolbarStack);
+    selectInstrumentView->setFixedSize(kSelectorWidth, kControlHeight);
+    bar->addWidget(selectInstrumentView);
+    AccountSelectorServices accounts;
+    accounts.lookups = panelContext().lookups;
+    accounts.notifications = panelContext().notifications;
+    if (const std::shared_ptr<Settings> settings = panelContext().settings) {
+        accounts.tradingAccount = [settings] { return settings->tradingAccount(); };
+    }
+    selectAccountView = new SelectAccountView(std::move(accounts), toolbarStack);
+    selectAccountView->setFixedSize(kSelectorWidth, kControlHeight);
+    bar->addWidget(selectAccountView);
+    bar->addStretch(1);
+    const auto toggle = [&](const char* picture, void (SuperDOMViewController::*clicked)(bool)) {
+        auto* button = new QLButton(toolbarStack);
+        button->setButtonType(QLButtonType::checkBox);
+        button->setCheckable(true);
+        button->setFixedSize(kControlHeight, kControlHeight);
+        setSwitchPictures(*button, picture);
+        connect(button, &QAbstractButton::clicked, this, [this, clicked](bool on) { (this->*clicked)(on); });
+        bar->addWidget(button);
+        return button;
+    };
+    compressSpreadButton = toggle("collapseSpread", &SuperDOMViewController::compressSpreadButtonClicked);
+    autocentringButton = toggle("autoScale", &SuperDOMViewController::autocentringButtonClicked);
+    autocentringButton->setToolTip(
+        QString::fromStdString(localized("panel.superDOM.menu.autoCentring.toolTip")));
+    mouseTradingButton = toggle("mouseTradingIcon", &SuperDOMViewController::mouseTradingButtonClicked);
+    auto* toolBarMenu = new QMenu(toolbarStack);
+    toolBarMenu->addAction(toolBarItem);
+    toolbarStack->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(toolbarStack, &QWidget::customContextMenuRequested, this,
+            [this, toolBarMenu](const QPoint& at) { toolBarMenu->popup(toolbarStack->mapToGlobal(at)); });
+    layout->addWidget(toolbarStack);
+
+    positionsBar = new PositionsBar(panelContext(), this);
+    layout->addWidget(positionsBar);
+
+    auto* body = new QWidget(this);
+    auto* bodyLayout = new QHBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(0);
+    superDOMView = new SuperDOMView(body);
+    bodyLayout->addWidget(superDOMView, 1);
+    auto* dataSource = new DataSourceParentView(body);
+    dataSource->setServices(panelContext().dataSource);
+    dataSource->setDelegate(this);
+    dswView = dataSource;
+    bodyLayout->addWidget(dataSource);
+    layout->addWidget(body, 1);
+}
+
+void SuperDOMViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    buildViews();
+
+    // The ladder's services from the context.
+    LadderServices services;
+    services.lookups = panelContext().lookups;
+    services.notifications = panelContext().notifications;
+    services.level2Book = [quoteBox = panelContext().trading.quoteBox](const SymbolID& symbolID) {
+        const std::shared_ptr<QuoteBox> box = quoteBox ? quoteBox() : nullptr;
+        return box ? box->level2Book(symbolID) : nullptr;
+    };
+    services.disableRegionalFormattingNumbers = panelContext().trading.disableRegionalFormattingNumbers;
+    if (const std::shared_ptr<Settings> settings = panelContext().settings) {
+        const std::weak_ptr<Settings> weak = settings;
+        const auto common = [weak]() -> std::shared_ptr<CommonSettingsValues> {
+            const std::shared_ptr<Settings> shown = weak.lock();
+            return shown ? shown->commonSettings() : nullptr;
+        };
+        services.offsetType = [common] {
+            const auto values = common();
+            return values ? values->offsetType() : OffsetType::ticks;
+        };
+        services.useStopLimitInsteadStop = [common] {
+            const auto values = common();
+            return values && values->useStopLimitInsteadStop();
+        };
+        services.showQuantityInLots = [common] {
+            const auto values = common();
+            return values && values->showQuantityInLots();
+        };
+    }
+    superDOMView->setServices(std::move(services));
+    redrawTarget_.store(superDOMView);
+
+    toolBarItem->setChecked(true);
+    positionBarMenuItem->setChecked(true);
+    connect(toolBarItem, &QAction::toggled, this, [this](bool on) { toolbarStack->setVisible(on); });
+    connect(positionBarMenuItem, &QAction::toggled, this, [this](bool on) { positionsBar->setVisible(on); });
+    // The switches start as the ladder's.
+    syncItem(compressSpreadMenuItem, superDOMView->compressSpread);
+    syncItem(lastPriceIndicatorMenuItem, superDOMView->showLastPriceIndicator);
+    syncItem(autocenterMenuItem, superDOMView->autocentring);
+    syncItem(dayHighLowMenuItem, superDOMView->showDayHighLow);
+    syncItem(settlementMenuItem, superDOMView->showSettlementPrice);
+    syncItem(prevSettlementMenuItem, superDOMView->showPrevSettlementPrice);
+    syncItem(antagonisticSizeMenuItem, superDOMView->antagonisticSizeBars);
+    syncItem(fullSizeBarsMenuItem, superDOMView->fullCellSize);
+    syncButton(compressSpreadButton, superDOMView->compressSpread);
+    syncButton(autocentringButton, superDOMView->autocentring);
+    syncButton(mouseTradingButton, superDOMView->mouseTradingEnabled);
+
+    selectAccountView->setDelegate(this);
+    selectAccountView->type = AccountLookupType::singleSelect;
+    selectAccountView->makeAccountItems();
+    selectAccountView->subtype = AccountLookupSubType::noMam;
+    selectAccountView->makeAccountItems();
+    selectInstrumentView->setDelegate(this);
+    selectAccountView->setAccessibilityPrefix(QString::fromStdString(registryName));
+    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+    // One account: no selector.
+    selectAccountView->setVisible(!cache || cache->accountsDictionary.count() >= 2);
+    AccountPtr account;
+    if (cache) {
+        account = cache->accountWithID(selectedAccountID);
+    }
+    if (!account) {
+        account = selectedAccount();
+    }
+    if (account) {
+        selectAccountView->showAccount(std::vector<std::int64_t>{account->accountID}, true, true);
+    }
+    applyAccount(account);
+    updateAccountSelectorEnabled();
+    applyInstrument(selectedSymbol());
+    if (dswView) {
+        dswView->setDisplayWidget(!hideDataSourceWidget);
+    }
+
+    const std::shared_ptr<NotificationCenter> center = panelContext().notifications;
+    const QPointer<SuperDOMViewController> self(this);
+    const auto observe = [&](const char* name, std::function<void()> handler) {
+        observers_.emplace_back(center, center->addObserver(name, [self, handler](const Notification&) {
+            if (self) {
+                handler();
+            }
+        }));
+    };
+    observe("PROFITS_UPDATED",
+            [this] { positionsBar->setSymbolAccount(selectedSymbol(), selectedAccount()); });
+    observe("SettingsShowQuantityDidChangedNotification", [this] {
+        superDOMView->series->clear(false);
+        superDOMView->updateAll();
+    });
+    observe("SettingsOffsetTypeChangedNotification", [this] { superDOMView->updateAll(); });
+    observe("SettingsColorThemeNotification", [this] { applyColors(); });
+    observe("RESPONSE_TO_SUBSCRIBE", [this] {
+        if (dswView && selectedSymbolID()) {
+            dswView->updateWidget(*selectedSymbolID());
+        }
+    });
+    // Shift from the windows' key events; the application going inactive
+    // (the global handler) or the focus leaving the panel lets it go.
+    shiftMonitor_ = std::make_unique<EventMonitor>(
+        EventMask::keyDown | EventMask::keyUp,
+        [self](QEvent*) {
+            if (self) {
+                self->shiftChanged(false);
+            }
+        },
+        [self](QEvent* event) -> QEvent* {
+            if (self && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
+                         event->type() == QEvent::ShortcutOverride)) {
+                const auto* key = static_cast<QKeyEvent*>(event);
+                if (key->key() == Qt::Key_Shift) {
+                    self->shiftChanged(event->type() != QEvent::KeyRelease);
+                }
+            }
+            return event;
+        });
+    shiftMonitor_->start();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now == nullptr || (now != this && !isAncestorOf(now))) {
+            shiftChanged(false);
+        }
+    });
+    applyColors();
+}
+
+void SuperDOMViewController::shiftChanged(bool held) {
+    if (!superDOMView) {
+        return;
+    }
+    if (held) {
+        const std::shared_ptr<HotKeyManager> hotKeys = panelContext().hotKeys;
+        if (!hotKeys || hotKeys->lastResponder() != this) {
+            return;
+        }
+    }
+    if (superDOMView->shiftPressed != held) {
+        superDOMView->shiftPressed = held;
+        superDOMView->setLayerNeedsDisplay(DepthView::Layer::cursor);
+        superDOMView->update();
+    }
+}
+
+void SuperDOMViewController::showEvent(QShowEvent* event) {
+    BaseViewController::showEvent(event);
+    applyColors();
+    const QPointer<SuperDOMViewController> self(this);
+    MainQueue::async([self] {
+        if (self && self->superDOMView) {
+            self->superDOMView->series->autocenter(true);
+            self->superDOMView->updateAll();
+        }
+    });
+}
+
+void SuperDOMViewController::applyColors() {
+    if (toolbarStack) {
+        QPalette palette = toolbarStack->palette();
+        palette.setColor(QPalette::Window, Colors::shared().activeTabBackgroundColor());
+        toolbarStack->setPalette(palette);
+    }
+    if (positionsBar) {
+        positionsBar->applyThemeColors();
+    }
+    if (superDOMView) {
+        superDOMView->applyThemeColors();
+        superDOMView->series->clear(false);
+        superDOMView->updateAll();
+    }
+}
+
+void SuperDOMViewController::updateTitle(const SymbolPtr& symbol) {
+    std::string title = superDOMTitle;
+    if (symbol) {
+        title += " " + symbol->fullSymbolName();
+    }
+    setName(QString::fromStdString(title));
+}
+
+// ---- Display setters
+
+void SuperDOMViewController::syncItem(QAction* item, bool value) {
+    if (item != nullptr && item->isChecked() != value) {
+        item->setChecked(value);
+    }
+}
+
+void SuperDOMViewController::syncButton(QLButton* button, bool value) {
+    if (button != nullptr && button->isChecked() != value) {
+        button->setChecked(value);
+    }
+}
+
+void SuperDOMViewController::setCompressSpread(bool value) {
+    if (superDOMView && superDOMView->compressSpread != value) {
+        superDOMView->compressSpread = value;
+        superDOMView->series->clear(true);
+        superDOMView->updateAll();
+    }
+    syncItem(compressSpreadMenuItem, value);
+    syncButton(compressSpreadButton, value);
+}
+
+void SuperDOMViewController::setAutocentring(bool value) {
+    if (superDOMView && superDOMView->autocentring != value) {
+        superDOMView->autocentring = value;
+        superDOMView->series->clear(true);
+        superDOMView->updateAll();
+    }
+    syncItem(autocenterMenuItem, value);
+    syncButton(autocentringButton, value);
+}
+
+void SuperDOMViewController::setShowLastPriceIndicator(bool value) {
+    if (superDOMView && superDOMView->showLastPriceIndicator != value) {
+        superDOMView->showLastPriceIndicator = value;
+        superDOMView->updateAll();
+    }
+    syncItem(lastPriceIndicatorMenuItem, value);
+}
+
+namespace {
+
+// A switch whose change makes the rows' texts again, the ladder left where
+// it is.
+bool changeAndClear(SuperDOMView* view, bool& flag, bool value) {
+    if (view == nullptr || flag == value) {
+        return false;
+    }
+    flag = value;
+    view->series->clear(false);
+    view->updateAll();
+    return true;
+}
+
+} // namespace
+
+void SuperDOMViewController::setShowDayHighLow(bool value) {
+    if (superDOMView) {
+        changeAndClear(superDOMView, superDOMView->showDayHighLow, value);
+    }
+    syncItem(dayHighLowMenuItem, value);
+}
+
+void SuperDOMViewController::setShowSettlementPrice(bool value) {
+    if (superDOMView) {
+        changeAndClear(superDOMView, superDOMView->showSettlementPrice, value);
+    }
+    syncItem(settlementMenuItem, value);
+}
+
+void SuperDOMViewController::setShowPrevSettlementPrice(bool value) {
+    if (superDOMView) {
+        changeAndClear(superDOMView, superDOMView->showPrevSettlementPrice, value);
+    }
+    syncItem(prevSettlementMenuItem, value);
+}
+
+void SuperDOMViewController::setAntagonisticSizeBars(bool value) {
+    if (superDOMView) {
+        changeAndClear(superDOMView, superDOMView->antagonisticSizeBars, value);
+    }
+    syncItem(antagonisticSizeMenuItem, value);
+}
+
+void SuperDOMViewController::setFullSizeBars(bool value) {
+    if (superDOMView) {
+        changeAndClear(superDOMView, superDOMView->fullCellSize, value);
+    }
+    syncItem(fullSizeBarsMenuItem, value);
+}
+
+void SuperDOMViewController::setMouseTrading(bool value) {
+    if (superDOMView && superDOMView->mouseTradingEnabled != value) {
+        superDOMView->mouseTradingEnabled = value;
+        superDOMView->tradingRenderer->selectedTradingBox.reset();
+        superDOMView->updateAll();
+    }
+    syncButton(mouseTradingButton, value);
+}
+
+void SuperDOMViewController::compressSpreadButtonClicked(bool on) { setCompressSpread(on); }
+
+void SuperDOMViewController::autocentringButtonClicked(bool on) {
+    setAutocentring(on);
+    if (on && superDOMView) {
+        superDOMView->series->autocenterAction = true;
+    }
+}
+
+void SuperDOMViewController::mouseTradingButtonClicked(bool on) { setMouseTrading(on); }
+
+// ---- Instrument and account
+
+void SuperDOMViewController::watch(const SymbolPtr& symbol) {
+    watchedTradable_.store(symbol ? symbol->symbolID().tradableID() : -1);
+    watchedRoute_.store(symbol ? symbol->symbolID().routeID() : -1);
+}
+
+void SuperDOMViewController::applyInstrument(const SymbolPtr& symbol) {
+    setSelectedSymbol(symbol);
+    watch(symbol);
+    awaitsMarket_.store(true);
+    if (superDOMView) {
+        superDOMView->symbol = symbol;
+        superDOMView->tradingRenderer->reloadTradingObjects();
+        superDOMView->series->clear(true);
+        superDOMView->updateAll();
+    }
+    if (positionsBar) {
+        positionsBar->setSymbolAccount(symbol, selectedAccount());
+    }
+    if (dswView) {
+        dswView->panelSymbolChanged(symbol ? std::optional<SymbolID>(symbol->symbolID()) : std::nullopt);
+    }
+    if (selectInstrumentView && symbol) {
+        // Shown without the selector reporting it back.
+        selectInstrumentView->setup(symbol->symbolID(), true, false);
+    }
+    updateTitle(symbol);
+}
+
+void SuperDOMViewController::applyAccount(const AccountPtr& account) {
+    AccountPtr chosen = account;
+    if (!chosen) {
+        if (const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+            cache && cache->accountsDictionary.count() == 1) {
+            chosen = cache->accountsDictionary.firstElement()->second;
+        }
+    }
+    if (chosen) {
+        setSelectedAccount(chosen);
+        selectedAccountID = chosen->accountID;
+    }
+    awaitsMarket_.store(true);
+    if (superDOMView) {
+        superDOMView->account = chosen;
+        superDOMView->tradingRenderer->reloadTradingObjects();
+        superDOMView->series->clear(true);
+        superDOMView->updateAll();
+    }
+    if (positionsBar) {
+        positionsBar->setSymbolAccount(selectedSymbol(), chosen);
+    }
+}
+
+void SuperDOMViewController::updateAccountSelectorEnabled() {
+    if (!selectAccountView) {
+        return;
+    }
+    bool enabled = true;
+    if (const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache()) {
+        if (const auto main = cache->mainUsersAccount(); main && main->rules.allowAccountLinkedWorkspace) {
+            enabled = false;
+        }
+    }
+    selectAccountView->setIsEnabled(enabled);
+}
+
+void SuperDOMViewController::accountLinkChanged() {
+    BaseViewController::accountLinkChanged();
+    const std::shared_ptr<Workspace> workspace = currentWorkspace();
+    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+    if (!workspace || !cache || !workspace->toolbarPreferences.linkActive(cache.get())) {
+        return;
+    }
+    const std::int64_t linked = workspace->toolbarPreferences.widgetAccountID;
+    if (linked == selectedAccountID) {
+        return;
+    }
+    applyAccount(cache->accountWithID(linked));
+    if (selectAccountView) {
+        selectAccountView->showAccount(std::vector<std::int64_t>{linked}, true, false);
+    }
+}
+
+std::vector<KXSubscriptionType> SuperDOMViewController::subscriptionTypes() const {
+    return {KXSubscriptionType::quoteLevel3, KXSubscriptionType::quoteLevel1,
+            KXSubscriptionType::quoteLevel2};
+}
+
+void SuperDOMViewController::didUpdateSubscriptions() {
+    const SymbolPtr symbol = selectedSymbol();
+    watch(symbol);
+    updateTitle(symbol);
+    if (positionsBar) {
+        positionsBar->setSymbolAccount(symbol, selectedAccount());
+    }
+}
+
+void SuperDOMViewController::updateAfterReconnect() {
+    // The instrument and account again by id from the new cache, and the
+    // subscriptions renewed.
+    const std::optional<SymbolID> symbolID = selectedSymbolID();
+    if (const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache()) {
+        if (symbolID) {
+            if (const SymbolPtr symbol = panelContext().lookups.symbol(*symbolID)) {
+                applyInstrument(symbol);
+            }
+        }
+        if (const AccountPtr account = cache->accountWithID(selectedAccountID)) {
+            applyAccount(account);
+        }
+    }
+    resubscribe(symbolID, symbolID);
+    updateAccountSelectorEnabled();
+}
+
+void SuperDOMViewController::updateSymbolSelector(const SymbolID& symbolID) {
+    if (selectInstrumentView) {
+        selectInstrumentView->setup(symbolID, false, false);
+    }
+}
+
+void SuperDOMViewController::setSelectedSymbol(const SymbolPtr& symbol) {
+    BaseViewController::setSelectedSymbol(symbol);
+    watch(symbol);
+}
+
+// ---- Quotes
+
+void SuperDOMViewController::requestRedraw() {
+    redrawRequests_.fetch_add(1, std::memory_order_relaxed);
+    if (SuperDOMView* view = redrawTarget_.load()) {
+        view->requestRedraw();
+    }
+    if (awaitsMarket_.load()) {
+        const QPointer<SuperDOMViewController> self(this);
+        MainQueue::async([self] {
+            if (self) {
+                self->centreOnFirstMarket();
+            }
+        });
+    }
+}
+
+void SuperDOMViewController::centreOnFirstMarket() {
+    if (!awaitsMarket_.load() || !superDOMView || !superDOMView->symbol || !superDOMView->account) {
+        return;
+    }
+    const QuoteSnapshot quote = superDOMView->symbol->quote();
+    if (!quote || (std::isnan(quote->realBid()) && std::isnan(quote->realAsk()))) {
+        return;
+    }
+    awaitsMarket_.store(false);
+    superDOMView->series->autocenter(true);
+    superDOMView->updateAll();
+}
+
+void SuperDOMViewController::redrawForQuote(const QuoteSnapshot& quote) {
+    const std::shared_ptr<const SymbolInfo> owner = quote ? quote->symbol() : nullptr;
+    if (owner && owner->symbolID().tradableID() == watchedTradable_.load()) {
+        requestRedraw();
+    }
+}
+
+void SuperDOMViewController::newQuote(const QuoteSnapshot& quote, KXSubscriptionType type) {
+    (void)type;
+    redrawForQuote(quote);
+}
+
+void SuperDOMViewController::newTrade(const QuoteSnapshot& quote, const Level3QuoteMessage& trade) {
+    (void)trade;
+    redrawForQuote(quote);
+}
+
+void SuperDOMViewController::level2Changed(const QuoteLevel2Ptr& entry) {
+    // A single line carries its tradable id only.
+    if (entry && entry->symbolID.tradableID() == watchedTradable_.load()) {
+        requestRedraw();
+    }
+}
+
+void SuperDOMViewController::level2Refreshed(const std::shared_ptr<const QuoteLevel2Book>& book) {
+    if (book && book->symbolId.tradableID() == watchedTradable_.load() &&
+        book->symbolId.routeID() == watchedRoute_.load()) {
+        requestRedraw();
+    }
+}
+
+void SuperDOMViewController::quoteUpdated(const QuoteSnapshot& quote, KXSubscriptionType type) {
+    newQuote(quote, type);
+}
+
+void SuperDOMViewController::tradeUpdated(const QuoteSnapshot& quote, KXSubscriptionType type) {
+    newQuote(quote, type);
+}
+
+void SuperDOMViewController::dataSourceQuoteUpdated(const QuoteSnapshot& quote) {
+    (void)quote;
+    const QPointer<SuperDOMViewController> self(this);
+    MainQueue::async([self] {
+        if (self && self->dswView && self->selectedSymbolID()) {
+            self->dswView->updateWidget(*self->selectedSymbolID());
+        }
+    });
+}
+
+void SuperDOMViewController::dataSourceTradeUpdated(const QuoteSnapshot& quote) {
+    dataSourceQuoteUpdated(quote);
+}
+
+// ---- Delegates
+
+void SuperDOMViewController::instrumentSelected(const std::shared_ptr<const SymbolInfo>& symbol) {
+    applyInstrument(symbol);
+}
+
+void SuperDOMViewController::checkedInstrumentsChanged(
+    const std::optional<std::unordered_set<SymbolID>>& symbols, bool flag) {
+    (void)symbols;
+    (void)flag;
+}
+
+void SuperDOMViewController::accountSelected(const std::shared_ptr<const Account>& account, bool flag) {
+    (void)flag;
+    applyAccount(account);
+}
+
+void SuperDOMViewController::accountsSelected(const std::optional<std::vector<std::int64_t>>& accountIDs) {
+    (void)accountIDs;
+}
+
+std::optional<SymbolID> SuperDOMViewController::currentSymbolID() const { return selectedSymbolID(); }
+
+std::shared_ptr<IQuoteListener> SuperDOMViewController::dataSourceQuoteListener() {
+    return panelQuoteListener();
+}
+
+} // namespace quantelo

@@ -1,0 +1,392 @@
+#include "reports/ReportTableViewController.h"
+
+#include "accounts/Account.h"
+#include "cache/StoreNotification.h"
+#include "controls/buttons/Alert.h"
+#include "controls/views/EmptyContentView.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "messages/ReportMessages.h"
+#include "platform/MainQueue.h"
+#include "platform/QueueAffinity.h"
+#include "platform/SerialQueue.h"
+#include "protocol/SearchCriteria.h"
+#include "session/connection/SessionNotification.h"
+#include "tables/engine/view/QuickTable.h"
+#include "tables/engine/view/QuickTableAdapter.h"
+#include "trading/Order.h"
+#include "trading/Trade.h"
+#include "trading/orders/FilledOrdersRowItem.h"
+#include "trading/orders/WorkingOrdersRowItem.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
+namespace quantelo {
+
+namespace {
+
+constexpr const char* kPeriodControlKey = "datePeriodControl";
+
+Date reportTableDateOf(const QDateTime& moment) { return dateFromMilliseconds(moment.toMSecsSinceEpoch()); }
+
+} // namespace
+
+// What a reply hands to the main thread: the load it answers and the
+// operations converted from its table (none: no table came).
+struct ReportTableViewController::Reply {
+    std::optional<std::uint64_t> operation;
+    bool hasTable = false;
+    Operations operations;
+};
+
+const std::shared_ptr<SerialQueue>& ReportTableViewController::reportQueue() {
+    static const std::shared_ptr<SerialQueue> queue = std::make_shared<SerialQueue>("com.mac.report.queue");
+    return queue;
+}
+
+ReportTableViewController::ReportTableViewController(const PanelContext& context)
+    : TableViewController(context), alive_(std::make_shared<ReportTableViewController*>(this)) {
+    datePeriodControl =
+        new DatePeriodControl({DatePeriodControl::PeriodType::daily, DatePeriodControl::PeriodType::range},
+                              displayTimeZone(), this);
+    datePeriodControl->setObjectName(QStringLiteral("ReportPeriodControl"));
+}
+
+ReportTableViewController::~ReportTableViewController() {
+    observers_.clear();
+    reportOperation_.reset();
+    alive_.reset();
+    waitingMarketOperations.clear();
+    if (alert) {
+        alert->close();
+    }
+}
+
+// ---- View set-up
+
+void ReportTableViewController::viewDidLoad() {
+    TableViewController::viewDidLoad();
+    datePeriodControl->setDelegate(this);
+    datePeriodControl->setParent(toolBar());
+    toolBar()->allViews.push_back(datePeriodControl);
+    toolBar()->hiddenAble = false;
+    toolBar()->layoutItems();
+
+    if (QWidget* cover = quickTable()->emptyContentView(); cover != nullptr && cover->layout() == nullptr) {
+        auto* layout = new QVBoxLayout(cover);
+        layout->setContentsMargins(0, 0, 0, 0);
+        loadingView_ = new EmptyContentView(cover);
+        loadingView_->setObjectName(QStringLiteral("ReportTableEmptyContentView"));
+        layout->addWidget(loadingView_);
+    }
+
+    const std::shared_ptr<NotificationCenter>& center = panelContext().notifications;
+    for (const std::string* name : {&SessionNotification::connectionPostpondedReconnect(),
+                                    &SessionNotification::connectionStartReconnect()}) {
+        observers_.push_back(observe(center, *name, [this](const Notification&) {
+            assertOnMainThread();
+            didReconnect();
+        }));
+    }
+    observers_.push_back(observe(center, StoreNotification::instrumentNew(), [this](const Notification&) {
+        assertOnMainThread();
+        scheduleWaitingSymbolsUpdate();
+    }));
+}
+
+void ReportTableViewController::showEvent(QShowEvent* event) {
+    TableViewController::showEvent(event);
+    if (!datePeriodControl->periodType) {
+        return;
+    }
+    if (*datePeriodControl->periodType == DatePeriodControl::PeriodType::range) {
+        startReportOperation(datePeriodControl->dateRangeViewController->dateFrom(),
+                             datePeriodControl->dateRangeViewController->dateTo());
+        return;
+    }
+    const auto [from, to] = datePeriodControl->dateInterval(*datePeriodControl->periodType);
+    startReportOperation(from, to);
+}
+
+// ---- Loading
+
+std::pair<QDateTime, QDateTime> ReportTableViewController::currentInterval() const {
+    return datePeriodControl->dateInterval(
+        datePeriodControl->periodType.value_or(DatePeriodControl::PeriodType::daily));
+}
+
+void ReportTableViewController::startReportOperation(const std::optional<QDateTime>& from,
+                                                     const std::optional<QDateTime>& to) {
+    assertOnMainThread();
+    reportOperation_.reset();
+    hideLoading();
+    quickTable()->removeAllRows();
+    const std::uint64_t operation = ++nextOperation_;
+    reportOperation_ = operation;
+    waitingMarketOperations.clear();
+    requestReport(from, to, operation);
+}
+
+void ReportTableViewController::requestReport(const std::optional<QDateTime>& from,
+                                              const std::optional<QDateTime>& to,
+                                              std::optional<std::uint64_t> operation) {
+    assertOnMainThread();
+    if (!operation) {
+        waitingMarketOperations.clear();
+    }
+    // The request reads only these copies on the report queue.
+    const PanelContext::Reports reports = panelContext().reports;
+    const ReportsType type = reportsTableType;
+    const bool technical = isTechnicalReport();
+    std::weak_ptr<ReportTableViewController*> weak = alive_;
+    reportQueue()->async([reports, type, technical, weak, operation, from, to] {
+        const std::shared_ptr<const Account> account = reports.mainAccount ? reports.mainAccount() : nullptr;
+        if (!account || !from || !to) {
+            return;
+        }
+        const std::optional<std::string> zone =
+            reports.serverTimeZone ? reports.serverTimeZone() : std::nullopt;
+        if (!zone || !reports.requestReport) {
+            return;
+        }
+        SearchCriteria criteria(*zone);
+        criteria.setFromDate(reportTableDateOf(*from));
+        criteria.setToDate(reportTableDateOf(*to));
+        criteria.reportsType = type;
+        MainQueue::async([weak] {
+            if (const auto held = weak.lock()) {
+                (*held)->showLoading();
+            }
+        });
+        const bool trades = type.id == tradesReportID;
+        reports.requestReport(
+            account->accountID, criteria, technical,
+            [reports, weak, operation, trades](const PanelContext::Reports::Table& table,
+                                               const std::optional<std::string>& /*error*/) {
+                // On the reply's thread: the conversion; the rows on the main thread.
+                auto reply = std::make_shared<Reply>();
+                reply->operation = operation;
+                reply->hasTable = table != nullptr;
+                if (table && weak.lock()) {
+                    if (trades && reports.tradesFromReport) {
+                        for (Trade& trade : reports.tradesFromReport(*table)) {
+                            reply->operations.push_back(std::make_shared<const Trade>(std::move(trade)));
+                        }
+                    } else if (!trades && reports.ordersFromReport) {
+                        for (Order& order : reports.ordersFromReport(*table)) {
+                            reply->operations.push_back(std::make_shared<const Order>(std::move(order)));
+                        }
+                    }
+                }
+                MainQueue::async([weak, reply] {
+                    if (const auto held = weak.lock()) {
+                        (*held)->replyArrived(reply);
+                    }
+                });
+            });
+        MainQueue::async([weak] {
+            if (const auto held = weak.lock()) {
+                (*held)->didRequestReport();
+            }
+        });
+    });
+}
+
+void ReportTableViewController::replyArrived(const std::shared_ptr<Reply>& reply) {
+    assertOnMainThread();
+    const bool current = reply->operation ? reportOperation_ == reply->operation : !reportOperation_;
+    if (!reply->hasTable || !current) {
+        hideLoading();
+        return;
+    }
+    const std::shared_ptr<QuickTableAdapter> adapter = quickTable()->adapter();
+    if (!adapter) {
+        return;
+    }
+    waitingMarketOperations.clear();
+    std::vector<RowItemPtr> rows;
+    rows.reserve(reply->operations.size());
+    const SessionLookups& lookups = panelContext().lookups;
+    for (const auto& operation : reply->operations) {
+        RowItemPtr row;
+        if (const auto* order = dynamic_cast<const Order*>(operation.get())) {
+            row = makeOrderRow(std::shared_ptr<const Order>(operation, order));
+        } else if (const auto* trade = dynamic_cast<const Trade*>(operation.get())) {
+            row = makeTradeRow(std::shared_ptr<const Trade>(operation, trade));
+        }
+        if (!row) {
+            continue;
+        }
+        if (operation->symbolID && !lookups.symbol(*operation->symbolID)) {
+            auto [waiting, first] = waitingMarketOperations.try_emplace(*operation->symbolID);
+            if (first && lookups.requests.requestInstrument) {
+                const std::int64_t tradable = operation->symbolID->tradableID();
+                if (tradable >= std::numeric_limits<std::int32_t>::min() &&
+                    tradable <= std::numeric_limits<std::int32_t>::max()) {
+                    lookups.requests.requestInstrument(static_cast<std::int32_t>(tradable));
+                }
+            }
+            waiting->second.push_back(row);
+        }
+        rows.push_back(std::move(row));
+    }
+    hideLoading();
+    quickTable()->scheduleRowsChange(std::move(rows), true);
+}
+
+RowItemPtr ReportTableViewController::makeTradeRow(const std::shared_ptr<const Trade>& trade) {
+    const std::shared_ptr<QuickTableAdapter> adapter = quickTable()->adapter();
+    return RowItem::make<FilledOrdersRowItem>(adapter ? &adapter->columnsDictionary : nullptr, trade);
+}
+
+RowItemPtr ReportTableViewController::makeOrderRow(const std::shared_ptr<const Order>& order) {
+    const std::shared_ptr<QuickTableAdapter> adapter = quickTable()->adapter();
+    return RowItem::make<WorkingOrdersRowItem>(adapter ? &adapter->columnsDictionary : nullptr, order);
+}
+
+void ReportTableViewController::didReconnect() {
+    reportOperation_.reset();
+    hideLoading();
+}
+
+// ---- Waiting instruments
+
+void ReportTableViewController::scheduleWaitingSymbolsUpdate() {
+    if (updateInstrumentInProcess || waitingMarketOperations.empty()) {
+        return;
+    }
+    updateInstrumentInProcess = true;
+    std::weak_ptr<ReportTableViewController*> weak = alive_;
+    // The main queue has no timer: the report queue waits the second.
+    reportQueue()->after(std::chrono::milliseconds(1000), [weak] {
+        MainQueue::async([weak] {
+            if (const auto held = weak.lock()) {
+                (*held)->applyWaitingSymbols();
+                (*held)->updateInstrumentInProcess = false;
+            }
+        });
+    });
+}
+
+void ReportTableViewController::applyWaitingSymbols() {
+    const SessionLookups& lookups = panelContext().lookups;
+    std::vector<RowItemPtr> changed;
+    for (const auto& [symbolID, rows] : waitingMarketOperations) {
+        const std::shared_ptr<const SymbolInfo> symbol = lookups.symbol(symbolID);
+        if (!symbol) {
+            continue;
+        }
+        for (const RowItemPtr& row : rows) {
+            const std::shared_ptr<const MarketOperation>& shown = row->marketOperation();
+            // The records are shared and never changed: the row takes a copy
+            // with the instrument.
+            if (const auto* order = dynamic_cast<const Order*>(shown.get())) {
+                auto copy = std::make_shared<Order>(*order);
+                copy->setSymbol(symbol);
+                row->setMarketOperation(std::move(copy));
+            } else if (const auto* trade = dynamic_cast<const Trade*>(shown.get())) {
+                auto copy = std::make_shared<Trade>(*trade);
+                copy->setSymbol(symbol);
+                row->setMarketOperation(std::move(copy));
+            } else {
+                continue;
+            }
+            changed.push_back(row);
+        }
+    }
+    if (!changed.empty()) {
+        quickTable()->reloadRowsIfNeeded(std::move(changed));
+    }
+}
+
+// ---- Loading cover
+
+void ReportTableViewController::showLoading() {
+    if (loadingView_ == nullptr) {
+        return;
+    }
+    loadingView_->emptyLabel()->hide();
+    quickTable()->setEmptyContentIsHidden(false);
+    loadingView_->setLoading(true);
+}
+
+void ReportTableViewController::hideLoading() {
+    if (loadingView_ == nullptr) {
+        return;
+    }
+    loadingView_->emptyLabel()->show();
+    loadingView_->setLoading(false);
+    if (quickTable()->rowsCount() >= 1) {
+        quickTable()->setEmptyContentIsHidden(true);
+    }
+}
+
+// ---- Events
+
+void ReportTableViewController::datePeriodChanged(DatePeriodControl& /*control*/, const QDateTime& from,
+                                                  const QDateTime& to) {
+    startReportOperation(from, to);
+}
+
+void ReportTableViewController::reloadRows() {
+    const auto [from, to] = currentInterval();
+    startReportOperation(from, to);
+}
+
+void ReportTableViewController::timeZoneChanged() { reloadRows(); }
+
+void ReportTableViewController::updateSubscriptions() {
+    TableViewController::updateSubscriptions();
+    if (!datePeriodControl->periodType) {
+        return;
+    }
+    const auto [from, to] = datePeriodControl->dateInterval(*datePeriodControl->periodType);
+    requestReport(from, to, std::nullopt);
+}
+
+void ReportTableViewController::showInstrumentNotAvailable() {
+    auto* box = new Alert(AlertStyle::infoStyle);
+    box->setTitle(QString::fromStdString(localized("common.instrument_is_not_available")));
+    alert = box;
+    box->present(this, [] {});
+}
+
+// ---- Saved state
+
+void ReportTableViewController::encode(nlohmann::ordered_json& object) {
+    TableViewController::encode(object);
+    const QByteArray record = QJsonDocument(datePeriodControl->encode()).toJson(QJsonDocument::Compact);
+    object[kPeriodControlKey] = nlohmann::ordered_json::parse(record.toStdString());
+}
+
+void ReportTableViewController::initFromDecoder(const nlohmann::json& object) {
+    TableViewController::initFromDecoder(object);
+    const auto found = object.find(kPeriodControlKey);
+    if (found == object.end() || !found->is_object()) {
+        throw std::invalid_argument("the panel's period control cannot be read");
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(found->dump()));
+    if (!document.isObject()) {
+        throw std::invalid_argument("the panel's period control cannot be read");
+    }
+    const std::unique_ptr<DatePeriodControl> decoded = DatePeriodControl::fromRecord(document.object());
+    const DatePeriodControl::PeriodType type =
+        decoded->periodType.value_or(DatePeriodControl::PeriodType::daily);
+    datePeriodControl->periodType = decoded->periodType;
+    datePeriodControl->dateRangeViewController->setDateFrom(decoded->dateRangeViewController->dateFrom());
+    datePeriodControl->dateRangeViewController->setDateTo(decoded->dateRangeViewController->dateTo());
+    datePeriodControl->setupView(type);
+    datePeriodControl->updateButtonsVisibility();
+    if (datePeriodControl->dateButton != nullptr && decoded->dateButton != nullptr) {
+        datePeriodControl->dateButton->setText(decoded->dateButton->text());
+    }
+}
+
+} // namespace quantelo

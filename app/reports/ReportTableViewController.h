@@ -1,0 +1,130 @@
+#pragma once
+
+// The base of the table panels whose rows come from a report of the platform
+// rather than from the live stores: a period control in the toolbar, and for
+// the chosen period a request of the main account's report, whose reply
+// becomes trades (the trades report) or orders (any other report) and one
+// row each. Rows whose instrument the data cache does not know yet are shown
+// at once and wait; the instrument is asked for once per request, and when
+// instruments arrive (coalesced over a second) the waiting rows take their
+// symbol and are redrawn.
+//
+// Every load is numbered: a reply is shown only while its number is the
+// load in force, so an overtaken load, a reconnection or the panel's end
+// drops it. The request itself runs on the process's report queue and reads
+// nothing of the panel: it is handed copies of what it needs.
+//
+// Threads: the panel, its loads, the waiting rows and every view change on
+// the main thread; the reply's conversion on the thread that delivered it.
+// Queued work holds the panel weakly and does nothing once it is gone.
+
+#include "controls/pickers/DatePeriodControl.h"
+#include "protocol/ReportsType.h"
+#include "protocol/SymbolID.h"
+#include "tables/panel/TableViewController.h"
+
+#include <QDateTime>
+#include <QPointer>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace quantelo {
+
+class Alert;
+class EmptyContentView;
+class MarketOperation;
+class Order;
+class SerialQueue;
+class Trade;
+
+class ReportTableViewController : public TableViewController, public DatePeriodControlDelegate {
+public:
+    using Operations = std::vector<std::shared_ptr<const MarketOperation>>;
+
+    explicit ReportTableViewController(const PanelContext& context);
+    ~ReportTableViewController() override;
+
+    // The trades report and the orders history report.
+    static constexpr std::int64_t tradesReportID = 117;
+    static ReportsType tradesReport() { return {tradesReportID, "Trades Report"}; }
+    static ReportsType orderBookReport() { return {141, "Order Book Report"}; }
+
+    // The queue every report table's requests run on, one after another.
+    static const std::shared_ptr<SerialQueue>& reportQueue();
+
+    // The report asked for; the orders history until a panel says otherwise.
+    ReportsType reportsTableType = orderBookReport();
+    // Made at creation: daily, then range; saved as "datePeriodControl".
+    DatePeriodControl* datePeriodControl = nullptr;
+    // The last message about an unknown instrument, while it is open.
+    QPointer<Alert> alert;
+    // An update of the waiting rows is due.
+    bool updateInstrumentInProcess = false;
+    // The rows of the shown report whose instrument was not known, by its id.
+    std::unordered_map<SymbolID, std::vector<RowItemPtr>> waitingMarketOperations;
+
+    // The load in force (its number); none once it was cancelled.
+    std::optional<std::uint64_t> reportOperation() const { return reportOperation_; }
+    // The loading cover over the rows area.
+    EmptyContentView* loadingView() const { return loadingView_; }
+
+    // ---- Own operations
+    // Sent with every request as its technical-report flag.
+    virtual bool isTechnicalReport() const { return false; }
+    virtual void scheduleWaitingSymbolsUpdate();
+    virtual void applyWaitingSymbols();
+    virtual void showLoading();
+    virtual void hideLoading();
+    // A new load: the one before is dropped, the rows are removed and the
+    // request goes to the report queue.
+    virtual void startReportOperation(const std::optional<QDateTime>& from,
+                                      const std::optional<QDateTime>& to);
+    // Sends one request for the period under the load number (none: a request
+    // of its own, shown only while no load is in force). Nothing is sent
+    // without a main account, both dates and the server's time zone.
+    virtual void requestReport(const std::optional<QDateTime>& from, const std::optional<QDateTime>& to,
+                               std::optional<std::uint64_t> operation);
+    // After a request was sent (main thread).
+    virtual void didRequestReport() {}
+    // The row of a report's trade or order, made with the adapter's columns.
+    virtual RowItemPtr makeTradeRow(const std::shared_ptr<const Trade>& trade);
+    virtual RowItemPtr makeOrderRow(const std::shared_ptr<const Order>& order);
+
+    // The period of the control's type (daily when it has none).
+    std::pair<QDateTime, QDateTime> currentInterval() const;
+
+    // ---- TableViewController
+    void updateSubscriptions() override;
+    void timeZoneChanged() override;
+    void showInstrumentNotAvailable() override;
+    void encode(nlohmann::ordered_json& object) override;
+    // Fails without a readable "datePeriodControl".
+    void initFromDecoder(const nlohmann::json& object) override;
+    // Loads the control's period for the new time zone.
+    virtual void reloadRows();
+
+    // ---- DatePeriodControlDelegate
+    void datePeriodChanged(DatePeriodControl& control, const QDateTime& from, const QDateTime& to) override;
+
+protected:
+    void viewDidLoad() override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct Reply;
+    void didReconnect();
+    void replyArrived(const std::shared_ptr<Reply>& reply);
+
+    std::optional<std::uint64_t> reportOperation_;
+    std::uint64_t nextOperation_ = 0;
+    EmptyContentView* loadingView_ = nullptr;
+    // Held by the panel alone; queued work keeps it weakly.
+    std::shared_ptr<ReportTableViewController*> alive_;
+    std::vector<ObserverRegistration> observers_;
+};
+
+} // namespace quantelo

@@ -1,0 +1,57 @@
+#pragma once
+
+// The filled orders panel: the user's trades over the chosen period, as the
+// platform's trades report gives them, with a totals row in one currency.
+// Between reports every new trade the session announces is put on top, and
+// a removed order's trades leave. A reconnection empties the table until
+// the report's reply. Main thread only.
+
+#include "reports/ReportTableViewController.h"
+
+#include <memory>
+
+namespace quantelo {
+
+class FilledOrdersTableAdapter;
+class Order;
+class PanelRegistry;
+
+class FilledOrdersTableViewController : public ReportTableViewController {
+public:
+    QUANTELO_PROPERTY_HOLDER(FilledOrdersTableViewController)
+
+    static constexpr const char* kRegistryName = "FilledOrdersTableViewController";
+    static constexpr const char* kIdentifier = "panel.trades";
+
+    explicit FilledOrdersTableViewController(const PanelContext& context);
+    ~FilledOrdersTableViewController() override;
+
+    // Fills the registry's "FilledOrdersTableViewController" slot.
+    static bool registerIn(PanelRegistry& registry);
+
+    std::shared_ptr<FilledOrdersTableAdapter> adapter() const { return adapter_; }
+
+    // A new trade goes on top when the period takes it.
+    void updateTradeNotification(const std::shared_ptr<const Trade>& trade);
+    // A removed order's trades leave.
+    void removeTradeNotification(const std::shared_ptr<const Order>& order);
+    // Whether a live trade created then belongs to the period shown: always,
+    // but for a range, whose end it must precede.
+    bool periodTakes(Date created) const;
+
+    // ---- ReportTableViewController
+    bool isTechnicalReport() const override { return true; }
+    bool hasSymbolInfoItem() const override { return true; }
+    bool clearsRowsOnReconnect() const override { return true; }
+    RowItemPtr makeTradeRow(const std::shared_ptr<const Trade>& trade) override;
+    void quickTableRowsRightClicked(QuickTable& table, const Rows& rows, const QInputEvent* event) override;
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    std::shared_ptr<FilledOrdersTableAdapter> adapter_;
+    std::vector<ObserverRegistration> observers_;
+};
+
+} // namespace quantelo

@@ -1,0 +1,181 @@
+#include "reports/orders/OrdersHistoryTableViewController.h"
+
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
+#include "cache/StoreNotification.h"
+#include "controls/views/EmptyContentView.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "platform/QueueAffinity.h"
+#include "settings/Settings.h"
+#include "tables/engine/view/QuickTable.h"
+#include "theme/branding/KXBrandingSettings.h"
+#include "trading/Order.h"
+#include "trading/orders/OrdersHistoryTableAdapter.h"
+#include "trading/orders/WorkingOrdersPanelFactory.h"
+#include "trading/orders/WorkingOrdersRowItem.h"
+#include "workspace/panel/PanelDecoding.h"
+#include "workspace/panel/PanelRegistry.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
+#include <QSinglePointEvent>
+
+#include <algorithm>
+
+namespace quantelo {
+
+namespace {
+
+QString ordersHistoryText(std::string_view key) { return QString::fromStdString(localized(key)); }
+
+} // namespace
+
+OrdersHistoryTableViewController::OrdersHistoryTableViewController(const PanelContext& context)
+    : ReportTableViewController(context) {
+    TradingTableContext tables = workingOrdersTableContext(context);
+    const KXBrandingSettings& branding = KXBrandingSettings::shared();
+    tables.forbiddenOrderColumns = branding.forbiddenOrderColumns;
+    tables.showDisclosedQty = branding.showDisclosedQty;
+    tables.allowProductTypeControl = context.settings && context.settings->allowProductTypeControl;
+    adapter_ = std::make_shared<OrdersHistoryTableAdapter>(std::move(tables));
+    adapter_->setUp(false);
+    quickTable()->setAdapter(adapter_);
+}
+
+OrdersHistoryTableViewController::~OrdersHistoryTableViewController() { observers_.clear(); }
+
+bool OrdersHistoryTableViewController::registerIn(PanelRegistry& registry) {
+    PanelFactory factory;
+    factory.decode = [](const PanelContext& context,
+                        const nlohmann::json& object) -> std::unique_ptr<BaseViewController> {
+        return decodedPanel(std::make_unique<OrdersHistoryTableViewController>(context), object);
+    };
+    return registry.registerPanel(kRegistryName, std::move(factory));
+}
+
+void OrdersHistoryTableViewController::viewDidLoad() {
+    quickTable()->setShowTotal(false);
+    ReportTableViewController::viewDidLoad();
+    tableViewMenu->setSeparatorsCollapsible(true);
+    // The columns' items of the panel menu in the header menu too.
+    if (QMenu* header = quickTable()->headerMenu()) {
+        for (QAction* item : {restoreMenuItem(), settingsMenuItem()}) {
+            if (item == nullptr) {
+                continue;
+            }
+            const QList<QAction*> held = header->actions();
+            if (std::none_of(held.begin(), held.end(),
+                             [item](const QAction* shown) { return shown->text() == item->text(); })) {
+                auto* copy = new QAction(item->text(), header);
+                connect(copy, &QAction::triggered, item, &QAction::trigger);
+                header->addAction(copy);
+            }
+        }
+    }
+    toolBar()->showFilter = false;
+    toolBar()->updateFilterVisibility();
+    setName(ordersHistoryText(kIdentifier));
+    updateTitle();
+    identifierPanel = kIdentifier;
+    tableIdentifierPanel = kIdentifier;
+    quickTable()->sortByColumn(caption(OrderInfoData::dateHistory), false);
+    if (loadingView() != nullptr) {
+        loadingView()->emptyLabel()->setText(ordersHistoryText("panel.orderHistory.noOrders"));
+    }
+    for (const OrderInfoData column :
+         {OrderInfoData::accountName, OrderInfoData::bought, OrderInfoData::sold, OrderInfoData::dateHistory,
+          OrderInfoData::event, OrderInfoData::login, OrderInfoData::side, OrderInfoData::fullSymbolName,
+          OrderInfoData::instrumentType, OrderInfoData::orderType, OrderInfoData::leverage}) {
+        addGroupByItem(caption(column));
+    }
+    const auto [from, to] = datePeriodControl->dateInterval(DatePeriodControl::PeriodType::daily);
+    startReportOperation(from, to);
+    if (accessControl() != nullptr) {
+        accessControl()->setAccessibleName(QString::fromLatin1(kRegistryName));
+    }
+    observers_.push_back(observe(panelContext().notifications, StoreNotification::operationChange(),
+                                 [this](const Notification& notification) {
+                                     assertOnMainThread();
+                                     const auto* order =
+                                         notification.objectAs<std::shared_ptr<const Order>>();
+                                     if (order != nullptr && *order) {
+                                         updateOrderNotification(*order);
+                                     }
+                                 }));
+}
+
+bool OrdersHistoryTableViewController::periodTakes(Date created) const {
+    if (datePeriodControl->periodType != DatePeriodControl::PeriodType::range) {
+        return true;
+    }
+    const qint64 end = datePeriodControl->dateRangeViewController->dateTo().toMSecsSinceEpoch();
+    return millisecondsSince1970(created) < end;
+}
+
+bool OrdersHistoryTableViewController::showsEvent(const Order& order) {
+    if (!order.executionType) {
+        return false;
+    }
+    switch (*order.executionType) {
+    case OrderStatus::new_:
+    case OrderStatus::accepted:
+    case OrderStatus::replaced:
+    case OrderStatus::partFilled:
+    case OrderStatus::filled:
+    case OrderStatus::cancelled:
+    case OrderStatus::refused:
+    case OrderStatus::restated:
+    case OrderStatus::activated:
+    case OrderStatus::removed: return true;
+    default: return false;
+    }
+}
+
+void OrdersHistoryTableViewController::updateOrderNotification(const std::shared_ptr<const Order>& order) {
+    if (!order || !quickTable()->adapter()) {
+        return;
+    }
+    if (order->status == OrderStatus::removed) {
+        quickTable()->removeRowsForOrderID(order->orderID);
+        return;
+    }
+    std::shared_ptr<const Order> shown = order;
+    // The event's row shows the price it happened at; the session's order is
+    // shared and stays as it is.
+    if (order->lastPrice && *order->lastPrice != 0) {
+        auto copy = std::make_shared<Order>(*order);
+        copy->setPrice(Decimal::fromDouble(*order->lastPrice));
+        shown = std::move(copy);
+    }
+    if (!periodTakes(shown->createdDate) || !showsEvent(*shown)) {
+        return;
+    }
+    quickTable()->insertRow(makeOrderRow(shown));
+}
+
+void OrdersHistoryTableViewController::quickTableRowsRightClicked(QuickTable& table, const Rows& rows,
+                                                                  const QInputEvent* event) {
+    updateMenuItemsVisibility(table, rows);
+    if (!rows.empty() && rows.front()->order() != nullptr) {
+        setSelectedSymbol(rows.front()->order()->symbol());
+    }
+    table.update();
+    if (symbolInfoItem != nullptr) {
+        const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+        const std::shared_ptr<const Account> main = cache ? cache->mainUsersAccount() : nullptr;
+        symbolInfoItem->setVisible(!main || main->rules.allowSymbolInfo);
+        symbolInfoItem->setEnabled(rows.size() == 1);
+        symbolInfoItem->setToolTip(rows.size() == 1 ? QString()
+                                   : rows.empty()   ? ordersHistoryText("panel.orders.menu.noOrders.tooltip")
+                                                    : ordersHistoryText("panel.orders.menu.moreOne.tooltip"));
+    }
+    QPoint at = QCursor::pos();
+    if (const auto* pointer = dynamic_cast<const QSinglePointEvent*>(event)) {
+        at = pointer->globalPosition().toPoint();
+    }
+    tableViewMenu->popup(at);
+}
+
+} // namespace quantelo

@@ -1,0 +1,403 @@
+#include "trading/orders/FilledOrdersTableAdapter.h"
+
+#include "accounts/Account.h"
+#include "accounts/AssetType.h"
+#include "cache/DataCache.h"
+#include "foundation/dates/FormatType.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "instruments/Instrument.h"
+#include "instruments/SymbolInfo.h"
+#include "protocol/InstrumentEnums.h"
+#include "protocol/LocalizationUtils.h"
+#include "tables/cells/ColumnItemSeparator.h"
+#include "tables/engine/model/CellItem.h"
+#include "tables/engine/model/ColorForColumnItem.h"
+#include "tables/engine/model/TotalDecimalColumnItem.h"
+#include "theme/Colors.h"
+#include "trading/SideTotalColumnItem.h"
+#include "trading/Trade.h"
+#include "trading/orders/FilledOrdersRowItem.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quantelo {
+
+namespace {
+
+using Value = std::optional<double>;
+using Text = std::optional<std::string>;
+using Method = TotalDecimalColumnItem::CalculationMethod;
+
+const Trade* tradeOf(const RowItem& row) { return dynamic_cast<const Trade*>(row.marketOperation().get()); }
+
+// A trade's figures show once its account and instrument are known; other
+// trades show the empty-row texts, as rows over something else do.
+bool tradeComplete(const Trade& trade) { return trade.account && trade.symbol(); }
+
+void setTradeRules(ColumnItem& column, std::string noTradeText, std::function<Value(const Trade&)> value,
+                   std::function<Text(const Trade&)> text) {
+    if (value) {
+        column.realValue = [value](const RowItem& row) -> Value {
+            const Trade* trade = tradeOf(row);
+            return trade != nullptr && tradeComplete(*trade) ? value(*trade) : Value(-1.0);
+        };
+    }
+    column.stringValue = [noTradeText = std::move(noTradeText), text](const RowItem& row) -> Text {
+        const Trade* trade = tradeOf(row);
+        return trade != nullptr && tradeComplete(*trade) ? text(*trade) : Text(noTradeText);
+    };
+}
+
+KXInstrumentType instrumentTypeOf(const Trade& trade) {
+    const auto& instrument = trade.symbol()->instrument();
+    return instrument ? instrument->type : KXInstrumentType::general;
+}
+
+// A money figure as an amount of the trade's asset.
+Text moneyText(const Trade& trade, std::optional<double> value, bool counterSide, bool toPrecision,
+               const std::string& noAsset) {
+    const auto asset = trade.operationAsset(counterSide);
+    if (!asset) {
+        return noAsset;
+    }
+    return asset->formattedText(value, CurrencySymbolFormat::short_, toPrecision);
+}
+
+TotalDecimalColumnItem* totalColumn(ColumnsDictionary& columns, FilledOrdersInfoData data) {
+    return dynamic_cast<TotalDecimalColumnItem*>(columns.column(caption(data)).get());
+}
+
+} // namespace
+
+FilledOrdersTableAdapter::FilledOrdersTableAdapter(TradingTableContext context, bool isSecondary)
+    : QuickTableAdapter(isSecondary), nothing(localized("nothing")),
+      context_(std::make_shared<const TradingTableContext>(std::move(context))) {}
+
+std::shared_ptr<const AssetType> FilledOrdersTableAdapter::tradeAsset(const Trade& trade) {
+    if (!trade.account) {
+        return nullptr;
+    }
+    if (trade.account->isMultiAsset() && trade.symbol() && trade.symbol()->instrument()) {
+        const auto named = trade.account->assetAccountByAssetName(trade.symbol()->instrument()->exp2);
+        if (named && named->assetType) {
+            return named->assetType;
+        }
+    }
+    return trade.account->currentAsset ? trade.account->currentAsset->assetType : nullptr;
+}
+
+void FilledOrdersTableAdapter::createColumns() {
+    const auto context = context_;
+    const std::string none = nothing;
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
+    const auto& forbidden = context->forbiddenFilledOrdersColumns;
+    auto add = [this, &forbidden](FilledOrdersInfoData data, const std::shared_ptr<ColumnItem>& column) {
+        if (std::find(forbidden.begin(), forbidden.end(), data) == forbidden.end()) {
+            columnsDictionary.append(column);
+        }
+    };
+    auto separator = [this] { columnsDictionary.append(std::make_shared<ColumnItemSeparator>()); };
+    auto plain = [](FilledOrdersInfoData data, bool hidden, Qt::Alignment alignment, ColumnFilterType filter,
+                    bool isConstant) {
+        return std::make_shared<ColumnItem>(caption(data), hidden, true, alignment, filter, isConstant);
+    };
+    auto decimal = [right](FilledOrdersInfoData data, bool hidden, ColumnFilterType filter) {
+        return std::make_shared<DecimalColumnItem>(caption(data), hidden, true, right, filter, true);
+    };
+    auto total = [right](FilledOrdersInfoData data, bool hidden, bool isConstant) {
+        auto column = std::make_shared<TotalDecimalColumnItem>(caption(data), hidden, true, right,
+                                                               ColumnFilterType::value, isConstant);
+        column->calculationMethod = Method::sum;
+        column->showTotal = false;
+        column->qtyNetTotal = false;
+        return column;
+    };
+    auto priceText = [context](const Trade& trade, double price) -> Text {
+        return trade.symbol()->formatPrice(price, true, true, context->numberLocale(), true,
+                                           CurrencySymbolFormat::full);
+    };
+
+    auto account = plain(FilledOrdersInfoData::account, false, right, ColumnFilterType::simple, true);
+    setTradeRules(*account, none, nullptr, [](const Trade& t) -> Text { return t.account->name; });
+    add(FilledOrdersInfoData::account, account);
+    auto login = plain(FilledOrdersInfoData::login, true, right, ColumnFilterType::simple, true);
+    setTradeRules(*login, none, nullptr, [](const Trade& t) -> Text { return t.account->userLogin; });
+    add(FilledOrdersInfoData::login, login);
+    separator();
+
+    auto symbol = std::make_shared<ColorForColumnItem>(caption(FilledOrdersInfoData::symbol), false, true,
+                                                       right, ColumnFilterType::simple, true);
+    symbol->calculationMethod = Method::sum;
+    setTradeRules(*symbol, none, nullptr,
+                  [](const Trade& t) -> Text { return t.symbol()->fullSymbolName(); });
+    add(FilledOrdersInfoData::symbol, symbol);
+    auto type = plain(FilledOrdersInfoData::symbolType, false, right, ColumnFilterType::simple, false);
+    setTradeRules(
+        *type, none, [](const Trade& t) -> Value { return static_cast<double>(instrumentTypeOf(t)); },
+        [](const Trade& t) -> Text { return localizedName(instrumentTypeOf(t)); });
+    add(FilledOrdersInfoData::symbolType, type);
+    separator();
+
+    auto orderID = decimal(FilledOrdersInfoData::orderID, false, ColumnFilterType::quick);
+    setTradeRules(*orderID, none, nullptr, [](const Trade& t) -> Text { return std::to_string(t.orderID); });
+    add(FilledOrdersInfoData::orderID, orderID);
+    auto tradeID = decimal(FilledOrdersInfoData::tradeID, false, ColumnFilterType::quick);
+    setTradeRules(*tradeID, none, nullptr, [](const Trade& t) -> Text { return std::to_string(t.tradeID); });
+    add(FilledOrdersInfoData::tradeID, tradeID);
+    auto date = plain(FilledOrdersInfoData::dateTime, false, right, ColumnFilterType::date, true);
+    // Sorted and filtered by the moment itself.
+    setTradeRules(
+        *date, none,
+        [](const Trade& t) -> Value { return static_cast<double>(millisecondsSince1970(t.createdDate)); },
+        [](const Trade& t) -> Text { return FormatType::stringFromDateShortDateMediumTime(t.createdDate); });
+    add(FilledOrdersInfoData::dateTime, date);
+    auto commission = total(FilledOrdersInfoData::execution, false, true);
+    setTradeRules(
+        *commission, none, [](const Trade& t) -> Value { return t.commission; },
+        [](const Trade& t) { return moneyText(t, t.commission, false, true, std::string()); });
+    add(FilledOrdersInfoData::execution, commission);
+    auto gross = total(FilledOrdersInfoData::grossPL, false, false);
+    setTradeRules(
+        *gross, none, [](const Trade& t) -> Value { return t.grossPnL; },
+        [](const Trade& t) { return moneyText(t, t.grossPnL, false, true, std::string()); });
+    add(FilledOrdersInfoData::grossPL, gross);
+    auto net = total(FilledOrdersInfoData::netPL, false, false);
+    setTradeRules(
+        *net, none, [](const Trade& t) -> Value { return t.netPnL; },
+        [](const Trade& t) { return moneyText(t, t.netPnL, false, false, std::string()); });
+    add(FilledOrdersInfoData::netPL, net);
+    auto price = decimal(FilledOrdersInfoData::price, false, ColumnFilterType::value);
+    price->isConstant = false;
+    setTradeRules(*price, none, nullptr,
+                  [priceText](const Trade& t) { return priceText(t, t.priceDouble().value_or(-1)); });
+    add(FilledOrdersInfoData::price, price);
+    auto quantity = std::make_shared<ColorForColumnItem>(caption(FilledOrdersInfoData::quantity), false, true,
+                                                         right, ColumnFilterType::value, false);
+    quantity->calculationMethod = Method::sum;
+    quantity->qtyNetTotal = true;
+    setTradeRules(
+        *quantity, none,
+        [](const Trade& t) -> Value {
+            return t.amountDouble() ? Value(*t.amountDouble() * t.symbol()->quantityMultiplier())
+                                    : Value(-1.0);
+        },
+        [context](const Trade& t) -> Text { return t.amountText(true, context->numberLocale(), true); });
+    add(FilledOrdersInfoData::quantity, quantity);
+    auto side = std::make_shared<SideTotalColumnItem>(caption(FilledOrdersInfoData::side), false, true, right,
+                                                      ColumnFilterType::quick, true);
+    side->increaseTextColor = KXColor(Colors::shared().buyTextColor());
+    side->decreaseTextColor = KXColor(Colors::shared().sellTextColor());
+    setTradeRules(*side, none, nullptr,
+                  [](const Trade& t) -> Text { return LocalizationUtils::operationText(t.operationType); });
+    add(FilledOrdersInfoData::side, side);
+    auto orderType = plain(FilledOrdersInfoData::orderType, false, right, ColumnFilterType::simple, true);
+    setTradeRules(*orderType, none, nullptr, [](const Trade& t) -> Text {
+        return LocalizationUtils::orderTypeText(t.orderType, false, -1, false);
+    });
+    add(FilledOrdersInfoData::orderType, orderType);
+    if (context->allowProductTypeControl) {
+        auto product = plain(FilledOrdersInfoData::productType, true, right, ColumnFilterType::simple, true);
+        setTradeRules(*product, none, nullptr, [](const Trade& t) -> Text {
+            return LocalizationUtils::productTypeText(static_cast<std::int64_t>(t.productType),
+                                                      instrumentTypeOf(t));
+        });
+        add(FilledOrdersInfoData::productType, product);
+    }
+    separator();
+
+    auto bought = decimal(FilledOrdersInfoData::bought, true, ColumnFilterType::value);
+    setTradeRules(*bought, none, nullptr, [](const Trade& t) -> Text { return t.bought(); });
+    add(FilledOrdersInfoData::bought, bought);
+    auto sold = decimal(FilledOrdersInfoData::sold, true, ColumnFilterType::value);
+    setTradeRules(*sold, none, nullptr, [](const Trade& t) -> Text { return t.sold(); });
+    add(FilledOrdersInfoData::sold, sold);
+    auto expiration = decimal(FilledOrdersInfoData::expirationDate, false, ColumnFilterType::value);
+    setTradeRules(*expiration, std::string(), nullptr, [](const Trade& t) -> Text {
+        const SymbolInfo& info = *t.symbol();
+        const auto& instrument = info.instrument();
+        const std::int64_t when =
+            info.isForward() && instrument ? instrument->maturityDateValue : info.fields().maturityDate;
+        return when == -1 ? std::string()
+                          : FormatType::stringFromDateCurrentLocale(FormatType::globalTimeZone(),
+                                                                    dateFromMilliseconds(when));
+    });
+    add(FilledOrdersInfoData::expirationDate, expiration);
+    auto strike = decimal(FilledOrdersInfoData::strikePrice, false, ColumnFilterType::value);
+    setTradeRules(*strike, std::string(), nullptr, [priceText](const Trade& t) -> Text {
+        return t.symbol()->isOption() ? priceText(t, t.symbol()->fields().strikePrice) : std::string();
+    });
+    add(FilledOrdersInfoData::strikePrice, strike);
+    auto exposure = total(FilledOrdersInfoData::exposure, true, true);
+    setTradeRules(
+        *exposure, none, [](const Trade& t) -> Value { return t.exposure; },
+        [none](const Trade& t) { return moneyText(t, t.exposure, true, false, none); });
+    add(FilledOrdersInfoData::exposure, exposure);
+    auto rebates = total(FilledOrdersInfoData::rebates, true, true);
+    setTradeRules(
+        *rebates, none, [](const Trade& t) -> Value { return t.rebates; },
+        [none](const Trade& t) { return moneyText(t, t.rebates, true, false, none); });
+    add(FilledOrdersInfoData::rebates, rebates);
+    auto exchange =
+        plain(FilledOrdersInfoData::tradingExchange, false, left, ColumnFilterType::simple, false);
+    setTradeRules(*exchange, none, nullptr, [](const Trade& t) -> Text {
+        const auto& instrument = t.symbol()->instrument();
+        return instrument ? instrument->tradingEx : std::string();
+    });
+    add(FilledOrdersInfoData::tradingExchange, exchange);
+    auto overview = plain(FilledOrdersInfoData::overview, true, right, ColumnFilterType::simple, true);
+    setTradeRules(*overview, none, nullptr,
+                  [](const Trade& t) -> Text { return t.symbol()->overview().value_or(std::string()); });
+    add(FilledOrdersInfoData::overview, overview);
+    auto leverage = plain(FilledOrdersInfoData::leverage, false, left, ColumnFilterType::simple, true);
+    setTradeRules(
+        *leverage, none,
+        [](const Trade& t) -> Value { return t.leverageShort ? Value(*t.leverageShort) : Value(-1.0); },
+        [none](const Trade& t) -> Text { return t.leverageShort ? std::to_string(*t.leverageShort) : none; });
+    add(FilledOrdersInfoData::leverage, leverage);
+}
+
+RowItemPtr FilledOrdersTableAdapter::makeTotalRow(const RowItemPtr& sample) {
+    const auto* row = dynamic_cast<const FilledOrdersRowItem*>(sample.get());
+    const Trade* trade = row != nullptr ? row->trade() : nullptr;
+    if (trade == nullptr) {
+        return nullptr;
+    }
+    auto sum = std::make_shared<Trade>();
+    sum->setSymbol(trade->symbol());
+    sum->symbolID = trade->symbolID;
+    if (trade->account) {
+        // A copy of the account and its asset accounts: the totals relabel
+        // the copy's current asset, never the real account's.
+        auto account = std::make_shared<Account>(*trade->account);
+        for (auto& [assetID, asset] : account->assetAccounts) {
+            if (asset) {
+                asset = std::make_shared<AssetAccount>(*asset);
+            }
+        }
+        account->currentAsset = nullptr;
+        if (trade->account->currentAsset) {
+            const auto found = account->assetAccounts.find(trade->account->currentAsset->assetID);
+            if (found != account->assetAccounts.end()) {
+                account->currentAsset = found->second;
+            }
+        }
+        sum->account = std::move(account);
+        sum->accountID = trade->accountID;
+    }
+    auto total = RowItem::make<FilledOrdersRowItem>(&columnsDictionary, sum, true);
+    total->totalTrade = std::move(sum);
+    return total;
+}
+
+void FilledOrdersTableAdapter::calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) {
+    auto* total = dynamic_cast<FilledOrdersRowItem*>(&totalRow);
+    const std::shared_ptr<const DataCache>& cache = context_->dataCache;
+    const auto main = cache ? cache->mainUsersAccount() : nullptr;
+    if (total == nullptr || !total->totalTrade || !main) {
+        return;
+    }
+    Trade& sum = *total->totalTrade;
+    TotalDecimalColumnItem* commissionColumn =
+        totalColumn(columnsDictionary, FilledOrdersInfoData::execution);
+    TotalDecimalColumnItem* grossColumn = totalColumn(columnsDictionary, FilledOrdersInfoData::grossPL);
+    TotalDecimalColumnItem* netColumn = totalColumn(columnsDictionary, FilledOrdersInfoData::netPL);
+    TotalDecimalColumnItem* quantityColumn = totalColumn(columnsDictionary, FilledOrdersInfoData::quantity);
+    TotalDecimalColumnItem* exposureColumn = totalColumn(columnsDictionary, FilledOrdersInfoData::exposure);
+    TotalDecimalColumnItem* rebatesColumn = totalColumn(columnsDictionary, FilledOrdersInfoData::rebates);
+    struct Running {
+        double value = 0;
+        double count = 0;
+    };
+    Running commission, gross, net, quantity, exposure, rebates;
+
+    // The totals asset: the rows' own when they agree, else the server
+    // currency. Rows without a trade or an account take no part.
+    std::optional<std::shared_ptr<const AssetType>> chosen;
+    bool mixed = false;
+    for (const auto& row : rows) {
+        const Trade* trade = row ? tradeOf(*row) : nullptr;
+        if (trade == nullptr || !trade->account) {
+            continue;
+        }
+        const auto asset = tradeAsset(*trade);
+        if (!chosen) {
+            chosen = asset;
+        } else if (!asset || !*chosen || asset->assetID != (*chosen)->assetID) {
+            mixed = true;
+            break;
+        }
+    }
+    const std::shared_ptr<const AssetType> totalsAsset =
+        mixed ? main->rules.serverCurrencyAssetType(*cache) : chosen.value_or(nullptr);
+    if (sum.account && sum.account->currentAsset) {
+        auto account = std::make_shared<Account>(*sum.account);
+        auto current = std::make_shared<AssetAccount>(*sum.account->currentAsset);
+        current->assetType = totalsAsset;
+        current->assetID = totalsAsset ? totalsAsset->assetID : -1;
+        // The amounts' texts read the asset account under the current id.
+        account->assetAccounts = {{current->assetID, current}};
+        account->currentAsset = current;
+        sum.account = std::move(account);
+    }
+    const std::string totalsName = totalsAsset ? totalsAsset->name : std::string();
+
+    const auto contribute = [](const TotalDecimalColumnItem* column, Running& running,
+                               std::optional<double> value) {
+        if (column == nullptr || !value) {
+            return;
+        }
+        running.count += 1;
+        switch (column->calculationMethod) {
+        case Method::sum:
+        case Method::average: running.value += *value; break;
+        case Method::count: running.value += 1; break;
+        case Method::absoluteSum: running.value += std::fabs(*value); break;
+        }
+    };
+    for (const auto& row : rows) {
+        const Trade* trade = row ? tradeOf(*row) : nullptr;
+        if (trade == nullptr || !trade->account || !trade->account->currentAsset) {
+            continue;
+        }
+        const auto asset = tradeAsset(*trade);
+        if (!asset) {
+            continue;
+        }
+        const double rate =
+            totalsAsset && asset->name == totalsName ? 1.0 : context_->rate(asset->name, totalsName);
+        const auto converted = [rate](std::optional<double> value) -> std::optional<double> {
+            return value ? std::optional<double>(*value * rate) : std::nullopt;
+        };
+        contribute(commissionColumn, commission, converted(trade->commission));
+        contribute(grossColumn, gross, converted(trade->grossPnL));
+        contribute(netColumn, net, converted(trade->netPnL));
+        if (quantityColumn != nullptr && trade->amountDouble()) {
+            const double amount = *trade->amountDouble();
+            contribute(quantityColumn, quantity,
+                       quantityColumn->calculationMethod == Method::sum && trade->isSell() ? -amount
+                                                                                           : amount);
+        }
+        contribute(exposureColumn, exposure, converted(trade->exposure));
+        // Rebates of another asset are converted like the other money.
+        contribute(rebatesColumn, rebates, converted(trade->rebates));
+    }
+    const auto finished = [](const TotalDecimalColumnItem* column, const Running& running) {
+        if (column != nullptr && column->calculationMethod == Method::average) {
+            return running.count > 0 ? running.value / running.count : 0.0;
+        }
+        return running.value;
+    };
+    sum.commission = finished(commissionColumn, commission);
+    sum.grossPnL = finished(grossColumn, gross);
+    sum.netPnL = finished(netColumn, net);
+    sum.exposure = finished(exposureColumn, exposure);
+    sum.rebates = finished(rebatesColumn, rebates);
+    const double amount = finished(quantityColumn, quantity);
+    sum.setAmount(Decimal::fromDouble(std::round(amount * 1e10) / 1e10));
+    total->setMarketOperation(total->totalTrade);
+    total->updateCells();
+}
+
+} // namespace quantelo

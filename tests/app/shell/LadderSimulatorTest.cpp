@@ -1,0 +1,342 @@
+// End to end over the demo platform: a ladder hosted by the test on the demo
+// futures shows the simulator's book sizes at their rows, and follows a
+// working order of the demo account as a marker: placed, replaced, cancelled,
+// and put back when a replace is rejected.
+
+#include "ShellTestSupport.h"
+#include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
+
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
+#include "cache/QuoteBox.h"
+#include "foundation/locale/AppLocale.h"
+#include "foundation/locale/LanguageSwitch.h"
+#include "instruments/QuoteLeve2Group.h"
+#include "instruments/QuoteLevel2.h"
+#include "instruments/SymbolInfo.h"
+#include "market/superdom/DomTradingObject.h"
+#include "market/superdom/DomTradingObjectsBox.h"
+#include "market/superdom/LadderServices.h"
+#include "market/superdom/SuperDOMView.h"
+#include "market/superdom/SuperDomRow.h"
+#include "market/superdom/SuperDomSeries.h"
+#include "market/superdom/SuperDomTradingRenderer.h"
+#include "market/superdom/panel/SuperDOMViewController.h"
+#include "platform/BundleResources.h"
+#include "platform/QtMainQueue.h"
+#include "session/Session.h"
+#include "shell/ApplicationRoot.h"
+#include "stores/MarketOperationExecutor.h"
+#include "support/TestPaths.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
+#include "trading/Order.h"
+#include "workspace/panel/PanelQuoteStore.h"
+#include "workspace/records/Workspace.h"
+#include "workspace/records/WorkspaceManager.h"
+
+#include <QCoreApplication>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+namespace quantelo {
+namespace {
+
+constexpr std::int64_t kLadderAccount = 1001;
+constexpr std::int32_t kLadderRoute = 1;
+constexpr std::int64_t kLadderFuture = 2001;
+constexpr std::int64_t kLadderFirstOrder = 9100;
+// Replaces of this order are rejected by the platform.
+constexpr std::int64_t kLadderRejectedOrder = kLadderFirstOrder + 1;
+
+struct LadderSilentListener : IQuoteListener {};
+
+class LadderSimulatorTest : public test::SimulatorFixture {
+protected:
+    void SetUp() override {
+        test::shellApplication();
+        LanguageSwitch::setResourceRoot(bundleResourceFolder());
+        AppLocale::setLanguage(AppLocale::English);
+        installColorThemeReader([] { return ColorTheme::light; });
+        ColorManager::applyTheme(ColorTheme::light);
+        mainQueue_ = std::make_unique<ScopedQtMainQueue>();
+        SimulatorFixture::SetUp();
+    }
+
+    void TearDown() override {
+        if (quotes_ && view_) {
+            for (const auto kind : {KXSubscriptionType::quoteLevel1, KXSubscriptionType::quoteLevel2}) {
+                quotes_->unsubscribe(kind, view_->symbol->symbolID(), listener_);
+            }
+        }
+        view_.reset();
+        SimulatorFixture::TearDown();
+        drain();
+        mainQueue_.reset();
+    }
+
+    bool waitFor(const std::function<bool()>& condition,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+        return SimulatorFixture::waitFor(
+            [&] {
+                drain();
+                return condition();
+            },
+            timeout);
+    }
+
+    void drain() {
+        for (int pass = 0; pass < 5; ++pass) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    void openLadder(const ApplicationRoot& root) {
+        ASSERT_NO_FATAL_FAILURE(logOn("demo", "ladder-test"));
+        const PanelContext& context = root.panelContext();
+        const SymbolID future(kLadderRoute, kLadderFuture);
+        ASSERT_TRUE(waitFor(
+            [&] { return context.lookups.symbol(future) && context.lookups.account(kLadderAccount); }));
+        view_ = std::make_unique<SuperDOMView>();
+        view_->symbol = context.lookups.symbol(future);
+        view_->account = context.lookups.account(kLadderAccount);
+        LadderServices services;
+        services.lookups = context.lookups;
+        services.notifications = context.notifications;
+        services.level2Book = [quoteBox = context.trading.quoteBox](const SymbolID& symbolID) {
+            const std::shared_ptr<QuoteBox> box = quoteBox ? quoteBox() : nullptr;
+            return box ? box->level2Book(symbolID) : nullptr;
+        };
+        view_->setServices(services);
+        view_->resize(400, 900);
+        view_->show();
+        quotes_ = context.quotes;
+        ASSERT_TRUE(quotes_);
+        for (const auto kind : {KXSubscriptionType::quoteLevel1, KXSubscriptionType::quoteLevel2}) {
+            quotes_->subscribe(kind, future, listener_);
+        }
+        view_->tradingRenderer->reloadTradingObjects();
+        ASSERT_TRUE(waitFor([&] {
+            const QuoteSnapshot quote = view_->symbol->quote();
+            return quote && !std::isnan(quote->realBid()) && !std::isnan(quote->realAsk());
+        }));
+        view_->series->autocenter(true);
+        view_->updateAll();
+    }
+
+    // The book's sizes summed by row, as the platform last published them.
+    std::map<std::int64_t, double> bookSizes() const {
+        std::map<std::int64_t, double> sizes;
+        if (const auto book = view_->services().level2Book(view_->symbol->symbolID())) {
+            for (const auto* side : {&book->bids, &book->asks}) {
+                for (const auto& level : *side) {
+                    sizes[std::llround(view_->symbol->ticksForPrice(level->price))] += level->size;
+                }
+            }
+        }
+        return sizes;
+    }
+
+    std::shared_ptr<DomTradingObject> orderMarker(std::int64_t id) const {
+        return view_->tradingRenderer->object(id, TradingObjectType::order);
+    }
+    const SuperDomRow* row(std::int64_t ticks) const {
+        for (const auto& row : view_->series->superDomRows) {
+            if (row->priceInTicks == ticks) {
+                return row.get();
+            }
+        }
+        return nullptr;
+    }
+    Decimal priceOf(std::int64_t ticks) const {
+        return Decimal::fromDouble(view_->symbol->priceForTicks(static_cast<double>(ticks)));
+    }
+    std::shared_ptr<const Order> cached(std::int64_t id) const {
+        const auto found = test::session().dataCache()->ordersDictionary.valueForKey(id);
+        return found ? *found : nullptr;
+    }
+
+    std::unique_ptr<ScopedQtMainQueue> mainQueue_;
+    std::unique_ptr<SuperDOMView> view_;
+    std::shared_ptr<PanelQuoteStore> quotes_;
+    std::shared_ptr<LadderSilentListener> listener_ = std::make_shared<LadderSilentListener>();
+};
+
+TEST_F(LadderSimulatorTest, TheLadderShowsTheBookAndFollowsAWorkingOrder) {
+    startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+        test::makeDemoTradable(json, kLadderAccount);
+        json["quotes"]["randomWalkMilliseconds"] = 250;
+        json["orders"]["firstOrderId"] = kLadderFirstOrder;
+        json["rejects"].push_back({{"request", "replaceOrder"},
+                                   {"role", "trade"},
+                                   {"when", {{"orderId", kLadderRejectedOrder}}},
+                                   {"errorCode", 1},
+                                   {"comment", "Replaces of this order are refused"}});
+    }));
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(openLadder(root));
+
+    // Every shown row carries the book's size at its price.
+    ASSERT_TRUE(waitFor([&] {
+        view_->updateAll();
+        const auto sizes = bookSizes();
+        if (sizes.size() < 20) {
+            return false;
+        }
+        for (const auto& shown : view_->series->superDomRows) {
+            const auto found = sizes.find(shown->priceInTicks);
+            const double expected = found == sizes.end() ? 0 : found->second;
+            if (std::round(shown->size) != std::round(expected)) {
+                return false;
+            }
+        }
+        return true;
+    }));
+    int sized = 0;
+    for (const auto& shown : view_->series->superDomRows) {
+        sized += shown->attributedSize ? 1 : 0;
+    }
+    EXPECT_GE(sized, 10);
+
+    // A working buy a few rows under the bid appears at its row.
+    const std::int64_t bid = view_->series->bidInTicks;
+    const std::int64_t placedAt = bid - 6;
+    Order order;
+    order.symbolID = SymbolID(kLadderRoute, kLadderFuture);
+    order.accountID = kLadderAccount;
+    order.operationType = MarketOperationType::buy;
+    order.orderType = OrderType::limit;
+    order.validity = OrderValidity::gtc;
+    order.setAmount(Decimal(1));
+    order.setPrice(priceOf(placedAt));
+    root.executor()->placeOrder(order);
+    ASSERT_TRUE(waitFor([&] { return orderMarker(kLadderFirstOrder) != nullptr; }));
+    EXPECT_EQ(orderMarker(kLadderFirstOrder)->currentPriceInTicks, placedAt);
+    ASSERT_TRUE(row(placedAt));
+    ASSERT_TRUE(row(placedAt)->buyOrderBox);
+    EXPECT_EQ(
+        row(placedAt)->buyOrderBox->marketOperations.count({kLadderFirstOrder, TradingObjectType::order}),
+        1u);
+
+    // Replaced two rows lower, it moves there.
+    Order moved = Order::initCopy(*cached(kLadderFirstOrder));
+    moved.setPrice(priceOf(placedAt - 2));
+    root.executor()->modifyOrder(moved);
+    ASSERT_TRUE(waitFor([&] { return orderMarker(kLadderFirstOrder)->currentPriceInTicks == placedAt - 2; }));
+    EXPECT_FALSE(row(placedAt) && row(placedAt)->buyOrderBox);
+    EXPECT_TRUE(row(placedAt - 2) && row(placedAt - 2)->buyOrderBox);
+
+    // Cancelled, it goes.
+    root.executor()->cancelOrder(*cached(kLadderFirstOrder));
+    ASSERT_TRUE(waitFor([&] { return orderMarker(kLadderFirstOrder) == nullptr; }));
+    EXPECT_FALSE(row(placedAt - 2) && row(placedAt - 2)->buyOrderBox);
+
+    // A second order, moved on the ladder and sent: the platform rejects the
+    // replace and the marker returns to the server's price.
+    order.setPrice(priceOf(placedAt));
+    root.executor()->placeOrder(order);
+    ASSERT_TRUE(waitFor([&] { return orderMarker(kLadderRejectedOrder) != nullptr; }));
+    const auto marker = orderMarker(kLadderRejectedOrder);
+    view_->tradingRenderer->removeObject(kLadderRejectedOrder, TradingObjectType::order, false);
+    marker->currentPriceInTicks = placedAt - 4;
+    marker->pending = true;
+    view_->tradingRenderer->addObject(marker);
+    Order refused = Order::initCopy(*cached(kLadderRejectedOrder));
+    refused.setPrice(priceOf(placedAt - 4));
+    root.executor()->modifyOrder(refused);
+    ASSERT_TRUE(waitFor([&] {
+        const auto now = orderMarker(kLadderRejectedOrder);
+        return now && !now->pending && now->currentPriceInTicks == placedAt;
+    }));
+    EXPECT_EQ(view_->tradingRenderer->buyOrderBoxesByTicks.count(placedAt - 4), 0u);
+}
+
+} // namespace
+} // namespace quantelo
+
+namespace quantelo {
+namespace {
+
+TEST_F(LadderSimulatorTest, ThePanelSubscribesItsInstrumentAndFilesTheAccountsOrders) {
+    startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+        test::makeDemoTradable(json, kLadderAccount);
+        json["quotes"]["randomWalkMilliseconds"] = 250;
+        json["orders"]["firstOrderId"] = kLadderFirstOrder;
+    }));
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "ladder-panel-test"));
+    const PanelContext& context = root.panelContext();
+    const SymbolID future(kLadderRoute, kLadderFuture);
+    ASSERT_TRUE(
+        waitFor([&] { return context.lookups.symbol(future) && context.lookups.account(kLadderAccount); }));
+    auto panel = std::make_unique<SuperDOMViewController>(context);
+    panel->isNewController = true;
+    panel->selectedAccountID = kLadderAccount;
+    panel->resize(500, 800);
+    panel->loadViewIfNeeded();
+    panel->applyInstrument(context.lookups.symbol(future));
+    panel->show();
+    SuperDOMView& ladder = *panel->superDOMView;
+    ASSERT_TRUE(waitFor([&] { return !sim_->quoteSubscribers(kLadderRoute, kLadderFuture, 2).empty(); }));
+
+    // The book's sizes reach the rows, and quotes keep asking for redraws.
+    ASSERT_TRUE(waitFor([&] {
+        ladder.updateAll();
+        int sized = 0;
+        for (const auto& shown : ladder.series->superDomRows) {
+            sized += shown->attributedSize ? 1 : 0;
+        }
+        return sized >= 10;
+    }));
+    const int redraws = panel->redrawRequests();
+    ASSERT_TRUE(waitFor([&] { return panel->redrawRequests() > redraws + 3; }));
+
+    // A working order of the account shows as a marker at its row.
+    const std::int64_t at = ladder.series->bidInTicks - 5;
+    Order order;
+    order.symbolID = future;
+    order.accountID = kLadderAccount;
+    order.operationType = MarketOperationType::buy;
+    order.orderType = OrderType::limit;
+    order.validity = OrderValidity::gtc;
+    order.setAmount(Decimal(1));
+    order.setPrice(Decimal::fromDouble(ladder.symbol->priceForTicks(static_cast<double>(at))));
+    root.executor()->placeOrder(order);
+    ASSERT_TRUE(waitFor([&] {
+        return ladder.tradingRenderer->object(kLadderFirstOrder, TradingObjectType::order) != nullptr;
+    }));
+    EXPECT_EQ(
+        ladder.tradingRenderer->object(kLadderFirstOrder, TradingObjectType::order)->currentPriceInTicks, at);
+
+    // The panel in both themes.
+    const std::filesystem::path folder = test::artefactFolder("market");
+    std::filesystem::create_directories(folder);
+    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        installColorThemeReader([theme] { return theme; });
+        ColorManager::applyTheme(theme);
+        panel->applyColors();
+        drain();
+        const QImage picture = panel->grab().toImage();
+        EXPECT_FALSE(picture.isNull());
+        picture.save(QString::fromStdString(
+            (folder / (theme == ColorTheme::dark ? "superdom-panel-dark.png" : "superdom-panel-light.png"))
+                .string()));
+    }
+    installColorThemeReader([] { return ColorTheme::light; });
+    ColorManager::applyTheme(ColorTheme::light);
+    panel.reset();
+}
+
+} // namespace
+} // namespace quantelo

@@ -1,0 +1,265 @@
+// Reports end to end over the demo platform: a report table loads a day's
+// trades, sent in three parts, as trades of the known instruments; the
+// reports dialog offers the platform's reports and saves the statement as
+// CSV and HTML (its server texts escaped) and the trades as a PDF.
+
+#include "ShellTestSupport.h"
+#include "support/SimulatorFixture.h"
+#include "support/TestPaths.h"
+#include "support/TestSession.h"
+
+#include "cache/DataCache.h"
+#include "platform/QtMainQueue.h"
+#include "properties/model/PopUpDynProperty.h"
+#include "reports/ReportTableViewController.h"
+#include "reports/ReportViewController.h"
+#include "reports/orders/FilledOrdersTableViewController.h"
+#include "reports/orders/OrdersHistoryTableViewController.h"
+#include "session/Session.h"
+#include "shell/ApplicationRoot.h"
+#include "stores/MarketOperationExecutor.h"
+#include "tables/engine/view/QuickTable.h"
+#include "tables/engine/view/QuickTableAdapter.h"
+#include "trading/Order.h"
+#include "trading/Trade.h"
+#include "trading/orders/FilledOrdersRowItem.h"
+#include "workspace/records/Workspace.h"
+#include "workspace/records/WorkspaceManager.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace quantelo {
+namespace {
+
+class SimulatorTradesTable : public ReportTableViewController {
+public:
+    QUANTELO_PROPERTY_HOLDER(SimulatorTradesTable)
+
+    explicit SimulatorTradesTable(const PanelContext& context) : ReportTableViewController(context) {
+        reportsTableType = tradesReport();
+        auto adapter = std::make_shared<QuickTableAdapter>();
+        adapter->setUp(false);
+        quickTable()->setAdapter(adapter);
+    }
+};
+
+QString reportPanelsFileText(const std::filesystem::path& path) {
+    QFile file(QString::fromStdString(path.string()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray data = file.readAll();
+    if (!data.startsWith("\xFF\xFE")) {
+        return QString::fromLatin1(data.left(8));
+    }
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(data.constData() + 2), (data.size() - 2) / 2);
+}
+
+class ReportPanelsSimulatorTest : public test::SimulatorFixture {
+protected:
+    void SetUp() override {
+        test::shellApplication();
+        mainQueue_ = std::make_unique<ScopedQtMainQueue>();
+        SimulatorFixture::SetUp();
+        folder_ = test::makeTempDir("reportpanels");
+        startSimulator(test::scenario(
+            "demo.json", [](nlohmann::ordered_json& json) { test::makeDemoTradable(json, 1001); }));
+    }
+
+    void TearDown() override {
+        SimulatorFixture::TearDown();
+        drain();
+        mainQueue_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    bool waitFor(const std::function<bool()>& condition,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+        return SimulatorFixture::waitFor(
+            [&] {
+                drain();
+                return condition();
+            },
+            timeout);
+    }
+
+    void drain() {
+        for (int pass = 0; pass < 5; ++pass) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    test::ShellSandbox sandbox_;
+    std::unique_ptr<ScopedQtMainQueue> mainQueue_;
+    std::filesystem::path folder_;
+};
+
+TEST_F(ReportPanelsSimulatorTest, ATableLoadsTheDaysTradesAndTheDialogSavesTheReports) {
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "report-panels-test"));
+    ASSERT_TRUE(waitFor([] { return test::session().dataCache()->mainUsersAccount() != nullptr; }));
+
+    SimulatorTradesTable table(root.panelContext());
+    table.isNewController = true;
+    table.loadViewIfNeeded();
+    table.reloadRows();
+    const auto& rows = table.quickTable()->adapter()->arrayRowItems;
+    ASSERT_TRUE(waitFor([&] { return rows.size() == 5; })) << rows.size() << " rows";
+    std::vector<std::int64_t> tradeIDs;
+    for (const auto& row : rows) {
+        const auto* trade = dynamic_cast<const Trade*>(row->marketOperation().get());
+        ASSERT_NE(trade, nullptr);
+        tradeIDs.push_back(trade->tradeID);
+        ASSERT_TRUE(trade->symbol());
+        EXPECT_EQ(trade->accountID, 1001);
+    }
+    EXPECT_EQ(tradeIDs, (std::vector<std::int64_t>{5001, 5002, 5003, 5004, 5005}));
+    EXPECT_TRUE(table.waitingMarketOperations.empty());
+
+    ReportViewController dialog(root.panelContext());
+    dialog.isNewController = true;
+    dialog.loadViewIfNeeded();
+    std::vector<std::string> offered;
+    for (const ReportItem& item : dialog.availableReports) {
+        offered.push_back(item.name);
+    }
+    ASSERT_EQ(offered,
+              (std::vector<std::string>{"Account Statement Report", "Order Book Report", "Trades Report"}));
+    std::vector<std::string> proposed;
+    dialog.chooseFile = [&](const QString& name, std::function<void(std::optional<QString>)> chosen) {
+        proposed.push_back(name.toStdString());
+        chosen(QString::fromStdString((folder_ / name.toStdString()).string()));
+    };
+    std::static_pointer_cast<PopUpDynProperty>(dialog.dynProperties.front())->userChose(0);
+    EXPECT_EQ(dialog.searchCriteria.types(), "deposit,dividend");
+
+    dialog.toCSVAction();
+    ASSERT_TRUE(waitFor([&] { return proposed.size() == 1; }));
+    EXPECT_EQ(reportPanelsFileText(folder_ / "report.csv").toStdString(),
+              "date, instrumentname, operation, amount, comment\n"
+              "14.12.2026, EUR/USD, Deposit, 1000.00, Opening <deposit>\n"
+              "14.12.2026, AAPL, Dividend, 4.20, '=CMD|' /C calc'!A0\n");
+    dialog.toHTMLAction();
+    ASSERT_TRUE(waitFor([&] { return proposed.size() == 2; }));
+    const QString html = reportPanelsFileText(folder_ / "report.html");
+    EXPECT_TRUE(html.contains(QStringLiteral("Opening &lt;deposit&gt;")));
+    EXPECT_FALSE(html.contains(QStringLiteral("<deposit>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Account Statement Report")));
+
+    std::static_pointer_cast<PopUpDynProperty>(dialog.dynProperties.front())->userChose(2);
+    dialog.toPDFAction();
+    ASSERT_TRUE(waitFor([&] { return proposed.size() == 3; }));
+    QFile pdf(QString::fromStdString((folder_ / "rep.pdf").string()));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray pdfData = pdf.readAll();
+    EXPECT_TRUE(pdfData.startsWith("%PDF"));
+    EXPECT_TRUE(pdfData.contains("/Type /Page"));
+    EXPECT_EQ(proposed, (std::vector<std::string>{"report.csv", "report.html", "rep.pdf"}));
+    EXPECT_FALSE(dialog.showError());
+}
+
+TEST_F(ReportPanelsSimulatorTest, TheOrdersHistoryLoadsTheOrderBookAndFollowsAnOrder) {
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "orders-history-test"));
+    ASSERT_TRUE(waitFor([] { return test::session().dataCache()->mainUsersAccount() != nullptr; }));
+
+    OrdersHistoryTableViewController panel(root.panelContext());
+    panel.isNewController = true;
+    panel.loadViewIfNeeded();
+    const auto& rows = panel.quickTable()->adapter()->arrayRowItems;
+    const auto orderIDs = [&rows] {
+        std::vector<std::int64_t> ids;
+        for (const auto& row : rows) {
+            ids.push_back(row->order() != nullptr ? row->order()->orderID : -1);
+        }
+        return ids;
+    };
+    // Five events of two orders, in two parts.
+    ASSERT_TRUE(waitFor([&] { return rows.size() == 5; })) << rows.size() << " rows";
+    EXPECT_EQ(orderIDs(), (std::vector<std::int64_t>{7002, 7001, 7002, 7001, 7001}));
+
+    // A limit order far below the market: its accepted event goes on top,
+    // then its cancel.
+    Order order;
+    order.symbolID = SymbolID(1, 1001);
+    order.accountID = 1001;
+    order.operationType = MarketOperationType::buy;
+    order.orderType = OrderType::limit;
+    order.validity = OrderValidity::day;
+    order.setAmount(Decimal(1));
+    order.setPrice(Decimal::fromDouble(0.5));
+    root.executor()->placeOrder(order);
+    std::shared_ptr<const Order> placed;
+    ASSERT_TRUE(waitFor([&] {
+        for (const auto& held : test::session().dataCache()->ordersDictionary.allValues()) {
+            if (held && held->orderType == OrderType::limit && held->price().doubleValue() == 0.5) {
+                placed = held;
+            }
+        }
+        return placed != nullptr;
+    }));
+    ASSERT_TRUE(waitFor([&] { return !orderIDs().empty() && orderIDs().front() == placed->orderID; }))
+        << rows.size() << " rows";
+    // The platform reports a cancel as a cancelled event (it sends no
+    // removed status): the event goes on top, over the order's acceptance.
+    const std::size_t before = rows.size();
+    root.executor()->cancelOrder(*placed);
+    ASSERT_TRUE(waitFor([&] { return rows.size() == before + 1; })) << rows.size() << " rows";
+    ASSERT_NE(rows.front()->order(), nullptr);
+    EXPECT_EQ(rows.front()->order()->orderID, placed->orderID);
+    EXPECT_EQ(rows.front()->order()->executionType, OrderStatus::cancelled);
+}
+
+TEST_F(ReportPanelsSimulatorTest, TheFilledOrdersLoadTheDaysTradesWithTotalsAndAFillGoesOnTop) {
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "filled-orders-test"));
+    ASSERT_TRUE(waitFor([] { return test::session().dataCache()->mainUsersAccount() != nullptr; }));
+
+    FilledOrdersTableViewController panel(root.panelContext());
+    panel.isNewController = true;
+    panel.loadViewIfNeeded();
+    const auto adapter = panel.quickTable()->adapter();
+    const auto tradeIDs = [&adapter] {
+        std::vector<std::int64_t> ids;
+        for (const auto& row : adapter->arrayRowItems) {
+            const auto* shown = dynamic_cast<const FilledOrdersRowItem*>(row.get());
+            ids.push_back(shown != nullptr && shown->trade() != nullptr ? shown->trade()->tradeID : -1);
+        }
+        return ids;
+    };
+    ASSERT_TRUE(waitFor([&] { return adapter->arrayRowItems.size() == 5 && adapter->totalRowItem; }))
+        << adapter->arrayRowItems.size() << " rows";
+    EXPECT_EQ(tradeIDs(), (std::vector<std::int64_t>{5005, 5004, 5003, 5002, 5001}));
+    const auto* total = dynamic_cast<const FilledOrdersRowItem*>(adapter->totalRowItem.get());
+    ASSERT_TRUE(total && total->totalTrade);
+    // The five commissions, all in the account's currency.
+    EXPECT_DOUBLE_EQ(total->totalTrade->commission, -8.25);
+
+    // A buy limit above the market fills at once: its trade goes on top.
+    Order order;
+    order.symbolID = SymbolID(1, 1001);
+    order.accountID = 1001;
+    order.operationType = MarketOperationType::buy;
+    order.orderType = OrderType::limit;
+    order.validity = OrderValidity::day;
+    order.setAmount(Decimal(1));
+    order.setPrice(Decimal::fromDouble(2.0));
+    root.executor()->placeOrder(order);
+    ASSERT_TRUE(waitFor([&] { return adapter->arrayRowItems.size() == 6; })) << tradeIDs().size() << " rows";
+    const auto* top = dynamic_cast<const FilledOrdersRowItem*>(adapter->arrayRowItems.front().get());
+    ASSERT_TRUE(top && top->trade());
+    EXPECT_EQ(top->trade()->symbolID, SymbolID(1, 1001));
+}
+
+} // namespace
+} // namespace quantelo
