@@ -28,6 +28,7 @@
 #include "session/internal/ClusterSessionServer.h"
 #include "session/requests/ServerRequests.h"
 #include "session/settings/PlugSettings.h"
+#include "stores/AccountBox.h"
 #include "stores/AlortBox.h"
 #include "stores/CommissionBox.h"
 #include "stores/ProductBox.h"
@@ -186,6 +187,10 @@ void Session::setVerificationDescription(std::optional<std::string> description)
 
 std::shared_ptr<AlgorithmBox> Session::algorithmBox() const {
     return std::dynamic_pointer_cast<AlgorithmBox>(stores().algorithmBox);
+}
+
+std::shared_ptr<AccountBox> Session::accountBox() const {
+    return std::dynamic_pointer_cast<AccountBox>(stores().accountBox);
 }
 
 std::shared_ptr<ReportBox> Session::reportBox() const {

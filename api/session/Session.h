@@ -29,6 +29,7 @@
 
 namespace quantelo {
 
+class AccountBox;
 class AlgorithmBox;
 class ReportBox;
 class FileBox;
@@ -139,6 +140,8 @@ public:
     // reset makes a new one (the subscribers subscribe again); nullptr when
     // the current set has none.
     std::shared_ptr<AlgorithmBox> algorithmBox() const;
+    // The account store of the current stores; nullptr when the set has none.
+    std::shared_ptr<AccountBox> accountBox() const;
     // The report requests of the current stores: a data reset makes a new
     // one and drops the pending requests; nullptr when the set has none.
     std::shared_ptr<ReportBox> reportBox() const;

@@ -42,6 +42,7 @@ class NotificationEntry;
 class NotificationsFeed;
 class PanelOrderCommands;
 class PanelQuoteStore;
+class PanelScannerStore;
 class Position;
 class PropertyManager;
 class QuoteBox;
@@ -67,6 +68,8 @@ struct PanelContext {
     // hot keys and menus. Called on the main thread.
     std::shared_ptr<PanelQuoteStore> quotes;
     std::shared_ptr<PanelOrderCommands> orders;
+    // The market scanners (the scanner panels); none: nothing offered.
+    std::shared_ptr<PanelScannerStore> scanners;
 
     // ---- The connection: its state; its changes are posted on the
     // notification centre below (SessionNotification names).
