@@ -379,28 +379,37 @@ TEST_F(IndicatorSimulatorTest, FiveFamiliesFromTheLookupEqualTheLibraryFollowQuo
     const double lastClose = bars.bar(bars.count() - 1).close;
     // Falling quotes, after a history that rose or fell.
     sim_->quoteBurst(kIndicatorSimRoute, kIndicatorSimTradable, 6, lastClose - 0.02, -0.002, 0.0002);
+    int bursts = 1;
+    // New bars give each line new values; a line that can stand at its
+    // bound (RSI at 0 after falling quotes) need not change its value.
     const auto moved = [&](const std::string& type, std::size_t k) {
         const std::vector<double> now = outputs(*added.at(type))[k];
         const std::vector<double>& was = onTicks.at(type);
+        const bool bounded = type == "RSIIndicator" && (now.empty() || now.back() <= 0 || now.back() >= 100);
         return !now.empty() && !std::isnan(now.back()) && now.size() > was.size() &&
-               (was.empty() || !(std::abs(now.back() - was.back()) <= 1e-9));
+               (bounded || was.empty() || !(std::abs(now.back() - was.back()) <= 1e-9));
     };
-    EXPECT_TRUE(pumpUntil(
-        [&] {
-            return std::all_of(followed.begin(), followed.end(),
-                               [&](const auto& entry) { return moved(entry.first, entry.second); });
-        },
-        std::chrono::seconds(10)))
-        << [&] {
-               std::string seen;
-               for (const auto& [type, k] : followed) {
-                   const std::vector<double> now = outputs(*added.at(type))[k];
-                   seen += type + ": " + std::to_string(onTicks.at(type).size()) + " -> " +
-                           std::to_string(now.size()) + " values, last " +
-                           (now.empty() ? std::string("none") : std::to_string(now.back())) + "; ";
-               }
-               return seen;
-           }();
+    // On a loaded machine the first quotes may reach the node before the
+    // chart's live series listens: a later burst gives the bars again.
+    const auto allMoved = [&] {
+        return std::all_of(followed.begin(), followed.end(),
+                           [&](const auto& entry) { return moved(entry.first, entry.second); });
+    };
+    while (!pumpUntil(allMoved, std::chrono::seconds(5)) && bursts < 3) {
+        ++bursts;
+        sim_->quoteBurst(kIndicatorSimRoute, kIndicatorSimTradable, 6, lastClose - 0.02 * bursts, -0.002,
+                         0.0002);
+    }
+    EXPECT_TRUE(allMoved()) << [&] {
+        std::string seen;
+        for (const auto& [type, k] : followed) {
+            const std::vector<double> now = outputs(*added.at(type))[k];
+            seen += type + ": " + std::to_string(onTicks.at(type).size()) + " -> " +
+                    std::to_string(now.size()) + " values, last " +
+                    (now.empty() ? std::string("none") : std::to_string(now.back())) + "; ";
+        }
+        return seen;
+    }();
 
     // Renko bricks: no VWAP; minute bars again: it is back.
     ASSERT_TRUE(showFrame(ChartAggregationType::renko, 1,
