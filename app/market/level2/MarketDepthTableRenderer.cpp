@@ -95,7 +95,7 @@ MarketDepthTableRenderer::MarketDepthTableRenderer(DepthView* depthView)
 
 void MarketDepthTableRenderer::usePaletteColors() {
     const Colors& colors = Colors::shared();
-    const KXColor white(QColor(Qt::white));
+    const KXColor white{QColor(Qt::white)};
     limitOrderBackgroundColor = KXColor(colors.limitOrderBackgroundColor());
     limitOrderTextColor = KXColor(QColor(Qt::black));
     stopOrderBackgroundColor = KXColor(colors.stopOrderBackgroundColor());
