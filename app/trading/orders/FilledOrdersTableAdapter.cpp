@@ -87,6 +87,32 @@ std::shared_ptr<const AssetType> FilledOrdersTableAdapter::tradeAsset(const Trad
     return trade.account->currentAsset ? trade.account->currentAsset->assetType : nullptr;
 }
 
+namespace {
+
+// A column's width before the user sizes it: room for its usual texts (the
+// table shares its width among the shown columns in these proportions).
+double defaultFilledWidth(FilledOrdersInfoData column) {
+    switch (column) {
+    case FilledOrdersInfoData::side: return 56;
+    case FilledOrdersInfoData::leverage: return 60;
+    case FilledOrdersInfoData::symbol: return 78;
+    case FilledOrdersInfoData::account:
+    case FilledOrdersInfoData::login: return 96;
+    case FilledOrdersInfoData::orderType:
+    case FilledOrdersInfoData::execution:
+    case FilledOrdersInfoData::grossPL:
+    case FilledOrdersInfoData::netPL:
+    case FilledOrdersInfoData::exposure:
+    case FilledOrdersInfoData::rebates: return 88;
+    case FilledOrdersInfoData::overview: return 120;
+    case FilledOrdersInfoData::dateTime:
+    case FilledOrdersInfoData::expirationDate: return 150;
+    default: return 72;
+    }
+}
+
+} // namespace
+
 void FilledOrdersTableAdapter::createColumns() {
     const auto context = context_;
     const std::string none = nothing;
@@ -94,6 +120,7 @@ void FilledOrdersTableAdapter::createColumns() {
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
     const auto& forbidden = context->forbiddenFilledOrdersColumns;
     auto add = [this, &forbidden](FilledOrdersInfoData data, const std::shared_ptr<ColumnItem>& column) {
+        column->width = defaultFilledWidth(data);
         if (std::find(forbidden.begin(), forbidden.end(), data) == forbidden.end()) {
             columnsDictionary.append(column);
         }
