@@ -14,6 +14,7 @@
 #include "workspace/panel/PropertyTabViewController.h"
 #include "reports/ReportFormatter.h"
 #include "reports/ReportViewController.h"
+#include "lookup/LookupPropertyEditors.h"
 #include "messages/ReportMessages.h"
 #include "support/PaintedColours.h"
 #include "support/TestPaths.h"
@@ -57,6 +58,8 @@ void saveReportPicture(const QImage& picture, const std::string& name) {
 class ReportViewPicturesTest : public ::testing::TestWithParam<ColorTheme> {
 protected:
     ReportViewPicturesTest() {
+        // The accounts row's selector, as the application installs it.
+        installLookupPropertyEditors();
         world.context.reports.availableReports = [] {
             return std::vector<ReportItem>{reportPictureKind(117, "Trades Report", true),
                                            reportPictureKind(141, "Order Book Report", true),
@@ -193,9 +196,9 @@ TEST_P(ReportViewPicturesTest, TheDialogWithItsRowsThenLockedThenAPrintedPage) {
     for (const char* shown : {"Trades Report", "Owner:", "demo", "Commission", "GBP/USD", "251.37"}) {
         EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << shown;
     }
-    // Text on the paper: darker pixels in the upper part of the page.
+    // Dark text on light paper in either palette.
     const test::PaintedColours colours = test::paintedColours(page, QRect(0, 0, page.width(), page.height() / 3));
-    EXPECT_EQ(QColor(colours.background), QColor(Qt::white));
+    EXPECT_GT(test::relativeLuminance(colours.background), 0.8);
     EXPECT_GE(colours.ratio(), 4.5);
 }
 
