@@ -11,16 +11,16 @@
 #include "controls/buttons/QLButton.h"
 #include "controls/inputs/KXPopUpButton.h"
 #include "controls/views/LockView.h"
-#include "workspace/panel/PropertyTabViewController.h"
-#include "reports/ReportFormatter.h"
-#include "reports/ReportViewController.h"
 #include "lookup/LookupPropertyEditors.h"
 #include "messages/ReportMessages.h"
+#include "reports/ReportFormatter.h"
+#include "reports/ReportViewController.h"
 #include "support/PaintedColours.h"
 #include "support/TestPaths.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 #include "theme/ThemeNotification.h"
+#include "workspace/panel/PropertyTabViewController.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -72,7 +72,8 @@ protected:
                                                      PanelContext::Reports::Completion completion) {
             completions.push_back(std::move(completion));
         };
-        for (const auto& [id, name] : {std::pair<std::int64_t, const char*>{1001, "DEMO-1001"}, {1002, "DEMO-1002"}}) {
+        for (const auto& [id, name] :
+             {std::pair<std::int64_t, const char*>{1001, "DEMO-1001"}, {1002, "DEMO-1002"}}) {
             auto account = std::make_shared<Account>();
             account->accountID = id;
             account->name = name;
@@ -197,12 +198,14 @@ TEST_P(ReportViewPicturesTest, TheDialogWithItsRowsThenLockedThenAPrintedPage) {
         EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << shown;
     }
     // Dark text on light paper in either palette.
-    const test::PaintedColours colours = test::paintedColours(page, QRect(0, 0, page.width(), page.height() / 3));
+    const test::PaintedColours colours =
+        test::paintedColours(page, QRect(0, 0, page.width(), page.height() / 3));
     EXPECT_GT(test::relativeLuminance(colours.background), 0.8);
     EXPECT_GE(colours.ratio(), 4.5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, ReportViewPicturesTest, ::testing::Values(ColorTheme::light, ColorTheme::dark),
+INSTANTIATE_TEST_SUITE_P(Themes, ReportViewPicturesTest,
+                         ::testing::Values(ColorTheme::light, ColorTheme::dark),
                          [](const auto& info) { return info.param == ColorTheme::dark ? "Dark" : "Light"; });
 
 } // namespace

@@ -24,9 +24,9 @@
 #include "theme/ColorTheme.h"
 #include "theme/ThemeNotification.h"
 #include "theme/branding/FilledOrdersInfoData.h"
-#include "trading/orders/WorkingOrdersTableAdapter.h"
 #include "trading/Order.h"
 #include "trading/Trade.h"
+#include "trading/orders/WorkingOrdersTableAdapter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -68,8 +68,10 @@ protected:
         account->currentAsset = current;
         account_ = account;
         world.cache->setMainUsersAccount(account);
-        const auto named = [](std::int64_t route, std::int64_t id, const char* name, double tick, int digits) {
-            auto symbol = test::SymbolBuilder().id(SymbolID(route, id)).name(name).tickSize(tick, digits).shared();
+        const auto named = [](std::int64_t route, std::int64_t id, const char* name, double tick,
+                              int digits) {
+            auto symbol =
+                test::SymbolBuilder().id(SymbolID(route, id)).name(name).tickSize(tick, digits).shared();
             symbol->setDefaultFullSymbolName(name);
             return symbol;
         };
@@ -114,7 +116,8 @@ protected:
         }
         table.setTableGroups(std::move(groups));
     }
-    template <typename Panel> std::unique_ptr<Panel> openPanel() {
+    template <typename Panel>
+    std::unique_ptr<Panel> openPanel() {
         auto panel = std::make_unique<Panel>(world.context);
         panel->isNewController = true;
         panel->loadViewIfNeeded();
@@ -125,9 +128,11 @@ protected:
     }
     void post(const std::string& name, std::shared_ptr<const void> object) {
         if (name == StoreNotification::addTrade()) {
-            world.context.notifications->post(Notification(name, std::static_pointer_cast<const Trade>(object)));
+            world.context.notifications->post(
+                Notification(name, std::static_pointer_cast<const Trade>(object)));
         } else {
-            world.context.notifications->post(Notification(name, std::static_pointer_cast<const Order>(object)));
+            world.context.notifications->post(
+                Notification(name, std::static_pointer_cast<const Order>(object)));
         }
         settle();
     }
@@ -220,8 +225,8 @@ TEST_P(OrdersPanelsPicturesTest, TheOrdersHistoryGroupedByInstrument) {
     auto panel = openPanel<OrdersHistoryTableViewController>();
     const Date now = dateNow();
     const std::vector<std::pair<std::int64_t, OrderStatus>> events{
-        {7101, OrderStatus::accepted},        {7102, OrderStatus::accepted}, {7101, OrderStatus::partFilled},
-        {7103, OrderStatus::accepted},        {7101, OrderStatus::filled},   {7102, OrderStatus::cancelled},
+        {7101, OrderStatus::accepted},   {7102, OrderStatus::accepted}, {7101, OrderStatus::partFilled},
+        {7103, OrderStatus::accepted},   {7101, OrderStatus::filled},   {7102, OrderStatus::cancelled},
         {7103, OrderStatus::partFilled},
     };
     for (std::size_t at = 0; at < events.size(); ++at) {
@@ -251,7 +256,8 @@ TEST_P(OrdersPanelsPicturesTest, TheOrdersHistoryGroupedByInstrument) {
     checkPicture(*panel, "orders-history-panel-" + themeName() + ".png", events.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, OrdersPanelsPicturesTest, ::testing::Values(ColorTheme::light, ColorTheme::dark),
+INSTANTIATE_TEST_SUITE_P(Themes, OrdersPanelsPicturesTest,
+                         ::testing::Values(ColorTheme::light, ColorTheme::dark),
                          [](const auto& info) { return info.param == ColorTheme::dark ? "Dark" : "Light"; });
 
 } // namespace
