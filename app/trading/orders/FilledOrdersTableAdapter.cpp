@@ -20,6 +20,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 namespace quantelo {
 
@@ -383,6 +386,8 @@ void FilledOrdersTableAdapter::calculateTotals(const std::vector<RowItemPtr>& ro
         case Method::absoluteSum: running.value += std::fabs(*value); break;
         }
     };
+    // Each asset's rate, looked up once per pass: a table holds few assets.
+    std::vector<std::pair<const AssetType*, double>> rates;
     for (const auto& row : rows) {
         const Trade* trade = row ? tradeOf(*row) : nullptr;
         if (trade == nullptr || !trade->account || !trade->account->currentAsset) {
@@ -392,8 +397,15 @@ void FilledOrdersTableAdapter::calculateTotals(const std::vector<RowItemPtr>& ro
         if (!asset) {
             continue;
         }
-        const double rate =
-            totalsAsset && asset->name == totalsName ? 1.0 : context_->rate(asset->name, totalsName);
+        auto known = std::find_if(rates.begin(), rates.end(),
+                                  [&asset](const auto& entry) { return entry.first == asset.get(); });
+        if (known == rates.end()) {
+            rates.emplace_back(asset.get(), totalsAsset && asset->name == totalsName
+                                                ? 1.0
+                                                : context_->rate(asset->name, totalsName));
+            known = std::prev(rates.end());
+        }
+        const double rate = known->second;
         const auto converted = [rate](std::optional<double> value) -> std::optional<double> {
             return value ? std::optional<double>(*value * rate) : std::nullopt;
         };

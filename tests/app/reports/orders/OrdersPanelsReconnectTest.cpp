@@ -125,7 +125,8 @@ protected:
         }
         return ids;
     }
-    template <typename Panel> std::unique_ptr<Panel> openPanel() {
+    template <typename Panel>
+    std::unique_ptr<Panel> openPanel() {
         auto panel = std::make_unique<Panel>(world.context);
         panel->isNewController = true;
         panel->loadViewIfNeeded();
