@@ -32,6 +32,7 @@ class QWidget;
 namespace quantelo {
 
 class HotKeyManager;
+class CommissionBox;
 class CommissionConversion;
 class IHtmlView;
 class IEventLogFile;
@@ -41,6 +42,7 @@ class NotificationEntry;
 class NotificationsFeed;
 class PanelOrderCommands;
 class PanelQuoteStore;
+class PanelScannerStore;
 class Position;
 class PropertyManager;
 class QuoteBox;
@@ -66,6 +68,8 @@ struct PanelContext {
     // hot keys and menus. Called on the main thread.
     std::shared_ptr<PanelQuoteStore> quotes;
     std::shared_ptr<PanelOrderCommands> orders;
+    // The market scanners (the scanner panels); none: nothing offered.
+    std::shared_ptr<PanelScannerStore> scanners;
 
     // ---- The connection: its state; its changes are posted on the
     // notification centre below (SessionNotification names).
@@ -172,6 +176,11 @@ struct PanelContext {
         // no rate is known.
         std::shared_ptr<const CommissionConversion> commissions;
     } trading;
+
+    // ---- The session's fee plans: the commissions, custody fees and
+    // liquidity rebates the symbol information shows. None (or answering
+    // none): no such rows.
+    std::function<std::shared_ptr<const CommissionBox>()> commissions;
 
     // ---- The session's price alerts: the alert store's create, replace and
     // command requests (they report nothing back: the store's "ALORT_ADD",
