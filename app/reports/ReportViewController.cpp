@@ -177,6 +177,8 @@ void ReportViewController::viewDidLoad() {
     cancelButton = new QLButton(this);
     cancelButton->setObjectName(QStringLiteral("ReportCancelButton"));
     cancelButton->setText(reportPanelText("report.cancel"));
+    // The button's own size is its text's: room for the inset it draws it in.
+    cancelButton->setMinimumWidth(cancelButton->sizeHint().width() + 24);
     cancelButton->setEnabled(false);
     QObject::connect(cancelButton, &QAbstractButton::clicked, this, [this] { cancelAction(); });
     processReport = new KXPopUpButton(this);

@@ -29,6 +29,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPalette>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -552,7 +553,22 @@ void TableViewController::updateSubscriptions() {
         resubscribe(symbolID, symbolID);
     }
     if (clearsRowsOnReconnect()) {
+        // The removal is queued on the table: the load goes after it, or the
+        // removal would take the loaded rows away too.
         quickTable_->removeAllRows();
+        QMetaObject::invokeMethod(
+            quickTable_,
+            [table = QPointer<QuickTable>(quickTable_)] {
+                if (!table) {
+                    return;
+                }
+                if (const std::shared_ptr<QuickTableAdapter> adapter = table->adapter()) {
+                    adapter->loadRows();
+                }
+                table->reloadData(true, false, true);
+            },
+            Qt::QueuedConnection);
+        return;
     }
     if (const std::shared_ptr<QuickTableAdapter> adapter = quickTable_->adapter()) {
         adapter->loadRows();

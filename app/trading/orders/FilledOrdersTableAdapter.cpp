@@ -20,6 +20,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 namespace quantelo {
 
@@ -87,6 +90,32 @@ std::shared_ptr<const AssetType> FilledOrdersTableAdapter::tradeAsset(const Trad
     return trade.account->currentAsset ? trade.account->currentAsset->assetType : nullptr;
 }
 
+namespace {
+
+// A column's width before the user sizes it: room for its usual texts (the
+// table shares its width among the shown columns in these proportions).
+double defaultFilledWidth(FilledOrdersInfoData column) {
+    switch (column) {
+    case FilledOrdersInfoData::side: return 56;
+    case FilledOrdersInfoData::leverage: return 60;
+    case FilledOrdersInfoData::symbol: return 78;
+    case FilledOrdersInfoData::account:
+    case FilledOrdersInfoData::login: return 96;
+    case FilledOrdersInfoData::orderType:
+    case FilledOrdersInfoData::execution:
+    case FilledOrdersInfoData::grossPL:
+    case FilledOrdersInfoData::netPL:
+    case FilledOrdersInfoData::exposure:
+    case FilledOrdersInfoData::rebates: return 88;
+    case FilledOrdersInfoData::overview: return 120;
+    case FilledOrdersInfoData::dateTime:
+    case FilledOrdersInfoData::expirationDate: return 150;
+    default: return 72;
+    }
+}
+
+} // namespace
+
 void FilledOrdersTableAdapter::createColumns() {
     const auto context = context_;
     const std::string none = nothing;
@@ -94,6 +123,7 @@ void FilledOrdersTableAdapter::createColumns() {
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
     const auto& forbidden = context->forbiddenFilledOrdersColumns;
     auto add = [this, &forbidden](FilledOrdersInfoData data, const std::shared_ptr<ColumnItem>& column) {
+        column->width = defaultFilledWidth(data);
         if (std::find(forbidden.begin(), forbidden.end(), data) == forbidden.end()) {
             columnsDictionary.append(column);
         }
@@ -356,6 +386,8 @@ void FilledOrdersTableAdapter::calculateTotals(const std::vector<RowItemPtr>& ro
         case Method::absoluteSum: running.value += std::fabs(*value); break;
         }
     };
+    // Each asset's rate, looked up once per pass: a table holds few assets.
+    std::vector<std::pair<const AssetType*, double>> rates;
     for (const auto& row : rows) {
         const Trade* trade = row ? tradeOf(*row) : nullptr;
         if (trade == nullptr || !trade->account || !trade->account->currentAsset) {
@@ -365,8 +397,15 @@ void FilledOrdersTableAdapter::calculateTotals(const std::vector<RowItemPtr>& ro
         if (!asset) {
             continue;
         }
-        const double rate =
-            totalsAsset && asset->name == totalsName ? 1.0 : context_->rate(asset->name, totalsName);
+        auto known = std::find_if(rates.begin(), rates.end(),
+                                  [&asset](const auto& entry) { return entry.first == asset.get(); });
+        if (known == rates.end()) {
+            rates.emplace_back(asset.get(), totalsAsset && asset->name == totalsName
+                                                ? 1.0
+                                                : context_->rate(asset->name, totalsName));
+            known = std::prev(rates.end());
+        }
+        const double rate = known->second;
         const auto converted = [rate](std::optional<double> value) -> std::optional<double> {
             return value ? std::optional<double>(*value * rate) : std::nullopt;
         };

@@ -171,6 +171,10 @@ void OrdersHistoryTableAdapter::createColumns() {
             continue;
         }
         column->hidden = !entry.shown;
+        // The columns made here start as wide as the base's of their kind.
+        if (base.find(column->identifier) == base.end()) {
+            column->width = defaultColumnWidth(*entry.data);
+        }
         columnsDictionary.append(column);
     }
     // The reference filters as the other texts here, and shows at first.

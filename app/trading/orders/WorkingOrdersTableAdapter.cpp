@@ -91,9 +91,11 @@ double tifCode(const Order& order) {
     return static_cast<double>(static_cast<std::int64_t>(order.validity));
 }
 
+} // namespace
+
 // A column's width before the user sizes it: room for its usual texts (the
 // table shares its width among the shown columns in these proportions).
-double defaultWidth(OrderInfoData column) {
+double defaultColumnWidth(OrderInfoData column) {
     switch (column) {
     case OrderInfoData::cancel: return 30;
     case OrderInfoData::tif: return 48;
@@ -114,8 +116,6 @@ double defaultWidth(OrderInfoData column) {
     default: return columnWidth;
     }
 }
-
-} // namespace
 
 const char* caption(OrderInfoData column) {
     static constexpr const char* kCaptions[] = {
@@ -185,7 +185,7 @@ void WorkingOrdersTableAdapter::createColumns() {
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
 
     auto add = [this](OrderInfoData data, const std::shared_ptr<ColumnItem>& column) {
-        column->width = defaultWidth(data);
+        column->width = defaultColumnWidth(data);
         if (allowed(data)) {
             columnsDictionary.append(column);
         }

@@ -49,5 +49,7 @@ private:
 
 // The caption of an order column, which is also its identifier.
 const char* caption(OrderInfoData column);
+// A column's width before the user sizes it.
+double defaultColumnWidth(OrderInfoData column);
 
 } // namespace quantelo
