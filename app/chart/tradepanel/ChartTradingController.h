@@ -5,7 +5,7 @@
 #include "protocol/KXPanelId.h"
 #include "protocol/OrderEnums.h"
 #endif
-#include "chart/trading/ChartTradingDelegate.h"
+#include "trading/operations/ChartTradingDelegate.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationPointer.h"
 #include "properties/model/IProperty.h"

@@ -2,7 +2,7 @@
 
 #include "accounts/Account.h"
 #include "chart/trading/ButtonTradingToolBlock.h"
-#include "chart/trading/ChartTradingDelegate.h"
+#include "trading/operations/ChartTradingDelegate.h"
 #include "chart/trading/DragTradingToolBlock.h"
 #include "chart/trading/TradingToolMetrics.h"
 #include "chart/trading/TradingToolsRenderer.h"

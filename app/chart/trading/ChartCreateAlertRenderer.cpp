@@ -5,7 +5,7 @@
 #include "chart/core/ChartMVCModel.h"
 #include "chart/core/ChartWindow.h"
 #include "chart/core/IPointConverter.h"
-#include "chart/trading/ChartTradingDelegate.h"
+#include "trading/operations/ChartTradingDelegate.h"
 #include "chart/trading/TradingToolsRenderer.h"
 #include "controls/inputs/SelectorObject.h"
 #include "controls/views/ImageUtils.h"

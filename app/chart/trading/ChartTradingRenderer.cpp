@@ -1,7 +1,7 @@
 #include "chart/trading/ChartTradingRenderer.h"
 
 #include "accounts/Account.h"
-#include "chart/trading/ChartTradingDelegate.h"
+#include "trading/operations/ChartTradingDelegate.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/SymbolInfo.h"
 #include "theme/Colors.h"

@@ -6,7 +6,7 @@
 #include "chart/core/ChartWindow.h"
 #include "chart/core/IPointConverter.h"
 #include "chart/trading/ButtonTradingToolBlock.h"
-#include "chart/trading/ChartTradingDelegate.h"
+#include "trading/operations/ChartTradingDelegate.h"
 #include "chart/trading/EditTextTradingToolBlock.h"
 #include "chart/trading/OrderToolView.h"
 #include "chart/trading/PositionToolView.h"

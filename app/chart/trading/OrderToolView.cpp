@@ -2,7 +2,7 @@
 
 #include "chart/core/ChartWindow.h"
 #include "chart/trading/ButtonTradingToolBlock.h"
-#include "chart/trading/ChartTradingDelegate.h"
+#include "trading/operations/ChartTradingDelegate.h"
 #include "chart/trading/EditTextTradingToolBlock.h"
 #include "chart/trading/SLLToolView.h"
 #include "chart/trading/SLToolView.h"

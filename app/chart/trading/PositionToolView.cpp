@@ -3,7 +3,7 @@
 #include "accounts/Account.h"
 #include "accounts/AssetAccount.h"
 #include "accounts/AssetType.h"
-#include "chart/trading/ChartTradingDelegate.h"
+#include "trading/operations/ChartTradingDelegate.h"
 #include "chart/trading/SLLToolView.h"
 #include "chart/trading/SLToolView.h"
 #include "chart/trading/TPToolView.h"

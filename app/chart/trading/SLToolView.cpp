@@ -1,7 +1,7 @@
 #include "chart/trading/SLToolView.h"
 
 #include "accounts/Account.h"
-#include "chart/trading/ChartTradingDelegate.h"
+#include "trading/operations/ChartTradingDelegate.h"
 #include "chart/trading/SLLToolView.h"
 #include "chart/trading/TradingToolsRenderer.h"
 #include "foundation/locale/LanguageSwitch.h"

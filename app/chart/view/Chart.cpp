@@ -46,7 +46,7 @@
 #include "chart/tools/library/PositionTools.h"
 #include "chart/tools/library/ShapeTools.h"
 #include "chart/trading/ChartCreateAlertRenderer.h"
-#include "chart/trading/ChartTradingDelegate.h"
+#include "trading/operations/ChartTradingDelegate.h"
 #include "chart/trading/ChartTradingRenderer.h"
 #include "chart/trading/TradingToolsRenderer.h"
 #include "chart/view/CashItemSeriesPointConverter.h"

@@ -4,7 +4,7 @@
 #include "../ChartTestApplication.h"
 
 #include "accounts/Account.h"
-#include "chart/trading/ChartTradingDelegate.h"
+#include "trading/operations/ChartTradingDelegate.h"
 #include "chart/trading/ChartTradingRenderer.h"
 #include "controls/views/ChartMouseEvent.h"
 #include "foundation/locale/LanguageSwitch.h"
