@@ -422,6 +422,10 @@ TEST_F(LadderSimulatorTest, ThePanelsTradeColumnHidesShowsAndBuysAtMarket) {
         refusals.push_back(alert.message ? alert.message->toStdString() : std::string());
     };
     column->builder()->amount = Decimal(std::int64_t{1});
+    ASSERT_TRUE(waitFor([&] {
+        const QuoteSnapshot quote = panel->superDOMView->symbol->quote();
+        return quote && std::isfinite(quote->askForAccount(kLadderAccount));
+    }));
     ASSERT_TRUE(waitFor([&] { return column->buyMarketButton->isEnabled(); }))
         << column->tradeButtonError(ChartTradingController::buyMarket).value_or("no error");
     std::set<std::int64_t> known;

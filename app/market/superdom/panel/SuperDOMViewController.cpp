@@ -24,6 +24,7 @@
 #include "settings/Settings.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
+#include "trading/RiskPlan.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/operations/ChartTradingDelegate.h"
 #include "trading/orderentry/OrderEntryViewController.h"
@@ -313,6 +314,12 @@ void SuperDOMViewController::viewDidLoad() {
         superDOMView->updateAll();
     });
     observe("SettingsOffsetTypeChangedNotification", [this] { superDOMView->updateAll(); });
+    observers_.emplace_back(center,
+                            center->addObserver("RISK_PLAN_UPDATE", [self](const Notification& notification) {
+                                if (self) {
+                                    self->riskPlanUpdated(notification);
+                                }
+                            }));
     observe("SettingsColorThemeNotification", [this] { applyColors(); });
     observe("RESPONSE_TO_SUBSCRIBE", [this] {
         if (dswView && selectedSymbolID()) {
@@ -394,6 +401,31 @@ void SuperDOMViewController::syncTradingController() {
         if (tradeColumn_.refresh) {
             tradeColumn_.refresh();
         }
+    }
+}
+
+void SuperDOMViewController::riskPlanUpdated(const Notification& notification) {
+    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+    if (!tradeColumn_.refresh || !cache) {
+        return;
+    }
+    // The panel keeps the account record it was given; a plan change comes
+    // with a new record, so the plan is compared with the cache's.
+    const std::shared_ptr<const Account> account = cache->accountWithID(selectedAccountID);
+    if (!account) {
+        return;
+    }
+    bool ours = false;
+    if (const auto* plan = notification.objectAs<std::shared_ptr<const RiskPlan>>(); plan && *plan) {
+        ours = account->riskPlanID == (*plan)->riskPlanID;
+    } else if (const auto* notified = notification.objectAs<std::shared_ptr<const Account>>();
+               notified && *notified) {
+        const auto plans = cache->riskPlanDictionary.get();
+        ours = (*notified)->accountID == account->accountID && plans.contains((*notified)->riskPlanID) &&
+               account->riskPlanID == (*notified)->riskPlanID;
+    }
+    if (ours) {
+        tradeColumn_.refresh();
     }
 }
 

@@ -92,6 +92,10 @@ public:
     // parameters reset, and the column read again.
     void syncTradingController();
 
+    // A risk plan or an account's plan changed ("RISK_PLAN_UPDATE"): the
+    // column read again when it is the plan of the panel's account (the
+    // cache's current record of it).
+    void riskPlanUpdated(const Notification& notification);
     // The order's quantity from the account's open positions of the
     // instrument (net for several positions a side); sends nothing, and
     // leaves the quantity without a position.

@@ -18,6 +18,7 @@
 #include "settings/HotKeyManager.h"
 #include "support/ManualMainQueue.h"
 #include "support/SymbolBuilder.h"
+#include "trading/RiskPlan.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/operations/ChartTradingDelegate.h"
 #include "workspace/panel/PanelOrderCommands.h"
@@ -354,6 +355,56 @@ TEST(SuperDOMViewControllerTest, TheQuantityHotKeyTakesTheOpenPositions) {
         EXPECT_TRUE(panel->performHotKeyAction(HotKeyAction::setQtyToOpenedPositions, std::nullopt));
         EXPECT_EQ(panel->orderBuilder()->amount, std::optional<Decimal>(c.expected));
         EXPECT_EQ(refreshes > before, c.net.has_value());
+    }
+}
+
+// "RISK_PLAN_UPDATE" reads the column again only for the plan of the panel's
+// account, as the cache now holds the account.
+TEST(SuperDOMViewControllerTest, OnlyTheAccountsRiskPlanRefreshesTheColumn) {
+    LadderPanelFixture f;
+    int refreshes = 0;
+    f.context.tradeColumn = [&refreshes](const PanelContext&, std::shared_ptr<MarketOperationsBuilder>,
+                                         KXPanelId, KXPanelId) {
+        PanelContext::TradeColumn made;
+        made.view = std::make_shared<QWidget>();
+        made.delegate = std::make_shared<LadderColumnDelegate>();
+        made.refresh = [&refreshes] { ++refreshes; };
+        return made;
+    };
+    const auto withPlan = [](std::int64_t accountID, std::int64_t planID) {
+        auto account = ladderAccount(accountID);
+        account->riskPlanID = planID;
+        return std::shared_ptr<const Account>(account);
+    };
+    const auto plan = [](std::int64_t planID) {
+        auto made = std::make_shared<RiskPlan>();
+        made->riskPlanID = planID;
+        return std::shared_ptr<const RiskPlan>(made);
+    };
+    f.cache->accountsDictionary.setValue(std::const_pointer_cast<Account>(withPlan(7, 1)), 7);
+    auto panel = f.make();
+    panel->applyAccount(f.cache->accountWithID(7));
+    // The account's plan changes to 3 after the panel took its record.
+    f.cache->accountsDictionary.setValue(std::const_pointer_cast<Account>(withPlan(7, 3)), 7);
+    f.cache->riskPlanDictionary.set({{3, plan(3)}});
+    struct Case {
+        const char* name;
+        Notification notification;
+        bool refreshes;
+    };
+    const Case cases[] = {
+        {"the account's plan", Notification("RISK_PLAN_UPDATE", plan(3)), true},
+        {"another plan", Notification("RISK_PLAN_UPDATE", plan(4)), false},
+        {"the account, its plan known", Notification("RISK_PLAN_UPDATE", withPlan(7, 3)), true},
+        {"another account of the plan", Notification("RISK_PLAN_UPDATE", withPlan(8, 3)), false},
+        {"the account, its plan unknown", Notification("RISK_PLAN_UPDATE", withPlan(7, 5)), false},
+        {"no object", Notification("RISK_PLAN_UPDATE"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = refreshes;
+        f.context.notifications->post(c.notification);
+        EXPECT_EQ(refreshes > before, c.refreshes);
     }
 }
 
