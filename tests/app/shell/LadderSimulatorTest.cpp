@@ -67,6 +67,8 @@ namespace {
 constexpr std::int64_t kLadderAccount = 1001;
 constexpr std::int32_t kLadderRoute = 1;
 constexpr std::int64_t kLadderFuture = 2001;
+// The demo account holds no position of this currency pair: a buy opens one.
+constexpr std::int64_t kLadderCurrency = 1001;
 constexpr std::int64_t kLadderFirstOrder = 9100;
 // Replaces of this order are rejected by the platform.
 constexpr std::int64_t kLadderRejectedOrder = kLadderFirstOrder + 1;
@@ -382,15 +384,15 @@ TEST_F(LadderSimulatorTest, ThePanelsTradeColumnHidesShowsAndBuysAtMarket) {
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "ladder-column-test"));
     test::session().setIsTradingUnlocked(true);
     const PanelContext& context = root.panelContext();
-    const SymbolID future(kLadderRoute, kLadderFuture);
+    const SymbolID pair(kLadderRoute, kLadderCurrency);
     ASSERT_TRUE(
-        waitFor([&] { return context.lookups.symbol(future) && context.lookups.account(kLadderAccount); }));
+        waitFor([&] { return context.lookups.symbol(pair) && context.lookups.account(kLadderAccount); }));
     auto panel = std::make_unique<SuperDOMViewController>(context);
     panel->isNewController = true;
     panel->selectedAccountID = kLadderAccount;
     panel->resize(700, 800);
     panel->loadViewIfNeeded();
-    panel->applyInstrument(context.lookups.symbol(future));
+    panel->applyInstrument(context.lookups.symbol(pair));
     panel->show();
 
     // The application's column, beside the ladder, which trades through it.
@@ -400,7 +402,7 @@ TEST_F(LadderSimulatorTest, ThePanelsTradeColumnHidesShowsAndBuysAtMarket) {
     EXPECT_EQ(column->innerPanelID, KXPanelId::desktop_SuperDOM);
     EXPECT_EQ(panel->superDOMView->tradingDelegate.lock().get(), static_cast<ChartTradingDelegate*>(column));
     EXPECT_EQ(column->builder(), panel->orderBuilder());
-    EXPECT_EQ(column->builder()->symbolID, std::optional<SymbolID>(future));
+    EXPECT_EQ(column->builder()->symbolID, std::optional<SymbolID>(pair));
     EXPECT_EQ(column->builder()->accountID, kLadderAccount);
     EXPECT_TRUE(column->isVisible());
     panel->setTradingFormHidden(true);
@@ -411,13 +413,9 @@ TEST_F(LadderSimulatorTest, ThePanelsTradeColumnHidesShowsAndBuysAtMarket) {
     EXPECT_EQ(panel->encoded().at("oeIsHidden"), false);
 
     // Buy Market: every question answered OK, one order of the panel's id,
-    // which opens a position of the future.
-    int questions = 0;
+    // which opens a position of the pair.
     std::vector<std::string> refusals;
-    column->runConfirmation = [&questions](Alert& alert) {
-        ++questions;
-        alert.okAction();
-    };
+    column->runConfirmation = [](Alert& alert) { alert.okAction(); };
     column->showInformation = [&refusals](Alert& alert) {
         refusals.push_back(alert.message ? alert.message->toStdString() : std::string());
     };
@@ -436,7 +434,7 @@ TEST_F(LadderSimulatorTest, ThePanelsTradeColumnHidesShowsAndBuysAtMarket) {
     const auto opened = [&]() -> std::shared_ptr<const Position> {
         for (const auto& [id, position] : test::session().dataCache()->positionsDictionary.elements()) {
             if (position && position->accountID == kLadderAccount && !known.contains(id) &&
-                position->symbolID == std::optional<SymbolID>(future)) {
+                position->symbolID == std::optional<SymbolID>(pair)) {
                 return position;
             }
         }
