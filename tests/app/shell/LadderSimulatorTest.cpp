@@ -44,6 +44,7 @@
 #include "theme/ColorTheme.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
+#include "trading/TradingPropertyEditors.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "workspace/panel/PanelQuoteStore.h"
 #include "workspace/records/Workspace.h"
@@ -79,6 +80,8 @@ class LadderSimulatorTest : public test::SimulatorFixture {
 protected:
     void SetUp() override {
         test::shellApplication();
+        // The trade column's rows, as the application installs them.
+        installTradingPropertyEditors();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         AppLocale::setLanguage(AppLocale::English);
         installColorThemeReader([] { return ColorTheme::light; });
@@ -404,10 +407,21 @@ TEST_F(LadderSimulatorTest, ThePanelsTradeColumnHidesShowsAndBuysAtMarket) {
     EXPECT_EQ(column->builder(), panel->orderBuilder());
     EXPECT_EQ(column->builder()->symbolID, std::optional<SymbolID>(pair));
     EXPECT_EQ(column->builder()->accountID, kLadderAccount);
+    // The pair's first market has reached the ladder.
+    ASSERT_TRUE(waitFor([&] {
+        const QuoteSnapshot quote = panel->superDOMView->symbol->quote();
+        return quote && std::isfinite(quote->askForAccount(kLadderAccount));
+    }));
     EXPECT_TRUE(column->isVisible());
     panel->setTradingFormHidden(true);
     EXPECT_FALSE(column->isVisible());
     EXPECT_EQ(panel->encoded().at("oeIsHidden"), true);
+    const std::filesystem::path folder = test::artefactFolder("market");
+    std::filesystem::create_directories(folder);
+    panel->superDOMView->updateAll();
+    drain();
+    panel->grab().toImage().save(
+        QString::fromStdString((folder / "superdom-panel-form-hidden-light.png").string()));
     panel->setTradingFormHidden(false);
     EXPECT_TRUE(column->isVisible());
     EXPECT_EQ(panel->encoded().at("oeIsHidden"), false);
@@ -420,10 +434,6 @@ TEST_F(LadderSimulatorTest, ThePanelsTradeColumnHidesShowsAndBuysAtMarket) {
         refusals.push_back(alert.message ? alert.message->toStdString() : std::string());
     };
     column->builder()->amount = Decimal(std::int64_t{1});
-    ASSERT_TRUE(waitFor([&] {
-        const QuoteSnapshot quote = panel->superDOMView->symbol->quote();
-        return quote && std::isfinite(quote->askForAccount(kLadderAccount));
-    }));
     ASSERT_TRUE(waitFor([&] { return column->buyMarketButton->isEnabled(); }))
         << column->tradeButtonError(ChartTradingController::buyMarket).value_or("no error");
     std::set<std::int64_t> known;
