@@ -5,18 +5,41 @@
 //     structs by index, then std::sort and one pass of running totals.
 //     Goal: at most 2x the anchor, under 1 ms a refresh.
 // (2) One merge of a changed record. Goal: under 2 us.
+// (3) The row build of a Level 2 view with every column shown: 62 visible
+//     rows a side laid out from the refreshed book (texts of all ten cells,
+//     their faces and rectangles). Anchor: a hand-written loop formatting
+//     the same numbers (fixed decimals, thousands grouped, by hand) into a
+//     plain row of ten texts and ten rectangles; both make the time text
+//     with the application's time formatter. Goal: at most 1.5x the anchor,
+//     under 2 ms.
 
+#include "accounts/Account.h"
+#include "foundation/dates/FormatType.h"
+#include "instruments/Instrument.h"
 #include "instruments/QuoteLevel2.h"
 #include "instruments/SymbolInfo.h"
 #include "instruments/VariableTickGroup.h"
 #include "market/level2/MDObject.h"
 #include "market/level2/MarketDepthBook.h"
+#include "market/level2/MarketDepthRow.h"
+#include "market/level2/MarketDepthSeries.h"
+#include "market/level2/MarketDepthTableRenderer.h"
+#include "market/level2/MarketDepthView.h"
 
 #include "BenchRatios.h"
+#include "WidgetPanels.h"
+
+#include <QRectF>
+#include <QString>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
@@ -33,7 +56,9 @@ QuoteLevel2Ptr record(bool bid, int index, double size, std::int64_t date) {
     auto quote = std::make_shared<QuoteLevel2>();
     quote->symbolID = kSymbol;
     quote->side = bid ? Level2QuoteSide::bid : Level2QuoteSide::ask;
-    quote->quoteID = (bid ? "B" : "A") + std::to_string(index);
+    char id[16];
+    const int length = std::snprintf(id, sizeof id, "%c%d", bid ? 'B' : 'A', index);
+    quote->quoteID = std::string(id, static_cast<std::size_t>(length));
     quote->price = bid ? 6000.0 - index * 0.25 : 6000.25 + index * 0.25;
     quote->size = size;
     quote->date = date;
@@ -60,12 +85,25 @@ Changes makeChanges(std::mt19937& random, std::int64_t date) {
     return changes;
 }
 
+std::shared_ptr<const SymbolInfo> benchSymbol() {
+    static const std::shared_ptr<const SymbolInfo> symbol = [] {
+        SymbolInfo::Fields fields;
+        fields.symbolID = kSymbol;
+        auto instrument = std::make_shared<Instrument>();
+        instrument->quoteAssetPrecision = 2;
+        fields.instrument = instrument;
+        VariableTickGroup tick(0, 0.25, 12.5);
+        tick.setPrecision(2);
+        fields.defaultTickGroup = tick;
+        fields.precisionForMinTickSize = 2;
+        return std::make_shared<const SymbolInfo>(fields);
+    }();
+    return symbol;
+}
+
 MDBookPricing pricing() {
     MDBookPricing given;
-    SymbolInfo::Fields fields;
-    fields.symbolID = kSymbol;
-    fields.defaultTickGroup = VariableTickGroup(0, 0.25, 12.5);
-    given.symbol = std::make_shared<SymbolInfo>(fields);
+    given.symbol = benchSymbol();
     return given;
 }
 
@@ -168,10 +206,159 @@ void BM_OneMerge(benchmark::State& state) {
 }
 BENCHMARK(BM_OneMerge)->Unit(benchmark::kNanosecond);
 
+// ---- The row build
+
+constexpr int kVisibleRows = 62;
+constexpr double kRowHeight = 16;
+constexpr double kHeaderHeight = 16;
+constexpr double kViewWidth = 1600;
+constexpr std::int64_t kStartMs = 1'700'000'000'000;
+
+// A refreshed book of 1,000 levels a side with sources, quote ids, order
+// counts and times, as the view receives it.
+MDBookResult refreshedBook() {
+    MarketDepthBook book;
+    const char* sources[] = {"ARCA", "BATS", "EDGX"};
+    for (int i = 0; i < kLevels; ++i) {
+        for (const bool bid : {true, false}) {
+            auto quote = std::const_pointer_cast<QuoteLevel2>(record(bid, i, 1 + i % 9, kStartMs + i * 37));
+            quote->source = sources[i % 3];
+            quote->numberOfOrders = 1 + i % 12;
+            book.mergeLevel2Quote(quote, kSymbol);
+        }
+    }
+    return book.computeBook(pricing());
+}
+
+struct RowBuildBench {
+    RowBuildBench() {
+        view.symbol = benchSymbol();
+        view.account = std::make_shared<Account>();
+        view.allowTimeColumn = view.allowPriceColumn = view.allowSizeColumn = view._allowSourceColumn = true;
+        view.allowMpidColumn = view.allowTotalSizeColumn = view.allowVwapColumn = true;
+        view.allowCounterCcyValueColumn = view.allowCounterCcyTotalValueColumn = true;
+        view.allowNumberOfOrdersColumn = true;
+        view.createColumns();
+        const double height = kHeaderHeight + kVisibleRows * kRowHeight;
+        view.resize(static_cast<int>(kViewWidth), static_cast<int>(height));
+        view.calculateLayout();
+        view.headerHeight = kHeaderHeight;
+        view.rowHeight = kRowHeight;
+        // The last row ends at the layer's bottom.
+        view.layerFrame = QRectF(0, 0, kViewWidth, height - kRowHeight);
+        view.marketDepthTableRenderer->rectangle =
+            QRectF(0, kHeaderHeight, kViewWidth, height - kHeaderHeight);
+        const MDBookResult book = refreshedBook();
+        view.series->valuesArrayBid = book.bids;
+        view.series->valuesArrayAsk = book.asks;
+        view.series->currentLocale = "en_US";
+    }
+    QApplication& application = bench::widgetBenchApplication(); // before any widget
+    MarketDepthView view{std::vector<MarketDepthInfoData>{}};
+};
+
+void BM_DepthRowBuild(benchmark::State& state) {
+    RowBuildBench bench;
+    MarketDepthSeries& series = *bench.view.series;
+    for (auto _ : state) {
+        series.buildRows();
+        benchmark::DoNotOptimize(series.mdRowsBid.data());
+    }
+    state.counters["rows"] = static_cast<double>(series.mdRowsBid.size() + series.mdRowsAsk.size());
+}
+BENCHMARK(BM_DepthRowBuild)->Unit(benchmark::kMicrosecond);
+
+// The anchor's level and row: plain values, ten texts, ten rectangles.
+struct PlainDepthLevel {
+    double price;
+    double size;
+    double totalSize;
+    double vwap;
+    double counterValue;
+    double counterTotal;
+    std::int64_t date;
+    std::string source;
+    std::string quoteID;
+    int orders;
+};
+
+struct PlainDepthRow {
+    std::array<QString, 10> texts;
+    std::array<QRectF, 10> rects;
+};
+
+// A number with fixed decimals and its thousands grouped with commas.
+QString groupedFixed(double value, int decimals) {
+    char digits[64];
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals).ptr;
+    const char* point = std::find(static_cast<const char*>(digits), static_cast<const char*>(end), '.');
+    const char* first = digits + (digits[0] == '-' ? 1 : 0);
+    char grouped[96];
+    char* out = grouped;
+    if (first != digits) {
+        *out++ = '-';
+    }
+    for (const char* at = first; at < point; ++at) {
+        if (at != first && (point - at) % 3 == 0) {
+            *out++ = ',';
+        }
+        *out++ = *at;
+    }
+    out = std::copy(point, static_cast<const char*>(end), out);
+    return QString::fromLatin1(grouped, static_cast<qsizetype>(out - grouped));
+}
+
+void BM_HandWrittenDepthRows(benchmark::State& state) {
+    RowBuildBench bench;
+    std::vector<PlainDepthLevel> bids;
+    std::vector<PlainDepthLevel> asks;
+    for (const auto& [from, into] : {std::pair{&bench.view.series->valuesArrayBid, &bids},
+                                     std::pair{&bench.view.series->valuesArrayAsk, &asks}}) {
+        for (const auto& level : *from) {
+            into->push_back({level->price, level->size, level->totalSize, level->vwap, level->counterCcyValue,
+                             level->counterCcyTotal, level->date, level->quote->source, level->quote->quoteID,
+                             level->quote->numberOfOrders});
+        }
+    }
+    const double width = kViewWidth / 2 / 10;
+    std::vector<PlainDepthRow> rows;
+    for (auto _ : state) {
+        rows.clear();
+        for (const auto* side : {&bids, &asks}) {
+            const double left = side == &bids ? 0 : kViewWidth / 2;
+            for (int i = 0; i < kVisibleRows; ++i) {
+                const PlainDepthLevel& level = (*side)[static_cast<std::size_t>(i)];
+                PlainDepthRow row;
+                row.texts[0] = QString::fromStdString(
+                    FormatType::mediumTimeString(Date(std::chrono::milliseconds(level.date))));
+                row.texts[1] = groupedFixed(level.price, 2);
+                row.texts[2] = groupedFixed(level.size, 0);
+                row.texts[3] = QString::fromStdString(level.source);
+                row.texts[4] = QString::fromStdString(level.quoteID);
+                row.texts[5] = groupedFixed(level.totalSize, 0);
+                row.texts[6] = groupedFixed(level.vwap, 2);
+                row.texts[7] = groupedFixed(level.counterValue, 2);
+                row.texts[8] = groupedFixed(level.counterTotal, 2);
+                row.texts[9] = QString::number(level.orders);
+                const double y = kHeaderHeight + i * kRowHeight;
+                for (std::size_t cell = 0; cell < row.rects.size(); ++cell) {
+                    row.rects[cell] = QRectF(left + static_cast<double>(cell) * width, y, width, kRowHeight);
+                }
+                rows.push_back(std::move(row));
+            }
+        }
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.counters["rows"] = static_cast<double>(rows.size());
+}
+BENCHMARK(BM_HandWrittenDepthRows)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kRatios = {
     {"BM_BookMergesAndRefresh", "BM_PlainSortAndTotals"},
+    {"BM_DepthRowBuild", "BM_HandWrittenDepthRows"},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)

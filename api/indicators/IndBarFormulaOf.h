@@ -26,6 +26,9 @@ public:
     }
     // The volume of an existing bar.
     double volume(std::int64_t index) const { return volumes_[static_cast<std::size_t>(index)]; }
+    // The prices of one input, one a bar: for a window known to lie inside
+    // the bars, read without the bounds check of operator().
+    const double* data(std::size_t input) const { return values_[input].data(); }
     double operator()(std::size_t input, std::int64_t index) const {
         const auto& values = values_[input];
         return index >= 0 && index < static_cast<std::int64_t>(values.size())

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 namespace quantelo {
 
@@ -42,6 +43,20 @@ public:
     // ending at i (bar i alone for n below 1).
     template <typename Prices>
     static double midpoint(const Prices& price, std::int64_t n, std::int64_t i) {
+        if constexpr (std::is_same_v<Prices, IndBuiltPriceSet>) {
+            // A build's window lies inside the bars: the prices read in place.
+            if (n >= 1 && i - n + 1 >= 0) {
+                const double* high = price.data(0) + (i - n + 1);
+                const double* low = price.data(1) + (i - n + 1);
+                double hh = high[n - 1];
+                double ll = low[n - 1];
+                for (std::int64_t j = 0; j < n; ++j) {
+                    hh = std::max(hh, high[j]);
+                    ll = std::min(ll, low[j]);
+                }
+                return (ll + hh) * 0.5;
+            }
+        }
         double hh = price(0, i);
         double ll = price(1, i);
         for (std::int64_t j = 0; j < n; ++j) {

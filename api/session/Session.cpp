@@ -28,7 +28,9 @@
 #include "session/internal/ClusterSessionServer.h"
 #include "session/requests/ServerRequests.h"
 #include "session/settings/PlugSettings.h"
+#include "stores/AccountBox.h"
 #include "stores/AlortBox.h"
+#include "stores/CommissionBox.h"
 #include "stores/ProductBox.h"
 
 #include <iostream>
@@ -187,6 +189,10 @@ std::shared_ptr<AlgorithmBox> Session::algorithmBox() const {
     return std::dynamic_pointer_cast<AlgorithmBox>(stores().algorithmBox);
 }
 
+std::shared_ptr<AccountBox> Session::accountBox() const {
+    return std::dynamic_pointer_cast<AccountBox>(stores().accountBox);
+}
+
 std::shared_ptr<ReportBox> Session::reportBox() const {
     return std::dynamic_pointer_cast<ReportBox>(stores().reportBox);
 }
@@ -314,6 +320,11 @@ SessionStores Session::stores() const {
 std::shared_ptr<ISymbolBox> Session::symbolBox() const {
     MutexLock lock(stateMutex_);
     return stores_.symbolBox;
+}
+
+std::shared_ptr<const CommissionBox> Session::commissionBox() const {
+    MutexLock lock(stateMutex_);
+    return std::dynamic_pointer_cast<const CommissionBox>(stores_.commissionBox);
 }
 
 std::shared_ptr<TransferBuffer> Session::makeTransferBuffer(const SessionStores& stores,

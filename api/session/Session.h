@@ -29,6 +29,7 @@
 
 namespace quantelo {
 
+class AccountBox;
 class AlgorithmBox;
 class ReportBox;
 class FileBox;
@@ -36,6 +37,7 @@ class NewsBox;
 class TradingIdeasBox;
 class FundamentalBox;
 class BrandingRulesResponse;
+class CommissionBox;
 class CommissionConversion;
 class DataCache;
 class KXMessageWrapper;
@@ -138,6 +140,8 @@ public:
     // reset makes a new one (the subscribers subscribe again); nullptr when
     // the current set has none.
     std::shared_ptr<AlgorithmBox> algorithmBox() const;
+    // The account store of the current stores; nullptr when the set has none.
+    std::shared_ptr<AccountBox> accountBox() const;
     // The report requests of the current stores: a data reset makes a new
     // one and drops the pending requests; nullptr when the set has none.
     std::shared_ptr<ReportBox> reportBox() const;
@@ -166,6 +170,8 @@ public:
     std::shared_ptr<const CommissionConversion> commissionConversion() const;
     // The symbol store of the current stores.
     std::shared_ptr<ISymbolBox> symbolBox() const;
+    // The fee-plan store of the current stores; nullptr when they have none.
+    std::shared_ptr<const CommissionBox> commissionBox() const;
     // What the stores read of this session; every store set is made with it.
     // It refers to the session: stores made with it must not outlive it.
     const std::shared_ptr<const StoreContext>& storeContext() const { return storeContext_; }

@@ -61,6 +61,7 @@ InstrumentSelectorServices lookupServices(const SessionLookups& lookups) {
     services.showSymbolInfo = lookups.selector.showSymbolInfo;
     services.searchSettings = lookups.selector.searchSettings;
     services.currentSymbol = lookups.selector.currentSymbol;
+    services.visibleInstrumentGroups = lookups.selector.visibleInstrumentGroups;
     return services;
 }
 
@@ -111,8 +112,12 @@ std::optional<std::int32_t> instrumentIDText(const std::string& text) {
 class LookupAnswer final : public QObject, public InstrumentLookupViewControllerDelegate {
 public:
     explicit LookupAnswer(SelectInstrumentView& selector) : QObject(&selector), selector_(&selector) {}
-    void didSelectSymbols(InstrumentLookupViewController&, const std::unordered_set<SymbolID>&,
-                          bool) override {}
+    void didSelectSymbols(InstrumentLookupViewController& lookup, const std::unordered_set<SymbolID>& symbols,
+                          bool allSelected) override {
+        if (selector_) {
+            selector_->lookupDidCheckSymbols(lookup, symbols, allSelected);
+        }
+    }
     void didSelectSymbol(InstrumentLookupViewController&, const SymbolID& symbol) override {
         if (selector_) {
             selector_->selectSymbol(symbol);
@@ -739,32 +744,47 @@ void SelectInstrumentView::rightButtonPressed() {
         services_.openLookup(*this);
         return;
     }
+    InstrumentLookupViewController lookup(lookupWindowServices(),
+                                          isSingleLookupType ? InstrumentLookupType::singleSelect
+                                                             : InstrumentLookupType::multiSelect,
+                                          {selectedSymbol_});
+    // A host that takes the lookup's answer itself (the watchlist) gets it directly.
+    LookupAnswer answer(*this);
+    QObject* hostObject = dynamic_cast<QObject*>(delegate_.get());
+    runLookup(lookup, dynamic_cast<InstrumentLookupViewControllerDelegate*>(delegate_.get()) != nullptr
+                          ? hostObject
+                          : &answer);
+}
+
+InstrumentLookupServices SelectInstrumentView::lookupWindowServices() const {
     InstrumentLookupServices lookupServices;
     lookupServices.dataCache = cache();
     lookupServices.requestInstrument = services_.requestInstrument;
     lookupServices.quoteDelay = services_.quoteDelay;
+    lookupServices.requestInstrumentList = services_.requestInstrumentList;
+    lookupServices.loadOptionSeries = services_.loadOptionSeries;
+    lookupServices.searchSettings = services_.searchSettings;
+    lookupServices.visibleInstrumentGroups = services_.visibleInstrumentGroups;
+    lookupServices.notifications = services_.notifications;
     if (services_.showSymbolInfo) {
         lookupServices.showSymbolInfo = [open = services_.showSymbolInfo, account = symbolInfoAccount()](
                                             const std::shared_ptr<const SymbolInfo>& symbol,
                                             QWidget* window) { open(symbol, account, window); };
     }
-    InstrumentLookupViewController lookup(std::move(lookupServices),
-                                          isSingleLookupType ? InstrumentLookupType::singleSelect
-                                                             : InstrumentLookupType::multiSelect,
-                                          {selectedSymbol_});
-    // A host that takes the lookup's answer itself (the watchlist) gets it directly.
-    auto* answer = new LookupAnswer(*this);
-    QObject* hostObject = dynamic_cast<QObject*>(delegate_.get());
-    lookup.setDelegate(dynamic_cast<InstrumentLookupViewControllerDelegate*>(delegate_.get()) != nullptr
-                           ? hostObject
-                           : answer);
+    return lookupServices;
+}
+
+void SelectInstrumentView::runLookup(InstrumentLookupViewController& lookup, QObject* answer) {
+    lookup.setDelegate(answer);
     LeftRighthButtonTextEdit::instrumentLookupIsKeyWindow() = [view = QPointer<QWidget>(&lookup)] {
         return view && view->window() != nullptr && view->window()->isActiveWindow();
     };
     lookup.runModal();
     LeftRighthButtonTextEdit::instrumentLookupIsKeyWindow() = nullptr;
-    delete answer;
 }
+
+void SelectInstrumentView::lookupDidCheckSymbols(InstrumentLookupViewController&,
+                                                 const std::unordered_set<SymbolID>&, bool) {}
 
 void SelectInstrumentView::updateTypePlate() {
     if (!selectedSymbol_) {

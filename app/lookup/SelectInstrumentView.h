@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -32,6 +33,8 @@ namespace quantelo {
 struct Account;
 class DataCache;
 class Instrument;
+class InstrumentLookupViewController;
+struct InstrumentLookupServices;
 class SerieObject;
 class SymbolInfo;
 class SelectInstrumentView;
@@ -82,6 +85,8 @@ struct InstrumentSelectorServices {
     std::function<InstrumentSearchSettings()> searchSettings;
     // The settings' current symbol: a cleared selector takes it at the end of a transfer.
     std::function<std::optional<SymbolID>()> currentSymbol;
+    // The instrument groups the user's accounts may see (-1: every group); none: every group.
+    std::function<std::set<std::int64_t>()> visibleInstrumentGroups;
 };
 
 // The instrument field of the panels and forms: the chosen instrument's full
@@ -113,12 +118,16 @@ public:
     // reports 0.3 s after the last such call, immediate at once.
     void setup(const std::optional<SymbolID>& symbolID, bool silent, bool deferred = false);
     // A choice made through the control: shown and reported at once.
-    void selectSymbol(const std::optional<SymbolID>& symbolID);
+    virtual void selectSymbol(const std::optional<SymbolID>& symbolID);
     void stepSymbol(int step);
     void reloadAvailableSymbols();
     void notifyPendingChange();
     void updateDelayedQuotesIndicator();
-    void updateTypePlate();
+    virtual void updateTypePlate();
+    // The lookup's answer of checked symbols; nothing here (the high/low
+    // selector keeps it).
+    virtual void lookupDidCheckSymbols(InstrumentLookupViewController& lookup,
+                                       const std::unordered_set<SymbolID>& symbols, bool allSelected);
     // Shows the selector with a caption above it in a popover beside the
     // rectangle (x, y, anchor's size) of the anchor, at the edge; its text
     // field takes the focus. The selector moves into the popover (a child of
@@ -177,12 +186,18 @@ public:
     void instrumentTypeSignClicked() override;
 
 protected:
+    // What the lookup window reaches of the session, over this selector's services.
+    InstrumentLookupServices lookupWindowServices() const;
+    // Runs the lookup modally, answering through `answer` (the host when it
+    // takes lookup answers itself); the key-window hook is set meanwhile.
+    void runLookup(InstrumentLookupViewController& lookup, QObject* answer);
+    std::shared_ptr<DataCache> cache() const;
+
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    std::shared_ptr<DataCache> cache() const;
     bool isUnfixedList() const;
     void scheduleDelayedNotification();
     void processEndOfScroll();

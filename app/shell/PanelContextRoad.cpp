@@ -25,6 +25,7 @@
 #include "session/stores/SessionStores.h"
 #include "settings/Settings.h"
 #include "settings/connection/InitialSymbolsManager.h"
+#include "stores/AccountBox.h"
 #include "stores/AlortBox.h"
 #include "stores/MarketOperationExecutor.h"
 #include "stores/OrderBox.h"
@@ -34,6 +35,7 @@
 #include "trading/Trade.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "workspace/main/SymbolInfoPopup.h"
+#include "workspace/panel/AlgorithmBoxPanelScannerStore.h"
 #include "workspace/panel/LinkManager.h"
 #include "workspace/panel/PanelOrderCommands.h"
 #include "workspace/panel/PanelQuoteStore.h"
@@ -115,6 +117,10 @@ SessionLookups::Selector makeSelectorSupport(Session& session, std::shared_ptr<S
             return cache ? settings->currentSymbol(*cache) : std::nullopt;
         };
     }
+    selector.visibleInstrumentGroups = [&session] {
+        const auto accounts = session.accountBox();
+        return accounts ? accounts->visibleInstrumentGroups() : std::set<std::int64_t>{};
+    };
     return selector;
 }
 
@@ -303,6 +309,8 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     context.lookups.notifications = context.notifications;
     context.tradeQueue = session.queues().tradeQueue().shared_from_this();
     context.quotes = makeSessionQuoteStore(session);
+    context.scanners =
+        std::make_shared<AlgorithmBoxPanelScannerStore>([&session] { return session.algorithmBox(); });
     context.orders = PanelOrderCommands::overExecutor(std::move(parts.executor), context.lookups);
     context.connection.status = [&session] { return session.sessionStatus(); };
     context.connection.hasServer = [&session] { return session.hasServer(); };
@@ -339,6 +347,7 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     };
     context.trading.settingsRules = [&session] { return session.settingsRules(); };
     context.trading.commissions = session.commissionConversion();
+    context.commissions = [&session] { return session.commissionBox(); };
     context.trading.addErrorEvent = [&session](const std::string& text) {
         if (const auto log = session.eventLogBox()) {
             log->addErrorEvent(text);

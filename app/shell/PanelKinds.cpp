@@ -6,6 +6,7 @@
 #include "chart/DrawingTypeMenuItem.h"
 #include "chart/panel/ChartPanelViewController.h"
 #include "info/branding/BrandingToolController.h"
+#include "info/scanners/GainersLosersListViewController.h"
 #include "info/symbolinfo/SymbolInfoPopup.h"
 #include "info/symbolinfo/SymbolInfoViewController.h"
 #include "login/ChangePasswordViewController.h"
@@ -89,6 +90,7 @@ void registerPanelKinds(PanelRegistry& registry, std::function<void()> logoutByU
     AccountDetailsTableViewController::registerIn(registry);
     registerBrandingToolController(registry);
     SymbolInfoViewController::registerIn(registry);
+    GainersLosersListViewController::registerIn(registry);
 }
 
 void installSymbolInfoPopup(const PanelRegistry* registry) {

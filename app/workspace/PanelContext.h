@@ -33,6 +33,7 @@ namespace quantelo {
 
 class ChartTradingDelegate;
 class HotKeyManager;
+class CommissionBox;
 class CommissionConversion;
 class IHtmlView;
 class IEventLogFile;
@@ -43,6 +44,7 @@ class NotificationEntry;
 class NotificationsFeed;
 class PanelOrderCommands;
 class PanelQuoteStore;
+class PanelScannerStore;
 class Position;
 class PropertyManager;
 class QuoteBox;
@@ -69,6 +71,8 @@ struct PanelContext {
     // hot keys and menus. Called on the main thread.
     std::shared_ptr<PanelQuoteStore> quotes;
     std::shared_ptr<PanelOrderCommands> orders;
+    // The market scanners (the scanner panels); none: nothing offered.
+    std::shared_ptr<PanelScannerStore> scanners;
 
     // ---- The connection: its state; its changes are posted on the
     // notification centre below (SessionNotification names).
@@ -194,6 +198,11 @@ struct PanelContext {
     std::function<TradeColumn(const PanelContext& context, std::shared_ptr<MarketOperationsBuilder> builder,
                               KXPanelId outPanelID, KXPanelId innerPanelID)>
         tradeColumn;
+
+    // ---- The session's fee plans: the commissions, custody fees and
+    // liquidity rebates the symbol information shows. None (or answering
+    // none): no such rows.
+    std::function<std::shared_ptr<const CommissionBox>()> commissions;
 
     // ---- The session's price alerts: the alert store's create, replace and
     // command requests (they report nothing back: the store's "ALORT_ADD",

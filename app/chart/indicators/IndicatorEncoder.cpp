@@ -1,6 +1,9 @@
 #include "chart/indicators/IndicatorEncoder.h"
 
 #include "chart/core/ClassRecordJson.h"
+#include "chart/indicators/ADXIndicator.h"
+#include "chart/indicators/ATRIndicator.h"
+#include "chart/indicators/AroonIndicator.h"
 #include "chart/indicators/BBFIndicator.h"
 #include "chart/indicators/BBIndicator.h"
 #include "chart/indicators/CCIIndicator.h"
@@ -9,14 +12,20 @@
 #include "chart/indicators/EMAIndicator.h"
 #include "chart/indicators/ICHIndicator.h"
 #include "chart/indicators/LWMAIndicator.h"
+#include "chart/indicators/MACDIndicator.h"
+#include "chart/indicators/MFIIndicator.h"
 #include "chart/indicators/MMAIndicator.h"
 #include "chart/indicators/MomentumIndicator.h"
+#include "chart/indicators/OBVIndicator.h"
+#include "chart/indicators/PVIIndicator.h"
 #include "chart/indicators/ROCIndicator.h"
 #include "chart/indicators/RSIIndicator.h"
 #include "chart/indicators/RegressionIndicator.h"
 #include "chart/indicators/SARIndicator.h"
+#include "chart/indicators/SDIndicator.h"
 #include "chart/indicators/SMAIndicator.h"
 #include "chart/indicators/SMMAIndicator.h"
+#include "chart/indicators/SlowStochasticIndicator.h"
 #include "chart/indicators/VWAPIndicator.h"
 #include "chart/indicators/ZZIndicator.h"
 
@@ -64,6 +73,15 @@ std::map<std::string, IndicatorEncoder::Factory>& IndicatorEncoder::registry() {
         {"CMOIndicator", reader<CMOIndicator>()},
         {"ROCIndicator", reader<ROCIndicator>()},
         {"MomentumIndicator", reader<MomentumIndicator>()},
+        {"MACDIndicator", reader<MACDIndicator>()},
+        {"SlowStochasticIndicator", reader<SlowStochasticIndicator>()},
+        {"AroonIndicator", reader<AroonIndicator>()},
+        {"ADXIndicator", reader<ADXIndicator>()},
+        {"ATRIndicator", reader<ATRIndicator>()},
+        {"SDIndicator", reader<SDIndicator>()},
+        {"MFIIndicator", reader<MFIIndicator>()},
+        {"OBVIndicator", reader<OBVIndicator>()},
+        {"PVIIndicator", reader<PVIIndicator>()},
     };
     return classes;
 }

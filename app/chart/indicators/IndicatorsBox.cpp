@@ -1,5 +1,8 @@
 #include "chart/indicators/IndicatorsBox.h"
 
+#include "chart/indicators/ADXIndicator.h"
+#include "chart/indicators/ATRIndicator.h"
+#include "chart/indicators/AroonIndicator.h"
 #include "chart/indicators/BBFIndicator.h"
 #include "chart/indicators/BBIndicator.h"
 #include "chart/indicators/CCIIndicator.h"
@@ -8,13 +11,19 @@
 #include "chart/indicators/EMAIndicator.h"
 #include "chart/indicators/ICHIndicator.h"
 #include "chart/indicators/LWMAIndicator.h"
+#include "chart/indicators/MACDIndicator.h"
+#include "chart/indicators/MFIIndicator.h"
 #include "chart/indicators/MMAIndicator.h"
 #include "chart/indicators/MomentumIndicator.h"
+#include "chart/indicators/OBVIndicator.h"
+#include "chart/indicators/PVIIndicator.h"
 #include "chart/indicators/ROCIndicator.h"
 #include "chart/indicators/RSIIndicator.h"
 #include "chart/indicators/SARIndicator.h"
+#include "chart/indicators/SDIndicator.h"
 #include "chart/indicators/SMAIndicator.h"
 #include "chart/indicators/SMMAIndicator.h"
+#include "chart/indicators/SlowStochasticIndicator.h"
 #include "chart/indicators/VWAPIndicator.h"
 #include "chart/indicators/ZZIndicator.h"
 
@@ -34,8 +43,8 @@ Maker maker() {
     };
 }
 
-// The classes built so far, by name key; the other catalogue keys (and
-// "indicators.name.ZZ") yield nothing until their classes exist.
+// Every class the lookup can make, by name key ("indicators.name.ZZ"
+// included, though the catalogue does not offer it).
 const std::map<std::string, Maker>& classes() {
     static const std::map<std::string, Maker> table{
         {"indicators.name.SMA", maker<SMAIndicator>()},
@@ -55,6 +64,15 @@ const std::map<std::string, Maker>& classes() {
         {"indicators.name.CMO", maker<CMOIndicator>()},
         {"indicators.name.ROC", maker<ROCIndicator>()},
         {"indicators.name.Momentum", maker<MomentumIndicator>()},
+        {"indicators.name.MACD", maker<MACDIndicator>()},
+        {"indicators.name.SlowStochastic", maker<SlowStochasticIndicator>()},
+        {"indicators.name.Aroon", maker<AroonIndicator>()},
+        {"indicators.name.ADX", maker<ADXIndicator>()},
+        {"indicators.name.ATR", maker<ATRIndicator>()},
+        {"indicators.name.SD", maker<SDIndicator>()},
+        {"indicators.name.MFI", maker<MFIIndicator>()},
+        {"indicators.name.OBV", maker<OBVIndicator>()},
+        {"indicators.name.PVI", maker<PVIIndicator>()},
     };
     return table;
 }

@@ -37,6 +37,7 @@
 #include "controls/inputs/SettablePopupButton.h"
 #include "controls/views/ColoredStackView.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "foundation/numbers/NumberFormatting.h"
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/AppFolders.h"

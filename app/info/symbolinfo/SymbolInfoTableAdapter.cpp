@@ -5,6 +5,7 @@
 #include "cache/DataCache.h"
 #include "controls/views/Font.h"
 #include "foundation/dates/FormatType.h"
+#include "foundation/locale/CurrencySymbolFormat.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/NumberFormatting.h"
 #include "instruments/Instrument.h"
@@ -20,19 +21,28 @@
 #include "platform/QueueAffinity.h"
 #include "protocol/LocalizationUtils.h"
 #include "protocol/OptionEnums.h"
+#include "protocol/PositionEnums.h"
+#include "stores/CommissionBox.h"
 #include "tables/engine/model/CellItem.h"
 #include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/model/DualRowItem.h"
 #include "theme/branding/KXBrandingSettings.h"
+#include "trading/CommissionModule.h"
+#include "trading/CommissionPlan.h"
+#include "trading/MarginLeverage.h"
 #include "trading/OperationAssets.h"
 #include "trading/RiskPlanEntry.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <limits>
 
@@ -46,8 +56,9 @@ using TextSource = std::function<Text()>;
 // How many coupon steps a payment date search takes at most.
 constexpr int kMaxCouponSteps = 1200;
 
-bool isOneOf(KXInstrumentType type, std::initializer_list<KXInstrumentType> types) {
-    return std::find(types.begin(), types.end(), type) != types.end();
+template <typename Enum>
+bool isOneOf(Enum value, std::initializer_list<Enum> values) {
+    return std::find(values.begin(), values.end(), value) != values.end();
 }
 
 bool isContractType(KXInstrumentType type) {
@@ -81,16 +92,129 @@ std::string shortDate(Date date) {
 // 2 to 4 fraction digits and " %": 5.25 %, 3.10 %, 5.1235 %.
 std::string rateText(double rate) { return NumberFormatting::formatAmount(rate + 1e-12, 2, 4, "%", true); }
 
-// The shortest text that reads back as the number, with a point, no grouping
-// and at least one fraction digit unless in exponent form: 150.0, 0.25, 1e-05.
+// The shortest text that reads back as the number, with a point and no
+// grouping: fixed with at least one fraction digit from 0.0001 up to 1e16
+// (150.0, 0.25, 2.5), else in exponent form (1e-05, 1.5e+16).
 std::string shortestText(double value) {
+    if (!std::isfinite(value)) {
+        return std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");
+    }
     char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string text(buffer, written.ptr);
-    if (text.find_first_of(".eEn") == std::string::npos) {
-        text += ".0";
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    const std::string scientific(buffer, written.ptr);
+    const std::size_t mark = scientific.find('e');
+    const int exponent = std::stoi(scientific.substr(mark + 1));
+    std::string mantissa = scientific.substr(0, mark);
+    const bool negative = mantissa.front() == '-';
+    if (negative) {
+        mantissa.erase(0, 1);
+    }
+    const std::string sign = negative ? "-" : "";
+    if (exponent < -4 || exponent >= 16) {
+        char power[16];
+        std::snprintf(power, sizeof power, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+        return sign + mantissa + power;
+    }
+    std::string digits;
+    for (const char c : mantissa) {
+        if (c != '.') {
+            digits += c;
+        }
+    }
+    if (exponent < 0) {
+        return sign + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    }
+    const auto whole = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() <= whole) {
+        return sign + digits + std::string(whole - digits.size(), '0') + ".0";
+    }
+    return sign + digits.substr(0, whole) + "." + digits.substr(whole);
+}
+
+// A one-argument format of the string table: its "%@" takes the text.
+std::string formatted(std::string_view key, const std::string& argument) {
+    std::string text = localized(key);
+    if (const std::size_t at = text.find("%@"); at != std::string::npos) {
+        text.replace(at, 2, argument);
     }
     return text;
+}
+
+// Absent, or nothing but blanks and line ends.
+bool isBlank(const std::optional<std::string>& text) {
+    return !text || text->find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// The label of the delivery product: carry forward for futures and options.
+std::string deliveryProductLabel(KXInstrumentType type) {
+    using T = KXInstrumentType;
+    return localized(isOneOf(type, {T::futures, T::cfdFutures, T::options})
+                         ? "symbolInfo.ProductType.carryForward"
+                         : "symbolInfo.ProductType.delivery");
+}
+
+bool isTieredMargin(InstrumentMarginType type) {
+    return type == InstrumentMarginType::tieredPriceBasedCustomCoef ||
+           type == InstrumentMarginType::tieredPriceBasedCustomCoefWithRangeInQty;
+}
+
+// The initial, warning and maintenance sizes of one side and time of day.
+using MarginTriple = std::array<double MarginCoefficient::*, 3>;
+constexpr MarginTriple kPlainMargin{&MarginCoefficient::initMarginCallSize,
+                                    &MarginCoefficient::warnMarginCallSize,
+                                    &MarginCoefficient::holdMarginCallSize};
+constexpr MarginTriple kShortMargin{&MarginCoefficient::initMarginCallSizeShort,
+                                    &MarginCoefficient::warnMarginCallSizeShort,
+                                    &MarginCoefficient::holdMarginCallSizeShort};
+constexpr MarginTriple kOvernightMargin{&MarginCoefficient::initMarginCallSizeOvernight,
+                                        &MarginCoefficient::warnMarginCallSizeOvernight,
+                                        &MarginCoefficient::holdMarginCallSizeOvernight};
+constexpr MarginTriple kOvernightShortMargin{&MarginCoefficient::initMarginCallSizeOvernightShort,
+                                             &MarginCoefficient::warnMarginCallSizeOvernightShort,
+                                             &MarginCoefficient::holdMarginCallSizeOvernightShort};
+
+// A commission kind's key and the fixed row its rows copy.
+struct CommissionKind {
+    KXCommissionType kind;
+    std::string_view key;
+    SymbolInfoRow row;
+};
+
+const CommissionKind* commissionKind(KXCommissionType kind) {
+    using K = KXCommissionType;
+    using R = SymbolInfoRow;
+    static constexpr CommissionKind kinds[] = {
+        {K::perLot, "symbolInfo.PerLot", R::feeInfoPerLot},
+        {K::perFill, "symbolInfo.PerFill", R::feeInfoPerFill},
+        {K::pertransaction, "symbolInfo.PerTransaction", R::feeInfoPerTransaction},
+        {K::perphonetransaction, "symbolInfo.PerPhoneTransaction", R::feeInfoPerPhoneTransaction},
+        {K::vat, "symbolInfo.VAT", R::feeInfoVAT},
+        {K::percent, "symbolInfo.PerVolume", R::feeInfoPerVolume},
+        {K::orderVolumePercent, "symbolInfo.PerOrderVolume", R::feeInfoPerVolumePercent},
+        {K::percentWithMinPD, "symbolInfo.VolumeWithMinPD", R::feeInfoVolumeWIthMinPD},
+        {K::orderPerLot, "symbolInfo.OrderPerLot", R::feeInfoOrderPerLot},
+        {K::optionExercise, "symbolInfo.OptionExercise", R::feeInfoOptionExerciset},
+    };
+    for (const CommissionKind& entry : kinds) {
+        if (entry.kind == kind) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+// The word an operation adds to a commission row's key.
+std::string_view operationWord(OperationType operation) {
+    switch (operation) {
+    case OperationType::buy: return "BUY";
+    case OperationType::short_: return "SHORT";
+    case OperationType::sell: return "SELL";
+    case OperationType::open: return "OPEN";
+    case OperationType::close: return "CLOSE";
+    case OperationType::null:
+    case OperationType::all: return {};
+    }
+    return {};
 }
 
 // The settlement cycle of a value date basis: -2 immediate, -1 T+0, else T+n.
@@ -159,6 +283,10 @@ std::string lotText(double value) {
 constexpr std::int64_t kLargestShownLot = std::numeric_limits<std::int64_t>::max() - 1;
 
 bool shownMaxLot(std::int64_t lot) { return lot >= 1 && lot <= kLargestShownLot; }
+
+// A position limit from 0 up; an entry that sets none holds the 64-bit
+// maximum, which is no limit to show either.
+bool shownPositionLimit(std::int64_t quantity) { return quantity >= 0 && quantity < RiskPlanEntry::kNoLimit; }
 
 QString capitalisedFirst(const std::string& name) {
     QString text = QString::fromStdString(name);
@@ -692,7 +820,7 @@ SymbolInfoTableAdapter::buildTradingInformationGroup(const std::shared_ptr<const
         if (const std::int64_t lot = entry->maxLotForSymbol(*symbol); shownMaxLot(lot)) {
             add(R::tradingInfoMaximumLot, fixedText(lotText(static_cast<double>(lot))));
         }
-        if (entry->maxPositionQtyPerSymbol >= 0) {
+        if (shownPositionLimit(entry->maxPositionQtyPerSymbol)) {
             add(R::tradingInfoMaxPositionQty,
                 [entry]() -> Text { return std::to_string(entry->maxPositionQtyPerSymbol); });
         }
@@ -717,7 +845,7 @@ SymbolInfoTableAdapter::buildTradingInformationGroup(const std::shared_ptr<const
             }
         }
         for (const Product& product : products) {
-            if (product.entry->maxPositionQtyPerSymbol >= 0) {
+            if (shownPositionLimit(product.entry->maxPositionQtyPerSymbol)) {
                 addProductRow(*product.positionLabel, R::tradingInfoMaxPositionQty,
                               [entry = product.entry]() -> Text {
                                   return std::to_string(entry->maxPositionQtyPerSymbol);
@@ -947,28 +1075,572 @@ void SymbolInfoTableAdapter::addTickRows(const std::shared_ptr<const SymbolInfo>
     }
 }
 
-// ---- Margins, fees and rebates: empty until their rows are built.
+// ---- Margin requirements
 
 TableGroup&
-SymbolInfoTableAdapter::buildMarginRequirementsGroup(const std::shared_ptr<const SymbolInfo>& /*symbol*/,
-                                                     const Account& /*account*/) {
-    marginReqTableGroup.name = QString::fromStdString(localized("symbolInfo.3.MarginReg"));
-    marginReqTableGroup.updateAttributedTitle();
-    return marginReqTableGroup;
+SymbolInfoTableAdapter::buildMarginRequirementsGroup(const std::shared_ptr<const SymbolInfo>& symbol,
+                                                     const Account& account) {
+    TableGroup& group = marginReqTableGroup;
+    group.name = QString::fromStdString(localized("symbolInfo.3.MarginReg"));
+    group.updateAttributedTitle();
+    sharedMarginRowAdded_ = false;
+    if (!symbol || !currentInstrument(*symbol)) {
+        return group;
+    }
+    const ChosenEntries entries = chooseRiskPlanEntries(*symbol, account);
+    if (entries.both) {
+        addMarginRows(entries.intraday, symbol, account, true);
+        addMarginRows(entries.delivery, symbol, account, true);
+    } else if (entries.single) {
+        addMarginRows(entries.single, symbol, account, false);
+    }
+    for (const auto& item : makeLeverageRows(*symbol, entries)) {
+        addRow(item, group);
+    }
+    return group;
 }
 
-TableGroup& SymbolInfoTableAdapter::buildFeesGroup(const std::shared_ptr<const SymbolInfo>& /*symbol*/,
-                                                   const Account& /*account*/) {
-    feesTableGroup.name = QString::fromStdString(localized("symbolInfo.4.Fees"));
-    feesTableGroup.updateAttributedTitle();
-    return feesTableGroup;
+void SymbolInfoTableAdapter::addMarginRows(const std::shared_ptr<const RiskPlanEntry>& entry,
+                                           const std::shared_ptr<const SymbolInfo>& symbol,
+                                           const Account& account, bool bothProducts) {
+    using M = InstrumentMarginType;
+    const std::shared_ptr<const Instrument> instrument =
+        entry && symbol ? currentInstrument(*symbol) : nullptr;
+    if (!instrument) {
+        return;
+    }
+    const M type = entry->marginType();
+    if (type == M::priceBasedMultipleCoef || instrument->deliveryMethodID == DeliveryMethod::physically) {
+        return;
+    }
+    TableGroup& group = marginReqTableGroup;
+    const auto& shared = rows_[static_cast<std::size_t>(SymbolInfoRow::marginInfoMarginReq)];
+    const auto addShared = [this, &shared, &group](TextSource source) {
+        if (sharedMarginRowAdded_) {
+            return;
+        }
+        setValue(*shared, std::move(source));
+        addRow(shared, group);
+        sharedMarginRowAdded_ = true;
+    };
+    if (type == M::none) {
+        addShared(fixedText(std::string("-")));
+        return;
+    }
+    const std::vector<MarginCoefficient>& coefficients = symbol->isOption() && entry->contractRiskPlanEntry
+                                                             ? entry->contractRiskPlanEntry->marginCoeficients
+                                                             : entry->marginCoeficients;
+    const bool routeTrades = symbol->route() && symbol->route()->allowsTrading();
+    if (coefficients.empty() || symbol->isIndex() || !routeTrades) {
+        return;
+    }
+    const bool tiered = isTieredMargin(type);
+    const std::size_t used = tiered ? coefficients.size() : 1;
+    const std::int64_t product = entry->productType;
+    const bool namedProduct =
+        product == rawValue(ProductType::intraday) || product == rawValue(ProductType::delivery);
+    const std::string productLabel = product == rawValue(ProductType::intraday)
+                                         ? localized("symbolInfo.ProductType.intraday")
+                                         : deliveryProductLabel(instrument->type);
+    const QPointer<QObject> alive(lifetime_.get());
+    const bool option = symbol->isOption();
+
+    for (std::size_t index = 0; index < used; ++index) {
+        const MarginCoefficient coefficient = coefficients[index];
+        const std::string tier = tiered && coefficients.size() > 1
+                                     ? formatted("symbolInfo.MarginTier", std::to_string(index + 1) + " ")
+                                     : std::string();
+        // A row of this build: keyed by its composed name, shown after the tier.
+        const auto addNew = [this, &group, &tier](const std::string& composed, const std::string& tooltipKey,
+                                                  TextSource source) {
+            auto line =
+                std::make_shared<DualRow>(composed, std::nullopt, std::nullopt, localized(tooltipKey));
+            line->name = tier + composed;
+            line->prefixName = tier;
+            auto item = DualRowItem::create(std::move(line), columnsDictionary);
+            setValue(*item, std::move(source));
+            addRow(item, group);
+        };
+        const auto labelled = [&productLabel](const char* key) {
+            return productLabel + " " + localized(key);
+        };
+        const auto figures = [this, alive, entry, symbol](std::array<double, 3> numbers) -> TextSource {
+            return [this, alive, entry, symbol, numbers]() -> Text {
+                if (!alive) {
+                    return std::nullopt;
+                }
+                return marginValueText(*entry, *symbol, numbers[0], numbers[1], numbers[2]);
+            };
+        };
+        const auto reading = [&figures, &coefficient](const MarginTriple& triple) {
+            return figures({coefficient.*triple[0], coefficient.*triple[1], coefficient.*triple[2]});
+        };
+
+        if (type == M::fullyPaid || type == M::stocksPrePaid || type == M::derivativesRiskModule) {
+            const std::string text = type == M::derivativesRiskModule ? localized("symbolInfo.PTRM") : "100%";
+            if (!bothProducts) {
+                addShared(fixedText(text));
+                return;
+            }
+            if (namedProduct) {
+                addNew(labelled("symbolInfo.Margin"), "symbolInfo.MarginBuy.descr", fixedText(text));
+                return;
+            }
+        }
+
+        const bool longShort = entry->useLongShortMargin();
+        const bool overnight = entry->useOvernightMargin();
+        if (!longShort && !overnight) {
+            std::array<double, 3> numbers{coefficient.initMarginCallSize, coefficient.warnMarginCallSize,
+                                          coefficient.holdMarginCallSize};
+            if (type == M::KXS_ACC) {
+                numbers = {account.tradingLevel, account.warningLevel, account.stopOutLevel};
+            } else if (type == M::longOptionsFullyPaid) {
+                numbers = {option ? 1.0 : 0.0, 0.0, 0.0};
+            }
+            if (bothProducts) {
+                if (namedProduct) {
+                    addNew(labelled("symbolInfo.Margin"), "symbolInfo.MarginBuy.descr", figures(numbers));
+                }
+            } else if (tiered) {
+                addNew(localized("symbolInfo.Margin"), "symbolInfo.MarginBuy.descr", figures(numbers));
+            } else {
+                addShared(figures(numbers));
+            }
+        } else if (!longShort) {
+            addNew(localized("symbolInfo.MarginDay"), "symbolInfo.MarginDay.descr", reading(kPlainMargin));
+            addNew(localized("symbolInfo.MarginOvernight"), "symbolInfo.MarginOvernight.descr",
+                   reading(kOvernightMargin));
+        } else if (!overnight) {
+            if (!bothProducts) {
+                addNew(localized("symbolInfo.MarginBuy"), "symbolInfo.MarginBuy.descr",
+                       reading(kPlainMargin));
+                addNew(localized("symbolInfo.MarginSell"), "symbolInfo.MarginSell.descr",
+                       reading(kShortMargin));
+            } else if (namedProduct) {
+                addNew(labelled("symbolInfo.MarginBuy"), "symbolInfo.MarginBuy.descr", reading(kPlainMargin));
+                addNew(labelled("symbolInfo.MarginSell"), "symbolInfo.MarginSell.descr",
+                       reading(kShortMargin));
+            }
+        } else {
+            addNew(localized("symbolInfo.MarginDayBuy"), "symbolInfo.MarginDayBuy.descr",
+                   reading(kPlainMargin));
+            addNew(localized("symbolInfo.MarginDaySell"), "symbolInfo.MarginDaySell.descr",
+                   reading(kShortMargin));
+            addNew(localized("symbolInfo.MarginOvernightBuy"), "symbolInfo.MarginOvernightBuy.descr",
+                   reading(kOvernightMargin));
+            addNew(localized("symbolInfo.MarginOvernightSell"), "symbolInfo.MarginOvernightSell.descr",
+                   reading(kOvernightShortMargin));
+        }
+    }
 }
 
-TableGroup& SymbolInfoTableAdapter::buildRebatesGroup(const std::shared_ptr<const SymbolInfo>& /*symbol*/,
-                                                      const Account& /*account*/) {
-    rebatesTableGroup.name = QString::fromStdString(localized("symbolInfo.5.Rebates"));
-    rebatesTableGroup.updateAttributedTitle();
-    return rebatesTableGroup;
+std::string SymbolInfoTableAdapter::marginValueText(const RiskPlanEntry& entry, const SymbolInfo& symbol,
+                                                    double first, double second, double third) const {
+    using M = InstrumentMarginType;
+    const std::shared_ptr<const Instrument> instrument = currentInstrument(symbol);
+    const std::string exp1 = instrument ? instrument->exp1 : std::string();
+    const std::string exp2 = instrument ? instrument->exp2 : std::string();
+    std::array<double, 3> numbers{first, second, third};
+    // None: percents.
+    std::optional<std::string> currency;
+    switch (entry.marginType()) {
+    case M::fixedCCYValue:
+    case M::KXS_ACC: currency = exp2; break;
+    case M::fixedCustomCCYValue: {
+        const std::optional<std::int32_t>& chosen = entry.marginCCY;
+        if (!chosen || *chosen == -2) {
+            currency = exp2;
+        } else if (*chosen == -1) {
+            currency = exp1;
+        } else {
+            const auto cache = lookups.dataCache();
+            const auto asset = cache ? cache->assetTypeDictionary.valueForKey(*chosen) : std::nullopt;
+            currency = asset ? asset->name : std::string();
+        }
+        break;
+    }
+    case M::setlemen: numbers = {first, first * second, first * third}; break;
+    default: numbers = {first * 100, second * 100, third * 100}; break;
+    }
+    std::array<std::string, 3> texts;
+    for (std::size_t index = 0; index < texts.size(); ++index) {
+        texts[index] = NumberFormatting::formatUpToNineDecimals(numbers[index]) +
+                       (currency ? " " + *currency : std::string("%"));
+    }
+    if (texts[0] == texts[1] && texts[1] == texts[2]) {
+        return texts[0];
+    }
+    return texts[0] + " / " + texts[1] + " / " + texts[2];
+}
+
+std::vector<std::shared_ptr<DualRowItem>>
+SymbolInfoTableAdapter::makeLeverageRows(const SymbolInfo& symbol, const ChosenEntries& entries) const {
+    std::vector<std::shared_ptr<DualRowItem>> rows;
+    if (entries.both && entries.intraday) {
+        appendLeverageRows(entries.intraday->marginLeverages, entries.intraday->productType, symbol, rows);
+    }
+    if (const auto& next = entries.both ? entries.delivery : entries.single) {
+        appendLeverageRows(next->marginLeverages, next->productType, symbol, rows);
+    }
+    return rows;
+}
+
+void SymbolInfoTableAdapter::appendLeverageRows(const std::vector<MarginLeverage>& leverages,
+                                                std::int64_t productType, const SymbolInfo& symbol,
+                                                std::vector<std::shared_ptr<DualRowItem>>& rows) const {
+    const std::shared_ptr<const Instrument> instrument = currentInstrument(symbol);
+    if (leverages.empty() || !instrument) {
+        return;
+    }
+    // Only the intraday and the delivery product name their rows.
+    const bool named =
+        productType == rawValue(ProductType::intraday) || productType == rawValue(ProductType::delivery);
+    const std::string label =
+        named ? LocalizationUtils::productTypeText(productType, instrument->type) + " " : std::string();
+    const bool multiple = instrument->tradingPositionType == TradingPositionType::multiplePosition;
+    const bool numbered = leverages.size() >= 2 && multiple;
+    for (std::size_t index = 0; index < leverages.size(); ++index) {
+        std::string name = label + localized("symbolInfo.Margin.Leverage");
+        if (numbered) {
+            name += " " + std::to_string(index + 1);
+        }
+        auto line = std::make_shared<DualRow>(std::move(name), std::nullopt, std::nullopt,
+                                              localized("symbolInfo.Margin.Leverage.descr"));
+        auto item = DualRowItem::create(std::move(line), columnsDictionary);
+        setValue(*item, fixedText(formatted("panel.newOrderEntry.leverage.value",
+                                            std::to_string(leverages[index].leverageShort))));
+        rows.push_back(std::move(item));
+        // Other position types take one leverage only.
+        if (!multiple) {
+            break;
+        }
+    }
+}
+
+// ---- Fees
+
+TableGroup& SymbolInfoTableAdapter::buildFeesGroup(const std::shared_ptr<const SymbolInfo>& symbol,
+                                                   const Account& account) {
+    TableGroup& group = feesTableGroup;
+    group.name = QString::fromStdString(localized("symbolInfo.4.Fees"));
+    group.updateAttributedTitle();
+    if (!accountLinkActive && accountsDifferInPlans()) {
+        group.infoStr = QString::fromStdString(formatted("symbolInfo.fees.info.warning", account.name));
+    } else {
+        group.infoStr.reset();
+    }
+    const std::shared_ptr<const Instrument> instrument = symbol ? currentInstrument(*symbol) : nullptr;
+    if (!instrument) {
+        return group;
+    }
+    using K = KXCommissionType;
+    using O = OperationType;
+    const auto add = [this, &group](SymbolInfoRow row, TextSource source) {
+        const auto& item = rows_[static_cast<std::size_t>(row)];
+        setValue(*item, std::move(source));
+        item->line()->alternativeValue.reset();
+        item->line()->alternativeWidthPercent = 50;
+        addRow(item, group);
+    };
+    const std::shared_ptr<const CommissionBox> box = commissions ? commissions() : nullptr;
+    const bool routeTrades = symbol->route() && symbol->route()->allowsTrading();
+    if (!symbol->isIndex() && routeTrades) {
+        const std::vector<CommissionModule> modules =
+            box ? box->commissionModules(account.commissionPlanID, instrument->instrumentID,
+                                         instrument->instrumentGroupID)
+                : std::vector<CommissionModule>();
+        if (!modules.empty() && !isBlank(modules.front().shortDescription)) {
+            const std::string& description = *modules.front().shortDescription;
+            auto line = std::make_shared<DualRow>(localized("symbolInfo.ShortCommissionInfo"), std::nullopt,
+                                                  std::nullopt, description);
+            auto item = DualRowItem::create(std::move(line), columnsDictionary);
+            setValue(*item, fixedText(description));
+            addRow(item, group);
+        } else {
+            for (const CommissionModule& module : modules) {
+                if (module.typeID == K::eod) {
+                    continue;
+                }
+                const std::string currency = assetName(module.assetID, instrument.get());
+                const K kind = module.typeID;
+                const bool noShort = isOneOf(
+                    kind, {K::perFill, K::orderVolumePercent, K::percentWithMinPD, K::optionExercise});
+                const bool noShortOpen =
+                    isOneOf(kind, {K::perFill, K::orderVolumePercent, K::optionExercise});
+                std::vector<std::pair<O, O>> pairs;
+                if (module.hasBuySellShort && module.hasOpenClose) {
+                    pairs = {{O::buy, O::open}, {O::sell, O::open}};
+                    if (!noShortOpen) {
+                        pairs.emplace_back(O::short_, O::open);
+                    }
+                    pairs.insert(pairs.end(), {{O::buy, O::close}, {O::sell, O::close}});
+                } else if (module.hasBuySellShort) {
+                    pairs = {{O::buy, O::null}, {O::sell, O::null}};
+                    if (!noShort) {
+                        pairs.emplace_back(O::short_, O::null);
+                    }
+                } else if (module.hasOpenClose) {
+                    pairs = {{O::all, O::open}, {O::all, O::close}};
+                } else {
+                    pairs = {{O::all, O::null}};
+                }
+                for (const auto& [first, second] : pairs) {
+                    addCommissionRows(module, first, second, currency, group);
+                }
+            }
+        }
+        const std::string serverCurrency = account.rules.serverCurrency;
+        const std::pair<SymbolInfoRow, std::optional<double>> swaps[] = {
+            {SymbolInfoRow::feeInfoSwapBuy, instrument->swapBuy},
+            {SymbolInfoRow::feeInfoSwapSell, instrument->swapSell}};
+        for (const auto& [row, swap] : swaps) {
+            if (!swap || *swap == 0) {
+                continue;
+            }
+            const QPointer<QObject> alive(lifetime_.get());
+            add(row, [this, alive, instrument, value = *swap, serverCurrency]() -> Text {
+                if (!alive) {
+                    return std::nullopt;
+                }
+                return swapText(value, *instrument, serverCurrency);
+            });
+        }
+    }
+
+    if (account.custodialPlanID != 0 && box) {
+        const std::optional<CustodialGroup> custody =
+            box->custodialGroup(account.custodialPlanID, instrument->instrumentID,
+                                static_cast<std::int32_t>(instrument->instrumentGroupID));
+        if (custody && custody->fee != 0) {
+            add(SymbolInfoRow::feeInfoCustody, [custody = *custody]() -> Text {
+                // Whole basis points, exact halves to the even neighbour.
+                const double rounded = std::nearbyint(custody.fee);
+                return NumberFormatting::formatAmount(rounded, 0, 0) + " " +
+                       std::string(unitSuffix(custody.measureType));
+            });
+        }
+    }
+    if (!std::isnan(instrument->shortPositionInterest)) {
+        add(SymbolInfoRow::feeShortPositionInterest,
+            [instrument]() -> Text { return rateText(instrument->shortPositionInterest); });
+    }
+    const ExtendedFields& extended = symbol->fields().extendedFields;
+    const std::string points = localized("symbolInfo.points");
+    const std::pair<SymbolInfoRow, InstrumentExternalFieldType> historical[] = {
+        {SymbolInfoRow::feeInfoLatestHistoricalLongSwap, InstrumentExternalFieldType::latestHistrLongSwap},
+        {SymbolInfoRow::feeInfoLatestHistoricalShortSwap, InstrumentExternalFieldType::latestHistrShortSwap}};
+    for (const auto& [row, field] : historical) {
+        if (const auto text = externalFieldText(extended, field)) {
+            add(row, fixedText(*text + " " + points));
+        }
+    }
+    if (const auto text = externalFieldText(extended, InstrumentExternalFieldType::histrSwapLastUpdated)) {
+        add(SymbolInfoRow::feeInfoHistoricalSwapLastUpdatedOn, fixedText(*text));
+    }
+    return group;
+}
+
+std::optional<std::string> SymbolInfoTableAdapter::swapText(double value, const Instrument& instrument,
+                                                            const std::string& serverCurrency) const {
+    switch (instrument.swapMeasure) {
+    case SwapMeasureType::currency: {
+        const auto cache = lookups.dataCache();
+        const auto asset = cache ? cache->assetTypeNamed(serverCurrency) : nullptr;
+        if (!asset) {
+            return std::nullopt;
+        }
+        return asset->formattedText(value, CurrencySymbolFormat::short_, true);
+    }
+    case SwapMeasureType::percent: return NumberFormatting::formatAmount(value, 0, 8, "%", true);
+    case SwapMeasureType::ticks:
+        return NumberFormatting::formatAmount(value, 0, 8, localized("general.trading.pips"), true);
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<DualRow> SymbolInfoTableAdapter::makeCommissionRow(KXCommissionType kind,
+                                                                   bool hasBuySellShort,
+                                                                   OperationType operation, bool hasOpenClose,
+                                                                   OperationType secondOperation) const {
+    const CommissionKind* found = commissionKind(kind);
+    if (found == nullptr) {
+        return std::make_shared<DualRow>(std::string(), std::string(), std::string(), std::string());
+    }
+    const auto& fixed = rows_[static_cast<std::size_t>(found->row)];
+    auto line = std::make_shared<DualRow>(DualRow::copying(fixed->line().get()));
+    std::string key(found->key);
+    if (hasOpenClose) {
+        key += operationWord(secondOperation);
+    }
+    if (hasBuySellShort) {
+        key += operationWord(operation);
+    }
+    line->name = localized(key);
+    line->overview = localized(key + ".descr");
+    line->key = std::move(key);
+    return line;
+}
+
+void SymbolInfoTableAdapter::addCommissionRows(const CommissionModule& module, OperationType operation,
+                                               OperationType secondOperation, const std::string& currency,
+                                               TableGroup& group) {
+    using O = OperationType;
+    if (module.intervals.empty()) {
+        return;
+    }
+    auto item = DualRowItem::create(makeCommissionRow(module.typeID, module.hasBuySellShort, operation,
+                                                      module.hasOpenClose, secondOperation),
+                                    columnsDictionary);
+    struct Range {
+        std::int64_t from;
+        std::int64_t to;
+        double value;
+    };
+    std::vector<Range> ranges;
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+    double previous = 0;
+    double shortSum = 0;
+    bool first = true;
+    for (const CommissionInterval& interval : module.intervals) {
+        double value = interval.allPrice;
+        switch (operation) {
+        case O::buy: value += interval.buyPrice; break;
+        case O::sell: value += interval.sellPrice; break;
+        case O::short_:
+            value += interval.shortPrice;
+            shortSum += interval.shortPrice;
+            break;
+        default: break;
+        }
+        if (secondOperation == O::open) {
+            value += interval.openPrice;
+        } else if (secondOperation == O::close) {
+            value += interval.closePrice;
+        }
+        if (!first && value != previous) {
+            ranges.push_back({start, end, previous});
+            start = interval.from;
+        }
+        first = false;
+        end = interval.to;
+        previous = value;
+    }
+    ranges.push_back({start, end, previous});
+    // No short-on-open row when no interval charges shorts.
+    if (operation == O::short_ && secondOperation == O::open && shortSum == 0) {
+        return;
+    }
+    const std::string unit =
+        module.paymentType == CommissionPaymentType::volumePercent ? std::string(" %") : " " + currency;
+    if (ranges.size() == 1) {
+        setValue(*item, fixedText(shortestText(ranges.front().value) + unit));
+        addRow(item, group);
+        return;
+    }
+    for (std::size_t index = 0; index < ranges.size(); ++index) {
+        const Range& range = ranges[index];
+        addRangeRow(index == 0 ? item : continuationRow(*item, false), amountRangeText(range.from, range.to),
+                    shortestText(range.value) + unit, group);
+    }
+}
+
+std::string SymbolInfoTableAdapter::amountRangeText(std::int64_t from, std::int64_t to) const {
+    return std::to_string(from) + " <= " + localized("symbolInfo.Amount") + " < " +
+           (to == -1 ? infinitySymbol : std::to_string(to));
+}
+
+bool SymbolInfoTableAdapter::accountsDifferInPlans() const {
+    const std::shared_ptr<DataCache> cache = lookups.dataCache();
+    if (!cache) {
+        return false;
+    }
+    std::vector<std::shared_ptr<const Account>> accounts = cache->accountsDictionary.allValues();
+    accounts.erase(std::remove(accounts.begin(), accounts.end(), nullptr), accounts.end());
+    if (accounts.size() < 2) {
+        return false;
+    }
+    const Account& first = *accounts.front();
+    return std::any_of(accounts.begin(), accounts.end(),
+                       [&first](const std::shared_ptr<const Account>& account) {
+                           return account->spreadPlanID != first.spreadPlanID ||
+                                  account->commissionPlanID != first.commissionPlanID;
+                       });
+}
+
+std::string SymbolInfoTableAdapter::assetName(std::int64_t assetID, const Instrument* instrument) const {
+    if (instrument == nullptr || assetID == -1 || assetID == -2) {
+        return {};
+    }
+    const std::shared_ptr<DataCache> cache = lookups.dataCache();
+    const auto asset = cache ? cache->assetTypeDictionary.valueForKey(assetID) : std::nullopt;
+    return asset ? asset->name : std::string();
+}
+
+// ---- Rebates
+
+TableGroup& SymbolInfoTableAdapter::buildRebatesGroup(const std::shared_ptr<const SymbolInfo>& symbol,
+                                                      const Account& account) {
+    TableGroup& group = rebatesTableGroup;
+    group.name = QString::fromStdString(localized("symbolInfo.5.Rebates"));
+    group.updateAttributedTitle();
+    const std::shared_ptr<const Instrument> instrument = symbol ? currentInstrument(*symbol) : nullptr;
+    const std::shared_ptr<const CommissionBox> box = commissions ? commissions() : nullptr;
+    if (!instrument || !box) {
+        return group;
+    }
+    const std::vector<CommissionEntry> entries =
+        box->rebateEntries(account.commissionPlanID, instrument->instrumentID, instrument->instrumentGroupID);
+    const bool routeTrades = symbol->route() && symbol->route()->allowsTrading();
+    if (symbol->isIndex() || !routeTrades) {
+        return group;
+    }
+    using A = AccountOperationType;
+    for (const CommissionEntry& entry : entries) {
+        const std::string currency = assetName(entry.assetID, instrument.get());
+        const bool adding = entry.type == A::ACC_OP_ADD_LIQUIDITY_REBATE;
+        if (!adding && entry.type != A::ACC_OP_REMOVE_LIQUIDITY_REBATE) {
+            continue;
+        }
+        for (const Commission& commission : entry.commissions) {
+            std::optional<SymbolInfoRow> row;
+            if (commission.commissionType == KXCommissionType::perLot) {
+                row = adding ? SymbolInfoRow::rebatesAddLiquidityRebatePerLot
+                             : SymbolInfoRow::rebatesRemoveLiquidityRebatePerLot;
+            } else if (commission.commissionType == KXCommissionType::percent) {
+                row = adding ? SymbolInfoRow::rebatesAddLiquidityRebatePerVolume
+                             : SymbolInfoRow::rebatesRemoveLiquidityRebatePerVolume;
+            }
+            if (!row || commission.values.empty()) {
+                continue;
+            }
+            const auto& fixed = rows_[static_cast<std::size_t>(*row)];
+            const std::string unit = commission.commissionPaymentType == CommissionPaymentType::volumePercent
+                                         ? std::string(" %")
+                                         : " " + currency;
+            const auto& values = commission.values;
+            if (values.size() == 1) {
+                if (values.front().value == 0) {
+                    continue;
+                }
+                setValue(*fixed, fixedText(shortestText(-values.front().value) + unit));
+                fixed->line()->alternativeValue.reset();
+                fixed->line()->alternativeWidthPercent = 50;
+                addRow(fixed, group);
+                continue;
+            }
+            for (std::size_t index = 0; index < values.size(); ++index) {
+                const CommissionValueGroup& tier = values[index];
+                // A rebate is stored as a negative charge; a zero stays unsigned.
+                const double paid = tier.value == 0 ? 0.0 : -tier.value;
+                addRangeRow(index == 0 ? fixed : continuationRow(*fixed, false),
+                            amountRangeText(tier.fromAmount, tier.toAmount), shortestText(paid) + unit,
+                            group);
+            }
+        }
+    }
+    return group;
 }
 
 // ---- Trading schedule

@@ -15,6 +15,7 @@
 #include "foundation/dates/DateUtils.h"
 #include "info/symbolinfo/SymbolInfoRows.h"
 #include "properties/model/SessionLookups.h"
+#include "protocol/AssetEnums.h"
 #include "protocol/InstrumentEnums.h"
 #include "tables/engine/model/DualRow.h"
 #include "tables/engine/view/QuickTableAdapter.h"
@@ -25,14 +26,18 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace quantelo {
 
 struct Account;
+class CommissionBox;
+struct CommissionModule;
 class DualRowItem;
 class Instrument;
+struct MarginLeverage;
 class RiskPlanEntry;
 class SymbolInfo;
 
@@ -88,6 +93,44 @@ public:
     TableGroup& buildFeesGroup(const std::shared_ptr<const SymbolInfo>& symbol, const Account& account);
     TableGroup& buildRebatesGroup(const std::shared_ptr<const SymbolInfo>& symbol, const Account& account);
     TableGroup& buildTradingScheduleGroup(const std::shared_ptr<const SymbolInfo>& symbol);
+
+    // ---- Margin requirements
+    // The margin rows of one risk-plan entry; `bothProducts` when the
+    // intraday and the delivery entry are shown together. The shared
+    // "symbolInfo.Margin" row joins the group once per build.
+    void addMarginRows(const std::shared_ptr<const RiskPlanEntry>& entry,
+                       const std::shared_ptr<const SymbolInfo>& symbol, const Account& account,
+                       bool bothProducts);
+    // The leverage rows of the chosen entries: the intraday entry's when both
+    // are shown, then the delivery entry's (or the single entry's).
+    std::vector<std::shared_ptr<DualRowItem>> makeLeverageRows(const SymbolInfo& symbol,
+                                                               const ChosenEntries& entries) const;
+    void appendLeverageRows(const std::vector<MarginLeverage>& leverages, std::int64_t productType,
+                            const SymbolInfo& symbol, std::vector<std::shared_ptr<DualRowItem>>& rows) const;
+    // Three margin figures by the entry's margin type: percents (times 100;
+    // a settlement margin's second and third as shares of the first) or
+    // amounts in the margin currency; one text when all three read alike,
+    // else joined by " / ".
+    std::string marginValueText(const RiskPlanEntry& entry, const SymbolInfo& symbol, double first,
+                                double second, double third) const;
+
+    // ---- Fees and rebates
+    // The rows of one commission module for one pair of operations: one row,
+    // or one per run of equal amounts with the range beside the amount.
+    void addCommissionRows(const CommissionModule& module, OperationType operation,
+                           OperationType secondOperation, const std::string& currency, TableGroup& group);
+    // A copy of the kind's fixed row keyed by the kind's key, then the second
+    // and the first operation's words ("symbolInfo.PerLot" "OPEN" "BUY").
+    std::shared_ptr<DualRow> makeCommissionRow(KXCommissionType kind, bool hasBuySellShort,
+                                               OperationType operation, bool hasOpenClose,
+                                               OperationType secondOperation) const;
+    // "0 <= Amount < 100"; an open end (-1) reads as the infinity sign.
+    std::string amountRangeText(std::int64_t from, std::int64_t to) const;
+    // Whether the session's accounts differ in spread or commission plan.
+    bool accountsDifferInPlans() const;
+    // The name of the asset of the id; empty without an instrument, for the
+    // ids -1 and -2 and for an asset the session does not know.
+    std::string assetName(std::int64_t assetID, const Instrument* instrument) const;
     // True when none of today's sessions has a length (or there is no
     // session, or no start of the trading day).
     bool isTradingScheduleEmpty(const std::shared_ptr<const SymbolInfo>& symbol) const;
@@ -117,8 +160,16 @@ public:
 
     std::vector<std::string> forbiddenRows;
     const std::string infinitySymbol = "\u221E";
-    // The session's caches (the quote asset of accrued interest); empty: none.
+    // The session's caches (the quote asset of accrued interest, the assets
+    // and accounts of the fee rows); empty: none.
     SessionLookups lookups;
+    // The session's fee plans; empty or answering none: no commission,
+    // custody or rebate rows.
+    std::function<std::shared_ptr<const CommissionBox>()> commissions;
+    // Whether the current workspace's toolbar account link is on; the panel
+    // sets it before each refill. Off, the fees warn when the accounts differ
+    // in their plans.
+    bool accountLinkActive = false;
     // The account the groups were last built for; -1 before the first refill.
     std::int64_t shownAccountID = -1;
     // The moment a build takes as now (tests set it).
@@ -133,6 +184,10 @@ public:
 
 private:
     void makeRows();
+    // A swap by the instrument's swap measure: an amount of the server
+    // currency's asset, a percent or pips; none without that asset.
+    std::optional<std::string> swapText(double value, const Instrument& instrument,
+                                        const std::string& serverCurrency) const;
     // The high and low limit rows by the measure, from the previous close
     // (else the open) through the account's spread plan.
     void addLimitRows(const SymbolInfo& symbol, const Account& account, PriceLimitMeasure measure,
@@ -152,6 +207,8 @@ private:
     static std::shared_ptr<const Instrument> currentInstrument(const SymbolInfo& symbol);
 
     std::array<std::shared_ptr<DualRowItem>, kSymbolInfoRowCount> rows_;
+    // Whether this build's margin group holds the shared margin row already.
+    bool sharedMarginRowAdded_ = false;
     // What the rows' weak delegate link lives with.
     std::unique_ptr<QObject> lifetime_ = std::make_unique<QObject>();
 };

@@ -43,6 +43,7 @@ SymbolInfoViewController::SymbolInfoViewController(const PanelContext& context, 
     : TableViewController(context, parent, std::string(kRegistryName)) {
     adapter_ = std::make_shared<SymbolInfoTableAdapter>();
     adapter_->lookups = context.lookups;
+    adapter_->commissions = context.commissions;
     adapter_->setUp(false);
     quickTable()->setAdapter(adapter_);
     refreshButton_ = new RefreshButton(this);
@@ -168,10 +169,12 @@ void SymbolInfoViewController::showSymbol(const std::shared_ptr<const SymbolInfo
         setSelectedSymbol(symbol);
         setSelectedAccount(account);
         std::shared_ptr<const Account> used = account;
+        adapter_->accountLinkActive = false;
         if (const std::shared_ptr<Workspace> workspace = currentWorkspace()) {
             const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
             const ToolbarPreferences& toolbar = workspace->toolbarPreferences;
-            if (cache && toolbar.linkActive(cache.get())) {
+            adapter_->accountLinkActive = toolbar.linkActive(cache.get());
+            if (cache && adapter_->accountLinkActive) {
                 if (auto widget =
                         cache->accountsDictionary.valueForKey(toolbar.widgetAccountID).value_or(nullptr)) {
                     used = std::move(widget);

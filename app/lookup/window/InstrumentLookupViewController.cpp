@@ -11,6 +11,8 @@
 #include "lookup/suggest/InstrumentSuggestions.h"
 #include "lookup/tree/QuoteDelaySource.h"
 #include "messages/LogonMessage.h"
+#include "platform/QueueAffinity.h"
+#include "session/connection/SessionNotification.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
 #include "theme/ThemeFollower.h"
@@ -20,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStandardItemModel>
@@ -29,13 +32,14 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace quantelo {
 
 namespace {
 
 constexpr int kTextFilterPauseMs = 500;
-constexpr int kNodeRole = Qt::UserRole + 1;
+constexpr int kInstrumentNodeRole = Qt::UserRole + 1;
 
 QString text(const char* key) { return QString::fromStdString(localized(key)); }
 
@@ -138,6 +142,19 @@ Qt::CheckState checkMarkOf(const FilteredObject& node) {
 
 } // namespace
 
+InstrumentLookupServices InstrumentLookupServices::over(const SessionLookups& lookups) {
+    InstrumentLookupServices services;
+    services.dataCache = lookups.dataCache();
+    services.requestInstrument = lookups.requests.requestInstrument;
+    services.quoteDelay = lookups.selector.quoteDelay;
+    services.requestInstrumentList = lookups.requests.requestInstrumentList;
+    services.loadOptionSeries = lookups.requests.loadOptionSeries;
+    services.searchSettings = lookups.selector.searchSettings;
+    services.visibleInstrumentGroups = lookups.selector.visibleInstrumentGroups;
+    services.notifications = lookups.notifications;
+    return services;
+}
+
 InstrumentLookupViewController::InstrumentLookupViewController(
     InstrumentLookupServices services, InstrumentLookupType lookupType,
     std::vector<std::shared_ptr<const SymbolInfo>> selectedSymbols,
@@ -150,6 +167,20 @@ InstrumentLookupViewController::InstrumentLookupViewController(
     buildView();
     applyColors();
     ThemeFollower::follow(*this, [this] { applyColors(); });
+    if (services_.notifications) {
+        QPointer<InstrumentLookupViewController> self(this);
+        reconnectObserver_ = observe(services_.notifications, SessionNotification::endOfReconnect(),
+                                     [self](const Notification&) {
+                                         QMetaObject::invokeMethod(
+                                             qApp,
+                                             [self] {
+                                                 if (self) {
+                                                     self->endOfReconnect();
+                                                 }
+                                             },
+                                             Qt::QueuedConnection);
+                                     });
+    }
     rebuildTree();
 }
 
@@ -215,6 +246,12 @@ void InstrumentLookupViewController::buildView() {
     outlineView->setModel(model_);
     outlineView->setHeaderHidden(true);
     outlineView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    emptyContentLabel_ = new QLabel(outlineView->viewport());
+    emptyContentLabel_->setObjectName("SymbolLookupEmptyContent");
+    emptyContentLabel_->setAlignment(Qt::AlignCenter);
+    emptyContentLabel_->setText(text("panel.SymbolLookupDropDownForm.table.EmptyTableText"));
+    emptyContentLabel_->hide();
+    outlineView->viewport()->installEventFilter(this);
     outlineView->setSelectionMode(
         type == InstrumentLookupType::multiSelect    ? QAbstractItemView::ExtendedSelection
         : type == InstrumentLookupType::singleSelect ? QAbstractItemView::SingleSelection
@@ -276,9 +313,9 @@ void InstrumentLookupViewController::buildView() {
     controlTextInputTimer_ = new QTimer(this);
     controlTextInputTimer_->setSingleShot(true);
     controlTextInputTimer_->setInterval(kTextFilterPauseMs);
-    connect(controlTextInputTimer_, &QTimer::timeout, this, [this] { rebuildTree(); });
+    connect(controlTextInputTimer_, &QTimer::timeout, this, [this] { textFilterTimerFired(); });
     connect(filterView->searchField(), &QLineEdit::textChanged, this,
-            [this] { controlTextInputTimer_->start(); });
+            [this] { scheduleTextFilter(filterView->searchField()); });
     connect(expandExchanges, &QToolButton::clicked, this, [this] { expandFirstLevel(); });
     connect(expanTypes, &QToolButton::clicked, this, [this] { expandSecondLevel(); });
     connect(collapseAllButton, &QToolButton::clicked, this, [this] { collapseAll(); });
@@ -307,65 +344,262 @@ void InstrumentLookupViewController::buildView() {
             [this](const QModelIndex& index) { activated(index); });
 }
 
-void InstrumentLookupViewController::fillTree() {
-    const auto data = services_.dataCache;
-    const auto symbols = data ? data->symbolsDictionary.get() : nullptr;
-    if (!symbols) {
-        return;
+InstrumentListRequestParams InstrumentLookupViewController::makeRequestParams() const {
+    std::set<KXInstrumentType> types;
+    if (instrumentTypePicker->values.size() == instrumentTypePicker->selectedKeys.size()) {
+        for (const std::int8_t code : InstrumentListRequestParams::allInstrumentTypeCodes()) {
+            types.insert(static_cast<KXInstrumentType>(code));
+        }
+    } else {
+        for (const auto& key : instrumentTypePicker->selectedKeys) {
+            for (const auto* lookupType : availableInstrumentTypeObjects_) {
+                if (lookupType->rawName() == key) {
+                    for (const KXInstrumentType each : instrumentTypes(lookupType->lookupInstrumentType)) {
+                        types.insert(each);
+                    }
+                }
+            }
+        }
     }
-    const std::set<std::string> exchanges(exchangePicker->selectedKeys.begin(),
-                                          exchangePicker->selectedKeys.end());
-    const std::set<std::string> types(instrumentTypePicker->selectedKeys.begin(),
-                                      instrumentTypePicker->selectedKeys.end());
+    std::set<std::string> exchanges;
+    if (exchangePicker->values.size() != exchangePicker->selectedKeys.size()) {
+        exchanges.insert(exchangePicker->selectedKeys.begin(), exchangePicker->selectedKeys.end());
+    }
+    const InstrumentSearchSettings settings =
+        services_.searchSettings ? services_.searchSettings() : InstrumentSearchSettings{};
+    return InstrumentListRequestParams(upperCasedText(filterView->searchField()->text().toStdString()),
+                                       std::move(types), std::move(exchanges), settings.seriesFormat,
+                                       !settings.strikeFormatIsShort, settings.separator, true, false,
+                                       std::nullopt, std::nullopt, true);
+}
+
+void InstrumentLookupViewController::fillTree(const Symbols& cacheSymbols, const Symbols& extraSymbols,
+                                              const InstrumentListRequestParams& params) {
+    const bool allExchanges = exchangePicker->values.size() == exchangePicker->selectedKeys.size();
+    const bool allTypes = instrumentTypePicker->values.size() == instrumentTypePicker->selectedKeys.size();
+    const std::string& text = params.searchText;
+    const std::string upper = upperCasedText(text);
+    const std::set<std::int64_t> visible =
+        services_.visibleInstrumentGroups ? services_.visibleInstrumentGroups() : std::set<std::int64_t>{-1};
+    const bool everyGroup = visible.contains(-1);
     const SymbolIDSet* checked = initCheckedSymbols_ ? &*initCheckedSymbols_ : nullptr;
-    for (const auto& symbol : symbols->allValues()) {
-        if (!symbol || !symbol->instrument()) {
+    // A symbol without instrument, or without route under a route filter, is
+    // not placed anywhere in the tree.
+    const auto passesScope = [this](const SymbolInfo& symbol) {
+        const Instrument* instrument = symbol.instrument().get();
+        if (instrument == nullptr) {
+            return false;
+        }
+        if (initRouteIDs_ && (!symbol.route() || !initRouteIDs_->contains(symbol.route()->quoteRouteID))) {
+            return false;
+        }
+        return !initInstrumentGroupIDs_ ||
+               initInstrumentGroupIDs_->contains(static_cast<std::int32_t>(instrument->instrumentGroupID));
+    };
+    for (const auto& symbol : extraSymbols) {
+        if (!symbol || !passesScope(*symbol) || mainFilteredObject_->symbolIDs.contains(symbol->symbolID())) {
+            continue;
+        }
+        // Options of a reply: the series placeholders always, the others
+        // without a text or when they hold it.
+        if (symbol->isOption() && symbol->fields().optionType != SymbolOptionType::option && !upper.empty() &&
+            !symbolMatchesSearch(*symbol, upper)) {
+            continue;
+        }
+        mainFilteredObject_->addSymbol(symbol, checked);
+    }
+    for (const auto& symbol : cacheSymbols) {
+        if (!symbol || !passesScope(*symbol)) {
             continue;
         }
         const Instrument& instrument = *symbol->instrument();
-        const LookupInstrumentType* lookupType =
-            LookupInstrumentType::forInstrumentType(instrument.type, services_.futuresInsteadOfSpot);
-        if (exchangePicker->values.size() > 0 && !exchanges.contains(instrument.tradingEx)) {
+        if (!allTypes &&
+            (!params.instrumentTypeList || !params.instrumentTypeList->contains(instrument.type))) {
             continue;
         }
-        if (lookupType != nullptr && instrumentTypePicker->values.size() > 0 &&
-            !types.contains(std::string(lookupType->rawName()))) {
+        if (!allExchanges && (!params.exchangeList || !params.exchangeList->contains(instrument.tradingEx))) {
             continue;
         }
-        if (initRouteIDs_ && (!symbol->route() || !initRouteIDs_->contains(symbol->route()->quoteRouteID))) {
+        if (!upper.empty() && !symbolMatchesSearch(*symbol, upper)) {
             continue;
         }
-        if (initInstrumentGroupIDs_ && !initInstrumentGroupIDs_->contains(instrument.instrumentGroupID)) {
+        if (!everyGroup && !visible.contains(instrument.instrumentGroupID)) {
             continue;
         }
-        // The text narrows the tree: only symbols whose full name or
-        // description holds it are added (applyFilter then ranks them).
-        if (!searchText_.empty() && !symbolMatchesSearch(*symbol, searchText_)) {
+        if (mainFilteredObject_->symbolIDs.contains(symbol->symbolID())) {
             continue;
         }
         mainFilteredObject_->addSymbol(symbol, checked);
     }
 }
 
-void InstrumentLookupViewController::rebuildTree() {
-    searchText_ = upperCasedText(filterView->searchField()->text().toStdString());
-    mainFilteredObject_ = std::make_unique<FilteredMainObject>(services_.dataCache.get(), delays_.get());
-    fillTree();
-    mainFilteredObject_->applyFilter(searchText_);
-    reloadOutline();
+namespace {
+
+InstrumentLookupViewController::Symbols cacheSymbolsOf(const std::shared_ptr<DataCache>& data) {
+    const auto symbols = data ? data->symbolsDictionary.get() : nullptr;
+    return symbols ? symbols->allValues() : InstrumentLookupViewController::Symbols{};
+}
+
+} // namespace
+
+void InstrumentLookupViewController::openAfterFill(const std::string& searchText) {
     // A text opens what it found; without one the exchanges stand open.
-    if (searchText_.empty()) {
+    if (searchText.empty()) {
         expandFirstLevel();
     } else {
         expandRecursively(QModelIndex());
     }
+}
+
+void InstrumentLookupViewController::rebuildTree() {
+    mainFilteredObject_ = std::make_unique<FilteredMainObject>(services_.dataCache.get(), delays_.get());
+    const InstrumentListRequestParams params = makeRequestParams();
+    searchText_ = params.searchText;
     selectedInstrumentIDs_.clear();
+    if (!isUnfixedList) {
+        fillTree(cacheSymbolsOf(services_.dataCache), {}, params);
+        mainFilteredObject_->applyFilter(searchText_);
+    }
+    reloadOutline();
+    openAfterFill(searchText_);
     if (type >= InstrumentLookupType::checkBoxes) {
         updateCheckState();
     } else {
         updateAddButton();
         revealSelectedSymbols();
     }
+    if (isUnfixedList) {
+        const bool exchangesChosen = !exchangePicker->selectedKeys.empty() ||
+                                     exchangePicker->values.size() == exchangePicker->selectedKeys.size();
+        if (exchangesChosen && params.instrumentTypeList && !params.instrumentTypeList->empty()) {
+            requestInstrumentList(params);
+        }
+    }
+}
+
+void InstrumentLookupViewController::requestInstrumentList(const InstrumentListRequestParams& params) {
+    lastRequestedParams_ = params;
+    if (!services_.requestInstrumentList) {
+        // Nothing to ask: the cache's symbols are all there is.
+        applyInstrumentList({}, params);
+        return;
+    }
+    if (requestInProcess_) {
+        return;
+    }
+    setLoading(true);
+    requestInProcess_ = true;
+    QPointer<InstrumentLookupViewController> self(this);
+    services_.requestInstrumentList(params, [self](const Symbols& symbols,
+                                                   const InstrumentListRequestParams& answered,
+                                                   const std::optional<std::string>&) {
+        // Everything the reply touches is the main thread's; a closed lookup drops it.
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, symbols, answered] {
+                if (self) {
+                    self->handleListReply(symbols, answered);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void InstrumentLookupViewController::handleListReply(const Symbols& symbols,
+                                                     const InstrumentListRequestParams& params) {
+    assertOnMainThread();
+    if (!requestInProcess_) {
+        // A reconnection freed the request; its late reply still merges when it is the latest.
+        if (lastRequestedParams_ && *lastRequestedParams_ == params) {
+            applyInstrumentList(symbols, params);
+        }
+        return;
+    }
+    requestInProcess_ = false;
+    if (lastRequestedParams_ && *lastRequestedParams_ == params) {
+        applyInstrumentList(symbols, params);
+        setLoading(false);
+        return;
+    }
+    // An outdated reply is dropped and the latest request is sent.
+    if (lastRequestedParams_) {
+        requestInstrumentList(*lastRequestedParams_);
+    }
+}
+
+void InstrumentLookupViewController::applyInstrumentList(const Symbols& symbols,
+                                                         const InstrumentListRequestParams& params) {
+    fillTree(cacheSymbolsOf(services_.dataCache), symbols, params);
+    mainFilteredObject_->applyFilter(params.searchText);
+    if (type >= InstrumentLookupType::checkBoxes) {
+        updateCheckState();
+    }
+    reloadOutline();
+    openAfterFill(params.searchText);
+    if (type < InstrumentLookupType::checkBoxes) {
+        revealSelectedSymbols();
+    }
+}
+
+void InstrumentLookupViewController::requestSeriesStrikes(FilteredOptionSeries& series) {
+    if (!series.stub || !lastRequestedParams_ || !services_.loadOptionSeries) {
+        return;
+    }
+    const auto& contractID = series.stub->fields().contractID;
+    const auto instrument = series.stub->instrument();
+    if (!contractID || !instrument) {
+        return;
+    }
+    QPointer<InstrumentLookupViewController> self(this);
+    services_.loadOptionSeries(*contractID, instrument, [self](const Symbols& symbols) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, symbols] {
+                if (self) {
+                    self->applySeriesStrikes(symbols);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void InstrumentLookupViewController::applySeriesStrikes(const Symbols& symbols) {
+    if (!lastRequestedParams_) {
+        return;
+    }
+    // The strikes pass the cache's rules under the latest request's filters.
+    fillTree(symbols, {}, *lastRequestedParams_);
+    mainFilteredObject_->applyFilter(lastRequestedParams_->searchText);
+    if (type >= InstrumentLookupType::checkBoxes) {
+        updateCheckState();
+    }
+    reloadKeepingOpenRows();
+}
+
+void InstrumentLookupViewController::endOfReconnect() { requestInProcess_ = false; }
+
+void InstrumentLookupViewController::scheduleTextFilter(QObject* textField) {
+    textField_ = textField;
+    controlTextInputTimer_->start();
+}
+
+void InstrumentLookupViewController::textFilterTimerFired() {
+    controlTextInputTimer_->stop();
+    if (textField_ == filterView->searchField()) {
+        rebuildTree();
+    }
+}
+
+void InstrumentLookupViewController::setLoading(bool loading) {
+    isLoading_ = loading;
+    emptyContentLabel_->setText(
+        text(loading ? "chart.loadingData" : "panel.SymbolLookupDropDownForm.table.EmptyTableText"));
+    updateEmptyContent();
+}
+
+void InstrumentLookupViewController::updateEmptyContent() {
+    emptyContentLabel_->setGeometry(outlineView->viewport()->rect());
+    emptyContentLabel_->setVisible(model_->rowCount() == 0);
 }
 
 void InstrumentLookupViewController::revealSelectedSymbols() {
@@ -395,7 +629,7 @@ void InstrumentLookupViewController::revealSymbol(const SymbolInfo& symbol) {
         found = QModelIndex();
         for (int row = 0; row < model_->rowCount(at); ++row) {
             const QModelIndex child = model_->index(row, 0, at);
-            if (child.data(kNodeRole).value<void*>() == step) {
+            if (child.data(kInstrumentNodeRole).value<void*>() == step) {
                 found = child;
                 break;
             }
@@ -450,7 +684,7 @@ void InstrumentLookupViewController::appendChildren(QStandardItem& parent, Filte
         const NodeRow row = rowOf(*child);
         auto* item =
             new QStandardItem(row.description.isEmpty() ? row.name : row.name + "  " + row.description);
-        item->setData(QVariant::fromValue(static_cast<void*>(child)), kNodeRole);
+        item->setData(QVariant::fromValue(static_cast<void*>(child)), kInstrumentNodeRole);
         if (type >= InstrumentLookupType::checkBoxes) {
             item->setCheckable(true);
             item->setAutoTristate(false);
@@ -467,11 +701,17 @@ void InstrumentLookupViewController::appendChildren(QStandardItem& parent, Filte
 }
 
 void InstrumentLookupViewController::fillChildren(const QModelIndex& index) {
+    if (!reloading_) {
+        if (auto* series = dynamic_cast<FilteredOptionSeries*>(
+                static_cast<FilteredObject*>(index.data(kInstrumentNodeRole).value<void*>()))) {
+            requestSeriesStrikes(*series);
+        }
+    }
     QStandardItem* item = model_->itemFromIndex(index);
-    if (item == nullptr || item->rowCount() != 1 || item->child(0)->data(kNodeRole).isValid()) {
+    if (item == nullptr || item->rowCount() != 1 || item->child(0)->data(kInstrumentNodeRole).isValid()) {
         return;
     }
-    auto* node = static_cast<FilteredObject*>(item->data(kNodeRole).value<void*>());
+    auto* node = static_cast<FilteredObject*>(item->data(kInstrumentNodeRole).value<void*>());
     if (node == nullptr) {
         return;
     }
@@ -487,13 +727,43 @@ void InstrumentLookupViewController::reloadOutline() {
     model_->clear();
     appendChildren(*model_->invisibleRootItem(), *mainFilteredObject_, 0);
     reloading_ = false;
+    updateEmptyContent();
+}
+
+void InstrumentLookupViewController::reloadKeepingOpenRows() {
+    std::unordered_set<const void*> open;
+    const std::function<void(const QModelIndex&)> collect = [&](const QModelIndex& parent) {
+        for (int row = 0; row < model_->rowCount(parent); ++row) {
+            const QModelIndex child = model_->index(row, 0, parent);
+            if (outlineView->isExpanded(child)) {
+                open.insert(child.data(kInstrumentNodeRole).value<void*>());
+                collect(child);
+            }
+        }
+    };
+    collect(QModelIndex());
+    reloadOutline();
+    // Opening again makes no new strike requests: only the user's openings ask.
+    const bool wasReloading = reloading_;
+    reloading_ = true;
+    const std::function<void(const QModelIndex&)> reopen = [&](const QModelIndex& parent) {
+        for (int row = 0; row < model_->rowCount(parent); ++row) {
+            const QModelIndex child = model_->index(row, 0, parent);
+            if (open.contains(child.data(kInstrumentNodeRole).value<void*>())) {
+                outlineView->expand(child);
+                reopen(child);
+            }
+        }
+    };
+    reopen(QModelIndex());
+    reloading_ = wasReloading;
 }
 
 void InstrumentLookupViewController::itemChanged(QStandardItem* item) {
     if (reloading_ || item == nullptr) {
         return;
     }
-    auto* node = static_cast<FilteredObject*>(item->data(kNodeRole).value<void*>());
+    auto* node = static_cast<FilteredObject*>(item->data(kInstrumentNodeRole).value<void*>());
     if (node == nullptr) {
         return;
     }
@@ -514,9 +784,10 @@ void InstrumentLookupViewController::refreshCheckMarks(QStandardItem& parent) {
     reloading_ = true;
     for (int row = 0; row < parent.rowCount(); ++row) {
         QStandardItem* item = parent.child(row);
-        const auto* node = item != nullptr
-                               ? static_cast<const FilteredObject*>(item->data(kNodeRole).value<void*>())
-                               : nullptr;
+        const auto* node =
+            item != nullptr
+                ? static_cast<const FilteredObject*>(item->data(kInstrumentNodeRole).value<void*>())
+                : nullptr;
         if (node == nullptr) {
             continue;
         }
@@ -571,7 +842,7 @@ void InstrumentLookupViewController::updateSelectedInstruments() {
     selectedInstrumentIDs_.clear();
     const auto symbols = services_.dataCache ? services_.dataCache->symbolsDictionary.get() : nullptr;
     for (const QModelIndex& index : outlineView->selectionModel()->selectedIndexes()) {
-        const auto* node = static_cast<const FilteredObject*>(index.data(kNodeRole).value<void*>());
+        const auto* node = static_cast<const FilteredObject*>(index.data(kInstrumentNodeRole).value<void*>());
         if (const SymbolIDSet* ids = symbolIDsOf(node)) {
             for (const SymbolID& id : *ids) {
                 const auto symbol = symbols ? symbols->valueForKey(id).value_or(nullptr) : nullptr;
@@ -613,7 +884,7 @@ void InstrumentLookupViewController::activated(const QModelIndex& index) {
     if (type >= InstrumentLookupType::checkBoxes) {
         return;
     }
-    const auto* node = static_cast<const FilteredObject*>(index.data(kNodeRole).value<void*>());
+    const auto* node = static_cast<const FilteredObject*>(index.data(kInstrumentNodeRole).value<void*>());
     const SymbolIDSet* ids = symbolIDsOf(node);
     if (ids == nullptr || ids->empty()) {
         return;
@@ -650,7 +921,7 @@ void InstrumentLookupViewController::expandSecondLevel() {
 void InstrumentLookupViewController::collapseAll() { outlineView->collapseAll(); }
 
 void InstrumentLookupViewController::expandRecursively(const QModelIndex& index) {
-    const auto* node = static_cast<const FilteredObject*>(index.data(kNodeRole).value<void*>());
+    const auto* node = static_cast<const FilteredObject*>(index.data(kInstrumentNodeRole).value<void*>());
     if (index.isValid()) {
         // A series whose strikes are not loaded stays closed; strikes and leaves do not open.
         if (const auto* series = dynamic_cast<const FilteredOptionSeries*>(node); series && series->stub) {
@@ -694,6 +965,9 @@ void InstrumentLookupViewController::keyPressEvent(QKeyEvent* event) {
 }
 
 bool InstrumentLookupViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == outlineView->viewport() && event->type() == QEvent::Resize) {
+        emptyContentLabel_->setGeometry(outlineView->viewport()->rect());
+    }
     if (watched == filterView->searchField() && event->type() == QEvent::KeyRelease &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down) {
         filterDownArrowPressed();

@@ -1,8 +1,14 @@
 #pragma once
 
+// The request parameters' headers reach <concepts>, which moc cannot parse.
+#ifndef Q_MOC_RUN
+#include "cache/InstrumentListRequestParams.h"
+#endif
 #include "controls/inputs/CheckedPopUpButton.h"
 #include "lookup/tree/FilteredMainObject.h"
 #include "lookup/tree/LookupInstrumentType.h"
+#include "platform/NotificationCenter.h"
+#include "properties/model/SessionLookups.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -17,6 +23,7 @@
 #include <vector>
 
 class QCheckBox;
+class QLabel;
 class QModelIndex;
 class QPushButton;
 class QStandardItem;
@@ -29,6 +36,8 @@ namespace quantelo {
 
 class DataCache;
 class FilterView;
+class FilteredOptionSeries;
+class Instrument;
 class QuoteDelaySource;
 class InstrumentLookupViewController;
 
@@ -55,6 +64,23 @@ struct InstrumentLookupServices {
     std::function<std::int64_t(const SymbolID&)> quoteDelay;
     // The user's setting: spot instruments are filed under the futures title.
     bool futuresInsteadOfSpot = false;
+    // The server's instrument lists (unfixed lists) and an option series'
+    // strikes; completions may run on any thread. None: nothing is asked.
+    std::function<void(const InstrumentListRequestParams&, SessionLookups::SymbolRequests::ListCompletion)>
+        requestInstrumentList;
+    std::function<void(std::int64_t contractID, const std::shared_ptr<const Instrument>&,
+                       SessionLookups::SymbolRequests::SeriesCompletion)>
+        loadOptionSeries;
+    // The series format, strike format and option separator the requests carry; none: the defaults.
+    std::function<InstrumentSearchSettings()> searchSettings;
+    // The instrument groups the user's accounts may see (-1: every group); none: every group.
+    std::function<std::set<std::int64_t>()> visibleInstrumentGroups;
+    // Carries "END_OF_RECONNECT"; none: a request in flight is only freed by its reply.
+    std::shared_ptr<NotificationCenter> notifications;
+
+    // Everything the session's look-ups offer but the info pop-up (which
+    // needs the host's account).
+    static InstrumentLookupServices over(const SessionLookups& lookups);
 };
 
 // The instrument lookup window's content: the session's instruments in one
@@ -84,7 +110,41 @@ public:
     // "<title>_windowID" of the window the view is shown in ("_windowID" without a title).
     QString windowAccessibilityID() const;
 
+    using Symbols = std::vector<std::shared_ptr<const SymbolInfo>>;
+
     void rebuildTree();
+    // The filter inputs of a rebuild as request parameters (types and
+    // exchanges empty when the picker selects all of them).
+    InstrumentListRequestParams makeRequestParams() const;
+    // Adds to the root the symbols that pass the filters: the extra symbols
+    // (a server reply) first, then the cache's; a symbol already there is
+    // not added again.
+    void fillTree(const Symbols& cacheSymbols, const Symbols& extraSymbols,
+                  const InstrumentListRequestParams& params);
+    // Unfixed lists: sends the request, or, while one is in flight, keeps it
+    // as the one to send next.
+    void requestInstrumentList(const InstrumentListRequestParams& params);
+    // Merges a list reply into the current tree and opens it.
+    void applyInstrumentList(const Symbols& symbols, const InstrumentListRequestParams& params);
+    // Asks for the strikes of a series that holds only its placeholder.
+    void requestSeriesStrikes(FilteredOptionSeries& series);
+    // Merges an option series' strikes under the latest request's filters;
+    // the open rows stay open. Dropped before any request was made.
+    void applySeriesStrikes(const Symbols& symbols);
+    // After a reconnection the next request is sent at once.
+    void endOfReconnect();
+    // A text change of `textField` (the filter's search field, or another):
+    // the tree is rebuilt 500 ms after the last change of the search field.
+    void scheduleTextFilter(QObject* textField);
+    void textFilterTimerFired();
+    QTimer* textFilterTimer() const { return controlTextInputTimer_; }
+    bool requestInProcess() const { return requestInProcess_; }
+    const std::optional<InstrumentListRequestParams>& lastRequestedParams() const {
+        return lastRequestedParams_;
+    }
+    bool isLoading() const { return isLoading_; }
+    // The text over an empty tree: loading, or no instruments.
+    QLabel* emptyContentLabel() const { return emptyContentLabel_; }
     void updateCheckState();
     void updateAddButton();
     bool isAllSelected() const;
@@ -132,8 +192,13 @@ protected:
 
 private:
     void buildView();
-    void fillTree();
     void reloadOutline();
+    // Reloads and opens again the rows that were open.
+    void reloadKeepingOpenRows();
+    void setLoading(bool loading);
+    void updateEmptyContent();
+    void openAfterFill(const std::string& searchText);
+    void handleListReply(const Symbols& symbols, const InstrumentListRequestParams& params);
     // The check marks of the rows under `parent` from their nodes, in place.
     void refreshCheckMarks(QStandardItem& parent);
     void appendChildren(QStandardItem& parent, FilteredObject& node, int depth);
@@ -159,7 +224,14 @@ private:
     std::string searchText_;
     QStandardItemModel* model_ = nullptr;
     QTimer* controlTextInputTimer_ = nullptr;
+    QObject* textField_ = nullptr;
     bool reloading_ = false;
+    // Unfixed lists: one request in flight; the latest parameters win.
+    bool requestInProcess_ = false;
+    std::optional<InstrumentListRequestParams> lastRequestedParams_;
+    bool isLoading_ = false;
+    QLabel* emptyContentLabel_ = nullptr;
+    ObserverRegistration reconnectObserver_;
     QPointer<QObject> delegateObject_;
     InstrumentLookupViewControllerDelegate* delegate_ = nullptr;
 };

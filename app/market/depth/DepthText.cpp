@@ -7,8 +7,8 @@
 
 namespace quantelo {
 
-DepthText::DepthText(QString text, QFont font, QColor color, Qt::Alignment alignment)
-    : text_(std::move(text)), font_(std::move(font)), color_(std::move(color)), alignment_(alignment) {}
+DepthText::DepthText(QString text, const QFont& font, QColor color, Qt::Alignment alignment)
+    : text_(std::move(text)), font_(font), color_(std::move(color)), alignment_(alignment) {}
 
 QSizeF DepthText::size() const {
     if (size_.width() < 0) {
@@ -35,12 +35,11 @@ void DepthText::draw(QPainter& painter, const QRectF& box) const {
         painter.restore();
         return;
     }
-    if (!prepared_) {
-        staticText_ = QStaticText(text_);
-        staticText_.setTextFormat(Qt::PlainText);
-        staticText_.setPerformanceHint(QStaticText::AggressiveCaching);
-        staticText_.prepare(QTransform(), font_);
-        prepared_ = true;
+    if (!staticText_) {
+        staticText_.emplace(text_);
+        staticText_->setTextFormat(Qt::PlainText);
+        staticText_->setPerformanceHint(QStaticText::AggressiveCaching);
+        staticText_->prepare(QTransform(), font_);
     }
     double x = box.left();
     if ((alignment_ & Qt::AlignRight) != 0) {
@@ -48,7 +47,7 @@ void DepthText::draw(QPainter& painter, const QRectF& box) const {
     } else if ((alignment_ & Qt::AlignHCenter) != 0) {
         x = box.left() + (box.width() - width()) / 2;
     }
-    painter.drawStaticText(QPointF(x, box.top()), staticText_);
+    painter.drawStaticText(QPointF(x, box.top()), *staticText_);
     painter.restore();
 }
 

@@ -7,6 +7,8 @@
 #include <QStaticText>
 #include <QString>
 
+#include <optional>
+
 class QPainter;
 
 namespace quantelo {
@@ -19,13 +21,17 @@ namespace quantelo {
 class DepthText {
 public:
     DepthText() = default;
-    DepthText(QString text, QFont font, QColor color, Qt::Alignment alignment = Qt::AlignLeft);
+    DepthText(QString text, const QFont& font, QColor color, Qt::Alignment alignment = Qt::AlignLeft);
 
     const QString& text() const { return text_; }
     const QFont& font() const { return font_; }
     const QColor& color() const { return color_; }
     Qt::Alignment alignment() const { return alignment_; }
     bool isEmpty() const { return text_.isEmpty(); }
+    // Recolours or realigns the whole text; its measured size and laid out
+    // form stay valid (neither depends on them).
+    void setColor(const QColor& color) { color_ = color; }
+    void setAlignment(Qt::Alignment alignment) { alignment_ = alignment; }
 
     // The bounding size of the text in its face, measured from the line's
     // origin (the line height, whatever letters it holds).
@@ -44,9 +50,9 @@ private:
     QColor color_;
     Qt::Alignment alignment_ = Qt::AlignLeft;
     mutable QSizeF size_{-1, -1};
-    // The laid-out text, made at the first drawing.
-    mutable QStaticText staticText_;
-    mutable bool prepared_ = false;
+    // The laid-out text, made at the first drawing; none before (an empty
+    // one would allocate only to be replaced).
+    mutable std::optional<QStaticText> staticText_;
 };
 
 } // namespace quantelo

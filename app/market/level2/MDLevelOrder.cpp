@@ -13,11 +13,13 @@ namespace {
 
 // Auction first, then priced levels, then levels without a price, then
 // forbidden ones.
-int rankOf(const MDObject& level) {
-    if (level.isIndicativeAuctionPrice()) {
+int rankOf(const MDObject& level, const MDObject::QuoteValues* values) {
+    const MDQuoteType type =
+        values ? values->type : (level.quote ? level.quote->quoteType : MDQuoteType::none);
+    if (type == MDQuoteType::indicativeAuctionPrice) {
         return 0;
     }
-    if (level.isForbiddenPrice()) {
+    if (type == MDQuoteType::forbiddenPrice) {
         return 3;
     }
     return std::isnan(level.price) ? 2 : 1;
@@ -48,9 +50,16 @@ std::int64_t MDLevelOrder::gridPrice(double price) {
     }
     // The nearest grid step to the exact product: the rounding error of the
     // multiplication decides a product that lands on a half.
-    const double error = std::fma(price, 1e9, -scaled);
     const double whole = std::floor(scaled);
-    const double rest = (scaled - whole) + error;
+    const double fraction = scaled - whole;
+    // The error is below half a unit in the last place of the product: a
+    // fraction clearly away from a half needs no error (most prices).
+    const double errorBound = std::fabs(scaled) * 0x1p-52 + 0x1p-50;
+    if (std::fabs(fraction - 0.5) > errorBound) {
+        return static_cast<std::int64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    }
+    const double error = std::fma(price, 1e9, -scaled);
+    const double rest = fraction + error;
     return static_cast<std::int64_t>(whole) + (rest >= 0.5 ? 1 : 0);
 }
 
@@ -58,54 +67,33 @@ bool MDLevelOrder::operator()(const std::shared_ptr<MDObject>& a, const std::sha
     return (*this)(*a, *b);
 }
 
-bool MDLevelOrder::operator()(const MDObject& a, const MDObject& b) const {
-    const int rankA = rankOf(a);
-    const int rankB = rankOf(b);
-    if (rankA != rankB) {
-        return rankA < rankB;
+bool MDLevelOrder::operator()(const MDObject& a, const MDObject& b) const { return keyOf(a) < keyOf(b); }
+
+MDLevelOrder::Key MDLevelOrder::keyOf(const MDObject& level) const {
+    Key key;
+    const bool priced = !std::isnan(level.price);
+    // The book's copy of the quote's values where it has one: the quote
+    // itself is read only for what the copy lacks.
+    const MDObject::QuoteValues* values = level.currentQuoteValues();
+    key.group = static_cast<std::uint8_t>(rankOf(level, values) * 2 + (priced ? 0 : 1));
+    if (priced) {
+        const std::int64_t grid = gridPrice(level.price);
+        // The complement reverses the order without overflow at the ends.
+        key.price = side_ == Side::bid ? ~grid : grid;
     }
-    // Within a rank, a level with a price comes before one without.
-    const bool pricedA = !std::isnan(a.price);
-    const bool pricedB = !std::isnan(b.price);
-    if (pricedA != pricedB) {
-        return pricedA;
+    key.own = level.createdFromOrder;
+    const QuoteLevel2& quote = quoteOf(level);
+    if (!key.own && isSortedMd_) {
+        key.first = position_ ? position_(quote) : (values ? values->mdOrderId : quote.mdOrderId);
+    } else if (!key.own && clientShowMode_ == 1) {
+        key.text = &quote.quoteID;
+    } else {
+        // The newer date first, then the larger (bid) or smaller (ask) size.
+        key.first = ~(values ? values->date : quote.date);
+        const double size = sizeKey(values ? values->size : quote.size);
+        key.second = side_ == Side::bid ? -size : size;
     }
-    if (pricedA) {
-        const std::int64_t gridA = gridPrice(a.price);
-        const std::int64_t gridB = gridPrice(b.price);
-        if (gridA != gridB) {
-            return side_ == Side::bid ? gridA > gridB : gridA < gridB;
-        }
-    }
-    if (a.createdFromOrder != b.createdFromOrder) {
-        return !a.createdFromOrder;
-    }
-    const QuoteLevel2& quoteA = quoteOf(a);
-    const QuoteLevel2& quoteB = quoteOf(b);
-    const auto byDateThenSize = [&] {
-        if (quoteA.date != quoteB.date) {
-            return quoteA.date > quoteB.date;
-        }
-        const double sizeA = sizeKey(quoteA.size);
-        const double sizeB = sizeKey(quoteB.size);
-        if (sizeA != sizeB) {
-            return side_ == Side::bid ? sizeA > sizeB : sizeA < sizeB;
-        }
-        return false;
-    };
-    if (a.createdFromOrder) {
-        return byDateThenSize();
-    }
-    if (isSortedMd_) {
-        if (position_) {
-            return position_(quoteA) < position_(quoteB);
-        }
-        return quoteA.mdOrderId < quoteB.mdOrderId;
-    }
-    if (clientShowMode_ == 1) {
-        return quoteA.quoteID < quoteB.quoteID;
-    }
-    return byDateThenSize();
+    return key;
 }
 
 } // namespace quantelo

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace quantelo {
 
@@ -27,7 +28,46 @@ public:
     // records the book does not hold come after those it does.
     using Position = std::function<std::int64_t(const QuoteLevel2&)>;
 
+    // A level's place in the order as plain values, worked out once: the
+    // order of two levels is the lexicographic order of their keys. A key
+    // refers to its level's quote id, so it lives no longer than the quote.
+    struct Key {
+        // Rank (auction, priced, not a number, forbidden) twice, plus one
+        // without a price.
+        std::uint8_t group = 0;
+        // The grid price, complemented on the bid side; 0 without a price.
+        std::int64_t price = 0;
+        bool own = false;
+        // The complemented date, or the place in a positional book.
+        std::int64_t first = 0;
+        // The size, negated on the bid side.
+        double second = 0;
+        // The quote id, where the route shows quotes by id.
+        const std::string* text = nullptr;
+
+        friend bool operator<(const Key& a, const Key& b) {
+            if (a.group != b.group) {
+                return a.group < b.group;
+            }
+            if (a.price != b.price) {
+                return a.price < b.price;
+            }
+            if (a.own != b.own) {
+                return b.own;
+            }
+            if (a.first != b.first) {
+                return a.first < b.first;
+            }
+            if (a.second != b.second) {
+                return a.second < b.second;
+            }
+            return a.text && b.text && *a.text < *b.text;
+        }
+    };
+
     MDLevelOrder(Side side, bool isSortedMd, std::int32_t clientShowMode, Position position = {});
+
+    Key keyOf(const MDObject& level) const;
 
     bool operator()(const std::shared_ptr<MDObject>& a, const std::shared_ptr<MDObject>& b) const;
     bool operator()(const MDObject& a, const MDObject& b) const;

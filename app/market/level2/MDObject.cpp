@@ -16,6 +16,17 @@ bool MDObject::isIndicativeAuctionPrice() const {
     return quote && quote->quoteType == MDQuoteType::indicativeAuctionPrice;
 }
 
+const MDObject::QuoteValues* MDObject::refreshQuoteValues() {
+    if (!quote) {
+        return nullptr;
+    }
+    if (quoteValues.from != quote.get()) {
+        quoteValues = {quote.get(), quote->price,     quote->size,
+                       quote->date, quote->mdOrderId, quote->quoteType};
+    }
+    return &quoteValues;
+}
+
 bool MDObject::isForbiddenPrice() const { return quote && quote->quoteType == MDQuoteType::forbiddenPrice; }
 
 } // namespace quantelo

@@ -39,6 +39,26 @@ public:
 
     bool isIndicativeAuctionPrice() const;
     bool isForbiddenPrice() const;
+
+    // The book's copy of what its refresh reads of the quote, kept beside
+    // the level's own fields (the quote lies elsewhere in memory). Valid
+    // while `from` is the quote; the book clears it when it replaces the
+    // quote, so a new record at an old one's address is never mistaken.
+    struct QuoteValues {
+        const QuoteLevel2* from = nullptr;
+        double price = 0;
+        double size = 0;
+        std::int64_t date = -1;
+        std::int64_t mdOrderId = -1;
+        MDQuoteType type = MDQuoteType::none;
+    };
+    QuoteValues quoteValues;
+    // The copy, made anew when it is not of the quote; none without a quote.
+    const QuoteValues* refreshQuoteValues();
+    // The copy when it is of the quote; none otherwise.
+    const QuoteValues* currentQuoteValues() const {
+        return quote && quoteValues.from == quote.get() ? &quoteValues : nullptr;
+    }
 };
 
 } // namespace quantelo

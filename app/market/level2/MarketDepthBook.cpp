@@ -10,8 +10,153 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace quantelo {
+
+namespace {
+
+// Copies of levels at addresses that never move, in chunks small enough to
+// come from the heap's free lists (one block of a thousand levels would be
+// mapped and unmapped at every refresh).
+class LevelChunks {
+public:
+    const MDObject* add(const MDObject& level) {
+        if (chunks_.empty() || chunks_.back().size() == chunks_.back().capacity()) {
+            chunks_.emplace_back();
+            chunks_.back().reserve(kChunk);
+        }
+        // Within its reserved room: the chunk never moves its levels.
+        chunks_.back().push_back(level);
+        return &chunks_.back().back();
+    }
+
+private:
+    static constexpr std::size_t kChunk = 64;
+    std::vector<std::vector<MDObject>> chunks_;
+};
+
+// The aggregation and totals of one side, level by level in display order,
+// and the copies of the levels that go out. Market levels are copied into
+// chunks the copies share, own levels each on its own (they are of their
+// own kind): a refresh allocates once per chunk of market levels, not once
+// a level.
+class SideWalk {
+public:
+    SideWalk(const MDBookPricing& pricing, std::size_t levels)
+        : depthLimit_(pricing.depthLimit), aggregate_(pricing.aggregate),
+          block_(std::make_shared<LevelChunks>()) {
+        // The value of a quote in the counter currency: in lots the notional
+        // itself, else scaled by the worth of a tick; none without a tick
+        // group.
+        if (pricing.symbol && pricing.symbol->isLotBased()) {
+            counterScale_ = 1.0;
+        } else if (pricing.symbol && pricing.symbol->defaultTickGroup() &&
+                   pricing.symbol->defaultTickGroup()->tickSize() != 0) {
+            counterScale_ = pricing.symbol->defaultTickGroup()->tickCost() /
+                            pricing.symbol->defaultTickGroup()->tickSize();
+        }
+        out_.reserve(levels);
+    }
+
+    // The next level in display order, with its sort key (which holds its
+    // grid price).
+    void add(MDObject& level, const MDLevelOrder::Key& key) {
+        // The pricing walk made the level's copy of its quote's values.
+        const MDObject::QuoteValues& quote = level.quoteValues;
+        const bool own = level.createdFromOrder;
+        if (!own && depthLimit_ != -1 && kept_ >= depthLimit_) {
+            return;
+        }
+        const std::optional<std::int64_t> grid =
+            (key.group & 1) == 0 ? std::optional<std::int64_t>(key.price) : std::nullopt;
+        const bool samePrice = grid && previousGrid_ && *grid == *previousGrid_;
+        const bool auction = quote.type == MDQuoteType::indicativeAuctionPrice;
+        if (!own && aggregate_ && current_ && !current_->createdFromOrder && samePrice &&
+            auction == currentAuction_) {
+            current_->size += quote.size;
+            current_->date = std::max(current_->date, quote.date);
+        } else {
+            flush();
+            current_ = &level;
+            currentAuction_ = auction;
+            level.size = quote.size;
+            level.date = quote.date;
+            level.totalSize = 0;
+            level.vwap = 0;
+            level.counterCcyValue = 0;
+            level.counterCcyTotal = 0;
+            if (!samePrice) {
+                ++levelNumber_;
+            }
+            level.priceLevel = levelNumber_;
+            previousGrid_ = grid;
+        }
+        if (!own) {
+            maxTime_ = std::max(maxTime_, quote.date);
+            if (quote.date != -1 && quote.date < minTime_) {
+                minTime_ = quote.date;
+            }
+        }
+        maxSize_ = std::max(maxSize_, current_->size);
+        if (!own && !auction && !std::isnan(current_->price)) {
+            cumulativeSize_ += quote.size;
+            cumulativeNotional_ += quote.size * quote.price;
+            current_->totalSize = cumulativeSize_;
+            current_->vwap = cumulativeSize_ != 0 ? cumulativeNotional_ / cumulativeSize_ : 0;
+            if (counterScale_) {
+                const double value = quote.size * quote.price * *counterScale_;
+                cumulativeCounter_ += value;
+                current_->counterCcyValue = value;
+                current_->counterCcyTotal = cumulativeCounter_;
+            }
+        }
+        ++kept_;
+    }
+
+    void finish(std::vector<std::shared_ptr<const MDObject>>& out, double& maxSize, std::int64_t& minTime,
+                std::int64_t& maxTime) {
+        flush();
+        out = std::move(out_);
+        maxSize = maxSize_;
+        minTime = minTime_;
+        maxTime = maxTime_;
+    }
+
+private:
+    // The current level goes out once nothing more merges into it.
+    void flush() {
+        if (!current_) {
+            return;
+        }
+        if (current_->createdFromOrder) {
+            out_.push_back(current_->clone());
+        } else {
+            out_.emplace_back(block_, block_->add(*current_));
+        }
+        current_ = nullptr;
+    }
+
+    std::int64_t depthLimit_;
+    bool aggregate_;
+    std::optional<double> counterScale_;
+    std::shared_ptr<LevelChunks> block_;
+    std::vector<std::shared_ptr<const MDObject>> out_;
+    std::int64_t kept_ = 0;
+    std::optional<std::int64_t> previousGrid_;
+    std::int64_t levelNumber_ = -1;
+    double cumulativeSize_ = 0;
+    double cumulativeNotional_ = 0;
+    double cumulativeCounter_ = 0;
+    double maxSize_ = 0;
+    std::int64_t minTime_ = std::numeric_limits<std::int64_t>::max();
+    std::int64_t maxTime_ = 0;
+    MDObject* current_ = nullptr;
+    bool currentAuction_ = false;
+};
+
+} // namespace
 
 MarketDepthBook::MarketDepthBook() = default;
 
@@ -37,6 +182,7 @@ bool MarketDepthBook::mergeLevel2Quote(const QuoteLevel2Ptr& quote, const std::o
         }
     } else if (const auto found = dictionary.find(quote->quoteID); found != dictionary.end()) {
         found->second->quote = quote;
+        found->second->quoteValues.from = nullptr;
     } else {
         addLevel(std::make_shared<MDObject>(quote), bid);
     }
@@ -152,116 +298,84 @@ bool MarketDepthBook::beginRefresh(double now) {
     return true;
 }
 
-void MarketDepthBook::priceSide(std::vector<std::shared_ptr<MDObject>>& side, const MDBookPricing& pricing,
-                                bool bid) {
-    for (const auto& level : side) {
-        const double quoted = level->quote ? level->quote->price : std::nan("");
-        if (level->isIndicativeAuctionPrice()) {
-            level->price = pricing.auctionPrice;
-        } else if (level->createdFromOrder) {
-            level->price = quoted;
-        } else {
-            level->price = bid ? quoted - pricing.bidShift : quoted + pricing.askShift;
-        }
-    }
-    side.erase(std::remove_if(side.begin(), side.end(), [](const auto& level) { return level->isDeleted; }),
-               side.end());
-    std::sort(side.begin(), side.end(),
-              MDLevelOrder(bid ? MDLevelOrder::Side::bid : MDLevelOrder::Side::ask, pricing.isSortedMd,
-                           pricing.clientShowMode, pricing.position));
-}
-
-void MarketDepthBook::aggregateSide(const std::vector<std::shared_ptr<MDObject>>& side,
-                                    const MDBookPricing& pricing,
-                                    std::vector<std::shared_ptr<const MDObject>>& out, double& maxSize,
-                                    std::int64_t& minTime, std::int64_t& maxTime) const {
-    // The value of a quote in the counter currency: in lots the notional
-    // itself, else scaled by the worth of a tick; none without a tick group.
-    std::optional<double> counterScale;
-    if (pricing.symbol && pricing.symbol->isLotBased()) {
-        counterScale = 1.0;
-    } else if (pricing.symbol && pricing.symbol->defaultTickGroup() &&
-               pricing.symbol->defaultTickGroup()->tickSize() != 0) {
-        counterScale =
-            pricing.symbol->defaultTickGroup()->tickCost() / pricing.symbol->defaultTickGroup()->tickSize();
-    }
-    out.clear();
-    out.reserve(side.size());
-    std::int64_t kept = 0;
-    double previousPrice = std::nan("");
-    std::int64_t levelNumber = -1;
-    double cumulativeSize = 0;
-    double cumulativeNotional = 0;
-    double cumulativeCounter = 0;
-    maxSize = 0;
-    minTime = std::numeric_limits<std::int64_t>::max();
-    maxTime = 0;
-    std::shared_ptr<MDObject> current;
-    const auto samePrice = [](double a, double b) {
-        return !std::isnan(a) && !std::isnan(b) && MDLevelOrder::gridPrice(a) == MDLevelOrder::gridPrice(b);
-    };
-    // The current level goes out as a copy once nothing more merges into it.
-    const auto flush = [&] {
-        if (current) {
-            out.push_back(current->clone());
-        }
-    };
-    for (const auto& level : side) {
-        const QuoteLevel2& quote = *level->quote;
-        const bool own = level->createdFromOrder;
-        if (!own && pricing.depthLimit != -1 && kept >= pricing.depthLimit) {
+void MarketDepthBook::refreshSide(std::vector<std::shared_ptr<MDObject>>& side, const MDBookPricing& pricing,
+                                  bool bid, std::vector<std::shared_ptr<const MDObject>>& out,
+                                  double& maxSize, std::int64_t& minTime, std::int64_t& maxTime) {
+    const MDLevelOrder order(bid ? MDLevelOrder::Side::bid : MDLevelOrder::Side::ask, pricing.isSortedMd,
+                             pricing.clientShowMode, pricing.position);
+    // One walk prices the levels, drops the deleted ones and works out each
+    // level's sort key once. The last refresh left the side in order and
+    // most changes keep it so: the same walk aggregates, until a level out
+    // of order shows the side needs its sort first.
+    sortKeys_.clear();
+    sortKeys_.reserve(side.size());
+    std::optional<SideWalk> walk(std::in_place, pricing, side.size());
+    std::size_t kept = 0;
+    const std::size_t count = side.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        MDObject& level = *side[i];
+        if (level.isDeleted) {
             continue;
         }
-        if (!own && pricing.aggregate && current && !current->createdFromOrder &&
-            samePrice(level->price, previousPrice) &&
-            level->isIndicativeAuctionPrice() == current->isIndicativeAuctionPrice()) {
-            current->size += quote.size;
-            current->date = std::max(current->date, quote.date);
+        const MDObject::QuoteValues* values = level.refreshQuoteValues();
+        const double quoted = values ? values->price : std::nan("");
+        if (values && values->type == MDQuoteType::indicativeAuctionPrice) {
+            level.price = pricing.auctionPrice;
+        } else if (level.createdFromOrder) {
+            level.price = quoted;
         } else {
-            flush();
-            current = level;
-            current->size = quote.size;
-            current->date = quote.date;
-            current->totalSize = 0;
-            current->vwap = 0;
-            current->counterCcyValue = 0;
-            current->counterCcyTotal = 0;
-            if (!samePrice(current->price, previousPrice)) {
-                ++levelNumber;
-            }
-            current->priceLevel = levelNumber;
-            previousPrice = current->price;
+            level.price = bid ? quoted - pricing.bidShift : quoted + pricing.askShift;
         }
-        if (!own) {
-            maxTime = std::max(maxTime, quote.date);
-            if (quote.date != -1 && quote.date < minTime) {
-                minTime = quote.date;
-            }
+        if (kept != i) {
+            side[kept] = std::move(side[i]);
         }
-        maxSize = std::max(maxSize, current->size);
-        if (!own && !level->isIndicativeAuctionPrice() && !std::isnan(current->price)) {
-            cumulativeSize += quote.size;
-            cumulativeNotional += quote.size * quote.price;
-            current->totalSize = cumulativeSize;
-            current->vwap = cumulativeSize != 0 ? cumulativeNotional / cumulativeSize : 0;
-            if (counterScale) {
-                const double value = quote.size * quote.price * *counterScale;
-                cumulativeCounter += value;
-                current->counterCcyValue = value;
-                current->counterCcyTotal = cumulativeCounter;
-            }
+        sortKeys_.push_back({order.keyOf(level), static_cast<std::uint32_t>(kept)});
+        if (walk && kept > 0 && sortKeys_[kept].key < sortKeys_[kept - 1].key) {
+            walk.reset();
+        }
+        if (walk) {
+            walk->add(level, sortKeys_[kept].key);
         }
         ++kept;
     }
-    flush();
+    side.resize(kept);
+    if (!walk) {
+        sortSide(side);
+        walk.emplace(pricing, side.size());
+        for (std::size_t i = 0; i < side.size(); ++i) {
+            walk->add(*side[i], sortKeys_[i].key);
+        }
+    }
+    walk->finish(out, maxSize, minTime, maxTime);
+}
+
+void MarketDepthBook::sortSide(std::vector<std::shared_ptr<MDObject>>& side) {
+    // Equal keys keep their present order, so a refresh never reorders
+    // levels the order cannot tell apart.
+    std::sort(sortKeys_.begin(), sortKeys_.end(), [](const SortKey& a, const SortKey& b) {
+        if (a.key < b.key) {
+            return true;
+        }
+        if (b.key < a.key) {
+            return false;
+        }
+        return a.at < b.at;
+    });
+    sortScratch_.clear();
+    sortScratch_.reserve(side.size());
+    for (const SortKey& entry : sortKeys_) {
+        sortScratch_.push_back(std::move(side[entry.at]));
+    }
+    side.swap(sortScratch_);
+    sortScratch_.clear();
 }
 
 MDBookResult MarketDepthBook::computeBook(const MDBookPricing& pricing) {
-    priceSide(bidArray, pricing, true);
-    priceSide(askArray, pricing, false);
     MDBookResult result;
-    aggregateSide(bidArray, pricing, result.bids, result.maxSizeBid, result.minTimeBid, result.maxTimeBid);
-    aggregateSide(askArray, pricing, result.asks, result.maxSizeAsk, result.minTimeAsk, result.maxTimeAsk);
+    refreshSide(bidArray, pricing, true, result.bids, result.maxSizeBid, result.minTimeBid,
+                result.maxTimeBid);
+    refreshSide(askArray, pricing, false, result.asks, result.maxSizeAsk, result.minTimeAsk,
+                result.maxTimeAsk);
     return result;
 }
 

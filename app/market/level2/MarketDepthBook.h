@@ -120,12 +120,24 @@ public:
     double timeout = 0.1;
 
 private:
+    // A level's sort key and its place in the side before the sort.
+    struct SortKey {
+        MDLevelOrder::Key key;
+        std::uint32_t at = 0;
+    };
+
     bool beginRefresh(double now);
     void addLevel(const std::shared_ptr<MDObject>& level, bool bid);
-    void priceSide(std::vector<std::shared_ptr<MDObject>>& side, const MDBookPricing& pricing, bool bid);
-    void aggregateSide(const std::vector<std::shared_ptr<MDObject>>& side, const MDBookPricing& pricing,
-                       std::vector<std::shared_ptr<const MDObject>>& out, double& maxSize,
-                       std::int64_t& minTime, std::int64_t& maxTime) const;
+    // Prices, sorts, aggregates and totals one side and makes its copies.
+    void refreshSide(std::vector<std::shared_ptr<MDObject>>& side, const MDBookPricing& pricing, bool bid,
+                     std::vector<std::shared_ptr<const MDObject>>& out, double& maxSize,
+                     std::int64_t& minTime, std::int64_t& maxTime);
+    // Puts the side in the order of the keys the pricing walk made.
+    void sortSide(std::vector<std::shared_ptr<MDObject>>& side);
+
+    // Buffers of the sort, kept between refreshes.
+    std::vector<SortKey> sortKeys_;
+    std::vector<std::shared_ptr<MDObject>> sortScratch_;
 };
 
 } // namespace quantelo

@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <optional>
 
 namespace quantelo {
@@ -144,8 +145,11 @@ void MarketDepthSeries::buildSide(const std::vector<std::shared_ptr<const MDObje
     const double rowX = isBid ? view.marketDepthTableRenderer->rectangle.left()
                               : view.marketDepthTableRenderer->rectangle.width() / 2;
     const double rowWidth = view.marketDepthTableRenderer->rectangle.width() / 2;
-    const auto textOf = [&](const QString& text) {
-        return mutableAttributedText(text, view.rowFont, textColor);
+    // A cell's text as mutableAttributedText makes it (left-aligned, in the
+    // row's face and colour), made in its place in the row: a row build
+    // makes over a thousand, and a text moved into place copies its face.
+    const auto put = [&](std::map<std::string, DepthText>& texts, const std::string& key, QString text) {
+        texts.try_emplace(key, std::move(text), view.rowFont, textColor, Qt::AlignLeft);
     };
 
     std::int64_t index = first;
@@ -167,8 +171,9 @@ void MarketDepthSeries::buildSide(const std::vector<std::shared_ptr<const MDObje
         const bool own = level.createdFromOrder;
         auto& texts = row->attributedStrings;
         if (view.allowTimeColumn) {
-            texts[row->time] = textOf(QString::fromStdString(
-                FormatType::mediumTimeString(Date(std::chrono::milliseconds(level.date)))));
+            put(texts, row->time,
+                QString::fromStdString(
+                    FormatType::mediumTimeString(Date(std::chrono::milliseconds(level.date)))));
         }
         if (view.allowPriceColumn) {
             QString text;
@@ -179,33 +184,32 @@ void MarketDepthSeries::buildSide(const std::vector<std::shared_ptr<const MDObje
             } else {
                 text = priceText(level.price);
             }
-            texts[row->price] = textOf(text);
+            put(texts, row->price, text);
         }
         if (view.allowSizeColumn || bySource) {
-            texts[row->size] = textOf(QString::fromStdString(sizeText(level.size)));
+            put(texts, row->size, QString::fromStdString(sizeText(level.size)));
         }
         if (view.allowSourceColumn() || bySource) {
-            texts[row->source] = textOf(quote ? QString::fromStdString(quote->source) : QString());
+            put(texts, row->source, quote ? QString::fromStdString(quote->source) : QString());
         }
         if (view.allowMpidColumn) {
-            texts[row->mpid] = textOf(own ? QStringLiteral("-")
-                                          : (quote ? QString::fromStdString(quote->quoteID) : QString()));
+            put(texts, row->mpid,
+                own ? QStringLiteral("-") : (quote ? QString::fromStdString(quote->quoteID) : QString()));
         }
         if (view.allowTotalSizeColumn) {
-            texts[row->totalSize] = textOf(own ? nothing : QString::fromStdString(sizeText(level.totalSize)));
+            put(texts, row->totalSize, own ? nothing : QString::fromStdString(sizeText(level.totalSize)));
         }
         if (view.allowVwapColumn) {
-            texts[row->vwap] = textOf(priceText(level.vwap));
+            put(texts, row->vwap, priceText(level.vwap));
         }
         if (view.allowCounterCcyValueColumn) {
-            texts[row->counterCcy] = textOf(own ? QStringLiteral("-") : amountText(level.counterCcyValue));
+            put(texts, row->counterCcy, own ? QStringLiteral("-") : amountText(level.counterCcyValue));
         }
         if (view.allowCounterCcyTotalValueColumn) {
-            texts[row->counterCcyTotal] =
-                textOf(own ? QStringLiteral("-") : amountText(level.counterCcyTotal));
+            put(texts, row->counterCcyTotal, own ? QStringLiteral("-") : amountText(level.counterCcyTotal));
         }
         if (view.allowNumberOfOrdersColumn) {
-            texts[row->numberOfOrders] = textOf(QString::number(quote ? quote->numberOfOrders : 0));
+            put(texts, row->numberOfOrders, QString::number(quote ? quote->numberOfOrders : 0));
         }
         row->rowRect = QRectF(rowX, y, rowWidth, rowHeight);
         const auto cell = [&](DepthColumnKind kind, bool allowed) {
@@ -231,35 +235,35 @@ void MarketDepthSeries::buildSide(const std::vector<std::shared_ptr<const MDObje
     currentRow = index;
 }
 
-std::vector<TableTestColumn> MarketDepthSeries::snapshotColumns(const MarketDepthRow& row, bool isBid) const {
+namespace {
+
+// The key of a kind's text in a row.
+const std::string& rowKeyOf(const MarketDepthRow& row, DepthColumnKind kind) {
+    switch (kind) {
+    case DepthColumnKind::time: return row.time;
+    case DepthColumnKind::price: return row.price;
+    case DepthColumnKind::size: return row.size;
+    case DepthColumnKind::source: return row.source;
+    case DepthColumnKind::mpid: return row.mpid;
+    case DepthColumnKind::totalSize: return row.totalSize;
+    case DepthColumnKind::vwap: return row.vwap;
+    case DepthColumnKind::counterValue: return row.counterCcy;
+    case DepthColumnKind::counterTotalValue: return row.counterCcyTotal;
+    case DepthColumnKind::numberOfOrders: return row.numberOfOrders;
+    }
+    return row.price;
+}
+
+} // namespace
+
+std::vector<TableTestColumn> MarketDepthSeries::snapshotColumns(bool isBid) const {
     std::vector<TableTestColumn> columns;
     const MarketDepthView* view = mdView();
     if (!view) {
         return columns;
     }
-    static const std::vector<std::pair<std::string, DepthColumnKind>> kinds = {
-        {"time", DepthColumnKind::time},
-        {"price", DepthColumnKind::price},
-        {"size", DepthColumnKind::size},
-        {"source", DepthColumnKind::source},
-        {"mpid", DepthColumnKind::mpid},
-        {"totalSize", DepthColumnKind::totalSize},
-        {"vwap", DepthColumnKind::vwap},
-        {"counterCcy", DepthColumnKind::counterValue},
-        {"counterCcyTotal", DepthColumnKind::counterTotalValue},
-        {"numberOfOrders", DepthColumnKind::numberOfOrders},
-    };
-    for (const auto& [key, text] : row.attributedStrings) {
-        (void)text;
-        for (const auto& [name, kind] : kinds) {
-            if (name != key) {
-                continue;
-            }
-            const auto item = isBid ? view->bidColumn(kind) : view->askColumn(kind);
-            if (item) {
-                columns.push_back({item->title, item->rect.left(), item->rect.width()});
-            }
-        }
+    for (const auto& item : isBid ? view->columnsBid : view->columnsAsk) {
+        columns.push_back({item->title, item->rect.left(), item->rect.width()});
     }
     return columns;
 }
@@ -267,24 +271,33 @@ std::vector<TableTestColumn> MarketDepthSeries::snapshotColumns(const MarketDept
 void MarketDepthSeries::fillSnapshot() const {
     MarketDepthView* view = mdView();
     const auto side = [&](const std::vector<std::shared_ptr<MarketDepthRow>>& rows, bool isBid) {
-        MarketDepthTestTable table;
-        if (!rows.empty()) {
-            table.columns = snapshotColumns(*rows.front(), isBid);
+        // The shown columns left to right, each row's texts in that order.
+        std::vector<DepthColumnKind> kinds;
+        for (const auto& item : isBid ? view->columnsBid : view->columnsAsk) {
+            const auto kind = fromRawValue<DepthColumnKind>(rawValueForCaptionKey(item->identifier));
+            kinds.push_back(kind.value_or(DepthColumnKind::price));
         }
+        std::vector<TableTestRow> drawnRows;
         for (const auto& row : rows) {
             TableTestRow drawn;
             drawn.y = row->rowRect.top();
             drawn.height = view->rowHeight;
-            for (const auto& [key, text] : row->attributedStrings) {
-                (void)key;
-                drawn.cells.push_back({text.text().toStdString()});
+            for (const DepthColumnKind kind : kinds) {
+                const auto text = row->attributedStrings.find(rowKeyOf(*row, kind));
+                drawn.cells.push_back({text == row->attributedStrings.end()
+                                           ? std::string()
+                                           : text->second.text().toStdString()});
             }
-            table.visibleRows.push_back(std::move(drawn));
+            drawnRows.push_back(std::move(drawn));
         }
+        MarketDepthTestTable table;
+        table.update(snapshotColumns(isBid), std::move(drawnRows));
         return table;
     };
     view->marketDepthTestObject->setTables(side(mdRowsBid, true), side(mdRowsAsk, false));
-    const std::string json = view->marketDepthTestObject->toJson().dump();
+    const std::string json = view->marketDepthTestObject->toJsonString();
+    // The hidden button's accessible description carries the text (Qt
+    // widgets have no accessible value).
     for (auto* button : view->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
         button->setAccessibleDescription(QString::fromStdString(json));
     }

@@ -68,8 +68,8 @@ public:
     // Lays out the visible rows of both sides; false (and the rows kept)
     // without a view, account, instrument or row height.
     virtual bool buildRows();
-    // The test snapshot's columns of one side, from a row's texts.
-    std::vector<TableTestColumn> snapshotColumns(const MarketDepthRow& row, bool isBid) const;
+    // The test snapshot's columns of one side: the shown ones, left to right.
+    std::vector<TableTestColumn> snapshotColumns(bool isBid) const;
 
 private:
     void buildSide(const std::vector<std::shared_ptr<const MDObject>>& levels, bool isBid, double top,

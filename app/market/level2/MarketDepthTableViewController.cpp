@@ -5,6 +5,7 @@
 #include "cache/QuoteBox.h"
 #include "controls/datasource/DataSourceParentView.h"
 #include "controls/inputs/EventMonitor.h"
+#include "controls/keys/HotKeyAction.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "instruments/Quote.h"
@@ -19,14 +20,23 @@
 #include "platform/SerialQueue.h"
 #include "platform/TimerSource.h"
 #include "properties/editors/CustomizeControl.h"
+#include "properties/kinds/PriceDynProperty.h"
+#include "properties/model/IntPopUpDynProperty.h"
+#include "properties/model/PropertyType.h"
+#include "protocol/PositionEnums.h"
 #include "settings/CommonSettingsValues.h"
 #include "settings/Settings.h"
+#include "tables/engine/model/CustomColumnItem.h"
 #include "theme/Colors.h"
 #include "theme/KXColor.h"
 #include "trading/Order.h"
+#include "trading/OrderPlacementQuestion.h"
+#include "trading/Validator.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/OrderEntryViewController.h"
 #include "trading/positions/PositionsBar.h"
+#include "trading/texts/MarketOperationUtils.h"
+#include "workspace/panel/PanelOrderCommands.h"
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/MarketDepthTestObject.h"
 #include "workspace/records/ToolbarPreferences.h"
@@ -35,11 +45,14 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPalette>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -47,6 +60,32 @@
 #include <utility>
 
 namespace quantelo {
+
+namespace {
+
+// The view's allow flag of a kind's identifier; none for another text.
+bool* allowFlagOf(MarketDepthView& view, const std::string& identifier) {
+    const std::pair<const std::string*, bool*> flags[] = {
+        {&view.identifierTime, &view.allowTimeColumn},
+        {&view.identifierPrice, &view.allowPriceColumn},
+        {&view.identifierSize, &view.allowSizeColumn},
+        {&view.identifierSource, &view._allowSourceColumn},
+        {&view.identifierMpid, &view.allowMpidColumn},
+        {&view.identifierTotalSize, &view.allowTotalSizeColumn},
+        {&view.identifierVwap, &view.allowVwapColumn},
+        {&view.identifierCounterCcy, &view.allowCounterCcyValueColumn},
+        {&view.identifierCounterCcyTotal, &view.allowCounterCcyTotalValueColumn},
+        {&view.idenrifierNumberOfOrders, &view.allowNumberOfOrdersColumn},
+    };
+    for (const auto& [name, flag] : flags) {
+        if (*name == identifier) {
+            return flag;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
 
 // The book and what its work needs to know of the panel's selection, as the
 // update queue sees it: written and read on that queue only, the selection
@@ -391,6 +430,35 @@ void MarketDepthTableViewController::viewDidLoad() {
         item->setChecked(true);
     }
     connect(level1MenuItem, &QAction::toggled, this, [this](bool on) { customizeControl->setVisible(on); });
+    contextMenu = new QMenu(this);
+    QMenu* viewMenu = contextMenu->addMenu(QString::fromStdString(localized("panel.Level2.menu.View")));
+    viewMenu->addAction(level1MenuItem);
+    viewMenu->addAction(positionBarMenuItem);
+    viewMenu->addAction(orderEntryBarMenuItem);
+    // The level 1 item follows the strip, also when the settings hid it.
+    connect(viewMenu, &QMenu::aboutToShow, this,
+            [this] { level1MenuItem->setChecked(!customizeControl->isHidden()); });
+    if (QAction* hotKeys = showHotKeysMenuItem()) {
+        contextMenu->addAction(hotKeys);
+    }
+    contextMenu->addSeparator();
+    if (QAction* settings = settingsMenuItem()) {
+        QAction* copy = contextMenu->addAction(settings->text());
+        connect(copy, &QAction::triggered, settings, &QAction::trigger);
+    }
+    headerMenu = new QMenu(this);
+    // The offered kinds start drawn as their flags say.
+    for (const auto& column : marketDepthView->columnsAll) {
+        if (const bool* flag = allowFlagOf(*marketDepthView, column->identifier)) {
+            column->hidden = *flag;
+        }
+    }
+    rebuildHeaderMenu();
+    marketDepthView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(marketDepthView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu* menu = at.y() < marketDepthView->headerHeight ? headerMenu : contextMenu;
+        menu->popup(marketDepthView->mapToGlobal(at));
+    });
     connect(positionBarMenuItem, &QAction::toggled, this, [this](bool on) { positionsBar->setVisible(on); });
     connect(orderEntryBarMenuItem, &QAction::toggled, this, [this](bool on) { mainStack->setVisible(on); });
     connect(toolBarItem, &QAction::toggled, this, [this](bool on) { toolBar->setVisible(on); });
@@ -629,6 +697,7 @@ void MarketDepthTableViewController::applyColorTheme() {
         marketDepthView->gridColor = KXColor(colors.tableGridColor());
         marketDepthView->textColor = colors.columnTextColor();
         marketDepthView->series->textColor = marketDepthView->textColor;
+        marketDepthView->marketDepthTableRenderer->usePaletteColors();
         marketDepthView->createColumns();
     }
     fullRedraw();
@@ -678,6 +747,7 @@ void MarketDepthTableViewController::setAggregateSize(bool aggregate) {
         marketDepthView->aggregatedSize = aggregate;
         marketDepthView->createColumns();
         fullRedraw();
+        rebuildHeaderMenu();
     }
     if (changed) {
         panelContext().notifications->post("PropertiesViewControllerRefreshSettingsController");
@@ -738,6 +808,7 @@ void MarketDepthTableViewController::selectInstrument(const SymbolPtr& symbol) {
         marketDepthView->symbol = symbol;
         marketDepthView->createColumns();
         fullRedraw();
+        rebuildHeaderMenu();
     }
     setSelectedSymbol(symbol);
     sourceRefresh(symbol ? std::optional<SymbolID>(symbol->symbolID()) : std::nullopt);
@@ -953,6 +1024,322 @@ std::shared_ptr<IQuoteListener> MarketDepthTableViewController::dataSourceQuoteL
 
 void MarketDepthTableViewController::rebuildFocusChain() {}
 
-void MarketDepthTableViewController::didSelectPrice(double price) { (void)price; }
+void MarketDepthTableViewController::didSelectPrice(double price) { prepareLimitOrderAtPrice(price); }
+
+void MarketDepthTableViewController::prepareLimitOrderAtPrice(double price) {
+    if (!simpleOE) {
+        return;
+    }
+    constexpr int limit = static_cast<int>(OrderType::limit);
+    // The rows are held while they run: their closures may make the bar's
+    // rows anew.
+    const auto rowOf = [this](PropertyType kind) {
+        const auto found = simpleOE->dynProperties.find(kind);
+        return found == simpleOE->dynProperties.end() ? nullptr : found->second;
+    };
+    const std::shared_ptr<DynProperty> typeRow = rowOf(PropertyType::orderType);
+    auto* type = dynamic_cast<IntPopUpDynProperty*>(typeRow.get());
+    if (!type || std::none_of(type->items.begin(), type->items.end(),
+                              [](const IntPopUpDynProperty::Item& item) { return item.first == limit; })) {
+        return;
+    }
+    // Setting the value runs its closure (the builder's type) and selects
+    // the item in the editor.
+    type->setValue(limit);
+    if (const std::shared_ptr<DynPropertyReloadDelegate> reload = type->reloadDelegate.lock()) {
+        reload->reloadProperties();
+    }
+    const std::shared_ptr<DynProperty> priceRow = rowOf(PropertyType::price);
+    auto* field = dynamic_cast<PriceDynProperty*>(priceRow.get());
+    if (!field) {
+        return;
+    }
+    field->valueChanged(Decimal::fromDouble(price));
+    simpleOE->rebuildControls(false);
+    rebuildFocusChain();
+}
+
+// ---- Columns
+
+void MarketDepthTableViewController::rebuildHeaderMenu() {
+    if (!marketDepthView || !headerMenu) {
+        return;
+    }
+    headerMenu->clear();
+    for (const auto& column : marketDepthView->columnsAll) {
+        if (column->identifier == marketDepthView->identifierSource && aggregateSize_) {
+            continue;
+        }
+        QAction* item = headerMenu->addAction(QString::fromStdString(column->title));
+        item->setCheckable(true);
+        item->setData(QString::fromStdString(column->identifier));
+        // The column item's flag holds whether the kind is drawn.
+        item->setChecked(column->hidden);
+        connect(item, &QAction::triggered, this, [this, item] { menuItemSelected(item); });
+        if (column->identifier == marketDepthView->identifierSource ||
+            column->identifier == marketDepthView->identifierVwap) {
+            headerMenu->addSeparator();
+        }
+    }
+    headerMenu->addSeparator();
+    for (QAction* base : {restoreMenuItem(), settingsMenuItem()}) {
+        if (base) {
+            QAction* copy = headerMenu->addAction(base->text());
+            connect(copy, &QAction::triggered, base, &QAction::trigger);
+        }
+    }
+    if (headerView) {
+        headerView->setGeometry(headerView->x(), headerView->y(), headerView->width(),
+                                static_cast<int>(marketDepthView->headerHeight));
+    }
+}
+
+void MarketDepthTableViewController::menuItemSelected(QAction* item) {
+    if (!marketDepthView || !item) {
+        return;
+    }
+    const std::string identifier = item->data().toString().toStdString();
+    const auto found = std::find_if(marketDepthView->columnsAll.begin(), marketDepthView->columnsAll.end(),
+                                    [&](const auto& column) { return column->identifier == identifier; });
+    if (found == marketDepthView->columnsAll.end()) {
+        return;
+    }
+    // A checkable action has flipped its state before it triggers.
+    const bool drawn = item->isChecked();
+    (*found)->hiddenCell = !drawn;
+    (*found)->hidden = drawn;
+    setColumnAllowed(identifier, drawn);
+    fullRedraw();
+}
+
+void MarketDepthTableViewController::setColumnVisible(ColumnItem& column, bool drawn) {
+    if (headerMenu) {
+        for (QAction* item : headerMenu->actions()) {
+            if (item->data().toString().toStdString() == column.identifier) {
+                item->setChecked(drawn);
+            }
+        }
+    }
+    setColumnAllowed(column.identifier, drawn);
+    fullRedraw();
+}
+
+void MarketDepthTableViewController::setColumnAllowed(const std::string& identifier, bool allowed) {
+    if (!marketDepthView) {
+        return;
+    }
+    if (bool* flag = allowFlagOf(*marketDepthView, identifier)) {
+        *flag = allowed;
+        if (identifier == marketDepthView->identifierSource) {
+            sourceColumnTrueState = allowed;
+        }
+    }
+    marketDepthView->createColumns();
+}
+
+// ---- Quick trading
+
+namespace {
+
+bool isBuy(MarketOperationType side) { return side == MarketOperationType::buy; }
+
+} // namespace
+
+std::optional<Decimal> MarketDepthTableViewController::positionQuantity() {
+    const SymbolPtr symbol = selectedSymbol();
+    const std::shared_ptr<PanelOrderCommands> orders = panelContext().orders;
+    if (!symbol || !symbol->instrument() || !orders) {
+        return std::nullopt;
+    }
+    const bool net =
+        symbol->instrument()->tradingPositionType == TradingPositionType::multiplePositionPerSide;
+    std::optional<Decimal> quantity = orders->openPositionsQuantity(selectedAccountID, *symbol, net);
+    // A net of sells counts negative; an order's quantity never does.
+    if (!quantity || quantity->isNaN() || quantity->isZero()) {
+        return std::nullopt;
+    }
+    return quantity->absoluteValue();
+}
+
+std::optional<Order> MarketDepthTableViewController::limitOrderAtQuote(MarketOperationType side) {
+    const SymbolPtr symbol = selectedSymbol();
+    if (!symbol || !simpleOE || !simpleOE->builder()->amount) {
+        return std::nullopt;
+    }
+    // A buy at the bid, a sell at the ask, through the account's spread.
+    const std::optional<Decimal> price = OrderPlacementQuestion::sidePrice(
+        *symbol, selectedAccountID, isBuy(side) ? MarketOperationType::sell : MarketOperationType::buy);
+    if (!price) {
+        return std::nullopt;
+    }
+    Order order;
+    order.setAmount(*simpleOE->builder()->amount);
+    order.orderType = OrderType::limit;
+    order.validity = simpleOE->builder()->validity;
+    order.setPrice(*price);
+    return order;
+}
+
+std::optional<Order> MarketDepthTableViewController::marketOrderByPositionAmount(MarketOperationType side) {
+    const SymbolPtr symbol = selectedSymbol();
+    if (!symbol || !simpleOE) {
+        return std::nullopt;
+    }
+    const std::optional<Decimal> quantity = positionQuantity();
+    if (!quantity) {
+        return std::nullopt;
+    }
+    Order order;
+    if (const std::optional<Decimal> price =
+            OrderPlacementQuestion::sidePrice(*symbol, selectedAccountID, side)) {
+        order.setPrice(*price);
+    }
+    order.setAmount(*quantity);
+    order.validity = simpleOE->builder()->validity;
+    order.operationType = side;
+    order.orderType = OrderType::market;
+    return order;
+}
+
+std::optional<Order> MarketDepthTableViewController::orderWithPositionAmount() {
+    const std::optional<Decimal> quantity = positionQuantity();
+    if (!quantity || !simpleOE) {
+        return std::nullopt;
+    }
+    std::optional<Order> order = simpleOE->builder()->makeOrder();
+    if (order) {
+        order->setAmount(*quantity);
+    }
+    return order;
+}
+
+std::optional<Order>
+MarketDepthTableViewController::orderWithWorkingAmount(std::optional<std::int64_t> value) {
+    if (!value || *value <= 0 || !simpleOE) {
+        return std::nullopt;
+    }
+    std::optional<Order> order = simpleOE->builder()->makeOrder();
+    if (order) {
+        order->setAmount(Decimal::fromSigned(*value));
+    }
+    return order;
+}
+
+void MarketDepthTableViewController::sendQuickOrder(Order order, MarketOperationType side) {
+    if (!simpleOE || !simpleOE->builder()->symbolID) {
+        return;
+    }
+    // Just after an instrument change the bar may still show the last one.
+    const SymbolPtr symbol = selectedSymbol();
+    if (!symbol || *simpleOE->builder()->symbolID != symbol->symbolID()) {
+        return;
+    }
+    order.clientPanelID = simpleOE->clientPanelID;
+    order.operationType = side;
+    order.accountID = simpleOE->builder()->accountID;
+    order.setSymbol(symbol);
+    order.account = selectedAccount();
+    const PanelContext& context = panelContext();
+    const bool unlocked = !context.connection.isTradingUnlocked || context.connection.isTradingUnlocked();
+    if (unlocked) {
+        if (context.orders) {
+            context.orders->placeOrder(order);
+        }
+        return;
+    }
+    if (const Validator::Text refusal = Validator::checkCancelOrder(order, true);
+        refusal && context.trading.addErrorEvent) {
+        context.trading.addErrorEvent(*refusal);
+    }
+}
+
+void MarketDepthTableViewController::setQtyToOpenedPositions() {
+    const std::optional<Decimal> quantity = positionQuantity();
+    if (!quantity || !simpleOE) {
+        return;
+    }
+    simpleOE->builder()->amount = *quantity;
+    simpleOE->rebuildControls(false);
+    rebuildFocusChain();
+}
+
+void MarketDepthTableViewController::prepareLMTOrder() {
+    if (!simpleOE) {
+        return;
+    }
+    simpleOE->builder()->orderType = OrderType::limit;
+    simpleOE->rebuildControls(false);
+    rebuildFocusChain();
+    const auto found = simpleOE->dynProperties.find(PropertyType::price);
+    if (found == simpleOE->dynProperties.end()) {
+        return;
+    }
+    const std::weak_ptr<DynProperty> weak = found->second;
+    // The price field takes the focus on the next turn of the main queue.
+    QTimer::singleShot(0, this, [weak] {
+        if (const std::shared_ptr<DynProperty> row = weak.lock()) {
+            if (QWidget* editor = row->presentationView()) {
+                QWidget* field = editor->focusProxy() ? editor->focusProxy() : editor;
+                if (auto* text = editor->findChild<QLineEdit*>()) {
+                    field = text;
+                }
+                field->setFocus(Qt::OtherFocusReason);
+            }
+        }
+    });
+}
+
+bool MarketDepthTableViewController::performHotKeyAction(HotKeyAction action,
+                                                         std::optional<std::int64_t> value) {
+    using A = HotKeyAction;
+    const auto place = [this, action](std::optional<Order> order, MarketOperationType side) {
+        const QPointer<MarketDepthTableViewController> self(this);
+        std::string question;
+        if (order) {
+            const SymbolPtr symbol = selectedSymbol();
+            const AccountPtr account = selectedAccount();
+            std::string line = order->amount().stringValue();
+            if (symbol) {
+                line = MarketOperationUtils::orderLineText(
+                    OrderEntryViewController::environmentOf(panelContext()), &*order, side, order->orderType,
+                    order->validity, order->productType, order->amount().stringValue(), *symbol,
+                    order->orderType == OrderType::market ? std::nullopt
+                                                          : std::optional<Decimal>(order->price()),
+                    std::nullopt, std::nullopt, std::nullopt);
+            }
+            QString text = QString::fromStdString(localized("panel.Level2.hotkeys.ask.placeOrder"));
+            text.replace(text.indexOf(QStringLiteral("%@")), 2, QString::fromStdString(line));
+            const int at = text.indexOf(QStringLiteral("%@"));
+            if (at >= 0) {
+                text.replace(at, 2,
+                             QString::fromStdString(account ? account->displayName()
+                                                            : "#" + std::to_string(selectedAccountID)));
+            }
+            question = text.toStdString();
+        }
+        // The rules first (a refusal needs no order); a missing order then
+        // sends nothing.
+        return runTradingAction(action, question, [self, order, side] {
+            if (self && order) {
+                self->sendQuickOrder(*order, side);
+            }
+        });
+    };
+    const MarketOperationType buy = MarketOperationType::buy;
+    const MarketOperationType sell = MarketOperationType::sell;
+    switch (action) {
+    case A::setQtyToOpenedPositions: setQtyToOpenedPositions(); return true;
+    case A::prepareLMTOrder: prepareLMTOrder(); return true;
+    case A::placeBuyOrderAmountPosition: return place(orderWithPositionAmount(), buy);
+    case A::placeSellOrderAmountPosition: return place(orderWithPositionAmount(), sell);
+    case A::placeBuyOrderWorkingAmount: return place(orderWithWorkingAmount(value), buy);
+    case A::placeSellOrderWorkingAmount: return place(orderWithWorkingAmount(value), sell);
+    case A::buyMarketByPositionAmount: return place(marketOrderByPositionAmount(buy), buy);
+    case A::sellMarketByPositionAmount: return place(marketOrderByPositionAmount(sell), sell);
+    case A::buyBid: return place(limitOrderAtQuote(buy), buy);
+    case A::sellAsk: return place(limitOrderAtQuote(sell), sell);
+    default: return BaseViewController::performHotKeyAction(action, value);
+    }
+}
 
 } // namespace quantelo

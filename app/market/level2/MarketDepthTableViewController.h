@@ -35,15 +35,18 @@
 #include <vector>
 
 class QAction;
+class QMenu;
 class QVBoxLayout;
 
 namespace quantelo {
 
+class ColumnItem;
 class CustomizeControl;
 class DataSourceParentView;
 class EventMonitor;
 class MarketDepthView;
 class MarketOperationsBuilder;
+class Order;
 class PanelRegistry;
 class PositionsBar;
 class SerialQueue;
@@ -93,6 +96,10 @@ public:
     QAction* positionBarMenuItem = nullptr;
     QAction* orderEntryBarMenuItem = nullptr;
     QAction* toolBarItem = nullptr;
+    // The panel's context menu (View submenu, hot keys, settings) and the
+    // columns menu of a right click over the depth view's header band.
+    QMenu* contextMenu = nullptr;
+    QMenu* headerMenu = nullptr;
     // The key-up monitor while the panel is shown.
     std::unique_ptr<EventMonitor> eventMonitor;
 
@@ -187,7 +194,46 @@ public:
     std::optional<SymbolID> currentSymbolID() const override;
     std::shared_ptr<IQuoteListener> dataSourceQuoteListener() override;
     void rebuildFocusChain() override;
+    // ---- Columns
+    // The columns menu anew: one checkable item per offered kind (none for
+    // the source while sizes are aggregated), on while the kind is drawn, a
+    // separator after the source and VWAP items, then restore and settings.
+    void rebuildHeaderMenu();
+    // A columns menu item chosen: its kind is drawn or not, as its new state.
+    void menuItemSelected(QAction* item);
+    // The settings' choice for a column: its menu item, its kind's flag.
+    void setColumnVisible(ColumnItem& column, bool drawn);
+    // The kind's allow flag (none for an unknown identifier), then the
+    // view's columns are made again.
+    void setColumnAllowed(const std::string& identifier, bool allowed);
+
+    // ---- Quick trading (hot keys)
+    // The ten depth actions; every one that places an order runs under the
+    // hot keys' trading rules (account and instrument needed, asked first
+    // when the settings want placements confirmed, one order a press).
+    bool performHotKeyAction(HotKeyAction action, std::optional<std::int64_t> value) override;
+    // The quantity of the account's open position in the panel's instrument:
+    // the net of its positions for instruments with one position a side,
+    // else that of the newest; none without one.
+    std::optional<Decimal> positionQuantity();
+    void setQtyToOpenedPositions();
+    void prepareLMTOrder();
+    // Completes the order with the panel's instrument, account and id and
+    // sends it while trading is unlocked (else the lock's refusal goes to
+    // the event log); nothing unless the order bar shows the panel's
+    // instrument.
+    void sendQuickOrder(Order order, MarketOperationType side);
+    // The actions' orders, made as the key is pressed; none when a
+    // precondition misses.
+    std::optional<Order> limitOrderAtQuote(MarketOperationType side);
+    std::optional<Order> marketOrderByPositionAmount(MarketOperationType side);
+    std::optional<Order> orderWithPositionAmount();
+    std::optional<Order> orderWithWorkingAmount(std::optional<std::int64_t> value);
+
+    // A click on a depth row: the order bar becomes a limit order at the
+    // row's price (when it offers limit orders); nothing is sent.
     void didSelectPrice(double price) override;
+    void prepareLimitOrderAtPrice(double price);
 
 protected:
     void viewDidLoad() override;

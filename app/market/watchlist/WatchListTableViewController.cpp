@@ -924,10 +924,7 @@ void WatchListTableViewController::showInstrumentLookup() {
         services_.showInstrumentLookup(*this);
         return;
     }
-    InstrumentLookupServices lookupServices;
-    lookupServices.dataCache = panelContext().lookups.dataCache();
-    lookupServices.requestInstrument = panelContext().lookups.requests.requestInstrument;
-    lookupServices.quoteDelay = panelContext().lookups.selector.quoteDelay;
+    InstrumentLookupServices lookupServices = InstrumentLookupServices::over(panelContext().lookups);
     if (const auto& open = panelContext().lookups.selector.showSymbolInfo) {
         lookupServices.showSymbolInfo =
             [open, account = selectedAccount()](const std::shared_ptr<const SymbolInfo>& symbol,

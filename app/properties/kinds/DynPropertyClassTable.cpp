@@ -7,6 +7,7 @@
 #include "properties/kinds/AlignmentDynProperty.h"
 #include "properties/kinds/ColorDoubleDynProperty.h"
 #include "properties/kinds/ColorDynProperty.h"
+#include "properties/kinds/ColoringMethodSourceTableDynProperty.h"
 #include "properties/kinds/ColoringMethodVolumeTableDynProperty.h"
 #include "properties/kinds/ConnectionSelectorDynproperty.h"
 #include "properties/kinds/DatePickerDynProperty.h"
@@ -77,7 +78,8 @@ constexpr DynPropertyClass kClasses[] = {
     {"PointsTableDynProperty", &PointsTableDynProperty::decode, "TableDynProperty"},
     {"TimePickerDynProperty", &TimePickerDynProperty::decode, "TimePickerDynProperty"},
     {"StackDynProperty", &StackDynProperty::decode, "StackDynProperty"},
-    {"ColoringMethodSourceTableDynProperty", nullptr, "ColoringMethodSourceTableDynProperty"},
+    {"ColoringMethodSourceTableDynProperty", &ColoringMethodSourceTableDynProperty::decode,
+     "ColoringMethodSourceTableDynProperty"},
     {"ColoringMethodVolumeTableDynProperty", &ColoringMethodVolumeTableDynProperty::decode,
      "ColoringMethodVolumeTableDynProperty"},
     {"DoubleRadioBoxProperty", &DoubleRadioBoxProperty::decode, "DoubleRadioBoxProperty"},

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,8 @@ public:
         // The settings' current symbol, which a cleared selector takes at the
         // end of a transfer.
         std::function<std::optional<SymbolID>()> currentSymbol;
+        // The instrument groups the user's accounts may see (-1: every group).
+        std::function<std::set<std::int64_t>()> visibleInstrumentGroups;
     };
     Selector selector;
 

@@ -1,27 +1,39 @@
 // Pictures of indicators on a chart: the five averages with their labels
-// (one highlighted), a cloud whose series cross, a band pane, and the
-// lookup narrowed to "ma" with two indicators selected.
+// (one highlighted), a cloud whose series cross, a band pane, the catalogue's
+// bands, cloud, dots and VWAP over the price with RSI, MACD and ROC panes in
+// both themes, and the lookup narrowed to "ma" with two indicators selected.
 #include "ChartTestApplication.h"
 #include "ChartWithBars.h"
 #include "support/ManualMainQueue.h"
 #include "support/SymbolBuilder.h"
 
 #include "chart/core/ChartWindow.h"
+#include "chart/indicators/BBIndicator.h"
 #include "chart/indicators/ChartIndicatorRenderer.h"
 #include "chart/indicators/EMAIndicator.h"
+#include "chart/indicators/ICHIndicator.h"
 #include "chart/indicators/IndicatorInterLine.h"
 #include "chart/indicators/IndicatorLine.h"
 #include "chart/indicators/IndicatorRange.h"
 #include "chart/indicators/LWMAIndicator.h"
+#include "chart/indicators/MACDIndicator.h"
 #include "chart/indicators/MMAIndicator.h"
+#include "chart/indicators/ROCIndicator.h"
+#include "chart/indicators/RSIIndicator.h"
+#include "chart/indicators/SARIndicator.h"
 #include "chart/indicators/SMAIndicator.h"
 #include "chart/indicators/SMMAIndicator.h"
+#include "chart/indicators/VWAPIndicator.h"
 #include "chart/indicators/lookup/IndicatorLookupViewController.h"
 #include "chart/view/ChartWindowContainer.h"
 #include "controls/inputs/KXTextEdit.h"
 #include "history/series/CashItem.h"
 #include "indicators/IndDataSource.h"
 #include "tables/small/KXOutlineView.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
+#include "theme/Colors.h"
+#include "theme/KXColor.h"
 
 #include <gtest/gtest.h>
 
@@ -227,6 +239,40 @@ TEST_F(IndicatorPicturesTest, AnAverageOnTopCrossesTheBodiesAndOneBelowHidesUnde
         EXPECT_EQ(line, onTop ? inside : 0);
         EXPECT_TRUE(test::keepChartPicture(image, onTop ? "indicator-on-top.png" : "indicator-below.png"));
     }
+}
+
+TEST_F(IndicatorPicturesTest, PriceBandsCloudDotsAndVwapWithOscillatorPanesInBothThemes) {
+    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        SCOPED_TRACE(theme == ColorTheme::light ? "light" : "dark");
+        installColorThemeReader([theme] { return theme; });
+        ColorManager::applyTheme(theme);
+        // Indicators take their palette colours when they are made.
+        chart_ = std::make_unique<Chart>();
+        chart_->resize(1000, 900);
+        chart_->applyBackgroundColor(KXColor(Colors::shared().color(ColorEntry::chart_BackgroundColor)));
+        chart_->model->setSymbol(
+            test::SymbolBuilder().id(SymbolID(7, 1001)).name("ACME").tickSize(0.01, 2).shared());
+        chart_->aggregationType = ChartAggregationType::time;
+        showWave();
+        const std::vector<std::shared_ptr<BaseIndicator>> shown{
+            BaseIndicator::make<BBIndicator>(),  BaseIndicator::make<ICHIndicator>(),
+            BaseIndicator::make<SARIndicator>(), BaseIndicator::make<VWAPIndicator>(),
+            BaseIndicator::make<RSIIndicator>(), BaseIndicator::make<MACDIndicator>(),
+            BaseIndicator::make<ROCIndicator>()};
+        for (const auto& indicator : shown) {
+            ASSERT_TRUE(chart_->addIndicator(indicator)) << indicator->typeName();
+        }
+        ASSERT_EQ(chart_->windowContainer->windows.size(), 4U);
+        chart_->grab();
+        for (const auto& indicator : shown) {
+            EXPECT_TRUE(indicator->dataSource) << indicator->typeName();
+            EXPECT_FALSE(indicator->screenSeries.empty()) << indicator->typeName();
+        }
+        save(*chart_,
+             theme == ColorTheme::light ? "indicators-families-light.png" : "indicators-families-dark.png");
+    }
+    installColorThemeReader([] { return ColorTheme::light; });
+    ColorManager::applyTheme(ColorTheme::light);
 }
 
 TEST_F(IndicatorPicturesTest, TheLookupAtMaWithTwoSelected) {

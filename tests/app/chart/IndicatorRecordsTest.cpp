@@ -63,22 +63,42 @@ TEST_F(IndicatorRecordsTest, TheCatalogueOffersItsKeysLessTheForbiddenAndBuildsT
                                                      {EIndicatorType::volume, 4}}));
     EXPECT_EQ(IndicatorsBox::groupOfKey("indicators.name.ZZ"), EIndicatorType::trend);
 
-    // Keys of classes not built yet, and keys in another letter case, make
-    // nothing.
+    // Every catalogue key makes its class, in the catalogue's order; keys in
+    // another letter case and keys of no class make nothing.
     std::vector<std::string> made;
     for (const auto& indicator : IndicatorsBox::createAllIndicators({})) {
         made.push_back(indicator->typeName());
     }
-    EXPECT_EQ(made, (std::vector<std::string>{"BBIndicator", "BBFIndicator", "ChannelIndicator",
-                                              "SMAIndicator", "MMAIndicator", "LWMAIndicator", "EMAIndicator",
-                                              "SMMAIndicator", "ICHIndicator", "SARIndicator", "CCIIndicator",
-                                              "CMOIndicator", "VWAPIndicator", "RSIIndicator", "ROCIndicator",
-                                              "MomentumIndicator"}));
-    EXPECT_EQ(IndicatorsBox::createAllIndicators({"indicators.name.SMA"}).size(), 15U);
+    EXPECT_EQ(made, (std::vector<std::string>{"BBIndicator",
+                                              "BBFIndicator",
+                                              "ChannelIndicator",
+                                              "SMAIndicator",
+                                              "MMAIndicator",
+                                              "LWMAIndicator",
+                                              "EMAIndicator",
+                                              "SMMAIndicator",
+                                              "ICHIndicator",
+                                              "SARIndicator",
+                                              "MACDIndicator",
+                                              "CCIIndicator",
+                                              "ATRIndicator",
+                                              "CMOIndicator",
+                                              "SDIndicator",
+                                              "PVIIndicator",
+                                              "OBVIndicator",
+                                              "VWAPIndicator",
+                                              "AroonIndicator",
+                                              "RSIIndicator",
+                                              "ROCIndicator",
+                                              "MFIIndicator",
+                                              "MomentumIndicator",
+                                              "ADXIndicator",
+                                              "SlowStochasticIndicator"}));
+    EXPECT_EQ(IndicatorsBox::createAllIndicators({"indicators.name.SMA"}).size(), 24U);
     // ZigZag is made by its key, though the catalogue does not offer it.
     EXPECT_TRUE(std::dynamic_pointer_cast<ZZIndicator>(IndicatorsBox::createIndicator("indicators.name.ZZ")));
     for (const char* key :
-         {"indicators.name.Regression", "", "indicators.name.sma", "indicators.name.MACD"}) {
+         {"indicators.name.Regression", "", "indicators.name.sma", "indicators.name.macd"}) {
         EXPECT_FALSE(IndicatorsBox::createIndicator(key)) << key;
     }
     EXPECT_TRUE(

@@ -1,7 +1,8 @@
 // End to end over the accounts scenario: after a logon to the simulated
 // platform the account lookup shows the scenario's group tree, and the
-// instrument selector of a user with unfixed lists searches on the trade node
-// (which answers from the scenario's catalogue) and loads a series' strikes.
+// instrument selector and the instrument lookup of a user with unfixed lists
+// search on the trade node (which answers from the scenario's catalogue) and
+// load a series' strikes.
 
 #include "LookupTestSupport.h"
 
@@ -11,10 +12,12 @@
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
+#include "controls/inputs/FilterView.h"
 #include "controls/inputs/ScrollabelTextEdit.h"
 #include "lookup/SelectInstrumentView.h"
 #include "lookup/accounts/AccountLookupViewController.h"
 #include "lookup/suggest/IntellisensePanel.h"
+#include "lookup/window/InstrumentLookupViewController.h"
 #include "messages/LogonMessage.h"
 #include "session/Session.h"
 #include "support/SimulatorFixture.h"
@@ -27,7 +30,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace quantelo {
 namespace {
@@ -152,6 +158,132 @@ TEST_F(LookupSimulatorTest, AnUnfixedListSearchAsksTheTradeNodeAndOpensASeries) 
             EXPECT_EQ(getInt64(*received.message, FieldID::contractID), 9100);
         }
     }
+}
+
+class LookupAnswerRecorder final : public QObject, public InstrumentLookupViewControllerDelegate {
+public:
+    void didSelectSymbols(InstrumentLookupViewController&, const std::unordered_set<SymbolID>& symbols,
+                          bool allSelected) override {
+        sets.push_back(symbols);
+        all.push_back(allSelected);
+    }
+    void didSelectSymbol(InstrumentLookupViewController&, const SymbolID&) override {}
+    std::vector<std::unordered_set<SymbolID>> sets;
+    std::vector<bool> all;
+};
+
+// The names of the tree's symbols.
+std::set<std::string> lookupSymbolNames(InstrumentLookupViewController& lookup, const DataCache& cache,
+                                        const std::vector<std::shared_ptr<const SymbolInfo>>& extra = {}) {
+    std::set<std::string> names;
+    for (const SymbolID& id : lookup.mainFilteredObject().symbolIDs) {
+        auto symbol = cache.symbolsDictionary.get()->valueForKey(id).value_or(nullptr);
+        for (const auto& known : extra) {
+            if (!symbol && known && known->symbolID() == id) {
+                symbol = known;
+            }
+        }
+        names.insert(symbol ? symbol->fullSymbolName() : "?" + std::to_string(id.tradableID()));
+    }
+    return names;
+}
+
+// Opens every closed row that has rows beneath (a series included, which asks for its strikes).
+void openEveryRow(QTreeView& outline, const QModelIndex& parent = {}) {
+    QAbstractItemModel& model = *outline.model();
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        if (model.rowCount(index) > 0) {
+            outline.expand(index);
+            openEveryRow(outline, index);
+        }
+    }
+}
+
+TEST_F(LookupSimulatorTest, TheLookupOfAnUnfixedListShowsTheServersInstrumentsAndStrikes) {
+    const auto cache = test::session().dataCache();
+    const auto box = std::dynamic_pointer_cast<SymbolBox>(test::session().symbolBox());
+    ASSERT_TRUE(box);
+    InstrumentLookupServices services;
+    services.dataCache = cache;
+    services.requestInstrumentList = [box](const InstrumentListRequestParams& params,
+                                           SessionLookups::SymbolRequests::ListCompletion completion) {
+        box->requestInstrumentList(params, std::move(completion));
+    };
+    services.loadOptionSeries = [box](std::int64_t contractID,
+                                      const std::shared_ptr<const Instrument>& instrument,
+                                      SessionLookups::SymbolRequests::SeriesCompletion completion) {
+        box->loadOptionSeries(contractID, instrument, std::move(completion));
+    };
+    InstrumentLookupViewController lookup(services, InstrumentLookupType::multiSelect);
+    ASSERT_TRUE(lookup.isUnfixedList);
+    const auto settle = [&] {
+        return waitFor(
+            [&] {
+                QApplication::processEvents();
+                return !lookup.requestInProcess();
+            },
+            10s);
+    };
+    ASSERT_TRUE(settle());
+
+    // "EUR": the server's answer merged with the cache's symbols that hold the text.
+    lookup.filterView->searchField()->setText("EUR");
+    lookup.textFilterTimerFired();
+    ASSERT_TRUE(settle());
+    const auto eur = lookupSymbolNames(lookup, *cache);
+    ASSERT_FALSE(eur.empty());
+    for (const auto& name : eur) {
+        EXPECT_NE(name.find("EUR"), std::string::npos) << name;
+    }
+    EXPECT_TRUE(eur.contains("EUR/USD"));
+
+    // "OPTX": the catalogue's option series comes as a placeholder; opening it loads its strikes.
+    const std::size_t listsBefore = receivedCount(MessageID::instrumentListRequest);
+    lookup.filterView->searchField()->setText("OPTX");
+    lookup.textFilterTimerFired();
+    ASSERT_TRUE(
+        waitFor([&] { return receivedCount(MessageID::instrumentListRequest) == listsBefore + 1; }, 10s));
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(lookup.mainFilteredObject().symbolIDs.empty()) << "only the series placeholder so far";
+    ASSERT_GT(lookup.outlineView->model()->rowCount(), 0);
+    openEveryRow(*lookup.outlineView);
+    ASSERT_TRUE(waitFor([&] { return receivedCount(MessageID::instrumentStrikesRequest) == 1; }, 10s));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            QApplication::processEvents();
+            return lookup.mainFilteredObject().symbolIDs.size() == 2;
+        },
+        10s))
+        << "the call and the put hold the text; ZZZ does not";
+    for (const auto& received : sim_->received()) {
+        if (received.message->type() == static_cast<int16_t>(rawValue(MessageID::instrumentStrikesRequest))) {
+            EXPECT_EQ(getInt64(*received.message, FieldID::contractID), 9100);
+        }
+    }
+}
+
+TEST_F(LookupSimulatorTest, ACheckBoxLookupReturnsTheCheckedSet) {
+    const auto cache = test::session().dataCache();
+    InstrumentLookupServices services;
+    services.dataCache = cache;
+    InstrumentLookupViewController lookup(services, InstrumentLookupType::checkBoxes);
+    const auto all = lookup.mainFilteredObject().symbolIDs.set();
+    ASSERT_GE(all.size(), 2U);
+    // Everything starts checked; unchecking the first exchange leaves the others.
+    auto* firstExchange = lookup.mainFilteredObject().sortedArray.front();
+    firstExchange->setChecked(false);
+    lookup.updateCheckState();
+    std::unordered_set<SymbolID> expected = all;
+    for (const SymbolID& id : firstExchange->symbolIDs) {
+        expected.erase(id);
+    }
+    LookupAnswerRecorder client;
+    lookup.setDelegate(&client);
+    lookup.addSymbolAction();
+    ASSERT_EQ(client.sets.size(), 1U);
+    EXPECT_EQ(client.sets.front(), expected);
+    EXPECT_FALSE(client.all.front());
 }
 
 } // namespace

@@ -1,37 +1,58 @@
 // End to end over the demo platform: a market depth panel on the demo
 // futures shows the quote node's level 2 book sorted on both sides, follows
 // the walk's size changes, shows an own working order as a level of its
-// own, costs one rebuild for a burst of changes, and shows no depth book
-// (and no error) where level 2 is denied.
+// own, costs one rebuild for a burst of changes, and where level 2 is
+// denied shows the one-level book the quote store makes from level 1 (and
+// no error).
 
 #include "ShellTestSupport.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
 
 #include "cache/DataCache.h"
+#include "cache/QuoteBox.h"
+#include "codec/wire/FieldID.h"
+#include "codec/wire/GroupType.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageID.h"
+#include "codec/wire/TypedFieldAccess.h"
+#include "controls/buttons/ConfirmationPresenter.h"
+#include "controls/buttons/QLTradeButton.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "instruments/Quote.h"
 #include "instruments/QuoteLevel2.h"
 #include "instruments/SymbolInfo.h"
 #include "market/level2/MDObject.h"
+#include "market/level2/MarketDepthRow.h"
 #include "market/level2/MarketDepthSeries.h"
 #include "market/level2/MarketDepthTableViewController.h"
 #include "market/level2/MarketDepthView.h"
 #include "platform/AppFolders.h"
 #include "platform/BundleResources.h"
 #include "platform/QtMainQueue.h"
+#include "properties/kinds/ColoringRule.h"
 #include "session/Session.h"
+#include "settings/HotKeyManager.h"
 #include "shell/ApplicationRoot.h"
 #include "stores/MarketOperationExecutor.h"
 #include "support/TestPaths.h"
+#include "tables/engine/model/CustomColumnItem.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
+#include "theme/branding/KXBrandingSettings.h"
 #include "trading/Order.h"
+#include "trading/model/MarketOperationsBuilder.h"
+#include "trading/orderentry/SimpleOEController.h"
 #include "workspace/records/Workspace.h"
 #include "workspace/records/WorkspaceManager.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -224,27 +245,229 @@ TEST_F(MarketDepthPanelSimulatorTest, ABurstOfChangesCostsOneRebuild) {
     EXPECT_EQ(panel_->booksApplied() - applied, 1);
 }
 
-TEST_F(MarketDepthPanelSimulatorTest, DeniedLevelTwoLeavesTheBookWithoutDepth) {
+TEST_F(MarketDepthPanelSimulatorTest, DeniedLevelTwoShowsTheBestPricesOfLevelOne) {
     startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+        test::makeDemoTradable(json, kDepthAccount);
         json["quotes"]["level2Denied"] = true;
-        json["quotes"].erase("randomWalkMilliseconds");
+        json["quotes"]["randomWalkMilliseconds"] = 250;
     }));
     const ApplicationRoot root(test::session(), ApplicationRoot::Options::composedElsewhere());
     root.workspaces()->workspaces = {std::make_shared<Workspace>()};
     ASSERT_NO_FATAL_FAILURE(openPanel(root));
-    ASSERT_TRUE(waitFor([&] { return receivedCount(MessageID::subscribe) > 0; }));
+    const auto symbol = root.panelContext().lookups.symbol(SymbolID(kDepthRoute, kDepthFuture));
+    ASSERT_TRUE(symbol);
+    // Without a depth feed the quote store makes a book of one level a side
+    // from the level 1 quote: the best bid and ask, none of the venues'.
+    const auto levelOne = [&](const std::vector<std::shared_ptr<const MDObject>>& side, bool bid) {
+        const QuoteSnapshot quote = symbol->quote();
+        return side.size() == 1 && quote && side.front()->quote->quoteID == QuoteBox::kLevel1QuoteId &&
+               side.front()->quote->price == (bid ? quote->realBid() : quote->realAsk());
+    };
+    ASSERT_TRUE(waitFor([&] {
+        return levelOne(series().valuesArrayBid, true) && levelOne(series().valuesArrayAsk, false);
+    })) << series().valuesArrayBid.size()
+        << " bids, " << series().valuesArrayAsk.size() << " asks";
+    EXPECT_LT(series().valuesArrayBid.front()->price, series().valuesArrayAsk.front()->price);
+    // Walk steps move the level but add none.
+    bool more = false;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
-    waitFor([&] { return std::chrono::steady_clock::now() > until; });
-    // At most the level 1 price of each side, none of the venues' levels.
-    EXPECT_LE(series().valuesArrayBid.size(), 1u);
-    EXPECT_LE(series().valuesArrayAsk.size(), 1u);
-    for (const auto* side : {&series().valuesArrayBid, &series().valuesArrayAsk}) {
-        for (const auto& level : *side) {
-            EXPECT_TRUE(level->quote->source != "ARCA" && level->quote->source != "BATS")
-                << level->quote->source;
+    waitFor([&] {
+        more = more || series().valuesArrayBid.size() > 1 || series().valuesArrayAsk.size() > 1;
+        return std::chrono::steady_clock::now() > until;
+    });
+    EXPECT_FALSE(more);
+    EXPECT_TRUE(panel_->isVisible());
+}
+
+TEST_F(MarketDepthPanelSimulatorTest, SourceRulesColourTheirRowsAndAClickPreparesTheOrderBar) {
+    startSimulator(test::scenario(
+        "demo.json", [](nlohmann::ordered_json& json) { json["quotes"].erase("randomWalkMilliseconds"); }));
+    const ApplicationRoot root(test::session(), ApplicationRoot::Options::composedElsewhere());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    bool& testMode = KXBrandingSettings::shared().testMode;
+    const bool savedTestMode = testMode;
+    testMode = true;
+    ASSERT_NO_FATAL_FAILURE(openPanel(root));
+    testMode = savedTestMode;
+    ASSERT_TRUE(waitFor([&] { return marketLevels(series().valuesArrayBid) == 60; }));
+    MarketDepthView& view = *panel_->marketDepthView;
+
+    // One source's levels coloured by a rule.
+    ASSERT_FALSE(view.series->mdRowsBid.empty());
+    const auto sourceOf = [](const MarketDepthRow& row) {
+        return row.attributedStrings.at(row.source).text().toStdString();
+    };
+    const std::string chosen = sourceOf(*view.series->mdRowsBid.front());
+    const QColor ruleBack(0x12, 0x9a, 0x34);
+    view.coloringMethod = ColoringMethod::bySourceAndVolume;
+    view.sourceColoringRules = {{ComparationType::equal, chosen, QColor(Qt::white), ruleBack}};
+    view.sortedSourceRules = ColoringRule::sortedRules(view.sourceColoringRules);
+    panel_->fullRedraw();
+    const QImage picture = view.grab().toImage();
+    picture.save(
+        QString::fromStdString((test::artefactFolder("market") / "market-depth-source-rule.png").string()));
+    std::set<std::string> seen;
+    int coloured = 0;
+    for (const auto* rows : {&view.series->mdRowsBid, &view.series->mdRowsAsk}) {
+        for (const auto& row : *rows) {
+            if (row->rowRect.bottom() >= view.height()) {
+                continue;
+            }
+            const QRectF& cell = row->sourceRect;
+            ASSERT_GT(cell.width(), 0);
+            const QColor shown =
+                picture.pixelColor(static_cast<int>(cell.left()) + 2, static_cast<int>(cell.bottom()) - 2);
+            const bool matches = sourceOf(*row) == chosen;
+            EXPECT_EQ(shown == ruleBack, matches) << sourceOf(*row) << " at " << row->rowRect.top();
+            coloured += matches ? 1 : 0;
+            seen.insert(sourceOf(*row));
         }
     }
-    EXPECT_TRUE(panel_->isVisible());
+    EXPECT_GT(coloured, 0);
+    EXPECT_EQ(seen.size(), 3u) << "three venues on screen";
+
+    // The snapshot button carries the visible rows, cells left to right.
+    auto* button = view.findChild<QAbstractButton*>(QStringLiteral("MarketDepthRowsBtn"));
+    ASSERT_NE(button, nullptr);
+    const auto snapshot = nlohmann::json::parse(button->accessibleDescription().toStdString());
+    ASSERT_EQ(snapshot["askTable"]["visibleRows"].size(), view.series->mdRowsAsk.size());
+    ASSERT_EQ(snapshot["askTable"]["columns"].size(), view.columnsAsk.size());
+    const MarketDepthRow& firstAsk = *view.series->mdRowsAsk.front();
+    for (std::size_t i = 0; i < view.columnsAsk.size(); ++i) {
+        if (view.columnsAsk[i]->identifier == view.identifierPrice) {
+            EXPECT_EQ(snapshot["askTable"]["visibleRows"][0]["cells"][i]["value"],
+                      firstAsk.attributedStrings.at(firstAsk.price).text().toStdString());
+        }
+    }
+
+    // A click on the third ask row: a limit order at its price in the bar,
+    // nothing sent.
+    const MarketDepthRow& ask = *view.series->mdRowsAsk.at(2);
+    const double price = ask.priceValue;
+    const std::size_t sentBefore = receivedCount(MessageID::newOrder);
+    const QPointF at = ask.rowRect.center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, view.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, view.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&view, &release);
+    drain();
+    ASSERT_NE(panel_->simpleOE, nullptr);
+    const auto& builder = *panel_->simpleOE->builder();
+    EXPECT_EQ(builder.orderType, OrderType::limit);
+    ASSERT_TRUE(builder.price.has_value());
+    EXPECT_EQ(builder.price->doubleValue(), price);
+    EXPECT_EQ(receivedCount(MessageID::newOrder), sentBefore);
+}
+
+// Holds the question open until the test answers; records what it asked.
+class AnsweringPresenter : public ConfirmationPresenter {
+public:
+    AnsweringPresenter() : previous_(ConfirmationPresenter::installed()) {
+        ConfirmationPresenter::install(this);
+    }
+    ~AnsweringPresenter() override { ConfirmationPresenter::install(previous_); }
+
+    std::shared_ptr<Alert> showConfirmation(const std::string&, const std::string& message,
+                                            std::optional<std::string>, std::optional<std::string>,
+                                            std::optional<std::string>, std::function<void()> onConfirm,
+                                            std::function<void()>, bool) override {
+        questions.push_back(message);
+        yes = std::move(onConfirm);
+        return nullptr;
+    }
+    void showInformation(const std::string& message) override { messages.push_back(message); }
+
+    std::vector<std::string> questions;
+    std::vector<std::string> messages;
+    std::function<void()> yes;
+
+private:
+    ConfirmationPresenter* previous_;
+};
+
+TEST_F(MarketDepthPanelSimulatorTest, HotKeyPlacesThePositionsQuantityAndTheBarBuysAtAClickedPrice) {
+    startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+        test::makeDemoTradable(json, kDepthAccount);
+        for (auto& message : json["transfer"]) {
+            if (message["type"] == "openPosition" && message["fields"]["positionId"] == 7002) {
+                message["fields"]["amount"] = 2.0;
+            }
+        }
+    }));
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    AnsweringPresenter presenter;
+    ASSERT_NO_FATAL_FAILURE(openPanel(root));
+    root.panelContext().settings->confirmOrderPlacement = true;
+    ASSERT_TRUE(waitFor([&] { return panel_->positionQuantity() == Decimal(2); }));
+    ASSERT_TRUE(waitFor([&] { return marketLevels(series().valuesArrayAsk) == 60; }));
+    const auto newOrders = [&] {
+        std::vector<std::shared_ptr<const Message>> orders;
+        for (const auto& received : sim_->received()) {
+            if (received.message->type() == static_cast<std::int16_t>(rawValue(MessageID::newOrder))) {
+                orders.push_back(received.message);
+            }
+        }
+        return orders;
+    };
+    const std::size_t before = newOrders().size();
+
+    // The default Shift+Ctrl+3: one question, nothing before Yes, one order after.
+    const QKeyEvent key(QEvent::KeyPress, Qt::Key_3, Qt::ShiftModifier | Qt::ControlModifier, 0, 0, 0);
+    EXPECT_TRUE(root.hotKeys()->handleKeyDown(key, panel_.get()));
+    ASSERT_EQ(presenter.questions.size(), 1u);
+    EXPECT_NE(presenter.questions[0].find("account"), std::string::npos) << presenter.questions[0];
+    EXPECT_TRUE(root.hotKeys()->handleKeyDown(key, panel_.get())) << "a press while asking";
+    const QKeyEvent repeat(QEvent::KeyPress, Qt::Key_3, Qt::ShiftModifier | Qt::ControlModifier, 0, 0, 0,
+                           QString(), true);
+    root.hotKeys()->handleKeyDown(repeat, panel_.get());
+    EXPECT_EQ(presenter.questions.size(), 1u);
+    drain();
+    EXPECT_EQ(newOrders().size(), before);
+    ASSERT_TRUE(presenter.yes);
+    presenter.yes();
+    ASSERT_TRUE(waitFor([&] { return newOrders().size() == before + 1; }));
+    // A request's order sits in its order group when it has one.
+    const auto orderOf = [](const Message& message) -> const FieldOwner& {
+        const auto* groups = message.groupsForType(GroupType::order);
+        return groups && !groups->empty() ? static_cast<const FieldOwner&>(*groups->front())
+                                          : static_cast<const FieldOwner&>(message);
+    };
+    const FieldOwner& sent = orderOf(*newOrders().back());
+    EXPECT_EQ(getInt8(sent, FieldID::operationType), std::optional<std::int8_t>(0)) << "a buy";
+    const std::optional<double> amount = getDouble(sent, FieldID::amount);
+    ASSERT_TRUE(amount);
+    EXPECT_DOUBLE_EQ(*amount, 2.0);
+
+    // A click on an ask row, then the bar's Buy: one limit at that price.
+    MarketDepthView& view = *panel_->marketDepthView;
+    panel_->fullRedraw();
+    view.grab();
+    const MarketDepthRow& ask = *view.series->mdRowsAsk.at(1);
+    const double price = ask.priceValue;
+    const QPointF at = ask.rowRect.center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, view.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, view.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&view, &release);
+    drain();
+    ASSERT_EQ(panel_->simpleOE->builder()->orderType, OrderType::limit);
+    // The bar asks in a box of its own: placements unconfirmed from here.
+    root.panelContext().settings->confirmOrderPlacement = false;
+    panel_->simpleOE->buySellAction(panel_->simpleOE->buyButton());
+    drain();
+    ASSERT_TRUE(waitFor([&] { return newOrders().size() == before + 2; }))
+        << newOrders().size() - before << " sent; " << panel_->simpleOE->buyError().value_or("");
+    const FieldOwner& limit = orderOf(*newOrders().back());
+    EXPECT_EQ(getInt8(limit, FieldID::orderType),
+              std::optional<std::int8_t>(static_cast<std::int8_t>(OrderType::limit)));
+    const std::optional<double> limitPrice = getDouble(limit, FieldID::price);
+    ASSERT_TRUE(limitPrice);
+    EXPECT_DOUBLE_EQ(*limitPrice, price);
 }
 
 } // namespace

@@ -1,18 +1,23 @@
 // The symbol information panel end to end over the demo platform: the
 // bond's general rows, the refresh button's yield request and the answer's
-// new rate in the table, and the table panels' "Symbol info" item opening
-// the pop-up centred on their window.
+// new rate in the table, the future's limits, ticks and margins, the forex
+// pair's commissions and rebates, and the table panels' "Symbol info" item
+// opening the pop-up centred on their window.
 
 #include "ShellTestSupport.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
 
 #include "cache/DataCache.h"
+#include "cache/IQuoteListener.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "foundation/numbers/NumberFormatting.h"
 #include "info/symbolinfo/SymbolInfoPopup.h"
 #include "info/symbolinfo/SymbolInfoTableAdapter.h"
 #include "info/symbolinfo/SymbolInfoViewController.h"
+#include "instruments/Quote.h"
 #include "instruments/SymbolInfo.h"
+#include "platform/BundleResources.h"
 #include "platform/QtMainQueue.h"
 #include "session/Session.h"
 #include "shell/ApplicationRoot.h"
@@ -22,12 +27,17 @@
 #include "tables/engine/view/QuickTable.h"
 #include "tables/panel/TableViewController.h"
 #include "workspace/main/RootWindowController.h"
+#include "workspace/panel/PanelQuoteStore.h"
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/Workspace.h"
 #include "workspace/records/WorkspaceManager.h"
 
 #include <QAction>
 #include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +46,55 @@ namespace {
 
 constexpr std::int64_t kSymbolInfoAccount = 1001;
 const SymbolID kDemoBond(1, 5001);
+const SymbolID kDemoFuture(1, 2001);
+const SymbolID kDemoPair(1, 1001);
+
+using Rows = std::vector<std::pair<std::string, std::string>>;
+
+// The rows of the panel's group titled with the key's text: the label as
+// drawn and the value, with a second value after " | ".
+Rows shownRows(const SymbolInfoViewController& panel, const char* titleKey) {
+    Rows rows;
+    const QString title = QString::fromStdString(localized(titleKey));
+    for (const TableGroup& group : panel.quickTable()->tableGroups()) {
+        if (group.name != title) {
+            continue;
+        }
+        for (const auto& object : group.objects) {
+            const auto* item = dynamic_cast<const DualRowItem*>(object.get());
+            if (item == nullptr) {
+                continue;
+            }
+            const auto& name = item->name()->formatterString();
+            const auto& value = item->value()->formatterString();
+            std::string text = value ? value().value_or(std::string()) : std::string();
+            if (item->line()->alternativeValue) {
+                text += " | " + *item->line()->alternativeValue;
+            }
+            rows.emplace_back(name ? name().value_or(std::string()) : item->line()->name, std::move(text));
+        }
+    }
+    return rows;
+}
+
+// `count` rows from the one labelled `first` on.
+Rows rowsFrom(const Rows& rows, const std::string& first, std::size_t count) {
+    const auto found =
+        std::find_if(rows.begin(), rows.end(), [&first](const auto& row) { return row.first == first; });
+    const auto available = static_cast<std::size_t>(rows.end() - found);
+    return Rows(found, found + static_cast<std::ptrdiff_t>(std::min(count, available)));
+}
+
+// The rows of `rows` labelled as in `labels`, in their order.
+Rows rowsLabelled(const Rows& rows, const std::vector<std::string>& labels) {
+    Rows kept;
+    for (const auto& row : rows) {
+        if (std::find(labels.begin(), labels.end(), row.first) != labels.end()) {
+            kept.push_back(row);
+        }
+    }
+    return kept;
+}
 
 // The value of the row labelled with the key's text in the panel's groups.
 std::optional<std::string> shownValue(const SymbolInfoViewController& panel, const char* key) {
@@ -55,6 +114,9 @@ class SymbolInfoSimulatorTest : public test::SimulatorFixture {
 protected:
     void SetUp() override {
         test::shellApplication();
+        // The rows are read as the user reads them.
+        previousRoot_ = LanguageSwitch::resourceRoot();
+        LanguageSwitch::setResourceRoot(bundleResourceFolder());
         mainQueue_ = std::make_unique<ScopedQtMainQueue>();
         SimulatorFixture::SetUp();
         startSimulator(test::scenario("demo.json"));
@@ -69,6 +131,7 @@ protected:
         drain();
         root_.reset();
         mainQueue_.reset();
+        LanguageSwitch::setResourceRoot(previousRoot_);
     }
 
     bool waitFor(const std::function<bool()>& condition,
@@ -93,6 +156,7 @@ protected:
         return root_->panelContext().lookups.account(kSymbolInfoAccount);
     }
 
+    std::filesystem::path previousRoot_;
     test::ShellSandbox sandbox_;
     std::unique_ptr<ScopedQtMainQueue> mainQueue_;
     std::unique_ptr<ApplicationRoot> root_;
@@ -126,6 +190,68 @@ TEST_F(SymbolInfoSimulatorTest, TheBondsRowsAndItsYieldRefreshedFromTheServer) {
     panel->refresh();
     ASSERT_TRUE(waitFor([&] { return shownValue(*panel, "symbolInfo.YTM") == "4.90 %"; }));
     EXPECT_EQ(receivedCount(MessageID::YTMRequest), 2u);
+}
+
+TEST_F(SymbolInfoSimulatorTest, TheFuturesTicksLimitsAndMarginsAndThePairsFeesAndRebates) {
+    const auto future = [&] { return root_->panelContext().lookups.symbol(kDemoFuture); };
+    const auto pair = [&] { return root_->panelContext().lookups.symbol(kDemoPair); };
+    ASSERT_TRUE(waitFor([&] { return future() && pair() && account(); }));
+    auto made = makePanelController(root_->registry(), SymbolInfoViewController::kRegistryName);
+    auto* panel = dynamic_cast<SymbolInfoViewController*>(made.get());
+    ASSERT_NE(panel, nullptr);
+    panel->loadViewIfNeeded();
+    const auto label = [](const char* product, const char* row) {
+        return localized(product) + " " + localized(row);
+    };
+
+    // The limits stand on the previous close of the future's quote.
+    const auto listener = std::make_shared<IQuoteListener>();
+    root_->panelContext().quotes->subscribe(KXSubscriptionType::quoteLevel1, kDemoFuture, listener);
+    root_->panelContext().quotes->scheduleSubscriptionUpdate();
+    ASSERT_TRUE(waitFor([&] {
+        const QuoteSnapshot quote = future()->quote();
+        return quote && !std::isnan(quote->prevClosePrice(kSymbolInfoAccount));
+    }));
+    const double previousClose = future()->quote()->prevClosePrice(kSymbolInfoAccount);
+    panel->showSymbol(future(), account());
+    ASSERT_TRUE(waitFor([&] { return !shownRows(*panel, "symbolInfo.3.MarginReg").empty(); }));
+    const Rows trading = shownRows(*panel, "symbolInfo.2.TradingInfo");
+    const std::string price = localized("symbolInfo.Price");
+    EXPECT_EQ(rowsFrom(trading, localized("symbolInfo.TickCoast"), 6),
+              (Rows{{localized("symbolInfo.TickCoast"), "0.0 <= " + price + " < 10000.0 | 12.5"},
+                    {"", "10000.0 <= " + price + " < 20000.0 | 25"},
+                    {"", "20000.0 <= " + price + " < \u221E | 50"},
+                    {localized("symbolInfo.TickSize"), "0.0 <= " + price + " < 10000.0 | 0.25"},
+                    {"", "10000.0 <= " + price + " < 20000.0 | 0.5"},
+                    {"", "20000.0 <= " + price + " < \u221E | 1"}}));
+    EXPECT_EQ(
+        rowsLabelled(trading, {localized("symbolInfo.HiLimit"), localized("symbolInfo.LowLimit")}),
+        (Rows{{localized("symbolInfo.HiLimit"), NumberFormatting::formatLocalized(2, 2, previousClose * 1.1)},
+              {localized("symbolInfo.LowLimit"),
+               NumberFormatting::formatLocalized(2, 2, previousClose * 0.95)}}))
+        << "10 and 5 per cent from the previous close " << previousClose;
+    EXPECT_EQ(shownRows(*panel, "symbolInfo.3.MarginReg"),
+              (Rows{{label("symbolInfo.ProductType.intraday", "symbolInfo.MarginBuy"), "5% / 4% / 3%"},
+                    {label("symbolInfo.ProductType.intraday", "symbolInfo.MarginSell"), "6% / 5% / 4%"},
+                    {label("symbolInfo.ProductType.carryForward", "symbolInfo.MarginBuy"), "10% / 8% / 6%"},
+                    {label("symbolInfo.ProductType.carryForward", "symbolInfo.MarginSell"), "12% / 10% / 8%"},
+                    {label("symbolInfo.ProductType.intraday", "symbolInfo.Margin.Leverage"), "1:20"},
+                    {label("symbolInfo.ProductType.carryForward", "symbolInfo.Margin.Leverage"), "1:10"}}));
+
+    panel->showSymbol(pair(), account());
+    ASSERT_TRUE(waitFor([&] { return !shownRows(*panel, "symbolInfo.5.Rebates").empty(); }));
+    const std::string amount = localized("symbolInfo.Amount");
+    const Rows fees = shownRows(*panel, "symbolInfo.4.Fees");
+    EXPECT_EQ(rowsFrom(fees, localized("symbolInfo.PerLot"), 2),
+              (Rows{{localized("symbolInfo.PerLot"), "0 <= " + amount + " < 100 | 5.0 USD"},
+                    {"", "100 <= " + amount + " < \u221E | 3.0 USD"}}));
+    EXPECT_EQ(rowsLabelled(fees, {localized("symbolInfo.SwapBuy"), localized("symbolInfo.SwapSell")}),
+              (Rows{{localized("symbolInfo.SwapBuy"), "-0.65 " + localized("general.trading.pips")},
+                    {localized("symbolInfo.SwapSell"), "0.12 " + localized("general.trading.pips")}}));
+    EXPECT_EQ(shownRows(*panel, "symbolInfo.5.Rebates"),
+              (Rows{{localized("symbolInfo.AddLiqudityRebatePerLot"), "0.2 USD"},
+                    {localized("symbolInfo.RemoveLiqudityRebatePerLot"), "-0.3 USD"}}));
+    EXPECT_FALSE(panel->adapter()->feesTableGroup.infoStr) << "both accounts share their plans";
 }
 
 TEST_F(SymbolInfoSimulatorTest, ATablePanelsSymbolInfoItemOpensThePopupCentredOnItsWindow) {

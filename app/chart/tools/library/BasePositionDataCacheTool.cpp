@@ -260,6 +260,19 @@ DynPropertyList BasePositionDataCacheTool::pointsProperties() {
                     alive->editTime(row, static_cast<double>(picked.toMSecsSinceEpoch()));
                 }
             });
+        // After the edit the field shows the time the point took (a clamped
+        // one included), and settles on it rather than on the time it was built with.
+        timeRow->updateAfterResignClosure = [weak, row](const QDateTime&) -> std::optional<QDateTime> {
+            const auto alive = weak.lock();
+            if (!alive) {
+                return std::nullopt;
+            }
+            const double stored = alive->timeAt(row);
+            if (!std::isfinite(stored) || std::fabs(stored) >= 9.0e15) {
+                return std::nullopt;
+            }
+            return QDateTime::fromMSecsSinceEpoch(static_cast<std::int64_t>(std::trunc(stored)), Qt::UTC);
+        };
         const bool timeEditable = row != indexTop && row != indexBottom;
         timeRow->setEnable(timeEditable);
         if (auto* editor = dynamic_cast<DatePickerControl*>(timeRow->presentationView())) {

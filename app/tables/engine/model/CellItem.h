@@ -75,9 +75,11 @@ public:
     // The line as last drawn, cut with an ellipsis to the width it was drawn in.
     QString elidedString;
     double elidedWidth = -1;
-    // The same line laid out once for drawing again until it changes; empty
-    // for a line drawn through QPainter::drawText (control characters).
-    QStaticText elidedLine;
+    // The same line laid out once for drawing again until it changes; none
+    // before the first drawing and for a line drawn through
+    // QPainter::drawText (control characters). Cells are made by the
+    // thousand, so none costs nothing where an empty one would allocate.
+    std::optional<QStaticText> elidedLine;
     // The renderer's count of the fonts it drew with, when the line was cut
     // and laid out; 0 before.
     std::uint32_t elidedFont = 0;

@@ -75,14 +75,14 @@ void drawLine(QPainter& painter, const QRectF& rect, Qt::Alignment alignment, co
 // The cell's line laid out with the painter's font for drawing again; none
 // when drawText must draw it (a control character, which it turns into a
 // space).
-QStaticText laidOutLine(const QString& line, const QPainter& painter) {
+std::optional<QStaticText> laidOutLine(const QString& line, const QPainter& painter) {
     const bool plain = std::none_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x20; });
     if (!plain || line.isEmpty()) {
-        return {};
+        return std::nullopt;
     }
-    QStaticText laidOut(line);
-    laidOut.setTextFormat(Qt::PlainText);
-    laidOut.prepare(painter.transform(), painter.font());
+    std::optional<QStaticText> laidOut(std::in_place, line);
+    laidOut->setTextFormat(Qt::PlainText);
+    laidOut->prepare(painter.transform(), painter.font());
     return laidOut;
 }
 
@@ -500,9 +500,9 @@ void QuickTableRenderer::drawCellText(QPainter& painter, Pass& pass, CellItem& c
     }
     // drawText clips a line its rectangle does not hold; a laid-out line
     // is drawn only where it fits, and then draws the same pixels.
-    const QSizeF laidOut = cell.elidedLine.text().isEmpty() ? QSizeF() : cell.elidedLine.size();
+    const QSizeF laidOut = cell.elidedLine ? cell.elidedLine->size() : QSizeF();
     if (!laidOut.isEmpty() && laidOut.width() <= textRect.width() && laidOut.height() <= textRect.height()) {
-        drawLaidOutLine(painter, textRect, alignment, cell.elidedLine, colour);
+        drawLaidOutLine(painter, textRect, alignment, *cell.elidedLine, colour);
     } else {
         drawLine(painter, textRect, alignment, cell.elidedString, colour);
     }

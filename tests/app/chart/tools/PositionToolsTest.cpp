@@ -4,10 +4,14 @@
 #include "chart/tools/library/LongPositionToolView.h"
 #include "chart/tools/library/ShortPositionDataCacheTool.h"
 #include "chart/tools/library/ShortPositionToolView.h"
+#include "properties/kinds/DatePickerDynProperty.h"
 #include "properties/kinds/DecimalNumberDynProperty.h"
 #include "properties/kinds/PointsTableDynProperty.h"
+#include "properties/kinds/StackDynProperty.h"
 #include "properties/model/IntDynProperty.h"
 #include "properties/model/IntPopUpDynProperty.h"
+
+#include <QDateTime>
 
 #include <string>
 
@@ -159,6 +163,26 @@ TEST_F(PositionToolsTest, ThePointsTableKeepsTheLevelsOffTheEntryAndTheRightPoin
     EXPECT_EQ(tool->timeAt(2), right);
     tool->editTime(3, right - 5 * test::kHour);
     EXPECT_EQ(tool->timeAt(3), right);
+
+    // Typed into the table: the base time field settles on the clamped time
+    // when it loses the focus, and the point keeps it.
+    const auto typed = make();
+    const DynPropertyList table = typed->pointsProperties();
+    ASSERT_EQ(table.size(), 1u);
+    const auto points = std::dynamic_pointer_cast<PointsTableDynProperty>(table.front());
+    ASSERT_TRUE(points && points->viewClosure);
+    const auto stack =
+        std::dynamic_pointer_cast<StackDynProperty>(points->viewClosure(typed->points.points[0], 0));
+    ASSERT_TRUE(stack);
+    const auto baseTime = std::dynamic_pointer_cast<DatePickerDynProperty>(stack->properties.front());
+    ASSERT_TRUE(baseTime);
+    const double end = typed->timeAt(3);
+    baseTime->validateProposedDate(
+        QDateTime::fromMSecsSinceEpoch(static_cast<std::int64_t>(end) + test::kHour, Qt::UTC));
+    baseTime->focusLost();
+    EXPECT_EQ(static_cast<double>(baseTime->value().toMSecsSinceEpoch()), end);
+    EXPECT_EQ(typed->timeAt(0), end) << "not back at the time the field was built with";
+    EXPECT_EQ(typed->timeAt(1), end);
 }
 
 TEST_F(PositionToolsTest, TheSidesDecideLevelsColoursAndOrderSide) {

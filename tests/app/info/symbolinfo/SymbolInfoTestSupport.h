@@ -9,6 +9,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "info/symbolinfo/SymbolInfoTableAdapter.h"
 #include "instruments/Instrument.h"
+#include "instruments/RiskPlanSource.h"
 #include "instruments/SymbolInfo.h"
 #include "instruments/TradeSession.h"
 #include "instruments/TradeSessionHoliday.h"
@@ -76,6 +77,18 @@ inline std::optional<std::string> valueOf(const Rows& rows, const char* key) {
 inline Date localNoon(int year, int month, int day) {
     return dateFromMilliseconds(QDateTime(QDate(year, month, day), QTime(12, 0)).toMSecsSinceEpoch());
 }
+
+// The account's plan: the entries every symbol gets, by product type.
+class FixedRiskPlans final : public RiskPlanSource {
+public:
+    std::int64_t riskPlanUpdate() const override { return revision; }
+    RiskPlanEntries entriesForSymbol(const SymbolInfo& /*symbol*/,
+                                     std::int64_t /*accountID*/) const override {
+        return entries;
+    }
+    std::int64_t revision = 1;
+    RiskPlanEntries entries;
+};
 
 class SymbolInfoEnvironment {
 public:

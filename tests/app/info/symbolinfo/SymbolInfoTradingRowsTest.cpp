@@ -19,17 +19,7 @@ using test::rowsOf;
 using test::valueOf;
 using T = KXInstrumentType;
 
-// The account's plan: the entries every symbol gets, by product type.
-class FixedRiskPlans final : public RiskPlanSource {
-public:
-    std::int64_t riskPlanUpdate() const override { return revision; }
-    RiskPlanEntries entriesForSymbol(const SymbolInfo& /*symbol*/,
-                                     std::int64_t /*accountID*/) const override {
-        return entries;
-    }
-    std::int64_t revision = 1;
-    RiskPlanEntries entries;
-};
+using test::FixedRiskPlans;
 
 std::shared_ptr<RiskPlanEntry> entry(std::int64_t productType, double minimalLot = 1,
                                      std::int64_t maxLot = 100, std::int64_t maxQuantity = 50) {
@@ -229,6 +219,9 @@ TEST_F(SymbolInfoTradingRowsTest, TradingStatusSessionAndQuantityRows) {
          {{"symbolInfo.MinimalLot", localized("nothing")}}},
         {"no position limit",
          TradingSetup{T::equities, 3, TradeMode::tradingAllowed, {entry(0, 1, 5, -1)}},
+         {{"symbolInfo.MaxPositionQtyPerSymbol", kAbsent}}},
+        {"a position limit left unset",
+         TradingSetup{T::equities, 3, TradeMode::tradingAllowed, {entry(0, 1, 5, RiskPlanEntry::kNoLimit)}},
          {{"symbolInfo.MaxPositionQtyPerSymbol", kAbsent}}},
         {"a position limit of 0",
          TradingSetup{T::equities, 3, TradeMode::tradingAllowed, {entry(0, 1, 5, 0)}},

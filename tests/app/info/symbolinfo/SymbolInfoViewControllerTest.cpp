@@ -2,17 +2,23 @@
 
 #include "SymbolInfoTestSupport.h"
 
+#include "accounts/AssetType.h"
 #include "cache/DataCache.h"
 #include "cache/StoreNotification.h"
 #include "controls/views/ColoredView.h"
 #include "controls/views/InfoPopoverViewController.h"
 #include "info/symbolinfo/SymbolInfoPopover.h"
 #include "info/symbolinfo/SymbolInfoPopup.h"
+#include "instruments/Route.h"
 #include "session/connection/SessionNotification.h"
+#include "stores/CommissionBox.h"
 #include "support/ManualMainQueue.h"
+#include "support/ScopedInstall.h"
 #include "support/TestPaths.h"
 #include "tables/engine/view/QuickTable.h"
 #include "theme/Colors.h"
+#include "trading/CommissionPlan.h"
+#include "trading/RiskPlanEntry.h"
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/ToolbarPreferences.h"
 #include "workspace/records/Workspace.h"
@@ -151,6 +157,7 @@ TEST_F(SymbolInfoViewControllerTest, WithTheToolbarLinkTheTableFollowsTheWidgetA
     panel->showSymbol(shown, own);
     drain();
     EXPECT_EQ(panel->adapter()->shownAccountID, 7) << "the link is off";
+    EXPECT_FALSE(panel->adapter()->accountLinkActive) << "so the fees warn when plans differ";
 
     // The main account links the workspace: only a forced move changes the widget.
     auto main = std::make_shared<Account>(*own);
@@ -160,6 +167,7 @@ TEST_F(SymbolInfoViewControllerTest, WithTheToolbarLinkTheTableFollowsTheWidgetA
     panel->showSymbol(shown, own);
     drain();
     EXPECT_EQ(panel->adapter()->shownAccountID, widget->accountID);
+    EXPECT_TRUE(panel->adapter()->accountLinkActive);
     EXPECT_EQ(panel->selectedAccount(), own);
 }
 
@@ -346,6 +354,98 @@ TEST_F(SymbolInfoViewControllerTest, PicturesInBothThemes) {
         empty->hide();
     }
     EXPECT_NE(bands[ColorTheme::light].rgb(), bands[ColorTheme::dark].rgb());
+    ColorManager::applyTheme(ColorTheme::light);
+}
+
+// A future's trading, margin and fee groups in both themes: tick bands and
+// commission ranges with their figures in the value cell's right 35 %.
+TEST_F(SymbolInfoViewControllerTest, TradingMarginAndFeePicturesInBothThemes) {
+    const auto account = addAccount(7);
+    auto editable = std::const_pointer_cast<Account>(account);
+    editable->commissionPlanID = 4;
+    auto plans = std::make_shared<test::FixedRiskPlans>();
+    for (const std::int64_t product : {1, 2}) {
+        auto entry = std::make_shared<RiskPlanEntry>();
+        entry->productType = product;
+        entry->setMarginType(InstrumentMarginType::priceBasedCustomCoef);
+        entry->setUseLongShortMargin(true);
+        MarginCoefficient coefficient;
+        coefficient.initMarginCallSize = 0.05 * static_cast<double>(product);
+        coefficient.warnMarginCallSize = 0.04 * static_cast<double>(product);
+        coefficient.holdMarginCallSize = 0.03 * static_cast<double>(product);
+        coefficient.initMarginCallSizeShort = 0.06 * static_cast<double>(product);
+        coefficient.warnMarginCallSizeShort = 0.05 * static_cast<double>(product);
+        coefficient.holdMarginCallSizeShort = 0.04 * static_cast<double>(product);
+        entry->marginCoeficients = {coefficient};
+        entry->marginLeverages = {MarginLeverage(static_cast<std::int16_t>(40 / product))};
+        plans->entries[product] = entry;
+    }
+    ScopedInstall<RiskPlanSource> installPlans{plans};
+    auto plan = std::make_shared<CommissionPlan>();
+    plan->commissionPlanId = 4;
+    CommissionEntry trading;
+    trading.type = AccountOperationType::ACC_OP_TRADING;
+    trading.assetID = 1;
+    Commission perLot;
+    perLot.values = {{OperationType::all, 0, 100, NAN, NAN, 0, 0, 2.5},
+                     {OperationType::all, 100, -1, NAN, NAN, 0, 0, 1.25}};
+    trading.commissions = {perLot};
+    plan->commissionsByInstrumentID[90][static_cast<std::int32_t>(trading.type)] = trading;
+    cache->commissionPlanDictionary.set({{4, plan}});
+    cache->assetTypeDictionary.setValue(AssetType("USD"), 1);
+    context.commissions = [box = std::make_shared<const CommissionBox>(cache)] { return box; };
+
+    auto route = std::make_shared<Route>();
+    route->routeID = 3;
+    route->tradeMode = 3;
+    const auto shown = publish(world.symbol(
+        T::futures,
+        [](Instrument& instrument) {
+            instrument.exp2 = "USD";
+            instrument.deliveryMethodID = DeliveryMethod::cash;
+            instrument.tradingPositionType = TradingPositionType::netPositionFIFO;
+            instrument.swapBuy = -1.5;
+            instrument.swapMeasure = SwapMeasureType::percent;
+        },
+        [&route](SymbolInfo::Fields& fields) {
+            fields.route = route;
+            fields.priceLimitMeasure = PriceLimitMeasure::disable;
+            fields.variableTickSizes = {VariableTickGroup(0, 0.25, 12.5), VariableTickGroup(1000, 0.5, 25),
+                                        VariableTickGroup(5000, 1, 50)};
+            fields.defaultTickGroup = fields.variableTickSizes.front();
+        }));
+    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        const char* themeName = theme == ColorTheme::light ? "light" : "dark";
+        SCOPED_TRACE(themeName);
+        ColorManager::applyTheme(theme);
+        const auto panel = makePanel();
+        panel->resize(420, 900);
+        panel->show();
+        panel->showSymbol(shown, account);
+        drain();
+        // The general group closed, so the others fit.
+        std::vector<TableGroup> groups = panel->quickTable()->tableGroups();
+        ASSERT_GE(groups.size(), 4u);
+        groups.front().isOpen = false;
+        panel->quickTable()->setTableGroups(groups);
+        drain();
+        std::size_t secondValues = 0;
+        for (const TableGroup& group : groups) {
+            for (const auto& object : group.objects) {
+                const auto* item = dynamic_cast<const DualRowItem*>(object.get());
+                if (item != nullptr && item->line()->alternativeValue) {
+                    EXPECT_EQ(item->line()->alternativeWidthPercent, 35) << item->line()->name;
+                    ++secondValues;
+                }
+            }
+        }
+        EXPECT_EQ(secondValues, 8u) << "three tick costs, three tick sizes, two commission ranges";
+        const QImage picture = panel->grab().toImage();
+        picture.save(QString::fromStdString(
+            (test::artefactFolder("info") / (std::string("symbol-info-trading-") + themeName + ".png"))
+                .string()));
+        panel->hide();
+    }
     ColorManager::applyTheme(ColorTheme::light);
 }
 

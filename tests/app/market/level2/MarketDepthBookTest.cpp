@@ -129,6 +129,23 @@ TEST(MarketDepthBookTest, MergesKeepPlacesAndDropClosedLevelsAtTheRefresh) {
     EXPECT_FALSE(book.mergeLevel2Quote(bid("c", 10, 1), std::nullopt));
 }
 
+TEST(MarketDepthBookTest, ARefreshReadsEachReplacedRecordAnew) {
+    MarketDepthBook book;
+    book.mergeLevel2Quote(bid("a", 10.00, 5), kSymbol);
+    book.mergeLevel2Quote(bid("b", 9.99, 1), kSymbol);
+    ASSERT_DOUBLE_EQ(book.computeBook(pricing()).bids[0]->size, 5);
+    // Records held by nothing else: the freed one's memory is likely the
+    // next record's, which the refresh must not take for the old one.
+    book.mergeLevel2Quote(bid("a", 10.00, 6), kSymbol);
+    book.mergeLevel2Quote(bid("a", 9.98, 7), kSymbol);
+    const MDBookResult result = book.computeBook(pricing());
+    ASSERT_EQ(result.bids.size(), 2u);
+    EXPECT_EQ(result.bids[0]->quote->quoteID, "b");
+    EXPECT_DOUBLE_EQ(result.bids[1]->price, 9.98);
+    EXPECT_DOUBLE_EQ(result.bids[1]->size, 7);
+    EXPECT_DOUBLE_EQ(result.bids[1]->totalSize, 8);
+}
+
 TEST(MarketDepthBookTest, AggregationLimitAndTotals) {
     struct Case {
         const char* name;
@@ -354,6 +371,114 @@ TEST(MDLevelOrderTest, PairsAndARandomBookSortConsistently) {
         EXPECT_FALSE(bids(once[i], twice[i]) || bids(twice[i], once[i])) << i;
     }
     EXPECT_TRUE(std::is_sorted(once.begin(), once.end(), bids));
+}
+
+TEST(MDLevelOrderTest, WhichOfTwoLevelsComesFirst) {
+    struct Level {
+        double price;
+        std::string id = "q";
+        std::int64_t date = 1000;
+        double size = 1;
+        MDQuoteType type = MDQuoteType::none;
+        bool own = false;
+        std::int64_t mdOrderId = 0;
+    };
+    struct Case {
+        const char* name;
+        MDLevelOrder::Side side;
+        bool isSortedMd;
+        std::int32_t showMode;
+        Level a;
+        Level b;
+        bool aFirst;
+        bool bFirst;
+    };
+    const auto bidSide = MDLevelOrder::Side::bid;
+    const auto askSide = MDLevelOrder::Side::ask;
+    const Level auction{90.0, "x", 1000, 1, MDQuoteType::indicativeAuctionPrice};
+    const Level forbidden{100.0, "y", 1000, 1, MDQuoteType::forbiddenPrice};
+    const Case cases[] = {
+        {"a hair apart: the newer",
+         bidSide,
+         false,
+         0,
+         {100.0, "a", 1000},
+         {100.0000000005, "b", 2000},
+         false,
+         true},
+        {"1e-5 apart: the higher bid",
+         bidSide,
+         false,
+         0,
+         {100.0, "a", 2000},
+         {100.00001, "b", 1000},
+         false,
+         true},
+        {"1e-5 apart: the lower ask",
+         askSide,
+         false,
+         0,
+         {100.0, "a", 1000},
+         {100.00001, "b", 2000},
+         true,
+         false},
+        {"auction before a better bid", bidSide, false, 0, auction, {101.0}, true, false},
+        {"auction before a better ask", askSide, false, 0, auction, {89.0}, true, false},
+        {"forbidden after a worse bid", bidSide, false, 0, {1.0}, forbidden, true, false},
+        {"forbidden after a worse ask", askSide, false, 0, {500.0}, forbidden, true, false},
+        {"sorted route: by position",
+         bidSide,
+         true,
+         0,
+         {100, "a", 2000, 1, MDQuoteType::none, false, 7},
+         {100, "b", 1000, 1, MDQuoteType::none, false, 3},
+         false,
+         true},
+        {"sorted route: own after market",
+         bidSide,
+         true,
+         0,
+         {100, "o", 9000, 1, MDQuoteType::none, true, 0},
+         {100, "b", 1000, 1, MDQuoteType::none, false, 3},
+         false,
+         true},
+        {"quote ids as text: 10 before 9", askSide, false, 1, {100, "9"}, {100, "10"}, false, true},
+        {"equal price and time: the larger bid",
+         bidSide,
+         false,
+         0,
+         {100, "a", 1000, 2},
+         {100, "b", 1000, 5},
+         false,
+         true},
+        {"equal price and time: the smaller ask",
+         askSide,
+         false,
+         0,
+         {100, "a", 1000, 2},
+         {100, "b", 1000, 5},
+         true,
+         false},
+    };
+    const auto make = [](const Level& level, MDLevelOrder::Side side) {
+        auto quote = record(side == MDLevelOrder::Side::bid ? Level2QuoteSide::bid : Level2QuoteSide::ask,
+                            level.id, level.price, level.size, level.date, level.type);
+        std::const_pointer_cast<QuoteLevel2>(quote)->mdOrderId = level.mdOrderId;
+        auto made = std::make_shared<MDObject>(quote);
+        made->price = level.price;
+        made->size = level.size;
+        made->date = level.date;
+        made->createdFromOrder = level.own;
+        return made;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MDLevelOrder order(c.side, c.isSortedMd, c.showMode);
+        const auto a = make(c.a, c.side);
+        const auto b = make(c.b, c.side);
+        EXPECT_EQ(order(a, b), c.aFirst);
+        EXPECT_EQ(order(b, a), c.bFirst);
+    }
 }
 
 } // namespace

@@ -3,17 +3,29 @@
 #include "../MarketTestApplication.h"
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "controls/buttons/ConfirmationPresenter.h"
 #include "controls/datasource/DataSourceParentView.h"
+#include "controls/keys/HotKeyAction.h"
+#include "instruments/Instrument.h"
 #include "instruments/QuoteLevel2.h"
 #include "market/level2/MarketDepthView.h"
 #include "platform/SerialQueue.h"
+#include "properties/editors/CustomizeControl.h"
+#include "protocol/PositionEnums.h"
 #include "support/ManualMainQueue.h"
 #include "support/SymbolBuilder.h"
+#include "support/TestPaths.h"
+#include "tables/engine/model/CustomColumnItem.h"
+#include "trading/Order.h"
 #include "trading/model/MarketOperationsBuilder.h"
+#include "trading/orderentry/SimpleOEController.h"
+#include "workspace/panel/PanelOrderCommands.h"
 #include "workspace/panel/PanelQuoteStore.h"
 #include "workspace/panel/PanelRegistry.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +182,277 @@ TEST(MarketDepthTableViewControllerTest, AccountLinkedWorkspacesDisableTheSelect
     panel->loadViewIfNeeded();
     EXPECT_FALSE(panel->selectAccountView->isEnabled());
     EXPECT_FALSE(panel->selectAccountView->isHidden());
+}
+
+TEST(MarketDepthTableViewControllerTest, TheColumnsMenuFollowsTheKindsAndTheAggregation) {
+    test::marketApplication();
+    PanelFixture f;
+    auto panel = f.make();
+    panel->resize(800, 500);
+    panel->loadViewIfNeeded();
+    MarketDepthView& view = *panel->marketDepthView;
+    ASSERT_NE(panel->headerMenu, nullptr);
+    // Item texts in order, "-" for a separator, up to the restore item.
+    const auto items = [&] {
+        std::vector<std::string> shown;
+        for (QAction* item : panel->headerMenu->actions()) {
+            if (item->isSeparator()) {
+                shown.push_back("-");
+            } else if (item->isCheckable()) {
+                shown.push_back(item->text().toStdString() + (item->isChecked() ? "+" : ""));
+            }
+        }
+        return shown;
+    };
+    const std::vector<std::string> kinds{"Time",        "Price+", "Size+", "Source+", "-",           "MPID",
+                                         "Total size+", "VWAP",   "-",     "Value",   "Total value", "-"};
+    // The orders kind is forbidden by the default branding.
+    EXPECT_EQ(items(), kinds);
+    const auto itemOf = [&](const std::string& text) -> QAction* {
+        for (QAction* item : panel->headerMenu->actions()) {
+            if (item->text().toStdString() == text) {
+                return item;
+            }
+        }
+        return nullptr;
+    };
+    const auto columnOf = [&](const std::string& identifier) {
+        for (const auto& column : view.columnsAll) {
+            if (column->identifier == identifier) {
+                return column;
+            }
+        }
+        return std::shared_ptr<CustomColumnItem>();
+    };
+
+    // Chosen twice: the item, the flag and the column item as before.
+    QAction* mpid = itemOf("MPID");
+    ASSERT_NE(mpid, nullptr);
+    mpid->trigger();
+    EXPECT_TRUE(mpid->isChecked());
+    EXPECT_TRUE(view.allowMpidColumn);
+    EXPECT_TRUE(columnOf(view.identifierMpid)->hidden) << "the flag holds: drawn";
+    EXPECT_EQ(view.columnsAsk.size(), 5u);
+    mpid->trigger();
+    EXPECT_FALSE(mpid->isChecked());
+    EXPECT_FALSE(view.allowMpidColumn);
+    EXPECT_FALSE(columnOf(view.identifierMpid)->hidden);
+    EXPECT_EQ(view.columnsAsk.size(), 4u);
+
+    // From the settings: on now and after a rebuild.
+    panel->setColumnVisible(*columnOf(view.identifierVwap), true);
+    columnOf(view.identifierVwap)->hidden = true;
+    EXPECT_TRUE(itemOf("VWAP")->isChecked());
+    EXPECT_TRUE(view.allowVwapColumn);
+    panel->rebuildHeaderMenu();
+    EXPECT_TRUE(itemOf("VWAP")->isChecked());
+    // An unknown identifier changes no flag.
+    panel->setColumnAllowed("panel.Level2.Nothing", true);
+    EXPECT_EQ(view.columnsAsk.size(), 5u);
+
+    // Aggregated: no source item and no separator in its place, at once.
+    panel->setAggregateSize(true);
+    const std::vector<std::string> aggregated{"Time",  "Price+", "Size+", "MPID",        "Total size+",
+                                              "VWAP+", "-",      "Value", "Total value", "-"};
+    EXPECT_EQ(items(), aggregated);
+    panel->setAggregateSize(false);
+    EXPECT_NE(itemOf("Source"), nullptr);
+
+    // The strip hidden elsewhere: its item shows off when the menu opens.
+    panel->customizeControl->setVisible(false);
+    QMenu* viewMenu = panel->contextMenu->actions().front()->menu();
+    ASSERT_NE(viewMenu, nullptr);
+    Q_EMIT viewMenu->aboutToShow();
+    EXPECT_FALSE(panel->level1MenuItem->isChecked());
+}
+
+TEST(MarketDepthTableViewControllerTest, PicturesOfTheContextAndColumnsMenus) {
+    for (const bool dark : {false, true}) {
+        test::applyMarketTheme(dark);
+        PanelFixture f;
+        auto panel = f.make();
+        panel->resize(800, 500);
+        panel->loadViewIfNeeded();
+        const std::string theme = dark ? "dark" : "light";
+        for (const auto& [menu, name] :
+             {std::pair{panel->headerMenu, "columns"}, std::pair{panel->contextMenu, "context"}}) {
+            menu->adjustSize();
+            const QImage picture = menu->grab().toImage();
+            EXPECT_FALSE(picture.isNull());
+            picture.save(QString::fromStdString(
+                (test::artefactFolder("market") / ("level2-" + std::string(name) + "-menu-" + theme + ".png"))
+                    .string()));
+        }
+    }
+    test::applyMarketTheme(false);
+}
+
+// Orders handed to the library, and the position quantity it reports.
+class QuickOrders : public PanelOrderCommands {
+public:
+    std::vector<Order> placed;
+    std::vector<bool> netAsked;
+    std::optional<Decimal> quantity;
+
+    void cancelLastOrder(std::int64_t, const std::optional<SymbolID>&) override {}
+    void cancelOrders(std::function<bool(const Order&)>) override {}
+    void cancelLastPriceOrders(MarketOperationType, std::shared_ptr<const SymbolInfo>,
+                               std::shared_ptr<const Account>) override {}
+    void closePositions(std::function<bool(const Position&)>) override {}
+    void placeOrder(const Order& order, TradeAnswerHandler) override { placed.push_back(order); }
+    std::optional<Decimal> openPositionsQuantity(std::int64_t, const SymbolInfo&, bool net) const override {
+        const_cast<QuickOrders*>(this)->netAsked.push_back(net);
+        return quantity;
+    }
+};
+
+// Says Yes to every question at once; records the refusals.
+class YesPresenter : public ConfirmationPresenter {
+public:
+    YesPresenter() : previous_(ConfirmationPresenter::installed()) { ConfirmationPresenter::install(this); }
+    ~YesPresenter() override { ConfirmationPresenter::install(previous_); }
+    std::shared_ptr<Alert> showConfirmation(const std::string&, const std::string& message,
+                                            std::optional<std::string>, std::optional<std::string>,
+                                            std::optional<std::string>, std::function<void()> onConfirm,
+                                            std::function<void()>, bool) override {
+        questions.push_back(message);
+        onConfirm();
+        return nullptr;
+    }
+    void showInformation(const std::string& message) override { messages.push_back(message); }
+    std::vector<std::string> questions;
+    std::vector<std::string> messages;
+
+private:
+    ConfirmationPresenter* previous_;
+};
+
+TEST(MarketDepthTableViewControllerTest, QuickTradingKeysAndWhatTheySend) {
+    test::marketApplication();
+    struct Case {
+        const char* name;
+        HotKeyAction action;
+        std::optional<std::int64_t> value;
+        TradingPositionType positions;
+        std::optional<Decimal> position;
+        bool unlocked;
+        bool hasAccount;
+        // Orders sent: their quantity and side; the net flag asked.
+        std::vector<std::pair<std::string, MarketOperationType>> sent;
+        std::vector<std::string> errors;
+        std::vector<std::string> refusals;
+    };
+    const auto buy = MarketOperationType::buy;
+    const auto sell = MarketOperationType::sell;
+    const auto one = TradingPositionType::onePosition;
+    const auto perSide = TradingPositionType::multiplePositionPerSide;
+    const Case cases[] = {
+        {"working amount 2: the entry's order as a buy of 2",
+         HotKeyAction::placeBuyOrderWorkingAmount,
+         2,
+         one,
+         std::nullopt,
+         true,
+         true,
+         {{"2", buy}},
+         {},
+         {}},
+        {"position quantity, sell",
+         HotKeyAction::placeSellOrderAmountPosition,
+         std::nullopt,
+         one,
+         Decimal(3),
+         true,
+         true,
+         {{"3", sell}},
+         {},
+         {}},
+        {"a net of sells counts as its size",
+         HotKeyAction::placeBuyOrderAmountPosition,
+         std::nullopt,
+         perSide,
+         Decimal(-5),
+         true,
+         true,
+         {{"5", buy}},
+         {},
+         {}},
+        {"market by position without one: none",
+         HotKeyAction::buyMarketByPositionAmount,
+         std::nullopt,
+         one,
+         std::nullopt,
+         true,
+         true,
+         {},
+         {},
+         {}},
+        {"trading locked: none, an error event",
+         HotKeyAction::placeBuyOrderWorkingAmount,
+         1,
+         one,
+         std::nullopt,
+         false,
+         true,
+         {},
+         {"locked"},
+         {}},
+        {"no account: refused",
+         HotKeyAction::placeBuyOrderWorkingAmount,
+         1,
+         one,
+         std::nullopt,
+         true,
+         false,
+         {},
+         {},
+         {"general.settings.hotkeys.refused.noAccount"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelFixture f;
+        auto orders = std::make_shared<QuickOrders>();
+        orders->quantity = c.position;
+        f.context.orders = orders;
+        f.context.connection.isTradingUnlocked = [unlocked = c.unlocked] { return unlocked; };
+        std::vector<std::string> errors;
+        f.context.trading.addErrorEvent = [&errors](const std::string& text) { errors.push_back(text); };
+        YesPresenter presenter;
+        auto instrument = std::make_shared<Instrument>();
+        instrument->tradingPositionType = c.positions;
+        const auto symbol = test::SymbolBuilder().id(SymbolID(1, 2001)).instrument(instrument).shared();
+        if (c.hasAccount) {
+            f.cache->accountsDictionary.setValue(account(7), 7);
+        }
+        // The entry's builder makes its order from the cache's instrument.
+        auto symbols = std::make_shared<DataCache::SymbolDictionary>();
+        symbols->setValue(symbol, symbol->symbolID());
+        f.cache->symbolsDictionary.set(symbols);
+        auto panel = f.make();
+        panel->selectedAccountID = c.hasAccount ? 7 : -1;
+        panel->resize(800, 500);
+        panel->loadViewIfNeeded();
+        panel->selectInstrument(symbol);
+        MarketOperationsBuilder& entry = *panel->simpleOE->builder();
+        entry.symbolID = symbol->symbolID();
+        entry.accountID = 7;
+        entry.orderType = OrderType::market;
+        entry.amount = Decimal(9);
+        EXPECT_TRUE(panel->performHotKeyAction(c.action, c.value));
+        ASSERT_EQ(orders->placed.size(), c.sent.size());
+        for (std::size_t i = 0; i < c.sent.size(); ++i) {
+            EXPECT_EQ(orders->placed[i].amount().stringValue(), c.sent[i].first);
+            EXPECT_EQ(orders->placed[i].operationType, c.sent[i].second);
+            EXPECT_EQ(orders->placed[i].clientPanelID, KXPanelId::desktop_MarketDepth);
+            ASSERT_TRUE(orders->placed[i].symbolID);
+            EXPECT_EQ(*orders->placed[i].symbolID, symbol->symbolID());
+        }
+        if (c.position && !orders->netAsked.empty()) {
+            EXPECT_EQ(orders->netAsked.back(), c.positions == perSide);
+        }
+        EXPECT_EQ(errors.size(), c.errors.size());
+        EXPECT_EQ(presenter.messages, c.refusals);
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "workspace/records/MarketDepthTestObject.h"
+#include "workspace/records/MarketDepthTestRow.h"
 #include "workspace/records/TableTestObject.h"
 #include "workspace/records/VisibleMarketOperation.h"
 
@@ -57,6 +58,24 @@ TEST(TestObjectTest, SnapshotsEncodeAsCompactJsonOrNothing) {
     // The chart lists its orders and positions under these keys.
     EXPECT_EQ(VisibleMarketOperation({"42", "1.2345", "Buy limit"}).toJson(),
               nlohmann::json::parse(R"({"id":"42","price":"1.2345","description":"Buy limit"})"));
+}
+
+TEST(TestObjectTest, DepthTablesAndRowsCodeTheirKeysOnly) {
+    EXPECT_EQ(MarketDepthTestTable().toJsonString(), R"({"columns":[],"visibleRows":[]})");
+    MarketDepthTestTable read = MarketDepthTestTable::decode(nlohmann::json::parse(
+        R"({"columns":[{"name":"Price","x":0,"width":80}],"visibleRows":[{"y":0,"height":20,"cells":[]}]})"));
+    EXPECT_TRUE(read.columns.empty());
+    EXPECT_TRUE(read.visibleRows.empty());
+
+    MarketDepthTestRow row;
+    row.cells = {"100.25", "7"};
+    EXPECT_EQ(row.toJson(), nlohmann::json::parse(R"({"cells":["100.25","7"]})"));
+    const auto back = MarketDepthTestRow::decode(row.toJson());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->cells, row.cells);
+    for (const char* bad : {R"({})", R"({"cells":"7"})", R"({"cells":["7",8]})", R"([])"}) {
+        EXPECT_FALSE(MarketDepthTestRow::decode(nlohmann::json::parse(bad))) << bad;
+    }
 }
 
 } // namespace

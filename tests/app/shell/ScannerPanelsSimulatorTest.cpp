@@ -1,0 +1,101 @@
+// End to end over the demo scenario: the gainers and losers panel, made by
+// the registry over the session's panel context, subscribes to the demo's
+// scanner and fills its gainers from the quote node's answer (the one loser
+// is a symbol the user has no market-data rights for).
+
+#include "ShellTestSupport.h"
+#include "support/SimulatorFixture.h"
+#include "support/TestSession.h"
+
+#include "codec/wire/MessageID.h"
+#include "info/scanners/GainersLosersListViewController.h"
+#include "session/Session.h"
+#include "session/SessionComposition.h"
+#include "shell/PanelContextRoad.h"
+#include "shell/PanelKinds.h"
+#include "workspace/panel/PanelRegistry.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+#include <string>
+
+namespace quantelo {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ScannerPanelsSimulatorTest : public test::SimulatorFixture {
+protected:
+    void SetUp() override {
+        test::shellApplication();
+        SimulatorFixture::SetUp();
+        // A subscribed product grants real-time data of EUR/USD and AAPL (not
+        // of GBP/USD): the scanner store keeps only rows the user may see.
+        startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+            auto& transfer = json["transfer"];
+            transfer.push_back(
+                {{"type", "productMessage"},
+                 {"fields", {{"productID", 601}, {"name", "Real time"}, {"productCategory", "MD"}}},
+                 {"groups",
+                  {{{"type", "productDefinitionGroup"},
+                    {"fields", {{"productBasisType", 2}, {"instrumentIDs", {101, 401}}, {"isL3", true}}}}}}});
+            transfer.push_back(
+                {{"type", "productSubscriptionManagementResponse"},
+                 {"fields", {{"productID", 601}, {"productRequestStatus", 1}, {"productRequestType", 0}}}});
+        }));
+        composeSession(test::session());
+        ASSERT_NO_FATAL_FAILURE(logOn("demo", "scanner-panels-test"));
+    }
+};
+
+std::set<std::string> names(const GainersLosersListViewController& panel, GainersLosersSide side) {
+    std::set<std::string> shown;
+    for (const auto& info : panel.shownInfos(side)) {
+        shown.insert(info->instrumentName);
+    }
+    return shown;
+}
+
+TEST_F(ScannerPanelsSimulatorTest, TheGainersAndLosersPanelFillsFromTheDemoScanner) {
+    PanelContextParts parts;
+    parts.notifications = std::make_shared<NotificationCenter>();
+    PanelRegistry registry;
+    registerPanelKinds(registry);
+    registry.setContext(std::make_shared<const PanelContext>(makePanelContext(test::session(), parts)));
+    // From its template, as the main menu opens it.
+    auto made = makePanelController(registry, GainersLosersListViewController::kRegistryName);
+    auto* panel = dynamic_cast<GainersLosersListViewController*>(made.get());
+    ASSERT_NE(panel, nullptr);
+    panel->resize(600, 300);
+    panel->loadViewIfNeeded();
+    EXPECT_EQ(panel->selectedAlgoName(), "SIMDEMO gainers and losers");
+    ASSERT_TRUE(waitFor([&] { return receivedCount(MessageID::algorithmSubscribe) >= 1; }, 10s));
+    // The answer's exchanges arrive checked; the first rows show with the next rebuild.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            QApplication::processEvents();
+            return panel->exchangePicker()->values.size() == 1;
+        },
+        10s))
+        << "the answer's one market-data exchange";
+    panel->rebuildBoth();
+    EXPECT_TRUE(waitFor(
+        [&] {
+            QApplication::processEvents();
+            return names(*panel, GainersLosersSide::gainers) == std::set<std::string>{"EUR/USD", "AAPL"} &&
+                   names(*panel, GainersLosersSide::losers).empty();
+        },
+        10s))
+        << names(*panel, GainersLosersSide::gainers).size() << " gainers, "
+        << names(*panel, GainersLosersSide::losers).size() << " losers";
+    made.reset();
+    QApplication::processEvents();
+    registry.setContext(nullptr);
+}
+
+} // namespace
+} // namespace quantelo
