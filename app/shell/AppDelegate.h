@@ -111,6 +111,8 @@ public:
     BrokerMessagePresenter* brokerMessagePresenter() const { return brokerMessages_.get(); }
     // What places orders through the session's store sets; none before launch.
     const std::shared_ptr<MarketOperationExecutor>& executor() const;
+    // The owner of the main menu's run-time part; none before launch.
+    QObject* mainMenu() const { return mainMenu_.get(); }
     // The run's state over the session; made by launch.
     ApplicationRoot* root() const { return root_.get(); }
     // The session the delegate was made over.

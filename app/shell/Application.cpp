@@ -7,7 +7,11 @@
 #include "codec/transport/AsyncSocketSettings.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "info/branding/BrandingToolController.h"
 #include "login/LoginWindowController.h"
+#include "login/TradingPasswordViewController.h"
+#include "messages/LogonMessage.h"
+#include "messages/alerts/AlortsViewController.h"
 #include "messages/alerts/UserNotificationListener.h"
 #include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
@@ -17,8 +21,11 @@
 #include "platform/XdgPaths.h"
 #include "properties/editors/PropertyTabPageMaker.h"
 #include "properties/model/PropertyManager.h"
+#include "protocol/PortfolioEnums.h"
 #include "reports/EventLogFile.h"
 #include "reports/EventMessageTableViewController.h"
+#include "services/ExternalLinkBox.h"
+#include "services/LinkTool.h"
 #include "services/LogBox.h"
 #include "session/Session.h"
 #include "session/connection/BrandingSettings.h"
@@ -35,12 +42,17 @@
 #include "shell/SessionHost.h"
 #include "shell/VersionManager.h"
 #include "shell/menu/MainMenuManager.h"
+#include "shell/toolbar/ToolBarViewController.h"
+#include "theme/branding/KXBrandingSettings.h"
 #include "workspace/containers/BaseWindowController.h"
+#include "workspace/main/RootViewController.h"
 #include "workspace/main/RootWindowController.h"
+#include "workspace/panel/PanelRegistry.h"
 #include "workspace/panel/PropertyTabViewController.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QVBoxLayout>
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +61,116 @@
 namespace quantelo {
 
 namespace {
+
+// The branding's help address; none when it gives none.
+std::optional<std::string> brandingHelpUrl() {
+    const std::string& address = KXBrandingSettings::shared().helpURL;
+    return address.empty() ? std::nullopt : std::optional<std::string>(address);
+}
+
+// The broker's link tools of the session: those with token and language,
+// then the plain ones, each list by id.
+std::vector<std::shared_ptr<const LinkTool>> sessionLinkTools(Session& session) {
+    std::vector<std::shared_ptr<const LinkTool>> tools;
+    const std::shared_ptr<ExternalLinkBox> box = session.externalLinkBox();
+    if (!box) {
+        return tools;
+    }
+    for (const auto& tool : box->linkTokenLangTools()) {
+        tools.push_back(tool);
+    }
+    for (const auto& tool : box->linkNoneTools()) {
+        tools.push_back(tool);
+    }
+    return tools;
+}
+
+LinkContext sessionLinkContext(Session& session) {
+    const std::shared_ptr<ExternalLinkBox> box = session.externalLinkBox();
+    return box ? box->linkContext() : LinkContext();
+}
+
+// A tool that asks for the terminal's own browser: its panel, titled, in a
+// window of its own.
+void openBrandingTool(ApplicationRoot& root, AppDelegate* delegate, const std::string& title,
+                      const QUrl& url) {
+    RootWindowController* window = delegate ? delegate->rootWindowController() : nullptr;
+    if (window == nullptr) {
+        return;
+    }
+    auto* panel = dynamic_cast<BrandingToolController*>(BaseWindowController::openPanel(
+        root.registry(), BrandingToolController::registryName, window->openPanels.notifications));
+    if (panel != nullptr) {
+        panel->toolTitle = title;
+        panel->setName(QString::fromStdString(title));
+        panel->url = url;
+        panel->showURL(url);
+    }
+}
+
+// The main window's top strip in the root view's toolbar place, over the
+// run's root and session.
+void installMainToolbar(QWidget& container, ApplicationRoot& root, AppDelegate* delegate) {
+    Session& session = root.session();
+    const PanelContext& context = root.panelContext();
+    ToolBarViewController::Services services;
+    services.lastPingTime = [&session] { return session.lastPingTime(); };
+    services.disconnectByUser = [&session] {
+        session.disconnectWithReason("Logout by user", false, LogoutType::disconnect);
+    };
+    services.logoutByUser = [delegate] {
+        if (delegate) {
+            delegate->logoutByUser();
+        }
+    };
+    services.openPreferences = [delegate] {
+        if (delegate) {
+            delegate->openPreferences(EPropertyGroupID::general, EPropertySubGroupID::general);
+        }
+    };
+    services.setPreferencesItemHidden = [delegate](bool hidden) {
+        if (auto* menu = delegate ? dynamic_cast<MainMenuManager*>(delegate->mainMenu()) : nullptr) {
+            menu->setPreferencesItemHidden(hidden);
+        }
+    };
+    services.helpUrl = brandingHelpUrl;
+    services.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    ApplicationRoot* rootPointer = &root;
+    services.widget.openPanel = [delegate, rootPointer](const std::string& className) {
+        if (RootWindowController* window = delegate ? delegate->rootWindowController() : nullptr) {
+            BaseWindowController::openPanel(rootPointer->registry(), className,
+                                            window->openPanels.notifications);
+        }
+    };
+    services.widget.hasPanelKind = [rootPointer](const std::string& className) {
+        const PanelRegistry& registry = rootPointer->registry();
+        // The trading password's dialog is the password dialog's kind.
+        return registry.factory(className) != nullptr ||
+               (className == "ChangeTradingPasswordViewController" &&
+                registry.factory("ChangePasswordViewController") != nullptr);
+    };
+    services.widget.showAlorts = [delegate] {
+        if (auto* menu = delegate ? dynamic_cast<MainMenuManager*>(delegate->mainMenu()) : nullptr) {
+            menu->showAlortsWindow();
+        }
+    };
+    services.widget.accountTabTools = [delegate] {
+        auto* menu = delegate ? dynamic_cast<MainMenuManager*>(delegate->mainMenu()) : nullptr;
+        return menu ? menu->accountTabTools() : std::vector<std::pair<std::int64_t, QString>>();
+    };
+    services.widget.linkToolClicked = [delegate](std::int64_t toolID) {
+        if (auto* menu = delegate ? dynamic_cast<MainMenuManager*>(delegate->mainMenu()) : nullptr) {
+            menu->linkToolClicked(toolID);
+        }
+    };
+    services.widget.showCloseAccountDialog =
+        [rootPointer](std::shared_ptr<const CloseAccountResponse> response) {
+            rootPointer->alerts().showCloseAccountDialog(std::move(response), false);
+        };
+    auto* layout = new QVBoxLayout(&container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new ToolBarViewController(context, std::move(services), &container));
+}
 
 // The parts other packages own: the login window and the root window; the
 // main menu and the desktop-notification listener arrive with their packages,
@@ -121,20 +243,46 @@ ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delega
         hooks.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
         hooks.dataFolder = [] { return QString::fromStdString(xdg::applicationSupportFolder()); };
         hooks.companyUrl = [] { return BrandingSettings::shared().companyURL(); };
+        hooks.helpUrl = brandingHelpUrl;
+        hooks.showAlorts = [owner, root] {
+            if (MainWindow* window = owner->mainWindow()) {
+                openAlortsPanel(root->panelContext(), root->alertSettings(), window);
+            }
+        };
         hooks.mainAccount = [root]() -> std::shared_ptr<const Account> {
             const std::shared_ptr<DataCache> cache = root->panelContext().lookups.dataCache();
             return cache ? cache->mainUsersAccount() : nullptr;
         };
         hooks.hotKeys = [root] { return root->hotKeys().get(); };
+        Session* session = &root->session();
+        hooks.oneTimeTradingPassword = [root] {
+            const std::shared_ptr<DataCache> cache = root->panelContext().lookups.dataCache();
+            const std::shared_ptr<const UserMessage> user = cache ? cache->user.get() : nullptr;
+            return user && user->tradingUnlockLogic == std::int8_t(TradingUnlockLogic::oneTimePassword);
+        };
+        hooks.linkTools = [session] { return sessionLinkTools(*session); };
+        hooks.linkContext = [session] { return sessionLinkContext(*session); };
+        hooks.openInternalTool = [owner, root](const std::string& title, const QUrl& url) {
+            openBrandingTool(*root, owner, title, url);
+        };
+        hooks.notifications = root->panelContext().notifications;
         return std::make_shared<MainMenuManager>(&root->registry(), std::move(hooks));
     };
-    factories.rootWindow = [&defaults](QMainWindow& window, ApplicationRoot& root) {
+    factories.rootWindow = [&defaults, &delegate](QMainWindow& window, ApplicationRoot& root) {
         RootWindowController::Options options;
         options.startUserInnerVersionNumber = InnerIDManager::startUserInnerVersionNumber();
         options.defaults = &defaults;
         options.registry = &root.registry();
         options.notifications = root.notifications();
-        return std::make_unique<RootWindowController>(window, options);
+        auto controller = std::make_unique<RootWindowController>(window, options);
+        if (RootViewController* rootView = controller->rootView(); rootView && rootView->toolBarContainer) {
+            installMainToolbar(*rootView->toolBarContainer, root, delegate);
+            const PanelContext& context = root.panelContext();
+            rootView->makeUnlockView = [&context](QWidget* parent) -> QWidget* {
+                return new TradingPasswordViewController(context.connection, context.notifications, parent);
+            };
+        }
+        return controller;
     };
     return factories;
 }

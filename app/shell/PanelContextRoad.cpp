@@ -315,6 +315,10 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     context.connection.status = [&session] { return session.sessionStatus(); };
     context.connection.hasServer = [&session] { return session.hasServer(); };
     context.connection.isTradingUnlocked = [&session] { return session.isTradingUnlocked(); };
+    context.connection.setTradingUnlocked = [&session](bool unlocked) {
+        session.setIsTradingUnlocked(unlocked);
+    };
+    context.connection.tradingUnlockLogic = [&session] { return session.tradingUnlockLogic(); };
     context.connection.isSilent = [&session] { return session.isConnectionSilent(); };
     context.connection.disconnect = [&session] { session.stop(std::nullopt); };
     context.connection.requestTradingUnlock = [&session](const std::string& password) {

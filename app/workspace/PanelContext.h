@@ -15,6 +15,7 @@
 #include "protocol/AlortEnums.h"
 #include "protocol/MessageEnums.h"
 #include "protocol/OrderEnums.h"
+#include "protocol/PortfolioEnums.h"
 #include "services/ReportItem.h"
 #include "session/connection/SessionStatus.h"
 #include "session/settings/SettingsRules.h"
@@ -83,6 +84,11 @@ struct PanelContext {
         // Whether trading is unlocked (a broker's trading password typed, or
         // none asked). Unset (a context of tests): unlocked.
         std::function<bool()> isTradingUnlocked;
+        // Sets the session's lock state (the footer's lock button). Unset:
+        // the lock button is not shown.
+        std::function<void(bool unlocked)> setTradingUnlocked;
+        // How trading is unlocked; unset: without a password.
+        std::function<TradingUnlockLogic()> tradingUnlockLogic;
         // Ends the session without a reason (a changed login password).
         std::function<void()> disconnect;
         // Sends the trading password to unlock trading; the answer is the

@@ -27,7 +27,8 @@ public:
     std::optional<std::vector<ToolbarTableGroup*>> groups;
     const std::vector<ToolbarTableRow>& innerObjects() const { return innerObjects_; }
 
-    void rebuildRows();
+    // Subclasses dress the rows after the list is refilled.
+    virtual void rebuildRows();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

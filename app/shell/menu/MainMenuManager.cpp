@@ -3,6 +3,7 @@
 #include "accounts/Account.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/QueueAffinity.h"
+#include "services/LinkTool.h"
 #include "session/connection/SessionStatus.h"
 #include "settings/HotKeyManager.h"
 #include "settings/HotKeyValidator.h"
@@ -146,16 +147,52 @@ MainMenuManager::MainMenuManager(const PanelRegistry* registry, Hooks hooks, QOb
     aboutItem_->setMenuRole(QAction::NoRole);
     updateHomePageItem();
 
-    // Account and Window hold only panel items: built once.
+    // Account and Window hold panel items, Window the alerts and the help
+    // page after them: built once.
     for (std::size_t n = 0; n < panelRows.size(); ++n) {
         const PanelItemRow& row = panelRows[n];
         if (row.className != nullptr && (row.menu == MenuOf::account || row.menu == MenuOf::window)) {
             (row.menu == MenuOf::account ? accountMenu_ : windowMenu_)->addAction(panelItem(row.className));
         }
     }
+    // The trading password's dialog is the password dialog's kind.
+    changeTradingPasswordItem_ = makeItem("MainMenu.Item.Account.ChangeTradingPassword", [this] {
+        if (hooks_.openPanel) {
+            hooks_.openPanel("ChangeTradingPasswordViewController");
+        }
+    });
+    changeTradingPasswordItem_->setVisible(false);
+    accountMenu_->addAction(changeTradingPasswordItem_);
+    alortsItem_ = makeItem("MainMenu.Item.Window.Alerts", [this] { showAlortsWindow(); });
+    alortsItem_->setVisible(false);
+    helpPageItem_ = makeItem("MainMenu.Item.Window.HelpPage", [this] { openHelpPage(); });
+    windowMenu_->addAction(alortsItem_);
+    windowMenu_->addAction(helpPageItem_);
+    updateHomePageItem();
+    if (hooks_.notifications) {
+        for (const char* name :
+             {"NOTIFICATION_BRANDING_RECEIVED", "EXTERNAL_LINK_UPDATE", "EXTERNAL_LINK_REMOVE"}) {
+            observers_.push_back(
+                observe(hooks_.notifications, name, [this](const Notification&) { updateLinkTools(); }));
+        }
+    }
+}
+
+void MainMenuManager::showAlortsWindow() {
+    if (hooks_.showAlorts) {
+        hooks_.showAlorts();
+    }
+}
+
+void MainMenuManager::openHelpPage() {
+    const std::optional<std::string> address = hooks_.helpUrl ? hooks_.helpUrl() : std::nullopt;
+    if (address) {
+        openWebAddress(QString::fromStdString(*address), hooks_.openUrl);
+    }
 }
 
 MainMenuManager::~MainMenuManager() {
+    observers_.clear();
     for (QMenu* menu : all_) {
         delete menu;
     }
@@ -225,6 +262,7 @@ void MainMenuManager::loginCompleted(SessionStatus status) {
         setupTerminalMenu();
     }
     setupToolsMenu();
+    updateLinkTools();
 }
 
 void MainMenuManager::setupTerminalMenu() {
@@ -274,6 +312,9 @@ void MainMenuManager::updateItemsVisibility() {
         const bool allowed = row.rule == nullptr || account->rules.*row.rule;
         panelItem(row.className)->setVisible(allowed && slotFilled(registry_, row.className));
     }
+    alortsItem_->setVisible(account->rules.allowAlorts && hooks_.showAlorts != nullptr);
+    changeTradingPasswordItem_->setVisible(hooks_.oneTimeTradingPassword && hooks_.oneTimeTradingPassword() &&
+                                           slotFilled(registry_, "ChangePasswordViewController"));
 }
 
 void MainMenuManager::setupToolsMenu() {
@@ -294,6 +335,10 @@ void MainMenuManager::setupToolsMenu() {
 void MainMenuManager::updateHomePageItem() {
     const std::optional<std::string> address = hooks_.companyUrl ? hooks_.companyUrl() : std::nullopt;
     homePageItem_->setVisible(address && !address->empty());
+    if (helpPageItem_ != nullptr) {
+        const std::optional<std::string> help = hooks_.helpUrl ? hooks_.helpUrl() : std::nullopt;
+        helpPageItem_->setVisible(help && !help->empty());
+    }
 }
 
 void MainMenuManager::setPreferencesItemHidden(bool hidden) {
@@ -335,27 +380,147 @@ void MainMenuManager::showHiddenMenus() {
     refillBars();
 }
 
-bool MainMenuManager::openWebAddress(const QString& text, const std::function<void(const QUrl&)>& open) {
+std::optional<QUrl> MainMenuManager::webAddress(const QString& text) {
     const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || !open) {
-        return false;
+    if (trimmed.isEmpty()) {
+        return std::nullopt;
     }
     QUrl url(trimmed, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty()) {
         // A text without a scheme is taken as a host and path.
         if (trimmed.contains(QStringLiteral("://")) ||
             trimmed.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive)) {
-            return false;
+            return std::nullopt;
         }
         url = QUrl(QStringLiteral("http://") + trimmed, QUrl::StrictMode);
     }
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
         url.host().isEmpty()) {
+        return std::nullopt;
+    }
+    return url;
+}
+
+bool MainMenuManager::openWebAddress(const QString& text, const std::function<void(const QUrl&)>& open) {
+    const std::optional<QUrl> url = webAddress(text);
+    if (!url || !open) {
         return false;
     }
-    open(url);
+    open(*url);
     return true;
+}
+
+void MainMenuManager::updateLinkTools() {
+    assertOnMainThread();
+    for (QAction* item : linkToolItems_) {
+        delete item;
+    }
+    linkToolItems_.clear();
+    const std::vector<QMenu*> oldTabs = customTabMenus_;
+    customTabMenus_.clear();
+    all_.erase(std::remove_if(all_.begin(), all_.end(),
+                              [&oldTabs](QMenu* menu) {
+                                  return std::find(oldTabs.begin(), oldTabs.end(), menu) != oldTabs.end();
+                              }),
+               all_.end());
+    const std::vector<std::shared_ptr<const LinkTool>> tools =
+        hooks_.linkTools ? hooks_.linkTools() : std::vector<std::shared_ptr<const LinkTool>>();
+    const AppLocale language = hooks_.linkContext ? hooks_.linkContext().language : AppLocale::English;
+    const auto titled = [](const QMenu& menu, const QString& title) {
+        for (QAction* item : menu.actions()) {
+            if (!item->isSeparator() && item->text() == title) {
+                return true;
+            }
+        }
+        return false;
+    };
+    bool toolsShown = false;
+    for (const std::shared_ptr<const LinkTool>& tool : tools) {
+        if (!tool || tool->clientTab == ClientTab::account) {
+            continue;
+        }
+        QMenu* menu = nullptr;
+        if (tool->clientTab == ClientTab::more || tool->clientTab == ClientTab::help) {
+            menu = moreMenu_;
+        } else if (tool->clientTab == ClientTab::tools) {
+            menu = toolsMenu_;
+        } else {
+            const QString tabTitle = QString::fromStdString(tool->localizedTabName(language));
+            for (QMenu* tab : customTabMenus_) {
+                if (tab->title() == tabTitle) {
+                    menu = tab;
+                }
+            }
+            if (menu == nullptr) {
+                menu = new QMenu(tabTitle);
+                customTabMenus_.push_back(menu);
+                all_.push_back(menu);
+            }
+        }
+        const QString title = QString::fromStdString(tool->localizedName(language));
+        if (titled(*menu, title)) {
+            continue;
+        }
+        const std::int64_t id = tool->id;
+        auto* item = new QAction(title, this);
+        item->setMenuRole(QAction::NoRole);
+        item->setData(QVariant::fromValue<qlonglong>(id));
+        connect(item, &QAction::triggered, this, [this, id] { linkToolClicked(id); });
+        menu->addAction(item);
+        linkToolItems_.push_back(item);
+        toolsShown = toolsShown || menu == toolsMenu_;
+    }
+    for (QMenu* menu : oldTabs) {
+        delete menu;
+    }
+    if (toolsShown) {
+        toolsMenu_->menuAction()->setVisible(true);
+    }
+    refillBars();
+}
+
+std::vector<std::pair<std::int64_t, QString>> MainMenuManager::accountTabTools() const {
+    std::vector<std::pair<std::int64_t, QString>> out;
+    if (!hooks_.linkTools) {
+        return out;
+    }
+    const AppLocale language = hooks_.linkContext ? hooks_.linkContext().language : AppLocale::English;
+    for (const std::shared_ptr<const LinkTool>& tool : hooks_.linkTools()) {
+        if (tool && tool->clientTab == ClientTab::account) {
+            out.emplace_back(tool->id, QString::fromStdString(tool->localizedName(language)));
+        }
+    }
+    return out;
+}
+
+bool MainMenuManager::linkToolClicked(std::int64_t toolID) {
+    if (!hooks_.linkTools) {
+        return false;
+    }
+    for (const std::shared_ptr<const LinkTool>& tool : hooks_.linkTools()) {
+        if (!tool || tool->id != toolID) {
+            continue;
+        }
+        const LinkContext context = hooks_.linkContext ? hooks_.linkContext() : LinkContext();
+        // An address the tool cannot build (a host without a scheme) is
+        // taken as the broker wrote it, under the web-address rule.
+        const std::string address = tool->currentURL(context).value_or(tool->urlStr);
+        const std::optional<QUrl> url = webAddress(QString::fromStdString(address));
+        if (!url) {
+            return false;
+        }
+        if (tool->clientUseInternalBrowser && hooks_.openInternalTool) {
+            hooks_.openInternalTool(tool->localizedName(context.language), *url);
+            return true;
+        }
+        if (!hooks_.openUrl) {
+            return false;
+        }
+        hooks_.openUrl(*url);
+        return true;
+    }
+    return false;
 }
 
 } // namespace quantelo

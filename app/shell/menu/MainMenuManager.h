@@ -7,6 +7,9 @@
 // run the actions the shell hands in. One per run; each main window's menu bar
 // is filled from its menus. Main thread.
 
+#include "platform/NotificationCenter.h"
+#include "services/LinkTool.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -49,10 +52,27 @@ public:
         std::function<QString()> dataFolder;
         // The broker's home-page address; none or empty hides its item.
         std::function<std::optional<std::string>()> companyUrl;
+        // The broker's help address; none or empty hides its item.
+        std::function<std::optional<std::string>()> helpUrl;
+        // A new alerts panel over the main window; unset hides its item.
+        std::function<void()> showAlorts;
         // The main account; none before a logon.
         std::function<std::shared_ptr<const Account>()> mainAccount;
+        // Whether the user unlocks trading with a one-time password: the
+        // trading password's item shows only then.
+        std::function<bool()> oneTimeTradingPassword;
         // The run's hot keys; none leaves the items without key equivalents.
         std::function<HotKeyManager*()> hotKeys;
+        // The broker's link tools: those with token and language, then the
+        // plain ones, each list by id. Unset: no tool items.
+        std::function<std::vector<std::shared_ptr<const LinkTool>>()> linkTools;
+        // What a tool's address is built with now.
+        std::function<LinkContext()> linkContext;
+        // A tool that asks for the terminal's own browser: its panel, titled.
+        std::function<void(const std::string& title, const QUrl& url)> openInternalTool;
+        // Where the branding and link-tool notices come; none: the tool items
+        // are built only when asked.
+        std::shared_ptr<NotificationCenter> notifications;
     };
 
     // Panel kinds whose slot is empty in `registry` get no visible item.
@@ -74,6 +94,11 @@ public:
     void setupToolsMenu();
     void updateItemsVisibility();
     void updateHomePageItem();
+    // The alerts window over the main window (the toolbar's alerts button
+    // too); nothing without its hook.
+    void showAlortsWindow();
+    // The broker's help page in the browser: http and https only.
+    void openHelpPage();
     void setPreferencesItemHidden(bool hidden);
     void hideMenus(const std::vector<int>& tags);
     void showHiddenMenus();
@@ -83,6 +108,9 @@ public:
     QAction* connectionsItem() const { return connectionsItem_; }
     QAction* preferencesItem() const { return preferencesItem_; }
     QAction* homePageItem() const { return homePageItem_; }
+    QAction* alortsItem() const { return alortsItem_; }
+    QAction* changeTradingPasswordItem() const { return changeTradingPasswordItem_; }
+    QAction* helpPageItem() const { return helpPageItem_; }
     QAction* dataFolderItem() const { return dataFolderItem_; }
     QAction* aboutItem() const { return aboutItem_; }
     QMenu* applicationMenu() const { return applicationMenu_; }
@@ -95,6 +123,22 @@ public:
     // Opens the broker's address with the system: only http and https; a text
     // without a scheme gets "http://" in front. False when nothing opened.
     static bool openWebAddress(const QString& text, const std::function<void(const QUrl&)>& open);
+    // The web address of the text by the same rule; none when it is none.
+    static std::optional<QUrl> webAddress(const QString& text);
+
+    // The tool items anew: tools of the More and Help tabs in More, of the
+    // Tools tab in Tools, of a tab of the broker's own in a menu of that
+    // title after More; the Account tab's go to the toolbar's account menu.
+    // One item per title in a menu.
+    void updateLinkTools();
+    // Opens the tool of the id: its address built now, in the terminal's
+    // tool panel when it asks for it, else in the browser; web addresses
+    // only. False when nothing opened.
+    bool linkToolClicked(std::int64_t toolID);
+    // The Account tab's tools, in the lists' order, with their titles.
+    std::vector<std::pair<std::int64_t, QString>> accountTabTools() const;
+    // The menus of the broker's own tabs, in bar order.
+    const std::vector<QMenu*>& customTabMenus() const { return customTabMenus_; }
 
 private:
     struct PanelItem;
@@ -117,9 +161,16 @@ private:
     QAction* connectionsItem_ = nullptr;
     QAction* preferencesItem_ = nullptr;
     QAction* homePageItem_ = nullptr;
+    QAction* alortsItem_ = nullptr;
+    QAction* changeTradingPasswordItem_ = nullptr;
+    QAction* helpPageItem_ = nullptr;
     QAction* dataFolderItem_ = nullptr;
     QAction* aboutItem_ = nullptr;
     std::vector<std::pair<std::string, QAction*>> panelItems_;
+    // The tool items now, and the menus of the broker's own tabs.
+    std::vector<QAction*> linkToolItems_;
+    std::vector<QMenu*> customTabMenus_;
+    std::vector<ObserverRegistration> observers_;
     bool terminalBuilt_ = false;
 };
 

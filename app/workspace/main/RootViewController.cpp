@@ -8,14 +8,20 @@
 #include "controls/views/TransientPopover.h"
 #include "foundation/dates/FormatType.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "messages/LogonMessage.h"
 #include "platform/AppFolders.h"
 #include "platform/JsonFileStore.h"
+#include "platform/MainQueue.h"
+#include "platform/NamedImage.h"
 #include "platform/QueueAffinity.h"
+#include "session/connection/SessionNotification.h"
 #include "settings/HotKeyInputMonitor.h"
 #include "settings/HotKeyManager.h"
 #include "settings/Settings.h"
+#include "settings/SoundManager.h"
 #include "theme/Colors.h"
 #include "theme/ThemeNotification.h"
+#include "workspace/PanelContext.h"
 #include "workspace/containers/ControlView.h"
 #include "workspace/containers/OpenPanels.h"
 #include "workspace/containers/PanelPermission.h"
@@ -25,6 +31,7 @@
 #include "workspace/containers/TabItem.h"
 #include "workspace/containers/TabViewController.h"
 #include "workspace/main/IEventLogFile.h"
+#include "workspace/main/TimeZoneController.h"
 #include "workspace/main/WorkspaceView.h"
 #include "workspace/panel/BaseViewController.h"
 #include "workspace/panel/PanelRegistry.h"
@@ -155,8 +162,7 @@ RootViewController::RootViewController(OpenPanels& openPanels, QWidget* parent)
     for (QPushButton* button : {eventLogBtn.data(), updateButton.data(), tradingPasswordBtn.data()}) {
         button->setFlat(true);
         footer->addWidget(button);
-        // The event log, the update check and the trading lock have nothing
-        // behind them yet: a button that does nothing is not shown.
+        // Each shows once something stands behind it.
         button->hide();
     }
     footer->addStretch(1);
@@ -165,6 +171,9 @@ RootViewController::RootViewController(OpenPanels& openPanels, QWidget* parent)
 
     connect(addNewPanelButton, &QPushButton::clicked, this, [this] { addNewPanel(addNewPanelButton); });
     connect(eventLogBtn, &QPushButton::clicked, this, [this] { toggleEventLog(eventLogBtn); });
+    connect(timeBtn, &QPushButton::clicked, this, [this] { showTimeZones(timeBtn); });
+    connect(tradingPasswordBtn, &QPushButton::clicked, this,
+            [this] { toggleTradingLock(tradingPasswordBtn); });
     connect(updateButton, &QPushButton::clicked, this, [this] {
         if (checkForUpdates) {
             checkForUpdates();
@@ -200,8 +209,12 @@ void RootViewController::viewDidLoad() {
     // Shown once the registry makes the event log panel.
     eventLogBtn->setVisible(openPanels_.registry != nullptr &&
                             openPanels_.registry->factory(kEventLogPanelKind) != nullptr);
-    tradingPasswordBtn->setText(rootViewText("tradingPassword.lockTrading", "Lock trading"));
-    tradingPasswordBtn->setToolTip(tradingPasswordBtn->text());
+    tradingPasswordBtn->setText(QString());
+    tradingPasswordBtn->setFixedSize(24, 20);
+    // Shown while the session lets the button lock it.
+    tradingPasswordBtn->setVisible(openPanels_.registry != nullptr &&
+                                   openPanels_.registry->context().connection.setTradingUnlocked != nullptr);
+    updateTradingLockButton();
     const std::shared_ptr<NotificationCenter>& center = openPanels_.notifications;
     observers_.push_back(
         observe(center, std::string(didChangeCurrentWorkspaceNotification), [this](const Notification&) {
@@ -212,6 +225,35 @@ void RootViewController::viewDidLoad() {
         assertOnMainThread();
         applyTheme();
     }));
+    observers_.push_back(
+        observe(center, SessionNotification::tradingLockStatusChanged(), [this](const Notification&) {
+            assertOnMainThread();
+            updateTradingLockButton();
+        }));
+    observers_.push_back(observe(center, "lockTradingPopoverClosed", [this](const Notification&) {
+        assertOnMainThread();
+        closeTradingPasswordPopover();
+    }));
+    // A fall of the connection, or the start of a reconnection, keeps the
+    // session's events and instruments.
+    observers_.push_back(observe(center, SessionNotification::connectionStatusDidChanged(),
+                                 [this](const Notification& notification) {
+                                     assertOnMainThread();
+                                     if (const auto* status = notification.objectAs<SessionStatus>()) {
+                                         handleConnectionStatus(*status);
+                                     }
+                                 }));
+    // A reconnection that ended: its sound (the broker-message road shows
+    // its message).
+    observers_.push_back(observe(center, SessionNotification::endOfReconnect(), [](const Notification&) {
+        assertOnMainThread();
+        SoundManager::shared().playSound(SoundManager::ESoundType::connectionEstablished);
+    }));
+    observers_.push_back(
+        observe(center, SessionNotification::connectionStartReconnect(), [this](const Notification&) {
+            assertOnMainThread();
+            saveSessionEvents();
+        }));
     // The attach preview: shown, moved, dropped.
     observers_.push_back(observe(center, PreviewWindow::didShowNotification, [this](const Notification&) {
         assertOnMainThread();
@@ -461,16 +503,100 @@ bool RootViewController::saveMainWindowState(Workspace& current, WorkspaceManage
         }
     });
     current.mainWindow = record;
+    saveSessionEvents();
+    return written;
+}
+
+void RootViewController::updateTradingLockButton() {
+    static const PanelContext none;
+    const PanelContext& context = openPanels_.registry ? openPanels_.registry->context() : none;
+    isTradingLocked = context.connection.isTradingUnlocked ? !context.connection.isTradingUnlocked() : false;
+    tradingPasswordBtn->setIcon(QIcon(QPixmap::fromImage(
+        namedImage(isTradingLocked ? QStringLiteral("lock-hover") : QStringLiteral("unlock")))));
+    tradingPasswordBtn->setToolTip(isTradingLocked
+                                       ? rootViewText("tradingPassword.unlockTrading", "Unlock trading")
+                                       : rootViewText("tradingPassword.lockTrading", "Lock trading"));
+}
+
+void RootViewController::toggleTradingLock(QWidget* sender) {
+    if (isTradingPasswordOpened) {
+        // The press that reached the button closed the pop-up.
+        isTradingPasswordOpened = false;
+        return;
+    }
+    static const PanelContext none;
+    const PanelContext& context = openPanels_.registry ? openPanels_.registry->context() : none;
+    if (!context.connection.setTradingUnlocked) {
+        return;
+    }
+    const TradingUnlockLogic logic = context.connection.tradingUnlockLogic
+                                         ? context.connection.tradingUnlockLogic()
+                                         : TradingUnlockLogic::withoutPassword;
+    const auto announce = [&context] {
+        if (context.notifications) {
+            MainQueue::postNotification(context.notifications,
+                                        Notification(SessionNotification::tradingLockStatusChanged()));
+        }
+    };
+    if (!isTradingLocked) {
+        isTradingLocked = true;
+        context.connection.setTradingUnlocked(false);
+        announce();
+        SoundManager::shared().playSound(SoundManager::ESoundType::lockWorkspace);
+        return;
+    }
+    if (logic == TradingUnlockLogic::withoutPassword) {
+        isTradingLocked = false;
+        context.connection.setTradingUnlocked(true);
+        announce();
+        SoundManager::shared().playSound(SoundManager::ESoundType::unlockWorkspace);
+        return;
+    }
+    if (!makeUnlockView) {
+        return;
+    }
+    auto* popup = new QWidget(this, Qt::Popup);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setObjectName(QStringLiteral("tradingPasswordPopover"));
+    auto* column = new QVBoxLayout(popup);
+    column->setContentsMargins(1, 1, 1, 1);
+    column->addWidget(makeUnlockView(popup));
+    popup->adjustSize();
+    const QWidget* anchor = sender != nullptr ? sender : tradingPasswordBtn.data();
+    const QPoint top = anchor->mapToGlobal(QPoint(anchor->width() / 2, 0));
+    popup->move(top.x() - popup->width() / 2, top.y() - popup->height());
+    connect(popup, &QObject::destroyed, this, [this] { isTradingPasswordOpened = false; });
+    popoverTradingPassword = popup;
+    isTradingPasswordOpened = true;
+    tradingPasswordBtn->setIcon(QIcon(QPixmap::fromImage(namedImage(QStringLiteral("lock-hover")))));
+    popup->show();
+}
+
+void RootViewController::closeTradingPasswordPopover() {
+    if (popoverTradingPassword) {
+        popoverTradingPassword->close();
+    }
+    updateTradingLockButton();
+}
+
+void RootViewController::saveSessionEvents() {
     static const PanelContext none;
     const PanelContext& context = openPanels_.registry ? openPanels_.registry->context() : none;
     const std::shared_ptr<DataCache> cache = context.lookups.dataCache();
+    // The file writes each event once, however often it is handed them.
     if (cache && context.eventLog) {
         context.eventLog->appendEvent(cache->eventItems.get());
     }
     if (context.login.saveInitialInstruments) {
         context.login.saveInitialInstruments();
     }
-    return written;
+}
+
+void RootViewController::handleConnectionStatus(SessionStatus status) {
+    // The login and its sound follow the fall on the shell's own road.
+    if (status == SessionStatus::empty) {
+        saveSessionEvents();
+    }
 }
 
 QString RootViewController::clockText(Date now) {
@@ -483,6 +609,41 @@ QString RootViewController::clockText(Date now) {
         QDateTime::fromMSecsSinceEpoch(now.time_since_epoch().count(), QTimeZone::utc());
     const QString abbreviation = timeZone.isValid() ? timeZone.abbreviation(instant) : QString();
     return QString::fromStdString(time) + QLatin1Char(' ') + abbreviation;
+}
+
+void RootViewController::showTimeZones(QWidget* sender) {
+    if (timeZonePopover) {
+        timeZonePopover->close();
+    }
+    TimeZoneController::Services services;
+    if (openPanels_.registry) {
+        const PanelContext& context = openPanels_.registry->context();
+        const SessionLookups lookups = context.lookups;
+        services.serverTimeZone = [lookups]() -> std::optional<std::string> {
+            const std::shared_ptr<DataCache> cache = lookups.dataCache();
+            const std::shared_ptr<const UserMessage> user = cache ? cache->user.get() : nullptr;
+            return user ? user->serverTimeZone : std::nullopt;
+        };
+        services.notifications = context.notifications;
+    }
+    auto* popup = new QWidget(this, Qt::Popup);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setObjectName(QStringLiteral("timeZonePopover"));
+    auto* column = new QVBoxLayout(popup);
+    column->setContentsMargins(1, 1, 1, 1);
+    auto* list = new TimeZoneController(std::move(services), popup);
+    column->addWidget(list);
+    const int rows = int(list->checkedTimeZones.size());
+    const QSize size(260, std::min(rows, 12) * 20 + 4);
+    const QWidget* anchor = sender != nullptr ? sender : this;
+    const QPoint topRight = anchor->mapToGlobal(QPoint(anchor->width(), 0));
+    popup->setGeometry(QRect(QPoint(topRight.x() - size.width(), topRight.y() - size.height()), size));
+    timeZonePopover = popup;
+    popup->show();
+}
+
+TimeZoneController* RootViewController::timeZoneController() const {
+    return timeZonePopover ? timeZonePopover->findChild<TimeZoneController*>() : nullptr;
 }
 
 void RootViewController::updateClock() {

@@ -10,6 +10,7 @@
 
 #include "foundation/dates/DateUtils.h"
 #include "platform/NotificationCenter.h"
+#include "session/connection/SessionStatus.h"
 #include "workspace/containers/CollectionViewControllerDelegate.h"
 
 #include <QPointer>
@@ -34,6 +35,7 @@ class CollectionViewController;
 class ColoredView;
 class OpenPanels;
 class SplitViewController;
+class TimeZoneController;
 class TransientPopover;
 class Workspace;
 class WorkspaceManager;
@@ -62,6 +64,8 @@ public:
     QPointer<CollectionViewController> popover;
     // The event log panel the footer's button opened, while it is open.
     QPointer<TransientPopover> popoverEventLog;
+    // The pop-up of the time-zone list while it is open.
+    QPointer<QWidget> timeZonePopover;
     bool isEventLogOpened = false;
     QPointer<SplitViewController> splitVC;
 
@@ -70,6 +74,22 @@ public:
     bool restoredForAccount = false;
     // What the update button runs; nothing when unset.
     std::function<void()> checkForUpdates;
+    // The trading password's form the lock button shows over the footer
+    // (the shell's); unset: unlocking needs no form and is refused.
+    std::function<QWidget*(QWidget* parent)> makeUnlockView;
+
+    // Trading locked (mirrors the session's lock state).
+    bool isTradingLocked = false;
+    // The unlock form's pop-up while it is open.
+    QPointer<QWidget> popoverTradingPassword;
+    bool isTradingPasswordOpened = false;
+    // The lock button: locks at once; unlocks with the trading password
+    // unless the session needs none; while the form is open only clears
+    // the opened flag.
+    void toggleTradingLock(QWidget* sender);
+    // The button's image and tooltip by the session's lock state.
+    void updateTradingLockButton();
+    void closeTradingPasswordPopover();
 
     // Set-up: the time zone, the theme, the workspace, the clock, the
     // observations. Runs once, from the constructor.
@@ -87,6 +107,10 @@ public:
     // popover above the sender, or, while one is open, nothing more (the
     // press that reached the button closed it).
     void toggleEventLog(QWidget* sender);
+    // The clock button: the time-zone list in a pop-up above the sender.
+    void showTimeZones(QWidget* sender);
+    // The list of the open pop-up; none while it is closed.
+    TimeZoneController* timeZoneController() const;
     // A popover closed: the event log's is forgotten.
     void handlePopoverClosed(QObject* popover);
 
@@ -112,6 +136,11 @@ public:
     // the event log and saves the initial symbols. Nothing without a split
     // container. Answers whether every panel file was written.
     bool saveMainWindowState(Workspace& current, WorkspaceManager& manager, const std::string& folder);
+    // Appends the session's events to the event log's file (each once) and
+    // saves the instruments asked for at the next logon.
+    void saveSessionEvents();
+    // A fall to no session keeps the session's events and instruments.
+    void handleConnectionStatus(SessionStatus status);
 
     void updateClock();
     // The clock's text for the instant: the medium time in the formatters'

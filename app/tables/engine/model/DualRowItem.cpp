@@ -64,6 +64,15 @@ std::optional<double> numberOf(const std::optional<std::string>& text) {
         plain.remove(QLatin1Char(','));
         number = plain.toDouble(&ok);
     }
+    if (!ok) {
+        // An amount with its currency or unit after it ("-20.25 USD").
+        const qsizetype blank = trimmed.indexOf(QLatin1Char(' '));
+        if (blank > 0) {
+            QString amount = trimmed.left(blank);
+            amount.remove(QLatin1Char(','));
+            number = amount.toDouble(&ok);
+        }
+    }
     return ok ? std::optional<double>(number) : std::nullopt;
 }
 

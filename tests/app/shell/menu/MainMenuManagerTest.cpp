@@ -9,6 +9,7 @@
 #include "controls/keys/HotKey.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/BundleResources.h"
+#include "services/LinkTool.h"
 #include "session/connection/SessionStatus.h"
 #include "settings/HotKeyDictionary.h"
 #include "settings/HotKeyManager.h"
@@ -55,6 +56,13 @@ struct MenuFixture {
         hooks.openUrl = [this](const QUrl& url) { urls.push_back(url.toString()); };
         hooks.dataFolder = [] { return QStringLiteral("/tmp/quantelo-data"); };
         hooks.companyUrl = [this] { return companyUrl; };
+        hooks.helpUrl = [this] { return helpUrl; };
+        hooks.showAlorts = [this] { ++alortWindows; };
+        hooks.oneTimeTradingPassword = [this] { return oneTimePassword; };
+        hooks.linkTools = [this] { return tools; };
+        hooks.openInternalTool = [this](const std::string& title, const QUrl& url) {
+            internal.emplace_back(title, url.toString());
+        };
         hooks.mainAccount = [this]() -> std::shared_ptr<const Account> { return account; };
         hooks.hotKeys = [this] { return hotKeys.get(); };
         menu = std::make_unique<MainMenuManager>(registry.get(), std::move(hooks));
@@ -77,6 +85,11 @@ struct MenuFixture {
     std::shared_ptr<HotKeyManager> hotKeys;
     std::shared_ptr<Account> account;
     std::optional<std::string> companyUrl;
+    std::optional<std::string> helpUrl;
+    int alortWindows = 0;
+    bool oneTimePassword = false;
+    std::vector<std::shared_ptr<const LinkTool>> tools;
+    std::vector<std::pair<std::string, QString>> internal;
     std::vector<std::string> opened;
     std::vector<QString> urls;
     int logouts = 0;
@@ -312,6 +325,117 @@ TEST(MainMenuManagerTest, OnlyWebAddressesOpen) {
 // Every kind the application registers can be made by name: from its
 // template in the resources or as a modal dialog. Without a template the
 // menu's item would open nothing.
+TEST(MainMenuManagerTest, AlertsTradingPasswordAndHelpPageFollowTheirConditions) {
+    MenuFixture fixture;
+    MainMenuManager& menu = *fixture.menu;
+    fixture.account = std::make_shared<Account>();
+    menu.loginCompleted(SessionStatus::ready);
+    EXPECT_FALSE(menu.alortsItem()->isVisible());
+    EXPECT_FALSE(menu.helpPageItem()->isVisible());
+
+    fixture.account->rules.allowAlorts = true;
+    menu.updateItemsVisibility();
+    ASSERT_TRUE(menu.alortsItem()->isVisible());
+    menu.alortsItem()->trigger();
+    // The toolbar's alerts button takes the same road.
+    menu.showAlortsWindow();
+    EXPECT_EQ(fixture.alortWindows, 2);
+
+    // The trading password's item: for a one-time password only.
+    EXPECT_FALSE(menu.changeTradingPasswordItem()->isVisible());
+    fixture.oneTimePassword = true;
+    menu.updateItemsVisibility();
+    ASSERT_TRUE(menu.changeTradingPasswordItem()->isVisible());
+    menu.changeTradingPasswordItem()->trigger();
+    EXPECT_EQ(fixture.opened, std::vector<std::string>{"ChangeTradingPasswordViewController"});
+
+    fixture.helpUrl = "help.example/start";
+    menu.updateHomePageItem();
+    ASSERT_TRUE(menu.helpPageItem()->isVisible());
+    menu.helpPageItem()->trigger();
+    fixture.helpUrl = "file:///etc/passwd";
+    menu.helpPageItem()->trigger();
+    EXPECT_EQ(fixture.urls, std::vector<QString>{"http://help.example/start"});
+}
+
+std::shared_ptr<const LinkTool> linkTool(std::int64_t id, ClientTab tab, const char* name,
+                                         const char* address, bool internal = false,
+                                         const char* tabName = "") {
+    auto tool = std::make_shared<LinkNoneTool>();
+    tool->id = id;
+    tool->clientTab = tab;
+    tool->clientTabName = tabName;
+    tool->name = name;
+    tool->urlStr = address;
+    tool->clientUseInternalBrowser = internal;
+    return tool;
+}
+
+std::vector<QString> itemTitles(const QMenu& menu) {
+    std::vector<QString> titles;
+    for (QAction* item : menu.actions()) {
+        if (!item->isSeparator() && item->isVisible()) {
+            titles.push_back(item->text());
+        }
+    }
+    return titles;
+}
+
+TEST(MainMenuManagerTest, LinkToolsGoToTheirTabsAndOpenOnlyWebAddresses) {
+    MenuFixture fixture({"ChartPanelViewController"});
+    MainMenuManager& menu = *fixture.menu;
+    fixture.account = std::make_shared<Account>();
+    fixture.tools = {
+        linkTool(1, ClientTab::account, "Client portal", "https://portal.example/sso"),
+        linkTool(2, ClientTab::more, "Daily news", "https://news.example/daily"),
+        linkTool(3, ClientTab::help, "Daily news", "https://news.example/other"),
+        linkTool(4, ClientTab::customTab, "Research desk", "https://research.example/desk", true, "Research"),
+        linkTool(5, ClientTab::tools, "Quick script", "javascript:alert(1)"),
+        linkTool(6, ClientTab::more, "Local notes", "file:///etc/passwd"),
+        linkTool(7, ClientTab::more, "Archive", "ftp://files.example/x"),
+        linkTool(8, ClientTab::more, "Bare host", "broker.example/x"),
+    };
+    menu.loginCompleted(SessionStatus::ready);
+
+    // The Account tab's tool is the toolbar's, not the menu bar's.
+    const auto account = menu.accountTabTools();
+    ASSERT_EQ(account.size(), 1u);
+    EXPECT_EQ(account.front().first, 1);
+    // Two of one title in one menu: one item; a tools-tab tool shows Tools.
+    const std::vector<QString> more = itemTitles(*menu.moreMenu());
+    EXPECT_EQ(std::count(more.begin(), more.end(), QStringLiteral("Daily news")), 1);
+    EXPECT_EQ(std::count(more.begin(), more.end(), QStringLiteral("Client portal")), 0);
+    EXPECT_TRUE(menu.toolsMenu()->menuAction()->isVisible());
+    // The broker's own tab: one menu, after More.
+    ASSERT_EQ(menu.customTabMenus().size(), 1u);
+    EXPECT_EQ(menu.customTabMenus().front()->title(), "Research");
+    EXPECT_EQ(fixture.barTitles().back(), "Research");
+
+    struct Click {
+        std::int64_t id;
+        bool opened;
+    };
+    for (const Click& click : {Click{4, true}, Click{5, false}, Click{6, false}, Click{7, false},
+                               Click{8, true}, Click{2, true}, Click{99, false}}) {
+        EXPECT_EQ(menu.linkToolClicked(click.id), click.opened) << click.id;
+    }
+    ASSERT_EQ(fixture.internal.size(), 1u);
+    EXPECT_EQ(fixture.internal.front().first, "Research desk");
+    EXPECT_EQ(fixture.urls, (std::vector<QString>{"http://broker.example/x", "https://news.example/daily"}));
+
+    // A removed tool leaves nothing behind, its tab menu included.
+    fixture.tools.resize(3);
+    menu.updateLinkTools();
+    EXPECT_TRUE(menu.customTabMenus().empty());
+    EXPECT_NE(fixture.barTitles().back(), "Research");
+    // A second logon keeps one menu of the tab.
+    fixture.tools.push_back(
+        linkTool(4, ClientTab::customTab, "Research desk", "https://r.example", true, "Research"));
+    menu.loginCompleted(SessionStatus::ready);
+    menu.loginCompleted(SessionStatus::ready);
+    EXPECT_EQ(menu.customTabMenus().size(), 1u);
+}
+
 TEST(MainMenuManagerTest, EveryRegisteredKindHasATemplateOrIsADialog) {
     test::shellApplication();
     PanelRegistry registry;

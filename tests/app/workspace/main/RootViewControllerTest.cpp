@@ -7,6 +7,10 @@
 #include "platform/AppFolders.h"
 #include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
+#include "session/connection/SessionNotification.h"
+#include "session/connection/SessionStatus.h"
+#include "settings/ISoundPlayer.h"
+#include "settings/SoundManager.h"
 #include "support/PaintedColours.h"
 #include "support/TestPaths.h"
 #include "theme/ColorManager.h"
@@ -41,6 +45,12 @@ namespace quantelo {
 namespace {
 
 namespace fs = std::filesystem;
+
+class RecordingSoundPlayer final : public ISoundPlayer {
+public:
+    void play(const std::string& resource) override { played.push_back(resource); }
+    std::vector<std::string> played;
+};
 
 class RootViewControllerTest : public ::testing::Test {
 protected:
@@ -376,6 +386,81 @@ TEST_F(RootViewControllerTest, TheEventLogButtonOpensTheEventLogPanelInAPopover)
     view.popoverEventLog->close();
     EXPECT_FALSE(view.isEventLogOpened);
     EXPECT_FALSE(view.popoverEventLog);
+}
+
+TEST_F(RootViewControllerTest, AFallOrAReconnectionKeepsTheSessionsEvents) {
+    RootViewController view(openPanels);
+    const auto post = [&](const Notification& notification) { openPanels.notifications->post(notification); };
+    post(Notification(SessionNotification::connectionStatusDidChanged(), SessionStatus::reconnecting));
+    post(Notification(SessionNotification::connectionStatusDidChanged(), SessionStatus::ready));
+    EXPECT_TRUE(fixture.eventLog().appended.empty());
+    post(Notification(SessionNotification::connectionStatusDidChanged(), SessionStatus::empty));
+    EXPECT_EQ(fixture.eventLog().appended.size(), 1u);
+    post(Notification(SessionNotification::connectionStartReconnect()));
+    EXPECT_EQ(fixture.eventLog().appended.size(), 2u);
+
+    // The end of a reconnection plays its one sound and keeps nothing.
+    auto player = std::make_shared<RecordingSoundPlayer>();
+    SoundManager::shared().setPlayer(player);
+    post(Notification(SessionNotification::endOfReconnect()));
+    SoundManager::shared().setPlayer(nullptr);
+    EXPECT_EQ(player->played.size(), 1u);
+    EXPECT_EQ(fixture.eventLog().appended.size(), 2u);
+}
+
+TEST_F(RootViewControllerTest, TheLockButtonLocksAtOnceAndUnlocksWithThePasswordUnlessNoneIsAsked) {
+    bool unlocked = true;
+    std::vector<bool> written;
+    TradingUnlockLogic logic = TradingUnlockLogic::unlockPassword;
+    auto context = std::make_shared<PanelContext>(fixture.registry().context());
+    context->connection.isTradingUnlocked = [&unlocked] { return unlocked; };
+    context->connection.setTradingUnlocked = [&](bool value) {
+        unlocked = value;
+        written.push_back(value);
+    };
+    context->connection.tradingUnlockLogic = [&logic] { return logic; };
+    PanelRegistry registry;
+    registry.setContext(context);
+    OpenPanels panels;
+    panels.registry = &registry;
+    panels.notifications = context->notifications;
+    RootViewController view(panels);
+    int forms = 0;
+    view.makeUnlockView = [&forms](QWidget* parent) -> QWidget* {
+        ++forms;
+        return new QWidget(parent);
+    };
+    EXPECT_FALSE(view.tradingPasswordBtn->isHidden());
+    EXPECT_FALSE(view.isTradingLocked);
+
+    // Locking never asks.
+    view.toggleTradingLock(view.tradingPasswordBtn);
+    EXPECT_TRUE(view.isTradingLocked);
+    EXPECT_EQ(written, std::vector<bool>{false});
+    EXPECT_EQ(forms, 0);
+    fixture.drain();
+    EXPECT_EQ(view.tradingPasswordBtn->toolTip(), "Unlock trading");
+
+    // Unlocking asks for the password; a press while the form is open only
+    // clears the flag.
+    view.toggleTradingLock(view.tradingPasswordBtn);
+    EXPECT_EQ(forms, 1);
+    ASSERT_TRUE(view.popoverTradingPassword);
+    EXPECT_TRUE(view.isTradingPasswordOpened);
+    view.toggleTradingLock(view.tradingPasswordBtn);
+    EXPECT_FALSE(view.isTradingPasswordOpened);
+    EXPECT_EQ(written, std::vector<bool>{false});
+    view.closeTradingPasswordPopover();
+    QCoreApplication::processEvents();
+
+    // Without a password the lock opens at once.
+    logic = TradingUnlockLogic::withoutPassword;
+    view.toggleTradingLock(view.tradingPasswordBtn);
+    EXPECT_FALSE(view.isTradingLocked);
+    EXPECT_EQ(written, (std::vector<bool>{false, true}));
+    EXPECT_EQ(forms, 1);
+    fixture.drain();
+    EXPECT_EQ(view.tradingPasswordBtn->toolTip(), "Lock trading");
 }
 
 } // namespace

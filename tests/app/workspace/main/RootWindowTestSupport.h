@@ -61,6 +61,8 @@ public:
     void logIn();
     std::vector<QString>& limitMessages() { return limitMessages_; }
     RecordingEventLogFile& eventLog() { return *eventLog_; }
+    // Runs what was posted to the main queue.
+    void drain() { mainQueue_.queue().drain(); }
 
     // A panel record of the kind with its file written (ids from 1).
     std::shared_ptr<WindowObject> panelRecord(const std::string& kind);

@@ -142,10 +142,17 @@ TEST(DualRowItemTest, ValueColourFollowsTheSignAndIsNeutralForZeroOrNoNumber) {
     columns.append(DualRowItem::makeValueColumn(100));
     const Colors& colors = Colors::shared();
     const std::pair<const char*, QColor> cases[] = {
-        {"12.5", colors.toolbarWidgetPositiveColor()},  {"1,250.00", colors.toolbarWidgetPositiveColor()},
-        {"-0.01", colors.toolbarWidgetNegativeColor()}, {"0", colors.toolbarWidgetNeutralColor()},
-        {"0.00", colors.toolbarWidgetNeutralColor()},   {"n/a", colors.toolbarWidgetNeutralColor()},
+        {"12.5", colors.toolbarWidgetPositiveColor()},
+        {"1,250.00", colors.toolbarWidgetPositiveColor()},
+        {"-0.01", colors.toolbarWidgetNegativeColor()},
+        {"0", colors.toolbarWidgetNeutralColor()},
+        {"0.00", colors.toolbarWidgetNeutralColor()},
+        {"n/a", colors.toolbarWidgetNeutralColor()},
         {"", colors.toolbarWidgetNeutralColor()},
+        // Account figures carry their currency.
+        {"-20.25 USD", colors.toolbarWidgetNegativeColor()},
+        {"1,250.00 USD", colors.toolbarWidgetPositiveColor()},
+        {"0.00 USD", colors.toolbarWidgetNeutralColor()},
     };
     for (const auto& [text, colour] : cases) {
         auto line = std::make_shared<DualRow>("P/L");
