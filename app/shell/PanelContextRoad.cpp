@@ -5,11 +5,13 @@
 #include "cache/InstrumentListRequestParams.h"
 #include "cache/QuoteBox.h"
 #include "cache/SymbolBox.h"
+#include "chart/tradepanel/ChartTradingController.h"
 #include "messages/LogonMessage.h"
 #include "messages/ReportMessages.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QueueAffinity.h"
 #include "platform/SessionQueues.h"
+#include "protocol/KXPanelId.h"
 #include "protocol/SearchCriteria.h"
 #include "services/LogBox.h"
 #include "services/NotificationBox.h"
@@ -31,6 +33,7 @@
 #include "trading/Order.h"
 #include "trading/Position.h"
 #include "trading/Trade.h"
+#include "trading/model/MarketOperationsBuilder.h"
 #include "workspace/main/SymbolInfoPopup.h"
 #include "workspace/panel/AlgorithmBoxPanelScannerStore.h"
 #include "workspace/panel/LinkManager.h"
@@ -276,6 +279,27 @@ PanelContext::Reports makeReports(Session& session, std::shared_ptr<MarketOperat
     return reports;
 }
 
+decltype(PanelContext::tradeColumn) makeTradeColumnMaker() {
+    return [](const PanelContext& context, std::shared_ptr<MarketOperationsBuilder> builder,
+              KXPanelId outPanelID, KXPanelId innerPanelID) {
+        // One owner for the widget and the delegate: the panel's column.
+        std::shared_ptr<ChartTradingController> column(
+            ChartTradingController::makeController(context, std::move(builder), outPanelID, innerPanelID)
+                .release());
+        PanelContext::TradeColumn made;
+        made.view = column;
+        made.delegate = column;
+        made.refresh = [weak = std::weak_ptr<ChartTradingController>(column)] {
+            if (const std::shared_ptr<ChartTradingController> shown = weak.lock()) {
+                shown->rebuildOrderEntryViews();
+                shown->validateHotButtons();
+                shown->updateTradeButtonErrors(ValidationLevel::level1);
+            }
+        };
+        return made;
+    };
+}
+
 PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     PanelContext context;
     context.reports = makeReports(session, parts.executor);
@@ -320,6 +344,7 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     context.profitForClose = makeProfitForClose(session);
     context.alorts = makeAlortRequests(session);
     context.brokerMessages = makeBrokerMessages(session);
+    context.tradeColumn = makeTradeColumnMaker();
     context.barSeries = makeCashItemEnvironment(session);
     context.trading.crossRate = [&session](const std::string& from, const std::string& to) {
         return session.quoteBox().crossRate(from, to);

@@ -65,6 +65,10 @@ PanelContext::BrokerMessages makeBrokerMessages(Session& session);
 // executor places through.
 PanelContext::Reports makeReports(Session& session, std::shared_ptr<MarketOperationExecutor> executor);
 
+// The chart's trade column as the trade column of the panels that trade from
+// their own view (the price ladder).
+decltype(PanelContext::tradeColumn) makeTradeColumnMaker();
+
 PanelContext makePanelContext(Session& session, PanelContextParts parts);
 // What the settings use of the session.
 SettingsSession makeSettingsSession(Session& session);

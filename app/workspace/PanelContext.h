@@ -32,6 +32,7 @@ class QWidget;
 
 namespace quantelo {
 
+class ChartTradingDelegate;
 class HotKeyManager;
 class CommissionBox;
 class CommissionConversion;
@@ -39,6 +40,7 @@ class IHtmlView;
 class IEventLogFile;
 class INotificationViewFactory;
 class LinkManager;
+class MarketOperationsBuilder;
 class NotificationEntry;
 class NotificationsFeed;
 class PanelOrderCommands;
@@ -60,6 +62,7 @@ class WatchListManager;
 class WorkspaceManager;
 struct Account;
 struct AlortModel;
+enum class KXPanelId : std::int64_t;
 
 struct PanelContext {
     // ---- Look-ups: instruments and accounts of the session's data cache.
@@ -182,6 +185,25 @@ struct PanelContext {
         // no rate is known.
         std::shared_ptr<const CommissionConversion> commissions;
     } trading;
+
+    // ---- The trade column a panel that trades from its own view (a price
+    // ladder) shows beside it: made over the panel's order builder and the
+    // context the panel was given, reporting the view's operations under
+    // `outPanelID` and the column's own buttons' under `innerPanelID`. The
+    // view is the column's widget, the delegate the same column as the
+    // trading operations the view's changes go through; the panel keeps
+    // both and lays the view out in itself. None (a context of tests): the
+    // panel shows no column and trades nothing.
+    struct TradeColumn {
+        std::shared_ptr<QWidget> view;
+        std::shared_ptr<ChartTradingDelegate> delegate;
+        // Reads the builder again after the panel changed it: the order
+        // rows, the hot buttons and the trade buttons' errors.
+        std::function<void()> refresh;
+    };
+    std::function<TradeColumn(const PanelContext& context, std::shared_ptr<MarketOperationsBuilder> builder,
+                              KXPanelId outPanelID, KXPanelId innerPanelID)>
+        tradeColumn;
 
     // ---- The session's fee plans: the commissions, custody fees and
     // liquidity rebates the symbol information shows. None (or answering

@@ -5,13 +5,13 @@
 #include "protocol/KXPanelId.h"
 #include "protocol/OrderEnums.h"
 #endif
-#include "chart/trading/ChartTradingDelegate.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationPointer.h"
 #include "properties/model/IProperty.h"
 #include "protocol/SymbolID.h"
 #include "trading/form/MainDynBuilder.h"
 #include "trading/form/MainDynBuilderDelegate.h"
+#include "trading/operations/ChartTradingDelegate.h"
 #include "workspace/PanelContext.h"
 
 #include <QPointer>

@@ -2,7 +2,6 @@
 
 #include "accounts/Account.h"
 #include "chart/trading/ButtonTradingToolBlock.h"
-#include "chart/trading/ChartTradingDelegate.h"
 #include "chart/trading/DragTradingToolBlock.h"
 #include "chart/trading/TradingToolMetrics.h"
 #include "chart/trading/TradingToolsRenderer.h"
@@ -12,6 +11,7 @@
 #include "platform/NamedImage.h"
 #include "services/AlortUtils.h"
 #include "theme/Colors.h"
+#include "trading/operations/ChartTradingDelegate.h"
 
 #include <utility>
 

@@ -5,7 +5,6 @@
 #include "chart/core/ChartMVCModel.h"
 #include "chart/core/ChartWindow.h"
 #include "chart/core/IPointConverter.h"
-#include "chart/trading/ChartTradingDelegate.h"
 #include "chart/trading/TradingToolsRenderer.h"
 #include "controls/inputs/SelectorObject.h"
 #include "controls/views/ImageUtils.h"
@@ -21,6 +20,7 @@
 #include "services/AlortNotifyTypes.h"
 #include "services/AlortUtils.h"
 #include "theme/Colors.h"
+#include "trading/operations/ChartTradingDelegate.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,13 +1,13 @@
 #include "chart/trading/ChartTradingRenderer.h"
 
 #include "accounts/Account.h"
-#include "chart/trading/ChartTradingDelegate.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/SymbolInfo.h"
 #include "theme/Colors.h"
 #include "trading/OperationTicks.h"
 #include "trading/Order.h"
 #include "trading/Validator.h"
+#include "trading/operations/ChartTradingDelegate.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -6,7 +6,6 @@
 #include "chart/core/ChartWindow.h"
 #include "chart/core/IPointConverter.h"
 #include "chart/trading/ButtonTradingToolBlock.h"
-#include "chart/trading/ChartTradingDelegate.h"
 #include "chart/trading/EditTextTradingToolBlock.h"
 #include "chart/trading/OrderToolView.h"
 #include "chart/trading/PositionToolView.h"
@@ -23,6 +22,7 @@
 #include "trading/Order.h"
 #include "trading/Position.h"
 #include "trading/Validator.h"
+#include "trading/operations/ChartTradingDelegate.h"
 
 #include <cmath>
 #include <limits>

@@ -2,7 +2,6 @@
 
 #include "chart/core/ChartWindow.h"
 #include "chart/trading/ButtonTradingToolBlock.h"
-#include "chart/trading/ChartTradingDelegate.h"
 #include "chart/trading/EditTextTradingToolBlock.h"
 #include "chart/trading/SLLToolView.h"
 #include "chart/trading/SLToolView.h"
@@ -20,6 +19,7 @@
 #include "trading/MarginLeverage.h"
 #include "trading/Order.h"
 #include "trading/Validator.h"
+#include "trading/operations/ChartTradingDelegate.h"
 
 #include <algorithm>
 #include <cmath>

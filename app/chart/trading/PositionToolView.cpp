@@ -3,7 +3,6 @@
 #include "accounts/Account.h"
 #include "accounts/AssetAccount.h"
 #include "accounts/AssetType.h"
-#include "chart/trading/ChartTradingDelegate.h"
 #include "chart/trading/SLLToolView.h"
 #include "chart/trading/SLToolView.h"
 #include "chart/trading/TPToolView.h"
@@ -16,6 +15,7 @@
 #include "trading/Order.h"
 #include "trading/Position.h"
 #include "trading/Validator.h"
+#include "trading/operations/ChartTradingDelegate.h"
 
 #include <cmath>
 #include <limits>

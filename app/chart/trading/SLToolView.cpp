@@ -1,7 +1,6 @@
 #include "chart/trading/SLToolView.h"
 
 #include "accounts/Account.h"
-#include "chart/trading/ChartTradingDelegate.h"
 #include "chart/trading/SLLToolView.h"
 #include "chart/trading/TradingToolsRenderer.h"
 #include "foundation/locale/LanguageSwitch.h"
@@ -10,6 +9,7 @@
 #include "trading/Order.h"
 #include "trading/Position.h"
 #include "trading/Validator.h"
+#include "trading/operations/ChartTradingDelegate.h"
 
 namespace quantelo {
 

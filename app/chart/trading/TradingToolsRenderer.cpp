@@ -6,7 +6,6 @@
 #include "chart/core/ChartWindow.h"
 #include "chart/core/IPointConverter.h"
 #include "chart/trading/AlortToolView.h"
-#include "chart/trading/ChartTradingDelegate.h"
 #include "chart/trading/CommonToolView.h"
 #include "chart/trading/OrderToolView.h"
 #include "chart/trading/PositionToolView.h"
@@ -25,6 +24,7 @@
 #include "trading/Order.h"
 #include "trading/Position.h"
 #include "trading/TradingContext.h"
+#include "trading/operations/ChartTradingDelegate.h"
 
 #include <algorithm>
 #include <cmath>

@@ -46,7 +46,6 @@
 #include "chart/tools/library/PositionTools.h"
 #include "chart/tools/library/ShapeTools.h"
 #include "chart/trading/ChartCreateAlertRenderer.h"
-#include "chart/trading/ChartTradingDelegate.h"
 #include "chart/trading/ChartTradingRenderer.h"
 #include "chart/trading/TradingToolsRenderer.h"
 #include "chart/view/CashItemSeriesPointConverter.h"
@@ -73,6 +72,7 @@
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
 #include "trading/Product.h"
+#include "trading/operations/ChartTradingDelegate.h"
 
 #include <QAbstractButton>
 #include <QDebug>

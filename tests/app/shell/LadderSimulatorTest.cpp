@@ -1,7 +1,9 @@
 // End to end over the demo platform: a ladder hosted by the test on the demo
 // futures shows the simulator's book sizes at their rows, and follows a
 // working order of the demo account as a marker: placed, replaced, cancelled,
-// and put back when a replace is rejected.
+// and put back when a replace is rejected. The panel shows the trade column
+// the application installs, hides and shows it, and its Buy Market places one
+// order that opens a position.
 
 #include "ShellTestSupport.h"
 #include "support/SimulatorFixture.h"
@@ -10,6 +12,15 @@
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "cache/QuoteBox.h"
+#include "chart/tradepanel/ChartTradingController.h"
+#include "codec/wire/FieldID.h"
+#include "codec/wire/Group.h"
+#include "codec/wire/GroupType.h"
+#include "codec/wire/Message.h"
+#include "codec/wire/MessageID.h"
+#include "codec/wire/TypedFieldAccess.h"
+#include "controls/buttons/Alert.h"
+#include "controls/buttons/QLTradeButton.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/QuoteLeve2Group.h"
@@ -32,6 +43,9 @@
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 #include "trading/Order.h"
+#include "trading/Position.h"
+#include "trading/TradingPropertyEditors.h"
+#include "trading/model/MarketOperationsBuilder.h"
 #include "workspace/panel/PanelQuoteStore.h"
 #include "workspace/records/Workspace.h"
 #include "workspace/records/WorkspaceManager.h"
@@ -46,6 +60,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace quantelo {
 namespace {
@@ -53,6 +68,8 @@ namespace {
 constexpr std::int64_t kLadderAccount = 1001;
 constexpr std::int32_t kLadderRoute = 1;
 constexpr std::int64_t kLadderFuture = 2001;
+// The demo account holds no position of this currency pair: a buy opens one.
+constexpr std::int64_t kLadderCurrency = 1001;
 constexpr std::int64_t kLadderFirstOrder = 9100;
 // Replaces of this order are rejected by the platform.
 constexpr std::int64_t kLadderRejectedOrder = kLadderFirstOrder + 1;
@@ -63,6 +80,8 @@ class LadderSimulatorTest : public test::SimulatorFixture {
 protected:
     void SetUp() override {
         test::shellApplication();
+        // The trade column's rows, as the application installs them.
+        installTradingPropertyEditors();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         AppLocale::setLanguage(AppLocale::English);
         installColorThemeReader([] { return ColorTheme::light; });
@@ -335,6 +354,111 @@ TEST_F(LadderSimulatorTest, ThePanelSubscribesItsInstrumentAndFilesTheAccountsOr
     }
     installColorThemeReader([] { return ColorTheme::light; });
     ColorManager::applyTheme(ColorTheme::light);
+    panel.reset();
+}
+
+// The panel ids of the orders the trade node was asked to place.
+std::vector<int> newOrderPanels(const sim::Simulator& platform) {
+    std::vector<int> panels;
+    for (const sim::ReceivedMessage& received : platform.received()) {
+        if (received.role != sim::SimRole::tradeNode ||
+            received.message->type() != static_cast<int16_t>(rawValue(MessageID::newOrder))) {
+            continue;
+        }
+        const auto* groups = received.message->groupsForType(GroupType::order);
+        if (groups == nullptr || groups->empty()) {
+            panels.push_back(getInt8(*received.message, FieldID::clientPanelID).value_or(-1));
+            continue;
+        }
+        for (const auto& group : *groups) {
+            panels.push_back(getInt8(*group, FieldID::clientPanelID).value_or(-1));
+        }
+    }
+    return panels;
+}
+
+TEST_F(LadderSimulatorTest, ThePanelsTradeColumnHidesShowsAndBuysAtMarket) {
+    startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+        test::makeDemoTradable(json, kLadderAccount);
+        json["quotes"]["randomWalkMilliseconds"] = 250;
+    }));
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "ladder-column-test"));
+    test::session().setIsTradingUnlocked(true);
+    const PanelContext& context = root.panelContext();
+    const SymbolID pair(kLadderRoute, kLadderCurrency);
+    ASSERT_TRUE(
+        waitFor([&] { return context.lookups.symbol(pair) && context.lookups.account(kLadderAccount); }));
+    auto panel = std::make_unique<SuperDOMViewController>(context);
+    panel->isNewController = true;
+    panel->selectedAccountID = kLadderAccount;
+    panel->resize(700, 800);
+    panel->loadViewIfNeeded();
+    panel->applyInstrument(context.lookups.symbol(pair));
+    panel->show();
+
+    // The application's column, beside the ladder, which trades through it.
+    auto* column = dynamic_cast<ChartTradingController*>(panel->tradingView());
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->outPanelID, KXPanelId::desktop_SuperDOM);
+    EXPECT_EQ(column->innerPanelID, KXPanelId::desktop_SuperDOM);
+    EXPECT_EQ(panel->superDOMView->tradingDelegate.lock().get(), static_cast<ChartTradingDelegate*>(column));
+    EXPECT_EQ(column->builder(), panel->orderBuilder());
+    EXPECT_EQ(column->builder()->symbolID, std::optional<SymbolID>(pair));
+    EXPECT_EQ(column->builder()->accountID, kLadderAccount);
+    // The pair's first market has reached the ladder.
+    ASSERT_TRUE(waitFor([&] {
+        const QuoteSnapshot quote = panel->superDOMView->symbol->quote();
+        return quote && std::isfinite(quote->askForAccount(kLadderAccount));
+    }));
+    EXPECT_TRUE(column->isVisible());
+    panel->setTradingFormHidden(true);
+    EXPECT_FALSE(column->isVisible());
+    EXPECT_EQ(panel->encoded().at("oeIsHidden"), true);
+    const std::filesystem::path folder = test::artefactFolder("market");
+    std::filesystem::create_directories(folder);
+    panel->superDOMView->updateAll();
+    drain();
+    panel->grab().toImage().save(
+        QString::fromStdString((folder / "superdom-panel-form-hidden-light.png").string()));
+    panel->setTradingFormHidden(false);
+    EXPECT_TRUE(column->isVisible());
+    EXPECT_EQ(panel->encoded().at("oeIsHidden"), false);
+
+    // Buy Market: every question answered OK, one order of the panel's id,
+    // which opens a position of the pair.
+    std::vector<std::string> refusals;
+    column->runConfirmation = [](Alert& alert) { alert.okAction(); };
+    column->showInformation = [&refusals](Alert& alert) {
+        refusals.push_back(alert.message ? alert.message->toStdString() : std::string());
+    };
+    column->builder()->amount = Decimal(std::int64_t{1});
+    ASSERT_TRUE(waitFor([&] { return column->buyMarketButton->isEnabled(); }))
+        << column->tradeButtonError(ChartTradingController::buyMarket).value_or("no error");
+    std::set<std::int64_t> known;
+    for (const auto& [id, position] : test::session().dataCache()->positionsDictionary.elements()) {
+        (void)position;
+        known.insert(id);
+    }
+    const auto opened = [&]() -> std::shared_ptr<const Position> {
+        for (const auto& [id, position] : test::session().dataCache()->positionsDictionary.elements()) {
+            if (position && position->accountID == kLadderAccount && !known.contains(id) &&
+                position->symbolID == std::optional<SymbolID>(pair)) {
+                return position;
+            }
+        }
+        return nullptr;
+    };
+    const std::size_t before = newOrderPanels(*sim_).size();
+    column->buyMarketButton->click();
+    ASSERT_TRUE(waitFor([&] { return opened() != nullptr; }))
+        << (refusals.empty() ? std::string("no refusal") : refusals.front());
+    const std::vector<int> panels = newOrderPanels(*sim_);
+    ASSERT_EQ(panels.size(), before + 1);
+    EXPECT_EQ(panels.back(), static_cast<int>(KXPanelId::desktop_SuperDOM));
+    EXPECT_EQ(opened()->operationType, MarketOperationType::buy);
+    EXPECT_TRUE(refusals.empty());
     panel.reset();
 }
 

@@ -7,6 +7,7 @@
 #include "controls/datasource/DataSourceParentView.h"
 #include "controls/inputs/EventMonitor.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "instruments/Instrument.h"
 #include "instruments/Quote.h"
 #include "instruments/QuoteLeve2Group.h"
 #include "instruments/QuoteLevel2.h"
@@ -17,12 +18,18 @@
 #include "market/superdom/SuperDomTradingRenderer.h"
 #include "platform/MainQueue.h"
 #include "platform/NamedImage.h"
+#include "protocol/KXPanelId.h"
 #include "settings/CommonSettingsValues.h"
 #include "settings/HotKeyManager.h"
 #include "settings/Settings.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
+#include "trading/RiskPlan.h"
+#include "trading/model/MarketOperationsBuilder.h"
+#include "trading/operations/ChartTradingDelegate.h"
+#include "trading/orderentry/OrderEntryViewController.h"
 #include "trading/positions/PositionsBar.h"
+#include "workspace/panel/PanelOrderCommands.h"
 #include "workspace/panel/PanelQuoteStore.h"
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/records/ToolbarPreferences.h"
@@ -123,7 +130,8 @@ SuperDOMViewController::~SuperDOMViewController() {
 
 void SuperDOMViewController::encode(nlohmann::ordered_json& object) {
     BaseViewController::encode(object);
-    object["oeIsHidden"] = oeIsHidden;
+    // The column's state once it exists, the stored one before.
+    object["oeIsHidden"] = tradeColumn_.view ? tradeColumn_.view->isHidden() : oeIsHidden;
     if (dswView) {
         object["hideDataSourceWidget"] = !dswView->displayWidget();
     }
@@ -199,6 +207,7 @@ void SuperDOMViewController::buildViews() {
     auto* bodyLayout = new QHBoxLayout(body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->setSpacing(0);
+    contentStackView = body;
     superDOMView = new SuperDOMView(body);
     bodyLayout->addWidget(superDOMView, 1);
     auto* dataSource = new DataSourceParentView(body);
@@ -243,6 +252,7 @@ void SuperDOMViewController::viewDidLoad() {
     }
     superDOMView->setServices(std::move(services));
     redrawTarget_.store(superDOMView);
+    createTradingController();
 
     toolBarItem->setChecked(true);
     positionBarMenuItem->setChecked(true);
@@ -304,6 +314,12 @@ void SuperDOMViewController::viewDidLoad() {
         superDOMView->updateAll();
     });
     observe("SettingsOffsetTypeChangedNotification", [this] { superDOMView->updateAll(); });
+    observers_.emplace_back(center,
+                            center->addObserver("RISK_PLAN_UPDATE", [self](const Notification& notification) {
+                                if (self) {
+                                    self->riskPlanUpdated(notification);
+                                }
+                            }));
     observe("SettingsColorThemeNotification", [this] { applyColors(); });
     observe("RESPONSE_TO_SUBSCRIBE", [this] {
         if (dswView && selectedSymbolID()) {
@@ -336,6 +352,108 @@ void SuperDOMViewController::viewDidLoad() {
         }
     });
     applyColors();
+}
+
+// ---- Trade column
+
+void SuperDOMViewController::createTradingController() {
+    const PanelContext& context = panelContext();
+    if (tradeColumn_.view || !context.tradeColumn) {
+        return;
+    }
+    auto builder =
+        std::make_shared<MarketOperationsBuilder>(OrderEntryViewController::environmentOf(context));
+    builder->orderType = OrderType::limit;
+    builder->applyDefaultTif();
+    builder->symbolID = selectedSymbolID();
+    if (const AccountPtr account = selectedAccount()) {
+        builder->accountID = account->accountID;
+    }
+    PanelContext::TradeColumn made =
+        context.tradeColumn(context, builder, KXPanelId::desktop_SuperDOM, KXPanelId::desktop_SuperDOM);
+    if (!made.view) {
+        return;
+    }
+    tradeColumn_ = std::move(made);
+    builder_ = std::move(builder);
+    // At the trailing side of the ladder, as high as the content stack; the
+    // data-source widget stays last.
+    auto* bodyLayout = static_cast<QHBoxLayout*>(contentStackView->layout());
+    bodyLayout->insertWidget(bodyLayout->indexOf(superDOMView) + 1, tradeColumn_.view.get());
+    tradeColumn_.view->setVisible(!oeIsHidden);
+    superDOMView->tradingDelegate = tradeColumn_.delegate;
+}
+
+void SuperDOMViewController::setTradingFormHidden(bool hidden) {
+    oeIsHidden = hidden;
+    if (tradeColumn_.view) {
+        tradeColumn_.view->setVisible(!hidden);
+    }
+}
+
+void SuperDOMViewController::syncTradingController() {
+    if (builder_) {
+        builder_->symbolID = selectedSymbolID();
+        if (const AccountPtr account = selectedAccount()) {
+            builder_->accountID = account->accountID;
+        }
+        builder_->resetOrderParameters();
+        if (tradeColumn_.refresh) {
+            tradeColumn_.refresh();
+        }
+    }
+}
+
+void SuperDOMViewController::riskPlanUpdated(const Notification& notification) {
+    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+    if (!tradeColumn_.refresh || !cache) {
+        return;
+    }
+    // The panel keeps the account record it was given; a plan change comes
+    // with a new record, so the plan is compared with the cache's.
+    const std::shared_ptr<const Account> account = cache->accountWithID(selectedAccountID);
+    if (!account) {
+        return;
+    }
+    bool ours = false;
+    if (const auto* plan = notification.objectAs<std::shared_ptr<const RiskPlan>>(); plan && *plan) {
+        ours = account->riskPlanID == (*plan)->riskPlanID;
+    } else if (const auto* notified = notification.objectAs<std::shared_ptr<const Account>>();
+               notified && *notified) {
+        const auto plans = cache->riskPlanDictionary.get();
+        ours = (*notified)->accountID == account->accountID && plans.contains((*notified)->riskPlanID) &&
+               account->riskPlanID == (*notified)->riskPlanID;
+    }
+    if (ours) {
+        tradeColumn_.refresh();
+    }
+}
+
+void SuperDOMViewController::setQtyToOpenedPositions() {
+    const std::shared_ptr<PanelOrderCommands>& orders = panelContext().orders;
+    const SymbolPtr symbol = selectedSymbol();
+    if (!builder_ || !orders || !symbol || !symbol->instrument()) {
+        return;
+    }
+    const bool net =
+        symbol->instrument()->tradingPositionType == TradingPositionType::multiplePositionPerSide;
+    const std::optional<Decimal> quantity = orders->openPositionsQuantity(selectedAccountID, *symbol, net);
+    if (!quantity || quantity->isNaN()) {
+        return;
+    }
+    // A net short quantity is still the size of the positions.
+    builder_->amount = quantity->isNegative() ? quantity->negated() : *quantity;
+    if (tradeColumn_.refresh) {
+        tradeColumn_.refresh();
+    }
+}
+
+bool SuperDOMViewController::performHotKeyAction(HotKeyAction action, std::optional<std::int64_t> value) {
+    if (action == HotKeyAction::setQtyToOpenedPositions) {
+        setQtyToOpenedPositions();
+        return true;
+    }
+    return BaseViewController::performHotKeyAction(action, value);
 }
 
 void SuperDOMViewController::shiftChanged(bool held) {
@@ -532,6 +650,7 @@ void SuperDOMViewController::applyInstrument(const SymbolPtr& symbol) {
         selectInstrumentView->setup(symbol->symbolID(), true, false);
     }
     updateTitle(symbol);
+    syncTradingController();
 }
 
 void SuperDOMViewController::applyAccount(const AccountPtr& account) {
@@ -556,6 +675,7 @@ void SuperDOMViewController::applyAccount(const AccountPtr& account) {
     if (positionsBar) {
         positionsBar->setSymbolAccount(selectedSymbol(), chosen);
     }
+    syncTradingController();
 }
 
 void SuperDOMViewController::updateAccountSelectorEnabled() {

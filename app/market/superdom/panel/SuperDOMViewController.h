@@ -34,6 +34,7 @@ namespace quantelo {
 
 class DataSourceParentView;
 class EventMonitor;
+class MarketOperationsBuilder;
 class PanelRegistry;
 class PositionsBar;
 class QLButton;
@@ -75,6 +76,33 @@ public:
     QAction* prevSettlementMenuItem = nullptr;
     QAction* antagonisticSizeMenuItem = nullptr;
     QAction* fullSizeBarsMenuItem = nullptr;
+
+    // ---- Trade column: made from the context's maker when the view loads,
+    // beside the ladder at its trailing side; the ladder trades through it.
+    // None without a maker.
+    QWidget* contentStackView = nullptr;
+    QWidget* tradingView() const { return tradeColumn_.view.get(); }
+    const std::shared_ptr<ChartTradingDelegate>& tradingDelegate() const { return tradeColumn_.delegate; }
+    // The column's order (a limit order of the default validity) on the
+    // panel's instrument and account; none without a column.
+    const std::shared_ptr<MarketOperationsBuilder>& orderBuilder() const { return builder_; }
+    // Shows or hides the trade column; what "oeIsHidden" saves.
+    void setTradingFormHidden(bool hidden);
+    // The column's order on the panel's instrument and account, its
+    // parameters reset, and the column read again.
+    void syncTradingController();
+
+    // A risk plan or an account's plan changed ("RISK_PLAN_UPDATE"): the
+    // column read again when it is the plan of the panel's account (the
+    // cache's current record of it).
+    void riskPlanUpdated(const Notification& notification);
+    // The order's quantity from the account's open positions of the
+    // instrument (net for several positions a side); sends nothing, and
+    // leaves the quantity without a position.
+    void setQtyToOpenedPositions();
+    // The ladder's hot keys (the quantity from the positions), then the
+    // base's (among them the cancel keys).
+    bool performHotKeyAction(HotKeyAction action, std::optional<std::int64_t> value) override;
 
     // ---- Saved state
     std::string superDOMTitle;
@@ -155,6 +183,7 @@ protected:
 
 private:
     void buildViews();
+    void createTradingController();
     // A redraw when the quote is of the ladder's instrument.
     void redrawForQuote(const QuoteSnapshot& quote);
     void requestRedraw();
@@ -164,6 +193,8 @@ private:
     void syncItem(QAction* item, bool value);
     void syncButton(QLButton* button, bool value);
 
+    PanelContext::TradeColumn tradeColumn_;
+    std::shared_ptr<MarketOperationsBuilder> builder_;
     std::vector<ObserverRegistration> observers_;
     // Shift presses and releases, at the windows, before the widgets.
     std::unique_ptr<EventMonitor> shiftMonitor_;

@@ -4,7 +4,6 @@
 #include "../ChartTestApplication.h"
 
 #include "accounts/Account.h"
-#include "chart/trading/ChartTradingDelegate.h"
 #include "chart/trading/ChartTradingRenderer.h"
 #include "controls/views/ChartMouseEvent.h"
 #include "foundation/locale/LanguageSwitch.h"
@@ -18,6 +17,7 @@
 #include "trading/AlortModel.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
+#include "trading/operations/ChartTradingDelegate.h"
 
 #include <QMouseEvent>
 

@@ -12,7 +12,6 @@
 #include "chart/core/ChartWindow.h"
 #include "chart/trading/AlortToolView.h"
 #include "chart/trading/ButtonTradingToolBlock.h"
-#include "chart/trading/ChartTradingDelegate.h"
 #include "chart/trading/EditTextTradingToolBlock.h"
 #include "chart/trading/OrderToolView.h"
 #include "chart/trading/PositionToolView.h"
@@ -34,6 +33,7 @@
 #include "trading/MarginLeverage.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
+#include "trading/operations/ChartTradingDelegate.h"
 
 #include <gtest/gtest.h>
 

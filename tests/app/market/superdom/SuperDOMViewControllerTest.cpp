@@ -6,6 +6,7 @@
 #include "cache/DataCache.h"
 #include "controls/buttons/QLButton.h"
 #include "controls/datasource/DataSourceParentView.h"
+#include "instruments/Instrument.h"
 #include "instruments/QuoteLeve2Group.h"
 #include "instruments/QuoteLevel2.h"
 #include "instruments/SymbolInfo.h"
@@ -13,8 +14,14 @@
 #include "market/superdom/SuperDOMView.h"
 #include "market/superdom/SuperDomSeries.h"
 #include "market/superdom/SuperDomTradingRenderer.h"
+#include "protocol/KXPanelId.h"
 #include "settings/HotKeyManager.h"
 #include "support/ManualMainQueue.h"
+#include "support/SymbolBuilder.h"
+#include "trading/RiskPlan.h"
+#include "trading/model/MarketOperationsBuilder.h"
+#include "trading/operations/ChartTradingDelegate.h"
+#include "workspace/panel/PanelOrderCommands.h"
 #include "workspace/panel/PanelQuoteStore.h"
 #include "workspace/panel/PanelRegistry.h"
 
@@ -215,6 +222,190 @@ TEST(SuperDOMViewControllerTest, SavedKeysAndTheAccountSelector) {
     f.cache->accountsDictionary.setValue(ladderAccount(8), 8);
     auto two = f.make();
     EXPECT_TRUE(two->selectAccountView->isVisibleTo(two.get()));
+}
+
+struct LadderColumnDelegate : ChartTradingDelegate {
+    void placeOrderAtPrice(const Order&) override {}
+    void modifyOrders(std::vector<Order>) override {}
+    void modifyPosition(const Position&) override {}
+    void closePositions(std::vector<Position>) override {}
+    void cancelOrders(std::vector<Order>) override {}
+    void removeAlort(const AlortModel&) override {}
+    void editAlort(const AlortModel&) override {}
+    void createAlort(const AlortModel&) override {}
+    void modifyAlort(const AlortModel&) override {}
+};
+
+// The trade column the context's maker hands over: placed beside the ladder,
+// shown or hidden as "oeIsHidden" says, the ladder trading through it, its
+// order following the panel's account; no maker, no column.
+TEST(SuperDOMViewControllerTest, TheTradeColumnComesFromTheContextsMaker) {
+    LadderPanelFixture f;
+    auto bare = f.make();
+    EXPECT_EQ(bare->tradingView(), nullptr);
+    EXPECT_EQ(bare->orderBuilder(), nullptr);
+    EXPECT_TRUE(bare->superDOMView->tradingDelegate.expired());
+    bare->setTradingFormHidden(true);
+    EXPECT_EQ(bare->encoded().at("oeIsHidden"), true);
+
+    std::vector<std::pair<KXPanelId, KXPanelId>> ids;
+    std::shared_ptr<MarketOperationsBuilder> handed;
+    int refreshes = 0;
+    f.context.tradeColumn = [&](const PanelContext&, std::shared_ptr<MarketOperationsBuilder> builder,
+                                KXPanelId outPanelID, KXPanelId innerPanelID) {
+        ids.emplace_back(outPanelID, innerPanelID);
+        handed = std::move(builder);
+        PanelContext::TradeColumn made;
+        made.view = std::make_shared<QWidget>();
+        made.delegate = std::make_shared<LadderColumnDelegate>();
+        made.refresh = [&refreshes] { ++refreshes; };
+        return made;
+    };
+    for (const bool storedHidden : {false, true}) {
+        SCOPED_TRACE(storedHidden ? "stored hidden" : "stored shown");
+        ids.clear();
+        auto restored = f.decode({{"oeIsHidden", storedHidden}});
+        ASSERT_TRUE(restored);
+        auto& panel = static_cast<SuperDOMViewController&>(*restored);
+        panel.resize(500, 600);
+        panel.loadViewIfNeeded();
+        panel.show();
+        ASSERT_NE(panel.tradingView(), nullptr);
+        ASSERT_EQ(ids.size(), 1U);
+        EXPECT_EQ(ids.front(), std::make_pair(KXPanelId::desktop_SuperDOM, KXPanelId::desktop_SuperDOM));
+        EXPECT_EQ(panel.tradingView()->parentWidget(), panel.contentStackView);
+        EXPECT_EQ(panel.tradingView()->isVisible(), !storedHidden);
+        EXPECT_EQ(panel.superDOMView->tradingDelegate.lock(), panel.tradingDelegate());
+        ASSERT_EQ(handed, panel.orderBuilder());
+        EXPECT_EQ(handed->orderType, OrderType::limit);
+        // The toggle both ways, and what it saves.
+        panel.setTradingFormHidden(!storedHidden);
+        EXPECT_EQ(panel.tradingView()->isVisible(), storedHidden);
+        EXPECT_EQ(panel.encoded().at("oeIsHidden"), !storedHidden);
+        panel.setTradingFormHidden(storedHidden);
+        EXPECT_EQ(panel.encoded().at("oeIsHidden"), storedHidden);
+        // An account change points the order at it, parameters reset, and
+        // reads the column again.
+        f.cache->accountsDictionary.setValue(ladderAccount(9), 9);
+        handed->amount = Decimal(std::int64_t{4});
+        const int before = refreshes;
+        panel.applyAccount(f.cache->accountWithID(9));
+        EXPECT_EQ(handed->accountID, 9);
+        EXPECT_FALSE(handed->amount);
+        EXPECT_GT(refreshes, before);
+    }
+}
+
+// The account's positions as the position store counts them: net or the
+// latest one.
+struct LadderPositionCounts : PanelOrderCommands {
+    std::optional<Decimal> net;
+    std::optional<Decimal> latest;
+    void cancelLastOrder(std::int64_t, const std::optional<SymbolID>&) override {}
+    void cancelOrders(std::function<bool(const Order&)>) override {}
+    void cancelLastPriceOrders(MarketOperationType, std::shared_ptr<const SymbolInfo>,
+                               std::shared_ptr<const Account>) override {}
+    void closePositions(std::function<bool(const Position&)>) override {}
+    std::optional<Decimal> openPositionsQuantity(std::int64_t, const SymbolInfo&, bool asNet) const override {
+        return asNet ? net : latest;
+    }
+};
+
+TEST(SuperDOMViewControllerTest, TheQuantityHotKeyTakesTheOpenPositions) {
+    struct Case {
+        const char* name;
+        TradingPositionType type;
+        std::optional<Decimal> net;
+        std::optional<Decimal> latest;
+        Decimal expected;
+    };
+    const Case cases[] = {
+        {"several a side: net of 3 and 2", TradingPositionType::multiplePositionPerSide,
+         Decimal(std::int64_t{5}), Decimal(std::int64_t{2}), Decimal(std::int64_t{5})},
+        {"several a side, net short", TradingPositionType::multiplePositionPerSide, Decimal(std::int64_t{-4}),
+         Decimal(std::int64_t{2}), Decimal(std::int64_t{4})},
+        {"one position: the position", TradingPositionType::onePosition, Decimal(std::int64_t{5}),
+         Decimal(std::int64_t{3}), Decimal(std::int64_t{3})},
+        {"no position: unchanged", TradingPositionType::onePosition, std::nullopt, std::nullopt,
+         Decimal(std::int64_t{7})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LadderPanelFixture f;
+        auto counts = std::make_shared<LadderPositionCounts>();
+        counts->net = c.net;
+        counts->latest = c.latest;
+        f.context.orders = counts;
+        int refreshes = 0;
+        f.context.tradeColumn = [&refreshes](const PanelContext&, std::shared_ptr<MarketOperationsBuilder>,
+                                             KXPanelId, KXPanelId) {
+            PanelContext::TradeColumn made;
+            made.view = std::make_shared<QWidget>();
+            made.delegate = std::make_shared<LadderColumnDelegate>();
+            made.refresh = [&refreshes] { ++refreshes; };
+            return made;
+        };
+        auto panel = f.make();
+        auto instrument = std::make_shared<Instrument>();
+        instrument->tradingPositionType = c.type;
+        panel->applyInstrument(
+            test::SymbolBuilder().id(SymbolID(7, 1001)).name("ES").instrument(instrument).shared());
+        panel->orderBuilder()->amount = Decimal(std::int64_t{7});
+        const int before = refreshes;
+        EXPECT_TRUE(panel->performHotKeyAction(HotKeyAction::setQtyToOpenedPositions, std::nullopt));
+        EXPECT_EQ(panel->orderBuilder()->amount, std::optional<Decimal>(c.expected));
+        EXPECT_EQ(refreshes > before, c.net.has_value());
+    }
+}
+
+// "RISK_PLAN_UPDATE" reads the column again only for the plan of the panel's
+// account, as the cache now holds the account.
+TEST(SuperDOMViewControllerTest, OnlyTheAccountsRiskPlanRefreshesTheColumn) {
+    LadderPanelFixture f;
+    int refreshes = 0;
+    f.context.tradeColumn = [&refreshes](const PanelContext&, std::shared_ptr<MarketOperationsBuilder>,
+                                         KXPanelId, KXPanelId) {
+        PanelContext::TradeColumn made;
+        made.view = std::make_shared<QWidget>();
+        made.delegate = std::make_shared<LadderColumnDelegate>();
+        made.refresh = [&refreshes] { ++refreshes; };
+        return made;
+    };
+    const auto withPlan = [](std::int64_t accountID, std::int64_t planID) {
+        auto account = ladderAccount(accountID);
+        account->riskPlanID = planID;
+        return std::shared_ptr<const Account>(account);
+    };
+    const auto plan = [](std::int64_t planID) {
+        auto made = std::make_shared<RiskPlan>();
+        made->riskPlanID = planID;
+        return std::shared_ptr<const RiskPlan>(made);
+    };
+    f.cache->accountsDictionary.setValue(std::const_pointer_cast<Account>(withPlan(7, 1)), 7);
+    auto panel = f.make();
+    panel->applyAccount(f.cache->accountWithID(7));
+    // The account's plan changes to 3 after the panel took its record.
+    f.cache->accountsDictionary.setValue(std::const_pointer_cast<Account>(withPlan(7, 3)), 7);
+    f.cache->riskPlanDictionary.set({{3, plan(3)}});
+    struct Case {
+        const char* name;
+        Notification notification;
+        bool refreshes;
+    };
+    const Case cases[] = {
+        {"the account's plan", Notification("RISK_PLAN_UPDATE", plan(3)), true},
+        {"another plan", Notification("RISK_PLAN_UPDATE", plan(4)), false},
+        {"the account, its plan known", Notification("RISK_PLAN_UPDATE", withPlan(7, 3)), true},
+        {"another account of the plan", Notification("RISK_PLAN_UPDATE", withPlan(8, 3)), false},
+        {"the account, its plan unknown", Notification("RISK_PLAN_UPDATE", withPlan(7, 5)), false},
+        {"no object", Notification("RISK_PLAN_UPDATE"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = refreshes;
+        f.context.notifications->post(c.notification);
+        EXPECT_EQ(refreshes > before, c.refreshes);
+    }
 }
 
 TEST(SuperDOMViewControllerTest, OnlyTheLaddersInstrumentRedrawsIt) {
