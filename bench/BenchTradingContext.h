@@ -1,12 +1,18 @@
 #pragma once
 
 #include "accounts/Account.h"
+#include "instruments/Instrument.h"
+#include "instruments/Quote.h"
+#include "instruments/Route.h"
+#include "instruments/SymbolInfo.h"
+#include "instruments/VariableTickGroup.h"
 #include "trading/TradingContext.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quantelo::bench {
 
@@ -34,5 +40,38 @@ public:
 private:
     std::shared_ptr<const Account> account_;
 };
+
+// "ACME" on route 1 (instrument 7), tradable with the order types given (day
+// and GTC), a tick of 0.01, lots of 1, quoted 100.00 / 100.02, last 100.01.
+inline std::shared_ptr<SymbolInfo> benchTradableSymbol(const std::vector<OrderType>& types) {
+    auto route = std::make_shared<Route>();
+    route->routeID = 1;
+    route->tradeMode = Route::kTradingFlag;
+    for (const OrderType type : types) {
+        route->validitiesForOrderTypes[type] = {OrderValidity::day, OrderValidity::gtc};
+    }
+    auto instrument = std::make_shared<Instrument>();
+    instrument->tradeMode = TradeMode::tradingAllowed;
+    instrument->tradeRouteIDs = {1};
+    SymbolInfo::Fields fields;
+    fields.symbolID = SymbolID(1, 7);
+    fields.instrument = instrument;
+    fields.route = route;
+    VariableTickGroup group;
+    group.setTickSize(0.01);
+    group.setTickCost(0.01);
+    group.setPrecision(2);
+    fields.defaultTickGroup = group;
+    fields.lotSize = Decimal::one();
+    fields.lotStep = Decimal::one();
+    Quote quote;
+    quote.setRealBid(100);
+    quote.setRealAsk(100.02);
+    quote.setLastPrice(100.01);
+    fields.quote = std::make_shared<const Quote>(quote);
+    auto symbol = std::make_shared<SymbolInfo>(fields);
+    symbol->setDefaultFullSymbolName("ACME");
+    return symbol;
+}
 
 } // namespace quantelo::bench

@@ -88,35 +88,9 @@ struct QuickScene {
         cache->accountsDictionary.setValue(account, kQuickAccount);
         cache->setMainUsersAccount(account);
 
-        auto route = std::make_shared<Route>();
-        route->routeID = 1;
-        route->tradeMode = Route::kTradingFlag;
-        for (const OrderType type : {OrderType::market, OrderType::limit, OrderType::stop}) {
-            route->validitiesForOrderTypes[type] = {OrderValidity::day, OrderValidity::gtc};
-        }
-        auto instrument = std::make_shared<Instrument>();
-        instrument->tradeMode = TradeMode::tradingAllowed;
-        instrument->tradeRouteIDs = {1};
-        SymbolInfo::Fields fields;
-        fields.symbolID = SymbolID(1, 7);
-        fields.instrument = instrument;
-        fields.route = route;
-        VariableTickGroup group;
-        group.setTickSize(0.01);
-        group.setTickCost(0.01);
-        group.setPrecision(2);
-        fields.defaultTickGroup = group;
-        fields.lotSize = Decimal::one();
-        fields.lotStep = Decimal::one();
-        Quote quote;
-        quote.setRealBid(100);
-        quote.setRealAsk(100.02);
-        quote.setLastPrice(100.01);
-        fields.quote = std::make_shared<const Quote>(quote);
-        symbol = std::make_shared<SymbolInfo>(fields);
-        symbol->setDefaultFullSymbolName("ACME");
+        symbol = bench::benchTradableSymbol({OrderType::market, OrderType::limit, OrderType::stop});
         auto symbols = std::make_shared<DataCache::SymbolDictionary>();
-        symbols->setValue(symbol, fields.symbolID);
+        symbols->setValue(symbol, symbol->symbolID());
         cache->symbolsDictionary.set(symbols);
 
         chart = std::make_unique<QuickChart>();
@@ -152,7 +126,7 @@ struct QuickScene {
         auto builder =
             std::make_shared<MarketOperationsBuilder>(OrderEntryViewController::environmentOf(context));
         builder->orderType = OrderType::limit;
-        builder->symbolID = fields.symbolID;
+        builder->symbolID = symbol->symbolID();
         builder->accountID = kQuickAccount;
         column = ChartTradingController::makeController(context, builder, KXPanelId::desktop_ChartVisual,
                                                         KXPanelId::desktop_Chart_OE);

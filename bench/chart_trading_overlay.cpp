@@ -103,34 +103,8 @@ struct OverlayScene {
         TradingContext::install(std::make_shared<bench::BenchTradingContext>(account));
         cache->setMainUsersAccount(account);
 
-        auto route = std::make_shared<Route>();
-        route->routeID = 1;
-        route->tradeMode = Route::kTradingFlag;
-        for (const OrderType type :
-             {OrderType::market, OrderType::limit, OrderType::stop, OrderType::stopLimit}) {
-            route->validitiesForOrderTypes[type] = {OrderValidity::day, OrderValidity::gtc};
-        }
-        auto instrument = std::make_shared<Instrument>();
-        instrument->tradeMode = TradeMode::tradingAllowed;
-        instrument->tradeRouteIDs = {1};
-        SymbolInfo::Fields fields;
-        fields.symbolID = SymbolID(1, 7);
-        fields.instrument = instrument;
-        fields.route = route;
-        VariableTickGroup group;
-        group.setTickSize(0.01);
-        group.setTickCost(0.01);
-        group.setPrecision(2);
-        fields.defaultTickGroup = group;
-        fields.lotSize = Decimal::one();
-        fields.lotStep = Decimal::one();
-        Quote quote;
-        quote.setRealBid(100);
-        quote.setRealAsk(100.02);
-        quote.setLastPrice(100.01);
-        fields.quote = std::make_shared<const Quote>(quote);
-        symbol = std::make_shared<SymbolInfo>(fields);
-        symbol->setDefaultFullSymbolName("ACME");
+        symbol = bench::benchTradableSymbol(
+            {OrderType::market, OrderType::limit, OrderType::stop, OrderType::stopLimit});
 
         ChartServices services;
         services.tradingTools.dataCache = [c = cache]() -> std::shared_ptr<const DataCache> { return c; };

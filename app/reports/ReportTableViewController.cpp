@@ -3,6 +3,7 @@
 #include "accounts/Account.h"
 #include "cache/StoreNotification.h"
 #include "controls/buttons/Alert.h"
+#include "controls/buttons/QLButton.h"
 #include "controls/views/EmptyContentView.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "messages/ReportMessages.h"
@@ -21,8 +22,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMenu>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
 #include <stdexcept>
@@ -386,6 +389,25 @@ void ReportTableViewController::initFromDecoder(const nlohmann::json& object) {
     datePeriodControl->updateButtonsVisibility();
     if (datePeriodControl->dateButton != nullptr && decoded->dateButton != nullptr) {
         datePeriodControl->dateButton->setText(decoded->dateButton->text());
+    }
+}
+
+void ReportTableViewController::copyColumnItemsToHeaderMenu() {
+    QMenu* header = quickTable()->headerMenu();
+    if (header == nullptr) {
+        return;
+    }
+    for (QAction* item : {restoreMenuItem(), settingsMenuItem()}) {
+        if (item == nullptr) {
+            continue;
+        }
+        const QList<QAction*> held = header->actions();
+        if (std::none_of(held.begin(), held.end(),
+                         [item](const QAction* shown) { return shown->text() == item->text(); })) {
+            auto* copy = new QAction(item->text(), header);
+            connect(copy, &QAction::triggered, item, &QAction::trigger);
+            header->addAction(copy);
+        }
     }
 }
 

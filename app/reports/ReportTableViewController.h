@@ -21,6 +21,7 @@
 #include "controls/pickers/DatePeriodControl.h"
 #include "protocol/ReportsType.h"
 #include "protocol/SymbolID.h"
+#include "tables/engine/model/RowItem.h"
 #include "tables/panel/TableViewController.h"
 
 #include <QDateTime>
@@ -113,6 +114,9 @@ public:
 protected:
     void viewDidLoad() override;
     void showEvent(QShowEvent* event) override;
+    // The panel menu's column items (restore, settings) in the header menu
+    // too, once each.
+    void copyColumnItemsToHeaderMenu();
 
 private:
     struct Reply;

@@ -2,6 +2,7 @@
 
 #include "chart/indicators/IndicatorLine.h"
 #include "chart/indicators/IndicatorRange.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/Decimal.h"
 
 namespace quantelo {

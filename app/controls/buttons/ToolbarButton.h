@@ -4,11 +4,11 @@
 #include <QColor>
 #include <QImage>
 #include <QPointer>
+#include <QPropertyAnimation>
 
 #include <optional>
 
 class QLabel;
-class QPropertyAnimation;
 
 namespace quantelo {
 

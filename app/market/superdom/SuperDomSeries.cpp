@@ -2,6 +2,7 @@
 
 #include "accounts/Account.h"
 #include "foundation/locale/CurrencySymbolFormat.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "instruments/Quote.h"
 #include "instruments/QuoteLeve2Group.h"

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QSinglePointEvent>
 
+#include <QPushButton>
 #include <algorithm>
 
 namespace quantelo {
@@ -58,21 +59,7 @@ void FilledOrdersTableViewController::viewDidLoad() {
     quickTable()->setShowTotal(true);
     ReportTableViewController::viewDidLoad();
     tableViewMenu->setSeparatorsCollapsible(true);
-    // The columns' items of the panel menu in the header menu too.
-    if (QMenu* header = quickTable()->headerMenu()) {
-        for (QAction* item : {restoreMenuItem(), settingsMenuItem()}) {
-            if (item == nullptr) {
-                continue;
-            }
-            const QList<QAction*> held = header->actions();
-            if (std::none_of(held.begin(), held.end(),
-                             [item](const QAction* shown) { return shown->text() == item->text(); })) {
-                auto* copy = new QAction(item->text(), header);
-                connect(copy, &QAction::triggered, item, &QAction::trigger);
-                header->addAction(copy);
-            }
-        }
-    }
+    copyColumnItemsToHeaderMenu();
     toolBar()->showFilter = false;
     toolBar()->updateFilterVisibility();
     setName(filledOrdersText(kIdentifier));

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QSinglePointEvent>
 
+#include <QPushButton>
 #include <algorithm>
 
 namespace quantelo {
@@ -59,21 +60,7 @@ void OrdersHistoryTableViewController::viewDidLoad() {
     quickTable()->setShowTotal(false);
     ReportTableViewController::viewDidLoad();
     tableViewMenu->setSeparatorsCollapsible(true);
-    // The columns' items of the panel menu in the header menu too.
-    if (QMenu* header = quickTable()->headerMenu()) {
-        for (QAction* item : {restoreMenuItem(), settingsMenuItem()}) {
-            if (item == nullptr) {
-                continue;
-            }
-            const QList<QAction*> held = header->actions();
-            if (std::none_of(held.begin(), held.end(),
-                             [item](const QAction* shown) { return shown->text() == item->text(); })) {
-                auto* copy = new QAction(item->text(), header);
-                connect(copy, &QAction::triggered, item, &QAction::trigger);
-                header->addAction(copy);
-            }
-        }
-    }
+    copyColumnItemsToHeaderMenu();
     toolBar()->showFilter = false;
     toolBar()->updateFilterVisibility();
     setName(ordersHistoryText(kIdentifier));

@@ -23,6 +23,7 @@
 #include "chart/indicators/lookup/IndicatorLookupViewController.h"
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/view/Chart.h"
+#include "chart/view/ChartWindowContainer.h"
 #include "chart/view/ChartWindowEncoder.h"
 #include "controls/inputs/KXTextEdit.h"
 #include "foundation/dates/DateUtils.h"

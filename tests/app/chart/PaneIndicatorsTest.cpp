@@ -17,6 +17,7 @@
 #include "chart/indicators/PVIIndicator.h"
 #include "chart/indicators/SDIndicator.h"
 #include "chart/indicators/SlowStochasticIndicator.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "properties/kinds/DecimalNumberDynProperty.h"
 #include "properties/model/IntDynProperty.h"
 #include "properties/model/IntPopUpDynProperty.h"

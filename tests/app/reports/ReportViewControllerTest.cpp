@@ -7,6 +7,7 @@
 #include "accounts/Account.h"
 #include "controls/inputs/KXPopUpButton.h"
 #include "controls/views/LockView.h"
+#include "messages/ReportMessages.h"
 #include "properties/kinds/DatePeriodControlDynProperty.h"
 #include "properties/kinds/MultiSelectAccountDynProperty.h"
 #include "properties/model/PopUpDynProperty.h"

@@ -10,6 +10,7 @@
 
 #include "cache/DataCache.h"
 #include "cache/IQuoteListener.h"
+#include "controls/views/InfoPopoverViewController.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/NumberFormatting.h"
 #include "info/symbolinfo/SymbolInfoPopup.h"

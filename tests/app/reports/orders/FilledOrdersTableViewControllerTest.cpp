@@ -7,6 +7,7 @@
 #include "accounts/Account.h"
 #include "accounts/AssetType.h"
 #include "cache/StoreNotification.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "reports/orders/FilledOrdersTableViewController.h"
 #include "support/SymbolBuilder.h"

@@ -6,6 +6,7 @@
 
 #include "accounts/Account.h"
 #include "cache/StoreNotification.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "platform/SerialQueue.h"
 #include "protocol/SearchCriteria.h"
 #include "reports/ReportTableViewController.h"

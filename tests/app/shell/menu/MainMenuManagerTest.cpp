@@ -14,6 +14,7 @@
 #include "settings/HotKeyDictionary.h"
 #include "settings/HotKeyManager.h"
 #include "shell/PanelKinds.h"
+#include "workspace/panel/BaseViewController.h"
 #include "workspace/panel/PanelRegistry.h"
 
 #include <QAction>
