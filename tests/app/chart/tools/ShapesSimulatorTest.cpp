@@ -21,6 +21,7 @@
 #include "chart/view/ChartActionProcessor.h"
 #include "chart/view/ChartWindowEncoder.h"
 #include "foundation/dates/DateUtils.h"
+#include "history/series/CashItem.h"
 #include "history/series/CashItemEnvironment.h"
 #include "platform/SessionQueues.h"
 #include "session/Session.h"
