@@ -10,6 +10,8 @@
 #include "chart/view/Chart.h"
 #include "controls/buttons/Alert.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "platform/AppFolders.h"
+#include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
 #include "properties/editors/PropertyTabPageMaker.h"
 #include "properties/model/BoolDynProperty.h"
@@ -169,17 +171,20 @@ TEST_F(AggregationSelectorViewControllerTest, TheResetRestoresTheSharedListsStor
     const QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const fs::path root = folder.path().toStdString();
-    fs::create_directories(root / "general");
-    fs::create_directories(root / "user");
+    // The settings folders and an empty bundle of the test's own.
+    const ScopedDataFolder data((root / "data").string());
+    fs::create_directories(root / "bundle");
+    const ScopedBundleResourceFolder bundle(root / "bundle");
+    fs::create_directories(root / "data" / "GeneralProperties");
+    fs::create_directories(root / "data" / "UserProperties");
     const auto write = [](const fs::path& file, const ChartAggregationList& list) {
         std::ofstream(file) << ChartAggregationsManager::encodeList(list);
     };
-    const fs::path userFile = root / "user" / ChartAggregationsManager::kFileName;
-    write(root / "general" / ChartAggregationsManager::kFileName, twoAggregations());
+    const fs::path userFile = root / "data" / "UserProperties" / ChartAggregationsManager::kFileName;
+    write(root / "data" / "GeneralProperties" / ChartAggregationsManager::kFileName, twoAggregations());
     write(userFile, {ChartAggregation::make(ChartAggregationType::time, 15, 1)});
-    ChartAggregationsManager manager({(root / "general").string(), "", (root / "user").string()},
-                                     context_.notifications);
-    ASSERT_TRUE(manager.load());
+    ChartAggregationsManager manager(context_.properties, context_.notifications);
+    ASSERT_EQ(manager.aggregations().size(), 1u);
 
     AggregationSelectorViewController window(context_.properties, manager.collection());
     EXPECT_FALSE(window.resetPopUpButton()->isVisibleTo(&window));
@@ -238,7 +243,7 @@ TEST_F(AggregationSelectorViewControllerTest, TheResetRestoresTheSharedListsStor
     EXPECT_EQ(shape(manager.aggregations()), (Shape{{T::tick, 1}, {T::time, 1}}));
 
     // Neither file: the list stays, and the editor still shows it.
-    fs::remove_all(root / "general");
+    fs::remove_all(root / "data" / "GeneralProperties");
     window.addButtonDidClicked(*window.table());
     window.resetSelected(1);
     EXPECT_EQ(manager.aggregations().size(), 3u);
