@@ -11,6 +11,8 @@
 #include "controls/buttons/Alert.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/AppFolders.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
 #include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
 #include "properties/editors/PropertyTabPageMaker.h"
@@ -20,6 +22,7 @@
 #include "workspace/panel/PropertyTabViewController.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTabBar>
@@ -62,6 +65,14 @@ protected:
                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 
+    static std::vector<int> selectedRows(AggregationSelectorViewController& window) {
+        std::vector<int> rows;
+        for (const QModelIndex& index : window.table()->tableView()->selectionModel()->selectedRows()) {
+            rows.push_back(index.row());
+        }
+        return rows;
+    }
+
     static std::vector<std::pair<ChartAggregationType, std::int64_t>>
     shape(const ChartAggregationList& list) {
         std::vector<std::pair<ChartAggregationType, std::int64_t>> out;
@@ -95,6 +106,7 @@ TEST_F(AggregationSelectorViewControllerTest, TheTableEditsTheList) {
     EXPECT_EQ(window.tableViewSelection, 2);
     ASSERT_NE(window.table(), nullptr);
     EXPECT_EQ(window.table()->dynProperties().size(), 3u);
+    EXPECT_EQ(selectedRows(window), std::vector<int>{2}) << "the new row is selected";
 
     selectRow(window, 0);
     window.removeButtonDidClicked(*window.table());
@@ -105,6 +117,7 @@ TEST_F(AggregationSelectorViewControllerTest, TheTableEditsTheList) {
     window.removeButtonDidClicked(*window.table());
     EXPECT_EQ(shape(collection->aggregationsList), (std::vector<std::pair<T, std::int64_t>>{{T::time, 1}}));
     EXPECT_EQ(window.tableViewSelection, 0);
+    EXPECT_EQ(selectedRows(window), std::vector<int>{0});
 
     collection->aggregationsList = twoAggregations();
     window.reloadTabs();
@@ -151,6 +164,14 @@ TEST_F(AggregationSelectorViewControllerTest, ApplyReachesThePanelAndClosingStor
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(stored.empty());
 
+    // The panel holds a copy: an edit in the editor reaches it at the next
+    // Apply only.
+    collection->aggregationsList[0]->setValue(7);
+    EXPECT_EQ(panel.currentAggregation->value(), 1);
+    window->applyBtnAction();
+    EXPECT_EQ(panel.currentAggregation->value(), 7);
+    EXPECT_NE(panel.currentAggregation, collection->aggregationsList[0]);
+
     window->addButtonDidClicked(*window->table());
     window->resize(520, 440);
     QApplication::processEvents();
@@ -193,6 +214,12 @@ TEST_F(AggregationSelectorViewControllerTest, TheResetRestoresTheSharedListsStor
         return manager.collection();
     });
     EXPECT_TRUE(window.resetPopUpButton()->isVisibleTo(&window));
+    EXPECT_EQ(window.objectName(), QStringLiteral("AggregationSelectorViewController_windowID"));
+    for (QPushButton* button : {window.setAsDefaultButton(), window.resetPopUpButton()}) {
+        EXPECT_EQ(button->accessibleName(), button->objectName());
+    }
+    EXPECT_EQ(window.setAsDefaultButton()->objectName(), QStringLiteral("ChartAggregationPreferencesApplyBtn"));
+    EXPECT_EQ(window.resetPopUpButton()->objectName(), QStringLiteral("ChartAggregationPreferencesResetBtn"));
     EXPECT_EQ(window.tabView()->height(), 356);
     ASSERT_NE(window.page(), nullptr);
     EXPECT_EQ(window.page()->stackWidth, 300);
@@ -262,6 +289,37 @@ TEST_F(AggregationSelectorViewControllerTest, TheResetRestoresTheSharedListsStor
     const std::string text((std::istreambuf_iterator<char>(stored)), std::istreambuf_iterator<char>());
     EXPECT_EQ(shape(ChartAggregationsManager::decodeList(text)),
               (Shape{{T::tick, 1}, {T::time, 1}, {T::time, 5}}));
+}
+
+// The editor under both themes, on the third of three aggregations: the list
+// beside the selected one's settings, Apply and the reset pull-down.
+TEST_F(AggregationSelectorViewControllerTest, TheEditorUnderBothThemes) {
+    auto renko = ChartAggregation::make(ChartAggregationType::renko, 2, 1);
+    auto collection = std::make_shared<ChartAggregationsCollection>();
+    collection->aggregationsList = {ChartAggregation::make(ChartAggregationType::tick, 1, 0),
+                                    ChartAggregation::make(ChartAggregationType::time, 5, 1), renko};
+    QImage pictures[2];
+    int index = 0;
+    for (ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        SCOPED_TRACE(theme == ColorTheme::light ? "light" : "dark");
+        ColorManager::applyTheme(theme);
+        AggregationSelectorViewController window(context_.properties, collection);
+        window.setRestoreList([collection](bool) { return collection; });
+        window.tableViewSelection = 2;
+        window.reloadTabs();
+        window.resize(520, 440);
+        window.show();
+        QApplication::processEvents();
+        EXPECT_EQ(selectedRows(window), std::vector<int>{2});
+        pictures[index] = window.grab().toImage();
+        EXPECT_TRUE(test::keepChartPicture(pictures[index], theme == ColorTheme::light
+                                                                ? "aggregations-editor-light.png"
+                                                                : "aggregations-editor-dark.png"));
+        window.close();
+        ++index;
+    }
+    ColorManager::applyTheme(ColorTheme::light);
+    EXPECT_NE(pictures[0], pictures[1]) << "the themes draw differently";
 }
 
 } // namespace
