@@ -85,9 +85,10 @@ void AggregationSelectorViewController::applyAccessibilityIdentifiers() {
     PropertiesViewController::applyAccessibilityIdentifiers();
     setObjectName(QStringLiteral("AggregationSelectorViewController_windowID"));
     // The base names both buttons for accessibility too.
-    for (auto [button, name] : {std::pair<QPushButton*, QString>{setAsDefaultButton(),
-                                                                 QStringLiteral("ChartAggregationPreferencesApplyBtn")},
-                                {resetPopUpButton(), QStringLiteral("ChartAggregationPreferencesResetBtn")}}) {
+    for (auto [button, name] :
+         {std::pair<QPushButton*, QString>{setAsDefaultButton(),
+                                           QStringLiteral("ChartAggregationPreferencesApplyBtn")},
+          {resetPopUpButton(), QStringLiteral("ChartAggregationPreferencesResetBtn")}}) {
         button->setObjectName(name);
         button->setAccessibleName(name);
     }

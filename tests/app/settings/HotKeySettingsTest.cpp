@@ -150,7 +150,8 @@ TEST_F(HotKeySettingsTest, AtLaunchTheSoundsLoadBeforeTheHotKeys) {
     auto recording = std::make_shared<Recording>();
     settings->setPropertyManager(recording);
     settings->applyLaunchPreferences();
-    EXPECT_EQ(recording->files, (std::vector<std::string>{"PropertiesSoundManager", "PropertiesHotKeyManager"}));
+    EXPECT_EQ(recording->files,
+              (std::vector<std::string>{"PropertiesSoundManager", "PropertiesHotKeyManager"}));
     EXPECT_TRUE(std::filesystem::is_regular_file(factoryFile()));
 }
 

@@ -11,14 +11,14 @@
 #include "controls/buttons/Alert.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "platform/AppFolders.h"
-#include "theme/ColorManager.h"
-#include "theme/ColorTheme.h"
 #include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
 #include "properties/editors/PropertyTabPageMaker.h"
 #include "properties/model/BoolDynProperty.h"
 #include "properties/model/PropertyManager.h"
 #include "support/ManualMainQueue.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
 #include "workspace/panel/PropertyTabViewController.h"
 
 #include <QApplication>
@@ -218,7 +218,8 @@ TEST_F(AggregationSelectorViewControllerTest, TheResetRestoresTheSharedListsStor
     for (QPushButton* button : {window.setAsDefaultButton(), window.resetPopUpButton()}) {
         EXPECT_EQ(button->accessibleName(), button->objectName());
     }
-    EXPECT_EQ(window.setAsDefaultButton()->objectName(), QStringLiteral("ChartAggregationPreferencesApplyBtn"));
+    EXPECT_EQ(window.setAsDefaultButton()->objectName(),
+              QStringLiteral("ChartAggregationPreferencesApplyBtn"));
     EXPECT_EQ(window.resetPopUpButton()->objectName(), QStringLiteral("ChartAggregationPreferencesResetBtn"));
     EXPECT_EQ(window.tabView()->height(), 356);
     ASSERT_NE(window.page(), nullptr);

@@ -89,7 +89,8 @@ TEST(LineStylePopUpButtonTest, SevenSamplesFollowPicksWidthsAndResizes) {
 // white. Without pens the list stays empty.
 TEST(LineStylePopUpButtonTest, ANewWidthScalesEachStyleAndKeepsTheColours) {
     test::testApplication();
-    LineStylePopUpButton button({Pen::make(Qt::red, 1, DashStyle::solid), Pen::make(Qt::green, 1, DashStyle::dot),
+    LineStylePopUpButton button({Pen::make(Qt::red, 1, DashStyle::solid),
+                                 Pen::make(Qt::green, 1, DashStyle::dot),
                                  Pen::make(Qt::blue, 1, DashStyle::shaped)},
                                 QRect(0, 0, 100, 22));
     std::vector<QColor> sampleColours;

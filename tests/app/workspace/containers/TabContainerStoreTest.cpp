@@ -2,10 +2,10 @@
 #include "../WorkspaceTestSupport.h"
 
 #include "accounts/Account.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "platform/AppFolders.h"
 #include "properties/model/CheckListDynProperty.h"
 #include "properties/model/PropertyManager.h"
-#include "foundation/locale/LanguageSwitch.h"
 #include "support/ManualMainQueue.h"
 #include "support/TestPaths.h"
 #include "workspace/containers/CollectionTabsView.h"
@@ -172,8 +172,8 @@ TEST_F(TabRestoreTest, ARebuiltWindowsPanelsLoadTheirStoredSettingsOnce) {
     struct SettingsPanel : test::FakePanel {
         explicit SettingsPanel(const nlohmann::json& state)
             : FakePanel("SymbolInfoViewController", std::string(), state),
-              flag(std::make_shared<CheckListDynProperty>(true, "probe.flag", "Flag", EPropertyGroupID::general,
-                                                          EPropertySubGroupID::general)) {}
+              flag(std::make_shared<CheckListDynProperty>(
+                  true, "probe.flag", "Flag", EPropertyGroupID::general, EPropertySubGroupID::general)) {}
         DynPropertyList getProperties() override { return {flag}; }
         void propertiesWillLoad() override { hooks.push_back("willLoad"); }
         void propertiesDidLoad() override { hooks.push_back("didLoad"); }
@@ -194,7 +194,8 @@ TEST_F(TabRestoreTest, ARebuiltWindowsPanelsLoadTheirStoredSettingsOnce) {
     std::unique_ptr<TabViewController> container = restore({"SymbolInfoViewController"}, &main_);
     ASSERT_NE(container, nullptr);
     ASSERT_EQ(container->collectionTabsView()->tabItems.size(), 1u);
-    auto* panel = dynamic_cast<SettingsPanel*>(container->collectionTabsView()->tabItems.front()->tabController.data());
+    auto* panel =
+        dynamic_cast<SettingsPanel*>(container->collectionTabsView()->tabItems.front()->tabController.data());
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->flag->value()) << "the general file's value";
     EXPECT_EQ(panel->hooks, (std::vector<std::string>{"willLoad", "didLoad"}));

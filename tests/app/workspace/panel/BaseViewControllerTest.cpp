@@ -274,8 +274,8 @@ public:
     QUANTELO_PROPERTY_HOLDER(HookPanel)
 
     HookPanel() {
-        column = std::make_shared<CheckListDynProperty>(true, "hook.column", "Column", EPropertyGroupID::column,
-                                                        EPropertySubGroupID::general);
+        column = std::make_shared<CheckListDynProperty>(
+            true, "hook.column", "Column", EPropertyGroupID::column, EPropertySubGroupID::general);
     }
     DynPropertyList getProperties() override { return {column, flag}; }
     void propertiesWillLoad() override { hooks.push_back("willLoad"); }
