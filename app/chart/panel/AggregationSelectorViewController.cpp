@@ -85,7 +85,7 @@ void AggregationSelectorViewController::applyAccessibilityIdentifiers() {
     PropertiesViewController::applyAccessibilityIdentifiers();
     setObjectName(QStringLiteral("AggregationSelectorViewController_windowID"));
     // The base names both buttons for accessibility too.
-    for (auto [button, name] :
+    for (const auto& [button, name] :
          {std::pair<QPushButton*, QString>{setAsDefaultButton(),
                                            QStringLiteral("ChartAggregationPreferencesApplyBtn")},
           {resetPopUpButton(), QStringLiteral("ChartAggregationPreferencesResetBtn")}}) {
