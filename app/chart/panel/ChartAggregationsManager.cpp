@@ -244,7 +244,7 @@ void ChartAggregationsManager::takeWhatTheStoreCannotRead(bool factoryOnly) {
     if (!factoryOnly) {
         StoredAggregationsLayer user = storedAggregationsLayer(userPropertiesFolder(), properties_->key);
         if (user.list) {
-            // A list in the settings form the store has taken already.
+            // One in the settings form the store has taken already.
             if (user.olderForm) {
                 take(std::move(*user.list));
             }
