@@ -177,10 +177,14 @@ TEST_F(AggregationSelectorViewControllerTest, ApplyReachesThePanelAndClosingStor
     QApplication::processEvents();
     window->grab().save(QString::fromStdString(
         (test::chartArtefactFolder() / "chart-panel-aggregations-editor.png").string()));
+    int posted = 0;
+    const auto observer = observe(context_.notifications, std::string(kChartAggregationsChangedNotification),
+                                  [&posted](const Notification&) { ++posted; });
     window->close();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored.front().size(), 3u);
     EXPECT_EQ(stored.front()[0], list[0]);
+    EXPECT_EQ(posted, 1) << "the edited list's notice";
 }
 
 // The reset pull-down restores the shared list through its manager: the
