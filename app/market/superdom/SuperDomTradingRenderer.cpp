@@ -559,27 +559,6 @@ void SuperDomTradingRenderer::refreshPositionMarkers() {
     }
 }
 
-void SuperDomTradingRenderer::discardMovingTradingBox() {
-    if (!movingTradingBox) {
-        return;
-    }
-    const std::shared_ptr<DomTradingObjectsBox> box = std::move(movingTradingBox);
-    movingTradingBox.reset();
-    for (const auto& [key, member] : box->marketOperations) {
-        member->isModifyingRightNow = false;
-        if (member->temp) {
-            removeObject(key.id, key.type, true);
-            continue;
-        }
-        discardModify = true;
-        updateObject(key.id, key.type);
-    }
-    discardModify = false;
-    if (SuperDOMView* view = domView()) {
-        view->updateAll();
-    }
-}
-
 // ---- Notices
 
 void SuperDomTradingRenderer::orderChanged(const Notification& notification) {
