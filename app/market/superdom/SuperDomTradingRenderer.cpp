@@ -73,6 +73,7 @@ void SuperDomTradingRenderer::applyColors() {
     buyTextColor = colors.superDOMBuyTextColor();
     sellTextColor = colors.superDOMSellTextColor();
     pendingTextColor = colors.superDOMPendingTextColor();
+    plainContentTextColor = colors.superDOMSizeTextColor();
     const QFont font = depthView() != nullptr ? depthView()->rowFont : QFont();
     const QColor ink = colors.hyperlinkTextColor();
     attributedSL =

@@ -67,6 +67,9 @@ public:
     QColor sellTextColor;
     QColor pendingTextColor;
     QColor contentTextColor = Qt::white;
+    // The information text and captions on a plain box, whose background is
+    // the pale side colour in the light theme: the theme's ink.
+    QColor plainContentTextColor;
     // Boxes by price in ticks: order-side markers (orders, their stop-limit
     // legs and every protective level) and positions, by side.
     BoxTable buyOrderBoxesByTicks;
@@ -103,6 +106,8 @@ public:
     // The box whose member list is open.
     std::shared_ptr<DomTradingObjectsBox> infoTradingBox;
     std::shared_ptr<DomTradingObjectBase> mouseDownObject;
+    // Where the last press was: a drag holds the box where it was grabbed.
+    QPointF mouseDownLocation;
     std::unordered_set<std::shared_ptr<DomTradingObject>> hightlightedSet;
     std::shared_ptr<SuperDomRow> hoveredRow;
     // The box being dragged.

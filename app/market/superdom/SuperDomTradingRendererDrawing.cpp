@@ -285,6 +285,12 @@ void SuperDomTradingRenderer::drawTradingBox(const QRectF& rect, QPainter& paint
         b = highlighted ? sellNotActiveBkg : sellActiveBkg;
     }
     painter.fillRect(rect, linked ? highlightedBkg : a);
+    // White reads on the strong colours of a highlighted or pending box; a
+    // plain box takes the theme's ink for its text and its side's colour for
+    // its captions.
+    const bool strong = highlighted || item.isPending();
+    const QColor captionColour = highlighted && !item.isPending() && !linked ? contentTextColor : style.captionColor;
+    const QColor infoColour = strong ? contentTextColor : plainContentTextColor;
 
     const QFont& font = view->rowFont;
     const double height = rect.height();
@@ -293,7 +299,7 @@ void SuperDomTradingRenderer::drawTradingBox(const QRectF& rect, QPainter& paint
         x += contentPadding;
         const QSizeF size = captionSize(*countCaption, font);
         const QRectF box(x, nearest(rect.top() + (height - size.height()) * 0.5 - 1), size.width(), size.height());
-        drawCaption(painter, *countCaption, font, style.captionColor, box);
+        drawCaption(painter, *countCaption, font, captionColour, box);
         x = box.right();
     }
     const auto drawImage = [&](const QImage& image) {
@@ -317,7 +323,7 @@ void SuperDomTradingRenderer::drawTradingBox(const QRectF& rect, QPainter& paint
         x = nearest(x + contentPadding);
         const QSizeF size = captionSize(*typeCaption, font);
         const QRectF box(x, nearest(rect.top() + (height - size.height()) * 0.5 - 1), size.width(), size.height());
-        drawCaption(painter, *typeCaption, font, style.captionColor, box);
+        drawCaption(painter, *typeCaption, font, captionColour, box);
         x = box.right();
     }
     x += contentPadding;
@@ -325,7 +331,7 @@ void SuperDomTradingRenderer::drawTradingBox(const QRectF& rect, QPainter& paint
     verticalLine(painter, style.dividerColor, nearest(x) + 0.5, nearest(rect.top()), nearest(rect.bottom()));
     if (x < rect.right() && !infoText.isEmpty()) {
         const QSizeF size = captionSize(infoText, font);
-        drawCaption(painter, infoText, font, contentTextColor,
+        drawCaption(painter, infoText, font, infoColour,
                     QRectF(nearest(x), nearest(rect.top() + (height - size.height()) * 0.5 - 1), rect.right() - x,
                            size.height()));
     }

@@ -444,6 +444,7 @@ bool SuperDomTradingRenderer::processMouseDown(ChartMouseEvent& event) {
         endMoving();
     }
     mouseDownObject.reset();
+    mouseDownLocation = event.location;
     if (!hoveredRow) {
         mousePressed = true;
         return false;
@@ -624,8 +625,11 @@ void SuperDomTradingRenderer::startMoving(const ChartMouseEvent& event) {
         member->isModifyingRightNow = true;
         movingTradingBox->marketOperations[member->key] = member;
     }
-    movingTradingBox->offsetPoint = QPointF(event.location.x() - mouseDownObject->boxRect.left(),
-                                            event.location.y() - mouseDownObject->boxRect.top());
+    // Held where it was grabbed: the press, not this first drag event,
+    // which may come a row or more later.
+    const QPointF grabbed = mouseDownObject->boxRect.contains(mouseDownLocation) ? mouseDownLocation : event.location;
+    movingTradingBox->offsetPoint =
+        QPointF(grabbed.x() - mouseDownObject->boxRect.left(), grabbed.y() - mouseDownObject->boxRect.top());
     if (view->cursorRenderer) {
         // Each drag scrolls from its own start.
         view->cursorRenderer->lastDelta = std::numeric_limits<double>::quiet_NaN();
