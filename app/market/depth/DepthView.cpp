@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -275,18 +276,19 @@ void DepthView::paintLayers() {
 QRect DepthView::inkedArea(const QImage& image) {
     int top = -1;
     int bottom = -1;
-    int left = image.width();
+    const int width = image.width();
+    const int height = image.height();
+    int left = width;
     int right = -1;
-    for (int y = 0; y < image.height(); ++y) {
+    for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
-        int first = 0;
-        while (first < image.width() && row[first] == 0) {
-            ++first;
-        }
-        if (first == image.width()) {
+        const auto* end = row + width;
+        const auto* firstInk = std::find_if(row, end, [](quint32 pixel) { return pixel != 0; });
+        if (firstInk == end) {
             continue;
         }
-        int last = image.width() - 1;
+        const int first = static_cast<int>(firstInk - row);
+        int last = width - 1;
         while (row[last] == 0) {
             --last;
         }

@@ -165,7 +165,8 @@ public:
     // family into the copy.
     void applyProtection(MarketOperation& copy, const DomTradingObject& root) const;
     // Finds the row, marker and buttons under the pointer again; true when
-    // something drawn changed.
+    // something the trading layer draws changed (the row and cell under the
+    // pointer are the cursor layer's).
     bool updateHover();
     // The family drawn highlighted: the hovered or selected marker's root
     // with its protective and linked markers; empty for a lone marker.

@@ -19,6 +19,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <optional>
 
 namespace quantelo {
 
@@ -50,20 +51,36 @@ const DomTradingObject* singleMarker(const DomTradingObjectBase& item) {
 
 bool isProtectiveKind(TradingObjectType type) { return type >= TradingObjectType::sl; }
 
+// The metrics of the last face asked for: every box of a pass uses the
+// row face. Main thread only.
+const QFontMetricsF& metricsOf(const QFont& font) {
+    static std::optional<QFont> face;
+    static std::optional<QFontMetricsF> metrics;
+    if (!face || *face != font) {
+        face = font;
+        metrics.emplace(font);
+    }
+    return *metrics;
+}
+
 void drawCaption(QPainter& painter, const QString& text, const QFont& font, const QColor& colour,
                  const QRectF& box, Qt::Alignment alignment = Qt::AlignHCenter) {
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setFont(font);
     painter.setPen(colour);
-    const QFontMetricsF metrics(font);
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, box.width());
-    painter.drawText(box, static_cast<int>(alignment | Qt::AlignTop), shown);
+    const QFontMetricsF& metrics = metricsOf(font);
+    const int flags = static_cast<int>(alignment | Qt::AlignTop);
+    if (metrics.horizontalAdvance(text) <= box.width()) {
+        painter.drawText(box, flags, text);
+    } else {
+        painter.drawText(box, flags, metrics.elidedText(text, Qt::ElideRight, box.width()));
+    }
     painter.setRenderHint(QPainter::Antialiasing, false);
 }
 
 QSizeF captionSize(const QString& text, const QFont& font) {
-    const QFontMetricsF metrics(font);
+    const QFontMetricsF& metrics = metricsOf(font);
     return QSizeF(metrics.horizontalAdvance(text), metrics.height());
 }
 

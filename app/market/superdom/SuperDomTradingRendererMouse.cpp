@@ -342,13 +342,14 @@ bool SuperDomTradingRenderer::updateHover() {
             }
         }
     }
+    // The row and its cells are drawn on the cursor layer, which every
+    // move repaints: only the markers' changes ask for the trading layer.
     if (row != hoveredRow) {
         if (hoveredRow) {
             hoveredRow->inBuyRect = false;
             hoveredRow->inSellRect = false;
         }
         hoveredRow = row;
-        changed = true;
     }
     if (!row) {
         if (hoveredTradingBase && !slRect.contains(p) && !tpRect.contains(p)) {
@@ -357,10 +358,11 @@ bool SuperDomTradingRenderer::updateHover() {
         }
         return changed;
     }
-    const bool wasInBuy = row->inBuyRect;
-    flip(row->inBuyRect, row->buyRect.contains(p));
-    if (wasInBuy == row->inBuyRect) {
-        flip(row->inSellRect, row->sellRect.contains(p));
+    const bool inBuy = row->buyRect.contains(p);
+    if (row->inBuyRect != inBuy) {
+        row->inBuyRect = inBuy;
+    } else {
+        row->inSellRect = row->sellRect.contains(p);
     }
     std::shared_ptr<DomTradingObjectBase> candidate;
     for (const auto& box : row->tradingBoxes()) {
