@@ -16,7 +16,9 @@
 #include "trading/Order.h"
 #include "trading/Validator.h"
 
+#include <QHash>
 #include <QPainter>
+#include <QStaticText>
 
 #include <cmath>
 #include <optional>
@@ -51,37 +53,60 @@ const DomTradingObject* singleMarker(const DomTradingObjectBase& item) {
 
 bool isProtectiveKind(TradingObjectType type) { return type >= TradingObjectType::sl; }
 
-// The metrics of the last face asked for: every box of a pass uses the
-// row face. Main thread only.
-const QFontMetricsF& metricsOf(const QFont& font) {
-    static std::optional<QFont> face;
-    static std::optional<QFontMetricsF> metrics;
-    if (!face || *face != font) {
-        face = font;
-        metrics.emplace(font);
+// Laid-out captions by text in the last face used: the boxes of a ladder
+// repeat few texts ("Lmt", "1 GTC", the counts), so each is shaped once.
+// Main thread only.
+struct CaptionCache {
+    std::optional<QFont> face;
+    std::optional<QFontMetricsF> metrics;
+    QHash<QString, QStaticText> texts;
+
+    const QStaticText& text(const QString& words, const QFont& font) {
+        if (!face || *face != font) {
+            face = font;
+            metrics.emplace(font);
+            texts.clear();
+        }
+        if (texts.size() > 512) {
+            texts.clear();
+        }
+        auto found = texts.find(words);
+        if (found == texts.end()) {
+            QStaticText made(words);
+            made.setTextFormat(Qt::PlainText);
+            made.prepare(QTransform(), font);
+            found = texts.insert(words, made);
+        }
+        return *found;
     }
-    return *metrics;
+};
+
+CaptionCache& captions() {
+    static CaptionCache cache;
+    return cache;
 }
 
+QSizeF captionSize(const QString& text, const QFont& font) {
+    const QStaticText& laid = captions().text(text, font);
+    return QSizeF(laid.size().width(), captions().metrics->height());
+}
+
+// Centred in the box, cut at its tail when wider.
 void drawCaption(QPainter& painter, const QString& text, const QFont& font, const QColor& colour,
-                 const QRectF& box, Qt::Alignment alignment = Qt::AlignHCenter) {
+                 const QRectF& box) {
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setFont(font);
     painter.setPen(colour);
-    const QFontMetricsF& metrics = metricsOf(font);
-    const int flags = static_cast<int>(alignment | Qt::AlignTop);
-    if (metrics.horizontalAdvance(text) <= box.width()) {
-        painter.drawText(box, flags, text);
+    const QStaticText& laid = captions().text(text, font);
+    const double width = laid.size().width();
+    if (width <= box.width()) {
+        painter.drawStaticText(QPointF(box.left() + (box.width() - width) / 2, box.top()), laid);
     } else {
-        painter.drawText(box, flags, metrics.elidedText(text, Qt::ElideRight, box.width()));
+        painter.drawText(box, static_cast<int>(Qt::AlignHCenter | Qt::AlignTop),
+                         captions().metrics->elidedText(text, Qt::ElideRight, box.width()));
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
-}
-
-QSizeF captionSize(const QString& text, const QFont& font) {
-    const QFontMetricsF& metrics = metricsOf(font);
-    return QSizeF(metrics.horizontalAdvance(text), metrics.height());
 }
 
 // An image's size in points.
