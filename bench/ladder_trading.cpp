@@ -136,7 +136,8 @@ struct BenchLadder {
         view->series->updateDepthAsync();
     }
     void move(const QPointF& at) {
-        QMouseEvent event(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent event(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
         QCoreApplication::sendEvent(view.get(), &event);
     }
 };
@@ -165,7 +166,8 @@ void handTradingLayer(QPainter& painter, const SuperDOMView& view, const HandIma
                 continue;
             }
             const bool buy = box->isBuy();
-            const double left = buy ? 0 : view.buyColumn->width + view.priceColumn->width + view.sizeColumn->width;
+            const double left =
+                buy ? 0 : view.buyColumn->width + view.priceColumn->width + view.sizeColumn->width;
             const QRectF rect(left, row->rowRect.top(), buy ? view.buyColumn->width : view.sellColumn->width,
                               view.rowHeight);
             painter.save();
@@ -175,13 +177,15 @@ void handTradingLayer(QPainter& painter, const SuperDOMView& view, const HandIma
             painter.setRenderHint(QPainter::Antialiasing, true);
             painter.setFont(font);
             painter.setPen(buy ? trading.buyTextColor : trading.sellTextColor);
-            painter.drawText(QRectF(rect.left() + 18, rect.top(), 30, rect.height()), Qt::AlignHCenter, caption);
+            painter.drawText(QRectF(rect.left() + 18, rect.top(), 30, rect.height()), Qt::AlignHCenter,
+                             caption);
             painter.setRenderHint(QPainter::Antialiasing, false);
             painter.setPen(QPen(trading.buyDividerColor, 1));
-            painter.drawLine(QPointF(rect.left() + 50.5, rect.top()), QPointF(rect.left() + 50.5, rect.bottom()));
+            painter.drawLine(QPointF(rect.left() + 50.5, rect.top()),
+                             QPointF(rect.left() + 50.5, rect.bottom()));
             painter.setPen(trading.plainContentTextColor);
-            painter.drawText(QRectF(rect.left() + 51, rect.top(), rect.width() - 51, rect.height()), Qt::AlignHCenter,
-                             box->infoText());
+            painter.drawText(QRectF(rect.left() + 51, rect.top(), rect.width() - 51, rect.height()),
+                             Qt::AlignHCenter, box->infoText());
             painter.restore();
         }
     }
@@ -213,7 +217,8 @@ void handCursorLayer(QPainter& painter, const SuperDOMView& view, const QPointF&
     painter.setPen(view.hoverPen.qPen());
     painter.drawRect(hovered->buyRect.adjusted(1, 0, -1, 0));
     const DepthText& label = view.cursorRenderer->limitString;
-    const QRectF fill(std::round(at.x()), std::round(at.y() + 16), label.width() + 6, std::round(label.height()) - 2);
+    const QRectF fill(std::round(at.x()), std::round(at.y() + 16), label.width() + 6,
+                      std::round(label.height()) - 2);
     painter.setRenderHint(QPainter::Antialiasing, true);
     QPainterPath path;
     path.addRoundedRect(fill, 2, 2);
@@ -306,7 +311,8 @@ void BM_PointerMove(benchmark::State& state) {
         ladder.move(cells[next]);
         next = 1 - next;
         view.render(&target);
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(times.begin(), times.end());
     state.counters["p99_ms"] = times.empty() ? 0 : times[times.size() * 99 / 100];
@@ -352,8 +358,8 @@ void BM_WholeLadder(benchmark::State& state) {
     SuperDOMView& view = *ladder.view;
     QImage target(kLadderSize, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        for (const auto layer :
-             {DepthView::Layer::main, DepthView::Layer::l2, DepthView::Layer::trading, DepthView::Layer::cursor}) {
+        for (const auto layer : {DepthView::Layer::main, DepthView::Layer::l2, DepthView::Layer::trading,
+                                 DepthView::Layer::cursor}) {
             view.setLayerNeedsDisplay(layer);
         }
         view.render(&target);
@@ -403,7 +409,8 @@ void BM_TableViewCells(benchmark::State& state) {
     QStandardItemModel model(1000, 4);
     for (int row = 0; row < 1000; ++row) {
         for (int column = 0; column < 4; ++column) {
-            model.setItem(row, column, new QStandardItem(QString::number(5000 + row * 0.25 + column, 'f', 2)));
+            model.setItem(row, column,
+                          new QStandardItem(QString::number(5000 + row * 0.25 + column, 'f', 2)));
         }
     }
     QTableView table;

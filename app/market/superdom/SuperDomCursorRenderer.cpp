@@ -31,7 +31,8 @@ DepthText label(const char* key) {
 
 SuperDomCursorRenderer::SuperDomCursorRenderer(DepthView* depthView)
     : DepthBaseRenderer(depthView), stopString(label("panel.superDOM.cursor.stop")),
-      stopLimitString(label("panel.superDOM.cursor.stopLimit")), limitString(label("panel.superDOM.cursor.limit")),
+      stopLimitString(label("panel.superDOM.cursor.stopLimit")),
+      limitString(label("panel.superDOM.cursor.limit")),
       shiftHeld([] { return (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0; }) {}
 
 SuperDOMView* SuperDomCursorRenderer::domView() const { return qobject_cast<SuperDOMView*>(depthView()); }
@@ -67,7 +68,8 @@ void SuperDomCursorRenderer::draw(QPainter& painter) {
     }
     bool onButton = trading.inSLRect || trading.inTPRect;
     for (const auto& box : row->tradingBoxes()) {
-        if (box && (box->inCloseRect || box->inInfoRect || box->inSLRect || box->inTPRect || box->inTrailingRect)) {
+        if (box &&
+            (box->inCloseRect || box->inInfoRect || box->inSLRect || box->inTPRect || box->inTrailingRect)) {
             onButton = true;
         }
     }
@@ -83,9 +85,7 @@ void SuperDomCursorRenderer::draw(QPainter& painter) {
         view->shiftPressed = shift;
         view->setLayerNeedsDisplay(DepthView::Layer::cursor);
     }
-    const DepthText& text = !shift                    ? limitString
-                            : trading.stopLimitMode() ? stopLimitString
-                                                      : stopString;
+    const DepthText& text = !shift ? limitString : trading.stopLimitMode() ? stopLimitString : stopString;
     drawCursorLabel(painter, text, background);
     painter.restore();
 }
@@ -148,7 +148,8 @@ void SuperDomCursorRenderer::drawMovingBox(QPainter& painter) {
     trading.sltpParentObject = keptParent;
 }
 
-void SuperDomCursorRenderer::drawCursorLabel(QPainter& painter, const DepthText& text, const QColor& background) {
+void SuperDomCursorRenderer::drawCursorLabel(QPainter& painter, const DepthText& text,
+                                             const QColor& background) {
     SuperDOMView* view = domView();
     if (view == nullptr) {
         return;

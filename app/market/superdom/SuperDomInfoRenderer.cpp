@@ -74,7 +74,8 @@ void SuperDomInfoRenderer::draw(QPainter& painter) {
     painter.drawRect(superDomInfoRect);
 
     const double a =
-        (buy ? superDomInfoRect.left() + arrowOffsetX : superDomInfoRect.right() - arrowOffsetX) - arrowXSize / 2;
+        (buy ? superDomInfoRect.left() + arrowOffsetX : superDomInfoRect.right() - arrowOffsetX) -
+        arrowXSize / 2;
     const double base = above ? superDomInfoRect.bottom() : superDomInfoRect.top();
     const double tip = above ? base + arrowYSize : base - arrowYSize;
     arrow[0] = QPointF(a, base);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "foundation/numbers/Decimal.h"
 #include "market/depth/DepthBaseRenderer.h"
 #include "market/depth/DepthText.h"
 #include "market/superdom/LadderServices.h"
 #include "market/superdom/TradingObjectKey.h"
-#include "foundation/numbers/Decimal.h"
 #include "platform/NotificationCenter.h"
 
 #include <QColor>

@@ -164,7 +164,10 @@ SuperDomTradingRenderer::BoxStyle SuperDomTradingRenderer::boxStyle(const DomTra
     }
     const DomTradingObject* single = singleMarker(item);
     const bool loneProtective = single != nullptr && isProtectiveKind(single->key.type);
-    style.mainImage = loneProtective ? nullptr : pending ? &orderLinkedImg : buy ? &orderBuyImg : &orderSellImg;
+    style.mainImage = loneProtective ? nullptr
+                      : pending      ? &orderLinkedImg
+                      : buy          ? &orderBuyImg
+                                     : &orderSellImg;
     style.captionColor = pending ? pendingTextColor : buy ? buyTextColor : sellTextColor;
     style.dividerColor = pending ? pendingDividerColor : buy ? buyDividerColor : sellDividerColor;
     // The limit part of a working order's stop loss shows the link image.
@@ -240,7 +243,8 @@ void SuperDomTradingRenderer::draw(QPainter& painter) {
     }
     for (const auto& row : view->series->superDomRows) {
         const double y = nearest(row->rowRect.top()) + 0.5;
-        painter.drawLine(QPointF(nearest(rectangle.left()) + 0.5, y), QPointF(nearest(rectangle.right()) + 0.5, y));
+        painter.drawLine(QPointF(nearest(rectangle.left()) + 0.5, y),
+                         QPointF(nearest(rectangle.right()) + 0.5, y));
     }
     painter.restore();
 }
@@ -280,7 +284,9 @@ void SuperDomTradingRenderer::drawSingleObjectBox(const QRectF& rect, QPainter& 
         caption = LocalizationUtils::shortOrderTypeText(
             order != nullptr && order->isActivated ? OrderType::stopLimit : OrderType::stop, true, false);
         break;
-    case TradingObjectType::tp: caption = LocalizationUtils::shortOrderTypeText(OrderType::limit, true, false); break;
+    case TradingObjectType::tp:
+        caption = LocalizationUtils::shortOrderTypeText(OrderType::limit, true, false);
+        break;
     case TradingObjectType::sll:
         caption = LocalizationUtils::shortOrderTypeText(OrderType::stopLimit, true, false);
         break;
@@ -289,9 +295,10 @@ void SuperDomTradingRenderer::drawSingleObjectBox(const QRectF& rect, QPainter& 
     drawTradingBox(rect, painter, nullptr, &type, marker->infoText(), item, inList);
 }
 
-void SuperDomTradingRenderer::drawTradingBox(const QRectF& rect, QPainter& painter, const QString* countCaption,
-                                             const QString* typeCaption, const QString& infoText,
-                                             DomTradingObjectBase& item, bool inList) {
+void SuperDomTradingRenderer::drawTradingBox(const QRectF& rect, QPainter& painter,
+                                             const QString* countCaption, const QString* typeCaption,
+                                             const QString& infoText, DomTradingObjectBase& item,
+                                             bool inList) {
     SuperDOMView* view = domView();
     if (view == nullptr) {
         return;
@@ -331,7 +338,8 @@ void SuperDomTradingRenderer::drawTradingBox(const QRectF& rect, QPainter& paint
     // plain box takes the theme's ink for its text and its side's colour for
     // its captions.
     const bool strong = highlighted || item.isPending();
-    const QColor captionColour = highlighted && !item.isPending() && !linked ? contentTextColor : style.captionColor;
+    const QColor captionColour =
+        highlighted && !item.isPending() && !linked ? contentTextColor : style.captionColor;
     const QColor infoColour = strong ? contentTextColor : plainContentTextColor;
 
     const QFont& font = view->rowFont;
@@ -340,7 +348,8 @@ void SuperDomTradingRenderer::drawTradingBox(const QRectF& rect, QPainter& paint
     if (countCaption != nullptr) {
         x += contentPadding;
         const QSizeF size = captionSize(*countCaption, font);
-        const QRectF box(x, nearest(rect.top() + (height - size.height()) * 0.5 - 1), size.width(), size.height());
+        const QRectF box(x, nearest(rect.top() + (height - size.height()) * 0.5 - 1), size.width(),
+                         size.height());
         drawCaption(painter, *countCaption, font, captionColour, box);
         x = box.right();
     }
@@ -364,7 +373,8 @@ void SuperDomTradingRenderer::drawTradingBox(const QRectF& rect, QPainter& paint
     if (typeCaption != nullptr) {
         x = nearest(x + contentPadding);
         const QSizeF size = captionSize(*typeCaption, font);
-        const QRectF box(x, nearest(rect.top() + (height - size.height()) * 0.5 - 1), size.width(), size.height());
+        const QRectF box(x, nearest(rect.top() + (height - size.height()) * 0.5 - 1), size.width(),
+                         size.height());
         drawCaption(painter, *typeCaption, font, captionColour, box);
         x = box.right();
     }
@@ -374,8 +384,8 @@ void SuperDomTradingRenderer::drawTradingBox(const QRectF& rect, QPainter& paint
     if (x < rect.right() && !infoText.isEmpty()) {
         const QSizeF size = captionSize(infoText, font);
         drawCaption(painter, infoText, font, infoColour,
-                    QRectF(nearest(x), nearest(rect.top() + (height - size.height()) * 0.5 - 1), rect.right() - x,
-                           size.height()));
+                    QRectF(nearest(x), nearest(rect.top() + (height - size.height()) * 0.5 - 1),
+                           rect.right() - x, size.height()));
     }
 
     if (!highlighted) {
@@ -407,7 +417,8 @@ void SuperDomTradingRenderer::drawTradingBox(const QRectF& rect, QPainter& paint
         return nullptr;
     }();
     if (item.canAddSL()) {
-        const QRectF button(rect.left(), buy ? rect.bottom() : rect.top() - rowHeight, buttonWidth, rowHeight);
+        const QRectF button(rect.left(), buy ? rect.bottom() : rect.top() - rowHeight, buttonWidth,
+                            rowHeight);
         slRect = button;
         item.slRect = button;
     } else {
@@ -418,7 +429,8 @@ void SuperDomTradingRenderer::drawTradingBox(const QRectF& rect, QPainter& paint
         sltpParentObject = first;
     }
     if (item.canAddTP()) {
-        const QRectF button(rect.left(), buy ? rect.top() - rowHeight + 1 : rect.bottom(), buttonWidth, rowHeight);
+        const QRectF button(rect.left(), buy ? rect.top() - rowHeight + 1 : rect.bottom(), buttonWidth,
+                            rowHeight);
         tpRect = button;
         item.tpRect = button;
     } else {
@@ -437,13 +449,15 @@ void SuperDomTradingRenderer::drawTradingBox(const QRectF& rect, QPainter& paint
         if (Validator::canPlaceOrder(view->symbol.get(), view->account.get(), true, true, productType())) {
             const QImage& image = buy ? closeBuyImg : closeSellImg;
             const QSizeF size = imageSize(image);
-            item.closeRect = QRectF(nearest(rect.right() - size.width()), nearest(rect.top()), size.width(), height);
+            item.closeRect =
+                QRectF(nearest(rect.right() - size.width()), nearest(rect.top()), size.width(), height);
             item.inCloseRect = item.closeRect.contains(cursor);
             painter.fillRect(item.closeRect, mousePressed ? a : item.inCloseRect ? b : a);
             if (!image.isNull()) {
-                painter.drawImage(
-                    QRectF(QPointF(item.closeRect.left(), nearest(rect.top() + (height - size.height()) * 0.5)), size),
-                    image);
+                painter.drawImage(QRectF(QPointF(item.closeRect.left(),
+                                                 nearest(rect.top() + (height - size.height()) * 0.5)),
+                                         size),
+                                  image);
             }
             verticalLine(painter, style.dividerColor, item.closeRect.left() + 0.5, rect.top(), rect.bottom());
             closeLeft = item.closeRect.left();
@@ -454,8 +468,8 @@ void SuperDomTradingRenderer::drawTradingBox(const QRectF& rect, QPainter& paint
                                                                  : trailingSellImg;
                 if (!trailing.isNull()) {
                     const QSizeF tsize = imageSize(trailing);
-                    item.trailingRect =
-                        QRectF(nearest(closeLeft - tsize.width()), nearest(rect.top()), tsize.width(), height);
+                    item.trailingRect = QRectF(nearest(closeLeft - tsize.width()), nearest(rect.top()),
+                                               tsize.width(), height);
                     item.inTrailingRect = item.trailingRect.contains(cursor);
                     painter.fillRect(item.trailingRect, mousePressed ? a : item.inTrailingRect ? b : a);
                     painter.drawImage(QRectF(QPointF(item.trailingRect.left(),
@@ -471,14 +485,17 @@ void SuperDomTradingRenderer::drawTradingBox(const QRectF& rect, QPainter& paint
             const QImage& info = buy ? infoBuyImg : infoSellImg;
             if (!info.isNull()) {
                 const QSizeF isize = imageSize(info);
-                item.infoRect = QRectF(nearest(closeLeft - isize.width()), nearest(rect.top()), isize.width(), height);
+                item.infoRect =
+                    QRectF(nearest(closeLeft - isize.width()), nearest(rect.top()), isize.width(), height);
                 item.inInfoRect = item.infoRect.contains(cursor);
                 const bool open = infoTradingBox && &item == infoTradingBox.get();
                 painter.fillRect(item.infoRect, (item.inInfoRect && !mousePressed) || open ? b : a);
-                painter.drawImage(
-                    QRectF(QPointF(item.infoRect.left(), nearest(rect.top() + (height - isize.height()) * 0.5)), isize),
-                    info);
-                verticalLine(painter, style.dividerColor, item.infoRect.left() + 0.5, rect.top(), rect.bottom());
+                painter.drawImage(QRectF(QPointF(item.infoRect.left(),
+                                                 nearest(rect.top() + (height - isize.height()) * 0.5)),
+                                         isize),
+                                  info);
+                verticalLine(painter, style.dividerColor, item.infoRect.left() + 0.5, rect.top(),
+                             rect.bottom());
             }
         }
     }

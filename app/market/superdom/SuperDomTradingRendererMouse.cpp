@@ -143,7 +143,8 @@ void SuperDomTradingRenderer::restore(const DomTradingObject& marker) {
     }
 }
 
-void SuperDomTradingRenderer::applyMovedObjects(const std::vector<std::shared_ptr<DomTradingObject>>& markers) {
+void SuperDomTradingRenderer::applyMovedObjects(
+    const std::vector<std::shared_ptr<DomTradingObject>>& markers) {
     if (domView() == nullptr) {
         return;
     }
@@ -280,8 +281,9 @@ void SuperDomTradingRenderer::applyProtection(MarketOperation& copy, const DomTr
         return;
     }
     copy.tpPriceType = offsetMode ? PriceType::offset : PriceType::price;
-    copy.takeProfitPrice = offsetMode ? Decimal(std::llabs(root.currentPriceInTicks - tp->currentPriceInTicks))
-                                      : priceOfTicks(static_cast<double>(tp->currentPriceInTicks));
+    copy.takeProfitPrice = offsetMode
+                               ? Decimal(std::llabs(root.currentPriceInTicks - tp->currentPriceInTicks))
+                               : priceOfTicks(static_cast<double>(tp->currentPriceInTicks));
 }
 
 void SuperDomTradingRenderer::sortOrdersByPriority(std::vector<Order>& orders, OperationPriority priority) {
@@ -629,7 +631,8 @@ void SuperDomTradingRenderer::startMoving(const ChartMouseEvent& event) {
     }
     // Held where it was grabbed: the press, not this first drag event,
     // which may come a row or more later.
-    const QPointF grabbed = mouseDownObject->boxRect.contains(mouseDownLocation) ? mouseDownLocation : event.location;
+    const QPointF grabbed =
+        mouseDownObject->boxRect.contains(mouseDownLocation) ? mouseDownLocation : event.location;
     movingTradingBox->offsetPoint =
         QPointF(grabbed.x() - mouseDownObject->boxRect.left(), grabbed.y() - mouseDownObject->boxRect.top());
     if (view->cursorRenderer) {
@@ -805,8 +808,7 @@ void SuperDomTradingRenderer::placeOrderByClick(const SuperDomRow& row) {
         order.setPrice2(price);
         const Decimal offset = limitOffsetTicks();
         const Decimal stopTicks = view->symbol->ticksForDecimalPrice(price);
-        const Decimal limitTicks =
-            side == MarketOperationType::buy ? stopTicks + offset : stopTicks - offset;
+        const Decimal limitTicks = side == MarketOperationType::buy ? stopTicks + offset : stopTicks - offset;
         order.setPrice(view->symbol->decimalPriceForTicks(limitTicks));
     } else {
         order.orderType = OrderType::stop;

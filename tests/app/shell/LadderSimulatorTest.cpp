@@ -463,7 +463,6 @@ TEST_F(LadderSimulatorTest, ThePanelsTradeColumnHidesShowsAndBuysAtMarket) {
     panel.reset();
 }
 
-
 // The ladder's own gestures through the panel's trade column, every question
 // asked: a click in the buy column places one order at its row, a drag
 // replaces it once, a declined drag puts the marker back, its close button
@@ -531,8 +530,8 @@ TEST_F(LadderSimulatorTest, TheLaddersGesturesTradeThroughTheColumnOnceEach) {
         return nullptr;
     };
     const auto send = [&](QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, at, ladder.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                          buttons, Qt::NoModifier);
+        QMouseEvent event(type, at, ladder.mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
         QCoreApplication::sendEvent(&ladder, &event);
         ladder.grab();
     };
@@ -563,7 +562,9 @@ TEST_F(LadderSimulatorTest, TheLaddersGesturesTradeThroughTheColumnOnceEach) {
     const auto ticksOf = [&](const std::shared_ptr<const Order>& order) -> std::int64_t {
         return order ? std::llround(ladder.symbol->ticksForPrice(order->price().doubleValue())) : -1;
     };
-    const auto marker = [&](std::int64_t id) { return ladder.tradingRenderer->object(id, TradingObjectType::order); };
+    const auto marker = [&](std::int64_t id) {
+        return ladder.tradingRenderer->object(id, TradingObjectType::order);
+    };
     const auto filedAt = [&](std::int64_t id) -> std::int64_t {
         for (const auto& [ticks, box] : ladder.tradingRenderer->buyOrderBoxesByTicks) {
             if (box->marketOperations.count({id, TradingObjectType::order}) != 0) {
@@ -591,9 +592,8 @@ TEST_F(LadderSimulatorTest, TheLaddersGesturesTradeThroughTheColumnOnceEach) {
     // Dragged two rows down, Yes: one replace, and the server's new price.
     dragTo(at, at - 2);
     EXPECT_EQ(questions, 2);
-    ASSERT_TRUE(waitFor([&] {
-        return ticksOf(cached(kLadderFirstOrder)) == at - 2 && !marker(kLadderFirstOrder)->pending;
-    }));
+    ASSERT_TRUE(waitFor(
+        [&] { return ticksOf(cached(kLadderFirstOrder)) == at - 2 && !marker(kLadderFirstOrder)->pending; }));
     EXPECT_EQ(requests(MessageID::replaceOrder), 1u);
     EXPECT_EQ(filedAt(kLadderFirstOrder), at - 2);
     ladder.updateAll();
@@ -603,7 +603,8 @@ TEST_F(LadderSimulatorTest, TheLaddersGesturesTradeThroughTheColumnOnceEach) {
     accept = false;
     dragTo(at - 2, at - 4);
     EXPECT_EQ(questions, 3);
-    ASSERT_TRUE(waitFor([&] { return filedAt(kLadderFirstOrder) == at - 2 && !marker(kLadderFirstOrder)->pending; }));
+    ASSERT_TRUE(
+        waitFor([&] { return filedAt(kLadderFirstOrder) == at - 2 && !marker(kLadderFirstOrder)->pending; }));
     EXPECT_EQ(requests(MessageID::replaceOrder), 1u);
     accept = true;
     ladder.updateAll();

@@ -9,13 +9,12 @@
 #include "../MarketTestApplication.h"
 #include "LadderFixture.h"
 #include "accounts/Account.h"
+#include "cache/DataCache.h"
+#include "cache/StoreNotification.h"
 #include "instruments/Instrument.h"
 #include "instruments/Quote.h"
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
-#include "support/SymbolBuilder.h"
-#include "cache/DataCache.h"
-#include "cache/StoreNotification.h"
 #include "market/superdom/DomTradingObject.h"
 #include "market/superdom/DomTradingObjectsBox.h"
 #include "market/superdom/LadderServices.h"
@@ -27,6 +26,7 @@
 #include "market/superdom/SuperDomTradingRenderer.h"
 #include "platform/NotificationCenter.h"
 #include "support/ConnectedTradingContext.h"
+#include "support/SymbolBuilder.h"
 #include "tables/engine/model/CustomColumnItem.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
@@ -53,12 +53,16 @@ public:
         std::vector<Position> positions;
     };
     void placeOrderAtPrice(const Order& order) override { calls.push_back({"place", {order}, {}}); }
-    void modifyOrders(std::vector<Order> orders) override { calls.push_back({"modify", std::move(orders), {}}); }
+    void modifyOrders(std::vector<Order> orders) override {
+        calls.push_back({"modify", std::move(orders), {}});
+    }
     void modifyPosition(const Position& position) override { calls.push_back({"position", {}, {position}}); }
     void closePositions(std::vector<Position> positions) override {
         calls.push_back({"close", {}, std::move(positions)});
     }
-    void cancelOrders(std::vector<Order> orders) override { calls.push_back({"cancel", std::move(orders), {}}); }
+    void cancelOrders(std::vector<Order> orders) override {
+        calls.push_back({"cancel", std::move(orders), {}});
+    }
     void removeAlort(const AlortModel&) override {}
     void editAlort(const AlortModel&) override {}
     void createAlort(const AlortModel&) override {}
@@ -106,8 +110,8 @@ struct TradingLadder {
         auto route = std::make_shared<Route>();
         route->routeID = 1;
         route->tradeMode = Route::kTradingFlag;
-        for (const OrderType type : {OrderType::market, OrderType::limit, OrderType::stop, OrderType::stopLimit,
-                                     OrderType::trailingStop}) {
+        for (const OrderType type : {OrderType::market, OrderType::limit, OrderType::stop,
+                                     OrderType::stopLimit, OrderType::trailingStop}) {
             route->validitiesForOrderTypes[type] = {OrderValidity::day, OrderValidity::gtc};
         }
         auto instrument = std::make_shared<Instrument>();
@@ -177,7 +181,9 @@ struct TradingLadder {
         made->netPnL = 12.5;
         return made;
     }
-    void cacheOrder(const std::shared_ptr<const Order>& order) { cache->ordersDictionary.setValue(order, order->orderID); }
+    void cacheOrder(const std::shared_ptr<const Order>& order) {
+        cache->ordersDictionary.setValue(order, order->orderID);
+    }
     void cachePosition(const std::shared_ptr<const Position>& position) {
         cache->positionsDictionary.setValue(position, position->positionID);
     }

@@ -22,7 +22,8 @@ class TextRecorder final : public QPaintDevice {
 public:
     class Engine final : public QPaintEngine {
     public:
-        explicit Engine(std::vector<QString>& texts) : QPaintEngine(QPaintEngine::AllFeatures), texts_(texts) {}
+        explicit Engine(std::vector<QString>& texts)
+            : QPaintEngine(QPaintEngine::AllFeatures), texts_(texts) {}
         bool begin(QPaintDevice*) override { return true; }
         bool end() override { return true; }
         void updateState(const QPaintEngineState&) override {}
@@ -54,7 +55,9 @@ public:
         default: return 1;
         }
     }
-    bool holds(const QString& text) const { return std::find(texts.begin(), texts.end(), text) != texts.end(); }
+    bool holds(const QString& text) const {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
 
     std::vector<QString> texts;
 
@@ -412,7 +415,8 @@ TEST(SuperDomInfoRendererTest, ALinesButtonsActOnThatLineOnly) {
     const auto first = list.box->marketOperations.begin()->second;
     list.l.hover(first->boxRect.center());
     list.l.hover(first->boxRect.center());
-    EXPECT_EQ(pixel(list.l, DepthView::Layer::cursor, QPointF(first->boxRect.right() - 16, first->boxRect.top() + 1)),
+    EXPECT_EQ(pixel(list.l, DepthView::Layer::cursor,
+                    QPointF(first->boxRect.right() - 16, first->boxRect.top() + 1)),
               list.l.trading().buyActiveBkg);
     ASSERT_FALSE(first->closeRect.isEmpty());
 

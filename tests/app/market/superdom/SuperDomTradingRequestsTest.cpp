@@ -97,8 +97,9 @@ TEST(SuperDomTradingRequestsTest, ADropSendsOneRequestOfTheNewRows) {
     const auto sentOrder = [](TradingLadder& l) -> const Order& {
         EXPECT_EQ(l.delegate->kinds(), std::vector<std::string>{"modify"});
         static const Order none;
-        return l.delegate->calls.empty() || l.delegate->calls[0].orders.empty() ? none
-                                                                                 : l.delegate->calls[0].orders[0];
+        return l.delegate->calls.empty() || l.delegate->calls[0].orders.empty()
+                   ? none
+                   : l.delegate->calls[0].orders[0];
     };
     const Case cases[] = {
         {"an order two rows up", [](TradingLadder& l) { l.cacheOrder(l.order(1, 100)); }, false, 100, 102,
@@ -107,7 +108,8 @@ TEST(SuperDomTradingRequestsTest, ADropSendsOneRequestOfTheNewRows) {
              EXPECT_EQ(sent.orderID, 1);
              EXPECT_EQ(sent.price(), price(102));
          }},
-        {"an order dropped on its row", [](TradingLadder& l) { l.cacheOrder(l.order(1, 100)); }, false, 100, 100,
+        {"an order dropped on its row", [](TradingLadder& l) { l.cacheOrder(l.order(1, 100)); }, false, 100,
+         100,
          [](TradingLadder& l) {
              EXPECT_TRUE(l.delegate->calls.empty());
              EXPECT_EQ(l.filedAt(1, TradingObjectType::order), 100);
@@ -191,8 +193,7 @@ TEST(SuperDomTradingRequestsTest, ADropSendsOneRequestOfTheNewRows) {
              EXPECT_TRUE(l.delegate->calls.empty());
              EXPECT_EQ(l.filedAt(1, TradingObjectType::sl), 96);
          }},
-        {"a pending marker",
-         [](TradingLadder& l) { l.cacheOrder(l.order(1, 100)); }, false, 100, 102,
+        {"a pending marker", [](TradingLadder& l) { l.cacheOrder(l.order(1, 100)); }, false, 100, 102,
          [](TradingLadder& l) {
              EXPECT_TRUE(l.delegate->calls.empty());
              EXPECT_EQ(l.filedAt(1, TradingObjectType::order), 100);
@@ -240,17 +241,21 @@ TEST(SuperDomTradingRequestsTest, AnAbandonedDragPutsTheMarkersBack) {
         std::function<void(TradingLadder&)> end;
     };
     const Case cases[] = {
-        {"released outside", [](TradingLadder& l) {
+        {"released outside",
+         [](TradingLadder& l) {
              l.drag(QPointF(l.view->buyRect.center().x(), l.view->height() + 40.0));
              l.view->series->startPriceInTicks = 86;
              l.view->updateAll();
              l.release(QPointF(l.view->buyRect.center().x(), l.view->height() + 40.0));
          }},
-        {"right press", [](TradingLadder& l) {
-             l.send(QEvent::MouseButtonPress, l.buyCell(103), Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+        {"right press",
+         [](TradingLadder& l) {
+             l.send(QEvent::MouseButtonPress, l.buyCell(103), Qt::RightButton,
+                    Qt::LeftButton | Qt::RightButton);
              l.release(l.buyCell(103));
          }},
-        {"button found released", [](TradingLadder& l) {
+        {"button found released",
+         [](TradingLadder& l) {
              l.hover(l.buyCell(103));
              l.release(l.buyCell(103));
          }},
