@@ -614,7 +614,11 @@ void SuperDomTradingRenderer::startMoving(const ChartMouseEvent& event) {
         }
         buySide = box->isBuy();
     } else if (const auto marker = std::dynamic_pointer_cast<DomTradingObject>(mouseDownObject)) {
-        accepted.push_back(marker);
+        // A level being made on the ladder, or a line of the info list,
+        // which moves only while it may be changed.
+        if (marker->temp || marker->canModify()) {
+            accepted.push_back(marker);
+        }
         buySide = marker->isBuy();
     }
     if (accepted.empty()) {

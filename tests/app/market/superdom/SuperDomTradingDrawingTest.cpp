@@ -308,6 +308,8 @@ TEST(SuperDomCursorRendererTest, ADraggedOrderTakesItsLevelsAlong) {
     EXPECT_DOUBLE_EQ(l.view->cursorRenderer->movingObjectOffsetX, 25);
     EXPECT_DOUBLE_EQ(l.view->cursorRenderer->movingObjectX, 25);
     EXPECT_DOUBLE_EQ(l.trading().movingTradingBox->boxRect.width(), 150);
+    // Held where it was pressed, however late the first drag event came.
+    EXPECT_NEAR(l.view->cursorRenderer->movingObjectY, l.row(97)->rowRect.top(), 0.5);
     l.release(l.buyCell(97));
     ASSERT_EQ(l.delegate->kinds(), std::vector<std::string>{"modify"});
     const Order& sent = l.delegate->calls[0].orders[0];
@@ -430,6 +432,22 @@ TEST(SuperDomInfoRendererTest, ALinesButtonsActOnThatLineOnly) {
     ASSERT_EQ(list.l.delegate->kinds(), std::vector<std::string>{"cancel"});
     ASSERT_EQ(list.l.delegate->calls[0].orders.size(), 1u);
     EXPECT_EQ(list.l.delegate->calls[0].orders[0].orderID, first->key.id);
+}
+
+TEST(SuperDomInfoRendererTest, ALineDraggedMovesThatOrderAlone) {
+    InfoList list(95, true);
+    const auto first = list.box->marketOperations.begin()->second;
+    list.l.hover(first->boxRect.center());
+    list.l.press(first->boxRect.center());
+    list.l.drag(list.l.buyCell(93));
+    EXPECT_FALSE(list.l.trading().infoTradingBox);
+    list.l.drag(list.l.buyCell(92));
+    list.l.release(list.l.buyCell(92));
+    ASSERT_EQ(list.l.delegate->kinds(), std::vector<std::string>{"modify"});
+    ASSERT_EQ(list.l.delegate->calls[0].orders.size(), 1u);
+    EXPECT_EQ(list.l.delegate->calls[0].orders[0].orderID, first->key.id);
+    EXPECT_EQ(list.l.delegate->calls[0].orders[0].price(), test::ladderPrice(92));
+    EXPECT_EQ(list.l.buyOrderBox(95)->marketOperations.size(), 2u);
 }
 
 TEST(SuperDomInfoRendererTest, AStopLossLinesCloseModifiesItsOrder) {
