@@ -7,6 +7,7 @@
 #include "chart/panel/ChartPanelViewController.h"
 #include "info/branding/BrandingToolController.h"
 #include "info/scanners/GainersLosersListViewController.h"
+#include "info/scanners/HighLowListViewController.h"
 #include "info/symbolinfo/SymbolInfoPopup.h"
 #include "info/symbolinfo/SymbolInfoViewController.h"
 #include "login/ChangePasswordViewController.h"
@@ -91,6 +92,7 @@ void registerPanelKinds(PanelRegistry& registry, std::function<void()> logoutByU
     registerBrandingToolController(registry);
     SymbolInfoViewController::registerIn(registry);
     GainersLosersListViewController::registerIn(registry);
+    HighLowListViewController::registerIn(registry);
 }
 
 void installSymbolInfoPopup(const PanelRegistry* registry) {
