@@ -10,6 +10,7 @@
 #include "info/scanners/HighLowListTableAdapter.h"
 #include "info/scanners/HighLowListViewController.h"
 #include "instruments/SymbolInfo.h"
+#include "platform/AppFolders.h"
 #include "platform/BundleResources.h"
 #include "properties/model/IntDynProperty.h"
 #include "session/connection/SessionNotification.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 namespace quantelo {
@@ -395,6 +397,16 @@ TEST_F(HighLowListPanelTest, PicturesInBothThemes) {
         installColorThemeReader([theme] { return theme; });
         ColorManager::applyTheme(theme);
         const std::string suffix = theme == ColorTheme::dark ? "-dark.png" : "-light.png";
+        // The class's first use writes its colours, in the theme of the time, as its
+        // defaults: each theme's picture starts without them.
+        for (const std::string& stored : {generalPropertiesFolder(), userPropertiesFolder()}) {
+            std::error_code ignored;
+            for (const auto& file : std::filesystem::directory_iterator(stored, ignored)) {
+                if (file.path().filename().string().find("HighLowListViewController") != std::string::npos) {
+                    std::filesystem::remove(file.path(), ignored);
+                }
+            }
+        }
         const auto panel = makePanel();
         panel->show();
         QApplication::processEvents();
