@@ -674,13 +674,12 @@ void HighLowListViewController::encode(nlohmann::ordered_json& object) {
 
 void HighLowListViewController::initFromDecoder(const nlohmann::json& object) {
     BaseViewController::initFromDecoder(object);
-    const auto bar = object.find("toolBar");
-    if (bar == object.end()) {
-        throw std::invalid_argument("the panel's toolbar state is missing");
-    }
-    toolBarRestored_ = ToolBarView::decode(nlohmann::ordered_json(*bar));
-    if (!toolBarRestored_) {
-        throw std::invalid_argument("the panel's toolbar state cannot be read");
+    // A template carries no toolbar: the panel starts with the default one.
+    if (const auto bar = object.find("toolBar"); bar != object.end()) {
+        toolBarRestored_ = ToolBarView::decode(nlohmann::ordered_json(*bar));
+        if (!toolBarRestored_) {
+            throw std::invalid_argument("the panel's toolbar state cannot be read");
+        }
     }
     auto selected = exchangeNamesIn(object, "selectedExchanges");
     auto all = exchangeNamesIn(object, "allExchanges");

@@ -1,7 +1,9 @@
-// End to end over the demo scenario: the gainers and losers panel, made by
-// the registry over the session's panel context, subscribes to the demo's
-// scanner and fills its gainers from the quote node's answer (the one loser
-// is a symbol the user has no market-data rights for).
+// End to end over the demo scenario: the scanner panels, made by the
+// registry over the session's panel context, subscribe to the demo's
+// scanners and fill from the quote node's answers (GBP/USD is a symbol the
+// user has no market-data rights for). The high and low list keeps its
+// exchange choice across a restart and subscribes again after a dropped
+// connection.
 
 #include "ShellTestSupport.h"
 #include "support/SimulatorFixture.h"
@@ -9,6 +11,7 @@
 
 #include "codec/wire/MessageID.h"
 #include "info/scanners/GainersLosersListViewController.h"
+#include "info/scanners/HighLowListViewController.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
 #include "shell/PanelContextRoad.h"
@@ -92,6 +95,74 @@ TEST_F(ScannerPanelsSimulatorTest, TheGainersAndLosersPanelFillsFromTheDemoScann
         10s))
         << names(*panel, GainersLosersSide::gainers).size() << " gainers, "
         << names(*panel, GainersLosersSide::losers).size() << " losers";
+    made.reset();
+    QApplication::processEvents();
+    registry.setContext(nullptr);
+}
+
+std::set<std::string> names(const HighLowListViewController& panel) {
+    std::set<std::string> shown;
+    for (const HighLowSide side : {HighLowSide::lows, HighLowSide::highs}) {
+        for (const auto& info : panel.shownInfos(side)) {
+            shown.insert(info->instrumentName);
+        }
+    }
+    return shown;
+}
+
+TEST_F(ScannerPanelsSimulatorTest, TheHighLowListFillsRestartsAndResubscribes) {
+    PanelRegistry registry;
+    registerPanelKinds(registry);
+    // The session's own centre: the end of a transfer reaches the panel.
+    registry.setContext(std::make_shared<const PanelContext>(makePanelContext(test::session(), {})));
+    auto made = makePanelController(registry, HighLowListViewController::kRegistryName);
+    auto* panel = dynamic_cast<HighLowListViewController*>(made.get());
+    ASSERT_NE(panel, nullptr);
+    panel->resize(700, 300);
+    panel->loadViewIfNeeded();
+    const auto shows = [&](HighLowListViewController& shown, const std::set<std::string>& wanted) {
+        return waitFor(
+            [&] {
+                QApplication::processEvents();
+                return names(shown) == wanted;
+            },
+            10s);
+    };
+    ASSERT_TRUE(shows(*panel, {"AAPL"})) << names(*panel).size() << " rows";
+    EXPECT_EQ(panel->allExchanges(), (std::set<std::string>{"NASDAQ"}));
+
+    // Saved with NASDAQ unchecked; restored, the same scanner's rows stay hidden.
+    panel->selectionChanged(*panel->exchangePicker(), {});
+    ASSERT_TRUE(shows(*panel, {}));
+    const nlohmann::ordered_json saved = panel->encoded();
+    made.reset();
+    QApplication::processEvents();
+    const std::size_t before = receivedCount(MessageID::algorithmSubscribe);
+    made = decodePanelController(registry, HighLowListViewController::kRegistryName, saved.dump());
+    panel = dynamic_cast<HighLowListViewController*>(made.get());
+    ASSERT_NE(panel, nullptr);
+    panel->resize(700, 300);
+    panel->loadViewIfNeeded();
+    ASSERT_TRUE(waitFor([&] { return receivedCount(MessageID::algorithmSubscribe) > before; }, 10s));
+    EXPECT_EQ(panel->selectedExchanges(), std::set<std::string>{});
+    EXPECT_EQ(panel->allExchanges(), (std::set<std::string>{"NASDAQ"}));
+    panel->selectionChanged(*panel->exchangePicker(), {"NASDAQ"});
+    ASSERT_TRUE(shows(*panel, {"AAPL"})) << "the restored panel's rows refill";
+
+    // A dropped connection: the transfer's end empties the panel, which subscribes again.
+    const std::size_t subscribed = receivedCount(MessageID::algorithmSubscribe);
+    for (const auto& connection : sim_->connections()) {
+        if (connection.open && connection.role == sim::SimRole::tradeNode) {
+            sim_->closeConnection(connection.id);
+        }
+    }
+    ASSERT_TRUE(waitFor(
+        [&] {
+            QApplication::processEvents();
+            return receivedCount(MessageID::algorithmSubscribe) > subscribed;
+        },
+        20s));
+    EXPECT_TRUE(shows(*panel, {"AAPL"})) << "filled again after the reconnection";
     made.reset();
     QApplication::processEvents();
     registry.setContext(nullptr);

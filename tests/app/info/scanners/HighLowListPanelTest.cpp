@@ -303,7 +303,7 @@ TEST_F(HighLowListPanelTest, TheSettingsFollowTheActiveTable) {
 
 // A partial choice comes back exactly and later exchanges stay unchecked;
 // with every exchange checked no key is written and all come back checked;
-// a missing or broken toolbar entry refuses the restore.
+// a broken toolbar or exchange entry refuses the restore.
 TEST_F(HighLowListPanelTest, TheExchangeChoiceSurvivesARestart) {
     nlohmann::json partial;
     nlohmann::json everything;
@@ -330,7 +330,7 @@ TEST_F(HighLowListPanelTest, TheExchangeChoiceSurvivesARestart) {
     scanners->deliver({row("A", 1, "SIM"), row("B", 1, "XET")}, AlgorithmSubType::low);
     EXPECT_TRUE(shows(*again, HighLowSide::lows, {"A", "B"}));
 
-    for (const auto& broken : {nlohmann::json::object(), nlohmann::json{{"toolBar", 3}},
+    for (const auto& broken : {nlohmann::json{{"toolBar", 3}},
                                nlohmann::json{{"toolBar", everything["toolBar"]}, {"allExchanges", "SIM"}}}) {
         HighLowListViewController panel(context);
         EXPECT_THROW(panel.initFromDecoder(broken), std::exception) << broken.dump();
