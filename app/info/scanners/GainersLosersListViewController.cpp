@@ -10,20 +10,28 @@
 #include "instruments/SymbolInfo.h"
 #include "platform/QueueAffinity.h"
 #include "platform/SerialQueue.h"
+#include "properties/kinds/ColorDoubleDynProperty.h"
+#include "properties/model/BoolDynProperty.h"
+#include "properties/model/PopUpDynProperty.h"
 #include "session/connection/SessionNotification.h"
 #include "tables/engine/view/QuickTable.h"
+#include "tables/engine/view/QuickTableGridRenderer.h"
 #include "workspace/panel/PanelDecoding.h"
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/panel/PanelScannerStore.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 namespace quantelo {
@@ -131,28 +139,23 @@ GainersLosersListViewController::GainersLosersListViewController(const PanelCont
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    auto* toolBar = new QHBoxLayout();
-    toolBar->setContentsMargins(4, 2, 4, 2);
+    toolBar_ = new ToolBarView(this);
     algorithmNamesPicker_ = new PopUpControl({}, {}, QRect(0, 0, 200, 20));
-    algorithmNamesPicker_->setParent(this);
+    algorithmNamesPicker_->setParent(toolBar_);
     algorithmNamesPicker_->delegate = this;
-    exchangePicker_ = new CheckedPopUpButton(this);
+    exchangePicker_ = new CheckedPopUpButton(toolBar_);
     exchangePicker_->setFixedSize(150, 20);
     exchangePicker_->titleSome = panelText("panel.SymbolLookupDropDownForm.exchangeComboBox.exchanges");
     exchangePicker_->titleNo = panelText("panel.SymbolLookupDropDownForm.exchangeComboBox.No exchanges");
     exchangePicker_->titleAll = panelText("panel.SymbolLookupDropDownForm.exchangeComboBox.All exchanges");
     exchangePicker_->setDelegate(this);
     timeRangePicker_ = new PopUpControl({}, {}, QRect(0, 0, 150, 20));
-    timeRangePicker_->setParent(this);
+    timeRangePicker_->setParent(toolBar_);
     timeRangePicker_->delegate = this;
     timeRangePicker_->hide();
-    for (QWidget* picker :
-         {static_cast<QWidget*>(algorithmNamesPicker_), static_cast<QWidget*>(exchangePicker_),
-          static_cast<QWidget*>(timeRangePicker_)}) {
-        toolBar->addWidget(picker);
-    }
-    toolBar->addStretch(1);
-    column->addLayout(toolBar);
+    toolBar_->hiddenAble = false;
+    toolBar_->filterItem()->setVisible(false);
+    column->addWidget(toolBar_);
 
     auto* sides = new QHBoxLayout();
     sides->setSpacing(2);
@@ -235,6 +238,14 @@ void GainersLosersListViewController::viewDidLoad() {
     selectedAlgoName_ =
         names.currentIndex() >= 0 ? names.currentData().toString().toStdString() : std::string();
     algorithmNamesPicker_->setVisible(names.count() >= 2);
+    if (toolBarRestored_) {
+        toolBar_->itemsState = toolBarRestored_->itemsState;
+        toolBar_->applyItemsState();
+    }
+    if (showToolBarMenu() != nullptr) {
+        showToolBarMenu()->addAction(toolBar_->toolBarItem());
+    }
+    toolBar_->showToolBarDynProperty()->priority = 887;
     quickTableLeft_->sortByColumn(GainersLosersListTableAdapter::kChangePercent, false);
     quickTableRight_->sortByColumn(GainersLosersListTableAdapter::kChangePercent, true);
     updateExchangePicker(true);
@@ -243,6 +254,8 @@ void GainersLosersListViewController::viewDidLoad() {
     showRows(GainersLosersSide::gainers, {});
     showRows(GainersLosersSide::losers, {});
     subscribeToSelectedAlgorithm();
+    buildMenus();
+    placeToolBarItems();
     observers_.push_back(
         observe(panelContext().notifications, StoreNotification::instrumentNew(),
                 [self = QPointer<GainersLosersListViewController>(this)](const Notification&) {
@@ -317,10 +330,12 @@ void GainersLosersListViewController::updateTimeRangePicker() {
             publishChoices();
         }
         timeRangePicker_->hide();
+        placeToolBarItems();
         return;
     }
     timeRanges_ = ranges;
     timeRangePicker_->show();
+    placeToolBarItems();
     if (static_cast<int>(ranges.size()) == picker.count()) {
         return;
     }
@@ -530,7 +545,9 @@ void GainersLosersListViewController::updateAfterReconnect() {
 }
 
 void GainersLosersListViewController::encode(nlohmann::ordered_json& object) {
+    activeQuickTable_ = nullptr;
     BaseViewController::encode(object);
+    object["toolBar"] = toolBar_->encode();
     // Saved before the view loaded: the stored lists, so nothing read is lost.
     const auto& lists =
         isViewLoaded() ? algorithmNameByExchangeObjects_ : algorithmNameByExchangeObjectsTemp_;
@@ -551,6 +568,13 @@ void GainersLosersListViewController::encode(nlohmann::ordered_json& object) {
 
 void GainersLosersListViewController::initFromDecoder(const nlohmann::json& object) {
     BaseViewController::initFromDecoder(object);
+    // Panels saved before the toolbar was kept, and templates, carry none.
+    if (const auto bar = object.find("toolBar"); bar != object.end()) {
+        toolBarRestored_ = ToolBarView::decode(nlohmann::ordered_json(*bar));
+        if (!toolBarRestored_) {
+            throw std::invalid_argument("the panel's toolbar state cannot be read");
+        }
+    }
     if (const auto found = object.find("exchangePickerValues"); found != object.end() && found->is_object()) {
         for (const auto& [name, entries] : found->items()) {
             if (!entries.is_array()) {
@@ -577,6 +601,206 @@ void GainersLosersListViewController::initFromDecoder(const nlohmann::json& obje
             selectedTimeRange_ = AlgorithmTimeRange::intraday();
         }
     }
+}
+
+void GainersLosersListViewController::placeToolBarItems() {
+    toolBar_->allViews.clear();
+    for (QWidget* picker :
+         {static_cast<QWidget*>(algorithmNamesPicker_), static_cast<QWidget*>(exchangePicker_),
+          static_cast<QWidget*>(timeRangePicker_)}) {
+        if (!picker->isHidden()) {
+            toolBar_->allViews.push_back(picker);
+        }
+    }
+    // The toolbar shows each of its items: one left out stays hidden.
+    const bool namesShown = !algorithmNamesPicker_->isHidden();
+    const bool rangesShown = !timeRangePicker_->isHidden();
+    toolBar_->layoutItems();
+    algorithmNamesPicker_->setVisible(namesShown);
+    timeRangePicker_->setVisible(rangesShown);
+}
+
+void GainersLosersListViewController::buildMenus() {
+    if (menuIsSet_) {
+        return;
+    }
+    menuIsSet_ = true;
+    tableMenu_ = new QMenu(this);
+    tableMenu_->setObjectName(QStringLiteral("GainersLosersTableMenu"));
+    groupByMenu_ = new QMenu(tableMenu_);
+    QAction* groupByItem = tableMenu_->addAction(panelText("panel.menu.GroupBy"));
+    groupByItem->setMenu(groupByMenu_);
+    tableMenu_->addSeparator();
+    if (QAction* settings = settingsMenuItem()) {
+        tableMenu_->addAction(settings);
+    }
+    const char* identifier = GainersLosersListTableAdapter::kExchange;
+    auto* item = new QAction(panelText(identifier), groupByMenu_);
+    item->setObjectName(QString::fromLatin1(identifier));
+    item->setData(QString::fromLatin1(identifier));
+    item->setCheckable(true);
+    item->setChecked(quickTableLeft_->isGrouped());
+    connect(item, &QAction::triggered, this, [this, item] { groupByAction(item); });
+    groupByMenu_->addAction(item);
+    for (QuickTable* table : {quickTableLeft_, quickTableRight_}) {
+        std::vector<std::string> identifiers;
+        for (const auto& column : table->adapter()->columnsDictionary.orderedColumns()) {
+            identifiers.push_back(column->identifier);
+        }
+        table->buildHeaderMenu(identifiers);
+    }
+    for (QAction* shared : {restoreMenuItem(), settingsMenuItem()}) {
+        for (QuickTable* table : {quickTableLeft_, quickTableRight_}) {
+            QMenu* header = table->headerMenu();
+            if (header != nullptr && shared != nullptr && !header->actions().contains(shared)) {
+                header->addAction(shared);
+            }
+        }
+    }
+}
+
+void GainersLosersListViewController::groupByAction(QAction* item) {
+    if (item == nullptr) {
+        return;
+    }
+    // A checkable item has flipped its check already when triggered: the state before the click counts.
+    const bool wasOn = groupedByString_.has_value() && *groupedByString_ == item->data().toString();
+    if (wasOn) {
+        quickTableLeft_->clearGrouping();
+        quickTableRight_->clearGrouping();
+        item->setChecked(false);
+        groupedByString_.reset();
+        return;
+    }
+    for (QAction* other : groupByMenu_->actions()) {
+        other->setChecked(false);
+    }
+    const QString identifier = item->data().toString();
+    groupedByString_ = identifier;
+    for (QuickTable* table : {quickTableLeft_, quickTableRight_}) {
+        table->setGroupByIdentifier(identifier);
+        table->setIsGrouped(true);
+        table->groupRows(identifier);
+        table->reloadData(true, true, true);
+    }
+    item->setChecked(true);
+}
+
+void GainersLosersListViewController::showHideToolbar(QAbstractButton*) {
+    toolBar_->toggleToolbarVisibility(toolBar_->toolBarItem());
+}
+
+void GainersLosersListViewController::quickTableShowContextMenu(QuickTable& table, const Rows&,
+                                                                const QInputEvent*) {
+    activeQuickTable_ = &table;
+    if (tableMenu_ != nullptr) {
+        tableMenu_->popup(QCursor::pos());
+    }
+}
+
+void GainersLosersListViewController::quickTableWillShowHeaderMenu(QuickTable& table) {
+    activeQuickTable_ = &table;
+}
+
+DynPropertyList GainersLosersListViewController::tableColorProperties(QuickTable& table) {
+    DynPropertyList properties;
+    for (auto& colour : table.colorProperties(false)) {
+        if (colour->groupID == EPropertyGroupID::column) {
+            properties.push_back(std::move(colour));
+        }
+    }
+    return properties;
+}
+
+std::shared_ptr<DynProperty> GainersLosersListViewController::symbolColorProperty(const char* key,
+                                                                                  QuickTable* table) {
+    const auto adapter = table->adapter();
+    std::vector<std::shared_ptr<ColumnItem>> columns;
+    if (adapter) {
+        columns = adapter->columnsDictionary.orderedColumns();
+    }
+    std::optional<KXColor> back;
+    std::optional<KXColor> text;
+    if (!columns.empty()) {
+        back = columns.front()->backgroundColor;
+        text = columns.front()->textColor;
+    }
+    const auto recolour = [self = QPointer<GainersLosersListViewController>(this),
+                           table](bool background, const auto& colour) {
+        const auto shown = table->adapter();
+        if (!self || !colour || !shown) {
+            return;
+        }
+        const auto all = shown->columnsDictionary.orderedColumns();
+        if (all.empty()) {
+            return;
+        }
+        (background ? all.front()->backgroundColor : all.front()->textColor) = *colour;
+        table->layoutColumns();
+        table->update();
+    };
+    return std::make_shared<ColorDoubleDynProperty>(
+        back, text, key, "property.backColor", "property.textColor", std::nullopt, EPropertyGroupID::colors,
+        EPropertySubGroupID::colors,
+        [recolour](const std::optional<KXColor>& colour) { recolour(true, colour); },
+        [recolour](const std::optional<KXColor>& colour) { recolour(false, colour); });
+}
+
+DynPropertyList GainersLosersListViewController::getProperties() {
+    if (!isViewLoaded()) {
+        return {};
+    }
+    DynPropertyList panelWide;
+    DynProperty::Init grid = DynProperty::localizedInit("property.gridShow", "", std::nullopt,
+                                                        EPropertyGroupID::view, EPropertySubGroupID::view);
+    auto gridShow = std::make_shared<PopUpDynProperty>(
+        std::vector<std::string>{localized("property.gridType.none"), localized("property.gridType.all"),
+                                 localized("property.gridType.vertical"),
+                                 localized("property.gridType.horisontal")},
+        static_cast<int>(quickTableLeft_->gridType), std::move(grid),
+        [self = QPointer<GainersLosersListViewController>(this)](int index) {
+            if (!self || index < 0 || index > 3) {
+                return;
+            }
+            for (QuickTable* table : {self->quickTableLeft_, self->quickTableRight_}) {
+                table->gridType = static_cast<GridType>(index);
+                table->gridRenderer().gridType = static_cast<GridType>(index);
+                table->update();
+            }
+        });
+    gridShow->priority = 900;
+    panelWide.push_back(gridShow);
+    DynProperty::Init shown = DynProperty::localizedInit("property.ShowToolbar", "", std::nullopt,
+                                                         EPropertyGroupID::view, EPropertySubGroupID::view);
+    auto showToolbar =
+        std::make_shared<BoolDynProperty>(toolBar_->toolBarShown(), std::move(shown),
+                                          [self = QPointer<GainersLosersListViewController>(this)](bool on) {
+                                              if (!self) {
+                                                  return;
+                                              }
+                                              self->toolBar_->setToolBarShown(on);
+                                              self->toolBar_->toolBarItem()->setChecked(on);
+                                          });
+    showToolbar->priority = 700;
+    panelWide.push_back(showToolbar);
+    panelWide.push_back(symbolColorProperty("property.gainersSymbolColor", quickTableLeft_));
+    panelWide.push_back(symbolColorProperty("property.losersSymbolColor", quickTableRight_));
+
+    DynPropertyList all;
+    const auto append = [&all](DynPropertyList more) {
+        for (auto& property : more) {
+            all.push_back(std::move(property));
+        }
+    };
+    if (activeQuickTable_ == quickTableLeft_ || activeQuickTable_ == quickTableRight_) {
+        append(tableColorProperties(*activeQuickTable_));
+        append(std::move(panelWide));
+        return all;
+    }
+    append(tableColorProperties(*quickTableLeft_));
+    append(std::move(panelWide));
+    append(tableColorProperties(*quickTableRight_));
+    return all;
 }
 
 } // namespace quantelo

@@ -18,6 +18,7 @@
 #include "properties/editors/PopUpControl.h"
 #include "tables/engine/view/QuickTableDelegate.h"
 #include "workspace/panel/BaseViewController.h"
+#include "workspace/panel/ToolBarView.h"
 
 #include <map>
 #include <memory>
@@ -25,7 +26,9 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QLabel;
+class QMenu;
 
 namespace quantelo {
 
@@ -61,6 +64,14 @@ public:
     const std::vector<AlgorithmTimeRange>& timeRanges() const { return timeRanges_; }
     const std::vector<std::string>& algorithmNames() const { return algorithmNames_; }
     const std::optional<SymbolID>& tempSelectedSymbolID() const { return tempSelectedSymbolID_; }
+    ToolBarView* toolBar() const { return toolBar_; }
+    // The context menu of both tables and its group-by submenu (built once, at view load).
+    QMenu* tableMenu() const { return tableMenu_; }
+    QMenu* groupByMenu() const { return groupByMenu_; }
+    const std::optional<QString>& groupedByString() const { return groupedByString_; }
+    // The table last right-clicked; none after a save.
+    QuickTable* activeQuickTable() const { return activeQuickTable_; }
+    void setActiveQuickTable(QuickTable* table) { activeQuickTable_ = table; }
     // The kept results a side shows now.
     std::vector<std::shared_ptr<const AlgorithmInfo>> shownInfos(GainersLosersSide side) const;
 
@@ -73,6 +84,12 @@ public:
     void rowClicked(const std::shared_ptr<const AlgorithmInfo>& info);
     // Leaves every subscription and subscribes to the chosen name.
     void subscribeToSelectedAlgorithm();
+    // A group-by item: groups both tables by its column, or ungroups them when it is on.
+    void groupByAction(QAction* item);
+    void showHideToolbar(QAbstractButton* sender) override;
+
+    // IProperty
+    DynPropertyList getProperties() override;
 
     void encode(nlohmann::ordered_json& object) override;
     void initFromDecoder(const nlohmann::json& object) override;
@@ -86,6 +103,8 @@ public:
     void quickTableDidSelectRows(QuickTable& table, const Rows& rows) override;
     void quickTableDidClickEmptyArea(QuickTable& table) override;
     void quickTableWillHandleMouse(QuickTable& table) override;
+    void quickTableShowContextMenu(QuickTable& table, const Rows& rows, const QInputEvent* event) override;
+    void quickTableWillShowHeaderMenu(QuickTable& table) override;
 
 protected:
     void viewDidLoad() override;
@@ -95,6 +114,11 @@ private:
     struct Feed;
 
     void offerAlgorithmNames();
+    void buildMenus();
+    // The pickers shown go into the toolbar, in order; the others hide.
+    void placeToolBarItems();
+    DynPropertyList tableColorProperties(QuickTable& table);
+    std::shared_ptr<DynProperty> symbolColorProperty(const char* key, QuickTable* table);
     void updateTimeRangePicker();
     void updateExchangePicker(bool force);
     void collectExchanges(const gainersLosersRows::Infos& rows);
@@ -114,6 +138,13 @@ private:
     CheckedPopUpButton* exchangePicker_ = nullptr;
     PopUpControl* timeRangePicker_ = nullptr;
     PopUpControl* algorithmNamesPicker_ = nullptr;
+    ToolBarView* toolBar_ = nullptr;
+    std::optional<ToolBarView::Decoded> toolBarRestored_;
+    QuickTable* activeQuickTable_ = nullptr;
+    QMenu* tableMenu_ = nullptr;
+    QMenu* groupByMenu_ = nullptr;
+    bool menuIsSet_ = false;
+    std::optional<QString> groupedByString_;
 
     std::map<std::string, SelectorObjects> algorithmNameByExchangeObjects_;
     std::map<std::string, SelectorObjects> algorithmNameByExchangeObjectsTemp_;

@@ -11,11 +11,14 @@
 #include "info/scanners/GainersLosersListViewController.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/BundleResources.h"
+#include "properties/model/BoolDynProperty.h"
+#include "properties/model/PopUpDynProperty.h"
 #include "session/connection/SessionNotification.h"
 #include "support/SymbolBuilder.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
 #include "tables/engine/view/QuickTable.h"
+#include "tables/engine/view/QuickTableGridRenderer.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 #include "workspace/panel/PanelScannerStore.h"
@@ -24,6 +27,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -315,6 +319,75 @@ TEST_F(GainersLosersPanelTest, AReconnectionSubscribesOnceAfterThePause) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(scanners->subscriptions.size(), before + 1);
+}
+
+// The settings follow the active table (neither: gainers' colours, the four
+// panel-wide settings once, losers' colours); the grid reaches both tables;
+// the toolbar setting and its menu item agree; grouping by exchange groups
+// both tables and the checked item ungroups them; a save leaves neither table
+// active and keeps the toolbar, whose broken entry refuses the restore.
+TEST_F(GainersLosersPanelTest, SettingsMenusAndGrouping) {
+    const auto panel = makePanel();
+    const auto keys = [&] {
+        std::vector<std::string> made;
+        for (const auto& property : panel->getProperties()) {
+            made.push_back(property->key.value_or(""));
+        }
+        return made;
+    };
+    const std::vector<std::string> wide{"property.gridShow", "property.ShowToolbar",
+                                        "property.gainersSymbolColor", "property.losersSymbolColor"};
+    const auto all = keys();
+    const auto first = std::search(all.begin(), all.end(), wide.begin(), wide.end());
+    ASSERT_NE(first, all.end()) << "the panel-wide settings in order";
+    for (const auto& key : wide) {
+        EXPECT_EQ(std::count(all.begin(), all.end(), key), 1) << key;
+    }
+    const auto before = static_cast<std::size_t>(first - all.begin());
+    const std::size_t after = all.size() - before - wide.size();
+    EXPECT_GT(before, 0U) << "the gainers table's colours first";
+    EXPECT_EQ(after, before) << "then the losers table's";
+    panel->setActiveQuickTable(panel->quickTableRight());
+    EXPECT_EQ(keys().size(), before + wide.size());
+
+    auto properties = panel->getProperties();
+    const auto named = [&](const std::string& key) {
+        return *std::find_if(properties.begin(), properties.end(),
+                             [&](const auto& property) { return property->key == key; });
+    };
+    auto* grid = dynamic_cast<PopUpDynProperty*>(named("property.gridShow").get());
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(grid->setValue(2));
+    EXPECT_EQ(panel->quickTableLeft()->gridType, GridType::vertical);
+    EXPECT_EQ(panel->quickTableRight()->gridType, GridType::vertical);
+    EXPECT_EQ(panel->quickTableRight()->gridRenderer().gridType, GridType::vertical);
+    auto* toolbar = dynamic_cast<BoolDynProperty*>(named("property.ShowToolbar").get());
+    ASSERT_NE(toolbar, nullptr);
+    toolbar->setValue(false);
+    EXPECT_FALSE(panel->toolBar()->toolBarShown());
+    EXPECT_FALSE(panel->toolBar()->toolBarItem()->isChecked());
+
+    ASSERT_EQ(panel->tableMenu()->actions().front()->text(), "Group by");
+    ASSERT_EQ(panel->groupByMenu()->actions().size(), 1);
+    QAction* byExchange = panel->groupByMenu()->actions().front();
+    EXPECT_EQ(byExchange->text(), "Exchange");
+    byExchange->trigger();
+    EXPECT_TRUE(panel->quickTableLeft()->isGrouped());
+    EXPECT_TRUE(panel->quickTableRight()->isGrouped());
+    EXPECT_EQ(panel->quickTableRight()->groupByIdentifier(), "panel.gainersLosers.exchange");
+    EXPECT_TRUE(byExchange->isChecked());
+    byExchange->trigger();
+    EXPECT_FALSE(panel->quickTableLeft()->isGrouped());
+    EXPECT_FALSE(panel->quickTableRight()->isGrouped());
+    EXPECT_FALSE(byExchange->isChecked());
+
+    const nlohmann::json saved = panel->encoded();
+    EXPECT_EQ(panel->activeQuickTable(), nullptr);
+    ASSERT_TRUE(saved.contains("toolBar"));
+    GainersLosersListViewController broken(context);
+    nlohmann::json bad = saved;
+    bad["toolBar"] = 3;
+    EXPECT_THROW(broken.initFromDecoder(bad), std::exception);
 }
 
 // Pictures, light and dark: the waiting text, both sides with rows, and the
