@@ -120,20 +120,22 @@ TEST_F(ScannerPanelsSimulatorTest, TheHighLowListFillsRestartsAndResubscribes) {
     ASSERT_NE(panel, nullptr);
     panel->resize(700, 300);
     panel->loadViewIfNeeded();
-    const auto shows = [&](HighLowListViewController& shown, const std::set<std::string>& wanted) {
+    // Two high/low scanners share the sides (the latest list of a side wins): AAPL is in both.
+    const auto shows = [&](HighLowListViewController& shown, bool aapl) {
         return waitFor(
             [&] {
                 QApplication::processEvents();
-                return names(shown) == wanted;
+                return names(shown).contains("AAPL") == aapl && (aapl || names(shown).empty());
             },
             10s);
     };
-    ASSERT_TRUE(shows(*panel, {"AAPL"})) << names(*panel).size() << " rows";
-    EXPECT_EQ(panel->allExchanges(), (std::set<std::string>{"NASDAQ"}));
+    ASSERT_TRUE(shows(*panel, true)) << names(*panel).size() << " rows";
+    ASSERT_TRUE(waitFor([&] { return panel->allExchanges().size() == 2; }, 10s));
+    EXPECT_EQ(panel->allExchanges(), (std::set<std::string>{"NASDAQ", "SIM"}));
 
-    // Saved with NASDAQ unchecked; restored, the same scanner's rows stay hidden.
+    // Saved with every exchange unchecked; restored, the rows stay hidden.
     panel->selectionChanged(*panel->exchangePicker(), {});
-    ASSERT_TRUE(shows(*panel, {}));
+    ASSERT_TRUE(shows(*panel, false));
     const nlohmann::ordered_json saved = panel->encoded();
     made.reset();
     QApplication::processEvents();
@@ -145,9 +147,9 @@ TEST_F(ScannerPanelsSimulatorTest, TheHighLowListFillsRestartsAndResubscribes) {
     panel->loadViewIfNeeded();
     ASSERT_TRUE(waitFor([&] { return receivedCount(MessageID::algorithmSubscribe) > before; }, 10s));
     EXPECT_EQ(panel->selectedExchanges(), std::set<std::string>{});
-    EXPECT_EQ(panel->allExchanges(), (std::set<std::string>{"NASDAQ"}));
-    panel->selectionChanged(*panel->exchangePicker(), {"NASDAQ"});
-    ASSERT_TRUE(shows(*panel, {"AAPL"})) << "the restored panel's rows refill";
+    EXPECT_EQ(panel->allExchanges(), (std::set<std::string>{"NASDAQ", "SIM"}));
+    panel->selectionChanged(*panel->exchangePicker(), {"NASDAQ", "SIM"});
+    ASSERT_TRUE(shows(*panel, true)) << "the restored panel's rows refill";
 
     // A dropped connection: the transfer's end empties the panel, which subscribes again.
     const std::size_t subscribed = receivedCount(MessageID::algorithmSubscribe);
@@ -162,7 +164,7 @@ TEST_F(ScannerPanelsSimulatorTest, TheHighLowListFillsRestartsAndResubscribes) {
             return receivedCount(MessageID::algorithmSubscribe) > subscribed;
         },
         20s));
-    EXPECT_TRUE(shows(*panel, {"AAPL"})) << "filled again after the reconnection";
+    EXPECT_TRUE(shows(*panel, true)) << "filled again after the reconnection";
     made.reset();
     QApplication::processEvents();
     registry.setContext(nullptr);
