@@ -14,15 +14,20 @@
 #include "info/scanners/HighLowListViewController.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
+#include "shell/ApplicationRoot.h"
 #include "shell/PanelContextRoad.h"
 #include "shell/PanelKinds.h"
+#include "workspace/panel/LinkControl.h"
 #include "workspace/panel/PanelRegistry.h"
+#include "workspace/records/Workspace.h"
+#include "workspace/records/WorkspaceManager.h"
 
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <set>
 #include <string>
 
@@ -168,6 +173,70 @@ TEST_F(ScannerPanelsSimulatorTest, TheHighLowListFillsRestartsAndResubscribes) {
     made.reset();
     QApplication::processEvents();
     registry.setContext(nullptr);
+}
+
+// A panel that only follows its link.
+class LinkedProbe final : public BaseViewController {
+public:
+    QUANTELO_PROPERTY_HOLDER(LinkedProbe)
+    explicit LinkedProbe(const PanelContext& context) : BaseViewController(context) {}
+    DynPropertyList getProperties() override { return {}; }
+};
+
+// The Top movers scanners: the real-time top 3 of the rows the user may see,
+// each range its own historical rows, and a clicked row moves a panel linked
+// to the same colour.
+TEST_F(ScannerPanelsSimulatorTest, TopMoversRangesAndALinkedPanel) {
+    const ApplicationRoot root(test::session(), ApplicationRoot::Options::composedElsewhere());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    GainersLosersListViewController panel(root.panelContext());
+    panel.isNewController = true;
+    panel.resize(600, 300);
+    panel.loadViewIfNeeded();
+    panel.viewWillAppear();
+    panel.chooseAlgorithm("Top movers");
+    ASSERT_EQ(panel.selectedAlgoName(), "Top movers");
+    const auto changes = [&](GainersLosersSide side) {
+        std::map<std::string, double> shown;
+        for (const auto& info : panel.shownInfos(side)) {
+            shown[info->instrumentName] = info->changeInPercent.value_or(0);
+        }
+        return shown;
+    };
+    const auto showsGainers = [&](const std::map<std::string, double>& wanted) {
+        return waitFor(
+            [&] {
+                QApplication::processEvents();
+                panel.rebuildBoth();
+                QApplication::processEvents();
+                return changes(GainersLosersSide::gainers) == wanted;
+            },
+            10s);
+    };
+    // GBP/USD has no rights and USD/JPY is no demo instrument: two rows remain.
+    ASSERT_TRUE(showsGainers({{"AAPL", 1.35}, {"EUR/USD", 0.62}}))
+        << changes(GainersLosersSide::gainers).size();
+    ASSERT_EQ(panel.timeRanges().size(), 4U) << "the default, then a day, a week and a month";
+    panel.chooseTimeRange(panel.timeRanges()[2].localizedName());
+    EXPECT_TRUE(showsGainers({{"AAPL", 2.75}, {"EUR/USD", 1.84}})) << "the week's rows";
+    panel.chooseTimeRange(panel.timeRanges()[3].localizedName());
+    EXPECT_TRUE(showsGainers({{"AAPL", 6.40}})) << "the month's rise";
+    EXPECT_EQ(changes(GainersLosersSide::losers), (std::map<std::string, double>{{"EUR/USD", -2.30}}));
+
+    LinkedProbe linked(root.panelContext());
+    linked.viewWillAppear();
+    for (BaseViewController* each :
+         {static_cast<BaseViewController*>(&panel), static_cast<BaseViewController*>(&linked)}) {
+        each->linkControl()->setInstrumentLink(LinkColor::red);
+        each->instrumentLinkChanged(*each->linkControl());
+    }
+    const auto aapl = panel.shownInfos(GainersLosersSide::gainers).front();
+    panel.rowClicked(aapl);
+    ASSERT_TRUE(waitFor([&] {
+        QApplication::processEvents();
+        return linked.selectedSymbol() != nullptr;
+    }));
+    EXPECT_EQ(linked.selectedSymbol()->symbolID().tradableID(), 4001);
 }
 
 } // namespace
