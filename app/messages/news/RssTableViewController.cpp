@@ -165,8 +165,6 @@ void RssTableViewController::viewDidLoad() {
     rssSettingsButton->setImage(namedImage(QStringLiteral("rssSettingsBtn")));
     rssSettingsButton->setDisabledTooltip(rssPanelText("general.settings.logging.unable.error"));
     connect(rssSettingsButton, &QAbstractButton::clicked, this, [this] { rssSettingsButtonAction(); });
-    // Without a preferences window there is nothing to open.
-    rssSettingsButton->setVisible(static_cast<bool>(PreferencesOpener::installed()));
     toolBar()->allViews.push_back(rssSettingsButton);
     toolBar()->layoutItems();
 

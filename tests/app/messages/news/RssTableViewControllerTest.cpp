@@ -170,9 +170,7 @@ TEST(RssTableViewControllerTest, ADoubleClickOrTheLinkCellOpensTheSelectedStory)
     panel->showLoadedRows();
     panel->viewNewsStory();
     EXPECT_TRUE(world.opened->empty());
-    // The first row shown, as a click selects it.
-    panel->quickTable()->selectRow(1);
-    panel->quickTable()->renderer().needRecalcSelectedItems = true;
+    panel->quickTable()->renderer().selectAll();
     RowItem& row = *panel->adapter()->arrayRowItems.front();
     panel->quickTableRowClicked(*panel->quickTable(), row);
     const auto link = row.cellItem(*panel->adapter()->columnsDictionary.column(RssTableAdapter::linkColumn));
