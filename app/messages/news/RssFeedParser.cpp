@@ -9,6 +9,8 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
+#include <unordered_map>
 #include <utility>
 
 namespace quantelo {
@@ -89,7 +91,8 @@ bool rssExpect(std::string_view text, std::size_t& at, char wanted) {
 
 // The index of the three-letter English name at `at` in the list.
 template <std::size_t N>
-std::optional<int> rssName(std::string_view text, std::size_t& at, const std::array<std::string_view, N>& names) {
+std::optional<int> rssName(std::string_view text, std::size_t& at,
+                           const std::array<std::string_view, N>& names) {
     if (at + 3 > text.size()) {
         return std::nullopt;
     }
@@ -166,8 +169,8 @@ std::optional<Date> RssFeedParser::parseDate(std::string_view text) {
     if (!date.ok()) {
         return std::nullopt;
     }
-    const sys_seconds moment = sys_days(date) + hours(*hour) + minutes(*minute) + seconds(*second) -
-                               minutes(offsetMinutes);
+    const sys_seconds moment =
+        sys_days(date) + hours(*hour) + minutes(*minute) + seconds(*second) - minutes(offsetMinutes);
     // The whole hour of the system's calendar.
     QDateTime local = QDateTime::fromSecsSinceEpoch(moment.time_since_epoch().count());
     local.setTime(QTime(local.time().hour(), 0));
@@ -217,8 +220,19 @@ std::vector<RssItem> RssFeedParser::parse(std::string_view body) const {
     }
     std::vector<RssItem> items;
     items.reserve(parsed.size());
+    // Dates cut to the hour repeat: each hour is written once.
+    std::unordered_map<std::int64_t, std::string> written;
     for (RssParsedItem& item : parsed) {
-        items.emplace_back(receivedText(item.pubDate), feedName_, source, std::move(item.subject),
+        std::string received = noDate_;
+        if (const std::optional<Date> date = parseDate(item.pubDate)) {
+            const std::int64_t key = date->time_since_epoch().count();
+            auto found = written.find(key);
+            if (found == written.end()) {
+                found = written.emplace(key, FormatType::stringFromDateShortDateMediumTime(*date)).first;
+            }
+            received = found->second;
+        }
+        items.emplace_back(std::move(received), feedName_, source, std::move(item.subject),
                            std::move(item.content), std::move(item.category).value_or(std::string()),
                            std::move(item.link));
     }

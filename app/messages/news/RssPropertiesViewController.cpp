@@ -30,7 +30,9 @@ namespace {
 
 QString rssPageText(std::string_view key) { return QString::fromStdString(localized(key)); }
 
-std::string rssColumnOf(const QuickTableCellRect& rect) { return rect.column ? rect.column->identifier : std::string(); }
+std::string rssColumnOf(const QuickTableCellRect& rect) {
+    return rect.column ? rect.column->identifier : std::string();
+}
 
 } // namespace
 
@@ -115,8 +117,8 @@ void RssPropertiesViewController::loadFeeds() {
     const std::optional<RssPropertyItems> stored = loadRssPropertiesFile(folder_);
     if (stored) {
         for (const RssPropertyItem& feed : *stored) {
-            adapter_->arrayRowItems.push_back(
-                RssPropertyRowItem::make(std::make_shared<const RssPropertyItem>(feed), adapter_->columnsDictionary));
+            adapter_->arrayRowItems.push_back(RssPropertyRowItem::make(
+                std::make_shared<const RssPropertyItem>(feed), adapter_->columnsDictionary));
         }
         adapter_->applyFilter();
     }
@@ -153,10 +155,11 @@ void RssPropertiesViewController::addRss() {
 
 std::string RssPropertiesViewController::nextDefaultName() {
     const auto taken = [this](const std::string& name) {
-        return std::any_of(adapter_->arrayRowItems.begin(), adapter_->arrayRowItems.end(), [&name](const auto& row) {
-            const RssPropertyItem* feed = row ? RssPropertyRowItem::itemOf(*row) : nullptr;
-            return feed != nullptr && feed->name == name;
-        });
+        return std::any_of(adapter_->arrayRowItems.begin(), adapter_->arrayRowItems.end(),
+                           [&name](const auto& row) {
+                               const RssPropertyItem* feed = row ? RssPropertyRowItem::itemOf(*row) : nullptr;
+                               return feed != nullptr && feed->name == name;
+                           });
     };
     std::string candidate;
     do {
@@ -199,7 +202,8 @@ void RssPropertiesViewController::quickTableDidClickEditableCell(const QInputEve
 void RssPropertiesViewController::showRefusal(const QString& text) {
     closeRefusal();
     if (field_) {
-        infoPopover = InfoPopoverViewController::showPopover(*field_, field_->rect(), text, PopoverEdge::maxX);
+        infoPopover =
+            InfoPopoverViewController::showPopover(*field_, field_->rect(), text, PopoverEdge::maxX);
         field_->focusRingColor = Colors::shared().color(ColorEntry::ecStrokeErrorColor);
         field_->update();
     }
@@ -271,8 +275,9 @@ void RssPropertiesViewController::commitEditing() {
         return;
     }
     quickTableCellRect.reset();
-    adapter_->replaceRow(row, RssPropertyRowItem::make(std::make_shared<const RssPropertyItem>(std::move(changed)),
-                                                       adapter_->columnsDictionary));
+    adapter_->replaceRow(row,
+                         RssPropertyRowItem::make(std::make_shared<const RssPropertyItem>(std::move(changed)),
+                                                  adapter_->columnsDictionary));
     adapter_->applyFilter();
     reloadAndNotify(true);
 }
@@ -296,7 +301,8 @@ void RssPropertiesViewController::quickTableDidToggleCheckBox(const QInputEvent*
     buttonCellClicked(cell);
 }
 
-void RssPropertiesViewController::quickTableDidPressButtonCell(RowItem& /*row*/, const ColumnItem* /*column*/) {}
+void RssPropertiesViewController::quickTableDidPressButtonCell(RowItem& /*row*/,
+                                                               const ColumnItem* /*column*/) {}
 
 void RssPropertiesViewController::buttonCellClicked(CellItem& cell) {
     const RowItemPtr row = cell.rowItem.lock();

@@ -34,7 +34,9 @@ class QuickTable;
 class RssEditableField;
 class RssPropertiesTableAdapter;
 
-class RssPropertiesViewController : public QWidget, public QuickTableDelegate, public RssEditableFieldDelegate {
+class RssPropertiesViewController : public QWidget,
+                                    public QuickTableDelegate,
+                                    public RssEditableFieldDelegate {
 public:
     // `notifications` is the centre the page posts on (the news panels'
     // context's); `folder` where the list is stored (empty: the general

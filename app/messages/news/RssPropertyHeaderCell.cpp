@@ -13,8 +13,8 @@ RssPropertyHeaderCell::RssPropertyHeaderCell(QString title) : title(std::move(ti
 QRectF RssPropertyHeaderCell::titleRect(const QRectF& frame) const {
     const QFontMetricsF metrics(font);
     const QSizeF size(metrics.horizontalAdvance(title), metrics.height());
-    return {frame.left() + (frame.width() - size.width()) / 2, frame.top() + (frame.height() - size.height()) / 2,
-            size.width(), size.height()};
+    return {frame.left() + (frame.width() - size.width()) / 2,
+            frame.top() + (frame.height() - size.height()) / 2, size.width(), size.height()};
 }
 
 void RssPropertyHeaderCell::draw(QPainter& painter, const QRectF& frame, double headerWidth) const {

@@ -15,7 +15,8 @@ public:
     explicit RssRowItem(std::shared_ptr<const RssItem> item);
 
     // The row with its cells made for the columns.
-    static std::shared_ptr<RssRowItem> make(std::shared_ptr<const RssItem> item, const ColumnsDictionary& columns);
+    static std::shared_ptr<RssRowItem> make(std::shared_ptr<const RssItem> item,
+                                            const ColumnsDictionary& columns);
 
     // The item of a row that is a news row; none otherwise.
     static const RssItem* itemOf(const RowItem& row);

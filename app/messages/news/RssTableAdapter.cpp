@@ -12,7 +12,8 @@
 
 namespace quantelo {
 
-RssTableAdapter::RssTableAdapter(bool isSecondary) : QuickTableAdapter(isSecondary), nothing(localized("nothing")) {}
+RssTableAdapter::RssTableAdapter(bool isSecondary)
+    : QuickTableAdapter(isSecondary), nothing(localized("nothing")) {}
 
 void RssTableAdapter::createColumns() {
     std::weak_ptr<QuickTableAdapter> adapter = weak_from_this();

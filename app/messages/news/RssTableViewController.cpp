@@ -57,7 +57,8 @@ std::vector<std::string> rssAddresses(const std::string& url) {
 }
 
 bool rssNameTaken(const std::map<int, std::string>& feeds, const std::string& name) {
-    return std::any_of(feeds.begin(), feeds.end(), [&name](const auto& entry) { return entry.second == name; });
+    return std::any_of(feeds.begin(), feeds.end(),
+                       [&name](const auto& entry) { return entry.second == name; });
 }
 
 std::shared_ptr<const RssPropertiesTableAdapter> rssFeedsOf(const Notification& notification) {
@@ -329,7 +330,8 @@ void RssTableViewController::updateRssPicker() {
     }
 }
 
-void RssTableViewController::selectionChanged(CheckedPopUpButton& /*popUp*/, const std::vector<std::string>& keys) {
+void RssTableViewController::selectionChanged(CheckedPopUpButton& /*popUp*/,
+                                              const std::vector<std::string>& keys) {
     checkedRssFeeds = std::set<std::string>(keys.begin(), keys.end());
     adapter_->arrayRowItems = shownRows();
     adapter_->applyFilter();
@@ -378,7 +380,7 @@ void RssTableViewController::requestFeeds(const RssPropertyItems& feeds, bool is
             loader_->load(address, RssFeedParser(feed.name, noDate),
                           [alive, address](std::vector<RssItem> items) {
                               if (const auto panel = alive.lock()) {
-                                  (*panel)->addItems(address, std::move(items));
+                                  (*panel)->addLoadedItems(address, std::move(items));
                               }
                           });
         }
@@ -390,7 +392,7 @@ void RssTableViewController::requestFeeds(const RssPropertyItems& feeds, bool is
     });
 }
 
-void RssTableViewController::addItems(const std::string& address, std::vector<RssItem> items) {
+void RssTableViewController::addLoadedItems(const std::string& address, std::vector<RssItem> items) {
     for (RssItem& item : items) {
         std::string key = address;
         key.push_back('\0');
@@ -491,7 +493,9 @@ void RssTableViewController::openLinkOfCell(CellItem& cell) {
 
 // ---- Table hooks
 
-void RssTableViewController::quickTableRowClicked(QuickTable& /*table*/, RowItem& /*row*/) { viewNewsStory(); }
+void RssTableViewController::quickTableRowClicked(QuickTable& /*table*/, RowItem& /*row*/) {
+    viewNewsStory();
+}
 
 void RssTableViewController::quickTableRowsRightClicked(QuickTable& table, const Rows& rows,
                                                         const QInputEvent* event) {
@@ -539,9 +543,11 @@ void RssTableViewController::initFromDecoder(const nlohmann::json& object) {
 
 DynPropertyList RssTableViewController::tableProperties(bool isDefault) {
     DynPropertyList properties = TableViewController::tableProperties(isDefault);
-    for (const char* key : {"property.ShowTotals", "property.alternativeBackColors", "property.totalColors"}) {
-        const auto found = std::find_if(properties.begin(), properties.end(),
-                                        [key](const auto& property) { return property && property->key == key; });
+    for (const char* key :
+         {"property.ShowTotals", "property.alternativeBackColors", "property.totalColors"}) {
+        const auto found = std::find_if(properties.begin(), properties.end(), [key](const auto& property) {
+            return property && property->key == key;
+        });
         if (found != properties.end()) {
             properties.erase(found);
         }

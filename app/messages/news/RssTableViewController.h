@@ -57,8 +57,8 @@ public:
         std::function<void(std::chrono::milliseconds delay, std::function<void()> work)> after;
         // Runs `tick` after `first`, then every `interval`, until the answered
         // handle goes.
-        std::function<std::shared_ptr<void>(std::chrono::milliseconds first, std::chrono::milliseconds interval,
-                                            std::function<void()> tick)>
+        std::function<std::shared_ptr<void>(std::chrono::milliseconds first,
+                                            std::chrono::milliseconds interval, std::function<void()> tick)>
             repeat;
         std::function<std::unique_ptr<RssFeedLoader>()> makeLoader;
     };
@@ -108,6 +108,9 @@ public:
     // "http://" before it when it has no scheme; none for an empty link or
     // any scheme but http and https.
     static std::optional<QUrl> linkAddress(const std::string& link);
+    // An answer of the address on the main thread: a row for each item not
+    // listed yet (by address and description), shown at the next hand-over.
+    void addLoadedItems(const std::string& address, std::vector<RssItem> items);
     // The rows of the ticked feeds, in arrival order.
     std::vector<RowItemPtr> shownRows() const;
 
@@ -130,7 +133,6 @@ protected:
 private:
     void addPanelItemsToHeaderMenu();
     void openLinkOfCell(CellItem& cell);
-    void addItems(const std::string& address, std::vector<RssItem> items);
 
     Services services_;
     std::shared_ptr<RssTableAdapter> adapter_;

@@ -30,7 +30,8 @@ TEST(NewsEndToEndTest, AFeedAddedInThePageShowsInAnOpenPanelAndRefreshes) {
     test::LoopbackHttpServer server;
     test::LoopbackHttpServer::Response feed;
     feed.contentType = "application/rss+xml";
-    feed.body = test::rssDocument("Wire", {{"Rates held", "The bank held its rates.", std::nullopt, {}, server.url("/story/1")}});
+    feed.body = test::rssDocument(
+        "Wire", {{"Rates held", "The bank held its rates.", std::nullopt, {}, server.url("/story/1")}});
     server.setResponse("/wire", feed);
 
     // The hand-over on Qt's own timer; the refresh timer on the test's clock.
@@ -73,8 +74,9 @@ TEST(NewsEndToEndTest, AFeedAddedInThePageShowsInAnOpenPanelAndRefreshes) {
     // The page writes the list as it goes; the refresh reads it.
     page.hide();
 
-    feed.body = test::rssDocument("Wire", {{"Rates held", "The bank held its rates.", std::nullopt, {}, server.url("/story/1")},
-                                           {"Shares up", "Shares rose.", std::nullopt, {}, server.url("/story/2")}});
+    feed.body = test::rssDocument(
+        "Wire", {{"Rates held", "The bank held its rates.", std::nullopt, {}, server.url("/story/1")},
+                 {"Shares up", "Shares rose.", std::nullopt, {}, server.url("/story/2")}});
     server.setResponse("/wire", feed);
     world.clock.advance(1s);
     ASSERT_TRUE(server.waitForRequests("/wire", 2));

@@ -50,7 +50,8 @@ protected:
     }
     std::string themeName() const { return GetParam() == ColorTheme::dark ? "dark" : "light"; }
     void save(const QImage& picture, const std::string& name) {
-        picture.save(QString::fromStdString((test::artefactFolder("news") / (name + "-" + themeName() + ".png")).string()));
+        picture.save(QString::fromStdString(
+            (test::artefactFolder("news") / (name + "-" + themeName() + ".png")).string()));
     }
 
     test::NewsWorld world;

@@ -40,7 +40,8 @@ RssTableViewController::Services NewsClock::services(std::shared_ptr<std::vector
 void NewsClock::advance(std::chrono::milliseconds step) {
     const std::chrono::milliseconds end = now_ + step;
     for (;;) {
-        std::erase_if(*entries_, [](const Entry& entry) { return entry.repeating && entry.handle.expired(); });
+        std::erase_if(*entries_,
+                      [](const Entry& entry) { return entry.repeating && entry.handle.expired(); });
         auto next = std::min_element(entries_->begin(), entries_->end(),
                                      [](const Entry& a, const Entry& b) { return a.due < b.due; });
         if (next == entries_->end() || next->due > end) {

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quantelo {
@@ -51,6 +52,12 @@ private:
 };
 
 struct NewsItemText {
+    NewsItemText(std::string title, std::string description,
+                 std::optional<std::string> pubDate = std::nullopt, std::vector<std::string> categories = {},
+                 std::optional<std::string> link = std::nullopt)
+        : title(std::move(title)), description(std::move(description)), pubDate(std::move(pubDate)),
+          categories(std::move(categories)), link(std::move(link)) {}
+
     std::string title;
     std::string description;
     std::optional<std::string> pubDate;

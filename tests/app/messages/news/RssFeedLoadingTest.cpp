@@ -20,7 +20,8 @@ using namespace std::chrono_literals;
 
 class RssFeedLoadingTest : public ::testing::Test {
 protected:
-    void serve(const std::string& path, const std::string& channel, const std::vector<test::NewsItemText>& items) {
+    void serve(const std::string& path, const std::string& channel,
+               const std::vector<test::NewsItemText>& items) {
         test::LoopbackHttpServer::Response response;
         response.contentType = "application/rss+xml";
         response.body = test::rssDocument(channel, items);
@@ -32,7 +33,9 @@ protected:
         return world.drainUntil([&] { return panel.localArrayRowItems.size() >= count; });
     }
     // Lets the answers in flight arrive.
-    void settle() { world.main.queue().drainUntil([] { return false; }, 400ms); }
+    void settle() {
+        world.main.queue().drainUntil([] { return false; }, 400ms);
+    }
 
     std::vector<std::string> feedsOfRows(const RssTableViewController& panel) {
         std::vector<std::string> feeds;
@@ -52,7 +55,8 @@ TEST_F(RssFeedLoadingTest, AddressesAreSplitAtCommaSpaceAndInactiveFeedsAreNever
     serve("/off", "Off", {{"o1", "o1"}});
     const std::string joined = server.url("/a") + "," + server.url("/b");
     world.writeFeeds({RssPropertyItem(true, "Both", server.url("/a") + ", " + server.url("/b")),
-                      RssPropertyItem(true, "Joined", joined), RssPropertyItem(false, "Off", server.url("/off"))});
+                      RssPropertyItem(true, "Joined", joined),
+                      RssPropertyItem(false, "Off", server.url("/off"))});
     auto panel = world.makePanel();
     panel->loadStoredFeeds();
     ASSERT_TRUE(rowsArrive(*panel, 2));

@@ -27,11 +27,13 @@ TEST(RssFeedParserTest, EveryItemFillsItsFieldsInDocumentOrder) {
     ASSERT_EQ(QTimeZone::systemTimeZone().offsetFromUtc(QDateTime::currentDateTimeUtc()), 0)
         << "the date rule is checked with the system's zone at UTC";
     const std::string body = test::rssDocument(
-        "Wire &amp; Co",
-        {{"First", "<![CDATA[<b>bold</b> text]]>", "Tue, 10 Jun 2003 04:25:36 +0000", {"Rates", "Bonds"},
-          "http://example.com/1"},
-         {"Second", "plain", "Tue, 10 Jun 2003 04:25:36 -0130", {}, std::nullopt},
-         {"Third", "no date", std::nullopt, {"Stocks"}, "example.com/3"}});
+        "Wire &amp; Co", {{"First",
+                           "<![CDATA[<b>bold</b> text]]>",
+                           "Tue, 10 Jun 2003 04:25:36 +0000",
+                           {"Rates", "Bonds"},
+                           "http://example.com/1"},
+                          {"Second", "plain", "Tue, 10 Jun 2003 04:25:36 -0130", {}, std::nullopt},
+                          {"Third", "no date", std::nullopt, {"Stocks"}, "example.com/3"}});
     const std::vector<RssItem> items = RssFeedParser("Markets", "none").parse(body);
     ASSERT_EQ(items.size(), 3U);
     EXPECT_EQ(items[0].received, FormatType::stringFromDateShortDateMediumTime(newsUtc(2003, 6, 10, 4)));
@@ -72,14 +74,16 @@ TEST(RssFeedParserTest, OnlyTheFeedDateFormatGivesADate) {
 TEST(RssFeedParserTest, DocumentsThatAreNotRssGiveNothingAndFetchNothing) {
     test::LoopbackHttpServer server;
     const std::string outside = server.url("/entity");
-    const std::string withEntity = "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY outside SYSTEM \"" + outside +
+    const std::string withEntity = "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY outside SYSTEM \"" +
+                                   outside +
                                    "\">]><rss><channel><title>T</title><item><title>a&outside;b</title>"
                                    "</item></channel></rss>";
     const std::pair<const char*, std::string> empty[] = {
         {"empty", ""},
         {"not XML", "{\"items\": []}"},
         {"an HTML page", "<html><body><h1>Internal Server Error</h1></body></html>"},
-        {"an Atom feed", "<feed xmlns=\"http://www.w3.org/2005/Atom\"><entry><title>x</title></entry></feed>"},
+        {"an Atom feed",
+         "<feed xmlns=\"http://www.w3.org/2005/Atom\"><entry><title>x</title></entry></feed>"},
         {"cut short", "<rss><channel><item><title>x</title></item><item><tit"},
     };
     const RssFeedParser parser("Feed", "none");

@@ -92,7 +92,8 @@ TEST_F(RssPropertiesPageTest, AddTakesTheFirstFreeNumberAfterTheRowCount) {
 }
 
 TEST_F(RssPropertiesPageTest, RefusedNamesAndAddressesShowBesideTheFieldAndKeepTheOldValue) {
-    world.writeFeeds({RssPropertyItem(true, "Markets", "http://a"), RssPropertyItem(true, "World", "http://b")});
+    world.writeFeeds(
+        {RssPropertyItem(true, "Markets", "http://a"), RssPropertyItem(true, "World", "http://b")});
     auto page = makePage();
     page->show();
     test::NotificationRecorder posted(world.context.notifications,
@@ -132,13 +133,15 @@ TEST_F(RssPropertiesPageTest, RefusedNamesAndAddressesShowBesideTheFieldAndKeepT
     EXPECT_TRUE(posted.received.empty());
 
     // Names differ in letter case: accepted, stored and announced.
-    RssEditableField* field = edit(*page, 0, RssPropertiesTableAdapter::nameColumn, QStringLiteral("markets"));
+    RssEditableField* field =
+        edit(*page, 0, RssPropertiesTableAdapter::nameColumn, QStringLiteral("markets"));
     EXPECT_TRUE(refusal(*page).isEmpty());
     EXPECT_EQ(field->focusRingColor, select);
     page->commitEditing();
     EXPECT_EQ(names(*page), (std::vector<std::string>{"markets", "World"}));
     EXPECT_EQ(posted.names(), std::vector<std::string>{RssNotification::requestRss()});
-    const auto* adapter = posted.received.front().objectAs<std::shared_ptr<const RssPropertiesTableAdapter>>();
+    const auto* adapter =
+        posted.received.front().objectAs<std::shared_ptr<const RssPropertiesTableAdapter>>();
     ASSERT_NE(adapter, nullptr);
     EXPECT_EQ(adapter->get(), page->adapter().get());
 }
@@ -181,7 +184,8 @@ TEST_F(RssPropertiesPageTest, AScrollOrAClickOutsideDropsTheEditAndFocusLossEnds
     EXPECT_TRUE(posted.received.empty());
 
     // The field asked to go once it is no longer edited.
-    RssEditableField* field = edit(*page, 0, RssPropertiesTableAdapter::urlColumn, QStringLiteral("http://b"));
+    RssEditableField* field =
+        edit(*page, 0, RssPropertiesTableAdapter::urlColumn, QStringLiteral("http://b"));
     ASSERT_NE(field, nullptr);
     field->setRssEditableFieldDelegate(nullptr);
     field->clearFocus();

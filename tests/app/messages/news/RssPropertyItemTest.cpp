@@ -34,8 +34,9 @@ TEST(RssPropertyItemTest, TheListRoundTripsWithEmptyAndNonAsciiTexts) {
     EXPECT_EQ(loadRssPropertiesFile(), feeds);
     // Pretty-printed, the keys in their order.
     const std::string text = readNewsFile(world.feedsFile());
-    EXPECT_NE(text.find("\n    {\n        \"active\": true,\n        \"name\": \"Börse 株式\",\n        \"url\""),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("\n    {\n        \"active\": true,\n        \"name\": \"Börse 株式\",\n        \"url\""),
+        std::string::npos)
         << text;
 }
 

@@ -35,16 +35,17 @@ std::shared_ptr<const RssPropertiesTableAdapter> newsSettingsTable(const RssProp
     auto adapter = std::make_shared<RssPropertiesTableAdapter>();
     adapter->setUp(false);
     for (const RssPropertyItem& feed : feeds) {
-        adapter->arrayRowItems.push_back(
-            RssPropertyRowItem::make(std::make_shared<const RssPropertyItem>(feed), adapter->columnsDictionary));
+        adapter->arrayRowItems.push_back(RssPropertyRowItem::make(
+            std::make_shared<const RssPropertyItem>(feed), adapter->columnsDictionary));
     }
     return adapter;
 }
 
 // A row of the feed, given straight to the panel as an answer would.
 void newsAddRow(RssTableViewController& panel, const std::string& feed, const std::string& subject) {
-    panel.localArrayRowItems.push_back(RssRowItem::make(
-        std::make_shared<const RssItem>("", feed, "", subject, subject, "", ""), panel.adapter()->columnsDictionary));
+    panel.localArrayRowItems.push_back(
+        RssRowItem::make(std::make_shared<const RssItem>("", feed, "", subject, subject, "", ""),
+                         panel.adapter()->columnsDictionary));
 }
 
 TEST(RssTableViewControllerTest, ThePickListListsTheActiveFeedsLastFirstAndNeedsTwo) {
@@ -57,8 +58,14 @@ TEST(RssTableViewControllerTest, ThePickListListsTheActiveFeedsLastFirstAndNeeds
     const Case cases[] = {
         {"no list", {}, {}, false},
         {"none active", {RssPropertyItem(false, "A", "http://a")}, {}, false},
-        {"one active", {RssPropertyItem(true, "A", "http://a"), RssPropertyItem(false, "B", "http://b")}, {"A+"}, false},
-        {"two active", {RssPropertyItem(true, "A", "http://a"), RssPropertyItem(true, "B", "http://b")}, {"B+", "A+"}, true},
+        {"one active",
+         {RssPropertyItem(true, "A", "http://a"), RssPropertyItem(false, "B", "http://b")},
+         {"A+"},
+         false},
+        {"two active",
+         {RssPropertyItem(true, "A", "http://a"), RssPropertyItem(true, "B", "http://b")},
+         {"B+", "A+"},
+         true},
         {"one name twice",
          {RssPropertyItem(true, "A", "http://a"), RssPropertyItem(true, "A", "http://other"),
           RssPropertyItem(true, "C", "http://c")},
@@ -95,7 +102,8 @@ TEST(RssTableViewControllerTest, ARestoredPanelKeepsItsTicksAndHidesTheRowsOfUnt
     nlohmann::ordered_json saved;
     fresh->encode(saved);
 
-    auto restored = std::make_unique<RssTableViewController>(world.context, world.clock.services(world.opened));
+    auto restored =
+        std::make_unique<RssTableViewController>(world.context, world.clock.services(world.opened));
     restored->isNewController = false;
     restored->initFromDecoder(nlohmann::json::parse(saved.dump()));
     restored->loadViewIfNeeded();
@@ -113,7 +121,8 @@ TEST(RssTableViewControllerTest, ARestoredPanelKeepsItsTicksAndHidesTheRowsOfUnt
 
     // Ticks that are not a list of names fail the panel.
     auto broken = std::make_unique<RssTableViewController>(world.context, world.clock.services(world.opened));
-    EXPECT_THROW(broken->initFromDecoder(nlohmann::json::parse(R"({"checkedRssFeeds": [1]})")), std::exception);
+    EXPECT_THROW(broken->initFromDecoder(nlohmann::json::parse(R"({"checkedRssFeeds": [1]})")),
+                 std::exception);
 }
 
 TEST(RssTableViewControllerTest, TheSettingsPageAnnouncementsTickNewFeedsAndLoadOnlyOnRequest) {
