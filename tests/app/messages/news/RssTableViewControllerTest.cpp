@@ -4,12 +4,16 @@
 
 #include "NewsTestSupport.h"
 
+#include "accounts/Account.h"
+#include "cache/DataCache.h"
+#include "controls/buttons/QLButton.h"
 #include "messages/news/RssItem.h"
 #include "messages/news/RssNotification.h"
 #include "messages/news/RssPropertiesTableAdapter.h"
 #include "messages/news/RssPropertyRowItem.h"
 #include "messages/news/RssRowItem.h"
 #include "messages/news/RssTableAdapter.h"
+#include "session/connection/SessionNotification.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableRenderer.h"
 #include "workspace/panel/PanelDecoding.h"
@@ -185,6 +189,27 @@ TEST(RssTableViewControllerTest, ADoubleClickOrTheLinkCellOpensTheSelectedStory)
     const auto link = row.cellItem(*panel->adapter()->columnsDictionary.column(RssTableAdapter::linkColumn));
     panel->quickTableComboBoxCellClicked(*panel->quickTable(), *link, {});
     EXPECT_EQ(*world.opened, (std::vector<QUrl>(2, QUrl("http://example.com/story"))));
+}
+
+TEST(RssTableViewControllerTest, UnderTheChangeLoggingRuleTheSettingsButtonNeedsAReadySession) {
+    test::NewsWorld world;
+    auto cache = std::make_shared<DataCache>();
+    world.context.lookups = SessionLookups::over(cache);
+    SessionStatus status = SessionStatus::ready;
+    world.context.connection.status = [&status] { return status; };
+    auto panel = world.makePanel();
+    status = SessionStatus::reconnecting;
+    // Without the rule the button stays as it is.
+    world.context.notifications->post(SessionNotification::connectionStatusDidChanged());
+    EXPECT_TRUE(panel->rssSettingsButton->isEnabled());
+    auto main = std::make_shared<Account>();
+    main->rules.allowChangesLogging = true;
+    cache->setMainUsersAccount(main);
+    world.context.notifications->post(SessionNotification::connectionStatusDidChanged());
+    EXPECT_FALSE(panel->rssSettingsButton->isEnabled());
+    status = SessionStatus::ready;
+    world.context.notifications->post(SessionNotification::connectionStatusDidChanged());
+    EXPECT_TRUE(panel->rssSettingsButton->isEnabled());
 }
 
 } // namespace
