@@ -19,6 +19,7 @@
 #include "tables/engine/model/CellItem.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableRenderer.h"
+#include "theme/ColorTheme.h"
 #include "workspace/panel/LinkControl.h"
 #include "workspace/panel/PanelDecoding.h"
 #include "workspace/panel/PanelRegistry.h"
@@ -43,6 +44,11 @@ namespace quantelo {
 namespace {
 
 QString rssPanelText(std::string_view key) { return QString::fromStdString(localized(key)); }
+
+QImage rssSettingsImage() {
+    return namedImage(currentColorTheme() == ColorTheme::dark ? QStringLiteral("rssSettingsBtnDark")
+                                                              : QStringLiteral("rssSettingsBtn"));
+}
 
 // The addresses of a feed's url: split at every ", ".
 std::vector<std::string> rssAddresses(const std::string& url) {
@@ -163,7 +169,7 @@ void RssTableViewController::viewDidLoad() {
     rssSettingsButton = new QLButton(QString(), toolBar());
     rssSettingsButton->setObjectName(QStringLiteral("rssSettingsBtn_btn"));
     rssSettingsButton->setFixedSize(20, 20);
-    rssSettingsButton->setImage(namedImage(QStringLiteral("rssSettingsBtn")));
+    rssSettingsButton->setImage(rssSettingsImage());
     rssSettingsButton->setDisabledTooltip(rssPanelText("general.settings.logging.unable.error"));
     connect(rssSettingsButton, &QAbstractButton::clicked, this, [this] { rssSettingsButtonAction(); });
     toolBar()->allViews.push_back(rssSettingsButton);
@@ -215,6 +221,13 @@ void RssTableViewController::addPanelItemsToHeaderMenu() {
         auto* copy = new QAction(item->text(), header);
         connect(copy, &QAction::triggered, item, &QAction::trigger);
         header->addAction(copy);
+    }
+}
+
+void RssTableViewController::changeColorTheme() {
+    TableViewController::changeColorTheme();
+    if (rssSettingsButton != nullptr) {
+        rssSettingsButton->setImage(rssSettingsImage());
     }
 }
 

@@ -118,6 +118,8 @@ public:
     void selectionChanged(CheckedPopUpButton& popUp, const std::vector<std::string>& keys) override;
 
     // ---- TableViewController
+    // The settings button's picture follows the theme too.
+    void changeColorTheme() override;
     void encode(nlohmann::ordered_json& object) override;
     void initFromDecoder(const nlohmann::json& object) override;
     DynPropertyList tableProperties(bool isDefault) override;
