@@ -18,6 +18,8 @@
 #include "support/TestSession.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include <memory>
@@ -123,8 +125,10 @@ TEST_F(AlgorithmBoxSimulatorTest, ASubscriberOfTheGainersScannerGetsItsResultsAn
     ASSERT_NE(box, nullptr);
     const auto offered = box->availableAlgorithmsOfTypes(
         {AlgorithmType::gainersLosers, AlgorithmType::highLow, AlgorithmType::marketConsensus});
-    ASSERT_EQ(offered.size(), 3u);
-    EXPECT_EQ(offered.front()->id, 31);
+    // The SIMDEMO three and the real-time and high and low Top movers.
+    ASSERT_EQ(offered.size(), 5u);
+    EXPECT_TRUE(
+        std::any_of(offered.begin(), offered.end(), [](const auto& record) { return record->id == 31; }));
 
     auto panel = std::make_shared<SimulatedScannerPanel>();
     box->subscribeToAlgorithms({31}, panel);
