@@ -49,6 +49,7 @@ AggressorDataViewController::AggressorDataViewController(std::weak_ptr<Aggressor
         coverLayout->addWidget(label);
     }
     adapter_ = std::make_shared<AggressorTableAdapter>();
+    adapter_->setUp(false);
     adapter_->aggressorDataViewController = this;
     table_->setAdapter(adapter_);
     table_->allowRightMouseSelection = false;
@@ -86,7 +87,8 @@ void AggressorDataViewController::changeColorTheme() {
 }
 
 void AggressorDataViewController::reloadFully() {
-    table_->removeAllRows();
+    // The rows replaced at once (the table's own removal is queued and would
+    // come after the new rows).
     adapter_->loadRows();
     table_->reloadData(true, true, false);
 }
@@ -120,6 +122,7 @@ void AggressorDataViewController::refreshFigures() {
             const auto live = calculation->aggressorObjects.find(shown->aggressor()->brokerID);
             if (live != calculation->aggressorObjects.end()) {
                 shown->setAggressor(std::make_shared<const AggressorObject>(*live->second));
+                shown->updateCells();
             }
         }
     }
@@ -185,6 +188,7 @@ void AggressorDataViewController::checkBoxClicked(RowItem& row) {
         object.isChecked = row.isChecked;
         calculation->updateSelectedBroker(row.isChecked, object.extBrokerID);
         shown->setAggressor(std::make_shared<const AggressorObject>(object));
+        shown->updateCells();
     }
     if (checksChanged_) {
         checksChanged_();

@@ -23,7 +23,7 @@ constexpr double kAggressorCheckBoxWidth = 18;
 
 } // namespace
 
-AggressorTableAdapter::AggressorTableAdapter() { setUp(false); }
+AggressorTableAdapter::AggressorTableAdapter() = default;
 
 void AggressorTableAdapter::createColumns() {
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
@@ -87,10 +87,13 @@ void AggressorTableAdapter::loadRows(
         if (aggressorDataViewController == nullptr) {
             break;
         }
-        rows.push_back(
-            AggressorRowItem::make(std::make_shared<const AggressorObject>(*object), columnsDictionary, false,
-                                   aggressorDataViewController->currentCalculationType, object->isChecked));
-        rows.back()->isChecked = object->isChecked;
+        auto row = AggressorRowItem::make(std::make_shared<const AggressorObject>(*object), columnsDictionary,
+                                          false, aggressorDataViewController->currentCalculationType,
+                                          object->isChecked);
+        row->isChecked = object->isChecked;
+        // The figures go into the cells here: the table refreshes only their texts.
+        row->updateCells();
+        rows.push_back(std::move(row));
     }
     arrayRowItems = std::move(rows);
     applyFilter();
@@ -101,9 +104,9 @@ RowItemPtr AggressorTableAdapter::makeTotalRow(const RowItemPtr& sample) {
     if (row == nullptr || !row->aggressor()) {
         return nullptr;
     }
-    totalsObject_ = std::make_shared<AggressorObject>();
-    totalsObject_->symbol = row->aggressor()->symbol;
-    auto total = AggressorRowItem::make(totalsObject_, columnsDictionary, true,
+    auto object = std::make_shared<AggressorObject>();
+    object->symbol = row->aggressor()->symbol;
+    auto total = AggressorRowItem::make(std::move(object), columnsDictionary, true,
                                         AggressorCalculationType::total, false);
     total->isTotal = true;
     return total;
@@ -111,15 +114,17 @@ RowItemPtr AggressorTableAdapter::makeTotalRow(const RowItemPtr& sample) {
 
 void AggressorTableAdapter::calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) {
     auto* total = dynamic_cast<AggressorRowItem*>(&totalRow);
-    if (total == nullptr || !totalsObject_ || total->aggressor() != totalsObject_) {
+    if (total == nullptr || !total->aggressor()) {
         return;
     }
+    // The totals go into a new record of the row (records are not changed once shown).
+    auto sums = std::make_shared<AggressorObject>(*total->aggressor());
     auto* money = dynamic_cast<TotalDecimalColumnItem*>(
         columnsDictionary.column(AggressorRowItem::financialVolumeKey).get());
     auto* quantity =
         dynamic_cast<TotalDecimalColumnItem*>(columnsDictionary.column(AggressorRowItem::quantityKey).get());
-    totalsObject_->sumTotalVolume = 0;
-    totalsObject_->sumTotalQty = 0;
+    sums->sumTotalVolume = 0;
+    sums->sumTotalQty = 0;
     const auto add = [](TotalDecimalColumnItem& column, const CellItem* cell, double& sum) {
         if (cell == nullptr || !cell->realValue() || !std::isfinite(*cell->realValue())) {
             return;
@@ -139,20 +144,21 @@ void AggressorTableAdapter::calculateTotals(const std::vector<RowItemPtr>& rows,
             continue;
         }
         if (money != nullptr) {
-            add(*money, shown->financialVolume.get(), totalsObject_->sumTotalVolume);
+            add(*money, shown->financialVolume.get(), sums->sumTotalVolume);
         }
         if (quantity != nullptr) {
-            add(*quantity, shown->quantity.get(), totalsObject_->sumTotalQty);
+            add(*quantity, shown->quantity.get(), sums->sumTotalQty);
         }
     }
-    for (auto [column, sum] : {std::pair{money, &totalsObject_->sumTotalVolume},
-                               std::pair{quantity, &totalsObject_->sumTotalQty}}) {
+    for (auto [column, sum] : {std::pair{money, &sums->sumTotalVolume},
+                               std::pair{quantity, &sums->sumTotalQty}}) {
         if (column != nullptr &&
             column->calculationMethod == TotalDecimalColumnItem::CalculationMethod::average) {
             *sum = column->count > 0 ? *sum / column->count : 0;
             column->count = 0;
         }
     }
+    total->setAggressor(std::move(sums));
     total->updateCells();
 }
 

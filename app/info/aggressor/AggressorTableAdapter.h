@@ -28,9 +28,6 @@ public:
     void loadRows(const std::map<std::int16_t, std::shared_ptr<AggressorObject>>& objects);
     RowItemPtr makeTotalRow(const RowItemPtr& sample) override;
     void calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) override;
-
-private:
-    std::shared_ptr<AggressorObject> totalsObject_;
 };
 
 } // namespace quantelo

@@ -2,7 +2,7 @@
 // the states it shows, the live trades it counts and redraws, its settings
 // and what it saves.
 
-#include "info/aggressor/AggressorPanelFixture.h"
+#include "AggressorPanelFixture.h"
 
 #include "controls/views/EmptyContentView.h"
 #include "info/aggressor/AggressorChartViewController.h"

@@ -24,9 +24,9 @@ namespace quantelo {
 namespace {
 
 constexpr std::int32_t kQuoteRoute = 5;
-constexpr std::int64_t kDay = 86'400'000;
+constexpr std::int64_t kDayMs = 86'400'000;
 // The start of today's trading day in the tests.
-constexpr std::int64_t kToday = 1'000 * kDay;
+constexpr std::int64_t kToday = 1'000 * kDayMs;
 
 // Route 5 names three venues.
 AggressorSources threeVenues() {
@@ -58,7 +58,7 @@ std::shared_ptr<const SymbolInfo> routedSymbol() {
 LoadedHistory historyOf(const std::vector<AggressorTrade>& trades) {
     BarRecords records(0, QuoteBarType::trade);
     for (const AggressorTrade& trade : trades) {
-        BaseInterval bar;
+        BaseInterval bar(0);
         bar.leftTimeTicks = trade.time;
         bar.rightTimeTicks = trade.time;
         bar.open = bar.close = bar.high = bar.low = trade.price;
@@ -232,8 +232,8 @@ TEST_F(AggressorCalculationTest, WithoutAnInstrumentNothingIsCounted) {
 TEST_F(AggressorCalculationTest, TheChartFollowsTheTradingDays) {
     int daySwitches = 0;
     calculation->onDaySwitch = [&] { ++daySwitches; };
-    const std::int64_t twoDaysAgo = kToday - 2 * kDay + 5;
-    const std::int64_t yesterday = kToday - kDay + 5;
+    const std::int64_t twoDaysAgo = kToday - 2 * kDayMs + 5;
+    const std::int64_t yesterday = kToday - kDayMs + 5;
     struct Case {
         const char* name;
         std::vector<AggressorTrade> trades;

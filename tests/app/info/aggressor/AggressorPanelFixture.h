@@ -111,7 +111,7 @@ struct AggressorPanelFixture : ::testing::Test {
     static LoadedHistory historyOf(const std::vector<AggressorTrade>& trades) {
         BarRecords records(0, QuoteBarType::trade);
         for (const AggressorTrade& trade : trades) {
-            BaseInterval bar;
+            BaseInterval bar(0);
             bar.leftTimeTicks = bar.rightTimeTicks = trade.time;
             bar.open = bar.close = bar.high = bar.low = trade.price;
             bar.volume = trade.size;

@@ -6,7 +6,7 @@
 #include "info/aggressor/AggressorChartViewController.h"
 #include "info/aggressor/AggressorDataViewController.h"
 #include "info/aggressor/AggressorDiagramsViewController.h"
-#include "info/aggressor/AggressorPanelFixture.h"
+#include "AggressorPanelFixture.h"
 #include "info/aggressor/AggressorTableAdapter.h"
 #include "platform/SerialQueue.h"
 

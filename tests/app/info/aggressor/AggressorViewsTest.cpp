@@ -150,9 +150,6 @@ TEST_F(AggressorViewsTest, TotalsSumWhatIsShown) {
     auto& adapter = *view->adapter();
     ASSERT_TRUE(adapter.totalRowItem);
     const auto totals = [&] {
-        for (const auto& row : adapter.arrayRowItems) {
-            row->updateCells();
-        }
         adapter.calculateTotals(adapter.arrayRowItems, *adapter.totalRowItem);
     };
     totals();
