@@ -134,6 +134,7 @@ void AggressorDataViewController::applyMidPriceAvailability() {
             adapter_->columnsDictionary.column(AggressorRowItem::midPriceKey)) {
         mid->available = currentCalculationType != AggressorCalculationType::total;
         mid->setHidden(mid->hiddenCell || !mid->available);
+        table_->layoutColumns();
     }
 }
 

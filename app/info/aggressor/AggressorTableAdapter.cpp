@@ -87,9 +87,9 @@ void AggressorTableAdapter::loadRows(
         if (aggressorDataViewController == nullptr) {
             break;
         }
-        auto row = AggressorRowItem::make(std::make_shared<const AggressorObject>(*object), columnsDictionary,
-                                          false, aggressorDataViewController->currentCalculationType,
-                                          object->isChecked);
+        auto row =
+            AggressorRowItem::make(std::make_shared<const AggressorObject>(*object), columnsDictionary, false,
+                                   aggressorDataViewController->currentCalculationType, object->isChecked);
         row->isChecked = object->isChecked;
         // The figures go into the cells here: the table refreshes only their texts.
         row->updateCells();
@@ -150,8 +150,8 @@ void AggressorTableAdapter::calculateTotals(const std::vector<RowItemPtr>& rows,
             add(*quantity, shown->quantity.get(), sums->sumTotalQty);
         }
     }
-    for (auto [column, sum] : {std::pair{money, &sums->sumTotalVolume},
-                               std::pair{quantity, &sums->sumTotalQty}}) {
+    for (auto [column, sum] :
+         {std::pair{money, &sums->sumTotalVolume}, std::pair{quantity, &sums->sumTotalQty}}) {
         if (column != nullptr &&
             column->calculationMethod == TotalDecimalColumnItem::CalculationMethod::average) {
             *sum = column->count > 0 ? *sum / column->count : 0;

@@ -10,9 +10,13 @@
 #include "info/aggressor/AggressorDiagramsViewController.h"
 #include "info/aggressor/AggressorTableAdapter.h"
 #include "instruments/Quote.h"
+#include "market/superdom/AggressorRowItem.h"
 #include "messages/QuoteMessages.h"
 #include "properties/model/BoolDynProperty.h"
+#include "support/TestPaths.h"
 #include "tables/engine/view/QuickTable.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
 #include "workspace/containers/AccordeonItemViewController.h"
 #include "workspace/containers/AccordionViewController.h"
 #include "workspace/panel/ToolBarView.h"
@@ -237,6 +241,49 @@ TEST_F(AggressorBalancePanelTest, AReconnectReloads) {
     panel->updateAfterReconnect();
     settle();
     EXPECT_EQ(requests.size(), 2u);
+}
+
+// Pictures, light and dark: loading, no data, each segment of the data
+// table with two brokers checked, the diagrams and the whole panel (left in
+// the "aggressor" artefacts).
+TEST_F(AggressorBalancePanelTest, PicturesInBothThemes) {
+    const auto folder = test::artefactFolder("aggressor");
+    const auto save = [&](QWidget& view, const std::string& name) {
+        waitFor([] { return false; }, 150);
+        EXPECT_TRUE(view.grab().save(QString::fromStdString((folder / name).string())));
+    };
+    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        installColorThemeReader([theme] { return theme; });
+        ColorManager::applyTheme(theme);
+        const std::string suffix = theme == ColorTheme::dark ? "-dark.png" : "-light.png";
+        requests.clear();
+        const auto panel = makePanel();
+        panel->show();
+        save(*panel, "aggressor-nodata" + suffix);
+        panel->selectSymbol(symbol);
+        save(*panel, "aggressor-loading" + suffix);
+        answer(requests.back(), {trade(1, 2, 6010, 3), trade(2, 3, 6010.25, 1), trade(3, 1, 6009.75, 2),
+                                 trade(1, 3, 6010.5, 4), trade(40, 2, 6010, 1)});
+        AggressorDataViewController& data = *panel->aggressorDataViewController();
+        for (const auto& row : data.adapter()->arrayRowItems) {
+            auto* shown = dynamic_cast<AggressorRowItem*>(row.get());
+            if (shown->aggressor()->brokerID == 1 || shown->aggressor()->brokerID == 3) {
+                shown->isChecked = true;
+                data.checkBoxClicked(*shown);
+            }
+        }
+        const char* segments[] = {"buyers", "sellers", "balance", "total"};
+        for (int index = 0; index < 4; ++index) {
+            data.qlSegmentedControl()->selectedIndex = index;
+            data.segmentChanged();
+            save(data, std::string("aggressor-") + segments[index] + suffix);
+        }
+        EXPECT_EQ(panel->aggressorDiagramsViewController()->buyerViews.size(), 2u);
+        save(*panel->aggressorDiagramsViewController(), "aggressor-diagrams" + suffix);
+        save(*panel, "aggressor-panel" + suffix);
+    }
+    installColorThemeReader({});
+    ColorManager::applyTheme(ColorTheme::light);
 }
 
 } // namespace

@@ -2,11 +2,11 @@
 // the main thread's refresh, all at once over one calculation (run under
 // TSan in CI): the lock keeps the figures whole.
 
+#include "AggressorPanelFixture.h"
 #include "info/aggressor/AggressorCalculation.h"
 #include "info/aggressor/AggressorChartViewController.h"
 #include "info/aggressor/AggressorDataViewController.h"
 #include "info/aggressor/AggressorDiagramsViewController.h"
-#include "AggressorPanelFixture.h"
 #include "info/aggressor/AggressorTableAdapter.h"
 #include "platform/SerialQueue.h"
 

@@ -149,9 +149,7 @@ TEST_F(AggressorViewsTest, TotalsSumWhatIsShown) {
     view->table()->reloadData(true, true, false);
     auto& adapter = *view->adapter();
     ASSERT_TRUE(adapter.totalRowItem);
-    const auto totals = [&] {
-        adapter.calculateTotals(adapter.arrayRowItems, *adapter.totalRowItem);
-    };
+    const auto totals = [&] { adapter.calculateTotals(adapter.arrayRowItems, *adapter.totalRowItem); };
     totals();
     auto* total = dynamic_cast<AggressorRowItem*>(adapter.totalRowItem.get());
     ASSERT_NE(total, nullptr);
