@@ -112,63 +112,29 @@ AggressorTrade AggressorCalculation::liveTrade(const Quote& quote, const Level3Q
     return trade;
 }
 
-bool AggressorCalculation::counts(TradeOperation type) const {
-    switch (type) {
-    case TradeOperation::buy:
-    case TradeOperation::sell: return allowStandard;
-    case TradeOperation::auction: return allowAuction;
-    case TradeOperation::crossTrade: return allowCrosstrade;
-    case TradeOperation::RLP: return allowRLP;
-    case TradeOperation::null: return false;
-    }
-    return false;
+AggressorObject& AggressorCalculation::newObject(std::int16_t id) {
+    auto made = std::make_shared<AggressorObject>();
+    const std::optional<SourceInfo> source =
+        sources_.byID && quoteRouteID_ != 0 ? sources_.byID(quoteRouteID_, id) : std::nullopt;
+    made->brokerName = source ? source->name() : std::string("other");
+    made->brokerID = id;
+    made->symbol = symbol_;
+    made->extBrokerID = source ? source->extID() : std::string();
+    AggressorObject& object = *made;
+    aggressorObjects[id] = std::move(made);
+    return object;
 }
 
-AggressorObject& AggressorCalculation::objectFor(std::int16_t id) {
-    std::shared_ptr<AggressorObject>& slot = aggressorObjects[id];
-    if (!slot) {
-        slot = std::make_shared<AggressorObject>();
-        const std::optional<SourceInfo> source =
-            sources_.byID && quoteRouteID_ != 0 ? sources_.byID(quoteRouteID_, id) : std::nullopt;
-        slot->brokerName = source ? source->name() : std::string("other");
-        slot->brokerID = id;
-        slot->symbol = symbol_;
-        slot->extBrokerID = source ? source->extID() : std::string();
+void AggressorCalculation::switchDay() {
+    chart_->clear();
+    containCurrentDayData = true;
+    if (onDaySwitch) {
+        onDaySwitch();
     }
-    return *slot;
 }
 
-void AggressorCalculation::processTrade(std::int16_t buyer, std::int16_t seller, std::int64_t time,
-                                        TradeOperation type, double price, double size) {
-    if (!symbol_ || !counts(type)) {
-        return;
-    }
-    const double value = price * size;
-    volumeSum += value;
-    if (!containCurrentDayData && startOfSession < time) {
-        chart_->clear();
-        containCurrentDayData = true;
-        if (onDaySwitch) {
-            onDaySwitch();
-        }
-    }
-    const std::int64_t threshold = containCurrentDayData ? startOfSession : prevDay;
-    if (buyer != -1) {
-        AggressorObject& object = objectFor(buyer);
-        object.buyerQty += size;
-        object.buyerPriceToSizeSum += value;
-        if (threshold < time) {
-            chart_->addPoint(buyer, time, buyer == seller ? 0 : size);
-        }
-    }
-    if (seller != -1) {
-        AggressorObject& object = objectFor(seller);
-        object.sellerQty += size;
-        object.sellerPriceToSizeSum += value;
-        if (threshold < time && seller != buyer) {
-            chart_->addPoint(seller, time, -size);
-        }
-    }
+void AggressorCalculation::addChartPoint(std::int16_t lineID, std::int64_t time, double delta) {
+    chart_->addPoint(lineID, time, delta);
 }
 
 void AggressorCalculation::recalculatePercents() {

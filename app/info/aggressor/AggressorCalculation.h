@@ -122,13 +122,58 @@ public:
     // filling in what it lacks; no type counts as a buy.
     static AggressorTrade liveTrade(const Quote& quote, const Level3QuoteMessage& message);
 
-    // One trade; the caller holds the lock.
+    // One trade; the caller holds the lock. Inline: a history load runs it a
+    // million times.
     void processTrade(std::int16_t buyer, std::int16_t seller, std::int64_t time, TradeOperation type,
-                      double price, double size) REQUIRES(lockObject);
+                      double price, double size) REQUIRES(lockObject) {
+        if (!symbol_ || !counts(type)) {
+            return;
+        }
+        const double value = price * size;
+        volumeSum += value;
+        if (!containCurrentDayData && startOfSession < time) {
+            switchDay();
+        }
+        const bool charted = (containCurrentDayData ? startOfSession : prevDay) < time;
+        if (buyer != -1) {
+            AggressorObject& object = objectFor(buyer);
+            object.buyerQty += size;
+            object.buyerPriceToSizeSum += value;
+            if (charted) {
+                addChartPoint(buyer, time, buyer == seller ? 0 : size);
+            }
+        }
+        if (seller != -1) {
+            AggressorObject& object = objectFor(seller);
+            object.sellerQty += size;
+            object.sellerPriceToSizeSum += value;
+            if (charted && seller != buyer) {
+                addChartPoint(seller, time, -size);
+            }
+        }
+    }
 
 private:
-    bool counts(TradeOperation type) const REQUIRES(lockObject);
-    AggressorObject& objectFor(std::int16_t id) REQUIRES(lockObject);
+    bool counts(TradeOperation type) const REQUIRES(lockObject) {
+        switch (type) {
+        case TradeOperation::buy:
+        case TradeOperation::sell: return allowStandard;
+        case TradeOperation::auction: return allowAuction;
+        case TradeOperation::crossTrade: return allowCrosstrade;
+        case TradeOperation::RLP: return allowRLP;
+        case TradeOperation::null: return false;
+        }
+        return false;
+    }
+    AggressorObject& objectFor(std::int16_t id) REQUIRES(lockObject) {
+        const auto found = aggressorObjects.find(id);
+        return found != aggressorObjects.end() ? *found->second : newObject(id);
+    }
+    // A broker seen first in this load, named from the source directory.
+    AggressorObject& newObject(std::int16_t id) REQUIRES(lockObject);
+    // The first trade of the current trading day: the chart starts again.
+    void switchDay() REQUIRES(lockObject);
+    void addChartPoint(std::int16_t lineID, std::int64_t time, double delta) REQUIRES(lockObject);
 
     const AggressorSources sources_;
     std::shared_ptr<const SymbolInfo> symbol_ GUARDED_BY(lockObject);
