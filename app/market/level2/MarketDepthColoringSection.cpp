@@ -24,7 +24,7 @@ namespace {
 constexpr EPropertyGroupID kGroup = EPropertyGroupID::colors;
 constexpr EPropertySubGroupID kSubGroup = EPropertySubGroupID::colors;
 
-DynProperty::Init entryInit(const std::string& key) {
+DynProperty::Init coloringEntryInit(const std::string& key) {
     return DynProperty::localizedInit(key, key, std::nullopt, kGroup, kSubGroup);
 }
 
@@ -91,11 +91,11 @@ void MarketDepthColoringSection::makeRuleEntries() {
         };
     };
     wholeBySource = std::make_shared<BoolDynProperty>(
-        view.colorWholeBySource, entryInit("MarketDepthPanel.ColoringMethod.WholeBySource"),
+        view.colorWholeBySource, coloringEntryInit("MarketDepthPanel.ColoringMethod.WholeBySource"),
         wholeOption(true));
     panel->wholeBySource = wholeBySource;
     wholeByVolume = std::make_shared<BoolDynProperty>(
-        view.colorWholeByVolume, entryInit("MarketDepthPanel.ColoringMethod.WholeByVolume"),
+        view.colorWholeByVolume, coloringEntryInit("MarketDepthPanel.ColoringMethod.WholeByVolume"),
         wholeOption(false));
     panel->wholeByVolume = wholeByVolume;
 }
@@ -116,7 +116,7 @@ void MarketDepthColoringSection::makeEntries() {
         .subGroupId = kSubGroup,
     });
 
-    DynProperty::Init volumeInit = entryInit("property.quotes.StepToMaxVolume");
+    DynProperty::Init volumeInit = coloringEntryInit("property.quotes.StepToMaxVolume");
     maxVolume =
         std::make_shared<IntDynProperty>(panel->maxVolume, std::move(volumeInit), [weak](std::int64_t value) {
             if (weak) {
@@ -216,7 +216,7 @@ void MarketDepthColoringSection::makeEntries() {
     const std::shared_ptr<MarketDepthColoringSection> held = shared_from_this();
     auto choice = std::make_shared<IntPopUpDynProperty>(
         std::move(items), static_cast<int>(view.coloringMethod),
-        entryInit("property.MarketDepth.ColoringMethods"), [weak, held](int raw) {
+        coloringEntryInit("property.MarketDepth.ColoringMethods"), [weak, held](int raw) {
             if (!weak || !weak->marketDepthView) {
                 return;
             }

@@ -1396,18 +1396,18 @@ namespace quantelo {
 
 namespace {
 
-DynProperty::Init viewInit(const std::string& key, EPropertyGroupID group = EPropertyGroupID::view,
-                           EPropertySubGroupID subGroup = EPropertySubGroupID::view) {
+DynProperty::Init depthViewInit(const std::string& key, EPropertyGroupID group = EPropertyGroupID::view,
+                                EPropertySubGroupID subGroup = EPropertySubGroupID::view) {
     return DynProperty::localizedInit(key, key, std::nullopt, group, subGroup);
 }
 
 // A part not hidden on purpose: before the panel first shows, its children
 // all count as hidden.
-bool isShownPart(const QWidget& part) {
+bool isShownDepthPart(const QWidget& part) {
     return !part.isHidden() || !part.testAttribute(Qt::WA_WState_ExplicitShowHide);
 }
 
-std::shared_ptr<DynProperty> sectionCaption(const std::string& key) {
+std::shared_ptr<DynProperty> depthSectionCaption(const std::string& key) {
     return std::make_shared<LabelDynProperty>(DynProperty::Init{
         .key = std::string{},
         .label = localized(key),
@@ -1518,7 +1518,7 @@ DynPropertyList MarketDepthTableViewController::getProperties() {
     list.push_back(std::make_shared<PopUpDynProperty>(
         std::vector<std::string>{"property.gridType.none", "property.gridType.all",
                                  "property.gridType.vertical", "property.gridType.horisontal"},
-        gridTypeDynProperty, viewInit("property.gridShow"), [weak](int index) {
+        gridTypeDynProperty, depthViewInit("property.gridShow"), [weak](int index) {
             if (!weak || !weak->marketDepthView) {
                 return;
             }
@@ -1531,7 +1531,7 @@ DynPropertyList MarketDepthTableViewController::getProperties() {
     list.push_back(std::make_shared<PopUpDynProperty>(
         std::vector<std::string>{showSizeInLots ? "MDLotsMode.General.lots" : "MDLotsMode.General.realSize",
                                  "MDLotsMode.Lots", "MDLotsMode.RealSize"},
-        selectedshowSizeInLotsDyProperty, viewInit("property.LotsMode"), [weak](int index) {
+        selectedshowSizeInLotsDyProperty, depthViewInit("property.LotsMode"), [weak](int index) {
             if (!weak || !weak->marketDepthView) {
                 return;
             }
@@ -1552,7 +1552,7 @@ DynPropertyList MarketDepthTableViewController::getProperties() {
             weak->requestRebuild();
         }));
     {
-        DynProperty::Init init = viewInit("property.RoundedLotsPrecision");
+        DynProperty::Init init = depthViewInit("property.RoundedLotsPrecision");
         auto rounding = std::make_shared<BoolStripeDynProperty>(
             roundSizePrecision, sizePrecision, std::int64_t{0}, std::move(init),
             [weak](bool on, std::int64_t number) {
@@ -1569,12 +1569,12 @@ DynPropertyList MarketDepthTableViewController::getProperties() {
         rounding->title = std::string();
         list.push_back(rounding);
     }
-    list.push_back(std::make_shared<BoolDynProperty>(showOwnOrders_, viewInit("property.MD.ShowOwnOrders"),
-                                                     [weak](bool on) {
-                                                         if (weak) {
-                                                             weak->applyShowOwnOrders(on);
-                                                         }
-                                                     }));
+    list.push_back(std::make_shared<BoolDynProperty>(
+        showOwnOrders_, depthViewInit("property.MD.ShowOwnOrders"), [weak](bool on) {
+            if (weak) {
+                weak->applyShowOwnOrders(on);
+            }
+        }));
     // The rule tables and the whole-row options come before the aggregation
     // entry, whose handler sets their enabled states as it is made.
     auto coloring = std::make_shared<MarketDepthColoringSection>(*this);
@@ -1582,7 +1582,7 @@ DynPropertyList MarketDepthTableViewController::getProperties() {
         coloring->makeRuleEntries();
     }
     list.push_back(std::make_shared<BoolDynProperty>(
-        aggregateSize_, viewInit("property.MarketDepth.AggregateMethod"), [weak](bool on) {
+        aggregateSize_, depthViewInit("property.MarketDepth.AggregateMethod"), [weak](bool on) {
             if (weak) {
                 weak->applyAggregationSetting(on);
             }
@@ -1603,11 +1603,12 @@ DynPropertyList MarketDepthTableViewController::getProperties() {
         };
     };
     list.push_back(std::make_shared<BoolDynProperty>(
-        isShownPart(*toolBar), viewInit("property.ShowToolbar"),
+        isShownDepthPart(*toolBar), depthViewInit("property.ShowToolbar"),
         toggle(&MarketDepthTableViewController::toolBar, &MarketDepthTableViewController::toolBarItem)));
     if (positionsBar) {
         list.push_back(std::make_shared<BoolDynProperty>(
-            isShownPart(*positionsBar), viewInit("panel.Level2.menu.View.InstrInfo"), [weak](bool on) {
+            isShownDepthPart(*positionsBar), depthViewInit("panel.Level2.menu.View.InstrInfo"),
+            [weak](bool on) {
                 if (!weak) {
                     return;
                 }
@@ -1619,7 +1620,7 @@ DynPropertyList MarketDepthTableViewController::getProperties() {
             }));
     }
     list.push_back(std::make_shared<BoolDynProperty>(
-        isShownPart(*customizeControl), viewInit("panel.Level2.menu.View.Level1"), [weak](bool on) {
+        isShownDepthPart(*customizeControl), depthViewInit("panel.Level2.menu.View.Level1"), [weak](bool on) {
             if (!weak) {
                 return;
             }
@@ -1635,14 +1636,15 @@ DynPropertyList MarketDepthTableViewController::getProperties() {
     auto mode = std::make_shared<PopUpDynProperty>(
         std::vector<std::string>{"panel.Level2.oe.mode.fullSize",
                                  "panel.Level2.menu.View.ExtendedOrderEntry"},
-        simpleOE->hiddenTitles ? 1 : 0, viewInit("panel.Level2.oe.mode"), [weak](int index) {
+        simpleOE->hiddenTitles ? 1 : 0, depthViewInit("panel.Level2.oe.mode"), [weak](int index) {
             if (weak) {
                 weak->setOrderEntryMode(index);
             }
         });
     const std::weak_ptr<DynProperty> weakMode = mode;
     list.push_back(std::make_shared<BoolDynProperty>(
-        isShownPart(*mainStack), viewInit("panel.Level2.menu.View.Order Entry"), [weak, weakMode](bool on) {
+        isShownDepthPart(*mainStack), depthViewInit("panel.Level2.menu.View.Order Entry"),
+        [weak, weakMode](bool on) {
             if (!weak) {
                 return;
             }
@@ -1654,15 +1656,15 @@ DynPropertyList MarketDepthTableViewController::getProperties() {
             weak->orderEntryBarMenuItem->setChecked(on);
         }));
     list.push_back(mode);
-    list.push_back(sectionCaption("screen.reports.table"));
-    list.push_back(std::make_shared<BoolDynProperty>(marketDepthView->mirrorView,
-                                                     viewInit("md.property.mirrorView"), [weak](bool on) {
-                                                         if (weak && weak->marketDepthView) {
-                                                             weak->marketDepthView->mirrorView = on;
-                                                             weak->marketDepthView->createColumns();
-                                                             weak->fullRedraw();
-                                                         }
-                                                     }));
+    list.push_back(depthSectionCaption("screen.reports.table"));
+    list.push_back(std::make_shared<BoolDynProperty>(
+        marketDepthView->mirrorView, depthViewInit("md.property.mirrorView"), [weak](bool on) {
+            if (weak && weak->marketDepthView) {
+                weak->marketDepthView->mirrorView = on;
+                weak->marketDepthView->createColumns();
+                weak->fullRedraw();
+            }
+        }));
     const auto viewColour = [weak](KXColor MarketDepthView::*field) {
         return [weak, field](const KXColor& colour) {
             if (weak && weak->marketDepthView) {
@@ -1678,7 +1680,7 @@ DynPropertyList MarketDepthTableViewController::getProperties() {
     list.push_back(std::make_shared<ColorDynProperty>(
         marketDepthView->gridColor, "property.gridColors", "property.backColor", std::nullopt,
         EPropertyGroupID::colors, EPropertySubGroupID::colors, viewColour(&MarketDepthView::gridColor)));
-    list.push_back(sectionCaption("property.quotes.ownWorkingOrders"));
+    list.push_back(depthSectionCaption("property.quotes.ownWorkingOrders"));
     MarketDepthTableRenderer& renderer = *marketDepthView->marketDepthTableRenderer;
     const auto rendererColour = [weak](KXColor MarketDepthTableRenderer::*field) {
         return [weak, field](const std::optional<KXColor>& colour) {
