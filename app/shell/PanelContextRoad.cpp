@@ -299,6 +299,10 @@ decltype(PanelContext::tradeColumn) makeTradeColumnMaker() {
                 shown->updateTradeButtonErrors(ValidationLevel::level1);
             }
         };
+        made.properties = [weak = std::weak_ptr<ChartTradingController>(column)](EPropertyGroupID group) {
+            const std::shared_ptr<ChartTradingController> shown = weak.lock();
+            return shown ? shown->buildProperties(group) : DynPropertyList{};
+        };
         return made;
     };
 }

@@ -33,6 +33,7 @@ class QWidget;
 namespace quantelo {
 
 class ChartTradingDelegate;
+class DynProperty;
 class HistoryLoaderDelegate;
 class HotKeyManager;
 class CommissionBox;
@@ -65,6 +66,7 @@ class WorkspaceManager;
 struct Account;
 struct AlortModel;
 enum class KXPanelId : std::int64_t;
+enum class EPropertyGroupID : std::int32_t;
 
 struct PanelContext {
     // ---- Look-ups: instruments and accounts of the session's data cache.
@@ -211,6 +213,8 @@ struct PanelContext {
         // Reads the builder again after the panel changed it: the order
         // rows, the hot buttons and the trade buttons' errors.
         std::function<void()> refresh;
+        // The column's own settings, in the host's group.
+        std::function<std::vector<std::shared_ptr<DynProperty>>(EPropertyGroupID group)> properties;
     };
     std::function<TradeColumn(const PanelContext& context, std::shared_ptr<MarketOperationsBuilder> builder,
                               KXPanelId outPanelID, KXPanelId innerPanelID)>
