@@ -16,6 +16,7 @@
 #include "market/timesales/TimeSalesTableViewController.h"
 #include "market/watchlist/WatchListTableViewController.h"
 #include "messages/notifications/NotificationsViewController.h"
+#include "messages/products/ProductsViewController.h"
 #include "reports/EventLogTableViewController.h"
 #include "reports/ReportViewController.h"
 #include "reports/orders/FilledOrdersTableViewController.h"
@@ -83,6 +84,7 @@ void registerPanelKinds(PanelRegistry& registry, std::function<void()> logoutByU
         };
         registry.registerPanel(NotificationsViewController::registryName, std::move(notifications));
     }
+    ProductsViewController::registerIn(registry);
     EventLogTableViewController::registerIn(registry);
     ReportViewController::registerIn(registry);
     OrdersHistoryTableViewController::registerIn(registry);
