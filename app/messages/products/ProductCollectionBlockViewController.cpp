@@ -99,10 +99,10 @@ void ProductCollectionBlockViewController::viewDidLoad() {
             }
         });
     };
-    for (const auto name :
-         {SessionNotification::didFinishTransfer(), SessionNotification::productStatusUpdate(),
-          SessionNotification::productUpdate()}) {
-        observers_.push_back(observe(context_.notifications, std::string(name), reload));
+    for (const std::string* name :
+         {&SessionNotification::didFinishTransfer(), &SessionNotification::productStatusUpdate(),
+          &SessionNotification::productUpdate()}) {
+        observers_.push_back(observe(context_.notifications, *name, reload));
     }
     setupFilterPopup();
 }

@@ -38,6 +38,7 @@ void styleGroupPagingButton(ButtonHovered& button, const QString& imageName) {
             tintedImage(button.baseImage, Colors::shared().color(ColorEntry::lightBlueColor));
     }
     button.setFixedWidth(ProductCollectionView::pagingButtonWidth);
+    button.setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     button.update();
 }
 
@@ -78,6 +79,8 @@ ProductCollectionView::ProductCollectionView(QWidget* parent) : QWidget(parent) 
     connect(leftButton_, &QAbstractButton::clicked, this, [this] { showPreviousPage(); });
     strip->addWidget(leftButton_);
     contentView_ = new QWidget(contentStackView_);
+    // The page shown fills the content area as it is laid out.
+    contentView_->installEventFilter(this);
     strip->addWidget(contentView_, 1);
     rightButton_ = new ButtonHovered(contentStackView_);
     styleGroupPagingButton(*rightButton_, QStringLiteral("rightArrow"));
@@ -152,6 +155,9 @@ void ProductCollectionView::resizeEvent(QResizeEvent* event) {
 }
 
 bool ProductCollectionView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == contentView_ && event->type() == QEvent::Resize && currentPageHolder_) {
+        currentPageHolder_->setGeometry(contentView_->rect());
+    }
     if (watched == headerView_ && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         clickHeaderAction();

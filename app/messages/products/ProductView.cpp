@@ -28,14 +28,14 @@ namespace {
 
 // Where the parts sit in the card.
 constexpr int kCardPadding = 6;
-constexpr int kCardLogoTop = 8;
-constexpr int kCardNameTop = 52;
-constexpr int kCardNameHeight = 30;
+constexpr int kCardLogoTop = 6;
+constexpr int kCardNameTop = 49;
+constexpr int kCardNameHeight = 28;
 constexpr int kCardInfoSize = 14;
-constexpr int kCardPriceTop = 84;
-constexpr int kCardPriceHeight = 24;
+constexpr int kCardPriceTop = 77;
+constexpr int kCardPriceHeight = 22;
 constexpr int kCardButtonHeight = 22;
-constexpr int kCardButtonBottom = 8;
+constexpr int kCardButtonBottom = 6;
 
 struct CardButtonLook {
     const char* titleKey;
@@ -172,9 +172,19 @@ void ProductView::setupView() {
     nameLbl_->setGeometry(kCardPadding, kCardNameTop, inner - kCardInfoSize - 2, kCardNameHeight);
     infoView_->setGeometry(kWidth - kCardPadding - kCardInfoSize, kCardNameTop, kCardInfoSize, kCardInfoSize);
     priceLbl_->setGeometry(kCardPadding, kCardPriceTop, inner, kCardPriceHeight);
-    subscribeBtn_->setGeometry(kCardPadding, kHeight - kCardButtonBottom - kCardButtonHeight, inner,
-                               kCardButtonHeight);
+    placeButton();
     applyNormalColors();
+}
+
+void ProductView::placeButton() {
+    // At the bottom of the card, whichever height the host gives it.
+    subscribeBtn_->setGeometry(kCardPadding, height() - kCardButtonBottom - kCardButtonHeight,
+                               width() - 2 * kCardPadding, kCardButtonHeight);
+}
+
+void ProductView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeButton();
 }
 
 ProductView::ButtonState ProductView::buttonState(const Product& product) {
@@ -340,7 +350,7 @@ ProductView::Logo ProductView::logo(const std::optional<std::vector<std::uint8_t
         }
     }
     static const Logo fallback = [&draw] {
-        const std::string path = bundleResourcePath(std::string("images/") + defaultProductImage, "svg");
+        const std::string path = bundleResourcePath("images/defaultProduct", "svg");
         return draw(path.empty() ? nullptr : SVGNode::parseFile(path));
     }();
     return fallback;

@@ -38,6 +38,7 @@ public:
     static constexpr int kHeight = 140;
     // The longer side of the logo.
     static constexpr int maxImageSize = 40;
+    // The bundle's drawing ("images/defaultProduct.svg") for a product without a usable logo.
     static constexpr const char* defaultProductImage = "defaultProduct";
 
     // The button's resting states, decided in this order.
@@ -112,9 +113,11 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void setupView();
+    void placeButton();
     void setAccessibilityIdentifiers(const Product& product);
     void applyButtonLook(ButtonState state, bool hovered);
     void applyActiveColors();

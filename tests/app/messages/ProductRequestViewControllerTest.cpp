@@ -247,8 +247,8 @@ TEST_F(ProductRequestViewControllerTest, PicturesOfTheTable) {
             std::nullopt);
         queue->drain();
         shownPage.show();
-        QCoreApplication::processEvents();
-        queue->drain();
+        settle();
+        EXPECT_EQ(shownPage.quickTable()->rowsCount(), 4);
         const QImage shot = shownPage.grab().toImage();
         ASSERT_FALSE(shot.isNull());
         shot.save(QString::fromStdString(
