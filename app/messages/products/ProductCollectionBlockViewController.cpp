@@ -48,6 +48,8 @@ ProductCollectionBlockViewController::ProductCollectionBlockViewController(const
 
 ProductCollectionBlockViewController::~ProductCollectionBlockViewController() { observers_.clear(); }
 
+Alert* ProductCollectionBlockViewController::confirmationAlert() const { return confirmationAlert_; }
+
 void ProductCollectionBlockViewController::loadViewIfNeeded() {
     if (viewLoaded_) {
         return;

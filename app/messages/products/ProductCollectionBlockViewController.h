@@ -78,7 +78,7 @@ public:
     ProductCollectionView* group(const std::string& category) const;
     EmptyContentView* emptyContentView() const { return emptyContentView_; }
     KXPopUpButton* productPopup() const { return productPopup_; }
-    Alert* confirmationAlert() const { return confirmationAlert_; }
+    Alert* confirmationAlert() const;
     int shownCount() const { return shownCount_; }
 
 protected:

@@ -51,6 +51,8 @@ ProductRequestViewController::~ProductRequestViewController() {
     }
 }
 
+Alert* ProductRequestViewController::confirmationAlert() const { return confirmationAlert_; }
+
 void ProductRequestViewController::loadViewIfNeeded() {
     if (viewLoaded_) {
         return;

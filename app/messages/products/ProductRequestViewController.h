@@ -4,6 +4,7 @@
 #include "platform/NotificationCenter.h"
 #include "tables/engine/view/QuickTableDelegate.h"
 #include "workspace/PanelContext.h"
+#include "workspace/panel/BaseViewController.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -18,7 +19,6 @@ class QMenu;
 namespace quantelo {
 
 class Alert;
-class BaseViewController;
 class ProductSubscriptionManagementResponseMessage;
 class ProductsRequestRowItem;
 class ProductsRequestTableAdapter;
@@ -67,7 +67,7 @@ public:
     const std::vector<std::shared_ptr<ProductsRequestRowItem>>& items() const { return items_; }
     std::int64_t fromDate() const { return fromDate_; }
     std::int64_t toDate() const { return toDate_; }
-    Alert* confirmationAlert() const { return confirmationAlert_; }
+    Alert* confirmationAlert() const;
 
     // DatePeriodControlDelegate
     void datePeriodChanged(DatePeriodControl& control, const QDateTime& from, const QDateTime& to) override;

@@ -24,6 +24,14 @@ ProductsViewController::ProductsViewController(const PanelContext& context, QWid
 
 ProductsViewController::~ProductsViewController() = default;
 
+ProductCollectionBlockViewController* ProductsViewController::subscriptionsController() const {
+    return subscriptionsController_;
+}
+
+ProductRequestViewController* ProductsViewController::requestsController() const {
+    return requestsController_;
+}
+
 bool ProductsViewController::registerIn(PanelRegistry& registry) {
     PanelFactory factory;
     factory.makeNew = [](const PanelContext& context) -> std::unique_ptr<BaseViewController> {

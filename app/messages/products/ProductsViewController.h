@@ -37,8 +37,8 @@ public:
 
     QLSegmentedControl* segmentedControl() const { return segmentedControl_; }
     QWidget* contentView() const { return contentView_; }
-    ProductCollectionBlockViewController* subscriptionsController() const { return subscriptionsController_; }
-    ProductRequestViewController* requestsController() const { return requestsController_; }
+    ProductCollectionBlockViewController* subscriptionsController() const;
+    ProductRequestViewController* requestsController() const;
 
     std::string_view holderClassName() const override { return registryName; }
     DynPropertyList getProperties() override;

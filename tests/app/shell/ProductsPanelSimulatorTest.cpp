@@ -7,9 +7,9 @@
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
 
+#include "codec/wire/FieldOwner.h"
 #include "codec/wire/MessageID.h"
 #include "controls/buttons/Alert.h"
-#include "decoders/framework/DecoderSupport.h"
 #include "messages/ProductMessages.h"
 #include "messages/products/ProductCollectionBlockViewController.h"
 #include "messages/products/ProductCollectionView.h"
@@ -62,7 +62,7 @@ protected:
             if (received.message &&
                 received.message->type() ==
                     static_cast<std::int16_t>(rawValue(MessageID::productSubscriptionManagementRequest)) &&
-                read<std::int8_t>(*received.message, FieldID::productRequestType) ==
+                (received.message)->getValue<std::int8_t>(FieldID::productRequestType) ==
                     static_cast<std::int8_t>(kind)) {
                 found.push_back(received.message);
             }
@@ -133,7 +133,7 @@ TEST_F(ProductsPanelSimulatorTest, SubscribeUnsubscribeCancelAndHistory) {
     ASSERT_TRUE(asked);
     asked->completionHandler();
     ASSERT_TRUE(settle([&] { return managed(ProductRequestType::unsubscribe).size() == 1; }));
-    EXPECT_EQ(read<std::int32_t>(*managed(ProductRequestType::unsubscribe).front(), FieldID::productID),
+    EXPECT_EQ((managed(ProductRequestType::unsubscribe).front())->getValue<std::int32_t>(FieldID::productID),
               kSubscribed);
 
     // Cancel the pending unsubscribe, after its confirmation.
@@ -143,7 +143,7 @@ TEST_F(ProductsPanelSimulatorTest, SubscribeUnsubscribeCancelAndHistory) {
     EXPECT_TRUE(managed(ProductRequestType::cancel).empty());
     asked->completionHandler();
     ASSERT_TRUE(settle([&] { return managed(ProductRequestType::cancel).size() == 1; }));
-    EXPECT_EQ(read<std::int32_t>(*managed(ProductRequestType::cancel).front(), FieldID::productID),
+    EXPECT_EQ((managed(ProductRequestType::cancel).front())->getValue<std::int32_t>(FieldID::productID),
               kPendingUnsubscribe);
     EXPECT_TRUE(settle([&] {
         const ProductView* card = cardOf(page, kPendingUnsubscribe);
