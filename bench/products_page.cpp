@@ -45,7 +45,8 @@ std::string benchLogo(int index) {
     const int width = 40 + (index % 5) * 15;
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) +
            "\" height=\"50\" viewBox=\"0 0 " + std::to_string(width) +
-           " 50\"><rect width=\"100%\" height=\"100%\" rx=\"6\" fill=\"#2b6cb0\"/><circle cx=\"20\" cy=\"25\" "
+           " 50\"><rect width=\"100%\" height=\"100%\" rx=\"6\" fill=\"#2b6cb0\"/><circle cx=\"20\" "
+           "cy=\"25\" "
            "r=\"" +
            std::to_string(8 + index % 5) + "\" fill=\"#f6ad55\"/></svg>";
 }
@@ -71,7 +72,8 @@ std::vector<ProductsCategory> benchCategories() {
         if (i % 4 == 1) {
             ProductSubscriptionManagementResponseMessage answer;
             answer.productRequestType = ProductRequestType::subscribe;
-            answer.productRequestStatus = i % 8 == 1 ? ProductRequestStatus::approved : ProductRequestStatus::processing;
+            answer.productRequestStatus =
+                i % 8 == 1 ? ProductRequestStatus::approved : ProductRequestStatus::processing;
             answer.productRequestTime = 1'797'300'000'000;
             product->applySubscriptionResponse(answer);
         }
@@ -102,7 +104,8 @@ void BM_ProductsPageReload(benchmark::State& state) {
     page.loadViewIfNeeded();
     for (auto _ : state) {
         page.reloadCollections();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The events the reload posted, as the main loop's next turn runs them.
+        QCoreApplication::sendPostedEvents();
     }
     state.counters["cards"] = page.shownCount();
 }
@@ -151,6 +154,7 @@ void BM_PlainWidgetsBuild(benchmark::State& state) {
             stack->addWidget(group);
             groups.push_back(group);
         }
+        QCoreApplication::sendPostedEvents();
         for (QWidget* group : groups) {
             delete group;
         }

@@ -111,9 +111,10 @@ int ProductCollectionView::pageCount() const {
 
 void ProductCollectionView::configure(const ProductsCategory& category,
                                       const std::shared_ptr<DataCache>& cache) {
+    // Reloads come from the main queue, never from a card's own event: the
+    // old cards go at once, so a page reloaded often holds only its cards.
     for (ProductView* card : productViews_) {
-        card->hide();
-        card->deleteLater();
+        delete card;
     }
     productViews_.clear();
     label_->setText(QString::fromStdString(category.category()) +

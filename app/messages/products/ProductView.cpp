@@ -101,6 +101,13 @@ const QColor& cardColor(ColorEntry entry) { return Colors::shared().color(entry)
 
 QPixmap cardPixmap(const QImage& image) { return image.isNull() ? QPixmap() : QPixmap::fromImage(image); }
 
+// The info icon's two pictures, converted once.
+const QPixmap& cardInfoIcon(bool hovered) {
+    static const QPixmap normal = cardPixmap(namedImage(QStringLiteral("infoIconDark")));
+    static const QPixmap hover = cardPixmap(namedImage(QStringLiteral("infoIconHoverDark")));
+    return hovered ? hover : normal;
+}
+
 } // namespace
 
 QString ProductView::PriceText::plainText() const {
@@ -145,17 +152,18 @@ ProductView::~ProductView() = default;
 
 void ProductView::setupView() {
     setAttribute(Qt::WA_Hover, true);
+    // The labels take the card's face and text colour as they are made.
+    setFont(Font::regularText());
+    QPalette cardPalette = palette();
+    cardPalette.setColor(QPalette::WindowText, cardColor(ColorEntry::textFieldTextColor));
+    setPalette(cardPalette);
     logoImage_ = new QLabel(this);
     logoImage_->setAlignment(Qt::AlignCenter);
     nameLbl_ = new QLabel(this);
     nameLbl_->setWordWrap(true);
     nameLbl_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    nameLbl_->setFont(Font::regularText());
-    QPalette namePalette = nameLbl_->palette();
-    namePalette.setColor(QPalette::WindowText, cardColor(ColorEntry::textFieldTextColor));
-    nameLbl_->setPalette(namePalette);
     infoView_ = new InfoView(this);
-    infoView_->setPixmap(cardPixmap(namedImage(QStringLiteral("infoIconDark"))));
+    infoView_->setPixmap(cardInfoIcon(false));
     infoView_->setHoverDelegate(this);
     infoView_->preferedEdge = PopoverEdge::maxY;
     priceLbl_ = new QLabel(this);
@@ -218,7 +226,7 @@ void ProductView::configure(std::shared_ptr<const Product> product, QObject* del
     logoBox_ = drawn.size;
     logoImage_->setFixedSize(logoBox_);
     logoImage_->move((kWidth - logoBox_.width()) / 2, kCardLogoTop + (maxImageSize - logoBox_.height()) / 2);
-    logoImage_->setPixmap(cardPixmap(drawn.image));
+    logoImage_->setPixmap(drawn.pixmap);
 
     subscribeBtn_->setEnabled(true);
     subscribeBtn_->setVisible(true);
@@ -336,6 +344,7 @@ ProductView::Logo ProductView::logo(const std::optional<std::vector<std::uint8_t
         if (auto picture = SvgImageRenderer::render(*node, result.size * ratio)) {
             picture->setDevicePixelRatio(ratio);
             result.image = std::move(*picture);
+            result.pixmap = QPixmap::fromImage(result.image);
         }
         return result;
     };
@@ -393,12 +402,12 @@ void ProductView::buttonHoverExited() {
 }
 
 void ProductView::infoViewHoverBegan() {
-    infoView_->setPixmap(cardPixmap(namedImage(QStringLiteral("infoIconHoverDark"))));
+    infoView_->setPixmap(cardInfoIcon(true));
     applyNormalColors();
 }
 
 void ProductView::infoViewHoverEnded() {
-    infoView_->setPixmap(cardPixmap(namedImage(QStringLiteral("infoIconDark"))));
+    infoView_->setPixmap(cardInfoIcon(false));
     applyActiveColors();
 }
 

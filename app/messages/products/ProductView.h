@@ -6,6 +6,7 @@
 #include "messages/products/ProductSubscribeDelegate.h"
 
 #include <QImage>
+#include <QPixmap>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -62,6 +63,7 @@ public:
     // its box.
     struct Logo {
         QImage image;
+        QPixmap pixmap;
         QSize size{maxImageSize, maxImageSize};
     };
 
