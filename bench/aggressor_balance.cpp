@@ -58,7 +58,7 @@ std::vector<AggressorTrade> trades() {
         const auto buyer = static_cast<std::int16_t>(index % kBrokers);
         const auto seller = static_cast<std::int16_t>((index * 7 + 3) % kBrokers);
         made.push_back({buyer, seller, 1000 + index, index % 2 ? TradeOperation::sell : TradeOperation::buy,
-                        100 + (index % 13) * 0.25, 1 + index % 5});
+                        100 + (index % 13) * 0.25, static_cast<double>(1 + index % 5)});
     }
     return made;
 }

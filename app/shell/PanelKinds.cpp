@@ -18,6 +18,7 @@
 #include "market/watchlist/WatchListTableViewController.h"
 #include "messages/news/RssTableViewController.h"
 #include "messages/notifications/NotificationsViewController.h"
+#include "messages/products/ProductsViewController.h"
 #include "reports/EventLogTableViewController.h"
 #include "reports/ReportViewController.h"
 #include "reports/orders/FilledOrdersTableViewController.h"
@@ -86,6 +87,7 @@ void registerPanelKinds(PanelRegistry& registry, std::function<void()> logoutByU
         registry.registerPanel(NotificationsViewController::registryName, std::move(notifications));
     }
     RssTableViewController::registerIn(registry);
+    ProductsViewController::registerIn(registry);
     EventLogTableViewController::registerIn(registry);
     ReportViewController::registerIn(registry);
     OrdersHistoryTableViewController::registerIn(registry);

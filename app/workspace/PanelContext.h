@@ -60,7 +60,12 @@ class Settings;
 struct CashItemEnvironment;
 class SymbolInfo;
 class Order;
+class ProductDocumentResponseMessage;
+class ProductSubscriptionManagementResponseMessage;
+class ProductsCategory;
 class Trade;
+struct ProductDocument;
+enum class ProductCategoriesType : std::uint8_t;
 class WatchListManager;
 class WorkspaceManager;
 struct Account;
@@ -289,6 +294,33 @@ struct PanelContext {
         std::function<std::vector<Trade>(const ReportTableMessage& report)> tradesFromReport;
         std::function<std::vector<Order>(const ReportTableMessage& report)> ordersFromReport;
     } reports;
+
+    // ---- The market-data products: the products panel's content under a
+    // filter, the request history of a period (once, on any thread: the
+    // answers in arrival order, or the error's text), whether a history row
+    // may be cancelled, a product's documents (once, on any thread: the reply,
+    // or none with the error's text) and a subscribe, unsubscribe or cancel
+    // request (`done` once, on any thread: true when the server took it; at
+    // once with false when it could not be sent). Empty members: no products,
+    // nothing is sent, nothing is cancellable.
+    struct Products {
+        using Answer = std::shared_ptr<const ProductSubscriptionManagementResponseMessage>;
+        using HistoryCompletion =
+            std::function<void(const std::vector<Answer>& answers, const std::optional<std::string>& error)>;
+        using Documents = std::shared_ptr<const ProductDocumentResponseMessage>;
+        using DocumentsCompletion =
+            std::function<void(const Documents& documents, const std::optional<std::string>& error)>;
+        std::function<std::vector<ProductsCategory>(ProductCategoriesType type)> productCategories;
+        std::function<void(std::int64_t from, std::int64_t to, HistoryCompletion completion)>
+            requestSubscriptionHistory;
+        std::function<bool(ProductRequestType type, std::int32_t productID, std::int64_t requestTime)>
+            isRequestCancelable;
+        std::function<void(std::int32_t productID, DocumentsCompletion completion)> requestDocuments;
+        std::function<void(std::int32_t productID, ProductRequestType type,
+                           const std::optional<std::vector<ProductDocument>>& documents,
+                           std::function<void(bool sent)> done)>
+            manage;
+    } products;
 
     // The connection state; empty when the context has none.
     SessionStatus sessionStatus() const {
