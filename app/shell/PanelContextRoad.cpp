@@ -6,7 +6,11 @@
 #include "cache/QuoteBox.h"
 #include "cache/SymbolBox.h"
 #include "chart/tradepanel/ChartTradingController.h"
+#include "history/loader/ChartHistoryLoader.h"
+#include "history/loader/HistoryLoaderDelegate.h"
+#include "decoders/products/ProductMessageDecoders.h"
 #include "messages/LogonMessage.h"
+#include "messages/ProductMessages.h"
 #include "messages/ReportMessages.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QueueAffinity.h"
@@ -20,6 +24,7 @@
 #include "session/Scheduler.h"
 #include "session/Session.h"
 #include "session/SessionBarSeries.h"
+#include "session/connection/SessionServer.h"
 #include "session/requests/ServerRequests.h"
 #include "session/settings/ICommonSettings.h"
 #include "session/stores/SessionStores.h"
@@ -232,6 +237,75 @@ PanelContext::BrokerMessages makeBrokerMessages(Session& session) {
     return messages;
 }
 
+PanelContext::Products makeProducts(Session& session) {
+    // The store and the senders current at each call (a reset makes new ones).
+    PanelContext::Products products;
+    products.productCategories = [&session](ProductCategoriesType type) {
+        const std::shared_ptr<ProductBox> box = session.productBox();
+        return box ? box->productCategories(type) : std::vector<ProductsCategory>{};
+    };
+    products.requestSubscriptionHistory = [&session](std::int64_t from, std::int64_t to,
+                                                     PanelContext::Products::HistoryCompletion completion) {
+        const std::shared_ptr<ProductBox> box = session.productBox();
+        if (!box) {
+            if (completion) {
+                completion({}, std::string("no product store"));
+            }
+            return;
+        }
+        box->requestSubscriptionHistory(
+            from, to, [completion = std::move(completion)](const auto& answers, const auto& error) {
+                if (completion) {
+                    completion(answers, error ? std::optional<std::string>(error->text) : std::nullopt);
+                }
+            });
+    };
+    products.isRequestCancelable = [&session](ProductRequestType type, std::int32_t productID,
+                                              std::int64_t requestTime) {
+        const std::shared_ptr<ProductBox> box = session.productBox();
+        return box && box->isRequestCancelable(type, productID, requestTime);
+    };
+    products.requestDocuments = [&session](std::int32_t productID,
+                                           PanelContext::Products::DocumentsCompletion completion) {
+        const std::shared_ptr<ServerRequests> requests = session.requests();
+        if (!requests) {
+            if (completion) {
+                completion(nullptr, std::string("no server"));
+            }
+            return;
+        }
+        requests->requestProductDocument(
+            productID, [completion = std::move(completion)](const auto& reply, const auto& error) {
+                if (!completion) {
+                    return;
+                }
+                if (error || !reply) {
+                    completion(nullptr, error ? error->text : std::string("no reply"));
+                    return;
+                }
+                completion(ProductDocumentResponseMessageDecoder::decode(*reply), std::nullopt);
+            });
+    };
+    products.manage = [&session](std::int32_t productID, ProductRequestType type,
+                                 const std::optional<std::vector<ProductDocument>>& documents,
+                                 std::function<void(bool)> done) {
+        const std::shared_ptr<ServerRequests> requests = session.requests();
+        if (!requests) {
+            if (done) {
+                done(false);
+            }
+            return;
+        }
+        requests->manageProductSubscription(productID, static_cast<std::int8_t>(type), documents,
+                                            [done = std::move(done)](const auto&, const auto& error) {
+                                                if (done) {
+                                                    done(!error);
+                                                }
+                                            });
+    };
+    return products;
+}
+
 PanelContext::Reports makeReports(Session& session, std::shared_ptr<MarketOperationExecutor> executor) {
     // The stores of the set current at each call (a reset makes new ones).
     PanelContext::Reports reports;
@@ -296,6 +370,10 @@ decltype(PanelContext::tradeColumn) makeTradeColumnMaker() {
                 shown->updateTradeButtonErrors(ValidationLevel::level1);
             }
         };
+        made.properties = [weak = std::weak_ptr<ChartTradingController>(column)](EPropertyGroupID group) {
+            const std::shared_ptr<ChartTradingController> shown = weak.lock();
+            return shown ? shown->buildProperties(group) : DynPropertyList{};
+        };
         return made;
     };
 }
@@ -343,8 +421,17 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     context.profitForClose = makeProfitForClose(session);
     context.alorts = makeAlortRequests(session);
     context.brokerMessages = makeBrokerMessages(session);
+    context.products = makeProducts(session);
     context.tradeColumn = makeTradeColumnMaker();
     context.barSeries = makeCashItemEnvironment(session);
+    context.history.loadTrades = [&session](const ReloadHistoryParams& params,
+                                            std::weak_ptr<HistoryLoaderDelegate> delegate) {
+        const auto server = session.server();
+        const std::shared_ptr<HistoryLoaderDelegate> owner = delegate.lock();
+        if (!server || !owner)
+            return false;
+        return server->loadHistory(ChartHistoryRequest::make(params, delegate), owner).has_value();
+    };
     context.trading.crossRate = [&session](const std::string& from, const std::string& to) {
         return session.quoteBox().crossRate(from, to);
     };

@@ -60,6 +60,8 @@ decltype(PanelContext::profitForClose) makeProfitForClose(Session& session);
 PanelContext::Alorts makeAlortRequests(Session& session);
 // The broker messages of the session current at each call.
 PanelContext::BrokerMessages makeBrokerMessages(Session& session);
+// The products panel's store questions and requests.
+PanelContext::Products makeProducts(Session& session);
 // The context every panel of the session is handed.
 // The reports over the session's report store and the order store the
 // executor places through.

@@ -5,6 +5,7 @@
 #include "chart/ChartPanelAggregationPopUp.h"
 #include "chart/DrawingTypeMenuItem.h"
 #include "chart/panel/ChartPanelViewController.h"
+#include "info/aggressor/AggressorBalanceViewController.h"
 #include "info/branding/BrandingToolController.h"
 #include "info/scanners/GainersLosersListViewController.h"
 #include "info/scanners/HighLowListViewController.h"
@@ -18,6 +19,7 @@
 #include "market/watchlist/WatchListTableViewController.h"
 #include "messages/news/RssTableViewController.h"
 #include "messages/notifications/NotificationsViewController.h"
+#include "messages/products/ProductsViewController.h"
 #include "reports/EventLogTableViewController.h"
 #include "reports/ReportViewController.h"
 #include "reports/orders/FilledOrdersTableViewController.h"
@@ -86,6 +88,7 @@ void registerPanelKinds(PanelRegistry& registry, std::function<void()> logoutByU
         registry.registerPanel(NotificationsViewController::registryName, std::move(notifications));
     }
     RssTableViewController::registerIn(registry);
+    ProductsViewController::registerIn(registry);
     EventLogTableViewController::registerIn(registry);
     ReportViewController::registerIn(registry);
     OrdersHistoryTableViewController::registerIn(registry);
@@ -95,6 +98,7 @@ void registerPanelKinds(PanelRegistry& registry, std::function<void()> logoutByU
     SymbolInfoViewController::registerIn(registry);
     GainersLosersListViewController::registerIn(registry);
     HighLowListViewController::registerIn(registry);
+    AggressorBalanceViewController::registerIn(registry);
 }
 
 void installSymbolInfoPopup(const PanelRegistry* registry) {

@@ -33,6 +33,8 @@ class QWidget;
 namespace quantelo {
 
 class ChartTradingDelegate;
+class DynProperty;
+class HistoryLoaderDelegate;
 class HotKeyManager;
 class CommissionBox;
 class CommissionConversion;
@@ -49,6 +51,7 @@ class PanelScannerStore;
 class Position;
 class PropertyManager;
 class QuoteBox;
+class ReloadHistoryParams;
 class ReportTableMessage;
 class SearchCriteria;
 class SerialQueue;
@@ -57,12 +60,18 @@ class Settings;
 struct CashItemEnvironment;
 class SymbolInfo;
 class Order;
+class ProductDocumentResponseMessage;
+class ProductSubscriptionManagementResponseMessage;
+class ProductsCategory;
 class Trade;
+struct ProductDocument;
+enum class ProductCategoriesType : std::uint8_t;
 class WatchListManager;
 class WorkspaceManager;
 struct Account;
 struct AlortModel;
 enum class KXPanelId : std::int64_t;
+enum class EPropertyGroupID : std::int32_t;
 
 struct PanelContext {
     // ---- Look-ups: instruments and accounts of the session's data cache.
@@ -158,6 +167,15 @@ struct PanelContext {
     // history loads and live quotes. None: a chart gets no history.
     std::shared_ptr<const CashItemEnvironment> barSeries;
 
+    // ---- History loads of a panel's own (trade ticks): starts one and
+    // answers whether the server took it; the result comes once, on the
+    // library's history request queue, to the delegate while it lives. None:
+    // nothing loads.
+    struct History {
+        std::function<bool(const ReloadHistoryParams& params, std::weak_ptr<HistoryLoaderDelegate> delegate)>
+            loadTrades;
+    } history;
+
     // ---- The session's trade queue: where a panel's timed work that reads
     // the session's quotes off the main thread runs (the watchlist's ticks).
     // None: that work runs on a queue of the panel's own.
@@ -200,6 +218,8 @@ struct PanelContext {
         // Reads the builder again after the panel changed it: the order
         // rows, the hot buttons and the trade buttons' errors.
         std::function<void()> refresh;
+        // The column's own settings, in the host's group.
+        std::function<std::vector<std::shared_ptr<DynProperty>>(EPropertyGroupID group)> properties;
     };
     std::function<TradeColumn(const PanelContext& context, std::shared_ptr<MarketOperationsBuilder> builder,
                               KXPanelId outPanelID, KXPanelId innerPanelID)>
@@ -274,6 +294,33 @@ struct PanelContext {
         std::function<std::vector<Trade>(const ReportTableMessage& report)> tradesFromReport;
         std::function<std::vector<Order>(const ReportTableMessage& report)> ordersFromReport;
     } reports;
+
+    // ---- The market-data products: the products panel's content under a
+    // filter, the request history of a period (once, on any thread: the
+    // answers in arrival order, or the error's text), whether a history row
+    // may be cancelled, a product's documents (once, on any thread: the reply,
+    // or none with the error's text) and a subscribe, unsubscribe or cancel
+    // request (`done` once, on any thread: true when the server took it; at
+    // once with false when it could not be sent). Empty members: no products,
+    // nothing is sent, nothing is cancellable.
+    struct Products {
+        using Answer = std::shared_ptr<const ProductSubscriptionManagementResponseMessage>;
+        using HistoryCompletion =
+            std::function<void(const std::vector<Answer>& answers, const std::optional<std::string>& error)>;
+        using Documents = std::shared_ptr<const ProductDocumentResponseMessage>;
+        using DocumentsCompletion =
+            std::function<void(const Documents& documents, const std::optional<std::string>& error)>;
+        std::function<std::vector<ProductsCategory>(ProductCategoriesType type)> productCategories;
+        std::function<void(std::int64_t from, std::int64_t to, HistoryCompletion completion)>
+            requestSubscriptionHistory;
+        std::function<bool(ProductRequestType type, std::int32_t productID, std::int64_t requestTime)>
+            isRequestCancelable;
+        std::function<void(std::int32_t productID, DocumentsCompletion completion)> requestDocuments;
+        std::function<void(std::int32_t productID, ProductRequestType type,
+                           const std::optional<std::vector<ProductDocument>>& documents,
+                           std::function<void(bool sent)> done)>
+            manage;
+    } products;
 
     // The connection state; empty when the context has none.
     SessionStatus sessionStatus() const {

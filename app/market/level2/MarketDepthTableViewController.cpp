@@ -3,9 +3,17 @@
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "cache/QuoteBox.h"
+#include "controls/buttons/QLButton.h"
+#include "controls/buttons/QLTradeButton.h"
 #include "controls/datasource/DataSourceParentView.h"
 #include "controls/inputs/EventMonitor.h"
+#include "controls/inputs/FocusNotification.h"
+#include "controls/inputs/KXPopUpButton.h"
+#include "controls/inputs/KXTextEdit.h"
+#include "controls/inputs/LeftRightButtonNumericControl.h"
+#include "controls/inputs/LeftRighthButtonTextEdit.h"
 #include "controls/keys/HotKeyAction.h"
+#include "controls/views/LabelWithViewStack.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "instruments/Quote.h"
@@ -13,6 +21,7 @@
 #include "instruments/SymbolInfo.h"
 #include "market/level2/MDObject.h"
 #include "market/level2/MarketDepthBook.h"
+#include "market/level2/MarketDepthColoringSection.h"
 #include "market/level2/MarketDepthSeries.h"
 #include "market/level2/MarketDepthTableRenderer.h"
 #include "market/level2/MarketDepthView.h"
@@ -20,17 +29,31 @@
 #include "platform/SerialQueue.h"
 #include "platform/TimerSource.h"
 #include "properties/editors/CustomizeControl.h"
+#include "properties/editors/PopUpControl.h"
+#include "properties/kinds/AlignmentDynProperty.h"
+#include "properties/kinds/ColorDoubleDynProperty.h"
+#include "properties/kinds/ColorDynProperty.h"
+#include "properties/kinds/ColoringMethodSourceTableDynProperty.h"
+#include "properties/kinds/FontDynProperty.h"
 #include "properties/kinds/PriceDynProperty.h"
+#include "properties/kinds/RespondersDynProperty.h"
+#include "properties/model/BoolDynProperty.h"
+#include "properties/model/BoolStripeDynProperty.h"
+#include "properties/model/CheckListDynProperty.h"
 #include "properties/model/IntPopUpDynProperty.h"
+#include "properties/model/LabelDynProperty.h"
+#include "properties/model/PopUpDynProperty.h"
 #include "properties/model/PropertyType.h"
 #include "protocol/PositionEnums.h"
 #include "settings/CommonSettingsValues.h"
+#include "settings/HotKeyManager.h"
 #include "settings/Settings.h"
 #include "tables/engine/model/CustomColumnItem.h"
 #include "theme/Colors.h"
 #include "theme/KXColor.h"
 #include "trading/Order.h"
 #include "trading/OrderPlacementQuestion.h"
+#include "trading/TifPickerView.h"
 #include "trading/Validator.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/OrderEntryViewController.h"
@@ -43,12 +66,15 @@
 #include "workspace/records/Workspace.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPalette>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -217,7 +243,19 @@ bool MarketDepthTableViewController::registerIn(PanelRegistry& registry) {
 
 MarketDepthTableViewController::MarketDepthTableViewController(const PanelContext& context, Services services,
                                                                QWidget* parent)
-    : BaseViewController(context, parent), services_(std::move(services)),
+    : BaseViewController(context, parent), availableControls{{true, ControlType::instrumentLookUp},
+                                                             {true, ControlType::accountLookUp},
+                                                             {true, ControlType::cancelAll},
+                                                             {true, ControlType::buy},
+                                                             {true, ControlType::sell},
+                                                             {true, ControlType::closeAll},
+                                                             {true, ControlType::quantity},
+                                                             {true, ControlType::orderType},
+                                                             {true, ControlType::tif},
+                                                             {true, ControlType::stopPrice},
+                                                             {true, ControlType::price},
+                                                             {true, ControlType::productType}},
+      responders(availableControls), services_(std::move(services)),
       updateQueue_(services_.updateQueue ? services_.updateQueue : sharedUpdateQueue()),
       state_(std::make_shared<BookState>()) {
     identifierPanel = registryName;
@@ -494,6 +532,15 @@ void MarketDepthTableViewController::viewDidLoad() {
         }
     });
     observeOrders(showOwnOrders_);
+    observers_.emplace_back(center, center->addObserver(FocusNotification::focusNextView(),
+                                                        [self](const Notification& notification) {
+                                                            if (self) {
+                                                                self->focusNextView(notification);
+                                                            }
+                                                        }));
+    responders.delegate = this;
+    responders.allowReload = true;
+    rebuildFocusChain();
 
     if (customizeControlResrored) {
         customizeControl->setQuoteInfoPanelItems(*customizeControlResrored);
@@ -927,6 +974,7 @@ void MarketDepthTableViewController::refreshOrderEntry(bool updatePrices) {
             simpleOE->builder()->accountID = account->accountID;
         }
         simpleOE->rebuildControls(updatePrices);
+        rebuildFocusChain();
     }
     if (dswView) {
         dswView->refresh();
@@ -1021,8 +1069,6 @@ std::optional<SymbolID> MarketDepthTableViewController::currentSymbolID() const 
 std::shared_ptr<IQuoteListener> MarketDepthTableViewController::dataSourceQuoteListener() {
     return panelQuoteListener();
 }
-
-void MarketDepthTableViewController::rebuildFocusChain() {}
 
 void MarketDepthTableViewController::didSelectPrice(double price) { prepareLimitOrderAtPrice(price); }
 
@@ -1339,6 +1385,658 @@ bool MarketDepthTableViewController::performHotKeyAction(HotKeyAction action,
     case A::buyBid: return place(limitOrderAtQuote(buy), buy);
     case A::sellAsk: return place(limitOrderAtQuote(sell), sell);
     default: return BaseViewController::performHotKeyAction(action, value);
+    }
+}
+
+} // namespace quantelo
+
+namespace quantelo {
+
+// ---- Settings list
+
+namespace {
+
+DynProperty::Init depthViewInit(const std::string& key, EPropertyGroupID group = EPropertyGroupID::view,
+                                EPropertySubGroupID subGroup = EPropertySubGroupID::view) {
+    return DynProperty::localizedInit(key, key, std::nullopt, group, subGroup);
+}
+
+// A part not hidden on purpose: before the panel first shows, its children
+// all count as hidden.
+bool isShownDepthPart(const QWidget& part) {
+    return !part.isHidden() || !part.testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
+std::shared_ptr<DynProperty> depthSectionCaption(const std::string& key) {
+    return std::make_shared<LabelDynProperty>(DynProperty::Init{
+        .key = std::string{},
+        .label = localized(key),
+        .descrip = std::string{},
+        .descrip2 = std::string{},
+        .groupID = EPropertyGroupID::colors,
+        .subGroupId = EPropertySubGroupID::colors,
+    });
+}
+
+} // namespace
+
+std::vector<std::string> MarketDepthTableViewController::sourceNames() {
+    const SymbolPtr symbol = selectedSymbol();
+    const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
+    if (!symbol || !symbol->route() || !cache) {
+        return {};
+    }
+    const std::shared_ptr<const Route>& route = symbol->route();
+    const std::int32_t routeID = route->quoteRouteID != 0 ? route->quoteRouteID : route->routeID;
+    return cache->sourceDictionary.read([routeID](const auto& byRoute) {
+        std::vector<std::pair<std::int16_t, std::string>> sources;
+        if (const auto found = byRoute.find(routeID); found != byRoute.end()) {
+            for (const auto& [id, source] : found->second) {
+                sources.emplace_back(id, source.name());
+            }
+        }
+        std::sort(sources.begin(), sources.end());
+        std::vector<std::string> names;
+        names.reserve(sources.size());
+        for (auto& source : sources) {
+            names.push_back(std::move(source.second));
+        }
+        return names;
+    });
+}
+
+void MarketDepthTableViewController::updateWholeColoringOptions(bool value, bool bySourceChanged) {
+    if (bySourceChanged) {
+        if (wholeBySource) {
+            wholeBySource->setEnable(true);
+        }
+        if (wholeByVolume) {
+            wholeByVolume->setEnable(!value);
+        }
+        return;
+    }
+    if (wholeBySource) {
+        wholeBySource->setEnable(!value && !aggregateSize_);
+    }
+    if (wholeByVolume) {
+        wholeByVolume->setEnable(true);
+    }
+}
+
+void MarketDepthTableViewController::applyAggregationSetting(bool aggregate) {
+    setAggregateSize(aggregate);
+    if (sourceRulesTable) {
+        sourceRulesTable->setEnable(!aggregate);
+    }
+    if (wholeBySource && marketDepthView) {
+        wholeBySource->setEnable(!aggregate && !marketDepthView->colorWholeByVolume);
+    }
+    requestRebuild();
+    fullRedraw();
+}
+
+void MarketDepthTableViewController::applyShowOwnOrders(bool show) {
+    showOwnOrders_ = show;
+    updateOwnOrders();
+    // One observer at most: a new registration replaces the last.
+    observeOrders(show);
+    requestRebuild();
+}
+
+void MarketDepthTableViewController::setOrderEntryMode(int mode) {
+    if (!simpleOE) {
+        return;
+    }
+    simpleOE->hiddenTitles = mode != 0;
+    for (QWidget* row : simpleOE->labelWIthStackViews) {
+        if (auto* labelled = qobject_cast<LabelWithViewStack*>(row); labelled && labelled->labelView()) {
+            labelled->labelView()->setHidden(mode != 0);
+        }
+    }
+    simpleOE->rebuildControls(false);
+    rebuildFocusChain();
+}
+
+DynPropertyList MarketDepthTableViewController::getProperties() {
+    // Before the view, or before the stored values came back, the list would
+    // only write the defaults over them.
+    if (!marketDepthView || shoudLoadProperties) {
+        return {};
+    }
+    const QPointer<MarketDepthTableViewController> weak(this);
+    DynPropertyList list;
+    list.push_back(std::make_shared<FontDynProperty>(marketDepthView->font, "property.Font", std::nullopt,
+                                                     EPropertyGroupID::view, EPropertySubGroupID::view,
+                                                     [weak](const QFont& font) {
+                                                         if (weak && weak->marketDepthView) {
+                                                             weak->marketDepthView->font = font;
+                                                             weak->marketDepthView->rowFont = font;
+                                                             weak->fullRedraw();
+                                                             weak->requestRebuild();
+                                                         }
+                                                     }));
+    list.push_back(std::make_shared<PopUpDynProperty>(
+        std::vector<std::string>{"property.gridType.none", "property.gridType.all",
+                                 "property.gridType.vertical", "property.gridType.horisontal"},
+        gridTypeDynProperty, depthViewInit("property.gridShow"), [weak](int index) {
+            if (!weak || !weak->marketDepthView) {
+                return;
+            }
+            if (index >= 0 && index <= 3) {
+                weak->marketDepthView->marketDepthTableRenderer->gridType = static_cast<GridType>(index);
+            }
+            weak->gridTypeDynProperty = index;
+            weak->fullRedraw();
+        }));
+    list.push_back(std::make_shared<PopUpDynProperty>(
+        std::vector<std::string>{showSizeInLots ? "MDLotsMode.General.lots" : "MDLotsMode.General.realSize",
+                                 "MDLotsMode.Lots", "MDLotsMode.RealSize"},
+        selectedshowSizeInLotsDyProperty, depthViewInit("property.LotsMode"), [weak](int index) {
+            if (!weak || !weak->marketDepthView) {
+                return;
+            }
+            std::optional<bool> lots;
+            if (index == 0) {
+                const std::shared_ptr<Settings>& settings = weak->panelContext().settings;
+                lots = settings && settings->commonSettings() &&
+                       settings->commonSettings()->showQuantityInLots();
+            } else if (index == 1 || index == 2) {
+                lots = index == 1;
+            }
+            if (lots) {
+                weak->showSizeInLots = *lots;
+                weak->marketDepthView->series->showSizeInLots = *lots;
+                weak->refreshCustomizeControl();
+            }
+            weak->selectedshowSizeInLotsDyProperty = index;
+            weak->requestRebuild();
+        }));
+    {
+        DynProperty::Init init = depthViewInit("property.RoundedLotsPrecision");
+        auto rounding = std::make_shared<BoolStripeDynProperty>(
+            roundSizePrecision, sizePrecision, std::int64_t{0}, std::move(init),
+            [weak](bool on, std::int64_t number) {
+                if (!weak || !weak->marketDepthView) {
+                    return;
+                }
+                weak->roundSizePrecision = on;
+                weak->sizePrecision = on ? static_cast<int>(number) : 0;
+                weak->marketDepthView->series->roundSizePrecision = on;
+                weak->marketDepthView->series->sizePrecision = weak->sizePrecision;
+                weak->requestRebuild();
+            });
+        rounding->maxValue = 8;
+        rounding->title = std::string();
+        list.push_back(rounding);
+    }
+    list.push_back(std::make_shared<BoolDynProperty>(
+        showOwnOrders_, depthViewInit("property.MD.ShowOwnOrders"), [weak](bool on) {
+            if (weak) {
+                weak->applyShowOwnOrders(on);
+            }
+        }));
+    // The rule tables and the whole-row options come before the aggregation
+    // entry, whose handler sets their enabled states as it is made.
+    auto coloring = std::make_shared<MarketDepthColoringSection>(*this);
+    if (simpleOE) {
+        coloring->makeRuleEntries();
+    }
+    list.push_back(std::make_shared<BoolDynProperty>(
+        aggregateSize_, depthViewInit("property.MarketDepth.AggregateMethod"), [weak](bool on) {
+            if (weak) {
+                weak->applyAggregationSetting(on);
+            }
+        }));
+    const auto toggle = [weak](QWidget* MarketDepthTableViewController::*part,
+                               QAction* MarketDepthTableViewController::*item) {
+        return [weak, part, item](bool on) {
+            if (!weak) {
+                return;
+            }
+            if (QWidget* view = (*weak).*part) {
+                view->setHidden(!on);
+            }
+            if (QAction* action = (*weak).*item) {
+                const QSignalBlocker quiet(action);
+                action->setChecked(on);
+            }
+        };
+    };
+    list.push_back(std::make_shared<BoolDynProperty>(
+        isShownDepthPart(*toolBar), depthViewInit("property.ShowToolbar"),
+        toggle(&MarketDepthTableViewController::toolBar, &MarketDepthTableViewController::toolBarItem)));
+    if (positionsBar) {
+        list.push_back(std::make_shared<BoolDynProperty>(
+            isShownDepthPart(*positionsBar), depthViewInit("panel.Level2.menu.View.InstrInfo"),
+            [weak](bool on) {
+                if (!weak) {
+                    return;
+                }
+                if (weak->positionsBar) {
+                    weak->positionsBar->setHidden(!on);
+                }
+                const QSignalBlocker quiet(weak->positionBarMenuItem);
+                weak->positionBarMenuItem->setChecked(on);
+            }));
+    }
+    list.push_back(std::make_shared<BoolDynProperty>(
+        isShownDepthPart(*customizeControl), depthViewInit("panel.Level2.menu.View.Level1"), [weak](bool on) {
+            if (!weak) {
+                return;
+            }
+            weak->customizeControl->setHidden(!on);
+            const QSignalBlocker quiet(weak->level1MenuItem);
+            weak->level1MenuItem->setChecked(on);
+        }));
+    if (!simpleOE) {
+        return list;
+    }
+    // The mode entry is made first so the order-bar entry's handler, run as
+    // it is made, sets its enabled state.
+    auto mode = std::make_shared<PopUpDynProperty>(
+        std::vector<std::string>{"panel.Level2.oe.mode.fullSize",
+                                 "panel.Level2.menu.View.ExtendedOrderEntry"},
+        simpleOE->hiddenTitles ? 1 : 0, depthViewInit("panel.Level2.oe.mode"), [weak](int index) {
+            if (weak) {
+                weak->setOrderEntryMode(index);
+            }
+        });
+    const std::weak_ptr<DynProperty> weakMode = mode;
+    list.push_back(std::make_shared<BoolDynProperty>(
+        isShownDepthPart(*mainStack), depthViewInit("panel.Level2.menu.View.Order Entry"),
+        [weak, weakMode](bool on) {
+            if (!weak) {
+                return;
+            }
+            weak->mainStack->setHidden(!on);
+            if (const std::shared_ptr<DynProperty> entry = weakMode.lock()) {
+                entry->setEnable(on);
+            }
+            const QSignalBlocker quiet(weak->orderEntryBarMenuItem);
+            weak->orderEntryBarMenuItem->setChecked(on);
+        }));
+    list.push_back(mode);
+    list.push_back(depthSectionCaption("screen.reports.table"));
+    list.push_back(std::make_shared<BoolDynProperty>(
+        marketDepthView->mirrorView, depthViewInit("md.property.mirrorView"), [weak](bool on) {
+            if (weak && weak->marketDepthView) {
+                weak->marketDepthView->mirrorView = on;
+                weak->marketDepthView->createColumns();
+                weak->fullRedraw();
+            }
+        }));
+    const auto viewColour = [weak](KXColor MarketDepthView::*field) {
+        return [weak, field](const KXColor& colour) {
+            if (weak && weak->marketDepthView) {
+                (*weak->marketDepthView).*field = colour;
+                weak->fullRedraw();
+            }
+        };
+    };
+    list.push_back(std::make_shared<ColorDynProperty>(
+        marketDepthView->backgroundColor, "property.backgroundColors", "property.backColor", std::nullopt,
+        EPropertyGroupID::colors, EPropertySubGroupID::colors,
+        viewColour(&MarketDepthView::backgroundColor)));
+    list.push_back(std::make_shared<ColorDynProperty>(
+        marketDepthView->gridColor, "property.gridColors", "property.backColor", std::nullopt,
+        EPropertyGroupID::colors, EPropertySubGroupID::colors, viewColour(&MarketDepthView::gridColor)));
+    list.push_back(depthSectionCaption("property.quotes.ownWorkingOrders"));
+    MarketDepthTableRenderer& renderer = *marketDepthView->marketDepthTableRenderer;
+    const auto rendererColour = [weak](KXColor MarketDepthTableRenderer::*field) {
+        return [weak, field](const std::optional<KXColor>& colour) {
+            if (weak && weak->marketDepthView && colour) {
+                (*weak->marketDepthView->marketDepthTableRenderer).*field = *colour;
+                weak->fullRedraw();
+            }
+        };
+    };
+    list.push_back(std::make_shared<ColorDoubleDynProperty>(
+        renderer.limitOrderBackgroundColor, renderer.limitOrderTextColor, "quotes.LimitOrderColor",
+        "property.backColor", "property.textColor", std::nullopt, EPropertyGroupID::colors,
+        EPropertySubGroupID::colors, rendererColour(&MarketDepthTableRenderer::limitOrderBackgroundColor),
+        rendererColour(&MarketDepthTableRenderer::limitOrderTextColor)));
+    list.push_back(std::make_shared<ColorDoubleDynProperty>(
+        renderer.stopOrderBackgroundColor, renderer.stopOrderTextColor, "quotes.StopOrderColor",
+        "property.backColor", "property.textColor", std::nullopt, EPropertyGroupID::colors,
+        EPropertySubGroupID::colors, rendererColour(&MarketDepthTableRenderer::stopOrderBackgroundColor),
+        rendererColour(&MarketDepthTableRenderer::stopOrderTextColor)));
+    if (positionsBar) {
+        const DynPropertyList bar = positionsBar->getProperties();
+        list.insert(list.end(), bar.begin(), bar.end());
+    }
+    coloring->makeEntries();
+    const DynPropertyList section = coloring->entries();
+    list.insert(list.end(), section.begin(), section.end());
+    const DynPropertyList columns = columnProperties();
+    list.insert(list.end(), columns.begin(), columns.end());
+    list.push_back(std::make_shared<RespondersDynProperty>(responders.array, availableControls,
+                                                           [weak](const std::vector<Control>& order) {
+                                                               if (weak) {
+                                                                   weak->responders.array = order;
+                                                                   weak->rebuildFocusChain();
+                                                               }
+                                                           }));
+    return list;
+}
+
+DynPropertyList MarketDepthTableViewController::columnProperties() {
+    DynPropertyList list;
+    if (!marketDepthView) {
+        return list;
+    }
+    MarketDepthView& view = *marketDepthView;
+    const auto sideColumn = [](const std::vector<std::shared_ptr<CustomColumnItem>>& side,
+                               const std::string& identifier) -> std::shared_ptr<CustomColumnItem> {
+        const auto found = std::find_if(side.begin(), side.end(),
+                                        [&](const auto& column) { return column->identifier == identifier; });
+        return found == side.end() ? nullptr : *found;
+    };
+    const QPointer<MarketDepthTableViewController> weak(this);
+    for (const auto& column : view.columnsAll) {
+        if (column->identifier == view.identifierSource && aggregateSize_) {
+            continue;
+        }
+        // A kind not shown now stands in as available.
+        const auto bid = sideColumn(view.columnsBid, column->identifier);
+        const auto ask = sideColumn(view.columnsAsk, column->identifier);
+        if ((bid && !bid->available) || (ask && !ask->available)) {
+            continue;
+        }
+        const std::weak_ptr<CustomColumnItem> item = column;
+        auto entry = std::make_shared<CheckListDynProperty>(
+            column->hidden, column->identifier, column->title, EPropertyGroupID::column,
+            EPropertySubGroupID::view, [weak, item](bool drawn) {
+                const std::shared_ptr<CustomColumnItem> held = item.lock();
+                if (weak && held) {
+                    held->hidden = drawn;
+                    weak->setColumnVisible(*held, drawn);
+                }
+            });
+        entry->properties.push_back(std::make_shared<LabelDynProperty>(DynProperty::Init{
+            .key = std::string{},
+            .label = localized("property.ColumnIndex"),
+            .descrip = std::string{},
+            .descrip2 = std::string{},
+            .groupID = EPropertyGroupID::general,
+            .subGroupId = EPropertySubGroupID::view,
+        }));
+        const std::string identifier = column->identifier;
+        entry->properties.push_back(std::make_shared<AlignmentDynProperty>(
+            textAlignment(column->alignment.value_or(Qt::AlignRight)), "property.ContentAlignment",
+            std::nullopt, EPropertyGroupID::general, EPropertySubGroupID::view,
+            [weak, identifier](TextAlignment alignment) {
+                if (!weak || !weak->marketDepthView) {
+                    return;
+                }
+                for (const auto& held : weak->marketDepthView->columnsAll) {
+                    if (held->identifier == identifier) {
+                        held->alignment = qtAlignment(alignment);
+                    }
+                }
+                weak->fullRedraw();
+            }));
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
+// ---- Focus chain
+
+namespace {
+
+// The titles after which the focus goes back to the order-type pop-up, and
+// to the validity pop-up.
+constexpr const char* orderTypeTitleKeys[] = {"general.or_type_market",       "general.or_type_limit",
+                                              "general.or_type_stop",         "general.or_type_stoplimit",
+                                              "general.or_type_trailingstop", "general.or_type_oco"};
+constexpr const char* tifTitleKeys[] = {"general.tif_day", "general.tif_gtc", "general.tif_ioc",
+                                        "general.tif_fok", "general.tif_gtd"};
+
+// The editor of an order bar row, made when it may be (when `make`).
+QWidget* rowEditor(SimpleOEController& entry, PropertyType kind, bool make = true) {
+    const auto found = entry.dynProperties.find(kind);
+    if (found == entry.dynProperties.end() || !found->second) {
+        return nullptr;
+    }
+    return make ? found->second->presentationView() : found->second->innerView();
+}
+
+// The view of an editor that takes the focus: a numeric control's text
+// field, a pop-up's button, the validity picker's list.
+QWidget* focusableOf(QWidget* editor) {
+    if (auto* numeric = dynamic_cast<LeftRightButtonNumericControl*>(editor)) {
+        return numeric->leftRightButtonTextEdit ? numeric->leftRightButtonTextEdit->textEdit : nullptr;
+    }
+    if (auto* popUp = dynamic_cast<PopUpControl*>(editor)) {
+        return popUp->popUpButton.data();
+    }
+    if (auto* tif = dynamic_cast<TifPickerView*>(editor)) {
+        return tif->popUp;
+    }
+    return nullptr;
+}
+
+QWidget* nextViewOf(QWidget* view) {
+    if (auto* edit = dynamic_cast<KXTextEdit*>(view)) {
+        return edit->nextView();
+    }
+    if (auto* button = dynamic_cast<QLButton*>(view)) {
+        return button->nextView();
+    }
+    if (auto* popUp = dynamic_cast<KXPopUpButton*>(view)) {
+        return popUp->nextView();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool MarketDepthTableViewController::isFocusable(QWidget* view) const {
+    if (!view) {
+        return false;
+    }
+    if (dynamic_cast<QLButton*>(view) || dynamic_cast<KXPopUpButton*>(view) ||
+        dynamic_cast<KXTextEdit*>(view)) {
+        return true;
+    }
+    // The order bar's pop-ups are lists inside their controls.
+    QWidget* parent = view->parentWidget();
+    return qobject_cast<QComboBox*>(view) &&
+           (dynamic_cast<PopUpControl*>(parent) || dynamic_cast<TifPickerView*>(parent));
+}
+
+void MarketDepthTableViewController::connectFocusPosts(QWidget* view) {
+    const std::shared_ptr<NotificationCenter>& center = panelContext().notifications;
+    for (QWidget* at = view; at && at != this; at = at->parentWidget()) {
+        if (auto* edit = dynamic_cast<KXTextEdit*>(at)) {
+            edit->setNotifications(center);
+        } else if (auto* button = dynamic_cast<QLButton*>(at)) {
+            button->setNotifications(center);
+        } else if (auto* popUpButton = dynamic_cast<KXPopUpButton*>(at)) {
+            popUpButton->setNotifications(center);
+        } else if (auto* field = dynamic_cast<LeftRighthButtonTextEdit*>(at)) {
+            field->setNotifications(center);
+        } else if (auto* popUp = dynamic_cast<PopUpControl*>(at)) {
+            popUp->setNotifications(center);
+        } else if (auto* tif = dynamic_cast<TifPickerView*>(at)) {
+            tif->setNotifications(center);
+        }
+    }
+}
+
+QWidget* MarketDepthTableViewController::viewForControl(ControlType type) {
+    QWidget* view = nullptr;
+    switch (type) {
+    case ControlType::instrumentLookUp:
+        view = selectInstrumentView ? selectInstrumentView->textEdit : nullptr;
+        break;
+    case ControlType::accountLookUp: view = selectAccountView ? selectAccountView->textEdit : nullptr; break;
+    case ControlType::noType: return nullptr;
+    default: break;
+    }
+    // The rows' editors are made on the main thread only.
+    if (!view && simpleOE && !MainQueue::isOffInstalledThread()) {
+        SimpleOEController& entry = *simpleOE;
+        switch (type) {
+        case ControlType::cancelAll: view = entry.cancelAllButton; break;
+        case ControlType::buy: view = entry.buyButton(); break;
+        case ControlType::sell: view = entry.sellButton(); break;
+        case ControlType::closeAll: view = entry.closeAllButton; break;
+        case ControlType::quantity: view = focusableOf(rowEditor(entry, PropertyType::quantity)); break;
+        case ControlType::orderType: view = focusableOf(rowEditor(entry, PropertyType::orderType)); break;
+        case ControlType::tif: view = focusableOf(rowEditor(entry, PropertyType::fullTif, false)); break;
+        case ControlType::sl: view = focusableOf(rowEditor(entry, PropertyType::slPrice)); break;
+        case ControlType::price:
+            view = entry.dynProperties.count(PropertyType::price) != 0
+                       ? focusableOf(rowEditor(entry, PropertyType::price))
+                       : focusableOf(rowEditor(entry, PropertyType::trStop));
+            break;
+        case ControlType::stopPrice: view = focusableOf(rowEditor(entry, PropertyType::price2)); break;
+        case ControlType::tp: view = focusableOf(rowEditor(entry, PropertyType::tpPrice)); break;
+        case ControlType::productType: view = focusableOf(rowEditor(entry, PropertyType::productType)); break;
+        default: break;
+        }
+    }
+    connectFocusPosts(view);
+    return view;
+}
+
+void MarketDepthTableViewController::rebuildFocusChain() { responders.rebuild(); }
+
+void MarketDepthTableViewController::passFocusOn(QWidget* view) {
+    QWidget* next = nextViewOf(view);
+    if (!next) {
+        return;
+    }
+    if (tabIsAlreadySelected) {
+        tabIsAlreadySelected = false;
+        return;
+    }
+    if (isFocusable(next)) {
+        focusControl(next);
+    }
+}
+
+void MarketDepthTableViewController::focusControl(QWidget* view) {
+    if (!view) {
+        return;
+    }
+    const bool toolBarShown = toolBarItem && toolBarItem->isChecked();
+    const bool entryShown = orderEntryBarMenuItem && orderEntryBarMenuItem->isChecked();
+    const auto take = [view] { view->setFocus(Qt::TabFocusReason); };
+    if (selectInstrumentView && view == selectInstrumentView->textEdit) {
+        if (view->isEnabled() && toolBarShown) {
+            take();
+        }
+        return;
+    }
+    if (selectAccountView && view == selectAccountView->textEdit) {
+        if (view->isEnabled() && toolBarShown) {
+            take();
+        } else {
+            passFocusOn(view);
+        }
+        return;
+    }
+    if (!simpleOE) {
+        return;
+    }
+    for (QWidget* button :
+         {static_cast<QWidget*>(simpleOE->buyButton()), static_cast<QWidget*>(simpleOE->sellButton()),
+          static_cast<QWidget*>(simpleOE->cancelAllButton),
+          static_cast<QWidget*>(simpleOE->closeAllButton)}) {
+        if (button && view == button) {
+            if (view->isEnabled() && entryShown) {
+                take();
+            } else {
+                passFocusOn(view);
+            }
+            return;
+        }
+    }
+    // The rows of the three stacks, captioned or not.
+    for (QWidget* row : simpleOE->labelWIthStackViews) {
+        auto* labelled = qobject_cast<LabelWithViewStack*>(row);
+        if (focusableOf(labelled ? labelled->contentView() : row) == view) {
+            if (view->isEnabled() && entryShown) {
+                take();
+            } else {
+                passFocusOn(view);
+            }
+            return;
+        }
+    }
+}
+
+void MarketDepthTableViewController::focusIfFocusable(QWidget* view) {
+    if (tabIsAlreadySelected) {
+        tabIsAlreadySelected = false;
+        return;
+    }
+    if (isFocusable(view)) {
+        focusControl(view);
+    }
+}
+
+void MarketDepthTableViewController::focusNextView(const Notification& notification) {
+    const std::shared_ptr<HotKeyManager>& hotKeys = panelContext().hotKeys;
+    if (!tabItem || !hotKeys || hotKeys->lastResponder() != this) {
+        return;
+    }
+    QWidget* const* objectView = notification.objectAs<QWidget*>();
+    QWidget* object = objectView ? *objectView : nullptr;
+    std::optional<std::string> title;
+    if (const auto* text = notification.userInfoValue<std::string>(std::string())) {
+        title = *text;
+    }
+    // A pop-up's choice may have made its row anew, and the button posted
+    // with it gone: its title still names the pop-up to go back to.
+    if (!object && !title) {
+        return;
+    }
+    const bool anyActive = std::any_of(
+        responders.activeControls.begin(), responders.activeControls.end(),
+        [this](const QPointer<QWidget>& view) { return view && view->isEnabled() && isFocusable(view); });
+    if (!anyActive) {
+        return;
+    }
+    const auto focusFirst = [this] {
+        QWidget* first = responders.firstView;
+        if (first && first->isEnabled() && isFocusable(first)) {
+            focusIfFocusable(first);
+        }
+    };
+    const auto titleRules = [&](const std::string& text) {
+        const auto shownAs = [&text](const char* key) { return text == localized(key); };
+        if (std::any_of(std::begin(orderTypeTitleKeys), std::end(orderTypeTitleKeys), shownAs)) {
+            if (simpleOE) {
+                focusIfFocusable(focusableOf(rowEditor(*simpleOE, PropertyType::orderType)));
+            }
+        } else if (std::any_of(std::begin(tifTitleKeys), std::end(tifTitleKeys), shownAs)) {
+            if (simpleOE) {
+                focusIfFocusable(focusableOf(rowEditor(*simpleOE, PropertyType::fullTif, false)));
+            }
+        } else if (text == "self") {
+            focusFirst();
+        } else if (text == "error") {
+            logSystemLine(focusErrorLine);
+        }
+    };
+    const std::size_t enabled = responders.enabledControls;
+    if (enabled == 1) {
+        if (!title) {
+            focusFirst();
+        } else {
+            titleRules(*title);
+        }
+    } else if (enabled == 0) {
+        if (title && *title != "self") {
+            focusIfFocusable(object);
+        }
+    } else if (!title) {
+        focusIfFocusable(object);
+    } else {
+        titleRules(*title);
     }
 }
 

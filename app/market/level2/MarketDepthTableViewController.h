@@ -16,6 +16,7 @@
 // Everything else runs on the main thread.
 
 #include "cache/IQuoteListener.h"
+#include "controls/buttons/ChainResponders.h"
 #include "controls/datasource/DataSourceParentViewDelegate.h"
 #include "lookup/SelectAccountView.h"
 #include "lookup/SelectInstrumentView.h"
@@ -40,6 +41,8 @@ class QVBoxLayout;
 
 namespace quantelo {
 
+class BoolDynProperty;
+class ColoringMethodSourceTableDynProperty;
 class ColumnItem;
 class CustomizeControl;
 class DataSourceParentView;
@@ -59,7 +62,8 @@ class MarketDepthTableViewController : public BaseViewController,
                                        public SelectAccountViewDelegate,
                                        public DataSourceParentViewDelegate,
                                        public SimpleOEControllerDelegate,
-                                       public MarketDepthViewDelegate {
+                                       public MarketDepthViewDelegate,
+                                       public ChainRespondersDelegate {
 public:
     QUANTELO_PROPERTY_HOLDER(MarketDepthTableViewController)
     static constexpr const char* registryName = "MarketDepthTableViewController";
@@ -124,6 +128,15 @@ public:
     std::shared_ptr<MarketOperationsBuilder> marketOperationsBuilderRestored;
     // The period of the update timer in milliseconds.
     int interval = 200;
+    // The whole-row colouring options and the source rules of the settings
+    // list made last (none before the first list).
+    std::shared_ptr<BoolDynProperty> wholeBySource;
+    std::shared_ptr<BoolDynProperty> wholeByVolume;
+    std::shared_ptr<ColoringMethodSourceTableDynProperty> sourceRulesTable;
+    // The focusable controls in their default Tab order, and the chain over
+    // the order the user set.
+    const std::vector<Control> availableControls;
+    ChainResponders responders;
 
     bool showOwnOrders() const { return showOwnOrders_; }
     void setShowOwnOrders(bool show);
@@ -194,6 +207,40 @@ public:
     std::optional<SymbolID> currentSymbolID() const override;
     std::shared_ptr<IQuoteListener> dataSourceQuoteListener() override;
     void rebuildFocusChain() override;
+    // ---- Settings
+    // A new list each call: view, panel colours, colouring, columns and Tab
+    // order (the list stops after the level 1 strip without an order bar).
+    // Building it re-applies every on/off entry.
+    DynPropertyList getProperties() override;
+    void propertiesDidChange() override { requestRebuild(); }
+    // One entry per column kind the halves offer (none for the source while
+    // sizes are aggregated).
+    DynPropertyList columnProperties();
+    // The names of the instrument's market-data sources (by source id);
+    // empty without an instrument or sources.
+    std::vector<std::string> sourceNames();
+    // One whole-row option changed to `value`: the enabled states of both.
+    void updateWholeColoringOptions(bool value, bool bySourceChanged);
+    // The aggregation entry: the switch, then the enabled states of the
+    // source rules and the whole-by-source option.
+    void applyAggregationSetting(bool aggregate);
+    // The own-orders entry: the flag, the rebuild of the own levels and the
+    // one order observer (none while off).
+    void applyShowOwnOrders(bool show);
+    // The order bar's titles shown (0) or hidden (1), its rows made again.
+    void setOrderEntryMode(int mode);
+
+    // ---- Focus chain
+    QWidget* viewForControl(ControlType type) override;
+    // Gives the control the focus when it may take it (enabled, its bar
+    // shown), else passes it on to the control's next view.
+    void focusControl(QWidget* view);
+    // "focusNextView": only while the panel is the hot keys' last responder.
+    void focusNextView(const Notification& notification);
+    // The system log's line of a pop-up that chose nothing.
+    static constexpr const char* focusErrorLine =
+        "Market depth -> func focusNextView(_ notification: Notification) - error";
+
     // ---- Columns
     // The columns menu anew: one checkable item per offered kind (none for
     // the source while sizes are aggregated), on while the kind is drawn, a
@@ -250,6 +297,14 @@ private:
     void sourceRefresh(const std::optional<SymbolID>& symbolID);
     void observeOrders(bool observe);
     void buildViews();
+    void passFocusOn(QWidget* view);
+    // Focuses a view of the focusable kinds, unless a key-up without focus
+    // asked to skip one move.
+    void focusIfFocusable(QWidget* view);
+    bool isFocusable(QWidget* view) const;
+    // Hands the panel's centre to the chain's controls so they post their
+    // focus moves.
+    void connectFocusPosts(QWidget* view);
 
     const Services services_;
     const std::shared_ptr<SerialQueue> updateQueue_;

@@ -154,7 +154,10 @@ protected:
 TEST_F(ProductPortfolioSimulatorTest, ProductsGrantSubscriptionsResendAndStatisticsAnswer) {
     const auto box = products();
     ASSERT_TRUE(box);
-    ASSERT_TRUE(waitFor([&] { return test::session().dataCache()->productByID.get().size() == 2; }));
+    ASSERT_TRUE(waitFor([&] {
+        const auto products = test::session().dataCache()->productByID.get();
+        return products.count(501) == 1 && products.count(502) == 1;
+    }));
     // The transfer subscribed the delayed product only.
     const auto granted = box->definitionGroup(101, 1, "", true);
     ASSERT_TRUE(granted);

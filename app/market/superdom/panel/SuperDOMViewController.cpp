@@ -18,10 +18,19 @@
 #include "market/superdom/SuperDomTradingRenderer.h"
 #include "platform/MainQueue.h"
 #include "platform/NamedImage.h"
+#include "properties/kinds/ColorDoubleDynProperty.h"
+#include "properties/kinds/ColorDynProperty.h"
+#include "properties/kinds/DecimalNumberDynProperty.h"
+#include "properties/kinds/FontDynProperty.h"
+#include "properties/kinds/LineStyleDynProperty.h"
+#include "properties/model/BoolDynProperty.h"
+#include "properties/model/IntPopUpDynProperty.h"
+#include "properties/model/LabelDynProperty.h"
 #include "protocol/KXPanelId.h"
 #include "settings/CommonSettingsValues.h"
 #include "settings/HotKeyManager.h"
 #include "settings/Settings.h"
+#include "tables/engine/model/CustomColumnItem.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
 #include "trading/RiskPlan.h"
@@ -41,6 +50,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPalette>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -278,6 +288,10 @@ void SuperDOMViewController::viewDidLoad() {
     syncButton(compressSpreadButton, superDOMView->compressSpread);
     syncButton(autocentringButton, superDOMView->autocentring);
     syncButton(mouseTradingButton, superDOMView->mouseTradingEnabled);
+    contextMenu = buildContextMenu();
+    superDOMView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(superDOMView, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { contextMenu->popup(superDOMView->mapToGlobal(at)); });
 
     selectAccountView->setDelegate(this);
     selectAccountView->type = AccountLookupType::singleSelect;
@@ -483,7 +497,9 @@ void SuperDOMViewController::shiftChanged(bool held) {
 
 void SuperDOMViewController::showEvent(QShowEvent* event) {
     BaseViewController::showEvent(event);
-    applyColors();
+    if (appliedTheme_ != rawValue(currentColorTheme())) {
+        applyColors();
+    }
     const QPointer<SuperDOMViewController> self(this);
     MainQueue::async([self] {
         if (self && self->superDOMView) {
@@ -494,6 +510,7 @@ void SuperDOMViewController::showEvent(QShowEvent* event) {
 }
 
 void SuperDOMViewController::applyColors() {
+    appliedTheme_ = rawValue(currentColorTheme());
     if (toolbarStack) {
         QPalette palette = toolbarStack->palette();
         palette.setColor(QPalette::Window, Colors::shared().activeTabBackgroundColor());
@@ -867,6 +884,277 @@ std::optional<SymbolID> SuperDOMViewController::currentSymbolID() const { return
 
 std::shared_ptr<IQuoteListener> SuperDOMViewController::dataSourceQuoteListener() {
     return panelQuoteListener();
+}
+
+} // namespace quantelo
+
+namespace quantelo {
+
+// ---- Settings and menu
+
+namespace {
+
+DynProperty::Init ladderSettingInit(const std::string& key, EPropertyGroupID group,
+                                    EPropertySubGroupID subGroup) {
+    return DynProperty::localizedInit(key, key, std::nullopt, group, subGroup);
+}
+
+std::shared_ptr<DynProperty> ladderCaptionRow(const std::string& key) {
+    return std::make_shared<LabelDynProperty>(DynProperty::Init{
+        .key = std::string{},
+        .label = localized(key),
+        .descrip = std::string{},
+        .descrip2 = std::string{},
+        .groupID = EPropertyGroupID::colors,
+        .subGroupId = EPropertySubGroupID::colors,
+    });
+}
+
+// A part not hidden on purpose: before the panel first shows, its children
+// all count as hidden.
+bool isShownLadderPart(const QWidget& part) {
+    return !part.isHidden() || !part.testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
+} // namespace
+
+DynPropertyList SuperDOMViewController::getProperties() {
+    if (!superDOMView) {
+        return {};
+    }
+    SuperDOMView& ladder = *superDOMView;
+    const QPointer<SuperDOMViewController> weak(this);
+    constexpr EPropertyGroupID view = EPropertyGroupID::view;
+    constexpr EPropertySubGroupID viewSub = EPropertySubGroupID::view;
+    constexpr EPropertyGroupID colours = EPropertyGroupID::colors;
+    constexpr EPropertySubGroupID coloursSub = EPropertySubGroupID::colors;
+    DynPropertyList list;
+    list.push_back(std::make_shared<FontDynProperty>(ladder.rowFont, "property.Font", std::nullopt, view,
+                                                     viewSub, [weak](const QFont& font) {
+                                                         if (weak && weak->superDOMView) {
+                                                             weak->superDOMView->rowFont = font;
+                                                             weak->superDOMView->headerFont = font;
+                                                             weak->superDOMView->series->clear(false);
+                                                             weak->superDOMView->updateAll();
+                                                         }
+                                                     }));
+    list.push_back(std::make_shared<BoolDynProperty>(
+        isShownLadderPart(*positionsBar),
+        ladderSettingInit("panel.Level2.menu.View.InstrInfo", view, viewSub), [weak](bool on) {
+            if (weak) {
+                weak->positionsBar->setHidden(!on);
+                const QSignalBlocker quiet(weak->positionBarMenuItem);
+                weak->positionBarMenuItem->setChecked(on);
+            }
+        }));
+    list.push_back(std::make_shared<BoolDynProperty>(isShownLadderPart(*toolbarStack),
+                                                     ladderSettingInit("property.ShowToolbar", view, viewSub),
+                                                     [weak](bool on) {
+                                                         if (weak) {
+                                                             weak->toolbarStack->setHidden(!on);
+                                                             const QSignalBlocker quiet(weak->toolBarItem);
+                                                             weak->toolBarItem->setChecked(on);
+                                                         }
+                                                     }));
+    struct Switch {
+        const char* key;
+        bool value;
+        void (SuperDOMViewController::*setter)(bool);
+    };
+    for (const Switch& entry : {
+             Switch{"panel.superDOM.menu.antagonisticSizeBars", ladder.antagonisticSizeBars,
+                    &SuperDOMViewController::setAntagonisticSizeBars},
+             Switch{"panel.superDOM.menu.fullSizeBars", ladder.fullCellSize,
+                    &SuperDOMViewController::setFullSizeBars},
+             Switch{"panel.superDOM.menu.autoCentring", ladder.autocentring,
+                    &SuperDOMViewController::setAutocentring},
+             Switch{"panel.superDOM.menu.compressSpread", ladder.compressSpread,
+                    &SuperDOMViewController::setCompressSpread},
+             Switch{"panel.superDOM.menu.dayHighLow", ladder.showDayHighLow,
+                    &SuperDOMViewController::setShowDayHighLow},
+             Switch{"panel.superDOM.menu.showLastPriceIndicator", ladder.showLastPriceIndicator,
+                    &SuperDOMViewController::setShowLastPriceIndicator},
+             Switch{"panel.superDOM.menu.settlementPrice", ladder.showSettlementPrice,
+                    &SuperDOMViewController::setShowSettlementPrice},
+             Switch{"panel.superDOM.menu.previousSettlementPrice", ladder.showPrevSettlementPrice,
+                    &SuperDOMViewController::setShowPrevSettlementPrice},
+         }) {
+        auto made = std::make_shared<BoolDynProperty>(
+            entry.value, ladderSettingInit(entry.key, view, viewSub), [weak, setter = entry.setter](bool on) {
+                if (weak) {
+                    ((*weak).*setter)(on);
+                }
+            });
+        if (std::string_view(entry.key) == "panel.superDOM.menu.autoCentring") {
+            made->enableTooltip = "panel.superDOM.menu.autoCentring.toolTip";
+            made->disableTooltip = made->enableTooltip;
+        }
+        list.push_back(std::move(made));
+    }
+    if (tradeColumn_.properties) {
+        const DynPropertyList column = tradeColumn_.properties(view);
+        list.insert(list.end(), column.begin(), column.end());
+    }
+    for (const auto& column : ladder.columns) {
+        if (column && column->available) {
+            const DynPropertyList own = column->getProperties();
+            list.insert(list.end(), own.begin(), own.end());
+        }
+    }
+    list.push_back(ladderCaptionRow("screen.reports.table"));
+    list.push_back(std::make_shared<ColorDynProperty>(ladder.backgroundColor(), "property.backgroundColors",
+                                                      "property.backColor", std::nullopt, colours, coloursSub,
+                                                      [weak](const KXColor& colour) {
+                                                          if (weak && weak->superDOMView) {
+                                                              weak->superDOMView->setBackgroundColor(colour);
+                                                              weak->superDOMView->updateAll();
+                                                          }
+                                                      }));
+    list.push_back(std::make_shared<ColorDynProperty>(ladder.gridColor, "property.gridColors",
+                                                      "property.backColor", std::nullopt, colours, coloursSub,
+                                                      [weak](const KXColor& colour) {
+                                                          if (weak && weak->superDOMView) {
+                                                              weak->superDOMView->gridColor = colour;
+                                                              weak->superDOMView->updateAll();
+                                                          }
+                                                      }));
+    // A pair of the ladder: the background redraws; the text (whose colour
+    // the rows' texts carry) clears the rows first, as both size-bar
+    // colours do.
+    const auto pair = [&](const char* key, KXColor SuperDOMView::*background, KXColor SuperDOMView::*text,
+                          bool backgroundClears) {
+        const auto store = [weak](KXColor SuperDOMView::*field, bool clears) {
+            return [weak, field, clears](const std::optional<KXColor>& colour) {
+                if (!weak || !weak->superDOMView || !colour) {
+                    return;
+                }
+                (*weak->superDOMView).*field = *colour;
+                if (clears) {
+                    weak->superDOMView->series->clear(false);
+                }
+                weak->superDOMView->updateAll();
+            };
+        };
+        return std::make_shared<ColorDoubleDynProperty>(
+            ladder.*background, ladder.*text, key, "property.backColor", "property.textColor", std::nullopt,
+            colours, coloursSub, store(background, backgroundClears), store(text, true));
+    };
+    list.push_back(ladderCaptionRow("panel.superDOM.preferences.Level1Colors"));
+    list.push_back(pair("panel.superDOM.preferences.bestBid", &SuperDOMView::bidBackground,
+                        &SuperDOMView::bidTextColor, false));
+    list.push_back(pair("panel.superDOM.preferences.bestAsk", &SuperDOMView::askBackground,
+                        &SuperDOMView::askTextColor, false));
+    list.push_back(pair("panel.superDOM.preferences.LastTradeIndicator", &SuperDOMView::lastBackground,
+                        &SuperDOMView::lastTextColor, false));
+    list.push_back(ladderCaptionRow("panel.superDOM.preferences.dayHighLow"));
+    list.push_back(pair("panel.superDOM.preferences.dayHigh", &SuperDOMView::highBackground,
+                        &SuperDOMView::highTextColor, false));
+    list.push_back(pair("panel.superDOM.preferences.dayLow", &SuperDOMView::lowBackground,
+                        &SuperDOMView::lowTextColor, false));
+    list.push_back(ladderCaptionRow("panel.superDOM.preferences.mouseTrading"));
+    list.push_back(std::make_shared<LineStyleDynProperty>(ladder.hoverPen, "panel.superDOM.preferences.hover",
+                                                          "property.indicator.lineStyle", std::nullopt,
+                                                          colours, coloursSub, [weak](const Pen& pen) {
+                                                              if (weak && weak->superDOMView) {
+                                                                  weak->superDOMView->hoverPen = pen;
+                                                                  weak->superDOMView->updateAll();
+                                                              }
+                                                          }));
+    if (positionsBar) {
+        const DynPropertyList bar = positionsBar->colorSettingsProperties();
+        list.insert(list.end(), bar.begin(), bar.end());
+    }
+    list.push_back(ladderCaptionRow("panel.superDOM.preferences.barColors"));
+    auto maxVolume = std::make_shared<DecimalNumberDynProperty>(
+        ladder.maximumVolume, ladderSettingInit("panel.superDOM.preferences.maxVolume", colours, coloursSub),
+        Decimal(0), std::nullopt, Decimal(1), [weak](const Decimal& value) {
+            if (weak && weak->superDOMView) {
+                weak->superDOMView->maximumVolume = value;
+                weak->superDOMView->series->clear(false);
+                weak->superDOMView->updateAll();
+            }
+        });
+    maxVolume->setEnable(ladder.sizeColoringScheme == SizeColoringScheme::relativeBarByMaxVolume);
+    list.push_back(maxVolume);
+    const std::weak_ptr<DynProperty> weakVolume = maxVolume;
+    list.push_back(std::make_shared<IntPopUpDynProperty>(
+        std::vector<IntPopUpDynProperty::Item>{{0, "panel.superDOM.preferences.relativeBarByVolume"},
+                                               {1, "panel.superDOM.preferences.relativeBarByMaxVolume"}},
+        static_cast<int>(ladder.sizeColoringScheme),
+        ladderSettingInit("panel.superDOM.preferences.sizeColoringScheme", colours, coloursSub),
+        [weak, weakVolume](int tag) {
+            if (!weak || !weak->superDOMView) {
+                return;
+            }
+            SuperDOMView& shown = *weak->superDOMView;
+            if (const std::optional<SizeColoringScheme> scheme = sizeColoringSchemeFromRaw(tag)) {
+                shown.sizeColoringScheme = *scheme;
+            }
+            if (const std::shared_ptr<DynProperty> volume = weakVolume.lock()) {
+                volume->setEnable(shown.sizeColoringScheme == SizeColoringScheme::relativeBarByMaxVolume);
+            }
+            shown.series->clear(false);
+            shown.updateAll();
+        }));
+    list.push_back(pair("panel.superDOM.preferences.asksSizeBars", &SuperDOMView::askSizeBackground,
+                        &SuperDOMView::askSizeTextColor, true));
+    list.push_back(pair("panel.superDOM.preferences.bidsSizeBars", &SuperDOMView::bidSizeBackground,
+                        &SuperDOMView::bidSizeTextColor, true));
+    return list;
+}
+
+QMenu* SuperDOMViewController::buildContextMenu() {
+    auto* menu = new QMenu(this);
+    if (!superDOMView) {
+        return menu;
+    }
+    QMenu* viewMenu = menu->addMenu(QString::fromStdString(localized("panel.Level2.menu.View")));
+    viewMenu->addAction(positionBarMenuItem);
+    const QPointer<SuperDOMViewController> weak(this);
+    // The chart's menu entries live above this library: a plain entry, its
+    // check read as the menu opens.
+    auto* form = new QAction(QString::fromStdString(localized("property.group.chartTrading")), viewMenu);
+    form->setCheckable(true);
+    connect(form, &QAction::triggered, this, [weak] {
+        if (weak && weak->tradingView()) {
+            weak->setTradingFormHidden(!weak->tradingView()->isHidden());
+        }
+    });
+    connect(viewMenu, &QMenu::aboutToShow, this, [weak, form] {
+        form->setChecked(weak && weak->tradingView() && !weak->tradingView()->isHidden());
+    });
+    tradingFormMenuItem = form;
+    viewMenu->addAction(form);
+    if (QAction* hotKeys = showHotKeysMenuItem()) {
+        menu->addAction(hotKeys);
+    }
+    menu->addSeparator();
+    const SuperDOMView& ladder = *superDOMView;
+    const std::pair<QAction*, bool> groups[][3] = {
+        {{compressSpreadMenuItem, ladder.compressSpread},
+         {lastPriceIndicatorMenuItem, ladder.showLastPriceIndicator},
+         {autocenterMenuItem, ladder.autocentring}},
+        {{dayHighLowMenuItem, ladder.showDayHighLow},
+         {settlementMenuItem, ladder.showSettlementPrice},
+         {prevSettlementMenuItem, ladder.showPrevSettlementPrice}},
+        {{antagonisticSizeMenuItem, ladder.antagonisticSizeBars},
+         {fullSizeBarsMenuItem, ladder.fullCellSize},
+         {}},
+    };
+    for (const auto& group : groups) {
+        for (const auto& [item, on] : group) {
+            if (item) {
+                syncItem(item, on);
+                menu->addAction(item);
+            }
+        }
+        menu->addSeparator();
+    }
+    if (QAction* settings = settingsMenuItem()) {
+        QAction* copy = menu->addAction(settings->text());
+        connect(copy, &QAction::triggered, settings, &QAction::trigger);
+    }
+    return menu;
 }
 
 } // namespace quantelo

@@ -29,6 +29,7 @@
 #include <vector>
 
 class QAction;
+class QMenu;
 
 namespace quantelo {
 
@@ -76,6 +77,11 @@ public:
     QAction* prevSettlementMenuItem = nullptr;
     QAction* antagonisticSizeMenuItem = nullptr;
     QAction* fullSizeBarsMenuItem = nullptr;
+    // Shows and hides the trade column; on while it shows.
+    QAction* tradingFormMenuItem = nullptr;
+    // The panel's menu (made when the view loads): View (positions bar,
+    // trade column), hot keys, the display switches, settings.
+    QMenu* contextMenu = nullptr;
 
     // ---- Trade column: made from the context's maker when the view loads,
     // beside the ladder at its trailing side; the ladder trades through it.
@@ -110,6 +116,14 @@ public:
     // The trading form is hidden; read from the saved panel.
     bool oeIsHidden = false;
     bool hideDataSourceWidget = true;
+
+    // ---- Settings and menu
+    // A new list each call, on the ladder's values: view switches, the trade
+    // column's and the columns' own settings, then the colours. Empty before
+    // the ladder exists.
+    DynPropertyList getProperties() override;
+    // The context menu, its checks from the ladder; empty before the ladder.
+    QMenu* buildContextMenu();
 
     // ---- Display setters: the ladder's switch, refreshed only when it
     // changed, then the menu item and the toolbar button set to the value.
@@ -193,6 +207,10 @@ private:
     void syncItem(QAction* item, bool value);
     void syncButton(QLButton* button, bool value);
 
+    // The theme the ladder's colours were last taken from: a showing panel
+    // takes them again only after a theme change (a restored panel keeps
+    // the colours its settings gave).
+    std::optional<int> appliedTheme_;
     PanelContext::TradeColumn tradeColumn_;
     std::shared_ptr<MarketOperationsBuilder> builder_;
     std::vector<ObserverRegistration> observers_;
