@@ -18,6 +18,7 @@
 #include "messages/notifications/NotificationsViewController.h"
 #include "reports/EventLogTableViewController.h"
 #include "reports/ReportViewController.h"
+#include "reports/messagelog/FullLoggingTableViewController.h"
 #include "reports/orders/FilledOrdersTableViewController.h"
 #include "reports/orders/OrdersHistoryTableViewController.h"
 #include "trading/model/MarketOperationsBuilder.h"
@@ -85,6 +86,7 @@ void registerPanelKinds(PanelRegistry& registry, std::function<void()> logoutByU
     }
     EventLogTableViewController::registerIn(registry);
     ReportViewController::registerIn(registry);
+    FullLoggingTableViewController::registerIn(registry);
     OrdersHistoryTableViewController::registerIn(registry);
     FilledOrdersTableViewController::registerIn(registry);
     AccountDetailsTableViewController::registerIn(registry);

@@ -38,6 +38,7 @@ class CommissionBox;
 class CommissionConversion;
 class IHtmlView;
 class IEventLogFile;
+class KXMessageWrapper;
 class INotificationViewFactory;
 class LinkManager;
 class MarketOperationsBuilder;
@@ -52,6 +53,7 @@ class QuoteBox;
 class ReportTableMessage;
 class SearchCriteria;
 class SerialQueue;
+class SessionLoggingDelegate;
 class ServerRequests;
 class Settings;
 struct CashItemEnvironment;
@@ -274,6 +276,18 @@ struct PanelContext {
         std::function<std::vector<Trade>(const ReportTableMessage& report)> tradesFromReport;
         std::function<std::vector<Order>(const ReportTableMessage& report)> ordersFromReport;
     } reports;
+
+    // ---- The protocol message log: the session's logging switch, its one
+    // listener (held weakly: a gone listener hears nothing) and the hand-over
+    // of shown records to the session's cache, which collects what is logged
+    // while nobody listens. Any thread. Empty members: nothing is switched,
+    // nobody listens, nothing is handed over.
+    struct MessageLog {
+        std::function<void(bool enabled)> setEnabled;
+        std::function<void(std::weak_ptr<SessionLoggingDelegate> listener)> setListener;
+        std::function<bool(const SessionLoggingDelegate* listener)> isListener;
+        std::function<void(std::vector<std::shared_ptr<KXMessageWrapper>> records)> handOver;
+    } messageLog;
 
     // The connection state; empty when the context has none.
     SessionStatus sessionStatus() const {
