@@ -1,5 +1,7 @@
 #include "reports/messagelog/FullLoggingPopoverViewController.h"
 
+#include "theme/Colors.h"
+
 #include <QVBoxLayout>
 
 namespace quantelo {
@@ -12,12 +14,11 @@ FullLoggingPopoverViewController::FullLoggingPopoverViewController(FullLoggingPo
     contentStackView_->setContentsMargins(8, 8, 8, 8);
     contentStackView_->setSpacing(6);
     contentStackView_->addStretch(1);
-    // The vibrant dark look, whatever the theme.
+    // The theme's window colours: the borrowed controls are drawn for them.
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0x2B, 0x2B, 0x2E));
-    palette.setColor(QPalette::WindowText, QColor(0xE6, 0xE6, 0xE6));
-    palette.setColor(QPalette::ButtonText, QColor(0xE6, 0xE6, 0xE6));
+    palette.setColor(QPalette::Window, Colors::shared().windowsBackground());
+    palette.setColor(QPalette::WindowText, Colors::shared().textFieldTextColor());
     setPalette(palette);
 }
 

@@ -20,7 +20,7 @@ public:
 };
 
 // The content of the message log's overflow popover: the toolbar's views that
-// did not fit, stacked, on a dark look whatever the theme. It borrows the
+// did not fit, stacked, on the theme's window colours. It borrows the
 // views while shown and gives them back (popoverWillClose) before it hides.
 // Main thread only.
 class FullLoggingPopoverViewController : public QWidget {

@@ -155,6 +155,10 @@ bool FullLoggingTableViewController::registerIn(PanelRegistry& registry) {
     return registry.registerPanel(kRegistryName, std::move(factory));
 }
 
+MessageStatisticViewController* FullLoggingTableViewController::statisticWindow() const {
+    return statisticWindow_.data();
+}
+
 bool FullLoggingTableViewController::isListening() const {
     const PanelContext::MessageLog& log = panelContext().messageLog;
     return log.isListener && log.isListener(listener_.get());
@@ -232,6 +236,10 @@ void FullLoggingTableViewController::viewDidLoad() {
         picker->setFixedWidth(150);
         picker->setFixedHeight(20);
     }
+    // The toolbar's small face, so that the placeholder fits the 20-point field.
+    QFont small = viewMessageType->textEdit->font();
+    small.setPointSizeF(11.0);
+    viewMessageType->textEdit->setFont(small);
     for (KXTextEdit* edit : {tfMessageTypes, tfSelectedInstrument, tfSelectedAccount, tfSelectedRoute}) {
         edit->clear();
         edit->setFixedHeight(20);

@@ -113,7 +113,7 @@ public:
     std::size_t pendingRowCount() const { return tempRowItems_.size(); }
     QTimer* updateTimer() const { return updateTimer_; }
     // The statistics window last opened (while it is open).
-    MessageStatisticViewController* statisticWindow() const { return statisticWindow_; }
+    MessageStatisticViewController* statisticWindow() const;
 
     // ---- Actions
     void toggleLogging();

@@ -96,6 +96,11 @@ void MessageStatisticViewController::applyColors() {
         palette.setColor(QPalette::WindowText, text);
         label->setPalette(palette);
     }
+    // Readable on the window in both themes.
+    if (pieChartView_ != nullptr) {
+        pieChartView_->legendTextColor = text;
+        pieChartView_->reloadLegend();
+    }
     setAutoFillBackground(true);
     QPalette own = palette();
     own.setColor(QPalette::Window, Colors::shared().windowsBackground());

@@ -57,7 +57,7 @@ public:
         switch (role) {
         case Qt::DisplayRole: return chart_.dataSource->itemAt(row).name;
         case Qt::DecorationRole: return pieChartDot(chart_.dataSource->colorAt(row));
-        case Qt::ForegroundRole: return QColor::fromRgbF(0.267f, 0.267f, 0.267f, 1.0f);
+        case Qt::ForegroundRole: return chart_.legendTextColor;
         case Qt::SizeHintRole: return QSize(0, kLegendRowHeight);
         default: return {};
         }
@@ -185,6 +185,7 @@ void PieChartView::installLegend(QWidget& container) {
     legend_->horizontalHeader()->setStretchLastSection(true);
     legend_->verticalHeader()->setDefaultSectionSize(kLegendRowHeight);
     legend_->setSelectionMode(QAbstractItemView::NoSelection);
+    legend_->setFocusPolicy(Qt::NoFocus);
     legend_->setShowGrid(false);
     legend_->setFrameShape(QFrame::NoFrame);
     legend_->setIconSize(QSize(kLegendDotSide, kLegendDotSide));

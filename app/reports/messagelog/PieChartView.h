@@ -52,6 +52,8 @@ public:
     PieChartViewDataSource* dataSource = nullptr;
     // The total of the latest drawing (1 when the source gave none above 0).
     double totalValue = 1.0;
+    // The legend's text colour; the owner sets the theme's.
+    QColor legendTextColor = QColor::fromRgbF(0.267f, 0.267f, 0.267f, 1.0f);
 
     // The square the circle fills, in y-up coordinates, made integral.
     QRectF pieRect() const;

@@ -16,6 +16,8 @@ SelectMessageTypeView::SelectMessageTypeView(QWidget* parent)
     : IntellisenseView(parent), allAvalibleTypes(messageIDAllTypesByName()) {
     setObjectName(QStringLiteral("SelectMessageTypeView"));
     textEdit->setPlaceholderText(QStringLiteral("Select message type"));
+    // The control's own face: the placeholder takes the field's font.
+    textEdit->setFont(textEdit->font());
     applyThemeColors();
 }
 

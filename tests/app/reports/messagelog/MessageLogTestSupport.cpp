@@ -5,6 +5,7 @@
 #include "platform/BundleResources.h"
 #include "settings/Settings.h"
 #include "support/TestApplication.h"
+#include "support/TestPaths.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 
@@ -51,8 +52,11 @@ std::shared_ptr<KXMessageWrapper> loggedMessage(std::int16_t type, const std::fu
     return std::make_shared<KXMessageWrapper>(std::move(host), port, std::move(message), direction, "session-7");
 }
 
-MessageLogWorld::MessageLogWorld() : previousStrings_(LanguageSwitch::resourceRoot()) {
+MessageLogWorld::MessageLogWorld()
+    : folder_(makeTempDir("messagelog")), previousStrings_(LanguageSwitch::resourceRoot()) {
     testApplication();
+    // The panels' settings files go to a folder of the test's own.
+    dataFolder_ = std::make_unique<ScopedDataFolder>(folder_.string());
     LanguageSwitch::setResourceRoot(bundleResourceFolder());
     ColorManager::applyTheme(ColorTheme::light);
     installColorThemeReader([] { return ColorTheme::light; });
@@ -77,6 +81,9 @@ MessageLogWorld::~MessageLogWorld() {
     context = PanelContext();
     installColorThemeReader(nullptr);
     LanguageSwitch::setResourceRoot(previousStrings_);
+    dataFolder_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
 }
 
 bool MessageLogWorld::drainUntil(const std::function<bool()>& condition) {

@@ -9,6 +9,7 @@
 #include "codec/wire/FieldID.h"
 #include "codec/wire/KXMessageWrapper.h"
 #include "codec/wire/Message.h"
+#include "platform/AppFolders.h"
 #include "session/connection/SessionLoggingDelegate.h"
 #include "support/ManualMainQueue.h"
 #include "workspace/PanelContext.h"
@@ -57,6 +58,8 @@ public:
     PanelContext context;
 
 private:
+    std::filesystem::path folder_;
+    std::unique_ptr<ScopedDataFolder> dataFolder_;
     std::filesystem::path previousStrings_;
 };
 
