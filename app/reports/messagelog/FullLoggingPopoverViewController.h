@@ -26,7 +26,8 @@ public:
 class FullLoggingPopoverViewController : public QWidget {
     Q_OBJECT
 public:
-    explicit FullLoggingPopoverViewController(FullLoggingPopoverDelegate* delegate, QWidget* parent = nullptr);
+    explicit FullLoggingPopoverViewController(FullLoggingPopoverDelegate* delegate,
+                                              QWidget* parent = nullptr);
     ~FullLoggingPopoverViewController() override;
 
     // Cleared by the owner when it goes first.

@@ -60,7 +60,8 @@ std::string FullLoggingRowItem::timeText(double creationTime, const QLocale& loc
     const double whole = std::floor(since1970);
     int fraction = static_cast<int>(std::floor((since1970 - whole) * 10000.0));
     fraction = std::clamp(fraction, 0, 9999);
-    const QDateTime at = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(whole), QTimeZone::systemTimeZone());
+    const QDateTime at =
+        QDateTime::fromSecsSinceEpoch(static_cast<qint64>(whole), QTimeZone::systemTimeZone());
     const bool twelve = usesTwelveHourClock(locale);
     const QTime time = at.time();
     int hour = time.hour();

@@ -56,7 +56,8 @@ namespace {
 QString fullLoggingText(std::string_view key) { return QString::fromStdString(localized(key)); }
 
 // A group of the toolbar: its views side by side, centred, at a fixed size.
-QWidget* fullLoggingGroup(QWidget* parent, const char* name, std::initializer_list<QWidget*> views, QSize size) {
+QWidget* fullLoggingGroup(QWidget* parent, const char* name, std::initializer_list<QWidget*> views,
+                          QSize size) {
     auto* group = new QWidget(parent);
     group->setObjectName(QString::fromLatin1(name));
     auto* row = new QHBoxLayout(group);
@@ -95,8 +96,7 @@ public:
 };
 
 FullLoggingTableViewController::FullLoggingTableViewController(const PanelContext& context)
-    : TableViewController(context),
-      coloredRowBackgroundColor(QColor(0xFF, 0xA5, 0x00)),
+    : TableViewController(context), coloredRowBackgroundColor(QColor(0xFF, 0xA5, 0x00)),
       coloredRowTextColor(Colors::shared().color(ColorEntry::hyperlinkTextColor)),
       listener_(std::make_shared<Listener>(this)) {
     adapter_ = std::make_shared<FullLoggingTableAdapter>();
@@ -111,7 +111,8 @@ FullLoggingTableViewController::~FullLoggingTableViewController() {
     }
     listener_->panel_ = nullptr;
     if (presentedAsPopover && *presentedAsPopover) {
-        if (auto* content = qobject_cast<FullLoggingPopoverViewController*>((*presentedAsPopover)->content())) {
+        if (auto* content =
+                qobject_cast<FullLoggingPopoverViewController*>((*presentedAsPopover)->content())) {
             content->delegate = nullptr;
         }
         (*presentedAsPopover)->close();
@@ -291,8 +292,9 @@ void FullLoggingTableViewController::viewDidLoad() {
     if (QMenu* header = quickTable()->headerMenu(); header != nullptr && settingsMenuItem() != nullptr) {
         const QList<QAction*> held = header->actions();
         QAction* settings = settingsMenuItem();
-        const bool present = std::any_of(held.begin(), held.end(),
-                                         [settings](const QAction* item) { return item->text() == settings->text(); });
+        const bool present = std::any_of(held.begin(), held.end(), [settings](const QAction* item) {
+            return item->text() == settings->text();
+        });
         if (!present) {
             auto* copy = new QAction(settings->text(), header);
             connect(copy, &QAction::triggered, settings, &QAction::trigger);
@@ -334,7 +336,8 @@ void FullLoggingTableViewController::buildToolbar() {
     add(fullLoggingGroup(bar, "FullLoggingInstrumentGroup", {viewSelectInstrument, tfSelectedInstrument},
                          QSize(250, 21)));
     add(fullLoggingGroup(bar, "FullLoggingRouteGroup", {puSelectRoute, tfSelectedRoute}, QSize(250, 21)));
-    add(fullLoggingGroup(bar, "FullLoggingAccountGroup", {viewSelectAccount, tfSelectedAccount}, QSize(250, 21)));
+    add(fullLoggingGroup(bar, "FullLoggingAccountGroup", {viewSelectAccount, tfSelectedAccount},
+                         QSize(250, 21)));
     add(cbxShowUncommpressed);
     add(cbxUseStatistic);
     add(btnShowStatistic);
@@ -413,7 +416,8 @@ std::optional<std::int64_t> FullLoggingTableViewController::parseInteger(const Q
     return value;
 }
 
-std::optional<std::vector<std::int16_t>> FullLoggingTableViewController::parseMessageTypes(const QString& text) {
+std::optional<std::vector<std::int16_t>>
+FullLoggingTableViewController::parseMessageTypes(const QString& text) {
     std::vector<std::int16_t> types;
     for (const QString& part : text.split(QStringLiteral(", "))) {
         const std::optional<std::int64_t> number = parseInteger(part);
@@ -428,7 +432,8 @@ std::optional<std::vector<std::int16_t>> FullLoggingTableViewController::parseMe
     return types;
 }
 
-bool FullLoggingTableViewController::messagePassesFilter(const KXMessageWrapper& record, const Filter& filter) {
+bool FullLoggingTableViewController::messagePassesFilter(const KXMessageWrapper& record,
+                                                         const Filter& filter) {
     if (filter.messageTypes) {
         const auto raw = static_cast<std::int64_t>(rawValue(record.messageID()));
         const auto& types = *filter.messageTypes;
@@ -496,9 +501,11 @@ void FullLoggingTableViewController::didSelectedRoute() {
 
 void FullLoggingTableViewController::selectRouteForId(std::int64_t id) {
     const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
-    if (cache && id >= std::numeric_limits<std::int32_t>::min() && id <= std::numeric_limits<std::int32_t>::max()) {
+    if (cache && id >= std::numeric_limits<std::int32_t>::min() &&
+        id <= std::numeric_limits<std::int32_t>::max()) {
         const auto routes = cache->routesDictionary.get();
-        if (const auto found = routes.find(static_cast<std::int32_t>(id)); found != routes.end() && found->second) {
+        if (const auto found = routes.find(static_cast<std::int32_t>(id));
+            found != routes.end() && found->second) {
             const int index = puSelectRoute->findText(QString::fromStdString(found->second->name));
             if (index >= 0) {
                 puSelectRoute->setCurrentIndex(index);
@@ -535,7 +542,8 @@ void FullLoggingTableViewController::instrumentSelected(const std::shared_ptr<co
 
 void FullLoggingTableViewController::accountSelected(const std::shared_ptr<const Account>&, bool) {}
 
-void FullLoggingTableViewController::accountsSelected(const std::optional<std::vector<std::int64_t>>& accountIDs) {
+void FullLoggingTableViewController::accountsSelected(
+    const std::optional<std::vector<std::int64_t>>& accountIDs) {
     if (accountIDs && !accountIDs->empty()) {
         tfSelectedAccount->setText(QString::number(accountIDs->front()));
     }
@@ -571,8 +579,8 @@ void FullLoggingTableViewController::useStatisticClicked() {
 void FullLoggingTableViewController::showStatistic() {
     if (!statisticDictionary.empty()) {
         btnShowStatistic->setText(QStringLiteral("View statistic"));
-        statisticWindow_ = MessageStatisticViewController::present(*this, statisticDictionary,
-                                                                   QStringLiteral("MESSAGES STATISTIC CHART"));
+        statisticWindow_ = MessageStatisticViewController::present(
+            *this, statisticDictionary, QStringLiteral("MESSAGES STATISTIC CHART"));
         return;
     }
     btnShowStatistic->setText(QStringLiteral("No data"));
@@ -646,8 +654,8 @@ void FullLoggingTableViewController::quickTableRowClicked(QuickTable& /*table*/,
 }
 
 QuickTableDelegate::CellColors FullLoggingTableViewController::quickTableCellColors(QuickTable& /*table*/,
-                                                                                   ColumnItem& /*column*/,
-                                                                                   RowItem& row) {
+                                                                                    ColumnItem& /*column*/,
+                                                                                    RowItem& row) {
     if (selectedColumnIndex < 0 || static_cast<std::size_t>(selectedColumnIndex) >= columnTitles.size()) {
         return {};
     }
@@ -737,9 +745,9 @@ DynPropertyList FullLoggingTableViewController::getProperties() {
         const DynProperty* held = totals.get();
         std::erase_if(properties, [held](const auto& property) { return property.get() == held; });
     }
-    properties.insert(properties.begin(),
-                      std::make_shared<LabelDynProperty>(localized("screen.reports.table"), EPropertyGroupID::colors,
-                                                         EPropertySubGroupID::colors));
+    properties.insert(properties.begin(), std::make_shared<LabelDynProperty>(
+                                              localized("screen.reports.table"), EPropertyGroupID::colors,
+                                              EPropertySubGroupID::colors));
     QPointer<FullLoggingTableViewController> weak(this);
     const auto init = [](const char* key) {
         DynProperty::Init made;
@@ -752,8 +760,8 @@ DynPropertyList FullLoggingTableViewController::getProperties() {
     auto heading = std::make_shared<LabelDynProperty>(localized("Coloring rows"), EPropertyGroupID::colors,
                                                       EPropertySubGroupID::colors);
     std::vector<std::string> titles(columnTitles.begin(), columnTitles.end());
-    auto colorBy = std::make_shared<PopUpDynProperty>(std::move(titles), selectedColumnIndex, init("Color by"),
-                                                      [weak](int index) {
+    auto colorBy = std::make_shared<PopUpDynProperty>(std::move(titles), selectedColumnIndex,
+                                                      init("Color by"), [weak](int index) {
                                                           if (weak) {
                                                               weak->selectedColumnIndex = index;
                                                           }
@@ -777,8 +785,8 @@ DynPropertyList FullLoggingTableViewController::getProperties() {
                 weak->coloredRowTextColor = *color;
             }
         });
-    for (const std::shared_ptr<DynProperty>& row : std::initializer_list<std::shared_ptr<DynProperty>>{
-             heading, colorBy, value, colors}) {
+    for (const std::shared_ptr<DynProperty>& row :
+         std::initializer_list<std::shared_ptr<DynProperty>>{heading, colorBy, value, colors}) {
         row->priority = 700;
         properties.push_back(row);
     }

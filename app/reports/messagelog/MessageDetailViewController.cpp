@@ -134,13 +134,13 @@ void MessageDetailViewController::collapseButtonAction() {
     }
 }
 
-void MessageDetailViewController::openInWindow(const PanelContext& context, std::shared_ptr<const Message> message,
-                                               const QString& title) {
+void MessageDetailViewController::openInWindow(const PanelContext& context,
+                                               std::shared_ptr<const Message> message, const QString& title) {
     auto* window = new MessageDetailViewController(context, std::move(message), title);
     window->loadViewIfNeeded();
     if (context.notifications) {
-        context.notifications->post(
-            Notification(TabItem::shouldOpenTabInWindowNotification, static_cast<BaseViewController*>(window)));
+        context.notifications->post(Notification(TabItem::shouldOpenTabInWindowNotification,
+                                                 static_cast<BaseViewController*>(window)));
     }
     // Nobody took it into a window: not kept alive.
     if (window->parentWidget() == nullptr) {

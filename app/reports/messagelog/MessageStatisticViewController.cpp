@@ -166,13 +166,14 @@ QColor MessageStatisticViewController::colorAt(std::size_t index) {
     const double red = messageStatisticRandom();
     const double green = messageStatisticRandom();
     const double blue = messageStatisticRandom();
-    const QColor made = QColor::fromRgbF(static_cast<float>(red), static_cast<float>(green),
-                                         static_cast<float>(blue), 1.0f);
+    const QColor made =
+        QColor::fromRgbF(static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue), 1.0f);
     itemColors.emplace(entry->first, made);
     return made;
 }
 
-MessageStatisticViewController* MessageStatisticViewController::present(QWidget& over, MessageStatistics figures,
+MessageStatisticViewController* MessageStatisticViewController::present(QWidget& over,
+                                                                        MessageStatistics figures,
                                                                         const QString& description) {
     auto* window = new MessageStatisticViewController(&over);
     window->setWindowFlag(Qt::Window);

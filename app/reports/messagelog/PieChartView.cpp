@@ -48,7 +48,9 @@ public:
         }
         return static_cast<int>(chart_.dataSource->itemCount());
     }
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : 1; }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : 1;
+    }
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || chart_.dataSource == nullptr) {
             return {};

@@ -16,8 +16,8 @@
 #include <QWidget>
 
 #include <cstddef>
-#include <utility>
 #include <memory>
+#include <utility>
 
 class QTableView;
 class QPainter;

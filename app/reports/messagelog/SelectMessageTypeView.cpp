@@ -30,7 +30,8 @@ void SelectMessageTypeView::applyThemeColors() {
     }
 }
 
-std::vector<IntellisenseObjectPtr> SelectMessageTypeView::makeObjects(const std::optional<QString>& filter) const {
+std::vector<IntellisenseObjectPtr>
+SelectMessageTypeView::makeObjects(const std::optional<QString>& filter) const {
     const QString needle = filter ? filter->toUpper() : QString();
     std::vector<IntellisenseObjectPtr> made;
     for (const auto& [name, value] : allAvalibleTypes) {
@@ -134,7 +135,7 @@ void SelectMessageTypeView::commitInput() {
 }
 
 void SelectMessageTypeView::didSelectIntellisenseObject(IntellisensePanel& panel,
-                                                       const IntellisenseObjectPtr& suggestion) {
+                                                        const IntellisenseObjectPtr& suggestion) {
     IntellisenseView::didSelectIntellisenseObject(panel, suggestion);
     if (suggestion) {
         selectType(suggestion->string().toStdString());

@@ -51,7 +51,8 @@ public:
     void rightButtonPressed() override;
     void search(const QString& text) override;
     void commitInput() override;
-    void didSelectIntellisenseObject(IntellisensePanel& panel, const IntellisenseObjectPtr& suggestion) override;
+    void didSelectIntellisenseObject(IntellisensePanel& panel,
+                                     const IntellisenseObjectPtr& suggestion) override;
     void selectNextItem() override { step(+1); }
     void selectPreviousItem() override { step(-1); }
     void applyThemeColors() override;

@@ -23,7 +23,10 @@ TEST(AttrsMakerTest, JoinsThePiecesAndColoursEachAtItsFirstOccurrence) {
          {{"Open", grey, std::nullopt}, {" 10:00", blue, std::nullopt}},
          QStringLiteral("Open 10:00"),
          {{0, 4, grey}, {4, 6, blue}}},
-        {"no colour is white", {{"Bid", std::nullopt, 1.5}}, QStringLiteral("Bid"), {{0, 3, QColor(Qt::white)}}},
+        {"no colour is white",
+         {{"Bid", std::nullopt, 1.5}},
+         QStringLiteral("Bid"),
+         {{0, 3, QColor(Qt::white)}}},
         {"two equal texts colour the first place twice",
          {{"1.5", grey, std::nullopt}, {"1.5", blue, std::nullopt}},
          QStringLiteral("1.51.5"),
@@ -47,8 +50,8 @@ TEST(AttrsMakerTest, JoinsThePiecesAndColoursEachAtItsFirstOccurrence) {
 }
 
 TEST(AttrsMakerTest, FormatsCarryTheForegroundOnly) {
-    const AttributedPieces made =
-        AttrsMaker::makeAttributedText({{"ab", QColor(Qt::red), std::nullopt}, {"cd", std::nullopt, std::nullopt}});
+    const AttributedPieces made = AttrsMaker::makeAttributedText(
+        {{"ab", QColor(Qt::red), std::nullopt}, {"cd", std::nullopt, std::nullopt}});
     const auto formats = made.formats();
     ASSERT_EQ(formats.size(), 2);
     EXPECT_EQ(formats[1].start, 2);

@@ -108,7 +108,8 @@ protected:
         waitFor([] { return false; }, 200ms);
         panel.flushPendingRows();
     }
-    static std::vector<std::shared_ptr<const KXMessageWrapper>> records(const FullLoggingTableViewController& panel) {
+    static std::vector<std::shared_ptr<const KXMessageWrapper>>
+    records(const FullLoggingTableViewController& panel) {
         std::vector<std::shared_ptr<const KXMessageWrapper>> out;
         for (const auto& row : panel.adapter()->arrayRowItems) {
             out.push_back(FullLoggingRowItem::wrapperOf(*row));
@@ -153,8 +154,8 @@ TEST_F(MessageLogSimulatorTest, LoggedTrafficShowsWithoutSecretsAndFollowsTheTyp
     const SymbolID eurUsd(kMessageLogRoute, kMessageLogEurUsd);
     context.quotes->subscribe(KXSubscriptionType::quoteLevel1, eurUsd, quotes);
     context.quotes->scheduleSubscriptionUpdate();
-    ASSERT_TRUE(waitFor([&] { return !sim_->quoteSubscribers(kMessageLogRoute, kMessageLogEurUsd, 1).empty(); },
-                        10s));
+    ASSERT_TRUE(waitFor(
+        [&] { return !sim_->quoteSubscribers(kMessageLogRoute, kMessageLogEurUsd, 1).empty(); }, 10s));
     sim_->setQuote(kMessageLogRoute, kMessageLogEurUsd, 1.1, 1.1002);
     // Within a second of the quote: a received quote row.
     const auto quoteShown = [&] {

@@ -53,9 +53,8 @@ TEST(FullLoggingRowsTest, TheSevenColumnsOfALoggedMessage) {
     const Case cases[] = {
         {"a received logon", loggedMessage(42, [](Message& m) { setString(m, FieldID::login, "demo"); }),
          "logon (42)", "Input", "demo.example:443", "logon[42]="},
-        {"a type no case has",
-         loggedMessage(999, {}, KXMessageWrapperDirection::output, "10.0.0.1", 8443), "none (999)", "Output",
-         "10.0.0.1:8443", "none[999]="},
+        {"a type no case has", loggedMessage(999, {}, KXMessageWrapperDirection::output, "10.0.0.1", 8443),
+         "none (999)", "Output", "10.0.0.1:8443", "none[999]="},
         {"no type at all", loggedMessage(-1), "none (-1)", "Input", "demo.example:443", "none[-1]="},
     };
     for (const Case& c : cases) {
@@ -92,8 +91,10 @@ TEST(FullLoggingRowsTest, TheTimeFollowsTheLocalesClock) {
     // 2001-01-01 plus a day, 13:05:09.25 UTC; the zone is the system's, so
     // only the form is checked.
     const double moment = 86400.0 + 13 * 3600 + 5 * 60 + 9.25;
-    const std::string twelve = FullLoggingRowItem::timeText(moment, QLocale(QLocale::English, QLocale::UnitedStates));
-    const std::string twentyFour = FullLoggingRowItem::timeText(moment, QLocale(QLocale::German, QLocale::Germany));
+    const std::string twelve =
+        FullLoggingRowItem::timeText(moment, QLocale(QLocale::English, QLocale::UnitedStates));
+    const std::string twentyFour =
+        FullLoggingRowItem::timeText(moment, QLocale(QLocale::German, QLocale::Germany));
     EXPECT_TRUE(FullLoggingRowItem::usesTwelveHourClock(QLocale(QLocale::English, QLocale::UnitedStates)));
     EXPECT_FALSE(FullLoggingRowItem::usesTwelveHourClock(QLocale(QLocale::German, QLocale::Germany)));
     // Minutes, seconds and four fraction digits whatever the zone's whole hours.

@@ -127,15 +127,15 @@ TEST_F(FullLoggingPanelTest, TheTypeTextReadsAsNumbersSeparatedByACommaAndABlank
 }
 
 TEST_F(FullLoggingPanelTest, TheFilterReadsTheMessagesOwnFieldsOnly) {
-    const auto order = loggedMessage(static_cast<std::int16_t>(rawValue(MessageID::newOrder)), [](Message& m) {
-        setInt64(m, FieldID::tradableInstrumentId, 1001);
-        setInt32(m, FieldID::routeId, 7);
-        setInt32(m, FieldID::accountId, 5);
-    });
+    const auto order =
+        loggedMessage(static_cast<std::int16_t>(rawValue(MessageID::newOrder)), [](Message& m) {
+            setInt64(m, FieldID::tradableInstrumentId, 1001);
+            setInt32(m, FieldID::routeId, 7);
+            setInt32(m, FieldID::accountId, 5);
+        });
     // The account only inside a group.
-    const auto grouped = loggedMessage(static_cast<std::int16_t>(rawValue(MessageID::newOrder)), [](Message& m) {
-        setInt32(*m.addGroup(1), FieldID::accountId, 5);
-    });
+    const auto grouped = loggedMessage(static_cast<std::int16_t>(rawValue(MessageID::newOrder)),
+                                       [](Message& m) { setInt32(*m.addGroup(1), FieldID::accountId, 5); });
     const auto unknown = loggedMessage(999);
     struct Case {
         const char* name;
@@ -147,7 +147,10 @@ TEST_F(FullLoggingPanelTest, TheFilterReadsTheMessagesOwnFieldsOnly) {
     const auto types = [](std::vector<std::int16_t> list) { return std::optional(std::move(list)); };
     const Case cases[] = {
         {"no filter", {}, true, true, true},
-        {"by type", {types({static_cast<std::int16_t>(rawValue(MessageID::newOrder))}), {}, {}, {}}, true, true,
+        {"by type",
+         {types({static_cast<std::int16_t>(rawValue(MessageID::newOrder))}), {}, {}, {}},
+         true,
+         true,
          false},
         {"type 0: unknown types only", {types({0}), {}, {}, {}}, false, false, true},
         {"instrument", {std::nullopt, 1001, {}, {}}, true, false, false},
@@ -288,7 +291,8 @@ TEST_F(FullLoggingPanelTest, ColouringMatchesTheChosenColumnsExactText) {
         bool receivedColoured;
         bool sentColoured;
     };
-    for (const Case& c : {Case{"Input", true, false}, Case{"input", false, false}, Case{"Output", false, true}}) {
+    for (const Case& c :
+         {Case{"Input", true, false}, Case{"input", false, false}, Case{"Output", false, true}}) {
         SCOPED_TRACE(c.value);
         panel->valueForColoredRow = c.value;
         // rows[0] is the newest: the sent one.
@@ -382,8 +386,10 @@ TEST_F(FullLoggingPanelTest, ADoubleClickOpensTheMessagesTreeTitledByItsCase) {
     auto* detail = dynamic_cast<MessageDetailViewController*>(opened.front());
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->windowTitle(), QStringLiteral("logon(42)"));
-    EXPECT_EQ(panel->adapter()->arrayRowItems.front()->cellFor(
-                  *panel->adapter()->columnsDictionary.column("Message name"))->stringValue(),
+    EXPECT_EQ(panel->adapter()
+                  ->arrayRowItems.front()
+                  ->cellFor(*panel->adapter()->columnsDictionary.column("Message name"))
+                  ->stringValue(),
               std::optional<std::string>("logon (42)"));
     world.drain();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

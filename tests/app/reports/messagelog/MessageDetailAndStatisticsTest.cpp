@@ -25,7 +25,8 @@ namespace quantelo {
 namespace {
 
 // The tree's rows, depth first, each indented by its level.
-std::vector<std::string> treeRows(const QAbstractItemModel& model, const QModelIndex& parent = {}, int level = 0) {
+std::vector<std::string> treeRows(const QAbstractItemModel& model, const QModelIndex& parent = {},
+                                  int level = 0) {
     std::vector<std::string> rows;
     for (int row = 0; row < model.rowCount(parent); ++row) {
         const QModelIndex index = model.index(row, 0, parent);

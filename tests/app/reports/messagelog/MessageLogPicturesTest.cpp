@@ -124,8 +124,8 @@ TEST_P(MessageLogPicturesTest, TheTreeAndTheStatistics) {
     EXPECT_FALSE(tree.isNull());
 
     MessageStatisticViewController window;
-    window.statisticDictionary = {{"logon", {180, 1}}, {"quoteMessage", {5200, 40}}, {"newOrder", {960, 4}},
-                                  {"ping", {40, 10}}};
+    window.statisticDictionary = {
+        {"logon", {180, 1}}, {"quoteMessage", {5200, 40}}, {"newOrder", {960, 4}}, {"ping", {40, 10}}};
     window.chartDescription = QStringLiteral("MESSAGES STATISTIC CHART");
     window.loadViewIfNeeded();
     window.puSortRule()->setCurrentIndex(1);
@@ -142,7 +142,8 @@ TEST_P(MessageLogPicturesTest, TheTreeAndTheStatistics) {
     EXPECT_GE(heading.ratio(), 3.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, MessageLogPicturesTest, ::testing::Values(ColorTheme::light, ColorTheme::dark),
+INSTANTIATE_TEST_SUITE_P(Themes, MessageLogPicturesTest,
+                         ::testing::Values(ColorTheme::light, ColorTheme::dark),
                          [](const auto& info) { return info.param == ColorTheme::dark ? "Dark" : "Light"; });
 
 } // namespace

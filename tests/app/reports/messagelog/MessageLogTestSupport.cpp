@@ -49,7 +49,8 @@ std::shared_ptr<KXMessageWrapper> loggedMessage(std::int16_t type, const std::fu
     if (fill) {
         fill(*message);
     }
-    return std::make_shared<KXMessageWrapper>(std::move(host), port, std::move(message), direction, "session-7");
+    return std::make_shared<KXMessageWrapper>(std::move(host), port, std::move(message), direction,
+                                              "session-7");
 }
 
 MessageLogWorld::MessageLogWorld()

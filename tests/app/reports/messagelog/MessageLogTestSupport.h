@@ -36,10 +36,10 @@ struct FakeMessageLogSession {
 };
 
 // A message of the type with the fields, received (or sent) over demo:443.
-std::shared_ptr<KXMessageWrapper> loggedMessage(std::int16_t type,
-                                                const std::function<void(Message&)>& fill = {},
-                                                KXMessageWrapperDirection direction = KXMessageWrapperDirection::input,
-                                                std::string host = "demo.example", std::uint16_t port = 443);
+std::shared_ptr<KXMessageWrapper>
+loggedMessage(std::int16_t type, const std::function<void(Message&)>& fill = {},
+              KXMessageWrapperDirection direction = KXMessageWrapperDirection::input,
+              std::string host = "demo.example", std::uint16_t port = 443);
 
 class MessageLogWorld {
 public:

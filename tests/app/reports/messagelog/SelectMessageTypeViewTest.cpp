@@ -39,7 +39,8 @@ TEST_F(SelectMessageTypeViewTest, EveryTypeWithItsNumberAndThePlaceholder) {
     EXPECT_EQ(view.allAvalibleTypes.at("logon"), 42);
     EXPECT_EQ(view.messageTypeId, -1);
     EXPECT_EQ(view.textEdit->placeholderText(), QStringLiteral("Select message type"));
-    EXPECT_EQ(view.textEdit->palette().color(QPalette::PlaceholderText), Colors::shared().textFieldTextColor());
+    EXPECT_EQ(view.textEdit->palette().color(QPalette::PlaceholderText),
+              Colors::shared().textFieldTextColor());
     const auto all = names(view.makeObjects(std::nullopt));
     EXPECT_EQ(all.size(), static_cast<std::size_t>(kMessageIDCaseCount));
     EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
