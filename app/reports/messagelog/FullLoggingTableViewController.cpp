@@ -613,14 +613,14 @@ void FullLoggingTableViewController::flushPendingRows() {
     }
     std::vector<RowItemPtr> taken;
     taken.swap(tempRowItems_);
-    auto& rows = adapter_->arrayRowItems;
-    // Newest first, above the rows already shown.
-    rows.insert(rows.begin(), taken.rbegin(), taken.rend());
-    if (rows.size() > kMaximumRows) {
-        rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(kMaximumRows), rows.end());
-    }
-    adapter_->applyFilter();
+    // Newest first, above the rows already shown; the oldest over the bound go.
+    std::reverse(taken.begin(), taken.end());
+    std::vector<RowItemPtr> dropped = adapter_->prependRows(taken, kMaximumRows);
     quickTable()->reloadData(false, false, true);
+    if (!dropped.empty()) {
+        // Freed after the tick's work, on the main thread.
+        QTimer::singleShot(0, this, [rows = std::move(dropped)]() mutable { rows.clear(); });
+    }
 }
 
 std::vector<std::shared_ptr<KXMessageWrapper>> FullLoggingTableViewController::wrappersOfRows() const {
