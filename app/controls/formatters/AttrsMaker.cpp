@@ -4,7 +4,7 @@
 
 namespace quantelo {
 
-QList<QTextLayout::FormatRange> AttributedPieces::formats() const {
+QList<QTextLayout::FormatRange> AttributedSegments::formats() const {
     QList<QTextLayout::FormatRange> out;
     out.reserve(static_cast<qsizetype>(ranges.size()));
     for (const Range& range : ranges) {
@@ -17,21 +17,21 @@ QList<QTextLayout::FormatRange> AttributedPieces::formats() const {
     return out;
 }
 
-AttributedPieces AttrsMaker::makeAttributedText(const std::vector<ValueData>& pieces) {
-    AttributedPieces made;
-    for (const ValueData& piece : pieces) {
-        made.text += QString::fromStdString(piece.value);
+AttributedSegments AttrsMaker::makeAttributedText(const std::vector<ValueData>& segments) {
+    AttributedSegments made;
+    for (const ValueData& segment : segments) {
+        made.text += QString::fromStdString(segment.value);
     }
-    for (const ValueData& piece : pieces) {
-        if (piece.value.empty()) {
+    for (const ValueData& segment : segments) {
+        if (segment.value.empty()) {
             continue;
         }
-        const QString text = QString::fromStdString(piece.value);
+        const QString text = QString::fromStdString(segment.value);
         const qsizetype at = made.text.indexOf(text, 0, Qt::CaseSensitive);
         if (at < 0) {
             continue;
         }
-        made.ranges.push_back({at, text.size(), piece.color.value_or(QColor(Qt::white))});
+        made.ranges.push_back({at, text.size(), segment.color.value_or(QColor(Qt::white))});
     }
     return made;
 }

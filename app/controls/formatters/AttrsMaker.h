@@ -11,9 +11,9 @@
 
 namespace quantelo {
 
-// One text made of coloured pieces: the pieces joined, and one colour range
-// per piece that was found in the joined text.
-struct AttributedPieces {
+// One text made of coloured segments: the segments joined, and one colour range
+// per segment that was found in the joined text.
+struct AttributedSegments {
     struct Range {
         qsizetype start = 0;
         qsizetype length = 0;
@@ -29,14 +29,14 @@ struct AttributedPieces {
     QList<QTextLayout::FormatRange> formats() const;
 };
 
-// Builds one coloured text out of coloured pieces. Stateless.
+// Builds one coloured text out of coloured segments. Stateless.
 class AttrsMaker {
 public:
-    // The pieces' texts joined with no separator; then each piece, in order,
-    // colours the first occurrence of its text in the joined text (a piece
+    // The segments' texts joined with no separator; then each segment, in order,
+    // colours the first occurrence of its text in the joined text (a segment
     // equal to an earlier one colours the earlier's place again) in its
-    // colour, white without one. An empty piece adds no range. No font.
-    static AttributedPieces makeAttributedText(const std::vector<ValueData>& pieces);
+    // colour, white without one. An empty segment adds no range. No font.
+    static AttributedSegments makeAttributedText(const std::vector<ValueData>& segments);
 };
 
 } // namespace quantelo

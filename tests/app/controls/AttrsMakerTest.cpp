@@ -7,14 +7,14 @@
 namespace quantelo {
 namespace {
 
-using Range = AttributedPieces::Range;
+using Range = AttributedSegments::Range;
 
 TEST(AttrsMakerTest, JoinsThePiecesAndColoursEachAtItsFirstOccurrence) {
     const QColor grey(0x80, 0x80, 0x80);
     const QColor blue(Qt::blue);
     struct Case {
         const char* name;
-        std::vector<ValueData> pieces;
+        std::vector<ValueData> segments;
         QString text;
         std::vector<Range> ranges;
     };
@@ -31,26 +31,26 @@ TEST(AttrsMakerTest, JoinsThePiecesAndColoursEachAtItsFirstOccurrence) {
          {{"1.5", grey, std::nullopt}, {"1.5", blue, std::nullopt}},
          QStringLiteral("1.51.5"),
          {{0, 3, grey}, {0, 3, blue}}},
-        {"a later piece found earlier",
+        {"a later segment found earlier",
          {{"ab", grey, std::nullopt}, {"b", blue, std::nullopt}},
          QStringLiteral("abb"),
          {{0, 2, grey}, {1, 1, blue}}},
-        {"an empty piece is skipped",
+        {"an empty segment is skipped",
          {{"", blue, std::nullopt}, {"x", grey, std::nullopt}},
          QStringLiteral("x"),
          {{0, 1, grey}}},
-        {"no pieces", {}, QString(), {}},
+        {"no segments", {}, QString(), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const AttributedPieces made = AttrsMaker::makeAttributedText(c.pieces);
+        const AttributedSegments made = AttrsMaker::makeAttributedText(c.segments);
         EXPECT_EQ(made.text, c.text);
         EXPECT_EQ(made.ranges, c.ranges);
     }
 }
 
 TEST(AttrsMakerTest, FormatsCarryTheForegroundOnly) {
-    const AttributedPieces made = AttrsMaker::makeAttributedText(
+    const AttributedSegments made = AttrsMaker::makeAttributedText(
         {{"ab", QColor(Qt::red), std::nullopt}, {"cd", std::nullopt, std::nullopt}});
     const auto formats = made.formats();
     ASSERT_EQ(formats.size(), 2);
