@@ -295,7 +295,7 @@ void AppDelegate::logoutByUser() {
         return;
     }
     if (session_.server() && session_.sessionStatus() != SessionStatus::empty) {
-        session_.disconnectWithReason("Logout by user", false, LogoutType::disconnect);
+        session_.disconnectWithReason(kLogoutByUserReason, false, LogoutType::disconnect);
     }
     reopenLoginWindow();
 }
@@ -360,7 +360,7 @@ void AppDelegate::followConnectionLoss() {
     if (!factories_.loginWindow) {
         return;
     }
-    const auto& center = NotificationCenter::defaultCenter();
+    const auto& center = session_.notifications();
     stopObserver_ = observe(center, SessionNotification::connectionStop(), [this](const Notification& n) {
         assertOnMainThread();
         if (const auto* message = n.objectAs<std::optional<std::string>>(); message && *message) {
@@ -382,8 +382,11 @@ void AppDelegate::followConnectionLoss() {
                 return;
             }
             showLoginWindow();
+            // The user's own logout: the login window, with nothing lost to tell.
+            const bool byUser = lastStopReason_ && *lastStopReason_ == kLogoutByUserReason;
             auto* window = dynamic_cast<LoginWindowController*>(loginWC_.get());
-            if (window == nullptr) {
+            if (window == nullptr || byUser) {
+                lastStopReason_.reset();
                 return;
             }
             // The reason in the user's words: the library's key, or its own text.
