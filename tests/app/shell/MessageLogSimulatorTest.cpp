@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -157,18 +158,26 @@ TEST_F(MessageLogSimulatorTest, LoggedTrafficShowsWithoutSecretsAndFollowsTheTyp
     ASSERT_TRUE(waitFor(
         [&] { return !sim_->quoteSubscribers(kMessageLogRoute, kMessageLogEurUsd, 1).empty(); }, 10s));
     sim_->setQuote(kMessageLogRoute, kMessageLogEurUsd, 1.1, 1.1002);
-    // Within a second of the quote: a received quote row.
+    // A received quote row, shown within a second of its arrival (the
+    // panel's tick is 500 ms; a loaded machine may delay the quote itself).
+    std::optional<double> lag;
     const auto quoteShown = [&] {
         panel.flushPendingRows();
         for (const auto& record : records(panel)) {
             if (record->messageDirection() == KXMessageWrapperDirection::input &&
                 toString(record->messageID()).find("uote") != std::string_view::npos) {
+                const double now =
+                    std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+                        .count() -
+                    978307200.0;
+                lag = now - record->creationTime();
                 return true;
             }
         }
         return false;
     };
-    EXPECT_TRUE(waitFor(quoteShown, 1s)) << allTexts(panel);
+    ASSERT_TRUE(waitFor(quoteShown, 10s)) << allTexts(panel);
+    EXPECT_LT(*lag, 1.0);
 
     // A dropped trade connection: the reconnection's token logon is logged.
     for (const auto& connection : sim_->connections()) {
