@@ -15,6 +15,7 @@
 #include "market/superdom/panel/SuperDOMViewController.h"
 #include "market/timesales/TimeSalesTableViewController.h"
 #include "market/watchlist/WatchListTableViewController.h"
+#include "messages/news/RssTableViewController.h"
 #include "messages/notifications/NotificationsViewController.h"
 #include "reports/EventLogTableViewController.h"
 #include "reports/ReportViewController.h"
@@ -84,6 +85,7 @@ void registerPanelKinds(PanelRegistry& registry, std::function<void()> logoutByU
         };
         registry.registerPanel(NotificationsViewController::registryName, std::move(notifications));
     }
+    RssTableViewController::registerIn(registry);
     EventLogTableViewController::registerIn(registry);
     ReportViewController::registerIn(registry);
     FullLoggingTableViewController::registerIn(registry);
