@@ -5,6 +5,7 @@
 #include "chart/ChartPanelAggregationPopUp.h"
 #include "chart/DrawingTypeMenuItem.h"
 #include "chart/panel/ChartPanelViewController.h"
+#include "info/aggressor/AggressorBalanceViewController.h"
 #include "info/branding/BrandingToolController.h"
 #include "info/scanners/GainersLosersListViewController.h"
 #include "info/symbolinfo/SymbolInfoPopup.h"
@@ -95,6 +96,7 @@ void registerPanelKinds(PanelRegistry& registry, std::function<void()> logoutByU
     registerBrandingToolController(registry);
     SymbolInfoViewController::registerIn(registry);
     GainersLosersListViewController::registerIn(registry);
+    AggressorBalanceViewController::registerIn(registry);
 }
 
 void installSymbolInfoPopup(const PanelRegistry* registry) {
