@@ -21,6 +21,7 @@
 #include "messages/products/ProductsViewController.h"
 #include "reports/EventLogTableViewController.h"
 #include "reports/ReportViewController.h"
+#include "reports/messagelog/FullLoggingTableViewController.h"
 #include "reports/orders/FilledOrdersTableViewController.h"
 #include "reports/orders/OrdersHistoryTableViewController.h"
 #include "trading/model/MarketOperationsBuilder.h"
@@ -90,6 +91,7 @@ void registerPanelKinds(PanelRegistry& registry, std::function<void()> logoutByU
     ProductsViewController::registerIn(registry);
     EventLogTableViewController::registerIn(registry);
     ReportViewController::registerIn(registry);
+    FullLoggingTableViewController::registerIn(registry);
     OrdersHistoryTableViewController::registerIn(registry);
     FilledOrdersTableViewController::registerIn(registry);
     AccountDetailsTableViewController::registerIn(registry);

@@ -40,6 +40,7 @@ class CommissionBox;
 class CommissionConversion;
 class IHtmlView;
 class IEventLogFile;
+class KXMessageWrapper;
 class INotificationViewFactory;
 class LinkManager;
 class MarketOperationsBuilder;
@@ -55,6 +56,7 @@ class ReloadHistoryParams;
 class ReportTableMessage;
 class SearchCriteria;
 class SerialQueue;
+class SessionLoggingDelegate;
 class ServerRequests;
 class Settings;
 struct CashItemEnvironment;
@@ -321,6 +323,18 @@ struct PanelContext {
                            std::function<void(bool sent)> done)>
             manage;
     } products;
+
+    // ---- The protocol message log: the session's logging switch, its one
+    // listener (held weakly: a gone listener hears nothing) and the hand-over
+    // of shown records to the session's cache, which collects what is logged
+    // while nobody listens. Any thread. Empty members: nothing is switched,
+    // nobody listens, nothing is handed over.
+    struct MessageLog {
+        std::function<void(bool enabled)> setEnabled;
+        std::function<void(std::weak_ptr<SessionLoggingDelegate> listener)> setListener;
+        std::function<bool(const SessionLoggingDelegate* listener)> isListener;
+        std::function<void(std::vector<std::shared_ptr<KXMessageWrapper>> records)> handOver;
+    } messageLog;
 
     // The connection state; empty when the context has none.
     SessionStatus sessionStatus() const {
