@@ -5,6 +5,7 @@
 #include "accounts/AssetBalance.h"
 #include "accounts/AssetType.h"
 #include "cache/DataCache.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "instruments/SymbolInfo.h"
 #include "stores/AssetBalanceBox.h"
 #include "tables/cells/ColumnItemSeparator.h"
@@ -88,6 +89,10 @@ const char* AssetPanelTableAdapter::identifier(AssetsInfoData column) {
     case AssetsInfoData::sellAsset: return "panel.assets.sellAsset";
     }
     return "";
+}
+
+std::string AssetPanelTableAdapter::description(AssetsInfoData column) {
+    return localized(identifier(column));
 }
 
 void AssetPanelTableAdapter::createColumns() {

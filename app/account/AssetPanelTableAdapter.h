@@ -43,6 +43,8 @@ public:
     static std::vector<AssetsInfoData> brandingForbidden();
     // The column identifier (and header key) of the case.
     static const char* identifier(AssetsInfoData column);
+    // The case's description: the localized text of its column key.
+    static std::string description(AssetsInfoData column);
 
     void createColumns() override;
     void loadRows() override;

@@ -75,6 +75,7 @@ TEST_F(AssetPanelRowItemTest, QuantitiesValuesAndTextsOfOneRow) {
         EXPECT_EQ(textOf(*made->availableQtyForSell), c.availableText);
         EXPECT_EQ(made->currentValue->suffix(), std::optional<std::string>("EUR"));
         EXPECT_EQ(textOf(*made->exchange), "P");
+        EXPECT_EQ(textOf(*made->defaultSymbol), "S" + std::to_string(tradable - 1));
         EXPECT_EQ(textOf(*made->account), "ACC-10");
         EXPECT_EQ(textOf(*made->assetName), asset);
     }

@@ -35,6 +35,10 @@ TEST(AssetPanelTableAdapterColumns, BrandingHidesColumnsButNeverTheSeparators) {
     EXPECT_EQ(noAccount.front(), separator);
     const auto all = world.adapter();
     EXPECT_EQ(columnIDs(*all).at(2), "panel.assets.assetName");
+    // Every column has its English header.
+    for (const AssetsInfoData column : allCases<AssetsInfoData>()) {
+        EXPECT_NE(AssetPanelTableAdapter::description(column), AssetPanelTableAdapter::identifier(column));
+    }
     const auto* forSale = dynamic_cast<TotalDecimalColumnItem*>(
         all->columnsDictionary.column("panel.assets.currentValueForSell").get());
     ASSERT_NE(forSale, nullptr);

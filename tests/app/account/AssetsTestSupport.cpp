@@ -93,6 +93,7 @@ std::shared_ptr<Account> AssetsWorld::account(std::int64_t accountID, const std:
     if (!type) {
         auto made = std::make_shared<AssetType>(currency);
         made->assetID = asset->assetID;
+        made->setType(KXAssetType::currency);
         cache->assetTypeByNameDictionary.setValue(made, currency);
         type = made;
     }
@@ -133,6 +134,7 @@ std::shared_ptr<const SymbolInfo> AssetsWorld::symbol(std::int64_t tradable, con
             .lotSizeValue(lotSize)
             .with([qtyPrecision](SymbolInfo::Fields& fields) { fields.qtyStepPrecision = qtyPrecision; })
             .shared();
+    symbol->setDefaultSymbol("S" + std::to_string(tradable));
     symbols->setValue(symbol, symbol->symbolID());
     return symbol;
 }
