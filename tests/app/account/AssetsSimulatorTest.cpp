@@ -47,8 +47,21 @@ namespace {
 
 constexpr std::int64_t kAccount = 1001;
 
-// Account 1001 may withdraw and has 5000 USD to withdraw.
+// Account 1001 may withdraw and has 5000 USD to withdraw; the platform
+// takes a withdrawal and answers with the operation.
 void allowWithdrawal(nlohmann::ordered_json& json) {
+    json["rejects"] = nlohmann::ordered_json::array();
+    json["replies"].push_back({{"request", "accountOperation"},
+                               {"role", "trade"},
+                               {"reply",
+                                {{"type", "accountOperationMessage"},
+                                 {"fields",
+                                  {{"accauntOperationId", 7601},
+                                   {"accountId", kAccount},
+                                   {"amount", -100.0},
+                                   {"operationType", 3},
+                                   {"currency", "USD"},
+                                   {"comment", "Withdrawal request received"}}}}}});
     auto& transfer = json.at("transfer");
     for (auto& message : transfer) {
         if (message["type"] != "accountStatus" || message["fields"]["accountId"] != kAccount) {
