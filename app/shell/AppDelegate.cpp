@@ -297,7 +297,7 @@ void AppDelegate::logoutByUser() {
         return;
     }
     if (session_.server() && session_.sessionStatus() != SessionStatus::empty) {
-        session_.disconnectWithReason("Logout by user", false, LogoutType::disconnect);
+        session_.disconnectWithReason(kLogoutByUserReason, false, LogoutType::disconnect);
     }
     reopenLoginWindow();
 }
@@ -384,8 +384,11 @@ void AppDelegate::followConnectionLoss() {
                 return;
             }
             showLoginWindow();
+            // The user's own logout: the login window, with nothing lost to tell.
+            const bool byUser = lastStopReason_ && *lastStopReason_ == kLogoutByUserReason;
             auto* window = dynamic_cast<LoginWindowController*>(loginWC_.get());
-            if (window == nullptr) {
+            if (window == nullptr || byUser) {
+                lastStopReason_.reset();
                 return;
             }
             // The reason in the user's words: the library's key, or its own text.

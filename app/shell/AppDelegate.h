@@ -32,6 +32,10 @@ class SettingsTabViewController;
 class NumericInputServices;
 class UserDefaults;
 
+// The reason a logout the user asked for ends the session with: the login
+// window that follows tells no lost connection.
+inline constexpr const char* kLogoutByUserReason = "Logout by user";
+
 // How the shell makes the parts that other packages own. The packages register
 // their factories here as they arrive; a part without a factory is not made and
 // its launch step does nothing.

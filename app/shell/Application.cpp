@@ -116,7 +116,7 @@ void installMainToolbar(QWidget& container, ApplicationRoot& root, AppDelegate* 
     ToolBarViewController::Services services;
     services.lastPingTime = [&session] { return session.lastPingTime(); };
     services.disconnectByUser = [&session] {
-        session.disconnectWithReason("Logout by user", false, LogoutType::disconnect);
+        session.disconnectWithReason(kLogoutByUserReason, false, LogoutType::disconnect);
     };
     services.logoutByUser = [delegate] {
         if (delegate) {

@@ -374,6 +374,39 @@ void DataCacheTool::createProperties() {
         });
 }
 
+std::optional<QDateTime> DataCacheTool::pointDate(double time) {
+    if (!std::isfinite(time) || std::fabs(time) >= 9.0e15) {
+        return std::nullopt;
+    }
+    return QDateTime::fromMSecsSinceEpoch(static_cast<std::int64_t>(std::trunc(time)), Qt::UTC);
+}
+
+std::shared_ptr<DatePickerDynProperty>
+DataCacheTool::pointTimeRow(double time, std::function<void(const QDateTime&)> picked) {
+    auto timeRow = std::make_shared<DatePickerDynProperty>(
+        pointDate(time).value_or(QDateTime::fromMSecsSinceEpoch(0, Qt::UTC)), false, "", "", std::nullopt,
+        std::move(picked));
+    if (auto* editor = dynamic_cast<DatePickerControl*>(timeRow->presentationView())) {
+        editor->setFixedWidth(165);
+        editor->datePickerElements = DatePickerElement::yearMonthDay | DatePickerElement::hourMinuteSecond;
+        if (editor->datePicker) {
+            editor->datePicker->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+        }
+    }
+    return timeRow;
+}
+
+std::shared_ptr<DynProperty> DataCacheTool::pointRowStack(int row, std::shared_ptr<DynProperty> timeRow,
+                                                          std::shared_ptr<DynProperty> priceRow) {
+    auto stack = std::make_shared<StackDynProperty>(DynPropertyList{std::move(timeRow), std::move(priceRow)},
+                                                    EPropertyGroupID::points, EPropertySubGroupID::view);
+    stack->key = "";
+    stack->title = QString::fromStdString(localized("property.point"))
+                       .replace(QStringLiteral("%@"), QString::number(row + 1))
+                       .toStdString();
+    return stack;
+}
+
 DynPropertyList DataCacheTool::pointsProperties() {
     if (points.count() == 0) {
         return {};
@@ -408,34 +441,12 @@ DynPropertyList DataCacheTool::pointsProperties() {
             editor->setFixedWidth(165);
         }
 
-        // Whole milliseconds; a time that is no finite number of them shows 1970.
-        const double time = point->at(0);
-        const bool representable = std::isfinite(time) && std::fabs(time) < 9.0e15;
-        const auto millis = representable ? static_cast<std::int64_t>(std::trunc(time)) : std::int64_t{0};
-        auto timeRow = std::make_shared<DatePickerDynProperty>(
-            QDateTime::fromMSecsSinceEpoch(millis, Qt::UTC), false, "", "", std::nullopt,
-            [weakPoint](const QDateTime& picked) {
-                if (const auto p = weakPoint.lock()) {
-                    p->set(0, static_cast<double>(picked.toMSecsSinceEpoch()));
-                }
-            });
-
-        if (auto* editor = dynamic_cast<DatePickerControl*>(timeRow->presentationView())) {
-            editor->setFixedWidth(165);
-            editor->datePickerElements =
-                DatePickerElement::yearMonthDay | DatePickerElement::hourMinuteSecond;
-            if (editor->datePicker) {
-                editor->datePicker->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+        auto timeRow = pointTimeRow(point->at(0), [weakPoint](const QDateTime& picked) {
+            if (const auto p = weakPoint.lock()) {
+                p->set(0, static_cast<double>(picked.toMSecsSinceEpoch()));
             }
-        }
-
-        auto stack = std::make_shared<StackDynProperty>(DynPropertyList{timeRow, priceRow},
-                                                        EPropertyGroupID::points, EPropertySubGroupID::view);
-        stack->key = "";
-        stack->title = QString::fromStdString(localized("property.point"))
-                           .replace(QStringLiteral("%@"), QString::number(row + 1))
-                           .toStdString();
-        return stack;
+        });
+        return pointRowStack(row, std::move(timeRow), std::move(priceRow));
     };
     auto table = std::make_shared<PointsTableDynProperty>(std::move(records), "", EPropertyGroupID::points,
                                                           EPropertySubGroupID::view, rowOf);

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QColor>
+#include <QDateTime>
 #include <QFont>
 
 #include <cstdint>
@@ -23,6 +24,8 @@ namespace quantelo {
 
 class BoolDynProperty;
 class ColorDoubleDynProperty;
+class DatePickerDynProperty;
+class DynProperty;
 class LineStyleDynProperty;
 class PropertyManager;
 class SymbolInfo;
@@ -192,6 +195,18 @@ protected:
     // The designated initialiser of a new tool: kind, id, `pointsCount`
     // points [0, 0], pens, properties, then the class's saved defaults.
     void initDefaults(DataCacheToolToolType type, int pointsCount, const Environment& environment);
+
+    // The points table's pieces, shared by the tools that build their own
+    // rows. A point's time as a date (UTC, whole milliseconds); none for a
+    // time that is no finite number of them.
+    static std::optional<QDateTime> pointDate(double time);
+    // The time field of a row: date and time to the second, 165 wide; a time
+    // with no date shows 1970.
+    static std::shared_ptr<DatePickerDynProperty> pointTimeRow(double time,
+                                                               std::function<void(const QDateTime&)> picked);
+    // Row `row`'s stack of the time and price fields, titled "Point N".
+    static std::shared_ptr<DynProperty> pointRowStack(int row, std::shared_ptr<DynProperty> timeRow,
+                                                      std::shared_ptr<DynProperty> priceRow);
 
 private:
     // Both initFromDecoder forms: the same reading of either kind of JSON.

@@ -84,6 +84,32 @@ TEST_F(SessionSimulatorTest, LogsOnAppliesTheTransferToAFreshCacheAndReconnectsA
     EXPECT_TRUE(session.dataCache()->mainUsersAccount());
 }
 
+// The platform goes away for good: the session counts down and tries again
+// and again; the user's logout ends that at once, whatever attempt is under
+// way, and nothing starts counting down again afterwards.
+TEST_F(SessionSimulatorTest, ALogoutWhileReconnectingToAPlatformThatIsGoneEndsTheSession) {
+    auto& session = test::session();
+    ASSERT_NO_FATAL_FAILURE(logOn("cluster", "session-test"));
+    log_.clear();
+    sim_->stop();
+    // One countdown run out and the next attempt failed: a second countdown.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return log_.named(SessionNotification::connectionWillAttemptReconnectInTime()).size() > 5 &&
+                   session.sessionStatus() == SessionStatus::prepareReconnect;
+        },
+        30s));
+
+    session.disconnectWithReason("Logout by user", false, LogoutType::disconnect);
+    ASSERT_TRUE(waitFor([&] { return session.sessionStatus() == SessionStatus::empty; }, 5s));
+    EXPECT_EQ(log_.named(SessionNotification::connectionStop()).size(), 1u);
+    log_.clear();
+    // Longer than a countdown and an attempt: the session stays logged out.
+    EXPECT_FALSE(waitFor([&] { return session.sessionStatus() != SessionStatus::empty; }, 8s));
+    EXPECT_TRUE(log_.named(SessionNotification::connectionWillAttemptReconnectInTime()).empty());
+    EXPECT_FALSE(session.hasServer());
+}
+
 // The platform sends each logon reply twice (entry point and nodes alike):
 // the copy answers nothing and the logon goes on to the transfer.
 TEST_F(SessionSimulatorTest, ARepeatedLogonReplyIsIgnored) {

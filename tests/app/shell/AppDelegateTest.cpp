@@ -228,6 +228,33 @@ TEST_F(AppDelegateTest, ALostSessionBringsTheLoginWindowBackWithTheReason) {
     delegate.saveAndCloseMainWindow();
 }
 
+// The user logs out from the main window: the login window comes back over
+// it without telling of a lost connection.
+TEST_F(AppDelegateTest, TheUsersOwnLogoutBringsTheLoginWindowBackWithoutALostConnection) {
+    ShellFactories factories;
+    factories.loginWindow = [this](ApplicationRoot& root) {
+        return makeLoginWindow(root, sandbox_.defaults(), LoginRoadHooks{});
+    };
+    AppDelegate delegate(test::session(), sandbox_.defaults(), std::move(factories));
+    delegate.launch();
+    delegate.openMainWindow();
+    delegate.loginWC()->close();
+    ASSERT_TRUE(delegate.mainWindow()->isVisible());
+
+    const auto& center = NotificationCenter::defaultCenter();
+    center->post(
+        Notification(SessionNotification::connectionStop(), std::optional<std::string>(kLogoutByUserReason)));
+    center->post(Notification(SessionNotification::connectionStatusDidChanged(), SessionStatus::empty));
+    auto* login = dynamic_cast<LoginWindowController*>(delegate.loginWC());
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(login->isVisible());
+    LoginViewController& form = *login->contentViewController();
+    EXPECT_TRUE(form.messageView->isHidden());
+    EXPECT_TRUE(form.loginButton->errorMessage.isEmpty());
+    EXPECT_EQ(form.loginButton->state, KXLoginButtonState::readyToConnect);
+    delegate.saveAndCloseMainWindow();
+}
+
 // The main window's root window tells the instrument selectors without a host
 // where their choices go: the first detached order entry window, none without
 // one, and none once the root window is gone.

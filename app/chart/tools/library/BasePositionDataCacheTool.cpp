@@ -1,9 +1,6 @@
 #include "chart/tools/library/BasePositionDataCacheTool.h"
 
 #include "chart/tools/ToolChartFacts.h"
-#include "controls/pickers/DatePickerControl.h"
-#include "controls/pickers/DatePickerViewController.h"
-#include "controls/pickers/KXDatePicker.h"
 #include "controls/views/Font.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/NumberFormatting.h"
@@ -14,7 +11,6 @@
 #include "properties/kinds/FontDynProperty.h"
 #include "properties/kinds/LineStyleDynProperty.h"
 #include "properties/kinds/PointsTableDynProperty.h"
-#include "properties/kinds/StackDynProperty.h"
 #include "properties/model/BoolDynProperty.h"
 #include "properties/model/IntDynProperty.h"
 #include "properties/model/IntPopUpDynProperty.h"
@@ -250,47 +246,23 @@ DynPropertyList BasePositionDataCacheTool::pointsProperties() {
             editor->setFixedWidth(165);
             editor->setEnabled(row != indexRight);
         }
-        const double time = point->at(0);
-        const bool representable = std::isfinite(time) && std::fabs(time) < 9.0e15;
-        const auto millis = representable ? static_cast<std::int64_t>(std::trunc(time)) : std::int64_t{0};
-        auto timeRow = std::make_shared<DatePickerDynProperty>(
-            QDateTime::fromMSecsSinceEpoch(millis, Qt::UTC), false, "", "", std::nullopt,
-            [weak, row](const QDateTime& picked) {
-                if (const auto alive = weak.lock()) {
-                    alive->editTime(row, static_cast<double>(picked.toMSecsSinceEpoch()));
-                }
-            });
+        auto timeRow = pointTimeRow(point->at(0), [weak, row](const QDateTime& picked) {
+            if (const auto alive = weak.lock()) {
+                alive->editTime(row, static_cast<double>(picked.toMSecsSinceEpoch()));
+            }
+        });
         // After the edit the field shows the time the point took (a clamped
         // one included), and settles on it rather than on the time it was built with.
         timeRow->updateAfterResignClosure = [weak, row](const QDateTime&) -> std::optional<QDateTime> {
             const auto alive = weak.lock();
-            if (!alive) {
-                return std::nullopt;
-            }
-            const double stored = alive->timeAt(row);
-            if (!std::isfinite(stored) || std::fabs(stored) >= 9.0e15) {
-                return std::nullopt;
-            }
-            return QDateTime::fromMSecsSinceEpoch(static_cast<std::int64_t>(std::trunc(stored)), Qt::UTC);
+            return alive ? pointDate(alive->timeAt(row)) : std::nullopt;
         };
         const bool timeEditable = row != indexTop && row != indexBottom;
         timeRow->setEnable(timeEditable);
-        if (auto* editor = dynamic_cast<DatePickerControl*>(timeRow->presentationView())) {
-            editor->setFixedWidth(165);
-            editor->datePickerElements =
-                DatePickerElement::yearMonthDay | DatePickerElement::hourMinuteSecond;
-            if (editor->datePicker) {
-                editor->datePicker->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-            }
+        if (QWidget* editor = timeRow->presentationView()) {
             editor->setEnabled(timeEditable);
         }
-        auto stack = std::make_shared<StackDynProperty>(DynPropertyList{timeRow, priceRow},
-                                                        EPropertyGroupID::points, EPropertySubGroupID::view);
-        stack->key = "";
-        stack->title = QString::fromStdString(localized("property.point"))
-                           .replace(QStringLiteral("%@"), QString::number(row + 1))
-                           .toStdString();
-        return stack;
+        return pointRowStack(row, std::move(timeRow), std::move(priceRow));
     };
     auto table = std::make_shared<PointsTableDynProperty>(std::move(records), "", EPropertyGroupID::points,
                                                           EPropertySubGroupID::view, rowOf);

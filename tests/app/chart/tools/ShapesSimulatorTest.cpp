@@ -1,5 +1,5 @@
 // Drawing tools end to end on a chart of the simulated demo instrument: the
-// toolbar's kinds are drawn with the mouse over the loaded history (a
+// toolbar's kinds are drawn with the mouse over a fixed listed history (a
 // rectangle, a polygon ended by a right click, a pitchfork, a Gann fan and
 // an impulse wave), a rectangle corner is dragged, and a new chart restored
 // from the pane's record has every drawing back with its fill and labels.
@@ -32,7 +32,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +46,28 @@ using Kind = DataCacheToolToolType;
 
 constexpr std::int32_t kDrawingSimRoute = 1;
 constexpr std::int64_t kDrawingSimTradable = 1001;
+constexpr std::int64_t kMinuteMs = 60'000;
+constexpr int kListedBars = 600;
+
+// The instrument's minute bars as a fixed list in place of the market walk:
+// the clicks below land on the same bars, at the same prices, in every run.
+// A slow wave with a small range per bar, around the demo's quote.
+void listFixedHistory(nlohmann::ordered_json& json, std::int64_t first) {
+    auto& records = json["history"]["instruments"][0]["records"];
+    for (int i = 0; i < kListedBars; ++i) {
+        const double open = 1.0843 + 0.0020 * std::sin(i / 40.0) + 0.0004 * ((i % 7) - 3) / 3.0;
+        const double close = open + (i % 2 == 0 ? 0.0002 : -0.0002);
+        records.push_back({{"barsType", "bid"},
+                           {"period", "minute"},
+                           {"fields",
+                            {{"timestamp", first + i * kMinuteMs},
+                             {"open", open},
+                             {"high", std::max(open, close) + 0.0001},
+                             {"low", std::min(open, close) - 0.0001},
+                             {"previousClosePrice", close},
+                             {"ticks", 10}}}});
+    }
+}
 
 class ChartDrawingToolsSimulatorTest : public test::HistorySimulatorFixture {
 protected:
@@ -52,9 +76,12 @@ protected:
     void SetUp() override {
         HistorySimulatorFixture::SetUp();
         test::chartApplication();
+        // The last listed bar ends a few minutes before now.
+        firstBar_ = (millisecondsSince1970(dateNow()) / kMinuteMs - kListedBars - 5) * kMinuteMs;
         startWithHistory(test::scenario("demo.json",
-                                        [](nlohmann::ordered_json& json) {
+                                        [first = firstBar_](nlohmann::ordered_json& json) {
                                             test::makeDemoTradable(json, 1001); // the demo account
+                                            listFixedHistory(json, first);
                                         }),
                          "chart-drawing-sim-test");
         test::session().queues().tradeQueue().sync([&] {
@@ -85,9 +112,9 @@ protected:
         model.setSymbol(symbol_);
         model.setTimeFrameInfo(
             TimeFrameInfo(SymbolID(kDrawingSimRoute, kDrawingSimTradable), 1, QuoteBarType::bid, nullptr));
-        // A whole day back from now: the window's own start (the day's
-        // beginning) holds only a few bars just after midnight.
-        model.historyFrom = dateFromMilliseconds(millisecondsSince1970(dateNow()) - 24 * 3'600'000);
+        // From the first listed bar: the window's own start (the day's
+        // beginning) may cut the listed bars off just after midnight.
+        model.historyFrom = dateFromMilliseconds(firstBar_);
         charts_.push_back(std::move(chart));
         Chart& made = *charts_.back();
         made.loadHistory(false);
@@ -145,16 +172,13 @@ protected:
         return dynamic_cast<ChartToolRenderer&>(*chart.mainWindow->toolRenderer);
     }
 
+    std::int64_t firstBar_ = 0;
     std::shared_ptr<const SymbolInfo> symbol_;
     std::shared_ptr<const Account> account_;
     std::vector<std::unique_ptr<Chart>> charts_;
 };
 
-// Disabled: its clicks and drags are placed in screen points over the demo's
-// live minute history, which snaps them to bars that differ from run to run,
-// so the selection click or the drop misses now and then. To come back over a
-// fixed history.
-TEST_F(ChartDrawingToolsSimulatorTest, DISABLED_ToolsDrawnWithTheMouseAreDraggedAndComeBackAfterARestart) {
+TEST_F(ChartDrawingToolsSimulatorTest, ToolsDrawnWithTheMouseAreDraggedAndComeBackAfterARestart) {
     Chart& chart = loadedChart();
     ASSERT_TRUE(chart.mainCashItemSeries);
     ChartToolRenderer& tools = toolsOf(chart);
