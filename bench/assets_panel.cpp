@@ -242,7 +242,9 @@ BENCHMARK(BM_QTableViewRefresh)->Unit(benchmark::kMillisecond);
 
 void BM_AssetsFillTotalRow(benchmark::State& state) {
     assetsBenchApplication();
-    AssetPanelTableAdapter adapter(AssetPanelTableAdapter::Services::of(assetsContext()), {});
+    auto held = std::make_shared<AssetPanelTableAdapter>(
+        AssetPanelTableAdapter::Services::of(assetsContext()), std::vector<AssetsInfoData>{});
+    AssetPanelTableAdapter& adapter = *held;
     adapter.setUp();
     for (int a = 0; a < kAccounts; ++a) {
         adapter.selectedAccountIDs.push_back(1000 + a);
@@ -259,7 +261,9 @@ BENCHMARK(BM_AssetsFillTotalRow)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainTotalsLoop(benchmark::State& state) {
     assetsBenchApplication();
-    AssetPanelTableAdapter adapter(AssetPanelTableAdapter::Services::of(assetsContext()), {});
+    auto held = std::make_shared<AssetPanelTableAdapter>(
+        AssetPanelTableAdapter::Services::of(assetsContext()), std::vector<AssetsInfoData>{});
+    AssetPanelTableAdapter& adapter = *held;
     adapter.setUp();
     for (int a = 0; a < kAccounts; ++a) {
         adapter.selectedAccountIDs.push_back(1000 + a);

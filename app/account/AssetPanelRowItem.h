@@ -33,7 +33,7 @@ struct AssetPanelRowContext {
 // refresh recomputes the cells from the balance, its asset type, its account
 // and the pricing symbol's quote. A value that cannot be computed is NaN.
 // Main thread only.
-class AssetPanelRowItem : public RowItem {
+class AssetPanelRowItem final : public RowItem {
 public:
     // The fifteen cells, each filed under its column's tag when the table has
     // that column (a column the branding hides gets no cell).

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <random>
 #include <set>
+#include <typeinfo>
 
 namespace quantelo {
 
@@ -33,10 +34,12 @@ const std::shared_ptr<const AssetBalance>* balanceOf(const RowItem& row) {
     return asset != nullptr && asset->balance() ? &asset->balance() : nullptr;
 }
 
-// The name of the account's currency; empty when a link is missing.
-std::string assetAccountCurrency(const Account& account) {
+// The name of the account's currency; empty when a link is missing. Valid
+// while the account lives.
+const std::string& assetAccountCurrencyName(const Account& account) {
+    static const std::string none;
     return account.currentAsset && account.currentAsset->assetType ? account.currentAsset->assetType->name
-                                                                   : std::string();
+                                                                   : none;
 }
 
 // A load's number: the low 32 bits of a random draw, shifted right by one.
@@ -185,8 +188,9 @@ void AssetPanelTableAdapter::loadRows() {
     if (!request) {
         return;
     }
+    // An adapter held by no shared pointer takes no answers.
     const std::weak_ptr<AssetPanelTableAdapter> weak =
-        std::static_pointer_cast<AssetPanelTableAdapter>(shared_from_this());
+        std::static_pointer_cast<AssetPanelTableAdapter>(weak_from_this().lock());
     for (const auto& params : toSend) {
         request(params, [weak, balances](const SessionLookups::SymbolRequests::Symbols& symbols,
                                          const InstrumentListRequestParams& answeredParams,
@@ -276,78 +280,93 @@ void AssetPanelTableAdapter::fillTotalRow(const std::vector<RowItemPtr>& rows, A
     TotalDecimalColumnItem* availableColumn = totalColumn(AssetsInfoData::availableQtyForSell);
     TotalDecimalColumnItem* forSaleColumn = totalColumn(AssetsInfoData::currentValueForSell);
 
-    // The rows' currency, or the server's when two successive rows differ.
-    std::optional<std::string> currency;
-    bool mixed = false;
-    for (const auto& row : rows) {
-        const auto* balance = row ? balanceOf(*row) : nullptr;
-        const auto account = balance ? (*balance)->account.lock() : nullptr;
-        if (!account) {
-            continue;
-        }
-        std::string next = assetAccountCurrency(*account);
-        mixed = mixed || (currency && *currency != next);
-        currency = std::move(next);
-    }
-    if (mixed) {
-        const auto cache = services_.lookups.dataCache();
-        if (const auto main = cache ? cache->mainUsersAccount() : nullptr) {
-            currency = main->rules.serverCurrency;
-        }
-    }
-
-    // Each pass counts afresh: a count left by sums would skew a later average.
-    for (TotalDecimalColumnItem* column :
-         {startColumn, marginColumn, tradedColumn, availableColumn, forSaleColumn}) {
-        if (column != nullptr) {
-            column->count = 0;
-        }
-    }
     AssetBalance& sums = *totalRow.sums;
     sums.startDayQty = 0;
     sums.startDayQtyForMarginAvailable = 0;
     sums.todayTradedQty = 0;
     sums.availableQtyForSellTotal = 0;
     sums.currVolumeForSellTotal = 0;
-    const auto add = [](TotalDecimalColumnItem* column, double& total, double value) {
-        if (column != nullptr) {
-            TotalDecimalColumnItem::addValue(total, column->totalValue(value, false));
-        }
+    // Each pass counts afresh (a count left by sums would skew a later
+    // average). A value into a column's total as its method says, counted (the
+    // column's totalValue, read once per pass rather than called per row).
+    using Method = TotalDecimalColumnItem::CalculationMethod;
+    struct Running {
+        TotalDecimalColumnItem* column;
+        Method method;
+        double counted = 0;
     };
+    const auto running = [](TotalDecimalColumnItem* column) {
+        return Running{column, column != nullptr ? column->calculationMethod : Method::sum};
+    };
+    Running start = running(startColumn), margin = running(marginColumn), traded = running(tradedColumn),
+            available = running(availableColumn), forSale = running(forSaleColumn);
+    const auto add = [](Running& to, double& total, double value) {
+        if (to.column == nullptr) {
+            return;
+        }
+        to.counted += 1;
+        total += to.method == Method::count         ? 1.0
+                 : to.method == Method::absoluteSum ? std::fabs(value)
+                                                    : value;
+    };
+    const bool saleTotals = availableColumn != nullptr && forSaleColumn != nullptr;
+    // The rows' currency (the last row's), or the server's when two
+    // successive rows differ; the last account keeps its name alive.
+    std::shared_ptr<const Account> lastAccount;
+    const std::string* currency = nullptr;
+    bool mixed = false;
     for (const auto& row : rows) {
-        const auto* held = row ? balanceOf(*row) : nullptr;
-        if (held == nullptr) {
+        // The rows are final: a type check is a comparison, not a search.
+        const auto* asset = row && typeid(*row) == typeid(AssetPanelRowItem)
+                                ? static_cast<const AssetPanelRowItem*>(row.get())
+                                : nullptr;
+        if (asset == nullptr || !asset->balance()) {
             continue;
         }
-        const AssetBalance& balance = **held;
-        add(startColumn, sums.startDayQty, balance.startDayQty);
-        add(marginColumn, sums.startDayQtyForMarginAvailable, balance.startDayQtyForMarginAvailable);
-        add(tradedColumn, sums.todayTradedQty, balance.todayTradedQty);
-        if (availableColumn != nullptr && forSaleColumn != nullptr) {
+        const AssetBalance& balance = *asset->balance();
+        if (auto account = balance.account.lock()) {
+            const std::string& next = assetAccountCurrencyName(*account);
+            mixed = mixed || (currency != nullptr && *currency != next);
+            currency = &next;
+            lastAccount = std::move(account);
+        }
+        add(start, sums.startDayQty, balance.startDayQty);
+        add(margin, sums.startDayQtyForMarginAvailable, balance.startDayQtyForMarginAvailable);
+        add(traded, sums.todayTradedQty, balance.todayTradedQty);
+        if (saleTotals) {
             const CellItem* cell = row->cellFor(*forSaleColumn);
-            const std::optional<double> forSale = cell != nullptr ? cell->realValue() : std::nullopt;
-            if (forSale) {
-                const double available = balance.availableQty();
-                if (!std::isnan(available)) {
-                    add(availableColumn, sums.availableQtyForSellTotal, available);
+            const std::optional<double> value = cell != nullptr ? cell->realValue() : std::nullopt;
+            if (value) {
+                const double quantity = balance.availableQty();
+                if (!std::isnan(quantity)) {
+                    add(available, sums.availableQtyForSellTotal, quantity);
                 }
-                if (!std::isnan(*forSale)) {
-                    add(forSaleColumn, sums.currVolumeForSellTotal, *forSale);
+                if (!std::isnan(*value)) {
+                    add(forSale, sums.currVolumeForSellTotal, *value);
                 }
             }
         }
     }
-    sums.totalCurrency = currency.value_or(std::string());
-    const std::pair<TotalDecimalColumnItem*, double*> finished[] = {
-        {startColumn, &sums.startDayQty},
-        {marginColumn, &sums.startDayQtyForMarginAvailable},
-        {tradedColumn, &sums.todayTradedQty},
-        {availableColumn, &sums.availableQtyForSellTotal},
-        {forSaleColumn, &sums.currVolumeForSellTotal},
+    std::optional<std::string> chosen =
+        currency != nullptr ? std::optional<std::string>(*currency) : std::nullopt;
+    if (mixed) {
+        const auto cache = services_.lookups.dataCache();
+        if (const auto main = cache ? cache->mainUsersAccount() : nullptr) {
+            chosen = main->rules.serverCurrency;
+        }
+    }
+    sums.totalCurrency = chosen.value_or(std::string());
+    const std::pair<const Running*, double*> finished[] = {
+        {&start, &sums.startDayQty},
+        {&margin, &sums.startDayQtyForMarginAvailable},
+        {&traded, &sums.todayTradedQty},
+        {&available, &sums.availableQtyForSellTotal},
+        {&forSale, &sums.currVolumeForSellTotal},
     };
-    for (const auto& [column, total] : finished) {
-        if (column != nullptr) {
-            column->finishTotal(*total);
+    for (const auto& [total, value] : finished) {
+        if (total->column != nullptr) {
+            total->column->count = total->counted;
+            total->column->finishTotal(*value);
         }
     }
     totalRow.refreshCells();
