@@ -242,7 +242,6 @@ void AssetsPanelViewController::initFromDecoder(const nlohmann::json& object) {
         }
         accountIDs.push_back(id.get<std::int64_t>());
     }
-    restored_ = true;
 }
 
 // ---- Showing and refreshing

@@ -128,7 +128,6 @@ private:
     Timing timing_;
     double lastUpdate_ = 0;
     bool timerScheduled_ = false;
-    bool restored_ = false;
     std::vector<ObserverRegistration> observers_;
 };
 
