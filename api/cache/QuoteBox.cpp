@@ -25,7 +25,7 @@ using namespace quotebox;
 
 void QuoteBoxEnvironment::postSubscribeResponse(
     const std::shared_ptr<const SubscribeResponseMessage>& message) const {
-    postNotificationWithObject(StoreNotification::responseToSubscribe(), message);
+    postNotificationWithObject(notifications(), StoreNotification::responseToSubscribe(), message);
 }
 
 void QuoteBox::State::onQueue(std::function<void(State&)> task) {

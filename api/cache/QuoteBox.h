@@ -32,6 +32,8 @@ class SymbolInfo;
 
 // What the quote store needs of the session: its two data caches, its quote
 // servers and their connections. Every call may come from "trade_queue".
+class NotificationCenter;
+
 class QuoteBoxEnvironment {
 public:
     virtual ~QuoteBoxEnvironment() = default;
@@ -44,8 +46,10 @@ public:
     // The route's quote connection once its initial transfer has finished;
     // nullptr otherwise.
     virtual std::shared_ptr<Api> quoteConnection(std::int32_t routeID) const = 0;
-    // Posts a notification on the main thread (the default posts through
-    // postNotificationOnMain).
+    // The centre the store's notifications go to (the session's); none: it
+    // posts nothing.
+    virtual std::shared_ptr<NotificationCenter> notifications() const { return nullptr; }
+    // Posts the answer on the main thread, on notifications().
     virtual void postSubscribeResponse(const std::shared_ptr<const SubscribeResponseMessage>& message) const;
 };
 

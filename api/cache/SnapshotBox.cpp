@@ -58,12 +58,13 @@ SnapshotBox::SnapshotBox(std::shared_ptr<DataCache> cache, std::shared_ptr<const
               } else {
                   context->setAllowProtectiveOrders(value);
               }
-          }) {}
+          },
+          context->notifications()) {}
 
 SnapshotBox::SnapshotBox(std::shared_ptr<DataCache> cache, Sender sender, Scheduler scheduler,
-                         SettingsProperty settings)
+                         SettingsProperty settings, std::shared_ptr<NotificationCenter> notifications)
     : cache_(std::move(cache)), sender_(std::move(sender)), scheduler_(std::move(scheduler)),
-      settings_(std::move(settings)) {}
+      settings_(std::move(settings)), notifications_(std::move(notifications)) {}
 
 bool SnapshotBox::isSnapshotMode(const std::optional<SymbolID>& symbolID) const {
     if (!symbolID) {
@@ -88,7 +89,7 @@ void SnapshotBox::applyProperty(const std::string& name, const std::string& valu
     if (name == kAvailableNumberProperty) {
         if (const auto number = wholeInteger(value)) {
             availableQuantity_.store(*number);
-            postNotification(StoreNotification::snapshotAvailableLimitChanged());
+            postNotification(notifications_, StoreNotification::snapshotAvailableLimitChanged());
         }
         return;
     }

@@ -18,6 +18,7 @@ namespace quantelo {
 class DataCache;
 class RejectMessage;
 class SnapshotMessage;
+class NotificationCenter;
 class StoreContext;
 class SymbolInfo;
 
@@ -68,8 +69,9 @@ public:
     // Over the session: its server's quote connection of the symbol's route,
     // "trade_queue" and its settings rules, read through the context.
     SnapshotBox(std::shared_ptr<DataCache> cache, std::shared_ptr<const StoreContext> context);
+    // Its notifications go to `notifications` (none: it posts nothing).
     SnapshotBox(std::shared_ptr<DataCache> cache, Sender sender, Scheduler scheduler,
-                SettingsProperty settings);
+                SettingsProperty settings, std::shared_ptr<NotificationCenter> notifications = nullptr);
 
     // The symbol is known and its level 1 answer allows snapshots and is
     // either delayed or not "ok".
@@ -99,6 +101,7 @@ private:
     const Sender sender_;
     const Scheduler scheduler_;
     const SettingsProperty settings_;
+    const std::shared_ptr<NotificationCenter> notifications_;
     std::atomic<std::int64_t> availableQuantity_{0};
     // The pending requests, shared with the work queued for them, so queued
     // work outliving the box stays sound.

@@ -8,8 +8,10 @@ namespace {
 
 class StandaloneContext final : public StoreContext {
 public:
-    StandaloneContext(std::shared_ptr<DataCache> cache, std::shared_ptr<SerialQueue> tradeQueue)
-        : cache_(std::move(cache)), tradeQueue_(std::move(tradeQueue)) {}
+    StandaloneContext(std::shared_ptr<DataCache> cache, std::shared_ptr<SerialQueue> tradeQueue,
+                      std::shared_ptr<NotificationCenter> notifications)
+        : cache_(std::move(cache)), tradeQueue_(std::move(tradeQueue)),
+          notifications_(std::move(notifications)) {}
 
     bool finishLoading() const override { return false; }
     std::shared_ptr<DataCache> dataCache() const override { return cache_; }
@@ -19,17 +21,21 @@ public:
     SerialQueue& tradeQueue() const override { return *tradeQueue_; }
     void setValidateMaxLotCloseOrder(bool) const override {}
     void setAllowProtectiveOrders(bool) const override {}
+    std::shared_ptr<NotificationCenter> notifications() const override { return notifications_; }
 
 private:
     const std::shared_ptr<DataCache> cache_;
     const std::shared_ptr<SerialQueue> tradeQueue_;
+    const std::shared_ptr<NotificationCenter> notifications_;
 };
 
 } // namespace
 
-std::shared_ptr<const StoreContext> StoreContext::standalone(std::shared_ptr<DataCache> cache,
-                                                             std::shared_ptr<SerialQueue> tradeQueue) {
-    return std::make_shared<StandaloneContext>(std::move(cache), std::move(tradeQueue));
+std::shared_ptr<const StoreContext>
+StoreContext::standalone(std::shared_ptr<DataCache> cache, std::shared_ptr<SerialQueue> tradeQueue,
+                         std::shared_ptr<NotificationCenter> notifications) {
+    return std::make_shared<StandaloneContext>(std::move(cache), std::move(tradeQueue),
+                                               std::move(notifications));
 }
 
 } // namespace quantelo

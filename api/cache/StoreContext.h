@@ -9,6 +9,7 @@ namespace quantelo {
 
 class Api;
 class DataCache;
+class NotificationCenter;
 class SerialQueue;
 class ServerRequests;
 
@@ -49,15 +50,20 @@ public:
     virtual void setAllowProtectiveOrders(bool value) const = 0;
     // The access token of the current logon; none without one.
     virtual std::optional<std::string> accessToken() const { return std::nullopt; }
+    // The centre the stores post their notifications on (the session's);
+    // none: they post nothing.
+    virtual std::shared_ptr<NotificationCenter> notifications() const { return nullptr; }
     // A reconnect that kept the instrument data (fast reconnect) is under way:
     // the symbols the application holds take their session status afresh.
     virtual bool refreshesSymbolStatuses() const { return false; }
 
     // A store over one cache and no session: the cache is both caches, the
     // transfer never ends, there is no server, and there are no settings
-    // rules to switch. Its stores run on the queue handed.
-    static std::shared_ptr<const StoreContext> standalone(std::shared_ptr<DataCache> cache,
-                                                          std::shared_ptr<SerialQueue> tradeQueue);
+    // rules to switch. Its stores run on the queue handed and post on the
+    // centre handed (nothing without one).
+    static std::shared_ptr<const StoreContext>
+    standalone(std::shared_ptr<DataCache> cache, std::shared_ptr<SerialQueue> tradeQueue,
+               std::shared_ptr<NotificationCenter> notifications = nullptr);
 };
 
 } // namespace quantelo

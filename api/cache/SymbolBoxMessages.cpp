@@ -39,8 +39,8 @@ std::string doubleText(double value) {
     return text;
 }
 
-void post(std::string name, std::any object) {
-    postNotificationWithObject(std::move(name), std::move(object));
+void post(const std::shared_ptr<NotificationCenter>& center, std::string name, std::any object) {
+    postNotificationWithObject(center, std::move(name), std::move(object));
 }
 
 } // namespace
@@ -66,7 +66,7 @@ void SymbolBox::processRouteMessage(const RouteMessage& message) {
         });
     }
     if (context_->finishLoading()) {
-        post(StoreNotification::routeUpdate(), published);
+        post(context_->notifications(), StoreNotification::routeUpdate(), published);
     }
 }
 
@@ -114,9 +114,9 @@ void SymbolBox::processInstrumentMessage(const InstrumentMessage& message, bool 
     }
     buildSymbols(published, true, false, false);
     if (isNew) {
-        post(StoreNotification::instrumentNew(), published);
+        post(context_->notifications(), StoreNotification::instrumentNew(), published);
     }
-    post(StoreNotification::instrumentUpdated(), published);
+    post(context_->notifications(), StoreNotification::instrumentUpdated(), published);
 }
 
 void SymbolBox::processYieldMessage(const YTMMessage& message) {
@@ -142,7 +142,7 @@ void SymbolBox::processYieldMessage(const YTMMessage& message) {
         }
     });
     if (context_->finishLoading()) {
-        post(StoreNotification::instrumentUpdated(), published);
+        post(context_->notifications(), StoreNotification::instrumentUpdated(), published);
     }
 }
 

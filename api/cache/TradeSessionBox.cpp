@@ -133,7 +133,9 @@ void republish(DataCache& cache, const std::vector<SymbolPtr>& symbols,
 
 } // namespace
 
-TradeSessionBox::TradeSessionBox(std::shared_ptr<DataCache> cache) : cache_(std::move(cache)) {}
+TradeSessionBox::TradeSessionBox(std::shared_ptr<DataCache> cache,
+                                 std::shared_ptr<NotificationCenter> notifications)
+    : cache_(std::move(cache)), notifications_(std::move(notifications)) {}
 
 void TradeSessionBox::republishSessionStatus(DataCache& cache, const std::vector<SymbolPtr>& symbols,
                                              std::int64_t tradeSessionStatusID) {
@@ -204,7 +206,7 @@ void TradeSessionBox::applyTradeSessionStatus(const TradeSessionStatusMessage& m
     std::shared_ptr<const TradeSessionStatus> stored = status;
     cache_->tradeSessionStatuses.setValue(stored, message.id);
     if (notify) {
-        postNotificationWithObject(StoreNotification::sessionStatusUpdate(), stored);
+        postNotificationWithObject(notifications_, StoreNotification::sessionStatusUpdate(), stored);
     }
 }
 
@@ -220,7 +222,7 @@ void TradeSessionBox::applyTradeInstrument(const TradeInstrumentMessage& message
             fields.exchangeSessionName = message.exchangeSessionName;
         });
     }
-    postNotificationWithObject(StoreNotification::tradeInstrumentUpdate(),
+    postNotificationWithObject(notifications_, StoreNotification::tradeInstrumentUpdate(),
                                Decimal(message.tradableInstrumentID));
 }
 
@@ -245,7 +247,7 @@ void TradeSessionBox::applyTradeSessionSwitch(const TradeSessionSwitchMessage& m
         fields.tradeSessionStatusID = *message.tradeSessionStatusID;
         fields.exchangeSessionName = message.currentSessionName.value_or("");
     });
-    postNotificationWithObject(StoreNotification::tradeSessionSwitch(), Decimal(sessionID));
+    postNotificationWithObject(notifications_, StoreNotification::tradeSessionSwitch(), Decimal(sessionID));
 }
 
 void TradeSessionBox::applyTradeSession(const TradeSessionMessage& message) {
@@ -335,9 +337,9 @@ void TradeSessionBox::applyTradeSession(const TradeSessionMessage& message) {
     if (!existed) {
         return;
     }
-    postNotificationWithObject(StoreNotification::sessionUpdate(), stored);
+    postNotificationWithObject(notifications_, StoreNotification::sessionUpdate(), stored);
     if (isMain(stored->currentTradeSessionPeriod) && !isMain(oldPeriod)) {
-        postNotification(StoreNotification::soundSessionUpdate());
+        postNotification(notifications_, StoreNotification::soundSessionUpdate());
     }
 }
 

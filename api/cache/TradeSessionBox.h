@@ -7,6 +7,8 @@
 
 namespace quantelo {
 
+class NotificationCenter;
+
 class DataCache;
 struct HolidaysGroup;
 class SymbolInfo;
@@ -35,7 +37,9 @@ struct TradeSessionPeriodGroup;
 // Runs on "trade_queue" like every store.
 class TradeSessionBox {
 public:
-    explicit TradeSessionBox(std::shared_ptr<DataCache> cache);
+    // Its notifications go to `notifications` (none: it posts nothing).
+    explicit TradeSessionBox(std::shared_ptr<DataCache> cache,
+                             std::shared_ptr<NotificationCenter> notifications = nullptr);
 
     void applyTradeSession(const TradeSessionMessage& message);
     // `notify` is the session's finishLoading: nothing is posted during the transfer.
@@ -58,6 +62,7 @@ public:
 
 private:
     const std::shared_ptr<DataCache> cache_;
+    const std::shared_ptr<NotificationCenter> notifications_;
     // The queue its entries run on: the one its first entry ran on.
     QueueChecker queueChecker_;
 };

@@ -17,40 +17,45 @@ namespace quantelo {
 // posted from one thread arrive in the order they were posted.
 void postNotificationOnMain(const std::shared_ptr<NotificationCenter>& center, Notification notification);
 
-// The same on the default centre.
-void postNotificationOnMain(Notification notification);
+// The forms below post on the centre handed (nothing for a null one): each
+// session has its own, which its owner hands to whatever posts for it.
 
-// A notification with the name, no object and no user information, on the main
-// queue of the default centre.
-void postNotification(std::string name);
+// A notification with the name, no object and no user information.
+void postNotification(const std::shared_ptr<NotificationCenter>& center, std::string name);
 
 // The same with an object (any value; an empty std::any for none).
-void postNotificationWithObject(std::string name, std::any object);
+void postNotificationWithObject(const std::shared_ptr<NotificationCenter>& center, std::string name,
+                                std::any object);
 
 // The same with user information and no object.
-void postNotificationWithUserInfo(std::string name, std::optional<UserInfo> userInfo);
+void postNotificationWithUserInfo(const std::shared_ptr<NotificationCenter>& center, std::string name,
+                                  std::optional<UserInfo> userInfo);
 
 // The same with both.
-void postNotificationWithObjectAndUserInfo(std::string name, std::any object,
+void postNotificationWithObjectAndUserInfo(const std::shared_ptr<NotificationCenter>& center,
+                                           std::string name, std::any object,
                                            std::optional<UserInfo> userInfo);
 
 // The same with a shared pointer (or nothing) as the object: the Notification
 // is made where it is delivered (MainQueue::postNotification).
-void postNotificationWithPointer(std::string name, NotificationPointer object);
+void postNotificationWithPointer(const std::shared_ptr<NotificationCenter>& center, std::string name,
+                                 NotificationPointer object);
 
 // Typed forms, which also let observers filter by a pointer or shared_ptr object.
 template <typename T>
-void postNotificationWithObject(std::string name, T object) {
+void postNotificationWithObject(const std::shared_ptr<NotificationCenter>& center, std::string name,
+                                T object) {
     if constexpr (isSharedPtr<T>::value) {
-        postNotificationWithPointer(std::move(name), NotificationPointer(std::move(object)));
+        postNotificationWithPointer(center, std::move(name), NotificationPointer(std::move(object)));
     } else {
-        postNotificationOnMain(Notification(std::move(name), std::move(object)));
+        postNotificationOnMain(center, Notification(std::move(name), std::move(object)));
     }
 }
 
 template <typename T>
-void postNotificationWithObjectAndUserInfo(std::string name, T object, std::optional<UserInfo> userInfo) {
-    postNotificationOnMain(Notification(std::move(name), std::move(object), std::move(userInfo)));
+void postNotificationWithObjectAndUserInfo(const std::shared_ptr<NotificationCenter>& center,
+                                           std::string name, T object, std::optional<UserInfo> userInfo) {
+    postNotificationOnMain(center, Notification(std::move(name), std::move(object), std::move(userInfo)));
 }
 
 } // namespace quantelo

@@ -102,13 +102,14 @@ void EventLogBox::storeEvent(std::shared_ptr<const EventItem> item) {
             list.push_back(item);
         });
     }
-    postNotificationWithObject(StoreNotification::eventsUpdated(), item);
+    postNotificationWithObject(environment_.notifications, StoreNotification::eventsUpdated(), item);
 }
 
 void EventLogBox::addEvent(std::shared_ptr<const EventItem> item, bool notify) {
     storeEvent(item);
     if (notify && item) {
-        postNotificationWithObject(StoreNotification::userNotification(), std::move(item));
+        postNotificationWithObject(environment_.notifications, StoreNotification::userNotification(),
+                                   std::move(item));
     }
 }
 
@@ -119,7 +120,8 @@ void EventLogBox::addErrorEvent(const std::string& text) {
     fields.informationText = text;
     fields.date = dateNow();
     auto item = std::make_shared<const EventItem>(std::move(fields));
-    postNotificationWithObject(StoreNotification::userNotification(), std::shared_ptr<const EventItem>(item));
+    postNotificationWithObject(environment_.notifications, StoreNotification::userNotification(),
+                               std::shared_ptr<const EventItem>(item));
 }
 
 std::optional<std::size_t> EventLogBox::indexOfEvent(const EventItem* item) const {
@@ -151,10 +153,12 @@ void EventLogBox::handleBusinessReject(const std::shared_ptr<const RejectMessage
     if (!message) {
         return;
     }
-    postNotificationWithObject(StoreNotification::businessMessageReject(), message);
+    postNotificationWithObject(environment_.notifications, StoreNotification::businessMessageReject(),
+                               message);
     const auto code = message->errorCode;
     if (isPasswordChangeCode(code)) {
-        postNotificationWithObject(StoreNotification::passwordChangeResponseReject(), message);
+        postNotificationWithObject(environment_.notifications,
+                                   StoreNotification::passwordChangeResponseReject(), message);
     }
     if (code == KXEBusinessReject::REFRESH_TOKEN_INVALIDATE && environment_.disconnectWithReason) {
         environment_.disconnectWithReason("Live time of token is expired");
@@ -174,8 +178,9 @@ void EventLogBox::handleBusinessReject(const std::shared_ptr<const RejectMessage
     fields.rows = std::vector<std::optional<EventKeyValue>>{};
     auto item = std::make_shared<const EventItem>(std::move(fields));
     storeEvent(item);
-    postNotificationWithObject(StoreNotification::userNotification(), std::shared_ptr<const EventItem>(item));
-    postNotificationWithObject(StoreNotification::soundReject(), message);
+    postNotificationWithObject(environment_.notifications, StoreNotification::userNotification(),
+                               std::shared_ptr<const EventItem>(item));
+    postNotificationWithObject(environment_.notifications, StoreNotification::soundReject(), message);
 }
 
 } // namespace quantelo

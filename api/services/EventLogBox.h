@@ -12,6 +12,8 @@
 
 namespace quantelo {
 
+class NotificationCenter;
+
 class DataCache;
 class ICommonSettings;
 
@@ -40,6 +42,8 @@ public:
         // One line of the session's error report: an entry that could not be
         // made for want of its account or asset.
         std::function<void(const std::string& text)> reportError;
+        // The centre its notifications go to (the session's); none: it posts nothing.
+        std::shared_ptr<NotificationCenter> notifications;
     };
     explicit EventLogBox(Environment environment);
 

@@ -57,11 +57,11 @@ void EventLogBox::addAlortEvent(const AlortModel& alort) {
             fields.title = localized("alort.message.header");
             fields.eventObject = copy;
             fields.date = dateNow();
-            postNotificationWithObject(StoreNotification::userNotification(),
+            postNotificationWithObject(environment_.notifications, StoreNotification::userNotification(),
                                        std::make_shared<const EventItem>(std::move(fields)));
         }
         if (alort.notifyTypes.contains(AlortNotifyType::sound)) {
-            postNotificationWithObject(StoreNotification::soundAlort(), copy);
+            postNotificationWithObject(environment_.notifications, StoreNotification::soundAlort(), copy);
         }
     }
     EventItem::Fields fields;
@@ -104,7 +104,7 @@ void EventLogBox::addProductSubscriptionEvent(const ProductSubscriptionManagemen
     fields.title = localized("products.notification.subscription");
     fields.date = dateNow();
     fields.notificationAction = NotificationAction::subscriptions;
-    postNotificationWithObject(StoreNotification::userNotification(),
+    postNotificationWithObject(environment_.notifications, StoreNotification::userNotification(),
                                std::make_shared<const EventItem>(std::move(fields)));
 }
 

@@ -89,7 +89,8 @@ void ExternalLinkBox::processExternalLinkMessage(const std::shared_ptr<const Ext
         });
     }
     if (context_->finishLoading()) {
-        postNotificationWithObject(SessionNotification::externalLinkUpdate(), message);
+        postNotificationWithObject(context_->notifications(), SessionNotification::externalLinkUpdate(),
+                                   message);
     }
 }
 
@@ -104,7 +105,7 @@ void ExternalLinkBox::processExternalLinkRemoveMessage(
     if (const auto cache = context_->dataCache()) {
         cache->linkTools.modify([&](auto& byID) { byID.erase(*message->linkID); });
     }
-    postNotificationWithObject(SessionNotification::externalLinkRemove(), message);
+    postNotificationWithObject(context_->notifications(), SessionNotification::externalLinkRemove(), message);
 }
 
 std::vector<std::shared_ptr<const WebConLinkTool>> ExternalLinkBox::webConLinkTools() const {

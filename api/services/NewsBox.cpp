@@ -37,11 +37,9 @@ NewsBox::NewsBox(std::shared_ptr<const StoreContext> context, std::shared_ptr<No
                  QuoteSender sender)
     : context_(std::move(context)), center_(std::move(center)), sender_(std::move(sender)) {}
 
+// On the centre handed, else on the session's.
 void NewsBox::post(const char* name) const {
-    if (center_)
-        postNotificationOnMain(center_, Notification(name));
-    else
-        postNotification(name);
+    postNotificationOnMain(center_ ? center_ : context_->notifications(), Notification(name));
 }
 
 void NewsBox::requestNews(Date from, Date to, std::int32_t count) const {

@@ -152,7 +152,7 @@ NotificationBox::Entry NotificationBox::markAsRead(const Entry& entry) const {
         requeueNotificationEntry(queue, entry, updated);
         requeueNotificationEntry(queue, held, updated);
     });
-    postNotificationWithObject(StoreNotification::readNotifications(), updated);
+    postNotificationWithObject(context_->notifications(), StoreNotification::readNotifications(), updated);
     return updated;
 }
 
@@ -203,7 +203,7 @@ void NotificationBox::processChatMessage(const ChatMessage& message, bool notify
         queue.push_back(entry);
     });
     if (notify) {
-        postNotification(StoreNotification::brokerMail());
+        postNotification(context_->notifications(), StoreNotification::brokerMail());
     }
 }
 
@@ -239,7 +239,7 @@ void NotificationBox::processHistoryResponse(const BrokerMessageHistoryResponseM
                                                                                          feeds.end());
     setupCache()->notifsFeedByID.set(std::move(published));
     rebuildUnreadIDs();
-    postNotification(StoreNotification::brokerHistoryResponse());
+    postNotification(context_->notifications(), StoreNotification::brokerHistoryResponse());
 }
 
 void NotificationBox::processCounterMessage(const BrokerMessageCounterMessage& message) {

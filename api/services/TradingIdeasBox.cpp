@@ -15,19 +15,15 @@ TradingIdeasBox::TradingIdeasBox(std::shared_ptr<const StoreContext> context,
                                  std::shared_ptr<NotificationCenter> center)
     : context_(std::move(context)), center_(std::move(center)) {}
 
+// On the centre handed, else on the session's.
 template <typename Object>
 void TradingIdeasBox::post(const char* name, Object object) const {
-    if (center_)
-        postNotificationOnMain(center_, Notification(name, std::move(object)));
-    else
-        postNotificationWithObject(name, std::move(object));
+    postNotificationOnMain(center_ ? center_ : context_->notifications(),
+                           Notification(name, std::move(object)));
 }
 
 void TradingIdeasBox::post(const char* name) const {
-    if (center_)
-        postNotificationOnMain(center_, Notification(name));
-    else
-        postNotification(name);
+    postNotificationOnMain(center_ ? center_ : context_->notifications(), Notification(name));
 }
 
 std::size_t TradingIdeasBox::notSeenCount() const {

@@ -281,9 +281,7 @@ std::shared_ptr<Scheduler> Scheduler::create(SourcesProvider sources, std::share
 Scheduler::Scheduler(SourcesProvider sources, std::shared_ptr<SerialQueue> tradeQueue,
                      ProfitsUpdated profitsUpdated)
     : sources_(std::move(sources)), tradeQueue_(std::move(tradeQueue)), queueChecker_(*tradeQueue_),
-      profitsUpdated_(profitsUpdated ? std::move(profitsUpdated) : ProfitsUpdated([] {
-          postNotification(SessionNotification::profitsUpdated());
-      })) {}
+      profitsUpdated_(profitsUpdated ? std::move(profitsUpdated) : ProfitsUpdated([] {})) {}
 
 Scheduler::~Scheduler() { stop(); }
 

@@ -29,7 +29,8 @@ class Scheduler : public std::enable_shared_from_this<Scheduler> {
 public:
     // Hands each pass its sources (an empty set while there are none).
     using SourcesProvider = std::function<ValuationSources()>;
-    // Told at the end of every full pass; the default posts "PROFITS_UPDATED".
+    // Told at the end of every full pass (the session posts "PROFITS_UPDATED"
+    // on its centre); none: nothing is told.
     using ProfitsUpdated = std::function<void()>;
 
     static constexpr int kIntervalMilliseconds = 300;

@@ -83,13 +83,15 @@ Session::ServerFactory clusterServerFactory() {
 
 Session::Session() : Session(SessionQueues::create()) {}
 
-Session::Session(std::shared_ptr<const SessionQueues> queues)
-    : queues_(std::move(queues)), tradeQueueChecker_(queues_->tradeQueue()),
+Session::Session(std::shared_ptr<const SessionQueues> queues,
+                 std::shared_ptr<NotificationCenter> notifications)
+    : queues_(std::move(queues)),
+      notifications_(notifications ? std::move(notifications) : std::make_shared<NotificationCenter>()),
+      tradeQueueChecker_(queues_->tradeQueue()),
       connectionObservers_(makeConnectionObservers(observedSession_)),
       requestContext_(makeRequestContext(*this)), tradingRequestContext_(makeTradingRequestContext(*this)),
       settings_(std::make_shared<PlugSettings>()), storeContext_(makeStoreContext(*this)),
-      // The session posts on the process's centre (a null centre).
-      newsBox_(std::make_shared<NewsBox>(storeContext_, nullptr)),
+      newsBox_(std::make_shared<NewsBox>(storeContext_, notifications_)),
       subscribeHelper_(std::make_unique<SubscribeHelper>([this] { return algorithmBox(); })),
       quoteBox_(
           std::make_unique<QuoteBox>(quoteEnvironment(*this), queues_->tradeQueue().shared_from_this())),
@@ -114,7 +116,8 @@ Session::Session(std::shared_ptr<const SessionQueues> queues)
         [this, alive = std::weak_ptr<int>(lifeToken_)] {
             return alive.lock() ? stores().valuation : ValuationSources{};
         },
-        queues_->tradeQueue().shared_from_this());
+        queues_->tradeQueue().shared_from_this(),
+        [center = notifications_] { postNotification(center, SessionNotification::profitsUpdated()); });
     LogBox::Environment logEnvironment;
     logEnvironment.tradeQueue = queues_->tradeQueue().shared_from_this();
     logEnvironment.requests = [this, alive = std::weak_ptr<int>(lifeToken_)] {
@@ -257,7 +260,7 @@ void Session::setSettingsRules(SettingsRules rules) {
 void Session::setSessionStatus(SessionStatus status) {
     const SessionStatus previous = sessionStatus_.exchange(status, std::memory_order_acq_rel);
     if (previous != status) {
-        postNotificationWithObject(SessionNotification::connectionStatusDidChanged(), status);
+        postNotificationWithObject(notifications_, SessionNotification::connectionStatusDidChanged(), status);
     }
 }
 

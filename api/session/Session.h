@@ -45,6 +45,7 @@ class LogBox;
 class ExternalLinkBox;
 class InstrumentDirectory;
 class NotificationBox;
+class NotificationCenter;
 class ProductBox;
 class AlortBox;
 class LogonMessage;
@@ -105,11 +106,16 @@ public:
     using ServerFactory = std::function<std::shared_ptr<SessionServer>(
         const ServerInfo& serverInfo, const UserParams& userParams, Session& session)>;
 
-    // A session over its own new set of queues.
+    // A session over its own new set of queues and a notification centre of
+    // its own.
     Session();
     // A session over the queues its owner made for it (and hands the parts of
-    // it that post work); they must outlive the session.
-    explicit Session(std::shared_ptr<const SessionQueues> queues);
+    // it that post work); they must outlive the session. It and its stores
+    // post their notifications on `notifications`, a centre of its own when
+    // none is handed; the owner hands the same centre to whatever observes
+    // this session.
+    explicit Session(std::shared_ptr<const SessionQueues> queues,
+                     std::shared_ptr<NotificationCenter> notifications = nullptr);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -117,6 +123,8 @@ public:
     // The session's serial queues; its state changes on queues().tradeQueue().
     const SessionQueues& queues() const { return *queues_; }
     const std::shared_ptr<const SessionQueues>& sharedQueues() const { return queues_; }
+    // The centre the session and its stores post on.
+    const std::shared_ptr<NotificationCenter>& notifications() const { return notifications_; }
     // What the session's connections are made with: its message log (see
     // loggingMode) and its pinning handler (a refused pinning check stops the
     // session while it has a server).
@@ -431,6 +439,7 @@ private:
 
     // First of all: every part made below posts to these.
     const std::shared_ptr<const SessionQueues> queues_;
+    const std::shared_ptr<NotificationCenter> notifications_;
     // The session's own entries run on its "trade_queue".
     const QueueChecker tradeQueueChecker_;
 

@@ -64,7 +64,8 @@ public:
 
 class TradeSessionStore final : public ITradeSessionBox {
 public:
-    explicit TradeSessionStore(std::shared_ptr<DataCache> cache) : box_(std::move(cache)) {}
+    TradeSessionStore(std::shared_ptr<DataCache> cache, std::shared_ptr<NotificationCenter> notifications)
+        : box_(std::move(cache), std::move(notifications)) {}
     void applyTradeSession(const TradeSessionMessage& message) override { box_.applyTradeSession(message); }
     void applyTradeSessionStatus(const TradeSessionStatusMessage& message, bool notify) override {
         box_.applyTradeSessionStatus(message, notify);
@@ -288,6 +289,7 @@ EventLogBox::Environment eventLogEnvironment(Session& session) {
     };
     environment.finishLoading = [&session] { return session.finishLoading(); };
     environment.reportError = [&session](const std::string& text) { session.reportError(text); };
+    environment.notifications = session.notifications();
     return environment;
 }
 
@@ -355,9 +357,11 @@ SessionStores makeSessionStores(Session& session, const std::shared_ptr<DataCach
     stores.accountBox = std::make_shared<AccountBox>(
         setupCache, [context = session.storeContext()] { return context->finishLoading(); },
         [] { return BrandingSettings::shared().values().accountRules; },
-        [link]() -> std::shared_ptr<IEventLogBox> { return link->session().eventLogBox(); });
+        [link]() -> std::shared_ptr<IEventLogBox> { return link->session().eventLogBox(); },
+        session.notifications());
 
     OrderBox::Dependencies deps;
+    deps.notifications = session.notifications();
     deps.setupCache = setupCache;
     deps.dataCache = [link] { return link->session().dataCache(); };
     deps.server = [link] { return link->session().requests(); };
@@ -368,6 +372,7 @@ SessionStores makeSessionStores(Session& session, const std::shared_ptr<DataCach
     auto orderBox = std::make_shared<OrderBox>(std::move(deps));
 
     PositionBox::Dependencies positionDeps;
+    positionDeps.notifications = session.notifications();
     positionDeps.setupCache = setupCache;
     positionDeps.dataCache = [link] { return link->session().dataCache(); };
     positionDeps.server = [link] { return link->session().requests(); };
@@ -402,6 +407,7 @@ SessionStores makeSessionStores(Session& session, const std::shared_ptr<DataCach
         commissionBox);
     stores.commissionBox = std::move(commissionBox);
     AlortBox::Dependencies alortDeps;
+    alortDeps.notifications = session.notifications();
     alortDeps.setupCache = setupCache;
     alortDeps.server = [link] { return link->session().requests(); };
     alortDeps.eventLog = [link]() -> std::shared_ptr<IEventLogBox> { return link->session().eventLogBox(); };
@@ -410,7 +416,7 @@ SessionStores makeSessionStores(Session& session, const std::shared_ptr<DataCach
 
     // The symbols' risk entries and the quotes' spread levels come from the
     // newest set's plan stores, held weakly like the executor's targets.
-    auto riskPlanBox = std::make_shared<RiskPlanBox>(setupCache);
+    auto riskPlanBox = std::make_shared<RiskPlanBox>(setupCache, session.notifications());
     RiskPlanBox::installAsSource(riskPlanBox);
     stores.riskPlanBox = std::move(riskPlanBox);
     auto spreadPlanBox = std::make_shared<SpreadPlanBox>(setupCache);
@@ -428,8 +434,8 @@ SessionStores makeSessionStores(Session& session, const std::shared_ptr<DataCach
     stores.productBox = std::move(productBox);
     stores.notificationBox = std::make_shared<NotificationBox>(session.storeContext());
     stores.externalLinkBox = std::make_shared<ExternalLinkBox>(session.storeContext());
-    // The session posts on the process's centre (a null centre).
-    stores.tradingIdeasBox = std::make_shared<TradingIdeasBox>(session.storeContext(), nullptr);
+    stores.tradingIdeasBox =
+        std::make_shared<TradingIdeasBox>(session.storeContext(), session.notifications());
     return stores;
 }
 
@@ -440,12 +446,14 @@ SessionStores makeBasicSessionStores(const std::shared_ptr<DataCache>& setupCach
     auto symbolBox = std::make_shared<SymbolBox>(setupCache, context);
     stores.symbolBox = symbolBox;
     stores.quoteSubscriptions = dropping;
-    stores.accountBox =
-        std::make_shared<AccountBox>(setupCache, [context] { return context->finishLoading(); });
+    stores.accountBox = std::make_shared<AccountBox>(
+        setupCache, [context] { return context->finishLoading(); },
+        [] { return BrandingSettings::shared().values().accountRules; }, AccountBox::EventLogSource{},
+        context->notifications());
     stores.positionBox = dropping;
     stores.orderBox = dropping;
     stores.alortBox = dropping;
-    stores.tradeSessionBox = std::make_shared<TradeSessionStore>(setupCache);
+    stores.tradeSessionBox = std::make_shared<TradeSessionStore>(setupCache, context->notifications());
     stores.snapshotBox = std::make_shared<SnapshotStore>(setupCache, context);
     stores.symbolListBox = std::make_shared<SymbolListStore>(symbolBox);
     stores.accountRuleBox = std::make_shared<AccountRuleStore>(setupCache);
@@ -453,7 +461,7 @@ SessionStores makeBasicSessionStores(const std::shared_ptr<DataCache>& setupCach
     stores.reportBox = std::make_shared<ReportBox>(context);
     stores.fundamentalBox = std::make_shared<FundamentalBox>(context);
     stores.fileBox = std::make_shared<FileBox>(context);
-    stores.tradingIdeasBox = std::make_shared<TradingIdeasBox>(context, nullptr);
+    stores.tradingIdeasBox = std::make_shared<TradingIdeasBox>(context, context->notifications());
     return stores;
 }
 

@@ -360,9 +360,11 @@ AccountBox::AccountBox(std::shared_ptr<DataCache> cache, FinishLoading finishLoa
                  [] { return BrandingSettings::shared().values().accountRules; }) {}
 
 AccountBox::AccountBox(std::shared_ptr<DataCache> cache, FinishLoading finishLoading,
-                       BrandingRules brandingRules, EventLogSource eventLog)
+                       BrandingRules brandingRules, EventLogSource eventLog,
+                       std::shared_ptr<NotificationCenter> notifications)
     : cache_(std::move(cache)), finishLoading_(std::move(finishLoading)),
-      brandingRules_(std::move(brandingRules)), eventLog_(std::move(eventLog)) {}
+      brandingRules_(std::move(brandingRules)), eventLog_(std::move(eventLog)),
+      notifications_(std::move(notifications)) {}
 
 std::shared_ptr<const Account>
 AccountBox::applyAccountMessage(const std::shared_ptr<const AccountMessage>& message) {
@@ -410,21 +412,21 @@ AccountBox::applyAccountMessage(const std::shared_ptr<const AccountMessage>& mes
     }
     const std::shared_ptr<const Account> result = account;
     if (merged.sharesNamesChanged) {
-        postNotification(StoreNotification::assetBalancesChanged());
+        postNotification(notifications_, StoreNotification::assetBalancesChanged());
     }
     if (merged.customItemsChanged) {
-        postNotification(StoreNotification::customAccountDataAvailable());
+        postNotification(notifications_, StoreNotification::customAccountDataAvailable());
     }
     if (merged.riskPlanChanged) {
-        postNotificationWithObject(StoreNotification::riskPlanUpdate(), result);
+        postNotificationWithObject(notifications_, StoreNotification::riskPlanUpdate(), result);
     }
     if (tradingApplied) {
-        postNotification(StoreNotification::functionTradingDidChanged());
+        postNotification(notifications_, StoreNotification::functionTradingDidChanged());
     }
     if (before.allowWithdrawal != after.allowWithdrawal && finishLoading) {
-        postNotification(StoreNotification::allowWithdrawalChanged());
+        postNotification(notifications_, StoreNotification::allowWithdrawalChanged());
     }
-    postNotificationWithObject(StoreNotification::accountUpdate(), result);
+    postNotificationWithObject(notifications_, StoreNotification::accountUpdate(), result);
     return result;
 }
 
@@ -654,7 +656,7 @@ void AccountBox::applyAssetTypeMessage(const std::shared_ptr<const AssetTypeMess
     asset.pricingSymbolID = message->symbolId;
     cache_->assetTypeDictionary.setValue(asset, asset.assetID);
     cache_->assetTypeByNameDictionary.setValue(std::make_shared<const AssetType>(asset), asset.name);
-    postNotification(StoreNotification::assetTypeChanged());
+    postNotification(notifications_, StoreNotification::assetTypeChanged());
 }
 
 bool AccountBox::setAssetTradeSymbols(const std::string& name, const std::vector<SymbolID>& ids) {
@@ -715,7 +717,7 @@ void AccountBox::applyInterestPlanMessage(
 void AccountBox::applyAccountOperationMessage(const std::shared_ptr<const AccountOperationMessage>& message) {
     queueChecker_.check();
     postNotificationWithObject(
-        StoreNotification::accountOperationUpdate(),
+        notifications_, StoreNotification::accountOperationUpdate(),
         std::make_shared<const AccountOperation>(AccountOperation::fromMessage(*message)));
 }
 
@@ -724,7 +726,7 @@ void AccountBox::applyCloseAccountResponse(
     queueChecker_.check();
     auto response = std::make_shared<const CloseAccountResponse>(*message);
     cache_->responceCloseAccountsDictionary.setValue(response, message->userID);
-    postNotificationWithObject(StoreNotification::accountOperationUpdate(), response);
+    postNotificationWithObject(notifications_, StoreNotification::accountOperationUpdate(), response);
 }
 
 std::set<std::int64_t> AccountBox::visibleInstrumentGroups() const {

@@ -17,6 +17,8 @@
 
 namespace quantelo {
 
+class NotificationCenter;
+
 class Instrument;
 
 // The account store: turns the server's account, fund, managed-group, user
@@ -60,8 +62,9 @@ public:
 
     // With the branding settings' rules.
     AccountBox(std::shared_ptr<DataCache> cache, FinishLoading finishLoading);
+    // Its notifications go to `notifications` (none: it posts nothing).
     AccountBox(std::shared_ptr<DataCache> cache, FinishLoading finishLoading, BrandingRules brandingRules,
-               EventLogSource eventLog = {});
+               EventLogSource eventLog = {}, std::shared_ptr<NotificationCenter> notifications = nullptr);
 
     // --- IAccountBox
     std::shared_ptr<const Account>
@@ -122,6 +125,7 @@ private:
     const FinishLoading finishLoading_;
     const BrandingRules brandingRules_;
     const EventLogSource eventLog_;
+    const std::shared_ptr<NotificationCenter> notifications_;
     // While applyAccounts runs: the visibility rebuilds wait for its end.
     bool batching_ = false;
     bool routesStale_ = false;

@@ -116,17 +116,17 @@ void AlortBox::applyAlortMessage(const std::shared_ptr<const AlortMessage>& mess
         // be added for a moment and announced as new after its removal.
         if (stored) {
             cache.alortsDictionary.modify([id](auto& map) { map.erase(id); });
-            postNotificationWithObject(StoreNotification::alortRemove(), model);
+            postNotificationWithObject(deps_.notifications, StoreNotification::alortRemove(), model);
         } else {
-            postNotification(StoreNotification::alortRemove());
+            postNotification(deps_.notifications, StoreNotification::alortRemove());
         }
     } else {
         cache.alortsDictionary.modify([id, &model](auto& map) { map[id] = model; });
         if (!stored) {
-            postNotificationWithObject(StoreNotification::alortAdd(), model);
+            postNotificationWithObject(deps_.notifications, StoreNotification::alortAdd(), model);
         }
     }
-    postNotificationWithObject(StoreNotification::alortChange(), model);
+    postNotificationWithObject(deps_.notifications, StoreNotification::alortChange(), model);
 }
 
 void AlortBox::send(ServerRequest request,

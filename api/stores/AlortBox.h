@@ -12,6 +12,8 @@
 
 namespace quantelo {
 
+class NotificationCenter;
+
 class AlortMessage;
 class DataCache;
 
@@ -29,6 +31,8 @@ class DataCache;
 class AlortBox final : public IAlortBox {
 public:
     struct Dependencies {
+        // The centre its notifications go to (the session's); none: it posts nothing.
+        std::shared_ptr<NotificationCenter> notifications;
         // The cache the alerts are written to (the setup cache of the logon).
         std::shared_ptr<DataCache> setupCache;
         // The request senders; nullptr (or no source) sends nothing.

@@ -38,11 +38,11 @@ Decimal boxRounded(double value) {
     return Decimal::fromDouble(value).rounded(10, Decimal::RoundingMode::plain);
 }
 
-void post(const std::string& name, OrderPtr order) {
+void post(const std::shared_ptr<NotificationCenter>& center, const std::string& name, OrderPtr order) {
     if (order) {
-        postNotificationWithObject(name, std::move(order));
+        postNotificationWithObject(center, name, std::move(order));
     } else {
-        postNotification(name);
+        postNotification(center, name);
     }
 }
 
@@ -222,28 +222,28 @@ void OrderBox::applyOrderMessage(const std::shared_ptr<const OrderMessage>& mess
         const OrderStatus status = *message->status;
         if (status == OrderStatus::refused) {
             const auto removed = cache.ordersDictionary.removeValue(orderID);
-            post(StoreNotification::orderRemoved(), removed.value_or(nullptr));
+            post(deps_.notifications, StoreNotification::orderRemoved(), removed.value_or(nullptr));
             // A refused order stops following quotes like any order that leaves.
             if (deps_.quoteListeners && applied.symbolID) {
                 deps_.quoteListeners->unregisterOrder(orderID, *applied.symbolID);
             }
-            post(StoreNotification::orderChange(), std::move(published));
+            post(deps_.notifications, StoreNotification::orderChange(), std::move(published));
             return;
         }
         if (status == OrderStatus::cancelled || status == OrderStatus::removed) {
             const auto removed = cache.ordersDictionary.removeValue(orderID);
-            post(StoreNotification::orderRemoved(), removed.value_or(nullptr));
+            post(deps_.notifications, StoreNotification::orderRemoved(), removed.value_or(nullptr));
             isNew = false;
             stillCached = false;
         }
         if (status == OrderStatus::filled) {
             const auto removed = cache.ordersDictionary.removeValue(orderID);
-            post(StoreNotification::orderFilled(), removed.value_or(nullptr));
+            post(deps_.notifications, StoreNotification::orderFilled(), removed.value_or(nullptr));
             isNew = false;
             stillCached = false;
         }
         if (status == OrderStatus::new_ && live) {
-            postNotification(StoreNotification::soundOrder());
+            postNotification(deps_.notifications, StoreNotification::soundOrder());
         }
     }
     if (!applied.isOpen) {
@@ -251,7 +251,7 @@ void OrderBox::applyOrderMessage(const std::shared_ptr<const OrderMessage>& mess
     }
     const std::optional<SymbolID> symbolID = message->symbolId ? message->symbolId : applied.symbolID;
     if (isNew) {
-        post(StoreNotification::orderAdd(), published);
+        post(deps_.notifications, StoreNotification::orderAdd(), published);
         if (deps_.quoteListeners && symbolID) {
             deps_.quoteListeners->registerOrder(orderID, *symbolID);
         }
@@ -259,7 +259,7 @@ void OrderBox::applyOrderMessage(const std::shared_ptr<const OrderMessage>& mess
     if (!stillCached && deps_.quoteListeners && symbolID) {
         deps_.quoteListeners->unregisterOrder(orderID, *symbolID);
     }
-    post(StoreNotification::orderChange(), std::move(published));
+    post(deps_.notifications, StoreNotification::orderChange(), std::move(published));
 }
 
 void OrderBox::updateOrder(Order& order, const OrderMessage& message) const {
@@ -273,7 +273,8 @@ void OrderBox::updateOrder(Order& order, const OrderMessage& message) const {
         }
     }
     if (order.update(message, cachedSymbol(message.symbolId))) {
-        postNotificationWithObject(StoreNotification::orderActivated(), std::make_shared<const Order>(order));
+        postNotificationWithObject(deps_.notifications, StoreNotification::orderActivated(),
+                                   std::make_shared<const Order>(order));
     }
 }
 
@@ -310,7 +311,7 @@ void OrderBox::linkClosingOrderToPosition(const Order& order) const {
     // Both dictionaries, like the position store: each store starts from the
     // record published last.
     PositionBox::publish(cache, published);
-    postNotificationWithObject(StoreNotification::positionChange(), published);
+    postNotificationWithObject(deps_.notifications, StoreNotification::positionChange(), published);
 }
 
 std::vector<std::shared_ptr<const Order>> OrderBox::cachedOrdersOf(std::int64_t accountID) const {
@@ -427,7 +428,7 @@ void OrderBox::applyOperationUpdate(const std::shared_ptr<const OrderMessage>& m
     } else if (remove) {
         cache.operationsDictionary.removeValue(message->orderId);
     }
-    postNotificationWithObject(StoreNotification::operationChange(), OrderPtr(record));
+    postNotificationWithObject(deps_.notifications, StoreNotification::operationChange(), OrderPtr(record));
 }
 
 namespace {
@@ -589,7 +590,7 @@ void OrderBox::applyTradeMessage(const std::shared_ptr<const TradeMessage>& mess
                               " kept without moving the traded quantity: " + *unmoved);
         }
     }
-    postNotificationWithObject(StoreNotification::addTrade(), published);
+    postNotificationWithObject(deps_.notifications, StoreNotification::addTrade(), published);
 }
 
 // --- Actions ---
@@ -647,7 +648,7 @@ void OrderBox::replaceOrder(const Order& order, TradeAnswerHandler answer) {
     const auto stored =
         cache ? cache->ordersDictionary.valueForKey(order.orderID).value_or(nullptr) : nullptr;
     if (!stored) {
-        postNotificationWithObject(StoreNotification::orderActionInnerRefuse(),
+        postNotificationWithObject(deps_.notifications, StoreNotification::orderActionInnerRefuse(),
                                    std::make_shared<const Order>(order));
         answerNow(answer, TradeAnswer::refused(localized("alert.order.notWorking")));
         return;

@@ -24,6 +24,8 @@
 
 namespace quantelo {
 
+class NotificationCenter;
+
 struct Account;
 class CheckMarginResponse;
 class DataCache;
@@ -77,6 +79,8 @@ public:
 class OrderBox final : public IOrderBox {
 public:
     struct Dependencies {
+        // The centre its notifications go to (the session's); none: it posts nothing.
+        std::shared_ptr<NotificationCenter> notifications;
         // The cache the messages are applied to (the setup cache of the logon).
         std::shared_ptr<DataCache> setupCache;
         // The cache the application reads; the setup cache when not given.

@@ -444,7 +444,8 @@ void PortfolioBox::handlePortfolioModel(const std::shared_ptr<const PortfolioMod
         return std::shared_ptr<const PortfolioModel>(changed);
     });
     requestUnknownInstruments(instruments);
-    postNotificationWithObject(SessionNotification::portfolioModelReceived(), model);
+    postNotificationWithObject(deps_.context->notifications(), SessionNotification::portfolioModelReceived(),
+                               model);
 }
 
 void PortfolioBox::handlePortfolioInvestor(const std::shared_ptr<const PortfolioInsvestorMessage>& message) {
@@ -479,7 +480,7 @@ void PortfolioBox::handlePortfolioInvestor(const std::shared_ptr<const Portfolio
     // The account store reads the ids of investing accounts.
     cache->portfolioInvestors.modify([accountID](auto& ids) { ids.insert(accountID); });
     if (existed) {
-        postNotification(SessionNotification::portfolioInvestorUpdate());
+        postNotification(deps_.context->notifications(), SessionNotification::portfolioInvestorUpdate());
     }
 }
 
@@ -502,7 +503,7 @@ void PortfolioBox::handlePortfolioModelSubscribe(
             found->second = std::move(investor);
         });
     }
-    postNotification(SessionNotification::portfolioInvestorUpdate());
+    postNotification(deps_.context->notifications(), SessionNotification::portfolioInvestorUpdate());
 }
 
 void PortfolioBox::handleCancelPortfolioModel(
@@ -523,7 +524,8 @@ void PortfolioBox::handleCancelPortfolioModel(
             return model;
         });
     if (removed) {
-        postNotificationWithObject(SessionNotification::cancelPortfolioModel(), removed);
+        postNotificationWithObject(deps_.context->notifications(),
+                                   SessionNotification::cancelPortfolioModel(), removed);
     }
 }
 
@@ -556,7 +558,8 @@ void PortfolioBox::handleRealtimeStatistics(
         }
         all.insert_or_assign(accountID, std::move(data));
     });
-    postNotificationWithObject(SessionNotification::portfolioRealtimeStatisticUpdate(), message);
+    postNotificationWithObject(deps_.context->notifications(),
+                               SessionNotification::portfolioRealtimeStatisticUpdate(), message);
 }
 
 } // namespace quantelo

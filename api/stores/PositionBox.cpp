@@ -43,11 +43,12 @@ struct PositionBox::Rows {
 
 namespace {
 
-void postPositionNotice(std::string name, const std::shared_ptr<const Position>& position) {
+void postPositionNotice(const std::shared_ptr<NotificationCenter>& center, std::string name,
+                        const std::shared_ptr<const Position>& position) {
     if (position) {
-        postNotificationWithObject(std::move(name), position);
+        postNotificationWithObject(center, std::move(name), position);
     } else {
-        postNotification(std::move(name));
+        postNotification(center, std::move(name));
     }
 }
 
@@ -391,7 +392,7 @@ void PositionBox::applyPositionMessage(const std::shared_ptr<const PositionMessa
             if (published->account && published->symbol()) {
                 addToBalance(published);
             }
-            postPositionNotice(StoreNotification::positionChange(), published);
+            postPositionNotice(deps_.notifications, StoreNotification::positionChange(), published);
         }
     }
     // A sub-position moving away from its super position leaves its list.
@@ -451,23 +452,23 @@ void PositionBox::applyPositionMessage(const std::shared_ptr<const PositionMessa
         log->addPositionAnswerEvent(*position, PositionAction::exercise);
     }
     if (added) {
-        postPositionNotice(StoreNotification::positionAdd(), published);
+        postPositionNotice(deps_.notifications, StoreNotification::positionAdd(), published);
         if (live) {
-            postNotification(SessionNotification::soundPositionOpened());
+            postNotification(deps_.notifications, SessionNotification::soundPositionOpened());
         }
     }
     if (log && message->modifiedAmount) {
         log->addPositionAnswerEvent(*position, PositionAction::productTypeModified);
     }
     publish(cache, published);
-    postPositionNotice(StoreNotification::positionChange(), published);
+    postPositionNotice(deps_.notifications, StoreNotification::positionChange(), published);
 }
 
 void PositionBox::removePosition(std::int64_t positionID) { positionClosed(positionID); }
 
 void PositionBox::positionClosed(std::int64_t positionID) {
     queueChecker_.check();
-    postNotification(SessionNotification::soundClosePosition());
+    postNotification(deps_.notifications, SessionNotification::soundClosePosition());
     DataCache& cache = *deps_.setupCache;
     auto removed = cache.positionsDictionary.removeValue(positionID).value_or(nullptr);
     auto removedAll = cache.allPositionDictionary.removeValue(positionID).value_or(nullptr);
@@ -484,10 +485,10 @@ void PositionBox::positionClosed(std::int64_t positionID) {
         }
         removeFromBalance(*removed);
     }
-    postPositionNotice(StoreNotification::positionChange(), removed);
+    postPositionNotice(deps_.notifications, StoreNotification::positionChange(), removed);
     if (removed) {
         unfollow(*removed);
-        postPositionNotice(StoreNotification::positionRemove(), removed);
+        postPositionNotice(deps_.notifications, StoreNotification::positionRemove(), removed);
     }
 }
 
@@ -847,7 +848,7 @@ int PositionBox::applyProtectiveOrders(const Position& edited, const Position& s
         }
     }
     if (sent == 0) {
-        postNotificationWithObject(StoreNotification::positionActionInnerRefuse(),
+        postNotificationWithObject(deps_.notifications, StoreNotification::positionActionInnerRefuse(),
                                    std::make_shared<const Position>(edited));
     }
     return sent;

@@ -17,6 +17,8 @@
 
 namespace quantelo {
 
+class NotificationCenter;
+
 class DataCache;
 class IOrderQuoteListeners;
 class OrderBox;
@@ -50,6 +52,8 @@ class SymbolInfo;
 class PositionBox final : public IPositionBox, public IPositionActions {
 public:
     struct Dependencies {
+        // The centre its notifications go to (the session's); none: it posts nothing.
+        std::shared_ptr<NotificationCenter> notifications;
         // The cache the messages are applied to.
         std::shared_ptr<DataCache> setupCache;
         // The cache the application reads; the setup cache when not given.

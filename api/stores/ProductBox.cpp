@@ -116,7 +116,7 @@ void ProductBox::handleProduct(const std::shared_ptr<const ProductMessage>& mess
     // After the product changed, so that no answer about the old product is
     // kept.
     clearDefinitionCache();
-    postNotificationWithObject(SessionNotification::productUpdate(), message);
+    postNotificationWithObject(deps_.context->notifications(), SessionNotification::productUpdate(), message);
 }
 
 void ProductBox::handleSubscriptionResponse(const Answer& message) {
@@ -184,7 +184,8 @@ void ProductBox::handleSubscriptionResponse(const Answer& message) {
     if (!product || !deps_.context->finishLoading()) {
         return;
     }
-    postNotificationWithObject(SessionNotification::productStatusUpdate(), message);
+    postNotificationWithObject(deps_.context->notifications(), SessionNotification::productStatusUpdate(),
+                               message);
     if (product->productRequestStatus() == ProductRequestStatus::approved && deps_.resendQuoteSubscriptions) {
         deps_.resendQuoteSubscriptions(
             [product, parents = productGroupParents(setup)](const SymbolInfo& symbol) {

@@ -203,8 +203,9 @@ private:
 
 } // namespace
 
-RiskPlanBox::RiskPlanBox(std::shared_ptr<DataCache> cache)
-    : cache_(std::move(cache)), revision_(++riskPlanRevisionCounter()) {}
+RiskPlanBox::RiskPlanBox(std::shared_ptr<DataCache> cache, std::shared_ptr<NotificationCenter> notifications)
+    : cache_(std::move(cache)), notifications_(std::move(notifications)),
+      revision_(++riskPlanRevisionCounter()) {}
 
 void RiskPlanBox::applyRiskPlanMessage(const RiskPlanMessage& message) {
     queueChecker_.check();
@@ -246,7 +247,7 @@ void RiskPlanBox::applyRiskPlanMessage(const RiskPlanMessage& message) {
     });
     ++applied_;
     revision_.store(++riskPlanRevisionCounter());
-    postNotificationWithObject(StoreNotification::riskPlanUpdate(), published);
+    postNotificationWithObject(notifications_, StoreNotification::riskPlanUpdate(), published);
 }
 
 RiskPlanEntries RiskPlanBox::entriesForSymbol(const SymbolInfo& symbol, std::int64_t accountID) const {

@@ -13,6 +13,8 @@
 
 namespace quantelo {
 
+class NotificationCenter;
+
 class DataCache;
 class RiskPlanMessage;
 class SymbolInfo;
@@ -35,7 +37,9 @@ public:
     // Entries by the raw value of their product type.
     using Entries = std::map<std::int64_t, std::shared_ptr<const RiskPlanEntry>>;
 
-    explicit RiskPlanBox(std::shared_ptr<DataCache> cache);
+    // Its notifications go to `notifications` (none: it posts nothing).
+    explicit RiskPlanBox(std::shared_ptr<DataCache> cache,
+                         std::shared_ptr<NotificationCenter> notifications = nullptr);
     RiskPlanBox(const RiskPlanBox&) = delete;
     RiskPlanBox& operator=(const RiskPlanBox&) = delete;
 
@@ -71,6 +75,7 @@ public:
 
 private:
     const std::shared_ptr<DataCache> cache_;
+    const std::shared_ptr<NotificationCenter> notifications_;
     std::atomic<std::int64_t> applied_{0};
     std::atomic<std::int64_t> revision_;
     // The queue its entries run on: the one its first entry ran on.

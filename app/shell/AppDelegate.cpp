@@ -362,7 +362,7 @@ void AppDelegate::followConnectionLoss() {
     if (!factories_.loginWindow) {
         return;
     }
-    const auto& center = NotificationCenter::defaultCenter();
+    const auto& center = session_.notifications();
     stopObserver_ = observe(center, SessionNotification::connectionStop(), [this](const Notification& n) {
         assertOnMainThread();
         if (const auto* message = n.objectAs<std::optional<std::string>>(); message && *message) {

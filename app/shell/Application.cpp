@@ -313,7 +313,7 @@ int runApplication(UserDefaults& defaults, ApplicationParts parts) {
     ScopedQtMainQueue mainQueue;
     // The run's session, its queues and services; it outlives everything
     // below that reads it.
-    SessionHost host;
+    SessionHost host(NotificationCenter::defaultCenter());
     applyExtraTrustAnchors();
     QApplication::setQuitOnLastWindowClosed(true);
     installPropertyTabPageMaker(makeWorkspacePropertyTabPage);
@@ -332,7 +332,7 @@ int runApplication(UserDefaults& defaults, ApplicationParts parts) {
     logBox.setVersion(VersionManager::buildShortVersion().value_or(std::string()));
     logBox.redirectStandardError();
     const auto logUpload =
-        observe(NotificationCenter::defaultCenter(), SessionNotification::connectionStatusDidChanged(),
+        observe(host.session().notifications(), SessionNotification::connectionStatusDidChanged(),
                 [&logBox](const Notification& notification) {
                     const auto* status = notification.objectAs<SessionStatus>();
                     if (status && *status == SessionStatus::ready) {

@@ -55,7 +55,7 @@ ApplicationRoot::ApplicationRoot(Session& session) : ApplicationRoot(session, Op
 
 ApplicationRoot::ApplicationRoot(Session& session, Options options)
     : session_(session),
-      notifications_(options.notifications ? options.notifications : NotificationCenter::defaultCenter()),
+      notifications_(options.notifications ? options.notifications : session.notifications()),
       properties_(std::make_shared<PropertyManager>()), settings_(std::make_shared<Settings>()),
       registry_(std::make_unique<PanelRegistry>()), logging_(LoggingManager::shared()),
       initialSymbols_(std::make_unique<InitialSymbolsManager>()), alerts_(std::make_unique<AlertManager>()) {

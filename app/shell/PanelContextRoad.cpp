@@ -51,7 +51,7 @@ namespace quantelo {
 
 SessionLookups makeSessionLookups(Session& session) {
     SessionLookups lookups([&session] { return session.dataCache(); });
-    lookups.notifications = NotificationCenter::defaultCenter();
+    lookups.notifications = session.notifications();
     // The symbol store of the session logged in when a request is made.
     const auto symbols = [&session] { return std::dynamic_pointer_cast<SymbolBox>(session.symbolBox()); };
     lookups.requests.requestInstrument = [symbols](std::int32_t instrumentID) {
@@ -303,8 +303,7 @@ decltype(PanelContext::tradeColumn) makeTradeColumnMaker() {
 PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     PanelContext context;
     context.reports = makeReports(session, parts.executor);
-    context.notifications =
-        parts.notifications ? std::move(parts.notifications) : NotificationCenter::defaultCenter();
+    context.notifications = parts.notifications ? std::move(parts.notifications) : session.notifications();
     context.lookups = makeSessionLookups(session);
     context.lookups.notifications = context.notifications;
     context.tradeQueue = session.queues().tradeQueue().shared_from_this();

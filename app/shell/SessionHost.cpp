@@ -7,7 +7,9 @@
 
 namespace quantelo {
 
-SessionHost::SessionHost() : queues_(SessionQueues::create()), session_(std::make_unique<Session>(queues_)) {}
+SessionHost::SessionHost(std::shared_ptr<NotificationCenter> notifications)
+    : queues_(SessionQueues::create()),
+      session_(std::make_unique<Session>(queues_, std::move(notifications))) {}
 
 SessionHost::~SessionHost() {
     // The connections end and what they queued runs before the session goes;

@@ -14,12 +14,16 @@
 
 namespace quantelo {
 
+class NotificationCenter;
 class Session;
 class SessionQueues;
 
 class SessionHost {
 public:
-    SessionHost();
+    // The session posts on `notifications` (a centre of its own when none is
+    // handed); the run's one session is handed the process's centre, where
+    // the process-wide announcements (branding, certificates) go too.
+    explicit SessionHost(std::shared_ptr<NotificationCenter> notifications = nullptr);
     ~SessionHost();
     SessionHost(const SessionHost&) = delete;
     SessionHost& operator=(const SessionHost&) = delete;

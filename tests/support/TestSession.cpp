@@ -1,6 +1,7 @@
 #include "support/TestSession.h"
 
 #include "foundation/concurrency/Mutex.h"
+#include "platform/NotificationCenter.h"
 #include "platform/SessionQueues.h"
 #include "session/Session.h"
 
@@ -19,7 +20,7 @@ namespace {
 // A session and the queues it was made over, destroyed session first.
 struct OwnedSession {
     std::shared_ptr<const SessionQueues> queues = SessionQueues::create();
-    std::unique_ptr<Session> session = std::make_unique<Session>(queues);
+    std::unique_ptr<Session> session = std::make_unique<Session>(queues, NotificationCenter::defaultCenter());
 
     ~OwnedSession() {
         session->stop(std::nullopt);

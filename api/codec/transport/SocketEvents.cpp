@@ -7,7 +7,10 @@
 namespace quantelo {
 
 void SocketEvents::certificateRejected() {
-    postNotificationOnMain(Notification(std::string(kCertificateFailNotification)));
+    // The certificate decisions are the process's (any connection, the login
+    // window's too): the refusal is announced on the process's centre.
+    postNotificationOnMain(NotificationCenter::defaultCenter(),
+                           Notification(std::string(kCertificateFailNotification)));
 }
 
 } // namespace quantelo

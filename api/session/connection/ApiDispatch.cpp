@@ -257,7 +257,7 @@ void Api::handlePingAnswer(const Message& message) {
         pingDictionary_.erase(sent);
     }
     context_->setLastPingTime(roundTrip);
-    postNotificationWithObject(SessionNotification::pingTimeMessage(), roundTrip);
+    postNotificationWithObject(context_->notifications(), SessionNotification::pingTimeMessage(), roundTrip);
 }
 
 } // namespace quantelo

@@ -10,6 +10,8 @@
 
 namespace quantelo {
 
+class NotificationCenter;
+
 class SerialQueue;
 
 // What a connection reads from, and tells, the session it serves. The session
@@ -42,6 +44,9 @@ public:
     virtual void setServerProtocol(ServerProtocol protocol) = 0;
     // The round trip of the last ping answer, in milliseconds.
     virtual void setLastPingTime(double milliseconds) = 0;
+    // The centre the connection's notices (the ping's round trip) go to: the
+    // session's; none: they go nowhere.
+    virtual std::shared_ptr<NotificationCenter> notifications() const { return nullptr; }
 
     // The context of a connection that serves no session: an empty status,
     // the settings' default check duration, no attempts shown, and whatever

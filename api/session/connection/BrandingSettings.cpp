@@ -155,7 +155,10 @@ void BrandingSettings::applyRules(const BrandingRules& rules, bool fromCache) {
     }
     if (ipService && detect)
         detect(*ipService);
-    postNotification(SessionNotification::notificationBrandingReceived());
+    // The branding is the process's, whichever session or login window
+    // received it: it is announced on the process's centre.
+    postNotification(NotificationCenter::defaultCenter(),
+                     SessionNotification::notificationBrandingReceived());
     if (!fromCache)
         checkCustomSchemeFile();
 }

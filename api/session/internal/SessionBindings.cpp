@@ -165,6 +165,7 @@ public:
         const auto server = session_.quoteServerByRouteID(routeID);
         return server ? server->quoteApiForRoute(routeID) : nullptr;
     }
+    std::shared_ptr<NotificationCenter> notifications() const override { return session_.notifications(); }
 
 private:
     const Session& session_;
@@ -223,6 +224,7 @@ public:
         return session_.sessionStatus() == SessionStatus::reconnecting &&
                session_.settings()->allowFastReconnect();
     }
+    std::shared_ptr<NotificationCenter> notifications() const override { return session_.notifications(); }
 
 private:
     Session& session_;

@@ -163,11 +163,11 @@ void Session::finishTransferAfterSymbols(const std::shared_ptr<TransferBuffer>& 
 
     const SessionStatus status = sessionStatus();
     if (status == SessionStatus::reconnecting) {
-        postNotification(SessionNotification::endOfReconnect());
+        postNotification(notifications_, SessionNotification::endOfReconnect());
     }
     reconnectAttempts_.store(0, std::memory_order_relaxed);
     scheduler_->start();
-    postNotificationWithObject(SessionNotification::didFinishTransfer(), status);
+    postNotificationWithObject(notifications_, SessionNotification::didFinishTransfer(), status);
     setSessionStatus(SessionStatus::ready);
 
     // The trading signals of the main account, when it may have them.
@@ -211,7 +211,7 @@ void Session::serverDidLogonUser(const std::shared_ptr<const LogonMessage>& mess
     setIsTradingUnlocked(
         maxFieldIndex() >= kTradingLockFieldIndex ? logic == TradingUnlockLogic::withoutPassword : true);
     setupDataCache()->user.set(message);
-    postNotification(SessionNotification::didLogonUser());
+    postNotification(notifications_, SessionNotification::didLogonUser());
 }
 
 void Session::serverDidLogout(const std::string& reason, bool needEvent, LogoutType type) {
@@ -234,7 +234,7 @@ void Session::serverDidLogout(const std::string& reason, bool needEvent, LogoutT
         addEvent(urgent ? SessionEvent::kSystemUrgent : SessionEvent::kSystem,
                  localized(urgent ? "event_noSecure" : "event_disconnect"), reason);
     } else {
-        postNotificationWithObject(SessionNotification::logoutMessageWithoutEvent(), reason);
+        postNotificationWithObject(notifications_, SessionNotification::logoutMessageWithoutEvent(), reason);
     }
 }
 
@@ -254,7 +254,8 @@ void Session::serverDidReceiveMessage() {
 void Session::serverDidChangeSilence(bool anySilent) {
     // An atomic exchange: one post per change whatever the thread.
     if (connectionSilent_.exchange(anySilent, std::memory_order_relaxed) != anySilent) {
-        postNotificationWithObject(SessionNotification::connectionSilenceDidChange(), anySilent);
+        postNotificationWithObject(notifications_, SessionNotification::connectionSilenceDidChange(),
+                                   anySilent);
     }
 }
 

@@ -98,6 +98,10 @@ std::optional<std::string> SessionConnectionContext::sourceIp() const {
     return ip;
 }
 
+std::shared_ptr<NotificationCenter> SessionConnectionContext::notifications() const {
+    return session_.notifications();
+}
+
 void SessionConnectionContext::disconnectWithReason(const std::string& reason) {
     session_.disconnectWithReason(reason, true, LogoutType::disconnect);
 }

@@ -27,6 +27,7 @@ public:
     void setMaxFieldIndex(std::int32_t index) override;
     void setServerProtocol(ServerProtocol protocol) override;
     void setLastPingTime(double milliseconds) override;
+    std::shared_ptr<NotificationCenter> notifications() const override;
 
     bool allowFastReconnect() const override;
     bool hasRules() const override;

@@ -111,7 +111,7 @@ void Session::stopNow(const std::optional<std::string>& message) {
     clearSecrets();
     serverDidChangeSilence(false);
     setSessionStatus(SessionStatus::empty);
-    postNotificationWithObject(SessionNotification::connectionStop(), message);
+    postNotificationWithObject(notifications_, SessionNotification::connectionStop(), message);
 }
 
 void Session::clearSecrets() {
@@ -150,7 +150,7 @@ void Session::reconnect(bool skipTokenCheck) {
                 return;
             }
         }
-        postNotification(SessionNotification::connectionStartReconnect());
+        postNotification(notifications_, SessionNotification::connectionStartReconnect());
         stopReconnectTimer();
         resetSessionData();
         reconnectAttempts_.fetch_add(1, std::memory_order_relaxed);
@@ -198,7 +198,7 @@ void Session::scheduleReconnect() {
     // again.
     stopConnectionCheck();
     setSessionStatus(SessionStatus::prepareReconnect);
-    postNotification(SessionNotification::connectionPostpondedReconnect());
+    postNotification(notifications_, SessionNotification::connectionPostpondedReconnect());
     std::uint64_t generation = 0;
     {
         MutexLock lock(stateMutex_);
@@ -224,7 +224,8 @@ void Session::reconnectTick(std::uint64_t generation) {
     const auto remaining =
         start + countdownLength(timings, reconnectAttempts()) - std::chrono::steady_clock::now();
     if (remaining > std::chrono::steady_clock::duration::zero()) {
-        postNotificationWithObject(SessionNotification::connectionWillAttemptReconnectInTime(),
+        postNotificationWithObject(notifications_,
+                                   SessionNotification::connectionWillAttemptReconnectInTime(),
                                    std::chrono::duration<double>(remaining).count());
     } else {
         reconnect(false);

@@ -17,7 +17,7 @@ namespace quantelo {
 void Session::serverNeedVerification(std::int64_t, VerificationType type) {
     tradeQueueChecker_.check();
     setSessionStatus(SessionStatus::verificationPassword);
-    postNotificationWithObject(SessionNotification::connectionVerificationProcess(),
+    postNotificationWithObject(notifications_, SessionNotification::connectionVerificationProcess(),
                                static_cast<std::int8_t>(type));
 }
 
@@ -40,7 +40,7 @@ std::optional<std::string> Session::verificationPasswort() const {
 void Session::serverChangePasswordForUser(std::int64_t userId) {
     tradeQueueChecker_.check();
     stop(std::nullopt);
-    postNotificationWithObject(SessionNotification::notificationChangePassword(), userId);
+    postNotificationWithObject(notifications_, SessionNotification::notificationChangePassword(), userId);
 }
 
 void Session::serverDidChangePassword() {
@@ -53,13 +53,13 @@ void Session::markPasswordChanged() { setSessionStatus(SessionStatus::passwordCh
 void Session::serverDidLoadChangePasswordStatus(std::int64_t status, std::int64_t minLength,
                                                 std::int64_t maxLength) {
     tradeQueueChecker_.check();
-    postNotificationWithObject(SessionNotification::passwordChangeResponse(),
+    postNotificationWithObject(notifications_, SessionNotification::passwordChangeResponse(),
                                std::make_tuple(status, minLength, maxLength));
 }
 
 void Session::serverDidLoadChangeTradingPasswordStatus(std::int64_t status) {
     tradeQueueChecker_.check();
-    postNotificationWithObject(SessionNotification::tradingPasswordChangeResponse(), status);
+    postNotificationWithObject(notifications_, SessionNotification::tradingPasswordChangeResponse(), status);
 }
 
 void Session::changeTradingPassword(const std::string& oldPassword, const std::string& newPassword) {
@@ -71,7 +71,8 @@ void Session::changeTradingPassword(const std::string& oldPassword, const std::s
 void Session::setIsTradingUnlocked(bool unlocked) {
     const bool previous = isTradingUnlocked_.exchange(unlocked, std::memory_order_acq_rel);
     if (!unlocked && finishLoading()) {
-        postNotificationWithObject(SessionNotification::tradingLockStatusChanged(), previous != unlocked);
+        postNotificationWithObject(notifications_, SessionNotification::tradingLockStatusChanged(),
+                                   previous != unlocked);
     }
 }
 
@@ -126,7 +127,7 @@ void Session::serverDidReceiveTradingUnlock(
     tradeQueueChecker_.check();
     const bool previous = isTradingUnlocked();
     setIsTradingUnlocked(message->isTradingUnlocked);
-    postNotificationWithObject(SessionNotification::tradingLockStatusChanged(),
+    postNotificationWithObject(notifications_, SessionNotification::tradingLockStatusChanged(),
                                previous != isTradingUnlocked());
     if (message->text.empty() && isTradingUnlocked()) {
         addEvent(SessionEvent::kSystem, localized("panel.EventLog.eventType.system"),

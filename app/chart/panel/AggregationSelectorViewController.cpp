@@ -84,8 +84,14 @@ void AggregationSelectorViewController::restore(bool factoryOnly) {
 void AggregationSelectorViewController::applyAccessibilityIdentifiers() {
     PropertiesViewController::applyAccessibilityIdentifiers();
     setObjectName(QStringLiteral("AggregationSelectorViewController_windowID"));
-    setAsDefaultButton()->setObjectName(QStringLiteral("ChartAggregationPreferencesApplyBtn"));
-    resetPopUpButton()->setObjectName(QStringLiteral("ChartAggregationPreferencesResetBtn"));
+    // The base names both buttons for accessibility too.
+    for (const auto& [button, name] :
+         {std::pair<QPushButton*, QString>{setAsDefaultButton(),
+                                           QStringLiteral("ChartAggregationPreferencesApplyBtn")},
+          {resetPopUpButton(), QStringLiteral("ChartAggregationPreferencesResetBtn")}}) {
+        button->setObjectName(name);
+        button->setAccessibleName(name);
+    }
 }
 
 PropertyTabViewController* AggregationSelectorViewController::page() const {

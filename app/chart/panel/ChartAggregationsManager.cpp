@@ -4,6 +4,9 @@
 #include "chart/panel/ChartAggregationsCollectionDynProperty.h"
 #include "foundation/locale/LanguageSwitch.h"
 
+#include "platform/AppFolders.h"
+#include "platform/BundleResources.h"
+#include "platform/FileManager.h"
 #include "platform/JsonFileStore.h"
 #include "platform/NotificationCenter.h"
 #include "properties/model/PropertyManager.h"
@@ -12,11 +15,18 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
 namespace quantelo {
+
+namespace {
+
+// The stored file's name without its extension, as the stores name files.
+constexpr const char* kAggregationsFileStem = "PropertiesChartAggregationsManager";
+
+} // namespace
 
 nlohmann::ordered_json encodedAggregation(const ChartAggregation& aggregation) {
     nlohmann::json plain = nlohmann::json::object();
@@ -51,11 +61,19 @@ bool sameAggregation(const ChartAggregation& a, const ChartAggregation& b) {
            a.newBoxOnBreak() == b.newBoxOnBreak() && a.style() == b.style();
 }
 
-ChartAggregationsManager::ChartAggregationsManager(Folders folders,
+ChartAggregationsManager::ChartAggregationsManager(std::shared_ptr<PropertyManager> properties,
                                                    std::shared_ptr<NotificationCenter> notifications)
-    : folders_(std::move(folders)), notifications_(std::move(notifications)),
-      life_(std::make_shared<ChartAggregationsManager*>(this)) {
+    : properties_(properties ? std::move(properties) : std::make_shared<PropertyManager>()),
+      notifications_(std::move(notifications)), life_(std::make_shared<ChartAggregationsManager*>(this)) {
     adopt(std::make_shared<ChartAggregationsCollection>());
+    // The stored setting is read through the property class table.
+    registerChartAggregationsCollectionProperty();
+    // Asked before the load, which writes the general file on a first run.
+    const bool stored = FileManager::jsonExists(kAggregationsFileStem);
+    properties_->restoreProperties(*this, nullptr);
+    if (stored) {
+        takeWhatTheStoreCannotRead(false);
+    }
 }
 
 ChartAggregationsManager::~ChartAggregationsManager() = default;
@@ -136,9 +154,9 @@ ChartAggregationList storedSettingList(const nlohmann::json& stored) {
     return list->value->aggregationsList;
 }
 
-} // namespace
-
-ChartAggregationList ChartAggregationsManager::decodeList(const std::string& text) {
+// The list of a file's text in either form, under the settings entry `key`;
+// throws (std::exception) saying why on a text that holds none.
+ChartAggregationList aggregationsOfText(const std::string& text, const std::string& key, bool& olderForm) {
     const nlohmann::json root = nlohmann::json::parse(text);
     if (!jsonNestsWithin(root, kMaxJsonDepth)) {
         throw std::invalid_argument("the file nests too deep");
@@ -146,11 +164,54 @@ ChartAggregationList ChartAggregationsManager::decodeList(const std::string& tex
     if (!root.is_object()) {
         throw std::invalid_argument("the file is not an object");
     }
-    const nlohmann::json& stored = root.at(PropertyManager().key);
-    if (stored.is_object() && stored.contains("aggregations")) {
+    const nlohmann::json& stored = root.at(key);
+    olderForm = stored.is_object() && stored.contains("aggregations");
+    if (olderForm) {
         return olderFormList(stored.at("aggregations"));
     }
     return storedSettingList(stored);
+}
+
+// One layer of the stored list as the settings store reads it: the folder's
+// file, or the bundle's copy when that cannot be read.
+struct StoredAggregationsLayer {
+    std::optional<ChartAggregationList> list; // none: no readable list
+    bool olderForm = false;
+    bool inFolder = false; // the folder's own file was read
+    std::string path;
+    std::string why; // why a file that was read holds no list
+};
+
+StoredAggregationsLayer storedAggregationsLayer(const std::string& folder, const std::string& key) {
+    StoredAggregationsLayer layer;
+    std::optional<std::string> data;
+    if (!folder.empty()) {
+        layer.path = jsonFilePath(folder, kAggregationsFileStem);
+        data = readFileData(layer.path);
+        layer.inFolder = data.has_value();
+    }
+    if (!data) {
+        layer.path = bundleResourcePath(kAggregationsFileStem, "json");
+        if (!layer.path.empty()) {
+            data = readFileData(layer.path);
+        }
+    }
+    if (!data) {
+        return layer;
+    }
+    try {
+        layer.list = aggregationsOfText(*data, key, layer.olderForm);
+    } catch (const std::exception& error) {
+        layer.why = error.what();
+    }
+    return layer;
+}
+
+} // namespace
+
+ChartAggregationList ChartAggregationsManager::decodeList(const std::string& text) {
+    bool olderForm = false;
+    return aggregationsOfText(text, PropertyManager().key, olderForm);
 }
 
 std::string ChartAggregationsManager::encodeList(const ChartAggregationList& aggregations) {
@@ -169,55 +230,38 @@ std::string ChartAggregationsManager::encodeList(const ChartAggregationList& agg
     return root.dump(4);
 }
 
-bool ChartAggregationsManager::readFile(const std::string& path, bool keepAside) {
-    if (path.empty()) {
-        return false;
-    }
-    const std::optional<std::string> data = readFileData(path);
-    if (!data) {
-        return false;
-    }
-    try {
+void ChartAggregationsManager::restoreStored(bool factoryOnly) {
+    properties_->resetProperties(*this, factoryOnly, false);
+    takeWhatTheStoreCannotRead(factoryOnly);
+}
+
+void ChartAggregationsManager::takeWhatTheStoreCannotRead(bool factoryOnly) {
+    const auto take = [this](ChartAggregationList list) {
         auto read = std::make_shared<ChartAggregationsCollection>();
-        read->aggregationsList = decodeList(*data);
+        read->aggregationsList = std::move(list);
         adopt(std::move(read));
-        return true;
-    } catch (const std::exception& error) {
-        // The list read so far stays; the user's own file is kept aside so
-        // the next edit does not overwrite it.
-        std::printf("The aggregations list %s does not read (%s); the list stays as it was\n", path.c_str(),
-                    error.what());
-        std::fflush(stdout);
-        if (keepAside) {
-            keepJsonFileAside(path);
+    };
+    if (!factoryOnly) {
+        StoredAggregationsLayer user = storedAggregationsLayer(userPropertiesFolder(), properties_->key);
+        if (user.list) {
+            // One in the settings form the store has taken already.
+            if (user.olderForm) {
+                take(std::move(*user.list));
+            }
+            return;
         }
-        return false;
+        if (user.inFolder) {
+            // The general list stays; the next edit's file goes beside this one.
+            std::printf("The aggregations list %s does not read (%s); the list stays as it was\n",
+                        user.path.c_str(), user.why.c_str());
+            std::fflush(stdout);
+            keepJsonFileAside(user.path);
+        }
     }
-}
-
-bool ChartAggregationsManager::load() {
-    const std::string general = folders_.general.empty()
-                                    ? std::string()
-                                    : (std::filesystem::path(folders_.general) / kFileName).string();
-    bool read = readFile(general, false);
-    if (!read) {
-        read = readFile(folders_.bundleFile, false);
+    StoredAggregationsLayer general = storedAggregationsLayer(generalPropertiesFolder(), properties_->key);
+    if (general.list && general.olderForm) {
+        take(std::move(*general.list));
     }
-    if (!folders_.user.empty()) {
-        read = readFile((std::filesystem::path(folders_.user) / kFileName).string(), true) || read;
-    }
-    return read;
-}
-
-bool ChartAggregationsManager::restoreStored(bool factoryOnly) {
-    if (!factoryOnly && !folders_.user.empty() &&
-        readFile((std::filesystem::path(folders_.user) / kFileName).string(), true)) {
-        return true;
-    }
-    const std::string general = folders_.general.empty()
-                                    ? std::string()
-                                    : (std::filesystem::path(folders_.general) / kFileName).string();
-    return readFile(general, false) || readFile(folders_.bundleFile, false);
 }
 
 void ChartAggregationsManager::setAggregations(ChartAggregationList aggregations) {
@@ -226,13 +270,9 @@ void ChartAggregationsManager::setAggregations(ChartAggregationList aggregations
 }
 
 void ChartAggregationsManager::store() const {
-    if (!folders_.user.empty()) {
-        // Written to a save file that then replaces the old one, so an
-        // interrupted write leaves the old list whole. The store adds the
-        // extension.
-        writeJsonFile(encodeList(collection_->aggregationsList), folders_.user,
-                      std::filesystem::path(kFileName).stem().string());
-    }
+    // Written to a save file that then replaces the old one, so an
+    // interrupted write leaves the old list whole.
+    writeJsonFile(encodeList(collection_->aggregationsList), userPropertiesFolder(), kAggregationsFileStem);
 }
 
 } // namespace quantelo

@@ -14,6 +14,7 @@ namespace quantelo {
 
 class ChartAggregationsCollection;
 class NotificationCenter;
+class PropertyManager;
 
 using ChartAggregationList = std::vector<std::shared_ptr<ChartAggregation>>;
 
@@ -32,39 +33,34 @@ inline constexpr std::string_view kChartAggregationsChangedNotification =
     "CHART_AGGREGATIONS_COLLECTION_CHANGED_NOTIFICATION";
 
 // The one user-wide list of aggregations the chart panels' time selectors
-// offer, held as a ChartAggregationsCollection. Stored as
-// "PropertiesChartAggregationsManager.json": the general file (the general
-// folder's, else the application bundle's) is read first, then the user's,
-// which wins; edits go to the user's file. The file is a settings file
-// (PropertyManager's form): {"propertyObject": the stored values of the one
-// list setting}. The older form, {"propertyObject": {"aggregations":
-// [aggregation, ...]}}, is still read; the next edit writes the new one.
-// Without any file the list is empty. A file that does not read (broken
-// text, a bad entry) prints why and leaves the list as it was; the user's
-// own such file is moved aside to "<file>.bad", so the next edit's file does
-// not overwrite what it held.
+// offer, held as a ChartAggregationsCollection. A settings holder of one
+// setting, the whole list, stored as "PropertiesChartAggregationsManager.json"
+// in the settings folders and loaded and restored by the property manager
+// like every holder's settings: made, it takes the general file (the general
+// folder's, else the application bundle's) and then the user's, which wins; a
+// first run without either writes the general file. Edits go to the user's
+// file, {"propertyObject": the stored values of the list setting}.
+//
+// Two things the property manager does not do: the older form,
+// {"propertyObject": {"aggregations": [aggregation, ...]}}, is still read
+// (the next edit writes the new one), and a user file that holds no readable
+// list (broken text, a bad entry) is moved aside to "<file>.bad" with a line
+// saying why, so the next edit's file does not overwrite what it held.
+//
 // An edit of its collection (ended by the collection's propertiesDidChange)
 // stores the list and tells the change twice (the manager's list, then the
-// edited one). As a settings holder it hands out the whole list as one
-// setting. The application root owns it. Main thread.
+// edited one). The application root owns it. Main thread.
 class ChartAggregationsManager : public IProperty {
 public:
     QUANTELO_PROPERTY_HOLDER(ChartAggregationsManager)
 
     static constexpr const char* kFileName = "PropertiesChartAggregationsManager.json";
 
-    struct Folders {
-        // The general folder and the bundle's copy of the general file.
-        std::string general;
-        std::string bundleFile;
-        std::string user;
-    };
-
-    ChartAggregationsManager(Folders folders, std::shared_ptr<NotificationCenter> notifications);
+    // Loads the stored list through `properties` (a plain manager when none).
+    ChartAggregationsManager(std::shared_ptr<PropertyManager> properties,
+                             std::shared_ptr<NotificationCenter> notifications);
     ~ChartAggregationsManager() override;
 
-    // Reads general then user; answers whether a file was read.
-    bool load();
     const ChartAggregationList& aggregations() const;
     const std::shared_ptr<ChartAggregationsCollection>& collection() const { return collection_; }
     // Replaces the list and ends the edit as the collection does: the user
@@ -73,12 +69,12 @@ public:
 
     // The stored list again in place of the present one, as a new
     // collection (an editor rebinds to `collection()`): the user's file
-    // first unless `factoryOnly`, then the general file. Answers whether a
-    // file was read; none read leaves the list as it was. Nothing is written.
-    bool restoreStored(bool factoryOnly);
+    // first unless `factoryOnly`, then the general file. No stored list
+    // leaves the list as it was. Nothing is written.
+    void restoreStored(bool factoryOnly);
 
-    // One setting: the list, whose new value becomes the manager's list
-    // (nothing once the manager is gone).
+    // One setting, made anew at each call: the list, whose new value becomes
+    // the manager's list (nothing once the manager is gone).
     DynPropertyList getProperties() override;
     std::string propertiesKey() const override;
 
@@ -89,14 +85,14 @@ public:
     static std::string encodeList(const ChartAggregationList& aggregations);
 
 private:
-    // Adopts the list of the file at `path`; false when there is none or it
-    // does not read (then the list stays; `keepAside` moves the file away).
-    bool readFile(const std::string& path, bool keepAside);
+    // After the property manager's load or restore: the older form of the
+    // files it read, and the user's unreadable file kept aside.
+    void takeWhatTheStoreCannotRead(bool factoryOnly);
     // Makes the collection the manager's: its edits store and tell through it.
     void adopt(std::shared_ptr<ChartAggregationsCollection> collection);
     void store() const;
 
-    Folders folders_;
+    std::shared_ptr<PropertyManager> properties_;
     std::shared_ptr<NotificationCenter> notifications_;
     std::shared_ptr<ChartAggregationsCollection> collection_;
     // What the collection's and the setting's closures hold, weakly.

@@ -40,8 +40,6 @@
 #include "foundation/numbers/NumberFormatting.h"
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
-#include "platform/AppFolders.h"
-#include "platform/BundleResources.h"
 #include "platform/JsonFileStore.h"
 #include "platform/MainQueue.h"
 #include "platform/NamedImage.h"
@@ -1731,13 +1729,8 @@ bool registerChartPanel(PanelRegistry& registry, ChartPanelServices services) {
             if (!*manager) {
                 // The list's changes go out on the centre of the registry's
                 // panels.
-                *manager = std::make_unique<ChartAggregationsManager>(
-                    ChartAggregationsManager::Folders{
-                        generalPropertiesFolder(),
-                        bundleResourcePath("PropertiesChartAggregationsManager", "json"),
-                        userPropertiesFolder()},
-                    source->context().notifications);
-                (*manager)->load();
+                *manager = std::make_unique<ChartAggregationsManager>(source->context().properties,
+                                                                      source->context().notifications);
             }
             return (*manager)->aggregations();
         };

@@ -12,8 +12,11 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace quantelo {
 
@@ -273,32 +276,45 @@ void DepthView::paintLayers() {
 }
 
 QRect DepthView::inkedArea(const QImage& image) {
-    int top = -1;
-    int bottom = -1;
-    int left = image.width();
-    int right = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
-        int first = 0;
-        while (first < image.width() && row[first] == 0) {
-            ++first;
-        }
-        if (first == image.width()) {
-            continue;
-        }
-        int last = image.width() - 1;
-        while (row[last] == 0) {
-            --last;
-        }
-        if (top < 0) {
-            top = y;
-        }
-        bottom = y;
-        left = std::min(left, first);
-        right = std::max(right, last);
-    }
-    if (top < 0) {
+    const int width = image.width();
+    const int height = image.height();
+    if (width <= 0 || height <= 0) {
         return {};
+    }
+    const auto row = [&image](int y) { return reinterpret_cast<const quint32*>(image.constScanLine(y)); };
+    // Whole rows are compared at once against a transparent one.
+    static thread_local std::vector<quint32> clear;
+    clear.assign(static_cast<std::size_t>(width), 0);
+    const std::size_t bytes = static_cast<std::size_t>(width) * sizeof(quint32);
+    const auto empty = [&](int y) { return std::memcmp(row(y), clear.data(), bytes) == 0; };
+    int top = 0;
+    while (top < height && empty(top)) {
+        ++top;
+    }
+    if (top == height) {
+        return {};
+    }
+    int bottom = height - 1;
+    while (bottom > top && empty(bottom)) {
+        --bottom;
+    }
+    // Between them each row is searched only beyond the edges found so far.
+    int left = width;
+    int right = -1;
+    for (int y = top; y <= bottom && (left > 0 || right < width - 1); ++y) {
+        const quint32* pixels = row(y);
+        for (int x = 0; x < left; ++x) {
+            if (pixels[x] != 0) {
+                left = x;
+                break;
+            }
+        }
+        for (int x = width - 1; x > right; --x) {
+            if (pixels[x] != 0) {
+                right = x;
+                break;
+            }
+        }
     }
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }

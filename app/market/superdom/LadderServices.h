@@ -7,8 +7,10 @@
 // without: no markers, no notices followed, no sizes, the settings'
 // defaults (ticks, regional formatting on, stop orders, units). Main thread.
 
+#include "foundation/numbers/Decimal.h"
 #include "properties/model/SessionLookups.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,9 +18,11 @@
 
 namespace quantelo {
 
+class MarketOperation;
 class NotificationCenter;
 struct QuoteLevel2Book;
 enum class OffsetType : int;
+enum class OrderType : std::int64_t;
 
 struct LadderServices {
     SessionLookups lookups;
@@ -30,6 +34,12 @@ struct LadderServices {
     // Stop losses are placed as stop-limit orders.
     std::function<bool()> useStopLimitInsteadStop;
     std::function<bool()> showQuantityInLots;
+    // The ticks between a stop-limit order's stop and its limit (1,000
+    // without the settings).
+    std::function<Decimal()> limitOffsetTicks;
+    // Whether the stop loss and take profit of such an operation are
+    // offsets (never without the order entry's rules).
+    std::function<bool(const MarketOperation&, OrderType)> isSlTpInOffset;
 
     // The locale numbers are printed in: none while regional formatting is
     // off, else the application's.

@@ -296,6 +296,11 @@ void SuperDOMView::enterEvent(QEnterEvent* event) {
     redraw();
 }
 
+void SuperDOMView::focusOutEvent(QFocusEvent* event) {
+    DepthView::focusOutEvent(event);
+    tradingRenderer->discardMovingTradingBox();
+}
+
 void SuperDOMView::leaveEvent(QEvent* event) {
     DepthView::leaveEvent(event);
     mouseIn = false;
@@ -306,6 +311,10 @@ void SuperDOMView::leaveEvent(QEvent* event) {
 
 void SuperDOMView::mouseMoveEvent(QMouseEvent* event) {
     DepthView::mouseMoveEvent(event);
+    if ((event->buttons() & Qt::LeftButton) != 0) {
+        // The dragged markers' protective levels follow the pointer's row.
+        cursorRenderer->followDrag();
+    }
     setLayerNeedsDisplay(Layer::cursor);
     if ((event->buttons() & Qt::LeftButton) == 0) {
         mouseMovingTime = now();

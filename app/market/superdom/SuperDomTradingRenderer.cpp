@@ -73,6 +73,7 @@ void SuperDomTradingRenderer::applyColors() {
     buyTextColor = colors.superDOMBuyTextColor();
     sellTextColor = colors.superDOMSellTextColor();
     pendingTextColor = colors.superDOMPendingTextColor();
+    plainContentTextColor = colors.superDOMSizeTextColor();
     const QFont font = depthView() != nullptr ? depthView()->rowFont : QFont();
     const QColor ink = colors.hyperlinkTextColor();
     attributedSL =
@@ -556,27 +557,6 @@ void SuperDomTradingRenderer::refreshPositionMarkers() {
             });
         }
         return;
-    }
-}
-
-void SuperDomTradingRenderer::discardMovingTradingBox() {
-    if (!movingTradingBox) {
-        return;
-    }
-    const std::shared_ptr<DomTradingObjectsBox> box = std::move(movingTradingBox);
-    movingTradingBox.reset();
-    for (const auto& [key, member] : box->marketOperations) {
-        member->isModifyingRightNow = false;
-        if (member->temp) {
-            removeObject(key.id, key.type, true);
-            continue;
-        }
-        discardModify = true;
-        updateObject(key.id, key.type);
-    }
-    discardModify = false;
-    if (SuperDOMView* view = domView()) {
-        view->updateAll();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/numbers/Decimal.h"
 #include "market/depth/DepthBaseRenderer.h"
 #include "market/depth/DepthText.h"
 #include "market/superdom/LadderServices.h"
@@ -19,7 +20,9 @@
 
 namespace quantelo {
 
+class ChartTradingDelegate;
 class DomTradingObject;
+class MarketOperation;
 class DomTradingObjectBase;
 class DomTradingObjectsBox;
 class EventMonitor;
@@ -27,6 +30,8 @@ class Order;
 class Position;
 class SuperDOMView;
 class SuperDomRow;
+enum class OperationPriority;
+enum class ProductType : std::int64_t;
 struct DomMarkerSettings;
 struct Notification;
 
@@ -62,6 +67,9 @@ public:
     QColor sellTextColor;
     QColor pendingTextColor;
     QColor contentTextColor = Qt::white;
+    // The information text and captions on a plain box, whose background is
+    // the pale side colour in the light theme: the theme's ink.
+    QColor plainContentTextColor;
     // Boxes by price in ticks: order-side markers (orders, their stop-limit
     // legs and every protective level) and positions, by side.
     BoxTable buyOrderBoxesByTicks;
@@ -98,6 +106,8 @@ public:
     // The box whose member list is open.
     std::shared_ptr<DomTradingObjectsBox> infoTradingBox;
     std::shared_ptr<DomTradingObjectBase> mouseDownObject;
+    // Where the last press was: a drag holds the box where it was grabbed.
+    QPointF mouseDownLocation;
     std::unordered_set<std::shared_ptr<DomTradingObject>> hightlightedSet;
     std::shared_ptr<SuperDomRow> hoveredRow;
     // The box being dragged.
@@ -141,8 +151,80 @@ public:
 
     // The marker of the key, or nullptr.
     std::shared_ptr<DomTradingObject> object(std::int64_t id, TradingObjectType type) const;
-    // Finds the row and marker under the pointer again.
-    void updateHover() {}
+
+    // ---- Committing moves and hover
+    // Sends the markers' new rows: one position modification per moved
+    // marker of a position, the orders' modifications as one batch. A
+    // changed marker stays pending at its new row until the answer; one at
+    // an invalid row goes back at once.
+    void applyMovedObjects(const std::vector<std::shared_ptr<DomTradingObject>>& markers);
+    // A copy of the marker's order at its new row, with the protection its
+    // family describes; an empty order for a marker without one.
+    Order makeModifiedOrder(const DomTradingObject& marker) const;
+    // Writes the stop loss, its limit and the take profit of the root's
+    // family into the copy.
+    void applyProtection(MarketOperation& copy, const DomTradingObject& root) const;
+    // Finds the row, marker and buttons under the pointer again; true when
+    // something the trading layer draws changed (the row and cell under the
+    // pointer are the cursor layer's).
+    bool updateHover();
+    // The family drawn highlighted: the hovered or selected marker's root
+    // with its protective and linked markers; empty for a lone marker.
+    std::unordered_set<std::shared_ptr<DomTradingObject>> highlightedObjects() const;
+
+    // ---- Drawing
+    void draw(QPainter& painter) override;
+    // A box of one marker with its kind's caption (the cursor layer's
+    // dragged box and the info list draw through these too).
+    void drawSingleObjectBox(const QRectF& rect, QPainter& painter, DomTradingObjectBase& item, bool inList);
+    void drawTradingBox(const QRectF& rect, QPainter& painter, const QString* countCaption,
+                        const QString* typeCaption, const QString& infoText, DomTradingObjectBase& item,
+                        bool inList);
+    struct BoxStyle {
+        const QImage* mainImage = nullptr;
+        QColor captionColor;
+        QColor dividerColor;
+        const QImage* secondImage = nullptr;
+    };
+    BoxStyle boxStyle(const DomTradingObjectBase& item, bool linked) const;
+    bool isInHighlightedSet(const DomTradingObjectBase& item) const;
+    void drawSLTPButtons(QPainter& painter);
+
+    // ---- Pointer trading
+    bool processMouseDown(ChartMouseEvent& event) override;
+    bool processRightMouseDown(ChartMouseEvent& event) override;
+    bool processMouseUp(ChartMouseEvent& event) override;
+    // The second release of a double click: it may select or open the
+    // list, but it trades nothing (the first release did).
+    bool processDoubleClick(ChartMouseEvent& event) override;
+    bool processMouseMove(ChartMouseEvent& event) override;
+    bool processMouseDragged(ChartMouseEvent& event) override;
+    // The first drag event moves the pressed box's markers into
+    // `movingTradingBox`.
+    void startMoving(const ChartMouseEvent& event);
+    // Ends a drag: over a row the markers are sent, elsewhere they go back.
+    void endMoving();
+    // The stop loss or take profit a press on the highlighted marker's
+    // button begins, at the hovered row.
+    std::shared_ptr<DomTradingObject> makeTempProtectiveObject(TradingObjectType type);
+    std::shared_ptr<DomTradingObject> makeTempSLLObject(const std::shared_ptr<DomTradingObject>& parent,
+                                                        std::int64_t priceInTicks);
+    // Closes the positions, cancels the orders and clears the protective
+    // levels of the box, one request of each kind.
+    void closeBoxContents(const DomTradingObjectsBox& box);
+    // Switches the stop loss of the box or marker between trailing and fixed.
+    void toggleTrailing(DomTradingObjectBase& item);
+    // A limit (Shift: stop or stop limit) at the row on the pointer's side.
+    void placeOrderByClick(const SuperDomRow& row);
+    // Stable: lifo newest first, fifo oldest first, maxVolume largest
+    // amount × price first.
+    static void sortOrdersByPriority(std::vector<Order>& orders, OperationPriority priority);
+    // Stop losses are stop-limit orders: the setting and the broker's offer.
+    bool stopLimitMode() const;
+    Decimal limitOffsetTicks() const;
+    // The product type the trading checks use: the trade column's while it
+    // shows, else general.
+    ProductType productType() const;
 
 private:
     SuperDOMView* domView() const;
@@ -153,6 +235,12 @@ private:
     std::shared_ptr<DomTradingObject> registered(const std::shared_ptr<DomTradingObject>& marker);
     void markTradingLayer();
     void loadImages();
+    bool release(ChartMouseEvent& event, bool secondOfDouble);
+    void paintRowBox(const QRectF& rect, QPainter& painter, DomTradingObjectsBox& box);
+    // Puts a marker's group back at the server's prices.
+    void restore(const DomTradingObject& marker);
+    std::shared_ptr<ChartTradingDelegate> delegate() const;
+    Decimal priceOfTicks(double ticks) const;
 
     LadderServices services_;
     std::shared_ptr<const DomMarkerSettings> markerSettings_;

@@ -404,7 +404,8 @@ void ToolbarPanel::accountSelected(const std::shared_ptr<const Account>& account
     }
     currentAccount = account;
     if (ToolbarPreferences* toolbar = widget->preferences()) {
-        toolbar->setWidgetAccountID(account->accountID, true, widget->context().lookups.dataCache().get());
+        toolbar->setWidgetAccountID(account->accountID, true, widget->context().lookups.dataCache().get(),
+                                    widget->context().notifications);
     }
     const std::shared_ptr<const Account> shown = widget->toolbarAccount();
     const std::shared_ptr<const AssetAccount> asset = widget->toolbarAsset();

@@ -34,7 +34,8 @@ void setTabDockingActive(const OpenPanels& openPanels, bool active) {
         return;
     }
     settings->dockingActive = active;
-    postNotification(Settings::dockingStateChangedNotification());
+    postNotification(openPanels.registry->context().notifications,
+                     Settings::dockingStateChangedNotification());
 }
 
 } // namespace

@@ -278,7 +278,8 @@ void BaseViewController::setSelectedAccount(const AccountPtr& account) {
     selectedAccountID = account->accountID;
     if (const std::shared_ptr<Workspace> workspace = currentWorkspace()) {
         const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
-        workspace->toolbarPreferences.setWidgetAccountID(account->accountID, false, cache.get());
+        workspace->toolbarPreferences.setWidgetAccountID(account->accountID, false, cache.get(),
+                                                         context_.notifications);
     }
 }
 

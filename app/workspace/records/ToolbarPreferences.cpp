@@ -29,7 +29,8 @@ bool ToolbarPreferences::linkActive(const DataCache* cache) const {
     return storedLinkActive && cache->accountsDictionary.count() > 1;
 }
 
-void ToolbarPreferences::setWidgetAccountID(std::int64_t accountID, bool force, const DataCache* cache) {
+void ToolbarPreferences::setWidgetAccountID(std::int64_t accountID, bool force, const DataCache* cache,
+                                            const std::shared_ptr<NotificationCenter>& notifications) {
     const std::shared_ptr<const Account> main = cache ? cache->mainUsersAccount() : nullptr;
     const bool proceeds =
         main && main->rules.allowAccountLinkedWorkspace ? force : (force || linkActive(cache));
@@ -39,7 +40,7 @@ void ToolbarPreferences::setWidgetAccountID(std::int64_t accountID, bool force, 
     const bool changed = widgetAccountID != accountID;
     widgetAccountID = accountID;
     if (changed && linkActive(cache)) {
-        postNotification(accountLinkChangedNotification);
+        postNotification(notifications, accountLinkChangedNotification);
     }
 }
 

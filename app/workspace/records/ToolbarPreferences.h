@@ -14,6 +14,8 @@
 
 namespace quantelo {
 
+class NotificationCenter;
+
 struct Account;
 struct AssetAccount;
 class DataCache;
@@ -49,8 +51,9 @@ public:
     // Moves the toolbar account. While the main user's account allows an
     // account-linked workspace only a forced write proceeds; otherwise a write
     // proceeds while the link is active or when forced. A changed value with
-    // the link active afterwards posts "accountLinkChanged".
-    void setWidgetAccountID(std::int64_t accountID, bool force, const DataCache* cache);
+    // the link active afterwards posts "accountLinkChanged" on `notifications`.
+    void setWidgetAccountID(std::int64_t accountID, bool force, const DataCache* cache,
+                            const std::shared_ptr<NotificationCenter>& notifications);
 
     // The first account the sources yield, in the order given; none when none
     // does (always none with no accounts). The trading-setting source first

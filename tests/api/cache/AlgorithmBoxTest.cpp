@@ -7,6 +7,7 @@
 #include "foundation/concurrency/Mutex.h"
 #include "messages/ProductDefinitionGroups.h"
 #include "messages/ScannerMessages.h"
+#include "platform/NotificationCenter.h"
 #include "support/SymbolBuilder.h"
 #include "support/TradeQueue.h"
 
@@ -107,7 +108,8 @@ public:
 
     std::shared_ptr<AlgorithmBox> makeBox() {
         AlgorithmBox::Dependencies deps;
-        deps.context = StoreContext::standalone(cache, test::storeTradeQueue());
+        deps.context =
+            StoreContext::standalone(cache, test::storeTradeQueue(), NotificationCenter::defaultCenter());
         deps.sendRequest = [this](std::int64_t id, SubscriptionAction action) {
             MutexLock lock(mutex_);
             if (serverUp_) {

@@ -39,7 +39,8 @@ protected:
           box_(
               cache_, [this](std::int32_t id, const SymbolID& symbol) { sent_.emplace_back(id, symbol); },
               [this](std::function<void()> work) { queued_.push_back(std::move(work)); },
-              [this](const std::string& name, bool value) { settings_[name] = value; }) {
+              [this](const std::string& name, bool value) { settings_[name] = value; },
+              NotificationCenter::defaultCenter()) {
         cache_->symbolsDictionary.get()->setValue(test::SymbolBuilder().id(kSymbol).shared(), kSymbol);
     }
 
@@ -192,6 +193,9 @@ public:
     void setValidateMaxLotCloseOrder(bool) const override {}
     void setAllowProtectiveOrders(bool) const override {}
     SerialQueue& tradeQueue() const override { return *test::storeTradeQueue(); }
+    std::shared_ptr<NotificationCenter> notifications() const override {
+        return NotificationCenter::defaultCenter();
+    }
 
     std::map<std::int32_t, std::shared_ptr<test::RecordingApi>> quotes;
 

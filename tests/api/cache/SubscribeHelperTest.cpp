@@ -4,6 +4,7 @@
 #include "cache/DataCache.h"
 #include "cache/StoreContext.h"
 #include "messages/ScannerMessages.h"
+#include "platform/NotificationCenter.h"
 #include "platform/SessionQueues.h"
 #include "session/Session.h"
 #include "support/TestSession.h"
@@ -27,7 +28,8 @@ struct Step {
 std::shared_ptr<AlgorithmBox> helperScannerStore(const std::vector<std::int64_t>& ids,
                                                  std::vector<int>& sent) {
     AlgorithmBox::Dependencies deps;
-    deps.context = StoreContext::standalone(std::make_shared<DataCache>(), test::storeTradeQueue());
+    deps.context = StoreContext::standalone(std::make_shared<DataCache>(), test::storeTradeQueue(),
+                                            NotificationCenter::defaultCenter());
     deps.sendRequest = [&sent](std::int64_t id, SubscriptionAction action) {
         sent.push_back(static_cast<int>(action == SubscriptionAction::subscribe ? id : -id));
     };

@@ -16,6 +16,7 @@
 #include "messages/LogonMessage.h"
 #include "messages/RouteMessages.h"
 #include "messages/SessionMessages.h"
+#include "platform/NotificationCenter.h"
 #include "platform/SerialQueue.h"
 #include "session/Session.h"
 #include "session/connection/SessionNotification.h"
@@ -123,7 +124,8 @@ protected:
     test::ScopedManualMainQueue main_;
     std::shared_ptr<DataCache> cache_ = std::make_shared<DataCache>();
     std::shared_ptr<SymbolBox> box_ =
-        std::make_shared<SymbolBox>(cache_, StoreContext::standalone(cache_, test::storeTradeQueue()));
+        std::make_shared<SymbolBox>(cache_, StoreContext::standalone(cache_, test::storeTradeQueue(),
+                                                                     NotificationCenter::defaultCenter()));
     std::unique_ptr<ScopedInstall<InstrumentDirectory>> install_;
 };
 
@@ -157,7 +159,9 @@ TEST_F(SymbolBoxTest, TheRoutesOfAnInstrumentDecideItsSymbolsAndTheirNames) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         cache_ = std::make_shared<DataCache>();
-        box_ = std::make_shared<SymbolBox>(cache_, StoreContext::standalone(cache_, test::storeTradeQueue()));
+        box_ = std::make_shared<SymbolBox>(
+            cache_,
+            StoreContext::standalone(cache_, test::storeTradeQueue(), NotificationCenter::defaultCenter()));
         SetUp();
         addRoutes(c.routes);
         box_->processInstrumentMessage(
@@ -784,6 +788,9 @@ public:
     void setValidateMaxLotCloseOrder(bool) const override {}
     void setAllowProtectiveOrders(bool) const override {}
     SerialQueue& tradeQueue() const override { return *test::storeTradeQueue(); }
+    std::shared_ptr<NotificationCenter> notifications() const override {
+        return NotificationCenter::defaultCenter();
+    }
     bool refreshesSymbolStatuses() const override { return fastReconnect_; }
 
 private:
@@ -850,7 +857,9 @@ TEST_F(SymbolBoxTest, AWholeBuildRunsAsideAndIsPublishedWhole) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         cache_ = std::make_shared<DataCache>();
-        box_ = std::make_shared<SymbolBox>(cache_, StoreContext::standalone(cache_, test::storeTradeQueue()));
+        box_ = std::make_shared<SymbolBox>(
+            cache_,
+            StoreContext::standalone(cache_, test::storeTradeQueue(), NotificationCenter::defaultCenter()));
         SetUp();
         addRoutes({routeMessage(1, "QUOTES", 1, 1), routeMessage(2, "TRADE", 2, 1)});
         auto options = instrumentMessage(30, 3000, "OPT", KXInstrumentType::options, {1, 2});

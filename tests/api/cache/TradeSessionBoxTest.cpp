@@ -59,7 +59,8 @@ std::int64_t noonUTC(int year, unsigned month, unsigned day) {
 
 class TradeSessionBoxTest : public ::testing::Test {
 protected:
-    TradeSessionBoxTest() : cache_(std::make_shared<DataCache>()), box_(cache_) {}
+    TradeSessionBoxTest()
+        : cache_(std::make_shared<DataCache>()), box_(cache_, NotificationCenter::defaultCenter()) {}
 
     TradeSessionMessage sessionMessage(std::optional<std::int32_t> currentPeriod) const {
         TradeSessionMessage message;

@@ -73,7 +73,7 @@ public:
     // once it returns (the main queue runs in order).
     int settledCount() {
         const int before = markers_.load();
-        postNotification("h5.test.marker");
+        postNotification(NotificationCenter::defaultCenter(), "h5.test.marker");
         for (int i = 0; i < 500 && markers_.load() == before; ++i) {
             std::this_thread::sleep_for(10ms);
         }

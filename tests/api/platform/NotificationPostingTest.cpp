@@ -24,7 +24,7 @@ TEST_F(NotificationPostingTest, PostFromMainThreadIsNotDeliveredBeforeItReturns)
         center, "test.main", [&](const Notification&) { delivered.push_back(std::this_thread::get_id()); });
     postNotificationOnMain(center, Notification("test.main"));
     EXPECT_TRUE(delivered.empty());
-    postNotification("test.main");
+    postNotification(center, "test.main");
     EXPECT_TRUE(delivered.empty());
     // Both in one wake-up of the main thread.
     EXPECT_EQ(main->drain(), 1u);
@@ -40,9 +40,9 @@ TEST_F(NotificationPostingTest, PostsFromOneThreadArriveInOrderOnTheMainThread) 
         seen.push_back(*n.objectAs<int>());
     });
     constexpr int kPosts = 500;
-    std::thread poster([] {
+    std::thread poster([this] {
         for (int i = 0; i < kPosts; ++i) {
-            postNotificationWithObject("test.order", i);
+            postNotificationWithObject(center, "test.order", i);
         }
     });
     poster.join();
@@ -62,11 +62,11 @@ TEST_F(NotificationPostingTest, WrappersBuildTheNotification) {
             seen.push_back(n);
         }
     });
-    postNotification("test.wrap.plain");
-    postNotificationWithObject("test.wrap.object", std::string("obj"));
-    postNotificationWithUserInfo("test.wrap.info", UserInfo{{"k", 1}});
-    postNotificationWithObjectAndUserInfo("test.wrap.both", 7, UserInfo{{"k", 2}});
-    postNotificationWithUserInfo("test.wrap.noinfo", std::nullopt);
+    postNotification(center, "test.wrap.plain");
+    postNotificationWithObject(center, "test.wrap.object", std::string("obj"));
+    postNotificationWithUserInfo(center, "test.wrap.info", UserInfo{{"k", 1}});
+    postNotificationWithObjectAndUserInfo(center, "test.wrap.both", 7, UserInfo{{"k", 2}});
+    postNotificationWithUserInfo(center, "test.wrap.noinfo", std::nullopt);
     main->drain();
     ASSERT_EQ(seen.size(), 5u);
     EXPECT_FALSE(seen[0].object.has_value());
@@ -120,15 +120,15 @@ TEST_F(NotificationPostingTest, PointerObjectsArriveAsPostedAmongWholeNotificati
     const std::weak_ptr<const int> watchOne = one;
     {
         auto posted = one;
-        postNotificationWithObject("test.ptr.a", std::move(posted));
+        postNotificationWithObject(center, "test.ptr.a", std::move(posted));
     }
-    postNotificationWithObject("test.ptr.b", two);
-    postNotificationWithObject("test.ptr.c", text);
-    postNotification("test.ptr.d");
-    postNotificationWithObject("test.ptr.e", std::shared_ptr<const int>());
-    postNotificationWithUserInfo("test.ptr.f", UserInfo{{"k", 1}});
-    postNotificationWithObject("test.ptr.g", 7);
-    postNotificationWithObject("test.ptr.h", three);
+    postNotificationWithObject(center, "test.ptr.b", two);
+    postNotificationWithObject(center, "test.ptr.c", text);
+    postNotification(center, "test.ptr.d");
+    postNotificationWithObject(center, "test.ptr.e", std::shared_ptr<const int>());
+    postNotificationWithUserInfo(center, "test.ptr.f", UserInfo{{"k", 1}});
+    postNotificationWithObject(center, "test.ptr.g", 7);
+    postNotificationWithObject(center, "test.ptr.h", three);
     EXPECT_EQ(main->drain(), 1u);
 
     const std::vector<std::tuple<std::string, std::string, const void*, bool>> expected = {

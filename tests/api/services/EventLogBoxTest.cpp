@@ -36,6 +36,7 @@ protected:
         LanguageSwitch::setResourceRoot(root_);
 
         EventLogBox::Environment environment;
+        environment.notifications = NotificationCenter::defaultCenter();
         environment.dataCache = [this] { return cache_; };
         environment.disconnectWithReason = [this](const std::string& reason) { closes_.push_back(reason); };
         box_ = std::make_unique<EventLogBox>(environment);

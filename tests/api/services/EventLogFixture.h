@@ -41,6 +41,7 @@ protected:
         settings_->setShowQuantityInLots(false);
 
         EventLogBox::Environment environment;
+        environment.notifications = NotificationCenter::defaultCenter();
         environment.dataCache = [this] { return cache_; };
         environment.settings = [this] { return std::shared_ptr<const ICommonSettings>(settings_); };
         environment.settingsRules = [this] { return rules_; };

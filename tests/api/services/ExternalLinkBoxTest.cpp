@@ -33,6 +33,9 @@ public:
     void setValidateMaxLotCloseOrder(bool) const override {}
     void setAllowProtectiveOrders(bool) const override {}
     SerialQueue& tradeQueue() const override { return *test::storeTradeQueue(); }
+    std::shared_ptr<NotificationCenter> notifications() const override {
+        return NotificationCenter::defaultCenter();
+    }
     std::optional<std::string> accessToken() const override { return "access"; }
 
     std::atomic<bool> finished{false};

@@ -12,6 +12,7 @@
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
 #include "messages/SignalMessages.h"
+#include "platform/NotificationCenter.h"
 #include "session/connection/Api.h"
 #include "session/requests/ServerRequests.h"
 #include "support/MessageFactory.h"
@@ -42,6 +43,9 @@ public:
     void setValidateMaxLotCloseOrder(bool) const override {}
     void setAllowProtectiveOrders(bool) const override {}
     SerialQueue& tradeQueue() const override { return *test::storeTradeQueue(); }
+    std::shared_ptr<NotificationCenter> notifications() const override {
+        return NotificationCenter::defaultCenter();
+    }
 
     std::shared_ptr<DataCache> cache = std::make_shared<DataCache>();
     std::shared_ptr<FakeServer> server = std::make_shared<FakeServer>();

@@ -43,6 +43,9 @@ public:
     void setValidateMaxLotCloseOrder(bool) const override {}
     void setAllowProtectiveOrders(bool) const override {}
     SerialQueue& tradeQueue() const override { return *test::storeTradeQueue(); }
+    std::shared_ptr<NotificationCenter> notifications() const override {
+        return NotificationCenter::defaultCenter();
+    }
 
     std::shared_ptr<DataCache> cache = std::make_shared<DataCache>();
     std::atomic<bool> withServer{true};

@@ -53,7 +53,8 @@ protected:
 
     test::ScopedManualMainQueue main_;
     std::shared_ptr<DataCache> cache_ = std::make_shared<DataCache>();
-    NotificationBox box_{StoreContext::standalone(cache_, test::storeTradeQueue())};
+    NotificationBox box_{
+        StoreContext::standalone(cache_, test::storeTradeQueue(), NotificationCenter::defaultCenter())};
 };
 
 TEST_F(NotificationBoxTest, PopUpsComeWelcomeFirstThenNewestFirst) {

@@ -13,6 +13,7 @@
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "messages/ReportMessages.h"
+#include "platform/NotificationCenter.h"
 #include "protocol/SearchCriteria.h"
 #include "session/requests/ServerRequests.h"
 #include "support/SessionFakes.h"
@@ -43,6 +44,9 @@ public:
     void setValidateMaxLotCloseOrder(bool) const override {}
     void setAllowProtectiveOrders(bool) const override {}
     SerialQueue& tradeQueue() const override { return *test::storeTradeQueue(); }
+    std::shared_ptr<NotificationCenter> notifications() const override {
+        return NotificationCenter::defaultCenter();
+    }
 
     std::shared_ptr<DataCache> cache = std::make_shared<DataCache>();
     std::shared_ptr<FakeServer> server = std::make_shared<FakeServer>();

@@ -181,17 +181,12 @@ TEST_F(SchedulerTest, ProfitFormula) {
     EXPECT_NEAR(Scheduler::positionProfit(sell, 1, 1, 100, 90, 1, 0.1, 1, 1), -1 * (1.1 * 90 - 100), 1e-9);
 }
 
-TEST_F(SchedulerTest, NoAccountsStillPostsProfitsUpdated) {
+TEST_F(SchedulerTest, NoAccountsStillTellsProfitsUpdated) {
     test::ScopedManualMainQueue mainQueue;
     int posted = 0;
-    auto registration = observe(NotificationCenter::defaultCenter(), SessionNotification::profitsUpdated(),
-                                [&](const Notification& notification) {
-                                    EXPECT_FALSE(notification.object.has_value());
-                                    ++posted;
-                                });
-    auto plain = Scheduler::create([] { return ValuationSources{}; }, test::storeTradeQueue());
+    auto plain =
+        Scheduler::create([] { return ValuationSources{}; }, test::storeTradeQueue(), [&] { ++posted; });
     runOnTradeQueue([&] { plain->recalculateAccounts(); });
-    mainQueue->drain();
     EXPECT_EQ(posted, 1);
     EXPECT_TRUE(stores->figures.empty());
 }

@@ -46,7 +46,8 @@ protected:
     AccountBoxTest()
         : cache_(std::make_shared<DataCache>()),
           box_(
-              cache_, [this] { return finishLoading_; }, [this] { return branding_; }) {
+              cache_, [this] { return finishLoading_; }, [this] { return branding_; },
+              AccountBox::EventLogSource{}, NotificationCenter::defaultCenter()) {
         auto user = std::make_shared<UserMessage>();
         user->userId = 1;
         cache_->user.set(user);
@@ -287,7 +288,8 @@ TEST_F(AccountBoxTest, AccountRulesAfterTheTransferReachTheMainAccountAndKeepBal
         box_.finishTransfer();
     });
     const auto stores =
-        makeBasicSessionStores(cache_, StoreContext::standalone(cache_, test::storeTradeQueue()));
+        makeBasicSessionStores(cache_, StoreContext::standalone(cache_, test::storeTradeQueue(),
+                                                                NotificationCenter::defaultCenter()));
     ASSERT_TRUE(stores.accountRuleBox);
 
     RuleMessage rule;
@@ -425,7 +427,8 @@ TEST_F(AccountBoxTest, ARuleAfterTheTransferSurvivesTheNextAccountMessage) {
     });
     finishLoading_ = true;
     const auto stores =
-        makeBasicSessionStores(cache_, StoreContext::standalone(cache_, test::storeTradeQueue()));
+        makeBasicSessionStores(cache_, StoreContext::standalone(cache_, test::storeTradeQueue(),
+                                                                NotificationCenter::defaultCenter()));
     setRule(OwnerType::OWNER_ACCOUNT, 10, "FUNCTION_CHART", "1");
     RuleMessage rule;
     rule.ownerId = 10;
@@ -583,7 +586,7 @@ TEST_F(AccountBoxTest, ATradingStopAfterTheTransferIsLogged) {
     const auto log = std::make_shared<test::RecordingEventLog>(journal);
     AccountBox box(
         cache_, [this] { return finishLoading_; }, [] { return std::map<std::string, std::string>{}; },
-        [log] { return log; });
+        [log] { return log; }, NotificationCenter::defaultCenter());
     auto stopped = message(10);
     stopped->stopTradingReason = StopTradingReason::maxDailyProfit;
     runOnTradeQueue([&] { box.applyAccountMessage(stopped); }); // during the transfer: not logged

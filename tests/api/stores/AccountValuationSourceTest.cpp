@@ -6,6 +6,7 @@
 #include "cache/QuoteBox.h"
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
+#include "platform/NotificationCenter.h"
 #include "session/Scheduler.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
@@ -95,6 +96,7 @@ protected:
 
     std::shared_ptr<AccountValuationSource> makeSource() {
         OrderBox::Dependencies deps;
+        deps.notifications = NotificationCenter::defaultCenter();
         deps.setupCache = cache_;
         return std::make_shared<AccountValuationSource>(cache_, std::make_shared<OrderBox>(std::move(deps)));
     }

@@ -38,6 +38,7 @@ protected:
         cache_->symbolsDictionary.get()->setValue(
             test::SymbolBuilder().id(kAlortSymbolID).name("ACME").shared(), kAlortSymbolID);
         AlortBox::Dependencies deps;
+        deps.notifications = NotificationCenter::defaultCenter();
         deps.setupCache = cache_;
         deps.eventLog = [this]() -> std::shared_ptr<IEventLogBox> { return eventLog_; };
         box_ = std::make_unique<AlortBox>(std::move(deps));

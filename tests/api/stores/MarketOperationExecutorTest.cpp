@@ -2,6 +2,7 @@
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "platform/NotificationCenter.h"
 #include "stores/ICertificateManager.h"
 #include "stores/OrderBox.h"
 #include "support/ManualMainQueue.h"
@@ -69,6 +70,7 @@ public:
         main->rules.caTradeCheck = true;
         mainAccount_ = main;
         OrderBox::Dependencies deps;
+        deps.notifications = NotificationCenter::defaultCenter();
         deps.setupCache = cache_;
         deps.eventLog = requests_;
         orderBox_ = std::make_shared<OrderBox>(std::move(deps));
@@ -120,6 +122,7 @@ TEST_F(MarketOperationExecutorTest, ASignedTradeReachesTheStoresOfTheMomentItRun
     // A new store set takes the executor over before the manager signs.
     const auto later = std::make_shared<RequestLog>();
     OrderBox::Dependencies deps;
+    deps.notifications = NotificationCenter::defaultCenter();
     deps.setupCache = cache_;
     deps.eventLog = later;
     auto targets = executor_.targets();

@@ -6,6 +6,7 @@
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
 #include "messages/ReportMessages.h"
+#include "platform/NotificationCenter.h"
 #include "support/ScopedInstall.h"
 #include "support/SymbolBuilder.h"
 #include "trading/Order.h"
@@ -46,6 +47,7 @@ protected:
         cache_->symbolsDictionary.get()->setValue(
             test::SymbolBuilder().id(kReportSymbolID).name("ACME").shared(), kReportSymbolID);
         OrderBox::Dependencies deps;
+        deps.notifications = NotificationCenter::defaultCenter();
         deps.setupCache = cache_;
         deps.reportError = [this](const std::string& text) { errors_.push_back(text); };
         box_ = std::make_unique<OrderBox>(std::move(deps));

@@ -14,6 +14,7 @@
 #include "instruments/SymbolInfo.h"
 #include "messages/MarketOperationMessages.h"
 #include "messages/RuleMessages.h"
+#include "platform/NotificationCenter.h"
 #include "platform/QueueAffinity.h"
 #include "protocol/LocalizationUtils.h"
 #include "protocol/LocalizationUtilsFormat.h"
@@ -125,6 +126,7 @@ protected:
 
     OrderBox makeBox(bool withServer = true) {
         OrderBox::Dependencies deps;
+        deps.notifications = NotificationCenter::defaultCenter();
         deps.setupCache = cache_;
         if (withServer) {
             deps.server = [this] { return requests_; };
@@ -762,6 +764,7 @@ protected:
     }
     OrderBox tradeBox(bool finished) {
         OrderBox::Dependencies deps;
+        deps.notifications = NotificationCenter::defaultCenter();
         deps.setupCache = cache_;
         deps.finishLoading = [finished] { return finished; };
         deps.reportError = [this](const std::string& text) { errors_.push_back(text); };

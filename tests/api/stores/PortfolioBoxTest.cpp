@@ -8,6 +8,7 @@
 #include "codec/wire/Message.h"
 #include "messages/LogonMessage.h"
 #include "messages/PortfolioMessages.h"
+#include "platform/NotificationCenter.h"
 #include "session/connection/SessionNotification.h"
 #include "support/ManualMainQueue.h"
 #include "support/SessionFakes.h"
@@ -43,6 +44,9 @@ public:
     void setValidateMaxLotCloseOrder(bool) const override {}
     void setAllowProtectiveOrders(bool) const override {}
     SerialQueue& tradeQueue() const override { return *test::storeTradeQueue(); }
+    std::shared_ptr<NotificationCenter> notifications() const override {
+        return NotificationCenter::defaultCenter();
+    }
 
     std::shared_ptr<ServerRequests> requests_;
 

@@ -17,6 +17,7 @@
 #include "messages/MarginGroups.h"
 #include "messages/MarketOperationMessages.h"
 #include "messages/PlanMessages.h"
+#include "platform/NotificationCenter.h"
 #include "session/Scheduler.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
@@ -141,12 +142,15 @@ protected:
         requests_ = std::make_shared<ServerRequests>(server_, requestAccountsOf([this] { return cache_; }),
                                                      [](const std::string&) {});
         OrderBox::Dependencies orderDeps;
+        orderDeps.notifications = NotificationCenter::defaultCenter();
         orderDeps.setupCache = cache_;
         orderDeps.server = [this] { return requests_; };
         orderDeps.eventLog = orderLog_;
         orderBox_ = std::make_shared<OrderBox>(std::move(orderDeps));
 
         PositionBox::Dependencies deps;
+
+        deps.notifications = NotificationCenter::defaultCenter();
         deps.setupCache = cache_;
         deps.server = [this] { return requests_; };
         deps.eventLog = [this]() -> std::shared_ptr<IEventLogBox> { return eventLog_; };
@@ -660,6 +664,7 @@ TEST_F(PositionBoxTest, ValuationPassWritesPositionsAndTheirAssetAccount) {
 
     apply(message(1, 2));
     OrderBox::Dependencies orderDeps;
+    orderDeps.notifications = NotificationCenter::defaultCenter();
     orderDeps.setupCache = cache_;
     const auto accounts =
         std::make_shared<AccountValuationSource>(cache_, std::make_shared<OrderBox>(std::move(orderDeps)));

@@ -7,6 +7,7 @@
 #include "instruments/AlgorithmInfo.h"
 #include "instruments/Instrument.h"
 #include "messages/ProductMessages.h"
+#include "platform/NotificationCenter.h"
 #include "session/connection/SessionNotification.h"
 #include "stores/StoreRequestNumbers.h"
 #include "support/ManualMainQueue.h"
@@ -42,6 +43,9 @@ public:
     void setValidateMaxLotCloseOrder(bool) const override {}
     void setAllowProtectiveOrders(bool) const override {}
     SerialQueue& tradeQueue() const override { return *test::storeTradeQueue(); }
+    std::shared_ptr<NotificationCenter> notifications() const override {
+        return NotificationCenter::defaultCenter();
+    }
 
     std::atomic<bool> finished{false};
     std::shared_ptr<ServerRequests> requests_;

@@ -27,7 +27,8 @@ class RiskPlanBoxTest : public ::testing::Test {
 protected:
     test::ScopedManualMainQueue mainQueue_;
     std::shared_ptr<DataCache> cache_ = std::make_shared<DataCache>();
-    std::shared_ptr<RiskPlanBox> box_ = std::make_shared<RiskPlanBox>(cache_);
+    std::shared_ptr<RiskPlanBox> box_ =
+        std::make_shared<RiskPlanBox>(cache_, NotificationCenter::defaultCenter());
 
     void apply(std::vector<RiskPlanEntryGroup> groups, std::string name = "plan", std::int64_t planID = 1) {
         RiskPlanMessage message;

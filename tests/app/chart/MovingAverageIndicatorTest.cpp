@@ -1,5 +1,6 @@
 // The five moving averages over the library's calculators: their defaults,
 // values, names and settings, and how the calculator follows edits.
+#include "../properties/PropertyFolders.h"
 #include "ChartTestApplication.h"
 #include "IndicatorTestSupport.h"
 
@@ -13,11 +14,13 @@
 #include "platform/SerialQueue.h"
 #include "properties/model/IntDynProperty.h"
 #include "properties/model/IntPopUpDynProperty.h"
+#include "properties/model/PropertyManager.h"
 #include "theme/Colors.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <thread>
@@ -232,6 +235,36 @@ TEST_F(MovingAverageIndicatorTest, ThePriceTypeIsKeptBeforeACalculatorAndHandedT
     after->propertiesDidChange();
     item->perform([] {});
     EXPECT_NEAR(outputOf(*after)[2], 5, 1e-9);
+}
+
+// The class's stored settings are laid over a new indicator once its lines
+// are made: the file's period and line pen reach it.
+class IndicatorClassDefaultsTest : public test::PropertyFolders {
+protected:
+    void SetUp() override {
+        PropertyFolders::SetUp();
+        test::chartApplication();
+    }
+};
+
+TEST_F(IndicatorClassDefaultsTest, TheClassFileReachesTheLinesMadeBeforeIt) {
+    PropertyManager manager;
+    const auto first = BaseIndicator::make<SMAIndicator>(&manager);
+    EXPECT_TRUE(std::filesystem::is_regular_file(data / "GeneralProperties" / "PropertiesSMAIndicator.json"))
+        << "the first of the class writes its general file";
+    ASSERT_FALSE(first->indicatorLines.empty());
+    const QColor built = first->indicatorLines.front()->pen.color;
+    ASSERT_NE(built, QColor(Qt::red));
+    first->period = 50;
+    first->indicatorLines.front()->pen = Pen::make(QColor(Qt::red), 3, DashStyle::dot);
+    manager.setAsDefault(*first);
+
+    const auto next = BaseIndicator::make<SMAIndicator>(&manager);
+    EXPECT_EQ(next->period, 50);
+    EXPECT_EQ(next->indicatorLines.front()->pen.color, QColor(Qt::red));
+    EXPECT_EQ(next->indicatorLines.front()->pen.lineWidth, 3);
+    EXPECT_EQ(BaseIndicator::make<SMAIndicator>()->indicatorLines.front()->pen.color, built)
+        << "without a manager: the class's own values";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Pictures of the connection editor, the password dialog with its error
-// popover, both recovery steps and the unlock error, offscreen with the
-// shipped strings and palette in both themes (left in the test artefacts).
+// popover and with a field left empty, both recovery steps and the unlock
+// error, offscreen with the shipped strings and palette in both themes (left
+// in the test artefacts).
 
 #include "controls/views/ErrorPopover.h"
 #include "foundation/locale/AppLocale.h"
@@ -106,6 +107,18 @@ TEST_P(PasswordFormsPicturesTest, EditorDialogRecoveryAndUnlock) {
     ASSERT_TRUE(dialog.showedPopover);
     EXPECT_EQ(dialog.popoverText(), "The password needs at least 8 characters");
     keep(dialog, "change-password-popover", dialog.showedPopover);
+
+    // A field left empty: its placeholder says so, in red.
+    ChangePasswordViewController empty(context, true);
+    empty.userID = 17;
+    empty.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&empty));
+    empty.currentPasswordField->setText("expired");
+    empty.newPasswordField->setText("fresh-pass");
+    empty.save();
+    EXPECT_EQ(empty.confirmPasswordField->placeholderText(), QStringLiteral("Fill in this field"));
+    EXPECT_EQ(empty.confirmPasswordField->palette().color(QPalette::PlaceholderText), QColor(Qt::red));
+    keep(empty, "change-password-empty-field");
 
     PasswordRecoveryServices recoveryServices;
     recoveryServices.activeLogin = [] { return std::optional<std::string>("demo"); };

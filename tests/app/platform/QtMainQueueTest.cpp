@@ -66,11 +66,11 @@ TEST(QtMainQueueTest, NotificationsFromOneThreadArriveInOrderAfterThePostReturns
             }
         });
     // From the GUI thread itself: not delivered during the post.
-    postNotificationWithObject("qt.test.order", 0);
+    postNotificationWithObject(NotificationCenter::defaultCenter(), "qt.test.order", 0);
     EXPECT_TRUE(seen.empty());
     std::thread worker([] {
         for (int i = 1; i < 200; ++i) {
-            postNotificationWithObject("qt.test.order", i);
+            postNotificationWithObject(NotificationCenter::defaultCenter(), "qt.test.order", i);
         }
     });
     worker.join();

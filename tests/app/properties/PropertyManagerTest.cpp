@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace quantelo {
@@ -87,6 +88,85 @@ TEST_F(PropertyManagerTest, LayersApplyInOrderAndTheInstanceWins) {
         EXPECT_GE(told, 1) << c.what << ": restoring runs the callbacks";
         EXPECT_EQ(holder.calls, (std::vector<std::string>{"willLoad", "didLoad"})) << c.what;
     }
+}
+
+// Each layer overrides only what it holds: a user file of the flag alone
+// leaves the general file's column. A general file that holds nothing usable
+// (no entry, empty, broken) gives nothing and the user step still runs; only
+// the broken one is told on the console. With no user file the bundle's copy
+// is read in its place, by a load and by a restore.
+TEST_F(PropertyManagerTest, EachLayerGivesWhatItHoldsAndABadOneGivesNothing) {
+    TestSettingsHolder userFlag(true);
+    userFlag.flag->setValue(false);
+    const auto writeUserFlag = [&] {
+        manager.saveProperties({userFlag.flag}, userPropertiesFolder(), kFile);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> general;
+        bool column; // after the load
+        bool told;
+    };
+    const Case cases[] = {
+        {"the general file's column, the user's flag",
+         [&] { writeLayer(generalPropertiesFolder(), true, false); }, false, false},
+        {"a general file without the entry",
+         [&] {
+             writeText(generalFile(), R"({"other": {"keyValueProperties": {}, "keyObjectProperties": {}}})");
+         },
+         true, false},
+        {"an empty general file", [&] { writeText(generalFile(), ""); }, true, true},
+        {"a broken general file", [&] { writeText(generalFile(), "{\"propertyObject\": {"); }, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(data / "GeneralProperties");
+        fs::remove_all(data / "UserProperties");
+        c.general();
+        writeUserFlag();
+        TestSettingsHolder holder(true);
+        testing::internal::CaptureStdout();
+        manager.restoreProperties(holder, nullptr);
+        const std::string console = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(holder.flag->value()) << "the user step ran";
+        EXPECT_EQ(holder.column->value(), c.column);
+        EXPECT_EQ(console.find("### DECODE FAILED 🤬 " + generalFile().string()) != std::string::npos,
+                  c.told)
+            << console;
+    }
+
+    // No user file: the bundle's copy stands in for it.
+    fs::remove_all(data / "UserProperties");
+    writeLayer(generalPropertiesFolder(), true, true);
+    writeLayer(bundle.string(), false, true);
+    TestSettingsHolder loaded(true);
+    manager.restoreProperties(loaded, nullptr);
+    EXPECT_FALSE(loaded.flag->value());
+    TestSettingsHolder restored(true);
+    manager.resetProperties(restored, false, false);
+    EXPECT_FALSE(restored.flag->value());
+    manager.resetProperties(restored, true, false);
+    EXPECT_TRUE(restored.flag->value()) << "the factory restore reads the general folder's file";
+}
+
+// A restore only reads: no folder is made, no file written, no hook called.
+TEST_F(PropertyManagerTest, ARestoreWritesNothing) {
+    fs::remove_all(data);
+    TestSettingsHolder holder(true);
+    manager.resetProperties(holder, false, false);
+    manager.resetProperties(holder, true, true);
+    EXPECT_FALSE(fs::exists(data));
+    EXPECT_TRUE(holder.calls.empty());
+
+    // And a load of an empty list writes nothing on a first run.
+    class Empty : public IProperty {
+    public:
+        QUANTELO_PROPERTY_HOLDER(Empty)
+        DynPropertyList getProperties() override { return {}; }
+    } empty;
+    manager.restoreProperties(empty, nullptr);
+    EXPECT_TRUE(fs::is_directory(data / "GeneralProperties")) << "the load makes the folders";
+    EXPECT_FALSE(fs::exists(data / "GeneralProperties" / "PropertiesEmpty.json"));
 }
 
 TEST_F(PropertyManagerTest, FirstRunRecordsTheClassDefaultsAndStillAppliesTheInstance) {

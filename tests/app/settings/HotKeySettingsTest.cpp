@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace quantelo {
 namespace {
@@ -131,6 +133,26 @@ TEST_F(HotKeySettingsTest, AResetPutsTheFactoryCopyBackAndLogsWhatChanged) {
     EXPECT_EQ(hotKeys->resetToDefaults(*properties, false).size(), 1u);
     EXPECT_TRUE(sent.empty());
     LoggingManager::shared().transport = nullptr;
+}
+
+// At launch the sounds load before the hot keys: on a first run each writes
+// its general file, in that order.
+TEST_F(HotKeySettingsTest, AtLaunchTheSoundsLoadBeforeTheHotKeys) {
+    class Recording : public PropertyManager {
+    public:
+        void saveProperties(const DynPropertyList& properties, const std::string& folder,
+                            const std::string& fileName) override {
+            files.push_back(fileName);
+            PropertyManager::saveProperties(properties, folder, fileName);
+        }
+        std::vector<std::string> files;
+    };
+    auto recording = std::make_shared<Recording>();
+    settings->setPropertyManager(recording);
+    settings->applyLaunchPreferences();
+    EXPECT_EQ(recording->files,
+              (std::vector<std::string>{"PropertiesSoundManager", "PropertiesHotKeyManager"}));
+    EXPECT_TRUE(std::filesystem::is_regular_file(factoryFile()));
 }
 
 } // namespace

@@ -52,6 +52,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -458,6 +459,179 @@ TEST_F(LadderSimulatorTest, ThePanelsTradeColumnHidesShowsAndBuysAtMarket) {
     ASSERT_EQ(panels.size(), before + 1);
     EXPECT_EQ(panels.back(), static_cast<int>(KXPanelId::desktop_SuperDOM));
     EXPECT_EQ(opened()->operationType, MarketOperationType::buy);
+    EXPECT_TRUE(refusals.empty());
+    panel.reset();
+}
+
+// The ladder's own gestures through the panel's trade column, every question
+// asked: a click in the buy column places one order at its row, a drag
+// replaces it once, a declined drag puts the marker back, its close button
+// cancels it, and a double click places one order only.
+TEST_F(LadderSimulatorTest, TheLaddersGesturesTradeThroughTheColumnOnceEach) {
+    startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+        test::makeDemoTradable(json, kLadderAccount);
+        json["quotes"]["randomWalkMilliseconds"] = 250;
+        json["orders"]["firstOrderId"] = kLadderFirstOrder;
+    }));
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(logOn("demo", "ladder-gestures-test"));
+    test::session().setIsTradingUnlocked(true);
+    const PanelContext& context = root.panelContext();
+    ASSERT_TRUE(context.settings);
+    context.settings->confirmOrderPlacement = true;
+    context.settings->confirmModifications = true;
+    context.settings->confirmOrderCancelation = true;
+    context.settings->warnIdenticalOrder = false;
+    context.settings->warnIfAggressiveOrder = false;
+    const SymbolID pair(kLadderRoute, kLadderCurrency);
+    ASSERT_TRUE(
+        waitFor([&] { return context.lookups.symbol(pair) && context.lookups.account(kLadderAccount); }));
+    auto panel = std::make_unique<SuperDOMViewController>(context);
+    panel->isNewController = true;
+    panel->selectedAccountID = kLadderAccount;
+    panel->resize(700, 800);
+    panel->loadViewIfNeeded();
+    panel->applyInstrument(context.lookups.symbol(pair));
+    panel->show();
+    auto* column = dynamic_cast<ChartTradingController*>(panel->tradingView());
+    ASSERT_NE(column, nullptr);
+    column->builder()->amount = Decimal(std::int64_t{1});
+    int questions = 0;
+    bool accept = true;
+    column->runConfirmation = [&](Alert& alert) {
+        ++questions;
+        if (accept) {
+            alert.okAction();
+        } else {
+            alert.cancelAction();
+        }
+    };
+    std::vector<std::string> refusals;
+    column->showInformation = [&refusals](Alert& alert) {
+        refusals.push_back(alert.message ? alert.message->toStdString() : std::string());
+    };
+    SuperDOMView& ladder = *panel->superDOMView;
+    ladder.mouseTradingEnabled = true;
+    ASSERT_TRUE(waitFor([&] {
+        const QuoteSnapshot quote = ladder.symbol->quote();
+        return quote && std::isfinite(quote->bidForAccount(kLadderAccount));
+    }));
+    ladder.updateAll();
+    drain();
+    // The rows stay where they are from here.
+    ladder.autocentring = false;
+    const auto rowOf = [&](std::int64_t ticks) -> const SuperDomRow* {
+        for (const auto& shown : ladder.series->superDomRows) {
+            if (shown->priceInTicks == ticks) {
+                return shown.get();
+            }
+        }
+        return nullptr;
+    };
+    const auto send = [&](QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, ladder.mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(&ladder, &event);
+        ladder.grab();
+    };
+    const auto buyCell = [&](std::int64_t ticks) {
+        const SuperDomRow* shown = rowOf(ticks);
+        return shown != nullptr ? shown->buyRect.center() : QPointF(-1, -1);
+    };
+    const auto click = [&](const QPointF& at) {
+        send(QEvent::MouseMove, at, Qt::NoButton);
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    };
+    const auto dragTo = [&](std::int64_t from, std::int64_t to) {
+        send(QEvent::MouseMove, buyCell(from), Qt::NoButton);
+        send(QEvent::MouseButtonPress, buyCell(from), Qt::LeftButton);
+        send(QEvent::MouseMove, buyCell((from + to) / 2), Qt::LeftButton);
+        send(QEvent::MouseMove, buyCell(to), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, buyCell(to), Qt::NoButton);
+    };
+    const auto requests = [&](MessageID kind) {
+        std::size_t count = 0;
+        for (const sim::ReceivedMessage& received : sim_->received()) {
+            count += received.role == sim::SimRole::tradeNode &&
+                     received.message->type() == static_cast<int16_t>(rawValue(kind));
+        }
+        return count;
+    };
+    const auto ticksOf = [&](const std::shared_ptr<const Order>& order) -> std::int64_t {
+        return order ? std::llround(ladder.symbol->ticksForPrice(order->price().doubleValue())) : -1;
+    };
+    const auto marker = [&](std::int64_t id) {
+        return ladder.tradingRenderer->object(id, TradingObjectType::order);
+    };
+    const auto filedAt = [&](std::int64_t id) -> std::int64_t {
+        for (const auto& [ticks, box] : ladder.tradingRenderer->buyOrderBoxesByTicks) {
+            if (box->marketOperations.count({id, TradingObjectType::order}) != 0) {
+                return ticks;
+            }
+        }
+        return -1;
+    };
+
+    // Click to buy, Yes: one new order at the row's price.
+    const std::int64_t at = ladder.series->bidInTicks - 8;
+    ASSERT_NE(rowOf(at), nullptr);
+    const std::size_t placed = requests(MessageID::newOrder);
+    click(buyCell(at));
+    EXPECT_EQ(questions, 1);
+    ASSERT_TRUE(waitFor([&] { return marker(kLadderFirstOrder) != nullptr; }))
+        << (refusals.empty() ? std::string("no refusal") : refusals.front());
+    EXPECT_EQ(requests(MessageID::newOrder), placed + 1);
+    ASSERT_TRUE(cached(kLadderFirstOrder));
+    EXPECT_EQ(ticksOf(cached(kLadderFirstOrder)), at);
+    EXPECT_EQ(cached(kLadderFirstOrder)->orderType, OrderType::limit);
+    ladder.updateAll();
+    drain();
+
+    // Dragged two rows down, Yes: one replace, and the server's new price.
+    dragTo(at, at - 2);
+    EXPECT_EQ(questions, 2);
+    ASSERT_TRUE(waitFor(
+        [&] { return ticksOf(cached(kLadderFirstOrder)) == at - 2 && !marker(kLadderFirstOrder)->pending; }));
+    EXPECT_EQ(requests(MessageID::replaceOrder), 1u);
+    EXPECT_EQ(filedAt(kLadderFirstOrder), at - 2);
+    ladder.updateAll();
+    drain();
+
+    // Dragged again, No: nothing goes out and the marker comes back.
+    accept = false;
+    dragTo(at - 2, at - 4);
+    EXPECT_EQ(questions, 3);
+    ASSERT_TRUE(
+        waitFor([&] { return filedAt(kLadderFirstOrder) == at - 2 && !marker(kLadderFirstOrder)->pending; }));
+    EXPECT_EQ(requests(MessageID::replaceOrder), 1u);
+    accept = true;
+    ladder.updateAll();
+    drain();
+
+    // Its close button, Yes: one cancel.
+    send(QEvent::MouseMove, buyCell(at - 2), Qt::NoButton);
+    send(QEvent::MouseMove, buyCell(at - 2), Qt::NoButton);
+    const auto box = ladder.tradingRenderer->buyOrderBoxesByTicks.at(at - 2);
+    ASSERT_FALSE(box->closeRect.isEmpty());
+    click(box->closeRect.center());
+    ASSERT_TRUE(waitFor([&] { return marker(kLadderFirstOrder) == nullptr; }));
+    EXPECT_EQ(requests(MessageID::cancelOrder), 1u);
+    EXPECT_EQ(questions, 4);
+    ladder.updateAll();
+    drain();
+
+    // A double click: one question, one order.
+    const std::size_t before = requests(MessageID::newOrder);
+    const QPointF twice = buyCell(at - 6);
+    click(twice);
+    send(QEvent::MouseButtonDblClick, twice, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, twice, Qt::NoButton);
+    ASSERT_TRUE(waitFor([&] { return marker(kLadderFirstOrder + 1) != nullptr; }));
+    drain();
+    EXPECT_EQ(requests(MessageID::newOrder), before + 1);
+    EXPECT_EQ(questions, 5);
     EXPECT_TRUE(refusals.empty());
     panel.reset();
 }

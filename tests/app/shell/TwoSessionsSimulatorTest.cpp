@@ -9,6 +9,7 @@
 #include "cache/DataCache.h"
 #include "cache/IQuoteListener.h"
 #include "cache/QuoteBox.h"
+#include "cache/StoreNotification.h"
 #include "codec/wire/MessageID.h"
 #include "foundation/numbers/Decimal.h"
 #include "instruments/SymbolInfo.h"
@@ -64,6 +65,8 @@ struct TwoSessionsSide {
     std::unique_ptr<SessionHost> host;
     std::unique_ptr<ApplicationRoot> root;
     std::shared_ptr<TwoSessionsBids> bids = std::make_shared<TwoSessionsBids>();
+    ObserverRegistration orderNotices;
+    int ordersAnnounced = 0;
 
     Session& session() const { return host->session(); }
     std::size_t received(MessageID type) const {
@@ -116,9 +119,11 @@ protected:
             test::simulatorOptions());
         side.host = std::make_unique<SessionHost>();
         side.session().setServerProtocol(ServerProtocol(1, 14));
-        ApplicationRoot::Options options;
-        options.notifications = std::make_shared<NotificationCenter>();
-        side.root = std::make_unique<ApplicationRoot>(side.session(), std::move(options));
+        // The root's centre is its session's: what each session announces
+        // reaches its own root's panels only.
+        side.root = std::make_unique<ApplicationRoot>(side.session());
+        side.orderNotices = observe(side.root->panelContext().notifications, StoreNotification::orderAdd(),
+                                    [&side](const Notification&) { ++side.ordersAnnounced; });
         UserParams user;
         user.login = "demo";
         user.password = "demo";
@@ -156,6 +161,8 @@ TEST_F(TwoSessionsSimulatorTest, EachRootSeesOnlyItsOwnPlatformsQuotesAndOrders)
         << static_cast<int>(first_.session().sessionStatus()) << " "
         << static_cast<int>(second_.session().sessionStatus());
     EXPECT_NE(&first_.session().queues().tradeQueue(), &second_.session().queues().tradeQueue());
+    EXPECT_NE(first_.root->panelContext().notifications, second_.root->panelContext().notifications);
+    EXPECT_EQ(first_.root->panelContext().notifications, first_.session().notifications());
 
     // Quotes: each root's panels hear their own platform's prices, also
     // after one platform's price moves.
@@ -188,11 +195,16 @@ TEST_F(TwoSessionsSimulatorTest, EachRootSeesOnlyItsOwnPlatformsQuotesAndOrders)
         side->session().setIsTradingUnlocked(true);
     }
     const std::size_t secondSent = second_.received(MessageID::newOrder);
+    const int secondAnnounced = second_.ordersAnnounced;
+    const int firstAnnounced = first_.ordersAnnounced;
     first_.root->panelContext().orders->placeOrder(limitBuy(1.0830));
     ASSERT_TRUE(waitFor([&] { return first_.ordersAt(1.0830) == 1; })) << "the order never reached the cache";
     EXPECT_EQ(first_.received(MessageID::newOrder), 1u);
     EXPECT_EQ(second_.received(MessageID::newOrder), secondSent);
     EXPECT_EQ(second_.ordersAt(1.0830), 0u);
+    // Its announcement reaches the first root's centre, not the second's.
+    EXPECT_TRUE(waitFor([&] { return first_.ordersAnnounced > firstAnnounced; }));
+    EXPECT_EQ(second_.ordersAnnounced, secondAnnounced);
 
     for (TwoSessionsSide* side : {&first_, &second_}) {
         side->root->panelContext().quotes->unsubscribe(KXSubscriptionType::quoteLevel1, kTwoSessionsEurUsd,

@@ -249,7 +249,15 @@ void SuperDOMViewController::viewDidLoad() {
             const auto values = common();
             return values && values->showQuantityInLots();
         };
+        services.limitOffsetTicks = [common] {
+            const auto values = common();
+            return values ? values->limitOffsetTicks() : Decimal(std::int64_t{1000});
+        };
     }
+    services.isSlTpInOffset = [environment = OrderEntryViewController::environmentOf(panelContext())](
+                                  const MarketOperation& operation, OrderType type) {
+        return MarketOperationsBuilder::isSlTpInOffset(environment, &operation, type);
+    };
     superDOMView->setServices(std::move(services));
     redrawTarget_.store(superDOMView);
     createTradingController();

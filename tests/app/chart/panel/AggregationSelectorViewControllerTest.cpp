@@ -10,14 +10,19 @@
 #include "chart/view/Chart.h"
 #include "controls/buttons/Alert.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "platform/AppFolders.h"
+#include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
 #include "properties/editors/PropertyTabPageMaker.h"
 #include "properties/model/BoolDynProperty.h"
 #include "properties/model/PropertyManager.h"
 #include "support/ManualMainQueue.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
 #include "workspace/panel/PropertyTabViewController.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTabBar>
@@ -60,6 +65,14 @@ protected:
                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 
+    static std::vector<int> selectedRows(AggregationSelectorViewController& window) {
+        std::vector<int> rows;
+        for (const QModelIndex& index : window.table()->tableView()->selectionModel()->selectedRows()) {
+            rows.push_back(index.row());
+        }
+        return rows;
+    }
+
     static std::vector<std::pair<ChartAggregationType, std::int64_t>>
     shape(const ChartAggregationList& list) {
         std::vector<std::pair<ChartAggregationType, std::int64_t>> out;
@@ -93,6 +106,7 @@ TEST_F(AggregationSelectorViewControllerTest, TheTableEditsTheList) {
     EXPECT_EQ(window.tableViewSelection, 2);
     ASSERT_NE(window.table(), nullptr);
     EXPECT_EQ(window.table()->dynProperties().size(), 3u);
+    EXPECT_EQ(selectedRows(window), std::vector<int>{2}) << "the new row is selected";
 
     selectRow(window, 0);
     window.removeButtonDidClicked(*window.table());
@@ -103,6 +117,7 @@ TEST_F(AggregationSelectorViewControllerTest, TheTableEditsTheList) {
     window.removeButtonDidClicked(*window.table());
     EXPECT_EQ(shape(collection->aggregationsList), (std::vector<std::pair<T, std::int64_t>>{{T::time, 1}}));
     EXPECT_EQ(window.tableViewSelection, 0);
+    EXPECT_EQ(selectedRows(window), std::vector<int>{0});
 
     collection->aggregationsList = twoAggregations();
     window.reloadTabs();
@@ -149,15 +164,27 @@ TEST_F(AggregationSelectorViewControllerTest, ApplyReachesThePanelAndClosingStor
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(stored.empty());
 
+    // The panel holds a copy: an edit in the editor reaches it at the next
+    // Apply only.
+    collection->aggregationsList[0]->setValue(7);
+    EXPECT_EQ(panel.currentAggregation->value(), 1);
+    window->applyBtnAction();
+    EXPECT_EQ(panel.currentAggregation->value(), 7);
+    EXPECT_NE(panel.currentAggregation, collection->aggregationsList[0]);
+
     window->addButtonDidClicked(*window->table());
     window->resize(520, 440);
     QApplication::processEvents();
     window->grab().save(QString::fromStdString(
         (test::chartArtefactFolder() / "chart-panel-aggregations-editor.png").string()));
+    int posted = 0;
+    const auto observer = observe(context_.notifications, std::string(kChartAggregationsChangedNotification),
+                                  [&posted](const Notification&) { ++posted; });
     window->close();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored.front().size(), 3u);
     EXPECT_EQ(stored.front()[0], list[0]);
+    EXPECT_EQ(posted, 1) << "the edited list's notice";
 }
 
 // The reset pull-down restores the shared list through its manager: the
@@ -169,17 +196,20 @@ TEST_F(AggregationSelectorViewControllerTest, TheResetRestoresTheSharedListsStor
     const QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const fs::path root = folder.path().toStdString();
-    fs::create_directories(root / "general");
-    fs::create_directories(root / "user");
+    // The settings folders and an empty bundle of the test's own.
+    const ScopedDataFolder data((root / "data").string());
+    fs::create_directories(root / "bundle");
+    const ScopedBundleResourceFolder bundle(root / "bundle");
+    fs::create_directories(root / "data" / "GeneralProperties");
+    fs::create_directories(root / "data" / "UserProperties");
     const auto write = [](const fs::path& file, const ChartAggregationList& list) {
         std::ofstream(file) << ChartAggregationsManager::encodeList(list);
     };
-    const fs::path userFile = root / "user" / ChartAggregationsManager::kFileName;
-    write(root / "general" / ChartAggregationsManager::kFileName, twoAggregations());
+    const fs::path userFile = root / "data" / "UserProperties" / ChartAggregationsManager::kFileName;
+    write(root / "data" / "GeneralProperties" / ChartAggregationsManager::kFileName, twoAggregations());
     write(userFile, {ChartAggregation::make(ChartAggregationType::time, 15, 1)});
-    ChartAggregationsManager manager({(root / "general").string(), "", (root / "user").string()},
-                                     context_.notifications);
-    ASSERT_TRUE(manager.load());
+    ChartAggregationsManager manager(context_.properties, context_.notifications);
+    ASSERT_EQ(manager.aggregations().size(), 1u);
 
     AggregationSelectorViewController window(context_.properties, manager.collection());
     EXPECT_FALSE(window.resetPopUpButton()->isVisibleTo(&window));
@@ -188,6 +218,13 @@ TEST_F(AggregationSelectorViewControllerTest, TheResetRestoresTheSharedListsStor
         return manager.collection();
     });
     EXPECT_TRUE(window.resetPopUpButton()->isVisibleTo(&window));
+    EXPECT_EQ(window.objectName(), QStringLiteral("AggregationSelectorViewController_windowID"));
+    for (QPushButton* button : {window.setAsDefaultButton(), window.resetPopUpButton()}) {
+        EXPECT_EQ(button->accessibleName(), button->objectName());
+    }
+    EXPECT_EQ(window.setAsDefaultButton()->objectName(),
+              QStringLiteral("ChartAggregationPreferencesApplyBtn"));
+    EXPECT_EQ(window.resetPopUpButton()->objectName(), QStringLiteral("ChartAggregationPreferencesResetBtn"));
     EXPECT_EQ(window.tabView()->height(), 356);
     ASSERT_NE(window.page(), nullptr);
     EXPECT_EQ(window.page()->stackWidth, 300);
@@ -238,7 +275,7 @@ TEST_F(AggregationSelectorViewControllerTest, TheResetRestoresTheSharedListsStor
     EXPECT_EQ(shape(manager.aggregations()), (Shape{{T::tick, 1}, {T::time, 1}}));
 
     // Neither file: the list stays, and the editor still shows it.
-    fs::remove_all(root / "general");
+    fs::remove_all(root / "data" / "GeneralProperties");
     window.addButtonDidClicked(*window.table());
     window.resetSelected(1);
     EXPECT_EQ(manager.aggregations().size(), 3u);
@@ -257,6 +294,37 @@ TEST_F(AggregationSelectorViewControllerTest, TheResetRestoresTheSharedListsStor
     const std::string text((std::istreambuf_iterator<char>(stored)), std::istreambuf_iterator<char>());
     EXPECT_EQ(shape(ChartAggregationsManager::decodeList(text)),
               (Shape{{T::tick, 1}, {T::time, 1}, {T::time, 5}}));
+}
+
+// The editor under both themes, on the third of three aggregations: the list
+// beside the selected one's settings, Apply and the reset pull-down.
+TEST_F(AggregationSelectorViewControllerTest, TheEditorUnderBothThemes) {
+    auto renko = ChartAggregation::make(ChartAggregationType::renko, 2, 1);
+    auto collection = std::make_shared<ChartAggregationsCollection>();
+    collection->aggregationsList = {ChartAggregation::make(ChartAggregationType::tick, 1, 0),
+                                    ChartAggregation::make(ChartAggregationType::time, 5, 1), renko};
+    QImage pictures[2];
+    int index = 0;
+    for (ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        SCOPED_TRACE(theme == ColorTheme::light ? "light" : "dark");
+        ColorManager::applyTheme(theme);
+        AggregationSelectorViewController window(context_.properties, collection);
+        window.setRestoreList([collection](bool) { return collection; });
+        window.tableViewSelection = 2;
+        window.reloadTabs();
+        window.resize(520, 440);
+        window.show();
+        QApplication::processEvents();
+        EXPECT_EQ(selectedRows(window), std::vector<int>{2});
+        pictures[index] = window.grab().toImage();
+        EXPECT_TRUE(test::keepChartPicture(pictures[index], theme == ColorTheme::light
+                                                                ? "aggregations-editor-light.png"
+                                                                : "aggregations-editor-dark.png"));
+        window.close();
+        ++index;
+    }
+    ColorManager::applyTheme(ColorTheme::light);
+    EXPECT_NE(pictures[0], pictures[1]) << "the themes draw differently";
 }
 
 } // namespace

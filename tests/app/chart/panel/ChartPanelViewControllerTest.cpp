@@ -16,7 +16,6 @@
 #include "chart/core/ChartSeriesDataConverter.h"
 #include "chart/core/ChartWindow.h"
 #include "chart/panel/ChartAggregationsCollection.h"
-#include "chart/panel/ChartAggregationsCollectionDynProperty.h"
 #include "chart/panel/ChartAggregationsManager.h"
 #include "chart/panel/ChartPanelViewController.h"
 #include "chart/renderers/ChartInfoWindowRenderer.h"
@@ -35,12 +34,10 @@
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
 #include "lookup/SelectAccountView.h"
-#include "platform/BundleResources.h"
 #include "platform/JsonFileStore.h"
 #include "platform/NamedImage.h"
 #include "platform/NotificationCenter.h"
 #include "platform/mvc/MVCModelItemBase.h"
-#include "properties/model/DynPropertyEncoder.h"
 #include "properties/model/PropertyManager.h"
 #include "session/connection/SessionNotification.h"
 #include "settings/Settings.h"
@@ -64,8 +61,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -82,12 +77,6 @@ std::shared_ptr<ChartAggregation> renko(std::int64_t value, std::int64_t buildsF
     aggregation->setRExtension(40);
     aggregation->setInversion(30);
     return aggregation;
-}
-
-// Both lists hold the same aggregations in the same order.
-bool sameList(const ChartAggregationList& a, const ChartAggregationList& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const auto& x, const auto& y) { return x && y && sameAggregation(*x, *y); });
 }
 
 // A chart that notes its loads and stops instead of asking a session.
@@ -895,259 +884,6 @@ TEST_F(ChartPanelTest, TheInfoWindowsFundingIsTheRateWithTheAccountsMarkup) {
     cache_->fundingRateMarkupPlanDictionary.set({{5, plan}});
     EXPECT_EQ(fundingText(*perpetual, *account_), std::optional<QString>(QStringLiteral("0.51 %")));
     EXPECT_EQ(fundingText(*symbol_, *account_), std::nullopt) << "an instrument without a rate";
-}
-
-class ChartAggregationsManagerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        // Unique across processes too: tests run in parallel, and a
-        // fixture's address repeats from one process to the next where the
-        // address space is not randomized (ThreadSanitizer's).
-        root_ = test::makeTempDir("chart-aggregations");
-        std::filesystem::create_directories(root_ / "general");
-        std::filesystem::create_directories(root_ / "user");
-    }
-    void TearDown() override { std::filesystem::remove_all(root_); }
-    void write(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
-    ChartAggregationsManager::Folders folders() const {
-        return {(root_ / "general").string(), (root_ / "bundle.json").string(), (root_ / "user").string()};
-    }
-    std::filesystem::path root_;
-};
-
-TEST_F(ChartAggregationsManagerTest, GeneralThenUserAndEditsWriteASettingsFile) {
-    auto center = std::make_shared<NotificationCenter>();
-    int notices = 0;
-    const auto observer = observe(center, std::string(kChartAggregationsChangedNotification),
-                                  [&](const Notification&) { ++notices; });
-    {
-        ChartAggregationsManager empty(folders(), center);
-        EXPECT_FALSE(empty.load());
-        EXPECT_TRUE(empty.aggregations().empty());
-    }
-    const ChartAggregationList general = {ChartAggregation::make(ChartAggregationType::tick, 1, 0)};
-    write(root_ / "bundle.json", ChartAggregationsManager::encodeList(general));
-    ChartAggregationsManager manager(folders(), center);
-    EXPECT_TRUE(manager.load());
-    EXPECT_TRUE(sameList(manager.aggregations(), general));
-
-    const ChartAggregationList mine = {ChartAggregation::make(ChartAggregationType::time, 15, 1),
-                                       renko(1, 0)};
-    manager.setAggregations(mine);
-    // Told twice: for the manager's list and for the edited one.
-    EXPECT_EQ(notices, 2);
-    ChartAggregationsManager reread(folders(), center);
-    reread.load();
-    EXPECT_TRUE(sameList(reread.aggregations(), mine));
-
-    // The file is the settings store's: the one list setting's stored values.
-    const nlohmann::json stored = nlohmann::json::parse(
-        readFileData((root_ / "user" / ChartAggregationsManager::kFileName).string()).value_or("null"));
-    const nlohmann::json& entry = stored.at("propertyObject")
-                                      .at("keyValueProperties")
-                                      .at("ChartAggregationsCollectiongroupID: 14 subGroupId:7");
-    EXPECT_EQ(entry.at("type"), "ChartAggregationsCollectionDynProperty");
-    EXPECT_EQ(entry.at("dynProperty").at("value").at("aggregationsList").size(), 2u);
-    EXPECT_TRUE(stored.at("propertyObject").at("keyObjectProperties").empty());
-}
-
-// What the manager wrote before its file became a settings file: the older
-// {"propertyObject": {"aggregations": [...]}}. It is still read, and the next
-// edit writes the new form.
-TEST_F(ChartAggregationsManagerTest, TheOlderFormIsReadAndTheNextEditWritesTheNewOne) {
-    const ChartAggregationList mine = {ChartAggregation::make(ChartAggregationType::time, 15, 1),
-                                       renko(1, 0)};
-    nlohmann::ordered_json older;
-    older["propertyObject"]["aggregations"] = {encodedAggregation(*mine[0]), encodedAggregation(*mine[1])};
-    const std::filesystem::path file = root_ / "user" / ChartAggregationsManager::kFileName;
-    write(file, older.dump(2));
-    write(root_ / "bundle.json",
-          ChartAggregationsManager::encodeList({ChartAggregation::make(ChartAggregationType::tick, 1, 0)}));
-
-    auto center = std::make_shared<NotificationCenter>();
-    ChartAggregationsManager manager(folders(), center);
-    EXPECT_TRUE(manager.load());
-    EXPECT_TRUE(sameList(manager.aggregations(), mine));
-
-    manager.setAggregations({renko(2, 0)});
-    const nlohmann::json rewritten = nlohmann::json::parse(readFileData(file.string()).value_or("null"));
-    EXPECT_FALSE(rewritten.at("propertyObject").contains("aggregations"));
-    ChartAggregationsManager reread(folders(), center);
-    EXPECT_TRUE(reread.load());
-    EXPECT_TRUE(sameList(reread.aggregations(), {renko(2, 0)}));
-}
-
-// The shipped general file is in the form the manager writes and holds the
-// seven defaults.
-TEST_F(ChartAggregationsManagerTest, TheShippedDefaultsAreASettingsFile) {
-    test::chartApplication();
-    const std::string shipped = bundleResourcePath("PropertiesChartAggregationsManager", "json");
-    ASSERT_FALSE(shipped.empty());
-    const std::string text = readFileData(shipped).value_or("");
-    EXPECT_FALSE(nlohmann::json::parse(text).at("propertyObject").contains("aggregations"));
-    const ChartAggregationList defaults = ChartAggregationsManager::decodeList(text);
-    EXPECT_EQ(nlohmann::json::parse(ChartAggregationsManager::encodeList(defaults)),
-              nlohmann::json::parse(text));
-    const ChartAggregationList expected = {ChartAggregation::make(ChartAggregationType::tick, 1, 0),
-                                           ChartAggregation::make(ChartAggregationType::time, 1, 1),
-                                           ChartAggregation::make(ChartAggregationType::time, 5, 1),
-                                           ChartAggregation::make(ChartAggregationType::time, 15, 1),
-                                           ChartAggregation::make(ChartAggregationType::time, 30, 1),
-                                           ChartAggregation::make(ChartAggregationType::time, 1, 60),
-                                           ChartAggregation::make(ChartAggregationType::time, 1, 1440)};
-    EXPECT_TRUE(sameList(defaults, expected));
-}
-
-// A user file that does not read: the reason is printed, the general list
-// stays, the file is moved aside whole as "<file>.bad" and the next edit
-// writes a fresh file beside it.
-TEST_F(ChartAggregationsManagerTest, AnUnreadableUserFileIsKeptAsideAndTheDefaultsStay) {
-    const ChartAggregationList general = {ChartAggregation::make(ChartAggregationType::tick, 1, 0)};
-    write(root_ / "bundle.json", ChartAggregationsManager::encodeList(general));
-    const ChartAggregationList mine = {ChartAggregation::make(ChartAggregationType::time, 15, 1),
-                                       renko(1, 0)};
-    const nlohmann::json good = nlohmann::json::parse(ChartAggregationsManager::encodeList(mine));
-    const std::string entryKey = "ChartAggregationsCollectiongroupID: 14 subGroupId:7";
-    const auto spoiled = [&](const std::function<void(nlohmann::json&)>& spoil) {
-        nlohmann::json text = good;
-        spoil(text);
-        return text.dump();
-    };
-    nlohmann::ordered_json older;
-    older["propertyObject"]["aggregations"] = {encodedAggregation(*mine[0]), encodedAggregation(*mine[1])};
-    older["propertyObject"]["aggregations"][1].erase("newBoxOnBreak");
-    const struct {
-        const char* name;
-        std::string text;
-    } cases[] = {
-        {"broken text", good.dump().substr(0, 120)},
-        {"not an object", "[1, 2]"},
-        {"no settings object", R"({"other": {}})"},
-        {"older form, an entry without newBoxOnBreak", older.dump()},
-        {"an entry without newBoxOnBreak", spoiled([&](nlohmann::json& j) {
-             j["propertyObject"]["keyValueProperties"][entryKey]["dynProperty"]["value"]["aggregationsList"]
-              [1]
-                  .erase("newBoxOnBreak");
-         })},
-        {"no list setting",
-         spoiled([&](nlohmann::json& j) { j["propertyObject"]["keyValueProperties"].erase(entryKey); })},
-        {"the setting without \"value\"", spoiled([&](nlohmann::json& j) {
-             j["propertyObject"]["keyValueProperties"][entryKey]["dynProperty"].erase("value");
-         })},
-        {"a null list", spoiled([&](nlohmann::json& j) {
-             j["propertyObject"]["keyValueProperties"][entryKey]["dynProperty"]["value"] = nullptr;
-         })},
-        {"no keyObjectProperties",
-         spoiled([&](nlohmann::json& j) { j["propertyObject"].erase("keyObjectProperties"); })},
-    };
-    const std::filesystem::path file = root_ / "user" / ChartAggregationsManager::kFileName;
-    const std::filesystem::path aside = file.string() + ".bad";
-    auto center = std::make_shared<NotificationCenter>();
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.name);
-        std::filesystem::remove(aside);
-        write(file, row.text);
-        ChartAggregationsManager manager(folders(), center);
-        testing::internal::CaptureStdout();
-        EXPECT_TRUE(manager.load()) << "the general file was read";
-        const std::string printed = testing::internal::GetCapturedStdout();
-        EXPECT_NE(printed.find("does not read"), std::string::npos) << printed;
-        EXPECT_NE(printed.find(file.string()), std::string::npos) << printed;
-        EXPECT_TRUE(sameList(manager.aggregations(), general));
-        EXPECT_FALSE(std::filesystem::exists(file));
-        EXPECT_EQ(readFileData(aside.string()), std::optional<std::string>(row.text)) << "kept whole";
-
-        manager.setAggregations(mine);
-        EXPECT_EQ(readFileData(aside.string()), std::optional<std::string>(row.text)) << "not overwritten";
-        ChartAggregationsManager reread(folders(), center);
-        EXPECT_TRUE(reread.load());
-        EXPECT_TRUE(sameList(reread.aggregations(), mine));
-    }
-
-    // A bad general file is only reported (the manager never writes it): the
-    // bundle's list is read instead and the file stays where it is.
-    std::filesystem::remove(file);
-    const std::filesystem::path generalFile = root_ / "general" / ChartAggregationsManager::kFileName;
-    write(generalFile, "{");
-    ChartAggregationsManager manager(folders(), center);
-    testing::internal::CaptureStdout();
-    EXPECT_TRUE(manager.load());
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("does not read"), std::string::npos);
-    EXPECT_TRUE(sameList(manager.aggregations(), general));
-    EXPECT_TRUE(std::filesystem::exists(generalFile));
-}
-
-// The list as one setting and as a settings holder: an edit ended in the
-// holder stores the list and tells twice; the setting's stored form, its
-// decoder in the class table and its copy into the manager's list.
-TEST_F(ChartAggregationsManagerTest, TheListTravelsAsOneSettingAndAnEditTellsTwice) {
-    auto center = std::make_shared<NotificationCenter>();
-    int notices = 0;
-    const auto observer = observe(center, std::string(kChartAggregationsChangedNotification),
-                                  [&](const Notification&) { ++notices; });
-    auto manager = std::make_unique<ChartAggregationsManager>(folders(), center);
-    const DynPropertyList settings = manager->getProperties();
-    ASSERT_EQ(settings.size(), 1u);
-    auto* list = dynamic_cast<ChartAggregationsCollectionDynProperty*>(settings.front().get());
-    ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->key, std::optional<std::string>("ChartAggregationsCollection"));
-    EXPECT_EQ(list->groupID, EPropertyGroupID::agregationStyle);
-    EXPECT_EQ(list->subGroupId, EPropertySubGroupID::chart);
-    EXPECT_EQ(list->value, manager->collection());
-
-    // An edit of the manager's collection, ended as a settings window ends it.
-    ChartAggregationsCollection& collection = *manager->collection();
-    collection.aggregationsList = {ChartAggregation::make(ChartAggregationType::time, 15, 1)};
-    EXPECT_EQ(collection.getProperties().size(), 1u);
-    collection.propertiesDidChange();
-    EXPECT_EQ(notices, 2);
-    ChartAggregationsManager reread(folders(), center);
-    reread.load();
-    EXPECT_TRUE(sameList(reread.aggregations(), collection.aggregationsList));
-
-    // The stored setting, read back through the class table once registered.
-    nlohmann::json body = nlohmann::json::object();
-    list->encode(body);
-    EXPECT_EQ(body.at("key"), "ChartAggregationsCollection");
-    ASSERT_EQ(body.at("value").at("aggregationsList").size(), 1u);
-    const nlohmann::json entry = {{"type", "ChartAggregationsCollectionDynProperty"}, {"dynProperty", body}};
-    registerChartAggregationsCollectionProperty();
-    EXPECT_FALSE(registerChartAggregationsCollectionProperty()) << "registered once";
-    const DynPropertyEncoder read = DynPropertyEncoder::fromJson(entry);
-    auto* decoded = dynamic_cast<ChartAggregationsCollectionDynProperty*>(read.dynProperty.get());
-    ASSERT_NE(decoded, nullptr);
-    ASSERT_TRUE(decoded->value);
-    EXPECT_TRUE(sameList(decoded->value->aggregationsList, collection.aggregationsList));
-    // Without "value", or with a list without "aggregationsList", nothing is
-    // read (and the entry is kept as it stood).
-    for (const char* spoil : {"value", "aggregationsList"}) {
-        SCOPED_TRACE(spoil);
-        nlohmann::json bad = entry;
-        if (std::string(spoil) == "value") {
-            bad["dynProperty"].erase("value");
-        } else {
-            bad["dynProperty"]["value"].erase("aggregationsList");
-        }
-        const DynPropertyEncoder refused = DynPropertyEncoder::fromJson(bad);
-        EXPECT_FALSE(refused.dynProperty);
-        EXPECT_EQ(refused.unread, bad);
-    }
-
-    // Copying the stored setting in makes its list the manager's; its edits
-    // then tell through the manager.
-    list->copyValue(*decoded);
-    EXPECT_EQ(manager->collection(), decoded->value);
-    notices = 0;
-    manager->setAggregations({renko(2, 0)});
-    EXPECT_EQ(notices, 2);
-    ASSERT_EQ(decoded->value->aggregationsList.size(), 1u);
-    EXPECT_EQ(decoded->value->aggregationsList.front()->type(), ChartAggregationType::renko);
-    // Once the manager is gone its setting changes nothing.
-    manager.reset();
-    list->copyValue(*decoded);
-    notices = 0;
-    decoded->value->propertiesDidChange();
-    EXPECT_EQ(notices, 1);
 }
 
 // The form the panel's state and the list file have always held: written

@@ -84,6 +84,47 @@ TEST(LineStylePopUpButtonTest, SevenSamplesFollowPicksWidthsAndResizes) {
     }
 }
 
+// A new width: every pen and every sample takes it with its own style's
+// lengths at that width and keeps its colour; the highlighted samples are
+// white. Without pens the list stays empty.
+TEST(LineStylePopUpButtonTest, ANewWidthScalesEachStyleAndKeepsTheColours) {
+    test::testApplication();
+    LineStylePopUpButton button({Pen::make(Qt::red, 1, DashStyle::solid),
+                                 Pen::make(Qt::green, 1, DashStyle::dot),
+                                 Pen::make(Qt::blue, 1, DashStyle::shaped)},
+                                QRect(0, 0, 100, 22));
+    std::vector<QColor> sampleColours;
+    for (PenView* sample : button.samples()) {
+        sampleColours.push_back(sample->pen().color);
+    }
+    button.setLineWidth(2);
+    const struct {
+        QColor colour;
+        std::vector<double> pattern;
+    } expected[] = {{Qt::red, {}}, {Qt::green, {2, 2}}, {Qt::blue, {8, 10}}};
+    ASSERT_EQ(button.values().size(), 3u);
+    const std::vector<PenView*> samples = button.samples();
+    ASSERT_EQ(samples.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const Pen& value = button.values()[i];
+        EXPECT_EQ(value.lineWidth, 2);
+        EXPECT_EQ(value.linePattern, expected[i].pattern);
+        EXPECT_EQ(value.color, expected[i].colour);
+        EXPECT_EQ(samples[i]->pen().lineWidth, 2);
+        EXPECT_EQ(samples[i]->pen().linePattern, expected[i].pattern);
+        EXPECT_EQ(samples[i]->pen().color, sampleColours[i]);
+        ASSERT_TRUE(samples[i]->selectedPen());
+        EXPECT_EQ(samples[i]->selectedPen()->color, QColor(Qt::white));
+        EXPECT_EQ(samples[i]->selectedPen()->linePattern, expected[i].pattern);
+    }
+
+    LineStylePopUpButton empty({}, QRect(0, 0, 100, 22));
+    empty.setLineWidth(2);
+    EXPECT_TRUE(empty.values().empty());
+    EXPECT_TRUE(empty.samples().empty());
+}
+
 TEST(LineStylePopUpButtonTest, TheButtonDrawsTheSelectedSampleFromFiveToTwentyBeforeTheEdge) {
     test::testApplication();
     // White samples over the flat button's empty (black) ground.

@@ -3,6 +3,9 @@
 
 #include "accounts/Account.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "platform/AppFolders.h"
+#include "properties/model/CheckListDynProperty.h"
+#include "properties/model/PropertyManager.h"
 #include "support/ManualMainQueue.h"
 #include "support/TestPaths.h"
 #include "workspace/containers/CollectionTabsView.h"
@@ -161,6 +164,46 @@ TEST_F(TabRestoreTest, EachTabIsDecidedByTheRulesAndTheTabsRestoredBeforeIt) {
         container.reset();
         EXPECT_TRUE(open_.openedTabItemsList.empty()) << "a container leaves the open list when it goes";
     }
+}
+
+// A rebuilt window's panels take their stored settings as they are placed in
+// its tabs, between the two hooks, and do not load them again when shown.
+TEST_F(TabRestoreTest, ARebuiltWindowsPanelsLoadTheirStoredSettingsOnce) {
+    struct SettingsPanel : test::FakePanel {
+        explicit SettingsPanel(const nlohmann::json& state)
+            : FakePanel("SymbolInfoViewController", std::string(), state),
+              flag(std::make_shared<CheckListDynProperty>(
+                  true, "probe.flag", "Flag", EPropertyGroupID::general, EPropertySubGroupID::general)) {}
+        DynPropertyList getProperties() override { return {flag}; }
+        void propertiesWillLoad() override { hooks.push_back("willLoad"); }
+        void propertiesDidLoad() override { hooks.push_back("didLoad"); }
+        std::shared_ptr<CheckListDynProperty> flag;
+        std::vector<std::string> hooks;
+    };
+    registry().registerPanel(
+        "SymbolInfoViewController",
+        {nullptr,
+         [](const PanelContext&, const nlohmann::json& state) -> std::unique_ptr<BaseViewController> {
+             return std::make_unique<SettingsPanel>(state);
+         },
+         nullptr, nullptr});
+    SettingsPanel defaults(nlohmann::json::object());
+    defaults.flag->setValue(false);
+    defaults.propertyManager().setAsDefault(defaults, generalPropertiesFolder());
+
+    std::unique_ptr<TabViewController> container = restore({"SymbolInfoViewController"}, &main_);
+    ASSERT_NE(container, nullptr);
+    ASSERT_EQ(container->collectionTabsView()->tabItems.size(), 1u);
+    auto* panel =
+        dynamic_cast<SettingsPanel*>(container->collectionTabsView()->tabItems.front()->tabController.data());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->flag->value()) << "the general file's value";
+    EXPECT_EQ(panel->hooks, (std::vector<std::string>{"willLoad", "didLoad"}));
+    EXPECT_FALSE(panel->shoudLoadProperties);
+    panel->flag->setValue(true);
+    panel->viewWillAppear();
+    EXPECT_TRUE(panel->flag->value());
+    EXPECT_EQ(panel->hooks.size(), 2u);
 }
 
 TEST_F(TabRestoreTest, NoMainAccountOrNoTabsRestoreNothing) {

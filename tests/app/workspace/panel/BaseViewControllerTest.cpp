@@ -22,7 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace quantelo {
 namespace {
@@ -261,6 +265,87 @@ TEST_F(BaseViewControllerTest, RestoredOwnValuesBeatTheUserSet) {
     fresh.flag->setValue(false);
     fresh.viewWillAppear();
     EXPECT_TRUE(fresh.flag->value()) << "a new panel takes the user set";
+}
+
+// A panel with a column and a flag that notes the hooks its settings load
+// and change call.
+class HookPanel : public ProbePanel {
+public:
+    QUANTELO_PROPERTY_HOLDER(HookPanel)
+
+    HookPanel() {
+        column = std::make_shared<CheckListDynProperty>(
+            true, "hook.column", "Column", EPropertyGroupID::column, EPropertySubGroupID::general);
+    }
+    DynPropertyList getProperties() override { return {column, flag}; }
+    void propertiesWillLoad() override { hooks.push_back("willLoad"); }
+    void propertiesDidLoad() override { hooks.push_back("didLoad"); }
+    void propertiesDidChange() override { hooks.push_back("didChange"); }
+
+    std::shared_ptr<CheckListDynProperty> column;
+    std::vector<std::string> hooks;
+};
+
+// A panel's stored settings load once, at its first showing, between its
+// two hooks: general, user, then its own from the workspace (none for a new
+// panel); panels of one class share one general and one user file. The
+// columns' restore takes the general file's columns only, without hooks.
+TEST_F(BaseViewControllerTest, APanelLoadsItsStoredSettingsOnceAtItsFirstShowing) {
+    namespace fs = std::filesystem;
+    const auto stored = [](bool column, bool flag, const std::optional<std::string>& folder) {
+        HookPanel values;
+        values.column->setValue(column);
+        values.flag->setValue(flag);
+        values.propertyManager().setAsDefault(values, folder);
+    };
+    stored(false, false, generalPropertiesFolder());
+    stored(true, true, std::nullopt);
+
+    HookPanel saved;
+    saved.column->setValue(false);
+    saved.flag->setValue(false);
+    const nlohmann::json file = plainJson(saved.encoded());
+
+    struct Case {
+        const char* what;
+        bool fromWorkspace;
+        bool column, flag;
+    };
+    for (const Case& c : {Case{"a panel of the workspace: its own values", true, false, false},
+                          Case{"a new panel: the user's", false, true, true}}) {
+        SCOPED_TRACE(c.what);
+        HookPanel panel;
+        if (c.fromWorkspace) {
+            panel.initFromDecoder(file);
+        }
+        ASSERT_NE(panel.isNewController, c.fromWorkspace);
+        panel.viewWillAppear();
+        EXPECT_EQ(panel.column->value(), c.column);
+        EXPECT_EQ(panel.flag->value(), c.flag);
+        EXPECT_EQ(panel.hooks, (std::vector<std::string>{"willLoad", "didLoad"}));
+        EXPECT_FALSE(panel.shoudLoadProperties);
+
+        // Shown again: nothing is loaded again.
+        panel.flag->setValue(!c.flag);
+        panel.viewWillAppear();
+        EXPECT_EQ(panel.flag->value(), !c.flag);
+        EXPECT_EQ(panel.hooks.size(), 2u);
+
+        // Restoring the columns: the general file's column only.
+        panel.column->setValue(true);
+        panel.restoreMenuItem()->trigger();
+        EXPECT_FALSE(panel.column->value());
+        EXPECT_EQ(panel.flag->value(), !c.flag) << "no other setting";
+        EXPECT_EQ(panel.hooks.size(), 2u) << "a restore calls no hook";
+    }
+    std::vector<std::string> files;
+    for (const char* folder : {"GeneralProperties", "UserProperties"}) {
+        for (const auto& entry : fs::directory_iterator(folders.data() / folder)) {
+            files.push_back(std::string(folder) + "/" + entry.path().filename().string());
+        }
+    }
+    EXPECT_EQ(files, (std::vector<std::string>{"GeneralProperties/PropertiesHookPanel.json",
+                                               "UserProperties/PropertiesHookPanel.json"}));
 }
 
 TEST_F(BaseViewControllerTest, TwoRedPanelsFollowEachOtherOnce) {

@@ -71,7 +71,7 @@ TEST_F(ToolbarPreferencesTest, SetWidgetAccountIDMovesOnlyWhenLinkedOrForcedAndP
         toolbar.widgetAccountID = 3;
         toolbar.storedLinkActive = c.stored;
         test::NotificationRecorder posted({accountLinkChangedNotification});
-        toolbar.setWidgetAccountID(c.value, c.force, &data.cache());
+        toolbar.setWidgetAccountID(c.value, c.force, &data.cache(), NotificationCenter::defaultCenter());
         data.main->drain();
         EXPECT_EQ(toolbar.widgetAccountID, c.expected) << c.what;
         EXPECT_EQ(posted.received.size(), c.posted ? 1u : 0u) << c.what;

@@ -1,0 +1,10 @@
+#include "chart/panel/TimeFrameSelectorMenuItem.h"
+
+#include <utility>
+
+namespace quantelo {
+
+TimeFrameSelectorMenuItem::TimeFrameSelectorMenuItem(TimeFrameInfo timeFrame, QObject* parent)
+    : QAction(parent), timeFrame(std::move(timeFrame)) {}
+
+} // namespace quantelo
