@@ -417,7 +417,8 @@ void AssetsPanelViewController::accountsSelected(const std::optional<std::vector
     const std::shared_ptr<Workspace> workspace = currentWorkspace();
     const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
     if (ids->size() == 1 && workspace && workspace->toolbarPreferences.linkActive(cache.get())) {
-        workspace->toolbarPreferences.setWidgetAccountID(ids->front(), false, cache.get());
+        workspace->toolbarPreferences.setWidgetAccountID(ids->front(), false, cache.get(),
+                                                         panelContext().notifications);
     }
 }
 
