@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace quantelo::sim {
 
@@ -32,6 +33,32 @@ int64_t floorDivide(int64_t value, int64_t divisor) {
 
 int64_t ceilDivide(int64_t value, int64_t divisor) {
     return value / divisor + ((value % divisor != 0 && value > 0) ? 1 : 0);
+}
+
+// The id no source list names, for the ticks whose seller is unknown.
+constexpr int16_t kUnknownSourceId = 999;
+
+uint32_t sourceHalf(int16_t id) { return static_cast<uint32_t>(static_cast<uint16_t>(id)); }
+
+// A trade tick's buyer (high half) and seller (low half) among the route's
+// venues, by the tick's index: every twentieth one venue on both sides,
+// every other tenth a seller no list names; none without venues.
+std::optional<int32_t> counterparties(const std::vector<QuoteSource>& sources, int64_t tickIndex) {
+    if (sources.empty())
+        return std::nullopt;
+    const auto count = static_cast<int64_t>(sources.size());
+    const auto at = [&](int64_t index) {
+        return sources[static_cast<size_t>(((index % count) + count) % count)].id;
+    };
+    const int16_t buyer = at(tickIndex);
+    int16_t seller =
+        count > 1 ? at(tickIndex + 1 + (((tickIndex / count) % (count - 1)) + (count - 1)) % (count - 1))
+                  : buyer;
+    if (tickIndex % 20 == 0)
+        seller = buyer;
+    else if (tickIndex % 10 == 0)
+        seller = kUnknownSourceId;
+    return static_cast<int32_t>((sourceHalf(buyer) << 16) | sourceHalf(seller));
 }
 
 // The first of the indexes first … last that keeps at most `cap` of them, the newest.
@@ -163,7 +190,8 @@ ScriptOutput HistoryNode::answer(const Message& request, int64_t now) const {
         const int64_t firstTick = newestFirst(ceilDivide(low, spacing), lastTick, history_.maxRecords);
         const int64_t count = std::max<int64_t>(0, lastTick - firstTick + 1);
         return parts(requestId, limited, count, history_.partSize,
-                     [walk, spacing, side, firstTick, count](Message& part, int64_t index, int64_t size) {
+                     [walk, spacing, side, firstTick, count,
+                      sources = instrument->sources](Message& part, int64_t index, int64_t size) {
                          const auto walked = walk->range(firstTick + index, size);
                          for (int64_t i = 0; i < size; ++i) {
                              const TickWalk::Tick& tick = walked[static_cast<size_t>(i)];
@@ -174,6 +202,8 @@ ScriptOutput HistoryNode::answer(const Message& request, int64_t now) const {
                                  setDouble(bar, FieldID::price, tick.tradePrice);
                                  setDouble(bar, FieldID::volume, tick.tradeSize);
                                  setInt8(bar, FieldID::type, tick.tradeSide);
+                                 if (const std::optional<int32_t> ids = counterparties(sources, tickIndex))
+                                     setInt32(bar, FieldID::sourceBuyerSellerId, *ids);
                              } else {
                                  setDouble(bar, FieldID::bid, tick.bid);
                                  setDouble(bar, FieldID::ask, tick.ask);

@@ -1028,6 +1028,9 @@ public:
                     quoted.instruments.begin(), quoted.instruments.end(), [&](const QuoteInstrument& q) {
                         return q.route == instrument.route && q.tradableId == instrument.tradableId;
                     });
+                for (const QuoteSource& source : quoted.sources)
+                    if (source.route == instrument.route)
+                        instrument.sources.push_back(source);
                 if (!walks && instrument.records.empty())
                     fail(at,
                          "an instrument needs listed \"records\" or a quoted instrument of the same route "

@@ -262,6 +262,11 @@ struct HistoryInstrument {
     // is this fraction of the quoted bid, passing through the quoted prices at
     // the settings' anchor; absent: the bounded walk of HistoryWalk.
     std::optional<double> dailyVolatility;
+    // The venues of the route's source list (the quote settings' of the same
+    // route): a trade tick names two of them as buyer and seller, drawn by
+    // the tick's index; every tenth tick has a seller no list names, every
+    // twentieth one venue on both sides. None: ticks name no counterparty.
+    std::vector<QuoteSource> sources;
     std::vector<HistoryRecord> records;
 };
 

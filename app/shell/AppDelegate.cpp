@@ -8,6 +8,7 @@
 #include "login/LoginWindowController.h"
 #include "login/SavedConnections.h"
 #include "lookup/LookupPropertyEditors.h"
+#include "messages/news/RssPropertiesViewController.h"
 #include "messages/notifications/BrokerMessagePresenter.h"
 #include "platform/QueueAffinity.h"
 #include "platform/UserDefaults.h"
@@ -338,6 +339,9 @@ void AppDelegate::openPreferences(EPropertyGroupID tab, std::optional<EPropertyS
     services.hotKeys = root_->hotKeys();
     services.properties = root_->properties();
     services.notifications = root_->notifications();
+    services.makeRssPage = [center = root_->notifications()]() -> QWidget* {
+        return new RssPropertiesViewController(center);
+    };
     auto* window = new SettingsTabViewController(std::move(services), tab, group, parent);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(Qt::ApplicationModal);

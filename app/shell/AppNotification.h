@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/inputs/FocusNotification.h"
+#include "messages/news/RssNotification.h"
 
 #include <string>
 
@@ -37,9 +38,10 @@ QUANTELO_APP_NOTIFICATION(accountLinkChanged, "accountLinkChanged")
 QUANTELO_APP_NOTIFICATION(addOrderChanged, "addOrderChanged")
 QUANTELO_APP_NOTIFICATION(timeZoneChanged, "timeZoneChanged")
 QUANTELO_APP_NOTIFICATION(lockTradingPopoverClosed, "lockTradingPopoverClosed")
-// The news feed settings post exactly one of these two each time.
-QUANTELO_APP_NOTIFICATION(rssArrayChanged, "rssArrayChanged")
-QUANTELO_APP_NOTIFICATION(requestRss, "requestRss")
+// The news feed settings post exactly one of these two each time
+// (messages/news/RssNotification.h).
+inline const std::string& rssArrayChanged() { return RssNotification::rssArrayChanged(); }
+inline const std::string& requestRss() { return RssNotification::requestRss(); }
 
 #undef QUANTELO_APP_NOTIFICATION
 

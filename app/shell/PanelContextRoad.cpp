@@ -6,6 +6,8 @@
 #include "cache/QuoteBox.h"
 #include "cache/SymbolBox.h"
 #include "chart/tradepanel/ChartTradingController.h"
+#include "history/loader/ChartHistoryLoader.h"
+#include "history/loader/HistoryLoaderDelegate.h"
 #include "messages/LogonMessage.h"
 #include "messages/ReportMessages.h"
 #include "platform/NotificationCenter.h"
@@ -20,6 +22,7 @@
 #include "session/Scheduler.h"
 #include "session/Session.h"
 #include "session/SessionBarSeries.h"
+#include "session/connection/SessionServer.h"
 #include "session/requests/ServerRequests.h"
 #include "session/settings/ICommonSettings.h"
 #include "session/stores/SessionStores.h"
@@ -345,6 +348,14 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     context.brokerMessages = makeBrokerMessages(session);
     context.tradeColumn = makeTradeColumnMaker();
     context.barSeries = makeCashItemEnvironment(session);
+    context.history.loadTrades = [&session](const ReloadHistoryParams& params,
+                                            std::weak_ptr<HistoryLoaderDelegate> delegate) {
+        const auto server = session.server();
+        const std::shared_ptr<HistoryLoaderDelegate> owner = delegate.lock();
+        if (!server || !owner)
+            return false;
+        return server->loadHistory(ChartHistoryRequest::make(params, delegate), owner).has_value();
+    };
     context.trading.crossRate = [&session](const std::string& from, const std::string& to) {
         return session.quoteBox().crossRate(from, to);
     };

@@ -7,6 +7,7 @@
 #include "chart/ChartPanelAggregationPopUp.h"
 #include "chart/DrawingTypeMenuItem.h"
 #include "chart/panel/ChartPanelViewController.h"
+#include "info/aggressor/AggressorBalanceViewController.h"
 #include "info/branding/BrandingToolController.h"
 #include "info/scanners/GainersLosersListViewController.h"
 #include "info/symbolinfo/SymbolInfoPopup.h"
@@ -17,6 +18,7 @@
 #include "market/superdom/panel/SuperDOMViewController.h"
 #include "market/timesales/TimeSalesTableViewController.h"
 #include "market/watchlist/WatchListTableViewController.h"
+#include "messages/news/RssTableViewController.h"
 #include "messages/notifications/NotificationsViewController.h"
 #include "reports/EventLogTableViewController.h"
 #include "reports/ReportViewController.h"
@@ -85,6 +87,7 @@ void registerPanelKinds(PanelRegistry& registry, std::function<void()> logoutByU
         };
         registry.registerPanel(NotificationsViewController::registryName, std::move(notifications));
     }
+    RssTableViewController::registerIn(registry);
     EventLogTableViewController::registerIn(registry);
     ReportViewController::registerIn(registry);
     OrdersHistoryTableViewController::registerIn(registry);
@@ -95,6 +98,7 @@ void registerPanelKinds(PanelRegistry& registry, std::function<void()> logoutByU
     registerBrandingToolController(registry);
     SymbolInfoViewController::registerIn(registry);
     GainersLosersListViewController::registerIn(registry);
+    AggressorBalanceViewController::registerIn(registry);
 }
 
 void installSymbolInfoPopup(const PanelRegistry* registry) {

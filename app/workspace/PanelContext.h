@@ -34,6 +34,7 @@ class QWidget;
 namespace quantelo {
 
 class ChartTradingDelegate;
+class HistoryLoaderDelegate;
 class HotKeyManager;
 class CommissionBox;
 class CommissionConversion;
@@ -50,6 +51,7 @@ class PanelScannerStore;
 class Position;
 class PropertyManager;
 class QuoteBox;
+class ReloadHistoryParams;
 class ReportTableMessage;
 class SearchCriteria;
 class SerialQueue;
@@ -158,6 +160,15 @@ struct PanelContext {
     // ---- What the charts' bar series read of the session: instruments,
     // history loads and live quotes. None: a chart gets no history.
     std::shared_ptr<const CashItemEnvironment> barSeries;
+
+    // ---- History loads of a panel's own (trade ticks): starts one and
+    // answers whether the server took it; the result comes once, on the
+    // library's history request queue, to the delegate while it lives. None:
+    // nothing loads.
+    struct History {
+        std::function<bool(const ReloadHistoryParams& params, std::weak_ptr<HistoryLoaderDelegate> delegate)>
+            loadTrades;
+    } history;
 
     // ---- The session's trade queue: where a panel's timed work that reads
     // the session's quotes off the main thread runs (the watchlist's ticks).

@@ -219,6 +219,49 @@ TEST_F(HistoryNodeTest, RecordsCarryTheFieldsOfTheirSideAndPeriod) {
     EXPECT_EQ(getDouble(*listed[0], FieldID::previousClosePrice), 1.2);
 }
 
+// Where the route has a source list, a trade tick names a buyer and a seller
+// of its venues by the tick's index (high half buyer, low half seller): every
+// twentieth one venue on both sides, every other tenth a seller no list
+// names; without a list, no counterparty.
+TEST(HistoryNodeCounterpartiesTest, TradeTicksNameTheRoutesVenues) {
+    const Scenario scenario = parseScenario(R"({
+        "quotes": {"sources": [{"route": 1, "id": 1, "extId": "A", "name": "ALPHA"},
+                               {"route": 1, "id": 2, "extId": "B", "name": "BRAVO"},
+                               {"route": 1, "id": 3, "extId": "C", "name": "CHARLIE"}],
+                   "instruments": [{"route": 1, "tradableId": 1001, "bid": 1.1, "ask": 1.1002, "step": 0.0001},
+                                   {"route": 2, "tradableId": 1002, "bid": 1.1, "ask": 1.1002, "step": 0.0001}]},
+        "history": {"instruments": [{"route": 1, "tradableId": 1001}, {"route": 2, "tradableId": 1002}]}})",
+                                            "sources.json");
+    HistoryNode node(scenario.history, scenario.quotes);
+    const auto records =
+        recordsOf(partsOf(node.answer(*request(kStart, kStart + 59'000, QuoteBarType::trade, kTicks), kNow)));
+    ASSERT_EQ(records.size(), 60u);
+    const std::set<int> venues = {1, 2, 3};
+    for (const auto& record : records) {
+        const auto packed = getInt32(*record, FieldID::sourceBuyerSellerId);
+        ASSERT_TRUE(packed);
+        const int64_t index = getInt64(*record, FieldID::timestamp).value_or(0) / 1'000;
+        const int buyer = static_cast<int>(static_cast<uint32_t>(*packed) >> 16);
+        const int seller = static_cast<int>(static_cast<uint32_t>(*packed) & 0xFFFF);
+        EXPECT_TRUE(venues.count(buyer)) << index;
+        if (index % 20 == 0) {
+            EXPECT_EQ(seller, buyer) << index;
+        } else if (index % 10 == 0) {
+            EXPECT_FALSE(venues.count(seller)) << index;
+        } else {
+            EXPECT_TRUE(venues.count(seller)) << index;
+            EXPECT_NE(seller, buyer) << index;
+        }
+    }
+    using std::chrono::milliseconds;
+    const auto onRoute2 = MessageBuilder().historyFilesRequest(
+        SymbolID(2, 1002), 1002, 7, kTicks, Date(milliseconds(kStart)), Date(milliseconds(kStart + 5'000)),
+        QuoteBarType::trade, 7, -1, -1, std::nullopt);
+    const auto unlisted = recordsOf(partsOf(node.answer(*onRoute2, kNow)));
+    ASSERT_FALSE(unlisted.empty());
+    EXPECT_EQ(unlisted.front()->fieldByID(FieldID::sourceBuyerSellerId), nullptr);
+}
+
 // A minute bar is made of the ticks of its minute, of its side; requests that
 // overlap agree where they do, whatever their start.
 TEST_F(HistoryNodeTest, BarsAreMadeOfTheSameWalkAsTicks) {

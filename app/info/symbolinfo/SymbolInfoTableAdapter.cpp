@@ -7,6 +7,7 @@
 #include "foundation/dates/FormatType.h"
 #include "foundation/locale/CurrencySymbolFormat.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "foundation/numbers/NotANumber.h"
 #include "foundation/numbers/NumberFormatting.h"
 #include "instruments/Instrument.h"
 #include "instruments/InstrumentDirectory.h"
@@ -260,8 +261,6 @@ void addFlagRow(SymbolInfoTableAdapter& adapter, SymbolInfoRow row, const std::o
     setValue(*item, fixedText(localizedText(*flag)));
     adapter.addRow(item, adapter.generalTableGroup);
 }
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // A warning band's bound: up to 8 decimals; NaN or negative gives "nothing".
 std::string boundText(double value) {

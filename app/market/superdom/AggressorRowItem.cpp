@@ -1,5 +1,6 @@
 #include "market/superdom/AggressorRowItem.h"
 
+#include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
 #include "instruments/VariableTickGroup.h"
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace quantelo {
@@ -22,6 +24,11 @@ std::optional<double> average(double sum, double quantity) {
         return std::nullopt;
     }
     return sum / quantity;
+}
+
+// A figure that is no number (a share of nothing counted) is no value.
+std::optional<double> finite(std::optional<double> value) {
+    return value && std::isfinite(*value) ? value : std::nullopt;
 }
 
 } // namespace
@@ -56,12 +63,12 @@ std::shared_ptr<AggressorRowItem> AggressorRowItem::make(std::shared_ptr<const A
     const std::weak_ptr<AggressorRowItem> self = row;
     row->broker->setFormatterString([self]() -> std::optional<std::string> {
         const auto shown = self.lock();
-        return shown && shown->aggressor_ ? std::optional<std::string>(shown->aggressor_->brokerName())
+        return shown && shown->aggressor_ ? std::optional<std::string>(shown->aggressor_->brokerName)
                                           : std::nullopt;
     });
     row->brokerID->setFormatterString([self]() -> std::optional<std::string> {
         const auto shown = self.lock();
-        return shown && shown->aggressor_ ? std::optional<std::string>(shown->aggressor_->extBrokerID())
+        return shown && shown->aggressor_ ? std::optional<std::string>(shown->aggressor_->extBrokerID)
                                           : std::nullopt;
     });
     row->broker->isNeedUpdate = true;
@@ -84,57 +91,59 @@ std::shared_ptr<AggressorRowItem> AggressorRowItem::make(std::shared_ptr<const A
 }
 
 bool AggressorRowItem::updateCells() {
-    const std::shared_ptr<const SymbolInfo> symbol = aggressor_ ? aggressor_->symbol() : nullptr;
+    const std::shared_ptr<const SymbolInfo> symbol = aggressor_ ? aggressor_->symbol : nullptr;
     if (!symbol) {
         return false;
     }
     const AggressorObject& sums = *aggressor_;
-    checkBox->objectValue() = sums.isChecked() ? 1 : 0;
+    checkBox->objectValue() = sums.isChecked ? 1 : 0;
     const double k = sums.volumeMultiplier();
-    double share = 0;
+    std::optional<double> share = 0;
     double amount = 0;
     std::optional<double> money;
     std::optional<double> mid;
     if (isTotal) {
-        amount = sums.sumTotalQty();
-        money = sums.sumTotalVolume();
+        amount = sums.sumTotalQty;
+        money = sums.sumTotalVolume;
         mid = 0;
     } else {
         switch (aggressorCalcType) {
         case AggressorCalculationType::buyers:
-            share = sums.buyerPercents();
-            amount = sums.buyerQty();
-            mid = average(sums.buyerPriceToSizeSum(), sums.buyerQty());
-            money = sums.buyerPriceToSizeSum() * k;
+            share = sums.buyerPercents;
+            amount = sums.buyerQty;
+            mid = average(sums.buyerPriceToSizeSum, sums.buyerQty);
+            money = sums.buyerPriceToSizeSum * k;
             break;
         case AggressorCalculationType::sellers:
-            share = sums.sellerPercents();
-            amount = sums.sellerQty();
-            mid = average(sums.sellerPriceToSizeSum(), sums.sellerQty());
-            money = sums.sellerPriceToSizeSum() * k;
+            share = sums.sellerPercents;
+            amount = sums.sellerQty;
+            mid = average(sums.sellerPriceToSizeSum, sums.sellerQty);
+            money = sums.sellerPriceToSizeSum * k;
             break;
         case AggressorCalculationType::balance:
-            share = std::abs(sums.buyerPercents() - sums.sellerPercents());
-            amount = sums.buyerQty() - sums.sellerQty();
+            share = std::abs(sums.buyerPercents - sums.sellerPercents);
+            amount = sums.buyerQty - sums.sellerQty;
             mid = sums.balanceMidPrice();
-            money = sums.buyerPriceToSizeSum() * k - sums.sellerPriceToSizeSum() * k;
+            money = sums.buyerPriceToSizeSum * k - sums.sellerPriceToSizeSum * k;
             break;
         case AggressorCalculationType::total:
-            share = sums.totalPercents();
-            amount = sums.buyerQty() + sums.sellerQty();
-            mid = average(sums.buyerPriceToSizeSum() + sums.sellerPriceToSizeSum(),
-                          sums.buyerQty() + sums.sellerQty());
-            money = sums.buyerPriceToSizeSum() * k + sums.sellerPriceToSizeSum() * k;
+            share = sums.totalPercents;
+            amount = sums.buyerQty + sums.sellerQty;
+            mid =
+                average(sums.buyerPriceToSizeSum + sums.sellerPriceToSizeSum, sums.buyerQty + sums.sellerQty);
+            money = sums.buyerPriceToSizeSum * k + sums.sellerPriceToSizeSum * k;
             break;
         }
     }
+    // A figure that is no value reads "nothing".
+    const std::string nothing = localized("nothing");
     const int moneyDecimals = symbol->instrument() ? symbol->instrument()->baseAssetPrecision : 2;
     const int priceDecimals = symbol->defaultTickGroup() ? symbol->defaultTickGroup()->precision() : 2;
-    percent->configure(share, 2, 2, std::string("%"), std::nullopt, true);
-    financialVolume->configure(money, moneyDecimals, moneyDecimals, std::nullopt, std::nullopt, false);
+    percent->configure(finite(share), 2, 2, std::string("%"), nothing, true);
+    financialVolume->configure(finite(money), moneyDecimals, moneyDecimals, std::nullopt, nothing, false);
     quantity->configure(amount, symbol->qtyStepPrecision(), symbol->qtyStepPrecision(), std::nullopt,
                         std::nullopt, false);
-    midPrice->configure(mid, priceDecimals, priceDecimals, std::nullopt, std::nullopt, false);
+    midPrice->configure(finite(mid), priceDecimals, priceDecimals, std::nullopt, nothing, false);
     return true;
 }
 

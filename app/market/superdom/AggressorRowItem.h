@@ -3,6 +3,7 @@
 #include "tables/engine/model/RowItem.h"
 
 #include <memory>
+#include <utility>
 
 namespace quantelo {
 
@@ -47,6 +48,8 @@ public:
     AggressorCalculationType aggressorCalcType = AggressorCalculationType::balance;
 
     const std::shared_ptr<const AggressorObject>& aggressor() const { return aggressor_; }
+    // Shows another record of the same broker (newer figures).
+    void setAggressor(std::shared_ptr<const AggressorObject> object) { aggressor_ = std::move(object); }
     // Refreshes the figures from the object; false, nothing changed, when the
     // object has no instrument. An average over no quantity shows nothing.
     bool updateCells();

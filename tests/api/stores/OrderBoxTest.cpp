@@ -6,6 +6,7 @@
 #include "cache/DataCache.h"
 #include "cache/RequestAccounts.h"
 #include "cache/StoreNotification.h"
+#include "codec/wire/FieldID.h"
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"

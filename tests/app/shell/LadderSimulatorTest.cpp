@@ -9,6 +9,8 @@
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
 
+#include "settings/Settings.h"
+
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "cache/QuoteBox.h"

@@ -10,6 +10,7 @@
 #include "cache/IQuoteListener.h"
 #include "cache/QuoteBox.h"
 #include "cache/StoreNotification.h"
+#include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "foundation/numbers/Decimal.h"
 #include "instruments/SymbolInfo.h"

@@ -1,6 +1,7 @@
 #include "market/superdom/AggressorRowItem.h"
 
 #include "../MarketTestApplication.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "instruments/SymbolInfo.h"
 #include "market/superdom/AggressorObject.h"
 #include "support/SymbolBuilder.h"
@@ -16,32 +17,6 @@
 
 namespace quantelo {
 namespace {
-
-// Sums set by the test.
-struct Sums : AggressorObject {
-    std::shared_ptr<const SymbolInfo> instrument;
-    bool checked = false;
-    std::string name = "Broker A";
-    std::string id = "BA";
-    double totalQty = 0, totalVolume = 0, buyerShare = 0, sellerShare = 0, totalShare = 0;
-    double buyers = 0, sellers = 0, buyerSum = 0, sellerSum = 0, multiplier = 1, balanceMid = 0;
-
-    std::shared_ptr<const SymbolInfo> symbol() const override { return instrument; }
-    bool isChecked() const override { return checked; }
-    std::string brokerName() const override { return name; }
-    std::string extBrokerID() const override { return id; }
-    double sumTotalQty() const override { return totalQty; }
-    double sumTotalVolume() const override { return totalVolume; }
-    double buyerPercents() const override { return buyerShare; }
-    double sellerPercents() const override { return sellerShare; }
-    double totalPercents() const override { return totalShare; }
-    double buyerQty() const override { return buyers; }
-    double sellerQty() const override { return sellers; }
-    double buyerPriceToSizeSum() const override { return buyerSum; }
-    double sellerPriceToSizeSum() const override { return sellerSum; }
-    double volumeMultiplier() const override { return multiplier; }
-    double balanceMidPrice() const override { return balanceMid; }
-};
 
 struct AggressorRowItemTest : ::testing::Test {
     void SetUp() override { test::marketApplication(); }
@@ -62,9 +37,11 @@ struct AggressorRowItemTest : ::testing::Test {
             columns.append(std::make_shared<ColumnItem>(key, key, 80));
         }
     }
-    std::shared_ptr<Sums> sums() const {
-        auto made = std::make_shared<Sums>();
-        made->instrument = symbol;
+    std::shared_ptr<AggressorObject> sums() const {
+        auto made = std::make_shared<AggressorObject>();
+        made->symbol = symbol;
+        made->brokerName = "Broker A";
+        made->extBrokerID = "BA";
         return made;
     }
     static std::string text(CellItem& cell) { return cell.formattedText().value_or("<none>"); }
@@ -92,8 +69,8 @@ TEST_F(AggressorRowItemTest, TheBrokerCellsReadTheCurrentNames) {
     const auto broker = sums();
     const auto row = AggressorRowItem::make(broker, columns, false, AggressorCalculationType::balance, false);
     EXPECT_EQ(text(*row->broker), "Broker A");
-    broker->name = "Broker B";
-    broker->id = "BB";
+    broker->brokerName = "Broker B";
+    broker->extBrokerID = "BB";
     EXPECT_EQ(text(*row->broker), "Broker B");
     EXPECT_EQ(text(*row->brokerID), "BB");
 }
@@ -109,28 +86,26 @@ TEST_F(AggressorRowItemTest, EachCalculationShowsItsFigures) {
         std::string mid;
     };
     const Case cases[] = {
-        {"balance", AggressorCalculationType::balance, false, "20.00 %", -200, 30000 * 2 - 40000 * 2,
-         "101.50"},
-        {"buyers", AggressorCalculationType::buyers, false, "60.00 %", 300, 60000, "100.00"},
-        {"sellers", AggressorCalculationType::sellers, false, "40.00 %", 500, 80000, "80.00"},
-        {"total", AggressorCalculationType::total, false, "100.00 %", 800, 140000, "87.50"},
+        // The sold money outweighs: the balance's mean is the sold one.
+        {"balance", AggressorCalculationType::balance, false, "20.00 %", -200, 30000 - 40000, "80.00"},
+        {"buyers", AggressorCalculationType::buyers, false, "60.00 %", 300, 30000, "100.00"},
+        {"sellers", AggressorCalculationType::sellers, false, "40.00 %", 500, 40000, "80.00"},
+        {"total", AggressorCalculationType::total, false, "100.00 %", 800, 70000, "87.50"},
         {"totals row", AggressorCalculationType::total, true, "0.00 %", 900, 123456, "0.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto broker = sums();
-        broker->buyerShare = 60;
-        broker->sellerShare = 40;
-        broker->totalShare = 100;
-        broker->buyers = 300;
-        broker->sellers = 500;
-        broker->buyerSum = 30000;
-        broker->sellerSum = 40000;
-        broker->multiplier = 2;
-        broker->balanceMid = 101.5;
-        broker->totalQty = 900;
-        broker->totalVolume = 123456;
-        broker->checked = true;
+        broker->buyerPercents = 60;
+        broker->sellerPercents = 40;
+        broker->totalPercents = 100;
+        broker->buyerQty = 300;
+        broker->sellerQty = 500;
+        broker->buyerPriceToSizeSum = 30000;
+        broker->sellerPriceToSizeSum = 40000;
+        broker->sumTotalQty = 900;
+        broker->sumTotalVolume = 123456;
+        broker->isChecked = true;
         const auto row = AggressorRowItem::make(broker, columns, c.total, c.type, false);
         ASSERT_TRUE(row->updateCells());
         EXPECT_EQ(std::any_cast<int>(row->checkBox->objectValue()), 1);
@@ -143,25 +118,25 @@ TEST_F(AggressorRowItemTest, EachCalculationShowsItsFigures) {
 
 TEST_F(AggressorRowItemTest, AMidPriceOverNoQuantityIsNoValue) {
     auto broker = sums();
-    broker->buyerSum = 1000;
-    broker->buyers = 10;
+    broker->buyerPriceToSizeSum = 1000;
+    broker->buyerQty = 10;
     const auto row = AggressorRowItem::make(broker, columns, false, AggressorCalculationType::buyers, false);
     ASSERT_TRUE(row->updateCells());
     EXPECT_EQ(text(*row->midPrice), "100.00");
-    broker->buyers = 0;
+    broker->buyerQty = 0;
     ASSERT_TRUE(row->updateCells());
     EXPECT_FALSE(row->midPrice->realValue());
-    EXPECT_EQ(row->midPrice->formattedText().value_or(""), "");
+    EXPECT_EQ(row->midPrice->formattedText().value_or(""), localized("nothing"));
 }
 
 TEST_F(AggressorRowItemTest, WithoutAnInstrumentNothingChanges) {
     auto broker = sums();
-    broker->buyerShare = 60;
+    broker->buyerPercents = 60;
     const auto row = AggressorRowItem::make(broker, columns, false, AggressorCalculationType::buyers, false);
     ASSERT_TRUE(row->updateCells());
     const std::string before = text(*row->percent);
-    broker->instrument.reset();
-    broker->buyerShare = 10;
+    broker->symbol.reset();
+    broker->buyerPercents = 10;
     EXPECT_FALSE(row->updateCells());
     EXPECT_EQ(text(*row->percent), before);
 }

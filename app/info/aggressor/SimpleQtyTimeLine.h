@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace quantelo {
+
+// One point of a quantity-time line: the line's running value after it.
+struct SimpleQtyTimeDataItem {
+    std::int64_t time = 0;
+    double data = 0;
+};
+
+// One broker's running net quantity over time (bought adds, sold takes
+// away), in the order the points came.
+struct SimpleQtyTimeLine {
+    bool isVisible = false;
+    std::int16_t lineID = 0;
+    std::vector<SimpleQtyTimeDataItem> lineData;
+    std::optional<QColor> color;
+    double minValue = std::numeric_limits<double>::max();
+    double maxValue = -std::numeric_limits<double>::max();
+
+    void appendPoint(std::int64_t time, double value) {
+        lineData.push_back({time, value});
+        minValue = value < minValue ? value : minValue;
+        maxValue = value > maxValue ? value : maxValue;
+    }
+};
+
+} // namespace quantelo
