@@ -446,6 +446,12 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
         return session.quoteBox().crossRate(from, to);
     };
     context.trading.settingsRules = [&session] { return session.settingsRules(); };
+    context.accounts.setAssetTradeSymbols = [&session](const std::string& assetName,
+                                                       const std::vector<SymbolID>& ids) {
+        if (const auto accounts = session.accountBox()) {
+            accounts->setAssetTradeSymbols(assetName, ids);
+        }
+    };
     context.trading.commissions = session.commissionConversion();
     context.commissions = [&session] { return session.commissionBox(); };
     context.trading.addErrorEvent = [&session](const std::string& text) {

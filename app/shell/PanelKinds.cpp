@@ -1,6 +1,8 @@
 #include "shell/PanelKinds.h"
 
 #include "account/AccountDetailsTableViewController.h"
+#include "account/AssetsPanelViewController.h"
+#include "account/WithdrawalViewController.h"
 #include "accounts/Account.h"
 #include "chart/ChartPanelAggregationPopUp.h"
 #include "chart/DrawingTypeMenuItem.h"
@@ -95,6 +97,8 @@ void registerPanelKinds(PanelRegistry& registry, std::function<void()> logoutByU
     OrdersHistoryTableViewController::registerIn(registry);
     FilledOrdersTableViewController::registerIn(registry);
     AccountDetailsTableViewController::registerIn(registry);
+    AssetsPanelViewController::registerIn(registry);
+    WithdrawalViewController::registerIn(registry);
     registerBrandingToolController(registry);
     SymbolInfoViewController::registerIn(registry);
     GainersLosersListViewController::registerIn(registry);

@@ -16,6 +16,7 @@
 #include "protocol/MessageEnums.h"
 #include "protocol/OrderEnums.h"
 #include "protocol/PortfolioEnums.h"
+#include "protocol/SymbolID.h"
 #include "services/ReportItem.h"
 #include "session/connection/SessionStatus.h"
 #include "session/settings/SettingsRules.h"
@@ -205,6 +206,15 @@ struct PanelContext {
         // no rate is known.
         std::shared_ptr<const CommissionConversion> commissions;
     } trading;
+
+    // ---- What the account panels write into the session's accounts: the
+    // trade symbol ids of the named asset type, learnt from an instrument
+    // list (an asset type keeps its first ids). Safe from any thread. Empty:
+    // nothing is filed.
+    struct Accounts {
+        std::function<void(const std::string& assetName, const std::vector<SymbolID>& ids)>
+            setAssetTradeSymbols;
+    } accounts;
 
     // ---- The trade column a panel that trades from its own view (a price
     // ladder) shows beside it: made over the panel's order builder and the
