@@ -33,6 +33,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -53,16 +54,17 @@ public:
 class EventBenchView : public DepthView {
 public:
     std::vector<std::unique_ptr<WatchingBenchRenderer>> renderers;
+    // Kept as the depth views keep theirs, made with the renderers.
+    std::vector<DepthBaseRenderer*> interactive;
     std::atomic<int> redraws{0};
     EventBenchView() {
         for (int i = 0; i < 4; ++i) {
             renderers.push_back(std::make_unique<WatchingBenchRenderer>(this));
             renderers.back()->rectangle = QRectF(0, i * 50, 400, 50);
+            interactive.push_back(renderers.back().get());
         }
     }
-    std::vector<DepthBaseRenderer*> interactiveRenderers() const override {
-        return {renderers[0].get(), renderers[1].get(), renderers[2].get(), renderers[3].get()};
-    }
+    std::span<DepthBaseRenderer* const> interactiveRenderers() const override { return interactive; }
     void redraw() override { ++redraws; }
     // The view's own entry for a move, past Qt's delivery.
     using DepthView::mouseMoveEvent;
@@ -97,7 +99,7 @@ BENCHMARK(BM_DepthViewPointerMoves)->Unit(benchmark::kMillisecond);
 void BM_PlainFourRendererLoop(benchmark::State& state) {
     bench::widgetBenchApplication();
     EventBenchView view;
-    std::vector<DepthBaseRenderer*> renderers = view.interactiveRenderers();
+    const std::vector<DepthBaseRenderer*> renderers = view.interactive;
     for (auto _ : state) {
         for (int i = 0; i < kMoves; ++i) {
             ChartMouseEvent event;

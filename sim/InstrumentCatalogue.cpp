@@ -108,12 +108,14 @@ std::vector<std::shared_ptr<Message>> InstrumentCatalogue::answer(const Message&
 std::shared_ptr<Message> InstrumentCatalogue::listAnswer(const Message& request,
                                                          const Placeholders& placeholders) const {
     const std::string text = upper(getString(request, FieldID::name).value_or(""));
+    // A request for the instruments of one asset names it as the asset share.
+    const std::optional<std::string> asset = getString(request, FieldID::assetSharesNames);
     WireTemplate answer;
     answer.type = rawMessage(MessageID::instrumentListResponse);
     for (const WireTemplate* instrument : instruments_) {
         const bool matches = upper(textOf(*instrument, FieldID::name)).find(text) != std::string::npos ||
                              upper(textOf(*instrument, FieldID::description)).find(text) != std::string::npos;
-        if (matches) {
+        if (matches && (!asset || textOf(*instrument, FieldID::assetName) == *asset)) {
             answer.groups.push_back(shortRecord(*instrument));
         }
     }

@@ -78,7 +78,7 @@ std::shared_ptr<const AssetType> AssetBalance::assetType(const AccountLookups& c
     return found;
 }
 
-void AssetBalance::resetAssetType() { assetType_.set(nullptr); }
+void AssetBalance::resetAssetType() const { assetType_.set(nullptr); }
 
 double AssetBalance::currentValue(const AccountLookups& cache, const CrossRate& crossRate) const {
     return valueOf(currentQty(), cache, crossRate);

@@ -55,7 +55,8 @@ public:
     // The asset type named assetName in the cache (kept once found; looked up
     // again while not found).
     std::shared_ptr<const AssetType> assetType(const AccountLookups& cache) const;
-    void resetAssetType();
+    // Forgets the asset type found (a cache, so allowed on a published balance).
+    void resetAssetType() const;
 
     // The rate that turns an amount of one currency into another.
     using CrossRate = std::function<double(const std::string& from, const std::string& to)>;

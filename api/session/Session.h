@@ -208,7 +208,12 @@ public:
     // log store's bounded cache.
     void addMessageWrapper(std::shared_ptr<KXMessageWrapper> record);
     void setLoggingDelegate(std::weak_ptr<SessionLoggingDelegate> delegate);
+    // Whether `delegate` is the attached delegate (a gone one never is).
+    bool isLoggingDelegate(const SessionLoggingDelegate* delegate) const;
     std::vector<std::shared_ptr<KXMessageWrapper>> cachedLogs() const;
+    // Puts the records in the log store's cache in place of what it held
+    // (bounded as the cache is).
+    void replaceCachedLogs(std::vector<std::shared_ptr<KXMessageWrapper>> records);
     // The library's log store (error log upload, recorded messages); one for
     // the life of the session.
     LogBox& logBox() const { return *logBox_; }

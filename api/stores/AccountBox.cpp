@@ -659,6 +659,41 @@ void AccountBox::applyAssetTypeMessage(const std::shared_ptr<const AssetTypeMess
     postNotification(notifications_, StoreNotification::assetTypeChanged());
 }
 
+bool AccountBox::setAssetTradeSymbols(const std::string& name, const std::vector<SymbolID>& ids) {
+    std::shared_ptr<const AssetType> filed;
+    cache_->assetTypeByNameDictionary.update(name,
+                                             [&](std::optional<std::shared_ptr<const AssetType>>& slot) {
+                                                 if (!slot || !*slot || (*slot)->tradeSymbolsID) {
+                                                     return;
+                                                 }
+                                                 auto copy = std::make_shared<AssetType>(**slot);
+                                                 copy->tradeSymbolsID = ids;
+                                                 filed = copy;
+                                                 *slot = std::move(copy);
+                                             });
+    if (!filed) {
+        return false;
+    }
+    cache_->assetTypeDictionary.updateValue(filed->assetID, [&](const AssetType& kept) {
+        AssetType copy = kept;
+        if (!copy.tradeSymbolsID) {
+            copy.tradeSymbolsID = ids;
+        }
+        return copy;
+    });
+    for (const auto& account : cache_->accountsDictionary.allValues()) {
+        if (!account) {
+            continue;
+        }
+        for (const auto& [assetName, balance] : account->assetBalances) {
+            if (balance) {
+                balance->resetAssetType();
+            }
+        }
+    }
+    return true;
+}
+
 void AccountBox::applyUserGroupMessage(const std::shared_ptr<const UserGroupMessage>& message) {
     queueChecker_.check();
     if (cache_->userGroupDictionary.containsKey(message->groupID)) {

@@ -97,6 +97,12 @@ public:
     std::optional<AssetType> assetTypeForID(std::int64_t assetID, const Instrument* instrument) const;
     // Some account has another spread or commission plan than the others.
     bool accountsDifferInFeePlans() const;
+    // Files a copy of the named asset type holding these trade symbol ids
+    // under its id and its name, unless it holds ids already (an asset type
+    // keeps its first ids), and makes every account's balances look their
+    // asset type up again. Posts nothing. Safe from any thread: one step on
+    // each dictionary. Answers whether the ids were filed.
+    bool setAssetTradeSymbols(const std::string& name, const std::vector<SymbolID>& ids);
 
     // --- Account-operation reports (safe from any thread; nothing is stored)
     // The rows of a report, the last one first.

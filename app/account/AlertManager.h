@@ -2,6 +2,9 @@
 
 #include "controls/buttons/ConfirmationPresenter.h"
 
+#include <QPointer>
+
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,6 +14,7 @@ namespace quantelo {
 
 class Alert;
 class CloseAccountResponse;
+class ServerRequests;
 
 // Shows the terminal's general confirmation and information boxes, and the
 // close-account dialogs (at most one open). The application root owns the
@@ -22,8 +26,27 @@ public:
     AlertManager(const AlertManager&) = delete;
     AlertManager& operator=(const AlertManager&) = delete;
 
-    // The close-account dialog that matches the response. Not built yet: the
-    // close-account requests come with the account pages; nothing is shown.
+    // What the close-account dialogs send, filled by the shell over the
+    // session's requests; each answers whether the request went out. Unset:
+    // nothing is sent.
+    struct CloseAccountActions {
+        // The main user's request to close the account.
+        std::function<bool()> sendRequest;
+        // The cancel of the request of that id (32 bits on the wire).
+        std::function<bool(std::int32_t closeAccountRequestID)> cancelRequest;
+    };
+    void setCloseAccountActions(CloseAccountActions actions) { closeAccountActions_ = std::move(actions); }
+    // The two over the request senders of the moment (none: nothing sent);
+    // a request went out when it ended without an error.
+    static CloseAccountActions actionsOver(std::function<std::shared_ptr<ServerRequests>()> requests);
+
+    // The close-account dialog that matches the response: the request dialog
+    // (no response, rejected, cancelled), the pending one with its cancel
+    // (new) or the accepted one (approved). It replaces the open one, which
+    // is closed first; with onlyIfOpen and none open nothing is shown. The
+    // dialog opens without waiting (it queues behind a box on screen); its
+    // second button sends once and stays disabled until an answer replaces
+    // the dialog.
     void showCloseAccountDialog(std::shared_ptr<const CloseAccountResponse> response, bool onlyIfOpen);
 
     // A box of the confirmation style: the looked-up title as window title,
@@ -45,7 +68,10 @@ public:
                                     std::function<void()> onConfirm, std::function<void()> onCancel);
 
     // The close-account dialog shown last, while it lives.
-    std::weak_ptr<Alert> lastCloseAccoutAlert;
+    QPointer<Alert> lastCloseAccoutAlert;
+
+private:
+    CloseAccountActions closeAccountActions_;
 };
 
 } // namespace quantelo

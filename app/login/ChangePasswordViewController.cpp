@@ -10,6 +10,7 @@
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/ProgressIndicatorQLButton.h"
 #include "controls/buttons/QLButton.h"
+#include "controls/inputs/PlaceholderAttributes.h"
 #include "controls/views/ErrorPopover.h"
 #include "foundation/text/WipeSecret.h"
 #include "login/LocalizedFormat.h"
@@ -227,22 +228,23 @@ void ChangePasswordViewController::applyColors() {
 void ChangePasswordViewController::restyle(FocusSecureTextField& field, bool highlight) {
     field.cornerRadius = 2;
     field.focusBorderWidth = 1;
-    QPalette palette = field.palette();
+    // The dialog's own font: the placeholder takes the field's.
+    if (!field.testAttribute(Qt::WA_SetFont)) {
+        field.setFont(field.font());
+    }
     if (highlight) {
         field.borderColor = Qt::red;
         field.focusColor = Qt::red;
         field.setPlaceholderText(localizedText("tradingPassword.fieldIsEmpty", "Fill in this field"));
-        palette.setColor(QPalette::PlaceholderText, Qt::red);
+        setPlaceholderAttributes(field, Qt::red);
         field.setState(FocusTextFieldState::error);
     } else {
         field.borderColor = Colors::shared().borderColor();
         field.focusColor = passwordFocusColor();
         field.setPlaceholderText(QString());
-        palette.setColor(QPalette::PlaceholderText, Colors::shared().placeHolderTextColor());
+        setPlaceholderAttributes(field, Colors::shared().placeHolderTextColor());
         field.setState(field.hasFocus() ? FocusTextFieldState::focused : FocusTextFieldState::normal);
     }
-    field.setPalette(palette);
-    field.update();
 }
 
 void ChangePasswordViewController::markRed(FocusSecureTextField& field) {

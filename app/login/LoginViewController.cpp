@@ -7,6 +7,7 @@
 #include "controls/inputs/EventStringValidator.h"
 #include "controls/inputs/FocusTextField.h"
 #include "controls/inputs/KXPopUpButton.h"
+#include "controls/inputs/PlaceholderAttributes.h"
 #include "controls/views/Font.h"
 #include "controls/views/SpinningProgressIndicator.h"
 #include "foundation/locale/LanguageSwitch.h"
@@ -115,9 +116,7 @@ QColor loginFocusColor() { return QColor::fromRgbF(0.176f, 0.514f, 0.894f, 1.0f)
 
 void setPlaceholder(FocusTextField& field, const QString& text, const QColor& color) {
     field.setPlaceholderText(text);
-    QPalette palette = field.palette();
-    palette.setColor(QPalette::PlaceholderText, color);
-    field.setPalette(palette);
+    setPlaceholderAttributes(field, color);
 }
 
 std::string fieldText(const FocusTextField& field) { return field.text().toStdString(); }
@@ -321,9 +320,7 @@ void LoginViewController::configureTextField(FocusTextField& field) {
     field.borderWidth = 1.0;
     field.focusBorderWidth = 1.5;
     field.errorBorderWidth = 1.0;
-    QPalette palette = field.palette();
-    palette.setColor(QPalette::PlaceholderText, colors.placeHolderTextColor());
-    field.setPalette(palette);
+    setPlaceholderAttributes(field, colors.placeHolderTextColor());
 }
 
 void LoginViewController::addPermanentObservers() {

@@ -150,6 +150,8 @@ void AppDelegate::launch() {
     });
     AlertEnvironment::install(alertEnvironment_.get());
     ConfirmationPresenter::install(&root_->alerts());
+    root_->alerts().setCloseAccountActions(
+        AlertManager::actionsOver([root = root_.get()] { return root->panelContext().serverRequests(); }));
     numericControlServices_ = std::make_unique<NumericInputServices>();
     NumericControlServices::install(numericControlServices_.get());
     installTradingPropertyEditors();

@@ -403,6 +403,16 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     };
     context.connection.verificationDescription = [&session] { return session.verificationDescription(); };
     context.requests = [&session] { return session.requests(); };
+    context.messageLog.setEnabled = [&session](bool enabled) { session.setLoggingEnabled(enabled); };
+    context.messageLog.setListener = [&session](std::weak_ptr<SessionLoggingDelegate> listener) {
+        session.setLoggingDelegate(std::move(listener));
+    };
+    context.messageLog.isListener = [&session](const SessionLoggingDelegate* listener) {
+        return session.isLoggingDelegate(listener);
+    };
+    context.messageLog.handOver = [&session](std::vector<std::shared_ptr<KXMessageWrapper>> records) {
+        session.replaceCachedLogs(std::move(records));
+    };
     context.links = std::move(parts.links);
     context.hotKeys = std::move(parts.hotKeys);
     context.workspaces = std::move(parts.workspaces);
@@ -436,6 +446,12 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
         return session.quoteBox().crossRate(from, to);
     };
     context.trading.settingsRules = [&session] { return session.settingsRules(); };
+    context.accounts.setAssetTradeSymbols = [&session](const std::string& assetName,
+                                                       const std::vector<SymbolID>& ids) {
+        if (const auto accounts = session.accountBox()) {
+            accounts->setAssetTradeSymbols(assetName, ids);
+        }
+    };
     context.trading.commissions = session.commissionConversion();
     context.commissions = [&session] { return session.commissionBox(); };
     context.trading.addErrorEvent = [&session](const std::string& text) {

@@ -1,6 +1,8 @@
 #include "shell/PanelKinds.h"
 
 #include "account/AccountDetailsTableViewController.h"
+#include "account/AssetsPanelViewController.h"
+#include "account/WithdrawalViewController.h"
 #include "accounts/Account.h"
 #include "chart/ChartPanelAggregationPopUp.h"
 #include "chart/DrawingTypeMenuItem.h"
@@ -22,6 +24,7 @@
 #include "messages/products/ProductsViewController.h"
 #include "reports/EventLogTableViewController.h"
 #include "reports/ReportViewController.h"
+#include "reports/messagelog/FullLoggingTableViewController.h"
 #include "reports/orders/FilledOrdersTableViewController.h"
 #include "reports/orders/OrdersHistoryTableViewController.h"
 #include "trading/model/MarketOperationsBuilder.h"
@@ -91,9 +94,12 @@ void registerPanelKinds(PanelRegistry& registry, std::function<void()> logoutByU
     ProductsViewController::registerIn(registry);
     EventLogTableViewController::registerIn(registry);
     ReportViewController::registerIn(registry);
+    FullLoggingTableViewController::registerIn(registry);
     OrdersHistoryTableViewController::registerIn(registry);
     FilledOrdersTableViewController::registerIn(registry);
     AccountDetailsTableViewController::registerIn(registry);
+    AssetsPanelViewController::registerIn(registry);
+    WithdrawalViewController::registerIn(registry);
     registerBrandingToolController(registry);
     SymbolInfoViewController::registerIn(registry);
     GainersLosersListViewController::registerIn(registry);

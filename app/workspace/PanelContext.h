@@ -16,6 +16,7 @@
 #include "protocol/MessageEnums.h"
 #include "protocol/OrderEnums.h"
 #include "protocol/PortfolioEnums.h"
+#include "protocol/SymbolID.h"
 #include "services/ReportItem.h"
 #include "session/connection/SessionStatus.h"
 #include "session/settings/SettingsRules.h"
@@ -40,6 +41,7 @@ class CommissionBox;
 class CommissionConversion;
 class IHtmlView;
 class IEventLogFile;
+class KXMessageWrapper;
 class INotificationViewFactory;
 class LinkManager;
 class MarketOperationsBuilder;
@@ -55,6 +57,7 @@ class ReloadHistoryParams;
 class ReportTableMessage;
 class SearchCriteria;
 class SerialQueue;
+class SessionLoggingDelegate;
 class ServerRequests;
 class Settings;
 struct CashItemEnvironment;
@@ -204,6 +207,15 @@ struct PanelContext {
         std::shared_ptr<const CommissionConversion> commissions;
     } trading;
 
+    // ---- What the account panels write into the session's accounts: the
+    // trade symbol ids of the named asset type, learnt from an instrument
+    // list (an asset type keeps its first ids). Safe from any thread. Empty:
+    // nothing is filed.
+    struct Accounts {
+        std::function<void(const std::string& assetName, const std::vector<SymbolID>& ids)>
+            setAssetTradeSymbols;
+    } accounts;
+
     // ---- The trade column a panel that trades from its own view (a price
     // ladder) shows beside it: made over the panel's order builder and the
     // context the panel was given, reporting the view's operations under
@@ -321,6 +333,18 @@ struct PanelContext {
                            std::function<void(bool sent)> done)>
             manage;
     } products;
+
+    // ---- The protocol message log: the session's logging switch, its one
+    // listener (held weakly: a gone listener hears nothing) and the hand-over
+    // of shown records to the session's cache, which collects what is logged
+    // while nobody listens. Any thread. Empty members: nothing is switched,
+    // nobody listens, nothing is handed over.
+    struct MessageLog {
+        std::function<void(bool enabled)> setEnabled;
+        std::function<void(std::weak_ptr<SessionLoggingDelegate> listener)> setListener;
+        std::function<bool(const SessionLoggingDelegate* listener)> isListener;
+        std::function<void(std::vector<std::shared_ptr<KXMessageWrapper>> records)> handOver;
+    } messageLog;
 
     // The connection state; empty when the context has none.
     SessionStatus sessionStatus() const {

@@ -34,6 +34,19 @@ void Session::setLoggingDelegate(std::weak_ptr<SessionLoggingDelegate> delegate)
     loggingDelegate_ = std::move(delegate);
 }
 
+bool Session::isLoggingDelegate(const SessionLoggingDelegate* delegate) const {
+    if (delegate == nullptr) {
+        return false;
+    }
+    MutexLock lock(messageLogMutex_);
+    const std::shared_ptr<SessionLoggingDelegate> attached = loggingDelegate_.lock();
+    return attached.get() == delegate;
+}
+
 std::vector<std::shared_ptr<KXMessageWrapper>> Session::cachedLogs() const { return logBox_->cachedLogs(); }
+
+void Session::replaceCachedLogs(std::vector<std::shared_ptr<KXMessageWrapper>> records) {
+    logBox_->replaceCachedLogs(std::move(records));
+}
 
 } // namespace quantelo

@@ -37,4 +37,18 @@ std::optional<DepthCursorRects> DepthBaseRenderer::cursorRectsBid() const { retu
 
 std::optional<DepthCursorRects> DepthBaseRenderer::cursorRectsAsk() const { return std::nullopt; }
 
+std::optional<Qt::CursorShape> DepthBaseRenderer::cursorAt(const QPointF& point) const {
+    for (const std::optional<DepthCursorRects>& list : {cursorRects(), cursorRectsBid(), cursorRectsAsk()}) {
+        if (!list) {
+            continue;
+        }
+        for (const auto& [rect, shape] : *list) {
+            if (rect.contains(point)) {
+                return shape;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace quantelo

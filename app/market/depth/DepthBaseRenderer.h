@@ -56,9 +56,20 @@ public:
     virtual std::optional<DepthCursorRects> cursorRects() const;
     virtual std::optional<DepthCursorRects> cursorRectsBid() const;
     virtual std::optional<DepthCursorRects> cursorRectsAsk() const;
+    // Whether it adds any: a renderer that overrides the lists above says so
+    // (`setAddsCursorRects`), and only those are asked at each move.
+    bool addsCursorRects() const { return addsCursorRects_; }
+    // The cursor of the first rectangle of the three lists, in order, that
+    // contains the point; none if no rectangle does. A renderer may answer
+    // without making the lists.
+    virtual std::optional<Qt::CursorShape> cursorAt(const QPointF& point) const;
+
+protected:
+    void setAddsCursorRects(bool adds) { addsCursorRects_ = adds; }
 
 private:
     QPointer<DepthView> depthView_;
+    bool addsCursorRects_ = false;
 };
 
 } // namespace quantelo

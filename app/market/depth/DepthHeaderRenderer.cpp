@@ -64,7 +64,9 @@ void strokeSeparator(QPainter& painter, double x, const QRectF& band) {
 
 DepthHeaderRenderer::DepthHeaderRenderer(DepthView* depthView, DepthColumnType columnType)
     : DepthBaseRenderer(depthView), headerRowBack(Colors::shared().tableHeaderColor()),
-      headerRowTextColor(Colors::shared().textFieldTextColor()), columnType(columnType) {}
+      headerRowTextColor(Colors::shared().textFieldTextColor()), columnType(columnType) {
+    setAddsCursorRects(true);
+}
 
 void DepthHeaderRenderer::draw(QPainter& painter) {
     DepthView* view = depthView();
@@ -159,6 +161,15 @@ std::optional<DepthCursorRects> DepthHeaderRenderer::cursorRectsBid() const {
 
 std::optional<DepthCursorRects> DepthHeaderRenderer::cursorRectsAsk() const {
     return resizeCursors(draggingRectsAsk);
+}
+
+std::optional<Qt::CursorShape> DepthHeaderRenderer::cursorAt(const QPointF& point) const {
+    for (const std::vector<QRectF>* handles : {&draggingRects, &draggingRectsBid, &draggingRectsAsk}) {
+        if (handleAt(*handles, point)) {
+            return Qt::SizeHorCursor;
+        }
+    }
+    return std::nullopt;
 }
 
 bool DepthHeaderRenderer::processMouseDown(ChartMouseEvent& event) {

@@ -68,6 +68,8 @@ public:
     std::optional<DepthCursorRects> cursorRects() const override;
     std::optional<DepthCursorRects> cursorRectsBid() const override;
     std::optional<DepthCursorRects> cursorRectsAsk() const override;
+    // The resize cursor over any handle, the lists in the same order.
+    std::optional<Qt::CursorShape> cursorAt(const QPointF& point) const override;
 
     // A press on a handle starts a resize (handled); one on a caption of a
     // Level 2 half starts a move (not handled).

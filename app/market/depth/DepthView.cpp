@@ -148,7 +148,7 @@ ChartMouseEvent DepthView::makeMouseEvent(const QSinglePointEvent& event) {
     return made;
 }
 
-std::vector<DepthBaseRenderer*> DepthView::interactiveRenderers() const { return {}; }
+std::span<DepthBaseRenderer* const> DepthView::interactiveRenderers() const { return {}; }
 
 void DepthView::calculateLayout() {
     layerFrame = QRectF(0, 0, width(), height());
@@ -219,23 +219,24 @@ bool DepthView::layerNeedsDisplay(Layer layer) const { return layers_[layerIndex
 const QImage& DepthView::layerImage(Layer layer) const { return layers_[layerIndex(layer)].image; }
 
 std::optional<Qt::CursorShape> DepthView::cursorAt(const QPointF& point) const {
+    const int shape = cursorShapeAt(point);
+    if (shape == noCursor) {
+        return std::nullopt;
+    }
+    return static_cast<Qt::CursorShape>(shape);
+}
+
+int DepthView::cursorShapeAt(const QPointF& point) const {
+    // Asked at every move: only the renderers that add rectangles are asked.
     for (const DepthBaseRenderer* renderer : interactiveRenderers()) {
-        if (renderer == nullptr) {
+        if (renderer == nullptr || !renderer->addsCursorRects()) {
             continue;
         }
-        for (const auto& list :
-             {renderer->cursorRects(), renderer->cursorRectsBid(), renderer->cursorRectsAsk()}) {
-            if (!list) {
-                continue;
-            }
-            for (const auto& [rect, shape] : *list) {
-                if (rect.contains(point)) {
-                    return shape;
-                }
-            }
+        if (const std::optional<Qt::CursorShape> shape = renderer->cursorAt(point)) {
+            return static_cast<int>(*shape);
         }
     }
-    return std::nullopt;
+    return noCursor;
 }
 
 std::vector<DepthView::Layer> DepthView::usedLayers() const { return {Layer::main, Layer::l2}; }
@@ -418,13 +419,13 @@ void DepthView::updateCursor(const QPointF& point) {
         return;
     }
     // Set only when it changes: most moves keep the cursor they had.
-    const std::optional<Qt::CursorShape> shape = cursorAt(point);
+    const int shape = cursorShapeAt(point);
     if (shape == shownCursor_) {
         return;
     }
     shownCursor_ = shape;
-    if (shape) {
-        setCursor(*shape);
+    if (shape != noCursor) {
+        setCursor(static_cast<Qt::CursorShape>(shape));
     } else {
         unsetCursor();
     }

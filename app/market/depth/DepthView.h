@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 class QSinglePointEvent;
@@ -108,8 +110,9 @@ public:
     // position in `cursorPosition`.
     virtual ChartMouseEvent makeMouseEvent(const QSinglePointEvent& event);
     // The renderers offered pointer events and asked for cursor rectangles, in
-    // order; none in the base.
-    virtual std::vector<DepthBaseRenderer*> interactiveRenderers() const;
+    // order; none in the base. Asked at every pointer event, so a view keeps
+    // the list and renews it when its renderers change.
+    virtual std::span<DepthBaseRenderer* const> interactiveRenderers() const;
     // The base layout: the frame, the columns scaled to fill the width, the
     // header and row heights from the fonts.
     virtual void calculateLayout();
@@ -164,6 +167,10 @@ private:
     template <typename Operation>
     bool dispatch(ChartMouseEvent& event, Operation operation);
     void updateCursor(const QPointF& point);
+    // cursorAt's answer with none as noCursor: the pointer's every move asks
+    // it, and a returned optional costs a stalled load there.
+    static constexpr int noCursor = -1;
+    int cursorShapeAt(const QPointF& point) const;
 
     // The bounding box of the pixels that are not transparent; empty when
     // none is.
@@ -182,7 +189,7 @@ private:
     DelayedRunner delayedRunner_;
     bool pressed_ = false;
     bool releaseIsDoubleClick_ = false;
-    std::optional<Qt::CursorShape> shownCursor_;
+    int shownCursor_ = noCursor;
 };
 
 } // namespace quantelo

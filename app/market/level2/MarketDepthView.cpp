@@ -158,6 +158,13 @@ void MarketDepthView::setupRenderers() {
     mainRenderers.push_back(headerRendererAsk);
     marketDepthTableRenderer = std::make_shared<MarketDepthTableRenderer>(this);
     scrollRenderer = std::make_shared<MarketDepthScrollRenderer>(this);
+    // The headers, the scroll bar, then the rows.
+    interactiveRenderers_.clear();
+    for (const auto& renderer : mainRenderers) {
+        interactiveRenderers_.push_back(renderer.get());
+    }
+    interactiveRenderers_.push_back(scrollRenderer.get());
+    interactiveRenderers_.push_back(marketDepthTableRenderer.get());
 }
 
 double MarketDepthView::scrollerWidth() const {
@@ -232,15 +239,8 @@ void MarketDepthView::drawContent(Layer layer, QPainter& painter) {
     }
 }
 
-std::vector<DepthBaseRenderer*> MarketDepthView::interactiveRenderers() const {
-    std::vector<DepthBaseRenderer*> renderers;
-    renderers.reserve(mainRenderers.size() + 2);
-    for (const auto& renderer : mainRenderers) {
-        renderers.push_back(renderer.get());
-    }
-    renderers.push_back(scrollRenderer.get());
-    renderers.push_back(marketDepthTableRenderer.get());
-    return renderers;
+std::span<DepthBaseRenderer* const> MarketDepthView::interactiveRenderers() const {
+    return interactiveRenderers_;
 }
 
 void MarketDepthView::columnVisibilityChanged(ColumnItem& /*column*/, bool /*isHidden*/) {}

@@ -121,7 +121,7 @@ public:
     // only when they were rebuilt, the l2 layer always.
     void redraw() override;
     void drawContent(Layer layer, QPainter& painter) override;
-    std::vector<DepthBaseRenderer*> interactiveRenderers() const override;
+    std::span<DepthBaseRenderer* const> interactiveRenderers() const override;
     void columnVisibilityChanged(ColumnItem& column, bool isHidden) override;
 
     bool hasHalves() const override { return true; }
@@ -139,6 +139,8 @@ private:
 
     std::vector<MarketDepthInfoData> forbiddenColumns_;
     MarketDepthViewDelegate* delegate_ = nullptr;
+    // The renderers pointer events go to, in order, made with them.
+    std::vector<DepthBaseRenderer*> interactiveRenderers_;
 };
 
 } // namespace quantelo

@@ -145,6 +145,16 @@ void SuperDOMView::createRenderers() {
     cursorRenderers.push_back(cursorRenderer);
     infoRenderer = std::make_shared<SuperDomInfoRenderer>(this);
     cursorRenderers.push_back(infoRenderer);
+    // The main renderers, the sizes, the cursor layer's, then the markers.
+    interactiveRenderers_.clear();
+    for (const auto& renderer : mainRenderers) {
+        interactiveRenderers_.push_back(renderer.get());
+    }
+    interactiveRenderers_.push_back(depthRenderer.get());
+    for (const auto& renderer : cursorRenderers) {
+        interactiveRenderers_.push_back(renderer.get());
+    }
+    interactiveRenderers_.push_back(tradingRenderer.get());
 }
 
 void SuperDOMView::setServices(LadderServices services) {
@@ -236,17 +246,8 @@ void SuperDOMView::clearData() {
     redraw();
 }
 
-std::vector<DepthBaseRenderer*> SuperDOMView::interactiveRenderers() const {
-    std::vector<DepthBaseRenderer*> list;
-    for (const auto& renderer : mainRenderers) {
-        list.push_back(renderer.get());
-    }
-    list.push_back(depthRenderer.get());
-    for (const auto& renderer : cursorRenderers) {
-        list.push_back(renderer.get());
-    }
-    list.push_back(tradingRenderer.get());
-    return list;
+std::span<DepthBaseRenderer* const> SuperDOMView::interactiveRenderers() const {
+    return interactiveRenderers_;
 }
 
 std::vector<DepthView::Layer> SuperDOMView::usedLayers() const {

@@ -142,7 +142,7 @@ public:
     void redraw() override;
     void refreshData();
     void clearData();
-    std::vector<DepthBaseRenderer*> interactiveRenderers() const override;
+    std::span<DepthBaseRenderer* const> interactiveRenderers() const override;
     void drawContent(Layer layer, QPainter& painter) override;
 
 protected:
@@ -161,6 +161,8 @@ private:
 
     KXColor backgroundColor_;
     LadderServices services_;
+    // The renderers pointer events go to, in order, made with them.
+    std::vector<DepthBaseRenderer*> interactiveRenderers_;
 };
 
 } // namespace quantelo

@@ -427,7 +427,9 @@ void SuperDomSeries::applyDepthSizes(const QuoteLevel2Book* book) {
             }
         }
     }
-    maxSize = 0;
+    // Kept in a local: the member would be stored and loaded again at each
+    // level, the totals' stores possibly aliasing it.
+    double largest = 0;
     const bool flat =
         !levelTicks_.empty() && static_cast<std::uint64_t>(highest - lowest) < 4 * levelTicks_.size() + 64;
     std::unordered_map<std::int64_t, double> sparse;
@@ -436,15 +438,16 @@ void SuperDomSeries::applyDepthSizes(const QuoteLevel2Book* book) {
         for (const auto& [ticks, size] : levelTicks_) {
             double& total = flatTotals_[static_cast<std::size_t>(ticks - lowest)];
             total = (total < 0 ? 0 : total) + size;
-            maxSize = std::max(maxSize, total);
+            largest = std::max(largest, total);
         }
     } else {
         for (const auto& [ticks, size] : levelTicks_) {
             double& total = sparse[ticks];
             total += size;
-            maxSize = std::max(maxSize, total);
+            largest = std::max(largest, total);
         }
     }
+    maxSize = largest;
     // The total at a price; none where the book has no level.
     const auto totalAt = [&](std::int64_t price) -> std::optional<double> {
         if (flat) {

@@ -343,6 +343,36 @@ TEST_F(AccountBoxTest, AssetTypesAreFiledByIdAndNameAndAnnounced) {
                                                           StoreNotification::assetTypeChanged()}));
 }
 
+TEST_F(AccountBoxTest, TradeSymbolsOfAnAssetTypeKeepTheFirstIdsAndPostNothing) {
+    auto aapl = std::make_shared<AssetTypeMessage>();
+    aapl->assetId = 5;
+    aapl->name = "AAPL";
+    aapl->type = KXAssetType::shares;
+    runOnTradeQueue([&] { box_.applyAssetTypeMessage(aapl); });
+    auto account = message(10);
+    AssetBalanceGroup balance;
+    balance.name = "AAPL";
+    balance.totalQty = 10;
+    account->assetBalances = std::vector<AssetBalanceGroup>{balance};
+    runOnTradeQueue([&] { box_.applyAccountMessage(account); });
+    mainQueue_->drain();
+    const auto held = this->account(10)->assetBalances.at("AAPL");
+    ASSERT_TRUE(held->assetType(*cache_));
+    EXPECT_FALSE(held->assetType(*cache_)->tradeSymbolsID);
+
+    test::NotificationRecorder recorder({StoreNotification::assetTypeChanged()});
+    EXPECT_TRUE(box_.setAssetTradeSymbols("AAPL", {SymbolID(1, 7), SymbolID(2, 7)}));
+    EXPECT_FALSE(box_.setAssetTradeSymbols("AAPL", {}));
+    EXPECT_FALSE(box_.setAssetTradeSymbols("MSFT", {SymbolID(1, 8)}));
+    mainQueue_->drain();
+    EXPECT_TRUE(recorder.received.empty());
+    const std::vector<SymbolID> first{SymbolID(1, 7), SymbolID(2, 7)};
+    EXPECT_EQ(cache_->assetTypeNamed("AAPL")->tradeSymbolsID, first);
+    EXPECT_EQ(cache_->assetTypeDictionary.valueForKey(5)->tradeSymbolsID, first);
+    // The balance finds the new record, not the one it had kept.
+    EXPECT_EQ(held->assetType(*cache_)->tradeSymbolsID, first);
+}
+
 // Rules come from the user-group chain (its top first), the user, the account
 // and the branding, each level overriding the ones before by rule name.
 TEST_F(AccountBoxTest, RulesOfTheGroupChainUserAccountAndBrandingOverrideInTurn) {

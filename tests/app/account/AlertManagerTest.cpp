@@ -1,4 +1,5 @@
 #include "account/AlertManager.h"
+#include "accounts/CloseAccountResponse.h"
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/QLButton.h"
 #include "foundation/locale/LanguageSwitch.h"
@@ -116,6 +117,161 @@ TEST_F(AlertManagerTest, InfoHasOneButtonAndATitleOnlyWhenGiven) {
         EXPECT_EQ(confirmations, 1);
         EXPECT_EQ(alert->yesButton->text(), QStringLiteral("OK"));
     }
+}
+
+std::shared_ptr<const CloseAccountResponse> closeAnswer(CloseAccountStatus status,
+                                                        std::int64_t requestID = 41) {
+    auto response = std::make_shared<CloseAccountResponse>();
+    response->userID = 7;
+    response->closeAccountRequestID = requestID;
+    response->status = status;
+    return response;
+}
+
+// The close-account dialogs over actions that count what they send.
+class CloseAccountDialogTest : public AlertManagerTest {
+protected:
+    void SetUp() override {
+        AlertManagerTest::SetUp();
+        AlertManager::CloseAccountActions actions;
+        actions.sendRequest = [this] {
+            ++requests;
+            return connected;
+        };
+        actions.cancelRequest = [this](std::int32_t id) {
+            cancels.push_back(id);
+            return connected;
+        };
+        alerts.setCloseAccountActions(std::move(actions));
+    }
+    void TearDown() override {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* alert = qobject_cast<Alert*>(window)) {
+                alert->done(0);
+                delete alert;
+            }
+        }
+    }
+    int openDialogs() const {
+        int count = 0;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            count += qobject_cast<Alert*>(window) != nullptr && window->isVisible() ? 1 : 0;
+        }
+        return count;
+    }
+    Alert& open() {
+        Alert* alert = alerts.lastCloseAccoutAlert.data();
+        if (alert == nullptr) {
+            ADD_FAILURE() << "no close-account dialog";
+            static Alert none(AlertStyle::infoStyle);
+            return none;
+        }
+        return *alert;
+    }
+
+    AlertManager alerts;
+    int requests = 0;
+    std::vector<std::int32_t> cancels;
+    bool connected = true;
+};
+
+TEST_F(CloseAccountDialogTest, EachAnswerShowsItsDialog) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<const CloseAccountResponse> response;
+        QString message;
+        QString second; // empty: one button
+        QString image;
+    };
+    const QString request = QStringLiteral("Do you want to ask your broker to close your account?");
+    const Case cases[] = {
+        {"none", nullptr, request, "Send request", "ic_info_yellow"},
+        {"new", closeAnswer(CloseAccountStatus::new_),
+         "Your request to close the account is being processed.", "Cancel request", "ic_info_yellow"},
+        {"approved", closeAnswer(CloseAccountStatus::approved),
+         "Your request to close the account has been accepted.", "", "ic_approve_green"},
+        {"rejected", closeAnswer(CloseAccountStatus::rejected), request, "Send request", "ic_info_yellow"},
+        {"cancelled", closeAnswer(CloseAccountStatus::cancelled), request, "Send request", "ic_info_yellow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts.showCloseAccountDialog(c.response, false);
+        Alert& alert = open();
+        EXPECT_TRUE(alert.isVisible());
+        EXPECT_EQ(openDialogs(), 1);
+        EXPECT_EQ(alert.QWidget::windowTitle(), QStringLiteral("Close account"));
+        EXPECT_EQ(alert.label->toPlainText(), c.message);
+        EXPECT_EQ(alert.yesButton->text(), QStringLiteral("Close"));
+        EXPECT_EQ(alert.iconName(), c.image);
+        const bool twoButtons = !c.second.isEmpty();
+        EXPECT_EQ(alert.noButton != nullptr && !alert.noButton->isHidden(), twoButtons);
+        if (twoButtons) {
+            EXPECT_EQ(alert.noButton->text(), c.second);
+        }
+    }
+    // The closing button closes and sends nothing.
+    open().yesButton->click();
+    EXPECT_EQ(openDialogs(), 0);
+    EXPECT_EQ(requests, 0);
+    EXPECT_TRUE(cancels.empty());
+}
+
+TEST_F(CloseAccountDialogTest, OneRequestPerDialogUntilTheAnswerReplacesIt) {
+    alerts.showCloseAccountDialog(nullptr, false);
+    open().noButton->click();
+    open().noButton->click();
+    EXPECT_EQ(requests, 1);
+    EXPECT_TRUE(open().isVisible());
+    EXPECT_FALSE(open().noButton->isEnabled());
+
+    // The server's answer replaces the dialog; its cancel names the request.
+    alerts.showCloseAccountDialog(closeAnswer(CloseAccountStatus::new_, 515), true);
+    EXPECT_EQ(openDialogs(), 1);
+    ASSERT_TRUE(open().noButton->isEnabled());
+    open().noButton->click();
+    open().noButton->click();
+    EXPECT_EQ(cancels, std::vector<std::int32_t>{515});
+
+    alerts.showCloseAccountDialog(closeAnswer(CloseAccountStatus::cancelled), true);
+    EXPECT_EQ(openDialogs(), 1);
+    EXPECT_EQ(open().noButton->text(), QStringLiteral("Send request"));
+    EXPECT_TRUE(open().noButton->isEnabled());
+}
+
+TEST_F(CloseAccountDialogTest, WhatIsNotSentLeavesTheButtonToTryAgain) {
+    // Not connected: the action sent nothing, so the press may be repeated.
+    connected = false;
+    alerts.showCloseAccountDialog(nullptr, false);
+    open().noButton->click();
+    EXPECT_TRUE(open().noButton->isEnabled());
+    open().noButton->click();
+    EXPECT_EQ(requests, 2);
+
+    // A request id beyond 32 bits cannot travel: nothing is sent.
+    connected = true;
+    alerts.showCloseAccountDialog(closeAnswer(CloseAccountStatus::new_, std::int64_t(1) << 40), false);
+    open().noButton->click();
+    EXPECT_TRUE(cancels.empty());
+    EXPECT_TRUE(open().noButton->isEnabled());
+}
+
+TEST_F(CloseAccountDialogTest, AnAnswerOpensNothingWhenNoDialogIsOpenAndTwoOpeningsShowOne) {
+    alerts.showCloseAccountDialog(closeAnswer(CloseAccountStatus::approved), true);
+    EXPECT_EQ(alerts.lastCloseAccoutAlert.data(), nullptr);
+    EXPECT_EQ(openDialogs(), 0);
+
+    alerts.showCloseAccountDialog(nullptr, false);
+    QPointer<Alert> first = alerts.lastCloseAccoutAlert;
+    alerts.showCloseAccountDialog(nullptr, false);
+    EXPECT_EQ(openDialogs(), 1);
+    EXPECT_TRUE(first.isNull() || !first->isVisible());
+    EXPECT_NE(alerts.lastCloseAccoutAlert.data(), first.data());
+
+    // Closed by the user: an answer afterwards opens nothing.
+    open().yesButton->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    alerts.showCloseAccountDialog(closeAnswer(CloseAccountStatus::new_), true);
+    EXPECT_EQ(openDialogs(), 0);
 }
 
 } // namespace

@@ -109,11 +109,17 @@ protected:
 
 TEST_F(ChangePasswordTest, ChecksBeforeSendingMarkOnlyTheirField) {
     auto dialog = loginTimeDialog();
+    const QFont fieldFont = dialog->confirmPasswordField->font();
     fill(*dialog, "old", "newpass", "");
     dialog->save();
     EXPECT_FALSE(isRed(dialog->currentPasswordField));
     EXPECT_FALSE(isRed(dialog->newPasswordField));
     EXPECT_TRUE(isRed(dialog->confirmPasswordField));
+    // The empty field asks to be filled in red, in the dialog's font.
+    EXPECT_EQ(dialog->confirmPasswordField->placeholderText(), QStringLiteral("Fill in this field"));
+    EXPECT_EQ(dialog->confirmPasswordField->palette().color(QPalette::PlaceholderText), QColor(Qt::red));
+    EXPECT_EQ(dialog->confirmPasswordField->font(), fieldFont);
+    EXPECT_TRUE(dialog->newPasswordField->placeholderText().isEmpty());
     EXPECT_TRUE(channel->requests.empty());
     // Typing into it gives it back its normal look at once.
     dialog->confirmPasswordField->setFocus();

@@ -199,7 +199,7 @@ bool RowItem::updateCells() { return updateCells(false); }
 bool RowItem::updateCells(bool owingConstantTexts) {
     // Cleared first: a cell's refresh may read the row's other cells.
     cellsDue_ = false;
-    bool changed = false;
+    bool changed = refreshCells();
     const auto updateOne = [&changed, owingConstantTexts](CellItem* cell) {
         const auto column = cell != nullptr ? cell->columnItem.lock() : nullptr;
         if (column && !column->hidden &&

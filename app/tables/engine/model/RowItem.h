@@ -95,8 +95,13 @@ public:
 
     // Refreshes every cell whose column still exists and is shown; true when
     // any of them changed. Cells of hidden columns keep their values until
-    // the column shows.
+    // the column shows. A row that computes its own cells does that first
+    // (refreshCells).
     bool updateCells();
+    // Rows whose cells take their values from the row rather than from their
+    // columns compute them here; true when that changed anything. Nothing by
+    // default.
+    virtual bool refreshCells() { return false; }
     // Puts the refresh off until the row is next read: the first look at a
     // cell (cellFor, cellItem, comboBoxCell) or at the search texts runs it
     // first, so a reader never sees a value older than the refresh. A table

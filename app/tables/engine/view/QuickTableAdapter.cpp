@@ -350,6 +350,35 @@ void QuickTableAdapter::applyFilter() {
     }
 }
 
+std::vector<RowItemPtr> QuickTableAdapter::prependRows(const std::vector<RowItemPtr>& rows,
+                                                       std::size_t limit) {
+    const bool filterInForce =
+        filteringManager.isFiltered() || !filterString_.empty() || filterAccount.has_value();
+    // The rows shown are every row, as the last pass left them.
+    const bool allShown = !isFiltered && !filterInForce && !hiddenRowsSort_ &&
+                          filteredArrayRowItems.size() == arrayRowItems.size();
+    std::vector<RowItemPtr> dropped;
+    arrayRowItems.insert(arrayRowItems.begin(), rows.begin(), rows.end());
+    if (arrayRowItems.size() > limit) {
+        const auto from = arrayRowItems.begin() + static_cast<std::ptrdiff_t>(limit);
+        dropped.assign(std::make_move_iterator(from), std::make_move_iterator(arrayRowItems.end()));
+        arrayRowItems.erase(from, arrayRowItems.end());
+    }
+    if (!allShown) {
+        applyFilter();
+        return dropped;
+    }
+    filteredArrayRowItems.insert(filteredArrayRowItems.begin(), rows.begin(), rows.end());
+    if (filteredArrayRowItems.size() > limit) {
+        filteredArrayRowItems.erase(filteredArrayRowItems.begin() + static_cast<std::ptrdiff_t>(limit),
+                                    filteredArrayRowItems.end());
+    }
+    if (delegate != nullptr) {
+        delegate->didApplyFilter(*this);
+    }
+    return dropped;
+}
+
 bool QuickTableAdapter::refilterRow(const RowItemPtr& row) {
     orderHiddenRows();
     const bool asLastFiltered = !isFiltered || rowsAsLastFiltered();

@@ -73,6 +73,12 @@ public:
     // in the order of arrayRowItems, as a whole pass would. True when the row
     // was shown or hidden by it (the delegate is then told).
     bool refilterRow(const RowItemPtr& row);
+    // Puts the rows before every row, in their order, and keeps the first
+    // `limit` rows of all, the later ones dropped: what a filter pass after
+    // the change would leave. While no filter is in force (and none was at
+    // the last pass) the rows shown change alike, without a whole pass.
+    // Answers the rows dropped, so that the caller chooses when they are freed.
+    std::vector<RowItemPtr> prependRows(const std::vector<RowItemPtr>& rows, std::size_t limit);
     // Takes the row out of every row and the rows shown.
     void eraseRow(const RowItemPtr& row);
     // A row remade for the same object takes the old one's place among every

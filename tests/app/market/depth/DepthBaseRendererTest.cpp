@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,7 @@ namespace {
 class DepthRendererHostView : public DepthView {
 public:
     std::vector<DepthBaseRenderer*> renderers;
-    std::vector<DepthBaseRenderer*> interactiveRenderers() const override { return renderers; }
+    std::span<DepthBaseRenderer* const> interactiveRenderers() const override { return renderers; }
 };
 
 // Records which operation each event reached.
@@ -43,6 +45,23 @@ public:
     bool processDoubleClick(ChartMouseEvent& /*event*/) override {
         calls.push_back("double");
         return false;
+    }
+};
+
+// Hands in one rectangle in each of its three cursor lists.
+class CursorListsRenderer : public DepthBaseRenderer {
+public:
+    CursorListsRenderer(DepthView* view, bool announces) : DepthBaseRenderer(view) {
+        setAddsCursorRects(announces);
+    }
+    std::optional<DepthCursorRects> cursorRects() const override {
+        return DepthCursorRects{{QRectF(0, 0, 20, 20), Qt::SizeHorCursor}};
+    }
+    std::optional<DepthCursorRects> cursorRectsBid() const override {
+        return DepthCursorRects{{QRectF(10, 0, 20, 20), Qt::PointingHandCursor}};
+    }
+    std::optional<DepthCursorRects> cursorRectsAsk() const override {
+        return DepthCursorRects{{QRectF(10, 0, 40, 20), Qt::CrossCursor}};
     }
 };
 
@@ -83,6 +102,31 @@ TEST(DepthBaseRendererTest, ARendererOverridingNothingClaimsNothing) {
     view.renderers = {&plain, &taking, &after};
     EXPECT_TRUE(sendPress(view));
     EXPECT_TRUE(after.calls.empty()) << "the walk stops at the first renderer that handles the event";
+}
+
+TEST(DepthBaseRendererTest, TheCursorIsTheFirstRectangleOfTheRenderersThatAddThem) {
+    test::marketApplication();
+    DepthRendererHostView view;
+    view.resize(200, 100);
+    CursorListsRenderer silent(&view, false);
+    CursorListsRenderer lists(&view, true);
+    struct Case {
+        QPointF point;
+        std::optional<Qt::CursorShape> shape;
+    };
+    const Case cases[] = {
+        {QPointF(5, 5), Qt::SizeHorCursor},       // the plain list comes first
+        {QPointF(25, 5), Qt::PointingHandCursor}, // then the bid half's
+        {QPointF(40, 5), Qt::CrossCursor},        // then the ask half's
+        {QPointF(60, 5), std::nullopt},
+    };
+    view.renderers = {&silent, &lists};
+    for (const Case& c : cases) {
+        EXPECT_EQ(view.cursorAt(c.point), c.shape) << c.point.x();
+    }
+    // A renderer that does not say it adds rectangles is never asked.
+    view.renderers = {&silent};
+    EXPECT_EQ(view.cursorAt(QPointF(5, 5)), std::nullopt);
 }
 
 TEST(DepthBaseRendererTest, ADoubleClickReachesOnlyTheDoubleClickOperation) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace quantelo {
@@ -22,7 +23,8 @@ class OneSidedHeaderHost : public DepthView {
 public:
     std::shared_ptr<DepthHeaderRenderer> header =
         std::make_shared<DepthHeaderRenderer>(this, DepthColumnType::dom);
-    std::vector<DepthBaseRenderer*> interactiveRenderers() const override { return {header.get()}; }
+    std::vector<DepthBaseRenderer*> interactive{header.get()};
+    std::span<DepthBaseRenderer* const> interactiveRenderers() const override { return interactive; }
 };
 
 std::shared_ptr<CustomColumnItem> headerColumn(const char* name, double width, double minWidth) {
@@ -169,6 +171,13 @@ TEST(DepthHeaderRendererTest, TheAskHalfAloneHasADividerAtItsLeftEdge) {
     EXPECT_EQ(QColor(bid.pixel(0, y)), view->headerRendererBid->headerRowBack);
     EXPECT_EQ(view->cursorAt(view->headerRendererAsk->draggingRectsAsk[0].center()), Qt::SizeHorCursor);
     EXPECT_EQ(view->cursorAt(QPointF(400, y)), std::nullopt) << "no handle at the divider";
+    // The header's quick answer agrees with its three lists across the band.
+    for (const DepthHeaderRenderer* header : {view->headerRendererBid.get(), view->headerRendererAsk.get()}) {
+        for (double x = 0; x <= view->width(); x += 0.5) {
+            const QPointF point(x, y);
+            EXPECT_EQ(header->cursorAt(point), header->DepthBaseRenderer::cursorAt(point)) << x;
+        }
+    }
 }
 
 TEST(DepthHeaderRendererTest, TheMovingPictureStaysInsideItsHalf) {

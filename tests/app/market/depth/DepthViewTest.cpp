@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -50,7 +51,7 @@ public:
         ++fullRefreshes;
         DepthView::updateAll();
     }
-    std::vector<DepthBaseRenderer*> interactiveRenderers() const override { return renderers; }
+    std::span<DepthBaseRenderer* const> interactiveRenderers() const override { return renderers; }
 
     // Lets the time run to `until`, running the blocks that fall due.
     void runUntil(double until) {

@@ -227,7 +227,8 @@ TEST(MarketDepthViewTest, MouseEventsGoToHeadersThenScrollBarThenRows) {
     const std::vector<DepthBaseRenderer*> expected = {view.headerRendererBid.get(),
                                                       view.headerRendererAsk.get(), view.scrollRenderer.get(),
                                                       view.marketDepthTableRenderer.get()};
-    EXPECT_EQ(view.interactiveRenderers(), expected);
+    const std::span<DepthBaseRenderer* const> renderers = view.interactiveRenderers();
+    EXPECT_EQ(std::vector(renderers.begin(), renderers.end()), expected);
     EXPECT_EQ(view.headerRendererBid->columnType, DepthColumnType::bid);
     EXPECT_EQ(view.headerRendererAsk->columnType, DepthColumnType::ask);
 }

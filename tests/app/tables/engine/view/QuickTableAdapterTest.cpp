@@ -337,5 +337,31 @@ TEST(QuickTableAdapterTest, DistinctValuesSkipEmptyTextsAndUnknownColumns) {
     EXPECT_TRUE(adapter->distinctValues("nothing").empty());
 }
 
+// Rows put in front keep a bound: the oldest go and are handed back, and the
+// rows shown are what a filter pass would leave, with a search or without.
+TEST(QuickTableAdapterTest, PrependedRowsKeepTheBoundAndTheFilter) {
+    auto adapter = makeTestAdapter();
+    adapter->arrayRowItems = {adapter->makeRow(1, "ab1"), adapter->makeRow(2, "xy2")};
+    adapter->applyFilter();
+    auto dropped = adapter->prependRows({adapter->makeRow(3, "ab3"), adapter->makeRow(4, "xy4")}, 3);
+    EXPECT_EQ(namesOf(adapter->arrayRowItems), (std::vector<std::string>{"ab3", "xy4", "ab1"}));
+    EXPECT_EQ(adapter->filteredArrayRowItems, adapter->arrayRowItems);
+    EXPECT_EQ(namesOf(dropped), (std::vector<std::string>{"xy2"}));
+
+    adapter->setFilterString("ab");
+    adapter->applyFilter();
+    dropped = adapter->prependRows({adapter->makeRow(5, "ab5"), adapter->makeRow(6, "xy6")}, 4);
+    EXPECT_EQ(namesOf(adapter->arrayRowItems), (std::vector<std::string>{"ab5", "xy6", "ab3", "xy4"}));
+    EXPECT_EQ(namesOf(adapter->filteredArrayRowItems), (std::vector<std::string>{"ab5", "ab3"}));
+    EXPECT_EQ(namesOf(dropped), (std::vector<std::string>{"ab1"}));
+
+    // A search just typed, before its pass: the prepend runs it.
+    adapter->setFilterString("");
+    adapter->applyFilter();
+    adapter->setFilterString("xy");
+    adapter->prependRows({adapter->makeRow(7, "ab7")}, 10);
+    EXPECT_EQ(namesOf(adapter->filteredArrayRowItems), (std::vector<std::string>{"xy6", "xy4"}));
+}
+
 } // namespace
 } // namespace quantelo

@@ -1,0 +1,245 @@
+// The assets panel over a data cache: the selector and toolbar by the
+// accounts on offer, the restored selection, the account link, the quote
+// redraw throttle, the context menu, the sell road and the subscriptions.
+
+#include "AssetsTestSupport.h"
+
+#include "account/AssetPanelRowItem.h"
+#include "account/AssetPanelTableAdapter.h"
+#include "account/AssetsPanelViewController.h"
+#include "session/connection/SessionNotification.h"
+#include "tables/engine/model/ComboBoxCellItem.h"
+#include "tables/engine/view/QuickTable.h"
+#include "trading/model/MarketOperationsBuilder.h"
+#include "trading/orderentry/OrderEntryViewController.h"
+#include "workspace/containers/TabItem.h"
+#include "workspace/panel/LinkControl.h"
+#include "workspace/records/Workspace.h"
+#include "workspace/records/WorkspaceManager.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace quantelo {
+namespace {
+
+using AssetsPanel = AssetsPanelViewController;
+
+// A panel whose redraws are counted, over a clock and a timer of the test's.
+class CountingPanel : public AssetsPanel {
+public:
+    CountingPanel(const PanelContext& context, Timing timing) : AssetsPanel(context, std::move(timing)) {}
+    int redraws = 0;
+
+protected:
+    void redraw() override {
+        ++redraws;
+        AssetsPanel::redraw();
+    }
+};
+
+class AssetsPanelViewControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eur = world.account(10, "EUR");
+        world.symbol(1, "P", "EUR", 4, 0, 10);
+        world.symbol(2, "Z", "EUR", 4, 0, 10);
+        world.symbol(3, "B", "EUR", 4, 0, 10);
+        auto acme = world.assetType("ACME", SymbolID(1, 1));
+        acme->tradeSymbolsID = std::vector<SymbolID>{SymbolID(1, 1), SymbolID(1, 2), SymbolID(1, 3)};
+        world.assetType("BOLT");
+        world.balance(eur, "ACME", 100, -30);
+        world.balance(eur, "BOLT", 5, 0);
+    }
+
+    std::unique_ptr<CountingPanel> open(std::optional<std::vector<std::int64_t>> restored = std::nullopt) {
+        AssetsPanel::Timing timing;
+        timing.now = [this] { return clock; };
+        timing.later = [this](int milliseconds, std::function<void()> work) {
+            delays.push_back(milliseconds);
+            pending.push_back(std::move(work));
+        };
+        auto panel = std::make_unique<CountingPanel>(world.context, std::move(timing));
+        panel->isNewController = true;
+        if (restored) {
+            panel->accountIDs = *restored;
+        }
+        panel->loadViewIfNeeded();
+        panel->resize(700, 300);
+        world.drain();
+        return panel;
+    }
+    const AssetPanelRowItem& rowOf(const AssetsPanel& panel, const std::string& asset) {
+        for (const auto& row : panel.adapter()->arrayRowItems) {
+            const auto* shown = dynamic_cast<const AssetPanelRowItem*>(row.get());
+            if (shown != nullptr && shown->balance()->assetName == asset) {
+                return *shown;
+            }
+        }
+        ADD_FAILURE() << "no row of " << asset;
+        return *dynamic_cast<const AssetPanelRowItem*>(panel.adapter()->arrayRowItems.front().get());
+    }
+
+    test::AssetsWorld world;
+    std::shared_ptr<Account> eur;
+    double clock = 100;
+    std::vector<int> delays;
+    std::vector<std::function<void()>> pending;
+};
+
+TEST_F(AssetsPanelViewControllerTest, OneAccountHidesTheSelectorTwoShowIt) {
+    {
+        const auto panel = open();
+        EXPECT_TRUE(panel->selectAccountView()->isHidden());
+        EXPECT_FALSE(panel->toolBar()->editable);
+        ASSERT_NE(panel->linkControl(), nullptr);
+        EXPECT_FALSE(panel->linkControl()->allowAccountLink);
+    }
+    world.account(20, "USD");
+    const auto panel = open();
+    EXPECT_FALSE(panel->selectAccountView()->isHidden());
+    EXPECT_TRUE(panel->toolBar()->editable);
+}
+
+TEST_F(AssetsPanelViewControllerTest, TheRestoredSelectionStandsOnlyWhenEveryAccountIsKnown) {
+    const auto usd = world.account(20, "USD");
+    world.balance(usd, "ACME", 1, 0);
+    struct Case {
+        const char* name;
+        std::vector<std::int64_t> restored;
+        std::size_t rows;
+    };
+    for (const Case& c :
+         {Case{"empty", {}, 3}, Case{"an unknown id", {20, 99}, 3}, Case{"one known", {20}, 1}}) {
+        SCOPED_TRACE(c.name);
+        const auto panel = open(c.restored);
+        EXPECT_EQ(panel->adapter()->arrayRowItems.size(), c.rows);
+        nlohmann::ordered_json saved;
+        panel->encode(saved);
+        EXPECT_EQ(saved["accountIDs"].size(), c.rows == 1 ? 1u : 2u);
+    }
+    // A saved panel without its selection does not decode.
+    AssetsPanel restored(world.context);
+    EXPECT_THROW(restored.initFromDecoder(nlohmann::json::object()), std::invalid_argument);
+    EXPECT_THROW(restored.initFromDecoder(nlohmann::json{{"accountIDs", {"10"}}}), std::invalid_argument);
+}
+
+TEST_F(AssetsPanelViewControllerTest, OneAccountChosenWhileLinkedMovesTheToolbarAccount) {
+    world.account(20, "USD");
+    Workspace& workspace = *world.context.workspaces->workspaces.front();
+    workspace.toolbarPreferences.storedLinkActive = true;
+    workspace.toolbarPreferences.widgetAccountID = 10;
+    const auto panel = open();
+    panel->accountsSelected(std::vector<std::int64_t>{20});
+    world.drain();
+    EXPECT_EQ(workspace.toolbarPreferences.widgetAccountID, 20);
+    EXPECT_EQ(panel->adapter()->selectedAccountIDs, (std::vector<std::int64_t>{20}));
+}
+
+TEST_F(AssetsPanelViewControllerTest, QuoteRedrawsComeAtMostOncePerInterval) {
+    const auto panel = open();
+    clock += 1;
+    panel->updateWithTimeCheck();
+    EXPECT_EQ(panel->redraws, 1);
+    // Ten within 0.1 s: one redraw, 800 ms after the first.
+    for (int i = 0; i < 10; ++i) {
+        clock += 0.01;
+        world.context.notifications->post(Notification(SessionNotification::profitsUpdated()));
+    }
+    world.drain();
+    EXPECT_EQ(panel->redraws, 1);
+    EXPECT_EQ(delays, std::vector<int>{800});
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_TRUE(panel->timerScheduled());
+    pending.front()();
+    EXPECT_EQ(panel->redraws, 2);
+    EXPECT_FALSE(panel->timerScheduled());
+}
+
+TEST_F(AssetsPanelViewControllerTest, TheContextMenuOffersEachExchangeOfOneRowOnly) {
+    const auto panel = open();
+    const auto& rows = panel->adapter()->arrayRowItems;
+    ASSERT_EQ(rows.size(), 2u);
+    panel->quickTableRowsRightClicked(*panel->quickTable(), rows, nullptr);
+    ASSERT_NE(panel->contextMenu(), nullptr);
+    QAction* first = panel->contextMenu()->actions().front();
+    EXPECT_EQ(first->text(), QStringLiteral("Sell asset"));
+    EXPECT_EQ(first->objectName(), QStringLiteral("errorIconSmall"));
+    EXPECT_FALSE(first->isEnabled());
+    EXPECT_TRUE(panel->contextMenu()->actions().at(1)->isSeparator());
+
+    const auto& acme = rowOf(*panel, "ACME");
+    std::shared_ptr<RowItem> held;
+    for (const auto& row : rows) {
+        if (row.get() == &acme) {
+            held = row;
+        }
+    }
+    panel->quickTableRowsRightClicked(*panel->quickTable(), {held}, nullptr);
+    QStringList titles;
+    for (QAction* item : panel->contextMenu()->actions()) {
+        if (item->isSeparator()) {
+            break;
+        }
+        titles.push_back(item->text());
+    }
+    EXPECT_EQ(titles, (QStringList{"Sell on P", "Sell on B", "Sell on Z"}));
+}
+
+TEST_F(AssetsPanelViewControllerTest, SellingPrefillsADeliverySaleOfTheLotsAvailable) {
+    const auto panel = open();
+    const auto& acme = rowOf(*panel, "ACME");
+    // 100 at the start, 30 sold today, lots of 10: 7 lots, on the second exchange (B).
+    const auto builder = panel->sellBuilder(acme, 1);
+    ASSERT_TRUE(builder);
+    EXPECT_EQ(builder->symbolID, SymbolID(1, 3));
+    EXPECT_EQ(builder->accountID, 10);
+    EXPECT_EQ(builder->side, MarketOperationType::sell);
+    EXPECT_EQ(builder->productType, ProductType::delivery);
+    ASSERT_TRUE(builder->amount);
+    EXPECT_EQ(builder->amount->doubleValue(), 7);
+    EXPECT_FALSE(panel->sellBuilder(acme, 3));
+    EXPECT_FALSE(panel->sellBuilder(rowOf(*panel, "BOLT"), 0));
+
+    // The sell opens an order entry panel in a window; nothing is sent.
+    std::vector<BaseViewController*> posted;
+    const ObserverRegistration observer =
+        observe(world.context.notifications, TabItem::shouldOpenTabInWindowNotification,
+                [&](const Notification& note) {
+                    if (const auto* panelPosted = note.objectAs<BaseViewController*>()) {
+                        posted.push_back(*panelPosted);
+                    }
+                });
+    panel->quickTableRowClicked(*panel->quickTable(), const_cast<AssetPanelRowItem&>(acme));
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_NE(dynamic_cast<OrderEntryViewController*>(posted.front()), nullptr);
+    delete posted.front();
+}
+
+TEST_F(AssetsPanelViewControllerTest, ShowingHidingAndReconnectingKeepThePricingQuotes) {
+    const auto panel = open();
+    panel->show();
+    world.drain();
+    EXPECT_EQ(world.quotes->calls, (std::vector<std::string>{"+1@1", "+32@1", "+4@1"}));
+    world.quotes->calls.clear();
+    panel->hide();
+    EXPECT_EQ(world.quotes->calls, (std::vector<std::string>{"-1@1", "-32@1", "-4@1"}));
+    world.quotes->calls.clear();
+    panel->show();
+    world.quotes->calls.clear();
+    // After a reconnect the connection has none: made again without removals.
+    panel->updateSubscriptions();
+    EXPECT_EQ(world.quotes->calls, (std::vector<std::string>{"+1@1", "+32@1", "+4@1"}));
+    EXPECT_EQ(panel->subscribedSymbols(), (std::unordered_set<SymbolID>{SymbolID(1, 1)}));
+}
+
+} // namespace
+} // namespace quantelo

@@ -1,0 +1,211 @@
+// The withdrawal window over a data cache: the rows an account shows, the
+// fee by plan, the amount from a wanted remains, the checks and their texts,
+// the asset choice and what a press does when the funds moved meanwhile.
+
+#include "AssetsTestSupport.h"
+
+#include "account/WithdrawalViewController.h"
+#include "properties/kinds/DecimalNumberDynProperty.h"
+#include "properties/kinds/StringDynProperty.h"
+#include "properties/model/IntPopUpDynProperty.h"
+#include "trading/CommissionPlan.h"
+#include "workspace/records/Workspace.h"
+#include "workspace/records/WorkspaceManager.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace quantelo {
+namespace {
+
+using WithdrawalPanel = WithdrawalViewController;
+using WithdrawalControls = WithdrawalViewController::UpdatingControls;
+
+class WithdrawalViewControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        account = world.account(10, "EUR");
+        account->rules.allowTrading = true;
+        account->rules.allowWithdrawal = true;
+        account->commissionPlanID = 4;
+        auto asset = std::make_shared<AssetAccount>(*account->currentAsset);
+        asset->withdrawalAvaiable = 1010;
+        account->assetAccounts[asset->assetID] = asset;
+        account->currentAsset = asset;
+    }
+    // The plan of the account (none: no plan).
+    void usePlan(std::optional<CommissionPlan> plan) {
+        std::unordered_map<std::int64_t, std::shared_ptr<const CommissionPlan>> plans;
+        if (plan) {
+            plans[4] = std::make_shared<CommissionPlan>(*plan);
+        }
+        world.cache->commissionPlanDictionary.set(plans);
+    }
+    static CommissionPlan percentPlan(double percent, double min, double max) {
+        CommissionPlan plan;
+        plan.comissionTypeForWithdrawal = TransferCommissionType::percentage;
+        plan.withdrawalCommissionPercentage = percent;
+        plan.withdrawalCommissionMinFee = min;
+        plan.withdrawalCommissionMaxFee = max;
+        plan.withdrawalCommissionCurrencyId = 910;
+        return plan;
+    }
+    std::unique_ptr<WithdrawalPanel> open() {
+        world.context.workspaces->workspaces.front()->toolbarPreferences.widgetAccountID = 10;
+        auto panel = std::make_unique<WithdrawalPanel>(world.context);
+        panel->loadViewIfNeeded();
+        world.drain();
+        return panel;
+    }
+
+    test::AssetsWorld world;
+    std::shared_ptr<Account> account;
+};
+
+TEST_F(WithdrawalViewControllerTest, FeesByPlan) {
+    CommissionPlan fixed;
+    fixed.comissionTypeForWithdrawal = TransferCommissionType::fixedFee;
+    fixed.withdrawalCommissionFixedFee = 2;
+    // A fee currency with no known rate to the asset counts at 1.
+    fixed.withdrawalCommissionCurrencyId = 777;
+    struct Case {
+        const char* name;
+        CommissionPlan plan;
+        double amount;
+        double fee;
+    };
+    const Case cases[] = {
+        {"fixed 2, no rate", fixed, 100, 2},
+        {"1 %, at least 5, of 100", percentPlan(1, 5, 0), 100, 5},
+        {"1 %, at least 5, of 1000", percentPlan(1, 5, 0), 1000, 10},
+        {"1 %, at most 3", percentPlan(1, 0, 3), 1000, 3},
+    };
+    const auto panel = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        usePlan(c.plan);
+        panel->editorChanged(WithdrawalControls::amount, Decimal(static_cast<std::int64_t>(c.amount)));
+        EXPECT_DOUBLE_EQ(panel->withdrawalFee(), c.fee);
+    }
+}
+
+TEST_F(WithdrawalViewControllerTest, TheRemainsGiveTheAmountAndTheAmountTheRemains) {
+    usePlan(percentPlan(1, 0, 0));
+    const auto panel = open();
+    panel->editorChanged(WithdrawalControls::remains, Decimal::zero());
+    EXPECT_EQ(panel->amount.doubleValue(), 1000);
+    EXPECT_EQ(panel->amountDP->value().doubleValue(), 1000);
+    EXPECT_EQ(panel->feeText(), "10.00");
+    EXPECT_EQ(panel->checkWithdrawal(), std::nullopt);
+
+    panel->editorChanged(WithdrawalControls::amount, Decimal(2000));
+    EXPECT_EQ(panel->remains.doubleValue(), 1010 - 2000 - 20);
+    EXPECT_EQ(panel->remainsDP->value().doubleValue(), -1010);
+    EXPECT_EQ(panel->checkWithdrawal(), "The amount is wrong or exceeds the available funds");
+}
+
+TEST_F(WithdrawalViewControllerTest, ChecksInOrder) {
+    usePlan(std::nullopt);
+    bool unlocked = true;
+    world.context.connection.isTradingUnlocked = [&unlocked] { return unlocked; };
+    const auto panel = open();
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::int64_t amount;
+        std::optional<std::string> error;
+    };
+    const std::string wrong = "The amount is wrong or exceeds the available funds";
+    const Case cases[] = {
+        {"nothing to withdraw", {}, 0, wrong},
+        {"all that is available", {}, 1010, std::nullopt},
+        {"more than available", {}, 1011, wrong},
+        {"trading locked", [&] { unlocked = false; }, 5, "Account ACC-10 is closed for trading"},
+        {"the user closed for trading", [&] { unlocked = true, account->rules.allowTrading = false; }, 5,
+         "The user is closed for trading"},
+        {"no withdrawal right",
+         [&] { account->rules.allowTrading = true, account->rules.allowWithdrawal = false; }, 5,
+         "Withdrawal is not available for this account"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.arrange) {
+            c.arrange();
+        }
+        panel->editorChanged(WithdrawalControls::amount, Decimal(c.amount));
+        EXPECT_EQ(panel->checkWithdrawal(), c.error);
+        EXPECT_EQ(panel->withdrawBtn->isEnabled(), !c.error);
+    }
+}
+
+TEST_F(WithdrawalViewControllerTest, FeeRowsAndAssetRowFollowThePlanAndTheAccount) {
+    usePlan(std::nullopt);
+    {
+        const auto panel = open();
+        EXPECT_FALSE(panel->assetDP);
+        panel->recalculate();
+        EXPECT_TRUE(panel->feeDP->hidden());
+        EXPECT_TRUE(panel->requiredAmountDP->hidden());
+    }
+    // A multi-asset account offers its assets by name; another asset starts at 0.
+    account->accountType = AccountType::multiAsset;
+    for (const auto& [id, name] : {std::pair<std::int64_t, std::string>{3, "USD"}, {2, "CHF"}}) {
+        auto asset = std::make_shared<AssetAccount>();
+        asset->assetID = id;
+        asset->assetType = std::make_shared<AssetType>(name);
+        account->assetAccounts[id] = asset;
+    }
+    usePlan(percentPlan(1, 0, 0));
+    const auto panel = open();
+    ASSERT_TRUE(panel->assetDP);
+    std::vector<std::string> names;
+    for (const auto& [value, name] : panel->assetDP->items) {
+        names.push_back(name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"CHF", "EUR", "USD"}));
+    panel->editorChanged(WithdrawalControls::amount, Decimal(100));
+    EXPECT_FALSE(panel->feeDP->hidden());
+    panel->assetChanged(*panel->currentAssetID);
+    EXPECT_EQ(panel->amount.doubleValue(), 100);
+    panel->assetChanged(3);
+    EXPECT_EQ(panel->amount.doubleValue(), 0);
+}
+
+TEST_F(WithdrawalViewControllerTest, APressChecksTheFundsOfTheMomentAndKeepsAnUnsentAmount) {
+    usePlan(std::nullopt);
+    int asked = 0;
+    world.context.requests = [&asked]() -> std::shared_ptr<ServerRequests> {
+        ++asked;
+        return nullptr;
+    };
+    const auto panel = open();
+    panel->editorChanged(WithdrawalControls::amount, Decimal(500));
+    ASSERT_TRUE(panel->withdrawBtn->isEnabled());
+    // The funds fell before the press, with no notification yet.
+    auto poorer = std::make_shared<Account>(*account);
+    auto asset = std::make_shared<AssetAccount>(*account->currentAsset);
+    asset->withdrawalAvaiable = 100;
+    poorer->assetAccounts[asset->assetID] = asset;
+    world.cache->accountsDictionary.setValue(poorer, 10);
+    panel->withdraw();
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(panel->amount.doubleValue(), 500);
+    EXPECT_EQ(panel->errorLabel->text(),
+              QStringLiteral("The amount is wrong or exceeds the available funds"));
+    EXPECT_FALSE(panel->withdrawBtn->isEnabled());
+
+    // Without a connection nothing goes: the amount stays, the reason shows.
+    panel->editorChanged(WithdrawalControls::amount, Decimal(50));
+    panel->withdraw();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(panel->amount.doubleValue(), 50);
+    EXPECT_FALSE(panel->errorLabel->isHidden());
+}
+
+} // namespace
+} // namespace quantelo
