@@ -177,17 +177,18 @@ void MarketDepthColoringSection::makeEntries() {
             (owner.*backgrounds)[index], (owner.*texts)[index], key, "property.backColor",
             "property.textColor", std::nullopt, kGroup, kSubGroup, store(backgrounds), store(texts));
     };
+    // The keys spelled out whole, so that each has its English text checked.
+    static constexpr const char* kBidTierKeys[] = {"property.quotes.tierBids1", "property.quotes.tierBids2",
+                                                   "property.quotes.tierBids3", "property.quotes.tierBids4",
+                                                   "property.quotes.tierBids5"};
+    static constexpr const char* kOfferTierKeys[] = {
+        "property.quotes.tierOffers1", "property.quotes.tierOffers2", "property.quotes.tierOffers3",
+        "property.quotes.tierOffers4", "property.quotes.tierOffers5"};
     for (std::size_t i = 0; i < 5; ++i) {
-        const std::string number = std::to_string(i + 1);
-        bidTiers[i] =
-            tier("property.quotes.tierBids" + number, &MarketDepthTableRenderer::tierBidsBackgroundColor,
-                 &MarketDepthTableRenderer::tierBidsTextColor, i);
-    }
-    for (std::size_t i = 0; i < 5; ++i) {
-        const std::string number = std::to_string(i + 1);
-        offerTiers[i] =
-            tier("property.quotes.tierOffers" + number, &MarketDepthTableRenderer::tierOffersBackgroundColor,
-                 &MarketDepthTableRenderer::tierOffersTextColor, i);
+        bidTiers[i] = tier(kBidTierKeys[i], &MarketDepthTableRenderer::tierBidsBackgroundColor,
+                           &MarketDepthTableRenderer::tierBidsTextColor, i);
+        offerTiers[i] = tier(kOfferTierKeys[i], &MarketDepthTableRenderer::tierOffersBackgroundColor,
+                             &MarketDepthTableRenderer::tierOffersTextColor, i);
     }
     saturatedAsk =
         pair("property.quotes.MostSaturatedAskColor", &MarketDepthTableRenderer::saturatedAskBackgroundColor,
