@@ -317,8 +317,9 @@ void AssetPanelTableAdapter::fillTotalRow(const std::vector<RowItemPtr>& rows, A
     bool mixed = false;
     for (const auto& row : rows) {
         // The rows are final: a type check is a comparison, not a search.
-        const auto* asset = row && typeid(*row) == typeid(AssetPanelRowItem)
-                                ? static_cast<const AssetPanelRowItem*>(row.get())
+        const RowItem* item = row.get();
+        const auto* asset = item != nullptr && typeid(*item) == typeid(AssetPanelRowItem)
+                                ? static_cast<const AssetPanelRowItem*>(item)
                                 : nullptr;
         if (asset == nullptr || !asset->balance()) {
             continue;

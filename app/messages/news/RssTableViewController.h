@@ -14,6 +14,7 @@
 
 #include "controls/inputs/CheckedPopUpButton.h"
 #include "messages/news/RssPropertyItem.h"
+#include "tables/engine/model/RowItem.h"
 #include "tables/panel/TableViewController.h"
 
 #include <QUrl>

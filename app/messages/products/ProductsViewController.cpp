@@ -11,6 +11,7 @@
 #include "workspace/panel/PanelDecoding.h"
 #include "workspace/panel/PanelRegistry.h"
 
+#include <QAbstractButton>
 #include <QVBoxLayout>
 
 namespace quantelo {

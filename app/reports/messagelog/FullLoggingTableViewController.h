@@ -22,6 +22,7 @@
 #include "lookup/SelectInstrumentView.h"
 #include "reports/messagelog/FullLoggingPopoverViewController.h"
 #include "reports/messagelog/MessageStatisticData.h"
+#include "tables/engine/model/RowItem.h"
 #include "tables/panel/TableViewController.h"
 #include "theme/KXColor.h"
 

@@ -5,6 +5,7 @@
 #include "AssetsTestSupport.h"
 
 #include "account/WithdrawalViewController.h"
+#include "controls/buttons/QLButton.h"
 #include "properties/kinds/DecimalNumberDynProperty.h"
 #include "properties/kinds/StringDynProperty.h"
 #include "properties/model/IntPopUpDynProperty.h"

@@ -12,6 +12,7 @@
 #include "cache/IQuoteListener.h"
 #include "codec/wire/FieldID.h"
 #include "codec/wire/KXMessageWrapper.h"
+#include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
 #include "controls/buttons/KXAlternativeToggleButton.h"

@@ -7,7 +7,10 @@
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
 
+#include "codec/wire/FieldID.h"
 #include "codec/wire/FieldOwner.h"
+#include "codec/wire/GroupType.h"
+#include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "controls/buttons/Alert.h"
 #include "messages/ProductMessages.h"

@@ -12,6 +12,7 @@
 #include "codec/wire/MessageID.h"
 #include "info/scanners/GainersLosersListViewController.h"
 #include "info/scanners/HighLowListViewController.h"
+#include "instruments/SymbolInfo.h"
 #include "session/Session.h"
 #include "session/SessionComposition.h"
 #include "shell/ApplicationRoot.h"

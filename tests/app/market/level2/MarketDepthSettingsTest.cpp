@@ -11,6 +11,7 @@
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
 #include "instruments/SourceInfo.h"
+#include "market/level2/MarketDepthSeries.h"
 #include "market/level2/MarketDepthTableRenderer.h"
 #include "market/level2/MarketDepthTableViewController.h"
 #include "market/level2/MarketDepthView.h"

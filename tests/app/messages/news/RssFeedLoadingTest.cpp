@@ -6,6 +6,7 @@
 
 #include "messages/news/RssItem.h"
 #include "messages/news/RssRowItem.h"
+#include "messages/news/RssTableAdapter.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>

@@ -5,10 +5,12 @@
 
 #include "MessageLogTestSupport.h"
 
+#include "codec/wire/Group.h"
 #include "codec/wire/TypedFieldAccess.h"
 #include "controls/buttons/KXAlternativeToggleButton.h"
 #include "controls/inputs/KXPopUpButton.h"
 #include "controls/views/TransientPopover.h"
+#include "reports/messagelog/FullLoggingTableAdapter.h"
 #include "reports/messagelog/FullLoggingTableViewController.h"
 #include "reports/messagelog/MessageDetailViewController.h"
 #include "reports/messagelog/MessageStatisticViewController.h"
