@@ -30,16 +30,13 @@ NewsBox::QuoteSender connectionSender(std::shared_ptr<const StoreContext> contex
 
 } // namespace
 
-NewsBox::NewsBox(std::shared_ptr<const StoreContext> context, std::shared_ptr<NotificationCenter> center)
-    : NewsBox(context, std::move(center), connectionSender(context)) {}
+NewsBox::NewsBox(std::shared_ptr<const StoreContext> context) : NewsBox(context, connectionSender(context)) {}
 
-NewsBox::NewsBox(std::shared_ptr<const StoreContext> context, std::shared_ptr<NotificationCenter> center,
-                 QuoteSender sender)
-    : context_(std::move(context)), center_(std::move(center)), sender_(std::move(sender)) {}
+NewsBox::NewsBox(std::shared_ptr<const StoreContext> context, QuoteSender sender)
+    : context_(std::move(context)), sender_(std::move(sender)) {}
 
-// On the centre handed, else on the session's.
 void NewsBox::post(const char* name) const {
-    postNotificationOnMain(center_ ? center_ : context_->notifications(), Notification(name));
+    postNotificationOnMain(context_->notifications(), Notification(name));
 }
 
 void NewsBox::requestNews(Date from, Date to, std::int32_t count) const {

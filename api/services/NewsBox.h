@@ -38,10 +38,9 @@ public:
     // when there is none (or it is not logged on) and nothing was sent.
     using QuoteSender = std::function<bool(std::int32_t routeID, const std::shared_ptr<Message>& message)>;
 
-    // A null centre posts on the process's centre.
-    NewsBox(std::shared_ptr<const StoreContext> context, std::shared_ptr<NotificationCenter> center);
-    NewsBox(std::shared_ptr<const StoreContext> context, std::shared_ptr<NotificationCenter> center,
-            QuoteSender sender);
+    // Its notifications go to the context's centre.
+    explicit NewsBox(std::shared_ptr<const StoreContext> context);
+    NewsBox(std::shared_ptr<const StoreContext> context, QuoteSender sender);
     NewsBox(const NewsBox&) = delete;
     NewsBox& operator=(const NewsBox&) = delete;
 
@@ -81,7 +80,6 @@ private:
     void post(const char* name) const;
 
     const std::shared_ptr<const StoreContext> context_;
-    const std::shared_ptr<NotificationCenter> center_;
     const QuoteSender sender_;
     mutable Mutex mutex_;
     std::map<std::string, std::vector<std::int64_t>> readNewsIDs_ GUARDED_BY(mutex_);

@@ -11,19 +11,16 @@
 
 namespace quantelo {
 
-TradingIdeasBox::TradingIdeasBox(std::shared_ptr<const StoreContext> context,
-                                 std::shared_ptr<NotificationCenter> center)
-    : context_(std::move(context)), center_(std::move(center)) {}
+TradingIdeasBox::TradingIdeasBox(std::shared_ptr<const StoreContext> context)
+    : context_(std::move(context)) {}
 
-// On the centre handed, else on the session's.
 template <typename Object>
 void TradingIdeasBox::post(const char* name, Object object) const {
-    postNotificationOnMain(center_ ? center_ : context_->notifications(),
-                           Notification(name, std::move(object)));
+    postNotificationOnMain(context_->notifications(), Notification(name, std::move(object)));
 }
 
 void TradingIdeasBox::post(const char* name) const {
-    postNotificationOnMain(center_ ? center_ : context_->notifications(), Notification(name));
+    postNotificationOnMain(context_->notifications(), Notification(name));
 }
 
 std::size_t TradingIdeasBox::notSeenCount() const {

@@ -22,11 +22,11 @@ class StoreContext;
 // "NOTIFICATION_TRADING_SIGNAL" (the signal), "NOTIFICATION_SEEN_SIGNAL" and
 // "NOTIFICATION_REMOVE_TRADING_SIGNAL" (the removed signal, or nothing);
 // "NOTIFICATION_CHANGE_STRATEGY_SUBSCRIPTION" always. All on the main queue
-// of the centre it was made with.
+// of its context's centre.
 class TradingIdeasBox final : public ITradingIdeasBox {
 public:
-    // A null centre posts on the process's centre.
-    TradingIdeasBox(std::shared_ptr<const StoreContext> context, std::shared_ptr<NotificationCenter> center);
+    // Its notifications go to the context's centre.
+    explicit TradingIdeasBox(std::shared_ptr<const StoreContext> context);
     TradingIdeasBox(const TradingIdeasBox&) = delete;
     TradingIdeasBox& operator=(const TradingIdeasBox&) = delete;
 
@@ -54,7 +54,6 @@ private:
     void post(const char* name) const;
 
     const std::shared_ptr<const StoreContext> context_;
-    const std::shared_ptr<NotificationCenter> center_;
     // The queue its messages run on: the one its first message ran on.
     QueueChecker queueChecker_;
 };

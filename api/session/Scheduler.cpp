@@ -4,10 +4,8 @@
 #include "accounts/AssetType.h"
 
 #include "foundation/numbers/NotANumber.h"
-#include "platform/NotificationPosting.h"
 #include "platform/SerialQueue.h"
 #include "platform/TimerSource.h"
-#include "session/connection/SessionNotification.h"
 #include "stores/ValuedSymbol.h"
 
 #include <chrono>

@@ -91,7 +91,7 @@ Session::Session(std::shared_ptr<const SessionQueues> queues,
       connectionObservers_(makeConnectionObservers(observedSession_)),
       requestContext_(makeRequestContext(*this)), tradingRequestContext_(makeTradingRequestContext(*this)),
       settings_(std::make_shared<PlugSettings>()), storeContext_(makeStoreContext(*this)),
-      newsBox_(std::make_shared<NewsBox>(storeContext_, notifications_)),
+      newsBox_(std::make_shared<NewsBox>(storeContext_)),
       subscribeHelper_(std::make_unique<SubscribeHelper>([this] { return algorithmBox(); })),
       quoteBox_(
           std::make_unique<QuoteBox>(quoteEnvironment(*this), queues_->tradeQueue().shared_from_this())),

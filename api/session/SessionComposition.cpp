@@ -434,8 +434,7 @@ SessionStores makeSessionStores(Session& session, const std::shared_ptr<DataCach
     stores.productBox = std::move(productBox);
     stores.notificationBox = std::make_shared<NotificationBox>(session.storeContext());
     stores.externalLinkBox = std::make_shared<ExternalLinkBox>(session.storeContext());
-    stores.tradingIdeasBox =
-        std::make_shared<TradingIdeasBox>(session.storeContext(), session.notifications());
+    stores.tradingIdeasBox = std::make_shared<TradingIdeasBox>(session.storeContext());
     return stores;
 }
 
@@ -461,7 +460,7 @@ SessionStores makeBasicSessionStores(const std::shared_ptr<DataCache>& setupCach
     stores.reportBox = std::make_shared<ReportBox>(context);
     stores.fundamentalBox = std::make_shared<FundamentalBox>(context);
     stores.fileBox = std::make_shared<FileBox>(context);
-    stores.tradingIdeasBox = std::make_shared<TradingIdeasBox>(context, context->notifications());
+    stores.tradingIdeasBox = std::make_shared<TradingIdeasBox>(context);
     return stores;
 }
 

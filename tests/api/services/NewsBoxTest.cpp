@@ -43,10 +43,9 @@ public:
     void setValidateMaxLotCloseOrder(bool) const override {}
     void setAllowProtectiveOrders(bool) const override {}
     SerialQueue& tradeQueue() const override { return *test::storeTradeQueue(); }
-    std::shared_ptr<NotificationCenter> notifications() const override {
-        return NotificationCenter::defaultCenter();
-    }
+    std::shared_ptr<NotificationCenter> notifications() const override { return center; }
 
+    std::shared_ptr<NotificationCenter> center = std::make_shared<NotificationCenter>();
     std::shared_ptr<DataCache> cache = std::make_shared<DataCache>();
     std::atomic<bool> withServer{true};
     std::string alias = "demo-";
@@ -113,11 +112,11 @@ protected:
     }
 
     test::ScopedManualMainQueue main_;
-    const std::shared_ptr<NotificationCenter> center_ = std::make_shared<NotificationCenter>();
     const std::shared_ptr<NewsStoreContext> context_ = std::make_shared<NewsStoreContext>();
+    const std::shared_ptr<NotificationCenter> center_ = context_->center;
     std::vector<SentNews> sent_;
     std::set<std::int32_t> connected_{3, 5};
-    NewsBox box_{context_, center_, [this](std::int32_t route, const std::shared_ptr<Message>& message) {
+    NewsBox box_{context_, [this](std::int32_t route, const std::shared_ptr<Message>& message) {
                      if (connected_.count(route) == 0)
                          return false;
                      sent_.push_back({route, message});

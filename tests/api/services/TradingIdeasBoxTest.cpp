@@ -33,10 +33,9 @@ public:
     void setValidateMaxLotCloseOrder(bool) const override {}
     void setAllowProtectiveOrders(bool) const override {}
     SerialQueue& tradeQueue() const override { return *test::storeTradeQueue(); }
-    std::shared_ptr<NotificationCenter> notifications() const override {
-        return NotificationCenter::defaultCenter();
-    }
+    std::shared_ptr<NotificationCenter> notifications() const override { return center; }
 
+    std::shared_ptr<NotificationCenter> center = std::make_shared<NotificationCenter>();
     std::shared_ptr<DataCache> cache = std::make_shared<DataCache>();
     std::atomic<bool> loaded{true};
 };
@@ -72,13 +71,13 @@ protected:
     }
 
     test::ScopedManualMainQueue main_;
-    const std::shared_ptr<NotificationCenter> center_ = std::make_shared<NotificationCenter>();
+    const std::shared_ptr<IdeasStoreContext> context_ = std::make_shared<IdeasStoreContext>();
+    const std::shared_ptr<NotificationCenter> center_ = context_->center;
     test::NotificationRecorder notes_{center_,
                                       {"NOTIFICATION_TRADING_SIGNAL", "NOTIFICATION_SEEN_SIGNAL",
                                        "NOTIFICATION_REMOVE_TRADING_SIGNAL",
                                        "NOTIFICATION_CHANGE_STRATEGY_SUBSCRIPTION"}};
-    const std::shared_ptr<IdeasStoreContext> context_ = std::make_shared<IdeasStoreContext>();
-    TradingIdeasBox box_{context_, center_};
+    TradingIdeasBox box_{context_};
 };
 
 TEST_F(TradingIdeasBoxTest, ASignalMergesWhatEachMessageCarries) {
