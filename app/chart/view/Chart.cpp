@@ -52,7 +52,10 @@
 #include "chart/view/ChartActionProcessor.h"
 #include "chart/view/ChartCashItemListener.h"
 #include "chart/view/ChartDelegate.h"
+#include "chart/view/ChartInkAreas.h"
 #include "chart/view/ChartLayerComposer.h"
+#include "chart/view/ChartLayerPixels.h"
+#include "chart/view/ChartRendererLinks.h"
 #include "chart/view/ChartWindowContainer.h"
 #include "chart/view/ChartWindowEncoder.h"
 #include "chart/view/PaddingHistoryStrategy.h"
@@ -104,45 +107,6 @@ namespace quantelo {
 
 namespace {
 
-// What a pane's tool renderer reads of its chart.
-void linkToolRenderer(Chart* chart, ChartToolRenderer& tools) {
-    const QPointer<Chart> self(chart);
-    ChartToolRenderer::ChartLink& link = tools.chart;
-    link.alive = [self] { return !self.isNull(); };
-    link.mainSeries = [self]() -> ChartCashItemSeries* {
-        return self ? self->mainCashItemSeries.get() : nullptr;
-    };
-    link.ctrlPressed = [self] { return self && self->ctrlPressed; };
-    link.setToolDragged = [self](bool dragged) {
-        if (self) {
-            self->isToolDragged = dragged;
-        }
-    };
-    link.chartId = [self]() -> std::int64_t { return self ? self->chartId : 0; };
-    link.processor = [self]() -> IChartActionProcessor* {
-        return self ? self->chartActionProcessor.get() : nullptr;
-    };
-    link.toolBarCursor = [self](ChartMouseEvent& event) -> std::optional<QCursor> {
-        if (!self || !self->windowContainer || !self->windowContainer->toolBarRenderer) {
-            return std::nullopt;
-        }
-        return self->windowContainer->toolBarRenderer->getCursor(event);
-    };
-    link.facts = [self] { return self ? self->toolChartFacts() : ToolChartFacts{}; };
-    link.disableRegionalFormattingNumbers = [self] {
-        return self && self->services().regionalFormatting && !self->services().regionalFormatting();
-    };
-    tools.newToolRenderer = chart->newToolRenderer;
-    tools.screenPointsConverter = ScreenPointsConverterFactory::make(chart->snapToCandle());
-    tools.didAdd = [self, target = &tools](ToolView& view, bool isNew) {
-        if (!self) {
-            return;
-        }
-        const std::shared_ptr<ChartWindow> window = target->instanceWindow.lock();
-        view.onCreated(window.get(), self->windowContainer.get(), self->mainCashItemSeries.get(), isNew);
-    };
-}
-
 // Adds the pane's renderers that adopt `Interface` to `out`, each once.
 template <class Interface>
 void collectAdopters(const ChartWindow& window, std::vector<Interface*>& out) {
@@ -170,78 +134,6 @@ void eachAdopter(const ChartWindowContainer* container, Apply apply) {
     for (Interface* adopter : adopters) {
         apply(*adopter);
     }
-}
-
-// The fit switches of a chart's trading-tools renderer as its scales offer
-// them; each switch set goes through the renderer's own setter.
-class TradingToolsFitOfChart final : public ChartTimeScaleRenderer::TradingToolsFit {
-public:
-    explicit TradingToolsFitOfChart(QPointer<Chart> chart) : chart_(std::move(chart)) {}
-    bool fitOrdersPositions() const override {
-        const TradingToolsRenderer* tools = renderer();
-        return tools != nullptr && tools->fitOrdersPositions;
-    }
-    bool fitAlerts() const override {
-        const TradingToolsRenderer* tools = renderer();
-        return tools != nullptr && tools->fitAlerts;
-    }
-    void setFitOrdersPositions(bool value) override {
-        if (TradingToolsRenderer* tools = renderer()) {
-            tools->setFitOrdersPositions(value);
-        }
-    }
-    void setFitAlerts(bool value) override {
-        if (TradingToolsRenderer* tools = renderer()) {
-            tools->setFitAlerts(value);
-        }
-    }
-
-private:
-    TradingToolsRenderer* renderer() const { return chart_ ? chart_->tradingToolsRenderer.get() : nullptr; }
-    QPointer<Chart> chart_;
-};
-
-// A scale's reading of the chart's fit switches: null while the chart has
-// no trading-tools renderer. The scale keeps the closure, and with it the
-// switches' carrier, which its settings rows hold weakly.
-std::function<std::shared_ptr<ChartTimeScaleRenderer::TradingToolsFit>()> tradingToolsFitLink(Chart* chart) {
-    const QPointer<Chart> self(chart);
-    auto fit = std::make_shared<TradingToolsFitOfChart>(self);
-    return [self, fit]() -> std::shared_ptr<ChartTimeScaleRenderer::TradingToolsFit> {
-        return self && self->tradingToolsRenderer ? fit : nullptr;
-    };
-}
-
-// What the zoom buttons read of their chart.
-ChartZoomRenderer::ChartLink zoomRendererLink(Chart* chart) {
-    const QPointer<Chart> self(chart);
-    ChartZoomRenderer::ChartLink link;
-    link.mainWindow = [self]() -> ChartWindow* { return self ? self->mainWindow.get() : nullptr; };
-    link.markMainLayer = [self] {
-        if (self) {
-            self->setNeedsDisplay(ChartLayerKind::mainChart);
-        }
-    };
-    return link;
-}
-
-// What the zoom to a dragged rectangle reads of its chart.
-ChartScalingByRectangleRenderer::ChartLink scalingByRectangleLink(Chart* chart) {
-    const QPointer<Chart> self(chart);
-    ChartScalingByRectangleRenderer::ChartLink link;
-    link.alive = [self] { return !self.isNull(); };
-    link.zoomToRectangle = [self](const QRectF& rectangle, QPointF start) {
-        if (self) {
-            self->zoomToRectangle(rectangle, start);
-        }
-    };
-    link.windows = [self]() -> std::vector<std::shared_ptr<ChartWindow>> {
-        if (!self || !self->windowContainer) {
-            return {};
-        }
-        return self->windowContainer->windows;
-    };
-    return link;
 }
 
 KXColor chartBackground() { return KXColor(Colors::shared().color(ColorEntry::chart_BackgroundColor)); }
@@ -323,528 +215,6 @@ private:
 
 } // namespace
 
-// Zeroed memory from calloc: a large block comes straight from the system
-// as zero pages, touched only where something is drawn.
-// Memory that layer images lie over: zeroed (a new layer is known
-// transparent and its first paint clears nothing) or, for an image that is
-// always filled whole before it is read, left as it comes.
-struct ChartPixelBuffer {
-    ChartPixelBuffer(std::size_t bytes, bool zeroed)
-        : data(static_cast<uchar*>(zeroed ? std::calloc(bytes, 1) : std::malloc(bytes))),
-          size(data != nullptr ? bytes : 0) {}
-    ~ChartPixelBuffer() { std::free(data); }
-    ChartPixelBuffer(const ChartPixelBuffer&) = delete;
-    ChartPixelBuffer& operator=(const ChartPixelBuffer&) = delete;
-    uchar* data;
-    std::size_t size;
-    // The chart's hold and one for each image over the memory; the last one
-    // let go frees it.
-    std::atomic<int> holds{1};
-};
-
-namespace {
-
-void dropHold(ChartPixelBuffer* buffer) {
-    if (buffer->holds.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        delete buffer;
-    }
-}
-
-void releaseBuffer(void* info) { dropHold(static_cast<ChartPixelBuffer*>(info)); }
-
-// An image of the size over `buffer`, which it holds a share of. The buffer
-// is used again when it is large enough and no image but `image` (released
-// first) still shows it; otherwise a new one is made. True when the image's
-// memory is new, and so (when zeroed) all zero: transparent.
-bool makeImageOver(QImage& image, std::shared_ptr<ChartPixelBuffer>& buffer, QSize pixels,
-                   QImage::Format format, double scale, bool zeroed = true) {
-    image = QImage();
-    if (pixels.isEmpty()) {
-        return false;
-    }
-    const auto line = static_cast<qsizetype>(pixels.width()) * 4;
-    const std::size_t bytes = static_cast<std::size_t>(line) * static_cast<std::size_t>(pixels.height());
-    bool fresh = false;
-    // More holds than the chart's: a copy of the old image still shows it.
-    if (!buffer || buffer->holds.load(std::memory_order_acquire) > 1 || buffer->size < bytes) {
-        buffer = std::shared_ptr<ChartPixelBuffer>(new ChartPixelBuffer(bytes, zeroed), dropHold);
-        if (buffer->data == nullptr) {
-            buffer.reset();
-            return false;
-        }
-        fresh = true;
-    }
-    buffer->holds.fetch_add(1, std::memory_order_relaxed);
-    image = QImage(buffer->data, pixels.width(), pixels.height(), line, format, releaseBuffer, buffer.get());
-    if (image.isNull()) {
-        // No image was made, so none lets go of the memory.
-        dropHold(buffer.get());
-        return false;
-    }
-    image.setDevicePixelRatio(scale);
-    return fresh;
-}
-
-// Clears the pixels of the rectangle to transparent.
-void clearPixels(QImage& image, const QRect& pixels) {
-    const QRect area = pixels & image.rect();
-    if (area.isEmpty()) {
-        return;
-    }
-    if (area == image.rect() &&
-        image.bytesPerLine() == image.width() * static_cast<qsizetype>(sizeof(quint32))) {
-        // One run of memory (the C library's clear streams it out; QImage's
-        // fill writes it pixel by pixel).
-        std::memset(image.bits(), 0, static_cast<std::size_t>(image.sizeInBytes()));
-        return;
-    }
-    const std::size_t bytes = static_cast<std::size_t>(area.width()) * sizeof(quint32);
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        std::memset(reinterpret_cast<quint32*>(image.scanLine(y)) + area.left(), 0, bytes);
-    }
-}
-
-constexpr int kBlock = 16;
-
-bool clearBetween(const quint32* row, int from, int to) {
-    quint32 any = 0;
-    for (int x = from; x < to; ++x) {
-        any |= row[x];
-    }
-    return any == 0;
-}
-
-// The first pixel in [from, to) that is not transparent; `to` without one.
-int firstSet(const quint32* row, int from, int to) {
-    for (int x = from; x < to; x += kBlock) {
-        const int end = std::min(to, x + kBlock);
-        if (!clearBetween(row, x, end)) {
-            while (row[x] == 0) {
-                ++x;
-            }
-            return x;
-        }
-    }
-    return to;
-}
-
-// The last pixel in [from, to) that is not transparent; from − 1 without one.
-int lastSet(const quint32* row, int from, int to) {
-    for (int x = to; x > from; x -= kBlock) {
-        const int begin = std::max(from, x - kBlock);
-        if (!clearBetween(row, begin, x)) {
-            --x;
-            while (row[x] == 0) {
-                --x;
-            }
-            return x;
-        }
-    }
-    return from - 1;
-}
-
-// The smallest rectangle of an ARGB32 premultiplied image outside which every
-// pixel is transparent (all bits 0); empty when all are.
-QRect paintedPixels(const QImage& image) {
-    const int width = image.width();
-    const int height = image.height();
-    const auto row = [&image](int y) { return reinterpret_cast<const quint32*>(image.constScanLine(y)); };
-    int top = 0;
-    while (top < height && clearBetween(row(top), 0, width)) {
-        ++top;
-    }
-    if (top == height) {
-        return {};
-    }
-    int bottom = height - 1;
-    while (bottom > top && clearBetween(row(bottom), 0, width)) {
-        --bottom;
-    }
-    // The columns: each row is read only outside the columns already known
-    // to hold something.
-    int left = width;
-    int right = -1;
-    for (int y = top; y <= bottom; ++y) {
-        const quint32* pixels = row(y);
-        left = firstSet(pixels, 0, left);
-        right = std::max(right, lastSet(pixels, std::max(right + 1, left), width));
-    }
-    return QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
-// A rectangle takes in at most this many pixels beyond the spans it holds:
-// one more pays for itself (a composition and a clear per rectangle).
-constexpr qint64 kAreaSlack = 4096;
-
-// Rectangles of an ARGB32 premultiplied image outside which every pixel is
-// transparent (all bits 0), top to bottom; none when all are. Each row's
-// painted span joins the rectangle above it unless that takes in much more
-// than the span itself: a grid row across the pane stays apart from the
-// labels in a narrow strip.
-void findPaintedAreas(const QImage& image, std::vector<QRect>& areas) {
-    areas.clear();
-    const int width = image.width();
-    const int height = image.height();
-    QRect current;
-    qint64 inked = 0; // the pixels of the spans in `current`
-    for (int y = 0; y < height; ++y) {
-        const auto* pixels = reinterpret_cast<const quint32*>(image.constScanLine(y));
-        int left = 0;
-        int right = 0;
-        if (!ChartLayerComposer::inkedSpan(pixels, width, left, right)) {
-            if (!current.isNull()) {
-                areas.push_back(current);
-                current = QRect();
-            }
-            continue;
-        }
-        const QRect span(QPoint(left, y), QPoint(right, y));
-        if (!current.isNull()) {
-            const QRect joined = current | span;
-            if (qint64(joined.width()) * joined.height() <= inked + span.width() + kAreaSlack) {
-                current = joined;
-                inked += span.width();
-                continue;
-            }
-            areas.push_back(current);
-        }
-        current = span;
-        inked = span.width();
-    }
-    if (!current.isNull()) {
-        areas.push_back(current);
-    }
-}
-
-// Adds where the last pass of `renderer` may have put ink (view points);
-// false for a renderer that does not tell (a subclass may draw more).
-bool addInkAreas(const ChartBaseRenderer& renderer, std::vector<QRectF>& areas) {
-    if (typeid(renderer) == typeid(ChartPriceScaleRenderer)) {
-        const auto& scale = static_cast<const ChartPriceScaleRenderer&>(renderer);
-        areas.insert(areas.end(), scale.inkAreas.begin(), scale.inkAreas.end());
-        return true;
-    }
-    if (typeid(renderer) == typeid(ChartWatermarkRenderer)) {
-        const auto& watermark = static_cast<const ChartWatermarkRenderer&>(renderer);
-        if (!watermark.inkArea.isEmpty()) {
-            areas.push_back(watermark.inkArea);
-        }
-        return true;
-    }
-    return false;
-}
-
-// Adds where the last main-layer pass of `renderer` in `pane` (null for a
-// container without a main pane) may have put ink (view points); false for
-// a renderer that does not tell (a subclass may draw more).
-bool addMainInkAreas(const ChartBaseRenderer& renderer, const ChartWindow* pane, std::vector<QRectF>& areas) {
-    const std::type_info& type = typeid(renderer);
-    const auto add = [&areas](const QRectF& area) {
-        if (!area.isEmpty()) {
-            areas.push_back(area);
-        }
-    };
-    if (type == typeid(ChartMainPriceRenderer)) {
-        const auto& prices = static_cast<const ChartMainPriceRenderer&>(renderer);
-        areas.insert(areas.end(), prices.inkAreas.begin(), prices.inkAreas.end());
-        return true;
-    }
-    if (type == typeid(ChartTimeScaleRenderer)) {
-        const auto& times = static_cast<const ChartTimeScaleRenderer&>(renderer);
-        areas.insert(areas.end(), times.inkAreas.begin(), times.inkAreas.end());
-        return true;
-    }
-    if (type == typeid(ChartPriceScaleRenderer)) {
-        const auto& scale = static_cast<const ChartPriceScaleRenderer&>(renderer);
-        areas.insert(areas.end(), scale.inkAreas.begin(), scale.inkAreas.end());
-        return true;
-    }
-    if (type == typeid(ChartSpreadRenderer)) {
-        add(static_cast<const ChartSpreadRenderer&>(renderer).inkArea);
-        return true;
-    }
-    if (type == typeid(ChartTimeToNextBarRenderer)) {
-        add(static_cast<const ChartTimeToNextBarRenderer&>(renderer).inkArea);
-        return true;
-    }
-    if (type == typeid(ChartIndicativeLinesRenderer)) {
-        add(static_cast<const ChartIndicativeLinesRenderer&>(renderer).inkArea);
-        return true;
-    }
-    if (type == typeid(ChartScalingByRectangleRenderer)) {
-        const auto& scaling = static_cast<const ChartScalingByRectangleRenderer&>(renderer);
-        if (scaling.active && !scaling.lastMouseDown.isNull()) {
-            // The selection filled and stroked with a pen of 1.
-            add(scaling.selectionRectangle().normalized().adjusted(-2, -2, 2, 2));
-        }
-        return true;
-    }
-    if (type == typeid(ChartVolumeBarsRenderer)) {
-        const auto& volume = static_cast<const ChartVolumeBarsRenderer&>(renderer);
-        if (volume.cashSettings && volume.cashSettings->showVolume) {
-            if (pane == nullptr) {
-                return false;
-            }
-            // The columns and their texts, under the pane's client clip.
-            add(pane->clientRectangle().adjusted(-1, -1, 1, 1));
-        }
-        return true;
-    }
-    if (type == typeid(ChartIndicatorStorageRenderer)) {
-        // Without an indicator it draws nothing.
-        const auto& storage = static_cast<const ChartIndicatorStorageRenderer&>(renderer);
-        return std::none_of(storage.indicators.begin(), storage.indicators.end(),
-                            [](const auto& indicator) { return indicator && indicator->indicator; });
-    }
-    return false;
-}
-
-// The rows of a main layer's ink are taken in bands of this many: a band's
-// spans closer than kInkGap pixels are joined.
-constexpr int kInkBand = 16;
-constexpr int kInkGap = 16;
-// Parts of the main layer are taken only with at most this many runs a row
-// on average.
-constexpr int kInkRunsPerRow = 6;
-
-// Rectangles of pixels that do not overlap and cover every area (view points
-// at `scale`, a pixel to spare round each) cut to `bounds`: in each band of
-// rows the areas' spans, joined where they lie close; a rectangle goes on
-// down while the bands below have the same span. The whole of `bounds` for
-// an area that is not a number.
-std::vector<QRect> coverInkAreas(const std::vector<QRectF>& areas, double scale, const QRect& bounds) {
-    std::vector<QRect> covered;
-    if (bounds.isEmpty()) {
-        return covered;
-    }
-    const int bandCount = (bounds.height() + kInkBand - 1) / kInkBand;
-    std::vector<std::vector<std::pair<int, int>>> spans(static_cast<std::size_t>(bandCount));
-    for (const QRectF& area : areas) {
-        const double x0 = std::min(area.left(), area.right()) * scale;
-        const double x1 = std::max(area.left(), area.right()) * scale;
-        const double y0 = std::min(area.top(), area.bottom()) * scale;
-        const double y1 = std::max(area.top(), area.bottom()) * scale;
-        if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) {
-            covered.assign(1, bounds);
-            return covered;
-        }
-        // Whole pixels, one to spare, cut to the bounds (as doubles first:
-        // an area far off may not fit an int).
-        const auto cut = [](double value, int low, int high) {
-            return static_cast<int>(std::clamp(value, static_cast<double>(low), static_cast<double>(high)));
-        };
-        const int left = cut(std::floor(x0) - 1, bounds.left(), bounds.right() + 1);
-        const int right = cut(std::ceil(x1) + 1, bounds.left(), bounds.right() + 1);
-        const int top = cut(std::floor(y0) - 1, bounds.top(), bounds.bottom() + 1);
-        const int bottom = cut(std::ceil(y1) + 1, bounds.top(), bounds.bottom() + 1);
-        if (left >= right || top >= bottom) {
-            continue;
-        }
-        for (int band = (top - bounds.top()) / kInkBand; band <= (bottom - 1 - bounds.top()) / kInkBand;
-             ++band) {
-            spans[static_cast<std::size_t>(band)].emplace_back(left, right - 1);
-        }
-    }
-    // The rectangles of the band above, by left edge, still open below.
-    std::vector<QRect> open;
-    std::vector<QRect> next;
-    std::vector<std::pair<int, int>> runs;
-    for (int band = 0; band < bandCount; ++band) {
-        const int top = bounds.top() + band * kInkBand;
-        const int bottom = std::min(top + kInkBand, bounds.bottom() + 1) - 1;
-        std::vector<std::pair<int, int>>& inBand = spans[static_cast<std::size_t>(band)];
-        std::sort(inBand.begin(), inBand.end());
-        runs.clear();
-        for (const auto& [from, to] : inBand) {
-            if (!runs.empty() && from <= runs.back().second + kInkGap) {
-                runs.back().second = std::max(runs.back().second, to);
-            } else {
-                runs.emplace_back(from, to);
-            }
-        }
-        next.clear();
-        std::size_t o = 0;
-        for (const auto& [from, to] : runs) {
-            while (o < open.size() && open[o].left() < from) {
-                covered.push_back(open[o++]);
-            }
-            if (o < open.size() && open[o].left() == from && open[o].right() == to) {
-                QRect carried = open[o++];
-                carried.setBottom(bottom);
-                next.push_back(carried);
-            } else {
-                next.push_back(QRect(QPoint(from, top), QPoint(to, bottom)));
-            }
-        }
-        covered.insert(covered.end(), open.begin() + static_cast<std::ptrdiff_t>(o), open.end());
-        open.swap(next);
-    }
-    covered.insert(covered.end(), open.begin(), open.end());
-    return covered;
-}
-
-// Whether clearing and composing only `parts` of an image of `bounds` costs
-// less than taking it whole: the whole image is cleared and read in long
-// runs the processor streams, while parts are short runs on each row, each
-// waiting for its memory. Parts pay off when they leave out most of the
-// image in few runs a row (no grid columns crossing every row).
-bool inkPartsPayOff(const std::vector<QRect>& parts, const QRect& bounds) {
-    qint64 area = 0;
-    qint64 rows = 0;
-    for (const QRect& part : parts) {
-        area += qint64(part.width()) * part.height();
-        rows += part.height();
-    }
-    return area * 2 <= qint64(bounds.width()) * bounds.height() &&
-           rows <= qint64(kInkRunsPerRow) * bounds.height();
-}
-
-// Whether at most kInkRunsPerRow areas reach over half of `height` (view
-// points): with more (the grid's columns) the parts would not pay off, and
-// are not worked out.
-bool fewTallInkAreas(const std::vector<QRectF>& areas, double height) {
-    int tall = 0;
-    for (const QRectF& area : areas) {
-        if (std::abs(area.height()) * 2 > height && ++tall > kInkRunsPerRow) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Where a main-layer pass over `containers` may have put ink, as its
-// renderers tell it; nothing when one does not tell. Each renderer tells its
-// last draw, so one drawn twice (but the indicator storage, which keeps no
-// record) does not tell.
-std::optional<std::vector<QRectF>>
-mainPassInkAreas(const std::vector<std::shared_ptr<ChartWindowContainerBase>>& containers,
-                 const QFont& fallbackFont) {
-    std::vector<QRectF> inked;
-    bool told = true;
-    std::vector<const ChartBaseRenderer*> seen;
-    const auto tell = [&](const ChartBaseRenderer& renderer, const ChartWindow* pane) {
-        if (typeid(renderer) != typeid(ChartIndicatorStorageRenderer)) {
-            if (std::find(seen.begin(), seen.end(), &renderer) != seen.end()) {
-                told = false;
-                return;
-            }
-            seen.push_back(&renderer);
-        }
-        told = told && addMainInkAreas(renderer, pane, inked);
-    };
-    for (const auto& container : containers) {
-        // The pass as ChartWindowContainerBase::draw makes it.
-        if (!container) {
-            continue;
-        }
-        const ChartWindowContainerBase& drawn = *container;
-        told = told && (typeid(drawn) == typeid(ChartWindowContainer) ||
-                        typeid(drawn) == typeid(ChartWindowContainerBase));
-        if (!told) {
-            break;
-        }
-        for (const auto& renderer : container->renderers) {
-            if (renderer) {
-                tell(*renderer, container->mainWindow.get());
-            }
-        }
-        for (const auto& window : container->windows) {
-            if (!window) {
-                continue;
-            }
-            for (const auto& renderer : window->renderers) {
-                if (!renderer) {
-                    continue;
-                }
-                const ChartBaseRenderer& drawnRenderer = *renderer;
-                // As the pane draws them: a collapsed pane draws its price
-                // scales (any kind of them) alone.
-                if (!window->collapsed ||
-                    dynamic_cast<const ChartPriceScaleRenderer*>(&drawnRenderer) != nullptr) {
-                    tell(drawnRenderer, window.get());
-                }
-            }
-            // The price pointers: boxes on the pane's scale, clipped to the pane.
-            const ChartBaseRenderer* scale = window->priceScaleRenderer
-                                                 ? window->priceScaleRenderer.get()
-                                                 : window->leftPriceScaleRenderer.get();
-            if (!window->mainDrawPointers.empty() && scale != nullptr) {
-                const auto* priceScale = dynamic_cast<const ChartPriceScaleRenderer*>(scale);
-                const double spare =
-                    QFontMetricsF(priceScale != nullptr ? priceScale->scaleFont : fallbackFont).height() + 8;
-                inked.push_back(scale->rectangle.adjusted(-spare, -spare, spare, spare) &
-                                window->rectangle.adjusted(-1, -1, 1, 1));
-            }
-        }
-    }
-    if (!told) {
-        return std::nullopt;
-    }
-    return inked;
-}
-
-// The lower layers (all but the top one) as the row composer takes them.
-std::array<ChartLayerPart, 4> lowerLayerParts(const std::array<ChartLayer, 5>& layers) {
-    std::array<ChartLayerPart, 4> parts;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        parts[i] = {&layers[i].image, &layers[i].painted};
-    }
-    return parts;
-}
-
-// The background and the lower layers written row by row into `into`;
-// false, with nothing done, where that could give other pixels than
-// composing them with QPainter (a format it does not write, a background
-// that is not opaque).
-bool composeLowerLayersByRows(const std::array<ChartLayer, 5>& layers, const QColor& ground, QImage& into) {
-    if (ground.alpha() != 255 || !ChartLayerComposer::composesInto(into.format())) {
-        return false;
-    }
-    ChartLayerComposer::compose(into, QPoint(0, 0), into.rect(), ground.rgb(), lowerLayerParts(layers));
-    return true;
-}
-
-// The same straight into the image the painter paints on; false also for
-// another device, a painter clip, opacity or mode, a scale that is not a
-// whole number or a view that does not lie on whole pixels.
-bool composeLowerLayersByRows(const std::array<ChartLayer, 5>& layers, const QColor& ground, double scale,
-                              QPainter& painter) {
-    QPaintEngine* engine = painter.paintEngine();
-    if (engine == nullptr || engine->type() != QPaintEngine::Raster || engine->paintDevice() == nullptr ||
-        engine->paintDevice()->devType() != QInternal::Image) {
-        return false;
-    }
-    auto& target = *static_cast<QImage*>(engine->paintDevice());
-    if (ground.alpha() != 255 || !ChartLayerComposer::composesInto(target.format()) ||
-        painter.hasClipping() || painter.opacity() != 1.0 ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
-        return false;
-    }
-    // One layer pixel a target pixel, at a whole pixel offset.
-    const QTransform& transform = painter.deviceTransform();
-    if (transform.type() > QTransform::TxScale || scale != std::round(scale) || transform.m11() != scale ||
-        transform.m22() != scale || transform.dx() != std::round(transform.dx()) ||
-        transform.dy() != std::round(transform.dy())) {
-        return false;
-    }
-    const QPoint origin(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
-    const std::array<ChartLayerPart, 4> parts = lowerLayerParts(layers);
-    const QRect whole = layers[static_cast<std::size_t>(ChartLayerKind::mainChart)].image.rect();
-    // The system clip (target pixels) bounds what the painter would touch.
-    const QRegion clip = engine->systemClip();
-    if (clip.isEmpty()) {
-        ChartLayerComposer::compose(target, origin, whole, ground.rgb(), parts);
-    } else {
-        for (const QRect& area : clip) {
-            ChartLayerComposer::compose(target, origin, area.translated(-origin) & whole, ground.rgb(),
-                                        parts);
-        }
-    }
-    return true;
-}
-
-} // namespace
-
 std::int64_t Chart::randomChartId() {
     static std::mt19937_64 generator{std::random_device{}()};
     return std::uniform_int_distribution<std::int64_t>(0, 999'999)(generator);
@@ -923,7 +293,7 @@ void Chart::setUp() {
         newToolRenderer = std::make_shared<ChartNewToolRenderer>(std::move(rendererLink), newToolStrategy);
         newToolRenderer->screenPointsConverter = ScreenPointsConverterFactory::make(snapToCandle_);
     }
-    createRenderers();
+    ChartRendererLinks::createRenderers(*this);
 
     const std::shared_ptr<NotificationCenter> center =
         services_.notifications ? services_.notifications : std::make_shared<NotificationCenter>();
@@ -962,547 +332,6 @@ void Chart::setUp() {
     if (emptyView) {
         emptyView->show();
     }
-}
-
-void Chart::createRenderers() {
-    auto priceScale = std::make_shared<ChartPriceScaleRenderer>(timeScaleRendererSettings);
-    // The new-tool strategy and renderer are made before (setUp); every pane
-    // gets its tool renderer here and in addWindow.
-    {
-        const QPointer<Chart> self(this);
-        ChartExtendedSessionRenderer::ChartLink link;
-        link.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
-            return self ? self->mainCashItemSeries : nullptr;
-        };
-        link.reloadHistory = [self] {
-            // Inside a batch of settings the end of the batch applies the time
-            // frame again, which reloads what a chart with an instrument and
-            // an account shows.
-            if (self && !self->batchRefresh_) {
-                self->loadHistory(false);
-            }
-        };
-        link.refresh = [self] {
-            if (self) {
-                self->refresh(false, false);
-            }
-        };
-        extendedSessionRenderer = std::make_shared<ChartExtendedSessionRenderer>(std::move(link));
-    }
-    auto watermark =
-        std::make_shared<ChartWatermarkRenderer>(watermarkLink(), services_.defaultWatermarkMode);
-    mainWindow = std::make_shared<ChartPanelWindow>();
-    mainWindow->priceScaleRenderer = priceScale;
-    priceScale->window = mainWindow;
-    priceScale->chart = priceScaleLink();
-    mainWindow->watermarkRenderer = watermark;
-    mainWindow->extendedSessionRenderer = extendedSessionRenderer;
-    mainWindow->isMainWindow = true;
-    mainWindow->pointConverter = std::make_shared<CashItemSeriesPointConverter>(mainWindow, nullptr);
-    // A tool renderer keeps the pane's stored drawings even before drawings
-    // can be made, so that a save does not drop them.
-    auto mainTools = std::make_shared<ChartToolRenderer>();
-    mainTools->instanceWindow = mainWindow;
-    linkToolRenderer(this, *mainTools);
-    mainWindow->toolRenderer = mainTools;
-    mainWindow->newToolRenderer = newToolRenderer;
-
-    mainPriceRenderer = std::make_shared<ChartMainPriceRenderer>();
-    mainPriceRenderer->chart.series = [chart =
-                                           QPointer<Chart>(this)]() -> std::shared_ptr<ChartCashItemSeries> {
-        return chart ? chart->mainCashItemSeries : nullptr;
-    };
-    mainPriceRenderer->chart.model = [chart = QPointer<Chart>(this)]() -> ChartMVCModel* {
-        return chart ? chart->model.get() : nullptr;
-    };
-    mainPriceRenderer->chart.refresh = [chart = QPointer<Chart>(this)] {
-        if (chart) {
-            chart->refresh(true, true);
-        }
-    };
-    mainPriceRenderer->chart.regionalFormatting = [chart = QPointer<Chart>(this)] {
-        return !chart || !chart->services_.regionalFormatting || chart->services_.regionalFormatting();
-    };
-    if (services_.testMode) {
-        mainPriceRenderer->chart.barsShown = [chart =
-                                                  QPointer<Chart>(this)](std::vector<VisibleBarData> bars) {
-            if (chart && chart->chartTestObject) {
-                chart->chartTestObject->visibleBarData = std::move(bars);
-            }
-        };
-    }
-    windowContainer =
-        std::make_shared<ChartWindowContainer>(*chartActionProcessor, timeScaleRendererSettings, mainWindow);
-    {
-        ToolSelectionToolBar& toolBar = *windowContainer->toolBarRenderer;
-        const QPointer<Chart> self(this);
-        toolBar.chart.processor = [self]() -> IChartActionProcessor* {
-            return self ? self->chartActionProcessor.get() : nullptr;
-        };
-        toolBar.chart.layoutContainer = [self] {
-            if (self && self->windowContainer) {
-                self->windowContainer->layoutWindows();
-            }
-        };
-        toolBar.chart.borderPen = [self]() -> std::optional<Pen> {
-            if (!self || !self->timeScaleRendererSettings) {
-                return std::nullopt;
-            }
-            return self->timeScaleRendererSettings->scaleAxisPen;
-        };
-        toolBar.attach(toolBarItemLink());
-    }
-    windowContainer->timeScaleRenderer->chart = timeScaleLink();
-    windowContainer->zoomRenderer->chart = zoomRendererLink(this);
-    {
-        const QPointer<Chart> self(this);
-        ChartScrollerRenderer::ChartLink link;
-        link.mainWindow = [self]() -> ChartWindow* { return self ? self->mainWindow.get() : nullptr; };
-        link.barCount = [self]() -> std::optional<std::int64_t> {
-            if (!self || !self->mainCashItemSeries) {
-                return std::nullopt;
-            }
-            return static_cast<std::int64_t>(self->mainCashItemSeries->count());
-        };
-        link.barsToRight = [self]() -> std::int64_t { return self ? self->barsToRight_Bars : 0; };
-        link.moveTo = [self](bool userDrag, double i1) {
-            return self && self->moveTo(nullptr, nullptr, userDrag, i1);
-        };
-        // The knob's colour on entering and leaving: the top layer only.
-        link.refresh = [self] {
-            if (self) {
-                self->setNeedsDisplay(ChartLayerKind::top);
-            }
-        };
-        link.overlayStyle = [self] {
-            return self && self->windowContainer && self->windowContainer->overlayScrollers &&
-                   self->windowContainer->overlayScrollers();
-        };
-        windowContainer->scrollerRenderer->chart = std::move(link);
-    }
-    // One point below the view, as wide and high as it once laid out.
-    windowContainer->rectangle = QRectF(0, 1, 100, 100);
-    windowContainer->windows.push_back(mainWindow);
-
-    auto storage = std::make_shared<ChartIndicatorStorageRenderer>(indicatorChart_, true);
-    mainWindow->indicatorStorageRenderer = storage;
-    // Indicators under the bars, the bars, then the indicators over them.
-    mainWindow->renderers.push_back(storage);
-    {
-        const QPointer<Chart> self(this);
-        ChartVolumeBarsRenderer::ChartLink link;
-        link.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
-            return self ? self->mainCashItemSeries : nullptr;
-        };
-        link.model = [self]() -> ChartMVCModel* { return self ? self->model.get() : nullptr; };
-        link.frameHeight = [self] { return self ? static_cast<double>(self->height()) : 0.0; };
-        link.refresh = [self] {
-            if (self) {
-                self->refresh(false, false);
-            }
-        };
-        volumeBarsRenderer =
-            std::make_shared<ChartVolumeBarsRenderer>(std::move(link), cashItemSeriesSettings);
-    }
-    mainWindow->renderers.push_back(volumeBarsRenderer);
-    mainWindow->renderers.push_back(mainPriceRenderer);
-    mainWindow->renderers.push_back(storage);
-    chartScalingByRectangleRenderer = std::make_shared<ChartScalingByRectangleRenderer>();
-    mainWindow->renderers.push_back(chartScalingByRectangleRenderer);
-    chartScalingByRectangleRenderer->chart = scalingByRectangleLink(this);
-    indicativeLinesRenderer = std::make_shared<ChartIndicativeLinesRenderer>(indicativeLinesLink());
-    mainWindow->renderers.push_back(indicativeLinesRenderer);
-    {
-        const QPointer<Chart> self(this);
-        ChartTimeToNextBarRenderer::ChartLink link;
-        link.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
-            return self ? self->mainCashItemSeries : nullptr;
-        };
-        link.backgroundColor = [self]() -> std::optional<QColor> {
-            return self ? std::optional<QColor>(self->backgroundColor.currentColor()) : std::nullopt;
-        };
-        link.refresh = [self] {
-            if (self) {
-                self->refresh(false, false);
-            }
-        };
-        link.redisplay = [self] {
-            if (self) {
-                self->setNeedsDisplay(ChartLayerKind::mainChart);
-                self->update();
-            }
-        };
-        timeToNextBarRenderer = std::make_shared<ChartTimeToNextBarRenderer>(std::move(link));
-    }
-    mainWindow->renderers.push_back(timeToNextBarRenderer);
-    mainWindow->renderers.push_back(std::make_shared<ChartSpreadRenderer>(spreadLink()));
-
-    windowContainers.push_back(windowContainer);
-    mainWindow->windowContainer = windowContainer;
-    infoWindowRenderer = std::make_shared<ChartInfoWindowRenderer>();
-    chartTradingRenderer = std::make_shared<ChartTradingRenderer>();
-    tradingToolsRenderer = std::make_shared<TradingToolsRenderer>(tradingToolsLink(), services_.tradingTools);
-    // The trading tools are the main pane's: drawn in its tools layer and
-    // asked after its drawings. Mouse trading is over the pane's renderers: a
-    // press meets it after the container's scroller, toolbar and zoom and
-    // the pane's plates, and before the chart's own drag.
-    mainWindow->tradingToolRenderer = tradingToolsRenderer;
-    tradingToolsRenderer->rebuildTools();
-    mainWindow->mainThreadTopRenderers.push_back(chartTradingRenderer);
-    chartTradingRenderer->chart = tradingLink();
-    chartTradingRenderer->services.useStopLimitInsteadStop = services_.tradingTools.useStopLimitInsteadStop;
-    chartTradingRenderer->services.limitOffsetTicks = services_.tradingTools.limitOffsetTicks;
-    {
-        const QPointer<Chart> self(this);
-        ChartInfoWindowRenderer::ChartLink& link = infoWindowRenderer->chart;
-        link.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
-            return self ? self->mainCashItemSeries : nullptr;
-        };
-        link.model = [self]() -> ChartMVCModel* { return self ? self->model.get() : nullptr; };
-        link.mouseIn = [self] { return self && self->mouseIn; };
-        link.timeFromX = [self](double x) -> std::optional<double> {
-            if (!self || !self->mainWindow || !self->mainWindow->pointConverter) {
-                return std::nullopt;
-            }
-            return self->mainWindow->pointConverter->timeFromX(x);
-        };
-        link.disableRegionalFormatting = [self] {
-            return self && self->services_.regionalFormatting && !self->services_.regionalFormatting();
-        };
-        link.isToolDragged = [self] { return self && self->isToolDragged; };
-        link.redisplay = [self] {
-            if (self) {
-                self->setNeedsDisplay(ChartLayerKind::top);
-            }
-        };
-        link.refresh = [self] {
-            if (self) {
-                self->refresh(false, false);
-            }
-        };
-        link.showProperties = [self] {
-            if (ChartDelegate* panel = self ? self->delegate() : nullptr) {
-                panel->showChartPropertiesGroup(EPropertyGroupID::infoWindow);
-            }
-        };
-        link.clientRectangle = [self] {
-            return self && self->mainWindow ? self->mainWindow->clientRectangle() : QRectF();
-        };
-        link.fundingText = [self](const SymbolInfo& symbol,
-                                  const Account& account) -> std::optional<QString> {
-            if (!self || !self->services_.fundingText) {
-                return std::nullopt;
-            }
-            const std::optional<std::string> text = self->services_.fundingText(symbol, account);
-            return text ? std::optional<QString>(QString::fromStdString(*text)) : std::nullopt;
-        };
-    }
-    mainWindow->mainThreadBottomRenderers.push_back(infoWindowRenderer);
-    rulerRenderer = std::make_shared<ChartRulerRenderer>(rulerLink());
-    mainWindow->mainThreadBottomRenderers.push_back(rulerRenderer);
-    crossHairRenderer = std::make_shared<ChartCrossHairRenderer>(crossHairLink());
-    mainThreadRenderers.push_back(crossHairRenderer);
-    {
-        const QPointer<Chart> self(this);
-        ChartCreateAlertRenderer::ChartLink link;
-        link.mainWindow = [self]() -> ChartWindow* { return self ? self->mainWindow.get() : nullptr; };
-        link.model = [self]() -> ChartMVCModel* { return self ? self->model.get() : nullptr; };
-        link.cursorPosition = [self] { return self ? self->cursorPosition : QPointF(-1, -1); };
-        link.tradingDelegate = [self]() -> ChartTradingDelegate* {
-            return self ? self->tradingDelegate() : nullptr;
-        };
-        link.tradingTools = [self]() -> std::shared_ptr<TradingToolsRenderer> {
-            return self ? self->tradingToolsRenderer : nullptr;
-        };
-        link.dataCache = services_.tradingTools.dataCache;
-        link.sessionReady = services_.sessionReady;
-        alertCreateRenderer = std::make_shared<ChartCreateAlertRenderer>(std::move(link));
-    }
-    mainThreadRenderers.push_back(alertCreateRenderer);
-}
-
-TradingToolsRenderer::ChartLink Chart::tradingToolsLink() {
-    const QPointer<Chart> self(this);
-    TradingToolsRenderer::ChartLink link;
-    link.mainWindow = [self]() -> ChartWindow* { return self ? self->mainWindow.get() : nullptr; };
-    link.symbol = [self]() -> std::shared_ptr<const SymbolInfo> {
-        return self && self->model ? self->model->symbol() : nullptr;
-    };
-    link.tradingDelegate = [self]() -> ChartTradingDelegate* {
-        return self ? self->tradingDelegate() : nullptr;
-    };
-    link.account = [self]() -> std::shared_ptr<const Account> {
-        return self && self->model ? self->model->account() : nullptr;
-    };
-    link.refresh = [self](bool forcePriceScale, bool forceTools) {
-        if (self) {
-            self->refresh(forcePriceScale, forceTools);
-        }
-    };
-    link.refreshToolsLayer = [self] {
-        if (self) {
-            self->refreshToolsLayer();
-        }
-    };
-    return link;
-}
-
-ChartTradingRenderer::ChartLink Chart::tradingLink() {
-    const QPointer<Chart> self(this);
-    ChartTradingRenderer::ChartLink link;
-    link.priceArea = [self] {
-        return self && self->mainWindow ? self->mainWindow->clientRectangle() : QRectF();
-    };
-    link.chromeAt = [self](QPointF location) {
-        if (!self || !self->windowContainer) {
-            return false;
-        }
-        const ChartWindowContainer& container = *self->windowContainer;
-        if (container.scrollerRenderer && container.scrollerRenderer->rectangle.contains(location)) {
-            return true;
-        }
-        if (container.toolBarRenderer && container.toolBarRenderer->visible() &&
-            container.toolBarRenderer->rectangle.contains(location)) {
-            return true;
-        }
-        if (container.zoomRenderer &&
-            container.zoomRenderer->buttonAt(location) != ChartZoomRendererButtonType::none) {
-            return true;
-        }
-        for (const auto& window : container.windows) {
-            const auto* pane = dynamic_cast<const ChartPanelWindow*>(window.get());
-            const ChartPlateRenderer* plates = pane != nullptr ? pane->plateRenderer() : nullptr;
-            if (plates != nullptr && plates->rectangle.contains(location)) {
-                return true;
-            }
-        }
-        return false;
-    };
-    link.priceAt = [self](QPointF location) -> std::optional<double> {
-        if (!self || !self->mainWindow || !self->mainWindow->pointConverter || !self->mainCashItemSeries) {
-            return std::nullopt;
-        }
-        const double value = self->mainWindow->pointConverter->valueFromY(location.y());
-        const ChartCashItemSeriesSettings& settings = self->mainCashItemSeries->settings();
-        // A relative or logarithmic value is a price only against its base.
-        switch (settings.dataType) {
-        case ChartCashItemSeriesDataType::relative:
-            if (!settings.relativeDataConverter.basisValue) {
-                return std::nullopt;
-            }
-            return settings.relativeDataConverter.convertBack(value);
-        case ChartCashItemSeriesDataType::log:
-            if (!settings.logDataConverter.basisValue) {
-                return std::nullopt;
-            }
-            return settings.logDataConverter.convertBack(value);
-        case ChartCashItemSeriesDataType::absolute: break;
-        }
-        return value;
-    };
-    link.tradingDelegate = [self]() -> ChartTradingDelegate* {
-        return self ? self->tradingDelegate() : nullptr;
-    };
-    link.tradingLineBusy = [self] {
-        const TradingToolsRenderer* tools = self ? self->tradingToolsRenderer.get() : nullptr;
-        return tools != nullptr && (tools->hoveredTool || tools->modifyingTool);
-    };
-    link.redisplay = [self] {
-        if (self) {
-            self->setNeedsDisplay(ChartLayerKind::top);
-        }
-    };
-    return link;
-}
-
-ChartIndicativeLinesRenderer::ChartLink Chart::indicativeLinesLink() {
-    const QPointer<Chart> self(this);
-    ChartIndicativeLinesRenderer::ChartLink link;
-    link.model = [self]() -> ChartMVCModel* { return self ? self->model.get() : nullptr; };
-    link.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
-        return self ? self->mainCashItemSeries : nullptr;
-    };
-    link.seriesSettings = [self]() -> std::shared_ptr<const ChartCashItemSeriesSettings> {
-        return self ? self->cashItemSeriesSettings : nullptr;
-    };
-    link.disableRegionalFormatting = [self] {
-        return self && self->services_.regionalFormatting && !self->services_.regionalFormatting();
-    };
-    link.refresh = [self] {
-        if (self) {
-            self->refresh(false, false);
-        }
-    };
-    return link;
-}
-
-ChartWatermarkRenderer::ChartLink Chart::watermarkLink() {
-    const QPointer<Chart> self(this);
-    ChartWatermarkRenderer::ChartLink link;
-    link.mainWindow = [self]() -> std::shared_ptr<ChartWindow> { return self ? self->mainWindow : nullptr; };
-    link.symbol = [self]() -> std::shared_ptr<const SymbolInfo> {
-        return self && self->model ? self->model->symbol() : nullptr;
-    };
-    link.logosAllowed = [self] { return self && self->services_.instrumentLogosVisible; };
-    link.darkTheme = [] { return currentColorTheme() == ColorTheme::dark; };
-    link.refresh = [self] {
-        if (self) {
-            self->refresh(true, false);
-        }
-    };
-    if (services_.testMode) {
-        link.watermarkShown = [self](std::string shown) {
-            if (self && self->chartTestObject) {
-                self->chartTestObject->chartWatermark = std::move(shown);
-            }
-        };
-    }
-    return link;
-}
-
-ChartCrossHairRenderer::ChartLink Chart::crossHairLink() {
-    const QPointer<Chart> self(this);
-    ChartCrossHairRenderer::ChartLink link;
-    link.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
-        return self ? self->mainCashItemSeries : nullptr;
-    };
-    link.model = [self]() -> ChartMVCModel* { return self ? self->model.get() : nullptr; };
-    link.loading = [self] { return self && self->loadingNow; };
-    link.mouseIn = [self] { return self && self->mouseIn; };
-    link.tradingLineBusy = [self] {
-        const TradingToolsRenderer* tools = self ? self->tradingToolsRenderer.get() : nullptr;
-        return tools != nullptr && (tools->hoveredTool || tools->modifyingTool);
-    };
-    link.scrolling = [self] {
-        return self && self->windowContainer && self->windowContainer->scrollerRenderer &&
-               self->windowContainer->scrollerRenderer->isScrolling;
-    };
-    link.scalingByRectangleActive = [self]() -> std::optional<bool> {
-        if (!self || !self->chartScalingByRectangleRenderer) {
-            return std::nullopt;
-        }
-        return self->chartScalingByRectangleRenderer->active;
-    };
-    link.timeScaleRectangle = [self] {
-        return self && self->windowContainer && self->windowContainer->timeScaleRenderer
-                   ? self->windowContainer->timeScaleRenderer->rectangle
-                   : QRectF();
-    };
-    link.scaleFont = [self] {
-        return self && self->timeScaleRendererSettings ? self->timeScaleRendererSettings->scaleFont : QFont();
-    };
-    link.disableRegionalFormatting = [self] {
-        return self && self->services_.regionalFormatting && !self->services_.regionalFormatting();
-    };
-    link.redisplay = [self] {
-        if (self) {
-            self->setNeedsDisplay(ChartLayerKind::top);
-        }
-    };
-    return link;
-}
-
-ChartPriceScaleRenderer::ChartLink Chart::priceScaleLink() {
-    const QPointer<Chart> self(this);
-    ChartPriceScaleRenderer::ChartLink link;
-    link.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
-        return self ? self->mainCashItemSeries : nullptr;
-    };
-    link.mainWindow = [self]() -> std::shared_ptr<ChartWindow> { return self ? self->mainWindow : nullptr; };
-    link.refresh = [self](bool forcePriceScale, bool forceTools) {
-        if (self) {
-            self->refresh(forcePriceScale, forceTools);
-        }
-    };
-    link.redisplayPriceScale = [self] {
-        if (self) {
-            self->setNeedsDisplay(ChartLayerKind::priceScale);
-        }
-    };
-    link.allowAlerts = [self] {
-        return self && self->services_.allowAlerts && self->services_.allowAlerts();
-    };
-    link.regionalFormatting = [self] {
-        return !self || !self->services_.regionalFormatting || self->services_.regionalFormatting();
-    };
-    link.tradingTools = tradingToolsFitLink(this);
-    link.indicativeLines = [self]() -> std::shared_ptr<ChartIndicativeLinesRenderer> {
-        return self ? self->indicativeLinesRenderer : nullptr;
-    };
-    return link;
-}
-
-ChartTimeScaleRenderer::ChartLink Chart::timeScaleLink() {
-    const QPointer<Chart> self(this);
-    ChartTimeScaleRenderer::ChartLink link;
-    link.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
-        return self ? self->mainCashItemSeries : nullptr;
-    };
-    link.period = [self]() -> std::optional<std::int64_t> {
-        if (!self || !self->model || !self->model->timeFrameInfo()) {
-            return std::nullopt;
-        }
-        return self->model->timeFrameInfo()->period;
-    };
-    link.frameHeight = [self] { return self ? static_cast<double>(self->height()) : 0.0; };
-    link.mainWindow = [self]() -> std::shared_ptr<ChartWindow> { return self ? self->mainWindow : nullptr; };
-    link.allowAlerts = [self] {
-        return self && self->services_.allowAlerts && self->services_.allowAlerts();
-    };
-    link.tradingTools = tradingToolsFitLink(this);
-    link.refresh = [self](bool forcePriceScale, bool forceTools) {
-        if (self) {
-            self->refresh(forcePriceScale, forceTools);
-        }
-    };
-    return link;
-}
-
-ChartRulerRenderer::ChartLink Chart::rulerLink() {
-    const QPointer<Chart> self(this);
-    ChartRulerRenderer::ChartLink link;
-    link.mouseTradeEnabled = [self] { return self && self->mouseTradeEnabled(); };
-    link.mouseIn = [self] { return self && self->mouseIn; };
-    link.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
-        return self ? self->mainCashItemSeries : nullptr;
-    };
-    link.infoWindow = [self]() -> std::shared_ptr<ChartInfoWindowRenderer> {
-        return self ? self->infoWindowRenderer : nullptr;
-    };
-    link.regionalFormatting = [self] {
-        return !self || !self->services_.regionalFormatting || self->services_.regionalFormatting();
-    };
-    link.estimatedProfit = [self](const SymbolInfo& symbol, const Account& account, double open,
-                                  double close) -> std::optional<double> {
-        if (!self || !self->services_.estimatedProfit) {
-            return std::nullopt;
-        }
-        return self->services_.estimatedProfit(symbol, account, open, close);
-    };
-    link.assetMinChange = [self](const std::string& name) -> std::optional<double> {
-        if (!self || !self->services_.assetMinChange) {
-            return std::nullopt;
-        }
-        return self->services_.assetMinChange(name);
-    };
-    return link;
-}
-
-ChartSpreadRenderer::ChartLink Chart::spreadLink() {
-    const QPointer<Chart> self(this);
-    ChartSpreadRenderer::ChartLink link;
-    link.series = [self]() -> std::shared_ptr<ChartCashItemSeries> {
-        return self ? self->mainCashItemSeries : nullptr;
-    };
-    link.model = [self]() -> ChartMVCModel* { return self ? self->model.get() : nullptr; };
-    link.mainPriceRenderer = [self]() -> ChartMainPriceRenderer* {
-        return self ? self->mainPriceRenderer.get() : nullptr;
-    };
-    link.mainWindow = [self]() -> std::shared_ptr<ChartWindow> { return self ? self->mainWindow : nullptr; };
-    link.regionalFormatting = [self] {
-        return !self || !self->services_.regionalFormatting || self->services_.regionalFormatting();
-    };
-    return link;
 }
 
 void Chart::installDataSourceButton() {
@@ -2026,8 +855,8 @@ void Chart::remakeLayers() {
 void Chart::makeLayerImage(ChartLayerKind kind, QSize pixels) {
     ChartLayer& each = layer(kind);
     // New memory is transparent; reused memory holds an older frame.
-    const bool fresh =
-        makeImageOver(each.image, each.pixelBuffer, pixels, QImage::Format_ARGB32_Premultiplied, layerScale_);
+    const bool fresh = ChartLayerPixels::makeImageOver(each.image, each.pixelBuffer, pixels,
+                                                       QImage::Format_ARGB32_Premultiplied, layerScale_);
     each.painted.clear();
     if (!fresh && !each.image.isNull()) {
         each.painted.push_back(each.image.rect());
@@ -2061,7 +890,7 @@ void Chart::repaintLayerImage(ChartLayerKind kind) {
         }
     }
     for (const QRect& area : each.painted) {
-        clearPixels(each.image, area);
+        ChartLayerPixels::clearPixels(each.image, area);
     }
     layerPassDrewNothing = false;
     priceScaleInkAreas.reset();
@@ -2075,12 +904,14 @@ void Chart::repaintLayerImage(ChartLayerKind kind) {
     } else if (kind == ChartLayerKind::mainChart) {
         std::vector<QRect> parts;
         bool bounded = false;
-        if (mainInkAreas && fewTallInkAreas(*mainInkAreas, each.image.deviceIndependentSize().height())) {
+        if (mainInkAreas &&
+            ChartInkAreas::fewTallInkAreas(*mainInkAreas, each.image.deviceIndependentSize().height())) {
             // Where the renderers told they may have drawn, in bands of rows
             // (the candles' slots from high to low, the strips, the grid
             // columns): the rest is not cleared, read or composed.
-            parts = coverInkAreas(*mainInkAreas, each.image.devicePixelRatio(), each.image.rect());
-            bounded = inkPartsPayOff(parts, each.image.rect());
+            parts =
+                ChartInkAreas::coverInkAreas(*mainInkAreas, each.image.devicePixelRatio(), each.image.rect());
+            bounded = ChartInkAreas::inkPartsPayOff(parts, each.image.rect());
         }
         if (bounded) {
             each.painted = std::move(parts);
@@ -2105,12 +936,12 @@ void Chart::repaintLayerImage(ChartLayerKind kind) {
             each.painted.assign(inked.begin(), inked.end());
         } else {
             // Grid rows across the pane beside a narrow strip: kept apart.
-            findPaintedAreas(each.image, each.painted);
+            ChartLayerPixels::findPaintedAreas(each.image, each.painted);
         }
     } else {
         // Session shading and drawings: one rectangle, found without reading
         // most rows.
-        const QRect area = paintedPixels(each.image);
+        const QRect area = ChartLayerPixels::paintedPixels(each.image);
         each.painted.clear();
         if (!area.isEmpty()) {
             each.painted.push_back(area);
@@ -2192,7 +1023,8 @@ void Chart::paintEvent(QPaintEvent* event) {
     if (!belowDirty_ && !belowHeld_ &&
         (below_.size() != pixels || below_.devicePixelRatio() != layerScale_)) {
         // Filled whole before anything is composed into it.
-        makeImageOver(below_, belowBuffer_, pixels, QImage::Format_RGB32, layerScale_, false);
+        ChartLayerPixels::makeImageOver(below_, belowBuffer_, pixels, QImage::Format_RGB32, layerScale_,
+                                        false);
     }
     // What Qt repaints: the whole view, or for a repaint of the top layer
     // alone the strips it drew and will draw (Qt clips the painter to them).
@@ -2202,7 +1034,8 @@ void Chart::paintEvent(QPaintEvent* event) {
     if (belowDirty_ || below_.isNull()) {
         // Straight onto the view: composing into below_ and blitting it
         // would touch every pixel twice more.
-        if (!composeLowerLayersByRows(layers_, backgroundColor.currentColor(), layerScale_, painter)) {
+        if (!ChartLayerPixels::composeLowerLayersByRows(layers_, backgroundColor.currentColor(), layerScale_,
+                                                        painter)) {
             painter.fillRect(QRect(QPoint(0, 0), size()), backgroundColor.currentColor());
             composeLowerLayers(painter);
         }
@@ -2215,7 +1048,8 @@ void Chart::paintEvent(QPaintEvent* event) {
         }
     } else {
         if (!belowHeld_) {
-            if (!composeLowerLayersByRows(layers_, backgroundColor.currentColor(), below_)) {
+            if (!ChartLayerPixels::composeLowerLayersByRows(layers_, backgroundColor.currentColor(),
+                                                            below_)) {
                 below_.fill(backgroundColor.currentColor());
                 QPainter compose(&below_);
                 composeLowerLayers(compose);
@@ -2613,8 +1447,8 @@ std::shared_ptr<ChartWindow> Chart::addWindow(const ChartWindowEncoder& record, 
     auto leftPriceScale = std::make_shared<ChartPriceScaleRenderer>(
         timeScaleRendererSettings, ChartPriceScaleRendererWindowType::indicator);
     leftPriceScale->aligment = ChartPriceScaleRendererAligment::left;
-    priceScale->chart = priceScaleLink();
-    leftPriceScale->chart = priceScaleLink();
+    priceScale->chart = ChartRendererLinks::priceScaleLink(*this);
+    leftPriceScale->chart = ChartRendererLinks::priceScaleLink(*this);
     auto window = std::make_shared<ChartPanelWindow>();
     window->priceScaleRenderer = priceScale;
     window->leftPriceScaleRenderer = leftPriceScale;
@@ -2632,7 +1466,7 @@ std::shared_ptr<ChartWindow> Chart::addWindow(const ChartWindowEncoder& record, 
     // keeps the pane's stored drawings.
     auto tools = std::make_shared<ChartToolRenderer>();
     tools->symbol = model ? model->symbol() : nullptr;
-    linkToolRenderer(this, *tools);
+    ChartRendererLinks::linkToolRenderer(*this, *tools);
     window->toolRenderer = tools;
     window->newToolRenderer = newToolRenderer;
     addStoredTools(tools.get(), record);
@@ -3079,7 +1913,7 @@ void Chart::drawMainLayer(QPainter& painter) {
     for (const auto& container : windowContainers) {
         container->draw(painter, params.get());
     }
-    mainInkAreas = mainPassInkAreas(windowContainers, painter.font());
+    mainInkAreas = ChartInkAreas::mainPassInkAreas(windowContainers, painter.font());
 }
 
 bool Chart::paintTools(QPainter& painter) {
@@ -3179,7 +2013,7 @@ void Chart::paintLayer(ChartLayerKind kind, QPainter& painter) {
                             painter.save();
                             renderer->draw(painter, window.get(), *container, params.get());
                             painter.restore();
-                            told = told && addInkAreas(*renderer, inked);
+                            told = told && ChartInkAreas::addInkAreas(*renderer, inked);
                         }
                     }
                 }
@@ -3568,32 +2402,7 @@ std::optional<CustomTooltip> Chart::tooltipFor(ChartMouseEvent& event) {
     return ChartBase::tooltipFor(event);
 }
 
-ChartToolBarItem::ChartLink Chart::toolBarItemLink() {
-    const QPointer<Chart> self(this);
-    ChartToolBarItem::ChartLink link;
-    link.processor = [self]() -> IChartActionProcessor* {
-        return self ? self->chartActionProcessor.get() : nullptr;
-    };
-    link.toolBar = [self]() -> ToolSelectionToolBar* {
-        return self && self->windowContainer ? self->windowContainer->toolBarRenderer.get() : nullptr;
-    };
-    link.finishTool = [self] {
-        if (self && self->newToolStrategy) {
-            self->newToolStrategy->finishTool();
-        }
-    };
-    link.refresh = [self] {
-        if (self) {
-            self->refresh(false, false);
-        }
-    };
-    link.menuItemClicked = [self](ChartContextMenuItem& item) {
-        if (self && self->chartActionProcessor) {
-            self->chartActionProcessor->contextMenuItemClicked(&item);
-        }
-    };
-    return link;
-}
+ChartToolBarItem::ChartLink Chart::toolBarItemLink() { return ChartRendererLinks::toolBarItemLink(*this); }
 
 bool Chart::cancelAction(CancelActionContext context) {
     if (!chartActionProcessor) {

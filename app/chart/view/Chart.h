@@ -16,6 +16,7 @@
 #include "chart/tools/ToolChartFacts.h"
 #include "chart/trading/ChartTradingRenderer.h"
 #include "chart/view/ChartBase.h"
+#include "chart/view/ChartLayer.h"
 #include "chart/view/ChartServices.h"
 #include "chart/view/ChartTestObject.h"
 #include "history/ReloadHistoryParams.h"
@@ -84,31 +85,6 @@ struct Notification;
 // The pointer's state over the chart.
 enum class ChartMouseState { none, moving };
 
-// The five drawing layers of a chart, bottom to top.
-enum class ChartLayerKind : std::uint8_t { extendedSession = 0, priceScale, mainChart, tools, top };
-
-// Memory that layer images lie over.
-struct ChartPixelBuffer;
-
-// One drawing layer: an image of the view's size at the screen's scale,
-// repainted when marked. The top layer holds no image: it is painted over
-// the composed lower ones at every paint of the view.
-struct ChartLayer {
-    // None for a layer made at its first draw until a pass draws anything
-    // (transparent until then).
-    QImage image;
-    // The memory under the image, kept over a resize to a size it holds
-    // (while no copy of the image is held elsewhere).
-    std::shared_ptr<ChartPixelBuffer> pixelBuffer;
-    bool needsDisplay = true;
-    // The image's pixels (not points) that hold anything, as rectangles top
-    // to bottom: outside them the image is transparent, so a repaint clears
-    // and a composition blends these parts only. None for a layer that drew
-    // nothing. A layer of scattered ink (the price scale: its strip and the
-    // grid rows across the pane) keeps several instead of one over the pane.
-    std::vector<QRect> painted;
-};
-
 // The chart view of a chart panel: the bars of one symbol in a main pane,
 // indicator panes below it, drawing tools, trading overlays, scales and the
 // chrome around them. What it shows lives in its model and changes through
@@ -117,6 +93,8 @@ struct ChartLayer {
 // thread only.
 class Chart : public ChartBase, public MVCModelDelegate<ModelDataType> {
     Q_OBJECT
+    friend class ChartRendererLinks;
+
 public:
     explicit Chart(ChartServices services = {}, QWidget* parent = nullptr, Clock clock = {});
     ~Chart() override;
@@ -424,25 +402,6 @@ private:
     };
     std::optional<BatchRefresh> batchRefresh_;
     void setUp();
-    void createRenderers();
-    // What a price scale of this chart reads of it.
-    ChartPriceScaleRenderer::ChartLink priceScaleLink();
-    // What the chart's time scale reads of it.
-    ChartTimeScaleRenderer::ChartLink timeScaleLink();
-    // What the chart's current-price marker reads of it.
-    ChartSpreadRenderer::ChartLink spreadLink();
-    // What the crosshair reads of it.
-    ChartCrossHairRenderer::ChartLink crossHairLink();
-    // What the mouse trading layer reads of it.
-    ChartTradingRenderer::ChartLink tradingLink();
-    // What the trading tools read of it.
-    TradingToolsRenderer::ChartLink tradingToolsLink();
-    // What the indicative lines read of it.
-    ChartIndicativeLinesRenderer::ChartLink indicativeLinesLink();
-    // What the watermark reads of it.
-    ChartWatermarkRenderer::ChartLink watermarkLink();
-    // What the ruler reads of it.
-    ChartRulerRenderer::ChartLink rulerLink();
     // A pane's range differs from the one its price scale was last drawn
     // with, or the scale holds ink of bars no longer shown.
     bool priceScaleLayerStale() const;

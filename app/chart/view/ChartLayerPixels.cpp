@@ -1,0 +1,252 @@
+#include "chart/view/ChartLayerPixels.h"
+
+#include "chart/view/ChartLayerComposer.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+namespace quantelo {
+
+// Zeroed memory from calloc: a large block comes straight from the system
+// as zero pages, touched only where something is drawn.
+// Memory that layer images lie over: zeroed (a new layer is known
+// transparent and its first paint clears nothing) or, for an image that is
+// always filled whole before it is read, left as it comes.
+struct ChartPixelBuffer {
+    ChartPixelBuffer(std::size_t bytes, bool zeroed)
+        : data(static_cast<uchar*>(zeroed ? std::calloc(bytes, 1) : std::malloc(bytes))),
+          size(data != nullptr ? bytes : 0) {}
+    ~ChartPixelBuffer() { std::free(data); }
+    ChartPixelBuffer(const ChartPixelBuffer&) = delete;
+    ChartPixelBuffer& operator=(const ChartPixelBuffer&) = delete;
+    uchar* data;
+    std::size_t size;
+    // The chart's hold and one for each image over the memory; the last one
+    // let go frees it.
+    std::atomic<int> holds{1};
+};
+
+namespace {
+
+void dropHold(ChartPixelBuffer* buffer) {
+    if (buffer->holds.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        delete buffer;
+    }
+}
+
+void releaseBuffer(void* info) { dropHold(static_cast<ChartPixelBuffer*>(info)); }
+
+constexpr int kBlock = 16;
+
+bool clearBetween(const quint32* row, int from, int to) {
+    quint32 any = 0;
+    for (int x = from; x < to; ++x) {
+        any |= row[x];
+    }
+    return any == 0;
+}
+
+// The first pixel in [from, to) that is not transparent; `to` without one.
+int firstSet(const quint32* row, int from, int to) {
+    for (int x = from; x < to; x += kBlock) {
+        const int end = std::min(to, x + kBlock);
+        if (!clearBetween(row, x, end)) {
+            while (row[x] == 0) {
+                ++x;
+            }
+            return x;
+        }
+    }
+    return to;
+}
+
+// The last pixel in [from, to) that is not transparent; from − 1 without one.
+int lastSet(const quint32* row, int from, int to) {
+    for (int x = to; x > from; x -= kBlock) {
+        const int begin = std::max(from, x - kBlock);
+        if (!clearBetween(row, begin, x)) {
+            --x;
+            while (row[x] == 0) {
+                --x;
+            }
+            return x;
+        }
+    }
+    return from - 1;
+}
+
+// A rectangle takes in at most this many pixels beyond the spans it holds:
+// one more pays for itself (a composition and a clear per rectangle).
+constexpr qint64 kAreaSlack = 4096;
+
+// The lower layers (all but the top one) as the row composer takes them.
+std::array<ChartLayerPart, 4> lowerLayerParts(const std::array<ChartLayer, 5>& layers) {
+    std::array<ChartLayerPart, 4> parts;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        parts[i] = {&layers[i].image, &layers[i].painted};
+    }
+    return parts;
+}
+
+} // namespace
+
+bool ChartLayerPixels::makeImageOver(QImage& image, std::shared_ptr<ChartPixelBuffer>& buffer, QSize pixels,
+                                     QImage::Format format, double scale, bool zeroed) {
+    image = QImage();
+    if (pixels.isEmpty()) {
+        return false;
+    }
+    const auto line = static_cast<qsizetype>(pixels.width()) * 4;
+    const std::size_t bytes = static_cast<std::size_t>(line) * static_cast<std::size_t>(pixels.height());
+    bool fresh = false;
+    // More holds than the chart's: a copy of the old image still shows it.
+    if (!buffer || buffer->holds.load(std::memory_order_acquire) > 1 || buffer->size < bytes) {
+        buffer = std::shared_ptr<ChartPixelBuffer>(new ChartPixelBuffer(bytes, zeroed), dropHold);
+        if (buffer->data == nullptr) {
+            buffer.reset();
+            return false;
+        }
+        fresh = true;
+    }
+    buffer->holds.fetch_add(1, std::memory_order_relaxed);
+    image = QImage(buffer->data, pixels.width(), pixels.height(), line, format, releaseBuffer, buffer.get());
+    if (image.isNull()) {
+        // No image was made, so none lets go of the memory.
+        dropHold(buffer.get());
+        return false;
+    }
+    image.setDevicePixelRatio(scale);
+    return fresh;
+}
+
+void ChartLayerPixels::clearPixels(QImage& image, const QRect& pixels) {
+    const QRect area = pixels & image.rect();
+    if (area.isEmpty()) {
+        return;
+    }
+    if (area == image.rect() &&
+        image.bytesPerLine() == image.width() * static_cast<qsizetype>(sizeof(quint32))) {
+        // One run of memory (the C library's clear streams it out; QImage's
+        // fill writes it pixel by pixel).
+        std::memset(image.bits(), 0, static_cast<std::size_t>(image.sizeInBytes()));
+        return;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(area.width()) * sizeof(quint32);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        std::memset(reinterpret_cast<quint32*>(image.scanLine(y)) + area.left(), 0, bytes);
+    }
+}
+
+QRect ChartLayerPixels::paintedPixels(const QImage& image) {
+    const int width = image.width();
+    const int height = image.height();
+    const auto row = [&image](int y) { return reinterpret_cast<const quint32*>(image.constScanLine(y)); };
+    int top = 0;
+    while (top < height && clearBetween(row(top), 0, width)) {
+        ++top;
+    }
+    if (top == height) {
+        return {};
+    }
+    int bottom = height - 1;
+    while (bottom > top && clearBetween(row(bottom), 0, width)) {
+        --bottom;
+    }
+    // The columns: each row is read only outside the columns already known
+    // to hold something.
+    int left = width;
+    int right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const quint32* pixels = row(y);
+        left = firstSet(pixels, 0, left);
+        right = std::max(right, lastSet(pixels, std::max(right + 1, left), width));
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+void ChartLayerPixels::findPaintedAreas(const QImage& image, std::vector<QRect>& areas) {
+    areas.clear();
+    const int width = image.width();
+    const int height = image.height();
+    QRect current;
+    qint64 inked = 0; // the pixels of the spans in `current`
+    for (int y = 0; y < height; ++y) {
+        const auto* pixels = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        int left = 0;
+        int right = 0;
+        if (!ChartLayerComposer::inkedSpan(pixels, width, left, right)) {
+            if (!current.isNull()) {
+                areas.push_back(current);
+                current = QRect();
+            }
+            continue;
+        }
+        const QRect span(QPoint(left, y), QPoint(right, y));
+        if (!current.isNull()) {
+            const QRect joined = current | span;
+            if (qint64(joined.width()) * joined.height() <= inked + span.width() + kAreaSlack) {
+                current = joined;
+                inked += span.width();
+                continue;
+            }
+            areas.push_back(current);
+        }
+        current = span;
+        inked = span.width();
+    }
+    if (!current.isNull()) {
+        areas.push_back(current);
+    }
+}
+
+bool ChartLayerPixels::composeLowerLayersByRows(const std::array<ChartLayer, 5>& layers, const QColor& ground,
+                                                QImage& into) {
+    if (ground.alpha() != 255 || !ChartLayerComposer::composesInto(into.format())) {
+        return false;
+    }
+    ChartLayerComposer::compose(into, QPoint(0, 0), into.rect(), ground.rgb(), lowerLayerParts(layers));
+    return true;
+}
+
+bool ChartLayerPixels::composeLowerLayersByRows(const std::array<ChartLayer, 5>& layers, const QColor& ground,
+                                                double scale, QPainter& painter) {
+    QPaintEngine* engine = painter.paintEngine();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster || engine->paintDevice() == nullptr ||
+        engine->paintDevice()->devType() != QInternal::Image) {
+        return false;
+    }
+    auto& target = *static_cast<QImage*>(engine->paintDevice());
+    if (ground.alpha() != 255 || !ChartLayerComposer::composesInto(target.format()) ||
+        painter.hasClipping() || painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        return false;
+    }
+    // One layer pixel a target pixel, at a whole pixel offset.
+    const QTransform& transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxScale || scale != std::round(scale) || transform.m11() != scale ||
+        transform.m22() != scale || transform.dx() != std::round(transform.dx()) ||
+        transform.dy() != std::round(transform.dy())) {
+        return false;
+    }
+    const QPoint origin(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
+    const std::array<ChartLayerPart, 4> parts = lowerLayerParts(layers);
+    const QRect whole = layers[static_cast<std::size_t>(ChartLayerKind::mainChart)].image.rect();
+    // The system clip (target pixels) bounds what the painter would touch.
+    const QRegion clip = engine->systemClip();
+    if (clip.isEmpty()) {
+        ChartLayerComposer::compose(target, origin, whole, ground.rgb(), parts);
+    } else {
+        for (const QRect& area : clip) {
+            ChartLayerComposer::compose(target, origin, area.translated(-origin) & whole, ground.rgb(),
+                                        parts);
+        }
+    }
+    return true;
+}
+
+} // namespace quantelo

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "chart/view/ChartLayer.h"
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QSize>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace quantelo {
+
+// The pixel work under a chart's layer images: memory the images lie over,
+// clearing, finding where a pass put ink and composing the lower layers row
+// by row. Any thread; an image is worked on by one thread at a time.
+class ChartLayerPixels {
+public:
+    // An image of the size over `buffer`, which it holds a share of. The buffer
+    // is used again when it is large enough and no image but `image` (released
+    // first) still shows it; otherwise a new one is made. True when the image's
+    // memory is new, and so (when zeroed) all zero: transparent.
+    static bool makeImageOver(QImage& image, std::shared_ptr<ChartPixelBuffer>& buffer, QSize pixels,
+                              QImage::Format format, double scale, bool zeroed = true);
+    // Clears the pixels of the rectangle to transparent.
+    static void clearPixels(QImage& image, const QRect& pixels);
+    // The smallest rectangle of an ARGB32 premultiplied image outside which every
+    // pixel is transparent (all bits 0); empty when all are.
+    static QRect paintedPixels(const QImage& image);
+    // Rectangles of an ARGB32 premultiplied image outside which every pixel is
+    // transparent (all bits 0), top to bottom; none when all are. Each row's
+    // painted span joins the rectangle above it unless that takes in much more
+    // than the span itself: a grid row across the pane stays apart from the
+    // labels in a narrow strip.
+    static void findPaintedAreas(const QImage& image, std::vector<QRect>& areas);
+    // The background and the lower layers written row by row into `into`;
+    // false, with nothing done, where that could give other pixels than
+    // composing them with QPainter (a format it does not write, a background
+    // that is not opaque).
+    static bool composeLowerLayersByRows(const std::array<ChartLayer, 5>& layers, const QColor& ground,
+                                         QImage& into);
+    // The same straight into the image the painter paints on; false also for
+    // another device, a painter clip, opacity or mode, a scale that is not a
+    // whole number or a view that does not lie on whole pixels.
+    static bool composeLowerLayersByRows(const std::array<ChartLayer, 5>& layers, const QColor& ground,
+                                         double scale, QPainter& painter);
+};
+
+} // namespace quantelo
