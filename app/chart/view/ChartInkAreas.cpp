@@ -1,7 +1,21 @@
 #include "chart/view/ChartInkAreas.h"
 
+#include "chart/indicators/ChartIndicatorRenderer.h"
+#include "chart/indicators/ChartIndicatorStorageRenderer.h"
 #include "chart/renderers/ChartBaseRenderer.h"
+#include "chart/renderers/ChartIndicativeLinesRenderer.h"
+#include "chart/renderers/ChartMainPriceRenderer.h"
+#include "chart/renderers/ChartPriceScaleRenderer.h"
+#include "chart/renderers/ChartScalingByRectangleRenderer.h"
+#include "chart/renderers/ChartSpreadRenderer.h"
+#include "chart/renderers/ChartTimeScaleRenderer.h"
+#include "chart/renderers/ChartTimeToNextBarRenderer.h"
+#include "chart/renderers/ChartVolumeBarsRenderer.h"
+#include "chart/renderers/ChartWatermarkRenderer.h"
+#include "chart/view/ChartInkAreas.h"
 #include "chart/view/ChartWindowContainer.h"
+
+#include <QFontMetricsF>
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,11 @@
 #include "chart/view/ChartLayerPixels.h"
 
 #include "chart/view/ChartLayerComposer.h"
+#include "chart/view/ChartLayerPixels.h"
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <atomic>
