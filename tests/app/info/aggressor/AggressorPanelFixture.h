@@ -17,6 +17,7 @@
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/BundleResources.h"
+#include "platform/QtMainQueue.h"
 #include "session/connection/HistoryLoader.h"
 #include "support/SymbolBuilder.h"
 #include "support/TestApplication.h"
@@ -57,6 +58,11 @@ public:
 
 struct AggressorPanelFixture : ::testing::Test {
     static constexpr std::int32_t kQuoteRoute = 5;
+
+    // The panel's main-queue work runs on the widgets' thread, from Qt's
+    // event loop: the stand-in queue's own thread must never touch a widget.
+    bool applicationMade = (testApplication(), true);
+    ScopedQtMainQueue mainQueue;
 
     std::shared_ptr<DataCache> cache = std::make_shared<DataCache>();
     std::shared_ptr<RecordingQuotes> quotes = std::make_shared<RecordingQuotes>();
