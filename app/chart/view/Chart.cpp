@@ -36,10 +36,12 @@
 #include "chart/trading/TradingToolsRenderer.h"
 #include "chart/view/CashItemSeriesPointConverter.h"
 #include "chart/view/ChartActionProcessor.h"
+#include "chart/view/ChartAdopters.h"
 #include "chart/view/ChartCashItemListener.h"
 #include "chart/view/ChartDelegate.h"
 #include "chart/view/ChartInkAreas.h"
 #include "chart/view/ChartLayerPixels.h"
+#include "chart/view/ChartModelDelegate.h"
 #include "chart/view/ChartRendererLinks.h"
 #include "chart/view/ChartWindowContainer.h"
 #include "chart/view/ChartWindowEncoder.h"
@@ -90,35 +92,6 @@
 namespace quantelo {
 
 namespace {
-
-// Adds the pane's renderers that adopt `Interface` to `out`, each once.
-template <class Interface>
-void collectAdopters(const ChartWindow& window, std::vector<Interface*>& out) {
-    for (ChartBaseRenderer* renderer : window.allRenderers()) {
-        auto* adopter = dynamic_cast<Interface*>(renderer);
-        if (adopter != nullptr && std::find(out.begin(), out.end(), adopter) == out.end()) {
-            out.push_back(adopter);
-        }
-    }
-}
-
-// Calls `apply` on every renderer of every pane of the container that adopts
-// `Interface` (once per renderer, in pane order).
-template <class Interface, class Apply>
-void eachAdopter(const ChartWindowContainer* container, Apply apply) {
-    if (container == nullptr) {
-        return;
-    }
-    std::vector<Interface*> adopters;
-    for (const auto& window : container->windows) {
-        if (window) {
-            collectAdopters(*window, adopters);
-        }
-    }
-    for (Interface* adopter : adopters) {
-        apply(*adopter);
-    }
-}
 
 KXColor chartBackground() { return KXColor(Colors::shared().color(ColorEntry::chart_BackgroundColor)); }
 
@@ -232,7 +205,8 @@ void Chart::setUp() {
         [] {}});
     // Off until the panel ends its first batch of settings.
     chartController->suspendRefreshChart = true;
-    model->modelItemChanged.add(this);
+    modelDelegate_ = std::make_shared<ChartModelDelegate>(*this);
+    model->modelItemChanged.add(modelDelegate_);
     cashItemSeriesSettings = std::make_shared<ChartCashItemSeriesSettings>();
     chartId = randomChartId();
     if (const std::optional<Date> end = endOfDay(model->now())) {
@@ -1191,7 +1165,7 @@ void Chart::processLoadedHistory(bool failed) {
         needSetDefaultDataRange) {
         // Renderers that set the main pane's range themselves do so now.
         std::vector<ISetDefaultRange*> ranged;
-        collectAdopters(*mainWindow, ranged);
+        ChartAdopters::collect(*mainWindow, ranged);
         for (ISetDefaultRange* renderer : ranged) {
             renderer->setDefaultRange(*mainWindow);
         }
@@ -1703,52 +1677,6 @@ void Chart::panesChanged() {
     rebuildIndicatorPlates();
     layoutContainers();
     refresh(false, false);
-}
-
-void Chart::modelItemDidChange(const MVCModelItemBase<ModelDataType>& item) {
-    switch (item.itemType) {
-    case ModelDataType::tfi: needSetDefaultDataRange = true; break;
-    case ModelDataType::style:
-        if (mainPriceRenderer && model) {
-            mainPriceRenderer->chartDrawingType = model->chartDrawingType;
-        }
-        refresh(true, false);
-        break;
-    case ModelDataType::instrument:
-        // The drawings and the trading layer of every pane follow the symbol.
-        if (model) {
-            eachAdopter<IInstrumentRenderer>(windowContainer.get(), [this](IInstrumentRenderer& renderer) {
-                renderer.setSymbol(model->symbol());
-            });
-        }
-        if (tradingToolsRenderer) {
-            tradingToolsRenderer->rebuildTools();
-        }
-        needSetDefaultDataRange = true;
-        break;
-    case ModelDataType::account:
-        if (model) {
-            eachAdopter<IAccountRenderer>(windowContainer.get(), [this](IAccountRenderer& renderer) {
-                renderer.setAccount(model->account());
-            });
-        }
-        if (tradingToolsRenderer) {
-            tradingToolsRenderer->rebuildTools();
-        }
-        break;
-    default: break;
-    }
-    const auto* chartItem = dynamic_cast<const ChartMVCModelItem*>(&item);
-    if (!chartController || chartItem == nullptr || !chartItem->allowRefreshChart ||
-        item.itemType != ModelDataType::tfi || chartController->suspendRefreshChart) {
-        return;
-    }
-    const std::optional<TimeFrameInfo> current = timeFrameInfo();
-    if (current.has_value() == refreshTimeFrameInfo.has_value() &&
-        (!current || *current == *refreshTimeFrameInfo)) {
-        return;
-    }
-    loadHistory(false);
 }
 
 void Chart::timeZoneChanged() {

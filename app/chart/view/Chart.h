@@ -70,6 +70,7 @@ struct ChartWindowEncoder;
 class ChartMainPriceRenderer;
 class ChartMVCController;
 class ChartMVCModel;
+class ChartModelDelegate;
 class ChartRulerRenderer;
 class ChartScalingByRectangleRenderer;
 class ChartTimeScaleRendererSettings;
@@ -91,8 +92,9 @@ enum class ChartMouseState { none, moving };
 // its controller's commands. It paints in five layers, each repainted on its
 // own; a repaint of the top layer alone redraws nothing below it. Main
 // thread only.
-class Chart : public ChartBase, public MVCModelDelegate<ModelDataType> {
+class Chart : public ChartBase {
     Q_OBJECT
+    friend class ChartModelDelegate;
     friend class ChartRendererLinks;
 
 public:
@@ -361,7 +363,6 @@ public:
     void frameChanged() override;
     void layoutContainers() override;
     std::unique_ptr<QMenu> contextMenu() override;
-    void modelItemDidChange(const MVCModelItemBase<ModelDataType>& item) override;
 
 protected:
     // Paints one layer's content in view coordinates: on the layer's image,
@@ -477,6 +478,8 @@ private:
     QPointer<QPushButton> accessControl_;
     QPointer<QPushButton> testMarkerButton_;
     std::vector<ObserverRegistration> observers_;
+    // Follows the model's changes for the chart (one of the model's listeners).
+    std::shared_ptr<ChartModelDelegate> modelDelegate_;
     std::shared_ptr<ChartCashItemListener> cashItemListener_;
     std::shared_ptr<const ChartCalendar> calendar_;
     // The zone calendar_ was made in.
