@@ -42,11 +42,9 @@ void FilledView::paintEvent(QPaintEvent* /*event*/) {
         return;
     }
     QPainter painter(this);
-    QColor fill = Colors::shared().activeTabBackgroundColor();
-    fill.setAlpha(110);
-    painter.fillRect(area, fill);
+    painter.fillRect(area, Colors::shared().splitViewBlurColor());
     if (const QRect line = lineRect(); !line.isEmpty()) {
-        painter.fillRect(line, Colors::shared().tabLabelFocusColor());
+        painter.fillRect(line, Colors::shared().dividerColor());
     }
 }
 

@@ -9,6 +9,7 @@
 #include "support/ManualMainQueue.h"
 #include "support/TestPaths.h"
 #include "theme/ColorManager.h"
+#include "theme/Colors.h"
 #include "workspace/PanelContext.h"
 #include "workspace/containers/CollectionTabsView.h"
 #include "workspace/containers/CollectionViewController.h"
@@ -185,6 +186,19 @@ TEST(FilledViewTest, EachEdgeShadesItsHalfWithTheLineWhereThePaneSplits) {
         EXPECT_EQ(view.filledRect(), c.area);
         EXPECT_EQ(view.lineRect(), c.line);
     }
+
+    // Drawn in the theme's split colours: the half in the blur colour, its
+    // inner edge in the divider colour, the other half left clear.
+    for (ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        SCOPED_TRACE(theme == ColorTheme::light ? "light" : "dark");
+        ColorManager::applyTheme(theme);
+        view.type = WindowEdge::right;
+        const QImage picture = view.grab().toImage();
+        EXPECT_EQ(picture.pixelColor(150, 50), Colors::shared().splitViewBlurColor());
+        EXPECT_EQ(picture.pixelColor(100, 50), Colors::shared().dividerColor());
+        EXPECT_NE(picture.pixelColor(50, 50), Colors::shared().splitViewBlurColor());
+    }
+    ColorManager::applyTheme(ColorTheme::dark);
 }
 
 // Two tab containers side by side, a chart kind the chooser can make, and
