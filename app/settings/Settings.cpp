@@ -239,7 +239,9 @@ void Settings::applyLaunchPreferences() {
         properties_->restoreProperties(*hotKeys, nullptr);
     }
     UserDefaults& defaults = UserDefaults::standard();
-    shouldAutoLogin = defaults.boolForKey("autoLogin");
+    // The general page stores its boxes as 1 or 0 under the same key.
+    shouldAutoLogin =
+        defaults.boolForKey("autoLogin") || defaults.integerForKey("autoLogin").value_or(0) != 0;
     defaults.setBool(shouldAutoLogin, "autoLogin");
     if (defaults.hasKey("showPositionSizingMessageAgain")) {
         showPositionSizingMessageAgain = defaults.boolForKey("showPositionSizingMessageAgain");

@@ -3,6 +3,7 @@
 #include "accounts/Account.h"
 #include "controls/views/MenuCellView.h"
 #include "controls/views/MenuCollectionViewItem.h"
+#include "controls/views/TransientPopover.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "workspace/containers/CollectionViewControllerDelegate.h"
 #include "workspace/containers/TabItem.h"
@@ -157,7 +158,10 @@ void CollectionViewController::hideEvent(QHideEvent* event) {
 }
 
 void CollectionViewController::showUnder(QWidget& button) {
-    move(button.mapToGlobal(QPoint(0, button.height())));
+    // Centred under the button, above it when the screen has no room below,
+    // and moved in from any screen edge the grid would cross: a grid of
+    // seven tiles is far wider than the button it comes from.
+    setGeometry(TransientPopover::placement(button, button.rect(), PopoverEdge::maxY, size()));
     show();
 }
 

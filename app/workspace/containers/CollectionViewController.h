@@ -49,7 +49,9 @@ public:
     QWidget* tile(const std::string& className) const;
     // The user's pick: tells the delegate.
     void choose(const std::string& className);
-    // Shows the picker as a pop-up under the button, without waiting.
+    // Shows the picker as a pop-up next to the button (centred under it, or
+    // above it near the screen's foot), wholly on the button's screen,
+    // without waiting.
     void showUnder(QWidget& button);
     // Runs whenever the pop-up hides (a pick, a click elsewhere, Escape).
     std::function<void()> didHide;

@@ -143,6 +143,9 @@ bool ControlView::eventFilter(QObject* watched, QEvent* event) {
     auto* target = dynamic_cast<Target*>(watched);
     if (target != nullptr) {
         if (event->type() == QEvent::Enter || event->type() == QEvent::HoverEnter) {
+            if (!target->isEnabled()) {
+                return QWidget::eventFilter(watched, event);
+            }
             highlightEdge(target->edge());
             subview->type = target->edge();
             subview->update();
@@ -192,7 +195,17 @@ void ControlView::resizeEvent(QResizeEvent* event) {
     layoutTargets();
 }
 
+void ControlView::updateButtonsAvailability() {
+    // A pane narrower than this cannot be split left or right, a lower one
+    // not up or down.
+    leftButton->setEnabled(width() >= minimumSplitSide);
+    rightButton->setEnabled(width() >= minimumSplitSide);
+    upButton->setEnabled(height() >= minimumSplitSide);
+    downButton->setEnabled(height() >= minimumSplitSide);
+}
+
 void ControlView::layoutTargets() {
+    updateButtonsAvailability();
     subview->setGeometry(rect());
     subview->lower();
     const QPoint centre = rect().center();

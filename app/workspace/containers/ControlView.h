@@ -26,6 +26,8 @@ class ControlView : public QWidget {
 public:
     static constexpr int targetSize = 36;
     static constexpr int targetSpacing = 6;
+    // The side targets need this much room across their direction.
+    static constexpr int minimumSplitSide = 400;
 
     // One target: its tag is its edge's raw value.
     class Target : public QAbstractButton {
@@ -75,6 +77,10 @@ public:
     // that docking finished, and ends the tracking. A panel the delegate
     // hands back is dropped.
     void placePanel(std::unique_ptr<BaseViewController> panel, WindowEdge edge);
+    // Left and right are enabled when the overlay is at least 400 points
+    // wide, up and down when it is at least 400 high; full screen always.
+    // Runs on every resize.
+    void updateButtonsAvailability();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

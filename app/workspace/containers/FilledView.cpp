@@ -23,19 +23,29 @@ QRect FilledView::filledRect() const {
     return {};
 }
 
+QRect FilledView::lineRect() const {
+    const QRect area = filledRect();
+    switch (type) {
+    case WindowEdge::up: return QRect(area.left(), area.bottom(), area.width(), 1);
+    case WindowEdge::right: return QRect(area.left(), area.top(), 1, area.height());
+    case WindowEdge::bottom: return QRect(area.left(), area.top(), area.width(), 1);
+    case WindowEdge::left: return QRect(area.right(), area.top(), 1, area.height());
+    case WindowEdge::fullScreen:
+    case WindowEdge::exit: break;
+    }
+    return {};
+}
+
 void FilledView::paintEvent(QPaintEvent* /*event*/) {
     const QRect area = filledRect();
     if (area.isEmpty()) {
         return;
     }
     QPainter painter(this);
-    QColor fill = Colors::shared().activeTabBackgroundColor();
-    fill.setAlpha(110);
-    painter.fillRect(area, fill);
-    QColor edge = Colors::shared().tabLabelFocusColor();
-    edge.setAlpha(200);
-    painter.setPen(QPen(edge, 2));
-    painter.drawRect(area.adjusted(1, 1, -1, -1));
+    painter.fillRect(area, Colors::shared().splitViewBlurColor());
+    if (const QRect line = lineRect(); !line.isEmpty()) {
+        painter.fillRect(line, Colors::shared().dividerColor());
+    }
 }
 
 } // namespace quantelo

@@ -17,6 +17,9 @@ public:
 
     // The filled rectangle for the type inside the view's bounds.
     QRect filledRect() const;
+    // The one-point line along the inner edge of that area, where the pane
+    // would be split; none for fullScreen and exit.
+    QRect lineRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -7,6 +7,7 @@
 #include "settings/HotKeyManager.h"
 #include "theme/Colors.h"
 #include "theme/ThemeNotification.h"
+#include "workspace/containers/BaseWindowController.h"
 #include "workspace/containers/OpenPanels.h"
 #include "workspace/containers/PreviewWindow.h"
 #include "workspace/panel/BaseViewController.h"
@@ -173,6 +174,7 @@ void TabWindowController::carryPanelToAttach(BaseViewController& panel) {
 
 void TabWindowController::windowDidLoad() {
     loaded_ = true;
+    BaseWindowController::applyWindowAppearance(*this);
     changeColorTheme();
     const std::string name = content_ ? widgetClassName(*content_) : std::string();
     if (namedAmong(name, kAlwaysRaisedContents)) {

@@ -9,6 +9,7 @@
 #include "protocol/LocalizationUtilsFormat.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
+#include "workspace/containers/BaseWindowController.h"
 #include "workspace/containers/PanelPermission.h"
 #include "workspace/containers/TabWindowController.h"
 #include "workspace/main/RootViewController.h"
@@ -130,6 +131,7 @@ RootViewController* RootWindowController::rootView() const { return rootView_; }
 
 void RootWindowController::windowDidLoad() {
     QMainWindow& window = *window_;
+    BaseWindowController::applyWindowAppearance(window);
     if (const QColor& border = Colors::shared().oeBorderColor(); border.isValid()) {
         QPalette palette = window.palette();
         palette.setColor(QPalette::Window, border);

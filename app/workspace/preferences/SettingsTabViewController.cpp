@@ -5,6 +5,7 @@
 #include "foundation/collections/DictionaryEntries.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "messages/ProductMessages.h"
+#include "platform/NamedImage.h"
 #include "platform/QueueAffinity.h"
 #include "properties/model/BoolDynProperty.h"
 #include "properties/model/IntPopUpDynProperty.h"
@@ -19,7 +20,9 @@
 #include "trading/Product.h"
 #include "workspace/panel/PropertyTabViewController.h"
 
+#include <QIcon>
 #include <QPalette>
+#include <QPixmap>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -55,6 +58,23 @@ QString preferencesTitle() {
 }
 
 } // namespace
+
+const char* SettingsTabViewController::tabIconName(EPropertyGroupID group, ColorTheme theme) {
+    const bool light = theme == ColorTheme::light;
+    switch (group) {
+    case EPropertyGroupID::general: return light ? "generalSettingsIcon" : "general-settings-icon";
+    case EPropertyGroupID::view: return light ? "viewSettingsIcon" : "view-settings-icon";
+    case EPropertyGroupID::hotkeys: return light ? "hotkeysSettingsIcon" : "hotkeys-settings-icon";
+    case EPropertyGroupID::tradingDefaults:
+        return light ? "tradingDefaultsSettingsIcon" : "trading-defaults-settings-icon";
+    case EPropertyGroupID::confirmations:
+        return light ? "confirmationsSettingsIcon" : "confirmations-settings-icon";
+    case EPropertyGroupID::warnings: return light ? "warningsSettingsIcon" : "warnings-settings-icon";
+    case EPropertyGroupID::rss: return "rss-settings-icon";
+    case EPropertyGroupID::notifications: return "notificationSettingsIcon";
+    default: return nullptr;
+    }
+}
 
 SettingsTabViewController::SettingsTabViewController(Services services, EPropertyGroupID selectedTab,
                                                      std::optional<EPropertySubGroupID> selectedGroup,
@@ -201,7 +221,15 @@ void SettingsTabViewController::buildTabs(DynPropertyList list) {
             page->setPalette(palette);
         }
         page->setProperty(kTabGroupProperty, static_cast<int>(rawValue(group)));
-        const int index = tabView_->addTab(page, title);
+        const ColorTheme theme =
+            services_.settings ? services_.settings->defaultColorTheme() : currentColorTheme();
+        QIcon icon;
+        if (const char* name = tabIconName(group, theme)) {
+            if (const QImage image = namedImage(QString::fromLatin1(name)); !image.isNull()) {
+                icon = QIcon(QPixmap::fromImage(image));
+            }
+        }
+        const int index = tabView_->addTab(page, icon, title);
         if (group == selectedTab_) {
             tabView_->setCurrentIndex(index);
         }

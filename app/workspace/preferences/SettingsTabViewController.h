@@ -16,6 +16,7 @@
 #include "properties/model/EPropertyGroupID.h"
 #include "properties/model/EPropertySubGroupID.h"
 #include "settings/HotkeysViewController.h"
+#include "theme/ColorTheme.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -76,6 +77,9 @@ public:
     // Selects the tab of a group; false when there is none.
     bool selectTab(EPropertyGroupID group);
     std::optional<EPropertyGroupID> tabGroup(int index) const;
+
+    // The image a group's tab shows under a theme; none for a group without.
+    static const char* tabIconName(EPropertyGroupID group, ColorTheme theme);
 
     QTabWidget* tabView() const { return tabView_; }
     const DynPropertyList& properties() const { return properties_; }

@@ -14,12 +14,15 @@
 #include <QFrame>
 #include <QPainter>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -42,6 +45,88 @@ std::vector<bool> columnsShown(const CustomizeControl& control) {
         shown.push_back(!stack->isHidden());
     }
     return shown;
+}
+
+// The chooser list's rows: the line under the empty entry alone, parity
+// colours from the first row, white text on the selected row.
+TEST(CustomizeControlTest, TheChooserRowsDrawTheirLineParityAndSelection) {
+    test::testApplication();
+    ColorManager::applyTheme(ColorTheme::light);
+    CustomizeControl control;
+    control.prepareChooser(0);
+    ASSERT_FALSE(control.captionForRow(2).isEmpty());
+    CustomizeControl::CustomizeControlTableCell& cell = *control.tableCell();
+    const Colors& colors = Colors::shared();
+    QStandardItemModel rows(4, 1);
+    struct Case {
+        int row;
+        bool selected;
+        QColor background;
+        bool line;
+    };
+    const Case cases[] = {
+        {0, false, colors.color(ColorEntry::tableOddRowBackgroundColor), true},
+        {1, false, colors.color(ColorEntry::tableEvenRowBackgroundColor), false},
+        {2, false, colors.color(ColorEntry::tableOddRowBackgroundColor), false},
+        {1, true, colors.color(ColorEntry::tableSelectedRowBackgroundColor), false},
+        // Drawn again after the row above was selected: still no line, its
+        // parity colour back.
+        {1, false, colors.color(ColorEntry::tableEvenRowBackgroundColor), false},
+        {0, true, colors.color(ColorEntry::tableSelectedRowBackgroundColor), true},
+    };
+    const QColor lineColor = colors.color(ColorEntry::tableRowBottomLineColor);
+    ASSERT_NE(lineColor, colors.color(ColorEntry::tableOddRowBackgroundColor));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << (c.selected ? " selected" : ""));
+        QImage image(120, 20, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QStyleOptionViewItem option;
+        option.rect = image.rect();
+        if (c.selected) {
+            option.state |= QStyle::State_Selected;
+        }
+        {
+            QPainter painter(&image);
+            cell.paint(&painter, option, rows.index(c.row, 0));
+        }
+        EXPECT_EQ(image.pixelColor(118, 1), c.background);
+        EXPECT_EQ(image.pixelColor(118, 19) == lineColor, c.line);
+        // The caption's ink: white on the selection, the grey text
+        // otherwise (its strokes' cores, past the smoothing at their edges).
+        const QColor ink = c.selected ? QColor(Qt::white) : control.grayTextColor;
+        const auto near = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) <= 12 && std::abs(a.green() - b.green()) <= 12 &&
+                   std::abs(a.blue() - b.blue()) <= 12;
+        };
+        ASSERT_FALSE(near(ink, c.background)) << "the ink stands out from the row";
+        bool inked = false;
+        for (int x = 0; x < 80 && !inked; ++x) {
+            for (int y = 2; y < 18 && !inked; ++y) {
+                inked = near(image.pixelColor(x, y), ink);
+            }
+        }
+        EXPECT_TRUE(inked);
+    }
+
+    // No line colour: no line and no error; no background: nothing filled,
+    // the text still drawn.
+    cell.needBottomLine = true;
+    cell.bottomLineColor.reset();
+    QImage bare(120, 20, QImage::Format_ARGB32);
+    bare.fill(Qt::transparent);
+    {
+        QPainter painter(&bare);
+        cell.drawInFrame(painter, QRectF(bare.rect()), std::nullopt, QStringLiteral("Last"), Qt::black);
+    }
+    EXPECT_EQ(bare.pixelColor(118, 19).alpha(), 0);
+    EXPECT_EQ(bare.pixelColor(118, 1).alpha(), 0);
+    bool inked = false;
+    for (int x = 0; x < 60 && !inked; ++x) {
+        for (int y = 0; y < 20 && !inked; ++y) {
+            inked = bare.pixelColor(x, y).alpha() > 0;
+        }
+    }
+    EXPECT_TRUE(inked);
 }
 
 TEST(CustomizeControlTest, DefaultsFillTwoColumnsAndStoreNineNames) {

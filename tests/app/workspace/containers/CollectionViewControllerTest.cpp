@@ -9,11 +9,14 @@
 #include "workspace/panel/PanelRegistry.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,6 +129,61 @@ TEST(CollectionViewControllerTest, AClickOnATileTellsTheDelegateItsKind) {
     picker.delegate = &choices;
     click();
     EXPECT_EQ(choices.chosen, Kinds{"PositionsTableViewController"});
+}
+
+// The grid is seven tiles wide, far wider than the button it opens from: it
+// must come up beside its button and wholly on the button's screen, wherever
+// the button sits.
+TEST(CollectionViewControllerTest, ThePickerOpensNextToItsButtonAndOnTheScreen) {
+    test::workspaceApplication();
+    test::WorkspaceFolders folders;
+    for (const std::string& kind : CollectionViewController::pickerClassNames()) {
+        folders.registerFakeKind(kind);
+    }
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    enum class Side { below, above };
+    struct Case {
+        const char* where;
+        QPoint buttonAt; // global top left of the 48-point button
+        Side side;
+    };
+    const Case cases[] = {
+        {"middle of the screen", area.center() - QPoint(24, 124), Side::below},
+        {"at the right edge", QPoint(area.right() - 60, area.top() + 100), Side::below},
+        {"at the left edge", QPoint(area.left() + 4, area.top() + 100), Side::below},
+        {"near the foot", QPoint(area.center().x(), area.bottom() - 80), Side::above},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        QWidget window;
+        window.setGeometry(QRect(c.buttonAt - QPoint(10, 10), QSize(68, 68)));
+        auto* button = new QWidget(&window);
+        button->setGeometry(10, 10, 48, 48);
+        window.show();
+        const QRect buttonFrame(button->mapToGlobal(QPoint(0, 0)), button->size());
+        ASSERT_EQ(buttonFrame.topLeft(), c.buttonAt);
+
+        auto* picker = new CollectionViewController(
+            &folders.registry, pickerAccount(CollectionViewController::pickerClassNames()), &window);
+        picker->showUnder(*button);
+        const QRect shown = picker->geometry();
+        EXPECT_EQ(shown.size(), QSize(560, 156));
+        EXPECT_TRUE(area.contains(shown)) << shown.x() << "," << shown.y();
+        // Beside the button: just under or just over it, across its middle.
+        const int gap = c.side == Side::below ? shown.top() - (buttonFrame.bottom() + 1)
+                                              : buttonFrame.top() - (shown.bottom() + 1);
+        EXPECT_GE(gap, 0);
+        EXPECT_LE(gap, 2);
+        EXPECT_LE(shown.left(), buttonFrame.center().x());
+        EXPECT_GE(shown.right(), buttonFrame.center().x());
+        if (area.contains(QRect(buttonFrame.center().x() - 280, shown.top(), 560, 156))) {
+            EXPECT_LE(std::abs(shown.center().x() - buttonFrame.center().x()), 1);
+        }
+        picker->close();
+        delete picker;
+    }
 }
 
 TEST(CollectionViewControllerPictures, ThePickerUnderBothThemes) {

@@ -9,6 +9,7 @@
 #include "support/ManualMainQueue.h"
 #include "support/TestPaths.h"
 #include "theme/ColorManager.h"
+#include "theme/Colors.h"
 #include "workspace/PanelContext.h"
 #include "workspace/containers/CollectionTabsView.h"
 #include "workspace/containers/CollectionViewController.h"
@@ -65,7 +66,7 @@ void clickDockTarget(QWidget& target) {
 TEST(ControlViewTest, TargetsAnswerTheirEdgesAndAClickPlacesThePendingPanel) {
     test::workspaceApplication();
     ControlView overlay;
-    overlay.resize(300, 240);
+    overlay.resize(500, 420);
     const std::vector<std::pair<ControlView::Target*, WindowEdge>> targets = {
         {overlay.upButton, WindowEdge::up},
         {overlay.rightButton, WindowEdge::right},
@@ -105,6 +106,99 @@ TEST(ControlViewTest, TargetsAnswerTheirEdgesAndAClickPlacesThePendingPanel) {
     EXPECT_EQ(recorder.docked, pending);
     EXPECT_EQ(overlay.vc, nullptr);
     EXPECT_TRUE(overlay.trackingsAreas.empty());
+
+    // A click beside every target hands the pending panel over with no edge.
+    overlay.vc = std::make_unique<test::ChartPanelViewController>();
+    const QPoint corner(5, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, corner, overlay.mapToGlobal(corner), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, corner, overlay.mapToGlobal(corner), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    recorder.calls.clear();
+    QApplication::sendEvent(&overlay, &press);
+    QApplication::sendEvent(&overlay, &release);
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"dock 5", "finished"}));
+    EXPECT_EQ(overlay.vc, nullptr);
+}
+
+// A side target needs 400 points across its direction; the overlay's size
+// decides at every resize, and a disabled target neither answers a point nor
+// lights up under the pointer.
+TEST(ControlViewTest, SideTargetsNeedRoomToSplit) {
+    test::workspaceApplication();
+    using Edges = std::vector<WindowEdge>;
+    struct Case {
+        QSize size;
+        Edges enabled;
+    };
+    const Case cases[] = {
+        {{399, 500}, {WindowEdge::up, WindowEdge::bottom, WindowEdge::fullScreen}},
+        {{400, 399}, {WindowEdge::right, WindowEdge::left, WindowEdge::fullScreen}},
+        {{399, 399}, {WindowEdge::fullScreen}},
+        {{400, 400},
+         {WindowEdge::up, WindowEdge::right, WindowEdge::bottom, WindowEdge::left, WindowEdge::fullScreen}},
+    };
+    ControlView overlay;
+    overlay.show();
+    overlay.installTargetTracking();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height());
+        overlay.resize(c.size);
+        Edges enabled;
+        for (ControlView::Target* target : overlay.targets()) {
+            const WindowEdge answered = overlay.edgeAt(target->geometry().center());
+            if (target->isEnabled()) {
+                enabled.push_back(target->edge());
+                EXPECT_EQ(answered, target->edge());
+            } else {
+                EXPECT_EQ(answered, WindowEdge::exit) << "a point only inside a disabled target";
+                QEvent enter(QEvent::Enter);
+                QApplication::sendEvent(target, &enter);
+                EXPECT_FALSE(target->highlighted);
+                EXPECT_EQ(overlay.subview->type, WindowEdge::exit);
+            }
+        }
+        EXPECT_EQ(enabled, c.enabled);
+    }
+}
+
+// The shaded area and the line along its inner edge, in Qt's downward y.
+TEST(FilledViewTest, EachEdgeShadesItsHalfWithTheLineWhereThePaneSplits) {
+    test::workspaceApplication();
+    struct Case {
+        WindowEdge type;
+        QRect area;
+        QRect line;
+    };
+    const Case cases[] = {
+        {WindowEdge::fullScreen, {0, 0, 200, 100}, {}},
+        {WindowEdge::up, {0, 0, 200, 50}, {0, 49, 200, 1}},
+        {WindowEdge::bottom, {0, 50, 200, 50}, {0, 50, 200, 1}},
+        {WindowEdge::left, {0, 0, 100, 100}, {99, 0, 1, 100}},
+        {WindowEdge::right, {100, 0, 100, 100}, {100, 0, 1, 100}},
+        {WindowEdge::exit, {}, {}},
+    };
+    FilledView view;
+    view.resize(200, 100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        view.type = c.type;
+        EXPECT_EQ(view.filledRect(), c.area);
+        EXPECT_EQ(view.lineRect(), c.line);
+    }
+
+    // Drawn in the theme's split colours: the half in the blur colour, its
+    // inner edge in the divider colour, the other half left clear.
+    for (ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        SCOPED_TRACE(theme == ColorTheme::light ? "light" : "dark");
+        ColorManager::applyTheme(theme);
+        view.type = WindowEdge::right;
+        const QImage picture = view.grab().toImage();
+        EXPECT_EQ(picture.pixelColor(150, 50), Colors::shared().splitViewBlurColor());
+        EXPECT_EQ(picture.pixelColor(100, 50), Colors::shared().dividerColor());
+        EXPECT_NE(picture.pixelColor(50, 50), Colors::shared().splitViewBlurColor());
+    }
+    ColorManager::applyTheme(ColorTheme::dark);
 }
 
 // Two tab containers side by side, a chart kind the chooser can make, and
@@ -129,7 +223,8 @@ protected:
         open_.limitAlert = [this](const QString& name) { alerts_.push_back(name.toStdString()); };
         open_.mainAccount = [this] { return std::shared_ptr<const Account>(&main_, [](const Account*) {}); };
         main_.rules.chartPanelCount = {-1};
-        root_.resize(800, 400);
+        // Room for every target in both containers.
+        root_.resize(1000, 600);
         left_ = new TabViewController(open_);
         left_->appendTab(new TabItem(new test::WatchListTableViewController()));
         root_.insertController(left_, WindowEdge::left);
@@ -278,6 +373,50 @@ TEST_F(TabDockingTest, ThePreviewFollowsThePointerAndHandsItsPanelOverOnRelease)
     EXPECT_EQ(preview.tabViewController, nullptr);
     const std::unique_ptr<BaseViewController> dropped = preview.takeDroppedPanel();
     EXPECT_EQ(dropped.get(), carried) << "whoever places the panel takes it";
+}
+
+// A panel window asking to be attached: no button is held, so moves only
+// move the preview and the panel drops where the user clicks; after the
+// drop nothing follows the pointer any more.
+TEST_F(TabDockingTest, ACarriedPanelDropsOnlyWhereTheUserClicks) {
+    std::vector<std::string> posted;
+    PreviewWindow& preview = PreviewWindow::shared();
+    const auto center = std::make_shared<NotificationCenter>();
+    const auto record = [&posted, &center](const char* name) {
+        return observe(center, name, [&posted](const Notification& note) { posted.push_back(note.name); });
+    };
+    const ObserverRegistration moved = record(PreviewWindow::didMoveNotification);
+    const ObserverRegistration attach = record(PreviewWindow::shouldAttachWindowNotification);
+
+    preview.carry(std::make_unique<test::ChartPanelViewController>(), QPoint(200, 150), center);
+    EXPECT_FALSE(preview.needKeepMouse);
+    posted.clear();
+    preview.track(QPoint(210, 160), false);
+    preview.track(QPoint(230, 170), false);
+    EXPECT_EQ(posted, (std::vector<std::string>{"didMoveNotification", "didMoveNotification"}));
+    EXPECT_EQ(preview.mouseLocation, QPoint(230, 170)) << "the pointer, not the window's corner";
+    EXPECT_TRUE(preview.isShown);
+
+    posted.clear();
+    const QPoint click(240, 180);
+    QWidget target;
+    target.show();
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(click), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &release);
+    EXPECT_EQ(posted, std::vector<std::string>{"shouldAttachWindowNotification"});
+    EXPECT_EQ(preview.mouseLocation, click);
+    EXPECT_FALSE(preview.isShown);
+    EXPECT_EQ(preview.tabViewController, nullptr);
+    EXPECT_NE(preview.takeDroppedPanel(), nullptr);
+
+    posted.clear();
+    preview.track(QPoint(300, 300), false);
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(300, 300), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&target, &move);
+    EXPECT_TRUE(posted.empty()) << "the carry is over";
+    EXPECT_EQ(preview.mouseLocation, click);
 }
 
 // The picker names each kind as the user reads it, never by its class.

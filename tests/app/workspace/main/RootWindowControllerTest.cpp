@@ -1,5 +1,8 @@
 #include "RootWindowTestSupport.h"
 
+#include "support/TestPaths.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
 #include "workspace/containers/SplitViewController.h"
 #include "workspace/main/RootViewController.h"
 #include "workspace/main/RootWindowController.h"
@@ -8,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <QMainWindow>
+#include <QPalette>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -81,6 +86,31 @@ TEST_F(RootWindowControllerTest, AFirstLaunchZoomsTheWindowAndLaterLaunchesResto
     auto controller = open(window, 5);
     EXPECT_FALSE(window.windowState() & Qt::WindowMaximized);
     EXPECT_EQ(window.geometry().size(), QSize(700, 500));
+}
+
+TEST_F(RootWindowControllerTest, TheWindowTakesTheThemesBackground) {
+    fixture.writeWorkspace(nullptr);
+    // The shipped colour tables in the test's bundle.
+    for (const char* table : {"Colors.xml", "DefaultColors.xml"}) {
+        std::filesystem::copy_file(test::sourceRoot() / "app" / "resources" / table,
+                                   fixture.folders().bundle() / table,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    for (ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        installColorThemeReader([theme] { return theme; });
+        ColorManager::applyTheme(theme);
+        QMainWindow window;
+        auto controller = open(window);
+        const QColor background = window.palette().color(QPalette::Window);
+        EXPECT_TRUE(window.autoFillBackground());
+        if (theme == ColorTheme::dark) {
+            EXPECT_LT(background.lightness(), 110) << background.name().toStdString();
+        } else {
+            EXPECT_GT(background.lightness(), 150) << background.name().toStdString();
+        }
+    }
+    installColorThemeReader({});
+    ColorManager::applyTheme(ColorTheme::dark);
 }
 
 } // namespace

@@ -139,6 +139,29 @@ TEST(SettingsTabViewControllerTest, TabsFollowTheGroupsThatHaveProperties) {
     }
 }
 
+TEST(SettingsTabViewControllerTest, TabIconsFollowTheTheme) {
+    struct Case {
+        EPropertyGroupID group;
+        ColorTheme theme;
+        const char* image; // none: no icon
+    };
+    const Case cases[] = {
+        {EPropertyGroupID::general, ColorTheme::light, "generalSettingsIcon"},
+        {EPropertyGroupID::general, ColorTheme::dark, "general-settings-icon"},
+        {EPropertyGroupID::tradingDefaults, ColorTheme::dark, "trading-defaults-settings-icon"},
+        {EPropertyGroupID::rss, ColorTheme::light, "rss-settings-icon"},
+        {EPropertyGroupID::rss, ColorTheme::dark, "rss-settings-icon"},
+        {EPropertyGroupID::notifications, ColorTheme::dark, "notificationSettingsIcon"},
+        {EPropertyGroupID::column, ColorTheme::light, nullptr},
+    };
+    for (const Case& c : cases) {
+        const char* image = SettingsTabViewController::tabIconName(c.group, c.theme);
+        EXPECT_EQ(image == nullptr ? std::string() : std::string(image),
+                  c.image == nullptr ? std::string() : std::string(c.image))
+            << static_cast<int>(c.group);
+    }
+}
+
 // The settings' own full list: the sound switches in the general tab, no
 // sounds tab, and the hot keys page on the group the opener asked for.
 TEST(SettingsTabViewControllerTest, TheSettingsListGivesTheirTabsAndTheHotKeysGroup) {
@@ -460,6 +483,10 @@ TEST(SettingsTabViewControllerPictures, TheTabsUnderBothThemes) {
         ASSERT_FALSE(pictures[index].isNull());
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Preferences"));
         EXPECT_EQ(window.tabView()->tabText(0), QStringLiteral("General"));
+        // Every tab of the full list has its theme's image in the bundle.
+        for (int tab = 0; tab < window.tabView()->count(); ++tab) {
+            EXPECT_FALSE(window.tabView()->tabIcon(tab).isNull()) << themeName << " tab " << tab;
+        }
         window.done(0);
         ++index;
     }
