@@ -1,34 +1,115 @@
 #pragma once
 
-#include "info/aggressor/SimpleQtyTimeLine.h"
+// The quantity-time chart of the aggressor balance panel: each visible
+// line (a broker's running net quantity) stroked over the session in its
+// colour, with a quantity scale on the left and a time scale below.
+//
+// A 500 ms timer on the chart's serial queue "SimpleQtyQueue" does the work
+// when something changed: holding the calculation's lock it takes the
+// ranges from the visible lines, lays out the plot and scales and builds one
+// path per line, then publishes the result as an immutable frame and asks
+// the main thread to repaint. The paint draws the last frame and never takes
+// the calculation's lock; the view's size reaches the queue as an atomic
+// copy. The chart takes no input of its own.
+
+#include "chart/view/ChartBase.h"
+#include "foundation/concurrency/Mutex.h"
+#include "foundation/concurrency/ThreadAnnotations.h"
+#include "info/aggressor/SimpleQtyTimeFrame.h"
+
+#include <QFont>
 
 #include <atomic>
 #include <cstdint>
-#include <map>
+#include <functional>
+#include <limits>
 #include <memory>
-#include <optional>
 
 namespace quantelo {
 
-// The store of the quantity-time chart: one line per broker id, filled by
-// the aggressor calculation and read by the chart's view. Every member but
-// needUpdate is read and written holding the aggressor panel's lock.
-class SimpleQtyTimeChart {
-public:
-    using Store = std::map<std::int16_t, std::shared_ptr<SimpleQtyTimeLine>>;
+class AggressorCalculation;
+class ChartWindowContainerBase;
+class SerialQueue;
+class SimpleQtyTimeMainRenderer;
+class SimpleQtyTimeQtyScaleRenderer;
+class SimpleQtyTimeStore;
+class SimpleQtyTimeTimeScaleRenderer;
+class TimerSource;
 
-    Store dataStore;
-    // The start of the current session while the panel shows the previous
-    // one; none while it shows the current one.
-    std::optional<std::int64_t> alternativeMaxDate;
-    // Data or geometry changed since the view last drew.
+class SimpleQtyTimeChart final : public ChartBase {
+public:
+    // Milliseconds since 1970 now; any thread.
+    using Now = std::function<std::int64_t()>;
+
+    // Timer period in milliseconds.
+    static constexpr int interval = 500;
+    // Vertical margin in pixels that pads the value range.
+    static constexpr double paddingTopBottom = 10;
+
+    // Starts the timer at once. Main thread.
+    explicit SimpleQtyTimeChart(std::weak_ptr<AggressorCalculation> calculation, QWidget* parent = nullptr,
+                                Now now = {});
+    ~SimpleQtyTimeChart() override;
+
+    // The face of the scales and captions: the bundled regular face at 11.
+    static QFont chartFont();
+
+    // Set by whoever changed the lines or the geometry; the next tick clears it.
     std::atomic<bool> needUpdate{false};
 
-    // Appends to the line of `lineID` (made, hidden, when new) its last
-    // value plus `delta`.
-    void addPoint(std::int16_t lineID, std::int64_t time, double delta);
-    // Starts a new chart: no line.
-    void clear();
+    // The frame last published; never null. Any thread.
+    std::shared_ptr<const SimpleQtyTimeFrame> frame() const;
+    // The frame being painted, for the renderers; null outside a paint.
+    const SimpleQtyTimeFrame* paintingFrame() const { return paintingFrame_; }
+
+    ChartWindowContainerBase& windowContainer() const { return *windowContainer_; }
+    SimpleQtyTimeQtyScaleRenderer& qtyScaleRenderer() const { return *qtyScale_; }
+    SimpleQtyTimeTimeScaleRenderer& timeScaleRenderer() const { return *timeScale_; }
+
+    // One update now, whatever the flag, on the chart's queue (waited for),
+    // then the frame shown. Main thread.
+    void updateNow();
+
+    // The frame of one update over the store for a view of `size`: ranges
+    // from the visible lines, rectangles, scales and the visible lines'
+    // paths. Carries the quantity range and the quantity scale's width from
+    // one update to the next. The store's lock is held by the caller; on
+    // the chart's queue only.
+    SimpleQtyTimeFrame makeFrame(const SimpleQtyTimeStore& store, QSizeF size);
+
+    void frameChanged() override;
+    void refresh(bool first, bool second) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // What one update hands the next (the chart's queue only).
+    struct TickState {
+        double fMinFloatY = std::numeric_limits<double>::max();
+        double fMaxFloatY = -std::numeric_limits<double>::max();
+        double lastYScaleWidth = 20;
+    };
+
+    void onUpdateTimer();
+    void publish(std::shared_ptr<const SimpleQtyTimeFrame> frame);
+    // Main thread: the empty view and a repaint for the frame last published.
+    void showFrame();
+
+    const std::weak_ptr<AggressorCalculation> calculation_;
+    const Now now_;
+    std::shared_ptr<ChartWindowContainerBase> windowContainer_;
+    std::shared_ptr<SimpleQtyTimeQtyScaleRenderer> qtyScale_;
+    std::shared_ptr<SimpleQtyTimeTimeScaleRenderer> timeScale_;
+    std::shared_ptr<SimpleQtyTimeMainRenderer> main_;
+    // The view's width and height, packed, for the queue.
+    std::atomic<std::uint64_t> frameSize_{0};
+    TickState tickState_;
+    mutable Mutex frameMutex_;
+    std::shared_ptr<const SimpleQtyTimeFrame> frame_ GUARDED_BY(frameMutex_);
+    const SimpleQtyTimeFrame* paintingFrame_ = nullptr;
+    std::shared_ptr<SerialQueue> queue_;
+    std::shared_ptr<TimerSource> timer_;
 };
 
 } // namespace quantelo
