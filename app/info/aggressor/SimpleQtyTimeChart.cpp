@@ -16,9 +16,11 @@
 #include "platform/TimerSource.h"
 #include "theme/Colors.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPainter>
+#include <QPointer>
 
 #include <algorithm>
 #include <chrono>
@@ -42,15 +44,47 @@ std::int64_t systemNow() { return millisecondsSince1970(dateNow()); }
 
 } // namespace
 
+// The queue's side of the chart: shared with the timer's handler (weakly)
+// and with a tick at work (strongly), so that the view can go at any time.
+struct SimpleQtyTimeChart::Core {
+    // What one update hands the next (the queue only).
+    struct TickState {
+        double fMinFloatY = std::numeric_limits<double>::max();
+        double fMaxFloatY = -std::numeric_limits<double>::max();
+        double lastYScaleWidth = 20;
+    };
+
+    std::weak_ptr<AggressorCalculation> calculation;
+    Now now;
+    SimpleQtyTimeQtyScaleRenderer::LabelWidths labelWidths;
+    double timeScaleHeight = 18;
+    // Copied on the queue, dereferenced on the main thread only.
+    QPointer<SimpleQtyTimeChart> view;
+    std::atomic<bool> needUpdate{false};
+    // The view's width and height, packed.
+    std::atomic<std::uint64_t> frameSize{0};
+    TickState tickState;
+    mutable Mutex frameMutex;
+    std::shared_ptr<const SimpleQtyTimeFrame>
+        frame GUARDED_BY(frameMutex) = std::make_shared<const SimpleQtyTimeFrame>();
+    std::shared_ptr<SerialQueue> queue = std::make_shared<SerialQueue>("SimpleQtyQueue");
+    std::shared_ptr<TimerSource> timer;
+
+    std::shared_ptr<const SimpleQtyTimeFrame> published() const {
+        MutexLock lock(frameMutex);
+        return frame;
+    }
+    void onUpdateTimer();
+    SimpleQtyTimeFrame makeFrame(const SimpleQtyTimeStore& store, QSizeF size);
+};
+
 QFont SimpleQtyTimeChart::chartFont() { return Font::face(Font::regularFaceName(), 11); }
 
 SimpleQtyTimeChart::SimpleQtyTimeChart(std::weak_ptr<AggressorCalculation> calculation, QWidget* parent,
                                        Now now)
     : ChartBase(KXColor(Colors::shared().color(ColorEntry::chart_BackgroundColor)), parent),
-      calculation_(std::move(calculation)), now_(now ? std::move(now) : Now(systemNow)),
-      windowContainer_(std::make_shared<ChartWindowContainerBase>()),
-      frame_(std::make_shared<const SimpleQtyTimeFrame>()),
-      queue_(std::make_shared<SerialQueue>("SimpleQtyQueue")) {
+      core_(std::make_shared<Core>()), needUpdate(core_->needUpdate),
+      windowContainer_(std::make_shared<ChartWindowContainerBase>()) {
     setObjectName(QStringLiteral("SimpleQtyTimeChart"));
     // Drawing order: quantity scale, time scale, lines and captions.
     qtyScale_ = std::make_shared<SimpleQtyTimeQtyScaleRenderer>(this);
@@ -62,41 +96,47 @@ SimpleQtyTimeChart::SimpleQtyTimeChart(std::weak_ptr<AggressorCalculation> calcu
     }
     main_ = std::make_shared<SimpleQtyTimeMainRenderer>(this);
     windowContainer_->renderers.push_back(main_);
-    frameSize_ = packSize(width(), height());
 
-    timer_ = TimerSource::create(queue_);
-    timer_->schedule(TimerSource::Clock::now(), std::chrono::milliseconds(interval));
-    timer_->setEventHandler([this] { onUpdateTimer(); });
-    timer_->resume();
+    core_->calculation = std::move(calculation);
+    core_->now = now ? std::move(now) : Now(systemNow);
+    core_->labelWidths = qtyScale_->labelWidths();
+    core_->timeScaleHeight = timeScale_->requiredHeight();
+    core_->view = this;
+    core_->frameSize = packSize(width(), height());
+    core_->timer = TimerSource::create(core_->queue);
+    core_->timer->schedule(TimerSource::Clock::now(), std::chrono::milliseconds(interval));
+    core_->timer->setEventHandler([weak = std::weak_ptr<Core>(core_)] {
+        if (const std::shared_ptr<Core> core = weak.lock()) {
+            core->onUpdateTimer();
+        }
+    });
+    core_->timer->resume();
 }
 
 SimpleQtyTimeChart::~SimpleQtyTimeChart() {
-    // No tick runs once the queue is gone; a repaint it asked for dies with
-    // this object's posted events.
-    timer_->cancel();
-    queue_.reset();
+    // No tick starts from now on; one at work keeps the core until it ends
+    // and then finds the view gone.
+    core_->timer->cancel();
 }
 
-std::shared_ptr<const SimpleQtyTimeFrame> SimpleQtyTimeChart::frame() const {
-    MutexLock lock(frameMutex_);
-    return frame_;
-}
+std::shared_ptr<const SimpleQtyTimeFrame> SimpleQtyTimeChart::frame() const { return core_->published(); }
 
 void SimpleQtyTimeChart::updateNow() {
     assertOnMainThread();
     needUpdate = true;
-    queue_->sync([this] { onUpdateTimer(); });
+    const std::shared_ptr<Core> core = core_;
+    core->queue->sync([core] { core->onUpdateTimer(); });
     showFrame();
 }
 
-void SimpleQtyTimeChart::onUpdateTimer() {
-    assertOnQueue(*queue_);
+void SimpleQtyTimeChart::Core::onUpdateTimer() {
+    assertOnQueue(*queue);
     bool due = needUpdate.exchange(false);
-    const QSizeF size = unpackSize(frameSize_.load());
+    const QSizeF size = unpackSize(frameSize.load());
     std::shared_ptr<const SimpleQtyTimeFrame> made;
-    if (const std::shared_ptr<AggressorCalculation> calculation = calculation_.lock()) {
-        RecursiveMutexLock lock(calculation->lockObject);
-        SimpleQtyTimeStore& store = calculation->chart();
+    if (const std::shared_ptr<AggressorCalculation> owner = calculation.lock()) {
+        RecursiveMutexLock lock(owner->lockObject);
+        SimpleQtyTimeStore& store = owner->chart();
         due = store.needUpdate.exchange(false) || due;
         if (!due) {
             return;
@@ -108,24 +148,28 @@ void SimpleQtyTimeChart::onUpdateTimer() {
         }
         made = std::make_shared<const SimpleQtyTimeFrame>(makeFrame(SimpleQtyTimeStore(), size));
     }
-    publish(std::move(made));
-    QMetaObject::invokeMethod(
-        this, [this] { showFrame(); }, Qt::QueuedConnection);
-}
-
-void SimpleQtyTimeChart::publish(std::shared_ptr<const SimpleQtyTimeFrame> frame) {
-    MutexLock lock(frameMutex_);
-    frame_ = std::move(frame);
-}
-
-SimpleQtyTimeFrame SimpleQtyTimeChart::makeFrame(const SimpleQtyTimeStore& store, QSizeF size) {
-    SimpleQtyTimeFrame frame;
-    frame.size = size;
-    if (size.height() <= 0 || size.width() <= 0) {
-        return frame;
+    {
+        MutexLock lock(frameMutex);
+        frame = std::move(made);
     }
-    SimpleQtyTimeGeometry& geometry = frame.geometry;
-    TickState& state = tickState_;
+    QMetaObject::invokeMethod(
+        qApp,
+        [shown = view] {
+            if (shown) {
+                shown->showFrame();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+SimpleQtyTimeFrame SimpleQtyTimeChart::Core::makeFrame(const SimpleQtyTimeStore& store, QSizeF size) {
+    SimpleQtyTimeFrame made;
+    made.size = size;
+    if (size.height() <= 0 || size.width() <= 0) {
+        return made;
+    }
+    SimpleQtyTimeGeometry& geometry = made.geometry;
+    TickState& state = tickState;
 
     // The ranges of the visible lines.
     constexpr double unknown = std::numeric_limits<double>::max();
@@ -155,7 +199,7 @@ SimpleQtyTimeFrame SimpleQtyTimeChart::makeFrame(const SimpleQtyTimeStore& store
     geometry.minDate = tmin;
     geometry.maxDate = tmax;
     if (geometry.minDate == geometry.maxDate) {
-        geometry.maxDate = store.alternativeMaxDate ? *store.alternativeMaxDate : now_();
+        geometry.maxDate = store.alternativeMaxDate ? *store.alternativeMaxDate : now();
     }
     const bool valuesFound = vmax != -unknown && vmin != unknown;
     if (valuesFound) {
@@ -174,7 +218,7 @@ SimpleQtyTimeFrame SimpleQtyTimeChart::makeFrame(const SimpleQtyTimeStore& store
     }
     if ((dropped || rose) && state.fMinFloatY != unknown && state.fMaxFloatY != -unknown) {
         // A scale that narrows by 10 pixels or less keeps its width.
-        const double width = qtyScale_->requiredWidth(state.fMinFloatY, state.fMaxFloatY);
+        const double width = labelWidths.requiredWidth(state.fMinFloatY, state.fMaxFloatY);
         if (width > state.lastYScaleWidth || state.lastYScaleWidth - width > 10) {
             state.lastYScaleWidth = width;
         }
@@ -187,13 +231,13 @@ SimpleQtyTimeFrame SimpleQtyTimeChart::makeFrame(const SimpleQtyTimeStore& store
     geometry.fMaxFloatY = state.fMaxFloatY;
 
     // The time scale along the bottom, the quantity scale left of the plot.
-    const double timeHeight = timeScale_->requiredHeight();
+    const double timeHeight = timeScaleHeight;
     geometry.timeScaleRectangle = QRectF(0, size.height() - timeHeight, size.width(), timeHeight);
     geometry.clientRectangle =
         QRectF(state.lastYScaleWidth, 0, size.width() - state.lastYScaleWidth, size.height() - timeHeight);
     geometry.qtyScaleRectangle = QRectF(0, 0, state.lastYScaleWidth, geometry.clientRectangle.height());
-    if (frame.noData()) {
-        return frame;
+    if (made.noData()) {
+        return made;
     }
     const QRectF& client = geometry.clientRectangle;
     geometry.yScale = geometry.fMaxFloatY == geometry.fMinFloatY
@@ -206,15 +250,15 @@ SimpleQtyTimeFrame SimpleQtyTimeChart::makeFrame(const SimpleQtyTimeStore& store
     const SimpleQtyPointerConverter converter(&geometry);
     for (const auto& [id, line] : store.dataStore) {
         if (line->isVisible && line->color) {
-            frame.lines.push_back({id, *line->color, line->buildPath(converter, client)});
+            made.lines.push_back({id, *line->color, line->buildPath(converter, client)});
         }
     }
-    return frame;
+    return made;
 }
 
 void SimpleQtyTimeChart::frameChanged() {
     ChartBase::frameChanged();
-    frameSize_ = packSize(width(), height());
+    core_->frameSize = packSize(width(), height());
     if (width() > 0 && height() > 0) {
         needUpdate = true;
     }

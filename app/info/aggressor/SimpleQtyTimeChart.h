@@ -10,11 +10,11 @@
 // path per line, then publishes the result as an immutable frame and asks
 // the main thread to repaint. The paint draws the last frame and never takes
 // the calculation's lock; the view's size reaches the queue as an atomic
-// copy. The chart takes no input of its own.
+// copy. The queue's work lives in a core the timer holds weakly, so closing
+// the chart never waits for a tick at work: a tick that outlives the view
+// finds it gone. The chart takes no input of its own.
 
 #include "chart/view/ChartBase.h"
-#include "foundation/concurrency/Mutex.h"
-#include "foundation/concurrency/ThreadAnnotations.h"
 #include "info/aggressor/SimpleQtyTimeFrame.h"
 
 #include <QFont>
@@ -22,7 +22,6 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <memory>
 
 namespace quantelo {
@@ -37,6 +36,10 @@ class SimpleQtyTimeTimeScaleRenderer;
 class TimerSource;
 
 class SimpleQtyTimeChart final : public ChartBase {
+    // What the queue works on; first, as needUpdate refers into it.
+    struct Core;
+    const std::shared_ptr<Core> core_;
+
 public:
     // Milliseconds since 1970 now; any thread.
     using Now = std::function<std::int64_t()>;
@@ -54,8 +57,9 @@ public:
     // The face of the scales and captions: the bundled regular face at 11.
     static QFont chartFont();
 
-    // Set by whoever changed the lines or the geometry; the next tick clears it.
-    std::atomic<bool> needUpdate{false};
+    // Set by whoever changed the lines or the geometry; the next tick clears
+    // it. Any thread.
+    std::atomic<bool>& needUpdate;
 
     // The frame last published; never null. Any thread.
     std::shared_ptr<const SimpleQtyTimeFrame> frame() const;
@@ -70,13 +74,6 @@ public:
     // then the frame shown. Main thread.
     void updateNow();
 
-    // The frame of one update over the store for a view of `size`: ranges
-    // from the visible lines, rectangles, scales and the visible lines'
-    // paths. Carries the quantity range and the quantity scale's width from
-    // one update to the next. The store's lock is held by the caller; on
-    // the chart's queue only.
-    SimpleQtyTimeFrame makeFrame(const SimpleQtyTimeStore& store, QSizeF size);
-
     void frameChanged() override;
     void refresh(bool first, bool second) override;
 
@@ -84,32 +81,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // What one update hands the next (the chart's queue only).
-    struct TickState {
-        double fMinFloatY = std::numeric_limits<double>::max();
-        double fMaxFloatY = -std::numeric_limits<double>::max();
-        double lastYScaleWidth = 20;
-    };
-
-    void onUpdateTimer();
-    void publish(std::shared_ptr<const SimpleQtyTimeFrame> frame);
     // Main thread: the empty view and a repaint for the frame last published.
     void showFrame();
 
-    const std::weak_ptr<AggressorCalculation> calculation_;
-    const Now now_;
     std::shared_ptr<ChartWindowContainerBase> windowContainer_;
     std::shared_ptr<SimpleQtyTimeQtyScaleRenderer> qtyScale_;
     std::shared_ptr<SimpleQtyTimeTimeScaleRenderer> timeScale_;
     std::shared_ptr<SimpleQtyTimeMainRenderer> main_;
-    // The view's width and height, packed, for the queue.
-    std::atomic<std::uint64_t> frameSize_{0};
-    TickState tickState_;
-    mutable Mutex frameMutex_;
-    std::shared_ptr<const SimpleQtyTimeFrame> frame_ GUARDED_BY(frameMutex_);
     const SimpleQtyTimeFrame* paintingFrame_ = nullptr;
-    std::shared_ptr<SerialQueue> queue_;
-    std::shared_ptr<TimerSource> timer_;
 };
 
 } // namespace quantelo

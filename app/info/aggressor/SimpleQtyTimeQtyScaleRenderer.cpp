@@ -21,9 +21,10 @@ SimpleQtyTimeQtyScaleRenderer::SimpleQtyTimeQtyScaleRenderer(const SimpleQtyTime
     // Clear until the first draw gives the axis its colour.
     settings->scaleAxisPen.color = QColor(Qt::transparent);
     const QFontMetricsF metrics(settings->scaleFont);
-    advances_[0] = metrics.horizontalAdvance(QLatin1Char('-'));
+    widths_.advances[0] = metrics.horizontalAdvance(QLatin1Char('-'));
     for (int digit = 0; digit < 10; ++digit) {
-        advances_[static_cast<std::size_t>(digit) + 1] = metrics.horizontalAdvance(QChar(u'0' + digit));
+        widths_.advances[static_cast<std::size_t>(digit) + 1] =
+            metrics.horizontalAdvance(QChar(u'0' + digit));
     }
     labelHeight_ = metrics.height();
 }
@@ -41,15 +42,12 @@ std::string SimpleQtyTimeQtyScaleRenderer::labelText(double value) {
     return std::to_string(static_cast<long long>(whole));
 }
 
-double SimpleQtyTimeQtyScaleRenderer::requiredWidth(double fMinFloatY, double fMaxFloatY) const {
-    if (chart_ == nullptr) {
-        return 30;
-    }
+double SimpleQtyTimeQtyScaleRenderer::LabelWidths::requiredWidth(double fMinFloatY, double fMaxFloatY) const {
     double widest = 0;
     for (const double value : {fMinFloatY, fMaxFloatY}) {
         double width = 0;
         for (const char c : labelText(value)) {
-            width += c == '-' ? advances_[0] : (c >= '0' && c <= '9' ? advances_[c - '0' + 1] : advances_[1]);
+            width += c == '-' ? advances[0] : (c >= '0' && c <= '9' ? advances[c - '0' + 1] : advances[1]);
         }
         widest = std::max(widest, width);
     }

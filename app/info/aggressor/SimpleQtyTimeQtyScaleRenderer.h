@@ -18,6 +18,15 @@ struct SimpleQtyTimeGeometry;
 // across the plot. Drawn on the main thread from the chart's finished frame.
 class SimpleQtyTimeQtyScaleRenderer final : public ChartNumberScaleRenderer {
 public:
+    // The widths of the label characters in the scale font, measured once:
+    // what the chart's queue needs to size the scale. A value; any thread.
+    struct LabelWidths {
+        // Advances of "-" and "0" to "9".
+        std::array<double, 11> advances{};
+        // The wider label of the range's two ends plus 10, at least 30.
+        double requiredWidth(double fMinFloatY, double fMaxFloatY) const;
+    };
+
     // Made on the main thread: the label widths are measured there once.
     explicit SimpleQtyTimeQtyScaleRenderer(const SimpleQtyTimeChart* chart);
 
@@ -33,10 +42,11 @@ public:
 
     // A label: the value truncated toward zero, as a plain integer.
     static std::string labelText(double value);
-    // The room the scale needs for the range: the wider label of its two
-    // ends plus 10, at least 30. Any thread (the widths are fixed at
-    // construction).
-    double requiredWidth(double fMinFloatY, double fMaxFloatY) const;
+    const LabelWidths& labelWidths() const { return widths_; }
+    // The room the scale needs for the range (LabelWidths::requiredWidth).
+    double requiredWidth(double fMinFloatY, double fMaxFloatY) const {
+        return chart_ == nullptr ? 30 : widths_.requiredWidth(fMinFloatY, fMaxFloatY);
+    }
     // The label step for the geometry: the shared step table's entry for
     // labels about a text height plus 5 apart, at least 1.
     double labelStep(const SimpleQtyTimeGeometry& geometry) const;
@@ -49,8 +59,7 @@ public:
 
 private:
     const SimpleQtyTimeChart* const chart_;
-    // Advances of "-" and "0" to "9" in the scale font.
-    std::array<double, 11> advances_{};
+    LabelWidths widths_;
     double labelHeight_ = 0;
 };
 

@@ -25,6 +25,7 @@
 #include "workspace/panel/PanelScannerStore.h"
 #include "workspace/panel/SymbolInfoPopupSlot.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>

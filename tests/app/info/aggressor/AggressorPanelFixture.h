@@ -17,6 +17,7 @@
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/BundleResources.h"
+#include "platform/QtMainQueue.h"
 #include "session/connection/HistoryLoader.h"
 #include "support/SymbolBuilder.h"
 #include "support/TestApplication.h"
@@ -57,6 +58,13 @@ public:
 
 struct AggressorPanelFixture : ::testing::Test {
     static constexpr std::int32_t kQuoteRoute = 5;
+
+    // The views' main-thread work (the panel's retitling among it) runs on
+    // the GUI thread, as in the application, not on the library's stand-in.
+    std::unique_ptr<ScopedQtMainQueue> mainQueue = [] {
+        testApplication();
+        return std::make_unique<ScopedQtMainQueue>();
+    }();
 
     std::shared_ptr<DataCache> cache = std::make_shared<DataCache>();
     std::shared_ptr<RecordingQuotes> quotes = std::make_shared<RecordingQuotes>();

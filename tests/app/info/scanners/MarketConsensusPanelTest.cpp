@@ -18,6 +18,7 @@
 #include "instruments/AlgorithmAvailable.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/BundleResources.h"
+#include "platform/QtMainQueue.h"
 #include "properties/kinds/ColorDynProperty.h"
 #include "support/SymbolBuilder.h"
 #include "support/TestApplication.h"
@@ -100,6 +101,11 @@ std::shared_ptr<const AlgorithmInfo> row(const std::string& algorithm, std::int6
 }
 
 struct MarketConsensusPanelTest : ::testing::Test {
+    // The panel's main-thread work runs on the GUI thread, as in the application.
+    std::unique_ptr<ScopedQtMainQueue> mainQueue = [] {
+        test::testApplication();
+        return std::make_unique<ScopedQtMainQueue>();
+    }();
     std::shared_ptr<DataCache> cache = std::make_shared<DataCache>();
     std::shared_ptr<FakeConsensusScanners> scanners = std::make_shared<FakeConsensusScanners>();
     PanelContext context;
