@@ -2,6 +2,7 @@
 // its lines, the step paths bounded by the plot's width, the ranges and
 // layout one update computes, the scales' rules and what it looks like.
 
+#include "controls/views/EmptyContentView.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "info/aggressor/AggressorCalculation.h"
 #include "info/aggressor/AggressorChartViewController.h"
