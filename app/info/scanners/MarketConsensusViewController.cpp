@@ -8,6 +8,7 @@
 #include "controls/tabs/ScrollUnderlinedButtonGroup.h"
 #include "controls/tabs/UnderlinedButton.h"
 #include "controls/views/ColoredView.h"
+#include "controls/views/InfoView.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "info/scanners/MarketConsensusTableCellView.h"
 #include "instruments/Instrument.h"
@@ -24,6 +25,7 @@
 #include "workspace/panel/PanelRegistry.h"
 #include "workspace/panel/PanelScannerStore.h"
 #include "workspace/panel/SymbolInfoPopupSlot.h"
+#include "workspace/records/TableTestObject.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -87,7 +89,8 @@ MarketConsensusViewController::MarketConsensusViewController(const PanelContext&
     : BaseViewController(context, parent, std::string(kRegistryName)), services_(std::move(services)),
       topLongColor_(Colors::shared().color(ColorEntry::topLongDefaultColor)),
       topShortColor_(Colors::shared().color(ColorEntry::topShortDefaultColor)),
-      receiver_(std::make_shared<Receiver>(this)) {
+      longTableTestObject_(makeTestObject<TableTestObject>()),
+      shortTableTestObject_(makeTestObject<TableTestObject>()), receiver_(std::make_shared<Receiver>(this)) {
     setObjectName(QString::fromLatin1(kRegistryName));
     identifierPanel = kIdentifier;
 
@@ -377,6 +380,35 @@ void MarketConsensusViewController::updateItems() {
             reload(side);
         }
     }
+    publishTestSnapshot(Side::longs);
+    publishTestSnapshot(Side::shorts);
+}
+
+void MarketConsensusViewController::publishTestSnapshot(Side side) {
+    const std::shared_ptr<TableTestObject>& snapshot =
+        side == Side::longs ? longTableTestObject_ : shortTableTestObject_;
+    if (!snapshot) {
+        return;
+    }
+    std::vector<TableTestRow> rows;
+    const std::vector<Item>& list = items(side);
+    for (std::size_t index = 0; index < list.size(); ++index) {
+        MarketConsensusTableCellView cell;
+        cell.configure(*list[index], color(side), static_cast<int>(index));
+        TableTestRow row;
+        row.y = static_cast<double>(index + 1) * rowHeight;
+        row.height = rowHeight;
+        row.cells = {{cell.titleLabel()->text().toStdString()},
+                     {cell.checkImage()->isHidden() ? "false" : "true"},
+                     {cell.valueLabel()->text().toStdString()}};
+        rows.push_back(std::move(row));
+    }
+    snapshot->setDrawn({}, std::move(rows));
+    QTableView* shown = table(side);
+    shown->setAccessibleName(side == Side::longs
+                                 ? QStringLiteral("MarketConsensusViewController_LongTableID")
+                                 : QStringLiteral("MarketConsensusViewController_ShortTableID"));
+    shown->setAccessibleDescription(QString::fromStdString(snapshot->toJsonString()));
 }
 
 void MarketConsensusViewController::didReceiveAlgorithmInfos(const Infos& infos, AlgorithmSubType subType) {

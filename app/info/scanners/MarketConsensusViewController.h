@@ -36,6 +36,7 @@ namespace quantelo {
 
 class ColoredView;
 class PanelRegistry;
+class TableTestObject;
 class ScrollUnderlinedButtonGroup;
 
 class MarketConsensusViewController : public BaseViewController, public ScrollUnderlinedButtonsGroupDelegate {
@@ -115,6 +116,8 @@ private:
     Side sideOf(const QObject* watched) const;
     void reload(Side side);
     void applyColor(Side side, const QColor& color);
+    // Test mode: the side's rows as drawn, as its table's accessible description.
+    void publishTestSnapshot(Side side);
     Item rightSelected(Side side) const {
         return side == Side::longs ? longRightSelected_ : shortRightSelected_;
     }
@@ -158,6 +161,9 @@ private:
     int longReloads_ = 0;
     int shortReloads_ = 0;
 
+    // Made in test mode only (development and test builds).
+    std::shared_ptr<TableTestObject> longTableTestObject_;
+    std::shared_ptr<TableTestObject> shortTableTestObject_;
     std::shared_ptr<Receiver> receiver_;
     std::vector<ObserverRegistration> observers_;
 };

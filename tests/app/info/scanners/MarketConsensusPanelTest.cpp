@@ -26,6 +26,7 @@
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
+#include "theme/branding/KXBrandingSettings.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/OrderEntryViewController.h"
 #include "workspace/main/RootWindowController.h"
@@ -388,6 +389,29 @@ TEST_F(MarketConsensusPanelTest, AColourSettingRecoloursTheTitleAndBarsAtOnce) {
         panel->table(Side::longs)->indexWidget(panel->table(Side::longs)->model()->index(0, 0)));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->indicatorView()->indicatorBackground, QColor(10, 200, 30));
+}
+
+TEST_F(MarketConsensusPanelTest, TestModePublishesEachSidesRows) {
+    bool& testMode = KXBrandingSettings::shared().testMode;
+    const bool saved = testMode;
+    testMode = true;
+    const nlohmann::json majors = {{"selectedName", "Majors"}};
+    const auto panel = makePanel(&majors);
+    testMode = saved;
+    fill();
+    const auto drawn =
+        nlohmann::json::parse(panel->table(Side::longs)->accessibleDescription().toStdString());
+    ASSERT_EQ(drawn["visibleRows"].size(), 3u);
+    EXPECT_EQ(drawn["visibleRows"][0]["cells"][0]["value"], "EUR/USD");
+    EXPECT_EQ(drawn["visibleRows"][0]["cells"][1]["value"], "true");
+    EXPECT_EQ(drawn["visibleRows"][0]["cells"][2]["value"], "64.00%");
+    EXPECT_EQ(drawn["visibleRows"][1]["y"], 50);
+    EXPECT_EQ(panel->table(Side::shorts)->accessibleName().toStdString(),
+              "MarketConsensusViewController_ShortTableID");
+    // Outside test mode nothing is published.
+    const auto plain = makePanel(&majors);
+    fill();
+    EXPECT_TRUE(plain->table(Side::longs)->accessibleDescription().isEmpty());
 }
 
 TEST(MarketConsensusRowTest, ARowShowsItsItem) {
