@@ -795,10 +795,13 @@ void AlgorithmBox::applyMarketConsensus(const AlgorithmMarketConsensusMessage& m
             row.tradingExchange = message.algorithmName;
             row.instrumentName = group.instrumentName.value_or("");
             row.expertChoice = group.expertChoice;
+            // A symbol can be listed long and short in one message, and the
+            // table keeps one row per symbol: each list takes the row as it
+            // stands now, so the later listing does not rewrite the earlier.
             if (group.percentType == 0) {
-                longs.push_back(std::move(listed));
+                longs.push_back(std::make_shared<const AlgorithmInfo>(row));
             } else if (group.percentType == 1) {
-                shorts.push_back(std::move(listed));
+                shorts.push_back(std::make_shared<const AlgorithmInfo>(row));
             }
         }
     });

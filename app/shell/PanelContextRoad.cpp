@@ -64,6 +64,11 @@ SessionLookups makeSessionLookups(Session& session) {
             box->requestInstrument(instrumentID);
         }
     };
+    lookups.requests.requestInstrumentByTradableID = [symbols](std::int64_t tradableID) {
+        if (const auto box = symbols()) {
+            box->requestInstrumentsByTradableID(tradableID);
+        }
+    };
     lookups.requests.requestInstrumentList =
         [symbols](const InstrumentListRequestParams& params,
                   SessionLookups::SymbolRequests::ListCompletion completion) {

@@ -11,6 +11,7 @@
 #include "info/branding/BrandingToolController.h"
 #include "info/scanners/GainersLosersListViewController.h"
 #include "info/scanners/HighLowListViewController.h"
+#include "info/scanners/MarketConsensusViewController.h"
 #include "info/symbolinfo/SymbolInfoPopup.h"
 #include "info/symbolinfo/SymbolInfoViewController.h"
 #include "login/ChangePasswordViewController.h"
@@ -104,6 +105,7 @@ void registerPanelKinds(PanelRegistry& registry, std::function<void()> logoutByU
     SymbolInfoViewController::registerIn(registry);
     GainersLosersListViewController::registerIn(registry);
     HighLowListViewController::registerIn(registry);
+    MarketConsensusViewController::registerIn(registry);
     AggressorBalanceViewController::registerIn(registry);
 }
 

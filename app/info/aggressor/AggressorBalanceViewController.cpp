@@ -17,7 +17,7 @@
 #include "info/aggressor/AggressorDataViewController.h"
 #include "info/aggressor/AggressorDiagramsViewController.h"
 #include "info/aggressor/AggressorTableAdapter.h"
-#include "info/aggressor/SimpleQtyTimeChart.h"
+#include "info/aggressor/SimpleQtyTimeStore.h"
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
 #include "instruments/TradeSession.h"

@@ -1,7 +1,7 @@
 #include "info/aggressor/AggressorCalculation.h"
 
 #include "history/bars/LoadedHistory.h"
-#include "info/aggressor/SimpleQtyTimeChart.h"
+#include "info/aggressor/SimpleQtyTimeStore.h"
 #include "instruments/Quote.h"
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
@@ -19,7 +19,7 @@ constexpr std::int64_t kCalculationDayMs = 86'400'000;
 } // namespace
 
 AggressorCalculation::AggressorCalculation(AggressorSources sources)
-    : sources_(std::move(sources)), chart_(std::make_unique<SimpleQtyTimeChart>()) {}
+    : sources_(std::move(sources)), chart_(std::make_unique<SimpleQtyTimeStore>()) {}
 
 AggressorCalculation::~AggressorCalculation() = default;
 

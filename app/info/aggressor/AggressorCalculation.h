@@ -37,7 +37,7 @@ namespace quantelo {
 class LoadedHistory;
 class Level3QuoteMessage;
 class Quote;
-class SimpleQtyTimeChart;
+class SimpleQtyTimeStore;
 class SymbolInfo;
 
 // The source directory of the session: a quote route's source by id or by
@@ -85,7 +85,7 @@ public:
     std::function<void()> onDaySwitch;
 
     // The chart's store; read and written holding the lock.
-    SimpleQtyTimeChart& chart() REQUIRES(lockObject) { return *chart_; }
+    SimpleQtyTimeStore& chart() REQUIRES(lockObject) { return *chart_; }
 
     // ---- Main thread
     void setSymbol(std::shared_ptr<const SymbolInfo> symbol);
@@ -179,7 +179,7 @@ private:
     std::shared_ptr<const SymbolInfo> symbol_ GUARDED_BY(lockObject);
     // The quote route of the symbol's route; 0 without one.
     std::int32_t quoteRouteID_ GUARDED_BY(lockObject) = 0;
-    const std::unique_ptr<SimpleQtyTimeChart> chart_ PT_GUARDED_BY(lockObject);
+    const std::unique_ptr<SimpleQtyTimeStore> chart_ PT_GUARDED_BY(lockObject);
     mutable Mutex symbolIDMutex_;
     std::optional<SymbolID> symbolID_ GUARDED_BY(symbolIDMutex_);
 };

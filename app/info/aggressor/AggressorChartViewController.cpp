@@ -1,12 +1,12 @@
 #include "info/aggressor/AggressorChartViewController.h"
 
-#include "foundation/locale/LanguageSwitch.h"
 #include "info/aggressor/AggressorCalculation.h"
 #include "info/aggressor/SimpleQtyTimeChart.h"
+#include "info/aggressor/SimpleQtyTimeStore.h"
 #include "theme/Colors.h"
+#include "theme/KXColor.h"
 #include "theme/ThemeNotification.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -17,41 +17,38 @@ AggressorChartViewController::AggressorChartViewController(std::weak_ptr<Aggress
                                                            QWidget* parent)
     : QWidget(parent), calculation_(std::move(calculation)) {
     setObjectName(QStringLiteral("AggressorChartViewController"));
-    setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
-    emptyLabel_ = new QLabel(QString::fromStdString(localized("chart.noAvailableData")), this);
-    emptyLabel_->setObjectName(QStringLiteral("AggressorChartViewController_emptyLabel_Id"));
-    emptyLabel_->setAlignment(Qt::AlignCenter);
-    layout->addWidget(emptyLabel_);
-    applyBackgroundColor();
+    layout->setContentsMargins(0, 0, 0, 0);
+    simpleChart_ = new SimpleQtyTimeChart(calculation_, this);
+    layout->addWidget(simpleChart_);
+    simpleChart_->needUpdate = true;
     themeObserver_ = observeColorTheme([this](const Notification&) { applyBackgroundColor(); });
 }
 
 void AggressorChartViewController::applyBackgroundColor() {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Colors::shared().chart_BackgroundColor());
-    palette.setColor(QPalette::WindowText, Colors::shared().textFieldTextColor());
-    setPalette(palette);
-    emptyLabel_->setPalette(palette);
+    simpleChart_->applyBackgroundColor(KXColor(Colors::shared().color(ColorEntry::chart_BackgroundColor)));
+    simpleChart_->update();
 }
 
 void AggressorChartViewController::updateLines() {
-    int shown = 0;
     if (const std::shared_ptr<AggressorCalculation> calculation = calculation_.lock()) {
         RecursiveMutexLock lock(calculation->lockObject);
-        for (auto& [id, line] : calculation->chart().dataStore) {
-            const auto object = calculation->aggressorObjects.find(id);
-            const bool checked = object != calculation->aggressorObjects.end() && object->second->isChecked;
-            line->isVisible = checked;
-            line->color = checked ? object->second->color : std::nullopt;
-            if (checked && !line->lineData.empty()) {
-                ++shown;
+        SimpleQtyTimeStore& store = calculation->chart();
+        for (const auto& [id, object] : calculation->aggressorObjects) {
+            const auto line = store.dataStore.find(id);
+            if (line == store.dataStore.end()) {
+                continue;
+            }
+            if (!object->isChecked) {
+                line->second->isVisible = false;
+                line->second->color = QColor(Qt::transparent);
+            } else if (object->color) {
+                line->second->isVisible = true;
+                line->second->color = object->color;
             }
         }
-        calculation->chart().needUpdate = true;
     }
-    visibleLines_ = shown;
-    emptyLabel_->setVisible(shown == 0);
+    simpleChart_->needUpdate = true;
 }
 
 } // namespace quantelo

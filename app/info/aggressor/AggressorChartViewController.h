@@ -1,10 +1,9 @@
 #pragma once
 
-// The quantity-time section of the aggressor balance panel: one line per
-// checked broker, its net quantity over the session, in the broker's
-// colour. This form keeps the lines' visibility and colours in step with
-// the checks and shows "chart.noAvailableData" while no checked line has a
-// point. Main thread only; the store is read holding the calculation's lock.
+// The quantity-time section of the aggressor balance panel: hosts the chart
+// of each checked broker's net quantity over the session and keeps the
+// lines' visibility and colours in step with the checks. Main thread; the
+// store is read holding the calculation's lock.
 
 #include "platform/NotificationCenter.h"
 
@@ -12,28 +11,26 @@
 
 #include <memory>
 
-class QLabel;
-
 namespace quantelo {
 
 class AggressorCalculation;
+class SimpleQtyTimeChart;
 
 class AggressorChartViewController : public QWidget {
 public:
     explicit AggressorChartViewController(std::weak_ptr<AggressorCalculation> calculation,
                                           QWidget* parent = nullptr);
 
-    QLabel* emptyLabel() const { return emptyLabel_; }
-    // The lines of the checked brokers visible in their colours, the others hidden.
+    SimpleQtyTimeChart* simpleChart() const { return simpleChart_; }
+    // A checked broker with a colour: its line shows in it. Unchecked: its
+    // line hides and loses its colour. Checked without a colour, or a line
+    // of no broker: left as it is. Then the chart updates on its next tick.
     void updateLines();
-    // How many lines are shown now.
-    int visibleLines() const { return visibleLines_; }
     void applyBackgroundColor();
 
 private:
     const std::weak_ptr<AggressorCalculation> calculation_;
-    QLabel* emptyLabel_ = nullptr;
-    int visibleLines_ = 0;
+    SimpleQtyTimeChart* simpleChart_ = nullptr;
     ObserverRegistration themeObserver_;
 };
 

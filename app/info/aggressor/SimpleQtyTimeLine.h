@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QPainterPath>
+#include <QRectF>
 
 #include <cstdint>
 #include <limits>
@@ -8,6 +10,8 @@
 #include <vector>
 
 namespace quantelo {
+
+class SimpleQtyPointerConverter;
 
 // One point of a quantity-time line: the line's running value after it.
 struct SimpleQtyTimeDataItem {
@@ -30,6 +34,14 @@ struct SimpleQtyTimeLine {
         minValue = value < minValue ? value : minValue;
         maxValue = value > maxValue ? value : maxValue;
     }
+
+    // The line as a step line over the plot: from quantity 0 at the left
+    // edge, the level carried across each pixel column and, in a column
+    // that holds points, one vertical stroke over their smallest and
+    // largest value that ends at the last one, then on to the right edge.
+    // At most four vertices per column, each point visited once (the
+    // points must come in ascending time). Strokes lie on pixel centres.
+    QPainterPath buildPath(const SimpleQtyPointerConverter& converter, const QRectF& client) const;
 };
 
 } // namespace quantelo

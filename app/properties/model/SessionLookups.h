@@ -64,6 +64,9 @@ public:
         using SeriesCompletion = std::function<void(const Symbols& symbols)>;
         // The instrument of the id, when the cache does not hold it.
         std::function<void(std::int32_t instrumentID)> requestInstrument;
+        // The instruments of the tradable id, when the cache holds none
+        // (a scanner's row names its symbol by tradable id).
+        std::function<void(std::int64_t tradableID)> requestInstrumentByTradableID;
         // The server's instrument search (unfixed lists).
         std::function<void(const InstrumentListRequestParams&, ListCompletion)> requestInstrumentList;
         // The strikes of an option series.

@@ -125,8 +125,9 @@ TEST_F(AlgorithmBoxSimulatorTest, ASubscriberOfTheGainersScannerGetsItsResultsAn
     ASSERT_NE(box, nullptr);
     const auto offered = box->availableAlgorithmsOfTypes(
         {AlgorithmType::gainersLosers, AlgorithmType::highLow, AlgorithmType::marketConsensus});
-    // The SIMDEMO three and the real-time and high and low Top movers.
-    ASSERT_EQ(offered.size(), 5u);
+    // The SIMDEMO four (two market consensus) and the real-time and high and
+    // low Top movers.
+    ASSERT_EQ(offered.size(), 6u);
     EXPECT_TRUE(
         std::any_of(offered.begin(), offered.end(), [](const auto& record) { return record->id == 31; }));
 

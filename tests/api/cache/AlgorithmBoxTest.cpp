@@ -898,6 +898,21 @@ TEST(AlgorithmBoxTest, MarketConsensusKeepsWhatTheUserMaySeeWithoutRights) {
     EXPECT_EQ(shorts[0]->changeInPercent, std::nullopt);
     EXPECT_EQ(panel->lines(), (std::vector<std::string>{"added long 1", "added short 1", "changed long 1",
                                                         "changed short 1"}));
+
+    // One symbol on both sides keeps each side's share.
+    message.algorithmLongShortGroups = {row(1, 5, 3, 0), row(1, 5, 3, 1)};
+    message.algorithmLongShortGroups[0].percent = 70;
+    message.algorithmLongShortGroups[1].percent = 30;
+    message.algorithmLongShortGroups[1].expertChoice = true;
+    scene.onQueue([&] { scene.box->applyMarketConsensus(message); });
+    const auto bothLong = scene.box->latestInfos(AlgorithmSubType::marketConsensusLong);
+    const auto bothShort = scene.box->latestInfos(AlgorithmSubType::marketConsensusShort);
+    ASSERT_EQ(bothLong.size(), 1u);
+    ASSERT_EQ(bothShort.size(), 1u);
+    EXPECT_EQ(bothLong[0]->changeInPercent, 70);
+    EXPECT_EQ(bothLong[0]->expertChoice, std::nullopt);
+    EXPECT_EQ(bothShort[0]->changeInPercent, 30);
+    EXPECT_EQ(bothShort[0]->expertChoice, true);
 }
 
 // A heatmap cell of the instrument on info route 1.

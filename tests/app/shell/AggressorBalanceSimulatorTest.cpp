@@ -2,7 +2,8 @@
 // the registry over the session's panel context, loads today's trade ticks
 // of the index future from the history node, names their brokers from the
 // quote route's source list, follows the walk's live prints, draws the
-// checked brokers in its diagrams and keeps the checks across a restart.
+// checked brokers in its diagrams and its quantity-time chart and keeps the
+// checks across a restart.
 
 #include "ShellTestSupport.h"
 #include "support/SimulatorFixture.h"
@@ -10,9 +11,11 @@
 
 #include "cache/DataCache.h"
 #include "info/aggressor/AggressorBalanceViewController.h"
+#include "info/aggressor/AggressorChartViewController.h"
 #include "info/aggressor/AggressorDataViewController.h"
 #include "info/aggressor/AggressorDiagramsViewController.h"
 #include "info/aggressor/AggressorTableAdapter.h"
+#include "info/aggressor/SimpleQtyTimeChart.h"
 #include "instruments/SymbolInfo.h"
 #include "market/superdom/AggressorRowItem.h"
 #include "session/Session.h"
@@ -132,6 +135,17 @@ TEST_F(AggressorBalanceSimulatorTest, TodaysTradesNameTheRoutesBrokersAndLivePri
         }
     }
     EXPECT_EQ(panel->aggressorDiagramsViewController()->buyerViews.size(), 2u);
+    // ... and as two lines of the chart within a tick of its timer.
+    const SimpleQtyTimeChart& chart = *panel->aggressorChartViewController()->simpleChart();
+    const auto checkedAt = std::chrono::steady_clock::now();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            QApplication::processEvents();
+            return chart.frame()->lines.size() == 2u;
+        },
+        5s));
+    EXPECT_LT(std::chrono::steady_clock::now() - checkedAt, 1500ms);
+    EXPECT_FALSE(chart.frame()->noData());
 
     // A restart keeps the checks: the restored panel's load makes them first.
     const nlohmann::json saved = nlohmann::json::parse(panel->encoded().dump());

@@ -3,7 +3,7 @@
 #include "history/bars/BarRecords.h"
 #include "history/bars/BaseInterval.h"
 #include "history/bars/LoadedHistory.h"
-#include "info/aggressor/SimpleQtyTimeChart.h"
+#include "info/aggressor/SimpleQtyTimeStore.h"
 #include "instruments/Quote.h"
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
