@@ -36,6 +36,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QLabel>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,6 @@
 #include "controls/inputs/InstrumentTypeSignTextField.h"
 #include "controls/views/Font.h"
 #include "lookup/highlight/HighlightedLabel.h"
-#include "theme/Colors.h"
 
 #include <QCheckBox>
 #include <QFontMetricsF>
@@ -39,9 +38,6 @@ InstrumentAttributedTextCellView::InstrumentAttributedTextCellView(QWidget* pare
     labelExchange = new QLabel(this);
     labelExchange->setFont(Font::regularText());
     labelExchange->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QPalette palette = labelExchange->palette();
-    palette.setColor(QPalette::WindowText, Colors::shared().lookupExchangeTextColor());
-    labelExchange->setPalette(palette);
     flagImg = new QLabel(this);
     flagImg->setAlignment(Qt::AlignCenter);
     imageView = new QLabel(this);

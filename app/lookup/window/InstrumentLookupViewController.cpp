@@ -32,6 +32,7 @@
 #include <QCheckBox>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -206,6 +207,19 @@ InstrumentCellView* makeExchangeCell() {
     QObject::connect(cell->checkBox, &QCheckBox::clicked, cell,
                      [cell] { cell->actionCheckBoxCellView(cell->checkBox); });
     return cell;
+}
+
+// A country's flag as the rows show it, made once per code (none: no picture).
+QPixmap flagPixmap(const QString& code) {
+    static QHash<QString, QPixmap> made;
+    if (code.isEmpty()) {
+        return {};
+    }
+    auto found = made.find(code);
+    if (found == made.end()) {
+        found = made.insert(code, QPixmap::fromImage(namedImage(code)));
+    }
+    return *found;
 }
 
 QLabel* textFieldOf(QWidget& cell) {
@@ -721,7 +735,12 @@ void InstrumentLookupViewController::applyColors() {
     setAutoFillBackground(true);
     QPalette outline = outlineView->outlineView()->palette();
     outline.setColor(QPalette::Base, colors.outlineViewBackgroundColor());
+    // The rows' plain texts inherit the theme's text colour.
+    outline.setColor(QPalette::WindowText, colors.textFieldTextColor());
+    outline.setColor(QPalette::Text, colors.textFieldTextColor());
     outlineView->outlineView()->setPalette(outline);
+    // The highlighted texts carry their colours: the rows on screen are filled again.
+    refillCellsOnScreen();
     // A line border in the dark theme, a sunken bezel in the light one.
     outlineView->outlineView()->setFrameStyle(dark ? QFrame::Box | QFrame::Plain
                                                    : QFrame::StyledPanel | QFrame::Sunken);
@@ -1031,11 +1050,17 @@ void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) 
     row->labelDescription->setVisible(description.has_value());
     row->labelDescription->setHighlightedText(std::move(description));
     row->labelExchange->setText(exchangeText);
+    if (const QColor ink = Colors::shared().lookupExchangeTextColor();
+        row->labelExchange->palette().color(QPalette::WindowText) != ink) {
+        QPalette exchangePalette = row->labelExchange->palette();
+        exchangePalette.setColor(QPalette::WindowText, ink);
+        row->labelExchange->setPalette(exchangePalette);
+    }
     const bool groupRow =
         dynamic_cast<FilteredInstrumentGroup*>(node) || dynamic_cast<FilteredOptionSeries*>(node);
     const QString flag = groupRow ? QString() : UIUtils::countryCode(country);
     row->flagImg->setVisible(!groupRow && country.has_value());
-    row->flagImg->setPixmap(flag.isEmpty() ? QPixmap() : QPixmap::fromImage(namedImage(flag)));
+    row->flagImg->setPixmap(flagPixmap(flag));
     if (delay >= 1) {
         row->selectedImage = namedImage(QStringLiteral("delayedQuotesIndicatorActive"));
         row->image = namedImage(QStringLiteral("delayedQuotesIndicator"));
@@ -1145,6 +1170,10 @@ void InstrumentLookupViewController::checkBoxDidChange() {
     updateCheckState();
     // The cells on screen take their nodes' states in place: the row whose box
     // was clicked is still in its click, and the open rows stay open.
+    refillCellsOnScreen();
+}
+
+void InstrumentLookupViewController::refillCellsOnScreen() {
     QTreeView* tree = outlineView->outlineView();
     const int height = tree->viewport()->height();
     for (QModelIndex index = tree->indexAt(QPoint(1, 1));

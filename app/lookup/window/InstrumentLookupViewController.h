@@ -252,6 +252,8 @@ private:
     // A row's check box changed its node: the counts are taken again from the
     // root and the cells on screen show their nodes' states, in place.
     void checkBoxDidChange();
+    // Fills the cells on screen again from their nodes, in place.
+    void refillCellsOnScreen();
     // The colours of the rows' check boxes: the window's, so that a box keeps
     // its frame on the tree's ground.
     QPalette checkBoxPalette() const;
