@@ -5,21 +5,44 @@
 // 50,000 display names with the same search-match comparison. Goal: at most
 // 2x the anchor and under 20 ms. Also the colouring of the 10 rows a
 // keystroke shows (highlightedName), goal under 1 ms.
+//
+// The lookup window's side: a rebuild over 100,000 cache symbols for the text
+// "EU" (the filters, the tree, its filter and the outline's first reload and
+// opening) next to a hand-written loop of the same tests appending to a
+// vector, goal at most 1.5x and under 100 ms; and one scroll step of 40
+// two-line rows (each cell filled: texts, highlight, widths, layout) next to
+// 40 rows of plain labels given the same texts, goal at most 1.5x and under
+// 16.7 ms.
 
+#include "cache/DataCache.h"
+#include "controls/inputs/FilterView.h"
+#include "controls/inputs/KXTextEdit.h"
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
 #include "lookup/highlight/SearchTextHighlight.h"
+#include "lookup/suggest/InstrumentSuggestions.h"
+#include "lookup/tree/FilteredExchange.h"
 #include "lookup/tree/FilteredInstrument.h"
+#include "lookup/tree/FilteredInstrumentGroup.h"
+#include "lookup/tree/FilteredInstrumentType.h"
+#include "lookup/tree/InstrumentAttributedTextCellView.h"
+#include "lookup/window/InstrumentLookupViewController.h"
+#include "tables/small/KXOutlineView.h"
 
 #include "BenchRatios.h"
 #include "WidgetPanels.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QLabel>
+#include <QTimer>
+
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -165,10 +188,183 @@ void BM_HighlightedNameTenRows(benchmark::State& state) {
 }
 BENCHMARK(BM_HighlightedNameTenRows)->Unit(benchmark::kMicrosecond);
 
+// The lookup window over a cache of 100,000 symbols: equities and forex on
+// eight exchanges in 20 groups; about one in 40 names holds "EU".
+constexpr int kCacheSymbols = 100'000;
+const char* const kExchanges[] = {"NASDAQ", "NYSE", "LSE", "XETRA", "FX", "CME", "EUREX", "TSE"};
+
+std::string cacheNameOf(int index) {
+    std::string name = nameOf(index);
+    if (index % 40 == 0) {
+        name.insert(1, "EU");
+    }
+    return name;
+}
+
+const std::shared_ptr<DataCache>& lookupCache() {
+    static const auto cache = [] {
+        auto made = std::make_shared<DataCache>();
+        auto symbols = std::make_shared<DataCache::SymbolDictionary>();
+        const auto route = std::make_shared<Route>();
+        route->routeID = 7;
+        std::set<std::string> exchanges;
+        for (int i = 0; i < kCacheSymbols; ++i) {
+            auto instrument = std::make_shared<Instrument>();
+            instrument->instrumentID = i + 1;
+            instrument->type = i % 5 == 0 ? KXInstrumentType::forex : KXInstrumentType::equities;
+            instrument->tradingEx = kExchanges[i % 8];
+            instrument->instrumentGroupID = i % 20;
+            instrument->overview = "Company " + std::to_string(i) + " plc";
+            instrument->countryID = 225;
+            exchanges.insert(instrument->tradingEx);
+            SymbolInfo::Fields fields;
+            fields.symbolID = SymbolID(7, i + 1, false, i + 1);
+            fields.instrument = instrument;
+            fields.route = route;
+            fields.defaultSymbol = cacheNameOf(i);
+            fields.defaultFullSymbolName = fields.defaultSymbol;
+            auto symbol = std::make_shared<const SymbolInfo>(std::move(fields), instrument->instrumentID);
+            symbols->setValue(symbol, symbol->symbolID());
+        }
+        made->symbolsDictionary.set(symbols);
+        made->availableExchanges.set(exchanges);
+        made->availableInstrumentTypes.set({KXInstrumentType::forex, KXInstrumentType::equities});
+        return made;
+    }();
+    return cache;
+}
+
+void BM_LookupRebuildForText(benchmark::State& state) {
+    bench::widgetBenchApplication();
+    InstrumentLookupServices services;
+    services.dataCache = lookupCache();
+    InstrumentLookupViewController lookup(services, InstrumentLookupType::multiSelect);
+    lookup.resize(560, 520);
+    lookup.show();
+    lookup.filterView->searchField()->setText("EU");
+    lookup.textFilterTimer()->stop();
+    for (auto _ : state) {
+        lookup.rebuildTree();
+        benchmark::DoNotOptimize(lookup.mainFilteredObject().symbolIDs.size());
+    }
+    state.counters["found"] = static_cast<double>(lookup.mainFilteredObject().symbolIDs.size());
+}
+BENCHMARK(BM_LookupRebuildForText)->Unit(benchmark::kMillisecond);
+
+void BM_HandLoopForText(benchmark::State& state) {
+    const auto symbols = lookupCache()->symbolsDictionary.get()->allValues();
+    const std::set<KXInstrumentType> types{KXInstrumentType::forex, KXInstrumentType::equities};
+    const std::set<std::string> exchanges(std::begin(kExchanges), std::end(kExchanges));
+    const std::string upper = "EU";
+    std::vector<const SymbolInfo*> kept;
+    for (auto _ : state) {
+        kept.clear();
+        for (const auto& symbol : symbols) {
+            const Instrument* instrument = symbol ? symbol->instrument().get() : nullptr;
+            if (instrument == nullptr || !types.contains(instrument->type) ||
+                !exchanges.contains(instrument->tradingEx) || !symbolMatchesSearch(*symbol, upper)) {
+                continue;
+            }
+            kept.push_back(symbol.get());
+        }
+        benchmark::DoNotOptimize(kept.data());
+    }
+    state.counters["found"] = static_cast<double>(kept.size());
+}
+BENCHMARK(BM_HandLoopForText)->Unit(benchmark::kMillisecond);
+
+constexpr int kScrollRows = 40;
+
+// The instrument nodes of the lookup's tree, every one of them.
+std::vector<FilteredObject*> instrumentNodes(InstrumentLookupViewController& lookup) {
+    std::vector<FilteredObject*> nodes;
+    for (auto* exchange : lookup.mainFilteredObject().sortedArray) {
+        for (auto* type : exchange->sortedArray) {
+            for (auto* group : type->sortedArray) {
+                nodes.insert(nodes.end(), group->sortedArray.begin(), group->sortedArray.end());
+            }
+        }
+    }
+    return nodes;
+}
+
+void BM_LookupScrollStepRows(benchmark::State& state) {
+    bench::widgetBenchApplication();
+    InstrumentLookupServices services;
+    services.dataCache = lookupCache();
+    services.quoteDelay = [](const SymbolID& id) {
+        return id.instrumentID() % 7 == 0 ? std::int64_t{15} : 0;
+    };
+    InstrumentLookupViewController lookup(services, InstrumentLookupType::multiSelect);
+    lookup.filterView->searchField()->setText("EU");
+    lookup.textFilterTimer()->stop();
+    lookup.rebuildTree();
+    const std::vector<FilteredObject*> nodes = instrumentNodes(lookup);
+    QWidget window;
+    window.resize(480, kScrollRows * 40);
+    std::vector<InstrumentAttributedTextCellView*> cells;
+    for (int row = 0; row < kScrollRows; ++row) {
+        auto* cell = new InstrumentAttributedTextCellView(&window);
+        cell->setGeometry(0, row * 40, 480, 40);
+        cells.push_back(cell);
+    }
+    window.show();
+    std::size_t first = 0;
+    for (auto _ : state) {
+        // One step: every row on screen shows the node one further down.
+        for (int row = 0; row < kScrollRows; ++row) {
+            lookup.configure(cells[static_cast<std::size_t>(row)], nodes[(first + row) % nodes.size()]);
+        }
+        ++first;
+    }
+}
+BENCHMARK(BM_LookupScrollStepRows)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainLabelScrollStepRows(benchmark::State& state) {
+    bench::widgetBenchApplication();
+    InstrumentLookupServices services;
+    services.dataCache = lookupCache();
+    InstrumentLookupViewController lookup(services, InstrumentLookupType::multiSelect);
+    lookup.filterView->searchField()->setText("EU");
+    lookup.textFilterTimer()->stop();
+    lookup.rebuildTree();
+    std::vector<std::array<QString, 3>> texts;
+    for (FilteredObject* node : instrumentNodes(lookup)) {
+        const auto* instrument = static_cast<FilteredInstrument*>(node);
+        texts.push_back({QString::fromStdString(instrument->name),
+                         QString::fromStdString(instrument->overview.value_or("")),
+                         QString::fromStdString(instrument->exchange)});
+    }
+    QWidget window;
+    window.resize(480, kScrollRows * 40);
+    std::vector<std::array<QLabel*, 3>> rows;
+    for (int row = 0; row < kScrollRows; ++row) {
+        rows.push_back({new QLabel(&window), new QLabel(&window), new QLabel(&window)});
+        rows.back()[0]->setGeometry(36, row * 40, 200, 18);
+        rows.back()[1]->setGeometry(36, row * 40 + 18, 300, 16);
+        rows.back()[2]->setGeometry(236, row * 40, 150, 18);
+    }
+    window.show();
+    std::size_t first = 0;
+    for (auto _ : state) {
+        for (int row = 0; row < kScrollRows; ++row) {
+            const auto& shown = texts[(first + row) % texts.size()];
+            for (int part = 0; part < 3; ++part) {
+                rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(part)]->setText(
+                    shown[static_cast<std::size_t>(part)]);
+            }
+        }
+        ++first;
+    }
+}
+BENCHMARK(BM_PlainLabelScrollStepRows)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 } // namespace quantelo
 
 const std::vector<quantelo::bench::RatioPair> kRatios = {
     {"BM_LookupTreeApplyFilter", "BM_StableSortDisplayNames"},
+    {"BM_LookupRebuildForText", "BM_HandLoopForText"},
+    {"BM_LookupScrollStepRows", "BM_PlainLabelScrollStepRows"},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)

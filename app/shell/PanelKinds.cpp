@@ -16,6 +16,7 @@
 #include "info/symbolinfo/SymbolInfoViewController.h"
 #include "login/ChangePasswordViewController.h"
 #include "lookup/SelectInstrumentView.h"
+#include "lookup/window/InstrumentLookupViewController.h"
 #include "market/level2/MarketDepthTableViewController.h"
 #include "market/superdom/panel/SuperDOMViewController.h"
 #include "market/timesales/TimeSalesTableViewController.h"
@@ -144,6 +145,13 @@ void installSymbolInfoPopup(const PanelRegistry* registry) {
 void installOrderEntryLookupFallback(RootWindowController& root) {
     SelectInstrumentView::fallbackDelegate() = [held = QPointer<RootWindowController>(&root)] {
         return held ? OrderEntryViewController::firstDetachedInstrumentRow(held->openPanels) : nullptr;
+    };
+    // A lookup without a client hands its single pick to the same row.
+    InstrumentLookupViewController::delegatelessPick() = [](const std::shared_ptr<const SymbolInfo>& symbol) {
+        const auto& fallback = SelectInstrumentView::fallbackDelegate();
+        if (auto* host = fallback ? fallback() : nullptr) {
+            host->instrumentSelected(symbol);
+        }
     };
 }
 

@@ -2,30 +2,42 @@
 
 #include "cache/DataCache.h"
 #include "controls/inputs/FilterView.h"
+#include "controls/inputs/InstrumentTypeSignTextField.h"
 #include "controls/inputs/KXTextEdit.h"
 #include "controls/inputs/SelectorObject.h"
+#include "controls/views/EmptyContentView.h"
+#include "controls/views/Font.h"
+#include "controls/views/UIUtils.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
+#include "lookup/highlight/HighlightedLabel.h"
+#include "lookup/highlight/SearchTextHighlight.h"
 #include "lookup/suggest/InstrumentSuggestions.h"
+#include "lookup/tree/InstrumentAttributedTextCellView.h"
+#include "lookup/tree/LookupInstrumentTypeCell.h"
 #include "lookup/tree/QuoteDelaySource.h"
 #include "messages/LogonMessage.h"
+#include "platform/NamedImage.h"
 #include "platform/QueueAffinity.h"
+#include "protocol/DemoSymbolID.h"
 #include "session/connection/SessionNotification.h"
+#include "tables/small/KXOutlineView.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
 #include "theme/ThemeFollower.h"
 #include "workspace/containers/ModalWindowController.h"
 
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QStandardItemModel>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -39,9 +51,12 @@ namespace quantelo {
 namespace {
 
 constexpr int kTextFilterPauseMs = 500;
-constexpr int kInstrumentNodeRole = Qt::UserRole + 1;
+constexpr const char* kExchangeCellIdentifier = "instrumentBoldTextField";
+constexpr const char* kPlainCellIdentifier = "textIdentifier";
 
 QString text(const char* key) { return QString::fromStdString(localized(key)); }
+
+FilteredObject* nodeOf(OutlineItem item) { return static_cast<FilteredObject*>(item); }
 
 // The symbols a node stands for.
 const SymbolIDSet* symbolIDsOf(const FilteredObject* node) {
@@ -69,53 +84,78 @@ const SymbolIDSet* symbolIDsOf(const FilteredObject* node) {
     return nullptr;
 }
 
-// The node's shown name and description, and its children in display order.
-struct NodeRow {
-    QString name;
-    QString description;
-    std::vector<FilteredObject*> children;
-};
-
-template <typename T>
-std::vector<FilteredObject*> asNodes(const std::vector<T*>& list) {
-    return {list.begin(), list.end()};
+// The group whose instruments a type shows directly: its only one.
+FilteredInstrumentGroup* onlyGroupOf(const FilteredInstrumentType& type) {
+    return type.instrumentGroupDictionary.size() == 1 ? type.instrumentGroupDictionary.begin()->second.get()
+                                                      : nullptr;
 }
 
-NodeRow rowOf(FilteredObject& node) {
-    if (auto* n = dynamic_cast<FilteredMainObject*>(&node)) {
-        return {{}, {}, asNodes(n->sortedArray)};
+// The display list of a node as the outline shows it; nullptr items stand
+// for none. Counts are the lists' lengths, so an index never runs past them.
+template <typename T>
+FilteredObject* at(const std::vector<T*>& list, int index) {
+    return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)]
+                                                               : nullptr;
+}
+
+int displayChildCount(FilteredObject* node) {
+    if (auto* n = dynamic_cast<FilteredMainObject*>(node)) {
+        return static_cast<int>(n->sortedArray.size());
     }
-    if (auto* n = dynamic_cast<FilteredExchange*>(&node)) {
-        return {QString::fromStdString(n->name), {}, asNodes(n->sortedArray)};
+    if (auto* n = dynamic_cast<FilteredExchange*>(node)) {
+        return static_cast<int>(n->sortedArray.size());
     }
-    if (auto* n = dynamic_cast<FilteredInstrumentType*>(&node)) {
-        // The instruments of a type's only group stand directly under the type.
-        if (n->sortedArray.size() == 1 && n->sortedArray.front()->isHidden) {
-            return {QString::fromStdString(n->name), {}, asNodes(n->sortedArray.front()->sortedArray)};
-        }
-        return {QString::fromStdString(n->name), {}, asNodes(n->sortedArray)};
+    if (auto* n = dynamic_cast<FilteredInstrumentType*>(node)) {
+        const FilteredInstrumentGroup* only = onlyGroupOf(*n);
+        return static_cast<int>(only ? only->sortedArray.size() : n->sortedArray.size());
     }
-    if (auto* n = dynamic_cast<FilteredInstrumentGroup*>(&node)) {
-        return {QString::fromStdString(n->name), QString::fromStdString(n->overview.value_or("")),
-                asNodes(n->sortedArray)};
+    if (auto* n = dynamic_cast<FilteredInstrumentGroup*>(node)) {
+        return static_cast<int>(n->sortedArray.size());
     }
-    if (auto* n = dynamic_cast<FilteredInstrument*>(&node)) {
-        std::vector<FilteredObject*> children = asNodes(n->sortedArray);
-        for (auto* series : n->sortedArrayOpt) {
-            children.push_back(series);
-        }
-        return {QString::fromStdString(n->name), QString::fromStdString(n->overview.value_or("")), children};
+    if (auto* n = dynamic_cast<FilteredInstrument*>(node)) {
+        return static_cast<int>(n->expDateDictionary.empty() ? n->sortedArrayOpt.size()
+                                                             : n->sortedArray.size());
     }
-    if (auto* n = dynamic_cast<FilteredExpirationDate*>(&node)) {
-        return {QString::fromStdString(n->name), {}, asNodes(n->sortedArray)};
+    if (auto* n = dynamic_cast<FilteredExpirationDate*>(node)) {
+        return static_cast<int>(n->sortedArray.size());
     }
-    if (auto* n = dynamic_cast<FilteredOptionSeries*>(&node)) {
-        return {QString::fromStdString(n->name), {}, asNodes(n->sortedArray)};
+    if (auto* n = dynamic_cast<FilteredOptionSeries*>(node)) {
+        return static_cast<int>(n->sortedArray.size());
     }
-    if (auto* n = dynamic_cast<FilteredStrike*>(&node)) {
-        return {QString::fromStdString(n->name), {}, {}};
+    return 0;
+}
+
+FilteredObject* displayChild(FilteredObject* node, int index) {
+    if (auto* n = dynamic_cast<FilteredMainObject*>(node)) {
+        return at(n->sortedArray, index);
     }
-    return {};
+    if (auto* n = dynamic_cast<FilteredExchange*>(node)) {
+        return at(n->sortedArray, index);
+    }
+    if (auto* n = dynamic_cast<FilteredInstrumentType*>(node)) {
+        const FilteredInstrumentGroup* only = onlyGroupOf(*n);
+        return only ? at(only->sortedArray, index) : at(n->sortedArray, index);
+    }
+    if (auto* n = dynamic_cast<FilteredInstrumentGroup*>(node)) {
+        return at(n->sortedArray, index);
+    }
+    if (auto* n = dynamic_cast<FilteredInstrument*>(node)) {
+        return n->expDateDictionary.empty() ? at(n->sortedArrayOpt, index) : at(n->sortedArray, index);
+    }
+    if (auto* n = dynamic_cast<FilteredExpirationDate*>(node)) {
+        return at(n->sortedArray, index);
+    }
+    if (auto* n = dynamic_cast<FilteredOptionSeries*>(node)) {
+        return at(n->sortedArray, index);
+    }
+    return nullptr;
+}
+
+bool isAttributedNode(const FilteredObject* node) {
+    return dynamic_cast<const FilteredInstrumentGroup*>(node) ||
+           dynamic_cast<const FilteredInstrument*>(node) ||
+           dynamic_cast<const FilteredExpirationDate*>(node) ||
+           dynamic_cast<const FilteredOptionSeries*>(node) || dynamic_cast<const FilteredStrike*>(node);
 }
 
 // The delays the client handed in, as the tree reads them.
@@ -133,14 +173,66 @@ std::unique_ptr<QuoteDelaySource> delaySourceOf(const InstrumentLookupServices& 
     return services.quoteDelay ? std::make_unique<FunctionDelaySource>(services.quoteDelay) : nullptr;
 }
 
-Qt::CheckState checkMarkOf(const FilteredObject& node) {
-    const CheckState state = node.checkState();
-    return state == CheckState::on    ? Qt::Checked
-           : state == CheckState::off ? Qt::Unchecked
-                                      : Qt::PartiallyChecked;
+// A box showing a node's state; a mixed box steps to on at the next click.
+void showCheckState(QCheckBox& box, CheckState state) {
+    if (state == CheckState::mixed) {
+        box.setCheckState(Qt::PartiallyChecked);
+        return;
+    }
+    box.setTristate(false);
+    box.setCheckState(state == CheckState::on ? Qt::Checked : Qt::Unchecked);
+}
+
+// "<name> (<count>) ": an exchange's or a type's row text.
+QString countedName(const std::string& name, std::size_t count) {
+    return QString::fromStdString(name) + " (" + QString::number(count) + ") ";
+}
+
+// The exchange cell: the check box and the exchange's name in bold.
+InstrumentCellView* makeExchangeCell() {
+    auto* cell = new InstrumentCellView;
+    cell->setObjectName(QString::fromLatin1(kExchangeCellIdentifier));
+    auto* layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(2, 0, 2, 0);
+    layout->setSpacing(4);
+    cell->checkBox = new QCheckBox(cell);
+    cell->checkBox->setObjectName(QStringLiteral("SymbolLookupExchangeCheckBox"));
+    cell->checkBoxWidth = 18;
+    auto* label = new QLabel(cell);
+    label->setObjectName(QStringLiteral("SymbolLookupExchangeText"));
+    label->setFont(Font::lookupSymbol());
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(cell->checkBox);
+    layout->addWidget(label, 1);
+    QObject::connect(cell->checkBox, &QCheckBox::clicked, cell,
+                     [cell] { cell->actionCheckBoxCellView(cell->checkBox); });
+    return cell;
+}
+
+// A country's flag as the rows show it, made once per code (none: no picture).
+QPixmap flagPixmap(const QString& code) {
+    static QHash<QString, QPixmap> made;
+    if (code.isEmpty()) {
+        return {};
+    }
+    auto found = made.find(code);
+    if (found == made.end()) {
+        found = made.insert(code, QPixmap::fromImage(namedImage(code)));
+    }
+    return *found;
+}
+
+QLabel* textFieldOf(QWidget& cell) {
+    return cell.findChild<QLabel*>(QStringLiteral("SymbolLookupExchangeText"));
 }
 
 } // namespace
+
+std::function<void(const std::shared_ptr<const SymbolInfo>&)>&
+InstrumentLookupViewController::delegatelessPick() {
+    static std::function<void(const std::shared_ptr<const SymbolInfo>&)> registered;
+    return registered;
+}
 
 InstrumentLookupServices InstrumentLookupServices::over(const SessionLookups& lookups) {
     InstrumentLookupServices services;
@@ -184,7 +276,12 @@ InstrumentLookupViewController::InstrumentLookupViewController(
     rebuildTree();
 }
 
-InstrumentLookupViewController::~InstrumentLookupViewController() { controlTextInputTimer_->stop(); }
+InstrumentLookupViewController::~InstrumentLookupViewController() {
+    controlTextInputTimer_->stop();
+    // The outline goes while the lookup still answers it as its delegate.
+    delete outlineView;
+    outlineView = nullptr;
+}
 
 void InstrumentLookupViewController::setDelegate(QObject* delegate) {
     delegateObject_ = delegate;
@@ -192,7 +289,7 @@ void InstrumentLookupViewController::setDelegate(QObject* delegate) {
 }
 
 void InstrumentLookupViewController::buildView() {
-    resize(420, 480);
+    resize(560, 520);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(6);
@@ -241,21 +338,18 @@ void InstrumentLookupViewController::buildView() {
     infoButton->setCheckable(true);
     layout->addLayout(bar);
 
-    outlineView = new QTreeView(this);
-    model_ = new QStandardItemModel(this);
-    outlineView->setModel(model_);
-    outlineView->setHeaderHidden(true);
-    outlineView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    emptyContentLabel_ = new QLabel(outlineView->viewport());
+    outlineView = new KXOutlineView(this);
+    outlineView->setObjectName(QStringLiteral("SymbolLookupOutlineView"));
+    // The cells set their own faces (the bold exchange, the highlighted names).
+    outlineView->useNativeFont = true;
+    QTreeView* tree = outlineView->outlineView();
+    tree->setHeaderHidden(true);
+    tree->setSelectionMode(type == InstrumentLookupType::singleSelect ? QAbstractItemView::SingleSelection
+                                                                      : QAbstractItemView::ExtendedSelection);
+    emptyContentLabel_ = outlineView->emptyContentView()->emptyLabel();
     emptyContentLabel_->setObjectName("SymbolLookupEmptyContent");
-    emptyContentLabel_->setAlignment(Qt::AlignCenter);
     emptyContentLabel_->setText(text("panel.SymbolLookupDropDownForm.table.EmptyTableText"));
-    emptyContentLabel_->hide();
-    outlineView->viewport()->installEventFilter(this);
-    outlineView->setSelectionMode(
-        type == InstrumentLookupType::multiSelect    ? QAbstractItemView::ExtendedSelection
-        : type == InstrumentLookupType::singleSelect ? QAbstractItemView::SingleSelection
-                                                     : QAbstractItemView::NoSelection);
+    outlineView->setDelegate(this, this);
     layout->addWidget(outlineView, 1);
 
     // The symbol info panel comes with its own package; the container stays empty.
@@ -334,14 +428,8 @@ void InstrumentLookupViewController::buildView() {
     connect(addSymbolBtn, &QPushButton::clicked, this, [this] { addSymbolAction(); });
     connect(selectAllCheckBtn, &QCheckBox::clicked, this,
             [this] { selectAll(selectAllCheckBtn->checkState() != Qt::Unchecked); });
-    connect(model_, &QStandardItemModel::itemChanged, this,
-            [this](QStandardItem* item) { itemChanged(item); });
-    connect(outlineView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { updateSelectedInstruments(); });
-    connect(outlineView, &QTreeView::expanded, this,
-            [this](const QModelIndex& index) { fillChildren(index); });
-    connect(outlineView, &QTreeView::doubleClicked, this,
-            [this](const QModelIndex& index) { activated(index); });
+    checkBoxObserver_ = observe(cellEvents_, InstrumentCellView::checkBoxEventNotification,
+                                [this](const Notification&) { checkBoxDidChange(); });
 }
 
 InstrumentListRequestParams InstrumentLookupViewController::makeRequestParams() const {
@@ -594,12 +682,13 @@ void InstrumentLookupViewController::setLoading(bool loading) {
     isLoading_ = loading;
     emptyContentLabel_->setText(
         text(loading ? "chart.loadingData" : "panel.SymbolLookupDropDownForm.table.EmptyTableText"));
+    outlineView->emptyContentView()->setLoading(loading);
     updateEmptyContent();
 }
 
 void InstrumentLookupViewController::updateEmptyContent() {
-    emptyContentLabel_->setGeometry(outlineView->viewport()->rect());
-    emptyContentLabel_->setVisible(model_->rowCount() == 0);
+    // The outline puts its cover up or down whenever the top level is asked.
+    outlineView->outlineView()->model()->rowCount({});
 }
 
 void InstrumentLookupViewController::revealSelectedSymbols() {
@@ -621,30 +710,15 @@ void InstrumentLookupViewController::revealSymbol(const SymbolInfo& symbol) {
         path.push_back(step);
     }
     std::reverse(path.begin(), path.end());
-    // Down from the top, each node with a row is opened (which makes the
+    // Down from the top, each node with a row is opened (which asks for the
     // rows beneath it); a node without one (a type's only group) is passed.
-    QModelIndex at;
-    QModelIndex found;
+    const bool wasReloading = reloading_;
+    reloading_ = true;
     for (FilteredObject* step : path) {
-        found = QModelIndex();
-        for (int row = 0; row < model_->rowCount(at); ++row) {
-            const QModelIndex child = model_->index(row, 0, at);
-            if (child.data(kInstrumentNodeRole).value<void*>() == step) {
-                found = child;
-                break;
-            }
-        }
-        if (!found.isValid()) {
-            continue;
-        }
-        outlineView->expand(found);
-        at = found;
+        outlineView->expandItem(step);
     }
-    if (!found.isValid()) {
-        return;
-    }
-    outlineView->selectionModel()->select(found, QItemSelectionModel::Select);
-    outlineView->scrollTo(found);
+    reloading_ = wasReloading;
+    outlineView->selectItem(node);
 }
 
 void InstrumentLookupViewController::applyColors() {
@@ -659,11 +733,17 @@ void InstrumentLookupViewController::applyColors() {
     own.setColor(QPalette::Window, colors.windowsBackground());
     setPalette(own);
     setAutoFillBackground(true);
-    QPalette outline = outlineView->palette();
+    QPalette outline = outlineView->outlineView()->palette();
     outline.setColor(QPalette::Base, colors.outlineViewBackgroundColor());
-    outlineView->setPalette(outline);
+    // The rows' plain texts inherit the theme's text colour.
+    outline.setColor(QPalette::WindowText, colors.textFieldTextColor());
+    outline.setColor(QPalette::Text, colors.textFieldTextColor());
+    outlineView->outlineView()->setPalette(outline);
+    // The highlighted texts carry their colours: the rows on screen are filled again.
+    refillCellsOnScreen();
     // A line border in the dark theme, a sunken bezel in the light one.
-    outlineView->setFrameStyle(dark ? QFrame::Box | QFrame::Plain : QFrame::StyledPanel | QFrame::Sunken);
+    outlineView->outlineView()->setFrameStyle(dark ? QFrame::Box | QFrame::Plain
+                                                   : QFrame::StyledPanel | QFrame::Sunken);
     QPalette button = addSymbolBtn->palette();
     button.setColor(QPalette::ButtonText, colors.textFieldTextColor());
     addSymbolBtn->setPalette(button);
@@ -679,125 +759,435 @@ void InstrumentLookupViewController::showEvent(QShowEvent* event) {
     }
 }
 
-void InstrumentLookupViewController::appendChildren(QStandardItem& parent, FilteredObject& node, int depth) {
-    for (FilteredObject* child : rowOf(node).children) {
-        const NodeRow row = rowOf(*child);
-        auto* item =
-            new QStandardItem(row.description.isEmpty() ? row.name : row.name + "  " + row.description);
-        item->setData(QVariant::fromValue(static_cast<void*>(child)), kInstrumentNodeRole);
-        if (type >= InstrumentLookupType::checkBoxes) {
-            item->setCheckable(true);
-            item->setAutoTristate(false);
-            item->setCheckState(checkMarkOf(*child));
-        }
-        parent.appendRow(item);
-        // Exchanges and types are made at once; the rows below them when their parent opens.
-        if (depth < 1) {
-            appendChildren(*item, *child, depth + 1);
-        } else if (!row.children.empty()) {
-            item->appendRow(new QStandardItem());
-        }
+// The outline's rows: the tree's nodes, asked for branch by branch.
+
+const char* InstrumentLookupViewController::cellIdentifier(OutlineItem item) {
+    const FilteredObject* node = nodeOf(item);
+    if (dynamic_cast<const FilteredExchange*>(node)) {
+        return kExchangeCellIdentifier;
+    }
+    if (dynamic_cast<const FilteredInstrumentType*>(node)) {
+        return LookupInstrumentTypeCell::identifier;
+    }
+    if (isAttributedNode(node)) {
+        return InstrumentAttributedTextCellView::identifier;
+    }
+    return kPlainCellIdentifier;
+}
+
+bool InstrumentLookupViewController::outlineShouldSelectItem(KXOutlineView&, OutlineItem) {
+    return type < InstrumentLookupType::checkBoxes;
+}
+
+void InstrumentLookupViewController::outlineSelectionDidChange(KXOutlineView&) {
+    updateSelectedInstruments();
+}
+
+int InstrumentLookupViewController::outlineNumberOfChildren(KXOutlineView&, OutlineItem item) {
+    return displayChildCount(item == nullptr ? mainFilteredObject_.get() : nodeOf(item));
+}
+
+OutlineItem InstrumentLookupViewController::outlineChild(KXOutlineView&, int index, OutlineItem parent) {
+    return displayChild(parent == nullptr ? mainFilteredObject_.get() : nodeOf(parent), index);
+}
+
+bool InstrumentLookupViewController::outlineIsItemExpandable(KXOutlineView&, OutlineItem item) {
+    const FilteredObject* node = nodeOf(item);
+    if (dynamic_cast<const FilteredExchange*>(node) || dynamic_cast<const FilteredInstrumentType*>(node) ||
+        dynamic_cast<const FilteredInstrumentGroup*>(node) ||
+        dynamic_cast<const FilteredOptionSeries*>(node)) {
+        return true;
+    }
+    if (const auto* instrument = dynamic_cast<const FilteredInstrument*>(node)) {
+        return instrument->isExpandable;
+    }
+    if (const auto* date = dynamic_cast<const FilteredExpirationDate*>(node)) {
+        return date->isExpandable;
+    }
+    return false;
+}
+
+QWidget* InstrumentLookupViewController::outlineViewForItem(KXOutlineView&, ColumnItem*, OutlineItem item) {
+    const std::string_view identifier = cellIdentifier(item);
+    InstrumentCellView* cell = nullptr;
+    if (identifier == kExchangeCellIdentifier) {
+        cell = makeExchangeCell();
+    } else if (identifier == LookupInstrumentTypeCell::identifier) {
+        cell = new LookupInstrumentTypeCell;
+    } else if (identifier == InstrumentAttributedTextCellView::identifier) {
+        cell = new InstrumentAttributedTextCellView;
+    } else {
+        auto* plain = new KXTableCellView;
+        plain->setObjectName(QString::fromLatin1(kPlainCellIdentifier));
+        auto* layout = new QHBoxLayout(plain);
+        layout->setContentsMargins(2, 0, 2, 0);
+        layout->addWidget(new QLabel(plain));
+        return plain;
+    }
+    cell->notifications = cellEvents_;
+    return cell;
+}
+
+void InstrumentLookupViewController::outlineWillDisplayView(KXOutlineView&, QWidget* cellView, ColumnItem*,
+                                                            OutlineItem item) {
+    configure(cellView, item);
+}
+
+bool InstrumentLookupViewController::outlineIsGroupItem(KXOutlineView&, OutlineItem) { return false; }
+
+double InstrumentLookupViewController::outlineHeightOfRow(KXOutlineView&, OutlineItem item) {
+    const FilteredObject* node = nodeOf(item);
+    if (dynamic_cast<const FilteredExchange*>(node) || dynamic_cast<const FilteredInstrumentType*>(node)) {
+        return rowHeightCustom;
+    }
+    return isAttributedNode(node) ? rowHeightWide : 0;
+}
+
+void InstrumentLookupViewController::outlineItemDidExpand(KXOutlineView&, OutlineItem item) {
+    if (reloading_) {
+        return;
+    }
+    if (auto* series = dynamic_cast<FilteredOptionSeries*>(nodeOf(item))) {
+        requestSeriesStrikes(*series);
     }
 }
 
-void InstrumentLookupViewController::fillChildren(const QModelIndex& index) {
-    if (!reloading_) {
-        if (auto* series = dynamic_cast<FilteredOptionSeries*>(
-                static_cast<FilteredObject*>(index.data(kInstrumentNodeRole).value<void*>()))) {
-            requestSeriesStrikes(*series);
-        }
-    }
-    QStandardItem* item = model_->itemFromIndex(index);
-    if (item == nullptr || item->rowCount() != 1 || item->child(0)->data(kInstrumentNodeRole).isValid()) {
+void InstrumentLookupViewController::outlineDoubleClicked(KXOutlineView&, OutlineItem item) {
+    if (type >= InstrumentLookupType::checkBoxes) {
         return;
     }
-    auto* node = static_cast<FilteredObject*>(item->data(kInstrumentNodeRole).value<void*>());
+    const SymbolIDSet* found = symbolIDsOf(nodeOf(item));
+    const SymbolIDSet ids = found ? *found : SymbolIDSet{};
+    const bool hasDelegate = delegateObject_ && delegate_ != nullptr;
+    if (type == InstrumentLookupType::singleSelect && ids.size() == 1) {
+        if (hasDelegate) {
+            delegate_->didSelectSymbol(*this, *ids.begin());
+        } else if (const auto& pick = delegatelessPick(); pick && services_.dataCache) {
+            const auto symbols = services_.dataCache->symbolsDictionary.get();
+            if (auto symbol = symbols ? symbols->valueForKey(*ids.begin()).value_or(nullptr) : nullptr) {
+                pick(symbol);
+            }
+        }
+    } else if (hasDelegate) {
+        delegate_->didSelectSymbols(*this, {ids.begin(), ids.end()}, false);
+    }
+    closeWindow();
+}
+
+// The cells' content.
+
+void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) {
+    if (view == nullptr) {
+        return;
+    }
+    FilteredObject* node = nodeOf(item);
+    auto* cell = qobject_cast<InstrumentCellView*>(view);
+    if (cell != nullptr) {
+        cell->selectedImage = QImage();
+        cell->image = QImage();
+        cell->setToolTip(QString());
+        if (node != nullptr) {
+            cell->filteredObject = node->weakHandle();
+        }
+    }
     if (node == nullptr) {
         return;
     }
-    const bool wasReloading = reloading_;
-    reloading_ = true;
-    item->removeRow(0);
-    appendChildren(*item, *node, 1);
-    reloading_ = wasReloading;
+    const bool checkBoxes = type >= InstrumentLookupType::checkBoxes;
+    // Outside the check-box mode a box has no room and does nothing.
+    const auto checkBoxRule = [&](QCheckBox* box, int& width) {
+        if (box == nullptr) {
+            return;
+        }
+        if (checkBoxes) {
+            // The window's colours, not the tree's: the box keeps its frame on a dark tree.
+            box->setPalette(checkBoxPalette());
+            showCheckState(*box, node->checkState());
+            return;
+        }
+        width = 0;
+        box->setEnabled(false);
+        box->hide();
+    };
+    if (auto* exchange = dynamic_cast<FilteredExchange*>(node)) {
+        if (QLabel* field = textFieldOf(*view)) {
+            field->setText(countedName(exchange->name, exchange->symbolIDs.size()));
+        }
+        if (cell != nullptr) {
+            checkBoxRule(cell->checkBox, cell->checkBoxWidth);
+        }
+        return;
+    }
+    if (auto* lookupType = dynamic_cast<FilteredInstrumentType*>(node)) {
+        auto* typeCell = qobject_cast<LookupInstrumentTypeCell*>(view);
+        if (typeCell == nullptr) {
+            return;
+        }
+        checkBoxRule(typeCell->selectCheckBox, typeCell->selectCheckBoxWidth);
+        if (lookupType->lookupInstrumentType != nullptr) {
+            typeCell->instrumentTypeSign->setText(
+                text(lookupType->lookupInstrumentType->shortNameKey.c_str()));
+            typeCell->instrumentTypeSign->setBkgColor(lookupType->lookupInstrumentType->color);
+        }
+        typeCell->instrumentTypeText->setText(countedName(lookupType->name, lookupType->symbolIDs.size()));
+        typeCell->layoutContent();
+        return;
+    }
+    auto* row = qobject_cast<InstrumentAttributedTextCellView*>(view);
+    if (row == nullptr || !isAttributedNode(node)) {
+        return;
+    }
+    const QString search = QString::fromStdString(searchText_);
+    const QString plain;
+    const auto qtext = [](const std::optional<std::string>& value) {
+        return value ? std::optional<QString>(QString::fromStdString(*value)) : std::nullopt;
+    };
+    SymbolPtr symbol;
+    std::string name;
+    bool nameHighlighted = false;
+    // The description's candidates in order, each with the text it highlights.
+    std::vector<std::pair<std::optional<QString>, QString>> descriptions;
+    QString exchangeText;
+    // No country: no flag shown.
+    std::optional<std::int32_t> country;
+    std::int64_t delay = 0;
+    if (auto* group = dynamic_cast<FilteredInstrumentGroup*>(node)) {
+        symbol = group->symbol;
+        name = group->name;
+        nameHighlighted = true;
+        descriptions.emplace_back(qtext(group->overview), search);
+    } else if (auto* instrumentNode = dynamic_cast<FilteredInstrument*>(node)) {
+        symbol = instrumentNode->symbol;
+        name = instrumentNode->name;
+        const Instrument* instrument = symbol ? symbol->instrument().get() : nullptr;
+        if (symbol && symbol->isOption()) {
+            descriptions.emplace_back(
+                instrument ? qtext(instrument->baseInstrumentDescription()) : std::nullopt, plain);
+            exchangeText = instrument
+                               ? QString::fromStdString(instrument->baseInstrumentExchange().value_or(""))
+                               : QString();
+            country = instrument ? instrument->baseInstrumentCountryID() : std::nullopt;
+        } else {
+            nameHighlighted = true;
+            const bool futures = symbol && symbol->isFuturesOrFuturesCfd();
+            descriptions.emplace_back(
+                instrument ? std::optional<QString>(QString::fromStdString(instrument->overview))
+                           : std::nullopt,
+                futures ? plain : search);
+            exchangeText = QString::fromStdString(instrumentNode->exchange);
+            country = instrument ? instrument->countryID : std::nullopt;
+        }
+        row->setIsProggresHidden(!instrumentNode->isNonFixed);
+        delay = instrumentNode->isDelayedQuotes;
+    } else if (auto* date = dynamic_cast<FilteredExpirationDate*>(node)) {
+        symbol = date->symbol;
+        name = date->name;
+        const Instrument* instrument = symbol ? symbol->instrument().get() : nullptr;
+        if (symbol && symbol->isOption()) {
+            const auto underlier = symbol->underlierContract();
+            const auto overview = underlier ? underlier->overview() : std::nullopt;
+            descriptions.emplace_back(overview     ? qtext(overview)
+                                      : instrument ? qtext(instrument->baseInstrumentDescription())
+                                                   : std::nullopt,
+                                      plain);
+            exchangeText = instrument
+                               ? QString::fromStdString(instrument->baseInstrumentExchange().value_or(""))
+                               : QString();
+            country = instrument ? instrument->baseInstrumentCountryID() : std::nullopt;
+        } else {
+            descriptions.emplace_back(symbol ? qtext(symbol->overview()) : std::nullopt, search);
+            descriptions.emplace_back(
+                instrument ? std::optional<QString>(QString::fromStdString(instrument->overview))
+                           : std::nullopt,
+                search);
+            exchangeText = instrument ? QString::fromStdString(instrument->tradingEx) : QString();
+            country = instrument ? instrument->countryID : std::nullopt;
+        }
+        delay = date->quoteDelay;
+    } else if (auto* series = dynamic_cast<FilteredOptionSeries*>(node)) {
+        symbol = series->symbol;
+        name = series->name;
+        const Instrument* instrument = symbol ? symbol->instrument().get() : nullptr;
+        descriptions.emplace_back(symbol ? qtext(symbol->fields().optionSeriesOverview) : std::nullopt,
+                                  plain);
+        descriptions.emplace_back(
+            instrument ? std::optional<QString>(QString::fromStdString(instrument->overview)) : std::nullopt,
+            plain);
+    } else if (auto* strike = dynamic_cast<FilteredStrike*>(node)) {
+        symbol = strike->symbol;
+        name = strike->name;
+        nameHighlighted = true;
+        const Instrument* instrument = symbol ? symbol->instrument().get() : nullptr;
+        descriptions.emplace_back(symbol ? qtext(symbol->overview()) : std::nullopt, search);
+        descriptions.emplace_back(symbol ? qtext(symbol->fields().optionSeriesOverview) : std::nullopt,
+                                  search);
+        descriptions.emplace_back(
+            instrument ? std::optional<QString>(QString::fromStdString(instrument->overview)) : std::nullopt,
+            search);
+        exchangeText = instrument ? QString::fromStdString(instrument->tradingEx) : QString();
+        country = instrument ? instrument->countryID : std::nullopt;
+    }
+    // Plate, name, description, exchange, flag, progress (above), delay mark, layout.
+    const Instrument* instrument = symbol ? symbol->instrument().get() : nullptr;
+    if (const auto* plate = LookupInstrumentType::forInstrumentType(
+            instrument ? std::optional<KXInstrumentType>(instrument->type) : std::nullopt)) {
+        row->instrumentTypePlate->setText(text(plate->shortNameKey.c_str()));
+        row->instrumentTypePlate->setBkgColor(plate->color);
+    }
+    HighlightedText shownName =
+        highlightedName(QString::fromStdString(name), nameHighlighted ? search : plain);
+    shownName.truncatesTail = true;
+    row->labelName->setHighlightedText(std::move(shownName));
+    std::optional<HighlightedText> description;
+    for (const auto& [candidate, highlight] : descriptions) {
+        if ((description = highlightedDescription(candidate, highlight))) {
+            break;
+        }
+    }
+    if (description) {
+        description->truncatesTail = true;
+    }
+    row->labelDescription->setVisible(description.has_value());
+    row->labelDescription->setHighlightedText(std::move(description));
+    row->labelExchange->setText(exchangeText);
+    if (const QColor ink = Colors::shared().lookupExchangeTextColor();
+        row->labelExchange->palette().color(QPalette::WindowText) != ink) {
+        QPalette exchangePalette = row->labelExchange->palette();
+        exchangePalette.setColor(QPalette::WindowText, ink);
+        row->labelExchange->setPalette(exchangePalette);
+    }
+    const bool groupRow =
+        dynamic_cast<FilteredInstrumentGroup*>(node) || dynamic_cast<FilteredOptionSeries*>(node);
+    const QString flag = groupRow ? QString() : UIUtils::countryCode(country);
+    row->flagImg->setVisible(!groupRow && country.has_value());
+    row->flagImg->setPixmap(flagPixmap(flag));
+    if (delay >= 1) {
+        row->selectedImage = namedImage(QStringLiteral("delayedQuotesIndicatorActive"));
+        row->image = namedImage(QStringLiteral("delayedQuotesIndicator"));
+        if (row->imageView) {
+            row->imageView->setToolTip(QString::fromStdString(localized("delayedquotes.Tooltip.Text"))
+                                           .replace("%d", QString::number(delay)));
+        }
+    }
+    // The image view shows the theme's image from here on.
+    row->setBackgroundStyle(row->backgroundStyle());
+    layoutInstrumentCell(*row, *node);
+}
+
+void InstrumentLookupViewController::layoutInstrumentCell(InstrumentAttributedTextCellView& cell,
+                                                          FilteredObject& node) {
+    if (type >= InstrumentLookupType::checkBoxes) {
+        if (cell.selectCheckBox) {
+            cell.selectCheckBox->setPalette(checkBoxPalette());
+            showCheckState(*cell.selectCheckBox, node.checkState());
+        }
+    } else if (cell.selectCheckBox) {
+        cell.selectCheckBoxWidth = 0;
+        cell.selectCheckBox->setEnabled(false);
+        cell.selectCheckBox->hide();
+    }
+    const InstrumentCellWidths widths = instrumentCellWidths(
+        cell.labelName->textWidth(),
+        QFontMetricsF(cell.labelExchange->font()).horizontalAdvance(cell.labelExchange->text()));
+    cell.labelNameWidth = widths.name.value_or(cell.labelNameWidth);
+    cell.labelExchangeWidth = widths.exchange.value_or(cell.labelExchangeWidth);
+    cell.labelDescriptionWidth = widths.description;
+    cell.setAccessibleName(cell.labelName->text());
+    cell.instrumentTypePlate->setObjectName(QStringLiteral("SymbolLookupInstrumentTypePlate"));
+    cell.labelName->setObjectName(QStringLiteral("SymbolLookupInstrumentNameField"));
+    cell.labelExchange->setObjectName(QStringLiteral("SymbolLookupInstrumentExchangeField"));
+    cell.labelDescription->setObjectName(QStringLiteral("SymbolLookupInstrumentDescriptionField"));
+    cell.flagImg->setObjectName(QStringLiteral("SymbolLookupInstrumentFlagImg"));
+    cell.layoutContent();
+}
+
+QPalette InstrumentLookupViewController::checkBoxPalette() const {
+    // The style draws the box's frame a shade darker than the window colour,
+    // which vanishes on the dark tree: there the frame comes from the text colour.
+    QPalette own = palette();
+    if (currentColorTheme() == ColorTheme::dark) {
+        own.setColor(QPalette::Window, Colors::shared().textFieldTextColor());
+    }
+    return own;
+}
+
+InstrumentLookupViewController::InstrumentCellWidths
+InstrumentLookupViewController::instrumentCellWidths(double n, double e) {
+    const double total = maxNameWidth + maxExchangeWidth;
+    if (n > maxNameWidth && e < maxExchangeWidth) {
+        // The name takes the exchange's spare room.
+        return {total - e, std::nullopt, total - e};
+    }
+    if (e > maxExchangeWidth && n < maxNameWidth) {
+        const double exchange = std::min(total - n, e);
+        return {std::nullopt, exchange, total - exchange};
+    }
+    if (n > maxNameWidth && e > maxExchangeWidth) {
+        return {maxNameWidth, maxExchangeWidth, maxNameWidth};
+    }
+    return {maxNameWidth, maxExchangeWidth, total - e};
 }
 
 void InstrumentLookupViewController::reloadOutline() {
     reloading_ = true;
-    model_->clear();
-    appendChildren(*model_->invisibleRootItem(), *mainFilteredObject_, 0);
+    outlineView->reloadData();
     reloading_ = false;
     updateEmptyContent();
 }
 
-void InstrumentLookupViewController::reloadKeepingOpenRows() {
-    std::unordered_set<const void*> open;
+std::vector<OutlineItem> InstrumentLookupViewController::openItems() const {
+    std::vector<OutlineItem> open;
+    QTreeView* tree = outlineView->outlineView();
+    QAbstractItemModel* model = tree->model();
     const std::function<void(const QModelIndex&)> collect = [&](const QModelIndex& parent) {
-        for (int row = 0; row < model_->rowCount(parent); ++row) {
-            const QModelIndex child = model_->index(row, 0, parent);
-            if (outlineView->isExpanded(child)) {
-                open.insert(child.data(kInstrumentNodeRole).value<void*>());
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex child = model->index(row, 0, parent);
+            if (tree->isExpanded(child)) {
+                open.push_back(outlineView->itemAtIndex(child));
                 collect(child);
             }
         }
     };
     collect(QModelIndex());
+    return open;
+}
+
+void InstrumentLookupViewController::reloadKeepingOpenRows() {
+    const std::vector<OutlineItem> open = openItems();
     reloadOutline();
     // Opening again makes no new strike requests: only the user's openings ask.
     const bool wasReloading = reloading_;
     reloading_ = true;
-    const std::function<void(const QModelIndex&)> reopen = [&](const QModelIndex& parent) {
-        for (int row = 0; row < model_->rowCount(parent); ++row) {
-            const QModelIndex child = model_->index(row, 0, parent);
-            if (open.contains(child.data(kInstrumentNodeRole).value<void*>())) {
-                outlineView->expand(child);
-                reopen(child);
-            }
-        }
-    };
-    reopen(QModelIndex());
+    // Parents come before their children, so each row is on screen when it opens.
+    for (OutlineItem item : open) {
+        outlineView->expandItem(item);
+    }
     reloading_ = wasReloading;
 }
 
-void InstrumentLookupViewController::itemChanged(QStandardItem* item) {
-    if (reloading_ || item == nullptr) {
-        return;
-    }
-    auto* node = static_cast<FilteredObject*>(item->data(kInstrumentNodeRole).value<void*>());
-    if (node == nullptr) {
-        return;
-    }
-    node->setChecked(item->checkState() == Qt::Checked);
+void InstrumentLookupViewController::checkBoxDidChange() {
+    assertOnMainThread();
     updateCheckState();
-    refreshCheckMarks(*model_->invisibleRootItem());
+    // The cells on screen take their nodes' states in place: the row whose box
+    // was clicked is still in its click, and the open rows stay open.
+    refillCellsOnScreen();
+}
+
+void InstrumentLookupViewController::refillCellsOnScreen() {
+    QTreeView* tree = outlineView->outlineView();
+    const int height = tree->viewport()->height();
+    for (QModelIndex index = tree->indexAt(QPoint(1, 1));
+         index.isValid() && tree->visualRect(index).top() < height; index = tree->indexBelow(index)) {
+        const OutlineItem item = outlineView->itemAtIndex(index);
+        if (QWidget* cell = outlineView->cellViewForItem(item)) {
+            configure(cell, item);
+        }
+    }
 }
 
 void InstrumentLookupViewController::selectAll(bool checked) {
     mainFilteredObject_->setChecked(checked);
-    updateCheckState();
-    refreshCheckMarks(*model_->invisibleRootItem());
-}
-
-void InstrumentLookupViewController::refreshCheckMarks(QStandardItem& parent) {
-    // The rows made so far take their nodes' marks in place: open rows stay open.
-    const bool wasReloading = reloading_;
-    reloading_ = true;
-    for (int row = 0; row < parent.rowCount(); ++row) {
-        QStandardItem* item = parent.child(row);
-        const auto* node =
-            item != nullptr
-                ? static_cast<const FilteredObject*>(item->data(kInstrumentNodeRole).value<void*>())
-                : nullptr;
-        if (node == nullptr) {
-            continue;
-        }
-        const Qt::CheckState mark = checkMarkOf(*node);
-        if (item->checkState() != mark) {
-            item->setCheckState(mark);
-        }
-        refreshCheckMarks(*item);
-    }
-    reloading_ = wasReloading;
+    checkBoxDidChange();
 }
 
 void InstrumentLookupViewController::updateCheckState() {
@@ -839,20 +1229,39 @@ void InstrumentLookupViewController::updateSelectedInstruments() {
     if (type >= InstrumentLookupType::checkBoxes) {
         return;
     }
-    selectedInstrumentIDs_.clear();
-    const auto symbols = services_.dataCache ? services_.dataCache->symbolsDictionary.get() : nullptr;
-    for (const QModelIndex& index : outlineView->selectionModel()->selectedIndexes()) {
-        const auto* node = static_cast<const FilteredObject*>(index.data(kInstrumentNodeRole).value<void*>());
-        if (const SymbolIDSet* ids = symbolIDsOf(node)) {
-            for (const SymbolID& id : *ids) {
-                const auto symbol = symbols ? symbols->valueForKey(id).value_or(nullptr) : nullptr;
-                selectedInstrumentIDs_.insert(DefaultInstrumentID(id, symbol && symbol->instrument()
-                                                                          ? symbol->instrument()->instrumentID
-                                                                          : id.instrumentID()));
-            }
+    SymbolIDSet ids;
+    for (OutlineItem item : outlineView->selectedItems()) {
+        if (const SymbolIDSet* under = symbolIDsOf(nodeOf(item))) {
+            ids.insert(under->begin(), under->end());
         }
     }
-    infoButton->setEnabled(selectedInstrumentIDs_.size() == 1);
+    const auto data = services_.dataCache;
+    const auto symbols = data ? data->symbolsDictionary.get() : nullptr;
+    const auto demo = data ? data->demoSymbols.get() : std::unordered_map<DemoSymbolID, SymbolPtr>{};
+    DefaultInstrumentIDSet selected;
+    for (const SymbolID& id : ids) {
+        SymbolPtr symbol = symbols ? symbols->valueForKey(id).value_or(nullptr) : nullptr;
+        if (!symbol) {
+            const auto found = demo.find(DemoSymbolID(id, -1));
+            symbol = found != demo.end() ? found->second : nullptr;
+        }
+        if (symbol && symbol->instrument()) {
+            selected.insert(DefaultInstrumentID(symbol->symbolID(), symbol->instrument()->instrumentID));
+        }
+    }
+    selectedInstrumentIDs_ = std::move(selected);
+    if (selectedInstrumentIDs_.size() == 1) {
+        infoButton->setEnabled(true);
+        const DefaultInstrumentID& only = *selectedInstrumentIDs_.begin();
+        selectedSymbolID_ = only.symbolID();
+        const bool known = symbols && symbols->valueForKey(only.symbolID()).value_or(nullptr) != nullptr;
+        // A symbol known only among the demo symbols is asked of the server.
+        if (!known && services_.requestInstrument) {
+            services_.requestInstrument(only.instrumentID());
+        }
+    } else {
+        infoButton->setEnabled(infoButton->isChecked());
+    }
     updateAddButton();
 }
 
@@ -880,75 +1289,58 @@ void InstrumentLookupViewController::addSymbolAction() {
     closeWindow();
 }
 
-void InstrumentLookupViewController::activated(const QModelIndex& index) {
-    if (type >= InstrumentLookupType::checkBoxes) {
-        return;
-    }
-    const auto* node = static_cast<const FilteredObject*>(index.data(kInstrumentNodeRole).value<void*>());
-    const SymbolIDSet* ids = symbolIDsOf(node);
-    if (ids == nullptr || ids->empty()) {
-        return;
-    }
-    if (delegateObject_ && delegate_ != nullptr) {
-        if (type == InstrumentLookupType::singleSelect && ids->size() == 1) {
-            delegate_->didSelectSymbol(*this, *ids->begin());
-        } else {
-            delegate_->didSelectSymbols(*this, {ids->begin(), ids->end()}, false);
-        }
-    }
-    closeWindow();
-}
-
 void InstrumentLookupViewController::expandFirstLevel() {
     // Exchanges open, everything beneath them closed.
-    outlineView->collapseAll();
-    for (int row = 0; row < model_->rowCount(); ++row) {
-        outlineView->expand(model_->index(row, 0));
+    QTreeView* tree = outlineView->outlineView();
+    tree->collapseAll();
+    for (int row = 0; row < tree->model()->rowCount(); ++row) {
+        tree->expand(tree->model()->index(row, 0));
     }
 }
 
 void InstrumentLookupViewController::expandSecondLevel() {
-    outlineView->collapseAll();
-    outlineView->expandToDepth(0);
-    for (int row = 0; row < model_->rowCount(); ++row) {
-        const QModelIndex exchange = model_->index(row, 0);
-        for (int child = 0; child < model_->rowCount(exchange); ++child) {
-            outlineView->expand(model_->index(child, 0, exchange));
+    QTreeView* tree = outlineView->outlineView();
+    QAbstractItemModel* model = tree->model();
+    tree->collapseAll();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex exchange = model->index(row, 0);
+        tree->expand(exchange);
+        for (int child = 0; child < model->rowCount(exchange); ++child) {
+            tree->expand(model->index(child, 0, exchange));
         }
     }
 }
 
-void InstrumentLookupViewController::collapseAll() { outlineView->collapseAll(); }
+void InstrumentLookupViewController::collapseAll() { outlineView->outlineView()->collapseAll(); }
 
 void InstrumentLookupViewController::expandRecursively(const QModelIndex& index) {
-    const auto* node = static_cast<const FilteredObject*>(index.data(kInstrumentNodeRole).value<void*>());
+    QTreeView* tree = outlineView->outlineView();
+    QAbstractItemModel* model = tree->model();
     if (index.isValid()) {
+        const FilteredObject* node = nodeOf(outlineView->itemAtIndex(index));
         // A series whose strikes are not loaded stays closed; strikes and leaves do not open.
         if (const auto* series = dynamic_cast<const FilteredOptionSeries*>(node); series && series->stub) {
             return;
         }
-        const auto* instrument = dynamic_cast<const FilteredInstrument*>(node);
-        const auto* date = dynamic_cast<const FilteredExpirationDate*>(node);
-        if (node == nullptr || dynamic_cast<const FilteredStrike*>(node) != nullptr ||
-            (instrument != nullptr && !instrument->isExpandable) ||
-            (date != nullptr && !date->isExpandable)) {
+        if (node == nullptr || !outlineIsItemExpandable(*outlineView, const_cast<FilteredObject*>(node))) {
             return;
         }
-        // Opening makes the rows beneath.
-        outlineView->expand(index);
+        tree->expand(index);
     }
-    for (int row = 0; row < model_->rowCount(index); ++row) {
-        expandRecursively(model_->index(row, 0, index));
+    for (int row = 0; row < model->rowCount(index); ++row) {
+        expandRecursively(model->index(row, 0, index));
     }
 }
 
 void InstrumentLookupViewController::filterDownArrowPressed() {
-    if (model_->rowCount() == 0) {
+    QTreeView* tree = outlineView->outlineView();
+    if (tree->model()->rowCount() == 0) {
         return;
     }
-    outlineView->selectionModel()->select(model_->index(0, 0), QItemSelectionModel::ClearAndSelect);
-    outlineView->setCurrentIndex(model_->index(0, 0));
-    outlineView->setFocus();
+    const QModelIndex first = tree->model()->index(0, 0);
+    tree->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    tree->setCurrentIndex(first);
+    tree->setFocus();
 }
 
 void InstrumentLookupViewController::selectionChanged(CheckedPopUpButton&, const std::vector<std::string>&) {
@@ -965,9 +1357,6 @@ void InstrumentLookupViewController::keyPressEvent(QKeyEvent* event) {
 }
 
 bool InstrumentLookupViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == outlineView->viewport() && event->type() == QEvent::Resize) {
-        emptyContentLabel_->setGeometry(outlineView->viewport()->rect());
-    }
     if (watched == filterView->searchField() && event->type() == QEvent::KeyRelease &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down) {
         filterDownArrowPressed();

@@ -9,6 +9,7 @@
 #include "lookup/tree/LookupInstrumentType.h"
 #include "platform/NotificationCenter.h"
 #include "properties/model/SessionLookups.h"
+#include "tables/small/KXOutlineDelegate.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -26,11 +27,8 @@ class QCheckBox;
 class QLabel;
 class QModelIndex;
 class QPushButton;
-class QStandardItem;
-class QStandardItemModel;
 class QTimer;
 class QToolButton;
-class QTreeView;
 
 namespace quantelo {
 
@@ -38,6 +36,8 @@ class DataCache;
 class FilterView;
 class FilteredOptionSeries;
 class Instrument;
+class InstrumentAttributedTextCellView;
+class KXOutlineView;
 class QuoteDelaySource;
 class InstrumentLookupViewController;
 
@@ -89,8 +89,12 @@ struct InstrumentLookupServices {
 // (500 ms after typing), and handed back to the delegate as one symbol,
 // several, or the checked ones. Shown in a ModalWindowController; Add /
 // Select, a double click and Escape close the window. The tree is filled from
-// the data cache. Main thread only.
-class InstrumentLookupViewController : public QWidget, public CheckedPopUpButtonDelegate {
+// the data cache, or merged with the server's lists; it is shown in a
+// KXOutlineView whose delegate the lookup is, one cell kind per level.
+// Main thread only.
+class InstrumentLookupViewController : public QWidget,
+                                       public CheckedPopUpButtonDelegate,
+                                       public KXOutlineDelegate {
     Q_OBJECT
 public:
     InstrumentLookupViewController(
@@ -104,6 +108,11 @@ public:
 
     // `delegate` must implement InstrumentLookupViewControllerDelegate; nullptr unsets it.
     void setDelegate(QObject* delegate);
+
+    // Where a single pick goes when the lookup has no delegate (the first
+    // detached order entry's instrument row); installed by the shell, none
+    // until then.
+    static std::function<void(const std::shared_ptr<const SymbolInfo>&)>& delegatelessPick();
 
     // Runs the lookup in its modal window until it closes.
     int runModal();
@@ -165,9 +174,36 @@ public:
     // background and border, the Add button's text; the pickers re-read theirs.
     void applyColors();
 
+    // The rows' selection: the symbols of the selected rows, each known
+    // symbol's identity once. Exactly one: the info button opens, and a symbol
+    // known only among the demo symbols is asked of the server.
+    void updateSelectedInstruments();
+    // Fills a cell made by outlineViewForItem for its node.
+    void configure(QWidget* view, OutlineItem item);
+    // The check box, the three texts' widths and the accessibility of a row.
+    void layoutInstrumentCell(InstrumentAttributedTextCellView& cell, FilteredObject& node);
+    // The widths of a row's name, exchange and description for the drawn
+    // widths of its name and exchange; none leaves the width as it was.
+    struct InstrumentCellWidths {
+        std::optional<double> name;
+        std::optional<double> exchange;
+        double description = 0;
+    };
+    static InstrumentCellWidths instrumentCellWidths(double nameWidth, double exchangeWidth);
+    // The cell kind of an item: "instrumentBoldTextField" (exchanges),
+    // "InstrumentTypeCell", "attributed_text_cell" (groups down to strikes) or
+    // "textIdentifier".
+    static const char* cellIdentifier(OutlineItem item);
+
+    static constexpr double rowHeightCustom = 20.0;
+    static constexpr double rowHeightWide = 40.0;
+    static constexpr double maxNameWidth = 200.0;
+    static constexpr double maxExchangeWidth = 150.0;
+
     InstrumentLookupType type;
     FilteredMainObject& mainFilteredObject() { return *mainFilteredObject_; }
     const DefaultInstrumentIDSet& selectedInstrumentIDs() const { return selectedInstrumentIDs_; }
+    const std::optional<SymbolID>& selectedSymbolID() const { return selectedSymbolID_; }
     bool isUnfixedList = false;
 
     CheckedPopUpButton* exchangePicker = nullptr;
@@ -177,13 +213,27 @@ public:
     QToolButton* expanTypes = nullptr;
     QToolButton* collapseAllButton = nullptr;
     QToolButton* infoButton = nullptr;
-    QTreeView* outlineView = nullptr;
+    KXOutlineView* outlineView = nullptr;
     QWidget* instrumentInfoContainer = nullptr;
     QCheckBox* selectAllCheckBtn = nullptr;
     QPushButton* addSymbolBtn = nullptr;
 
     // CheckedPopUpButtonDelegate
     void selectionChanged(CheckedPopUpButton& popUp, const std::vector<std::string>& keys) override;
+
+    // KXOutlineDelegate
+    bool outlineShouldSelectItem(KXOutlineView& view, OutlineItem item) override;
+    void outlineSelectionDidChange(KXOutlineView& view) override;
+    int outlineNumberOfChildren(KXOutlineView& view, OutlineItem item) override;
+    OutlineItem outlineChild(KXOutlineView& view, int index, OutlineItem parent) override;
+    bool outlineIsItemExpandable(KXOutlineView& view, OutlineItem item) override;
+    QWidget* outlineViewForItem(KXOutlineView& view, ColumnItem* column, OutlineItem item) override;
+    void outlineWillDisplayView(KXOutlineView& view, QWidget* cellView, ColumnItem* column,
+                                OutlineItem item) override;
+    bool outlineIsGroupItem(KXOutlineView& view, OutlineItem item) override;
+    void outlineDoubleClicked(KXOutlineView& view, OutlineItem item) override;
+    double outlineHeightOfRow(KXOutlineView& view, OutlineItem item) override;
+    void outlineItemDidExpand(KXOutlineView& view, OutlineItem item) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -199,14 +249,16 @@ private:
     void updateEmptyContent();
     void openAfterFill(const std::string& searchText);
     void handleListReply(const Symbols& symbols, const InstrumentListRequestParams& params);
-    // The check marks of the rows under `parent` from their nodes, in place.
-    void refreshCheckMarks(QStandardItem& parent);
-    void appendChildren(QStandardItem& parent, FilteredObject& node, int depth);
-    // Makes the rows under a row that opens for the first time.
-    void fillChildren(const QModelIndex& index);
-    void updateSelectedInstruments();
-    void itemChanged(QStandardItem* item);
-    void activated(const QModelIndex& index);
+    // A row's check box changed its node: the counts are taken again from the
+    // root and the cells on screen show their nodes' states, in place.
+    void checkBoxDidChange();
+    // Fills the cells on screen again from their nodes, in place.
+    void refillCellsOnScreen();
+    // The colours of the rows' check boxes: the window's, so that a box keeps
+    // its frame on the tree's ground.
+    QPalette checkBoxPalette() const;
+    // Every open row's item, parents before their children.
+    std::vector<OutlineItem> openItems() const;
     void closeWindow();
     void revealSelectedSymbols();
     std::unordered_set<SymbolID> resultSymbols() const;
@@ -222,7 +274,10 @@ private:
     std::vector<const LookupInstrumentType*> availableInstrumentTypeObjects_;
     DefaultInstrumentIDSet selectedInstrumentIDs_;
     std::string searchText_;
-    QStandardItemModel* model_ = nullptr;
+    std::optional<SymbolID> selectedSymbolID_;
+    // Carries the cells' check box events to this lookup only.
+    std::shared_ptr<NotificationCenter> cellEvents_ = std::make_shared<NotificationCenter>();
+    ObserverRegistration checkBoxObserver_;
     QTimer* controlTextInputTimer_ = nullptr;
     QObject* textField_ = nullptr;
     bool reloading_ = false;

@@ -433,6 +433,11 @@ void KXOutlineView::addColumn(const std::shared_ptr<ColumnItem>& column) {
 int KXOutlineView::numberOfChildren(OutlineItem item) {
     auto* delegate = this->delegate();
     const int count = delegate ? delegate->outlineNumberOfChildren(*this, item) : 0;
+    // Only the top level decides the cover: an open branch without rows
+    // (a series whose strikes are still asked for) leaves the tree in sight.
+    if (item != nullptr) {
+        return count;
+    }
     if (count != 0) {
         emptyContentView_->hide();
         return count;

@@ -27,7 +27,7 @@ class OutlineTreeView;
 
 // The tree list of the lookup windows: a styled tree over a model that asks
 // the delegate for a branch's children only when the branch opens, with the
-// empty-content cover shown whenever an answer about children is 0. The cells
+// empty-content cover shown whenever the top level has no rows. The cells
 // are the delegate's views, made for the rows on screen only and restyled
 // (font, alignment, dividers) unless `useNativeFont` is on. The view's look is
 // offered as settings, followed by its columns' settings. Main thread only.

@@ -21,10 +21,10 @@
 #include "sim/MessageMatch.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
+#include "tables/small/KXOutlineView.h"
 
 #include <QItemSelectionModel>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -56,13 +56,21 @@ public:
 
 class InstrumentLookupSimulatorTest : public test::SimulatorFixture {};
 
-// The names of the rows under the index (the top rows with none).
-std::vector<std::string> outlineRowNames(const QStandardItemModel& model, const QModelIndex& parent = {}) {
+// The names of the exchange rows, or the number of rows under one.
+std::vector<std::string> exchangeRows(InstrumentLookupViewController& lookup) {
     std::vector<std::string> names;
-    for (int row = 0; row < model.rowCount(parent); ++row) {
-        names.push_back(model.index(row, 0, parent).data().toString().toStdString());
+    const QAbstractItemModel& model = *lookup.outlineView->outlineView()->model();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const auto* exchange =
+            static_cast<const FilteredExchange*>(lookup.outlineView->itemAtIndex(model.index(row, 0)));
+        names.push_back(exchange->name);
     }
     return names;
+}
+
+std::size_t rowsUnder(InstrumentLookupViewController& lookup, int exchange) {
+    const QAbstractItemModel& model = *lookup.outlineView->outlineView()->model();
+    return static_cast<std::size_t>(model.rowCount(model.index(exchange, 0)));
 }
 
 TEST_F(InstrumentLookupSimulatorTest, TheSelectorAndTheLookupWorkOverTheDemoSession) {
@@ -122,14 +130,13 @@ TEST_F(InstrumentLookupSimulatorTest, TheSelectorAndTheLookupWorkOverTheDemoSess
     InstrumentLookupViewController lookup(services, InstrumentLookupType::multiSelect, {eurUsd});
     AnswerRecorder client;
     lookup.setDelegate(&client);
-    const auto& model = *static_cast<QStandardItemModel*>(lookup.outlineView->model());
 
     // Exchanges in plain order, each with its lookup types.
-    EXPECT_EQ(outlineRowNames(model), (std::vector<std::string>{"CME", "NASDAQ", "SIM", "XETRA"}));
-    EXPECT_EQ(outlineRowNames(model, model.index(0, 0)).size(), 2U) << "CME: futures and options";
-    EXPECT_EQ(outlineRowNames(model, model.index(1, 0)).size(), 1U) << "NASDAQ: the stock";
-    EXPECT_EQ(outlineRowNames(model, model.index(2, 0)).size(), 2U) << "SIM: forex and the bond";
-    EXPECT_EQ(outlineRowNames(model, model.index(3, 0)).size(), 1U) << "XETRA: the quote-only index";
+    EXPECT_EQ(exchangeRows(lookup), (std::vector<std::string>{"CME", "NASDAQ", "SIM", "XETRA"}));
+    EXPECT_EQ(rowsUnder(lookup, 0), 2U) << "CME: futures and options";
+    EXPECT_EQ(rowsUnder(lookup, 1), 1U) << "NASDAQ: the stock";
+    EXPECT_EQ(rowsUnder(lookup, 2), 2U) << "SIM: forex and the bond";
+    EXPECT_EQ(rowsUnder(lookup, 3), 1U) << "XETRA: the quote-only index";
     // Every contract of the ES future (the continuous one included) under its instrument.
     const auto& cme = *lookup.mainFilteredObject().exchangeDictionary.at("CME");
     std::size_t dates = 0;

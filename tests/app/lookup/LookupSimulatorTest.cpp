@@ -22,6 +22,7 @@
 #include "session/Session.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestSession.h"
+#include "tables/small/KXOutlineView.h"
 
 #include <QApplication>
 #include <QStandardItemModel>
@@ -246,8 +247,8 @@ TEST_F(LookupSimulatorTest, TheLookupOfAnUnfixedListShowsTheServersInstrumentsAn
         waitFor([&] { return receivedCount(MessageID::instrumentListRequest) == listsBefore + 1; }, 10s));
     ASSERT_TRUE(settle());
     EXPECT_TRUE(lookup.mainFilteredObject().symbolIDs.empty()) << "only the series placeholder so far";
-    ASSERT_GT(lookup.outlineView->model()->rowCount(), 0);
-    openEveryRow(*lookup.outlineView);
+    ASSERT_GT(lookup.outlineView->outlineView()->model()->rowCount(), 0);
+    openEveryRow(*lookup.outlineView->outlineView());
     ASSERT_TRUE(waitFor([&] { return receivedCount(MessageID::instrumentStrikesRequest) == 1; }, 10s));
     ASSERT_TRUE(waitFor(
         [&] {

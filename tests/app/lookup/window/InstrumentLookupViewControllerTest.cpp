@@ -5,16 +5,19 @@
 #include "controls/inputs/FilterView.h"
 #include "controls/inputs/KXTextEdit.h"
 #include "lookup/tree/FilteredInstrument.h"
+#include "lookup/tree/InstrumentAttributedTextCellView.h"
+#include "lookup/tree/LookupInstrumentTypeCell.h"
 #include "lookup/window/InstrumentLookupViewController.h"
 #include "messages/LogonMessage.h"
+#include "tables/small/KXOutlineView.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"
 #include "workspace/containers/ModalWindowController.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QItemSelectionModel>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -114,7 +117,7 @@ TEST_F(InstrumentLookupTest, TheAddButtonCountsTheSelectedInstruments) {
     const auto view = lookup(InstrumentLookupType::multiSelect);
     EXPECT_FALSE(view->addSymbolBtn->isEnabled());
     view->expandSecondLevel();
-    QTreeView& outline = *view->outlineView;
+    QTreeView& outline = *view->outlineView->outlineView();
     const QModelIndex type = outline.model()->index(0, 0, outline.model()->index(0, 0));
     ASSERT_EQ(outline.model()->rowCount(type), 3) << "the only group's instruments stand under the type";
     for (int row = 0; row < 3; ++row) {
@@ -162,7 +165,7 @@ TEST_F(InstrumentLookupTest, EscapeClosesWithoutAnAnswerAndDownSelectsRowZero) {
     EXPECT_EQ(view->windowAccessibilityID(), "Symbol lookup_windowID");
 
     QTest::keyClick(view->filterView->searchField(), Qt::Key_Down);
-    const QModelIndexList selected = view->outlineView->selectionModel()->selectedIndexes();
+    const QModelIndexList selected = view->outlineView->outlineView()->selectionModel()->selectedIndexes();
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected.front().row(), 0);
     EXPECT_FALSE(selected.front().parent().isValid());
@@ -185,8 +188,8 @@ TEST_F(InstrumentLookupTest, AddRequestsSymbolsTheCacheNoLongerHoldsAndHandsBack
 }
 
 // The node a row stands for.
-const FilteredObject* nodeOf(const QModelIndex& index) {
-    return static_cast<const FilteredObject*>(index.data(Qt::UserRole + 1).value<void*>());
+const FilteredObject* nodeOf(InstrumentLookupViewController& view, const QModelIndex& index) {
+    return static_cast<const FilteredObject*>(view.outlineView->itemAtIndex(index));
 }
 
 // The full names of the instrument rows under every exchange and type (the
@@ -194,14 +197,14 @@ const FilteredObject* nodeOf(const QModelIndex& index) {
 std::vector<std::string> instrumentRows(InstrumentLookupViewController& view) {
     view.expandSecondLevel();
     std::vector<std::string> names;
-    const QAbstractItemModel& model = *view.outlineView->model();
+    const QAbstractItemModel& model = *view.outlineView->outlineView()->model();
     for (int e = 0; e < model.rowCount(); ++e) {
         const QModelIndex exchange = model.index(e, 0);
         for (int t = 0; t < model.rowCount(exchange); ++t) {
             const QModelIndex type = model.index(t, 0, exchange);
             for (int i = 0; i < model.rowCount(type); ++i) {
                 if (const auto* node =
-                        dynamic_cast<const FilteredInstrument*>(nodeOf(model.index(i, 0, type)))) {
+                        dynamic_cast<const FilteredInstrument*>(nodeOf(view, model.index(i, 0, type)))) {
                     names.push_back(node->symbol->fullSymbolName());
                 }
             }
@@ -238,37 +241,61 @@ TEST_F(InstrumentLookupTest, TheFilterTextNarrowsTheTreeByNameOrDescription) {
     }
 }
 
+// The check box of a row's cell on screen.
+QCheckBox* boxOf(InstrumentLookupViewController& view, const QModelIndex& index) {
+    QWidget* cell = view.outlineView->cellViewForItem(view.outlineView->itemAtIndex(index));
+    if (auto* row = qobject_cast<InstrumentAttributedTextCellView*>(cell)) {
+        return row->selectCheckBox;
+    }
+    if (auto* typeRow = qobject_cast<LookupInstrumentTypeCell*>(cell)) {
+        return typeRow->selectCheckBox;
+    }
+    auto* exchange = qobject_cast<InstrumentCellView*>(cell);
+    return exchange != nullptr ? exchange->checkBox.data() : nullptr;
+}
+
+Qt::CheckState markOf(InstrumentLookupViewController& view, const QModelIndex& index) {
+    QCheckBox* box = boxOf(view, index);
+    return box != nullptr ? box->checkState() : Qt::CheckState(-1);
+}
+
 TEST_F(InstrumentLookupTest, CheckingARowKeepsTheOpenRowsOpen) {
     add("A", "LSE");
     add("B", "LSE");
     add("C", "NYSE");
     const auto view = lookup(InstrumentLookupType::checkBoxes);
+    view->show();
     view->expandSecondLevel();
-    QTreeView& outline = *view->outlineView;
-    auto* model = static_cast<QStandardItemModel*>(outline.model());
-    // The rows as they stand now (a rebuilt outline has new ones).
-    const auto lse = [model] { return model->index(0, 0); };
-    const auto equities = [model, lse] { return model->index(0, 0, lse()); };
-    const auto mark = [model](const QModelIndex& index) {
-        const QStandardItem* item = model->itemFromIndex(index);
-        return item != nullptr ? item->checkState() : Qt::CheckState(-1);
-    };
-    ASSERT_TRUE(outline.isExpanded(lse()));
-    ASSERT_TRUE(outline.isExpanded(equities()));
-    ASSERT_EQ(model->rowCount(equities()), 2);
+    QApplication::processEvents();
+    QTreeView& outline = *view->outlineView->outlineView();
+    const QAbstractItemModel& model = *outline.model();
+    const QModelIndex lse = model.index(0, 0);
+    const QModelIndex equities = model.index(0, 0, lse);
+    ASSERT_TRUE(outline.isExpanded(lse));
+    ASSERT_TRUE(outline.isExpanded(equities));
+    ASSERT_EQ(model.rowCount(equities), 2);
+    QCheckBox* first = boxOf(*view, model.index(0, 0, equities));
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
 
-    model->itemFromIndex(model->index(0, 0, equities()))->setCheckState(Qt::Unchecked);
-    EXPECT_TRUE(outline.isExpanded(lse())) << "the exchange stays open";
-    EXPECT_TRUE(outline.isExpanded(equities())) << "the type stays open";
-    EXPECT_EQ(mark(model->index(0, 0, equities())), Qt::Unchecked);
-    EXPECT_EQ(mark(equities()), Qt::PartiallyChecked) << "the parents follow";
-    EXPECT_EQ(mark(lse()), Qt::PartiallyChecked);
+    first->click();
+    EXPECT_TRUE(outline.isExpanded(lse)) << "the exchange stays open";
+    EXPECT_TRUE(outline.isExpanded(equities)) << "the type stays open";
+    EXPECT_EQ(markOf(*view, model.index(0, 0, equities)), Qt::Unchecked);
+    EXPECT_EQ(markOf(*view, equities), Qt::PartiallyChecked) << "the parents follow";
+    EXPECT_EQ(markOf(*view, lse), Qt::PartiallyChecked);
     EXPECT_EQ(view->addSymbolBtn->text(), "Select [2]");
 
+    // A mixed box steps to on: every leaf beneath is checked again.
+    boxOf(*view, lse)->click();
+    EXPECT_EQ(markOf(*view, lse), Qt::Checked);
+    EXPECT_EQ(markOf(*view, model.index(0, 0, equities)), Qt::Checked);
+    EXPECT_EQ(view->addSymbolBtn->text(), "Select [3]");
+
     view->selectAll(false);
-    EXPECT_TRUE(outline.isExpanded(equities())) << "select-all keeps them open too";
-    EXPECT_EQ(mark(model->index(1, 0, equities())), Qt::Unchecked);
-    EXPECT_EQ(mark(model->index(1, 0)), Qt::Unchecked);
+    EXPECT_TRUE(outline.isExpanded(equities)) << "select-all keeps them open too";
+    EXPECT_EQ(markOf(*view, model.index(1, 0, equities)), Qt::Unchecked);
+    EXPECT_EQ(markOf(*view, model.index(1, 0)), Qt::Unchecked);
 }
 
 TEST_F(InstrumentLookupTest, SelectedSymbolsAreRevealedAndSelectedWhenTheLookupOpens) {
@@ -294,13 +321,14 @@ TEST_F(InstrumentLookupTest, SelectedSymbolsAreRevealedAndSelectedWhenTheLookupO
     for (const Case& c : cases) {
         const auto made = lookup(InstrumentLookupType::multiSelect, c.selected);
         std::vector<const SymbolInfo*> shown;
-        for (const QModelIndex& index : made->outlineView->selectionModel()->selectedIndexes()) {
-            const auto* instrument = dynamic_cast<const FilteredInstrument*>(nodeOf(index));
+        QTreeView& tree = *made->outlineView->outlineView();
+        for (const QModelIndex& index : tree.selectionModel()->selectedIndexes()) {
+            const auto* instrument = dynamic_cast<const FilteredInstrument*>(nodeOf(*made, index));
             ASSERT_NE(instrument, nullptr) << c.what;
             shown.push_back(instrument->symbol.get());
             int opened = 0;
             for (QModelIndex above = index.parent(); above.isValid(); above = above.parent()) {
-                opened += made->outlineView->isExpanded(above) ? 1 : 0;
+                opened += tree.isExpanded(above) ? 1 : 0;
             }
             if (instrument->symbol == c.selected.back()) {
                 EXPECT_EQ(opened, c.expandedDepth) << c.what;
@@ -318,13 +346,14 @@ TEST_F(InstrumentLookupTest, SelectedSymbolsAreRevealedAndSelectedWhenTheLookupO
     unknownInstrument->tradingEx = "XETRA";
     const auto unknown = test::treeSymbol(unknownInstrument, SymbolID(7, 99, false, 99), "Z");
     const auto made = lookup(InstrumentLookupType::singleSelect, {unknown});
-    EXPECT_TRUE(made->outlineView->selectionModel()->selectedIndexes().isEmpty());
-    const QAbstractItemModel& model = *made->outlineView->model();
+    QTreeView& tree = *made->outlineView->outlineView();
+    EXPECT_TRUE(tree.selectionModel()->selectedIndexes().isEmpty());
+    const QAbstractItemModel& model = *tree.model();
     for (int row = 0; row < model.rowCount(); ++row) {
         const QModelIndex exchange = model.index(row, 0);
-        EXPECT_TRUE(made->outlineView->isExpanded(exchange));
+        EXPECT_TRUE(tree.isExpanded(exchange));
         for (int type = 0; type < model.rowCount(exchange); ++type) {
-            EXPECT_FALSE(made->outlineView->isExpanded(model.index(type, 0, exchange)));
+            EXPECT_FALSE(tree.isExpanded(model.index(type, 0, exchange)));
         }
     }
 }
@@ -336,7 +365,7 @@ TEST_F(InstrumentLookupTest, AFilterTextOpensWhatItFoundAnEmptyOneOnlyTheExchang
     const auto view = lookup(InstrumentLookupType::multiSelect);
     view->filterView->searchField()->setText("MS");
     view->rebuildTree();
-    QTreeView& outline = *view->outlineView;
+    QTreeView& outline = *view->outlineView->outlineView();
     const QAbstractItemModel& model = *outline.model();
     ASSERT_EQ(model.rowCount(), 1) << "only NASDAQ holds the text";
     const QModelIndex nasdaq = model.index(0, 0);
@@ -373,11 +402,11 @@ TEST_F(InstrumentLookupTest, ColoursFollowTheTheme) {
         const auto made = lookup(InstrumentLookupType::multiSelect);
         ModalWindowController window(*made);
         made->applyColors();
-        EXPECT_EQ(made->outlineView->palette().color(QPalette::Base), QColor(10, 20, 30));
+        EXPECT_EQ(made->outlineView->outlineView()->palette().color(QPalette::Base), QColor(10, 20, 30));
         EXPECT_EQ(made->addSymbolBtn->palette().color(QPalette::ButtonText), QColor(200, 210, 220));
         EXPECT_EQ(made->palette().color(QPalette::Window), QColor(40, 50, 60));
         EXPECT_EQ(window.palette().color(QPalette::Window), QColor(70, 80, 90));
-        EXPECT_EQ(made->outlineView->frameShape(),
+        EXPECT_EQ(made->outlineView->outlineView()->frameShape(),
                   theme == ColorTheme::dark ? QFrame::Box : QFrame::StyledPanel);
     }
     installColorThemeReader({});

@@ -8,11 +8,21 @@
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "controls/inputs/FilterView.h"
+#include "controls/inputs/KXTextEdit.h"
 #include "lookup/SelectInstrumentView.h"
+#include "lookup/tree/FilteredExchange.h"
+#include "lookup/tree/FilteredInstrumentGroup.h"
+#include "lookup/tree/FilteredInstrumentType.h"
+#include "lookup/tree/InstrumentAttributedTextCellView.h"
 #include "lookup/window/InstrumentLookupViewController.h"
+#include "tables/small/KXOutlineView.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QEnterEvent>
 #include <QImage>
 #include <QLabel>
@@ -37,18 +47,27 @@ protected:
         account->rules.visibilityRoutes = {7};
         cache->accountsDictionary.setValue(account, 1);
         cache->setMainUsersAccount(account);
-        add("EUR/USD", "FX", KXInstrumentType::forex);
-        add("GBP/USD", "FX", KXInstrumentType::forex);
-        add("AAPL", "NASDAQ", KXInstrumentType::equities);
-        add("MSFT", "NASDAQ", KXInstrumentType::equities);
+        add("EUR/USD", "FX", KXInstrumentType::forex, 225, "Euro against the US dollar");
+        add("GBP/USD", "FX", KXInstrumentType::forex, 224, "Pound against the US dollar");
+        add("AAPL", "NASDAQ", KXInstrumentType::equities, 225, "Apple Inc. (Europe listing)");
+        add("MSFT", "NASDAQ", KXInstrumentType::equities, 225);
+        add("EUROSTOXX", "NASDAQ", KXInstrumentType::equities, 83, "Euro Stoxx 50 tracker");
         add("US500", "NASDAQ", KXInstrumentType::cfdEquities);
         add("BTC/USD", "CRYPTO", KXInstrumentType::crypto);
     }
 
-    void add(const std::string& name, const std::string& exchange, KXInstrumentType type) {
+    void TearDown() override {
+        installColorThemeReader({});
+        ColorManager::applyTheme(ColorTheme::light);
+    }
+
+    void add(const std::string& name, const std::string& exchange, KXInstrumentType type,
+             std::optional<std::int32_t> country = std::nullopt, const std::string& overview = "") {
         const auto id = ++next;
         auto instrument = std::make_shared<Instrument>(*test::treeInstrument(id, type, name));
         instrument->tradingEx = exchange;
+        instrument->countryID = country;
+        instrument->overview = overview;
         const auto symbol = test::treeSymbol(instrument, SymbolID(7, id, false, id), name);
         cache->symbolsDictionary.get()->setValue(symbol, symbol->symbolID());
         cache->availableExchanges.modify([&](auto& all) { all.insert(exchange); });
@@ -74,7 +93,45 @@ TEST_F(LookupPictures, TheLookupInItsThreeModes) {
         QApplication::processEvents();
         const QImage picture = test::saveLookupPicture(view, file);
         EXPECT_FALSE(picture.isNull());
-        EXPECT_EQ(view.outlineView->model()->rowCount(), 3) << "CRYPTO, FX, NASDAQ";
+        EXPECT_EQ(view.outlineView->outlineView()->model()->rowCount(), 3) << "CRYPTO, FX, NASDAQ";
+    }
+}
+
+// "EU" typed: plates, flags, a delayed mark and the highlighted text; the
+// check-box mode with one exchange partly checked; in both themes.
+TEST_F(LookupPictures, TheSearchedTreeAndAMixedExchangeInBothThemes) {
+    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        installColorThemeReader([theme] { return theme; });
+        ColorManager::applyTheme(theme);
+        const std::string suffix = theme == ColorTheme::dark ? "-dark.png" : "-light.png";
+        InstrumentLookupServices services;
+        services.dataCache = cache;
+        services.quoteDelay = [](const SymbolID& id) {
+            return id.instrumentID() == 1 ? std::int64_t{15} : 0;
+        };
+        {
+            InstrumentLookupViewController view(services, InstrumentLookupType::multiSelect);
+            view.show();
+            view.filterView->searchField()->setText("EU");
+            view.rebuildTree();
+            QApplication::processEvents();
+            EXPECT_GT(view.outlineView->outlineView()->model()->rowCount(), 0);
+            test::saveLookupPicture(view, "lookup-search-eu" + suffix);
+        }
+        InstrumentLookupViewController boxes(services, InstrumentLookupType::checkBoxes);
+        boxes.show();
+        boxes.expandSecondLevel();
+        QApplication::processEvents();
+        // The user unchecks one of NASDAQ's equities.
+        FilteredExchange& nasdaq = *boxes.mainFilteredObject().exchangeDictionary.at("NASDAQ");
+        FilteredObject* equity = nasdaq.sortedArray.back()->sortedArray.front()->sortedArray.front();
+        auto* cell =
+            qobject_cast<InstrumentAttributedTextCellView*>(boxes.outlineView->cellViewForItem(equity));
+        ASSERT_NE(cell, nullptr);
+        cell->selectCheckBox->click();
+        QApplication::processEvents();
+        EXPECT_EQ(nasdaq.checkState(), CheckState::mixed);
+        test::saveLookupPicture(boxes, "lookup-checkboxes-mixed" + suffix);
     }
 }
 

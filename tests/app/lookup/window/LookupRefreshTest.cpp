@@ -14,6 +14,7 @@
 #include "messages/LogonMessage.h"
 #include "platform/NotificationCenter.h"
 #include "session/connection/SessionNotification.h"
+#include "tables/small/KXOutlineView.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -362,7 +363,8 @@ TEST_F(LookupRefreshTest, AnOpenedSeriesLoadsItsStrikesUnderTheLatestRequest) {
     strikeCompletions.front()({strike});
     QApplication::processEvents();
     EXPECT_TRUE(view->mainFilteredObject().symbolIDs.contains(strike->symbolID()));
-    EXPECT_TRUE(view->outlineView->isExpanded(view->outlineView->model()->index(0, 0)))
+    EXPECT_TRUE(
+        view->outlineView->outlineView()->isExpanded(view->outlineView->outlineView()->model()->index(0, 0)))
         << "open rows stay open";
     EXPECT_EQ(strikeRequests.size(), 1U) << "reopening after the merge asks nothing";
 }

@@ -146,6 +146,25 @@ TEST(KXOutlineViewTest, WithoutDelegateTheTreeIsEmptyUnderItsCover) {
     EXPECT_TRUE(view.emptyContentView()->isVisible());
 }
 
+// Only the top level decides the cover: an open branch without rows (still
+// waiting for them) leaves the rows in sight.
+TEST(KXOutlineViewTest, AnOpenEmptyBranchLeavesTheCoverDown) {
+    test::tablesApplication();
+    struct OpenGroups : TreeDelegate {
+        using TreeDelegate::TreeDelegate;
+        bool outlineIsItemExpandable(KXOutlineView&, OutlineItem item) override { return node(item).group; }
+    };
+    KXOutlineView view;
+    showView(view);
+    OpenGroups delegate(2, 0);
+    view.setDelegate(&delegate, &delegate);
+    view.expandItem(delegate.group(0));
+    QAbstractItemModel& model = *view.outlineView()->model();
+    EXPECT_TRUE(view.isItemExpanded(delegate.group(0)));
+    EXPECT_EQ(model.rowCount(model.index(0, 0)), 0);
+    EXPECT_FALSE(view.emptyContentView()->isVisible());
+}
+
 TEST(KXOutlineViewTest, RowHeightsFollowDelegateThenTextHeightUnlessNative) {
     test::tablesApplication();
     struct Case {

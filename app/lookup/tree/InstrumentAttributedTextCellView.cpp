@@ -1,0 +1,101 @@
+#include "lookup/tree/InstrumentAttributedTextCellView.h"
+
+#include "controls/inputs/InstrumentTypeSignTextField.h"
+#include "controls/views/Font.h"
+#include "lookup/highlight/HighlightedLabel.h"
+
+#include <QCheckBox>
+#include <QFontMetricsF>
+#include <QLabel>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+namespace quantelo {
+
+namespace {
+
+constexpr int kRowPlateWidth = 30;
+constexpr int kRowPlateHeight = 14;
+constexpr int kRowFlagWidth = 16;
+constexpr int kRowFlagHeight = 12;
+constexpr int kRowMarkSize = 12;
+constexpr int kRowLineHeight = 18;
+
+int rounded(double value) { return static_cast<int>(std::lround(value)); }
+
+} // namespace
+
+InstrumentAttributedTextCellView::InstrumentAttributedTextCellView(QWidget* parent)
+    : InstrumentCellView(parent) {
+    setObjectName(QString::fromLatin1(identifier));
+    selectCheckBox = new QCheckBox(this);
+    selectCheckBox->setObjectName(QStringLiteral("SymbolLookupInstrumentCheckBox"));
+    instrumentTypePlate = new InstrumentTypeSignTextField(this);
+    labelName = new HighlightedLabel(this);
+    labelDescription = new HighlightedLabel(this);
+    labelExchange = new QLabel(this);
+    labelExchange->setFont(Font::regularText());
+    labelExchange->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    flagImg = new QLabel(this);
+    flagImg->setAlignment(Qt::AlignCenter);
+    imageView = new QLabel(this);
+    imageView->setObjectName(QStringLiteral("SymbolLookupDelayedQuotesImg"));
+    imageView->setAlignment(Qt::AlignCenter);
+    progressIndicator = new QLabel(QStringLiteral("\u2026"), this);
+    progressIndicator->setObjectName(QStringLiteral("SymbolLookupInstrumentProgress"));
+    progressIndicator->setAlignment(Qt::AlignCenter);
+    progressIndicator->hide();
+    for (QWidget* part : std::initializer_list<QWidget*>{instrumentTypePlate, labelExchange, flagImg,
+                                                         imageView, progressIndicator}) {
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    connect(selectCheckBox, &QCheckBox::clicked, this, [this] { actionCheckBoxCellView(selectCheckBox); });
+    layoutContent();
+}
+
+void InstrumentAttributedTextCellView::setIsProggresHidden(bool hidden) {
+    isProggresHidden_ = hidden;
+    progressIndicator->setVisible(!hidden);
+}
+
+void InstrumentAttributedTextCellView::resizeEvent(QResizeEvent* event) {
+    InstrumentCellView::resizeEvent(event);
+    layoutContent();
+}
+
+void InstrumentAttributedTextCellView::layoutContent() {
+    const int h = height();
+    const bool twoLines = !labelDescription->isHidden();
+    const int top = twoLines ? 2 : (h - kRowLineHeight) / 2;
+    int x = 2;
+    if (selectCheckBoxWidth > 0) {
+        selectCheckBox->setGeometry(x, (h - kRowLineHeight) / 2, selectCheckBoxWidth, kRowLineHeight);
+        x += selectCheckBoxWidth + 2;
+    }
+    instrumentTypePlate->setGeometry(x, top + (kRowLineHeight - kRowPlateHeight) / 2, kRowPlateWidth,
+                                     kRowPlateHeight);
+    x += kRowPlateWidth + 6;
+    // The texts keep their widths; the row's end cuts them short.
+    const int right = width() - 2;
+    const auto clip = [right](int from, int wanted) { return std::max(0, std::min(wanted, right - from)); };
+    const int nameWidth = rounded(labelNameWidth);
+    labelName->setGeometry(x, top, clip(x, nameWidth), kRowLineHeight);
+    const int exchangeLeft = x + nameWidth;
+    const int exchangeWidth = rounded(labelExchangeWidth);
+    labelExchange->setGeometry(exchangeLeft, top, clip(exchangeLeft, exchangeWidth), kRowLineHeight);
+    // The flag stands just before the exchange's text, the marks after it.
+    const double exchangeText = QFontMetricsF(labelExchange->font()).horizontalAdvance(labelExchange->text());
+    const int flagLeft =
+        exchangeLeft + std::max(0, exchangeWidth - rounded(exchangeText)) - kRowFlagWidth - 4;
+    flagImg->setGeometry(std::min(flagLeft, right - kRowFlagWidth),
+                         top + (kRowLineHeight - kRowFlagHeight) / 2, kRowFlagWidth, kRowFlagHeight);
+    const int markLeft = std::min(exchangeLeft + exchangeWidth + 4, right - kRowMarkSize);
+    imageView->setGeometry(markLeft, top + (kRowLineHeight - kRowMarkSize) / 2, kRowMarkSize, kRowMarkSize);
+    progressIndicator->setGeometry(std::max(0, markLeft - kRowMarkSize - 2), top, kRowMarkSize,
+                                   kRowLineHeight);
+    labelDescription->setGeometry(x, top + kRowLineHeight, clip(x, rounded(labelDescriptionWidth)), 16);
+}
+
+} // namespace quantelo

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "lookup/tree/InstrumentCellView.h"
+
+#include <QPointer>
+
+class QCheckBox;
+class QLabel;
+
+namespace quantelo {
+
+class HighlightedLabel;
+class InstrumentTypeSignTextField;
+
+// The two-line row of a group, instrument, expiration, option series or
+// strike in the lookup tree: check box, type plate, name with the exchange,
+// its flag and the delayed-quotes mark on the first line, the description on
+// the second. The three texts take the widths their owner gives them (cut
+// short where the row ends); the busy mark shows while the progress is not
+// hidden. Main thread only.
+class InstrumentAttributedTextCellView : public InstrumentCellView {
+    Q_OBJECT
+public:
+    static constexpr const char* identifier = "attributed_text_cell";
+
+    explicit InstrumentAttributedTextCellView(QWidget* parent = nullptr);
+
+    QPointer<QCheckBox> selectCheckBox;
+    // The room of the check box; 0 hides it.
+    int selectCheckBoxWidth = 18;
+    QPointer<InstrumentTypeSignTextField> instrumentTypePlate;
+    QPointer<HighlightedLabel> labelName;
+    double labelNameWidth = 200;
+    // Hidden when the row has no description.
+    QPointer<HighlightedLabel> labelDescription;
+    double labelDescriptionWidth = 200;
+    QPointer<QLabel> labelExchange;
+    double labelExchangeWidth = 150;
+    QPointer<QLabel> flagImg;
+    // The busy mark of a row whose content is still asked for.
+    QPointer<QLabel> progressIndicator;
+
+    bool isProggresHidden() const { return isProggresHidden_; }
+    void setIsProggresHidden(bool hidden);
+
+    // Places the parts after a change of the widths or of the check box's room.
+    void layoutContent();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool isProggresHidden_ = true;
+};
+
+} // namespace quantelo
