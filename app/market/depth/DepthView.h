@@ -185,6 +185,13 @@ private:
         bool needsDisplay = true;
     };
     std::array<LayerPicture, layerCount> layers_;
+    // Set while the last redraw is less than `minUpdateTime` ago and a
+    // deferred one is due: a request then has nothing to do and learns so
+    // without reading the clock (a quote stream asks thousands of times a
+    // second). Cleared when the interval ends and when the deferred redraw
+    // runs; a request that finds it clear takes the full path.
+    std::atomic<bool> requestsHeld_{false};
+    void holdRequests(double time, double last);
     std::function<double()> clock_;
     DelayedRunner delayedRunner_;
     bool pressed_ = false;

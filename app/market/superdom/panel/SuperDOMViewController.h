@@ -188,7 +188,8 @@ public:
     // go.
     void shiftChanged(bool held);
 
-    // Redraws asked by quote calls since the panel was made (any thread).
+    // Redraws asked by quote calls since the panel was made (any thread;
+    // calls that overlap on two threads may count once).
     int redrawRequests() const { return redrawRequests_.load(); }
 
 protected:
