@@ -98,10 +98,7 @@ void DepthView::updateAll() {
 
 void DepthView::redraw() {}
 
-void DepthView::requestRedraw() {
-    if (requestsHeld_.load(std::memory_order_acquire)) {
-        return;
-    }
+void DepthView::requestRedrawNow() {
     const double time = now();
     double last = lastUpdateDepthView.load(std::memory_order_acquire);
     // Of the requests of a burst only the one that moves the stamp redraws at

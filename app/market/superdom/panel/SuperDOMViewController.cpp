@@ -787,13 +787,17 @@ void SuperDOMViewController::requestRedraw() {
         view->requestRedraw();
     }
     if (awaitsMarket_.load(std::memory_order_acquire)) {
-        const QPointer<SuperDOMViewController> self(this);
-        MainQueue::async([self] {
-            if (self) {
-                self->centreOnFirstMarket();
-            }
-        });
+        postCentring();
     }
+}
+
+void SuperDOMViewController::postCentring() {
+    const QPointer<SuperDOMViewController> self(this);
+    MainQueue::async([self] {
+        if (self) {
+            self->centreOnFirstMarket();
+        }
+    });
 }
 
 void SuperDOMViewController::centreOnFirstMarket() {

@@ -204,6 +204,8 @@ private:
     void requestRedraw();
     // Centres the ladder once its instrument has a bid or an ask.
     void centreOnFirstMarket();
+    // Asks the main thread to centre the ladder (off the quote path proper).
+    void postCentring();
     void watch(const SymbolPtr& symbol);
     void syncItem(QAction* item, bool value);
     void syncButton(QLButton* button, bool value);
