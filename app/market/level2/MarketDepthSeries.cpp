@@ -149,8 +149,7 @@ void MarketDepthSeries::buildSide(const std::vector<std::shared_ptr<const MDObje
     // row's face and colour), made in its place in the row: a row build
     // makes over a thousand, and a text moved into place copies its face.
     const auto put = [&](std::map<std::string, DepthText>& texts, const std::string& key, QString text) {
-        const auto made = texts.try_emplace(key, std::move(text), view.rowFont, textColor, Qt::AlignLeft);
-        textLayouts_.share(made.first->second);
+        texts.try_emplace(key, std::move(text), view.rowFont, textColor, Qt::AlignLeft);
     };
 
     std::int64_t index = first;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "market/depth/DepthSeries.h"
-#include "market/depth/DepthText.h"
 
 #include <QColor>
 #include <QPointer>
@@ -79,9 +78,6 @@ private:
 
     QPointer<MarketDepthView> mdView_;
     double startRowNum_ = 0;
-    // The cells' layouts of the last builds: most cells of a table built
-    // again show the texts they showed.
-    mutable DepthText::Layouts textLayouts_;
 };
 
 } // namespace quantelo
