@@ -41,16 +41,16 @@ std::shared_ptr<CustomColumnItem> columnAt(const ColumnList& list, std::ptrdiff_
     return list[static_cast<std::size_t>(index)];
 }
 
-void drawCaption(QPainter& painter, const QRectF& area, const QString& text) {
+// Centred at the top of the area less 3 on each side, cut at its tail when
+// wider; laid out once for all repaints through the renderer's layouts.
+void drawCaption(QPainter& painter, const QRectF& area, const QString& text, DepthText::Layouts& layouts) {
     const QRectF inset = area.adjusted(3, 0, -3, 0);
     if (inset.width() <= 0) {
         return;
     }
-    const QString shown =
-        painter.fontMetrics().elidedText(text, Qt::ElideRight, static_cast<int>(inset.width()));
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.drawText(inset, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, shown);
+    DepthText caption(text, painter.font(), painter.pen().color(), Qt::AlignHCenter);
+    layouts.share(caption);
+    caption.draw(painter, inset);
 }
 
 void strokeSeparator(QPainter& painter, double x, const QRectF& band) {
@@ -97,7 +97,7 @@ void DepthHeaderRenderer::draw(QPainter& painter) {
         const QRectF caption(x, rectangle.top() + (rectangle.height() - view->headerTextHeight) * 0.5,
                              column->width, view->headerTextHeight);
         painter.setPen(headerRowTextColor);
-        drawCaption(painter, caption, QString::fromStdString(column->title));
+        drawCaption(painter, caption, QString::fromStdString(column->title), captionLayouts_);
         x += column->width;
     }
     std::vector<QRectF> bidHandles;
@@ -134,7 +134,7 @@ void DepthHeaderRenderer::drawHalf(QPainter& painter, const ColumnList& list, bo
             rectangle.bottom() - (rectangle.height() - view->headerTextHeight) * 0.5 + 1 - view->rowHeight;
         painter.setPen(headerRowTextColor);
         drawCaption(painter, QRectF(x, top, column.width, view->rowHeight),
-                    QString::fromStdString(column.title));
+                    QString::fromStdString(column.title), captionLayouts_);
     }
 }
 

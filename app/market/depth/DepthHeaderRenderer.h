@@ -1,6 +1,7 @@
 #pragma once
 
 #include "market/depth/DepthBaseRenderer.h"
+#include "market/depth/DepthText.h"
 
 #include <QColor>
 #include <QImage>
@@ -87,6 +88,9 @@ private:
     bool startResize(const QPointF& location);
     void startMove(const QPointF& location);
     void applyMove(ChartMouseEvent& event);
+
+    // The captions' layouts: a repaint draws the captions it drew before.
+    mutable DepthText::Layouts captionLayouts_;
 };
 
 } // namespace quantelo

@@ -1,6 +1,7 @@
 #include "market/depth/DepthText.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 
 #include <utility>
@@ -10,12 +11,56 @@ namespace quantelo {
 DepthText::DepthText(QString text, const QFont& font, QColor color, Qt::Alignment alignment)
     : text_(std::move(text)), font_(font), color_(std::move(color)), alignment_(alignment) {}
 
-QSizeF DepthText::size() const {
-    if (size_.width() < 0) {
-        const QFontMetricsF metrics(font_);
-        size_ = QSizeF(metrics.horizontalAdvance(text_), metrics.height());
+std::size_t DepthText::Layouts::KeyHash::operator()(const QString& text) const noexcept {
+    return qHash(text);
+}
+
+void DepthText::Layouts::share(DepthText& text) {
+    if (text.text_.isEmpty()) {
+        return;
     }
-    return size_;
+    const auto find = [&text](Generation& generation) -> const std::shared_ptr<Layout>* {
+        const auto found = generation.find(text.text_);
+        if (found == generation.end()) {
+            return nullptr;
+        }
+        for (const Made& made : found->second) {
+            if (made.font == text.font_) {
+                return &made.layout;
+            }
+        }
+        return nullptr;
+    };
+    if (const std::shared_ptr<Layout>* layout = find(newer_)) {
+        text.layout_ = *layout;
+        return;
+    }
+    if (const std::shared_ptr<Layout>* layout = find(older_)) {
+        text.layout_ = *layout;
+    } else {
+        text.layout();
+    }
+    if (newer_.size() >= generationSize) {
+        older_ = std::move(newer_);
+        newer_.clear();
+    }
+    newer_[text.text_].push_back({text.font_, text.layout_});
+}
+
+DepthText::Layout& DepthText::layout() const {
+    if (!layout_) {
+        layout_ = std::make_shared<Layout>();
+    }
+    return *layout_;
+}
+
+QSizeF DepthText::size() const {
+    Layout& laid = layout();
+    if (laid.size.width() < 0) {
+        const QFontMetricsF metrics(font_);
+        laid.size = QSizeF(metrics.horizontalAdvance(text_), metrics.height());
+    }
+    return laid.size;
 }
 
 void DepthText::draw(QPainter& painter, const QRectF& box) const {
@@ -35,11 +80,12 @@ void DepthText::draw(QPainter& painter, const QRectF& box) const {
         painter.restore();
         return;
     }
-    if (!staticText_) {
-        staticText_.emplace(text_);
-        staticText_->setTextFormat(Qt::PlainText);
-        staticText_->setPerformanceHint(QStaticText::AggressiveCaching);
-        staticText_->prepare(QTransform(), font_);
+    std::optional<QStaticText>& staticText = layout().staticText;
+    if (!staticText) {
+        staticText.emplace(text_);
+        staticText->setTextFormat(Qt::PlainText);
+        staticText->setPerformanceHint(QStaticText::AggressiveCaching);
+        staticText->prepare(QTransform(), font_);
     }
     double x = box.left();
     if ((alignment_ & Qt::AlignRight) != 0) {
@@ -47,7 +93,7 @@ void DepthText::draw(QPainter& painter, const QRectF& box) const {
     } else if ((alignment_ & Qt::AlignHCenter) != 0) {
         x = box.left() + (box.width() - width()) / 2;
     }
-    painter.drawStaticText(QPointF(x, box.top()), *staticText_);
+    painter.drawStaticText(QPointF(x, box.top()), *staticText);
     painter.restore();
 }
 

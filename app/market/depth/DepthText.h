@@ -7,7 +7,11 @@
 #include <QStaticText>
 #include <QString>
 
+#include <cstddef>
+#include <memory>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 class QPainter;
 
@@ -17,8 +21,11 @@ namespace quantelo {
 // the face and colour they are drawn in and how they sit in their box (the
 // alignment; a text wider than its box is cut at its tail with an ellipsis).
 // Its size is measured once, on first use, and its layout made at its
-// first drawing. A value; main thread only.
+// first drawing; copies share both, and so do the texts a `Layouts` keeper
+// is shown. A value; main thread only.
 class DepthText {
+    struct Layout;
+
 public:
     DepthText() = default;
     DepthText(QString text, const QFont& font, QColor color, Qt::Alignment alignment = Qt::AlignLeft);
@@ -44,15 +51,43 @@ public:
     // the text and put back as it was.
     void draw(QPainter& painter, const QRectF& box) const;
 
+    // The measured sizes and layouts of the texts a row build made lately:
+    // a text of the same words in the same face as one of them takes its
+    // layout, so rows made again from the same values measure and lay out
+    // nothing anew. Bounded: the texts of about two full tables.
+    class Layouts {
+    public:
+        void share(DepthText& text);
+
+    private:
+        struct Made {
+            QFont font;
+            std::shared_ptr<DepthText::Layout> layout;
+        };
+        struct KeyHash {
+            std::size_t operator()(const QString& text) const noexcept;
+        };
+        using Generation = std::unordered_map<QString, std::vector<Made>, KeyHash>;
+        static constexpr std::size_t generationSize = 4096;
+        // Found in either, kept in the newer; a full newer becomes the older.
+        Generation newer_;
+        Generation older_;
+    };
+
 private:
     QString text_;
     QFont font_;
     QColor color_;
     Qt::Alignment alignment_ = Qt::AlignLeft;
-    mutable QSizeF size_{-1, -1};
-    // The laid-out text, made at the first drawing; none before (an empty
-    // one would allocate only to be replaced).
-    mutable std::optional<QStaticText> staticText_;
+    // What depends on the words and the face alone.
+    struct Layout {
+        QSizeF size{-1, -1};
+        // The laid-out text, made at the first drawing; none before (an
+        // empty one would allocate only to be replaced).
+        std::optional<QStaticText> staticText;
+    };
+    Layout& layout() const;
+    mutable std::shared_ptr<Layout> layout_;
 };
 
 } // namespace quantelo

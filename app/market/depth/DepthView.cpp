@@ -98,12 +98,13 @@ void DepthView::updateAll() {
 
 void DepthView::redraw() {}
 
-void DepthView::requestRedraw() {
+void DepthView::requestRedrawNow() {
     const double time = now();
-    double last = lastUpdateDepthView.load();
+    double last = lastUpdateDepthView.load(std::memory_order_acquire);
     // Of the requests of a burst only the one that moves the stamp redraws at
     // once; the others are folded into the deferred redraw.
     if (time - last < minUpdateTime || !lastUpdateDepthView.compare_exchange_strong(last, time)) {
+        holdRequests(time, last);
         scheduleDeferredRedraw();
         return;
     }
@@ -123,7 +124,31 @@ void DepthView::requestRedraw() {
         Qt::QueuedConnection);
 }
 
+void DepthView::holdRequests(double time, double last) {
+    const double remaining = last + minUpdateTime - time;
+    if (!(remaining > 0)) {
+        return;
+    }
+    // Held before the deferred redraw is scheduled: that redraw, or the end
+    // of the interval, lets go, so a hold never outlives both.
+    bool free = false;
+    if (!requestsHeld_.compare_exchange_strong(free, true)) {
+        return;
+    }
+    QPointer<DepthView> weak(this);
+    delayedRunner_(static_cast<int>(std::ceil(remaining * 1000)), [weak] {
+        if (weak) {
+            weak->requestsHeld_ = false;
+        }
+    });
+}
+
 void DepthView::scheduleDeferredRedraw() {
+    // The requests of a burst after its first find the redraw pending: a
+    // plain read answers them without a locked exchange.
+    if (updateTimerScheduled.load(std::memory_order_acquire)) {
+        return;
+    }
     bool idle = false;
     if (!updateTimerScheduled.compare_exchange_strong(idle, true)) {
         return;
@@ -136,6 +161,7 @@ void DepthView::scheduleDeferredRedraw() {
         weak->redraw();
         weak->updateTimerScheduled = false;
         weak->lastUpdateDepthView = weak->now();
+        weak->requestsHeld_ = false;
     });
 }
 

@@ -103,7 +103,12 @@ public:
     // A throttled redraw from any thread: at most one immediate redraw a
     // quarter second (at once on the main thread, else posted to it), the
     // requests in between folded into one redraw 250 ms after the first.
-    void requestRedraw();
+    void requestRedraw() {
+        // Inline: a quote stream's requests mostly end here.
+        if (!requestsHeld_.load(std::memory_order_acquire)) {
+            requestRedrawNow();
+        }
+    }
     // Schedules one redraw 250 ms ahead unless one is pending already.
     virtual void scheduleDeferredRedraw();
     // The event the renderers receive for a pointer event; stores the
@@ -185,6 +190,15 @@ private:
         bool needsDisplay = true;
     };
     std::array<LayerPicture, layerCount> layers_;
+    // Set while the last redraw is less than `minUpdateTime` ago and a
+    // deferred one is due: a request then has nothing to do and learns so
+    // without reading the clock (a quote stream asks thousands of times a
+    // second). Cleared when the interval ends and when the deferred redraw
+    // runs; a request that finds it clear takes the full path.
+    std::atomic<bool> requestsHeld_{false};
+    void holdRequests(double time, double last);
+    // The request that found no hold: the clock decides.
+    void requestRedrawNow();
     std::function<double()> clock_;
     DelayedRunner delayedRunner_;
     bool pressed_ = false;

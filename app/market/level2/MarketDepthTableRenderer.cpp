@@ -333,6 +333,7 @@ void MarketDepthTableRenderer::drawRowTexts(MarketDepthRow& row, QPainter& paint
             alignment = isBid ? Qt::AlignRight : Qt::AlignLeft;
         }
         DepthText& text = found->second;
+        textLayouts_.share(text);
         text.setAlignment(alignment);
         const QRect box = QRectF(cell.box.left() + textPadding, cell.box.top(),
                                  cell.box.width() - 2 * textPadding, cell.box.height())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "market/depth/DepthBaseRenderer.h"
+#include "market/depth/DepthText.h"
 #include "market/level2/ColoringMethod.h"
 #include "market/level2/CustomMDRect.h"
 #include "theme/KXColor.h"
@@ -89,6 +90,9 @@ private:
     void applyTextColors(MarketDepthRow& row, const QColor& textColor, const QColor& sizeTextColor,
                          ColoringMethod method) const;
     void drawGrid(const MarketDepthView& view, QPainter& painter) const;
+    // The layouts of the cell texts drawn lately: most cells of a table
+    // drawn again show the texts they showed.
+    DepthText::Layouts textLayouts_;
 };
 
 } // namespace quantelo

@@ -225,6 +225,16 @@ void MarketDepthView::redraw() {
     setLayerNeedsDisplay(Layer::l2);
 }
 
+void MarketDepthView::updateAll() {
+    // A wheel step and every full refresh come here: building the rows twice
+    // from one book, start row and layout would double their cost.
+    calculateLayout();
+    setLayerNeedsDisplay(Layer::main);
+    if (account && symbol) {
+        setLayerNeedsDisplay(Layer::l2);
+    }
+}
+
 void MarketDepthView::drawContent(Layer layer, QPainter& painter) {
     if (layer == Layer::main) {
         painter.fillRect(QRectF(0, 0, width(), height()), backgroundColor.currentColor());

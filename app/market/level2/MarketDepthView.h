@@ -120,6 +120,9 @@ public:
     // Rebuilds the rows (with an instrument and an account): the main layer
     // only when they were rebuilt, the l2 layer always.
     void redraw() override;
+    // The layout, the main layer marked and the redraw, less the redraw's
+    // row build: the layout has just built the same rows.
+    void updateAll() override;
     void drawContent(Layer layer, QPainter& painter) override;
     std::span<DepthBaseRenderer* const> interactiveRenderers() const override;
     void columnVisibilityChanged(ColumnItem& column, bool isHidden) override;

@@ -779,18 +779,25 @@ void SuperDOMViewController::setSelectedSymbol(const SymbolPtr& symbol) {
 // ---- Quotes
 
 void SuperDOMViewController::requestRedraw() {
-    redrawRequests_.fetch_add(1, std::memory_order_relaxed);
-    if (SuperDOMView* view = redrawTarget_.load()) {
+    // A count for the tests, kept without a locked add on the quote path:
+    // exact while the calls come one at a time, as the quote store's serial
+    // queue makes them.
+    redrawRequests_.store(redrawRequests_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    if (SuperDOMView* view = redrawTarget_.load(std::memory_order_acquire)) {
         view->requestRedraw();
     }
-    if (awaitsMarket_.load()) {
-        const QPointer<SuperDOMViewController> self(this);
-        MainQueue::async([self] {
-            if (self) {
-                self->centreOnFirstMarket();
-            }
-        });
+    if (awaitsMarket_.load(std::memory_order_acquire)) {
+        postCentring();
     }
+}
+
+void SuperDOMViewController::postCentring() {
+    const QPointer<SuperDOMViewController> self(this);
+    MainQueue::async([self] {
+        if (self) {
+            self->centreOnFirstMarket();
+        }
+    });
 }
 
 void SuperDOMViewController::centreOnFirstMarket() {
@@ -807,8 +814,11 @@ void SuperDOMViewController::centreOnFirstMarket() {
 }
 
 void SuperDOMViewController::redrawForQuote(const QuoteSnapshot& quote) {
-    const std::shared_ptr<const SymbolInfo> owner = quote ? quote->symbol() : nullptr;
-    if (owner && owner->symbolID().tradableID() == watchedTradable_.load()) {
+    // The panel subscribes to its instrument's quotes alone, so a quote asks
+    // for a redraw as it comes: locking the quote's symbol to compare it
+    // would cost more than the throttled request itself, and a late quote of
+    // the instrument left behind only redraws the ladder once more.
+    if (quote) {
         requestRedraw();
     }
 }

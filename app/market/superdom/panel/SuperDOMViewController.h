@@ -188,7 +188,8 @@ public:
     // go.
     void shiftChanged(bool held);
 
-    // Redraws asked by quote calls since the panel was made (any thread).
+    // Redraws asked by quote calls since the panel was made (any thread;
+    // calls that overlap on two threads may count once).
     int redrawRequests() const { return redrawRequests_.load(); }
 
 protected:
@@ -203,6 +204,8 @@ private:
     void requestRedraw();
     // Centres the ladder once its instrument has a bid or an ask.
     void centreOnFirstMarket();
+    // Asks the main thread to centre the ladder (off the quote path proper).
+    void postCentring();
     void watch(const SymbolPtr& symbol);
     void syncItem(QAction* item, bool value);
     void syncButton(QLButton* button, bool value);

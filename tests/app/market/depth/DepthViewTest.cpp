@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <span>
 #include <thread>
 #include <vector>
@@ -108,9 +109,12 @@ TEST(DepthViewTest, ARequestFromAWorkerRedrawsOnTheMainThread) {
 TEST(DepthViewTest, ABurstFromFourThreadsPostsOneImmediateAndOneDeferredRedraw) {
     test::marketApplication();
     DepthViewOnFakeClock view;
-    // The deferred blocks are counted, not run: they come from the workers.
-    std::atomic<int> deferred{0};
-    view.setDelayedRunner([&deferred](int, std::function<void()>) { ++deferred; });
+    // The workers schedule the delayed blocks: one at a time into the list.
+    std::mutex scheduling;
+    view.setDelayedRunner([&view, &scheduling](int milliseconds, std::function<void()> block) {
+        const std::lock_guard<std::mutex> held(scheduling);
+        view.delayed.emplace(view.time.load() + milliseconds / 1000.0, std::move(block));
+    });
     view.time = 1;
     std::vector<std::thread> workers;
     for (int t = 0; t < 4; ++t) {
@@ -124,8 +128,40 @@ TEST(DepthViewTest, ABurstFromFourThreadsPostsOneImmediateAndOneDeferredRedraw) 
         worker.join();
     }
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(view.redraws.size(), 1u);
-    EXPECT_EQ(deferred.load(), 1);
+    EXPECT_EQ(view.redraws, std::vector<double>{1}) << "one immediate redraw, on the main thread";
+    // What the workers left to run later: the one deferred redraw.
+    view.runUntil(2);
+    EXPECT_EQ(view.redraws, (std::vector<double>{1, 1.25}));
+    EXPECT_FALSE(view.updateTimerScheduled);
+}
+
+TEST(DepthViewTest, RequestsHeldBackWithARedrawDueStillEndInIt) {
+    test::marketApplication();
+    // Requests held back on any thread while a deferred redraw is due, then
+    // a request at each point of the interval that follows: none is lost,
+    // and the interval's end lets a request redraw at once again.
+    struct Case {
+        const char* name;
+        std::vector<double> requests;
+        std::vector<double> redraws;
+    };
+    const Case cases[] = {
+        {"a stream every 10 ms", {0, 0.01, 0.02, 0.12, 0.24, 0.26, 0.27, 0.40}, {0, 0.26, 0.51}},
+        {"a request just at the interval's end", {0, 0.2, 0.25}, {0, 0.25, 0.45}},
+        {"a request after the deferred redraw", {0, 0.05, 0.31}, {0, 0.30, 0.56}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DepthViewOnFakeClock view;
+        for (const double at : c.requests) {
+            view.runUntil(at);
+            std::thread([&view] { view.requestRedraw(); }).join();
+            QCoreApplication::sendPostedEvents();
+        }
+        view.runUntil(2);
+        EXPECT_EQ(view.redraws, c.redraws);
+        EXPECT_FALSE(view.updateTimerScheduled);
+    }
 }
 
 // Records the events it sees; claims those a test tells it to.

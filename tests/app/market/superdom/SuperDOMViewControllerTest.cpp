@@ -463,13 +463,16 @@ TEST(SuperDOMViewControllerTest, AThousandQuotesInASecondRedrawTheLadderAtMostFo
     int redraws = 0;
     for (int call = 0; call < 1000; ++call) {
         time = call / 1000.0;
-        // The deferred redraws that fell due.
+        // The deferred blocks that fell due; those that redraw stamp the view.
         for (auto it = due.begin(); it != due.end();) {
             if (it->first <= time) {
                 const auto block = std::move(it->second);
                 it = due.erase(it);
+                const double before = view.lastUpdateDepthView.load();
                 block();
-                ++redraws;
+                if (view.lastUpdateDepthView.load() != before) {
+                    ++redraws;
+                }
             } else {
                 ++it;
             }

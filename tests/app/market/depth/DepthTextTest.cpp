@@ -1,0 +1,62 @@
+#include "market/depth/DepthText.h"
+
+#include "../MarketTestApplication.h"
+#include "controls/views/Font.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace quantelo {
+namespace {
+
+QImage drawn(const DepthText& text, const QRectF& box) {
+    QImage image(120, 24, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    text.draw(painter, box);
+    return image;
+}
+
+// A text that took the layout of one made earlier measures and draws as the
+// same text made afresh: the layout goes only to the same words in the same
+// face, whatever their colour or alignment.
+TEST(DepthTextTest, ASharedLayoutOnlyGoesToTheSameWordsInTheSameFace) {
+    test::marketApplication();
+    const QFont small = Font::face(Font::regularFaceName(), 12);
+    const QFont large = Font::face(Font::regularFaceName(), 20);
+    DepthText::Layouts layouts;
+    // Made, measured and drawn first, as a row build and its draw leave it.
+    DepthText first("1,234.50", small, Qt::black, Qt::AlignLeft);
+    layouts.share(first);
+    drawn(first, QRectF(0, 0, 120, 24));
+    struct Case {
+        const char* name;
+        QString text;
+        QFont font;
+        QColor colour;
+        Qt::Alignment alignment;
+        QRectF box;
+    };
+    const Case cases[] = {
+        {"the same words and face, recoloured and right-aligned", "1,234.50", small, Qt::red, Qt::AlignRight,
+         QRectF(0, 0, 120, 24)},
+        {"the same words in a larger face", "1,234.50", large, Qt::black, Qt::AlignLeft,
+         QRectF(0, 0, 120, 24)},
+        {"other words in the same face", "1,234.75", small, Qt::black, Qt::AlignLeft, QRectF(0, 0, 120, 24)},
+        {"the same words cut in a narrow box", "1,234.50", small, Qt::black, Qt::AlignLeft,
+         QRectF(0, 0, 30, 24)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DepthText shared(c.text, c.font, c.colour, c.alignment);
+        layouts.share(shared);
+        const DepthText fresh(c.text, c.font, c.colour, c.alignment);
+        EXPECT_EQ(shared.size(), fresh.size());
+        EXPECT_EQ(drawn(shared, c.box), drawn(fresh, c.box));
+    }
+}
+
+} // namespace
+} // namespace quantelo
