@@ -47,7 +47,7 @@ bool isKnownPlaceholder(std::string_view name) noexcept {
         "host",        "entry",          "entry.plain",   "entry.tls",      "trade",
         "trade.plain", "trade.tls",      "branding",      "branding.plain", "branding.tls",
         "recovery",    "recovery.plain", "recovery.tls",  "quote",          "quote.plain",
-        "quote.tls",   "history",        "history.plain", "history.tls",
+        "quote.tls",   "history",        "history.plain", "history.tls",    "time.yearAhead",
     };
     for (std::string_view known : names) {
         if (known == name)

@@ -461,7 +461,8 @@ Scenario parseScenario(std::string_view text, const std::string& file);
 // The placeholder names scenario texts may use: "host", and for each role
 // ("entry", "trade", "branding", "recovery", "quote", "history") the role's address ("trade"), and the
 // address when the role listens with TLS ("trade.tls") or plain ("trade.plain"), else empty. The further
-// nodes add "node.NAME" and its ".tls" and ".plain" forms.
+// nodes add "node.NAME" and its ".tls" and ".plain" forms. "time.yearAhead" is the moment a year after the
+// text is filled, in milliseconds since 1970.
 bool isKnownPlaceholder(std::string_view name) noexcept;
 // The node name of a "node.NAME[.tls|.plain]" placeholder; empty otherwise.
 std::string nodeOfPlaceholder(std::string_view name);

@@ -358,6 +358,10 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
     std::optional<std::string> placeholder(std::string_view name) const {
         if (name == "host")
             return options.advertisedHost;
+        // A moment a year from now, in milliseconds since 1970: what the
+        // scenario offers stays available whenever it runs.
+        if (name == "time.yearAhead")
+            return std::to_string(nowMilliseconds() + 365LL * 86'400'000LL);
         auto forms = [&](const std::string& base, const Listener* listener) -> std::optional<std::string> {
             const bool secure = listener && listener->secure;
             if (name == base)

@@ -3,10 +3,14 @@
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "cache/StoreContext.h"
+#include "foundation/text/Utf8.h"
 #include "messages/NewsMessages.h"
+#include "platform/GlobalPool.h"
 #include "platform/NotificationPosting.h"
+#include "platform/RepeatingTimer.h"
 #include "services/BrandingToolParams.h"
 #include "services/LinkTool.h"
+#include "services/YoutubeEntry.h"
 #include "session/connection/SessionNotification.h"
 
 #include <algorithm>
@@ -42,10 +46,17 @@ std::shared_ptr<const Tool> firstOfKind(const DataCache& cache, BrandingToolExtR
     });
 }
 
+// Both dates on the same day of the current calendar.
+bool sameDay(Date a, Date b) {
+    return startOfDayPlusDaysMilliseconds(0, a) == startOfDayPlusDaysMilliseconds(0, b);
+}
+
 } // namespace
 
-ExternalLinkBox::ExternalLinkBox(std::shared_ptr<const StoreContext> context)
-    : context_(std::move(context)) {}
+ExternalLinkBox::ExternalLinkBox(std::shared_ptr<const StoreContext> context, Clock now)
+    : context_(std::move(context)), now_(now ? std::move(now) : Clock(dateNow)) {}
+
+ExternalLinkBox::~ExternalLinkBox() = default;
 
 LinkContext ExternalLinkBox::linkContext() const {
     LinkContext link;
@@ -125,9 +136,7 @@ std::vector<std::shared_ptr<const LinkTokenLangTool>> ExternalLinkBox::linkToken
 }
 
 std::vector<std::shared_ptr<const YoutubeLinkTool>> ExternalLinkBox::youtubeLinkTools() const {
-    const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                 std::chrono::system_clock::now().time_since_epoch())
-                                 .count();
+    const std::int64_t now = millisecondsSince1970(now_());
     std::vector<std::shared_ptr<const YoutubeLinkTool>> tools;
     context_->dataCache()->linkTools.read([&](const auto& byID) {
         for (const auto& [id, tool] : byID) {
@@ -146,6 +155,133 @@ std::shared_ptr<const AutochartistTool> ExternalLinkBox::autochartistTool() cons
 
 std::shared_ptr<const TradingCentralTool> ExternalLinkBox::tradingCentralTool() const {
     return firstOfKind<TradingCentralTool>(*context_->dataCache(), BrandingToolExtResource::tradingCentral);
+}
+
+void ExternalLinkBox::startYoutubeTimer() {
+    auto timer = std::make_unique<RepeatingTimer>(youtubeUpdateInterval);
+    timer->setEventHandler([weakBox = weak_from_this()] {
+        if (const auto box = weakBox.lock()) {
+            box->requestYoutubePages(box->youtubeToolsToRefresh());
+        }
+    });
+    std::unique_ptr<RepeatingTimer> previous;
+    {
+        MutexLock lock(refreshMutex_);
+        previous = std::exchange(ytTimer_, std::move(timer));
+        ytTimer_->resume();
+    }
+    // Stopped outside the lock: its destructor waits for a tick under way.
+}
+
+std::optional<std::string> ExternalLinkBox::pageAddress(const YoutubeLinkTool& tool) const {
+    auto address = tool.currentURL(linkContext());
+    if (!address || !HttpClient::isAllowedScheme(*address)) {
+        return std::nullopt;
+    }
+    return address;
+}
+
+std::vector<std::shared_ptr<const YoutubeLinkTool>> ExternalLinkBox::youtubeToolsToRefresh() const {
+    bool firstRequest = false;
+    {
+        MutexLock lock(refreshMutex_);
+        firstRequest = ytFirstRequest_;
+    }
+    const Date now = now_();
+    std::vector<std::shared_ptr<const YoutubeLinkTool>> due;
+    for (auto& tool : youtubeLinkTools()) {
+        if (!pageAddress(*tool)) {
+            continue;
+        }
+        if (firstRequest || !tool->entry) {
+            due.push_back(std::move(tool));
+            continue;
+        }
+        const YoutubeEntry& entry = *tool->entry;
+        const YoutubeEntry::Fields fields = entry.fields();
+        if (!fields.sourceHtml) {
+            due.push_back(std::move(tool));
+            continue;
+        }
+        if (const auto videoDate = entry.videoDate(now); videoDate && sameDay(*videoDate, now)) {
+            due.push_back(std::move(tool));
+            continue;
+        }
+        // A broadcast that started today and has not ended.
+        const auto start = entry.streamStartTime(now);
+        if (start && sameDay(*start, now) && !dateFromISO8601String(fields.streamEndDate)) {
+            due.push_back(std::move(tool));
+        }
+    }
+    return due;
+}
+
+void ExternalLinkBox::requestYoutubePages(const std::vector<std::shared_ptr<const YoutubeLinkTool>>& tools) {
+    {
+        MutexLock lock(refreshMutex_);
+        ytRequestCount_ = static_cast<std::int64_t>(tools.size());
+    }
+    for (const auto& tool : tools) {
+        dispatchGlobal([weakBox = weak_from_this(), tool] {
+            if (const auto box = weakBox.lock()) {
+                box->loadPage(tool);
+            }
+        });
+    }
+}
+
+void ExternalLinkBox::loadPage(const std::shared_ptr<const YoutubeLinkTool>& tool) {
+    const std::int64_t id = tool ? tool->id : -1;
+    const auto address = tool ? pageAddress(*tool) : std::nullopt;
+    if (!address) {
+        // Counted as done, so that the batch still completes.
+        pageLoaded(id, nullptr);
+        return;
+    }
+    auto body = std::make_shared<std::string>();
+    HttpHandlers handlers;
+    handlers.onData = [body](std::string_view bytes) { body->append(bytes); };
+    handlers.onComplete = [weakBox = weak_from_this(), id, body](long, std::optional<HttpError> error) {
+        const auto box = weakBox.lock();
+        if (!box) {
+            return;
+        }
+        // A failed transfer leaves the entry as it was; an error page is read
+        // like any other page.
+        const bool read = !error && !body->empty() && isValidUtf8(*body);
+        box->pageLoaded(id, read ? body.get() : nullptr);
+    };
+    HttpRequest request(*address, maxPageBytes);
+    request.timeout = pageTimeout;
+    http_.dataTask(std::move(request), std::move(handlers))->resume();
+}
+
+void ExternalLinkBox::pageLoaded(std::int64_t id, const std::string* body) {
+    if (body) {
+        std::shared_ptr<const LinkTool> tool;
+        if (const auto cache = context_->dataCache()) {
+            tool = cache->linkTools.read([&](const auto& byID) -> std::shared_ptr<const LinkTool> {
+                const auto found = byID.find(id);
+                return found != byID.end() ? found->second : nullptr;
+            });
+        }
+        const auto video = std::dynamic_pointer_cast<const YoutubeLinkTool>(tool);
+        if (video && video->entry) {
+            video->entry->parseHtml(*body, thumbnailHost_.get());
+        }
+    }
+    bool batchDone = false;
+    {
+        MutexLock lock(refreshMutex_);
+        --ytRequestCount_;
+        if (ytRequestCount_ == 0) {
+            ytFirstRequest_ = false;
+            batchDone = true;
+        }
+    }
+    if (batchDone) {
+        postNotification(context_->notifications(), SessionNotification::externalYtLinkUpdate());
+    }
 }
 
 } // namespace quantelo

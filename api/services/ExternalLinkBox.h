@@ -1,9 +1,14 @@
 #pragma once
 
+#include "foundation/concurrency/Mutex.h"
+#include "foundation/dates/DateUtils.h"
 #include "instruments/LockedValue.h"
+#include "platform/HttpClient.h"
 #include "platform/QueueChecker.h"
 #include "session/stores/SessionStores.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +16,7 @@
 namespace quantelo {
 
 class AutochartistIFrameTool;
+class RepeatingTimer;
 class AutochartistTool;
 class LinkNoneTool;
 class LinkTokenLangTool;
@@ -30,9 +36,25 @@ struct LinkContext;
 // the initial transfer has ended (also for a message without a kind), and
 // "EXTERNAL_LINK_REMOVE" with the message after each removal (also when no
 // tool had the id, and during the transfer).
-class ExternalLinkBox final : public IExternalLinkBox {
+//
+// Once the initial transfer has ended, the watch pages of the video tools are
+// read every ten minutes (the first batch at once) through the box's own HTTP
+// client and fed to their entries; "EXTERNAL_YT_LINK_UPDATE" follows the last
+// completion of a batch. Until a batch has completed, every video tool with
+// an address is loaded; after that only those whose page may have changed
+// today. The timer and the transfers hold the box weakly: a released box (a
+// reset of the session's data) loads and posts nothing more.
+class ExternalLinkBox final : public IExternalLinkBox, public std::enable_shared_from_this<ExternalLinkBox> {
 public:
-    explicit ExternalLinkBox(std::shared_ptr<const StoreContext> context);
+    using Clock = std::function<Date()>;
+
+    // The largest watch page read, and the time a page may take.
+    static constexpr std::size_t maxPageBytes = 4 * 1024 * 1024;
+    static constexpr std::chrono::seconds pageTimeout{60};
+    static constexpr double youtubeUpdateInterval = 600.0;
+
+    explicit ExternalLinkBox(std::shared_ptr<const StoreContext> context, Clock now = dateNow);
+    ~ExternalLinkBox() override;
 
     void processExternalLinkMessage(const std::shared_ptr<const ExternalLinkMessage>& message) override;
     void processExternalLinkRemoveMessage(
@@ -57,10 +79,36 @@ public:
     // The stylesheet address the Autochartist iframe asks for; empty unless
     // the application sets one.
     void setAutochartistCss(std::string address) { autochartistCss_.set(std::move(address)); }
+    // The host of the videos' thumbnail images; empty unless the application
+    // sets one.
+    void setVideoThumbnailHost(std::string host) { thumbnailHost_.set(std::move(host)); }
+
+    // Starts the page refresh anew: a batch at once, then one every ten
+    // minutes. A timer started before stops.
+    void startYoutubeTimer() override;
+    // The video tools whose pages are due now, in the store's order.
+    std::vector<std::shared_ptr<const YoutubeLinkTool>> youtubeToolsToRefresh() const;
+    // One batch: a page load for each tool, each on the global pool.
+    void requestYoutubePages(const std::vector<std::shared_ptr<const YoutubeLinkTool>>& tools);
 
 private:
+    void loadPage(const std::shared_ptr<const YoutubeLinkTool>& tool);
+    void pageLoaded(std::int64_t id, const std::string* body);
+    // The tool's watch page address, when it is an http or https one.
+    std::optional<std::string> pageAddress(const YoutubeLinkTool& tool) const;
+
     const std::shared_ptr<const StoreContext> context_;
+    const Clock now_;
     LockedValue<std::string> autochartistCss_;
+    LockedValue<std::string> thumbnailHost_;
+    HttpClient http_{"quantelo.http.videos"};
+
+    mutable Mutex refreshMutex_;
+    std::unique_ptr<RepeatingTimer> ytTimer_ GUARDED_BY(refreshMutex_);
+    // The page loads of the current batch still outstanding.
+    std::int64_t ytRequestCount_ GUARDED_BY(refreshMutex_) = 0;
+    // No batch has completed yet.
+    bool ytFirstRequest_ GUARDED_BY(refreshMutex_) = true;
     // The queue its entries run on: the one its first entry ran on.
     QueueChecker queueChecker_;
 };

@@ -3,6 +3,7 @@
 #include "messages/NewsMessages.h"
 #include "services/BrandingToolLinkGenerator.h"
 #include "services/BrandingToolParams.h"
+#include "services/YoutubeEntry.h"
 
 #include <chrono>
 
@@ -205,7 +206,8 @@ std::optional<std::string> TradingCentralTool::buildURL(const LinkContext& conte
         tcrpEncryptionKey, context.currentTime());
 }
 
-YoutubeLinkTool::YoutubeLinkTool() : availUntilDate(nowMilliseconds()) {}
+YoutubeLinkTool::YoutubeLinkTool()
+    : availUntilDate(nowMilliseconds()), entry(std::make_shared<YoutubeEntry>()) {}
 
 void YoutubeLinkTool::update(const BrandingToolParams* params, const ExternalLinkMessage& message,
                              const LinkContext& context) {

@@ -21,6 +21,7 @@ namespace quantelo {
 class AutochartistTool;
 class BrandingToolParams;
 class ExternalLinkMessage;
+class YoutubeEntry;
 
 // Where the application lists a tool; the raw value is the "clientTab" text.
 enum class ClientTab { more, account, tools, help, customTab };
@@ -199,6 +200,10 @@ public:
     // of creation until the first update.
     std::int64_t availUntilDate = 0;
     bool liveStream = false;
+    // What the video's page says. Every record published for the link shares
+    // the entry of the record first made for it, so a page read fills the
+    // entry the application holds.
+    std::shared_ptr<YoutubeEntry> entry;
 
 protected:
     std::optional<std::string> buildURL(const LinkContext& context) const override;

@@ -339,9 +339,14 @@ std::shared_ptr<MarketOperationExecutor> composeSession(Session& session, Sessio
         portfolioDeps.context = session.storeContext();
         portfolioDeps.reportError = [&session](const std::string& text) { session.reportError(text); };
         auto portfolioBox = std::make_shared<PortfolioBox>(std::move(portfolioDeps));
-        parts.stores = [&session, executor, portfolioBox](const std::shared_ptr<DataCache>& setupCache) {
+        parts.stores = [&session, executor, portfolioBox, css = parts.autochartistCss,
+                        thumbnails = parts.videoThumbnailHost](const std::shared_ptr<DataCache>& setupCache) {
             SessionStores stores = makeSessionStores(session, setupCache, executor);
             stores.portfolioBox = portfolioBox;
+            if (const auto links = std::dynamic_pointer_cast<ExternalLinkBox>(stores.externalLinkBox)) {
+                links->setAutochartistCss(css);
+                links->setVideoThumbnailHost(thumbnails);
+            }
             return stores;
         };
     }

@@ -22,6 +22,7 @@
 #include "session/stores/SessionStores.h"
 
 #include <memory>
+#include <string>
 
 namespace quantelo {
 
@@ -39,6 +40,11 @@ struct SessionParts {
     // How the session's servers load chart history. The library's: history
     // loaders over the disk cache and the history node.
     HistoryLoaderFactory historyLoader;
+    // What every logon's link store is given (with the library's store sets):
+    // the stylesheet address the Autochartist iframe asks for and the host of
+    // the videos' thumbnail images. Empty: none.
+    std::string autochartistCss;
+    std::string videoThumbnailHost;
 };
 
 // Installs the parts on the session; the store set is made at the session's

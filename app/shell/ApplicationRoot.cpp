@@ -39,6 +39,12 @@ namespace quantelo {
 
 namespace {
 
+// The stylesheet the Autochartist service keeps for the terminal's iframe
+// pages, and the video site's thumbnail image host.
+constexpr const char* autochartistStyleSheet =
+    "https://component.autochartist.com/to/resources/css/quantelo.css";
+constexpr const char* videoThumbnailHost = "i.ytimg.com";
+
 // The application's visible main window; nullptr without one.
 QWidget* mainWindowOfApplication() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -60,7 +66,14 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
       registry_(std::make_unique<PanelRegistry>()), logging_(LoggingManager::shared()),
       initialSymbols_(std::make_unique<InitialSymbolsManager>()), alerts_(std::make_unique<AlertManager>()) {
     // The session gets its stores before anything can connect it.
-    executor_ = options.compose ? composeSession(session) : std::move(options.executor);
+    if (options.compose) {
+        SessionParts parts;
+        parts.autochartistCss = autochartistStyleSheet;
+        parts.videoThumbnailHost = videoThumbnailHost;
+        executor_ = composeSession(session, std::move(parts));
+    } else {
+        executor_ = std::move(options.executor);
+    }
     const SessionLookups lookups = makeSessionLookups(session);
     links_ = std::make_shared<LinkManager>([lookups] { return lookups.dataCache(); });
     hotKeys_ = std::make_shared<HotKeyManager>();

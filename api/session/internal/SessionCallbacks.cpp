@@ -160,6 +160,10 @@ void Session::finishTransferAfterSymbols(const std::shared_ptr<TransferBuffer>& 
         std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now()));
 
     transfer->finish();
+    // The video tools' pages are read from here on, every ten minutes.
+    if (stores.externalLinkBox) {
+        stores.externalLinkBox->startYoutubeTimer();
+    }
 
     const SessionStatus status = sessionStatus();
     if (status == SessionStatus::reconnecting) {

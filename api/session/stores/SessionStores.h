@@ -320,6 +320,8 @@ public:
     virtual void processExternalLinkMessage(const std::shared_ptr<const ExternalLinkMessage>& message) = 0;
     virtual void
     processExternalLinkRemoveMessage(const std::shared_ptr<const ExternalLinkRemoveMessage>& message) = 0;
+    // The initial transfer has ended: the tools' pages are read from now on.
+    virtual void startYoutubeTimer() {}
 };
 
 // Model portfolios: systems, models, investors, live and requested statistics.

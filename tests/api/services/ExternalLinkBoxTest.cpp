@@ -1,6 +1,7 @@
 // The store of outside tools: one record per link id (a new record per
 // change, a new class per kind), what is posted during and after the initial
-// transfer, removals from the cache in use, and the typed lists.
+// transfer, removals from the cache in use, the typed lists, and the video
+// pages read in batches from a loopback server.
 
 #include "services/ExternalLinkBox.h"
 
@@ -9,14 +10,18 @@
 #include "cache/StoreContext.h"
 #include "messages/NewsMessages.h"
 #include "services/LinkTool.h"
+#include "services/YoutubeEntry.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/ManualMainQueue.h"
 #include "support/NotificationRecorder.h"
 #include "support/TradeQueue.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 namespace quantelo {
 namespace {
@@ -190,6 +195,145 @@ TEST_F(ExternalLinkBoxTest, SignedToolsBuildFromTheMainAccountAndTheHeldAutochar
     const auto plain = std::dynamic_pointer_cast<const TradingCentralTool>(stored(*context_->current, 4));
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->currentURL(link).value_or("").find("token="), std::string::npos);
+}
+
+// The video refresh over a loopback server, at a fixed time in UTC.
+class ExternalLinkRefreshTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        zone_ = systemTimeZone();
+        ASSERT_TRUE(setSystemTimeZone("UTC"));
+        context_->finishTransfer();
+    }
+    void TearDown() override {
+        box_.reset();
+        setSystemTimeZone(zone_);
+    }
+
+    // A video tool available until the end of the year.
+    void video(std::int64_t id, const std::string& url, std::int64_t availableUntil = 1'735'603'200'000) {
+        auto message = std::make_shared<ExternalLinkMessage>();
+        message->linkID = id;
+        message->name = "Video " + std::to_string(id);
+        message->externalLinkURL = url;
+        message->externalResource = BrandingToolExtResource::youtube;
+        message->externalLinkParameters = R"({"availableUntil": )" + std::to_string(availableUntil) + "}";
+        test::runOnTradeQueue([&] { box_->processExternalLinkMessage(message); });
+    }
+
+    // A watch page published on the day, with the broadcast's times.
+    void servePage(const std::string& path, const std::string& day, const std::string& broadcast = "") {
+        test::LoopbackHttpServer::Response response;
+        response.contentType = "text/html";
+        response.body = R"(<html><head><script>var ytInitialPlayerResponse = {"microformat":
+            {"playerMicroformatRenderer": {"title": {"runs": [{"text": ")" +
+                        path + R"("}]}, "publishDate": ")" + day + R"(", "liveBroadcastDetails": {)" +
+                        broadcast + "}}}};</script></head></html>";
+        server_.setResponse(path, std::move(response));
+    }
+
+    std::shared_ptr<const YoutubeEntry> entry(std::int64_t id) const {
+        const auto tools = context_->current->linkTools.get();
+        const auto found = tools.find(id);
+        const auto tool =
+            found == tools.end() ? nullptr : std::dynamic_pointer_cast<const YoutubeLinkTool>(found->second);
+        return tool ? tool->entry : nullptr;
+    }
+
+    std::vector<std::int64_t> dueIDs() const {
+        std::vector<std::int64_t> ids;
+        for (const auto& tool : box_->youtubeToolsToRefresh()) {
+            ids.push_back(tool->id);
+        }
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+    bool waitForUpdates(test::NotificationRecorder& notes, std::size_t count) {
+        return main_->drainUntil([&] { return notes.received.size() >= count; }, std::chrono::seconds(10));
+    }
+
+    std::string zone_;
+    test::ScopedManualMainQueue main_;
+    test::LoopbackHttpServer server_;
+    std::shared_ptr<TransferContext> context_ = std::make_shared<TransferContext>();
+    // Noon on 5 March 2024.
+    std::shared_ptr<ExternalLinkBox> box_ = std::make_shared<ExternalLinkBox>(context_, [] {
+        return Date(std::chrono::sys_days(std::chrono::year(2024) / 3 / 5) + std::chrono::hours(12));
+    });
+};
+
+TEST_F(ExternalLinkRefreshTest, TheFirstBatchLoadsEveryToolThenOnlyThoseThatMayHaveChanged) {
+    test::NotificationRecorder notes({"EXTERNAL_YT_LINK_UPDATE"});
+    servePage("/today", "2024-03-05");
+    servePage("/old", "2024-01-10");
+    servePage("/stream", "2024-01-10", R"("startTimestamp": "2024-03-05T08:00:00Z")");
+    servePage("/ended", "2024-01-10",
+              R"("startTimestamp": "2024-03-05T08:00:00Z", "endTimestamp": "2024-03-05T09:00:00Z")");
+    servePage("/yesterday", "2024-01-10", R"("startTimestamp": "2024-03-04T08:00:00Z")");
+    video(1, server_.url("/today"));
+    video(2, server_.url("/old"));
+    video(3, server_.url("/stream"));
+    video(4, server_.url("/ended"));
+    video(5, server_.url("/yesterday"));
+    video(6, server_.url("/missing"));
+    // Nothing listens there: the connection is refused.
+    video(7, "http://127.0.0.1:1/cut");
+    // Never loaded: expired, without an address, not a web address.
+    video(8, server_.url("/expired"), 1'000);
+    video(9, "");
+    video(10, "file:///etc/hosts");
+
+    EXPECT_EQ(dueIDs(), (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6, 7}));
+    box_->startYoutubeTimer();
+    ASSERT_TRUE(waitForUpdates(notes, 1));
+    for (const char* path : {"/today", "/old", "/stream", "/ended", "/yesterday", "/missing"}) {
+        EXPECT_EQ(server_.requestCount(path), 1) << path;
+    }
+    EXPECT_EQ(server_.requestCount("/expired"), 0);
+    EXPECT_EQ(entry(1)->fields().videoTitle, "/today");
+    // An error page is read like any other; a failed load leaves the entry alone.
+    EXPECT_TRUE(entry(6)->fields().sourceHtml);
+    EXPECT_FALSE(entry(7)->fields().sourceHtml);
+    main_->drainUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(notes.received.size(), 1u);
+
+    // After a completed batch: today's video, today's open broadcast and the
+    // page never read.
+    EXPECT_EQ(dueIDs(), (std::vector<std::int64_t>{1, 3, 7}));
+    box_->requestYoutubePages(box_->youtubeToolsToRefresh());
+    ASSERT_TRUE(waitForUpdates(notes, 2));
+    EXPECT_EQ(server_.requestCount("/today"), 2);
+    EXPECT_EQ(server_.requestCount("/stream"), 2);
+    EXPECT_EQ(server_.requestCount("/old"), 1);
+    EXPECT_EQ(server_.requestCount("/ended"), 1);
+
+    // A batch of nothing posts nothing.
+    box_->requestYoutubePages({});
+    main_->drainUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(notes.received.size(), 2u);
+}
+
+TEST_F(ExternalLinkRefreshTest, ABoxReleasedDuringALoadPostsNothing) {
+    test::NotificationRecorder notes({"EXTERNAL_YT_LINK_UPDATE"});
+    servePage("/held", "2024-03-05");
+    {
+        test::LoopbackHttpServer::Response response;
+        response.contentType = "text/html";
+        response.body = "<html></html>";
+        response.held = true;
+        server_.setResponse("/held", std::move(response));
+    }
+    video(1, server_.url("/held"));
+    const std::weak_ptr<const YoutubeEntry> held = entry(1);
+    box_->startYoutubeTimer();
+    ASSERT_TRUE(server_.waitForRequests("/held", 1));
+    box_.reset();
+    context_->current->linkTools.modify([](auto& tools) { tools.clear(); });
+    server_.release("/held");
+    main_->drainUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_TRUE(notes.received.empty());
+    EXPECT_TRUE(held.expired());
 }
 
 } // namespace
