@@ -4,6 +4,7 @@
 
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/ConfirmationPresenter.h"
+#include "controls/buttons/QLButton.h"
 #include "controls/views/TransientPopover.h"
 #include "foundation/dates/FormatType.h"
 #include "foundation/locale/AppLocale.h"
