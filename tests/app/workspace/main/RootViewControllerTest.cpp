@@ -106,6 +106,19 @@ private:
     ConfirmationPresenter* previous_;
 };
 
+// A field that counts the presses that reach it.
+class CountingField : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    int presses = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        ++presses;
+        QLineEdit::keyPressEvent(event);
+    }
+};
+
 // Sends a press and its release of the key to the widget, as typing does.
 void typeKey(QWidget& widget, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
@@ -466,6 +479,8 @@ TEST_F(RootViewControllerTest, AFallOrAReconnectionKeepsTheSessionsEvents) {
     EXPECT_EQ(fixture.eventLog().appended.size(), 1u);
     post(Notification(SessionNotification::connectionStartReconnect()));
     EXPECT_EQ(fixture.eventLog().appended.size(), 2u);
+    post(Notification(SessionNotification::connectionPostpondedReconnect()));
+    EXPECT_EQ(fixture.eventLog().appended.size(), 3u);
 
     // The end of a reconnection plays its one sound and keeps nothing.
     auto player = std::make_shared<RecordingSoundPlayer>();
@@ -473,7 +488,7 @@ TEST_F(RootViewControllerTest, AFallOrAReconnectionKeepsTheSessionsEvents) {
     post(Notification(SessionNotification::endOfReconnect()));
     SoundManager::shared().setPlayer(nullptr);
     EXPECT_EQ(player->played.size(), 1u);
-    EXPECT_EQ(fixture.eventLog().appended.size(), 2u);
+    EXPECT_EQ(fixture.eventLog().appended.size(), 3u);
 }
 
 TEST_F(RootViewControllerTest, TheLockButtonLocksAtOnceAndUnlocksWithThePasswordUnlessNoneIsAsked) {
@@ -696,15 +711,17 @@ TEST_F(RootViewControllerTest, WithoutAPanelTheRootViewAnswersTheMainWindowsHotK
         own.context->orders = orders;
         RootViewAnsweringPresenter presenter;
         RootViewController view(own.panels);
-        auto* field = new QLineEdit(view.toolBarContainer);
+        auto* field = new CountingField(view.toolBarContainer);
         view.show();
         ASSERT_EQ(own.context->hotKeys->lastResponder(), nullptr);
         typeKey(*field, c.key, Qt::ShiftModifier | Qt::ControlModifier, QString());
+        EXPECT_EQ(field->presses, 0) << "the hot key's press is swallowed";
         EXPECT_EQ(presenter.questions, c.questions);
         EXPECT_EQ(presenter.messages, c.messages);
         EXPECT_EQ(orders->calls, c.calls);
         // A plain letter is no hot key and reaches the field.
         typeKey(*field, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        EXPECT_EQ(field->presses, 1);
         EXPECT_EQ(field->text(), QStringLiteral("a"));
     }
     fixture.logIn();
