@@ -1,5 +1,8 @@
 #include "settings/HotKeyInputMonitor.h"
 
+#include "controls/inputs/EventStringValidator.h"
+#include "platform/NotificationCenter.h"
+#include "session/connection/SessionNotification.h"
 #include "settings/HotKeyManager.h"
 #include "settings/HotKeyResponder.h"
 
@@ -12,10 +15,30 @@ namespace quantelo {
 HotKeyInputMonitor::HotKeyInputMonitor(std::shared_ptr<HotKeyManager> manager, QObject* parent)
     : QObject(parent), manager_(std::move(manager)) {}
 
+HotKeyInputMonitor::~HotKeyInputMonitor() = default;
+
+void HotKeyInputMonitor::setNotifications(std::shared_ptr<NotificationCenter> center) {
+    notifications_ = std::move(center);
+}
+
+void HotKeyInputMonitor::setValidator(std::unique_ptr<EventStringValidator> validator) {
+    validator_ = std::move(validator);
+}
+
+void HotKeyInputMonitor::userActivity() {
+    if (notifications_) {
+        notifications_->post(Notification(SessionNotification::eventApplication()));
+    }
+}
+
 bool HotKeyInputMonitor::offer(QKeyEvent& event) {
     pending_ = true;
     pendingKey_ = event.key();
     pendingModifiers_ = static_cast<int>(event.modifiers());
+    userActivity();
+    if (validator_) {
+        validator_->handleKeyEvent(event);
+    }
     handled_ = manager_->keyDown(event);
     return handled_;
 }
@@ -46,6 +69,7 @@ bool HotKeyInputMonitor::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress: {
         const auto button = static_cast<QMouseEvent*>(event)->button();
         if (button == Qt::LeftButton || button == Qt::RightButton) {
+            userActivity();
             mouseDown(watched);
         }
         return false;
@@ -57,6 +81,11 @@ bool HotKeyInputMonitor::eventFilter(QObject* watched, QEvent* event) {
 void HotKeyInputMonitor::mouseDown(QObject* watched) {
     for (QObject* at = watched; at != nullptr; at = at->parent()) {
         auto* widget = qobject_cast<QWidget*>(at);
+        if (widget != nullptr && widget == manager_->mainWindow()) {
+            // The main window's view answers only while no panel does; a
+            // press on it leaves the last responder as it is.
+            return;
+        }
         if (widget != nullptr && dynamic_cast<HotKeyResponder*>(widget) != nullptr) {
             QWidget* previous = manager_->lastResponder();
             if (previous == widget) {

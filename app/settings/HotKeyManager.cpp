@@ -425,7 +425,10 @@ bool HotKeyManager::keyDown(const QKeyEvent& event) {
         const auto handler = keyDownMonitor_;
         return handler(event);
     }
-    return handleKeyDown(event, lastResponder_);
+    // Without a panel the user works in, the main window's own view answers
+    // what is addressed to the main window.
+    QWidget* responder = lastResponder_ ? lastResponder_.data() : mainWindow_.data();
+    return handleKeyDown(event, responder);
 }
 
 } // namespace quantelo

@@ -91,6 +91,7 @@ public:
     // of `window` (the main window, or a view inside it, whichever window
     // holds it when a key is pressed); when none is set, any window counts.
     void setMainWindow(QWidget* window) { mainWindow_ = window; }
+    QWidget* mainWindow() const { return mainWindow_; }
 
     // The usable hot key of a press for `responder`: without modifiers only
     // F1 to F20; with a registered panel, the first match among the global
@@ -132,7 +133,8 @@ public:
     void removeKeyDownMonitor();
     bool hasKeyDownMonitor() const { return static_cast<bool>(keyDownMonitor_); }
     // A key-down of the application: to the monitor when one is installed,
-    // else handleKeyDown with the last responder.
+    // else handleKeyDown with the last responder (the main window's view set
+    // by setMainWindow while there is none).
     bool keyDown(const QKeyEvent& event);
 
     // The trading keys' rules and their open question, shared by every

@@ -359,6 +359,16 @@ void AppDelegate::openPreferences(EPropertyGroupID tab, std::optional<EPropertyS
     window->activateWindow();
 }
 
+namespace {
+
+// The reason of a stop in the user's words: the library's key, or its own text.
+QString lossReasonText(const std::string& reason) {
+    return QString::fromStdString(
+        LoginViewController::extractMessage(LocalizationUtils::loginFailureText(std::string_view(reason))));
+}
+
+} // namespace
+
 // A session that ends while the main window is open (the server went away, a
 // reconnect gave up) brings the login window back over the main window, with
 // the reason in its strip: the user logs in again, or as someone else.
@@ -376,11 +386,25 @@ void AppDelegate::followConnectionLoss() {
         } else {
             lastStopReason_.reset();
         }
+        // The fall came first and its login shows the general text: it gets
+        // the reason now.
+        auto* window = dynamic_cast<LoginWindowController*>(lossWithoutReason_.data());
+        lossWithoutReason_ = nullptr;
+        if (window != nullptr && window->isVisible() && lastStopReason_ &&
+            *lastStopReason_ != kLogoutByUserReason && !window->contentViewController()->isTryLogin) {
+            window->contentViewController()->showConnectionLost(lossReasonText(*lastStopReason_));
+            lastStopReason_.reset();
+        }
     });
     lossObserver_ =
         observe(center, SessionNotification::connectionStatusDidChanged(), [this](const Notification& n) {
             assertOnMainThread();
             const auto* status = n.objectAs<SessionStatus>();
+            if (status && *status == SessionStatus::connecting) {
+                // A new session: what the last one ended with is told no more.
+                lastStopReason_.reset();
+                lossWithoutReason_ = nullptr;
+            }
             if (!status || *status != SessionStatus::empty || !mainWindow_ || !mainWindow_->isVisible()) {
                 return;
             }
@@ -395,12 +419,9 @@ void AppDelegate::followConnectionLoss() {
                 lastStopReason_.reset();
                 return;
             }
-            // The reason in the user's words: the library's key, or its own text.
-            const QString reason =
-                lastStopReason_
-                    ? QString::fromStdString(LoginViewController::extractMessage(
-                          LocalizationUtils::loginFailureText(std::string_view(*lastStopReason_))))
-                    : QString();
+            const QString reason = lastStopReason_ ? lossReasonText(*lastStopReason_) : QString();
+            // No stop seen yet: its reason follows.
+            lossWithoutReason_ = lastStopReason_ ? nullptr : loginWC_.get();
             lastStopReason_.reset();
             window->contentViewController()->showConnectionLost(reason);
             SoundManager::shared().playSound(SoundManager::ESoundType::connectionLost);

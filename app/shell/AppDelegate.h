@@ -151,6 +151,10 @@ private:
     ObserverRegistration lossObserver_;
     // The reason of the session's last stop, shown when the login comes back.
     std::optional<std::string> lastStopReason_;
+    // The login the last fall brought back before its stop told the reason
+    // (the session posts the empty status first): the reason goes to it when
+    // the stop comes, while no new attempt has begun.
+    QPointer<QWidget> lossWithoutReason_;
     // What the message boxes play, write and open over, installed by launch.
     std::unique_ptr<SettingsAlertEnvironment> alertEnvironment_;
     // The numeric controls' filter and popover, installed by launch.

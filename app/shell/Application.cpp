@@ -9,7 +9,6 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "info/branding/BrandingToolController.h"
 #include "login/LoginWindowController.h"
-#include "login/TradingPasswordViewController.h"
 #include "messages/LogonMessage.h"
 #include "messages/alerts/AlortsViewController.h"
 #include "messages/alerts/UserNotificationListener.h"
@@ -277,10 +276,7 @@ ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delega
         auto controller = std::make_unique<RootWindowController>(window, options);
         if (RootViewController* rootView = controller->rootView(); rootView && rootView->toolBarContainer) {
             installMainToolbar(*rootView->toolBarContainer, root, delegate);
-            const PanelContext& context = root.panelContext();
-            rootView->makeUnlockView = [&context](QWidget* parent) -> QWidget* {
-                return new TradingPasswordViewController(context.connection, context.notifications, parent);
-            };
+            rootView->setServices(root.rootViewServices());
         }
         return controller;
     };

@@ -2,6 +2,7 @@
 
 #include "account/AlertManager.h"
 #include "login/AuthDataManager.h"
+#include "login/TradingPasswordViewController.h"
 #include "market/watchlist/WatchListManager.h"
 #include "messages/alerts/AlortBuilder.h"
 #include "messages/alerts/AlortEntryViewController.h"
@@ -177,6 +178,15 @@ AuthDataManager& ApplicationRoot::authData() {
         authData_ = std::make_unique<AuthDataManager>(properties_, notifications_);
     }
     return *authData_;
+}
+
+RootViewServices ApplicationRoot::rootViewServices() const {
+    RootViewServices services;
+    services.makeUnlockView = [context = context_](QWidget* parent) -> QWidget* {
+        return new TradingPasswordViewController(context->connection, context->notifications, parent);
+    };
+    services.sessionTimeout = sessionTimeout_;
+    return services;
 }
 
 } // namespace quantelo

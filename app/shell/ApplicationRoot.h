@@ -14,6 +14,7 @@
 // Main thread.
 
 #include "workspace/PanelContext.h"
+#include "workspace/main/RootViewServices.h"
 
 #include <memory>
 #include <utility>
@@ -102,6 +103,9 @@ public:
     // The event log's file and its queue: the panels read it, the shell
     // installs it for the quit path's write.
     const std::shared_ptr<EventLogFile>& eventLogFile() const { return eventLogFile_; }
+    // What the main window's content gets from above it: the trading
+    // password's form over this root's context, the inactivity countdown.
+    RootViewServices rootViewServices() const;
     // The application's version facts over this root's session and login.
     VersionManager& versions() const { return *versions_; }
 

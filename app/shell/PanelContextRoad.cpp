@@ -7,6 +7,7 @@
 #include "cache/SymbolBox.h"
 #include "chart/tradepanel/ChartTradingController.h"
 #include "decoders/products/ProductMessageDecoders.h"
+#include "foundation/dates/DateUtils.h"
 #include "history/loader/ChartHistoryLoader.h"
 #include "history/loader/HistoryLoaderDelegate.h"
 #include "messages/LogonMessage.h"
@@ -403,6 +404,18 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     context.connection.tradingUnlockLogic = [&session] { return session.tradingUnlockLogic(); };
     context.connection.isSilent = [&session] { return session.isConnectionSilent(); };
     context.connection.disconnect = [&session] { session.stop(std::nullopt); };
+    context.connection.logout = [&session](std::optional<std::string> reason) {
+        session.stop(std::move(reason));
+    };
+    context.connection.addSystemEvent = [&session](const std::string& title, const std::string& information) {
+        const Date now =
+            std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
+        session.queues().tradeQueue().async([&session, title, information, now] {
+            if (const auto log = session.eventLogBox()) {
+                log->addEvent(SessionEvent{SessionEvent::kSystem, title, information, now}, false);
+            }
+        });
+    };
     context.connection.requestTradingUnlock = [&session](const std::string& password) {
         session.requestTradingUnlock(password);
     };

@@ -103,6 +103,12 @@ struct PanelContext {
         std::function<TradingUnlockLogic()> tradingUnlockLogic;
         // Ends the session without a reason (a changed login password).
         std::function<void()> disconnect;
+        // Ends the session on the library's queue; the reason (none: none)
+        // travels with "CONNECTION_STOP" to the login.
+        std::function<void(std::optional<std::string> reason)> logout;
+        // Adds a system entry to the session's event log without a notice
+        // (on the library's queue, ahead of a logout asked for after it).
+        std::function<void(const std::string& title, const std::string& information)> addSystemEvent;
         // Sends the trading password to unlock trading; the answer is the
         // lock-status notification.
         std::function<void(const std::string& password)> requestTradingUnlock;

@@ -220,9 +220,15 @@ void Session::serverDidLogonUser(const std::shared_ptr<const LogonMessage>& mess
 
 void Session::serverDidLogout(const std::string& reason, bool needEvent, LogoutType type) {
     tradeQueueChecker_.check();
-    if (type == LogoutType::reconnect) {
+    if (type == LogoutType::reconnect && autoReconnect()) {
         scheduleReconnect();
         return;
+    }
+    if (type == LogoutType::reconnect) {
+        // Automatic reconnection is off: the attempt that found no platform
+        // ends the session with its reason, as a lost connection does.
+        needEvent = true;
+        type = LogoutType::disconnect;
     }
     // A logon that fails leaves its reason (which server did not answer, say)
     // in the error report.

@@ -184,6 +184,12 @@ void MainMenuManager::showAlortsWindow() {
     }
 }
 
+void MainMenuManager::showSnapshotWindow(const SnapshotQuote& quote) {
+    if (hooks_.showSnapshot) {
+        hooks_.showSnapshot(quote);
+    }
+}
+
 void MainMenuManager::openHelpPage() {
     const std::optional<std::string> address = hooks_.helpUrl ? hooks_.helpUrl() : std::nullopt;
     if (address) {

@@ -32,6 +32,7 @@ namespace quantelo {
 class Account;
 class HotKeyManager;
 class PanelRegistry;
+struct SnapshotQuote;
 enum class SessionStatus : std::int8_t;
 
 class MainMenuManager : public QObject {
@@ -56,6 +57,9 @@ public:
         std::function<std::optional<std::string>()> helpUrl;
         // A new alerts panel over the main window; unset hides its item.
         std::function<void()> showAlorts;
+        // The market snapshot window over the main window, showing the
+        // quote; unset: nothing is shown.
+        std::function<void(const SnapshotQuote& quote)> showSnapshot;
         // The main account; none before a logon.
         std::function<std::shared_ptr<const Account>()> mainAccount;
         // Whether the user unlocks trading with a one-time password: the
@@ -97,6 +101,9 @@ public:
     // The alerts window over the main window (the toolbar's alerts button
     // too); nothing without its hook.
     void showAlortsWindow();
+    // The snapshot window for a quote the order entry obtained; nothing
+    // without its hook.
+    void showSnapshotWindow(const SnapshotQuote& quote);
     // The broker's help page in the browser: http and https only.
     void openHelpPage();
     void setPreferencesItemHidden(bool hidden);

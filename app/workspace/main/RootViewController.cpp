@@ -4,6 +4,9 @@
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "controls/buttons/Alert.h"
+#include "controls/buttons/QLButton.h"
+#include "controls/inputs/EventStringValidator.h"
 #include "controls/views/ColoredView.h"
 #include "controls/views/TransientPopover.h"
 #include "foundation/dates/FormatType.h"
@@ -15,8 +18,10 @@
 #include "platform/NamedImage.h"
 #include "platform/QueueAffinity.h"
 #include "session/connection/SessionNotification.h"
+#include "session/connection/TimeoutUtil.h"
 #include "settings/HotKeyInputMonitor.h"
 #include "settings/HotKeyManager.h"
+#include "settings/PreferencesOpener.h"
 #include "settings/Settings.h"
 #include "settings/SoundManager.h"
 #include "theme/Colors.h"
@@ -58,6 +63,14 @@ namespace {
 constexpr const char* kSelectedTimeZoneFile = "SelectedTimeZone";
 // The panel the footer's event log button opens.
 constexpr const char* kEventLogPanelKind = "EventLogTableViewController";
+// The protocol message log the typed sequence opens.
+constexpr const char* kFullMessageLogPanelKind = "FullLoggingTableViewController";
+#ifndef QUANTELO_MESSAGE_LOG_SEQUENCE
+#error "QUANTELO_MESSAGE_LOG_SEQUENCE (the build's typed sequence) is not set"
+#endif
+constexpr const char* kFullMessageLogSequence = QUANTELO_MESSAGE_LOG_SEQUENCE;
+// How long the inactivity warning waits for an answer.
+constexpr int kInactivityAlertSeconds = 30;
 
 QString rootViewText(std::string_view key, std::string_view english) {
     return QString::fromStdString(LanguageSwitch::localizedString(key, english));
@@ -98,14 +111,7 @@ RootViewController::RootViewController(OpenPanels& openPanels, QWidget* parent)
     : QWidget(parent), openPanels_(openPanels),
       workspaces_(openPanels.registry ? openPanels.registry->context().workspaces : nullptr) {
     openPanels_.mainAccount = [this] { return mainAccount(); };
-    if (openPanels.registry && openPanels.registry->context().hotKeys) {
-        // Hot keys see every key-down and mouse-down of the application
-        // first; the filter goes with the root view.
-        qApp->installEventFilter(new HotKeyInputMonitor(openPanels.registry->context().hotKeys, this));
-        // Only the panels of the main window answer hot keys; detached
-        // windows' panels do not (full-screen panels go through their host).
-        openPanels.registry->context().hotKeys->setMainWindow(this);
-    }
+    installInputMonitor();
     setObjectName(QStringLiteral("RootView"));
     mainView = this;
     auto* column = new QVBoxLayout(this);
@@ -189,6 +195,50 @@ RootViewController::~RootViewController() {
     delete splitVC.data();
 }
 
+void RootViewController::installInputMonitor() {
+    if (!openPanels_.registry || !openPanels_.registry->context().hotKeys) {
+        return;
+    }
+    const PanelContext& context = openPanels_.registry->context();
+    // Hot keys see every key-down and mouse-down of the application first;
+    // the filter goes with the root view.
+    auto* monitor = new HotKeyInputMonitor(context.hotKeys, this);
+    monitor->setNotifications(context.notifications);
+    // The last character opens the log after the key's own handling.
+    QPointer<RootViewController> self(this);
+    monitor->setValidator(std::make_unique<EventStringValidator>(fullMessageLogSequence(), [self] {
+        QTimer::singleShot(0, self, [self] {
+            if (self) {
+                self->openFullMessageLog();
+            }
+        });
+    }));
+    qApp->installEventFilter(monitor);
+    // Only the panels of the main window answer hot keys; detached windows'
+    // panels do not (full-screen panels go through their host). Without a
+    // panel the root view answers the main window's own.
+    context.hotKeys->setMainWindow(this);
+}
+
+void RootViewController::setServices(RootViewServices services) {
+    assertOnMainThread();
+    services_ = std::move(services);
+    if (!services_.sessionTimeout) {
+        return;
+    }
+    // The countdown runs out on a pool thread; the warning is the main
+    // thread's, while the view lives.
+    QPointer<RootViewController> self(this);
+    services_.sessionTimeout->setExceededClosure([self] {
+        MainQueue::async([self] {
+            assertOnMainThread();
+            if (self) {
+                self->showInactivityAlert();
+            }
+        });
+    });
+}
+
 void RootViewController::viewDidLoad() {
     restoreSelectedTimeZone();
     if (workspaceView) {
@@ -254,6 +304,21 @@ void RootViewController::viewDidLoad() {
             assertOnMainThread();
             saveSessionEvents();
         }));
+    observers_.push_back(
+        observe(center, SessionNotification::connectionPostpondedReconnect(), [this](const Notification&) {
+            assertOnMainThread();
+            saveSessionEvents();
+        }));
+    // The session ended: an inactivity warning still up has nothing left to
+    // warn of.
+    observers_.push_back(observe(center, SessionNotification::connectionStop(), [this](const Notification&) {
+        assertOnMainThread();
+        if (timeoutAlert && timeoutAlert->isVisible()) {
+            timeoutAlert->done(QDialog::Rejected);
+        } else if (timeoutAlert) {
+            timeoutAlert->deleteLater();
+        }
+    }));
     // The attach preview: shown, moved, dropped.
     observers_.push_back(observe(center, PreviewWindow::didShowNotification, [this](const Notification&) {
         assertOnMainThread();
@@ -552,7 +617,7 @@ void RootViewController::toggleTradingLock(QWidget* sender) {
         SoundManager::shared().playSound(SoundManager::ESoundType::unlockWorkspace);
         return;
     }
-    if (!makeUnlockView) {
+    if (!services_.makeUnlockView) {
         return;
     }
     auto* popup = new QWidget(this, Qt::Popup);
@@ -560,7 +625,7 @@ void RootViewController::toggleTradingLock(QWidget* sender) {
     popup->setObjectName(QStringLiteral("tradingPasswordPopover"));
     auto* column = new QVBoxLayout(popup);
     column->setContentsMargins(1, 1, 1, 1);
-    column->addWidget(makeUnlockView(popup));
+    column->addWidget(services_.makeUnlockView(popup));
     popup->adjustSize();
     const QWidget* anchor = sender != nullptr ? sender : tradingPasswordBtn.data();
     const QPoint top = anchor->mapToGlobal(QPoint(anchor->width() / 2, 0));
@@ -668,5 +733,99 @@ void RootViewController::restoreSelectedTimeZone() {
 bool RootViewController::saveSelectedTimeZone() {
     return saveJsonFile(FormatType::globalTimeZone(), generalPropertiesFolder(), kSelectedTimeZoneFile);
 }
+
+void RootViewController::showInactivityAlert() {
+    assertOnMainThread();
+    if (timeoutAlert) {
+        // The new warning takes the old one's place.
+        timeoutAlert->done(QDialog::Rejected);
+    }
+    auto* alert = new Alert(AlertStyle::customStyle, this);
+    alert->setObjectName(QStringLiteral("inactivityAlert"));
+    alert->message =
+        rootViewText("connection.alert.inactivity",
+                     "You have been inactive for a while. You will be logged out in %@ seconds.");
+    alert->windowTitle = rootViewText("connection.alert.header", "Inactivity");
+    alert->timeoutInSeconds = kInactivityAlertSeconds;
+    alert->yesButtonTitle = rootViewText("connection.alert.logout", "Logout");
+    alert->noButtonTitle = rootViewText("login.cancel", "Cancel");
+    timeoutAlert = alert;
+    QPointer<RootViewController> self(this);
+    const auto logout = [self](std::optional<std::string> reason) {
+        if (!self || !self->openPanels_.registry) {
+            return;
+        }
+        const PanelContext& context = self->openPanels_.registry->context();
+        if (context.connection.logout) {
+            context.connection.logout(std::move(reason));
+        }
+    };
+    const auto yes = [logout] { logout(std::nullopt); };
+    const auto timedOut = [self, logout] {
+        if (!self || !self->openPanels_.registry) {
+            return;
+        }
+        const PanelContext& context = self->openPanels_.registry->context();
+        // The entry is added ahead of the logout, so that the session's
+        // events the fall keeps hold it.
+        if (context.connection.addSystemEvent) {
+            context.connection.addSystemEvent(
+                LanguageSwitch::localizedString("panel.EventLog.eventType.system", "System"),
+                LanguageSwitch::localizedString("event_disconnect_inactivity",
+                                                "Logged out after a period of inactivity"));
+        }
+        logout(LanguageSwitch::localizedString("connection.alert.disconnect",
+                                               "You were logged out after a period of inactivity"));
+    };
+    alert->present(this, yes, {}, timedOut);
+    if (alert->yesButton != nullptr) {
+        alert->yesButton->setToolTip(rootViewText("event_logout_tooltip", "Log out now"));
+    }
+    if (alert->noButton != nullptr) {
+        alert->noButton->setToolTip(rootViewText("event_cancel_tooltip", "Stay logged in"));
+    }
+}
+
+QString RootViewController::fullMessageLogSequence() { return QString::fromUtf8(kFullMessageLogSequence); }
+
+void RootViewController::openFullMessageLog() {
+    assertOnMainThread();
+    if (!openPanels_.registry || !openPanels_.notifications) {
+        return;
+    }
+    std::unique_ptr<BaseViewController> panel =
+        makePanelController(*openPanels_.registry, kFullMessageLogPanelKind);
+    if (!panel) {
+        return;
+    }
+    panel->setGeometry(0, 0, 800, 600);
+    // The root window takes the panel into a window of its own.
+    openPanels_.notifications->post(
+        Notification(TabItem::shouldOpenTabInWindowNotification, panel.release(), UserInfo{}));
+}
+
+bool RootViewController::performHotKeyAction(HotKeyAction action, std::optional<std::int64_t> value) {
+    (void)value;
+    assertOnMainThread();
+    switch (action) {
+    case HotKeyAction::cancelAllOrdersImmediatly:
+    case HotKeyAction::closeAllPositionsImmediatly:
+    case HotKeyAction::clxAllImmediatly: {
+        if (!openPanels_.registry) {
+            return false;
+        }
+        // Every account's orders and positions: the main account must be
+        // logged in.
+        HotKeyTradingPolicy::Facts facts;
+        facts.loggedIn = mainAccount() != nullptr;
+        facts.hasAccount = facts.loggedIn;
+        return BaseViewController::runBulkTradingCommand(openPanels_.registry->context(), action, facts);
+    }
+    case HotKeyAction::showHotkeysPreferences: showHotkeysPreferences(); return true;
+    default: return false;
+    }
+}
+
+void RootViewController::showHotkeysPreferences() { PreferencesOpener::open(EPropertyGroupID::hotkeys); }
 
 } // namespace quantelo

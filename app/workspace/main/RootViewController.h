@@ -6,20 +6,27 @@
 // trading-lock buttons. While the workspace is empty an add-panel button
 // offers the panel kinds. The clock shows the chosen time zone
 // ("SelectedTimeZone" in "GeneralProperties"), every second on the main
-// thread. Main thread only.
+// thread. It watches the user's input (activity for the inactivity countdown,
+// hot keys, the typed sequence that opens the protocol message log) and
+// answers the hot keys addressed to the main window while no panel is the
+// one the user works in. Main thread only.
 
 #include "foundation/dates/DateUtils.h"
 #include "platform/NotificationCenter.h"
 #include "session/connection/SessionStatus.h"
+#include "settings/HotKeyResponder.h"
 #include "workspace/containers/CollectionViewControllerDelegate.h"
+#include "workspace/main/RootViewServices.h"
 
 #include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +37,7 @@ class QPushButton;
 namespace quantelo {
 
 struct Account;
+class Alert;
 class BaseViewController;
 class CollectionViewController;
 class ColoredView;
@@ -41,7 +49,7 @@ class Workspace;
 class WorkspaceManager;
 class WorkspaceView;
 
-class RootViewController : public QWidget, public CollectionViewControllerDelegate {
+class RootViewController : public QWidget, public CollectionViewControllerDelegate, public HotKeyResponder {
 public:
     // `openPanels` outlives the view (the root window owns both).
     explicit RootViewController(OpenPanels& openPanels, QWidget* parent = nullptr);
@@ -74,9 +82,10 @@ public:
     bool restoredForAccount = false;
     // What the update button runs; nothing when unset.
     std::function<void()> checkForUpdates;
-    // The trading password's form the lock button shows over the footer
-    // (the shell's); unset: unlocking needs no form and is refused.
-    std::function<QWidget*(QWidget* parent)> makeUnlockView;
+    // What the layers above hand in; the inactivity countdown's expiry then
+    // shows the inactivity alert (on the main thread, while the view lives).
+    void setServices(RootViewServices services);
+    const RootViewServices& services() const { return services_; }
 
     // Trading locked (mirrors the session's lock state).
     bool isTradingLocked = false;
@@ -90,6 +99,25 @@ public:
     // The button's image and tooltip by the session's lock state.
     void updateTradingLockButton();
     void closeTradingPasswordPopover();
+
+    // The warning of an idle user, while it is open.
+    QPointer<Alert> timeoutAlert;
+    // A new 30-second warning over the main window: Logout logs out at once,
+    // Cancel only closes it; when nobody answers, a system entry goes to the
+    // event log and the session ends with the inactivity reason.
+    void showInactivityAlert();
+    // The protocol message log in a window of its own (nothing when the
+    // registry makes no such panel).
+    void openFullMessageLog();
+    // The typed sequence that opens it.
+    static QString fullMessageLogSequence();
+
+    // The hot keys addressed to the main window: the three bulk trading
+    // commands (asked and refused as a panel's are, with the main account)
+    // and the hot-key preferences. No registered kind of its own.
+    std::optional<std::string> hotKeyRegistryName() const override { return std::nullopt; }
+    bool performHotKeyAction(HotKeyAction action, std::optional<std::int64_t> value) override;
+    void showHotkeysPreferences();
 
     // Set-up: the time zone, the theme, the workspace, the clock, the
     // observations. Runs once, from the constructor.
@@ -164,9 +192,11 @@ public:
 
 private:
     void updateEmptyHint();
+    void installInputMonitor();
 
     OpenPanels& openPanels_;
     std::shared_ptr<WorkspaceManager> workspaces_;
+    RootViewServices services_;
     QTimer clockTimer_;
     std::vector<ObserverRegistration> observers_;
 };

@@ -754,33 +754,61 @@ void BaseViewController::cancelLastPriceBuyOrders() { cancelLastPriceOrders(Mark
 
 void BaseViewController::cancelLastPriceSellOrders() { cancelLastPriceOrders(MarketOperationType::sell); }
 
+bool BaseViewController::runBulkTradingCommand(const PanelContext& context, HotKeyAction action,
+                                               const HotKeyTradingPolicy::Facts& facts) {
+    const char* question = nullptr;
+    bool close = false;
+    bool cancel = false;
+    switch (action) {
+    case HotKeyAction::cancelAllOrdersImmediatly:
+        question = "panel.bulk.cancelAllOrders";
+        cancel = true;
+        break;
+    case HotKeyAction::closeAllPositionsImmediatly:
+        question = "panel.bulk.closeAllPositions";
+        close = true;
+        break;
+    case HotKeyAction::clxAllImmediatly:
+        question = "panel.bulk.closeAllAndCancel";
+        close = true;
+        cancel = true;
+        break;
+    default: return false;
+    }
+    HotKeyTradingPolicy& policy =
+        context.hotKeys ? context.hotKeys->tradingPolicy() : fallbackTradingPolicy();
+    // Positions are closed before the orders are cancelled.
+    return policy.run(action, facts, context.settings.get(), question,
+                      [orders = context.orders, close, cancel] {
+                          if (PanelOrderCommands* commands = orders.get()) {
+                              if (close) {
+                                  commands->closePositions({});
+                              }
+                              if (cancel) {
+                                  commands->cancelOrders({});
+                              }
+                          }
+                      });
+}
+
+void BaseViewController::runBulkCommand(HotKeyAction action) {
+    HotKeyTradingPolicy::Facts facts;
+    facts.hasAccount = selectedAccountID >= 0 || selectedAccount() != nullptr;
+    facts.hasInstrument = selectedSymbolID().has_value();
+    const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
+    facts.loggedIn = cache && cache->mainUsersAccount() != nullptr;
+    runBulkTradingCommand(context_, action, facts);
+}
+
 void BaseViewController::cancelAllOrdersImmediatly() {
-    runTradingAction(HotKeyAction::cancelAllOrdersImmediatly, "panel.bulk.cancelAllOrders",
-                     [orders = context_.orders] {
-                         if (PanelOrderCommands* commands = orders.get()) {
-                             commands->cancelOrders({});
-                         }
-                     });
+    runBulkCommand(HotKeyAction::cancelAllOrdersImmediatly);
 }
 
 void BaseViewController::closeAllPositionsImmediatly() {
-    runTradingAction(HotKeyAction::closeAllPositionsImmediatly, "panel.bulk.closeAllPositions",
-                     [orders = context_.orders] {
-                         if (PanelOrderCommands* commands = orders.get()) {
-                             commands->closePositions({});
-                         }
-                     });
+    runBulkCommand(HotKeyAction::closeAllPositionsImmediatly);
 }
 
-void BaseViewController::clxAllImmediatly() {
-    runTradingAction(HotKeyAction::clxAllImmediatly, "panel.bulk.closeAllAndCancel",
-                     [orders = context_.orders] {
-                         if (PanelOrderCommands* commands = orders.get()) {
-                             commands->closePositions({});
-                             commands->cancelOrders({});
-                         }
-                     });
-}
+void BaseViewController::clxAllImmediatly() { runBulkCommand(HotKeyAction::clxAllImmediatly); }
 
 bool BaseViewController::becomeFirstResponder() {
     setFocus(Qt::OtherFocusReason);

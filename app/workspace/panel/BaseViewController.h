@@ -22,6 +22,7 @@
 #include "protocol/OrderEnums.h"
 #include "protocol/SymbolID.h"
 #include "settings/HotKeyResponder.h"
+#include "settings/HotKeyTradingPolicy.h"
 #include "settings/connection/InitialSymbolsOwner.h"
 #include "workspace/PanelContext.h"
 #include "workspace/panel/LinkControl.h"
@@ -231,6 +232,11 @@ public:
     void cancelAllOrdersImmediatly();
     void closeAllPositionsImmediatly();
     void clxAllImmediatly();
+    // The road of the three bulk commands for whoever gives them (a panel,
+    // or the main window without one): asked under the confirmation
+    // settings, refused by the facts; false for another action.
+    static bool runBulkTradingCommand(const PanelContext& context, HotKeyAction action,
+                                      const HotKeyTradingPolicy::Facts& facts);
     // Gives the panel the keyboard focus of its window.
     bool becomeFirstResponder();
 
@@ -270,6 +276,8 @@ protected:
     // when the confirmation settings say so (`send` runs once on Yes), else
     // sent at once. Nothing while another trading question is open (false).
     bool runTradingAction(HotKeyAction action, const std::string& question, std::function<void()> send);
+    // A bulk command with the panel's facts.
+    void runBulkCommand(HotKeyAction action);
     // The context's quote store; one that subscribes nothing without one.
     PanelQuoteStore& quoteStore() const;
     // The panel's quote listener as the store holds it (made on first use),

@@ -83,7 +83,7 @@ TEST_F(BrandingToolSimulatorTest, WebToolsOpenAndScriptAndFileToolsAreRefused) {
     const auto box = test::session().externalLinkBox();
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(
-        waitFor([&] { return box->linkNoneTools().size() == 3 && box->linkTokenLangTools().size() == 1; }));
+        waitFor([&] { return box->linkNoneTools().size() == 6 && box->linkTokenLangTools().size() == 1; }));
     const auto plain = box->linkNoneTools();
     ASSERT_EQ(plain[0]->id, 601);
     EXPECT_EQ(plain[0]->clientTab, ClientTab::tools);
@@ -128,7 +128,7 @@ TEST_F(BrandingToolSimulatorTest, WebToolsOpenAndScriptAndFileToolsAreRefused) {
 TEST_F(BrandingToolSimulatorTest, AWithdrawalFromThePlatformRemovesItsTool) {
     const auto box = test::session().externalLinkBox();
     ASSERT_NE(box, nullptr);
-    ASSERT_TRUE(waitFor([&] { return box->linkNoneTools().size() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return box->linkNoneTools().size() == 6; }));
     test::NotificationRecorder notes({"EXTERNAL_LINK_REMOVE"});
     const auto id = static_cast<std::int16_t>(rawValue(MessageID::externalLinkRemoveMessage));
     auto removal = std::make_shared<Message>(id);
@@ -137,7 +137,7 @@ TEST_F(BrandingToolSimulatorTest, AWithdrawalFromThePlatformRemovesItsTool) {
     sim_->send(tradeConnection(), removal);
     ASSERT_TRUE(waitFor([&] { return !notes.received.empty(); }));
     const auto plain = box->linkNoneTools();
-    ASSERT_EQ(plain.size(), 2u);
+    ASSERT_EQ(plain.size(), 5u);
     EXPECT_EQ(plain[0]->id, 601);
     EXPECT_EQ(plain[1]->id, 604);
 }

@@ -228,6 +228,34 @@ TEST_F(AppDelegateTest, ALostSessionBringsTheLoginWindowBackWithTheReason) {
     delegate.saveAndCloseMainWindow();
 }
 
+// The session posts the fall before the stop that carries its reason: the
+// login window shown for the fall gets the reason when the stop comes.
+TEST_F(AppDelegateTest, AReasonThatFollowsTheFallReachesTheLoginWindowShownForIt) {
+    ShellFactories factories;
+    factories.loginWindow = [this](ApplicationRoot& root) {
+        return makeLoginWindow(root, sandbox_.defaults(), LoginRoadHooks{});
+    };
+    AppDelegate delegate(test::session(), sandbox_.defaults(), std::move(factories));
+    delegate.launch();
+    delegate.openMainWindow();
+    delegate.loginWC()->close();
+
+    const auto& center = NotificationCenter::defaultCenter();
+    center->post(Notification(SessionNotification::connectionStatusDidChanged(), SessionStatus::empty));
+    auto* login = dynamic_cast<LoginWindowController*>(delegate.loginWC());
+    ASSERT_NE(login, nullptr);
+    LoginViewController& form = *login->contentViewController();
+    EXPECT_FALSE(form.loginButton->errorMessage.isEmpty()) << "the general text until the reason comes";
+    center->post(Notification(SessionNotification::connectionStop(),
+                              std::optional<std::string>("The server does not answer")));
+    EXPECT_EQ(form.loginButton->errorMessage, QStringLiteral("The server does not answer"));
+
+    // A later stop (of a new attempt) leaves that window's text alone.
+    center->post(Notification(SessionNotification::connectionStop(), std::optional<std::string>("Another")));
+    EXPECT_EQ(form.loginButton->errorMessage, QStringLiteral("The server does not answer"));
+    delegate.saveAndCloseMainWindow();
+}
+
 // The user logs out from the main window: the login window comes back over
 // it without telling of a lost connection.
 TEST_F(AppDelegateTest, TheUsersOwnLogoutBringsTheLoginWindowBackWithoutALostConnection) {

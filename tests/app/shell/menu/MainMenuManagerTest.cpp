@@ -14,10 +14,16 @@
 #include "settings/HotKeyDictionary.h"
 #include "settings/HotKeyManager.h"
 #include "shell/PanelKinds.h"
+#include "support/TestPaths.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
+#include "theme/ThemeNotification.h"
 #include "workspace/panel/BaseViewController.h"
 #include "workspace/panel/PanelRegistry.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -452,6 +458,64 @@ TEST(MainMenuManagerTest, EveryRegisteredKindHasATemplateOrIsADialog) {
         EXPECT_TRUE(dialog || !bundleResourcePath(name, "json").empty()) << name;
     }
     EXPECT_GE(registered, 8);
+}
+
+} // namespace
+} // namespace quantelo
+
+namespace quantelo {
+namespace {
+
+// The bar and its Terminal menu open, with the shipped strings and palette.
+TEST(MainMenuManagerTest, PicturesOfTheOpenMenuInBothThemes) {
+    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        const std::string name = theme == ColorTheme::dark ? "dark" : "light";
+        SCOPED_TRACE(name);
+        ColorManager::applyTheme(theme);
+        installColorThemeReader([theme] { return theme; });
+        announceColorThemeChange();
+        std::vector<std::string> filled = menuTradingKinds;
+        filled.push_back("TimeSalesTableViewController");
+        filled.push_back("SuperDOMViewController");
+        MenuFixture fixture(filled);
+        fixture.account = std::make_shared<Account>();
+        fixture.account->rules.allowChart = true;
+        fixture.account->rules.allowWatchlist = true;
+        fixture.account->rules.allowMarketDepth = true;
+        fixture.account->rules.allowTimeSales = true;
+        fixture.account->rules.allowSuperDOM = true;
+        fixture.account->rules.allowPositions = true;
+        fixture.account->rules.allowWorkingOrders = true;
+        fixture.account->rules.allowEventLog = true;
+        fixture.menu->loginCompleted(SessionStatus::ready);
+        QMainWindow window;
+        window.setMenuBar(new QMenuBar);
+        fixture.menu->fill(*window.menuBar());
+        window.resize(640, 40);
+        window.show();
+        QMenu* terminal = fixture.menu->terminalMenu();
+        terminal->popup(window.mapToGlobal(QPoint(0, window.menuBar()->height())));
+        QCoreApplication::processEvents();
+        const QImage bar = window.menuBar()->grab().toImage();
+        const QImage open = terminal->grab().toImage();
+        ASSERT_FALSE(open.isNull());
+        const std::filesystem::path folder = test::artefactFolder("menu");
+        bar.save(QString::fromStdString((folder / ("main-menu-bar-" + name + ".png")).string()));
+        open.save(QString::fromStdString((folder / ("main-menu-terminal-" + name + ".png")).string()));
+        for (QAction* item : terminal->actions()) {
+            if (!item->isSeparator()) {
+                EXPECT_FALSE(item->text().contains(QLatin1Char('.'))) << item->text().toStdString();
+            }
+        }
+        // Light text on a light menu, or dark on dark, would not read: the
+        // menu's background follows the theme.
+        const int lightness = open.pixelColor(open.width() / 2, open.height() - 3).lightness();
+        EXPECT_EQ(lightness > 128, theme == ColorTheme::light) << lightness;
+        terminal->close();
+    }
+    ColorManager::applyTheme(ColorTheme::light);
+    installColorThemeReader([] { return ColorTheme::light; });
+    announceColorThemeChange();
 }
 
 } // namespace

@@ -1,15 +1,25 @@
 #include "RootWindowTestSupport.h"
 
+#include "../PanelTestSupport.h"
+
+#include "controls/buttons/Alert.h"
+#include "controls/buttons/ConfirmationPresenter.h"
+#include "controls/buttons/QLButton.h"
 #include "controls/views/TransientPopover.h"
 #include "foundation/dates/FormatType.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
+#include "login/TradingPasswordViewController.h"
 #include "platform/AppFolders.h"
 #include "platform/BundleResources.h"
 #include "platform/NotificationCenter.h"
 #include "session/connection/SessionNotification.h"
 #include "session/connection/SessionStatus.h"
+#include "session/connection/TimeoutUtil.h"
+#include "settings/HotKeyManager.h"
+#include "settings/HotKeyTradingPolicy.h"
 #include "settings/ISoundPlayer.h"
+#include "settings/PreferencesOpener.h"
 #include "settings/SoundManager.h"
 #include "support/PaintedColours.h"
 #include "support/TestPaths.h"
@@ -22,15 +32,19 @@
 #include "workspace/containers/TabItem.h"
 #include "workspace/containers/TabViewController.h"
 #include "workspace/main/RootViewController.h"
+#include "workspace/main/TimeZoneController.h"
 
 #include "workspace/containers/CollectionViewController.h"
 #include "workspace/panel/PanelRegistry.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -51,6 +65,73 @@ public:
     void play(const std::string& resource) override { played.push_back(resource); }
     std::vector<std::string> played;
 };
+
+// A context of the test's own over the fixture's, with a registry holding
+// only the kinds a test registers.
+struct RootOwnPanels {
+    explicit RootOwnPanels(const PanelContext& base) : context(std::make_shared<PanelContext>(base)) {
+        registry.setContext(context);
+        panels.registry = &registry;
+        panels.notifications = context->notifications;
+    }
+    std::shared_ptr<PanelContext> context;
+    PanelRegistry registry;
+    OpenPanels panels;
+};
+
+// Answers every question at once as told; records the questions and the
+// information boxes.
+class RootViewAnsweringPresenter : public ConfirmationPresenter {
+public:
+    RootViewAnsweringPresenter() : previous_(ConfirmationPresenter::installed()) {
+        ConfirmationPresenter::install(this);
+    }
+    ~RootViewAnsweringPresenter() override { ConfirmationPresenter::install(previous_); }
+
+    std::shared_ptr<Alert> showConfirmation(const std::string&, const std::string& messageKey,
+                                            std::optional<std::string>, std::optional<std::string>,
+                                            std::optional<std::string>, std::function<void()> onConfirm,
+                                            std::function<void()> onCancel, bool) override {
+        questions.push_back(messageKey);
+        (yes ? onConfirm : onCancel)();
+        return nullptr;
+    }
+    void showInformation(const std::string& messageKey) override { messages.push_back(messageKey); }
+
+    bool yes = true;
+    std::vector<std::string> questions;
+    std::vector<std::string> messages;
+
+private:
+    ConfirmationPresenter* previous_;
+};
+
+// A field that counts the presses that reach it.
+class CountingField : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    int presses = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        ++presses;
+        QLineEdit::keyPressEvent(event);
+    }
+};
+
+// Sends a press and its release of the key to the widget, as typing does.
+void typeKey(QWidget& widget, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(&widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(&widget, &release);
+}
+
+void typeText(QWidget& widget, const QString& text) {
+    for (const QChar character : text) {
+        typeKey(widget, character.toUpper().unicode(), Qt::NoModifier, QString(character));
+    }
+}
 
 class RootViewControllerTest : public ::testing::Test {
 protected:
@@ -398,6 +479,8 @@ TEST_F(RootViewControllerTest, AFallOrAReconnectionKeepsTheSessionsEvents) {
     EXPECT_EQ(fixture.eventLog().appended.size(), 1u);
     post(Notification(SessionNotification::connectionStartReconnect()));
     EXPECT_EQ(fixture.eventLog().appended.size(), 2u);
+    post(Notification(SessionNotification::connectionPostpondedReconnect()));
+    EXPECT_EQ(fixture.eventLog().appended.size(), 3u);
 
     // The end of a reconnection plays its one sound and keeps nothing.
     auto player = std::make_shared<RecordingSoundPlayer>();
@@ -405,7 +488,7 @@ TEST_F(RootViewControllerTest, AFallOrAReconnectionKeepsTheSessionsEvents) {
     post(Notification(SessionNotification::endOfReconnect()));
     SoundManager::shared().setPlayer(nullptr);
     EXPECT_EQ(player->played.size(), 1u);
-    EXPECT_EQ(fixture.eventLog().appended.size(), 2u);
+    EXPECT_EQ(fixture.eventLog().appended.size(), 3u);
 }
 
 TEST_F(RootViewControllerTest, TheLockButtonLocksAtOnceAndUnlocksWithThePasswordUnlessNoneIsAsked) {
@@ -426,10 +509,12 @@ TEST_F(RootViewControllerTest, TheLockButtonLocksAtOnceAndUnlocksWithThePassword
     panels.notifications = context->notifications;
     RootViewController view(panels);
     int forms = 0;
-    view.makeUnlockView = [&forms](QWidget* parent) -> QWidget* {
+    RootViewServices services;
+    services.makeUnlockView = [&forms](QWidget* parent) -> QWidget* {
         ++forms;
         return new QWidget(parent);
     };
+    view.setServices(std::move(services));
     EXPECT_FALSE(view.tradingPasswordBtn->isHidden());
     EXPECT_FALSE(view.isTradingLocked);
 
@@ -461,6 +546,257 @@ TEST_F(RootViewControllerTest, TheLockButtonLocksAtOnceAndUnlocksWithThePassword
     EXPECT_EQ(forms, 1);
     fixture.drain();
     EXPECT_EQ(view.tradingPasswordBtn->toolTip(), "Lock trading");
+}
+
+} // namespace
+} // namespace quantelo
+
+namespace quantelo {
+namespace {
+
+TEST_F(RootViewControllerTest, AnIdleUserIsWarnedAndLoggedOutWithOneEventOnlyWhenNobodyAnswers) {
+    enum class Answer { none, cancel, logout, sessionEnded };
+    struct Case {
+        const char* what;
+        Answer answer;
+        std::vector<std::string> events; // information texts of the system entries
+        std::vector<std::optional<std::string>> logouts;
+    };
+    const Case cases[] = {
+        {"30 seconds without an answer",
+         Answer::none,
+         {"Logged out after a period of inactivity"},
+         {std::string("You were logged out after a period of inactivity")}},
+        {"Cancel only closes the warning", Answer::cancel, {}, {}},
+        {"Logout logs out without a reason or an entry", Answer::logout, {}, {std::nullopt}},
+        {"the session ended meanwhile", Answer::sessionEnded, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RootOwnPanels own(fixture.registry().context());
+        std::vector<std::string> events;
+        std::vector<std::optional<std::string>> logouts;
+        own.context->connection.addSystemEvent = [&](const std::string& title, const std::string& text) {
+            EXPECT_EQ(title, "System");
+            // The entry comes before the logout.
+            EXPECT_TRUE(logouts.empty());
+            events.push_back(text);
+        };
+        own.context->connection.logout = [&](std::optional<std::string> reason) {
+            logouts.push_back(reason);
+        };
+        RootViewController view(own.panels);
+        view.show();
+        const std::shared_ptr<TimeoutUtil> countdown =
+            TimeoutUtil::create(own.context->notifications, [] { return std::int64_t{1}; });
+        RootViewServices services;
+        services.sessionTimeout = countdown;
+        view.setServices(std::move(services));
+
+        // The countdown runs out off the main thread; the warning waits for it.
+        std::thread([countdown] { countdown->timeHasExceeded(); }).join();
+        EXPECT_FALSE(view.timeoutAlert);
+        fixture.drain();
+        ASSERT_TRUE(view.timeoutAlert);
+        Alert* alert = view.timeoutAlert;
+        EXPECT_TRUE(alert->isVisible());
+        EXPECT_EQ(alert->windowTitle, QStringLiteral("Inactivity"));
+        EXPECT_EQ(alert->timeoutInSeconds, 30);
+        ASSERT_NE(alert->yesButton, nullptr);
+        EXPECT_EQ(alert->yesButton->toolTip(), QStringLiteral("Log out now"));
+        switch (c.answer) {
+        case Answer::none:
+            // One tick when it appears, then one a second.
+            for (int tick = 0; tick < 30; ++tick) {
+                alert->delayedAction();
+            }
+            EXPECT_TRUE(events.empty());
+            alert->delayedAction();
+            break;
+        case Answer::cancel: alert->cancelAction(); break;
+        case Answer::logout: alert->okAction(); break;
+        case Answer::sessionEnded:
+            own.context->notifications->post(
+                Notification(SessionNotification::connectionStop(), std::optional<std::string>()));
+            break;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(view.timeoutAlert);
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(logouts, c.logouts);
+    }
+}
+
+TEST_F(RootViewControllerTest, InputIsActivityAndTheTypedSequenceOpensTheMessageLogInAWindow) {
+    RootOwnPanels own(fixture.registry().context());
+    own.context->hotKeys = std::make_shared<HotKeyManager>();
+    PanelFactory factory;
+    factory.decode = [](const PanelContext&, const nlohmann::json&) -> std::unique_ptr<BaseViewController> {
+        return std::make_unique<test::FakePanel>("FullLoggingTableViewController");
+    };
+    own.registry.registerPanel("FullLoggingTableViewController", std::move(factory));
+    test::writeTextFile(fixture.folders().bundle() / "FullLoggingTableViewController.json", "{}");
+    int activity = 0;
+    std::vector<std::unique_ptr<BaseViewController>> opened;
+    const auto watchActivity = observe(own.context->notifications, SessionNotification::eventApplication(),
+                                       [&activity](const Notification&) { ++activity; });
+    const auto watchWindows =
+        observe(own.context->notifications, TabItem::shouldOpenTabInWindowNotification,
+                [&opened](const Notification& notification) {
+                    if (const auto* panel = notification.objectAs<BaseViewController*>()) {
+                        opened.emplace_back(*panel);
+                    }
+                });
+    RootViewController view(own.panels);
+    // Typed into a field of another window, which has the focus.
+    QLineEdit field;
+    field.show();
+    const QString sequence = RootViewController::fullMessageLogSequence();
+    ASSERT_EQ(sequence.size(), 10);
+
+    // A wrong character restarts the match; one short of the end opens nothing.
+    const QString broken = sequence.left(5) + QStringLiteral("#") + sequence.left(9) + QStringLiteral("#");
+    typeText(field, broken);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(activity, 16);
+    EXPECT_EQ(field.text(), broken);
+
+    field.clear();
+    typeText(field, sequence);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(registryName(opened.front().get()),
+              std::optional<std::string>("FullLoggingTableViewController"));
+    EXPECT_EQ(opened.front()->geometry(), QRect(0, 0, 800, 600));
+    // The keys still typed into the field.
+    EXPECT_EQ(field.text(), sequence);
+
+    // Left and right presses are activity; the middle button is not.
+    activity = 0;
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), button, button,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&field, &press);
+    }
+    EXPECT_EQ(activity, 2);
+}
+
+TEST_F(RootViewControllerTest, WithoutAPanelTheRootViewAnswersTheMainWindowsHotKeysAndSwallowsThem) {
+    struct Case {
+        const char* what;
+        int key; // with Shift+Control
+        bool loggedIn;
+        std::vector<std::string> questions;
+        std::vector<std::string> messages;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"cancel all", Qt::Key_O, true, {"panel.bulk.cancelAllOrders"}, {}, {"cancelOrders(all)"}},
+        {"close all", Qt::Key_P, true, {"panel.bulk.closeAllPositions"}, {}, {"closePositions(all)"}},
+        {"both: positions first",
+         Qt::Key_X,
+         true,
+         {"panel.bulk.closeAllAndCancel"},
+         {},
+         {"closePositions(all)", "cancelOrders(all)"}},
+        {"refused without an account", Qt::Key_X, false, {}, {HotKeyTradingPolicy::noAccountKey}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.loggedIn ? fixture.logIn() : fixture.logOut();
+        RootOwnPanels own(fixture.registry().context());
+        own.context->hotKeys = std::make_shared<HotKeyManager>();
+        auto orders = std::make_shared<test::RecordingOrderCommands>();
+        own.context->orders = orders;
+        RootViewAnsweringPresenter presenter;
+        RootViewController view(own.panels);
+        auto* field = new CountingField(view.toolBarContainer);
+        view.show();
+        ASSERT_EQ(own.context->hotKeys->lastResponder(), nullptr);
+        typeKey(*field, c.key, Qt::ShiftModifier | Qt::ControlModifier, QString());
+        EXPECT_EQ(field->presses, 0) << "the hot key's press is swallowed";
+        EXPECT_EQ(presenter.questions, c.questions);
+        EXPECT_EQ(presenter.messages, c.messages);
+        EXPECT_EQ(orders->calls, c.calls);
+        // A plain letter is no hot key and reaches the field.
+        typeKey(*field, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        EXPECT_EQ(field->presses, 1);
+        EXPECT_EQ(field->text(), QStringLiteral("a"));
+    }
+    fixture.logIn();
+
+    // The hot-key preferences open at their tab; a press on the root view
+    // leaves no panel the user works in.
+    std::vector<EPropertyGroupID> tabs;
+    PreferencesOpener::install(
+        [&tabs](EPropertyGroupID tab, std::optional<EPropertySubGroupID>) { tabs.push_back(tab); });
+    RootOwnPanels own(fixture.registry().context());
+    own.context->hotKeys = std::make_shared<HotKeyManager>();
+    RootViewController view(own.panels);
+    EXPECT_TRUE(view.performHotKeyAction(HotKeyAction::showHotkeysPreferences, std::nullopt));
+    EXPECT_FALSE(view.performHotKeyAction(HotKeyAction::toFullscreen, std::nullopt));
+    PreferencesOpener::install({});
+    EXPECT_EQ(tabs, std::vector<EPropertyGroupID>{EPropertyGroupID::hotkeys});
+    view.show();
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(view.footerView, &click);
+    EXPECT_EQ(own.context->hotKeys->lastResponder(), nullptr);
+}
+
+// The lock button's unlock form and the clock's zone list, as they open over
+// the footer, with the shipped strings and palette.
+TEST_F(RootViewControllerTest, PicturesOfTheLockPopoverAndTheZoneListInBothThemes) {
+    // The shipped colour tables, strings and zone list.
+    const std::filesystem::path previousStrings = LanguageSwitch::resourceRoot();
+    const ScopedBundleResourceFolder shipped(test::sourceRoot() / "app" / "resources");
+    LanguageSwitch::setResourceRoot(bundleResourceFolder());
+    AppLocale::setLanguage(AppLocale::English);
+    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        const std::string name = theme == ColorTheme::dark ? "dark" : "light";
+        SCOPED_TRACE(name);
+        ColorManager::applyTheme(theme);
+        RootOwnPanels own(fixture.registry().context());
+        bool unlocked = false;
+        own.context->connection.isTradingUnlocked = [&unlocked] { return unlocked; };
+        own.context->connection.setTradingUnlocked = [&unlocked](bool value) { unlocked = value; };
+        own.context->connection.tradingUnlockLogic = [] { return TradingUnlockLogic::unlockPassword; };
+        RootViewController view(own.panels);
+        RootViewServices services;
+        services.makeUnlockView = [&own](QWidget* parent) -> QWidget* {
+            return new TradingPasswordViewController(own.context->connection, own.context->notifications,
+                                                     parent);
+        };
+        view.setServices(std::move(services));
+        view.resize(900, 500);
+        view.show();
+        QCoreApplication::processEvents();
+        const std::filesystem::path folder = test::artefactFolder("workspace");
+
+        view.toggleTradingLock(view.tradingPasswordBtn);
+        ASSERT_TRUE(view.popoverTradingPassword);
+        QCoreApplication::processEvents();
+        const QImage lock = view.popoverTradingPassword->grab().toImage();
+        lock.save(QString::fromStdString((folder / ("lock-popover-" + name + ".png")).string()));
+        const auto* form = view.popoverTradingPassword->findChild<TradingPasswordViewController*>();
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(form->isVisible());
+        view.closeTradingPasswordPopover();
+        QCoreApplication::processEvents();
+
+        view.showTimeZones(view.timeBtn);
+        ASSERT_TRUE(view.timeZonePopover);
+        QCoreApplication::processEvents();
+        const QImage zones = view.timeZonePopover->grab().toImage();
+        zones.save(QString::fromStdString((folder / ("zone-list-" + name + ".png")).string()));
+        ASSERT_NE(view.timeZoneController(), nullptr);
+        EXPECT_GE(view.timeZoneController()->tableView->count(), 2);
+        view.timeZonePopover->close();
+        QCoreApplication::processEvents();
+    }
+    ColorManager::applyTheme(ColorTheme::light);
+    LanguageSwitch::setResourceRoot(previousStrings);
 }
 
 } // namespace
