@@ -6,6 +6,7 @@
 // no order until the user sends it from there, then one. The workspace is
 // saved and read back: the tool returns at the same points.
 #include "ChartDrawingsFixture.h"
+#include "cache/DataCache.h"
 #include "chart/tools/library/BasePositionDataCacheTool.h"
 #include "chart/tools/library/BasePositionToolView.h"
 #include "codec/wire/Message.h"

@@ -8,6 +8,7 @@
 #include "properties/model/BoolDynProperty.h"
 #include "properties/model/PropertyManager.h"
 #include "settings/Settings.h"
+#include "support/TestPaths.h"
 #include "tables/engine/model/TablePanelHooks.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableDelegate.h"
