@@ -3,8 +3,22 @@
 // column on sum, against a hand-written loop over the same trades adding the
 // same six figures (commission, gross and net P/L, signed quantity, exposure,
 // rebates), converting the USD ones with the same rate lookup per trade.
+// And a trades report of 20,000 rows from its reply to the filled orders
+// panel's first paint (the reply's conversion, the hop to the main thread,
+// the rows and a repaint of the 1,280 x 800 panel), against a plain
+// QTableView over a model filled from the same reply's trades with the same
+// columns' texts and repainted at the same size.
 
 #include "BenchRatios.h"
+
+#include "foundation/dates/DateUtils.h"
+#include "messages/ReportMessages.h"
+#include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
+#include "reports/orders/FilledOrdersTableViewController.h"
+#include "settings/Settings.h"
+#include "tables/engine/view/QuickTable.h"
+#include "workspace/PanelContext.h"
 
 #include "accounts/Account.h"
 #include "accounts/AssetType.h"
@@ -17,10 +31,17 @@
 #include "trading/orders/FilledOrdersRowItem.h"
 #include "trading/orders/FilledOrdersTableAdapter.h"
 
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
+
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -157,10 +178,228 @@ void BM_CalculateTotalsAnchor(benchmark::State& state) {
 }
 BENCHMARK(BM_CalculateTotalsAnchor)->Unit(benchmark::kMicrosecond);
 
+// ---- A report's reply to the panel's first paint
+
+constexpr int kReportRows = 20000;
+
+QApplication& filledBenchApplication() {
+    static int argc = 3;
+    static char name[] = "bench_filled_orders";
+    static char platform[] = "-platform";
+    static char offscreen[] = "offscreen";
+    static char* argv[] = {name, platform, offscreen, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// The main queue of the run: tasks wait until the bench drains them.
+class FilledBenchMainQueue : public IMainQueue {
+public:
+    void post(Task task) override {
+        std::lock_guard lock(mutex);
+        tasks.push_back(std::move(task));
+    }
+    bool isMainThread() const override { return true; }
+    bool drain() {
+        std::vector<Task> now;
+        {
+            std::lock_guard lock(mutex);
+            now.swap(tasks);
+        }
+        for (Task& task : now) {
+            task();
+        }
+        return !now.empty();
+    }
+    std::mutex mutex;
+    std::vector<Task> tasks;
+};
+
+std::shared_ptr<FilledBenchMainQueue> filledBenchMainQueue() {
+    static const auto queue = [] {
+        auto made = std::make_shared<FilledBenchMainQueue>();
+        MainQueue::install(made);
+        return made;
+    }();
+    return queue;
+}
+
+// The report as the platform sends it: one row of texts per trade.
+std::shared_ptr<const ReportTableMessage> filledBenchReport() {
+    auto table = std::make_shared<ReportTableMessage>();
+    table->headerRow = {"id", "account", "side", "amount", "price", "commission", "gross"};
+    for (int at = 0; at < kReportRows; ++at) {
+        table->mutableRows->push_back({{"id", std::to_string(at + 1)},
+                                       {"account", at % 2 == 0 ? "1" : "2"},
+                                       {"side", at % 3 == 0 ? "S" : "B"},
+                                       {"amount", std::to_string(1 + at % 7)},
+                                       {"price", std::to_string(1.08 + 0.0001 * (at % 50))},
+                                       {"commission", std::to_string(-0.25 * (1 + at % 5))},
+                                       {"gross", std::to_string(0.5 * (at % 11) - 2)}});
+    }
+    table->isLatestPart = true;
+    return table;
+}
+
+// The trades of the report, as the order store converts a trades report.
+std::vector<Trade> filledBenchTrades(const ReportTableMessage& report, const FilledBenchData& data) {
+    const auto& sample = data.trades;
+    std::vector<Trade> trades;
+    trades.reserve(report.mutableRows->size());
+    for (const auto& row : *report.mutableRows) {
+        const std::int64_t id = std::stoll(row.at("id"));
+        Trade trade = *sample[static_cast<std::size_t>(row.at("account") == "1" ? 0 : 1)];
+        trade.tradeID = id;
+        trade.orderID = id;
+        trade.operationType = row.at("side") == "S" ? MarketOperationType::sell : MarketOperationType::buy;
+        trade.setAmount(Decimal(std::stoll(row.at("amount"))));
+        trade.commission = std::stod(row.at("commission"));
+        trade.grossPnL = std::stod(row.at("gross"));
+        trade.createdDate = dateNow();
+        trades.push_back(std::move(trade));
+    }
+    return trades;
+}
+
+// The panel over the bench's session data, its reply held until the bench
+// answers it.
+struct FilledPanelWorld {
+    FilledPanelWorld() {
+        filledBenchApplication();
+        queue = filledBenchMainQueue();
+        const FilledBenchData& data = filledBenchData();
+        context.lookups = SessionLookups::over(data.cache);
+        context.notifications = std::make_shared<NotificationCenter>();
+        context.settings = Settings::makeForTesting();
+        const std::shared_ptr<const Account> account = data.cache->mainUsersAccount();
+        context.reports.mainAccount = [account] { return account; };
+        context.reports.serverTimeZone = [] { return std::optional<std::string>("UTC"); };
+        context.reports.requestReport = [this](std::int64_t, const SearchCriteria&, bool,
+                                               PanelContext::Reports::Completion completion) {
+            std::lock_guard lock(mutex);
+            completions.push_back(std::move(completion));
+        };
+        context.reports.tradesFromReport = [](const ReportTableMessage& report) {
+            return filledBenchTrades(report, filledBenchData());
+        };
+        report = filledBenchReport();
+        panel = std::make_unique<FilledOrdersTableViewController>(context);
+        panel->isNewController = true;
+        panel->resize(1280, 800);
+        panel->loadViewIfNeeded();
+        panel->show();
+        QApplication::processEvents();
+    }
+    // A new load whose request waits for its reply.
+    PanelContext::Reports::Completion load() {
+        {
+            std::lock_guard lock(mutex);
+            completions.clear();
+        }
+        panel->reloadRows();
+        for (;;) {
+            queue->drain();
+            QApplication::sendPostedEvents();
+            std::lock_guard lock(mutex);
+            if (!completions.empty()) {
+                return completions.back();
+            }
+        }
+    }
+    std::size_t rows() const { return panel->quickTable()->adapter()->arrayRowItems.size(); }
+
+    std::shared_ptr<FilledBenchMainQueue> queue;
+    PanelContext context;
+    std::mutex mutex;
+    std::vector<PanelContext::Reports::Completion> completions;
+    std::shared_ptr<const ReportTableMessage> report;
+    std::unique_ptr<FilledOrdersTableViewController> panel;
+};
+
+void BM_ReportReplyToFirstPaint(benchmark::State& state) {
+    static FilledPanelWorld* world = new FilledPanelWorld();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const PanelContext::Reports::Completion completion = world->load();
+        while (world->queue->drain()) {
+        }
+        QApplication::sendPostedEvents();
+        state.ResumeTiming();
+        completion(world->report, std::nullopt);
+        // The reply's hop, then the table's own queued change.
+        while (world->rows() < static_cast<std::size_t>(kReportRows)) {
+            world->queue->drain();
+            QApplication::sendPostedEvents();
+        }
+        world->panel->repaint();
+    }
+    state.counters["rows"] = static_cast<double>(world->rows());
+}
+BENCHMARK(BM_ReportReplyToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The anchor's model: the trades, texts made when shown.
+class TradesModel : public QAbstractTableModel {
+public:
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(rows.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 10; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole) {
+            return {};
+        }
+        const Trade& trade = rows[static_cast<std::size_t>(index.row())];
+        switch (index.column()) {
+        case 0: return QString::number(trade.tradeID);
+        case 1: return QString::fromStdString(trade.account->name);
+        case 2: return trade.isSell() ? QStringLiteral("Sell") : QStringLiteral("Buy");
+        case 3: return QString::number(trade.amountDouble().value_or(0), 'f', 2);
+        case 4: return QString::number(trade.commission, 'f', 2);
+        case 5: return QString::number(trade.grossPnL.value_or(0), 'f', 2);
+        case 6: return QString::number(trade.netPnL.value_or(0), 'f', 2);
+        case 7: return QString::number(trade.exposure, 'f', 2);
+        case 8: return QString::number(trade.rebates, 'f', 2);
+        default: return QString::number(trade.orderID);
+        }
+    }
+    void replace(std::vector<Trade> trades) {
+        beginResetModel();
+        rows = std::move(trades);
+        endResetModel();
+    }
+    std::vector<Trade> rows;
+};
+
+void BM_ReportReplyToFirstPaintAnchor(benchmark::State& state) {
+    filledBenchApplication();
+    static const std::shared_ptr<const ReportTableMessage> report = filledBenchReport();
+    static TradesModel* model = new TradesModel;
+    static QTableView* view = [] {
+        auto* made = new QTableView;
+        made->setModel(model);
+        made->verticalHeader()->hide();
+        made->verticalHeader()->setDefaultSectionSize(22);
+        made->resize(1280, 800);
+        made->show();
+        QApplication::processEvents();
+        return made;
+    }();
+    for (auto _ : state) {
+        state.PauseTiming();
+        model->replace({});
+        state.ResumeTiming();
+        model->replace(filledBenchTrades(*report, filledBenchData()));
+        view->viewport()->repaint();
+    }
+    state.counters["rows"] = static_cast<double>(model->rows.size());
+}
+BENCHMARK(BM_ReportReplyToFirstPaintAnchor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 const std::vector<bench::RatioPair> kRatios = {
     {"BM_CalculateTotals", "BM_CalculateTotalsAnchor"},
+    {"BM_ReportReplyToFirstPaint/real_time", "BM_ReportReplyToFirstPaintAnchor/real_time"},
 };
 
 } // namespace quantelo

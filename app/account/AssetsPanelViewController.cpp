@@ -27,6 +27,7 @@
 #include "workspace/panel/PanelDecoding.h"
 #include "workspace/panel/PanelQuoteStore.h"
 #include "workspace/panel/PanelRegistry.h"
+#include "workspace/records/TableTestObject.h"
 #include "workspace/records/Workspace.h"
 #include "workspace/records/WorkspaceManager.h"
 
@@ -122,6 +123,8 @@ void AssetsPanelViewController::viewDidLoad() {
     updateTitle();
     identifierPanel = kIdentifier;
     tableIdentifierPanel = kIdentifier;
+    // Interface snapshots of the table in test mode only.
+    table.tableTestObject = makeTestObject<TableTestObject>();
     table.setAccessibleName(QString::fromLatin1(kRegistryName));
 
     AccountSelectorServices services;

@@ -761,6 +761,11 @@ DynPropertyList AggressorBalanceViewController::getProperties() {
     filter("panel.aggressorBalance.property.auction", &AggressorCalculation::allowAuction, 883);
     filter("panel.aggressorBalance.property.crossTrade", &AggressorCalculation::allowCrosstrade, 882);
     filter("panel.aggressorBalance.property.RLP", &AggressorCalculation::allowRLP, 881);
+    if (table != nullptr) {
+        for (auto& colour : table->colorProperties(false)) {
+            properties.push_back(std::move(colour));
+        }
+    }
     return properties;
 }
 

@@ -113,9 +113,8 @@ public:
     void updateSymbolSelector(const SymbolID& symbolID) override;
     void showInstrumentLookup() override;
     void showSearch() override;
-    // The table's sorting and totals, the toolbar, the four trade types. The
-    // table's colour settings are not offered: restored through the panel's
-    // settings they left the table without colours.
+    // The table's sorting and totals, the toolbar, the four trade types, then
+    // the data table's colours.
     DynPropertyList getProperties() override;
     void propertiesDidChange() override;
 

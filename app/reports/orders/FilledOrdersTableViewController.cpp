@@ -16,6 +16,7 @@
 #include "trading/orders/WorkingOrdersPanelFactory.h"
 #include "workspace/panel/PanelDecoding.h"
 #include "workspace/panel/PanelRegistry.h"
+#include "workspace/records/TableTestObject.h"
 
 #include <QAction>
 #include <QCursor>
@@ -79,6 +80,8 @@ void FilledOrdersTableViewController::viewDidLoad() {
     }
     const auto [from, to] = datePeriodControl->dateInterval(DatePeriodControl::PeriodType::daily);
     startReportOperation(from, to);
+    // Interface snapshots of the table in test mode only.
+    quickTable()->tableTestObject = makeTestObject<TableTestObject>();
     if (accessControl() != nullptr) {
         accessControl()->setAccessibleName(QString::fromLatin1(kRegistryName));
     }

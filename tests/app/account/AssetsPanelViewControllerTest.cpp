@@ -10,6 +10,7 @@
 #include "session/connection/SessionNotification.h"
 #include "tables/engine/model/ComboBoxCellItem.h"
 #include "tables/engine/view/QuickTable.h"
+#include "theme/branding/KXBrandingSettings.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/OrderEntryViewController.h"
 #include "workspace/containers/TabItem.h"
@@ -19,6 +20,8 @@
 
 #include <QAction>
 #include <QMenu>
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -239,6 +242,49 @@ TEST_F(AssetsPanelViewControllerTest, ShowingHidingAndReconnectingKeepThePricing
     panel->updateSubscriptions();
     EXPECT_EQ(world.quotes->calls, (std::vector<std::string>{"+1@1", "+32@1", "+4@1"}));
     EXPECT_EQ(panel->subscribedSymbols(), (std::unordered_set<SymbolID>{SymbolID(1, 1)}));
+}
+
+TEST_F(AssetsPanelViewControllerTest, InTestModeTheTablePublishesWhatItDraws) {
+    bool& testMode = KXBrandingSettings::shared().testMode;
+    const bool saved = testMode;
+    // The mode the panel finds when its view loads decides, not the one it
+    // was made under.
+    struct Case {
+        bool made;
+        bool loaded;
+    };
+    for (const Case& c : {Case{false, true}, Case{true, false}}) {
+        SCOPED_TRACE(c.loaded ? "on at load" : "off at load");
+        testMode = c.made;
+        auto panel = std::make_unique<AssetsPanel>(world.context);
+        panel->isNewController = true;
+        testMode = c.loaded;
+        panel->loadViewIfNeeded();
+        panel->resize(700, 300);
+        world.drain();
+        QuickTable& table = *panel->quickTable();
+        ASSERT_EQ(table.tableTestObject != nullptr, c.loaded);
+        table.grab();
+        const std::string published = table.accessibleDescription().toStdString();
+        if (!c.loaded) {
+            EXPECT_TRUE(published.empty());
+            continue;
+        }
+        const auto snapshot = nlohmann::json::parse(published);
+        ASSERT_FALSE(snapshot["columns"].empty());
+        for (const auto& column : snapshot["columns"]) {
+            EXPECT_EQ(column["name"].get<std::string>().find("panel."), std::string::npos) << column;
+        }
+        std::vector<std::string> firstCells;
+        for (const auto& row : snapshot["visibleRows"]) {
+            ASSERT_TRUE(row.contains("cells"));
+            EXPECT_EQ(row["cells"].size(), snapshot["columns"].size());
+            firstCells.push_back(row["cells"][0]["value"].get<std::string>());
+        }
+        // One drawn row per held asset.
+        EXPECT_EQ(firstCells.size(), 2u);
+    }
+    testMode = saved;
 }
 
 } // namespace

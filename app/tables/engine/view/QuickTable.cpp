@@ -16,6 +16,7 @@
 #include "tables/engine/view/QuickTableScrollRenderer.h"
 #include "theme/Colors.h"
 #include "theme/ThemeNotification.h"
+#include "theme/ThemedColor.h"
 #include "trading/MarketOperation.h"
 
 #include <QDateTime>
@@ -40,7 +41,8 @@ namespace quantelo {
 
 namespace {
 
-KXColor paletteColor(ColorEntry entry) { return KXColor(Colors::shared().color(entry)); }
+// Both themes' colours of the entry, so that stored defaults keep both.
+KXColor paletteColor(ColorEntry entry) { return themedColor(entry); }
 
 // Each colour field of a table with the palette entry it starts from.
 struct QuickTableColourField {
@@ -66,6 +68,16 @@ const std::array<QuickTableColourField, 13>& quickTableColourFields() {
         {&QuickTable::headerTextColor, ColorEntry::textFieldTextColor},
     }};
     return fields;
+}
+
+// The palette entry a colour field starts from.
+ColorEntry entryOf(KXColor QuickTable::*field) {
+    for (const QuickTableColourField& known : quickTableColourFields()) {
+        if (known.field == field) {
+            return known.entry;
+        }
+    }
+    return ColorEntry::lightBackgroundColor;
 }
 
 bool sameRowObject(const RowItem& row, const std::shared_ptr<const void>& object) {
@@ -165,8 +177,9 @@ void QuickTable::applyAppearance() {
     for (std::size_t at = 0; at < fields.size(); ++at) {
         KXColor& colour = this->*fields[at].field;
         const QColor& now = Colors::shared().color(fields[at].entry);
+        // A colour that followed the palette keeps following it.
         if (colour.light == paletteColours_[at] && colour.dark == paletteColours_[at]) {
-            colour = KXColor(now);
+            colour = themedColor(fields[at].entry);
         }
         paletteColours_[at] = now;
     }
@@ -239,7 +252,7 @@ void QuickTable::setupColorProperties() {
     auto writer = [weak](KXColor QuickTable::*field) {
         return [weak, field](const std::optional<KXColor>& color) {
             if (weak && color) {
-                (*weak).*field = *color;
+                (*weak).*field = followingPalette(*color, entryOf(field));
                 weak->update();
             }
         };

@@ -9,6 +9,7 @@
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableDelegate.h"
 #include "tables/engine/view/QuickTableGridRenderer.h"
+#include "theme/ThemedColor.h"
 
 #include <QAction>
 #include <QIcon>
@@ -164,12 +165,12 @@ void QuickTable::applyColumnOrder(const std::vector<std::string>& identifiers) {
 DynPropertyList QuickTable::colorProperties(bool isDefault) {
     const std::string secondaryString = isSecondary_ ? ".secondary" : "";
     const QPointer<QuickTable> weak(this);
-    auto single = [&](const std::string& key, KXColor QuickTable::*field) {
+    auto single = [&](const std::string& key, KXColor QuickTable::*field, ColorEntry entry) {
         auto property = std::make_shared<ColorDynProperty>(
             this->*field, key, "property.backColor", std::nullopt, EPropertyGroupID::colors,
-            EPropertySubGroupID::colors, [weak, field](const KXColor& color) {
+            EPropertySubGroupID::colors, [weak, field, entry](const KXColor& color) {
                 if (weak) {
-                    (*weak).*field = color;
+                    (*weak).*field = followingPalette(color, entry);
                     weak->update();
                 }
             });
@@ -199,13 +200,13 @@ DynPropertyList QuickTable::colorProperties(bool isDefault) {
         "property.textColor", std::nullopt, EPropertyGroupID::colors, EPropertySubGroupID::colors,
         [weak](const std::optional<KXColor>& color) {
             if (weak && color) {
-                weak->rowBackgroundColor = *color;
+                weak->rowBackgroundColor = followingPalette(*color, ColorEntry::tableCellBackgroundColor);
                 weak->update();
             }
         },
         [weak](const std::optional<KXColor>& color) {
             if (weak && color) {
-                weak->rowTextColor = *color;
+                weak->rowTextColor = followingPalette(*color, ColorEntry::columnTextColor);
                 weak->layoutColumns();
                 weak->update();
             }
@@ -214,8 +215,9 @@ DynPropertyList QuickTable::colorProperties(bool isDefault) {
 
     DynPropertyList properties{
         grid,
-        single("property.backgroundColors" + secondaryString, &QuickTable::backgroundColor),
-        single("property.gridColors" + secondaryString, &QuickTable::gridColor),
+        single("property.backgroundColors" + secondaryString, &QuickTable::backgroundColor,
+               ColorEntry::lightBackgroundColor),
+        single("property.gridColors" + secondaryString, &QuickTable::gridColor, ColorEntry::tableGridColor),
         columnsHeaderColorsDynProperty,
         rowColors,
         alternativeRowDynProperty,

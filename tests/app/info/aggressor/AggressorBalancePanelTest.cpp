@@ -12,11 +12,15 @@
 #include "instruments/Quote.h"
 #include "market/superdom/AggressorRowItem.h"
 #include "messages/QuoteMessages.h"
+#include "platform/AppFolders.h"
 #include "properties/model/BoolDynProperty.h"
+#include "properties/model/PropertyManager.h"
 #include "support/TestPaths.h"
 #include "tables/engine/view/QuickTable.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
+#include "theme/Colors.h"
+#include "theme/KXColor.h"
 #include "workspace/containers/AccordeonItemViewController.h"
 #include "workspace/containers/AccordionViewController.h"
 #include "workspace/panel/ToolBarView.h"
@@ -27,6 +31,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <filesystem>
 #include <thread>
 
 namespace quantelo {
@@ -246,6 +251,51 @@ TEST_F(AggressorBalancePanelTest, AReconnectReloads) {
 // Pictures, light and dark: loading, no data, each segment of the data
 // table with two brokers checked, the diagrams and the whole panel (left in
 // the "aggressor" artefacts).
+TEST_F(AggressorBalancePanelTest, TheTablesColoursFiledUnderOneThemeRestoreUnderTheOther) {
+    const std::filesystem::path data = test::makeTempDir("aggressor-colours");
+    const ScopedDataFolder folder(data.string());
+    installColorThemeReader([] { return ColorTheme::light; });
+    ColorManager::applyTheme(ColorTheme::light);
+    PropertyManager manager;
+    // The data table's colours are offered after the panel's own settings.
+    {
+        const auto first = makePanel();
+        std::vector<std::string> keys;
+        for (const auto& made : first->getProperties()) {
+            keys.push_back(made->key.value_or(""));
+        }
+        for (const char* key :
+             {"property.rowColors", "property.columnsHeaderColors", "property.backgroundColors"}) {
+            EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
+        }
+        // First use: the present colours become the class's defaults.
+        manager.restoreProperties(*first, nullptr);
+    }
+    // Restored under the other theme, the defaults show that theme's colours.
+    installColorThemeReader([] { return ColorTheme::dark; });
+    ColorManager::applyTheme(ColorTheme::dark);
+    const auto second = makePanel();
+    manager.restoreProperties(*second, nullptr);
+    const QuickTable& table = *second->aggressorDataViewController()->table();
+    const Colors& palette = Colors::shared();
+    struct Shown {
+        const char* name;
+        const KXColor& colour;
+        ColorEntry entry;
+    };
+    for (const Shown& shown : {Shown{"background", table.backgroundColor, ColorEntry::lightBackgroundColor},
+                               Shown{"rows", table.rowBackgroundColor, ColorEntry::tableCellBackgroundColor},
+                               Shown{"row text", table.rowTextColor, ColorEntry::columnTextColor},
+                               Shown{"header", table.headerBackgroundColor, ColorEntry::tableHeaderColor},
+                               Shown{"header text", table.headerTextColor, ColorEntry::textFieldTextColor}}) {
+        EXPECT_TRUE(shown.colour.currentColor().isValid()) << shown.name;
+        EXPECT_EQ(shown.colour.currentColor(), palette.color(shown.entry)) << shown.name;
+    }
+    installColorThemeReader({});
+    ColorManager::applyTheme(ColorTheme::light);
+    std::filesystem::remove_all(data);
+}
+
 TEST_F(AggressorBalancePanelTest, PicturesInBothThemes) {
     const auto folder = test::artefactFolder("aggressor");
     const auto save = [&](QWidget& view, const std::string& name) {

@@ -12,6 +12,7 @@
 #include "instruments/SymbolInfo.h"
 #include "platform/AppFolders.h"
 #include "platform/BundleResources.h"
+#include "platform/QtMainQueue.h"
 #include "properties/model/IntDynProperty.h"
 #include "session/connection/SessionNotification.h"
 #include "support/SymbolBuilder.h"
@@ -145,6 +146,8 @@ class HighLowListPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::testApplication();
+        // Work the panels hand to the main queue runs on the widgets' thread.
+        mainQueue = std::make_unique<ScopedQtMainQueue>();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         cache->symbolsDictionary.set(std::make_shared<DataCache::SymbolDictionary>());
         context.lookups = SessionLookups::over(cache);
@@ -196,6 +199,7 @@ protected:
 
     std::shared_ptr<DataCache> cache = std::make_shared<DataCache>();
     std::shared_ptr<FakeHighLowScanners> scanners = std::make_shared<FakeHighLowScanners>();
+    std::unique_ptr<ScopedQtMainQueue> mainQueue;
     PanelContext context;
     std::vector<std::int32_t> requested;
 };

@@ -10,11 +10,13 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "reports/orders/FilledOrdersTableViewController.h"
+#include "reports/orders/OrdersHistoryTableViewController.h"
 #include "support/SymbolBuilder.h"
 #include "tables/engine/model/CellItem.h"
 #include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/model/TotalDecimalColumnItem.h"
 #include "tables/engine/view/QuickTable.h"
+#include "theme/branding/KXBrandingSettings.h"
 #include "trading/Order.h"
 #include "trading/Trade.h"
 #include "trading/orders/FilledOrdersRowItem.h"
@@ -23,6 +25,7 @@
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 
@@ -303,6 +306,56 @@ TEST_F(FilledOrdersTableViewControllerTest, NewTradesGoOnTopWithinThePeriodAndLe
     post(StoreNotification::addTrade(), trade(300, 3, endDate));
     post(StoreNotification::addTrade(), trade(300, 4, endDate - std::chrono::hours(24 * 30)));
     EXPECT_EQ(tradeIDs(*panel), (std::vector<std::int64_t>{4, 2}));
+}
+
+TEST_F(FilledOrdersTableViewControllerTest, InTestModeBothTablesPublishWhatTheyDraw) {
+    bool& testMode = KXBrandingSettings::shared().testMode;
+    const bool saved = testMode;
+    const auto make = [this](bool history) -> std::unique_ptr<ReportTableViewController> {
+        if (history) {
+            return std::make_unique<OrdersHistoryTableViewController>(world.context);
+        }
+        return std::make_unique<FilledOrdersTableViewController>(world.context);
+    };
+    // The mode the panel finds when its view loads decides, not the one it
+    // was made under.
+    struct Case {
+        bool history;
+        bool made;
+        bool loaded;
+    };
+    for (const Case& c : {Case{false, false, true}, Case{false, true, false}, Case{true, false, true},
+                          Case{true, true, false}}) {
+        SCOPED_TRACE(std::string(c.history ? "history" : "filled") + (c.loaded ? ", on" : ", off"));
+        testMode = c.made;
+        const auto panel = make(c.history);
+        panel->isNewController = true;
+        testMode = c.loaded;
+        panel->loadViewIfNeeded();
+        panel->resize(900, 300);
+        settle();
+        if (!c.history) {
+            post(StoreNotification::addTrade(), trade(100, 1, dateNow()));
+        }
+        QuickTable& table = *panel->quickTable();
+        ASSERT_EQ(table.tableTestObject != nullptr, c.loaded);
+        table.grab();
+        const std::string published = table.accessibleDescription().toStdString();
+        if (!c.loaded) {
+            EXPECT_TRUE(published.empty());
+            continue;
+        }
+        const auto snapshot = nlohmann::json::parse(published);
+        ASSERT_FALSE(snapshot["columns"].empty());
+        for (const auto& column : snapshot["columns"]) {
+            EXPECT_EQ(column["name"].get<std::string>().find("panel."), std::string::npos) << column;
+        }
+        if (!c.history) {
+            ASSERT_FALSE(snapshot["visibleRows"].empty());
+            EXPECT_EQ(snapshot["visibleRows"][0]["cells"].size(), snapshot["columns"].size());
+        }
+    }
+    testMode = saved;
 }
 
 } // namespace

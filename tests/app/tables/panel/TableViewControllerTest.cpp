@@ -4,8 +4,11 @@
 #include "accounts/Account.h"
 #include "controls/inputs/KXTextEdit.h"
 #include "instruments/SymbolInfo.h"
+#include "platform/AppFolders.h"
 #include "properties/model/BoolDynProperty.h"
+#include "properties/model/PropertyManager.h"
 #include "settings/Settings.h"
+#include "support/TestPaths.h"
 #include "tables/engine/model/TablePanelHooks.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableDelegate.h"
@@ -16,6 +19,8 @@
 #include "tables/filters/ValuesFilteringModel.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
+#include "theme/Colors.h"
+#include "theme/KXColor.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/MarketOperation.h"
 #include "workspace/panel/LinkControl.h"
@@ -31,6 +36,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <filesystem>
+#include <iterator>
 #include <stdexcept>
 
 namespace quantelo {
@@ -446,6 +453,78 @@ TEST_F(TableViewControllerTest, ATablePanelKeepsASnapshotOfItsTableOnlyInTestMod
         EXPECT_EQ(panel.quickTable()->tableTestObject != nullptr, on);
     }
     testMode = saved;
+}
+
+// A table panel class first used under the light theme files its colours as
+// its defaults; a panel of the class opened under the dark theme shows the
+// dark palette, also from a file an earlier run wrote with the light colours
+// alone. Leaves the dark panel's picture.
+TEST_F(TableViewControllerTest, DefaultColoursFiledUnderOneThemeFollowTheOther) {
+    const std::filesystem::path data = test::makeTempDir("table-colours");
+    const ScopedDataFolder folder(data.string());
+    const auto applyTheme = [](ColorTheme theme) {
+        installColorThemeReader([theme] { return theme; });
+        ColorManager::applyTheme(theme);
+    };
+    struct Shown {
+        KXColor QuickTable::*field;
+        ColorEntry entry;
+    };
+    const Shown shown[] = {
+        {&QuickTable::backgroundColor, ColorEntry::lightBackgroundColor},
+        {&QuickTable::rowBackgroundColor, ColorEntry::tableCellBackgroundColor},
+        {&QuickTable::rowTextColor, ColorEntry::columnTextColor},
+        {&QuickTable::headerBackgroundColor, ColorEntry::tableHeaderColor},
+        {&QuickTable::selectedRowBackgroundColor, ColorEntry::tableSelectedRowBackgroundColor}};
+    struct Case {
+        const char* name;
+        // Both halves the light theme's colour, as the tables kept them.
+        bool flattened;
+    };
+    for (const Case& c : {Case{"filed now", false}, Case{"filed flat by an earlier run", true}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        PropertyManager manager;
+        applyTheme(ColorTheme::light);
+        std::vector<QColor> light;
+        {
+            RecordsPanel first(twelveRecords());
+            first.loadViewIfNeeded();
+            QuickTable& table = *first.quickTable();
+            for (const Shown& entry : shown) {
+                if (c.flattened) {
+                    table.*entry.field = KXColor((table.*entry.field).currentColor());
+                }
+                light.push_back(Colors::shared().color(entry.entry));
+            }
+            manager.restoreProperties(first, nullptr);
+            ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(generalPropertiesFolder()) /
+                                                "PropertiesRecordsPanel.json"));
+        }
+        applyTheme(ColorTheme::dark);
+        RecordsPanel second(twelveRecords());
+        second.loadViewIfNeeded();
+        manager.restoreProperties(second, nullptr);
+        const QuickTable& table = *second.quickTable();
+        for (std::size_t at = 0; at < std::size(shown); ++at) {
+            const QColor& dark = Colors::shared().color(shown[at].entry);
+            EXPECT_EQ((table.*shown[at].field).currentColor(), dark) << at;
+            if (at == 1) {
+                ASSERT_NE(dark, light[at]) << "the themes differ in the row colour";
+            }
+        }
+        if (!c.flattened) {
+            second.resize(520, 320);
+            second.show();
+            session.drain();
+            EXPECT_TRUE(second.grab().toImage().save(QString::fromStdString(
+                (test::tablesArtefactFolder() / "panel-dark-after-light-defaults.png").string())));
+        }
+    }
+    applyTheme(ColorTheme::light);
+    installColorThemeReader(nullptr);
+    std::filesystem::remove_all(data);
 }
 
 TEST_F(TableViewControllerTest, PicturesOfSearchGroupingAndTitle) {

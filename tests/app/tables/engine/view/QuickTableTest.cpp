@@ -439,9 +439,10 @@ TEST_F(QuickTableTest, TheThemeSwitchRecoloursWhatFollowsThePalette) {
     const QColor darkTotals = Colors::shared().color(ColorEntry::tableHeaderColor);
     ASSERT_NE(darkRows, lightRows);
     ASSERT_NE(darkTotals, lightTotals);
-    // Palette colours follow the theme in both halves; the settings show them.
+    // Palette colours hold each theme's colour in its half; the settings show them.
     EXPECT_EQ(table.rowTextColor.currentColor(), darkRows);
-    EXPECT_EQ(table.totalBackgroundColor.light, darkTotals);
+    EXPECT_EQ(table.totalBackgroundColor.light, lightTotals);
+    EXPECT_EQ(table.totalBackgroundColor.dark, darkTotals);
     ASSERT_TRUE(table.totalColorsDynProperty->value1().has_value());
     EXPECT_EQ(table.totalColorsDynProperty->value1()->dark, darkTotals);
     EXPECT_EQ(table.renderer().groupByRowTextColor, Colors::shared().color(ColorEntry::groupByRowTextColor));
