@@ -72,12 +72,7 @@ struct AggressorPanelFixture : ::testing::Test {
     std::weak_ptr<HistoryLoaderDelegate> delegate;
     bool refuseLoads = false;
 
-    // Work the panels hand to the main queue runs on the widgets' thread.
-    std::unique_ptr<ScopedQtMainQueue> mainQueue;
-
     AggressorPanelFixture() {
-        testApplication();
-        mainQueue = std::make_unique<ScopedQtMainQueue>();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         auto route = std::make_shared<Route>();
         route->quoteRouteID = kQuoteRoute;
