@@ -19,7 +19,9 @@
 #include "trading/orders/FilledOrdersRowItem.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <typeinfo>
 #include <utility>
@@ -350,6 +352,32 @@ const AssetType* tradeAssetAddress(const Trade& trade) {
     return account->currentAsset ? account->currentAsset->assetType.get() : nullptr;
 }
 
+// Where a trade's figures that the totals read lie within it: a trade is
+// several cache lines long, and each of them is fetched ahead.
+struct TradeFigureLines {
+    std::array<std::ptrdiff_t, 6> offsets{};
+
+    TradeFigureLines() {
+        const Trade sample;
+        const auto at = [&sample](const void* field) {
+            return static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(field) -
+                                               reinterpret_cast<std::uintptr_t>(&sample));
+        };
+        offsets = {at(&sample.account),  at(&sample.operationType), at(&sample.amountDouble()),
+                   at(&sample.grossPnL), at(&sample.exposure),      at(&sample.netPnL)};
+    }
+
+    // Asks for the lines of the operation, if it is a trade (the address is
+    // only read ahead, never through).
+    void prefetch(const MarketOperation* operation) const {
+        const auto base = reinterpret_cast<std::uintptr_t>(operation);
+        __builtin_prefetch(operation);
+        for (const std::ptrdiff_t offset : offsets) {
+            __builtin_prefetch(reinterpret_cast<const void*>(base + static_cast<std::uintptr_t>(offset)));
+        }
+    }
+};
+
 // One figure's running totals before conversion: the plain and the
 // absolute sum and the number of rows that have the figure.
 struct FigureSums {
@@ -429,6 +457,7 @@ void FilledOrdersTableAdapter::calculateTotals(const std::vector<RowItemPtr>& ro
     // trade is asked for ahead of its turn.
     constexpr std::size_t kRowsAhead = 8;
     constexpr std::size_t kTradesAhead = 4;
+    static const TradeFigureLines figureLines;
     const std::size_t rowCount = rows.size();
     for (std::size_t at = 0; at < rowCount; ++at) {
         if (at + kRowsAhead < rowCount && rows[at + kRowsAhead]) {
@@ -436,7 +465,7 @@ void FilledOrdersTableAdapter::calculateTotals(const std::vector<RowItemPtr>& ro
         }
         if (at + kTradesAhead < rowCount && rows[at + kTradesAhead]) {
             if (const MarketOperation* ahead = rows[at + kTradesAhead]->marketOperation().get()) {
-                __builtin_prefetch(ahead);
+                figureLines.prefetch(ahead);
             }
         }
         const RowItemPtr& row = rows[at];
@@ -500,8 +529,9 @@ void FilledOrdersTableAdapter::calculateTotals(const std::vector<RowItemPtr>& ro
 
     AssetSums all;
     for (const AssetSums& sums : byAsset) {
-        const double rate =
-            totalsAsset && sums.asset->name == totalsName ? 1.0 : context_->rate(sums.asset->name, totalsName);
+        const double rate = totalsAsset && sums.asset->name == totalsName
+                                ? 1.0
+                                : context_->rate(sums.asset->name, totalsName);
         all.commission.addConverted(sums.commission, rate);
         all.gross.addConverted(sums.gross, rate);
         all.net.addConverted(sums.net, rate);
