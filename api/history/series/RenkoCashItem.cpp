@@ -181,9 +181,15 @@ RenkoTrend RenkoCashItem::brickDirection(double price, double top, double bottom
         up = n - deltaInversion_;
         down = n - deltaExtension_;
     }
-    if (reaches(price, priceByAddingTicks(*info, top, up)))
+    // Base bars meet the same two levels until a brick moves them.
+    DirectionLevels& levels = directionLevels_;
+    if (!(levels.symbol == info && levels.top == top && levels.bottom == bottom && levels.up == up &&
+          levels.down == down)) {
+        levels = {info, top, bottom, up, down, info->shiftPrice(top, up), info->shiftPrice(bottom, -down)};
+    }
+    if (reaches(price, levels.upper))
         return RenkoTrend::up;
-    if (fallsTo(price, priceByAddingTicks(*info, bottom, -down)))
+    if (fallsTo(price, levels.lower))
         return RenkoTrend::down;
     return RenkoTrend::unknown;
 }

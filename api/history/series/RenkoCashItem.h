@@ -117,6 +117,18 @@ private:
         double level = 0;
     };
     static constexpr std::size_t kLevelMemos = 2;
+    // The close builder's two levels, by the reference brick's top and
+    // bottom and the distances (exact matches; a NaN never matches).
+    struct DirectionLevels {
+        const SymbolInfo* symbol = nullptr;
+        double top = 0;
+        double bottom = 0;
+        double up = 0;
+        double down = 0;
+        double upper = 0;
+        double lower = 0;
+    };
+    DirectionLevels directionLevels_;
     mutable LevelMemo levelMemos_[kLevelMemos];
     mutable std::size_t nextLevelMemo_ = 0;
 };
