@@ -25,6 +25,7 @@ BaseAggregationCashItem::BaseAggregationCashItem(const TimeFrameInfo& timeFrameI
       aggregationNonEmptyCashArray_(-1) {}
 
 void BaseAggregationCashItem::trackBaseBar(const std::shared_ptr<BaseInterval>& bar) {
+    settleTracking();
     if (!bar)
         return;
     if (!pLastBI_) {
@@ -36,6 +37,38 @@ void BaseAggregationCashItem::trackBaseBar(const std::shared_ptr<BaseInterval>& 
         return;
     prevBI_ = std::move(pLastBI_);
     pLastBI_ = bar;
+}
+
+void BaseAggregationCashItem::trackLoadedBar(const std::shared_ptr<BaseInterval>& bar) {
+    if (trackedLast_ == nullptr) {
+        // Something of the rebuild took the shares already.
+        trackBaseBar(bar);
+        return;
+    }
+    if (!bar)
+        return;
+    const std::shared_ptr<BaseInterval>& last = *trackedLast_;
+    if (!last) {
+        trackedLast_ = &bar;
+        trackedPrev_ = &noBar_;
+        return;
+    }
+    if (*bar == *last)
+        return;
+    trackedPrev_ = trackedLast_;
+    trackedLast_ = &bar;
+}
+
+void BaseAggregationCashItem::settleTracking() {
+    if (trackedLast_ == nullptr)
+        return;
+    // Copies first: either may be the member the other is assigned to.
+    std::shared_ptr<BaseInterval> last = *trackedLast_;
+    std::shared_ptr<BaseInterval> previous = *trackedPrev_;
+    trackedLast_ = nullptr;
+    trackedPrev_ = nullptr;
+    pLastBI_ = std::move(last);
+    prevBI_ = std::move(previous);
 }
 
 void BaseAggregationCashItem::setBars(BaseIntervalHolder holder) {
@@ -87,13 +120,17 @@ void BaseAggregationCashItem::aggregate(const BaseIntervalHolder& holder) {
     const std::int64_t lastFinished = running ? std::max<std::int64_t>(total - 2, 0) : total - 1;
 
     rebuilding_ = true;
+    settleTracking();
+    trackedLast_ = &pLastBI_;
+    trackedPrev_ = &prevBI_;
     bool overflow = count() > maxAggregatedBars;
     for (std::int64_t i = 0; !overflow && i <= lastFinished; ++i) {
         const auto& bar = holder.array()[static_cast<std::size_t>(i)];
-        trackBaseBar(bar);
+        trackLoadedBar(bar);
         aggregateBar(bar);
         overflow = count() > maxAggregatedBars;
     }
+    settleTracking();
     rebuilding_ = false;
     if (overflow) {
         dropAggregatedBars();

@@ -37,10 +37,13 @@ public:
 
     // ---- On the queue
     // The latest base bar seen (history or live), not the latest derived bar.
-    std::shared_ptr<BaseInterval> lastBar() const override { return pLastBI_; }
-    const std::shared_ptr<BaseInterval>& lastBI() const { return pLastBI_; }
-    void setLastBI(std::shared_ptr<BaseInterval> bar) { pLastBI_ = std::move(bar); }
-    const std::shared_ptr<BaseInterval>& prevBI() const { return prevBI_; }
+    std::shared_ptr<BaseInterval> lastBar() const override { return lastBI(); }
+    const std::shared_ptr<BaseInterval>& lastBI() const { return trackedLast_ ? *trackedLast_ : pLastBI_; }
+    void setLastBI(std::shared_ptr<BaseInterval> bar) {
+        settleTracking();
+        pLastBI_ = std::move(bar);
+    }
+    const std::shared_ptr<BaseInterval>& prevBI() const { return trackedPrev_ ? *trackedPrev_ : prevBI_; }
     const BaseIntervalHolder& aggregationNonEmptyCashArray() const { return aggregationNonEmptyCashArray_; }
     const std::shared_ptr<AggregationBaseInterval>& firstRenkoBar() const { return firstRenkoBar_; }
     std::int64_t oneTic() const { return oneTic_; }
@@ -83,6 +86,11 @@ protected:
     std::shared_ptr<AggregationBaseInterval> firstRenkoBar_;
 
 private:
+    // The rebuild's trackBaseBar: the load's holder keeps its bars for the
+    // whole rebuild, so the latest two are followed by where they are held,
+    // and shared once, when it ends (settleTracking).
+    void trackLoadedBar(const std::shared_ptr<BaseInterval>& bar);
+    void settleTracking();
     std::optional<AggregationError> appendBar(const BaseInterval& bar, std::uint8_t notify,
                                               std::optional<BarRange> range);
     void dropAggregatedBars();
@@ -90,6 +98,11 @@ private:
     std::shared_ptr<BaseInterval> pLastBI_;
     BaseIntervalHolder aggregationNonEmptyCashArray_;
     std::shared_ptr<BaseInterval> prevBI_;
+    // While a rebuild tracks its bars: where the latest base bar and the one
+    // before are held (the members above, the load's holder or noBar_).
+    const std::shared_ptr<BaseInterval>* trackedLast_ = nullptr;
+    const std::shared_ptr<BaseInterval>* trackedPrev_ = nullptr;
+    const std::shared_ptr<BaseInterval> noBar_;
     std::int64_t oneTic_ = 1;
     std::int64_t leftBorder_ = 0;
     // A rebuild reports an overflow once, not at every refused bar.

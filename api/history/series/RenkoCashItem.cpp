@@ -64,7 +64,19 @@ double RenkoCashItem::boxDistance() const {
 }
 
 double RenkoCashItem::priceByAddingTicks(const SymbolInfo& symbol, double price, double ticks) const {
-    return symbol.shiftPrice(price, ticks);
+    // Exact matches only (a NaN never matches and is shifted afresh).
+    const auto matches = [&](const LevelMemo& memo) {
+        return memo.price == price && memo.ticks == ticks && memo.symbol == &symbol;
+    };
+    static_assert(kLevelMemos == 2);
+    if (matches(levelMemos_[0]))
+        return levelMemos_[0].level;
+    if (matches(levelMemos_[1]))
+        return levelMemos_[1].level;
+    const double level = symbol.shiftPrice(price, ticks);
+    levelMemos_[nextLevelMemo_] = {&symbol, price, ticks, level};
+    nextLevelMemo_ ^= 1;
+    return level;
 }
 
 void RenkoCashItem::resetAggregation() {
@@ -169,9 +181,15 @@ RenkoTrend RenkoCashItem::brickDirection(double price, double top, double bottom
         up = n - deltaInversion_;
         down = n - deltaExtension_;
     }
-    if (reaches(price, priceByAddingTicks(*info, top, up)))
+    // Base bars meet the same two levels until a brick moves them.
+    DirectionLevels& levels = directionLevels_;
+    if (!(levels.symbol == info && levels.top == top && levels.bottom == bottom && levels.up == up &&
+          levels.down == down)) {
+        levels = {info, top, bottom, up, down, info->shiftPrice(top, up), info->shiftPrice(bottom, -down)};
+    }
+    if (reaches(price, levels.upper))
         return RenkoTrend::up;
-    if (fallsTo(price, priceByAddingTicks(*info, bottom, -down)))
+    if (fallsTo(price, levels.lower))
         return RenkoTrend::down;
     return RenkoTrend::unknown;
 }
@@ -215,7 +233,8 @@ void RenkoCashItem::buildCloseBricks(const BaseInterval& bar, std::uint8_t notif
     }
     if (complete && firstRenkoBar_)
         firstRenkoBar_->complete = true;
-    if (seedFirstBrick(price, t, bar, complete))
+    // Once a brick is complete there is nothing to seed: checked here, at every base bar.
+    if (!(firstRenkoBar_ && firstRenkoBar_->complete) && seedFirstBrick(price, t, bar, complete))
         return;
     const double size = aggregationMode_.size;
     for (;;) {
@@ -357,7 +376,7 @@ void RenkoCashItem::buildHighLowBricks(const BaseInterval& bar, std::uint8_t not
         return;
     if (!symbolRecord())
         return;
-    if (seedFirstBrick(close, t, bar, complete))
+    if (!(firstRenkoBar_ && firstRenkoBar_->complete) && seedFirstBrick(close, t, bar, complete))
         return;
     const bool rose = movedUp(open, high, low);
     upWick_ = std::max(upWick_, high);

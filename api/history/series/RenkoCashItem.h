@@ -3,6 +3,7 @@
 #include "history/TFAggregationModeRenko.h"
 #include "history/series/BaseAggregationCashItem.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -95,7 +96,8 @@ private:
     bool buildUpBricks(const BaseInterval& bar, double high, std::int64_t& time, double& top, double& bottom,
                        std::uint8_t notify, bool complete);
     void moveFormingBrick(const BaseInterval& bar, const BaseInterval& source, std::uint8_t notify);
-    // The price `ticks` away on the instrument's grid.
+    // The price `ticks` away on the instrument's grid. Base bars ask for the
+    // same few levels until a brick moves them: the last answers are kept.
     double priceByAddingTicks(const SymbolInfo& symbol, double price, double ticks) const;
 
     TFAggregationModeRenko aggregationMode_;
@@ -106,6 +108,29 @@ private:
     double deltaExtension_ = 0;
     double upWick_ = 0;
     double dnWick_ = 9223372036854775808.0;
+    // The last levels asked for, by instrument, price and distance (the
+    // series holds its instrument record for its whole life).
+    struct LevelMemo {
+        const SymbolInfo* symbol = nullptr;
+        double price = 0;
+        double ticks = 0;
+        double level = 0;
+    };
+    static constexpr std::size_t kLevelMemos = 2;
+    // The close builder's two levels, by the reference brick's top and
+    // bottom and the distances (exact matches; a NaN never matches).
+    struct DirectionLevels {
+        const SymbolInfo* symbol = nullptr;
+        double top = 0;
+        double bottom = 0;
+        double up = 0;
+        double down = 0;
+        double upper = 0;
+        double lower = 0;
+    };
+    DirectionLevels directionLevels_;
+    mutable LevelMemo levelMemos_[kLevelMemos];
+    mutable std::size_t nextLevelMemo_ = 0;
 };
 
 } // namespace quantelo

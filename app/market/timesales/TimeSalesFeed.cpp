@@ -23,8 +23,9 @@ constexpr double kTapeSamePrice = 1e-9;
 
 bool tapeSamePrice(double a, double b) { return std::fabs(a - b) < kTapeSamePrice; }
 
-std::shared_ptr<const SymbolInfo> tapeSymbol(const std::function<std::shared_ptr<const SymbolInfo>()>& read) {
-    return read ? read() : nullptr;
+// The whole seconds of a moment, rounded down.
+std::int64_t tapeSecond(std::int64_t milliseconds) {
+    return milliseconds >= 0 ? milliseconds / 1000 : -((-milliseconds + 999) / 1000);
 }
 
 // The first present number among the print's own and the quote's.
@@ -49,6 +50,84 @@ TimeSalesFeed::TimeSalesFeed(Sources sources, std::shared_ptr<TimeSalesTableAdap
 
 TimeSalesFeed::~TimeSalesFeed() = default;
 
+// ---- What the feed reads
+
+std::shared_ptr<const SymbolInfo> TimeSalesFeed::selectedSymbol() const {
+    if (batch_) {
+        return batch_->selected;
+    }
+    return sources_.selectedSymbol ? sources_.selectedSymbol() : nullptr;
+}
+
+std::shared_ptr<const Account> TimeSalesFeed::toolbarAccount() const {
+    if (batch_) {
+        return batch_->account;
+    }
+    return sources_.toolbarAccount ? sources_.toolbarAccount() : nullptr;
+}
+
+std::shared_ptr<const DataCache> TimeSalesFeed::dataCache() const {
+    if (batch_) {
+        return batch_->cache;
+    }
+    return sources_.dataCache ? sources_.dataCache() : nullptr;
+}
+
+std::string TimeSalesFeed::symbolName(const SymbolID& symbolID) {
+    if (batch_ && batch_->namedID == symbolID) {
+        return batch_->name;
+    }
+    const std::shared_ptr<const DataCache> cache = dataCache();
+    const std::shared_ptr<const SymbolInfo> known = cache ? cache->symbolWithID(symbolID) : nullptr;
+    std::string name = known ? known->fullSymbolName() : std::string();
+    if (batch_) {
+        batch_->namedID = symbolID;
+        batch_->name = name;
+    }
+    return name;
+}
+
+std::pair<double, double> TimeSalesFeed::accountSpread(const SymbolInfo& symbol, const Account& account) {
+    const QuoteSnapshot quote = symbol.quote();
+    if (!quote) {
+        return {Quote::kNaN, Quote::kNaN};
+    }
+    // A batch's prints mostly meet the same quote: its figures are read once.
+    if (batch_ && batch_->spreadQuote == quote) {
+        return {batch_->bid, batch_->ask};
+    }
+    const double bid = quote->bidForAccount(account.accountID);
+    const double ask = quote->askForAccount(account.accountID);
+    if (batch_) {
+        batch_->spreadQuote = quote;
+        batch_->bid = bid;
+        batch_->ask = ask;
+    }
+    return {bid, ask};
+}
+
+void TimeSalesFeed::received(const std::vector<Arrival>& arrivals) {
+    assertOnMainThread();
+    if (arrivals.empty()) {
+        return;
+    }
+    BatchLookups lookups;
+    lookups.selected = sources_.selectedSymbol ? sources_.selectedSymbol() : nullptr;
+    lookups.account = sources_.toolbarAccount ? sources_.toolbarAccount() : nullptr;
+    lookups.cache = sources_.dataCache ? sources_.dataCache() : nullptr;
+    lookups.locale = FormatType::currentLocale();
+    lookups.zone = FormatType::globalTimeZone();
+    batch_ = std::move(lookups);
+    for (const Arrival& arrival : arrivals) {
+        if (arrival.trade) {
+            tradeReceived(arrival.quote, *arrival.trade);
+        } else {
+            quoteReceived(arrival.quote);
+        }
+    }
+    batch_.reset();
+}
+
 // ---- Rules
 
 bool TimeSalesFeed::showInLots() const {
@@ -64,7 +143,7 @@ int TimeSalesFeed::recordSizePrecision() const {
     if (roundSizePrecision) {
         return sizePrecision;
     }
-    const std::shared_ptr<const SymbolInfo> symbol = tapeSymbol(sources_.selectedSymbol);
+    const std::shared_ptr<const SymbolInfo> symbol = selectedSymbol();
     return symbol ? symbol->lotStepPrecision() : 0;
 }
 
@@ -76,13 +155,35 @@ std::string TimeSalesFeed::timeText(Date moment, const std::string& format) {
                                       FormatType::globalTimeZone());
 }
 
+const std::string& TimeSalesFeed::tapeTimeText(Date moment) {
+    const std::int64_t milliseconds = moment.time_since_epoch().count();
+    // Without milliseconds the text changes once a second.
+    const std::int64_t key = timeFormat == kTimeFormat ? tapeSecond(milliseconds) : milliseconds;
+    std::string locale = batch_ ? batch_->locale : FormatType::currentLocale();
+    std::string zone = batch_ ? batch_->zone : FormatType::globalTimeZone();
+    TimeTextMemo& memo = timeMemo_;
+    if (!memo.valid || memo.key != key || memo.format != timeFormat || memo.locale != locale ||
+        memo.zone != zone) {
+        memo.text = timeText(moment, timeFormat);
+        memo.valid = true;
+        memo.key = key;
+        memo.format = timeFormat;
+        memo.locale = std::move(locale);
+        memo.zone = std::move(zone);
+    }
+    return memo.text;
+}
+
 TimeSalesTradePresentType TimeSalesFeed::classify(double bid, double ask, int precision, TradeOperation side,
                                                   double price) {
     using T = TimeSalesTradePresentType;
     if (std::isnan(bid) || std::isnan(ask) || std::isnan(price)) {
         return T::none;
     }
-    const double scale = std::pow(10.0, precision);
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3,  1e4,  1e5, 1e6,
+                                              1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+    const double scale =
+        precision >= 0 && precision <= 12 ? kPowersOfTen[precision] : std::pow(10.0, precision);
     // std::round rounds halves away from zero.
     const double roundedBid = std::round(bid * scale) / scale;
     const double roundedAsk = std::round(ask * scale) / scale;
@@ -116,8 +217,8 @@ TimeSalesTradePresentType TimeSalesFeed::classify(double bid, double ask, int pr
 }
 
 const TimeSales* TimeSalesFeed::newestRecord() const {
-    if (!tempRowItems.empty()) {
-        return tempRowItems.back()->timeSales();
+    if (!pendingRecords.empty()) {
+        return &pendingRecords.back();
     }
     if (adapter_ && !adapter_->arrayRowItems.empty()) {
         return TimeSalesRowItem::timeSalesOf(*adapter_->arrayRowItems.front());
@@ -128,14 +229,14 @@ const TimeSales* TimeSalesFeed::newestRecord() const {
 TimeSales TimeSalesFeed::newRecord() const {
     TimeSales record;
     record.sizePrecision = recordSizePrecision();
-    record.symbol = tapeSymbol(sources_.selectedSymbol);
+    record.symbol = selectedSymbol();
     record.showInLots = showInLots();
     return record;
 }
 
 std::optional<std::string> TimeSalesFeed::sourceName(std::int32_t routeID,
                                                      std::optional<std::int16_t> sourceID) const {
-    const std::shared_ptr<const DataCache> cache = sources_.dataCache ? sources_.dataCache() : nullptr;
+    const std::shared_ptr<const DataCache> cache = dataCache();
     if (!cache || !sourceID) {
         return std::nullopt;
     }
@@ -155,13 +256,12 @@ std::optional<std::string> TimeSalesFeed::sourceName(std::int32_t routeID,
 void TimeSalesFeed::quoteReceived(const QuoteSnapshot& quote) {
     assertOnMainThread();
     const std::shared_ptr<const SymbolInfo> quoted = quote ? quote->symbol() : nullptr;
-    const std::shared_ptr<const Account> account =
-        sources_.toolbarAccount ? sources_.toolbarAccount() : nullptr;
+    const std::shared_ptr<const Account> account = toolbarAccount();
     if (!shouldAddLevel1Quote || !quoted || !account) {
         return;
     }
     lastSpreadPlanID = account->spreadPlanID;
-    const std::shared_ptr<const SymbolInfo> selected = tapeSymbol(sources_.selectedSymbol);
+    const std::shared_ptr<const SymbolInfo> selected = selectedSymbol();
     if (!selected || selected->symbolID() != quoted->symbolID()) {
         return;
     }
@@ -177,7 +277,7 @@ void TimeSalesFeed::quoteReceived(const QuoteSnapshot& quote) {
             record.asksMPID = sourceName(source->routeID(), venues->askVenue);
         }
     }
-    record.time = timeText(quote->date, timeFormat);
+    record.time = tapeTimeText(quote->date);
     if (const TimeSales* newest = newestRecord(); newest != nullptr && *newest == record) {
         return;
     }
@@ -188,7 +288,7 @@ void TimeSalesFeed::quoteReceived(const QuoteSnapshot& quote) {
 
 void TimeSalesFeed::tradeReceived(const QuoteSnapshot& quote, const Level3QuoteMessage& trade) {
     assertOnMainThread();
-    const std::shared_ptr<const SymbolInfo> selected = tapeSymbol(sources_.selectedSymbol);
+    const std::shared_ptr<const SymbolInfo> selected = selectedSymbol();
     const std::shared_ptr<const SymbolInfo> quoted = quote ? quote->symbol() : nullptr;
     const std::optional<SymbolID> selectedID = selected ? std::optional(selected->symbolID()) : std::nullopt;
     const std::optional<SymbolID> quotedID = quoted ? std::optional(quoted->symbolID()) : std::nullopt;
@@ -211,11 +311,7 @@ void TimeSalesFeed::tradeReceived(const QuoteSnapshot& quote, const Level3QuoteM
         return;
     }
     TimeSales record = newRecord();
-    const std::shared_ptr<const DataCache> cache = sources_.dataCache ? sources_.dataCache() : nullptr;
-    if (const std::shared_ptr<const SymbolInfo> known =
-            cache ? cache->symbolWithID(*trade.symbolId) : nullptr) {
-        record.symbolName = known->fullSymbolName();
-    }
+    record.symbolName = symbolName(*trade.symbolId);
     record.price = *price;
     record.size = *size;
     const std::int32_t route = trade.symbolId->routeID();
@@ -230,7 +326,7 @@ void TimeSalesFeed::tradeReceived(const QuoteSnapshot& quote, const Level3QuoteM
     }
     const std::int64_t date = trade.date.value_or(quote ? quote->tradeDate : -1);
     if (date >= 0) {
-        record.time = timeText(dateFromMilliseconds(date), timeFormat);
+        record.time = tapeTimeText(dateFromMilliseconds(date));
     }
     record.side = trade.side.value_or(TradeOperation::null);
     record.type = TimeSalesType::trade;
@@ -240,10 +336,15 @@ void TimeSalesFeed::tradeReceived(const QuoteSnapshot& quote, const Level3QuoteM
 // ---- The row step
 
 bool TimeSalesFeed::mergeIntoLastRow(TimeSales& record) {
-    if (!shoulAggregateColumns || record.type != TimeSalesType::trade || !lastRowItem) {
+    if (!shoulAggregateColumns || record.type != TimeSalesType::trade) {
         return false;
     }
-    const TimeSales* last = lastRowItem->timeSales();
+    // The newest record: the last one waiting, else the table's newest row.
+    TimeSales* waiting = pendingRecords.empty() ? nullptr : &pendingRecords.back();
+    if (waiting == nullptr && !lastRowItem) {
+        return false;
+    }
+    const TimeSales* last = waiting != nullptr ? waiting : lastRowItem->timeSales();
     if (last == nullptr || last->type != TimeSalesType::trade || !record.isSamePrice(last) ||
         last->side != record.side) {
         return false;
@@ -265,6 +366,10 @@ bool TimeSalesFeed::mergeIntoLastRow(TimeSales& record) {
         }
     }
     record.size += last->size;
+    if (waiting != nullptr) {
+        *waiting = std::move(record);
+        return true;
+    }
     lastRowItem->setRecord(std::make_shared<const TimeSales>(std::move(record)));
     rowItemUpdated = true;
     if (lastRowItem->cellsMade) {
@@ -273,7 +378,7 @@ bool TimeSalesFeed::mergeIntoLastRow(TimeSales& record) {
     return true;
 }
 
-void TimeSalesFeed::addRecord(TimeSales record) {
+void TimeSalesFeed::addRecord(TimeSales&& record) {
     assertOnMainThread();
     if (record.type == TimeSalesType::quote) {
         if (std::isnan(record.bid) || std::isnan(record.ask)) {
@@ -293,49 +398,57 @@ void TimeSalesFeed::addRecord(TimeSales record) {
         }
         lastL1QuoteObject = std::make_shared<const TimeSales>(record);
     } else {
-        const std::shared_ptr<const SymbolInfo> selected = tapeSymbol(sources_.selectedSymbol);
-        const std::shared_ptr<const Account> account =
-            sources_.toolbarAccount ? sources_.toolbarAccount() : nullptr;
+        const std::shared_ptr<const SymbolInfo> selected = selectedSymbol();
+        const std::shared_ptr<const Account> account = toolbarAccount();
         if (!selected || !account) {
             return;
         }
         lastSpreadPlanID = account->spreadPlanID;
-        const QuoteSnapshot quote = selected->quote();
-        const double bid = quote ? quote->bidForAccount(account->accountID) : Quote::kNaN;
-        const double ask = quote ? quote->askForAccount(account->accountID) : Quote::kNaN;
+        const auto [bid, ask] = accountSpread(*selected, *account);
         record.tradePresentType =
             classify(bid, ask, selected->fields().precisionForMinTickSize, record.side, record.price);
         if (mergeIntoLastRow(record)) {
             return;
         }
     }
-    std::shared_ptr<TimeSalesRowItem> row =
-        adapter_->makeRow(std::make_shared<const TimeSales>(std::move(record)));
-    lastRowItem = row;
-    tempRowItems.push_back(std::move(row));
+    pendingRecords.push_back(std::move(record));
+    // The flush would cut the oldest: they go now, a limit's worth at a time,
+    // before they cost a row.
+    const std::size_t limit = std::max<std::size_t>(maxNumberOfRows, 1);
+    if (pendingRecords.size() >= 2 * limit) {
+        pendingRecords.erase(pendingRecords.begin(),
+                             pendingRecords.end() - static_cast<std::ptrdiff_t>(limit));
+    }
 }
 
 // ---- Flush and emptying
 
 bool TimeSalesFeed::flush(QuickTable& table) {
     assertOnMainThread();
-    if (tempRowItems.empty() && !rowItemUpdated) {
+    if (pendingRecords.empty() && !rowItemUpdated) {
         return false;
     }
     std::vector<RowItemPtr>& rows = adapter_->arrayRowItems;
-    // Rows beyond the limit would be cut at once: only the newest go in.
-    const std::size_t taken = std::min(tempRowItems.size(), maxNumberOfRows);
-    const auto newest = tempRowItems.end() - static_cast<std::ptrdiff_t>(taken);
-    for (auto row = newest; row != tempRowItems.end(); ++row) {
-        adapter_->makeCells(**row);
+    // Records beyond the limit would be cut at once: only the newest make rows.
+    const std::size_t taken = std::min(pendingRecords.size(), maxNumberOfRows);
+    std::vector<RowItemPtr> made;
+    made.reserve(taken);
+    for (auto record = pendingRecords.rbegin(); record != pendingRecords.rend() && made.size() < taken;
+         ++record) {
+        std::shared_ptr<TimeSalesRowItem> row =
+            adapter_->makeRow(std::make_shared<const TimeSales>(std::move(*record)));
+        adapter_->makeCells(*row);
+        if (made.empty()) {
+            lastRowItem = row;
+        }
+        made.push_back(std::move(row));
     }
-    rows.insert(rows.begin(), std::make_reverse_iterator(tempRowItems.end()),
-                std::make_reverse_iterator(newest));
-    tempRowItems.clear();
+    // The rows the new ones push out go before the new ones come in.
+    const std::size_t kept = std::min(rows.size(), maxNumberOfRows - made.size());
+    rows.resize(kept);
+    rows.insert(rows.begin(), std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+    pendingRecords.clear();
     rowItemUpdated = false;
-    if (rows.size() > maxNumberOfRows) {
-        rows.resize(maxNumberOfRows);
-    }
     adapter_->applyFilter();
     table.setEmptyContentIsHidden(!rows.empty());
     table.reloadData(false, false, true);
@@ -343,7 +456,7 @@ bool TimeSalesFeed::flush(QuickTable& table) {
 }
 
 void TimeSalesFeed::forgetTape() {
-    tempRowItems.clear();
+    pendingRecords.clear();
     lastRowItem.reset();
     lastL1QuoteObject.reset();
     rowItemUpdated = false;

@@ -7,12 +7,16 @@
 // toolbar account's plan; consecutive prints of one price and side may merge
 // into one row; a counterparty filter may drop prints. New rows wait until the
 // next flush, which puts them at the top of the table, newest first, and
-// keeps the table at its row limit.
+// keeps the table at its row limit. A record waits as a plain value: rows
+// (and their cells) are made at the flush, and only for the records the
+// table keeps.
 //
 // Main thread only: the panel's quote callbacks post copies of what they
-// receive here, and the flush timer runs on the main thread too.
+// receive here, a batch at a time, and the flush timer runs on the main
+// thread too.
 
 #include "instruments/Quote.h"
+#include "messages/QuoteMessages.h"
 #include "trading/TimeSales.h"
 
 #include <cstddef>
@@ -27,7 +31,6 @@ namespace quantelo {
 
 struct Account;
 class DataCache;
-class Level3QuoteMessage;
 class QuickTable;
 class SymbolInfo;
 class TimeSalesRowItem;
@@ -72,13 +75,26 @@ public:
     std::int64_t lastSpreadPlanID = 0;
     // The last quote seen, which the next quote row is ticked against.
     std::shared_ptr<const TimeSales> lastL1QuoteObject;
-    // The newest row made, which a matching print merges into.
+    // The newest row of the table, which a matching print merges into
+    // while no record waits.
     std::shared_ptr<TimeSalesRowItem> lastRowItem;
-    // Rows made since the last flush, oldest first.
-    std::vector<std::shared_ptr<TimeSalesRowItem>> tempRowItems;
+    // Records made since the last flush, oldest first; never more than twice
+    // the row limit (the flush keeps the newest, up to the limit: the others
+    // would be cut all the same).
+    std::vector<TimeSales> pendingRecords;
     bool rowItemUpdated = false;
 
     // ---- The steps
+    // What the quote callbacks hand over: a level 1 quote, or a trade print
+    // with the quote it changed.
+    struct Arrival {
+        QuoteSnapshot quote;
+        std::optional<Level3QuoteMessage> trade;
+    };
+    // A batch of arrivals, oldest first, through quoteReceived and
+    // tradeReceived; the panel's instrument, account and data cache are
+    // read once for the batch.
+    void received(const std::vector<Arrival>& arrivals);
     // A level 1 quote of an instrument: a quote row when quote rows are on,
     // the quote is of the panel's instrument and differs from the newest row.
     void quoteReceived(const QuoteSnapshot& quote);
@@ -86,7 +102,7 @@ public:
     // the newest one.
     void tradeReceived(const QuoteSnapshot& quote, const Level3QuoteMessage& trade);
     // Classifies the record and makes its row (or merges it).
-    void addRecord(TimeSales record);
+    void addRecord(TimeSales&& record);
     // The rows made since the last flush go to the top of the table, newest
     // first, and the table is cut to its row limit; true when the table
     // changed (a merged row refreshed counts too).
@@ -103,6 +119,8 @@ public:
     int recordSizePrecision() const;
     // The time text of a moment in the chosen format.
     static std::string timeText(Date moment, const std::string& format);
+    // The same, remembering the last text: the prints of a second share it.
+    const std::string& tapeTimeText(Date moment);
     // Where a print lies against the spread: the bid and ask rounded to the
     // instrument's price precision, then the side table (NaN prices: none).
     static TimeSalesTradePresentType classify(double bid, double ask, int precision, TradeOperation side,
@@ -112,12 +130,48 @@ public:
     const TimeSales* newestRecord() const;
 
 private:
+    // What a batch reads once.
+    struct BatchLookups {
+        std::shared_ptr<const SymbolInfo> selected;
+        std::shared_ptr<const Account> account;
+        std::shared_ptr<const DataCache> cache;
+        // The name of the last instrument named in the batch.
+        std::optional<SymbolID> namedID;
+        std::string name;
+        // The settings the time texts depend on.
+        std::string locale;
+        std::string zone;
+        // The account's bid and ask of the last quote read (held, so that
+        // no later quote can take its address).
+        QuoteSnapshot spreadQuote;
+        double bid = Quote::kNaN;
+        double ask = Quote::kNaN;
+    };
+    // The last time text made and what it depends on.
+    struct TimeTextMemo {
+        bool valid = false;
+        std::int64_t key = 0;
+        std::string format;
+        std::string locale;
+        std::string zone;
+        std::string text;
+    };
+
+    std::shared_ptr<const SymbolInfo> selectedSymbol() const;
+    std::shared_ptr<const Account> toolbarAccount() const;
+    std::shared_ptr<const DataCache> dataCache() const;
+    std::string symbolName(const SymbolID& symbolID);
+    // The account's bid and ask of the instrument's quote of the moment.
+    std::pair<double, double> accountSpread(const SymbolInfo& symbol, const Account& account);
     TimeSales newRecord() const;
     std::optional<std::string> sourceName(std::int32_t routeID, std::optional<std::int16_t> sourceID) const;
     bool mergeIntoLastRow(TimeSales& record);
 
     Sources sources_;
     std::shared_ptr<TimeSalesTableAdapter> adapter_;
+    // Set while a batch runs.
+    std::optional<BatchLookups> batch_;
+    TimeTextMemo timeMemo_;
 };
 
 } // namespace quantelo

@@ -23,8 +23,8 @@ public:
     // The record of a tape row; none for a row of another kind or without one.
     static const TimeSales* timeSalesOf(const RowItem& row);
 
-    // A row is made without cells; they are made when it first goes into
-    // the table (a row cut before it shows never gets any).
+    // A row is made without cells; they are made when it goes into the
+    // table (the feed makes rows only for the records the table keeps).
     bool cellsMade = false;
 };
 

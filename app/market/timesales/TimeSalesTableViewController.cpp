@@ -277,17 +277,34 @@ void TimeSalesTableViewController::newQuote(const QuoteSnapshot& quote, KXSubscr
     if (type != KXSubscriptionType::quoteLevel1 || !quote) {
         return;
     }
-    MainQueue::async([weak = weakFeed_, quote] {
-        if (const std::shared_ptr<TimeSalesFeed> feed = weak.lock()) {
-            feed->quoteReceived(quote);
-        }
-    });
+    arrive({quote, std::nullopt});
 }
 
 void TimeSalesTableViewController::newTrade(const QuoteSnapshot& quote, const Level3QuoteMessage& trade) {
-    MainQueue::async([weak = weakFeed_, quote, trade] {
+    arrive({quote, trade});
+}
+
+void TimeSalesTableViewController::arrive(TimeSalesFeed::Arrival arrival) {
+    // A busy tape brings thousands of prints a second: they wait together and
+    // one task takes all that came before it runs.
+    bool post = false;
+    {
+        MutexLock lock(inbox_->mutex);
+        inbox_->arrivals.push_back(std::move(arrival));
+        post = !std::exchange(inbox_->posted, true);
+    }
+    if (!post) {
+        return;
+    }
+    MainQueue::async([weak = weakFeed_, inbox = inbox_] {
+        std::vector<TimeSalesFeed::Arrival> arrivals;
+        {
+            MutexLock lock(inbox->mutex);
+            arrivals.swap(inbox->arrivals);
+            inbox->posted = false;
+        }
         if (const std::shared_ptr<TimeSalesFeed> feed = weak.lock()) {
-            feed->tradeReceived(quote, trade);
+            feed->received(arrivals);
         }
     });
 }
@@ -409,10 +426,8 @@ void TimeSalesTableViewController::quickTableColumnVisibilityChanged(QuickTable&
         return;
     }
     feed_->shouldAddLevel1Quote = false;
-    std::erase_if(feed_->tempRowItems, [](const std::shared_ptr<TimeSalesRowItem>& row) {
-        const TimeSales* record = row->timeSales();
-        return record != nullptr && record->type == TimeSalesType::quote;
-    });
+    std::erase_if(feed_->pendingRecords,
+                  [](const TimeSales& record) { return record.type == TimeSalesType::quote; });
     std::erase_if(adapter_->arrayRowItems, [](const RowItemPtr& row) {
         const TimeSales* record = TimeSalesRowItem::timeSalesOf(*row);
         return record != nullptr && record->type == TimeSalesType::quote;
@@ -490,8 +505,8 @@ void TimeSalesTableViewController::applySizeUnitToRows() {
             apply(*tape);
         }
     }
-    for (const auto& row : feed_->tempRowItems) {
-        apply(*row);
+    for (TimeSales& record : feed_->pendingRecords) {
+        record.showInLots = inLots;
     }
 }
 

@@ -13,6 +13,8 @@
 // thread flushes them into the table. Everything else runs on the main thread.
 
 #include "cache/IQuoteListener.h"
+#include "foundation/concurrency/Mutex.h"
+#include "foundation/concurrency/ThreadAnnotations.h"
 #include "lookup/SelectInstrumentView.h"
 #include "market/timesales/TimeSalesFeed.h"
 #include "tables/engine/model/ColumnItemDelegate.h"
@@ -148,6 +150,8 @@ protected:
     void quickTableRowsRightClicked(QuickTable& table, const Rows& rows, const QInputEvent* event) override;
 
 private:
+    // On the library's queue: hands the arrival to the main thread.
+    void arrive(TimeSalesFeed::Arrival arrival);
     void buildMenus();
     void rebuildHeaderMenu();
     bool counterpartiesReported(const SymbolInfo& symbol) const;
@@ -159,6 +163,14 @@ private:
     std::shared_ptr<TimeSalesFeed> feed_;
     // What the quote callbacks hold: the feed, weakly.
     const std::weak_ptr<TimeSalesFeed> weakFeed_;
+    // The arrivals on their way to the main thread, and whether a task that
+    // takes them is posted.
+    struct Inbox {
+        Mutex mutex;
+        std::vector<TimeSalesFeed::Arrival> arrivals GUARDED_BY(mutex);
+        bool posted GUARDED_BY(mutex) = false;
+    };
+    const std::shared_ptr<Inbox> inbox_ = std::make_shared<Inbox>();
     QTimer* updateTimer_ = nullptr;
     std::vector<ObserverRegistration> observers_;
 };

@@ -19,8 +19,11 @@
 #include "trading/orders/FilledOrdersRowItem.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -321,6 +324,109 @@ RowItemPtr FilledOrdersTableAdapter::makeTotalRow(const RowItemPtr& sample) {
     return total;
 }
 
+namespace {
+
+// The trade of a totals row: this table's rows hold trades, so an exact type
+// test spares the cast's walk of the hierarchy for nearly every row.
+const Trade* totalsTradeOf(const RowItem& row) {
+    const MarketOperation* operation = row.marketOperation().get();
+    if (operation == nullptr) {
+        return nullptr;
+    }
+    if (typeid(*operation) == typeid(Trade)) {
+        return static_cast<const Trade*>(operation);
+    }
+    return dynamic_cast<const Trade*>(operation);
+}
+
+// As tradeAsset, without taking a share of the asset: the trade's account
+// keeps it alive while the totals are made.
+const AssetType* tradeAssetAddress(const Trade& trade) {
+    const Account* account = trade.account.get();
+    if (account == nullptr) {
+        return nullptr;
+    }
+    if (account->isMultiAsset()) {
+        return FilledOrdersTableAdapter::tradeAsset(trade).get();
+    }
+    return account->currentAsset ? account->currentAsset->assetType.get() : nullptr;
+}
+
+// Where a trade's figures that the totals read lie within it: a trade is
+// several cache lines long, and each of them is fetched ahead.
+struct TradeFigureLines {
+    std::array<std::ptrdiff_t, 6> offsets{};
+
+    TradeFigureLines() {
+        const Trade sample;
+        const auto at = [&sample](const void* field) {
+            return static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(field) -
+                                               reinterpret_cast<std::uintptr_t>(&sample));
+        };
+        offsets = {at(&sample.account),  at(&sample.operationType), at(&sample.amountDouble()),
+                   at(&sample.grossPnL), at(&sample.exposure),      at(&sample.netPnL)};
+    }
+
+    // Asks for the lines of the operation, if it is a trade (the address is
+    // only read ahead, never through).
+    void prefetch(const MarketOperation* operation) const {
+        const auto base = reinterpret_cast<std::uintptr_t>(operation);
+        __builtin_prefetch(operation);
+        for (const std::ptrdiff_t offset : offsets) {
+            __builtin_prefetch(reinterpret_cast<const void*>(base + static_cast<std::uintptr_t>(offset)));
+        }
+    }
+};
+
+// One figure's running totals before conversion: the plain and the
+// absolute sum and the number of rows that have the figure.
+struct FigureSums {
+    double sum = 0;
+    double absoluteSum = 0;
+    double count = 0;
+
+    void add(double value) {
+        sum += value;
+        absoluteSum += std::fabs(value);
+        count += 1;
+    }
+    void add(const std::optional<double>& value) {
+        if (value) {
+            add(*value);
+        }
+    }
+    // Adds another asset's sums at its rate.
+    void addConverted(const FigureSums& other, double rate) {
+        sum += other.sum * rate;
+        absoluteSum += other.absoluteSum * std::fabs(rate);
+        count += other.count;
+    }
+};
+
+// The money figures of the rows of one asset, and the quantities.
+struct AssetSums {
+    const AssetType* asset = nullptr;
+    FigureSums commission, gross, net, exposure, rebates;
+    // Quantities are not money: never converted; signed for a sum.
+    FigureSums quantity;
+    double signedQuantity = 0;
+};
+
+double finishedTotal(const TotalDecimalColumnItem* column, const FigureSums& sums, double signedSum) {
+    if (column == nullptr) {
+        return 0;
+    }
+    switch (column->calculationMethod) {
+    case Method::sum: return signedSum;
+    case Method::average: return sums.count > 0 ? sums.sum / sums.count : 0.0;
+    case Method::count: return sums.count;
+    case Method::absoluteSum: return sums.absoluteSum;
+    }
+    return 0;
+}
+
+} // namespace
+
 void FilledOrdersTableAdapter::calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) {
     auto* total = dynamic_cast<FilledOrdersRowItem*>(&totalRow);
     const std::shared_ptr<const DataCache>& cache = context_->dataCache;
@@ -336,104 +442,111 @@ void FilledOrdersTableAdapter::calculateTotals(const std::vector<RowItemPtr>& ro
     TotalDecimalColumnItem* quantityColumn = totalColumn(columnsDictionary, FilledOrdersInfoData::quantity);
     TotalDecimalColumnItem* exposureColumn = totalColumn(columnsDictionary, FilledOrdersInfoData::exposure);
     TotalDecimalColumnItem* rebatesColumn = totalColumn(columnsDictionary, FilledOrdersInfoData::rebates);
-    struct Running {
-        double value = 0;
-        double count = 0;
-    };
-    Running commission, gross, net, quantity, exposure, rebates;
 
-    // The totals asset: the rows' own when they agree, else the server
-    // currency. Rows without a trade or an account take no part.
-    std::optional<std::shared_ptr<const AssetType>> chosen;
+    // One pass: each asset's figures summed apart (a table holds few
+    // assets), converted once the totals asset is known. The totals asset:
+    // the rows' own when they agree, else the server currency. Rows without
+    // a trade or an account take no part; rows without a current asset or
+    // whose asset is unknown choose the asset but add nothing.
+    std::vector<AssetSums> byAsset;
+    AssetSums* current = nullptr;
+    bool chosen = false;
+    const AssetType* first = nullptr;
     bool mixed = false;
-    for (const auto& row : rows) {
-        const Trade* trade = row ? tradeOf(*row) : nullptr;
+    // A long table's rows lie far apart in memory: each row and then its
+    // trade is asked for ahead of its turn.
+    constexpr std::size_t kRowsAhead = 8;
+    constexpr std::size_t kTradesAhead = 4;
+    static const TradeFigureLines figureLines;
+    const std::size_t rowCount = rows.size();
+    for (std::size_t at = 0; at < rowCount; ++at) {
+        if (at + kRowsAhead < rowCount && rows[at + kRowsAhead]) {
+            __builtin_prefetch(&rows[at + kRowsAhead]->marketOperation());
+        }
+        if (at + kTradesAhead < rowCount && rows[at + kTradesAhead]) {
+            if (const MarketOperation* ahead = rows[at + kTradesAhead]->marketOperation().get()) {
+                figureLines.prefetch(ahead);
+            }
+        }
+        const RowItemPtr& row = rows[at];
+        const Trade* trade = row ? totalsTradeOf(*row) : nullptr;
         if (trade == nullptr || !trade->account) {
             continue;
         }
-        const auto asset = tradeAsset(*trade);
+        const AssetType* asset = tradeAssetAddress(*trade);
         if (!chosen) {
-            chosen = asset;
-        } else if (!asset || !*chosen || asset->assetID != (*chosen)->assetID) {
+            chosen = true;
+            first = asset;
+        } else if (asset == nullptr || first == nullptr || asset->assetID != first->assetID) {
             mixed = true;
-            break;
+        }
+        if (asset == nullptr || !trade->account->currentAsset) {
+            continue;
+        }
+        if (current == nullptr || current->asset != asset) {
+            const auto known = std::find_if(byAsset.begin(), byAsset.end(),
+                                            [asset](const AssetSums& sums) { return sums.asset == asset; });
+            if (known != byAsset.end()) {
+                current = &*known;
+            } else {
+                current = &byAsset.emplace_back();
+                current->asset = asset;
+            }
+        }
+        current->commission.add(trade->commission);
+        current->gross.add(trade->grossPnL);
+        current->net.add(trade->netPnL);
+        if (const std::optional<double>& amount = trade->amountDouble()) {
+            current->quantity.add(*amount);
+            current->signedQuantity += trade->isSell() ? -*amount : *amount;
+        }
+        current->exposure.add(trade->exposure);
+        current->rebates.add(trade->rebates);
+    }
+    std::shared_ptr<const AssetType> totalsAsset;
+    if (mixed) {
+        totalsAsset = main->rules.serverCurrencyAssetType(*cache);
+    } else {
+        for (const auto& row : rows) {
+            const Trade* trade = row ? totalsTradeOf(*row) : nullptr;
+            if (trade != nullptr && trade->account) {
+                totalsAsset = tradeAsset(*trade);
+                break;
+            }
         }
     }
-    const std::shared_ptr<const AssetType> totalsAsset =
-        mixed ? main->rules.serverCurrencyAssetType(*cache) : chosen.value_or(nullptr);
     if (sum.account && sum.account->currentAsset) {
         auto account = std::make_shared<Account>(*sum.account);
-        auto current = std::make_shared<AssetAccount>(*sum.account->currentAsset);
-        current->assetType = totalsAsset;
-        current->assetID = totalsAsset ? totalsAsset->assetID : -1;
+        auto currentAsset = std::make_shared<AssetAccount>(*sum.account->currentAsset);
+        currentAsset->assetType = totalsAsset;
+        currentAsset->assetID = totalsAsset ? totalsAsset->assetID : -1;
         // The amounts' texts read the asset account under the current id.
-        account->assetAccounts = {{current->assetID, current}};
-        account->currentAsset = current;
+        account->assetAccounts = {{currentAsset->assetID, currentAsset}};
+        account->currentAsset = currentAsset;
         sum.account = std::move(account);
     }
     const std::string totalsName = totalsAsset ? totalsAsset->name : std::string();
 
-    const auto contribute = [](const TotalDecimalColumnItem* column, Running& running,
-                               std::optional<double> value) {
-        if (column == nullptr || !value) {
-            return;
-        }
-        running.count += 1;
-        switch (column->calculationMethod) {
-        case Method::sum:
-        case Method::average: running.value += *value; break;
-        case Method::count: running.value += 1; break;
-        case Method::absoluteSum: running.value += std::fabs(*value); break;
-        }
-    };
-    // Each asset's rate, looked up once per pass: a table holds few assets.
-    std::vector<std::pair<const AssetType*, double>> rates;
-    for (const auto& row : rows) {
-        const Trade* trade = row ? tradeOf(*row) : nullptr;
-        if (trade == nullptr || !trade->account || !trade->account->currentAsset) {
-            continue;
-        }
-        const auto asset = tradeAsset(*trade);
-        if (!asset) {
-            continue;
-        }
-        auto known = std::find_if(rates.begin(), rates.end(),
-                                  [&asset](const auto& entry) { return entry.first == asset.get(); });
-        if (known == rates.end()) {
-            rates.emplace_back(asset.get(), totalsAsset && asset->name == totalsName
-                                                ? 1.0
-                                                : context_->rate(asset->name, totalsName));
-            known = std::prev(rates.end());
-        }
-        const double rate = known->second;
-        const auto converted = [rate](std::optional<double> value) -> std::optional<double> {
-            return value ? std::optional<double>(*value * rate) : std::nullopt;
-        };
-        contribute(commissionColumn, commission, converted(trade->commission));
-        contribute(grossColumn, gross, converted(trade->grossPnL));
-        contribute(netColumn, net, converted(trade->netPnL));
-        if (quantityColumn != nullptr && trade->amountDouble()) {
-            const double amount = *trade->amountDouble();
-            contribute(quantityColumn, quantity,
-                       quantityColumn->calculationMethod == Method::sum && trade->isSell() ? -amount
-                                                                                           : amount);
-        }
-        contribute(exposureColumn, exposure, converted(trade->exposure));
+    AssetSums all;
+    for (const AssetSums& sums : byAsset) {
+        const double rate = totalsAsset && sums.asset->name == totalsName
+                                ? 1.0
+                                : context_->rate(sums.asset->name, totalsName);
+        all.commission.addConverted(sums.commission, rate);
+        all.gross.addConverted(sums.gross, rate);
+        all.net.addConverted(sums.net, rate);
+        all.exposure.addConverted(sums.exposure, rate);
         // Rebates of another asset are converted like the other money.
-        contribute(rebatesColumn, rebates, converted(trade->rebates));
+        all.rebates.addConverted(sums.rebates, rate);
+        all.quantity.addConverted(sums.quantity, 1.0);
+        all.signedQuantity += sums.signedQuantity;
     }
-    const auto finished = [](const TotalDecimalColumnItem* column, const Running& running) {
-        if (column != nullptr && column->calculationMethod == Method::average) {
-            return running.count > 0 ? running.value / running.count : 0.0;
-        }
-        return running.value;
-    };
-    sum.commission = finished(commissionColumn, commission);
-    sum.grossPnL = finished(grossColumn, gross);
-    sum.netPnL = finished(netColumn, net);
-    sum.exposure = finished(exposureColumn, exposure);
-    sum.rebates = finished(rebatesColumn, rebates);
-    const double amount = finished(quantityColumn, quantity);
+    sum.commission = finishedTotal(commissionColumn, all.commission, all.commission.sum);
+    sum.grossPnL = finishedTotal(grossColumn, all.gross, all.gross.sum);
+    sum.netPnL = finishedTotal(netColumn, all.net, all.net.sum);
+    sum.exposure = finishedTotal(exposureColumn, all.exposure, all.exposure.sum);
+    sum.rebates = finishedTotal(rebatesColumn, all.rebates, all.rebates.sum);
+    const double amount = finishedTotal(quantityColumn, all.quantity, all.signedQuantity);
     sum.setAmount(Decimal::fromDouble(std::round(amount * 1e10) / 1e10));
     total->setMarketOperation(total->totalTrade);
     total->updateCells();

@@ -5,6 +5,7 @@
 #include "history/series/RenkoCashItem.h"
 #include "history/Periods.h"
 #include "history/bars/BarRecords.h"
+#include "history/bars/BaseIntervalHolder.h"
 #include "history/bars/LoadedHistory.h"
 #include "history/series/MakeCashItem.h"
 #include "indicators/IndSMADataSource.h"
@@ -432,6 +433,34 @@ TEST_F(RenkoCashItemTest, EveryLoadRebuildsTheBricksFromItsBaseBars) {
         ASSERT_EQ(bricks.size(), 9u);
         EXPECT_EQ(bricks.front().left, kRenkoDay0 + 31 * kRenkoMinute);
         EXPECT_NEAR(bricks.back().close, 100.90, 1e-9);
+    });
+}
+
+TEST_F(RenkoCashItemTest, ARebuildLeavesTheLatestTwoDistinctBaseBarsTracked) {
+    const auto series = makeRenko(renkoKey(10));
+    const auto first = renkoClose(0, 100.00);
+    const auto second = renkoClose(1, 100.05);
+    const auto repeated = std::make_shared<BaseInterval>(*second);
+    const auto third = renkoClose(2, 100.10);
+    series->perform([&] {
+        // An equal base bar is tracked once: the copy takes neither place.
+        BaseIntervalHolder holder(1);
+        holder.setArray({first, second, repeated});
+        series->setBars(std::move(holder));
+        EXPECT_EQ(series->lastBI(), second);
+        EXPECT_EQ(series->prevBI(), first);
+        EXPECT_EQ(series->lastBar(), second);
+        // A later bar moves both on, from what the rebuild left.
+        series->trackBaseBar(third);
+        EXPECT_EQ(series->lastBI(), third);
+        EXPECT_EQ(series->prevBI(), second);
+        // The next rebuild starts from there: its first bar, equal to the
+        // latest, is not tracked again.
+        BaseIntervalHolder again(1);
+        again.setArray({std::make_shared<BaseInterval>(*third)});
+        series->setBars(std::move(again));
+        EXPECT_EQ(series->lastBI(), third);
+        EXPECT_EQ(series->prevBI(), second);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "../MarketTestApplication.h"
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "foundation/dates/FormatType.h"
 #include "instruments/LiveQuote.h"
 #include "market/timesales/TimeSalesRowItem.h"
 #include "market/timesales/TimeSalesTableAdapter.h"
@@ -265,6 +266,57 @@ TEST_F(TimeSalesFeedTest, AFlushPutsItsWindowOnTopAndKeepsTheRowLimit) {
     EXPECT_EQ(records.front().price, 1.15);
     EXPECT_EQ(records.back().price, 1.11) << "the oldest row went";
     EXPECT_FALSE(feed_->flush(*tableHolder_)) << "nothing new, nothing done";
+}
+
+TEST_F(TimeSalesFeedTest, AWindowBeyondTheLimitKeepsItsNewestInOrderAndStillMerges) {
+    feed_->maxNumberOfRows = 3;
+    // Eight prints in one window: more than twice the limit waits at no point.
+    for (int at = 0; at < 8; ++at) {
+        print({.price = 1.10 + at * 0.01, .date = 1'000 * at});
+        EXPECT_LE(feed_->pendingRecords.size(), 6u);
+    }
+    auto records = shown();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_DOUBLE_EQ(records[0].price, 1.17);
+    EXPECT_DOUBLE_EQ(records[1].price, 1.16);
+    EXPECT_DOUBLE_EQ(records[2].price, 1.15);
+
+    // Merges go into the newest record, waiting or shown.
+    feed_->shoulAggregateColumns = true;
+    print({.price = 1.17});
+    records = shown();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].size, 200) << "into the row shown";
+    print({.price = 1.20});
+    print({.price = 1.20});
+    records = shown();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].size, 200) << "into the record waiting";
+    EXPECT_DOUBLE_EQ(records[1].price, 1.17);
+}
+
+TEST_F(TimeSalesFeedTest, TimeTextsFollowTheMillisecondsFormatAndTheTimeZone) {
+    const std::string zone = FormatType::globalTimeZone();
+    FormatType::setGlobalTimeZone("UTC");
+    const std::int64_t second = 1'700'000'000'000;
+    const auto textOf = [&](std::int64_t date, const char* format) {
+        return TimeSalesFeed::timeText(dateFromMilliseconds(date), format);
+    };
+    print({.date = second + 123});
+    print({.price = 1.12, .date = second + 456});
+    feed_->timeFormat = TimeSalesFeed::kTimeFormatWithMilliseconds;
+    print({.price = 1.13, .date = second + 456});
+    print({.price = 1.14, .date = second + 789});
+    FormatType::setGlobalTimeZone("Asia/Tokyo");
+    print({.price = 1.15, .date = second + 789});
+    const auto records = shown();
+    FormatType::setGlobalTimeZone(zone);
+    ASSERT_EQ(records.size(), 5u);
+    EXPECT_EQ(records[4].time, textOf(second + 123, "HH:mm:ss"));
+    EXPECT_EQ(records[3].time, records[4].time) << "one second, one text";
+    EXPECT_EQ(records[2].time, textOf(second + 456, "HH:mm:ss:ms")) << "the new format at once";
+    EXPECT_NE(records[1].time, records[2].time);
+    EXPECT_NE(records[0].time, records[1].time) << "another zone, another text";
 }
 
 TEST_F(TimeSalesFeedTest, ForgettingTheTapeLeavesNothingOfItForTheNextInstrument) {

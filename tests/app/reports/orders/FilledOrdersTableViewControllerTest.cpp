@@ -200,6 +200,15 @@ TEST_F(FilledOrdersTableTest, TotalsAreInOneAssetWithTheOthersConverted) {
     EXPECT_EQ(mixed.rebates, 2);
     EXPECT_EQ(mixed.account->currentAsset->assetType, eur);
     EXPECT_EQ(usdAccount->currentAsset->assetType, usd) << "the real account stays as it was";
+    // Across assets the average counts every row and the absolute sum takes
+    // the converted figures: -4 USD is -2 EUR beside 1 EUR.
+    auto lossInUsd = filledTrade(usdAccount, -4);
+    for (const auto& [method, commission] : std::vector<std::pair<Method, double>>{
+             {Method::average, -0.5}, {Method::absoluteSum, 3}, {Method::count, 2}}) {
+        column("panel.NewTrades.Commission")->calculationMethod = method;
+        EXPECT_EQ(totalsOf({lossInUsd, inEur}).commission, commission);
+    }
+    column("panel.NewTrades.Commission")->calculationMethod = Method::sum;
 
     // Quantities: signed for a sum, unsigned otherwise.
     const std::vector<std::shared_ptr<Trade>> sides{filledTrade(usdAccount, 0, MarketOperationType::buy, 5),
