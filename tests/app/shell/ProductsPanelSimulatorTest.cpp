@@ -107,7 +107,7 @@ TEST_F(ProductsPanelSimulatorTest, SubscribeUnsubscribeCancelAndHistory) {
     page.presentConfirmation = [&](Alert& alert) { asked.reset(&alert); };
     std::unique_ptr<ProductDocumentsViewController> signing;
     page.presentDocuments = [&](ProductDocumentsViewController& dialog) { signing.reset(&dialog); };
-    ASSERT_TRUE(settle([&] { return page.shownCount() == 5; })) << page.shownCount();
+    ASSERT_TRUE(settle([&] { return page.shownCount() == 6; })) << page.shownCount();
 
     // Subscribe with documents: the documents, then one request with both.
     cardOf(page, kWithDocuments)->subscribeAction();
