@@ -225,6 +225,33 @@ protected:
         EXPECT_TRUE(saved);
         return std::filesystem::path(WorkspaceManager::folderPath()) / (name + ".json");
     }
+    // The one tab of the workspace `next` reads back, made again through the
+    // root's registry as a chart panel, shown at `width` × `height` and loaded
+    // with the bars of `tradable`; null, with the failure recorded, where a
+    // step fails.
+    std::unique_ptr<BaseViewController> reopenedChartPanel(ApplicationRoot& root, WorkspaceManager& next,
+                                                           int width, int height, std::int64_t tradable) {
+        const WorkspacePtr layout = next.restore();
+        if (!layout || !layout->mainWindow || layout->mainWindow->tabs.size() != 1u) {
+            ADD_FAILURE() << "the saved workspace does not hold one tab";
+            return nullptr;
+        }
+        std::unique_ptr<BaseViewController> again =
+            makeController(root.registry(), *layout->mainWindow->tabs[0]);
+        auto* restored = dynamic_cast<ChartPanelViewController*>(again.get());
+        if (restored == nullptr) {
+            ADD_FAILURE() << "the saved tab is not a chart panel";
+            return nullptr;
+        }
+        restored->resize(width, height);
+        restored->show();
+        restored->loadViewIfNeeded();
+        if (!pump([&] { return loaded(*restored, tradable); })) {
+            ADD_FAILURE() << "the reopened chart loaded no bars";
+            return nullptr;
+        }
+        return again;
+    }
     static std::string readText(const std::filesystem::path& file) {
         std::ifstream in(file);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

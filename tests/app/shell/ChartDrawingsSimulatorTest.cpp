@@ -165,17 +165,10 @@ TEST_F(ChartDrawingsSimulatorTest, LinesArePickedPlacedEditedSavedAndFollowTheir
     made.reset();
 
     WorkspaceManager next;
-    const WorkspacePtr layout = next.restore();
-    ASSERT_TRUE(layout && layout->mainWindow);
-    ASSERT_EQ(layout->mainWindow->tabs.size(), 1u);
-    std::unique_ptr<BaseViewController> again = makeController(root.registry(), *layout->mainWindow->tabs[0]);
-    auto* restored = dynamic_cast<ChartPanelViewController*>(again.get());
-    ASSERT_NE(restored, nullptr);
+    std::unique_ptr<BaseViewController> again = reopenedChartPanel(root, next, 900, 560, kEurUsd);
+    ASSERT_NE(again, nullptr);
+    auto* restored = static_cast<ChartPanelViewController*>(again.get());
     EXPECT_FALSE(restored->isNewController);
-    restored->resize(900, 560);
-    restored->show();
-    restored->loadViewIfNeeded();
-    ASSERT_TRUE(pump([&] { return loaded(*restored, kEurUsd); }));
     ChartToolRenderer& back = toolsOf(*restored);
     ASSERT_EQ(back.tools.size(), 2u);
     ASSERT_EQ(ofKind(back, Kind::horizontalLine).size(), 1u);
