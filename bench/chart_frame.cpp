@@ -8,7 +8,8 @@
 //     too: a price scale strip with a label every 30 points, a time scale
 //     strip with a label every 80, their texts formatted by snprintf, and a
 //     price line with its label. Goal: at most 1.5× and 8 ms; 3,840 × 2,160
-//     reported.
+//     reported. The same candles drawn straight into the target, wicks
+//     batched per colour (the fastest known way), is the second anchor.
 // (2) A live burst of 1,000 last-bar updates at 200 a second through the
 //     real road (the series' queue, the chart's listener, the throttle,
 //     repaints): main-thread CPU time over the burst per update (goal
@@ -288,6 +289,79 @@ void BM_HandPinchFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HandPinchFrame)->Arg(1920)->Arg(3840)->Unit(benchmark::kMillisecond);
 
+// The fastest known way: straight into the target, no frame of its own and
+// no blit; the wicks batched per colour into one drawLines call each and the
+// bodies filled per colour with the brush set once.
+void drawDirect(QImage& target, const std::vector<PreparedCandle>& candles, double xScale, int first,
+                std::vector<QLineF>& upWicks, std::vector<QLineF>& downWicks) {
+    target.fill(Qt::white);
+    QPainter painter(&target);
+    painter.setPen(QPen(QColor(0xED, 0xEF, 0xF2), 1, Qt::DotLine));
+    for (int y = 50; y < target.height(); y += 50) {
+        painter.drawLine(0, y, target.width(), y);
+    }
+    for (int x = 100; x < target.width(); x += 100) {
+        painter.drawLine(x, 0, x, target.height());
+    }
+    const QColor up(0x13, 0x84, 0x3F), down(0xD0, 0x21, 0x21);
+    const double body = std::max(1.0, xScale - 1);
+    upWicks.clear();
+    downWicks.clear();
+    for (const PreparedCandle& candle : candles) {
+        auto& wicks = candle.close < candle.open ? upWicks : downWicks;
+        wicks.emplace_back(candle.x + body / 2, candle.high, candle.x + body / 2, candle.low);
+    }
+    painter.setPen(up);
+    painter.drawLines(upWicks.data(), static_cast<int>(upWicks.size()));
+    painter.setPen(down);
+    painter.drawLines(downWicks.data(), static_cast<int>(downWicks.size()));
+    for (const bool rising : {true, false}) {
+        const QBrush brush(rising ? up : down);
+        for (const PreparedCandle& candle : candles) {
+            if ((candle.close < candle.open) == rising) {
+                painter.fillRect(QRectF(candle.x, std::min(candle.open, candle.close), body,
+                                        std::max(1.0f, std::abs(candle.open - candle.close))),
+                                 brush);
+            }
+        }
+    }
+    drawScalesByHand(painter, target.size(), candles, xScale, first);
+}
+
+void BM_DirectPanFrame(benchmark::State& state) {
+    bench::widgetBenchApplication();
+    const QSize size = frameSize(state.range(0));
+    QImage target(size, QImage::Format_RGB32);
+    std::vector<QLineF> upWicks, downWicks;
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        const int first = kFrameBars - size.width() / 2 - 200 - (step % 2) * 37;
+        const std::vector<PreparedCandle> candles = prepareCandles(size, 2, first);
+        drawDirect(target, candles, 2, first, upWicks, downWicks);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(BM_DirectPanFrame)->Arg(1920)->Arg(3840)->Unit(benchmark::kMillisecond);
+
+void BM_DirectPinchFrame(benchmark::State& state) {
+    bench::widgetBenchApplication();
+    const QSize size = frameSize(state.range(0));
+    QImage target(size, QImage::Format_RGB32);
+    std::vector<QLineF> upWicks, downWicks;
+    const std::vector<PreparedCandle> narrow = prepareCandles(size, 2, kFrameBars - size.width() / 2);
+    const std::vector<PreparedCandle> wide = prepareCandles(size, 2.5, kFrameBars - size.width() * 2 / 5);
+    bool wider = false;
+    for (auto _ : state) {
+        wider = !wider;
+        drawDirect(target, wider ? wide : narrow, wider ? 2.5 : 2,
+                   wider ? kFrameBars - size.width() * 2 / 5 : kFrameBars - size.width() / 2, upWicks,
+                   downWicks);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(BM_DirectPinchFrame)->Arg(1920)->Arg(3840)->Unit(benchmark::kMillisecond);
+
 double threadCpuSeconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
@@ -472,5 +546,9 @@ const std::vector<quantelo::bench::RatioPair> kRatios = {
     {"BM_ChartPinchFrame/1920", "BM_HandPinchFrame/1920"},
     {"BM_ChartPinchFrame/3840", "BM_HandPinchFrame/3840"},
     {"BM_ChartLiveBurst/iterations:2/manual_time", "BM_FlagTimerBurst/iterations:2/manual_time"},
+    {"BM_ChartPanFrame/1920", "BM_DirectPanFrame/1920"},
+    {"BM_ChartPanFrame/3840", "BM_DirectPanFrame/3840"},
+    {"BM_ChartPinchFrame/1920", "BM_DirectPinchFrame/1920"},
+    {"BM_ChartPinchFrame/3840", "BM_DirectPinchFrame/3840"},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)

@@ -3,7 +3,9 @@
 // (1) each average built through its indicator (`createDataSource` over
 //     1,000,000 one-minute bars, at the class's default period) against a
 //     hand-written loop of the same formula over the same bars' closes; both
-//     run on the series' queue and take wall time (goal: at most 1.3×).
+//     run on the series' queue and take wall time (goal: at most 1.3×);
+//     the same formula over closes already in one contiguous column shows
+//     what the gather through the bars' records costs.
 // (2) a live quote on a one-minute series of 100,000 bars with the five
 //     averages attached, a quote a second, timed on the series' queue:
 //     p99 per indicator (goal: 5 µs), over every quote and over the quotes
@@ -265,10 +267,30 @@ void BM_HandBuildFresh(benchmark::State& state, Kind kind) {
     }
 }
 
+// The formula alone over closes that already lie in one contiguous column,
+// as a bar store keeping its closes side by side would hand them out: no
+// gather through the bars' records. The floor any build can reach.
+void BM_HandContiguous(benchmark::State& state, Kind kind) {
+    const auto& bars = millionBars();
+    const std::int64_t period = makeAverage(kind)->period;
+    std::vector<double> closes;
+    bars->perform([&] {
+        for (const auto& bar : bars->nonEmptyCashArray().array()) {
+            closes.push_back(bar->close);
+        }
+    });
+    std::vector<double> out;
+    for (auto _ : state) {
+        bars->perform([&] { straightLoop(kind, closes, period, out); });
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
 #define QUANTELO_BENCH_BUILD(name, kind)                                                                     \
     BENCHMARK_CAPTURE(BM_IndicatorBuild, name, kind)->UseRealTime()->Unit(benchmark::kMillisecond);          \
     BENCHMARK_CAPTURE(BM_HandBuild, name, kind)->UseRealTime()->Unit(benchmark::kMillisecond);               \
-    BENCHMARK_CAPTURE(BM_HandBuildFresh, name, kind)->UseRealTime()->Unit(benchmark::kMillisecond)
+    BENCHMARK_CAPTURE(BM_HandBuildFresh, name, kind)->UseRealTime()->Unit(benchmark::kMillisecond);          \
+    BENCHMARK_CAPTURE(BM_HandContiguous, name, kind)->UseRealTime()->Unit(benchmark::kMillisecond)
 QUANTELO_BENCH_BUILD(sma, Kind::sma);
 QUANTELO_BENCH_BUILD(ema, Kind::ema);
 QUANTELO_BENCH_BUILD(lwma, Kind::lwma);
@@ -796,6 +818,11 @@ std::vector<bench::RatioPair> allRatios() {
         {"BM_IndicatorBuild/mma/real_time", "BM_HandBuildFresh/mma/real_time"},
         {"BM_IndicatorBuild/smma/real_time", "BM_HandBuildFresh/smma/real_time"},
         {"BM_FamiliesPass", "BM_HandFamiliesPass"},
+        {"BM_IndicatorBuild/sma/real_time", "BM_HandContiguous/sma/real_time"},
+        {"BM_IndicatorBuild/ema/real_time", "BM_HandContiguous/ema/real_time"},
+        {"BM_IndicatorBuild/lwma/real_time", "BM_HandContiguous/lwma/real_time"},
+        {"BM_IndicatorBuild/mma/real_time", "BM_HandContiguous/mma/real_time"},
+        {"BM_IndicatorBuild/smma/real_time", "BM_HandContiguous/smma/real_time"},
     };
     // The names live as long as the program: the reporter reads them last.
     static std::vector<std::string> names;

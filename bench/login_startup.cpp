@@ -5,9 +5,11 @@
 // started as processes of their own in the same run, offscreen, each in a
 // throw-away home. Goal: at most 2x.
 //
-// The program starts itself with "--child terminal" or "--child bare"; the
-// child exits once its window has painted. The secret store is the session's
-// own (the one scripts/run-tests starts, or none).
+// The terminal's child is this program started with "--child terminal"; the
+// bare one is a separate program linking Qt Widgets only (support/
+// BareQtWindow.cpp), so it loads none of the terminal's code. Each child
+// exits once its window has painted. The secret store is the session's own
+// (the one scripts/run-tests starts, or none).
 
 #include "platform/UserDefaults.h"
 #include "shell/Application.h"
@@ -15,9 +17,8 @@
 #include "BenchRatios.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QTimer>
-#include <QVBoxLayout>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -58,30 +59,20 @@ private:
     bool seen_ = false;
 };
 
-int runChild(int argc, char** argv, const std::string& kind) {
+int runTerminalChild(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quantelo"));
     QApplication::setOrganizationName(QStringLiteral("Quantelo"));
-    if (kind == "terminal") {
-        ExitAfterFirstPaint watch(QStringLiteral("loginWindow"));
-        app.installEventFilter(&watch);
-        const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "/tmp";
-        UserDefaults defaults(home + "/defaults.json");
-        return runApplication(defaults);
-    }
-    ExitAfterFirstPaint watch(QStringLiteral("bare"));
+    ExitAfterFirstPaint watch(QStringLiteral("loginWindow"));
     app.installEventFilter(&watch);
-    QWidget window;
-    window.setObjectName(QStringLiteral("bare"));
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(new QLabel(QStringLiteral("Log in"), &window));
-    window.resize(360, 420);
-    window.show();
-    return QApplication::exec();
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "/tmp";
+    UserDefaults defaults(home + "/defaults.json");
+    return runApplication(defaults);
 }
 
-// Starts this program as a child of the kind in a fresh home; answers the
-// wall time to its exit, or a negative number when it failed.
+// Starts the child of the kind (this program for the terminal, the bare
+// program beside it otherwise) in a fresh home; answers the wall time to its
+// exit, or a negative number when it failed.
 double timeChild(const char* kind, int run) {
     const std::filesystem::path home =
         std::filesystem::temp_directory_path() /
@@ -108,10 +99,15 @@ double timeChild(const char* kind, int run) {
         envp.push_back(text.data());
     }
     envp.push_back(nullptr);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const bool terminal = std::strcmp(kind, "terminal") == 0;
+    const std::filesystem::path selfPath = std::filesystem::read_symlink("/proc/self/exe");
+    std::string self =
+        terminal ? selfPath.string() : (selfPath.parent_path() / "bench_bare_qt_window").string();
     std::string flag = "--child";
     std::string kindText = kind;
-    char* argv[] = {self.data(), flag.data(), kindText.data(), nullptr};
+    char* terminalArgv[] = {self.data(), flag.data(), kindText.data(), nullptr};
+    char* bareArgv[] = {self.data(), nullptr};
+    char** argv = terminal ? terminalArgv : bareArgv;
 
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
@@ -152,8 +148,8 @@ const std::vector<quantelo::bench::RatioPair> kRatios = {
 };
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--child") == 0) {
-        return quantelo::runChild(argc, argv, argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "terminal") == 0) {
+        return quantelo::runTerminalChild(argc, argv);
     }
     return quantelo::bench::runWithRatios(argc, argv, kRatios);
 }

@@ -15,8 +15,10 @@
 #include <openssl/x509v3.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <deque>
 #include <iostream>
+#include <string>
 #include <thread>
 
 namespace quantelo {
@@ -36,6 +38,52 @@ public:
         return "Socket error";
     }
 };
+
+// The trust anchors every TLS client context checks its peer against: the
+// system's and the extra ones, read once per place of the system's anchors
+// and set of extra ones instead of on each connection (the system bundle is
+// some 150 certificates, tens of milliseconds to parse, and a logon opens
+// several connections). The store is never freed: contexts hold their own
+// references, and OpenSSL may be gone at exit.
+struct SharedTrustStore {
+    Mutex mutex;
+    std::string key GUARDED_BY(mutex);
+    X509_STORE* store GUARDED_BY(mutex) = nullptr;
+};
+
+std::string environmentText(const char* name) {
+    const char* value = name != nullptr ? std::getenv(name) : nullptr;
+    return value != nullptr ? value : "";
+}
+
+void useSharedTrustStore(SSL_CTX* context, const std::string& extraAnchors) {
+    static SharedTrustStore* const shared = new SharedTrustStore;
+    // Where OpenSSL looks for the system's anchors may be moved by its
+    // environment variables: a move reads them again.
+    std::string key = environmentText(X509_get_default_cert_file_env());
+    key += '\n';
+    key += environmentText(X509_get_default_cert_dir_env());
+    key += '\n';
+    key += extraAnchors;
+    MutexLock lock(shared->mutex);
+    if (shared->store == nullptr || shared->key != key) {
+        asio::ssl::context loader(asio::ssl::context::tls_client);
+        std::error_code ec;
+        loader.set_default_verify_paths(ec);
+        if (!extraAnchors.empty()) {
+            loader.add_certificate_authority(asio::buffer(extraAnchors), ec);
+        }
+        X509_STORE* store = SSL_CTX_get_cert_store(loader.native_handle());
+        X509_STORE_up_ref(store);
+        // Contexts made with the old anchors keep them until they go.
+        if (shared->store != nullptr) {
+            X509_STORE_free(shared->store);
+        }
+        shared->store = store;
+        shared->key = std::move(key);
+    }
+    SSL_CTX_set1_cert_store(context, shared->store);
+}
 
 // The library's network thread: one io_context for every socket. The context
 // is never destroyed, so no handler outlives it; the thread is stopped and
@@ -636,12 +684,7 @@ bool NWConnectionClient::connect(const std::string& host, uint16_t port, bool se
     std::unique_ptr<asio::ssl::context> context;
     if (secure) {
         context = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_client);
-        std::error_code ec;
-        context->set_default_verify_paths(ec);
-        const std::string extraAnchors = AsyncSocketSettings::extraTrustAnchors();
-        if (!extraAnchors.empty()) {
-            context->add_certificate_authority(asio::buffer(extraAnchors), ec);
-        }
+        useSharedTrustStore(context->native_handle(), AsyncSocketSettings::extraTrustAnchors());
         context->set_verify_mode(asio::ssl::verify_peer);
         SSL_CTX_set_cert_verify_callback(context->native_handle(), &Impl::verifyCallback, impl_.get());
     }

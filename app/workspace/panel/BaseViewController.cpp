@@ -112,7 +112,6 @@ BaseViewController::BaseViewController(const PanelContext& context, QWidget* par
     linkControl_->setGeometry(0, 0, 110, 25);
     accessControl_ = new QPushButton(this);
     accessControl_->hide();
-    showToolBarMenu_ = new QMenu(this);
     restoreMenuItem_ = new QAction(localizedPanelText("panel.menu.ColumnsManagerRestore"), this);
     settingsMenuItem_ = new QAction(localizedPanelText("panel.menu.ColumnsManager"), this);
     showHotKeysMenuItem_ = new QAction(localizedPanelText("panel.menu.setHotKeys"), this);
@@ -121,6 +120,15 @@ BaseViewController::BaseViewController(const PanelContext& context, QWidget* par
     // The settings' current symbol, set directly: nothing is subscribed yet.
     const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
     selectedSymbolID_ = cache && context_.settings ? context_.settings->currentSymbol(*cache) : std::nullopt;
+}
+
+QMenu* BaseViewController::showToolBarMenu() const {
+    assertOnMainThread();
+    if (showToolBarMenu_ == nullptr) {
+        // The panel owns its menu as before; only its making is deferred.
+        showToolBarMenu_ = new QMenu(const_cast<BaseViewController*>(this));
+    }
+    return showToolBarMenu_;
 }
 
 BaseViewController::~BaseViewController() {

@@ -131,7 +131,9 @@ public:
     std::function<void(BaseViewController&)> attachRequestHandler;
     // An invisible marker the containers place in the tab or window.
     QPushButton* accessControl() const { return accessControl_; }
-    QMenu* showToolBarMenu() const { return showToolBarMenu_; }
+    // Made when first asked for: most panels never show it, and a menu is
+    // among the dearest widgets a panel would otherwise build on restore.
+    QMenu* showToolBarMenu() const;
     QAction* restoreMenuItem() const { return restoreMenuItem_; }
     QAction* settingsMenuItem() const { return settingsMenuItem_; }
     // None while nothing opens the hot keys' preferences (their window
@@ -302,7 +304,7 @@ private:
     PanelContext context_;
     QPointer<LinkControl> linkControl_;
     QPushButton* accessControl_ = nullptr;
-    QMenu* showToolBarMenu_ = nullptr;
+    mutable QMenu* showToolBarMenu_ = nullptr; // a child of the panel once made
     QAction* restoreMenuItem_ = nullptr;
     QAction* settingsMenuItem_ = nullptr;
     QAction* showHotKeysMenuItem_ = nullptr;
