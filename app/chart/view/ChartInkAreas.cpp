@@ -12,7 +12,6 @@
 #include "chart/renderers/ChartTimeToNextBarRenderer.h"
 #include "chart/renderers/ChartVolumeBarsRenderer.h"
 #include "chart/renderers/ChartWatermarkRenderer.h"
-#include "chart/view/ChartInkAreas.h"
 #include "chart/view/ChartWindowContainer.h"
 
 #include <QFontMetricsF>

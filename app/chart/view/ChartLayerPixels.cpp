@@ -1,7 +1,6 @@
 #include "chart/view/ChartLayerPixels.h"
 
 #include "chart/view/ChartLayerComposer.h"
-#include "chart/view/ChartLayerPixels.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -14,11 +13,11 @@
 
 namespace quantelo {
 
-// Zeroed memory from calloc: a large block comes straight from the system
-// as zero pages, touched only where something is drawn.
 // Memory that layer images lie over: zeroed (a new layer is known
-// transparent and its first paint clears nothing) or, for an image that is
-// always filled whole before it is read, left as it comes.
+// transparent and its first paint clears nothing; a large block from calloc
+// comes straight from the system as zero pages, touched only where something
+// is drawn) or, for an image that is always filled whole before it is read,
+// left as it comes.
 struct ChartPixelBuffer {
     ChartPixelBuffer(std::size_t bytes, bool zeroed)
         : data(static_cast<uchar*>(zeroed ? std::calloc(bytes, 1) : std::malloc(bytes))),

@@ -34,7 +34,6 @@
 #include "chart/view/Chart.h"
 #include "chart/view/ChartActionProcessor.h"
 #include "chart/view/ChartDelegate.h"
-#include "chart/view/ChartRendererLinks.h"
 #include "chart/view/ChartWindowContainer.h"
 #include "chart/view/ScreenPointsConverterFactory.h"
 #include "instruments/SymbolInfo.h"
