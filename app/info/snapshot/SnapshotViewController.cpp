@@ -121,11 +121,6 @@ void SnapshotViewController::buildViews() {
     column->setContentsMargins(12, 8, 12, 12);
     column->setSpacing(10);
 
-    titleTextField = new QLabel(this);
-    titleTextField->setAlignment(Qt::AlignCenter);
-    titleTextField->setTextFormat(Qt::RichText);
-    column->addWidget(titleTextField);
-
     contentView = new QFrame(this);
     contentView->setFrameShape(QFrame::Box);
     contentView->setLineWidth(1);
@@ -146,18 +141,24 @@ void SnapshotViewController::buildViews() {
     for (const ValueSlot& slot : kValueSlots) {
         this->*slot.label = label(Qt::AlignRight);
     }
+    // The title bar's text heads the box, over whose colour its two colours
+    // read in either theme.
+    titleTextField = new QLabel(contentView);
+    titleTextField->setAlignment(Qt::AlignCenter);
+    titleTextField->setTextFormat(Qt::RichText);
+    grid->addWidget(titleTextField, 0, 0, 1, 4);
     // The price and size grid under the headings last, bid and ask.
-    grid->addWidget(lastTf, 0, 1);
-    grid->addWidget(bidTf, 0, 2);
-    grid->addWidget(askTf, 0, 3);
-    grid->addWidget(priceTf, 1, 0);
-    grid->addWidget(lastPriceTf, 1, 1);
-    grid->addWidget(bidPriceTf, 1, 2);
-    grid->addWidget(askPriceTf, 1, 3);
-    grid->addWidget(sizeTf, 2, 0);
-    grid->addWidget(lastSizeTf, 2, 1);
-    grid->addWidget(bidSizeTf, 2, 2);
-    grid->addWidget(askSizeTf, 2, 3);
+    grid->addWidget(lastTf, 1, 1);
+    grid->addWidget(bidTf, 1, 2);
+    grid->addWidget(askTf, 1, 3);
+    grid->addWidget(priceTf, 2, 0);
+    grid->addWidget(lastPriceTf, 2, 1);
+    grid->addWidget(bidPriceTf, 2, 2);
+    grid->addWidget(askPriceTf, 2, 3);
+    grid->addWidget(sizeTf, 3, 0);
+    grid->addWidget(lastSizeTf, 3, 1);
+    grid->addWidget(bidSizeTf, 3, 2);
+    grid->addWidget(askSizeTf, 3, 3);
     // Then the five pairs.
     const std::array<std::pair<QLabel*, QLabel*>, 5> pairs = {{
         {changeTf, changeValueTf},
@@ -166,7 +167,7 @@ void SnapshotViewController::buildViews() {
         {todayVolumeTf, todayVolumeValueTf},
         {todayLowTf, todayLowValueTf},
     }};
-    int row = 3;
+    int row = 4;
     for (const auto& [title, value] : pairs) {
         grid->addWidget(title, row, 0);
         grid->addWidget(value, row, 1, 1, 3);
