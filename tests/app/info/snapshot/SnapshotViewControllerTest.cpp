@@ -330,7 +330,7 @@ TEST_F(SnapshotViewControllerTest, TheWindowTitleAndAppearance) {
     }
 }
 
-TEST_F(SnapshotViewControllerTest, ClosingDropsALateAnswerAndStopsListening) {
+TEST_F(SnapshotViewControllerTest, ClosingTakesThePanelAndDropsALateAnswer) {
     setLeft("5");
     const struct {
         const char* name;
