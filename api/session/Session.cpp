@@ -192,6 +192,11 @@ std::shared_ptr<AlgorithmBox> Session::algorithmBox() const {
     return std::dynamic_pointer_cast<AlgorithmBox>(stores().algorithmBox);
 }
 
+std::shared_ptr<SnapshotBox> Session::snapshotBox() const {
+    const std::shared_ptr<ISnapshotBox> store = stores().snapshotBox;
+    return store ? store->box() : nullptr;
+}
+
 std::shared_ptr<AccountBox> Session::accountBox() const {
     return std::dynamic_pointer_cast<AccountBox>(stores().accountBox);
 }

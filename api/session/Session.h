@@ -56,6 +56,7 @@ class TradingRequestContext;
 class QuoteBoxEnvironment;
 class RuleMessage;
 class ServerRequests;
+class SnapshotBox;
 class SessionLoggingDelegate;
 class SessionQueues;
 class Scheduler;
@@ -150,6 +151,9 @@ public:
     std::shared_ptr<AlgorithmBox> algorithmBox() const;
     // The account store of the current stores; nullptr when the set has none.
     std::shared_ptr<AccountBox> accountBox() const;
+    // The snapshot requests of the current stores and the number left: a
+    // data reset makes a new one; nullptr when the set takes no requests.
+    std::shared_ptr<SnapshotBox> snapshotBox() const;
     // The report requests of the current stores: a data reset makes a new
     // one and drops the pending requests; nullptr when the set has none.
     std::shared_ptr<ReportBox> reportBox() const;

@@ -84,15 +84,16 @@ private:
 class SnapshotStore final : public ISnapshotBox {
 public:
     SnapshotStore(std::shared_ptr<DataCache> cache, std::shared_ptr<const StoreContext> context)
-        : box_(std::move(cache), std::move(context)) {}
+        : box_(std::make_shared<SnapshotBox>(std::move(cache), std::move(context))) {}
     void applyProperty(const std::string& name, const std::string& value) override {
-        box_.applyProperty(name, value);
+        box_->applyProperty(name, value);
     }
-    void applySnapshot(const SnapshotMessage& message) override { box_.applySnapshot(message); }
-    bool applyReject(const RejectMessage& reject) override { return box_.applyReject(reject); }
+    void applySnapshot(const SnapshotMessage& message) override { box_->applySnapshot(message); }
+    bool applyReject(const RejectMessage& reject) override { return box_->applyReject(reject); }
+    std::shared_ptr<SnapshotBox> box() const override { return box_; }
 
 private:
-    SnapshotBox box_;
+    const std::shared_ptr<SnapshotBox> box_;
 };
 
 class SymbolListStore final : public ISymbolListBox {

@@ -8,6 +8,7 @@
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "info/branding/BrandingToolController.h"
+#include "info/snapshot/SnapshotViewController.h"
 #include "login/LoginWindowController.h"
 #include "messages/LogonMessage.h"
 #include "messages/alerts/AlortsViewController.h"
@@ -264,8 +265,20 @@ ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delega
         hooks.openInternalTool = [owner, root](const std::string& title, const QUrl& url) {
             openBrandingTool(*root, owner, title, url);
         };
+        hooks.showSnapshot = [owner, root](const SnapshotQuote& quote) {
+            if (MainWindow* window = owner->mainWindow()) {
+                openSnapshotWindow(root->panelContext(), quote, window);
+            }
+        };
         hooks.notifications = root->panelContext().notifications;
-        return std::make_shared<MainMenuManager>(&root->registry(), std::move(hooks));
+        auto menu = std::make_shared<MainMenuManager>(&root->registry(), std::move(hooks));
+        // The order entry's snapshots open through the menu's snapshot window.
+        root->setSnapshotOpener([weak = std::weak_ptr<MainMenuManager>(menu)](const SnapshotQuote& quote) {
+            if (const std::shared_ptr<MainMenuManager> shown = weak.lock()) {
+                shown->showSnapshotWindow(quote);
+            }
+        });
+        return menu;
     };
     factories.rootWindow = [&defaults, &delegate](QMainWindow& window, ApplicationRoot& root) {
         RootWindowController::Options options;

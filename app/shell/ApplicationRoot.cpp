@@ -125,6 +125,12 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
                            : AlortBuilder::initWithSymbolAndSettings(environment, alort.symbolID, *settings);
         openAlortEditor(*shared, std::move(builder), type, mainWindowOfApplication());
     };
+    // A snapshot the order entry obtained opens where the shell says.
+    context.snapshots.show = [this](const SnapshotQuote& quote) {
+        if (snapshotOpener_) {
+            snapshotOpener_(quote);
+        }
+    };
     context_ = std::make_shared<const PanelContext>(std::move(context));
     *self = context_;
     registry_->setContext(context_);

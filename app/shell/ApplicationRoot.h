@@ -16,6 +16,7 @@
 #include "workspace/PanelContext.h"
 #include "workspace/main/RootViewServices.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -37,6 +38,7 @@ class UserDefaults;
 class VersionManager;
 class Session;
 class Settings;
+struct SnapshotQuote;
 class WatchListManager;
 class WorkspaceManager;
 
@@ -108,6 +110,11 @@ public:
     RootViewServices rootViewServices() const;
     // The application's version facts over this root's session and login.
     VersionManager& versions() const { return *versions_; }
+    // Where a snapshot a panel obtained is shown (the main menu's snapshot
+    // window); none: it is not shown. Main thread.
+    void setSnapshotOpener(std::function<void(const SnapshotQuote& quote)> opener) {
+        snapshotOpener_ = std::move(opener);
+    }
 
 private:
     Session& session_;
@@ -126,6 +133,7 @@ private:
     std::shared_ptr<MarketAlertSettings> alertSettings_;
     std::shared_ptr<EventLogFile> eventLogFile_;
     std::shared_ptr<const PanelContext> context_;
+    std::function<void(const SnapshotQuote& quote)> snapshotOpener_;
     std::shared_ptr<WatchListManager> watchLists_;
     std::shared_ptr<TimeoutUtil> sessionTimeout_;
     std::unique_ptr<VersionManager> versions_;

@@ -394,6 +394,8 @@ PanelContext makePanelContext(Session& session, PanelContextParts parts) {
     context.quotes = makeSessionQuoteStore(session);
     context.scanners =
         std::make_shared<AlgorithmBoxPanelScannerStore>([&session] { return session.algorithmBox(); });
+    // The show is the root's to fill: the window opens over the main window.
+    context.snapshots.store = [&session] { return session.snapshotBox(); };
     context.orders = PanelOrderCommands::overExecutor(std::move(parts.executor), context.lookups);
     context.connection.status = [&session] { return session.sessionStatus(); };
     context.connection.hasServer = [&session] { return session.hasServer(); };

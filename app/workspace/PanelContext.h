@@ -58,6 +58,8 @@ class ReportTableMessage;
 class SearchCriteria;
 class SerialQueue;
 class SessionLoggingDelegate;
+class SnapshotBox;
+struct SnapshotQuote;
 class ServerRequests;
 class Settings;
 struct CashItemEnvironment;
@@ -86,6 +88,16 @@ struct PanelContext {
     std::shared_ptr<PanelOrderCommands> orders;
     // The market scanners (the scanner panels); none: nothing offered.
     std::shared_ptr<PanelScannerStore> scanners;
+
+    // ---- Market snapshots of instruments quoted by snapshot only: the
+    // session's snapshot store (requests, the number left, which instruments
+    // take them), asked for at each use since a data reset makes a new one,
+    // and the snapshot window over the main window for an answer (main
+    // thread). Empty members: no snapshot is asked for, none is shown.
+    struct Snapshots {
+        std::function<std::shared_ptr<SnapshotBox>()> store;
+        std::function<void(const SnapshotQuote& quote)> show;
+    } snapshots;
 
     // ---- The connection: its state; its changes are posted on the
     // notification centre below (SessionNotification names).

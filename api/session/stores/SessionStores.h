@@ -50,6 +50,7 @@ class OrderMessage;
 class PammAccountStatusMessage;
 class PositionMessage;
 class RejectMessage;
+class SnapshotBox;
 class ReportTableMessage;
 class FileMessage;
 class IPOsMessage;
@@ -261,6 +262,9 @@ public:
     virtual void applySnapshot(const SnapshotMessage& message) = 0;
     // Answers whether the reject ended a pending snapshot request.
     virtual bool applyReject(const RejectMessage& reject) = 0;
+    // The store the requests go through and the requests left are read
+    // from; none for a set that takes no requests.
+    virtual std::shared_ptr<SnapshotBox> box() const { return nullptr; }
 };
 
 // Applies a rule to the account of its owner id held in the cache, when the

@@ -2,6 +2,7 @@
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
+#include "cache/SnapshotBox.h"
 #include "cache/StoreNotification.h"
 #include "controls/buttons/Alert.h"
 #include "controls/buttons/QLButton.h"
@@ -278,6 +279,13 @@ void OrderEntryViewController::viewDidLoad() {
 
     OEInfoView::Services info;
     info.settings = order.environment().settings;
+    info.snapshots = panelContext().snapshots.store;
+    // An answer opens the snapshot window; a refusal has nothing to show.
+    info.showSnapshot = [show = panelContext().snapshots.show](const SnapshotResult& result) {
+        if (result.quote && show) {
+            show(*result.quote);
+        }
+    };
     oeInfoView = new OEInfoView(info, marketOperationContainerView);
     if (auto* column = qobject_cast<QVBoxLayout*>(marketOperationContainerView->layout())) {
         column->addWidget(oeInfoView);

@@ -17,6 +17,7 @@
 #include "theme/Colors.h"
 #include "trading/OperationTicks.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -146,6 +147,7 @@ void OEInfoView::setupView() {
     snapshotBtn->disabledTextColor = Colors::shared().darkGrayColor3();
     snapshotBtn->updateDisabledAttributedString();
     connect(snapshotBtn, &QAbstractButton::clicked, this, [this] { requestSnapshot(); });
+    snapshotBtn->installEventFilter(this);
     for (QLButton* button : {delayedBtn, snapshotBtn}) {
         button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 16);
     }
@@ -229,15 +231,16 @@ void OEInfoView::showInstrument(const SymbolInfo& symbol, const Account& account
     }
     showText(*centerTop, spreadText_);
 
-    const bool snapshotMode = services_.snapshots && services_.snapshots->isSnapshotMode(symbol.symbolID());
+    const std::shared_ptr<SnapshotBox> snapshots = snapshotStore();
+    const bool snapshotMode = snapshots && snapshots->isSnapshotMode(symbol.symbolID());
     snapshotView->setVisible(snapshotMode);
     if (snapshotMode) {
-        snapshotBtn->setEnabled(!PanelValidator::snapshotLimitText(*services_.snapshots));
+        snapshotBtn->setEnabled(!PanelValidator::snapshotLimitText(*snapshots));
         const std::int64_t delay = services_.quoteDelay ? services_.quoteDelay(symbol.symbolID()) : 0;
         delayedBtn->setVisible(delay >= 1);
-        setButtonToolTip(*snapshotBtn, localizedText(services_.snapshots->availableQuantity() == 0
-                                                         ? "snapshot.btn.tooltipMaxReached"
-                                                         : "snapshot.btn.tooltipRealTime"));
+        setButtonToolTip(*snapshotBtn,
+                         localizedText(snapshots->availableQuantity() == 0 ? "snapshot.btn.tooltipMaxReached"
+                                                                           : "snapshot.btn.tooltipRealTime"));
     }
 }
 
@@ -262,14 +265,27 @@ void OEInfoView::setBottomContainerHidden(bool hidden) {
 
 void OEInfoView::hideBottomContainerAction() { setBottomContainerHidden(!secondaryContainer->isHidden()); }
 
+std::shared_ptr<SnapshotBox> OEInfoView::snapshotStore() const {
+    return services_.snapshots ? services_.snapshots() : nullptr;
+}
+
+bool OEInfoView::eventFilter(QObject* watched, QEvent* event) {
+    // The second press of a double click would make a second click.
+    if (watched == snapshotBtn && event->type() == QEvent::MouseButtonDblClick) {
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void OEInfoView::requestSnapshot() {
-    if (!services_.snapshots || PanelValidator::snapshotLimitText(*services_.snapshots) || !lastSymbolID) {
+    const std::shared_ptr<SnapshotBox> snapshots = snapshotStore();
+    if (!snapshots || PanelValidator::snapshotLimitText(*snapshots) || !lastSymbolID) {
         return;
     }
     QPointer<OEInfoView> self(this);
     auto show = services_.showSnapshot;
     // The answer comes on the store's queue; the block may be gone by then.
-    services_.snapshots->requestSnapshot(*lastSymbolID, [self, show](const SnapshotResult& result) {
+    snapshots->requestSnapshot(*lastSymbolID, [self, show](const SnapshotResult& result) {
         MainQueue::async([self, show, result] {
             assertOnMainThread();
             if (self && show) {

@@ -59,7 +59,9 @@ public:
     // left empty is done without (no snapshot strip, no delay badge, the
     // sides in their usual colours, no snapshot shown).
     struct Services {
-        std::shared_ptr<SnapshotBox> snapshots;
+        // The session's snapshot store, asked for at each use (a data reset
+        // makes a new one).
+        std::function<std::shared_ptr<SnapshotBox>()> snapshots;
         // The delay of the instrument's level 1 quotes (QuoteBox::quoteDelay).
         std::function<std::int64_t(const SymbolID&)> quoteDelay;
         std::shared_ptr<const Settings> settings;
@@ -81,7 +83,8 @@ public:
     // The fold button: the bottom row shows or hides.
     void hideBottomContainerAction();
     // The get-snapshot button: asks for a snapshot of the last instrument
-    // unless the request limit is reached or nothing was shown yet.
+    // unless the request limit is reached or nothing was shown yet. A double
+    // click asks once: its second press is no click.
     void requestSnapshot();
     // The height of the data-source widget's slot.
     void setDataSourceViewHeight(int height);
@@ -110,7 +113,11 @@ public:
     QColor askTextColor;
     QColor bidTextColor;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    std::shared_ptr<SnapshotBox> snapshotStore() const;
     void setupView();
     void setAccessibilityIdentifiers();
     void showText(QLabel& label, const QuoteText& text);

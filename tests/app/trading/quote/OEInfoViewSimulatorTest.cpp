@@ -146,7 +146,7 @@ protected:
 
     OEInfoView::Services services() {
         OEInfoView::Services given;
-        given.snapshots = snapshots_;
+        given.snapshots = [this] { return snapshots_; };
         given.settings = settings_;
         given.quoteDelay = OEInfoView::Services::delayOf(
             std::shared_ptr<QuoteBox>(std::shared_ptr<QuoteBox>{}, &test::session().quoteBox()));

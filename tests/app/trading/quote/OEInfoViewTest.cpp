@@ -19,8 +19,10 @@
 #include "theme/Colors.h"
 #include "trading/quote/CenterInfoView.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -66,7 +68,7 @@ protected:
     OEInfoView::Services services() {
         OEInfoView::Services given;
         given.settings = settings;
-        given.snapshots = snapshots;
+        given.snapshots = [this] { return snapshots; };
         const std::int64_t shownDelay = delay;
         given.quoteDelay = [shownDelay](const SymbolID&) { return shownDelay; };
         given.showSnapshot = [this](const SnapshotResult&) { ++shown; };
@@ -235,6 +237,33 @@ TEST_F(OEInfoViewTest, SnapshotStripFollowsTheStoreAndItsLimit) {
     fresh.requestSnapshot();
     test::storeTradeQueue()->sync([] {});
     EXPECT_TRUE(requested.empty());
+
+    // A double click asks once: its second press makes no click.
+    OEInfoView shown(services());
+    shown.showInstrument(*symbol, account);
+    shown.show();
+    const QPointF at(shown.snapshotBtn->width() / 2.0, shown.snapshotBtn->height() / 2.0);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, shown.snapshotBtn->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(shown.snapshotBtn, &event);
+    }
+    test::storeTradeQueue()->sync([] {});
+    EXPECT_EQ(requested.size(), 1u);
+
+    // A data reset makes a new store: the block asks the one of now.
+    std::vector<SymbolID> renewed;
+    snapshots = std::make_shared<SnapshotBox>(
+        cache, [&renewed](std::int32_t, const SymbolID& id) { renewed.push_back(id); },
+        [](std::function<void()> work) { test::storeTradeQueue()->async(std::move(work)); },
+        [](const std::string&, bool) {});
+    setLeft("2");
+    requested.clear();
+    shown.requestSnapshot();
+    test::storeTradeQueue()->sync([] {});
+    EXPECT_TRUE(requested.empty());
+    EXPECT_EQ(renewed.size(), 1u);
     main->drain();
 }
 
