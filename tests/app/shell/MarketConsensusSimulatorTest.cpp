@@ -37,7 +37,8 @@ protected:
     void SetUp() override {
         test::shellApplication();
         SimulatorFixture::SetUp();
-        startSimulator(test::scenario("demo.json"));
+        // Each scanner answers once, with the scripted shares.
+        startSimulator(test::scenario("demo.json", test::withoutTimedReplies));
         composeSession(test::session());
         ASSERT_NO_FATAL_FAILURE(logOn("demo", "market-consensus-test"));
         PanelContextParts parts;
