@@ -95,8 +95,16 @@ TEST_F(MarketConsensusSimulatorTest, BothScannersFillTheirSidesAndTheUnknownInst
     auto pick = std::make_shared<UnderlinedItem>();
     pick->id = QStringLiteral("SIMDEMO market consensus");
     panel->didSelectUnderlinedItem(pick);
+    // The other scanner's answer may still be on its way.
+    EXPECT_TRUE(waitFor(
+        [&] {
+            QApplication::processEvents();
+            return rows(*panel, Side::longs).size() == 2u && rows(*panel, Side::shorts).size() == 2u;
+        },
+        10s));
     EXPECT_EQ(rows(*panel, Side::longs), (Rows{{1001, 64}, {1002, 41.5}}));
     EXPECT_EQ(rows(*panel, Side::shorts), (Rows{{1002, 58.5}, {1001, 36}}));
+    ASSERT_EQ(panel->items(Side::longs).size(), 2u);
     EXPECT_TRUE(panel->items(Side::longs)[0]->expertChoice);
 
     // The saved panel names its scanner.
