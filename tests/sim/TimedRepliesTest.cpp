@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -255,6 +256,45 @@ TEST(TimedReplyRuleTest, ASubscriptionIsAnsweredAgainUntilUnsubscribedOrClosed) 
     ASSERT_TRUE(timedAnswersReach(first, settled + 1));
     EXPECT_EQ(timedPrices(first).at(settled), before) << "the walk's latest rows, not the written ones";
     sim.stop();
+}
+
+// Every scanner of the demo repeats its answer with rows that moved.
+TEST(TimedReplyRuleTest, EveryDemoScannerRepeatsWithMovedRows) {
+    trustTestRoot();
+    Simulator sim(quantelo::test::scenario("demo.json",
+                                           [](nlohmann::ordered_json& json) {
+                                               quantelo::test::timedRepliesEvery(
+                                                   json, std::chrono::milliseconds(30));
+                                           }),
+                  tlsOptions());
+    SimClient client;
+    ASSERT_TRUE(client.connect(sim.address(SimRole::quoteNode), true));
+    const std::vector<int64_t> scanners{31, 32, 33, 34, 35, 36, 37};
+    for (const int64_t id : scanners) {
+        auto request = timedScannerRequest(0);
+        setInt64(*request, FieldID::algorithmID, id);
+        client.send(request);
+    }
+    // The answers' texts by scanner.
+    std::map<int64_t, std::vector<std::string>> answers;
+    const bool repeated = client.journal().waitUntil(
+        [&](const auto& messages, const auto&) {
+            answers.clear();
+            for (const auto& message : messages) {
+                if (auto id = getInt64(*message, FieldID::algorithmID))
+                    answers[*id].push_back(message->fullDescription());
+            }
+            return std::all_of(scanners.begin(), scanners.end(),
+                               [&](int64_t id) { return answers[id].size() >= 3; });
+        },
+        10s);
+    ASSERT_TRUE(repeated);
+    for (const int64_t id : scanners) {
+        const auto& texts = answers[id];
+        EXPECT_TRUE(std::any_of(texts.begin() + 1, texts.end(),
+                                [&](const std::string& text) { return text != texts.front(); }))
+            << "scanner " << id << "'s rows did not move";
+    }
 }
 
 } // namespace
