@@ -40,9 +40,46 @@ void copyRequestId(const Message& request, Message& reply) {
 
 PlatformScript::PlatformScript(const Scenario& scenario, TokenStore& tokens, Placeholders placeholders)
     : scenario_(scenario), catalogue_(scenario), tokens_(tokens), placeholders_(std::move(placeholders)),
-      users_(scenario.users) {}
+      users_(scenario.users) {
+    for (std::size_t index = 0; index < scenario_.replies.size(); ++index) {
+        const ReplyRule& rule = scenario_.replies[index];
+        if (rule.every && rule.every->walk == ReplyRule::Repeat::Walk::scanner)
+            walks_.try_emplace(index, rule.replies, rule.every->seed);
+    }
+}
 
 ScriptOutput PlatformScript::handle(ConnectionState& connection, const Message& request) {
+    ScriptOutput out = answer(connection, request);
+    endTimed(connection, request, out);
+    return out;
+}
+
+void PlatformScript::endTimed(const ConnectionState& connection, const Message& request,
+                              ScriptOutput& out) const {
+    for (std::size_t index = 0; index < scenario_.replies.size(); ++index) {
+        const ReplyRule& rule = scenario_.replies[index];
+        if (rule.every && (!rule.role || *rule.role == connection.role) && rule.every->until.matches(request))
+            out.unsubscribeTimed.push_back(index);
+    }
+}
+
+const std::vector<WireTemplate>& PlatformScript::answersOf(std::size_t rule) const {
+    const auto walk = walks_.find(rule);
+    return walk == walks_.end() ? scenario_.replies[rule].replies : walk->second.current();
+}
+
+std::vector<std::shared_ptr<Message>> PlatformScript::timedRound(std::size_t rule, int64_t nowMilliseconds) {
+    std::vector<std::shared_ptr<Message>> out;
+    if (rule >= scenario_.replies.size())
+        return out;
+    if (const auto walk = walks_.find(rule); walk != walks_.end())
+        walk->second.step(nowMilliseconds);
+    for (const WireTemplate& reply : answersOf(rule))
+        out.push_back(buildMessage(reply, placeholders_));
+    return out;
+}
+
+ScriptOutput PlatformScript::answer(ConnectionState& connection, const Message& request) {
     ScriptOutput out;
     if (scriptedReplies(connection, request, out))
         return out;
@@ -79,12 +116,15 @@ ScriptOutput PlatformScript::handle(ConnectionState& connection, const Message& 
 
 bool PlatformScript::scriptedReplies(const ConnectionState& connection, const Message& request,
                                      ScriptOutput& out) const {
-    for (const ReplyRule& rule : scenario_.replies) {
+    for (std::size_t index = 0; index < scenario_.replies.size(); ++index) {
+        const ReplyRule& rule = scenario_.replies[index];
         if (rule.request != request.type() || (rule.role && *rule.role != connection.role))
             continue;
         if (!MessageMatch{std::nullopt, rule.when}.matches(request))
             continue;
-        for (const WireTemplate& reply : rule.replies) {
+        if (rule.every)
+            out.subscribeTimed = ScriptOutput::TimedSubscription{index, rule.every->period};
+        for (const WireTemplate& reply : answersOf(index)) {
             auto message = buildMessage(reply, placeholders_);
             copyRequestId(request, *message);
             out.replies.push_back(std::move(message));

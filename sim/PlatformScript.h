@@ -2,14 +2,18 @@
 
 #include "sim/InstrumentCatalogue.h"
 
+#include "sim/ScannerWalk.h"
 #include "sim/SimRole.h"
 #include "sim/UserBook.h"
 #include "sim/WireTemplate.h"
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +55,15 @@ struct ScriptOutput {
     std::size_t streamCount = 0;
     // End the connection once the replies are written.
     bool close = false;
+    // The request subscribed its connection to a timed rule (by its index in
+    // the scenario's replies), whose rounds then come at this period.
+    struct TimedSubscription {
+        std::size_t rule = 0;
+        std::chrono::milliseconds period{0};
+    };
+    std::optional<TimedSubscription> subscribeTimed;
+    // The timed rules the request ended for its connection.
+    std::vector<std::size_t> unsubscribeTimed;
 };
 
 // The platform's side of the protocol, without any networking: given a
@@ -62,7 +75,16 @@ public:
 
     ScriptOutput handle(ConnectionState& connection, const Message& request);
 
+    // The messages of the next round of a timed rule (ScriptOutput::subscribeTimed):
+    // its answers once more, after its walk, if any, has stepped at `nowMilliseconds`.
+    std::vector<std::shared_ptr<Message>> timedRound(std::size_t rule, int64_t nowMilliseconds);
+
 private:
+    ScriptOutput answer(ConnectionState& connection, const Message& request);
+    // The timed rules whose "until" the request matches.
+    void endTimed(const ConnectionState& connection, const Message& request, ScriptOutput& out) const;
+    // The answers of a rule as they stand: its walk's, else as written.
+    const std::vector<WireTemplate>& answersOf(std::size_t rule) const;
     ScriptOutput hello(ConnectionState& connection, const Message& request) const;
     ScriptOutput logon(ConnectionState& connection, const Message& request);
     ScriptOutput credentialLogon(ConnectionState& connection, const Message& request);
@@ -103,6 +125,8 @@ private:
     UserBook users_;
     // Yield requests answered, by instrument id.
     std::map<int32_t, int> yieldRequests_;
+    // The walks of the timed rules whose answers change, by rule index.
+    std::map<std::size_t, ScannerWalk> walks_;
 };
 
 } // namespace quantelo::sim

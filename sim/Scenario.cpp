@@ -586,7 +586,7 @@ public:
     }
 
     ReplyRule replyRule(const Json& value, const std::string& path) {
-        expectObject(value, path, {"request", "role", "when", "reply", "replies"});
+        expectObject(value, path, {"request", "role", "when", "reply", "replies", "every"});
         ReplyRule out;
         const Json* request = member(value, "request");
         if (!request)
@@ -602,6 +602,38 @@ public:
             forEach(*v, path + "/replies", [&](const Json& item, const std::string& at) {
                 out.replies.push_back(message(item, at));
             });
+        if (const Json* v = member(value, "every"))
+            out.every = repeat(*v, path + "/every", out.request);
+        return out;
+    }
+
+    ReplyRule::Repeat repeat(const Json& value, const std::string& path, int16_t request) {
+        expectObject(value, path, {"milliseconds", "until", "walk", "seed"});
+        ReplyRule::Repeat out;
+        const Json* period = member(value, "milliseconds");
+        if (!period)
+            fail(path, "a repeat needs its period in \"milliseconds\"");
+        const auto milliseconds = integer<int64_t>(*period, path + "/milliseconds");
+        if (milliseconds < 1)
+            fail(path + "/milliseconds", "a period of at least 1 millisecond");
+        out.period = std::chrono::milliseconds(milliseconds);
+        const Json* until = member(value, "until");
+        if (!until)
+            fail(path, "a repeat needs the request that ends it in \"until\"");
+        out.until = match(*until, path + "/until");
+        if (!out.until.type)
+            out.until.type = request;
+        if (const Json* v = member(value, "walk")) {
+            const std::string walk = text(*v, path + "/walk");
+            if (walk == "none")
+                out.walk = ReplyRule::Repeat::Walk::none;
+            else if (walk == "scanner")
+                out.walk = ReplyRule::Repeat::Walk::scanner;
+            else
+                fail(path + "/walk", "unknown walk \"" + walk + "\" (none or scanner)");
+        }
+        if (const Json* v = member(value, "seed"))
+            out.seed = integer<uint32_t>(*v, path + "/seed");
         return out;
     }
 

@@ -110,6 +110,26 @@ struct ReplyRule {
     // Only for requests that carry all these field values.
     std::vector<IField> when;
     std::vector<WireTemplate> replies;
+
+    // A subscription: the answers are sent again on a period to every
+    // connection that asked, until it sends a request that matches `until`
+    // (on the rule's role) or closes. All the rule's subscribers share one
+    // timer and get the same messages; the first answer of a later
+    // subscriber is the latest round.
+    struct Repeat {
+        std::chrono::milliseconds period{0};
+        MessageMatch until;
+        // How the answers change from one round to the next.
+        enum class Walk : uint8_t {
+            // Sent again as they stand.
+            none,
+            // The rows of scanner results move by a random walk (ScannerWalk).
+            scanner,
+        };
+        Walk walk = Walk::none;
+        uint32_t seed = 1;
+    };
+    std::optional<Repeat> every;
 };
 
 struct RepeatRule {
@@ -389,7 +409,10 @@ struct OrderSettings {
 //                                strikes it sends on request, never sent in the transfer
 //   "finishTransfer"            a boolean (default true)
 //   "replies"                   [{"request": type, "role", "when": {fields}, "reply": message |
-//                                 "replies": [message, ...]}]
+//                                 "replies": [message, ...],
+//                                 "every": {"milliseconds", "until": match (its type the rule's
+//                                           request when absent), "walk": "none" | "scanner",
+//                                           "seed"}}]
 //   "rejects"                   [{"request": type, "role", "when": {fields}, "errorCode", "comment"}]
 //   "quotes"                    {"instruments": [{"route", "tradableId", "bid", "ask", "step",
 //                                                 "tickSize", "snapshotOnly", "delayPeriod",

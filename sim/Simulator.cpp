@@ -13,6 +13,7 @@
 #include "sim/QuoteFeed.h"
 #include "sim/Scenario.h"
 #include "sim/SimConnection.h"
+#include "sim/TimedReplies.h"
 #include "sim/TokenStore.h"
 
 #include <openssl/ssl.h>
@@ -398,6 +399,10 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
 
         const bool wasLoggedOn = connection.state().loggedOn;
         ScriptOutput out = script.handle(connection.state(), *message);
+        for (const std::size_t rule : out.unsubscribeTimed)
+            timed.unsubscribe(rule, connection.id());
+        if (out.subscribeTimed)
+            timed.subscribe(out.subscribeTimed->rule, out.subscribeTimed->period, connection.id());
         if (connection.role() == SimRole::quoteNode && out.replies.empty() && connection.state().loggedOn &&
             message->type() == static_cast<int16_t>(rawValue(MessageID::subscribe)))
             out = feed.handleSubscribe(connection.id(), *message, nowMilliseconds());
@@ -509,6 +514,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
             connectionsById.erase(connection.id());
         }
         feed.connectionEnded(connection.id());
+        timed.connectionEnded(connection.id());
         note("connection " + std::to_string(connection.id()) + " closed");
     }
 
@@ -551,6 +557,7 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
                 }
                 for (auto& [id, connection] : open)
                     connection->abort();
+                self.timed.stop();
                 self.io.stop();
             });
             if (thread.get_id() == std::this_thread::get_id())
@@ -573,6 +580,16 @@ struct Simulator::Impl final : SimHost, std::enable_shared_from_this<Simulator::
     OrderEngine orders;
     HistoryNode history;
     AlortEngine alorts{feed};
+    // The rounds of the scenario's timed replies, each to the connections
+    // that subscribed to it; like the market data, not logged.
+    TimedReplies timed{io, [this](std::size_t rule) { return script.timedRound(rule, nowMilliseconds()); },
+                       [this](uint64_t id, const std::shared_ptr<Message>& message) {
+                           auto target = find(id);
+                           if (!target || !target->isOpen())
+                               return false;
+                           target->send(message);
+                           return true;
+                       }};
     asio::steady_timer walkTimer{io};
     asio::steady_timer rateTimer{io};
     Mutex observerMutex;

@@ -80,7 +80,8 @@ struct ConnectionInfo {
 // position, product-type and exercise requests; the history node answers
 // history requests in parts (HistoryNode) and the quote node the history
 // change checks and the snapshot requests (QuoteFeed::handleSnapshot). Pings are echoed with the ping's
-// sequence id.
+// sequence id. A scripted reply with a repeat (ReplyRule::every, a scanner's results, say) is sent again
+// on its period to each connection that asked for it, until it unsubscribes or closes (TimedReplies).
 //
 // Every received message is recorded with its connection and time; faults
 // (silence, a socket dropped mid-frame, repeated and delayed messages) can be

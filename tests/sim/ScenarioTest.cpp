@@ -121,6 +121,17 @@ TEST(ScenarioTest, BrokenScenariosNameFilePlaceAndProblem) {
          "/history/barPeriods/1", "listed twice"},
         {"a transfer item for nobody", R"({"transfer": [{"type": "property", "users": [], "fields": {}}]})",
          "/transfer/0/users", "at least one user id"},
+        {"a repeat without a period",
+         R"({"replies": [{"request": "ping", "every": {"until": {"fields": {}}}}]})", "/replies/0/every",
+         "\"milliseconds\""},
+        {"a repeat of no period",
+         R"({"replies": [{"request": "ping", "every": {"milliseconds": 0, "until": {}}}]})",
+         "/replies/0/every/milliseconds", "at least 1 millisecond"},
+        {"a repeat without an end", R"({"replies": [{"request": "ping", "every": {"milliseconds": 10}}]})",
+         "/replies/0/every", "\"until\""},
+        {"a repeat of an unknown walk",
+         R"({"replies": [{"request": "ping", "every": {"milliseconds": 10, "until": {}, "walk": "random"}}]})",
+         "/replies/0/every/walk", "unknown walk \"random\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

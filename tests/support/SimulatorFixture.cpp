@@ -39,6 +39,26 @@ sim::Scenario scenario(const std::string& file, const std::function<void(nlohman
     return sim::parseScenario(json.dump(), file);
 }
 
+void withoutTimedReplies(nlohmann::ordered_json& json) {
+    if (!json.contains("replies")) {
+        return;
+    }
+    for (auto& rule : json["replies"]) {
+        rule.erase("every");
+    }
+}
+
+void timedRepliesEvery(nlohmann::ordered_json& json, std::chrono::milliseconds period) {
+    if (!json.contains("replies")) {
+        return;
+    }
+    for (auto& rule : json["replies"]) {
+        if (rule.contains("every")) {
+            rule["every"]["milliseconds"] = period.count();
+        }
+    }
+}
+
 void makeDemoTradable(nlohmann::ordered_json& json, std::int64_t accountID) {
     json["quotes"].erase("randomWalkMilliseconds");
     auto& transfer = json["transfer"];

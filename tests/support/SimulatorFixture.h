@@ -25,6 +25,12 @@ void trustTestRoot();
 sim::Scenario scenario(const std::string& file);
 sim::Scenario scenario(const std::string& file, const std::function<void(nlohmann::ordered_json&)>& edit);
 
+// The scenario's timed replies are answered once, as written, and never
+// repeated: for tests that read the scripted values or count the answers.
+void withoutTimedReplies(nlohmann::ordered_json& json);
+// Every timed reply of the scenario repeats at this period instead.
+void timedRepliesEvery(nlohmann::ordered_json& json, std::chrono::milliseconds period);
+
 // Makes the demo scenario's JSON tradable for the account: still prices,
 // quotes and trading on every route, and the account's rules for trading out
 // of session, on an account of the user's own, with every route and

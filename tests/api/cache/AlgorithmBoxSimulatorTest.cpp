@@ -72,10 +72,11 @@ private:
 };
 
 // The demo platform with a subscribed product that grants real-time data of
-// EUR/USD and AAPL (not of GBP/USD).
+// EUR/USD and AAPL (not of GBP/USD); each scanner answers once.
 sim::Scenario scannerScenario() {
     return test::scenario("demo.json", [](nlohmann::ordered_json& json) {
         json["quotes"].erase("randomWalkMilliseconds");
+        test::withoutTimedReplies(json);
         auto& transfer = json["transfer"];
         transfer.push_back(
             {{"type", "productMessage"},

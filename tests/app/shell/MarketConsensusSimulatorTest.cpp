@@ -37,7 +37,8 @@ protected:
     void SetUp() override {
         test::shellApplication();
         SimulatorFixture::SetUp();
-        startSimulator(test::scenario("demo.json"));
+        // Each scanner answers once, with the scripted shares.
+        startSimulator(test::scenario("demo.json", test::withoutTimedReplies));
         composeSession(test::session());
         ASSERT_NO_FATAL_FAILURE(logOn("demo", "market-consensus-test"));
         PanelContextParts parts;
@@ -94,8 +95,16 @@ TEST_F(MarketConsensusSimulatorTest, BothScannersFillTheirSidesAndTheUnknownInst
     auto pick = std::make_shared<UnderlinedItem>();
     pick->id = QStringLiteral("SIMDEMO market consensus");
     panel->didSelectUnderlinedItem(pick);
+    // The other scanner's answer may still be on its way.
+    EXPECT_TRUE(waitFor(
+        [&] {
+            QApplication::processEvents();
+            return rows(*panel, Side::longs).size() == 2u && rows(*panel, Side::shorts).size() == 2u;
+        },
+        10s));
     EXPECT_EQ(rows(*panel, Side::longs), (Rows{{1001, 64}, {1002, 41.5}}));
     EXPECT_EQ(rows(*panel, Side::shorts), (Rows{{1002, 58.5}, {1001, 36}}));
+    ASSERT_EQ(panel->items(Side::longs).size(), 2u);
     EXPECT_TRUE(panel->items(Side::longs)[0]->expertChoice);
 
     // The saved panel names its scanner.

@@ -29,6 +29,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -44,7 +45,14 @@ protected:
         SimulatorFixture::SetUp();
         // A subscribed product grants real-time data of EUR/USD and AAPL (not
         // of GBP/USD): the scanner store keeps only rows the user may see.
-        startSimulator(test::scenario("demo.json", [](nlohmann::ordered_json& json) {
+        // Each scanner answers once with its scripted rows, unless a test
+        // repeats them.
+        startSimulator(test::scenario("demo.json", [this](nlohmann::ordered_json& json) {
+            if (repeatEvery_) {
+                test::timedRepliesEvery(json, *repeatEvery_);
+            } else {
+                test::withoutTimedReplies(json);
+            }
             auto& transfer = json["transfer"];
             transfer.push_back(
                 {{"type", "productMessage"},
@@ -59,6 +67,16 @@ protected:
         composeSession(test::session());
         ASSERT_NO_FATAL_FAILURE(logOn("demo", "scanner-panels-test"));
     }
+
+    // The period of the scanners' repeated rows; none: each answers once.
+    std::optional<std::chrono::milliseconds> repeatEvery_;
+};
+
+// The demo's scanners as they run: their rows come again on a short period,
+// moved by the quote node's walk.
+class RepeatingScannerPanelsSimulatorTest : public ScannerPanelsSimulatorTest {
+protected:
+    RepeatingScannerPanelsSimulatorTest() { repeatEvery_ = std::chrono::milliseconds(100); }
 };
 
 std::set<std::string> names(const GainersLosersListViewController& panel, GainersLosersSide side) {
@@ -171,6 +189,58 @@ TEST_F(ScannerPanelsSimulatorTest, TheHighLowListFillsRestartsAndResubscribes) {
         },
         20s));
     EXPECT_TRUE(shows(*panel, true)) << "filled again after the reconnection";
+    made.reset();
+    QApplication::processEvents();
+    registry.setContext(nullptr);
+}
+
+// An open panel fills from the repeated rows on its own (its first delivery
+// comes before its exchanges are known) and its rows keep moving, with no
+// rebuild or other action.
+TEST_F(RepeatingScannerPanelsSimulatorTest, AnOpenGainersPanelsRowsMoveOnTheirOwn) {
+    PanelContextParts parts;
+    parts.notifications = std::make_shared<NotificationCenter>();
+    PanelRegistry registry;
+    registerPanelKinds(registry);
+    registry.setContext(std::make_shared<const PanelContext>(makePanelContext(test::session(), parts)));
+    auto made = makePanelController(registry, GainersLosersListViewController::kRegistryName);
+    auto* panel = dynamic_cast<GainersLosersListViewController*>(made.get());
+    ASSERT_NE(panel, nullptr);
+    panel->resize(600, 300);
+    panel->loadViewIfNeeded();
+    // The shown rows' prices and changes, gainers then losers.
+    using Shown = std::map<std::string, std::pair<double, double>>;
+    const auto shown = [&] {
+        Shown out;
+        for (const GainersLosersSide side : {GainersLosersSide::gainers, GainersLosersSide::losers}) {
+            for (const auto& info : panel->shownInfos(side)) {
+                out[info->instrumentName] = {info->lastPrice.value_or(0), info->changeInPercent.value_or(0)};
+            }
+        }
+        return out;
+    };
+    Shown first;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            QApplication::processEvents();
+            first = shown();
+            return first.size() == 2;
+        },
+        10s))
+        << "EUR/USD and AAPL, the rows the user may see: " << first.size();
+    Shown later;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            QApplication::processEvents();
+            later = shown();
+            return later.size() == 2 && later != first;
+        },
+        10s))
+        << "the rows moved";
+    for (const auto& [name, priceAndChange] : later) {
+        EXPECT_TRUE(first.contains(name)) << name;
+        EXPECT_NEAR(priceAndChange.first, first[name].first, first[name].first * 0.05) << name;
+    }
     made.reset();
     QApplication::processEvents();
     registry.setContext(nullptr);
