@@ -96,8 +96,8 @@ AppDelegate::~AppDelegate() {
     if (connectionKeys_ && ConnectionKeyStore::installed() == connectionKeys_.get()) {
         ConnectionKeyStore::install(nullptr);
     }
-    if (preferencesOpenerInstalled_) {
-        PreferencesOpener::install(nullptr);
+    if (root_) {
+        root_->preferences().setOpener(nullptr);
     }
     delete preferences_.data();
     // The launch made the process-wide manager over the defaults this delegate
@@ -159,10 +159,9 @@ void AppDelegate::launch() {
     installLookupPropertyEditors();
     installTablePropertyEditors();
     installConnectionSelectorEditor();
-    PreferencesOpener::install([this](EPropertyGroupID tab, std::optional<EPropertySubGroupID> group) {
+    root_->preferences().setOpener([this](EPropertyGroupID tab, std::optional<EPropertySubGroupID> group) {
         openPreferences(tab, group);
     });
-    preferencesOpenerInstalled_ = true;
 
     if (factories_.userNotificationListener) {
         userNotificationListener_ = factories_.userNotificationListener();

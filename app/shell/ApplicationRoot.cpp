@@ -19,6 +19,7 @@
 #include "session/requests/ServerRequests.h"
 #include "settings/HotKeyManager.h"
 #include "settings/HotkeyControl.h"
+#include "settings/PreferencesOpener.h"
 #include "settings/Settings.h"
 #include "settings/connection/InitialSymbolsManager.h"
 #include "shell/PanelContextRoad.h"
@@ -111,6 +112,8 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     context.scriptedHtmlViews = std::move(options.scriptedHtmlViews);
     eventLogFile_ = std::make_shared<EventLogFile>();
     context.eventLog = eventLogFile_;
+    preferences_ = std::make_shared<PreferencesOpener>();
+    context.preferences = preferences_;
     // The alert form opens over the main window with the context it is part of.
     auto self = std::make_shared<std::weak_ptr<const PanelContext>>();
     context.alorts.openEditor = [self, settings = alertSettings_](const AlortModel& alort,

@@ -31,6 +31,7 @@ class LoggingManager;
 class MarketAlertSettings;
 class MarketOperationExecutor;
 class PanelRegistry;
+class PreferencesOpener;
 class PropertyManager;
 class TimeoutUtil;
 class UserDefaults;
@@ -90,6 +91,9 @@ public:
     const std::shared_ptr<HotKeyManager>& hotKeys() const { return hotKeys_; }
     const std::shared_ptr<WorkspaceManager>& workspaces() const { return workspaces_; }
     const PanelContext& panelContext() const { return *context_; }
+    // What opens the preferences window, the panels' as well; the shell sets
+    // its opener once it can show the window.
+    PreferencesOpener& preferences() const { return *preferences_; }
     // The run's defaults of new price alerts (never stored).
     const std::shared_ptr<MarketAlertSettings>& alertSettings() const { return alertSettings_; }
     // The centre the root's settings, stored logins, workspaces and panels
@@ -125,6 +129,7 @@ private:
     std::shared_ptr<WorkspaceManager> workspaces_;
     std::shared_ptr<MarketAlertSettings> alertSettings_;
     std::shared_ptr<EventLogFile> eventLogFile_;
+    std::shared_ptr<PreferencesOpener> preferences_;
     std::shared_ptr<const PanelContext> context_;
     std::shared_ptr<WatchListManager> watchLists_;
     std::shared_ptr<TimeoutUtil> sessionTimeout_;

@@ -552,11 +552,13 @@ std::optional<EPropertySubGroupID> BaseViewController::hotKeysGroup() const {
 }
 
 QAction* BaseViewController::showHotKeysMenuItem() const {
-    return PreferencesOpener::installed() ? showHotKeysMenuItem_ : nullptr;
+    return context_.preferences && context_.preferences->canOpen() ? showHotKeysMenuItem_ : nullptr;
 }
 
 void BaseViewController::showHotkeysPreferences() {
-    PreferencesOpener::open(EPropertyGroupID::hotkeys, hotKeysGroup());
+    if (context_.preferences) {
+        context_.preferences->open(EPropertyGroupID::hotkeys, hotKeysGroup());
+    }
 }
 
 // ---- Full screen and attaching

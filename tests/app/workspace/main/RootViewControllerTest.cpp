@@ -729,14 +729,14 @@ TEST_F(RootViewControllerTest, WithoutAPanelTheRootViewAnswersTheMainWindowsHotK
     // The hot-key preferences open at their tab; a press on the root view
     // leaves no panel the user works in.
     std::vector<EPropertyGroupID> tabs;
-    PreferencesOpener::install(
-        [&tabs](EPropertyGroupID tab, std::optional<EPropertySubGroupID>) { tabs.push_back(tab); });
     RootOwnPanels own(fixture.registry().context());
     own.context->hotKeys = std::make_shared<HotKeyManager>();
+    own.context->preferences = std::make_shared<PreferencesOpener>();
+    own.context->preferences->setOpener(
+        [&tabs](EPropertyGroupID tab, std::optional<EPropertySubGroupID>) { tabs.push_back(tab); });
     RootViewController view(own.panels);
     EXPECT_TRUE(view.performHotKeyAction(HotKeyAction::showHotkeysPreferences, std::nullopt));
     EXPECT_FALSE(view.performHotKeyAction(HotKeyAction::toFullscreen, std::nullopt));
-    PreferencesOpener::install({});
     EXPECT_EQ(tabs, std::vector<EPropertyGroupID>{EPropertyGroupID::hotkeys});
     view.show();
     QMouseEvent click(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
