@@ -90,9 +90,6 @@ AppDelegate::~AppDelegate() {
     if (numericControlServices_ && NumericControlServices::installed() == numericControlServices_.get()) {
         NumericControlServices::install(nullptr);
     }
-    if (root_ && ConfirmationPresenter::installed() == &root_->alerts()) {
-        ConfirmationPresenter::install(nullptr);
-    }
     if (connectionKeys_ && ConnectionKeyStore::installed() == connectionKeys_.get()) {
         ConnectionKeyStore::install(nullptr);
     }
@@ -128,6 +125,7 @@ void AppDelegate::launch() {
         ApplicationRoot::Options options;
         options.defaults = &defaults_;
         options.scriptedHtmlViews = factories_.scriptedHtmlViews;
+        options.presentsConfirmations = true;
         root_ = std::make_unique<ApplicationRoot>(SessionShared(), std::move(options));
         registerPanelKinds(root_->registry(), [this] { logoutByUser(); });
     }
@@ -149,7 +147,6 @@ void AppDelegate::launch() {
         return loginWC_.get();
     });
     AlertEnvironment::install(alertEnvironment_.get());
-    ConfirmationPresenter::install(&root_->alerts());
     root_->alerts().setCloseAccountActions(
         AlertManager::actionsOver([root = root_.get()] { return root->panelContext().serverRequests(); }));
     numericControlServices_ = std::make_unique<NumericInputServices>();

@@ -58,6 +58,10 @@ public:
         // The page views that run the broker's scripts (the context's);
         // none: text views.
         std::function<IHtmlView*(QWidget* parent)> scriptedHtmlViews;
+        // The root's message boxes ask the panels' and the settings'
+        // questions (the application's run); off (a test's root): nothing is
+        // asked, and what would be asked is not done.
+        bool presentsConfirmations = false;
 
         // Over a session a test composed itself, with its executor if any.
         static Options composedElsewhere(std::shared_ptr<MarketOperationExecutor> executor = nullptr) {
@@ -84,7 +88,8 @@ public:
     AuthDataManager& authData();
     // The property layers the panels, settings, stored logins and sounds use.
     const std::shared_ptr<PropertyManager>& properties() const { return properties_; }
-    // The message boxes; the shell installs them as the confirmation presenter.
+    // The message boxes; with `presentsConfirmations` they are the panels'
+    // and the settings' confirmation presenter.
     AlertManager& alerts() const { return *alerts_; }
     const std::shared_ptr<MarketOperationExecutor>& executor() const { return executor_; }
     const std::shared_ptr<LinkManager>& links() const { return links_; }
@@ -121,7 +126,7 @@ private:
     std::unique_ptr<PanelRegistry> registry_;
     LoggingManager& logging_;
     std::unique_ptr<InitialSymbolsManager> initialSymbols_;
-    std::unique_ptr<AlertManager> alerts_;
+    std::shared_ptr<AlertManager> alerts_;
     std::unique_ptr<AuthDataManager> authData_;
     std::shared_ptr<MarketOperationExecutor> executor_;
     std::shared_ptr<LinkManager> links_;

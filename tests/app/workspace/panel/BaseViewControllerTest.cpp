@@ -466,14 +466,12 @@ TEST_F(BaseViewControllerTest, BulkActionsAskFirstAndCancelKeepsEverything) {
         {"close and cancel, cancelled", &BaseViewController::clxAllImmediatly, false, {}},
     };
     for (const Case& c : cases) {
-        AnsweringPresenter presenter(c.confirm);
-        ConfirmationPresenter* previous = ConfirmationPresenter::installed();
-        ConfirmationPresenter::install(&presenter);
+        auto presenter = std::make_shared<AnsweringPresenter>(c.confirm);
+        session.context.confirmations = presenter;
         session.orders->calls.clear();
         ProbePanel panel;
         (panel.*c.action)();
-        ConfirmationPresenter::install(previous);
-        EXPECT_EQ(presenter.asked.size(), 1u) << c.what;
+        EXPECT_EQ(presenter->asked.size(), 1u) << c.what;
         EXPECT_EQ(session.orders->calls, c.calls) << c.what;
     }
 }
