@@ -32,6 +32,7 @@
 #include "stores/AlortBox.h"
 #include "stores/CommissionBox.h"
 #include "stores/ProductBox.h"
+#include "stores/SpreadPlanBox.h"
 
 #include <iostream>
 #include <utility>
@@ -333,6 +334,11 @@ std::shared_ptr<ISymbolBox> Session::symbolBox() const {
 std::shared_ptr<const CommissionBox> Session::commissionBox() const {
     MutexLock lock(stateMutex_);
     return std::dynamic_pointer_cast<const CommissionBox>(stores_.commissionBox);
+}
+
+std::shared_ptr<const SpreadPlanBox> Session::spreadPlanBox() const {
+    MutexLock lock(stateMutex_);
+    return std::dynamic_pointer_cast<const SpreadPlanBox>(stores_.spreadPlanBox);
 }
 
 std::shared_ptr<TransferBuffer> Session::makeTransferBuffer(const SessionStores& stores,

@@ -39,6 +39,7 @@ class FundamentalBox;
 class BrandingRulesResponse;
 class CommissionBox;
 class CommissionConversion;
+class SpreadPlanBox;
 class DataCache;
 class KXMessageWrapper;
 class LogBox;
@@ -184,6 +185,8 @@ public:
     std::shared_ptr<ISymbolBox> symbolBox() const;
     // The fee-plan store of the current stores; nullptr when they have none.
     std::shared_ptr<const CommissionBox> commissionBox() const;
+    // The spread-plan store of the current stores; nullptr when they have none.
+    std::shared_ptr<const SpreadPlanBox> spreadPlanBox() const;
     // What the stores read of this session; every store set is made with it.
     // It refers to the session: stores made with it must not outlive it.
     const std::shared_ptr<const StoreContext>& storeContext() const { return storeContext_; }

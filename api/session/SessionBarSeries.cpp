@@ -3,11 +3,13 @@
 #include "cache/DataCache.h"
 #include "cache/IQuoteListener.h"
 #include "cache/QuoteBox.h"
+#include "history/bars/PlanSpreadLevelSource.h"
 #include "history/loader/ChartHistoryLoader.h"
 #include "history/loader/HistoryLoaderDelegate.h"
 #include "history/series/CashItem.h"
 #include "session/Session.h"
 #include "session/connection/SessionServer.h"
+#include "stores/SpreadPlanBox.h"
 
 namespace quantelo {
 
@@ -47,6 +49,21 @@ private:
     const std::weak_ptr<CashItem> series_;
 };
 
+// The levels of named plans in the session's current spread-plan store.
+class SessionSpreadPlans final : public PlanSpreadLevelSource {
+public:
+    explicit SessionSpreadPlans(const Session& session) : session_(session) {}
+
+    std::shared_ptr<const ISpreadLevel> spreadLevel(const Instrument& instrument,
+                                                    std::int64_t planID) const override {
+        const auto box = session_.spreadPlanBox();
+        return box ? box->spreadLevel(instrument, planID) : nullptr;
+    }
+
+private:
+    const Session& session_;
+};
+
 } // namespace
 
 std::shared_ptr<const CashItemEnvironment> makeCashItemEnvironment(Session& session) {
@@ -56,6 +73,7 @@ std::shared_ptr<const CashItemEnvironment> makeCashItemEnvironment(Session& sess
         return cache ? cache->symbolWithID(symbolID) : nullptr;
     };
     environment->hasServer = [&session] { return session.server() != nullptr; };
+    environment->spreadPlans = std::make_shared<SessionSpreadPlans>(session);
     environment->supportsPeriod = [&session](std::int64_t period) {
         const auto server = session.server();
         return server && server->supportsHistoryPeriod(period);

@@ -1,7 +1,6 @@
 #include "stores/SpreadPlanBox.h"
 
 #include "cache/DataCache.h"
-#include "history/bars/PlanSpreadLevelSource.h"
 #include "instruments/Instrument.h"
 #include "messages/CommissionGroups.h"
 #include "messages/InstrumentMessages.h"
@@ -22,20 +21,6 @@ public:
                                                     std::int64_t accountID) const override {
         const auto box = box_.lock();
         return box ? box->spreadLevelForAccount(instrument, accountID) : nullptr;
-    }
-
-private:
-    const std::weak_ptr<const SpreadPlanBox> box_;
-};
-
-// The levels of named plans, for the bars of a time frame that names one.
-class WeakPlanSpreadLevelSource final : public PlanSpreadLevelSource {
-public:
-    explicit WeakPlanSpreadLevelSource(std::weak_ptr<const SpreadPlanBox> box) : box_(std::move(box)) {}
-    std::shared_ptr<const ISpreadLevel> spreadLevel(const Instrument& instrument,
-                                                    std::int64_t planID) const override {
-        const auto box = box_.lock();
-        return box ? box->spreadLevel(instrument, planID) : nullptr;
     }
 
 private:
@@ -128,7 +113,6 @@ std::shared_ptr<const SpreadLevel> SpreadPlanBox::spreadLevelForAccount(const In
 
 void SpreadPlanBox::installAsSource(const std::shared_ptr<const SpreadPlanBox>& box) {
     SpreadLevelSource::install(std::make_shared<WeakSpreadLevelSource>(box));
-    PlanSpreadLevelSource::install(std::make_shared<WeakPlanSpreadLevelSource>(box));
 }
 
 } // namespace quantelo

@@ -43,10 +43,10 @@ public:
     std::shared_ptr<const SpreadLevel> spreadLevelForAccount(const Instrument& instrument,
                                                              std::int64_t accountID) const;
 
-    // Installs a SpreadLevelSource (levels by account) and a
-    // PlanSpreadLevelSource (levels by plan id) over the store, which they hold
-    // weakly: once the store has gone they answer no level until others are
-    // installed.
+    // Installs a SpreadLevelSource (levels by account) over the store, which
+    // it holds weakly: once the store has gone it answers no level until
+    // another is installed. The levels by plan id a session's bar series read
+    // through spreadLevel, from the session's current store.
     static void installAsSource(const std::shared_ptr<const SpreadPlanBox>& box);
 
 private:

@@ -76,7 +76,8 @@ bool HotKeyTradingPolicy::asks(const HotKeyTradingRule& rule, const Settings* se
 }
 
 bool HotKeyTradingPolicy::run(HotKeyAction action, const Facts& facts, const Settings* settings,
-                              const std::string& question, std::function<void()> send) {
+                              ConfirmationPresenter* presenter, const std::string& question,
+                              std::function<void()> send) {
     if (*asking_) {
         return false;
     }
@@ -87,7 +88,6 @@ bool HotKeyTradingPolicy::run(HotKeyAction action, const Facts& facts, const Set
         }
         return true;
     }
-    ConfirmationPresenter* presenter = ConfirmationPresenter::installed();
     if (const std::optional<std::string> refused = refusal(*rule, facts)) {
         if (presenter != nullptr) {
             presenter->showInformation(*refused);

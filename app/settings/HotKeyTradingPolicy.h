@@ -62,12 +62,12 @@ public:
     // Runs a trading action: refused (information box, nothing sent) when the
     // facts miss its need; else asked with `question` (a message key or the
     // text itself) when the settings say so, `send` running once on Yes; else
-    // sent at once. Does nothing while a question is open. Without a
-    // presenter, what would be asked or shown is not sent. Answers whether
-    // the action was taken up (refused, asked or sent), false only while
-    // a question is open.
-    bool run(HotKeyAction action, const Facts& facts, const Settings* settings, const std::string& question,
-             std::function<void()> send);
+    // sent at once. Does nothing while a question is open. The presenter
+    // asks and shows; without one, what would be asked or shown is not sent.
+    // Answers whether the action was taken up (refused, asked or sent), false
+    // only while a question is open.
+    bool run(HotKeyAction action, const Facts& facts, const Settings* settings,
+             ConfirmationPresenter* presenter, const std::string& question, std::function<void()> send);
 
     // A question of a trading action is open.
     bool isAsking() const { return *asking_; }

@@ -1,9 +1,10 @@
 #pragma once
 
 // Opens the preferences window on a chosen tab and, for the hot keys tab, a
-// chosen hot key group (none: the window's own default). The shell installs
-// the opener once it can show the window; until it does, open() does nothing
-// and whoever offers an entry for it hides the entry. Main thread.
+// chosen hot key group (none: the window's own default). The run's root makes
+// one and hands it to the panels in their context; the shell sets what opens
+// the window once it can show it. Until it does, open() does nothing and
+// whoever offers an entry for it hides the entry. Main thread.
 
 #include "properties/model/EPropertyGroupID.h"
 #include "properties/model/EPropertySubGroupID.h"
@@ -17,19 +18,17 @@ class PreferencesOpener {
 public:
     using Opener = std::function<void(EPropertyGroupID tab, std::optional<EPropertySubGroupID> group)>;
 
-    static void install(Opener opener) { slot() = std::move(opener); }
-    static const Opener& installed() { return slot(); }
-    static void open(EPropertyGroupID tab, std::optional<EPropertySubGroupID> group = std::nullopt) {
-        if (const Opener& opener = slot()) {
-            opener(tab, group);
+    // None: nothing opens again.
+    void setOpener(Opener opener) { opener_ = std::move(opener); }
+    bool canOpen() const { return static_cast<bool>(opener_); }
+    void open(EPropertyGroupID tab, std::optional<EPropertySubGroupID> group = std::nullopt) const {
+        if (opener_) {
+            opener_(tab, group);
         }
     }
 
 private:
-    static Opener& slot() {
-        static Opener opener;
-        return opener;
-    }
+    Opener opener_;
 };
 
 } // namespace quantelo

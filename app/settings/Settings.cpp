@@ -474,7 +474,7 @@ void Settings::buildGeneralProperties(DynPropertyList& list) {
 }
 
 void Settings::requestSessionTimeoutConfirmation(std::weak_ptr<BoolDynProperty> property) {
-    ConfirmationPresenter* presenter = ConfirmationPresenter::installed();
+    ConfirmationPresenter* presenter = confirmations_.get();
     if (presenter == nullptr) {
         return;
     }

@@ -25,6 +25,7 @@ namespace quantelo {
 
 class BoolDynProperty;
 class DataCache;
+class ConfirmationPresenter;
 class HotKeyManager;
 class CommonSettingsValues;
 class IntDynProperty;
@@ -228,6 +229,11 @@ public:
     // The session's inactivity countdown, owned by the session's owner; none:
     // the switch is not offered and switches nothing.
     void setSessionTimeout(std::shared_ptr<TimeoutUtil> timeout) { sessionTimeout_ = std::move(timeout); }
+    // What asks before the countdown is switched off; none: nothing is asked
+    // and the switch stays on.
+    void setConfirmations(std::shared_ptr<ConfirmationPresenter> presenter) {
+        confirmations_ = std::move(presenter);
+    }
 
 private:
     void postSettingsNotification(const std::string& name) const;
@@ -243,6 +249,7 @@ private:
     SettingsSession session_ GUARDED_BY(sessionMutex_);
     std::shared_ptr<NotificationCenter> notifications_;
     std::shared_ptr<TimeoutUtil> sessionTimeout_;
+    std::shared_ptr<ConfirmationPresenter> confirmations_;
     ObserverRegistration statusObservation_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -90,14 +90,11 @@ AppDelegate::~AppDelegate() {
     if (numericControlServices_ && NumericControlServices::installed() == numericControlServices_.get()) {
         NumericControlServices::install(nullptr);
     }
-    if (root_ && ConfirmationPresenter::installed() == &root_->alerts()) {
-        ConfirmationPresenter::install(nullptr);
-    }
     if (connectionKeys_ && ConnectionKeyStore::installed() == connectionKeys_.get()) {
         ConnectionKeyStore::install(nullptr);
     }
-    if (preferencesOpenerInstalled_) {
-        PreferencesOpener::install(nullptr);
+    if (root_) {
+        root_->preferences().setOpener(nullptr);
     }
     delete preferences_.data();
     // The launch made the process-wide manager over the defaults this delegate
@@ -128,6 +125,7 @@ void AppDelegate::launch() {
         ApplicationRoot::Options options;
         options.defaults = &defaults_;
         options.scriptedHtmlViews = factories_.scriptedHtmlViews;
+        options.presentsConfirmations = true;
         root_ = std::make_unique<ApplicationRoot>(SessionShared(), std::move(options));
         registerPanelKinds(root_->registry(), [this] { logoutByUser(); });
     }
@@ -149,7 +147,6 @@ void AppDelegate::launch() {
         return loginWC_.get();
     });
     AlertEnvironment::install(alertEnvironment_.get());
-    ConfirmationPresenter::install(&root_->alerts());
     root_->alerts().setCloseAccountActions(
         AlertManager::actionsOver([root = root_.get()] { return root->panelContext().serverRequests(); }));
     numericControlServices_ = std::make_unique<NumericInputServices>();
@@ -159,10 +156,9 @@ void AppDelegate::launch() {
     installLookupPropertyEditors();
     installTablePropertyEditors();
     installConnectionSelectorEditor();
-    PreferencesOpener::install([this](EPropertyGroupID tab, std::optional<EPropertySubGroupID> group) {
+    root_->preferences().setOpener([this](EPropertyGroupID tab, std::optional<EPropertySubGroupID> group) {
         openPreferences(tab, group);
     });
-    preferencesOpenerInstalled_ = true;
 
     if (factories_.userNotificationListener) {
         userNotificationListener_ = factories_.userNotificationListener();

@@ -161,7 +161,6 @@ private:
     std::unique_ptr<NumericInputServices> numericControlServices_;
     // The open preferences window (a SettingsTabViewController).
     QPointer<QWidget> preferences_;
-    bool preferencesOpenerInstalled_ = false;
     // The secret store of the user's connection keys, installed by launch
     // when none is.
     std::unique_ptr<KeychainConnectionKeys> connectionKeys_;

@@ -19,6 +19,7 @@
 #include "session/requests/ServerRequests.h"
 #include "settings/HotKeyManager.h"
 #include "settings/HotkeyControl.h"
+#include "settings/PreferencesOpener.h"
 #include "settings/Settings.h"
 #include "settings/connection/InitialSymbolsManager.h"
 #include "shell/PanelContextRoad.h"
@@ -65,7 +66,7 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
       notifications_(options.notifications ? options.notifications : session.notifications()),
       properties_(std::make_shared<PropertyManager>()), settings_(std::make_shared<Settings>()),
       registry_(std::make_unique<PanelRegistry>()), logging_(LoggingManager::shared()),
-      initialSymbols_(std::make_unique<InitialSymbolsManager>()), alerts_(std::make_unique<AlertManager>()) {
+      initialSymbols_(std::make_unique<InitialSymbolsManager>()), alerts_(std::make_shared<AlertManager>()) {
     // The session gets its stores before anything can connect it.
     if (options.compose) {
         SessionParts parts;
@@ -111,6 +112,12 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     context.scriptedHtmlViews = std::move(options.scriptedHtmlViews);
     eventLogFile_ = std::make_shared<EventLogFile>();
     context.eventLog = eventLogFile_;
+    preferences_ = std::make_shared<PreferencesOpener>();
+    context.preferences = preferences_;
+    if (options.presentsConfirmations) {
+        context.confirmations = alerts_;
+        settings_->setConfirmations(alerts_);
+    }
     // The alert form opens over the main window with the context it is part of.
     auto self = std::make_shared<std::weak_ptr<const PanelContext>>();
     context.alorts.openEditor = [self, settings = alertSettings_](const AlortModel& alort,
@@ -172,6 +179,7 @@ ApplicationRoot::~ApplicationRoot() {
     settings_->notificationProductsSource = nullptr;
     settings_->setSession(SettingsSession{});
     settings_->setSessionTimeout(nullptr);
+    settings_->setConfirmations(nullptr);
     installColorThemeReader(nullptr);
     installSymbolInfoPopup(nullptr);
     registry_->setContext(nullptr);

@@ -32,6 +32,7 @@ class LoggingManager;
 class MarketAlertSettings;
 class MarketOperationExecutor;
 class PanelRegistry;
+class PreferencesOpener;
 class PropertyManager;
 class TimeoutUtil;
 class UserDefaults;
@@ -59,6 +60,10 @@ public:
         // The page views that run the broker's scripts (the context's);
         // none: text views.
         std::function<IHtmlView*(QWidget* parent)> scriptedHtmlViews;
+        // The root's message boxes ask the panels' and the settings'
+        // questions (the application's run); off (a test's root): nothing is
+        // asked, and what would be asked is not done.
+        bool presentsConfirmations = false;
 
         // Over a session a test composed itself, with its executor if any.
         static Options composedElsewhere(std::shared_ptr<MarketOperationExecutor> executor = nullptr) {
@@ -85,13 +90,17 @@ public:
     AuthDataManager& authData();
     // The property layers the panels, settings, stored logins and sounds use.
     const std::shared_ptr<PropertyManager>& properties() const { return properties_; }
-    // The message boxes; the shell installs them as the confirmation presenter.
+    // The message boxes; with `presentsConfirmations` they are the panels'
+    // and the settings' confirmation presenter.
     AlertManager& alerts() const { return *alerts_; }
     const std::shared_ptr<MarketOperationExecutor>& executor() const { return executor_; }
     const std::shared_ptr<LinkManager>& links() const { return links_; }
     const std::shared_ptr<HotKeyManager>& hotKeys() const { return hotKeys_; }
     const std::shared_ptr<WorkspaceManager>& workspaces() const { return workspaces_; }
     const PanelContext& panelContext() const { return *context_; }
+    // What opens the preferences window, the panels' as well; the shell sets
+    // its opener once it can show the window.
+    PreferencesOpener& preferences() const { return *preferences_; }
     // The run's defaults of new price alerts (never stored).
     const std::shared_ptr<MarketAlertSettings>& alertSettings() const { return alertSettings_; }
     // The centre the root's settings, stored logins, workspaces and panels
@@ -124,7 +133,7 @@ private:
     std::unique_ptr<PanelRegistry> registry_;
     LoggingManager& logging_;
     std::unique_ptr<InitialSymbolsManager> initialSymbols_;
-    std::unique_ptr<AlertManager> alerts_;
+    std::shared_ptr<AlertManager> alerts_;
     std::unique_ptr<AuthDataManager> authData_;
     std::shared_ptr<MarketOperationExecutor> executor_;
     std::shared_ptr<LinkManager> links_;
@@ -132,6 +141,7 @@ private:
     std::shared_ptr<WorkspaceManager> workspaces_;
     std::shared_ptr<MarketAlertSettings> alertSettings_;
     std::shared_ptr<EventLogFile> eventLogFile_;
+    std::shared_ptr<PreferencesOpener> preferences_;
     std::shared_ptr<const PanelContext> context_;
     std::function<void(const SnapshotQuote& quote)> snapshotOpener_;
     std::shared_ptr<WatchListManager> watchLists_;

@@ -34,6 +34,7 @@ class QWidget;
 namespace quantelo {
 
 class ChartTradingDelegate;
+class ConfirmationPresenter;
 class DynProperty;
 class HistoryLoaderDelegate;
 class HotKeyManager;
@@ -51,6 +52,7 @@ class PanelOrderCommands;
 class PanelQuoteStore;
 class PanelScannerStore;
 class Position;
+class PreferencesOpener;
 class PropertyManager;
 class QuoteBox;
 class ReloadHistoryParams;
@@ -301,6 +303,16 @@ struct PanelContext {
     // event log panels read (on the file's own queue). None: no file
     // entries, only the session's.
     std::shared_ptr<IEventLogFile> eventLog;
+
+    // ---- The preferences window: opens it on a tab (and a hot key group).
+    // None, or one the shell has not set yet: nothing opens, and the panels
+    // offer no entry for it.
+    std::shared_ptr<PreferencesOpener> preferences;
+
+    // ---- The boxes that ask before a hot key trades and tell why it was
+    // refused. None: nothing is asked or told, and what would be asked is
+    // not sent.
+    std::shared_ptr<ConfirmationPresenter> confirmations;
 
     // ---- The platform's reports: the kinds offered to the user, a request for
     // one report's whole table (the completion once, on any thread, with no

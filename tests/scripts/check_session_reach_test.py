@@ -3,8 +3,8 @@
 process-wide session outside its owners (app/shell, the tests' session
 fixture), of the process's notification centre outside the shell, the
 library's platform folder and the tests, and each process-wide queue set
-anywhere, and each process-wide slot (a static installed()) not listed as
-one, is found; the owners' own reaches, the listed slots and commented ones
+anywhere, each process-wide slot (a static installed()) not listed as one,
+and each process-wide reach of a slot now handed down, is found; the owners' own reaches, the listed slots and commented ones
 are not."""
 
 import os
@@ -66,6 +66,14 @@ CASES = [
       "sim/Node.cpp": "static Node* installed() { return node; }\n"},
      ["api/trading/FeeSchedule.cpp:1", "api/trading/FeeSchedule.h:2", "app/market/Panel.cpp:2",
       "sim/Node.cpp:1"]),
+    ("a slot handed down by its owner, reached or set process-wide anywhere, the tests included",
+     {"app/settings/Settings.cpp": "int a;\nauto* p = ConfirmationPresenter::installed();\n",
+      "app/shell/AppDelegate.cpp": "PreferencesOpener::install(opener);\n",
+      "tests/app/workspace/PanelTest.cpp": "ConfirmationPresenter::install (&presenter);\n",
+      "api/history/series/CashItem.cpp": "auto plans = PlanSpreadLevelSource::installed();\n",
+      "app/workspace/Panel.cpp": "context.preferences->open(tab);\ncontext.confirmations->showInformation(k);\n"},
+     ["api/history/series/CashItem.cpp:1", "app/settings/Settings.cpp:2", "app/shell/AppDelegate.cpp:1",
+      "tests/app/workspace/PanelTest.cpp:1"]),
     ("a listed slot, a member named installed and a test's restoring helper are no finding",
      {"api/platform/MainQueue.h": "class MainQueue {\n    static std::shared_ptr<IMainQueue> installed();\n};\n",
       "app/market/Feed.cpp": "MainQueue::installed()->post(f);\nif (plugin.installed()) {}\n",

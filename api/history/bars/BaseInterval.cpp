@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "history/bars/BarCalendar.h"
-#include "history/bars/PlanSpreadLevelSource.h"
 #include "instruments/Instrument.h"
 #include "instruments/Quote.h"
 #include "instruments/SpreadLevelSource.h"
@@ -26,16 +25,6 @@ constexpr std::int64_t kBarYear = 525960;
 constexpr std::int64_t kMsPerMinute = 60000;
 
 bool isDailyPeriod(std::int64_t period) { return period >= kBarDay && period % kBarSecondCode != 0; }
-
-// The level a named spread plan (-1: none) gives the quote's instrument.
-std::shared_ptr<const ISpreadLevel> planLevelForQuote(const Quote& quote,
-                                                      std::optional<std::int64_t> spreadPlanID) {
-    const auto symbol = quote.symbol();
-    if (!symbol || !symbol->instrument()) {
-        return nullptr;
-    }
-    return PlanSpreadLevelSource::installed()->spreadLevel(*symbol->instrument(), spreadPlanID.value_or(-1));
-}
 
 double zeroWhenNaN(double value) { return std::isnan(value) ? 0 : value; }
 
@@ -92,7 +81,7 @@ BaseInterval::BaseInterval(std::int64_t period, std::int64_t timeInTicks, double
 
 BaseInterval::BaseInterval(const Quote& quote, KXSubscriptionType subscriptionType, QuoteBarType barType,
                            std::int64_t period, const SymbolInfo* symbol, bool showExtSession,
-                           std::optional<std::int64_t> spreadPlanID, const BarCalendar& instrumentCalendar,
+                           const ISpreadLevel* spreadLevel, const BarCalendar& instrumentCalendar,
                            std::optional<TradeSessionPeriodType> sessionPeriodType) {
     // Every period is placed exactly, on the grid its history bars have, so
     // that the first live bar agrees with the bars of the next load.
@@ -101,7 +90,7 @@ BaseInterval::BaseInterval(const Quote& quote, KXSubscriptionType subscriptionTy
     const BarRange range = barBounds(time, period, symbol, showExtSession, true, instrumentCalendar);
     leftTimeTicks = range.left;
     rightTimeTicks = range.right;
-    fillFromQuote(quote, subscriptionType, barType, period, spreadPlanID);
+    fillFromQuote(quote, subscriptionType, barType, period, spreadLevel);
     if (period < 0) {
         quoteCounter = 1;
         volume = barType == QuoteBarType::trade ? quote.tradeSize : 1;
@@ -286,12 +275,10 @@ void BaseInterval::merge(const BaseInterval& other, QuoteBarType barType) {
 }
 
 void BaseInterval::fillFromQuote(const Quote& quote, KXSubscriptionType subscriptionType,
-                                 QuoteBarType barType, std::int64_t period,
-                                 std::optional<std::int64_t> spreadPlanID) {
+                                 QuoteBarType barType, std::int64_t period, const ISpreadLevel* spreadLevel) {
     const bool daily = isDailyPeriod(period);
     const bool dayStatistics = subscriptionType == KXSubscriptionType::idbm;
-    const auto level = planLevelForQuote(quote, spreadPlanID);
-    const ISpreadLevel* lv = level.get();
+    const ISpreadLevel* lv = spreadLevel;
     const auto setAll = [this](double price) { open = high = low = close = price; };
     switch (barType) {
     case QuoteBarType::trade:
@@ -351,7 +338,7 @@ void BaseInterval::fillFromQuote(const Quote& quote, KXSubscriptionType subscrip
 }
 
 int BaseInterval::addQuote(const Quote& quote, KXSubscriptionType subscriptionType, QuoteBarType barType,
-                           std::int64_t period, std::optional<std::int64_t> spreadPlanID) {
+                           std::int64_t period, const ISpreadLevel* spreadLevel) {
     const std::int64_t time = barQuoteTime(quote, subscriptionType, barType);
     if (time < leftTimeTicks) {
         return -1;
@@ -363,7 +350,7 @@ int BaseInterval::addQuote(const Quote& quote, KXSubscriptionType subscriptionTy
         if (quoteCounter >= quotesPerBar) {
             return 1;
         }
-        applyQuote(quote, subscriptionType, barType, spreadPlanID, period);
+        applyQuote(quote, subscriptionType, barType, spreadLevel, period);
         ++quoteCounter;
         rightTimeTicks = time;
         return 0;
@@ -371,17 +358,16 @@ int BaseInterval::addQuote(const Quote& quote, KXSubscriptionType subscriptionTy
     if (rightTimeTicks <= time) {
         return 1;
     }
-    applyQuote(quote, subscriptionType, barType, spreadPlanID, period);
+    applyQuote(quote, subscriptionType, barType, spreadLevel, period);
     return 0;
 }
 
 void BaseInterval::applyQuote(const Quote& quote, KXSubscriptionType subscriptionType, QuoteBarType barType,
-                              std::optional<std::int64_t> spreadPlanID, std::int64_t period) {
+                              const ISpreadLevel* spreadLevel, std::int64_t period) {
     if (barType != QuoteBarType::bid && barType != QuoteBarType::ask && barType != QuoteBarType::trade) {
         return;
     }
-    const auto level = spreadPlanID ? planLevelForQuote(quote, spreadPlanID) : nullptr;
-    const ISpreadLevel* lv = level.get();
+    const ISpreadLevel* lv = spreadLevel;
     const bool daily = isDailyPeriod(period);
     double price = kNaN;
     double candHigh = kNaN;

@@ -15,6 +15,7 @@
 namespace quantelo {
 
 class BarCalendar;
+class ISpreadLevel;
 class Quote;
 class SymbolInfo;
 
@@ -74,10 +75,11 @@ public:
                  std::optional<double> high, std::optional<double> low, const BarCalendar& instrumentCalendar,
                  std::optional<TradeSessionPeriodType> sessionPeriodType);
     // A bar from a live quote: its range is the bar of the period holding the
-    // quote's time (on the grid of history bars), its prices the quote's.
+    // quote's time (on the grid of history bars), its prices the quote's, under
+    // the level of the time frame's named spread plan (nullptr: none).
     BaseInterval(const Quote& quote, KXSubscriptionType subscriptionType, QuoteBarType barType,
                  std::int64_t period, const SymbolInfo* symbol, bool showExtSession,
-                 std::optional<std::int64_t> spreadPlanID, const BarCalendar& instrumentCalendar,
+                 const ISpreadLevel* spreadLevel, const BarCalendar& instrumentCalendar,
                  std::optional<TradeSessionPeriodType> sessionPeriodType);
     BaseInterval(const BaseInterval&) = default;
     BaseInterval& operator=(const BaseInterval&) = default;
@@ -126,14 +128,14 @@ public:
     void merge(const BaseInterval& other, QuoteBarType barType);
     // Sets the prices, volume and ticks of a new bar from a quote.
     void fillFromQuote(const Quote& quote, KXSubscriptionType subscriptionType, QuoteBarType barType,
-                       std::int64_t period, std::optional<std::int64_t> spreadPlanID);
+                       std::int64_t period, const ISpreadLevel* spreadLevel);
     // Offers a live quote to this (last) bar: -1 the quote is older (ignore
     // it), 1 it belongs to a later bar, 0 the bar absorbed it.
     int addQuote(const Quote& quote, KXSubscriptionType subscriptionType, QuoteBarType barType,
-                 std::int64_t period, std::optional<std::int64_t> spreadPlanID);
+                 std::int64_t period, const ISpreadLevel* spreadLevel);
     // The absorbing step of addQuote.
     void applyQuote(const Quote& quote, KXSubscriptionType subscriptionType, QuoteBarType barType,
-                    std::optional<std::int64_t> spreadPlanID, std::int64_t period);
+                    const ISpreadLevel* spreadLevel, std::int64_t period);
     // Whole periods between this bar's end and the start of the bar holding
     // `time`; 0 for tick periods and ranges.
     std::int64_t periodsUntil(std::int64_t time, const SymbolInfo* symbol, bool showExtSession,

@@ -6,10 +6,10 @@ namespace quantelo {
 
 BaseIntervalTick::BaseIntervalTick(const Quote& quote, KXSubscriptionType subscriptionType,
                                    QuoteBarType barType, std::int64_t period, const SymbolInfo* symbol,
-                                   bool showExtSession, std::optional<std::int64_t> spreadPlanID,
+                                   bool showExtSession, const ISpreadLevel* spreadLevel,
                                    const BarCalendar& instrumentCalendar,
                                    std::optional<TradeSessionPeriodType> sessionPeriodType)
-    : BaseInterval(quote, subscriptionType, barType, period, symbol, showExtSession, spreadPlanID,
+    : BaseInterval(quote, subscriptionType, barType, period, symbol, showExtSession, spreadLevel,
                    instrumentCalendar, sessionPeriodType) {
     volume = quote.askSize;
     ticks = 1;

@@ -16,7 +16,7 @@ public:
     // ask size and the ticks 1.
     BaseIntervalTick(const Quote& quote, KXSubscriptionType subscriptionType, QuoteBarType barType,
                      std::int64_t period, const SymbolInfo* symbol, bool showExtSession,
-                     std::optional<std::int64_t> spreadPlanID, const BarCalendar& instrumentCalendar,
+                     const ISpreadLevel* spreadLevel, const BarCalendar& instrumentCalendar,
                      std::optional<TradeSessionPeriodType> sessionPeriodType);
 
     // A history tick: the bar's fields and the ask side's volume.

@@ -9,9 +9,9 @@ class ISpreadLevel;
 class Instrument;
 
 // Where bars find the level that a named spread plan applies to an
-// instrument (a time frame that names a plan shows that plan's prices). The
-// session installs the spread plan store; tests install their own. With
-// nothing installed there is no level. Safe from any thread.
+// instrument (a time frame that names a plan shows that plan's prices). A
+// series reads its session's from its environment (the session's current
+// spread plan store); tests hand their own. Safe from any thread.
 class PlanSpreadLevelSource {
 public:
     virtual ~PlanSpreadLevelSource() = default;
@@ -19,11 +19,6 @@ public:
     // -1 stands for no plan.
     virtual std::shared_ptr<const ISpreadLevel> spreadLevel(const Instrument& instrument,
                                                             std::int64_t planID) const = 0;
-
-    // The installed source; never null.
-    static std::shared_ptr<const PlanSpreadLevelSource> installed();
-    // nullptr goes back to the source without levels.
-    static void install(std::shared_ptr<const PlanSpreadLevelSource> source);
 };
 
 } // namespace quantelo

@@ -275,9 +275,10 @@ void CashItem::loadHistory(ReloadHistoryParams params) {
         finishWithCurrentBars(true);
         return;
     }
-    if (params.timeFrameInfo->spreadPlanID && info->instrument() && params.timeFrameInfo->period != 0) {
-        const auto level = PlanSpreadLevelSource::installed()->spreadLevel(
-            *info->instrument(), *params.timeFrameInfo->spreadPlanID);
+    if (params.timeFrameInfo->spreadPlanID && info->instrument() && params.timeFrameInfo->period != 0 &&
+        environment_->spreadPlans) {
+        const auto level =
+            environment_->spreadPlans->spreadLevel(*info->instrument(), *params.timeFrameInfo->spreadPlanID);
         if (level) {
             const auto mode = level->spreadMode();
             if ((historyType_ == QuoteBarType::bid && mode != SpreadMode::notFixed &&

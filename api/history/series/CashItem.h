@@ -24,6 +24,7 @@
 
 namespace quantelo {
 
+class Instrument;
 class SerialQueue;
 
 // A quote waiting for the end of a load, with the way it came.
@@ -188,7 +189,10 @@ private:
     bool passesSessionFilter(const Quote& quote) const;
     bool keepsHistoryBar(const BaseInterval& bar, const SymbolInfo* symbol) const;
     std::shared_ptr<BaseInterval> barOfQuote(const Quote& quote, KXSubscriptionType type, std::int64_t period,
-                                             bool tick) const;
+                                             bool tick, const ISpreadLevel* level) const;
+    // The level the time frame's named spread plan gives the instrument;
+    // nullptr without a plan, an instrument or the environment's plans.
+    std::shared_ptr<const ISpreadLevel> planSpreadLevel(const Instrument* instrument) const;
     void appendOpenedBar(const std::shared_ptr<BaseInterval>& bar);
 
     const std::shared_ptr<const CashItemEnvironment> environment_;

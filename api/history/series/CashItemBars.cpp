@@ -74,9 +74,7 @@ BaseIntervalHolder CashItem::barsOfRecords(const LoadedHistory& records, std::in
     const auto info = symbol();
     const auto* symbolInfo = info.get();
     const auto instrument = info ? info->instrument() : nullptr;
-    const auto planID = timeFrameInfo_.spreadPlanID.value_or(-1);
-    const auto level =
-        instrument ? PlanSpreadLevelSource::installed()->spreadLevel(*instrument, planID) : nullptr;
+    const auto level = planSpreadLevel(instrument.get());
     const auto base = TimeFrameInfo::basePeriodType(loadedPeriod);
     const bool tickBase = base == TimePeriods::tick || base == TimePeriods::second;
 

@@ -10,6 +10,7 @@
 namespace quantelo {
 
 class CashItem;
+class PlanSpreadLevelSource;
 class SymbolInfo;
 
 // What a bar series reads of its session: its instruments, its server's
@@ -42,6 +43,9 @@ struct CashItemEnvironment {
     std::function<std::int64_t(const SymbolID& symbolID)> quoteDelayMinutes;
     // The present time in ms since 1970; the system clock when empty.
     std::function<std::int64_t()> now;
+    // The levels of the session's named spread plans (a time frame that
+    // names a plan shows its prices); none: no plan gives a level.
+    std::shared_ptr<const PlanSpreadLevelSource> spreadPlans;
 };
 
 } // namespace quantelo

@@ -4,6 +4,7 @@
 
 #include "history/Periods.h"
 #include "history/bars/BaseIntervalTick.h"
+#include "history/bars/PlanSpreadLevelSource.h"
 #include "history/series/CashItem.h"
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
@@ -126,16 +127,23 @@ bool CashItem::passesSessionFilter(const Quote& quote) const {
     }
 }
 
+std::shared_ptr<const ISpreadLevel> CashItem::planSpreadLevel(const Instrument* instrument) const {
+    if (!timeFrameInfo_.spreadPlanID || !instrument || !environment_->spreadPlans)
+        return nullptr;
+    return environment_->spreadPlans->spreadLevel(*instrument, *timeFrameInfo_.spreadPlanID);
+}
+
 std::shared_ptr<BaseInterval> CashItem::barOfQuote(const Quote& quote, KXSubscriptionType type,
-                                                   std::int64_t period, bool tick) const {
+                                                   std::int64_t period, bool tick,
+                                                   const ISpreadLevel* level) const {
     const auto info = quote.symbol();
     const auto sessionPeriod = currentSessionPeriodOf(info.get());
     if (tick)
         return std::make_shared<BaseIntervalTick>(quote, type, historyType_, period, info.get(),
-                                                  showExtendedSession_, timeFrameInfo_.spreadPlanID,
-                                                  instrumentCalendar_, sessionPeriod);
+                                                  showExtendedSession_, level, instrumentCalendar_,
+                                                  sessionPeriod);
     return std::make_shared<BaseInterval>(quote, type, historyType_, period, info.get(), showExtendedSession_,
-                                          timeFrameInfo_.spreadPlanID, instrumentCalendar_, sessionPeriod);
+                                          level, instrumentCalendar_, sessionPeriod);
 }
 
 void CashItem::appendOpenedBar(const std::shared_ptr<BaseInterval>& bar) {
@@ -162,29 +170,36 @@ void CashItem::processQuote(const QuoteSnapshot& quote, KXSubscriptionType subsc
         return;
     }
     const auto quoteTime = barQuoteTime(*quote, subscriptionType, historyType_);
-    const auto spreadPlanID = timeFrameInfo_.spreadPlanID;
+    // The level of the time frame's named plan, if any, prices every bar the
+    // quote makes or updates.
+    std::shared_ptr<const ISpreadLevel> planLevel;
+    if (timeFrameInfo_.spreadPlanID) {
+        const auto owner = quote->symbol();
+        planLevel = planSpreadLevel(owner ? owner->instrument().get() : nullptr);
+    }
+    const ISpreadLevel* level = planLevel.get();
     bool opened = false;
     const auto last = lastBar();
     if (period_ == 0) {
-        auto bar = barOfQuote(*quote, subscriptionType, 0, historyType_ != QuoteBarType::trade);
+        auto bar = barOfQuote(*quote, subscriptionType, 0, historyType_ != QuoteBarType::trade, level);
         if (bar->isValid()) {
             appendOpenedBar(bar);
             opened = true;
         }
     } else if (!last) {
-        auto bar = barOfQuote(*quote, subscriptionType, period_, false);
+        auto bar = barOfQuote(*quote, subscriptionType, period_, false, level);
         if (bar->isValid()) {
             appendOpenedBar(bar);
             opened = true;
         }
     } else {
-        const int placed = last->addQuote(*quote, subscriptionType, historyType_, period_, spreadPlanID);
+        const int placed = last->addQuote(*quote, subscriptionType, historyType_, period_, level);
         if (placed == -1)
             droppedOlder_.fetch_add(1, std::memory_order_relaxed);
         if (placed != 1) {
             onBarUpdated(last);
         } else if (period_ < 0) {
-            auto bar = barOfQuote(*quote, subscriptionType, period_, false);
+            auto bar = barOfQuote(*quote, subscriptionType, period_, false, level);
             bar->leftTimeTicks = last->rightTimeTicks;
             if (bar->isValid()) {
                 appendOpenedBar(bar);
@@ -196,14 +211,14 @@ void CashItem::processQuote(const QuoteSnapshot& quote, KXSubscriptionType subsc
                 last->periodsUntil(quoteTime, info.get(), showExtendedSession_, period_, instrumentCalendar_);
             auto bar = last->makeFollowingBar(periods, period_, currentSessionPeriodOf(info.get()));
             if (quoteTime >= bar->leftTimeTicks && quoteTime < bar->rightTimeTicks) {
-                bar->fillFromQuote(*quote, subscriptionType, historyType_, period_, spreadPlanID);
+                bar->fillFromQuote(*quote, subscriptionType, historyType_, period_, level);
                 if (bar->isValid()) {
                     appendOpenedBar(bar);
                     opened = true;
                 }
             } else {
                 // A gap the calendar cannot place: no bar is made.
-                bar->fillFromQuote(*quote, subscriptionType, historyType_, period_, spreadPlanID);
+                bar->fillFromQuote(*quote, subscriptionType, historyType_, period_, level);
                 bar->leftTimeTicks = last->leftTimeTicks;
                 bar->rightTimeTicks = quoteTime;
                 onBarOutOfRange(bar);

@@ -10,8 +10,9 @@ namespace quantelo {
 class Alert;
 
 // The application's confirmation box builder as the layers below the account
-// pages reach it: the shell installs the account pages' AlertManager. Without
-// one nothing is asked and no callback runs. Main thread only.
+// pages use it: the run's root hands its AlertManager to the panels (their
+// context) and the settings. Without one nothing is asked and no callback
+// runs. Main thread only.
 class ConfirmationPresenter {
 public:
     virtual ~ConfirmationPresenter() = default;
@@ -28,16 +29,6 @@ public:
     // An information box with the looked-up message and one button. Nothing
     // by default.
     virtual void showInformation(const std::string& messageKey) { (void)messageKey; }
-
-    static ConfirmationPresenter* installed() { return slot(); }
-    // nullptr uninstalls.
-    static void install(ConfirmationPresenter* presenter) { slot() = presenter; }
-
-private:
-    static ConfirmationPresenter*& slot() {
-        static ConfirmationPresenter* presenter = nullptr;
-        return presenter;
-    }
 };
 
 } // namespace quantelo

@@ -271,7 +271,11 @@ void RssTableViewController::connectionStatusChanged() {
     }
 }
 
-void RssTableViewController::rssSettingsButtonAction() { PreferencesOpener::open(EPropertyGroupID::rss); }
+void RssTableViewController::rssSettingsButtonAction() {
+    if (panelContext().preferences) {
+        panelContext().preferences->open(EPropertyGroupID::rss);
+    }
+}
 
 // ---- Feeds
 

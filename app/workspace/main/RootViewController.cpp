@@ -826,6 +826,10 @@ bool RootViewController::performHotKeyAction(HotKeyAction action, std::optional<
     }
 }
 
-void RootViewController::showHotkeysPreferences() { PreferencesOpener::open(EPropertyGroupID::hotkeys); }
+void RootViewController::showHotkeysPreferences() {
+    if (const auto& preferences = openPanels_.registry->context().preferences) {
+        preferences->open(EPropertyGroupID::hotkeys);
+    }
+}
 
 } // namespace quantelo

@@ -552,11 +552,13 @@ std::optional<EPropertySubGroupID> BaseViewController::hotKeysGroup() const {
 }
 
 QAction* BaseViewController::showHotKeysMenuItem() const {
-    return PreferencesOpener::installed() ? showHotKeysMenuItem_ : nullptr;
+    return context_.preferences && context_.preferences->canOpen() ? showHotKeysMenuItem_ : nullptr;
 }
 
 void BaseViewController::showHotkeysPreferences() {
-    PreferencesOpener::open(EPropertyGroupID::hotkeys, hotKeysGroup());
+    if (context_.preferences) {
+        context_.preferences->open(EPropertyGroupID::hotkeys, hotKeysGroup());
+    }
 }
 
 // ---- Full screen and attaching
@@ -699,7 +701,8 @@ bool BaseViewController::runTradingAction(HotKeyAction action, const std::string
     facts.loggedIn = cache && cache->mainUsersAccount() != nullptr;
     HotKeyTradingPolicy& policy =
         context_.hotKeys ? context_.hotKeys->tradingPolicy() : fallbackTradingPolicy();
-    return policy.run(action, facts, context_.settings.get(), question, std::move(send));
+    return policy.run(action, facts, context_.settings.get(), context_.confirmations.get(), question,
+                      std::move(send));
 }
 
 std::string BaseViewController::tradingQuestion(const char* key) {
@@ -786,7 +789,7 @@ bool BaseViewController::runBulkTradingCommand(const PanelContext& context, HotK
     HotKeyTradingPolicy& policy =
         context.hotKeys ? context.hotKeys->tradingPolicy() : fallbackTradingPolicy();
     // Positions are closed before the orders are cancelled.
-    return policy.run(action, facts, context.settings.get(), question,
+    return policy.run(action, facts, context.settings.get(), context.confirmations.get(), question,
                       [orders = context.orders, close, cancel] {
                           if (PanelOrderCommands* commands = orders.get()) {
                               if (close) {

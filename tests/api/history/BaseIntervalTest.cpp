@@ -2,7 +2,6 @@
 #include "history/bars/AggregationBaseInterval.h"
 #include "history/bars/BarCalendar.h"
 #include "history/bars/BaseIntervalTick.h"
-#include "history/bars/PlanSpreadLevelSource.h"
 
 #include "instruments/Instrument.h"
 #include "instruments/Quote.h"
@@ -185,7 +184,7 @@ TEST(BaseIntervalTest, TheFirstLiveBarLiesOnTheGridOfHistoryBars) {
     // A two-hour bar counts from the trading day's start (17:30 the day
     // before), not from the quote's minute.
     const BaseInterval bar(quoteAt(kThursday1037), KXSubscriptionType::quoteLevel1, QuoteBarType::bid, 120,
-                           instrument.symbol.get(), true, std::nullopt, utcCalendar(), std::nullopt);
+                           instrument.symbol.get(), true, nullptr, utcCalendar(), std::nullopt);
     EXPECT_EQ(bar.leftTimeTicks, utc(2026, 12, 17, 9, 30));
     EXPECT_EQ(bar.rightTimeTicks, utc(2026, 12, 17, 11, 30));
     EXPECT_EQ(bar.open, 10.0);
@@ -195,25 +194,25 @@ TEST(BaseIntervalTest, TheFirstLiveBarLiesOnTheGridOfHistoryBars) {
 TEST(BaseIntervalTest, AddQuote) {
     // A live five-minute bar lies on the grid: 10:35 to 10:40.
     BaseInterval bar(quoteAt(utc(2026, 12, 17, 10, 37)), KXSubscriptionType::quoteLevel1, QuoteBarType::bid,
-                     5, nullptr, true, std::nullopt, utcCalendar(), std::nullopt);
+                     5, nullptr, true, nullptr, utcCalendar(), std::nullopt);
     EXPECT_EQ(bar.leftTimeTicks, utc(2026, 12, 17, 10, 35));
     EXPECT_EQ(bar.addQuote(quoteAt(utc(2026, 12, 17, 10, 34)), KXSubscriptionType::quoteLevel1,
-                           QuoteBarType::bid, 5, std::nullopt),
+                           QuoteBarType::bid, 5, nullptr),
               -1);
     Quote higher = quoteAt(utc(2026, 12, 17, 10, 39));
     higher.setRealBid(10.5);
-    EXPECT_EQ(bar.addQuote(higher, KXSubscriptionType::quoteLevel1, QuoteBarType::bid, 5, std::nullopt), 0);
+    EXPECT_EQ(bar.addQuote(higher, KXSubscriptionType::quoteLevel1, QuoteBarType::bid, 5, nullptr), 0);
     EXPECT_EQ(bar.high, 10.5);
     EXPECT_EQ(bar.close, 10.5);
     EXPECT_EQ(bar.low, 10.0);
     EXPECT_EQ(bar.ticks, 2);
     EXPECT_EQ(bar.addQuote(quoteAt(utc(2026, 12, 17, 10, 40)), KXSubscriptionType::quoteLevel1,
-                           QuoteBarType::bid, 5, std::nullopt),
+                           QuoteBarType::bid, 5, nullptr),
               1);
 
     // A bar of three quotes: made by the first, it takes two more.
     BaseInterval threeQuotes(quoteAt(1000), KXSubscriptionType::quoteLevel1, QuoteBarType::bid, -3, nullptr,
-                             true, std::nullopt, utcCalendar(), std::nullopt);
+                             true, nullptr, utcCalendar(), std::nullopt);
     EXPECT_EQ(threeQuotes.quoteCounter, 1);
     EXPECT_EQ(threeQuotes.addQuote(quoteAt(2000), KXSubscriptionType::quoteLevel1, QuoteBarType::bid, -3, {}),
               0);
@@ -276,7 +275,7 @@ TEST(BaseIntervalTest, FillFromQuoteByHistoryTypeAndPeriod) {
     };
     for (const Case& c : cases) {
         BaseInterval bar(c.period);
-        bar.fillFromQuote(quote, c.subscription, c.barType, c.period, std::nullopt);
+        bar.fillFromQuote(quote, c.subscription, c.barType, c.period, nullptr);
         const auto what = ::testing::Message() << static_cast<int>(c.barType) << " " << c.period;
         EXPECT_TRUE(same(bar.open, c.open)) << what << " open " << bar.open;
         EXPECT_TRUE(same(bar.high, c.high)) << what << " high " << bar.high;
@@ -286,7 +285,7 @@ TEST(BaseIntervalTest, FillFromQuoteByHistoryTypeAndPeriod) {
         EXPECT_EQ(bar.ticks, 1) << what;
     }
     BaseInterval nothing(5);
-    nothing.fillFromQuote(quote, KXSubscriptionType::quoteLevel1, QuoteBarType::null, 5, std::nullopt);
+    nothing.fillFromQuote(quote, KXSubscriptionType::quoteLevel1, QuoteBarType::null, 5, nullptr);
     EXPECT_TRUE(std::isnan(nothing.close));
 }
 
@@ -305,7 +304,7 @@ TEST(BaseIntervalTest, ApplyQuoteByHistoryTypeAndPeriod) {
 
     // Intraday: the bid widens the bar and counts one quote.
     BaseInterval intraday = barOf(9.9, 9.95, 9.8, 9.9);
-    intraday.applyQuote(quote, KXSubscriptionType::quoteLevel1, QuoteBarType::bid, std::nullopt, 5);
+    intraday.applyQuote(quote, KXSubscriptionType::quoteLevel1, QuoteBarType::bid, nullptr, 5);
     EXPECT_EQ(intraday.high, 10.0);
     EXPECT_EQ(intraday.low, 9.8);
     EXPECT_EQ(intraday.close, 10.0);
@@ -316,7 +315,7 @@ TEST(BaseIntervalTest, ApplyQuoteByHistoryTypeAndPeriod) {
     // A day bar takes the day's open and extremes; an idbm update without a
     // tick count of the history type leaves the count unknown.
     BaseInterval day = barOf(9.9, 12.0, 7.0, 9.9);
-    day.applyQuote(quote, KXSubscriptionType::idbm, QuoteBarType::ask, std::nullopt, 1440);
+    day.applyQuote(quote, KXSubscriptionType::idbm, QuoteBarType::ask, nullptr, 1440);
     EXPECT_EQ(day.open, 9.2);
     EXPECT_EQ(day.high, 11.2);
     EXPECT_EQ(day.low, 8.7);
@@ -330,7 +329,7 @@ TEST(BaseIntervalTest, ApplyQuoteByHistoryTypeAndPeriod) {
     noExtremes.lowTrade = kNaN;
     noExtremes.setLastPrice(12.5);
     BaseInterval trades = barOf(9.0, 11.0, 9.0, 10.0);
-    trades.applyQuote(noExtremes, KXSubscriptionType::idbm, QuoteBarType::trade, std::nullopt, 1440);
+    trades.applyQuote(noExtremes, KXSubscriptionType::idbm, QuoteBarType::trade, nullptr, 1440);
     EXPECT_EQ(trades.high, 12.5);
     EXPECT_EQ(trades.low, 9.0);
     EXPECT_EQ(trades.close, 12.5);
@@ -339,13 +338,13 @@ TEST(BaseIntervalTest, ApplyQuoteByHistoryTypeAndPeriod) {
 
     // A trade of intraday history adds its size.
     BaseInterval trade = barOf(10.0, 10.0, 10.0, 10.0);
-    trade.applyQuote(quote, KXSubscriptionType::quoteLevel3, QuoteBarType::trade, std::nullopt, 5);
+    trade.applyQuote(quote, KXSubscriptionType::quoteLevel3, QuoteBarType::trade, nullptr, 5);
     EXPECT_EQ(trade.volume, 7);
     EXPECT_EQ(trade.high, 10.1);
 
     // Mid history is not updated by live quotes.
     BaseInterval mid = barOf(10.0, 10.0, 10.0, 10.0);
-    mid.applyQuote(quote, KXSubscriptionType::quoteLevel1, QuoteBarType::askBid, std::nullopt, 5);
+    mid.applyQuote(quote, KXSubscriptionType::quoteLevel1, QuoteBarType::askBid, nullptr, 5);
     EXPECT_EQ(mid.close, 10.0);
     EXPECT_EQ(mid.ticks, 4);
 
@@ -353,7 +352,7 @@ TEST(BaseIntervalTest, ApplyQuoteByHistoryTypeAndPeriod) {
     Quote noOpen = dayQuote();
     noOpen.openBid = kNaN;
     BaseInterval keepsOpen = barOf(9.9, 12.0, 7.0, 9.9);
-    keepsOpen.applyQuote(noOpen, KXSubscriptionType::quoteLevel1, QuoteBarType::bid, std::nullopt, 1440);
+    keepsOpen.applyQuote(noOpen, KXSubscriptionType::quoteLevel1, QuoteBarType::bid, nullptr, 1440);
     EXPECT_EQ(keepsOpen.open, 9.9);
 }
 
@@ -384,7 +383,7 @@ TEST(BaseIntervalTest, MergeRules) {
     Quote quote = quoteAt(1000, instrument.symbol);
     quote.setRealAsk(13.0);
     const BaseIntervalTick tick(quote, KXSubscriptionType::quoteLevel1, QuoteBarType::ask, 0, nullptr, true,
-                                std::nullopt, utcCalendar(), std::nullopt);
+                                nullptr, utcCalendar(), std::nullopt);
     EXPECT_EQ(tick.volume, 7); // the quote's ask size
     bar.merge(tick, QuoteBarType::ask);
     EXPECT_EQ(bar.close, 13.0);
@@ -469,38 +468,27 @@ public:
     double bidPrice(const SymbolInfo&, bool, double, double bid) const override { return bid - 0.5; }
 };
 
-class PlanNineLevels final : public PlanSpreadLevelSource {
-public:
-    mutable std::vector<std::int64_t> asked;
-    std::shared_ptr<const ISpreadLevel> spreadLevel(const Instrument&, std::int64_t planID) const override {
-        asked.push_back(planID);
-        return planID == 9 ? std::make_shared<HalfUnitLevel>() : nullptr;
-    }
-};
-
 TEST(BaseIntervalTest, ABidBarUnderTheLevelOfANamedPlan) {
     const SessionInstrument instrument;
-    auto levels = std::make_shared<PlanNineLevels>();
-    ScopedInstall<PlanSpreadLevelSource> install{levels};
+    const HalfUnitLevel level;
     Quote quote = quoteAt(kThursday1037, instrument.symbol);
 
     BaseInterval bar(quote, KXSubscriptionType::quoteLevel1, QuoteBarType::bid, 5, instrument.symbol.get(),
-                     true, 9, utcCalendar(), std::nullopt);
+                     true, &level, utcCalendar(), std::nullopt);
     EXPECT_EQ(bar.open, 9.5);
     EXPECT_EQ(bar.close, 9.5);
     quote.setRealBid(11.0);
-    bar.applyQuote(quote, KXSubscriptionType::quoteLevel1, QuoteBarType::bid, 9, 5);
+    bar.applyQuote(quote, KXSubscriptionType::quoteLevel1, QuoteBarType::bid, &level, 5);
     EXPECT_EQ(bar.close, 10.5);
     EXPECT_EQ(bar.high, 10.5);
 
     // Without a named plan the live update reads the real bid.
-    bar.applyQuote(quote, KXSubscriptionType::quoteLevel1, QuoteBarType::bid, std::nullopt, 5);
+    bar.applyQuote(quote, KXSubscriptionType::quoteLevel1, QuoteBarType::bid, nullptr, 5);
     EXPECT_EQ(bar.close, 11.0);
-    EXPECT_EQ(levels->asked, (std::vector<std::int64_t>{9, 9}));
 
     // A tick bar shows both sides under the plan.
     const BaseInterval tick(quote, KXSubscriptionType::quoteLevel1, QuoteBarType::bid, 0,
-                            instrument.symbol.get(), true, 9, utcCalendar(), std::nullopt);
+                            instrument.symbol.get(), true, &level, utcCalendar(), std::nullopt);
     EXPECT_EQ(tick.open, 10.5);
     EXPECT_EQ(tick.close, 10.7);
 }

@@ -45,6 +45,8 @@ public:
     std::atomic<bool> startsLoads{true};
     std::atomic<int> released{0};
     std::weak_ptr<void> listener;
+    // The levels of named plans; none: no plan gives a level.
+    std::shared_ptr<const PlanSpreadLevelSource> spreadPlans;
 
     explicit FakeSeriesSession(std::shared_ptr<SymbolInfo> info = nullptr)
         : symbol(info ? std::move(info) : test::SymbolBuilder().id(SymbolID(1, 7)).tickSize(0.01).shared()) {}
@@ -73,6 +75,7 @@ public:
         };
         environment->released = [this] { ++released; };
         environment->now = [] { return kSeriesDay0 + 10 * kSeriesHour + 2 * kSeriesMinute; };
+        environment->spreadPlans = spreadPlans;
         return environment;
     }
 
@@ -451,7 +454,7 @@ TEST_F(CashItemTest, ABidSeriesWithASpreadOnBothSidesAsksForBoth) {
     };
     auto plans = std::make_shared<OnePlan>();
     plans->level = level;
-    ScopedInstall<PlanSpreadLevelSource> install(plans);
+    session_.spreadPlans = plans;
     session_.symbol = test::SymbolBuilder()
                           .id(SymbolID(1, 7))
                           .instrument(std::make_shared<Instrument>())
@@ -506,6 +509,54 @@ TEST_F(CashItemTest, LiveQuotesUpdateTheLastBarOrOpenTheNext) {
     drain(series);
     EXPECT_EQ(series->droppedQuotes().older, 1);
     series->perform([&] { EXPECT_EQ(series->timeToNextBarText(), formatRemaining(180)); });
+}
+
+// The series asks its environment's plans for the level of the plan its time
+// frame names and prices each live quote under it; without a named plan the
+// real bid stands.
+TEST_F(CashItemTest, LiveQuotesOfANamedPlanShowThatPlansPrices) {
+    auto level = std::make_shared<FakeSpreadLevel>();
+    level->bidShiftValue = 0.5;
+    class PlanFour final : public PlanSpreadLevelSource {
+    public:
+        std::shared_ptr<const ISpreadLevel> level;
+        std::shared_ptr<const ISpreadLevel> spreadLevel(const Instrument&,
+                                                        std::int64_t planID) const override {
+            return planID == 4 ? level : nullptr;
+        }
+    };
+    auto plans = std::make_shared<PlanFour>();
+    plans->level = level;
+    session_.spreadPlans = plans;
+    session_.symbol = test::SymbolBuilder()
+                          .id(SymbolID(1, 7))
+                          .instrument(std::make_shared<Instrument>())
+                          .tickSize(0.01)
+                          .shared();
+    const struct {
+        const char* what;
+        std::optional<std::int64_t> planID;
+        double close;
+    } cases[] = {{"plan four", 4, 9.9}, {"another plan", 5, 10.4}, {"no plan", std::nullopt, 10.4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto series = makeSeries(5, QuoteBarType::bid, true, c.planID);
+        const auto before = session_.requests().size();
+        const std::size_t loadsBefore = owner_->loadCount();
+        series->reloadHistory(seriesParams(series, kSeriesDay0, kSeriesDay0 + 10 * kSeriesHour));
+        series->historyLoaded(seriesHistory({seriesRecord(kSeriesDay0 + 9 * kSeriesHour + 55 * kSeriesMinute,
+                                                          5 * kSeriesMinute, 10, 10, 10, 10)}),
+                              session_.request(before), std::nullopt, -1, false);
+        owner_->loaded(loadsBefore + 1);
+        series->onQuote(
+            seriesQuote(kSeriesDay0 + 9 * kSeriesHour + 58 * kSeriesMinute, 10.4, session_.symbol),
+            KXSubscriptionType::quoteLevel1);
+        drain(series);
+        series->perform([&] {
+            ASSERT_GE(series->count(), 1);
+            EXPECT_NEAR(series->barAt(series->count() - 1)->close, c.close, 1e-9);
+        });
+    }
 }
 
 TEST_F(CashItemTest, LiveQuotesOutsideTheShownSessionAreIgnored) {

@@ -2,7 +2,6 @@
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
-#include "history/bars/PlanSpreadLevelSource.h"
 #include "instruments/Instrument.h"
 #include "messages/CommissionGroups.h"
 #include "messages/InstrumentMessages.h"
@@ -121,20 +120,15 @@ TEST_F(SpreadPlanBoxTest, TheInstalledSourceAnswersThroughTheAccountsPlan) {
     EXPECT_EQ(SpreadLevelSource::installed()->spreadLevel(instrument, 1001), nullptr);
 }
 
-TEST_F(SpreadPlanBoxTest, TheInstalledPlanSourceAnswersByPlanID) {
-    ScopedInstall<SpreadLevelSource> restoreAccounts{nullptr};
-    ScopedInstall<PlanSpreadLevelSource> restorePlans{nullptr};
-    SpreadPlanBox::installAsSource(box_);
+TEST_F(SpreadPlanBoxTest, APlanIDAnswersThatPlansLevelAndAnUnknownOneNone) {
     handle(std::vector{spreadGroup(6, 3)}, 5);
 
     const Instrument instrument = spreadInstrument(7, 3);
-    const auto level = PlanSpreadLevelSource::installed()->spreadLevel(instrument, 5);
+    const auto level = box_->spreadLevel(instrument, 5);
     ASSERT_NE(level, nullptr);
-    EXPECT_EQ(level, box_->spreadLevel(instrument, 5));
-    EXPECT_EQ(PlanSpreadLevelSource::installed()->spreadLevel(instrument, 4), nullptr);
-
-    box_.reset();
-    EXPECT_EQ(PlanSpreadLevelSource::installed()->spreadLevel(instrument, 5), nullptr);
+    EXPECT_EQ(level->spread, 6);
+    EXPECT_EQ(box_->spreadLevel(instrument, 4), nullptr);
+    EXPECT_EQ(box_->spreadLevel(instrument, -1), nullptr) << "no plan";
 }
 
 } // namespace

@@ -306,8 +306,7 @@ TEST_F(SettingsTest, ChoosingTheSameTifStillPostsItsNotification) {
 // A message box that answers at once, as the user would.
 class AnsweringAlertManager : public ConfirmationPresenter {
 public:
-    explicit AnsweringAlertManager(bool confirm) : confirm_(confirm) { install(this); }
-    ~AnsweringAlertManager() override { install(nullptr); }
+    explicit AnsweringAlertManager(bool confirm) : confirm_(confirm) {}
     std::shared_ptr<Alert> showConfirmation(const std::string&, const std::string& messageKey,
                                             std::optional<std::string>, std::optional<std::string>,
                                             std::optional<std::string>, std::function<void()> onConfirm,
@@ -341,6 +340,8 @@ TEST_F(SettingsTest, InactivitySwitchAsksBeforeSwitchingOn) {
         auto settings = test::sessionSettings();
         const auto countdown = TimeoutUtil::create(std::make_shared<NotificationCenter>(), [] { return 5; });
         settings->setSessionTimeout(countdown);
+        settings->setConfirmations(
+            std::shared_ptr<ConfirmationPresenter>(&alerts, [](ConfirmationPresenter*) {}));
         const DynPropertyList list = settings->getProperties();
         auto timeout = propertyOf<BoolDynProperty>(list, "general.settings.sessionTimeout");
         ASSERT_TRUE(timeout);

@@ -13,6 +13,7 @@
 #include "lookup/SelectInstrumentView.h"
 #include "platform/QtMainQueue.h"
 #include "session/connection/SessionNotification.h"
+#include "settings/PreferencesOpener.h"
 #include "settings/Settings.h"
 #include "shell/ApplicationManager.h"
 #include "shell/ApplicationRoot.h"
@@ -96,16 +97,17 @@ TEST_F(AppDelegateTest, ALaterLaunchKeepsTheDataAndTheLoginSettings) {
     EXPECT_TRUE(sandbox_.defaults().boolForKey("autoLogin"));
 }
 
-// What the run owns lives as long as its delegate: the message boxes stand as
-// the confirmation presenter only while they exist.
-TEST_F(AppDelegateTest, TheRootsMessageBoxesArePresentedOnlyWhileTheDelegateLives) {
-    {
-        AppDelegate delegate(test::session(), sandbox_.defaults());
-        delegate.launch();
-        ASSERT_TRUE(delegate.root());
-        EXPECT_EQ(ConfirmationPresenter::installed(), &delegate.root()->alerts());
-    }
-    EXPECT_EQ(ConfirmationPresenter::installed(), nullptr);
+// The run's message boxes ask the panels' questions and the preferences open
+// from the panels only once the launch has set them up; a root of its own (a
+// test's) asks nothing.
+TEST_F(AppDelegateTest, TheRunsRootAsksThroughItsMessageBoxesAndOpensThePreferences) {
+    AppDelegate delegate(test::session(), sandbox_.defaults());
+    delegate.launch();
+    ASSERT_TRUE(delegate.root());
+    const PanelContext& context = delegate.root()->panelContext();
+    EXPECT_EQ(context.confirmations.get(), &delegate.root()->alerts());
+    ASSERT_TRUE(context.preferences);
+    EXPECT_TRUE(context.preferences->canOpen());
 }
 
 TEST_F(AppDelegateTest, TheLoginWindowComesFromItsFactoryWhenOneIsRegistered) {

@@ -110,14 +110,21 @@ protected:
     }
 
     // Logs on and opens a panel on the demo futures for the demo account.
-    void openPanel(const ApplicationRoot& root) {
+    // Over the root's context, with the confirmation boxes given (none: the
+    // root's).
+    void openPanel(const ApplicationRoot& root,
+                   std::shared_ptr<ConfirmationPresenter> confirmations = nullptr) {
         ASSERT_NO_FATAL_FAILURE(logOn("demo", "market-depth-test"));
         const SymbolID future(kDepthRoute, kDepthFuture);
         ASSERT_TRUE(waitFor([&] {
             return root.panelContext().lookups.symbol(future) &&
                    root.panelContext().lookups.account(kDepthAccount);
         }));
-        panel_ = std::make_unique<MarketDepthTableViewController>(root.panelContext());
+        PanelContext context = root.panelContext();
+        if (confirmations) {
+            context.confirmations = std::move(confirmations);
+        }
+        panel_ = std::make_unique<MarketDepthTableViewController>(context);
         panel_->isNewController = true;
         panel_->selectedAccountID = kDepthAccount;
         panel_->resize(900, 600);
@@ -366,11 +373,6 @@ TEST_F(MarketDepthPanelSimulatorTest, SourceRulesColourTheirRowsAndAClickPrepare
 // Holds the question open until the test answers; records what it asked.
 class AnsweringPresenter : public ConfirmationPresenter {
 public:
-    AnsweringPresenter() : previous_(ConfirmationPresenter::installed()) {
-        ConfirmationPresenter::install(this);
-    }
-    ~AnsweringPresenter() override { ConfirmationPresenter::install(previous_); }
-
     std::shared_ptr<Alert> showConfirmation(const std::string&, const std::string& message,
                                             std::optional<std::string>, std::optional<std::string>,
                                             std::optional<std::string>, std::function<void()> onConfirm,
@@ -384,9 +386,6 @@ public:
     std::vector<std::string> questions;
     std::vector<std::string> messages;
     std::function<void()> yes;
-
-private:
-    ConfirmationPresenter* previous_;
 };
 
 TEST_F(MarketDepthPanelSimulatorTest, HotKeyPlacesThePositionsQuantityAndTheBarBuysAtAClickedPrice) {
@@ -401,7 +400,8 @@ TEST_F(MarketDepthPanelSimulatorTest, HotKeyPlacesThePositionsQuantityAndTheBarB
     ApplicationRoot root(test::session());
     root.workspaces()->workspaces = {std::make_shared<Workspace>()};
     AnsweringPresenter presenter;
-    ASSERT_NO_FATAL_FAILURE(openPanel(root));
+    ASSERT_NO_FATAL_FAILURE(
+        openPanel(root, std::shared_ptr<ConfirmationPresenter>(&presenter, [](ConfirmationPresenter*) {})));
     root.panelContext().settings->confirmOrderPlacement = true;
     ASSERT_TRUE(waitFor([&] { return panel_->positionQuantity() == Decimal(2); }));
     ASSERT_TRUE(waitFor([&] { return marketLevels(series().valuesArrayAsk) == 60; }));

@@ -309,8 +309,6 @@ public:
 // Says Yes to every question at once; records the refusals.
 class YesPresenter : public ConfirmationPresenter {
 public:
-    YesPresenter() : previous_(ConfirmationPresenter::installed()) { ConfirmationPresenter::install(this); }
-    ~YesPresenter() override { ConfirmationPresenter::install(previous_); }
     std::shared_ptr<Alert> showConfirmation(const std::string&, const std::string& message,
                                             std::optional<std::string>, std::optional<std::string>,
                                             std::optional<std::string>, std::function<void()> onConfirm,
@@ -322,9 +320,6 @@ public:
     void showInformation(const std::string& message) override { messages.push_back(message); }
     std::vector<std::string> questions;
     std::vector<std::string> messages;
-
-private:
-    ConfirmationPresenter* previous_;
 };
 
 TEST(MarketDepthTableViewControllerTest, QuickTradingKeysAndWhatTheySend) {
@@ -418,6 +413,8 @@ TEST(MarketDepthTableViewControllerTest, QuickTradingKeysAndWhatTheySend) {
         std::vector<std::string> errors;
         f.context.trading.addErrorEvent = [&errors](const std::string& text) { errors.push_back(text); };
         YesPresenter presenter;
+        f.context.confirmations =
+            std::shared_ptr<ConfirmationPresenter>(&presenter, [](ConfirmationPresenter*) {});
         auto instrument = std::make_shared<Instrument>();
         instrument->tradingPositionType = c.positions;
         const auto symbol = test::SymbolBuilder().id(SymbolID(1, 2001)).instrument(instrument).shared();

@@ -4,7 +4,6 @@
 #include "cache/DataCache.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/locale/LanguageSwitch.h"
-#include "history/bars/PlanSpreadLevelSource.h"
 #include "instruments/Instrument.h"
 #include "instruments/SpreadLevelSource.h"
 #include "market/watchlist/WatchListRowItem.h"
@@ -166,11 +165,7 @@ TEST_F(WatchListTableAdapterTest, ToolbarAccountsOfOnePlanShowTheSamePrices) {
     // The session's plan store answers the price levels; the previous source comes back after.
     struct Restore {
         std::shared_ptr<const SpreadLevelSource> previous = SpreadLevelSource::installed();
-        std::shared_ptr<const PlanSpreadLevelSource> previousPlans = PlanSpreadLevelSource::installed();
-        ~Restore() {
-            SpreadLevelSource::install(previous);
-            PlanSpreadLevelSource::install(previousPlans);
-        }
+        ~Restore() { SpreadLevelSource::install(previous); }
     } restore;
     const auto box = std::make_shared<SpreadPlanBox>(cache_);
     SpreadPlanBox::installAsSource(box);

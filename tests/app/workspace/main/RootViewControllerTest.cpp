@@ -83,11 +83,6 @@ struct RootOwnPanels {
 // information boxes.
 class RootViewAnsweringPresenter : public ConfirmationPresenter {
 public:
-    RootViewAnsweringPresenter() : previous_(ConfirmationPresenter::installed()) {
-        ConfirmationPresenter::install(this);
-    }
-    ~RootViewAnsweringPresenter() override { ConfirmationPresenter::install(previous_); }
-
     std::shared_ptr<Alert> showConfirmation(const std::string&, const std::string& messageKey,
                                             std::optional<std::string>, std::optional<std::string>,
                                             std::optional<std::string>, std::function<void()> onConfirm,
@@ -101,9 +96,6 @@ public:
     bool yes = true;
     std::vector<std::string> questions;
     std::vector<std::string> messages;
-
-private:
-    ConfirmationPresenter* previous_;
 };
 
 // A field that counts the presses that reach it.
@@ -710,6 +702,8 @@ TEST_F(RootViewControllerTest, WithoutAPanelTheRootViewAnswersTheMainWindowsHotK
         auto orders = std::make_shared<test::RecordingOrderCommands>();
         own.context->orders = orders;
         RootViewAnsweringPresenter presenter;
+        own.context->confirmations =
+            std::shared_ptr<ConfirmationPresenter>(&presenter, [](ConfirmationPresenter*) {});
         RootViewController view(own.panels);
         auto* field = new CountingField(view.toolBarContainer);
         view.show();
@@ -729,14 +723,14 @@ TEST_F(RootViewControllerTest, WithoutAPanelTheRootViewAnswersTheMainWindowsHotK
     // The hot-key preferences open at their tab; a press on the root view
     // leaves no panel the user works in.
     std::vector<EPropertyGroupID> tabs;
-    PreferencesOpener::install(
-        [&tabs](EPropertyGroupID tab, std::optional<EPropertySubGroupID>) { tabs.push_back(tab); });
     RootOwnPanels own(fixture.registry().context());
     own.context->hotKeys = std::make_shared<HotKeyManager>();
+    own.context->preferences = std::make_shared<PreferencesOpener>();
+    own.context->preferences->setOpener(
+        [&tabs](EPropertyGroupID tab, std::optional<EPropertySubGroupID>) { tabs.push_back(tab); });
     RootViewController view(own.panels);
     EXPECT_TRUE(view.performHotKeyAction(HotKeyAction::showHotkeysPreferences, std::nullopt));
     EXPECT_FALSE(view.performHotKeyAction(HotKeyAction::toFullscreen, std::nullopt));
-    PreferencesOpener::install({});
     EXPECT_EQ(tabs, std::vector<EPropertyGroupID>{EPropertyGroupID::hotkeys});
     view.show();
     QMouseEvent click(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,

@@ -466,14 +466,12 @@ TEST_F(BaseViewControllerTest, BulkActionsAskFirstAndCancelKeepsEverything) {
         {"close and cancel, cancelled", &BaseViewController::clxAllImmediatly, false, {}},
     };
     for (const Case& c : cases) {
-        AnsweringPresenter presenter(c.confirm);
-        ConfirmationPresenter* previous = ConfirmationPresenter::installed();
-        ConfirmationPresenter::install(&presenter);
+        auto presenter = std::make_shared<AnsweringPresenter>(c.confirm);
+        session.context.confirmations = presenter;
         session.orders->calls.clear();
         ProbePanel panel;
         (panel.*c.action)();
-        ConfirmationPresenter::install(previous);
-        EXPECT_EQ(presenter.asked.size(), 1u) << c.what;
+        EXPECT_EQ(presenter->asked.size(), 1u) << c.what;
         EXPECT_EQ(session.orders->calls, c.calls) << c.what;
     }
 }
@@ -503,22 +501,27 @@ TEST_F(BaseViewControllerTest, CancellingTheSymbolsOrdersMatchesAccountAndSymbol
 
 TEST_F(BaseViewControllerTest, HotKeysPreferencesOpenOnTheGroupOfThePanelsKind) {
     struct TablePanel : test::FakePanel {
-        TablePanel() : FakePanel("FilledOrdersTableViewController") {}
+        explicit TablePanel(const PanelContext& context)
+            : FakePanel(context, "FilledOrdersTableViewController") {}
         bool isTablePanel() const override { return true; }
     };
     std::vector<std::optional<EPropertySubGroupID>> opened;
-    PreferencesOpener::install([&](EPropertyGroupID tab, std::optional<EPropertySubGroupID> group) {
+    PanelContext context;
+    context.preferences = std::make_shared<PreferencesOpener>();
+    context.preferences->setOpener([&](EPropertyGroupID tab, std::optional<EPropertySubGroupID> group) {
         EXPECT_EQ(tab, EPropertyGroupID::hotkeys);
         opened.push_back(group);
     });
-    test::FakePanel watchList("WatchListTableViewController");
-    TablePanel filled;
-    test::FakePanel orderEntry("OrderEntryViewController");
+    test::FakePanel watchList(context, "WatchListTableViewController");
+    TablePanel filled(context);
+    test::FakePanel orderEntry(context, "OrderEntryViewController");
+    EXPECT_EQ(test::FakePanel("WatchListTableViewController").showHotKeysMenuItem(), nullptr)
+        << "not offered without an opener in the context";
     EXPECT_NE(watchList.showHotKeysMenuItem(), nullptr) << "offered while something opens them";
     watchList.showHotkeysPreferences();
     filled.showHotkeysPreferences();
     orderEntry.showHotkeysPreferences();
-    PreferencesOpener::install(nullptr);
+    context.preferences->setOpener(nullptr);
     EXPECT_EQ(opened, (std::vector<std::optional<EPropertySubGroupID>>{
                           EPropertySubGroupID::watchlist, EPropertySubGroupID::tables, std::nullopt}));
     // Nothing opens them: the entry is not offered.

@@ -44,10 +44,6 @@ constexpr std::int64_t kHotKeyEurUsd = 1001;
 // Answers Yes when the test says so.
 class LaterHotKeyPresenter : public ConfirmationPresenter {
 public:
-    LaterHotKeyPresenter() : previous_(ConfirmationPresenter::installed()) {
-        ConfirmationPresenter::install(this);
-    }
-    ~LaterHotKeyPresenter() override { ConfirmationPresenter::install(previous_); }
     std::shared_ptr<Alert> showConfirmation(const std::string&, const std::string&,
                                             std::optional<std::string>, std::optional<std::string>,
                                             std::optional<std::string>, std::function<void()> onConfirm,
@@ -58,9 +54,6 @@ public:
     }
     int questions = 0;
     std::function<void()> yes;
-
-private:
-    ConfirmationPresenter* previous_;
 };
 
 class HotKeyTradingSimulatorTest : public test::SimulatorFixture {
@@ -93,13 +86,14 @@ protected:
             std::chrono::seconds(10));
     }
 
-    test::ProbePanel& openPanel() {
+    test::ProbePanel& openPanel(std::shared_ptr<ConfirmationPresenter> confirmations) {
         PanelContext context;
         context.lookups = SessionLookups([] { return test::session().dataCache(); });
         context.notifications = NotificationCenter::defaultCenter();
         context.orders = PanelOrderCommands::overExecutor(executor_, context.lookups);
         context.settings = settings_;
         context.hotKeys = hotKeys_;
+        context.confirmations = std::move(confirmations);
         panel_ = std::make_unique<test::ProbePanel>(context);
         panel_->selectedAccountID = kHotKeyAccount;
         return *panel_;
@@ -169,14 +163,14 @@ protected:
 TEST_F(HotKeyTradingSimulatorTest, CancelAllAsksAndCancelsEachWorkingOrderOnce) {
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "hot-key-trading-test"));
     test::session().setIsTradingUnlocked(true);
-    openPanel();
+    LaterHotKeyPresenter presenter;
+    openPanel(std::shared_ptr<ConfirmationPresenter>(&presenter, [](ConfirmationPresenter*) {}));
     const std::size_t before = openOrders();
     placeWorkingSell();
     placeWorkingSell();
     ASSERT_TRUE(waitFor([&] { return openOrders() == before + 2; }));
     const std::vector<std::int64_t> working = openIDs();
 
-    LaterHotKeyPresenter presenter;
     settings_->confirmOrderCancelation = true;
     EXPECT_TRUE(press());
     EXPECT_TRUE(press()) << "a second press while asked is dropped";

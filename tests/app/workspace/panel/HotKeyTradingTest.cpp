@@ -29,11 +29,6 @@ using test::ProbePanel;
 // Keeps the question open until the test answers it; records the messages.
 class DeferredPresenter : public ConfirmationPresenter {
 public:
-    DeferredPresenter() : previous_(ConfirmationPresenter::installed()) {
-        ConfirmationPresenter::install(this);
-    }
-    ~DeferredPresenter() override { ConfirmationPresenter::install(previous_); }
-
     std::shared_ptr<Alert> showConfirmation(const std::string&, const std::string& messageKey,
                                             std::optional<std::string>, std::optional<std::string>,
                                             std::optional<std::string>, std::function<void()> onConfirm,
@@ -49,9 +44,6 @@ public:
     std::vector<std::string> messages;
     std::function<void()> yes;
     std::function<void()> no;
-
-private:
-    ConfirmationPresenter* previous_;
 };
 
 // A depth-like panel that places through the base's trading rules.
@@ -86,6 +78,8 @@ class HotKeyTradingTest : public ::testing::Test {
 protected:
     HotKeyTradingTest() {
         session.context.hotKeys = hotKeys;
+        session.context.confirmations =
+            std::shared_ptr<ConfirmationPresenter>(&presenter, [](ConfirmationPresenter*) {});
         session.addAccount(1, true);
     }
 
