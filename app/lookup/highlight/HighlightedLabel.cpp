@@ -1,5 +1,6 @@
 #include "lookup/highlight/HighlightedLabel.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -60,6 +61,7 @@ HighlightedLabel::HighlightedLabel(QWidget* parent) : QWidget(parent) {
 
 void HighlightedLabel::setHighlightedText(std::optional<HighlightedText> text) {
     text_ = std::move(text);
+    textWidth_.reset();
     updateGeometry();
     update();
 }
@@ -68,8 +70,36 @@ double HighlightedLabel::textWidth() const {
     if (!text_ || text_->text.isEmpty()) {
         return 0;
     }
-    const auto layout = layoutOf(*text_, font());
-    return layout->lineCount() > 0 ? layout->lineAt(0).naturalTextWidth() : 0;
+    if (!textWidth_) {
+        const auto layout = layoutOf(*text_, font());
+        textWidth_ = layout->lineCount() > 0 ? layout->lineAt(0).naturalTextWidth() : 0;
+    }
+    return *textWidth_;
+}
+
+double HighlightedLabel::textWidthBound() const {
+    if (!text_ || text_->text.isEmpty()) {
+        return 0;
+    }
+    if (textWidth_) {
+        return *textWidth_;
+    }
+    const QString& shown = text_->text;
+    const bool plainAscii = std::all_of(shown.begin(), shown.end(),
+                                        [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+    if (!plainAscii) {
+        return textWidth();
+    }
+    // The styles change only colours within one font (see paintEvent).
+    const QFontMetricsF metrics(baseFontOf(*text_, font()));
+    return static_cast<double>(shown.size()) * metrics.maxWidth();
+}
+
+void HighlightedLabel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        textWidth_.reset();
+    }
+    QWidget::changeEvent(event);
 }
 
 QSize HighlightedLabel::sizeHint() const {

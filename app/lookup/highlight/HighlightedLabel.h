@@ -21,15 +21,21 @@ public:
     // The plain text shown (empty without a text).
     QString text() const { return text_ ? text_->text : QString(); }
 
-    // The natural width of the whole text.
+    // The natural width of the whole text, laid out once per text and font.
     double textWidth() const;
+    // At least the natural width, found without laying the text out when it
+    // is plain ASCII (its length times the font's widest character), else the
+    // natural width: what a caller needs that only asks whether it fits.
+    double textWidthBound() const;
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     std::optional<HighlightedText> text_;
+    mutable std::optional<double> textWidth_;
 };
 
 } // namespace quantelo

@@ -86,7 +86,7 @@ void InstrumentAttributedTextCellView::layoutContent() {
     const int exchangeWidth = rounded(labelExchangeWidth);
     labelExchange->setGeometry(exchangeLeft, top, clip(exchangeLeft, exchangeWidth), kRowLineHeight);
     // The flag stands just before the exchange's text, the marks after it.
-    const double exchangeText = QFontMetricsF(labelExchange->font()).horizontalAdvance(labelExchange->text());
+    const double exchangeText = exchangeTextWidth();
     const int flagLeft =
         exchangeLeft + std::max(0, exchangeWidth - rounded(exchangeText)) - kRowFlagWidth - 4;
     flagImg->setGeometry(std::min(flagLeft, right - kRowFlagWidth),
@@ -96,6 +96,15 @@ void InstrumentAttributedTextCellView::layoutContent() {
     progressIndicator->setGeometry(std::max(0, markLeft - kRowMarkSize - 2), top, kRowMarkSize,
                                    kRowLineHeight);
     labelDescription->setGeometry(x, top + kRowLineHeight, clip(x, rounded(labelDescriptionWidth)), 16);
+}
+
+double InstrumentAttributedTextCellView::exchangeTextWidth() const {
+    const QString text = labelExchange->text();
+    const QFont font = labelExchange->font();
+    if (!exchangeMeasure_ || exchangeMeasure_->text != text || exchangeMeasure_->font != font) {
+        exchangeMeasure_ = MeasuredText{text, font, QFontMetricsF(font).horizontalAdvance(text)};
+    }
+    return exchangeMeasure_->width;
 }
 
 } // namespace quantelo

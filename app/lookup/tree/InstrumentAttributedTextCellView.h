@@ -2,7 +2,11 @@
 
 #include "lookup/tree/InstrumentCellView.h"
 
+#include <QFont>
 #include <QPointer>
+#include <QString>
+
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -45,12 +49,21 @@ public:
 
     // Places the parts after a change of the widths or of the check box's room.
     void layoutContent();
+    // The natural width of the exchange's text in its font; kept for the
+    // last text and font (rows of one exchange follow each other).
+    double exchangeTextWidth() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool isProggresHidden_ = true;
+    struct MeasuredText {
+        QString text;
+        QFont font;
+        double width = 0;
+    };
+    mutable std::optional<MeasuredText> exchangeMeasure_;
 };
 
 } // namespace quantelo

@@ -1086,9 +1086,14 @@ void InstrumentLookupViewController::layoutInstrumentCell(InstrumentAttributedTe
         cell.selectCheckBox->setEnabled(false);
         cell.selectCheckBox->hide();
     }
-    const InstrumentCellWidths widths = instrumentCellWidths(
-        cell.labelName->textWidth(),
-        QFontMetricsF(cell.labelExchange->font()).horizontalAdvance(cell.labelExchange->text()));
+    // The name's exact width matters only when it may not fit or the
+    // exchange takes more than its room; else a bound gives the same widths.
+    const double exchangeWidth = cell.exchangeTextWidth();
+    const double nameBound = cell.labelName->textWidthBound();
+    const double nameWidth = nameBound < maxNameWidth && exchangeWidth <= maxExchangeWidth
+                                 ? nameBound
+                                 : cell.labelName->textWidth();
+    const InstrumentCellWidths widths = instrumentCellWidths(nameWidth, exchangeWidth);
     cell.labelNameWidth = widths.name.value_or(cell.labelNameWidth);
     cell.labelExchangeWidth = widths.exchange.value_or(cell.labelExchangeWidth);
     cell.labelDescriptionWidth = widths.description;

@@ -19,6 +19,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 
 namespace quantelo {
 
@@ -111,19 +113,37 @@ int ProductCollectionView::pageCount() const {
 
 void ProductCollectionView::configure(const ProductsCategory& category,
                                       const std::shared_ptr<DataCache>& cache) {
-    // Reloads come from the main queue, never from a card's own event: the
-    // old cards go at once, so a page reloaded often holds only its cards.
+    // A product still in the category keeps its card, shown again with the
+    // product's texts, logo and state: a reload answers every click and store
+    // notification, and making the cards anew was most of its time. Reloads
+    // come from the main queue, never from a card's own event, so the cards of
+    // products gone are deleted at once.
+    std::unordered_map<std::int32_t, ProductView*> kept;
     for (ProductView* card : productViews_) {
-        delete card;
+        if (!card->product() || !kept.emplace(card->product()->productID(), card).second) {
+            delete card;
+        }
     }
     productViews_.clear();
     label_->setText(QString::fromStdString(category.category()) +
                     QStringLiteral(" (%1)").arg(category.products.size()));
     for (const auto& product : category.products) {
-        auto* card = new ProductView(this);
-        card->hide();
+        ProductView* card = nullptr;
+        if (product) {
+            if (const auto found = kept.find(product->productID()); found != kept.end()) {
+                card = found->second;
+                kept.erase(found);
+            }
+        }
+        if (card == nullptr) {
+            card = new ProductView(this);
+            card->hide();
+        }
         card->configure(product, delegate_.data(), cache);
         productViews_.push_back(card);
+    }
+    for (const auto& [id, card] : kept) {
+        delete card;
     }
     const auto nameOf = [](const ProductView* card) {
         return card->product() ? card->product()->name() : std::string();
@@ -176,7 +196,9 @@ void ProductCollectionView::placeCards(QWidget& holder, int page) {
             break;
         }
         ProductView* card = productViews_[index];
-        card->setParent(&holder);
+        if (card->parentWidget() != &holder) {
+            card->setParent(&holder);
+        }
         card->setGeometry(static_cast<int>(x), 10, static_cast<int>(productViewWidth),
                           static_cast<int>(productViewHeight));
         card->show();
@@ -197,8 +219,15 @@ void ProductCollectionView::layoutPage() {
     if (!currentPageHolder_) {
         currentPageHolder_ = new QWidget(contentView_);
     }
+    // The cards of the page stay where they are; the others leave it.
+    const std::size_t first = static_cast<std::size_t>(n * currentPage_);
+    const std::size_t last = std::min(productViews_.size(), first + static_cast<std::size_t>(n));
+    const auto onPage = [&](const ProductView* card) {
+        const auto end = productViews_.begin() + static_cast<std::ptrdiff_t>(last);
+        return std::find(productViews_.begin() + static_cast<std::ptrdiff_t>(first), end, card) != end;
+    };
     for (QObject* child : currentPageHolder_->children()) {
-        if (auto* card = qobject_cast<ProductView*>(child)) {
+        if (auto* card = qobject_cast<ProductView*>(child); card != nullptr && !onPage(card)) {
             card->hide();
             card->setParent(this);
         }

@@ -231,7 +231,8 @@ void ProductView::configure(std::shared_ptr<const Product> product, QObject* del
     subscribeBtn_->setEnabled(true);
     subscribeBtn_->setVisible(true);
     const ButtonState state = buttonState(shown);
-    applyButtonLook(state, false);
+    // A card shown again keeps the pointer's hover look on its button.
+    applyButtonLook(state, subscribeBtn_->underMouse());
     subscribeBtn_->setToolTip(QString());
     if (state == ButtonState::cancelRequest) {
         subscribeBtn_->setToolTip(productsFormat("products.cancel.request.hover",

@@ -29,9 +29,10 @@ enum class ColorEntry : std::uint16_t;
 // pop-up shows the overview, the price text and one button that follows the
 // subscription state (subscribe; subscribed, offering to unsubscribe under
 // the pointer; cancel while a request is processed). A click disables the
-// button and tells the delegate; the host makes new cards when the product
-// changes. The card's own look is active while the pointer is over it and
-// not over its button or info icon. Main thread only.
+// button and tells the delegate; the host configures the card again when the
+// product changes (every part shown anew, the button enabled). The card's own
+// look is active while the pointer is over it and not over its button or info
+// icon. Main thread only.
 class ProductView : public QWidget, public QLButtonHoverDelegate, public InfoViewHoverDelegate {
     Q_OBJECT
 public:

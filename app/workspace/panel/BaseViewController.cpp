@@ -62,6 +62,13 @@ BaseViewController::AccountPtr cachedAccount(const DataCache* cache, std::int64_
     return cache ? cache->accountsDictionary.valueForKey(accountID).value_or(nullptr) : nullptr;
 }
 
+// The marker's looks once the panel's view is loaded: nothing to press or see.
+void markAccessControl(QPushButton& marker) {
+    marker.setEnabled(false);
+    marker.setFlat(true);
+    marker.setAttribute(Qt::WA_TranslucentBackground);
+}
+
 bool isPanelSubscriptionKind(KXSubscriptionType kind) {
     return kind == KXSubscriptionType::quoteLevel1 || kind == KXSubscriptionType::quoteLevel2 ||
            kind == KXSubscriptionType::quoteLevel3;
@@ -110,8 +117,6 @@ BaseViewController::BaseViewController(const PanelContext& context, QWidget* par
     }
     linkControl_ = new LinkControl(context_.lookups, context_.workspaces, this);
     linkControl_->setGeometry(0, 0, 110, 25);
-    accessControl_ = new QPushButton(this);
-    accessControl_->hide();
     restoreMenuItem_ = new QAction(localizedPanelText("panel.menu.ColumnsManagerRestore"), this);
     settingsMenuItem_ = new QAction(localizedPanelText("panel.menu.ColumnsManager"), this);
     showHotKeysMenuItem_ = new QAction(localizedPanelText("panel.menu.setHotKeys"), this);
@@ -120,6 +125,18 @@ BaseViewController::BaseViewController(const PanelContext& context, QWidget* par
     // The settings' current symbol, set directly: nothing is subscribed yet.
     const std::shared_ptr<DataCache> cache = context_.lookups.dataCache();
     selectedSymbolID_ = cache && context_.settings ? context_.settings->currentSymbol(*cache) : std::nullopt;
+}
+
+QPushButton* BaseViewController::accessControl() const {
+    assertOnMainThread();
+    if (accessControl_ == nullptr) {
+        accessControl_ = new QPushButton(const_cast<BaseViewController*>(this));
+        accessControl_->hide();
+        if (viewLoaded_) {
+            markAccessControl(*accessControl_);
+        }
+    }
+    return accessControl_;
 }
 
 QMenu* BaseViewController::showToolBarMenu() const {
@@ -434,7 +451,7 @@ void BaseViewController::encode(nlohmann::ordered_json& object) {
         }
     }
     object["accountID"] = selectedAccountID;
-    object["isOnTop"] = linkControl_ && linkControl_->onTopButton()->isChecked();
+    object["isOnTop"] = linkControl_ && linkControl_->onTopChecked();
     if (window() != this || isVisible()) {
         const QSize size = window()->frameGeometry().size();
         object["preferedWindowSize"] = {size.width(), size.height()};
@@ -502,7 +519,7 @@ void BaseViewController::initFromDecoder(const nlohmann::json& object) {
     registerInstrumentLink();
     registerAccountLink();
     if (linkControl_) {
-        linkControl_->onTopButton()->setChecked(onTop);
+        linkControl_->setOnTopChecked(onTop);
     }
 }
 
@@ -860,9 +877,9 @@ void BaseViewController::viewDidLoad() {
     if (workspace) {
         registerAccountLink();
     }
-    accessControl_->setEnabled(false);
-    accessControl_->setFlat(true);
-    accessControl_->setAttribute(Qt::WA_TranslucentBackground);
+    if (accessControl_ != nullptr) {
+        markAccessControl(*accessControl_);
+    }
     // Posted on the main thread; the observers run there.
     const std::shared_ptr<NotificationCenter>& center = context_.notifications;
     observers_.push_back(observe(center, accountLinkChangedNotification, [this](const Notification&) {

@@ -129,8 +129,9 @@ public:
     // that shows it on its own installs itself and clears it when it lets the
     // panel go. Without one the request does nothing.
     std::function<void(BaseViewController&)> attachRequestHandler;
-    // An invisible marker the containers place in the tab or window.
-    QPushButton* accessControl() const { return accessControl_; }
+    // An invisible marker the containers place in the tab or window; made
+    // when first asked for (a panel never placed needs none).
+    QPushButton* accessControl() const;
     // Made when first asked for: most panels never show it, and a menu is
     // among the dearest widgets a panel would otherwise build on restore.
     QMenu* showToolBarMenu() const;
@@ -303,8 +304,8 @@ private:
 
     PanelContext context_;
     QPointer<LinkControl> linkControl_;
-    QPushButton* accessControl_ = nullptr;
-    mutable QMenu* showToolBarMenu_ = nullptr; // a child of the panel once made
+    mutable QPushButton* accessControl_ = nullptr; // a child of the panel once made
+    mutable QMenu* showToolBarMenu_ = nullptr;     // a child of the panel once made
     QAction* restoreMenuItem_ = nullptr;
     QAction* settingsMenuItem_ = nullptr;
     QAction* showHotKeysMenuItem_ = nullptr;

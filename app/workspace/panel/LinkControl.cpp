@@ -193,7 +193,14 @@ const TintedPicture& headerPicture(HeaderPicture which) {
 LinkControl::LinkControl(SessionLookups lookups, std::shared_ptr<WorkspaceManager> workspaces,
                          QWidget* parent)
     : QWidget(parent), lookups_(std::move(lookups)), workspaces_(std::move(workspaces)) {
-    setupButtons();
+    const std::shared_ptr<DataCache> cache = lookups_.dataCache();
+    if (cache) {
+        if (const std::shared_ptr<const Account> main = cache->mainUsersAccount();
+            main && main->rules.allowAccountLinkedWorkspace) {
+            accountLinkDisabled_ = true;
+        }
+    }
+    setLinkVisible(false);
 }
 
 LinkControl::LinkControl(QWidget* parent) : LinkControl(SessionLookups{}, nullptr, parent) {}
@@ -202,8 +209,76 @@ LinkControl::~LinkControl() = default;
 
 void LinkControl::setAttached(bool attached) {
     isAttached = attached;
+    if (!buttonsMade()) {
+        return;
+    }
     const TintedPicture& picture = headerPicture(attached ? HeaderPicture::detach : HeaderPicture::attach);
     headerButton(attachDeattachButton_)->setPictures(picture.resting, picture.hover, {}, {});
+}
+
+QLButton* LinkControl::fullscreenButton() const {
+    ensureButtons();
+    return fullscreenButton_;
+}
+
+QLButton* LinkControl::onTopButton() const {
+    ensureButtons();
+    return onTopButton_;
+}
+
+QLButton* LinkControl::attachDeattachButton() const {
+    ensureButtons();
+    return attachDeattachButton_;
+}
+
+QLButton* LinkControl::instrumentLinkButton() const {
+    ensureButtons();
+    return instrumentLinkButton_;
+}
+
+QLButton* LinkControl::accountLinkButton() const {
+    ensureButtons();
+    return accountLinkButton_;
+}
+
+bool LinkControl::onTopChecked() const { return buttonsMade() && onTopButton_->isChecked(); }
+
+void LinkControl::setOnTopChecked(bool on) {
+    if (on || buttonsMade()) {
+        onTopButton()->setChecked(on);
+    }
+}
+
+void LinkControl::ensureButtons() const {
+    if (!buttonsMade()) {
+        // Making them changes no state a reader sees: they show what was kept.
+        const_cast<LinkControl*>(this)->setupButtons();
+    }
+}
+
+void LinkControl::setVisible(bool visible) {
+    if (visible) {
+        ensureButtons();
+    }
+    QWidget::setVisible(visible);
+}
+
+bool LinkControl::event(QEvent* event) {
+    // A picture of a panel never shown polishes it first.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::Show) {
+        ensureButtons();
+    }
+    return QWidget::event(event);
+}
+
+void LinkControl::setButtonHidden(ButtonSlot slot, bool hidden) {
+    hiddenButtons_.at(static_cast<std::size_t>(slot)) = hidden;
+    if (!buttonsMade()) {
+        return;
+    }
+    const std::array<QLButton*, slotCount> buttons = {fullscreenButton_, onTopButton_, attachDeattachButton_,
+                                                      instrumentLinkButton_, accountLinkButton_};
+    buttons.at(static_cast<std::size_t>(slot))->setHidden(hidden);
 }
 
 void LinkControl::setupButtons() {
@@ -220,17 +295,15 @@ void LinkControl::setupButtons() {
 
     const TintedPicture& fullscreenImage = headerPicture(HeaderPicture::fullScreen);
     fullscreen->setPictures(fullscreenImage.resting, fullscreenImage.hover, {}, {});
-    const TintedPicture& detachImage = headerPicture(HeaderPicture::detach);
-    attach->setPictures(detachImage.resting, detachImage.hover, {}, {});
+    setAttached(isAttached);
     const TintedPicture& linkImage = headerPicture(HeaderPicture::linkInstrument);
     instrument->setPictures(linkImage.resting, linkImage.hover, {}, {});
+    if (instrumentPicturesPending_) {
+        showInstrumentLinkPictures();
+    }
 
-    const std::shared_ptr<DataCache> cache = lookups_.dataCache();
-    if (cache) {
-        if (const std::shared_ptr<const Account> main = cache->mainUsersAccount();
-            main && main->rules.allowAccountLinkedWorkspace) {
-            account->setEnabled(false);
-        }
+    if (accountLinkDisabled_) {
+        account->setEnabled(false);
     }
     account->setPictures(headerPicture(HeaderPicture::linkAccount).resting, {}, {}, {});
 
@@ -262,7 +335,13 @@ void LinkControl::setupButtons() {
     connect(attachDeattachButton_, &QAbstractButton::clicked, this, [this] { detachButtonClicked(); });
     connect(instrumentLinkButton_, &QAbstractButton::clicked, this, [this] { instrumentButtonClicked(); });
 
-    setLinkVisible(false);
+    for (int slot = 0; slot < slotCount; ++slot) {
+        setButtonHidden(static_cast<ButtonSlot>(slot), hiddenButtons_.at(static_cast<std::size_t>(slot)));
+    }
+    if (isVisible()) {
+        // Made while shown: laid out now, as a layout is before its first show.
+        layout_->activate();
+    }
 }
 
 void LinkControl::addSizeConstraints(QLButton* button) {
@@ -271,9 +350,8 @@ void LinkControl::addSizeConstraints(QLButton* button) {
 
 QSize LinkControl::sizeHint() const {
     int shown = 0;
-    for (QLButton* button : {fullscreenButton_, onTopButton_, attachDeattachButton_, instrumentLinkButton_,
-                             accountLinkButton_}) {
-        shown += button->isHidden() ? 0 : 1;
+    for (const bool hidden : hiddenButtons_) {
+        shown += hidden ? 0 : 1;
     }
     const double width = shown == 0 ? 0.0 : shown * buttonWidth + (shown - 1) * spacingSize;
     return QSize(static_cast<int>(width), static_cast<int>(buttonHeight));
@@ -325,18 +403,18 @@ bool LinkControl::accountLinkActive() const {
 
 void LinkControl::setLinkVisible(bool visible) {
     visible_ = visible;
-    accountLinkButton_->setVisible(styleMask.contains(LinkStyleMask::accountLink) && accountLinkActive());
-    instrumentLinkButton_->setVisible(styleMask.contains(LinkStyleMask::instrumentLink) &&
-                                      (visible || instrumentLink_ != LinkColor::none));
-    attachDeattachButton_->setVisible(styleMask.contains(LinkStyleMask::attach) && visible);
-    fullscreenButton_->setVisible(styleMask.contains(LinkStyleMask::fullScreen) && visible);
-    onTopButton_->setVisible(styleMask.contains(LinkStyleMask::onTop) && inOwnWindow && visible);
+    setButtonHidden(accountSlot, !(styleMask.contains(LinkStyleMask::accountLink) && accountLinkActive()));
+    setButtonHidden(instrumentSlot, !(styleMask.contains(LinkStyleMask::instrumentLink) &&
+                                      (visible || instrumentLink_ != LinkColor::none)));
+    setButtonHidden(attachSlot, !(styleMask.contains(LinkStyleMask::attach) && visible));
+    setButtonHidden(fullscreenSlot, !(styleMask.contains(LinkStyleMask::fullScreen) && visible));
+    setButtonHidden(onTopSlot, !(styleMask.contains(LinkStyleMask::onTop) && inOwnWindow && visible));
     updateGeometry();
 }
 
 void LinkControl::updateLinkButton(LinkType type) {
     if (type == LinkType::account) {
-        accountLinkButton_->setHidden(!accountLinkActive());
+        setButtonHidden(accountSlot, !accountLinkActive());
         return;
     }
     // The menu's check follows the link, none included: one colour checked,
@@ -351,6 +429,15 @@ void LinkControl::updateLinkButton(LinkType type) {
     if (!styleMask.contains(LinkStyleMask::instrumentLink)) {
         return;
     }
+    if (!buttonsMade()) {
+        // Shown by the button when it is made.
+        instrumentPicturesPending_ = true;
+        return;
+    }
+    showInstrumentLinkPictures();
+}
+
+void LinkControl::showInstrumentLinkPictures() {
     LinkHeaderButton* button = headerButton(instrumentLinkButton_);
     if (instrumentLink_ == LinkColor::none) {
         const TintedPicture& asset = headerPicture(HeaderPicture::linkInstrument);

@@ -6,6 +6,10 @@
 // over the tab, or the panel has its own window) says which show now. A
 // linked panel shows its colour even while the rest are hidden.
 //
+// The buttons are made when the control is first shown, polished or asked for
+// one of them: a restored workspace makes every panel, most of whose headers
+// are never shown. Until then the control keeps what they would show.
+//
 // Main thread only.
 
 #include "properties/model/SessionLookups.h"
@@ -19,6 +23,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 namespace quantelo {
@@ -53,11 +58,17 @@ public:
     // "detachDarkIcon" while attached, "attachDarkIcon" while not.
     void setAttached(bool attached);
 
-    QLButton* fullscreenButton() const { return fullscreenButton_; }
-    QLButton* onTopButton() const { return onTopButton_; }
-    QLButton* attachDeattachButton() const { return attachDeattachButton_; }
-    QLButton* instrumentLinkButton() const { return instrumentLinkButton_; }
-    QLButton* accountLinkButton() const { return accountLinkButton_; }
+    // Each makes the buttons when they are not made yet.
+    QLButton* fullscreenButton() const;
+    QLButton* onTopButton() const;
+    QLButton* attachDeattachButton() const;
+    QLButton* instrumentLinkButton() const;
+    QLButton* accountLinkButton() const;
+    bool buttonsMade() const { return fullscreenButton_ != nullptr; }
+    // The on-top button's check; setting it on makes the buttons (its
+    // toggle acts on the window), off changes nothing while they are not made.
+    bool onTopChecked() const;
+    void setOnTopChecked(bool on);
     // The instrument link's colour menu, made when first asked for (most
     // panels never open it); its check is always on the instrument link.
     QMenu* instrumentLinkMenu() const;
@@ -93,13 +104,23 @@ public:
     void didSelectedInstrumentMenu(QAction* item);
 
     QSize sizeHint() const override;
+    void setVisible(bool visible) override;
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
+    enum ButtonSlot { fullscreenSlot, onTopSlot, attachSlot, instrumentSlot, accountSlot, slotCount };
+
     SessionLookups lookups_;
     std::shared_ptr<WorkspaceManager> workspaces_;
+    void ensureButtons() const;
     void setupButtons();
     void addSizeConstraints(QLButton* button);
     bool accountLinkActive() const;
+    // Hides or shows the button of `slot`, or records it while none is made.
+    void setButtonHidden(ButtonSlot slot, bool hidden);
+    void showInstrumentLinkPictures();
 
     QHBoxLayout* layout_ = nullptr;
     QLButton* fullscreenButton_ = nullptr;
@@ -111,6 +132,12 @@ private:
     mutable std::unique_ptr<QMenu> instrumentMenu_;
     LinkColor instrumentLink_ = LinkColor::none;
     bool visible_ = false;
+    // What the buttons show once made: hidden or not, by slot, and whether
+    // the main account's rules turn the account link off.
+    std::array<bool, slotCount> hiddenButtons_{};
+    bool accountLinkDisabled_ = false;
+    // The link's pictures were asked for before the buttons were made.
+    bool instrumentPicturesPending_ = false;
 };
 
 } // namespace quantelo

@@ -10,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -300,6 +301,45 @@ TEST_F(ProductViewTest, GroupPagesThroughItsCardsAndKeepsItsPage) {
     EXPECT_EQ(groupShownNames(group), (std::vector<std::string>{"Product 1", "Product 2", "Product 3"}));
     group.showNextPage();
     EXPECT_EQ(group.currentPage(), 0);
+}
+
+// A reload keeps the card of a product still there and shows its new state
+// on it (a clicked button enabled again); a product gone takes its card along.
+TEST_F(ProductViewTest, AReloadShowsEachProductsChangesOnItsOwnCard) {
+    ProductCollectionView group;
+    group.setDelegate(&recorder);
+    group.resize(600, ProductCollectionView::kHeight);
+    group.show();
+    std::vector<test::ProductSpec> specs = groupProductsNamed(5);
+    group.configure(groupCategoryOf(specs), world.cache);
+    const auto cardOf = [&group](std::int32_t id) -> ProductView* {
+        for (ProductView* card : group.productViews()) {
+            if (card->product()->productID() == id) {
+                return card;
+            }
+        }
+        return nullptr;
+    };
+    ProductView* clicked = cardOf(102);
+    const QPointer<ProductView> gone(cardOf(104));
+    clicked->subscribeBtn()->click();
+    ASSERT_FALSE(clicked->subscribeBtn()->isEnabled());
+
+    specs[2].status = test::kProcessing;
+    specs[2].type = test::kSubscribe;
+    specs[2].name = "Product 0";
+    specs.erase(specs.begin() + 4);
+    specs.push_back({.id = 200, .name = "Product 9"});
+    group.configure(groupCategoryOf(specs), world.cache);
+    EXPECT_EQ(cardOf(102), clicked);
+    EXPECT_TRUE(gone.isNull());
+    EXPECT_TRUE(clicked->subscribeBtn()->isEnabled());
+    EXPECT_EQ(clicked->subscribeBtn()->text().toStdString(), localized("products.btn.cancel"));
+    EXPECT_EQ(clicked->nameLbl()->text(), "Product 0");
+    EXPECT_EQ(clicked->nameLbl()->accessibleName(), "Product 0_nambLblID");
+    EXPECT_EQ(group.productViews().size(), 5U);
+    EXPECT_EQ(groupShownNames(group),
+              (std::vector<std::string>{"Product 0", "Product 2", "Product 4", "Product 5"}));
 }
 
 TEST_F(ProductViewTest, HeaderClosesAndReopensOnTheSamePage) {

@@ -408,5 +408,20 @@ TEST(LookupCellWidths, NameAndExchangeShareTheirRoom) {
     }
 }
 
+// The row's widths take a bound of the name's width where it is plain ASCII
+// and short; it must never fall below the laid-out width, or a name that does
+// not fit would be given the room of one that does.
+TEST(LookupCellWidths, TheNamesBoundIsNeverBelowItsLaidOutWidth) {
+    test::lookupApplication();
+    HighlightedLabel label;
+    for (const char* name :
+         {"EU", "AEUBC12", "EUR/USD.FX", "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", "Ünïcødé € ÉU"}) {
+        label.setHighlightedText(highlightedName(QString::fromUtf8(name), QStringLiteral("eu")));
+        const double exact = label.textWidth();
+        EXPECT_GT(exact, 0) << name;
+        EXPECT_GE(label.textWidthBound(), exact) << name;
+    }
+}
+
 } // namespace
 } // namespace quantelo

@@ -256,6 +256,35 @@ TEST_F(LinkControlTest, EveryHeaderShowsTheSamePicturesAndTheirWhiteHoverForms) 
     EXPECT_EQ(second.attachDeattachButton()->image(), pictures[8]);
 }
 
+// Until it is shown (or a button is asked for) a header makes no buttons; made
+// late, they show what the header was told before, as buttons made at once do.
+TEST_F(LinkControlTest, ButtonsMadeLateShowWhatTheHeaderWasToldBefore) {
+    setAccountLink(true);
+    const auto configure = [](LinkControl& control) {
+        control.styleMask = LinkStyleMask(31);
+        control.inOwnWindow = true;
+        control.setInstrumentLink(LinkColor::red);
+        control.setAttached(false);
+        control.updateLinkButton(LinkType::instrument);
+        control.setLinkVisible(true);
+        control.updateLinkButton(LinkType::account);
+    };
+    LinkControl early(SessionLookups::over(cache_), workspaces_);
+    ASSERT_NE(early.fullscreenButton(), nullptr);
+    configure(early);
+    QWidget host;
+    auto* late = new LinkControl(SessionLookups::over(cache_), workspaces_, &host);
+    configure(*late);
+    EXPECT_FALSE(late->buttonsMade());
+    EXPECT_EQ(late->sizeHint(), early.sizeHint());
+    EXPECT_FALSE(late->onTopChecked());
+    host.show();
+    EXPECT_TRUE(late->buttonsMade());
+    EXPECT_EQ(shown(*late), shown(early));
+    EXPECT_EQ(linkHeaderPictures(*late), linkHeaderPictures(early));
+    EXPECT_EQ(late->accountLinkButton()->isEnabled(), early.accountLinkButton()->isEnabled());
+}
+
 // A tab header: the panel's name and, at its trailing end, the control.
 std::unique_ptr<QWidget> tabHeader(LinkControl*& control, const QString& name,
                                    std::shared_ptr<WorkspaceManager> workspaces) {
