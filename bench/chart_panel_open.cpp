@@ -9,7 +9,13 @@
 // panel asked for, the bars read out of its records (folded into five
 // minutes for the open), and a hand-written QPainter candle loop over as many
 // of the newest bars as the chart shows, into an image of the chart's size.
-// Goal: at most 1.5× the anchor and under 100 ms each.
+// A second anchor builds the panel's widget tree with plain Qt (toolbar,
+// selectors, an empty chart of the same four layer images), shows it at the
+// panel's size, reads and draws the bars as the first does into the chart's
+// bar layer and paints the chart; its switch reads and draws the one-minute
+// bars into the cleared layer and paints again.
+// Goals: open under 30 ms and switch under 15 ms on a calm machine, each at
+// most 2× the plain-Qt anchor.
 
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
@@ -35,13 +41,20 @@
 #include "BenchRatios.h"
 #include "WidgetPanels.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -349,10 +362,163 @@ const OpenFigures& learnFigures(std::int64_t period) {
     return openFigures(period);
 }
 
+// The widget tree of the panel built with plain Qt: the panel over a
+// toolbar strip of the instrument field, the account selector (hidden with
+// one account), the time selector and its settings button, the drawing-type
+// and period selectors and five buttons, and the content stack holding an
+// empty chart: a widget of four layer images of its size (shading, price
+// scale, bars, drawings) composed over the background at each paint, with
+// its empty view and data-source button.
+class PlainChart : public QWidget {
+public:
+    explicit PlainChart(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        emptyView = new QLabel(QStringLiteral("Loading"), this);
+        emptyView->setAlignment(Qt::AlignCenter);
+        dataSource = new QToolButton(this);
+        dataSource->setArrowType(Qt::DownArrow);
+        dataSource->setGeometry(4, 4, 16, 16);
+    }
+    QImage& layer(std::size_t i) { return layers_[i]; }
+    QLabel* emptyView = nullptr;
+    QToolButton* dataSource = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        emptyView->setGeometry(rect());
+        for (QImage& each : layers_) {
+            each = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+            each.fill(Qt::transparent);
+        }
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        for (const QImage& each : layers_) {
+            painter.drawImage(QPointF(0, 0), each);
+        }
+    }
+
+private:
+    std::array<QImage, 4> layers_;
+};
+
+struct PlainPanel {
+    std::unique_ptr<QWidget> panel = std::make_unique<QWidget>();
+    PlainChart* chart = nullptr;
+
+    PlainPanel() {
+        auto* column = new QVBoxLayout(panel.get());
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto* strip = new QWidget(panel.get());
+        strip->setFixedHeight(26);
+        auto* row = new QHBoxLayout(strip);
+        row->setContentsMargins(4, 3, 4, 3);
+        row->setSpacing(4);
+        const auto add = [row](QWidget* view, int width) {
+            view->setFixedSize(width, 20);
+            row->addWidget(view);
+        };
+        auto* instrument = new QLineEdit(strip);
+        instrument->setText(QStringLiteral("EUR/USD"));
+        add(instrument, 120);
+        auto* account = new QComboBox(strip);
+        account->addItem(QStringLiteral("7"));
+        account->hide();
+        auto* time = new QComboBox(strip);
+        for (const char* item : {"label", "1 min", "5 min", "", "Edit"}) {
+            time->addItem(QString::fromLatin1(item));
+        }
+        time->setCurrentIndex(2);
+        add(time, 120);
+        auto* timeSettings = new QToolButton(time);
+        timeSettings->setGeometry(100, 2, 16, 16);
+        auto* drawingType = new QComboBox(strip);
+        for (const char* item : {"Candles", "Bars", "Line", "Area", "Dots"}) {
+            drawingType->addItem(QString::fromLatin1(item));
+        }
+        add(drawingType, 38);
+        auto* periodType = new QComboBox(strip);
+        for (const char* item : {"1 day", "3 days", "1 week", "1 month", "Custom"}) {
+            periodType->addItem(QString::fromLatin1(item));
+        }
+        add(periodType, 120);
+        for (int i = 0; i < 2; ++i) {
+            auto* button = new QToolButton(strip);
+            button->setCheckable(i == 0);
+            add(button, 20);
+        }
+        row->addStretch(1);
+        for (int i = 0; i < 2; ++i) {
+            auto* button = new QToolButton(strip);
+            button->setCheckable(true);
+            add(button, 20);
+        }
+        auto* content = new QWidget(panel.get());
+        auto* inside = new QHBoxLayout(content);
+        inside->setContentsMargins(0, 0, 0, 0);
+        inside->setSpacing(0);
+        chart = new PlainChart(content);
+        inside->addWidget(chart);
+        column->addWidget(strip);
+        column->addWidget(content, 1);
+    }
+};
+
 struct PlainBar {
     std::int64_t left;
     double open, high, low, close;
 };
+
+// The anchor: read the range the panel asked for, take the bars out of the
+// records (folded into `period` minutes), draw the newest visible ones as
+// candles.
+// Reads the range the panel asked for, takes the bars out of the records
+// (folded into `period` minutes) and draws the newest visible ones as candles
+// into `image`.
+void readAndDrawBars(const OpenFigures& figures, std::int64_t period, std::vector<PlainBar>& bars,
+                     QImage& image) {
+    const BarRecords records = diskHistory().reader().readBars(std::max(figures.asked.fromTime, cacheStart()),
+                                                               std::min(figures.asked.toTime, cacheEnd()));
+    bars.clear();
+    const std::int64_t width = period * kMinute;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const BaseInterval bar = records.bar(i);
+        const std::int64_t left = bar.leftTimeTicks / width * width;
+        if (bars.empty() || bars.back().left != left) {
+            bars.push_back({left, bar.open, bar.high, bar.low, bar.close});
+            continue;
+        }
+        PlainBar& last = bars.back();
+        last.high = std::max(last.high, bar.high);
+        last.low = std::min(last.low, bar.low);
+        last.close = bar.close;
+    }
+    const std::size_t shown = std::min(bars.size(), figures.visible);
+    double low = 1e300;
+    double high = -1e300;
+    for (std::size_t i = bars.size() - shown; i < bars.size(); ++i) {
+        low = std::min(low, bars[i].low);
+        high = std::max(high, bars[i].high);
+    }
+    const double h = image.height();
+    const double scale = high > low ? (h - 20) / (high - low) : 1;
+    const auto y = [&](double v) { return 10 + (high - v) * scale; };
+    const double step =
+        static_cast<double>(image.width()) / static_cast<double>(std::max<std::size_t>(shown, 1));
+    QPainter painter(&image);
+    double x = 0;
+    for (std::size_t i = bars.size() - shown; i < bars.size(); ++i, x += step) {
+        const PlainBar& bar = bars[i];
+        const bool rising = bar.close >= bar.open;
+        painter.setPen(rising ? Qt::darkGreen : Qt::darkRed);
+        painter.drawLine(QPointF(x + step / 2, y(bar.high)), QPointF(x + step / 2, y(bar.low)));
+        painter.fillRect(QRectF(x, y(std::max(bar.open, bar.close)), std::max(step - 1, 1.0),
+                                std::max(std::fabs(bar.open - bar.close) * scale, 1.0)),
+                         rising ? Qt::green : Qt::red);
+    }
+}
 
 // The anchor: read the range the panel asked for, take the bars out of the
 // records (folded into `period` minutes), draw the newest visible ones as
@@ -370,47 +536,8 @@ void BM_HandOpen(benchmark::State& state) {
     std::vector<PlainBar> bars;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const BarRecords records = diskHistory().reader().readBars(
-            std::max(figures.asked.fromTime, cacheStart()), std::min(figures.asked.toTime, cacheEnd()));
-        bars.clear();
-        const std::int64_t width = period * kMinute;
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            const BaseInterval bar = records.bar(i);
-            const std::int64_t left = bar.leftTimeTicks / width * width;
-            if (bars.empty() || bars.back().left != left) {
-                bars.push_back({left, bar.open, bar.high, bar.low, bar.close});
-                continue;
-            }
-            PlainBar& last = bars.back();
-            last.high = std::max(last.high, bar.high);
-            last.low = std::min(last.low, bar.low);
-            last.close = bar.close;
-        }
-        const std::size_t shown = std::min(bars.size(), figures.visible);
-        double low = 1e300;
-        double high = -1e300;
-        for (std::size_t i = bars.size() - shown; i < bars.size(); ++i) {
-            low = std::min(low, bars[i].low);
-            high = std::max(high, bars[i].high);
-        }
-        const double h = image.height();
-        const double scale = high > low ? (h - 20) / (high - low) : 1;
-        const auto y = [&](double v) { return 10 + (high - v) * scale; };
-        const double step =
-            static_cast<double>(image.width()) / static_cast<double>(std::max<std::size_t>(shown, 1));
         image.fill(Qt::white);
-        QPainter painter(&image);
-        double x = 0;
-        for (std::size_t i = bars.size() - shown; i < bars.size(); ++i, x += step) {
-            const PlainBar& bar = bars[i];
-            const bool rising = bar.close >= bar.open;
-            painter.setPen(rising ? Qt::darkGreen : Qt::darkRed);
-            painter.drawLine(QPointF(x + step / 2, y(bar.high)), QPointF(x + step / 2, y(bar.low)));
-            painter.fillRect(QRectF(x, y(std::max(bar.open, bar.close)), std::max(step - 1, 1.0),
-                                    std::max(std::fabs(bar.open - bar.close) * scale, 1.0)),
-                             rising ? Qt::green : Qt::red);
-        }
-        painter.end();
+        readAndDrawBars(figures, period, bars, image);
         benchmark::DoNotOptimize(image.constBits());
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -420,7 +547,86 @@ void BM_HandOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_HandOpen)->Arg(5)->Arg(1)->ArgName("period")->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The anchor of the panel as the user sees it: the same widget tree built
+// with plain Qt, shown at the panel's size, the bars read and drawn into the
+// chart's bar layer, and the chart's first paint (its layers composed).
+void BM_PlainQtPanelOpen(benchmark::State& state) {
+    bench::widgetBenchApplication();
+    diskHistory();
+    const OpenFigures& figures = learnFigures(5);
+    if (figures.visible == 0) {
+        state.SkipWithError("the panel painted no bars");
+        return;
+    }
+    QImage image;
+    std::vector<PlainBar> bars;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        PlainPanel plain;
+        plain.panel->resize(kPanelSize);
+        plain.panel->show();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        plain.chart->emptyView->hide();
+        readAndDrawBars(figures, 5, bars, plain.chart->layer(2));
+        if (image.size() != plain.chart->size()) {
+            image = QImage(plain.chart->size(), QImage::Format_ARGB32_Premultiplied);
+        }
+        plain.chart->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        plain.panel.reset();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        state.ResumeTiming();
+    }
+    state.counters["visible"] = static_cast<double>(figures.visible);
+}
+BENCHMARK(BM_PlainQtPanelOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The switch of the plain panel: the bar layer cleared, the one-minute bars
+// read and drawn, the chart painted.
+void BM_PlainQtPanelSwitch(benchmark::State& state) {
+    bench::widgetBenchApplication();
+    diskHistory();
+    const OpenFigures& figures = learnFigures(1);
+    if (figures.visible == 0) {
+        state.SkipWithError("the panel painted no bars");
+        return;
+    }
+    QImage image;
+    std::vector<PlainBar> bars;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PlainPanel plain;
+        plain.panel->resize(kPanelSize);
+        plain.panel->show();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        plain.chart->emptyView->hide();
+        readAndDrawBars(learnFigures(5), 5, bars, plain.chart->layer(2));
+        image = QImage(plain.chart->size(), QImage::Format_ARGB32_Premultiplied);
+        plain.chart->render(&image);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        QImage& layer = plain.chart->layer(2);
+        layer.fill(Qt::transparent);
+        readAndDrawBars(figures, 1, bars, layer);
+        plain.chart->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        plain.panel.reset();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        state.ResumeTiming();
+    }
+    state.counters["visible"] = static_cast<double>(figures.visible);
+}
+BENCHMARK(BM_PlainQtPanelSwitch)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 const std::vector<bench::RatioPair> kRatios = {
+    {"BM_PanelOpen/manual_time", "BM_PlainQtPanelOpen/manual_time"},
+    {"BM_PanelSwitchToOneMinute/manual_time", "BM_PlainQtPanelSwitch/manual_time"},
     {"BM_PanelOpen/manual_time", "BM_HandOpen/period:5/manual_time"},
     {"BM_PanelSwitchToOneMinute/manual_time", "BM_HandOpen/period:1/manual_time"},
 };

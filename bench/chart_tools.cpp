@@ -30,19 +30,37 @@
 // (8) A pointer move's hover over the drawings of (6) against a plain loop of
 //     the same distance tests on prepared segments. Goal: at most 2× and
 //     0.1 ms.
+// (9) A tools-layer repaint of 20 long and short position tools on the million
+//     bars, two of them selected with their labels, order buttons, handles
+//     and price marks, against a QPainter loop drawing the same prepared
+//     fills, lines, arrows, plates, texts and marks. Goal: at most 1.3× and
+//     4 ms, DPR 1.
+// (10) The simulated trade of a position box spanning 100,000 bars whose
+//     levels no bar reaches, read from the chart's series of a bar series
+//     (its screen record holds the newest 480 bars), against a plain loop
+//     over the same highs and lows in plain columns. Goal: at most 1.3× and
+//     under 1 ms.
+// (9) and (10) run over a bar series of a million bars with the chart's
+// series over it, as a chart holds them.
 
+#include "accounts/Account.h"
+#include "accounts/AssetAccount.h"
+#include "accounts/AssetType.h"
 #include "chart/core/ChartMath.h"
 #include "chart/core/ChartWindow.h"
+#include "chart/core/DrawPointer.h"
 #include "chart/core/IPointConverter.h"
 #include "chart/panel/ChartPanelViewController.h"
 #include "chart/renderers/ChartCashItemSeries.h"
 #include "chart/renderers/ChartCashItemSeriesSettings.h"
+#include "chart/renderers/ChartPriceScaleRenderer.h"
 #include "chart/renderers/ChartRendererDrawingAdvancedParams.h"
 #include "chart/renderers/ChartWindowContainerBase.h"
 #include "chart/tools/ChartToolRenderer.h"
 #include "chart/tools/DataCacheTool.h"
 #include "chart/tools/FillableDataCacheTool.h"
 #include "chart/tools/PriceUpFrame.h"
+#include "chart/tools/ToolChartFacts.h"
 #include "chart/tools/ToolRecordsReadAhead.h"
 #include "chart/tools/ToolView.h"
 #include "chart/tools/ToolViewEncoder.h"
@@ -50,6 +68,8 @@
 #include "chart/tools/library/BaseElliottWaveToolView.h"
 #include "chart/tools/library/BaseFibonacciDataCacheTool.h"
 #include "chart/tools/library/BaseFibonacciToolView.h"
+#include "chart/tools/library/BasePositionDataCacheTool.h"
+#include "chart/tools/library/BasePositionToolView.h"
 #include "chart/tools/library/FibonacciFansToolView.h"
 #include "chart/tools/library/FibonacciTools.h"
 #include "chart/tools/library/GannFanToolView.h"
@@ -57,18 +77,25 @@
 #include "chart/tools/library/LineDataCacheTool.h"
 #include "chart/tools/library/LineTools.h"
 #include "chart/tools/library/PolygonToolView.h"
+#include "chart/tools/library/PositionTools.h"
 #include "chart/tools/library/RectangleToolView.h"
 #include "chart/tools/library/ShapeTools.h"
 #include "chart/view/CashItemSeriesPointConverter.h"
 #include "chart/view/ChartWindowEncoder.h"
+#include "controls/views/ImageUtils.h"
+#include "history/bars/CashItemLevel.h"
 #include "instruments/Instrument.h"
+#include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
+#include "instruments/VariableTickGroup.h"
 #include "platform/AppFolders.h"
 #include "platform/JsonFileStore.h"
+#include "platform/NamedImage.h"
 #include "properties/model/PropertyManager.h"
 #include "theme/Pen.h"
 
 #include "BenchRatios.h"
+#include "ChartBenchFixtures.h"
 #include "WidgetPanels.h"
 
 #include <QCoreApplication>
@@ -76,6 +103,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 
 #include <benchmark/benchmark.h>
 
@@ -1429,6 +1457,457 @@ void BM_PlainHoverShapes(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainHoverShapes)->Unit(benchmark::kMicrosecond);
 
+// ---- Position tools
+
+constexpr int kPositionTools = 20;
+constexpr std::int64_t kTradeSpan = 100'000;
+
+// The million one-minute bars of a bar series, with the chart's series over
+// them (its screen record holding the newest 480) and the bars' highs and
+// lows copied into plain columns for the plain loop.
+struct PositionBars {
+    std::shared_ptr<bench::GivenBars> bars = bench::GivenBars::make(static_cast<int>(kBars));
+    std::shared_ptr<ChartCashItemSeries> series = std::make_shared<ChartCashItemSeries>(
+        bars, bench::kBarStart, bench::kBarStart + (kBars + 1) * bench::kBarMinute,
+        std::make_shared<ChartCashItemSeriesSettings>(), nullptr);
+    std::vector<double> highs;
+    std::vector<double> lows;
+
+    PositionBars() {
+        series->updateScreenData(kBars - kVisibleBars, kBars - 1);
+        const BaseIntervalHolder copy = bars->bars();
+        highs.reserve(kBars);
+        lows.reserve(kBars);
+        for (std::int64_t i = 0; i < kBars; ++i) {
+            highs.push_back(copy.bar(i).high);
+            lows.push_back(copy.bar(i).low);
+        }
+    }
+    double time(std::int64_t i) const { return series->timeForIndex(i); }
+    double close(std::int64_t i) const { return series->timeForIndex(i, CashItemLevel::closeIndex); }
+};
+
+// What the hand-written loop draws of one position tool.
+struct PlainPosition {
+    QPointF base, top, bottom, right;
+    QColor upper, lower;
+    QPen middle;
+    QPen arrow;
+    QColor arrowColour;
+    std::optional<QLineF> trade;
+    QColor tradeColour;
+    bool selected = false;
+    struct Plate {
+        QRectF plate;
+        QRectF text;
+        QString label;
+        QColor fill;
+    };
+    std::vector<Plate> plates;
+    QPointF button;
+    QColor buttonColour;
+    std::vector<QPointF> handles;
+};
+
+struct PlainMark {
+    QPolygonF box;
+    QRect text;
+    QString label;
+    QColor fill;
+    QColor textColour;
+};
+
+// 20 long and short position tools over the newest 480 bars of the million
+// on a 1,920 × 1,080 pane at xScale 4, two of them selected (labels, the
+// order button, the handles and three price marks each), and one long tool
+// whose box spans 100,000 bars with levels no bar reaches.
+struct PositionScene {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "quantelo-bench-position-tools";
+    ScopedDataFolder dataGuard{folder.string()};
+    PositionBars given;
+    ChartCashItemSeries* series = given.series.get();
+    std::shared_ptr<ChartWindow> window = std::make_shared<ChartWindow>();
+    std::shared_ptr<const SymbolInfo> symbol;
+    std::shared_ptr<Account> account = std::make_shared<Account>();
+    std::shared_ptr<ChartToolRenderer> tools;
+    std::shared_ptr<ChartToolRenderer> wide;
+    ChartWindowContainerBase container;
+    ChartRendererDrawingAdvancedParams params;
+    ToolChartFacts facts;
+    std::vector<PlainPosition> plain;
+    std::vector<PlainMark> marks;
+    QFont font;
+    QColor fontColour;
+    QImage icon;
+    std::shared_ptr<BasePositionToolView> wideView;
+
+    PositionScene() {
+        bench::widgetBenchApplication();
+        registerPositionTools();
+        window->rectangle = QRectF(0, 0, 1920, 1080);
+        window->paddingRight = 0;
+        window->isMainWindow = true;
+        window->xScale = 4;
+        window->i1 = static_cast<double>(kBars - 1);
+        window->setPriceRange(110, 90);
+        window->yScale = window->clientRectangle().height() / (window->fMaxFloatY - window->fMinFloatY);
+        window->pointConverter = std::make_shared<CashItemSeriesPointConverter>(window, given.series);
+        // The marks go on the pane's price scale.
+        auto scale = std::make_shared<ChartPriceScaleRenderer>();
+        scale->rectangle = QRectF(1860, 0, 60, 1080);
+        window->priceScaleRenderer = scale;
+
+        auto route = std::make_shared<Route>();
+        for (const OrderType type : {OrderType::market, OrderType::limit, OrderType::stop}) {
+            route->validitiesForOrderTypes[type] = {OrderValidity::day};
+        }
+        SymbolInfo::Fields fields;
+        fields.symbolID = SymbolID(1, 1003);
+        fields.instrument = std::make_shared<Instrument>();
+        fields.route = route;
+        VariableTickGroup tick;
+        tick.setTickSize(0.01);
+        tick.setTickCost(0.01);
+        tick.setPrecision(2);
+        fields.defaultTickGroup = tick;
+        fields.lotSizeDoubleValue = 1;
+        fields.lotStep = Decimal::one();
+        symbol = std::make_shared<SymbolInfo>(fields);
+        account->accountID = 5;
+        account->rules.allowTrading = true;
+        account->rules.allowSLTP = true;
+        auto asset = std::make_shared<AssetAccount>();
+        asset->availableFunds = 10000;
+        asset->assetType = std::make_shared<AssetType>("USD");
+        account->currentAsset = asset;
+
+        facts.hasChart = true;
+        facts.aggregationType = ChartAggregationType::time;
+        facts.timeFrame = TimeFrameInfo(fields.symbolID, 1, QuoteBarType::bid, nullptr);
+        facts.symbol = symbol;
+        facts.account = account;
+        facts.mainSeries = series;
+        facts.regionalFormatting = false;
+        tools = makeRenderer();
+        wide = makeRenderer();
+
+        const std::int64_t first = kBars - kVisibleBars;
+        for (int k = 0; k < kPositionTools; ++k) {
+            const std::int64_t from = first + 10 + k * 22;
+            const std::int64_t to = from + 14 + (k * 7) % 30;
+            const double entry = std::round(given.close(from) * 100) / 100;
+            const double reach = 0.4 + 0.1 * (k % 5);
+            addBox(*tools, k % 2 == 0 ? Kind::longPosition : Kind::shortPosition, from, to, entry,
+                   entry + reach, entry - reach, k == 3 || k == 12);
+        }
+        // The box of the simulated trade: from the entry at its first bar,
+        // the levels far outside every bar.
+        const std::int64_t from = kBars - kTradeSpan - 1;
+        const double entry = std::round(given.close(from) * 100) / 100;
+        wideView =
+            addBox(*wide, Kind::longPosition, from, from + kTradeSpan, entry, entry + 50, entry - 50, false);
+        wide->refreshFacts();
+        wideView->updateValues(window.get());
+
+        // One drawing: the views' geometry, labels and marks for the plain loop.
+        QImage image = layerImage(1);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            drawLayer(painter);
+        }
+        prepare();
+    }
+
+    std::shared_ptr<ChartToolRenderer> makeRenderer() {
+        auto renderer = std::make_shared<ChartToolRenderer>();
+        renderer->instanceWindow = window;
+        renderer->chart.alive = [] { return true; };
+        renderer->chart.mainSeries = [s = series]() -> ChartCashItemSeries* { return s; };
+        renderer->chart.chartId = [] { return std::int64_t{1}; };
+        renderer->chart.facts = [this] { return facts; };
+        renderer->didAdd = [this](ToolView& view, bool isNew) {
+            view.onCreated(window.get(), nullptr, series, isNew);
+        };
+        renderer->setSymbol(symbol);
+        return renderer;
+    }
+
+    std::shared_ptr<BasePositionToolView> addBox(ChartToolRenderer& renderer, Kind kind, std::int64_t from,
+                                                 std::int64_t to, double entry, double top, double bottom,
+                                                 bool selected) {
+        auto tool = DataCacheTool::makeForType(kind);
+        tool->assignedSymbol = symbol;
+        tool->chartId = 1;
+        const double start = given.time(from);
+        const double end = given.time(to);
+        for (int i = 0; i < tool->points.count(); ++i) {
+            tool->points.setPoint(std::make_shared<Point>(std::vector<double>{start, entry}), i);
+        }
+        // Laid out as a new tool by one click, then given its levels and end.
+        renderer.addTool(tool, selected);
+        tool->points.setPoint(std::make_shared<Point>(std::vector<double>{start, entry}), 0);
+        tool->points.setPoint(std::make_shared<Point>(std::vector<double>{start, top}), 1);
+        tool->points.setPoint(std::make_shared<Point>(std::vector<double>{start, bottom}), 2);
+        tool->points.setPoint(std::make_shared<Point>(std::vector<double>{end, entry}), 3);
+        auto view = std::dynamic_pointer_cast<BasePositionToolView>(renderer.tools.back());
+        view->updateScreenPoints(window.get(), series, true);
+        return view;
+    }
+
+    // The tools layer as the chart paints it: the tools, then their marks.
+    void drawLayer(QPainter& painter) {
+        window->toolsDrawPointers.clear();
+        painter.save();
+        painter.setClipRect(window->clientRectangle());
+        tools->draw(painter, window.get(), container, &params);
+        painter.restore();
+        DrawPointer::drawingOrder(window->toolsDrawPointers);
+        for (const DrawPointer& label : window->toolsDrawPointers) {
+            ChartWindowContainerBase::drawPricePointer(painter, *window, label.backgroundBrush,
+                                                       label.formatPriceValue, label.font, label.borderPen,
+                                                       label.priceValue, label.yLocation, label.textColor);
+        }
+    }
+
+    void prepare() {
+        const auto alpha = [](QColor colour, double a) {
+            colour.setAlphaF(static_cast<float>(a));
+            return colour;
+        };
+        for (const auto& each : tools->tools) {
+            auto& view = dynamic_cast<BasePositionToolView&>(*each);
+            const auto& tool = dynamic_cast<const BasePositionDataCacheTool&>(*view.dataCacheTool);
+            font = tool.font;
+            fontColour = tool.fontLabelColor;
+            PlainPosition box;
+            const auto at = [&view](int i) {
+                return QPointF(view.screenPoints.value(i, 0), view.screenPoints.value(i, 1));
+            };
+            box.base = at(view.indexBase);
+            box.top = at(view.indexTop);
+            box.bottom = at(view.indexBottom);
+            box.right = at(view.indexRight);
+            box.upper = view.upperZoneColor();
+            box.lower = view.lowerZoneColor();
+            box.middle = qPenOf(tool.middleLineStyle);
+            box.arrow = qPenOf(tool.lineStyle);
+            box.arrowColour = tool.lineStyle.color;
+            box.trade = view.tradeResult(window.get());
+            if (box.trade) {
+                box.tradeColour = alpha(box.trade->y2() < box.trade->y1() ? box.upper : box.lower, 0.8);
+            }
+            box.selected = view.currentSelection->isSelected();
+            if (box.selected) {
+                const auto labels = view.labelValues(
+                    window.get(), box.trade ? std::optional<double>(box.trade->y2()) : std::nullopt);
+                const double cx = box.base.x() + (box.right.x() - box.base.x()) * 0.5;
+                const double yB = box.base.y();
+                const auto beyond = [yB](double levelY, double distance) {
+                    return levelY < yB ? levelY - distance : levelY + distance;
+                };
+                const QFontMetricsF metrics(font);
+                const auto plate = [&](QPointF centre, const QString& text, const QColor& fill) {
+                    const QSizeF size = metrics.boundingRect(QRectF(), Qt::TextDontClip, text).size();
+                    const QRectF around(centre.x() - (size.width() + 12) / 2,
+                                        centre.y() - (size.height() + 2) / 2, size.width() + 12,
+                                        size.height() + 2);
+                    box.plates.push_back(
+                        {around, QRectF(around.left() + 6, around.top() + 1, size.width(), size.height()),
+                         text, fill});
+                };
+                constexpr double offset = BasePositionToolView::topBottomPlateOffset;
+                plate(QPointF(cx, beyond(view.profitScreenY(), offset)), labels->profit,
+                      alpha(tool.profitLevelColor, 1));
+                box.button =
+                    QPointF(cx, beyond(view.profitScreenY(), offset + BasePositionToolView::orderButtonSize));
+                box.buttonColour = alpha(box.upper, 0.8);
+                const double middleWidth =
+                    metrics.boundingRect(QRectF(), Qt::TextDontClip, labels->middle).width();
+                plate(QPointF(cx, yB - view.middleLabelOffset(middleWidth)), labels->middle,
+                      alpha(labels->pl > 0 ? tool.profitLevelColor : tool.stopLevelColor, 1));
+                plate(QPointF(cx, beyond(view.stopScreenY(), offset)), labels->stop,
+                      alpha(tool.stopLevelColor, 1));
+                box.handles = {box.base, box.top, box.bottom, box.right};
+            }
+            plain.push_back(std::move(box));
+        }
+        icon = tintedImage(namedImage(QStringLiteral("ic_OE_small")), fontColour);
+        // The marks where the price scale puts them: a box on the scale's
+        // width with the price in it.
+        const QRectF scale = window->priceScaleRenderer->rectangle;
+        const QFont scaleFont =
+            dynamic_cast<const ChartPriceScaleRenderer&>(*window->priceScaleRenderer).scaleFont;
+        const QFontMetricsF metrics(scaleFont);
+        const double h = metrics.height();
+        for (const DrawPointer& label : window->toolsDrawPointers) {
+            const double y = window->pointConverter->yFromValue(label.priceValue);
+            PlainMark mark;
+            mark.box = QPolygonF(QRectF(scale.left(), y - h / 2 - 2, scale.width(), h + 4));
+            mark.text = QRectF(scale.left(), y - h / 2, scale.width(), h).toAlignedRect();
+            mark.label = label.formatPriceValue;
+            mark.fill = label.backgroundBrush;
+            mark.textColour = label.textColor.value_or(QColor(Qt::white));
+            marks.push_back(std::move(mark));
+        }
+        markFont = scaleFont;
+    }
+
+    QFont markFont;
+};
+
+PositionScene& positionScene() {
+    static PositionScene s;
+    return s;
+}
+
+void BM_ToolsLayerPositions(benchmark::State& state) {
+    PositionScene& s = positionScene();
+    QImage image = layerImage(1);
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        s.drawLayer(painter);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["marks"] = static_cast<double>(s.window->toolsDrawPointers.size());
+}
+BENCHMARK(BM_ToolsLayerPositions)->Unit(benchmark::kMillisecond);
+
+void BM_PlainPainterPositions(benchmark::State& state) {
+    PositionScene& s = positionScene();
+    QImage image = layerImage(1);
+    const QRectF client = s.window->clientRectangle();
+    const QPen plateBorder(QColor(255, 255, 255, 128), 1);
+    const QPen buttonBorder(QColor(255, 255, 255, 128), 1);
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setClipRect(client);
+        for (const PlainPosition& box : s.plain) {
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            const QRectF upper = QRectF(box.top, QPointF(box.right.x(), box.base.y())).normalized();
+            const QRectF lower = QRectF(box.base, QPointF(box.right.x(), box.bottom.y())).normalized();
+            painter.fillRect(upper, box.upper);
+            painter.fillRect(lower, box.lower);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setPen(box.middle);
+            painter.drawLine(box.base, box.right);
+            if (box.trade) {
+                painter.setRenderHint(QPainter::Antialiasing, true);
+                painter.fillRect(QRectF(box.trade->p1(), box.trade->p2()).normalized(), box.tradeColour);
+                painter.setPen(box.arrow);
+                painter.drawLine(*box.trade);
+                if (const auto head = ToolView::arrowHead(box.trade->p1(), box.trade->p2(), 13, M_PI / 6)) {
+                    const QPointF triangle[3] = {box.trade->p2(), head->first, head->second};
+                    painter.setPen(Qt::NoPen);
+                    painter.setBrush(box.arrowColour);
+                    painter.drawPolygon(triangle, 3);
+                    painter.setBrush(Qt::NoBrush);
+                }
+            }
+            if (!box.selected) {
+                continue;
+            }
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setFont(s.font);
+            for (const PlainPosition::Plate& plate : box.plates) {
+                QPainterPath path;
+                path.addRoundedRect(plate.plate, 2, 2);
+                painter.fillPath(path, plate.fill);
+                painter.strokePath(path, plateBorder);
+                painter.setPen(s.fontColour);
+                painter.drawText(plate.text, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, plate.label);
+            }
+            painter.setPen(buttonBorder);
+            painter.setBrush(box.buttonColour);
+            constexpr double radius = BasePositionToolView::orderButtonSize / 2;
+            painter.drawEllipse(box.button, radius, radius);
+            painter.setBrush(Qt::NoBrush);
+            const QSizeF iconSize = s.icon.deviceIndependentSize();
+            painter.drawImage(QRectF(box.button.x() - iconSize.width() / 2,
+                                     box.button.y() - iconSize.height() / 2, iconSize.width(),
+                                     iconSize.height()),
+                              s.icon);
+            for (std::size_t i = 0; i < box.handles.size(); ++i) {
+                const QRectF square(box.handles[i].x() - 5.5, box.handles[i].y() - 5.5, 11, 11);
+                QPainterPath path;
+                if (i == 0) {
+                    path.addEllipse(square);
+                } else {
+                    path.addRoundedRect(square, 2, 2);
+                }
+                painter.fillPath(path, Qt::white);
+                painter.strokePath(path, QPen(box.arrowColour, 2));
+            }
+        }
+        painter.setClipping(false);
+        painter.setFont(s.markFont);
+        for (const PlainMark& mark : s.marks) {
+            QPainterPath outline;
+            outline.addPolygon(mark.box);
+            outline.closeSubpath();
+            painter.fillPath(outline, mark.fill);
+            painter.setPen(mark.textColour);
+            painter.drawText(mark.text, Qt::AlignCenter, mark.label);
+        }
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["marks"] = static_cast<double>(s.marks.size());
+}
+BENCHMARK(BM_PlainPainterPositions)->Unit(benchmark::kMillisecond);
+
+void BM_PositionTrade(benchmark::State& state) {
+    PositionScene& s = positionScene();
+    if (!s.wideView->tradeResult(s.window.get()) ||
+        s.wideView->rightIndex - s.wideView->baseIndex != kTradeSpan) {
+        state.SkipWithError("the box does not span the bars");
+        return;
+    }
+    for (auto _ : state) {
+        const std::optional<QLineF> trade = s.wideView->tradeResult(s.window.get());
+        benchmark::DoNotOptimize(trade);
+    }
+    state.SetItemsProcessed(state.iterations() * kTradeSpan);
+}
+BENCHMARK(BM_PositionTrade)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainTradeLoop(benchmark::State& state) {
+    PositionScene& s = positionScene();
+    const auto& tool = *s.wideView->dataCacheTool;
+    const double en = std::round(tool.points.value(0, 1) * 100) / 100;
+    const double hi = std::round(tool.points.value(1, 1) * 100) / 100;
+    const double lo = std::round(tool.points.value(2, 1) * 100) / 100;
+    const auto first = static_cast<std::size_t>(s.wideView->baseIndex);
+    const auto last = static_cast<std::size_t>(s.wideView->rightIndex);
+    const double* highs = s.given.highs.data();
+    const double* lows = s.given.lows.data();
+    for (auto _ : state) {
+        std::ptrdiff_t entered = -1;
+        std::ptrdiff_t exit = -1;
+        for (std::size_t i = first; i <= last; ++i) {
+            const double h = highs[i];
+            const double l = lows[i];
+            if (entered < 0) {
+                if (!(l <= en && en <= h)) {
+                    continue;
+                }
+                entered = static_cast<std::ptrdiff_t>(i);
+            }
+            if ((l <= lo && lo <= h) || (l <= hi && hi <= h)) {
+                exit = static_cast<std::ptrdiff_t>(i);
+                break;
+            }
+        }
+        benchmark::DoNotOptimize(entered);
+        benchmark::DoNotOptimize(exit);
+    }
+    state.SetItemsProcessed(state.iterations() * kTradeSpan);
+}
+BENCHMARK(BM_PlainTradeLoop)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 } // namespace quantelo
 
@@ -1446,5 +1925,7 @@ const std::vector<quantelo::bench::RatioPair> kRatios = {
     {"BM_ToolsHoverShapes", "BM_PlainHoverShapes"},
     {"BM_FibonacciLayer", "BM_PlainFibonacciLayer"},
     {"BM_FibonacciHover", "BM_PlainFibonacciHover"},
+    {"BM_ToolsLayerPositions", "BM_PlainPainterPositions"},
+    {"BM_PositionTrade", "BM_PlainTradeLoop"},
 };
 QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)

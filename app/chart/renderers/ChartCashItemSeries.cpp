@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <typeinfo>
 
 namespace quantelo {
 
@@ -713,6 +714,67 @@ double ChartCashItemSeries::timeForIndex(std::int64_t index, CashItemLevel level
         return k < zeroTimes_.size() ? zeroTimes_[k] : 0;
     }
     return barValue(entry, level);
+}
+
+void ChartCashItemSeries::highsAndLows(std::int64_t first, std::span<double> highs,
+                                       std::span<double> lows) const {
+    const std::size_t size = std::min(highs.size(), lows.size());
+    const std::shared_ptr<CashItem> item = cashItem_.lock();
+    if (typeid(*this) != typeid(ChartCashItemSeries) || !item) {
+        for (std::size_t k = 0; k < size; ++k) {
+            const std::int64_t index = first + static_cast<std::int64_t>(k);
+            highs[k] = timeForIndex(index, CashItemLevel::highIndex);
+            lows[k] = timeForIndex(index, CashItemLevel::lowIndex);
+        }
+        return;
+    }
+    // The screen record's bars at once; the rest from the series' queue in
+    // one short read (on this thread when the queue is idle).
+    const auto n = static_cast<std::int64_t>(indexList_.size());
+    const auto entryAt = [&](std::size_t k) {
+        const std::int64_t index = first + static_cast<std::int64_t>(k);
+        return index >= 0 && index < n ? indexList_[static_cast<std::size_t>(index)] : std::int64_t{-1};
+    };
+    const auto inRecord = [&](std::int64_t entry) {
+        return entry >= guiFrom_ && entry <= guiTo_ && entry - guiFrom_ < guiNonEmptyCashArray_.count();
+    };
+    bool outside = false;
+    for (std::size_t k = 0; k < size; ++k) {
+        const std::int64_t entry = entryAt(k);
+        highs[k] = 0;
+        lows[k] = 0;
+        if (entry < 0) {
+            continue;
+        }
+        if (inRecord(entry)) {
+            highs[k] = guiNonEmptyCashArray_.value(entry - guiFrom_, CashItemLevel::highIndex);
+            lows[k] = guiNonEmptyCashArray_.value(entry - guiFrom_, CashItemLevel::lowIndex);
+        } else {
+            outside = true;
+        }
+    }
+    if (!outside) {
+        return;
+    }
+    item->performRead([&] {
+        const BaseIntervalHolder& holder = item->nonEmptyCashArray();
+        BaseIntervalHolder one(period_);
+        for (std::size_t k = 0; k < size; ++k) {
+            const std::int64_t entry = entryAt(k);
+            if (entry < 0 || inRecord(entry) || entry >= holder.count()) {
+                continue;
+            }
+            if (holder.period == period_) {
+                highs[k] = holder.value(entry, CashItemLevel::highIndex);
+                lows[k] = holder.value(entry, CashItemLevel::lowIndex);
+            } else {
+                // As barValue reads it: in a holder of the chart's period.
+                one.setArray({holder.array()[static_cast<std::size_t>(entry)]});
+                highs[k] = one.value(0, CashItemLevel::highIndex);
+                lows[k] = one.value(0, CashItemLevel::lowIndex);
+            }
+        }
+    });
 }
 
 double ChartCashItemSeries::durationOfBars(std::int64_t k) const {

@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -93,6 +94,12 @@ public:
     // The value of a level at a position; for the time levels also of padding
     // slots, empty bars and positions after the last one. 0 where none.
     virtual double timeForIndex(std::int64_t index, CashItemLevel level = CashItemLevel::timeIndex) const;
+    // timeForIndex(first + k, highIndex) into highs[k] and the low into
+    // lows[k] for each k (the spans of one size): the bars outside the screen
+    // record are read in one short read of the bar series (one visit to its
+    // queue each through timeForIndex). A subclass is read through its own
+    // timeForIndex.
+    void highsAndLows(std::int64_t first, std::span<double> highs, std::span<double> lows) const;
     // The fractional position of a time, and its inverse.
     virtual double indexForTime(double time) const;
     virtual double timeForFractionalIndex(double index) const;

@@ -309,6 +309,7 @@ QImage ChartTimeScaleRenderer::makeGridLineImage(const ChartWindowContainerBase&
 void ChartTimeScaleRenderer::draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase& container,
                                   ChartRendererDrawingAdvancedParams*) {
     inkAreas.clear();
+    gridColumnPixels.clear();
     if (window == nullptr) {
         return;
     }
@@ -333,13 +334,14 @@ void ChartTimeScaleRenderer::draw(QPainter& painter, ChartWindow* window, ChartW
         QRectF(QPointF(mainClient.left(), rectangle.top()), QPointF(mainClient.right(), rectangle.top()))
             .adjusted(-axisReach, -axisReach, axisReach, axisReach));
     // A column through every pane at x, a pen's width either side.
-    const auto addColumn = [&](double x, double penWidth, const ChartWindowContainerBase& through) {
+    const auto addColumn = [&](double x, double penWidth, const ChartWindowContainerBase& through,
+                               std::vector<QRectF>& areas) {
         const double reach = std::max(1.0, penWidth) + 2;
         for (const auto& pane : through.windows) {
             if (pane) {
                 const QRectF paneClient = pane->clientRectangle();
-                inkAreas.push_back(QRectF(QPointF(x, paneClient.top()), QPointF(x, paneClient.bottom()))
-                                       .adjusted(-reach, -reach, reach, reach));
+                areas.push_back(QRectF(QPointF(x, paneClient.top()), QPointF(x, paneClient.bottom()))
+                                    .adjusted(-reach, -reach, reach, reach));
             }
         }
     };
@@ -366,11 +368,12 @@ void ChartTimeScaleRenderer::draw(QPainter& painter, ChartWindow* window, ChartW
         std::trunc((frame == 0 ? 1 : frame) * ratio) > 0) {
         QList<QLineF> nails;
         QList<QLineF> lines;
+        std::vector<QRectF> gridAreas;
         for (const Label& label : labels) {
             const double x = std::round(label.item.x * ratio) / ratio + lineWidth * 0.5;
             nails.append(QLineF(x, rectangle.top(), x, rectangle.top() + 3));
             if (settings->scaleGridVisability) {
-                addColumn(x, lineWidth, *own);
+                addColumn(x, lineWidth, *own, gridAreas);
                 for (const auto& pane : own->windows) {
                     if (pane) {
                         const QRectF paneClient = pane->clientRectangle();
@@ -386,7 +389,12 @@ void ChartTimeScaleRenderer::draw(QPainter& painter, ChartWindow* window, ChartW
             // The clip in device pixels when it is only this one (the runs
             // are set only on a painter without a transform).
             gridColumns_.draw(painter, qPenOf(settings->scaleGridPen), lines,
-                              clippedBefore ? std::nullopt : std::optional<QRectF>(clip));
+                              clippedBefore ? std::nullopt : std::optional<QRectF>(clip), &gridColumnPixels);
+            // The lines stroked (not set as runs): their columns' areas tell
+            // where they may have put ink.
+            for (const qsizetype stroked : gridColumns_.strokedLastDraw()) {
+                inkAreas.push_back(gridAreas[static_cast<std::size_t>(stroked)]);
+            }
         }
     } else {
         const QImage grid = makeGridLineImage(*own, ratio);
@@ -415,7 +423,7 @@ void ChartTimeScaleRenderer::draw(QPainter& painter, ChartWindow* window, ChartW
         }
         const QPen separator = qPenOf(separatorPen(*settings, *label.separator));
         painter.setPen(separator);
-        addColumn(item.x, separator.widthF(), container);
+        addColumn(item.x, separator.widthF(), container, inkAreas);
         for (const auto& pane : container.windows) {
             if (pane) {
                 const QRectF paneClient = pane->clientRectangle();

@@ -6,6 +6,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -200,13 +201,17 @@ const VerticalLineRuns::Column& VerticalLineRuns::column(double top, double bott
 }
 
 void VerticalLineRuns::draw(QPainter& painter, const QPen& pen, const QList<QLineF>& lines,
-                            std::optional<QRectF> clip) {
+                            std::optional<QRectF> clip, std::vector<QRect>* setPixels) {
     setLastDraw_ = 0;
+    strokedLastDraw_.clear();
     painter.setPen(pen);
     QImage* image = straightImage(painter, pen);
     const std::optional<ClipPixels> pixels = clipPixels(painter, image, clip);
     if (!pixels || !independent(lines)) {
         painter.drawLines(lines);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            strokedLastDraw_.push_back(i);
+        }
         return;
     }
     if (pen != pen_) {
@@ -216,20 +221,25 @@ void VerticalLineRuns::draw(QPainter& painter, const QPen& pen, const QList<QLin
     const double most = 1 << 24;
     const Pixels target{image->bits(), image->bytesPerLine()};
     QList<QLineF> stroked;
-    for (const QLineF& line : lines) {
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const QLineF& line = lines[index];
+        const auto stroke = [&] {
+            stroked.append(line);
+            strokedLastDraw_.push_back(index);
+        };
         const double x = line.x1();
         const double grid = x * 64;
         const std::int64_t cell = grid >= 0 && grid < most * 64 ? static_cast<std::int64_t>(grid) >> 6 : -1;
         if (line.x2() != x || grid != std::floor(grid) || cell < kLineColumn ||
             cell + (kWide - kLineColumn) > image->width() || !std::isfinite(line.y1()) ||
             !std::isfinite(line.y2())) {
-            stroked.append(line);
+            stroke();
             continue;
         }
         const int within = static_cast<int>(penpixels::grid(x) & 63);
         const Column& kept = column(line.y1(), line.y2(), image->height(), within);
         if (!kept.plain) {
-            stroked.append(line);
+            stroke();
             continue;
         }
         const int at = static_cast<int>(cell) + kept.offset;
@@ -240,11 +250,19 @@ void VerticalLineRuns::draw(QPainter& painter, const QPen& pen, const QList<QLin
         // The rows from the first run's to the last's: a few unlit rows cut
         // by the clip's edge send the line to the stroker needlessly.
         if (pixels->cuts(at, kept.runs.front().first, kept.runs.back().second)) {
-            stroked.append(line);
+            stroke();
             continue;
         }
         for (const auto& [from, to] : kept.runs) {
             target.setRun(at, from, to, kept.colour, *pixels);
+        }
+        if (setPixels != nullptr) {
+            // The rows setRun writes: the runs' cut to the clip.
+            const int first = std::max(kept.runs.front().first, pixels->inTop);
+            const int last = std::min(kept.runs.back().second, pixels->inBottom);
+            if (first < last) {
+                setPixels->emplace_back(at, first, 1, last - first);
+            }
         }
         ++setLastDraw_;
     }

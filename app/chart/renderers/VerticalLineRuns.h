@@ -3,6 +3,7 @@
 #include <QLineF>
 #include <QList>
 #include <QPen>
+#include <QRect>
 #include <QRectF>
 #include <QRgb>
 
@@ -33,7 +34,12 @@ public:
     // Draws `lines` (each with p1.x() == p2.x()) with `pen`. `clip`: the
     // painter's clip when it has one, in device pixels; with a clip the
     // caller cannot name, pass none (every line then goes to the stroker).
-    void draw(QPainter& painter, const QPen& pen, const QList<QLineF>& lines, std::optional<QRectF> clip);
+    // `setPixels`, when given, gets for each line set as runs the column of
+    // device pixels from its first lit row to its last (cut to the clip):
+    // outside them a line set as runs put no ink. Lines handed to the
+    // stroker add nothing.
+    void draw(QPainter& painter, const QPen& pen, const QList<QLineF>& lines, std::optional<QRectF> clip,
+              std::vector<QRect>* setPixels = nullptr);
 
     // Draws each of `lines` (each with p1.x() == p2.x()) as its own
     // drawLine call with a solid pen of flat caps would: the column x falls
@@ -43,6 +49,9 @@ public:
 
     // How many lines the last draw set as runs (the rest were stroked).
     int setLastDraw() const { return setLastDraw_; }
+    // The places in its list of the lines the last draw handed to the
+    // stroker, in order.
+    const std::vector<qsizetype>& strokedLastDraw() const { return strokedLastDraw_; }
 
 private:
     struct Column {
@@ -66,6 +75,7 @@ private:
     std::optional<QRgb> solidColour_;
     std::vector<Column> columns_;
     int setLastDraw_ = 0;
+    std::vector<qsizetype> strokedLastDraw_;
 };
 
 } // namespace quantelo

@@ -853,6 +853,7 @@ void Chart::repaintLayerImage(ChartLayerKind kind) {
     layerPassDrewNothing = false;
     priceScaleInkAreas.reset();
     mainInkAreas.reset();
+    mainInkPixels.clear();
     {
         QPainter painter(&each.image);
         paintLayer(kind, painter);
@@ -869,6 +870,8 @@ void Chart::repaintLayerImage(ChartLayerKind kind) {
             // columns): the rest is not cleared, read or composed.
             parts =
                 ChartInkAreas::coverInkAreas(*mainInkAreas, each.image.devicePixelRatio(), each.image.rect());
+            // The grid's columns as the pixels they set, outside the parts.
+            ChartInkAreas::addPixelColumns(parts, mainInkPixels, each.image.rect());
             bounded = ChartInkAreas::inkPartsPayOff(parts, each.image.rect());
         }
         if (bounded) {
@@ -908,6 +911,7 @@ void Chart::repaintLayerImage(ChartLayerKind kind) {
     layerPassDrewNothing = false;
     priceScaleInkAreas.reset();
     mainInkAreas.reset();
+    mainInkPixels.clear();
 }
 
 void Chart::composeLowerLayers(QPainter& painter) const {
@@ -1825,7 +1829,7 @@ void Chart::drawMainLayer(QPainter& painter) {
     for (const auto& container : windowContainers) {
         container->draw(painter, params.get());
     }
-    mainInkAreas = ChartInkAreas::mainPassInkAreas(windowContainers, painter.font());
+    mainInkAreas = ChartInkAreas::mainPassInkAreas(windowContainers, painter.font(), &mainInkPixels);
 }
 
 bool Chart::paintTools(QPainter& painter) {

@@ -50,7 +50,7 @@ bool ChartInkAreas::addInkAreas(const ChartBaseRenderer& renderer, std::vector<Q
 }
 
 bool ChartInkAreas::addMainInkAreas(const ChartBaseRenderer& renderer, const ChartWindow* pane,
-                                    std::vector<QRectF>& areas) {
+                                    std::vector<QRectF>& areas, std::vector<QRect>* pixels) {
     const std::type_info& type = typeid(renderer);
     const auto add = [&areas](const QRectF& area) {
         if (!area.isEmpty()) {
@@ -65,6 +65,12 @@ bool ChartInkAreas::addMainInkAreas(const ChartBaseRenderer& renderer, const Cha
     if (type == typeid(ChartTimeScaleRenderer)) {
         const auto& times = static_cast<const ChartTimeScaleRenderer&>(renderer);
         areas.insert(areas.end(), times.inkAreas.begin(), times.inkAreas.end());
+        if (!times.gridColumnPixels.empty()) {
+            if (pixels == nullptr) {
+                return false;
+            }
+            pixels->insert(pixels->end(), times.gridColumnPixels.begin(), times.gridColumnPixels.end());
+        }
         return true;
     }
     if (type == typeid(ChartPriceScaleRenderer)) {
@@ -189,10 +195,47 @@ bool ChartInkAreas::inkPartsPayOff(const std::vector<QRect>& parts, const QRect&
     qint64 rows = 0;
     for (const QRect& part : parts) {
         area += qint64(part.width()) * part.height();
-        rows += part.height();
+        if (part.width() > 1) {
+            rows += part.height();
+        }
     }
     return area * 2 <= qint64(bounds.width()) * bounds.height() &&
            rows <= qint64(kInkRunsPerRow) * bounds.height();
+}
+
+void ChartInkAreas::addPixelColumns(std::vector<QRect>& parts, const std::vector<QRect>& columns,
+                                    const QRect& bounds) {
+    const std::size_t covering = parts.size();
+    std::vector<std::pair<int, int>> covered;
+    for (const QRect& given : columns) {
+        const QRect column = given & bounds;
+        if (column.isEmpty()) {
+            continue;
+        }
+        // The rows of the column the parts hold already, top to bottom.
+        covered.clear();
+        for (std::size_t i = 0; i < covering; ++i) {
+            const QRect& part = parts[i];
+            if (part.left() <= column.left() && column.left() <= part.right() &&
+                part.top() <= column.bottom() && column.top() <= part.bottom()) {
+                covered.emplace_back(part.top(), part.bottom());
+            }
+        }
+        std::sort(covered.begin(), covered.end());
+        int from = column.top();
+        for (const auto& [top, bottom] : covered) {
+            if (top > from) {
+                parts.emplace_back(column.left(), from, 1, std::min(top, column.bottom() + 1) - from);
+            }
+            from = std::max(from, bottom + 1);
+            if (from > column.bottom()) {
+                break;
+            }
+        }
+        if (from <= column.bottom()) {
+            parts.emplace_back(column.left(), from, 1, column.bottom() + 1 - from);
+        }
+    }
 }
 
 bool ChartInkAreas::fewTallInkAreas(const std::vector<QRectF>& areas, double height) {
@@ -207,7 +250,10 @@ bool ChartInkAreas::fewTallInkAreas(const std::vector<QRectF>& areas, double hei
 
 std::optional<std::vector<QRectF>>
 ChartInkAreas::mainPassInkAreas(const std::vector<std::shared_ptr<ChartWindowContainerBase>>& containers,
-                                const QFont& fallbackFont) {
+                                const QFont& fallbackFont, std::vector<QRect>* pixels) {
+    if (pixels != nullptr) {
+        pixels->clear();
+    }
     std::vector<QRectF> inked;
     bool told = true;
     std::vector<const ChartBaseRenderer*> seen;
@@ -219,7 +265,7 @@ ChartInkAreas::mainPassInkAreas(const std::vector<std::shared_ptr<ChartWindowCon
             }
             seen.push_back(&renderer);
         }
-        told = told && addMainInkAreas(renderer, pane, inked);
+        told = told && addMainInkAreas(renderer, pane, inked, pixels);
     };
     for (const auto& container : containers) {
         // The pass as ChartWindowContainerBase::draw makes it.
@@ -267,6 +313,9 @@ ChartInkAreas::mainPassInkAreas(const std::vector<std::shared_ptr<ChartWindowCon
         }
     }
     if (!told) {
+        if (pixels != nullptr) {
+            pixels->clear();
+        }
         return std::nullopt;
     }
     return inked;

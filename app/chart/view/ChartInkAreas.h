@@ -25,8 +25,10 @@ public:
     // Adds where the last main-layer pass of `renderer` in `pane` (null for a
     // container without a main pane) may have put ink (view points); false for
     // a renderer that does not tell (a subclass may draw more).
+    // Columns of pixels it set straight go to `pixels`; without them such a
+    // renderer does not tell.
     static bool addMainInkAreas(const ChartBaseRenderer& renderer, const ChartWindow* pane,
-                                std::vector<QRectF>& areas);
+                                std::vector<QRectF>& areas, std::vector<QRect>* pixels = nullptr);
     // Rectangles of pixels that do not overlap and cover every area (view points
     // at `scale`, a pixel to spare round each) cut to `bounds`: in each band of
     // rows the areas' spans, joined where they lie close; a rectangle goes on
@@ -39,7 +41,14 @@ public:
     // runs the processor streams, while parts are short runs on each row, each
     // waiting for its memory. Parts pay off when they leave out most of the
     // image in few runs a row (no grid columns crossing every row).
+    // A part one pixel wide (a grid column) is not counted as a run: a row
+    // reads a pixel of it.
     static bool inkPartsPayOff(const std::vector<QRect>& parts, const QRect& bounds);
+    // Adds the pixels of `columns` (one pixel wide, apart from each other)
+    // that no rectangle of `parts` covers, as parts one pixel wide, cut to
+    // `bounds`: the parts stay apart.
+    static void addPixelColumns(std::vector<QRect>& parts, const std::vector<QRect>& columns,
+                                const QRect& bounds);
     // Whether at most kInkRunsPerRow areas reach over half of `height` (view
     // points): with more (the grid's columns) the parts would not pay off, and
     // are not worked out.
@@ -50,7 +59,7 @@ public:
     // record) does not tell.
     static std::optional<std::vector<QRectF>>
     mainPassInkAreas(const std::vector<std::shared_ptr<ChartWindowContainerBase>>& containers,
-                     const QFont& fallbackFont);
+                     const QFont& fallbackFont, std::vector<QRect>* pixels = nullptr);
 };
 
 } // namespace quantelo

@@ -138,8 +138,12 @@ void ChartLayerPixels::clearPixels(QImage& image, const QRect& pixels) {
         return;
     }
     const std::size_t bytes = static_cast<std::size_t>(area.width()) * sizeof(quint32);
+    // The image's memory found once: each scanLine call would check it is
+    // not shared.
+    uchar* bits = image.bits();
+    const qsizetype line = image.bytesPerLine();
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        std::memset(reinterpret_cast<quint32*>(image.scanLine(y)) + area.left(), 0, bytes);
+        std::memset(reinterpret_cast<quint32*>(bits + y * line) + area.left(), 0, bytes);
     }
 }
 

@@ -126,6 +126,41 @@ TEST(ChartCashItemSeriesTest, NoBarsPaddingAndSlotsAfterTheLastBar) {
     }
 }
 
+// The highs and lows of a range read at once: the same as each position's
+// through timeForIndex, over padding, empty bars, bars in the screen record
+// and outside it, and positions before the first and past the last.
+TEST(ChartCashItemSeriesTest, HighsAndLowsOfARangeAsEachPositionReadsThem) {
+    auto settings = std::make_shared<ChartCashItemSeriesSettings>();
+    settings->showEmptyBars = true;
+    auto item = GivenBars::make(Periods::minute);
+    std::vector<std::shared_ptr<BaseInterval>> bars = run(kT, kMinute, 30);
+    // Two missing minutes: empty bars between.
+    for (auto& later : run(kT + 32 * kMinute, kMinute, 30)) {
+        later->high += 100;
+        bars.push_back(later);
+    }
+    item->set(bars);
+    auto series = seriesOf(item, settings);
+    series->setPaddingBarsCount(2);
+    for (const auto& [from, to] : {std::pair<std::int64_t, std::int64_t>{40, 50}, {-5, -1}, {0, 70}}) {
+        SCOPED_TRACE(from);
+        series->updateScreenData(from, to);
+        const std::int64_t first = -3;
+        const auto size = static_cast<std::size_t>(series->count() + 6);
+        std::vector<double> highs(size, -1);
+        std::vector<double> lows(size, -1);
+        series->highsAndLows(first, highs, lows);
+        int bars = 0;
+        for (std::size_t k = 0; k < size; ++k) {
+            const std::int64_t index = first + static_cast<std::int64_t>(k);
+            EXPECT_EQ(highs[k], series->timeForIndex(index, CashItemLevel::highIndex)) << index;
+            EXPECT_EQ(lows[k], series->timeForIndex(index, CashItemLevel::lowIndex)) << index;
+            bars += highs[k] != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(bars, 60);
+    }
+}
+
 TEST(ChartCashItemSeriesTest, MaxGapOfPeriods) {
     const std::pair<std::int64_t, std::int64_t> cases[] = {{Periods::minute, 1440}, {Periods::hour, 24},
                                                            {Periods::day, 30},      {Periods::week, 4},

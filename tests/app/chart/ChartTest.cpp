@@ -497,8 +497,8 @@ protected:
 };
 
 // The main layer is cleared and composed only where its renderers tell they
-// may have drawn, when that leaves out most of it in few runs a row (without
-// grid columns): every pixel it holds must lie in what it keeps as painted,
+// may have drawn, when that leaves out most of it in few runs a row (a grid
+// column, one pixel wide, not counted): every pixel it holds must lie in what it keeps as painted,
 // and the parts kept must not overlap (a part composed twice would blend its
 // pixels twice). The picture is the one of the layer taken whole.
 TEST_F(ChartTest, TheMainLayerKeepsAllItsInkWhereItsRenderersTellTheyDrew) {
@@ -536,8 +536,9 @@ TEST_F(ChartTest, TheMainLayerKeepsAllItsInkWhereItsRenderersTellTheyDrew) {
          }},
         {"bars", style(ChartDrawingType::bar), false},
         {"line", style(ChartDrawingType::line), false},
-        // The grid's columns cross every row: taken whole.
-        {"grid", [](Chart&) {}, false, true},
+        // The grid's columns cross every row, each kept as the column of
+        // pixels its runs set.
+        {"grid", [](Chart&) {}, true, true},
         {"volume",
          [](Chart& chart) {
              chart.cashItemSeriesSettings->showVolume = true;

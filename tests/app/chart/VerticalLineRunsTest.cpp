@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -148,6 +149,59 @@ TEST(VerticalLineRunsTest, SameProductAsTheStrokerOverPatternsClipsColoursAndSca
                 }
             }
             EXPECT_EQ(differing, 0);
+        }
+    }
+}
+
+// The columns of pixels a draw reports for the lines it set: every pixel it
+// changed lies in one, and each column's first and last rows are changed
+// (the chart clears and composes only those columns of its grid).
+TEST(VerticalLineRunsTest, ReportsTheColumnsOfPixelsItSet) {
+    test::chartApplication();
+    const QColor grid(0xED, 0xEF, 0xF2);
+    const QColor half(200, 30, 60, 128);
+    struct Columns {
+        const char* name;
+        QPen pen;
+        std::optional<QRectF> clip;
+    };
+    const std::vector<Columns> cases{
+        {"dotted", dashed(grid, DashStyle::dot), std::nullopt},
+        {"solid, half alpha", dashed(half, DashStyle::solid), std::nullopt},
+        {"dotted, under a clip holding them", dashed(half, DashStyle::dot), QRectF(2, 2, kWidth - 4, 86)},
+    };
+    QList<QLineF> lines;
+    for (int x = 4; x < kWidth - 4; x += 17) {
+        lines.append(QLineF(x + 0.5, 3.25, x + 0.5, 81.5 + (x % 3)));
+    }
+    for (const Columns& each : cases) {
+        SCOPED_TRACE(each.name);
+        const QImage before = image(1);
+        QImage set = before;
+        std::vector<QRect> columns;
+        VerticalLineRuns runs;
+        {
+            QPainter painter(&set);
+            if (each.clip) {
+                painter.setClipRect(*each.clip);
+            }
+            runs.draw(painter, each.pen, lines, each.clip, &columns);
+        }
+        ASSERT_EQ(runs.setLastDraw(), lines.size());
+        ASSERT_EQ(columns.size(), static_cast<std::size_t>(lines.size()));
+        int outside = 0;
+        for (int y = 0; y < set.height(); ++y) {
+            for (int x = 0; x < set.width(); ++x) {
+                const bool inColumn = std::any_of(columns.begin(), columns.end(),
+                                                  [&](const QRect& column) { return column.contains(x, y); });
+                outside += set.pixel(x, y) != before.pixel(x, y) && !inColumn ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(outside, 0);
+        for (const QRect& column : columns) {
+            EXPECT_EQ(column.width(), 1);
+            EXPECT_NE(set.pixel(column.topLeft()), before.pixel(column.topLeft()));
+            EXPECT_NE(set.pixel(column.bottomLeft()), before.pixel(column.bottomLeft()));
         }
     }
 }

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace quantelo {
 
@@ -355,9 +356,21 @@ std::optional<QLineF> BasePositionToolView::tradeResult(ChartWindow* window) con
     double endX = nan;
     double endY = nan;
     bool hit = false;
+    // The highs and lows a block of bars at a time, each block read at once.
+    constexpr std::int64_t block = 4096;
+    std::vector<double> highs;
+    std::vector<double> lows;
+    std::int64_t blockFirst = first;
     for (std::int64_t i = first; i <= last; ++i) {
-        const double h = series.timeForIndex(i, CashItemLevel::highIndex);
-        const double l = series.timeForIndex(i, CashItemLevel::lowIndex);
+        if (i == first || i - blockFirst == block) {
+            blockFirst = i;
+            const auto size = static_cast<std::size_t>(std::min(block, last - i + 1));
+            highs.resize(size);
+            lows.resize(size);
+            series.highsAndLows(i, highs, lows);
+        }
+        const double h = highs[static_cast<std::size_t>(i - blockFirst)];
+        const double l = lows[static_cast<std::size_t>(i - blockFirst)];
         if (!entryBar) {
             if (!(positionLessOrClose(l, en) && positionLessOrClose(en, h))) {
                 continue;
