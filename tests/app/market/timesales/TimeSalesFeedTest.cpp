@@ -268,6 +268,27 @@ TEST_F(TimeSalesFeedTest, AFlushPutsItsWindowOnTopAndKeepsTheRowLimit) {
     EXPECT_FALSE(feed_->flush(*tableHolder_)) << "nothing new, nothing done";
 }
 
+// A flush makes rows without cells: the table makes them when it first
+// reads a row, from the record the row holds then (a merge included).
+TEST_F(TimeSalesFeedTest, RowsMakeTheirCellsWhenFirstReadFromTheirLatestRecord) {
+    feed_->shoulAggregateColumns = true;
+    print({.price = 1.10});
+    shown();
+    const auto row = std::dynamic_pointer_cast<TimeSalesRowItem>(adapter_->arrayRowItems.front());
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(row->cellsMade) << "nothing read it yet";
+    print({.price = 1.10});
+    shown();
+    const auto size = adapter_->columnsDictionary.column(std::string(captionKey(TimeSalesInfoData::size)));
+    ASSERT_TRUE(size);
+    const auto cell = row->cellItem(*size);
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(row->cellsMade);
+    ASSERT_NE(row->timeSales(), nullptr);
+    EXPECT_EQ(row->timeSales()->size, 200);
+    EXPECT_EQ(cell->stringValue(), TimeSalesTableAdapter::sizeText(*row->timeSales())) << "the merged size";
+}
+
 TEST_F(TimeSalesFeedTest, AWindowBeyondTheLimitKeepsItsNewestInOrderAndStillMerges) {
     feed_->maxNumberOfRows = 3;
     // Eight prints in one window: more than twice the limit waits at no point.
