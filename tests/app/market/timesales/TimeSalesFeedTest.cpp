@@ -9,6 +9,7 @@
 #include "market/timesales/TimeSalesTableAdapter.h"
 #include "messages/QuoteMessages.h"
 #include "support/SymbolBuilder.h"
+#include "tables/engine/model/CellItem.h"
 #include "tables/engine/view/QuickTable.h"
 
 #include <gtest/gtest.h>
