@@ -2,6 +2,8 @@
 
 #include "foundation/numbers/NotANumber.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace quantelo {
@@ -45,6 +47,23 @@ std::optional<double> ArrayMath::last() const {
 std::vector<double> ArrayMath::values() const {
     ReadGuard guard(rwlock_);
     return data_;
+}
+
+std::vector<double> ArrayMath::valuesFrom(std::int64_t from) const {
+    ReadGuard guard(rwlock_);
+    const auto first =
+        static_cast<std::size_t>(std::clamp<std::int64_t>(from, 0, static_cast<std::int64_t>(data_.size())));
+    return {data_.begin() + static_cast<std::ptrdiff_t>(first), data_.end()};
+}
+
+void ArrayMath::setValues(std::int64_t from, std::span<const double> values) {
+    WriteGuard guard(rwlock_);
+    const auto size = static_cast<std::int64_t>(data_.size());
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        const std::int64_t index = from + static_cast<std::int64_t>(k);
+        if (index >= 0 && index < size)
+            data_[static_cast<std::size_t>(index)] = values[k];
+    }
 }
 
 void ArrayMath::readValues(const std::function<void(std::span<const double>)>& read) const {

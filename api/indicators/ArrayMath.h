@@ -3,8 +3,10 @@
 #include "foundation/concurrency/RWLock.h"
 #include "indicators/IArrayMath.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace quantelo {
@@ -30,6 +32,22 @@ public:
     // In place, holding the read lock while `read` runs: writers wait.
     void readValues(const std::function<void(std::span<const double>)>& read) const override
         EXCLUDES(rwlock_);
+
+    // For a live step that rewrites a run of values (a trend since its
+    // reversal, a leg): one lock for the run, not one for each value.
+    // The values from `from` (0 at least) to the end, under one lock.
+    std::vector<double> valuesFrom(std::int64_t from) const EXCLUDES(rwlock_);
+    // values[k] written at from + k under one lock; those outside are dropped.
+    void setValues(std::int64_t from, std::span<const double> values) EXCLUDES(rwlock_);
+    // valueAt(i) written at every i of [first, last] under one lock, in
+    // order; those outside are dropped. valueAt must not touch this series.
+    template <typename ValueAt>
+    void fill(std::int64_t first, std::int64_t last, ValueAt&& valueAt) EXCLUDES(rwlock_) {
+        WriteGuard guard(rwlock_);
+        const std::int64_t end = std::min<std::int64_t>(last + 1, static_cast<std::int64_t>(data_.size()));
+        for (std::int64_t i = std::max<std::int64_t>(first, 0); i < end; ++i)
+            data_[static_cast<std::size_t>(i)] = valueAt(i);
+    }
 
 private:
     mutable RWLock rwlock_;

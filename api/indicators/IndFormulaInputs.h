@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace quantelo {
@@ -74,6 +75,12 @@ public:
         if (index >= 0 && index < static_cast<std::int64_t>(values.size()))
             values[static_cast<std::size_t>(index)] = value;
     }
+    // valueAt(i) put at every i of [first, last].
+    template <typename ValueAt>
+    void fill(std::size_t output, std::int64_t first, std::int64_t last, ValueAt&& valueAt) {
+        for (std::int64_t i = first; i <= last; ++i)
+            put(output, i, valueAt(i));
+    }
     std::vector<std::vector<double>>& values() { return values_; }
 
 private:
@@ -91,9 +98,59 @@ public:
     }
     double get(std::size_t output, std::int64_t index) const { return (*outputs_[output])[index]; }
     void put(std::size_t output, std::int64_t index, double value) { outputs_[output]->set(index, value); }
+    // As the built outputs' fill, under one lock of the output.
+    template <typename ValueAt>
+    void fill(std::size_t output, std::int64_t first, std::int64_t last, ValueAt&& valueAt) {
+        outputs_[output]->fill(first, last, std::forward<ValueAt>(valueAt));
+    }
 
 private:
     std::vector<std::shared_ptr<ArrayMath>> outputs_;
+};
+
+// The live outputs of a step that reads back and rewrites the values from
+// one index on (SAR's trend since its last reversal): each output's values
+// from there are read at once, worked on as a plain vector and written back
+// by commit(), one lock per output and pass instead of one per value. Only
+// the series' queue writes an output, so nothing changes the values in
+// between; a reader meanwhile sees the values before the step. Reads and
+// writes behave as the live outputs' (NaN outside, writes there dropped);
+// those before `from` go to the output itself.
+class IndTailOutputs {
+public:
+    IndTailOutputs(std::vector<std::shared_ptr<ArrayMath>> outputs, std::int64_t from)
+        : outputs_(std::move(outputs)), from_(std::max<std::int64_t>(from, 0)) {
+        tails_.reserve(outputs_.size());
+        for (const auto& output : outputs_)
+            tails_.push_back(output->valuesFrom(from_));
+    }
+    double get(std::size_t output, std::int64_t index) const {
+        if (index < from_)
+            return (*outputs_[output])[index];
+        const auto& tail = tails_[output];
+        const auto at = static_cast<std::size_t>(index - from_);
+        return at < tail.size() ? tail[at] : kNaN;
+    }
+    void put(std::size_t output, std::int64_t index, double value) {
+        if (index < from_) {
+            outputs_[output]->set(index, value);
+            return;
+        }
+        auto& tail = tails_[output];
+        const auto at = static_cast<std::size_t>(index - from_);
+        if (at < tail.size())
+            tail[at] = value;
+    }
+    // Writes every output's values back, one output at a time.
+    void commit() {
+        for (std::size_t k = 0; k < outputs_.size(); ++k)
+            outputs_[k]->setValues(from_, tails_[k]);
+    }
+
+private:
+    std::vector<std::shared_ptr<ArrayMath>> outputs_;
+    std::int64_t from_ = 0;
+    std::vector<std::vector<double>> tails_;
 };
 
 // The larger of two values as the formulas take it: the first unless the

@@ -48,8 +48,12 @@ void IndSARDataSource::calculate(std::int64_t) {
         while (output->count() < bars.count())
             output->append(kNaN);
     }
-    IndLiveOutputs out(std::move(outputs));
-    compute(IndLivePriceSet(bars, kSarPrices), out, bars.count(), lastChange_ == 0 ? 0 : lastChange_ + 1);
+    // The step rewrites every bar after the last reversal and reads the bar
+    // before the first it writes.
+    const std::int64_t start = lastChange_ == 0 ? 0 : lastChange_ + 1;
+    IndTailOutputs out(std::move(outputs), start - 1);
+    compute(IndLivePriceSet(bars, kSarPrices), out, bars.count(), start);
+    out.commit();
 }
 
 } // namespace quantelo

@@ -19,14 +19,27 @@ std::shared_ptr<IndSDDataSource> IndSDDataSource::make(const std::shared_ptr<Cas
     return sd;
 }
 
+namespace {
+
+// A build's prices for the window of value(): from i - p + 1 to i, which
+// builtLine's indexes (from p - 1, below the count) keep inside the bars, so
+// they are read without a bounds check.
+struct SDWindowPrices {
+    const double* values;
+    double operator[](std::int64_t index) const { return values[index]; }
+};
+
+} // namespace
+
 void IndSDDataSource::build() {
     setFinishBuild(false);
     if (const auto series = cashItem()) {
         const auto means = builtMeans(false);
         const auto prices = readIndPrices(series->nonEmptyCashArray(), priceType());
+        const SDWindowPrices window{prices.data()};
         installDataSets(
-            {builtLine(prices, means, [](const auto& x, double m, std::int64_t i, std::int64_t p) {
-                return value(x, m, i, p);
+            {builtLine(prices, means, [&window](const auto&, double m, std::int64_t i, std::int64_t p) {
+                return value(window, m, i, p);
             })});
     }
     setFinishBuild(true);

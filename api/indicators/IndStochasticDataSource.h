@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <type_traits>
 
 namespace quantelo {
 
@@ -41,13 +42,27 @@ public:
     static double fastK(const Prices& price, std::int64_t i, std::int64_t n) {
         double hh = -std::numeric_limits<double>::max();
         double ll = std::numeric_limits<double>::max();
-        for (std::int64_t j = 0; j < n; ++j) {
-            const double h = price(0, i - j);
+        const auto take = [&](double h, double l) {
             if (!std::isnan(h) && hh <= h)
                 hh = h;
-            const double l = price(1, i - j);
             if (!std::isnan(l) && l < ll)
                 ll = l;
+        };
+        bool scanned = false;
+        if constexpr (std::is_same_v<Prices, IndBuiltPriceSet>) {
+            // A build's window lies inside the bars: the prices read in place,
+            // in the same order.
+            if (n >= 1 && i - n + 1 >= 0) {
+                const double* high = price.data(0);
+                const double* low = price.data(1);
+                for (std::int64_t j = 0; j < n; ++j)
+                    take(high[i - j], low[i - j]);
+                scanned = true;
+            }
+        }
+        if (!scanned) {
+            for (std::int64_t j = 0; j < n; ++j)
+                take(price(0, i - j), price(1, i - j));
         }
         const double c = price(2, i);
         if (std::isnan(c) || ll == std::numeric_limits<double>::max() ||

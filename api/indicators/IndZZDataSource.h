@@ -79,8 +79,12 @@ private:
         // An up leg runs from a low to a high, a down leg the other way.
         const double to = output == upLegIndex ? price(0, e) : price(1, e);
         const double from = output == upLegIndex ? price(1, s) : price(0, s);
-        for (std::int64_t k = 0; k < n && e - k >= 0; ++k)
-            out.put(output, e - k, to - (to - from) * static_cast<double>(k) / static_cast<double>(n - 1));
+        // Bar e - k, for k from 0 while k < n and e - k >= 0: the leg's bars
+        // from s to e, written at once.
+        out.fill(output, s, e, [&](std::int64_t index) {
+            const std::int64_t k = e - index;
+            return to - (to - from) * static_cast<double>(k) / static_cast<double>(n - 1);
+        });
     }
 
     template <typename Prices, typename Out>

@@ -244,14 +244,18 @@ void ReportTableViewController::replyArrived(const std::shared_ptr<Reply>& reply
     quickTable()->scheduleRowsChange(std::move(rows), true);
 }
 
+// A report loads thousands of rows and shows a screenful: each row makes a
+// cell when it is first asked for (drawn, sorted by, grouped by).
 RowItemPtr ReportTableViewController::makeTradeRow(const std::shared_ptr<const Trade>& trade) {
     const std::shared_ptr<QuickTableAdapter> adapter = quickTable()->adapter();
-    return RowItem::make<FilledOrdersRowItem>(adapter ? &adapter->columnsDictionary : nullptr, trade);
+    return RowItem::makeWhenAsked<FilledOrdersRowItem>(adapter ? &adapter->columnsDictionary : nullptr,
+                                                       trade);
 }
 
 RowItemPtr ReportTableViewController::makeOrderRow(const std::shared_ptr<const Order>& order) {
     const std::shared_ptr<QuickTableAdapter> adapter = quickTable()->adapter();
-    return RowItem::make<WorkingOrdersRowItem>(adapter ? &adapter->columnsDictionary : nullptr, order);
+    return RowItem::makeWhenAsked<WorkingOrdersRowItem>(adapter ? &adapter->columnsDictionary : nullptr,
+                                                        order);
 }
 
 void ReportTableViewController::didReconnect() {

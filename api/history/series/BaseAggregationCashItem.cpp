@@ -1,6 +1,7 @@
 #include "history/series/BaseAggregationCashItem.h"
 
 #include "instruments/SymbolInfo.h"
+#include "platform/BackgroundRelease.h"
 
 #include <algorithm>
 #include <iostream>
@@ -83,12 +84,15 @@ void BaseAggregationCashItem::setBars(BaseIntervalHolder holder) {
         }
     }
     // The holder's bars become the base bars (moved, not copied: a long
-    // history holds a million of them).
+    // history holds a million of them). The previous load's base bars and
+    // bricks are let go on the release queue: dropping a million shares is a
+    // pass over a million records, which the rebuild need not wait for.
+    releaseInBackground(std::move(aggregationNonEmptyCashArray_));
     aggregationNonEmptyCashArray_ = std::move(holder);
     aggregationNonEmptyCashArray_.period = period();
     aggregationNonEmptyCashArray_.startTime = 0;
     firstRenkoBar_.reset();
-    mutableCashArray().setArray({});
+    releaseInBackground(mutableCashArray().takeArray());
     resetAggregation();
     aggregate(aggregationNonEmptyCashArray_);
     setLoading(false);

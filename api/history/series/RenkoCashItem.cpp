@@ -171,6 +171,11 @@ RenkoTrend RenkoCashItem::brickDirection(double price, double top, double bottom
     const auto* info = symbolRecord();
     if (!info)
         return RenkoTrend::unknown;
+    return brickDirection(*info, price, top, bottom);
+}
+
+RenkoTrend RenkoCashItem::brickDirection(const SymbolInfo& symbol, double price, double top, double bottom) {
+    const SymbolInfo* info = &symbol;
     const double n = boxDistance();
     double up = n;
     double down = n;
@@ -221,13 +226,15 @@ void RenkoCashItem::moveFormingBrick(const BaseInterval& bar, const BaseInterval
 
 void RenkoCashItem::buildCloseBricks(const BaseInterval& bar, std::uint8_t notify, bool complete) {
     assertOnQueue();
-    const std::int64_t before = bricksBeforeForming();
+    // Only a tick series hands its totals to a brick (applyTickTotals).
+    const bool tickSeries = isTickSeries();
+    const std::int64_t before = tickSeries ? bricksBeforeForming() : 0;
     std::int64_t t = bar.leftTimeTicks;
     const double price = bar.close;
     const auto* info = symbolRecord();
     if (!info)
         return;
-    if (isTickSeries()) {
+    if (tickSeries) {
         totalVolume_ += bar.volume;
         totalTicks_ += 1;
     }
@@ -243,14 +250,15 @@ void RenkoCashItem::buildCloseBricks(const BaseInterval& bar, std::uint8_t notif
             return;
         const double top = std::max(reference->open, reference->close);
         const double bottom = std::min(reference->open, reference->close);
-        const auto direction = brickDirection(price, top, bottom);
+        const auto direction = brickDirection(*info, price, top, bottom);
         const bool reverses = (prevTrend_ == RenkoTrend::up && direction == RenkoTrend::down) ||
                               (prevTrend_ == RenkoTrend::down && direction == RenkoTrend::up);
         const double delta = reverses ? deltaInversion_ : deltaExtension_;
         upWick_ = std::max(upWick_, price);
         dnWick_ = std::min(dnWick_, price);
         if (direction == RenkoTrend::unknown) {
-            applyTickTotals(before);
+            if (tickSeries)
+                applyTickTotals(before);
             moveFormingBrick(bar, bar, notify);
             return;
         }
@@ -367,14 +375,17 @@ void RenkoCashItem::buildHighLowBricks(const BaseInterval& bar, std::uint8_t not
     const double open = isTickSeries() ? close : source.open;
     const double high = isTickSeries() ? close : source.high;
     const double low = isTickSeries() ? close : source.low;
-    const std::int64_t before = bricksBeforeForming();
-    if (isTickSeries()) {
+    // Only a tick series hands its totals to a brick (applyTickTotals).
+    const bool tickSeries = isTickSeries();
+    const std::int64_t before = tickSeries ? bricksBeforeForming() : 0;
+    if (tickSeries) {
         totalVolume_ += source.volume;
         totalTicks_ += 1;
     }
     if (open == 0 || close == 0)
         return;
-    if (!symbolRecord())
+    const auto* info = symbolRecord();
+    if (!info)
         return;
     if (!(firstRenkoBar_ && firstRenkoBar_->complete) && seedFirstBrick(close, t, bar, complete))
         return;
@@ -386,6 +397,32 @@ void RenkoCashItem::buildHighLowBricks(const BaseInterval& bar, std::uint8_t not
         return;
     double top = std::max(reference->open, reference->close);
     double bottom = std::min(reference->open, reference->close);
+    // Most bars reach neither the level of a brick down nor that of a brick
+    // up: the levels buildDownBricks and buildUpBricks would test first,
+    // kept until a brick moves them.
+    {
+        const double n = boxDistance();
+        const auto* last = lastCompleteBrick();
+        const double d = !last ? 0 : last->open < last->close ? deltaInversion_ : deltaExtension_;
+        const double u = !last ? 0 : last->close <= last->open ? deltaInversion_ : deltaExtension_;
+        DirectionLevels& levels = highLowLevels_;
+        if (!(levels.symbol == info && levels.top == top && levels.bottom == bottom && levels.up == n - u &&
+              levels.down == n - d)) {
+            levels = {info,
+                      top,
+                      bottom,
+                      n - u,
+                      n - d,
+                      info->shiftPrice(top, n - u),
+                      info->shiftPrice(bottom, -(n - d))};
+        }
+        if (!fallsTo(low, levels.lower) && !reaches(high, levels.upper)) {
+            if (tickSeries)
+                applyTickTotals(before);
+            moveFormingBrick(bar, source, notify);
+            return;
+        }
+    }
     if (rose && !buildDownBricks(bar, low, t, top, bottom, notify, complete))
         return;
     if (!buildUpBricks(bar, high, t, top, bottom, notify, complete))

@@ -83,6 +83,8 @@ private:
     void buildBricks(const BaseInterval& bar, std::uint8_t notify, bool complete);
     // Seeds the first brick while there is none complete; true when it did.
     bool seedFirstBrick(double price, std::int64_t time, const BaseInterval& bar, bool complete);
+    // brickDirection with the series' instrument record.
+    RenkoTrend brickDirection(const SymbolInfo& symbol, double price, double top, double bottom);
     bool movedUp(double open, double high, double low) const;
     std::int64_t bricksBeforeForming() const;
     // The newest complete brick; nullptr when none.
@@ -129,6 +131,9 @@ private:
         double lower = 0;
     };
     DirectionLevels directionLevels_;
+    // The high-low builders' first levels, in the same form (up: the
+    // distance up from the top, down: the distance down from the bottom).
+    DirectionLevels highLowLevels_;
     mutable LevelMemo levelMemos_[kLevelMemos];
     mutable std::size_t nextLevelMemo_ = 0;
 };

@@ -435,9 +435,9 @@ bool TimeSalesFeed::flush(QuickTable& table) {
     made.reserve(taken);
     for (auto record = pendingRecords.rbegin(); record != pendingRecords.rend() && made.size() < taken;
          ++record) {
+        // Its cells are made when the table first reads it (draws it).
         std::shared_ptr<TimeSalesRowItem> row =
             adapter_->makeRow(std::make_shared<const TimeSales>(std::move(*record)));
-        adapter_->makeCells(*row);
         if (made.empty()) {
             lastRowItem = row;
         }

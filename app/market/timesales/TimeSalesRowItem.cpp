@@ -1,5 +1,6 @@
 #include "market/timesales/TimeSalesRowItem.h"
 
+#include "tables/engine/view/QuickTableAdapter.h"
 #include "trading/TimeSales.h"
 
 namespace quantelo {
@@ -13,6 +14,25 @@ std::shared_ptr<const TimeSales> TimeSalesRowItem::record() const {
 }
 
 void TimeSalesRowItem::setRecord(std::shared_ptr<const TimeSales> record) { object = std::move(record); }
+
+void TimeSalesRowItem::makeCellsWhenRead(std::weak_ptr<const QuickTableAdapter> adapter) {
+    cellsFrom_ = std::move(adapter);
+    deferCellUpdate();
+}
+
+bool TimeSalesRowItem::refreshCells() {
+    if (cellsMade) {
+        return false;
+    }
+    const std::shared_ptr<const QuickTableAdapter> adapter = cellsFrom_.lock();
+    if (!adapter) {
+        return false;
+    }
+    cellsMade = true;
+    cellsFrom_.reset();
+    makeCells(adapter->columnsDictionary);
+    return true;
+}
 
 const TimeSales* TimeSalesRowItem::timeSalesOf(const RowItem& row) {
     const auto* tape = dynamic_cast<const TimeSalesRowItem*>(&row);

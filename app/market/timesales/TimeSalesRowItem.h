@@ -6,6 +6,7 @@
 
 namespace quantelo {
 
+class QuickTableAdapter;
 class TimeSales;
 
 // A row of the time and sales tape: one trade print or level 1 quote. The
@@ -23,9 +24,15 @@ public:
     // The record of a tape row; none for a row of another kind or without one.
     static const TimeSales* timeSalesOf(const RowItem& row);
 
-    // A row is made without cells; they are made when it goes into the
-    // table (the feed makes rows only for the records the table keeps).
+    // A row is made without cells. Given its adapter, it makes them at its
+    // first read (a cell asked for: the table draws, or reads, the row), so
+    // that the rows a flush adds and cuts before they show cost no cells.
+    void makeCellsWhenRead(std::weak_ptr<const QuickTableAdapter> adapter);
+    bool refreshCells() override;
     bool cellsMade = false;
+
+private:
+    std::weak_ptr<const QuickTableAdapter> cellsFrom_;
 };
 
 } // namespace quantelo

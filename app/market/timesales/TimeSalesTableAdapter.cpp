@@ -94,7 +94,9 @@ std::string TimeSalesTableAdapter::bidAskText(const TimeSales& record) {
 
 std::shared_ptr<TimeSalesRowItem>
 TimeSalesTableAdapter::makeRow(std::shared_ptr<const TimeSales> record) const {
-    return RowItem::make<TimeSalesRowItem>(nullptr, std::move(record));
+    auto row = RowItem::make<TimeSalesRowItem>(nullptr, std::move(record));
+    row->makeCellsWhenRead(weak_from_this());
+    return row;
 }
 
 void TimeSalesTableAdapter::makeCells(TimeSalesRowItem& row) const {

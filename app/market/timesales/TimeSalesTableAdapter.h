@@ -23,7 +23,8 @@ public:
     explicit TimeSalesTableAdapter(std::vector<TimeSalesInfoData> forbiddenColumns = {});
 
     void createColumns() override;
-    // A row of the record, without cells yet.
+    // A row of the record, without cells yet: it makes them at its first
+    // read (TimeSalesRowItem::makeCellsWhenRead).
     std::shared_ptr<TimeSalesRowItem> makeRow(std::shared_ptr<const TimeSales> record) const;
     // Makes the row's cells for the adapter's columns, once.
     void makeCells(TimeSalesRowItem& row) const;

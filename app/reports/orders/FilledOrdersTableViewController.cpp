@@ -115,7 +115,7 @@ bool FilledOrdersTableViewController::periodTakes(Date created) const {
 }
 
 RowItemPtr FilledOrdersTableViewController::makeTradeRow(const std::shared_ptr<const Trade>& trade) {
-    return RowItem::make<FilledOrdersRowItem>(&adapter_->columnsDictionary, trade);
+    return RowItem::makeWhenAsked<FilledOrdersRowItem>(&adapter_->columnsDictionary, trade);
 }
 
 void FilledOrdersTableViewController::updateTradeNotification(const std::shared_ptr<const Trade>& trade) {

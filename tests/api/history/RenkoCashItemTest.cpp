@@ -9,6 +9,7 @@
 #include "history/bars/LoadedHistory.h"
 #include "history/series/MakeCashItem.h"
 #include "indicators/IndSMADataSource.h"
+#include "platform/BackgroundRelease.h"
 #include "platform/SerialQueue.h"
 #include "support/SymbolBuilder.h"
 
@@ -434,6 +435,41 @@ TEST_F(RenkoCashItemTest, EveryLoadRebuildsTheBricksFromItsBaseBars) {
         EXPECT_EQ(bricks.front().left, kRenkoDay0 + 31 * kRenkoMinute);
         EXPECT_NEAR(bricks.back().close, 100.90, 1e-9);
     });
+}
+
+// A rebuild hands the previous load's base bars and bricks to the release
+// queue: the series' queue never waits for a million records to go.
+TEST_F(RenkoCashItemTest, ARebuildLetsGoOfThePreviousLoadOnTheReleaseQueue) {
+    const auto series = makeRenko(renkoKey(10));
+    std::mutex mutex;
+    std::vector<std::string> releasedOn;
+    // The first base bar, which no tracking keeps: it goes with its load.
+    const auto plain = renkoClose(0, 100.00);
+    std::shared_ptr<BaseInterval> first(new BaseInterval(*plain), [&](BaseInterval* bar) {
+        const char* label = SerialQueue::currentLabel();
+        {
+            std::lock_guard lock(mutex);
+            releasedOn.emplace_back(label != nullptr ? label : "no queue");
+        }
+        delete bar;
+    });
+    std::weak_ptr<BaseInterval> oldBrick;
+    series->perform([&] {
+        BaseIntervalHolder holder(1);
+        holder.setArray({std::move(first), renkoClose(1, 100.10), renkoClose(2, 100.20)});
+        series->setBars(std::move(holder));
+        ASSERT_EQ(series->count(), 2);
+        oldBrick = series->nonEmptyCashArray().array().front();
+        BaseIntervalHolder next(1);
+        next.setArray({renkoClose(5, 99.00), renkoClose(6, 99.00)});
+        series->setBars(std::move(next));
+        EXPECT_EQ(series->aggregationNonEmptyCashArray().count(), 2);
+    });
+    // Whatever was handed over before runs first.
+    backgroundReleaseQueue().sync([] {});
+    EXPECT_TRUE(oldBrick.expired());
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(releasedOn, std::vector<std::string>{backgroundReleaseQueue().label()});
 }
 
 TEST_F(RenkoCashItemTest, ARebuildLeavesTheLatestTwoDistinctBaseBarsTracked) {

@@ -2,11 +2,14 @@
 
 #include "indicators/ArrayMath.h"
 #include "foundation/numbers/NotANumber.h"
+#include "indicators/IndFormulaInputs.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +45,40 @@ TEST(ArrayMathTest, ReadsAndWritesOutsideTheValuesChangeNothing) {
     EXPECT_TRUE(std::isnan(two[-1]));
     two.append(4);
     EXPECT_EQ(two.last(), 4.0);
+}
+
+// The run forms of a live step keep the single values' rules: a run that
+// starts before the values or ends after them writes only its part inside.
+TEST(ArrayMathTest, RunsReadAndWriteOnlyInsideTheValues) {
+    ArrayMath values(std::vector<double>{1, 2, 3, 4});
+    EXPECT_EQ(values.valuesFrom(2), (std::vector<double>{3, 4}));
+    EXPECT_EQ(values.valuesFrom(-3), (std::vector<double>{1, 2, 3, 4}));
+    EXPECT_TRUE(values.valuesFrom(9).empty());
+
+    values.setValues(-1, std::vector<double>{10, 11});
+    values.setValues(3, std::vector<double>{12, 13});
+    expectValues(values, {11, 2, 3, 12}, "a run across each end");
+    values.fill(-2, 1, [](std::int64_t i) { return 20.0 + static_cast<double>(i); });
+    values.fill(2, 7, [](std::int64_t i) { return 30.0 + static_cast<double>(i); });
+    expectValues(values, {20, 21, 32, 33}, "filled runs across each end");
+    values.fill(3, 2, [](std::int64_t) { return 99.0; });
+    expectValues(values, {20, 21, 32, 33}, "an empty run");
+
+    // A step that rewrites the values from index 2 on: reads and writes
+    // before it reach the output at once, the run waits for commit.
+    const auto output = std::make_shared<ArrayMath>(std::vector<double>{1, 2, 3, 4});
+    IndTailOutputs tail({output}, 2);
+    EXPECT_EQ(tail.get(0, 1), 2);
+    EXPECT_EQ(tail.get(0, 3), 4);
+    EXPECT_TRUE(std::isnan(tail.get(0, 4)));
+    EXPECT_TRUE(std::isnan(tail.get(0, -1)));
+    tail.put(0, 0, 5);
+    tail.put(0, 3, 6);
+    tail.put(0, 4, 7);
+    EXPECT_EQ(tail.get(0, 3), 6);
+    expectValues(*output, {5, 2, 3, 4}, "before commit");
+    tail.commit();
+    expectValues(*output, {5, 2, 3, 6}, "after commit");
 }
 
 struct SeriesCase {

@@ -97,7 +97,36 @@ void RowItem::makeDeferredCell(CellSlot& slot) {
         // In what is left of the row's block, if anything.
         const ScopedCellBlock inBlock(cellBlock_.get());
         keepCell(slot, newCell(column));
+        // A shown column's cell that makeCellsWhenAsked put off gets the
+        // first refresh makeCells gives it.
+        if (cellsWhenAsked_ && !column->hidden && slot.cell) {
+            slot.cell->updateOwingConstantText();
+        }
     }
+}
+
+void RowItem::makeCellsWhenAsked(const ColumnsDictionary& columns) {
+    int lastTag = -1;
+    for (const auto& entry : columns.dictionary.entries) {
+        if (const ColumnItem* column = entry->value.get()) {
+            lastTag = std::max(lastTag, column->tag);
+        }
+    }
+    if (lastTag >= 0 && cells_.size() <= static_cast<std::size_t>(lastTag)) {
+        cells_.resize(static_cast<std::size_t>(lastTag) + 1);
+    }
+    for (const auto& entry : columns.dictionary.entries) {
+        const std::shared_ptr<ColumnItem>& column = entry->value;
+        if (!column) {
+            continue;
+        }
+        const CellSlot& stored = storedSlot(column->tag);
+        if (stored.isSet || stored.isDeferred()) {
+            continue;
+        }
+        slotToSet(column->tag).deferred = column;
+    }
+    cellsWhenAsked_ = true;
 }
 
 void RowItem::makeCells(const ColumnsDictionary& columns) {
@@ -226,6 +255,8 @@ bool RowItem::updateCells(bool owingConstantTexts) {
     for (std::size_t index = 0; index < cells_.size(); ++index) {
         updateOne(madeIfShown(cells_[index]));
     }
+    // Every shown column's cell is made now.
+    cellsWhenAsked_ = false;
     return changed;
 }
 

@@ -72,6 +72,19 @@ public:
         return row;
     }
 
+    // A row of the given kind whose cells are made when first asked for (see
+    // makeCellsWhenAsked).
+    template <typename Row = RowItem, typename... Args>
+    static std::shared_ptr<Row> makeWhenAsked(const ColumnsDictionary* columns, Args&&... args) {
+        auto row = std::make_shared<Row>(std::forward<Args>(args)...);
+        if (columns != nullptr) {
+            row->makeCellsWhenAsked(*columns);
+        } else {
+            row->updateCells();
+        }
+        return row;
+    }
+
     // Makes the cells of every column that has none yet, in the columns'
     // order (a check-box cell of an informative column starts active when
     // the row is checked), then computes every cell once. The row must be
@@ -81,6 +94,13 @@ public:
     // updateCells once the column shows), so that loading many rows makes
     // the cells of the shown columns only.
     void makeCells(const ColumnsDictionary& columns);
+    // As makeCells, but each cell of a shown column is made, and computed as
+    // makeCells computes it, when it is first asked for (cellFor, cellItem,
+    // comboBoxCell), and every one by a refresh (updateCells). For tables
+    // that load thousands of rows and draw a few: a sort or a grouping makes
+    // the cells of its column only. The row's cells must take their values
+    // from their columns (no refreshCells of its own).
+    void makeCellsWhenAsked(const ColumnsDictionary& columns);
     // The row's cell for the column (by its tag); none when it has none.
     std::shared_ptr<CellItem> cellItem(const ColumnItem& column) const;
     // The same cell without taking a share of it, for passes over many rows;
@@ -233,6 +253,9 @@ private:
     const Position* positionView_ = nullptr;
     const Order* orderView_ = nullptr;
     bool cellsDue_ = false;
+    // Made by makeCellsWhenAsked: the deferred cells of shown columns are
+    // computed when made, until a refresh has made them all.
+    bool cellsWhenAsked_ = false;
 };
 
 using RowItemPtr = std::shared_ptr<RowItem>;

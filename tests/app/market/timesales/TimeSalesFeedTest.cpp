@@ -9,6 +9,7 @@
 #include "market/timesales/TimeSalesTableAdapter.h"
 #include "messages/QuoteMessages.h"
 #include "support/SymbolBuilder.h"
+#include "tables/engine/model/CellItem.h"
 #include "tables/engine/view/QuickTable.h"
 
 #include <gtest/gtest.h>
@@ -266,6 +267,27 @@ TEST_F(TimeSalesFeedTest, AFlushPutsItsWindowOnTopAndKeepsTheRowLimit) {
     EXPECT_EQ(records.front().price, 1.15);
     EXPECT_EQ(records.back().price, 1.11) << "the oldest row went";
     EXPECT_FALSE(feed_->flush(*tableHolder_)) << "nothing new, nothing done";
+}
+
+// A flush makes rows without cells: the table makes them when it first
+// reads a row, from the record the row holds then (a merge included).
+TEST_F(TimeSalesFeedTest, RowsMakeTheirCellsWhenFirstReadFromTheirLatestRecord) {
+    feed_->shoulAggregateColumns = true;
+    print({.price = 1.10});
+    shown();
+    const auto row = std::dynamic_pointer_cast<TimeSalesRowItem>(adapter_->arrayRowItems.front());
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(row->cellsMade) << "nothing read it yet";
+    print({.price = 1.10});
+    shown();
+    const auto size = adapter_->columnsDictionary.column(std::string(captionKey(TimeSalesInfoData::size)));
+    ASSERT_TRUE(size);
+    const auto cell = row->cellItem(*size);
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(row->cellsMade);
+    ASSERT_NE(row->timeSales(), nullptr);
+    EXPECT_EQ(row->timeSales()->size, 200);
+    EXPECT_EQ(cell->stringValue(), TimeSalesTableAdapter::sizeText(*row->timeSales())) << "the merged size";
 }
 
 TEST_F(TimeSalesFeedTest, AWindowBeyondTheLimitKeepsItsNewestInOrderAndStillMerges) {

@@ -114,6 +114,42 @@ TEST(RowItemTest, AHiddenColumnsCellIsMadeWhenFirstNeeded) {
     EXPECT_EQ(dropDown->made, 1);
 }
 
+// A row made when asked makes no cell until one is asked for: that cell is
+// made and computed as a loaded row's would be, the others wait; a refresh
+// makes and computes every shown one, and hidden ones still wait.
+TEST(RowItemTest, ARowMadeWhenAskedMakesEachCellWhenFirstRead) {
+    test::tablesApplication();
+    ColumnsDictionary columns;
+    auto sorted = std::make_shared<CountingColumn>("sorted", false, false);
+    auto drawn = std::make_shared<CountingColumn>("drawn", false, false);
+    auto hidden = std::make_shared<CountingColumn>("hidden", true, false);
+    sorted->realValue = [](const RowItem& row) { return rowTestQuoteOf(row).bid; };
+    drawn->realValue = [](const RowItem& row) { return rowTestQuoteOf(row).bid * 2; };
+    for (const auto& column : {sorted, drawn, hidden}) {
+        columns.append(column);
+    }
+    auto quote = std::make_shared<RowTestQuote>(RowTestQuote{1.5});
+    const auto row = RowItem::makeWhenAsked(&columns, quote);
+    EXPECT_EQ(sorted->made + drawn->made + hidden->made, 0);
+    EXPECT_TRUE(row->hasCell(*sorted));
+
+    CellItem* const cell = row->cellFor(*sorted);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->realValue(), 1.5) << "computed when made";
+    EXPECT_EQ(sorted->made, 1);
+    EXPECT_EQ(drawn->made, 0) << "the other cells wait";
+    EXPECT_EQ(row->cellFor(*sorted), cell) << "made once";
+
+    quote->bid = 2;
+    EXPECT_TRUE(row->updateCells());
+    EXPECT_EQ(drawn->made, 1);
+    EXPECT_EQ(row->cellFor(*drawn)->realValue(), 4);
+    EXPECT_EQ(cell->realValue(), 2);
+    EXPECT_EQ(sorted->made, 1);
+    EXPECT_EQ(hidden->made, 0) << "a hidden column's cell waits as in any row";
+    EXPECT_FALSE(row->cellFor(*hidden)->realValue().has_value());
+}
+
 // A cell tells the row that keeps it when its text changes; one replaced in
 // the row, or kept after the row is gone, tells it nothing more.
 TEST(RowItemTest, OnlyTheCellsARowKeepsReportToIt) {
