@@ -283,6 +283,23 @@ void SuperDOMView::drawContent(Layer layer, QPainter& painter) {
     }
 }
 
+bool SuperDOMView::bottomLayerFillsFrame() const {
+    if (backgroundColor_.currentColor().alpha() != 255 || layerFrame != QRectF(rect())) {
+        return false;
+    }
+    if (!symbol || !account) {
+        return true;
+    }
+    return (!showDayHighLow || domBackgroundColor.currentColor().alpha() == 255) &&
+           headerRenderer->headerRowBack.alpha() == 255;
+}
+
+void SuperDOMView::drawOverLayer(Layer layer, QPainter& painter) {
+    if (layer == Layer::trading && symbol && account) {
+        tradingRenderer->drawGrid(painter);
+    }
+}
+
 void SuperDOMView::resizeEvent(QResizeEvent* event) {
     DepthView::resizeEvent(event);
     emptyView->setGeometry(rect());
