@@ -44,6 +44,7 @@
 #include "tables/engine/model/CustomColumnItem.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
+#include "theme/ThemeNotification.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/Order.h"
 #include "trading/model/MarketOperationsBuilder.h"
@@ -205,13 +206,16 @@ TEST_F(MarketDepthPanelSimulatorTest, ThePanelShowsTheLiveBookAndTheUsersOwnOrde
     EXPECT_TRUE(series().valuesArrayBid.back()->createdFromOrder);
     EXPECT_EQ(series().valuesArrayBid.back()->totalSize, 0);
 
-    // The live panel in both themes.
+    // The live panel with its order bar in both themes, switched as the
+    // shell switches them: the palette refilled and announced, then the
+    // setting's notice.
     const std::filesystem::path folder = test::artefactFolder("market");
     std::filesystem::create_directories(folder);
     for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
         installColorThemeReader([theme] { return theme; });
         ColorManager::applyTheme(theme);
-        panel_->applyColorTheme();
+        announceColorThemeChange();
+        root.panelContext().notifications->post(Notification(colorThemeNotification()));
         drain();
         const QImage picture = panel_->grab().toImage();
         EXPECT_FALSE(picture.isNull());
@@ -222,6 +226,7 @@ TEST_F(MarketDepthPanelSimulatorTest, ThePanelShowsTheLiveBookAndTheUsersOwnOrde
     }
     installColorThemeReader([] { return ColorTheme::light; });
     ColorManager::applyTheme(ColorTheme::light);
+    announceColorThemeChange();
 }
 
 TEST_F(MarketDepthPanelSimulatorTest, ABurstOfChangesCostsOneRebuild) {
