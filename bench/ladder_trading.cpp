@@ -277,6 +277,7 @@ void BM_TradingLayer(benchmark::State& state) {
         target.fill(Qt::transparent);
         QPainter painter(&target);
         ladder.view->tradingRenderer->draw(painter);
+        ladder.view->tradingRenderer->drawGrid(painter);
     }
 }
 BENCHMARK(BM_TradingLayer)->Unit(benchmark::kMicrosecond);

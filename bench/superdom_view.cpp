@@ -9,6 +9,7 @@
 
 #include "accounts/Account.h"
 #include "controls/views/Font.h"
+#include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "instruments/Quote.h"
 #include "instruments/SymbolInfo.h"
@@ -17,6 +18,7 @@
 #include "market/superdom/SuperDomRow.h"
 #include "market/superdom/SuperDomSeries.h"
 #include "market/superdom/SuperDomTableRenderer.h"
+#include "platform/BundleResources.h"
 #include "tables/engine/model/CustomColumnItem.h"
 #include "theme/Colors.h"
 
@@ -65,6 +67,9 @@ std::shared_ptr<SymbolInfo> benchSymbol() {
 // A ladder of 63 rows around 5000 with the special rows a busy day shows.
 std::unique_ptr<SuperDOMView> makeBenchLadder() {
     bench::widgetBenchApplication();
+    // The captions the user reads, not their keys (which the header would
+    // cut at their tails).
+    LanguageSwitch::setResourceRoot(bundleResourceFolder());
     auto view = std::make_unique<SuperDOMView>();
     view->symbol = benchSymbol();
     view->account = std::make_shared<Account>();

@@ -68,6 +68,11 @@ DepthHeaderRenderer::DepthHeaderRenderer(DepthView* depthView, DepthColumnType c
     setAddsCursorRects(true);
 }
 
+void DepthHeaderRenderer::applyThemeColors() {
+    headerRowBack = Colors::shared().tableHeaderColor();
+    headerRowTextColor = Colors::shared().textFieldTextColor();
+}
+
 void DepthHeaderRenderer::draw(QPainter& painter) {
     DepthView* view = depthView();
     if (view == nullptr) {

@@ -32,6 +32,7 @@ class DepthHeaderRenderer : public DepthBaseRenderer {
 public:
     DepthHeaderRenderer(DepthView* depthView, DepthColumnType columnType);
 
+    // The palette's, taken again by applyThemeColors.
     QColor headerRowBack;
     QColor headerRowTextColor;
     // The resize handles of each list, as of the last draw: the handle at i
@@ -59,6 +60,9 @@ public:
     // The moving column's present index in its list.
     std::size_t currentMovingIndex = 0;
 
+    // Takes the band's colours from the palette again (after a theme
+    // change).
+    void applyThemeColors();
     // The band, the captions and separators of every list; rebuilds the
     // handles.
     void draw(QPainter& painter) override;

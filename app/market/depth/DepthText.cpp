@@ -68,33 +68,54 @@ void DepthText::draw(QPainter& painter, const QRectF& box) const {
         return;
     }
     painter.save();
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setFont(font_);
-    painter.setPen(color_);
-    if (width() > box.width()) {
-        // Too wide: cut at the tail, laid out afresh for this box.
-        const QString shown = QFontMetricsF(font_).elidedText(text_, Qt::ElideRight, box.width());
-        const Qt::Alignment horizontal = alignment_ & Qt::AlignHorizontal_Mask;
-        painter.drawText(box, static_cast<int>(horizontal | Qt::AlignTop | Qt::TextSingleLine), shown);
-        painter.restore();
+    paint(painter, box);
+    painter.restore();
+}
+
+void DepthText::paint(QPainter& painter, const QRectF& box) const {
+    if (text_.isEmpty() || box.width() <= 0) {
         return;
     }
-    std::optional<QStaticText>& staticText = layout().staticText;
-    if (!staticText) {
-        staticText.emplace(text_);
-        staticText->setTextFormat(Qt::PlainText);
-        staticText->setPerformanceHint(QStaticText::AggressiveCaching);
-        staticText->prepare(QTransform(), font_);
+    // Each change of a painter's state costs: a face is resolved for the
+    // device anew, a hint renews the engine's state and its clip. The
+    // glyphs come from the engine's cache whatever the antialiasing hint
+    // says: only the text's own hint is set.
+    if (!painter.testRenderHint(QPainter::TextAntialiasing)) {
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
     }
-    double x = box.left();
-    if ((alignment_ & Qt::AlignRight) != 0) {
-        x = box.right() - width();
-    } else if ((alignment_ & Qt::AlignHCenter) != 0) {
-        x = box.left() + (box.width() - width()) / 2;
+    if (painter.font() != font_) {
+        painter.setFont(font_);
     }
-    painter.drawStaticText(QPointF(x, box.top()), *staticText);
-    painter.restore();
+    if (painter.pen().style() != Qt::SolidLine || painter.pen().brush().style() != Qt::SolidPattern ||
+        painter.pen().color() != color_) {
+        painter.setPen(color_);
+    }
+    if (width() > box.width()) {
+        // Too wide: cut at the tail, once for each width of box.
+        Layout& laid = layout();
+        if (laid.elidedFor != box.width()) {
+            laid.elided = QFontMetricsF(font_).elidedText(text_, Qt::ElideRight, box.width());
+            laid.elidedFor = box.width();
+        }
+        const Qt::Alignment horizontal = alignment_ & Qt::AlignHorizontal_Mask;
+        painter.drawText(box, static_cast<int>(horizontal | Qt::AlignTop | Qt::TextSingleLine), laid.elided);
+    } else {
+        std::optional<QStaticText>& staticText = layout().staticText;
+        if (!staticText) {
+            staticText.emplace(text_);
+            staticText->setTextFormat(Qt::PlainText);
+            staticText->setPerformanceHint(QStaticText::AggressiveCaching);
+            staticText->prepare(QTransform(), font_);
+        }
+        double x = box.left();
+        if ((alignment_ & Qt::AlignRight) != 0) {
+            x = box.right() - width();
+        } else if ((alignment_ & Qt::AlignHCenter) != 0) {
+            x = box.left() + (box.width() - width()) / 2;
+        }
+        painter.drawStaticText(QPointF(x, box.top()), *staticText);
+    }
 }
 
 } // namespace quantelo

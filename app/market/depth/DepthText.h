@@ -50,6 +50,12 @@ public:
     // top, cut at its tail when it is wider. Antialiasing is switched on for
     // the text and put back as it was.
     void draw(QPainter& painter, const QRectF& box) const;
+    // Draws as draw does, for a caller drawing many texts within one save
+    // and restore of its own: the painter is left in this text's face and
+    // colour with text antialiasing on, and only what differs is set. The
+    // antialiasing hint stays as it is (the glyphs are drawn from the
+    // engine's cache either way).
+    void paint(QPainter& painter, const QRectF& box) const;
 
     // The measured sizes and layouts of the texts a row build made lately:
     // a text of the same words in the same face as one of them takes its
@@ -85,6 +91,11 @@ private:
         // The laid-out text, made at the first drawing; none before (an
         // empty one would allocate only to be replaced).
         std::optional<QStaticText> staticText;
+        // The words cut at their tail for the last box too narrow for them,
+        // and that box's width (a header's or strip's boxes keep theirs
+        // from one paint to the next).
+        QString elided;
+        double elidedFor = -1;
     };
     Layout& layout() const;
     mutable std::shared_ptr<Layout> layout_;

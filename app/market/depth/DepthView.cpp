@@ -90,6 +90,8 @@ void DepthView::updateFrame() {
 
 void DepthView::drawContent(Layer /*layer*/, QPainter& /*painter*/) {}
 
+void DepthView::drawOverLayer(Layer /*layer*/, QPainter& /*painter*/) {}
+
 void DepthView::updateAll() {
     calculateLayout();
     setLayerNeedsDisplay(Layer::main);
@@ -242,7 +244,12 @@ void DepthView::setLayerNeedsDisplay(Layer layer) {
 
 bool DepthView::layerNeedsDisplay(Layer layer) const { return layers_[layerIndex(layer)].needsDisplay; }
 
-const QImage& DepthView::layerImage(Layer layer) const { return layers_[layerIndex(layer)].image; }
+const QImage& DepthView::layerImage(Layer layer) {
+    if (layers_[layerIndex(layer)].pictureBehind) {
+        paintLayers();
+    }
+    return layers_[layerIndex(layer)].image;
+}
 
 std::optional<Qt::CursorShape> DepthView::cursorAt(const QPointF& point) const {
     const int shape = cursorShapeAt(point);
@@ -275,31 +282,37 @@ void DepthView::paintLayers() {
                        static_cast<int>(std::ceil(height() * ratio)));
     const std::vector<Layer> used = usedLayers();
     for (const Layer layer : used) {
-        LayerPicture& picture = layers_[layerIndex(layer)];
-        if (!picture.needsDisplay && picture.image.size() == pixels) {
+        const LayerPicture& picture = layers_[layerIndex(layer)];
+        if (!picture.needsDisplay && !picture.pictureBehind && picture.image.size() == pixels) {
             continue;
         }
-        if (picture.image.size() != pixels) {
-            picture.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        }
-        picture.image.setDevicePixelRatio(ratio);
-        // The bottom layer is painted over the background itself, so that
-        // composing starts with a plain copy of it.
-        const QColor ground = layerBackground();
-        const bool bottom = layer == used.front() && ground.alpha() == 255;
-        picture.image.fill(bottom ? ground : QColor(Qt::transparent));
-        picture.opaque = bottom;
-        picture.needsDisplay = false;
-        if (pixels.isEmpty()) {
-            picture.inked = QRect();
-            continue;
-        }
-        {
-            QPainter painter(&picture.image);
-            drawContent(layer, painter);
-        }
-        picture.inked = bottom ? picture.image.rect() : inkedArea(picture.image);
+        paintPicture(layer, layer == used.front(), pixels, ratio);
     }
+}
+
+void DepthView::paintPicture(Layer layer, bool bottom, const QSize& pixels, qreal ratio) {
+    LayerPicture& picture = layers_[layerIndex(layer)];
+    if (picture.image.size() != pixels) {
+        picture.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    }
+    picture.image.setDevicePixelRatio(ratio);
+    // The bottom layer is painted over the background itself, so that
+    // composing starts with a plain copy of it.
+    const QColor ground = layerBackground();
+    const bool opaque = bottom && ground.alpha() == 255;
+    picture.image.fill(opaque ? ground : QColor(Qt::transparent));
+    picture.opaque = opaque;
+    picture.needsDisplay = false;
+    picture.pictureBehind = false;
+    if (pixels.isEmpty()) {
+        picture.inked = QRect();
+        return;
+    }
+    {
+        QPainter painter(&picture.image);
+        drawContent(layer, painter);
+    }
+    picture.inked = opaque ? picture.image.rect() : inkedArea(picture.image);
 }
 
 QRect DepthView::inkedArea(const QImage& image) {
@@ -347,23 +360,50 @@ QRect DepthView::inkedArea(const QImage& image) {
 }
 
 void DepthView::paintEvent(QPaintEvent* /*event*/) {
-    paintLayers();
-    QPainter painter(this);
     const std::vector<Layer> used = usedLayers();
-    if (used.empty() || !layers_[layerIndex(used.front())].opaque) {
-        painter.fillRect(rect(), layerBackground());
+    const QColor ground = layerBackground();
+    // With the bottom layer marked over an opaque background the whole frame
+    // is drawn anew anyway: every layer is painted straight onto the screen.
+    // Filling the bottom picture and copying it, and blending each picture
+    // above over the whole of its inked part, would cost more passes over
+    // the frame than drawing them. A marked layer's picture is then made only
+    // when a later paint composes it.
+    const bool straight = !used.empty() && ground.alpha() == 255 && width() > 0 && height() > 0 &&
+                          layers_[layerIndex(used.front())].needsDisplay;
+    if (!straight) {
+        paintLayers();
+    }
+    QPainter painter(this);
+    if (straight ? !bottomLayerFillsFrame() : used.empty() || !layers_[layerIndex(used.front())].opaque) {
+        painter.fillRect(rect(), ground);
     }
     for (const Layer layer : used) {
-        // Only the part with ink: most layers hold little or nothing.
-        const LayerPicture& picture = layers_[layerIndex(layer)];
-        if (picture.inked.isEmpty()) {
-            continue;
+        LayerPicture& picture = layers_[layerIndex(layer)];
+        if (straight) {
+            // Cleared first: a drawing may mark its layer again.
+            if (picture.needsDisplay) {
+                picture.needsDisplay = false;
+                picture.pictureBehind = true;
+            }
+            // As a painter on a fresh picture starts.
+            painter.save();
+            painter.setPen(QPen());
+            painter.setBrush(QBrush());
+            painter.setFont(QFont());
+            drawContent(layer, painter);
+            painter.restore();
+        } else if (!picture.inked.isEmpty()) {
+            // Only the part with ink: most layers hold little or nothing.
+            const qreal ratio = picture.image.devicePixelRatio();
+            const QRectF source(picture.inked);
+            painter.setCompositionMode(picture.opaque ? QPainter::CompositionMode_Source
+                                                      : QPainter::CompositionMode_SourceOver);
+            painter.drawImage(QRectF(source.topLeft() / ratio, source.size() / ratio), picture.image, source);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         }
-        const qreal ratio = picture.image.devicePixelRatio();
-        const QRectF source(picture.inked);
-        painter.setCompositionMode(picture.opaque ? QPainter::CompositionMode_Source
-                                                  : QPainter::CompositionMode_SourceOver);
-        painter.drawImage(QRectF(source.topLeft() / ratio, source.size() / ratio), picture.image, source);
+        painter.save();
+        drawOverLayer(layer, painter);
+        painter.restore();
     }
 }
 

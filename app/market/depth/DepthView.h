@@ -96,6 +96,11 @@ public:
     virtual void updateFrame();
     // Paints one layer; the base draws nothing.
     virtual void drawContent(Layer layer, QPainter& painter);
+    // Strokes drawn straight onto the screen over a layer's picture at every
+    // paint, never into the picture: thin lines across the whole view that
+    // would make the picture's inked part the whole frame and its
+    // composition a full-frame blend. The base draws nothing.
+    virtual void drawOverLayer(Layer layer, QPainter& painter);
     // A full refresh: layout, the main layer marked, redraw.
     virtual void updateAll();
     // An immediate redraw of the content; the base does nothing.
@@ -134,8 +139,9 @@ public:
     // Marks a layer to be painted again at the next paint.
     void setLayerNeedsDisplay(Layer layer);
     bool layerNeedsDisplay(Layer layer) const;
-    // A layer's cached picture (premultiplied, at the device pixel ratio).
-    const QImage& layerImage(Layer layer) const;
+    // A layer's cached picture (premultiplied, at the device pixel ratio),
+    // made first if the last paint drew the layer straight onto the screen.
+    const QImage& layerImage(Layer layer);
     // The pointer cursor the renderers ask for at a point; none: the view's own.
     std::optional<Qt::CursorShape> cursorAt(const QPointF& point) const;
 
@@ -157,7 +163,12 @@ protected:
     virtual std::vector<Layer> usedLayers() const;
     // The colour under the layers, where none has ink.
     virtual QColor layerBackground() const;
-    // Paints the marked layers into their pictures.
+    // Whether the bottom layer's drawing covers every pixel of the frame in
+    // opaque colours, so that a paint need not fill the background under it
+    // first; not in the base.
+    virtual bool bottomLayerFillsFrame() const { return false; }
+    // Paints the marked layers into their pictures, and those a paint drew
+    // straight onto the screen since.
     void paintLayers();
 
     void paintEvent(QPaintEvent* event) override;
@@ -188,7 +199,13 @@ private:
         // Painted over the opaque background (the bottom layer).
         bool opaque = false;
         bool needsDisplay = true;
+        // On the screen but not in `image`: while the bottom layer is marked
+        // the layers are painted straight onto the screen, and a marked
+        // layer's picture is made only when a later paint composes it.
+        bool pictureBehind = false;
     };
+    // Paints one layer into its picture.
+    void paintPicture(Layer layer, bool bottom, const QSize& pixels, qreal ratio);
     std::array<LayerPicture, layerCount> layers_;
     // Set while the last redraw is less than `minUpdateTime` ago and a
     // deferred one is due: a request then has nothing to do and learns so

@@ -19,6 +19,7 @@
 #include "instruments/Quote.h"
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
+#include "market/depth/DepthHeaderRenderer.h"
 #include "market/level2/MDObject.h"
 #include "market/level2/MarketDepthBook.h"
 #include "market/level2/MarketDepthColoringSection.h"
@@ -745,6 +746,8 @@ void MarketDepthTableViewController::applyColorTheme() {
         marketDepthView->textColor = colors.columnTextColor();
         marketDepthView->series->textColor = marketDepthView->textColor;
         marketDepthView->marketDepthTableRenderer->usePaletteColors();
+        marketDepthView->headerRendererBid->applyThemeColors();
+        marketDepthView->headerRendererAsk->applyThemeColors();
         marketDepthView->createColumns();
     }
     fullRedraw();

@@ -63,9 +63,9 @@ void SuperDOMDepthRenderer::draw(QPainter& painter) {
             painter.fillRect(*bar, *row->sizeBarColor);
         }
         const double textHeight = row->attributedSize->height();
-        row->attributedSize->draw(painter, QRectF(columnLeft + textPadding,
-                                                  row->rowRect.top() + (rowHeight - textHeight) * 0.5 - 1,
-                                                  sizeWidth - 2 * textPadding, textHeight));
+        row->attributedSize->paint(painter, QRectF(columnLeft + textPadding,
+                                                   row->rowRect.top() + (rowHeight - textHeight) * 0.5 - 1,
+                                                   sizeWidth - 2 * textPadding, textHeight));
     }
     painter.restore();
 }

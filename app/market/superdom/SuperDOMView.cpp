@@ -13,6 +13,7 @@
 #include "market/superdom/SuperDomTradingRenderer.h"
 #include "tables/engine/model/CustomColumnItem.h"
 #include "theme/Colors.h"
+#include "theme/ThemedColor.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -50,39 +51,45 @@ SuperDOMView::SuperDOMView(QWidget* parent)
 }
 
 void SuperDOMView::applyThemeColors() {
+    // The pairs hold both themes' colours: a panel's stored settings (the
+    // first panel's become the defaults of the next) show the theme in
+    // force, whichever it was stored under.
     const Colors& colors = Colors::shared();
-    highBackground = KXColor(colors.superDOMHighBackground());
-    highTextColor = KXColor(colors.superDOMHighTextColor());
-    lowBackground = KXColor(colors.superDOMLowBackground());
-    lowTextColor = KXColor(colors.superDOMLowTextColor());
-    buyBackground = KXColor(colors.superDOMBuyBackground());
-    sellBackground = KXColor(colors.superDOMSellBackground());
-    bidBackground = KXColor(colors.superDOMBestBidBackground());
-    bidTextColor = KXColor(colors.superDOMBestBidTextColor());
-    askBackground = KXColor(colors.superDOMBestAskBackground());
-    askTextColor = KXColor(colors.superDOMBestAskTextColor());
-    settlementBackground = KXColor(colors.superDOMSettlementBackground());
-    settlementTextColor = KXColor(colors.superDOMSettlementTextColor());
-    prevSettlementBackground = KXColor(colors.superDOMPrevSettlementBackground());
-    prevSettlementTextColor = KXColor(colors.superDOMPrevSettlementTextColor());
-    askSizeTextColor = KXColor(colors.superDOMSizeTextColor());
-    askSizeBackground = KXColor(colors.superDOMSizeBackground());
-    bidSizeTextColor = KXColor(colors.superDOMSizeTextColor());
-    bidSizeBackground = KXColor(colors.superDOMSizeBackground());
+    highBackground = themedColor(ColorEntry::superDOMHighBackground);
+    highTextColor = themedColor(ColorEntry::superDOMHighTextColor);
+    lowBackground = themedColor(ColorEntry::superDOMLowBackground);
+    lowTextColor = themedColor(ColorEntry::superDOMLowTextColor);
+    buyBackground = themedColor(ColorEntry::superDOMBuyBackground);
+    sellBackground = themedColor(ColorEntry::superDOMSellBackground);
+    bidBackground = themedColor(ColorEntry::superDOMBestBidBackground);
+    bidTextColor = themedColor(ColorEntry::superDOMBestBidTextColor);
+    askBackground = themedColor(ColorEntry::superDOMBestAskBackground);
+    askTextColor = themedColor(ColorEntry::superDOMBestAskTextColor);
+    settlementBackground = themedColor(ColorEntry::superDOMSettlementBackground);
+    settlementTextColor = themedColor(ColorEntry::superDOMSettlementTextColor);
+    prevSettlementBackground = themedColor(ColorEntry::superDOMPrevSettlementBackground);
+    prevSettlementTextColor = themedColor(ColorEntry::superDOMPrevSettlementTextColor);
+    askSizeTextColor = themedColor(ColorEntry::superDOMSizeTextColor);
+    askSizeBackground = themedColor(ColorEntry::superDOMSizeBackground);
+    bidSizeTextColor = themedColor(ColorEntry::superDOMSizeTextColor);
+    bidSizeBackground = themedColor(ColorEntry::superDOMSizeBackground);
     hoverPen = Pen::make(colors.superDOMHoverColor(), 2, DashStyle::solid);
     spreadBackgroundColor = colors.superDOMTableBackground();
     spreadTextColor = colors.tableBlackTextColor();
-    lastBackground = KXColor(colors.superDOMLastBackground());
-    lastTextColor = KXColor(colors.superDOMLastTextColor());
+    lastBackground = themedColor(ColorEntry::superDOMLastBackground);
+    lastTextColor = themedColor(ColorEntry::superDOMLastTextColor);
     indicatorBackground = colors.superDOMIndicatorLineColor();
     currentBackground = colors.superDOMIndicatorKnobColor();
-    gridColor = KXColor(colors.superDOMTableGridColor());
-    domBackgroundColor = KXColor(colors.superDOMBackground());
-    backgroundColor_ = KXColor(colors.superDOMTableBackground());
+    gridColor = themedColor(ColorEntry::superDOMTableGridColor);
+    domBackgroundColor = themedColor(ColorEntry::superDOMBackground);
+    backgroundColor_ = themedColor(ColorEntry::superDOMTableBackground);
     if (buyColumn) {
         buyColumn->backgroundColor = buyBackground;
         sellColumn->backgroundColor = sellBackground;
-        priceColumn->textColor = KXColor(colors.tableBlackTextColor());
+        priceColumn->textColor = themedColor(ColorEntry::tableBlackTextColor);
+    }
+    if (headerRenderer) {
+        headerRenderer->applyThemeColors();
     }
     if (tradingRenderer) {
         tradingRenderer->applyColors();
@@ -124,7 +131,7 @@ void SuperDOMView::createColumns() {
     priceColumn = make("panel.superDOM.column.price", clear, Qt::AlignRight);
     // The ladder's prices are drawn in the column's ink: the table's text
     // colour of the theme.
-    priceColumn->textColor = KXColor(Colors::shared().tableBlackTextColor());
+    priceColumn->textColor = themedColor(ColorEntry::tableBlackTextColor);
     sizeColumn = make("panel.superDOM.column.size", clear, Qt::AlignCenter);
     sellColumn = make("panel.superDOM.column.sell", sellBackground, Qt::AlignCenter);
 }
@@ -280,6 +287,23 @@ void SuperDOMView::drawContent(Layer layer, QPainter& painter) {
     }
     if (emptyView->isHidden()) {
         emptyView->show();
+    }
+}
+
+bool SuperDOMView::bottomLayerFillsFrame() const {
+    if (backgroundColor_.currentColor().alpha() != 255 || layerFrame != QRectF(rect())) {
+        return false;
+    }
+    if (!symbol || !account) {
+        return true;
+    }
+    return (!showDayHighLow || domBackgroundColor.currentColor().alpha() == 255) &&
+           headerRenderer->headerRowBack.alpha() == 255;
+}
+
+void SuperDOMView::drawOverLayer(Layer layer, QPainter& painter) {
+    if (layer == Layer::trading && symbol && account) {
+        tradingRenderer->drawGrid(painter);
     }
 }
 

@@ -144,10 +144,16 @@ public:
     void clearData();
     std::span<DepthBaseRenderer* const> interactiveRenderers() const override;
     void drawContent(Layer layer, QPainter& painter) override;
+    // The markers' grid over the trading layer.
+    void drawOverLayer(Layer layer, QPainter& painter) override;
 
 protected:
     std::vector<Layer> usedLayers() const override;
     QColor layerBackground() const override { return backgroundColor_.currentColor(); }
+    // The strip, the header band and the table, one under the other, each
+    // filled with an opaque background; without an instrument or account
+    // the background over the whole frame.
+    bool bottomLayerFillsFrame() const override;
     void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;

@@ -67,8 +67,11 @@ void SuperDomIndicatorRenderer::draw(QPainter& painter) {
             view->symbol->formatPrice(price, false, true, std::nullopt, false, CurrencySymbolFormat::none));
     };
     const QFont font = Font::face(Font::regularFaceName(), 10);
-    const DepthText highText(format(high), font, view->highTextColor.currentColor(), Qt::AlignHCenter);
-    const DepthText lowText(format(low), font, view->lowTextColor.currentColor(), Qt::AlignHCenter);
+    DepthText highText(format(high), font, view->highTextColor.currentColor(), Qt::AlignHCenter);
+    DepthText lowText(format(low), font, view->lowTextColor.currentColor(), Qt::AlignHCenter);
+    // Measured and laid out once for all paints of the same day.
+    textLayouts_.share(highText);
+    textLayouts_.share(lowText);
     const double width = boxWidth(std::max(highText.width(), lowText.width()));
     const Geometry parts = geometry(width, lowText.height(), low, high, quote->currentPrice(accountID));
 

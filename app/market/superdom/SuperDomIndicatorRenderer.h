@@ -1,6 +1,7 @@
 #pragma once
 
 #include "market/depth/DepthBaseRenderer.h"
+#include "market/depth/DepthText.h"
 
 #include <QRectF>
 
@@ -50,6 +51,10 @@ public:
     // The strip's parts for boxes `boxWidth` wide and texts `textHeight`
     // high, and the day's prices.
     Geometry geometry(double boxWidth, double textHeight, double low, double high, double current) const;
+
+private:
+    // The day's two price texts as laid out.
+    DepthText::Layouts textLayouts_;
 };
 
 } // namespace quantelo

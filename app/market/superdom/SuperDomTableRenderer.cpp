@@ -124,7 +124,7 @@ void SuperDomTableRenderer::draw(QPainter& painter) {
         const double textHeight = text ? text->height() : 0;
         const double top = textTop(*row, rowHeight, textHeight);
         if (text) {
-            text->draw(painter, QRectF(textX, top, priceWidth - 2 * textPadding, textHeight));
+            text->paint(painter, QRectF(textX, top, priceWidth - 2 * textPadding, textHeight));
         }
         if (const std::optional<LastPriceBox> last = lastPriceBox(*row, text, *view)) {
             const QColor fill = view->lastBackground.currentColor();
@@ -138,8 +138,8 @@ void SuperDomTableRenderer::draw(QPainter& painter) {
                 painter.fillRect(last->box, fill);
             }
             if (last->text) {
-                last->text->draw(painter,
-                                 QRectF(last->box.x(), top, last->box.width(), last->text->height()));
+                last->text->paint(painter,
+                                  QRectF(last->box.x(), top, last->box.width(), last->text->height()));
             }
         }
     }

@@ -173,7 +173,12 @@ public:
     std::unordered_set<std::shared_ptr<DomTradingObject>> highlightedObjects() const;
 
     // ---- Drawing
+    // The markers' boxes and buttons; the grid is drawGrid's.
     void draw(QPainter& painter) override;
+    // The row and column lines over the boxes: drawn straight onto the
+    // screen over the trading layer's picture, so that the picture holds
+    // only the boxes.
+    void drawGrid(QPainter& painter) const;
     // A box of one marker with its kind's caption (the cursor layer's
     // dragged box and the info list draw through these too).
     void drawSingleObjectBox(const QRectF& rect, QPainter& painter, DomTradingObjectBase& item, bool inList);

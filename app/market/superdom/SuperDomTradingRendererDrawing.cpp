@@ -230,21 +230,33 @@ void SuperDomTradingRenderer::draw(QPainter& painter) {
         paintSide(sellStart, view->sellColumn->width, row->sellOrderBox, row->sellPositionBox, top);
     }
     drawSLTPButtons(painter);
+    painter.restore();
+}
 
-    // The grid over the boxes.
+void SuperDomTradingRenderer::drawGrid(QPainter& painter) const {
+    const SuperDOMView* view = domView();
+    if (view == nullptr || !view->series) {
+        return;
+    }
+    painter.save();
+    painter.setClipRect(rectangle);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(view->gridColor.currentColor(), 1));
+    // The lines as fills one point wide: the pixels an aliased line of one
+    // point covers (a column line at x takes the point from x - 0.5, a row
+    // line through the pixels' centres its row), without stroking them one
+    // by one.
+    const QColor grid = view->gridColor.currentColor();
     double x = 0;
     for (std::size_t index = 0; index < view->columns.size(); ++index) {
         if (index > 0) {
-            painter.drawLine(QPointF(x, rectangle.top()), QPointF(x, rectangle.bottom()));
+            painter.fillRect(QRectF(x - 0.5, rectangle.top(), 1, rectangle.height()), grid);
         }
         x += view->columns[index]->width;
     }
+    const double left = nearest(rectangle.left());
+    const double width = nearest(rectangle.right()) - left + 1;
     for (const auto& row : view->series->superDomRows) {
-        const double y = nearest(row->rowRect.top()) + 0.5;
-        painter.drawLine(QPointF(nearest(rectangle.left()) + 0.5, y),
-                         QPointF(nearest(rectangle.right()) + 0.5, y));
+        painter.fillRect(QRectF(left, nearest(row->rowRect.top()), width, 1), grid);
     }
     painter.restore();
 }

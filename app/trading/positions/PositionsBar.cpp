@@ -17,6 +17,7 @@
 #include "settings/Settings.h"
 #include "theme/Colors.h"
 #include "theme/ThemeNotification.h"
+#include "theme/ThemedColor.h"
 #include "trading/Position.h"
 
 #include <QEvent>
@@ -97,16 +98,16 @@ bool barSameQuantity(const std::optional<Decimal>& a, const std::optional<Decima
 } // namespace
 
 PositionsBar::PositionsBar(const PanelContext& context, QWidget* parent)
-    : QWidget(parent), longPositionBackgroundColor(Colors::shared().longPositionBackgroundColor()),
-      longPositionTextColor(Colors::shared().textFieldTextColor()),
-      shortPositionBackgroundColor(Colors::shared().shortPositionBackgroundColor()),
-      shortPositionTextColor(Colors::shared().textFieldTextColor()),
-      multiplePositionBackgroundColor(Colors::shared().multiplePositionBackground()),
-      multiplePositionTextColor(Colors::shared().textFieldTextColor()),
-      profitBackgroundColor(Colors::shared().profitBackgroundColor()),
-      profitTextColor(Colors::shared().textFieldTextColor()),
-      lossBackgroundColor(Colors::shared().lossBackgroundColor()),
-      lossTextColor(Colors::shared().textFieldTextColor()), clock(steadySeconds), context_(context) {
+    : QWidget(parent), longPositionBackgroundColor(themedColor(ColorEntry::longPositionBackgroundColor)),
+      longPositionTextColor(themedColor(ColorEntry::textFieldTextColor)),
+      shortPositionBackgroundColor(themedColor(ColorEntry::shortPositionBackgroundColor)),
+      shortPositionTextColor(themedColor(ColorEntry::textFieldTextColor)),
+      multiplePositionBackgroundColor(themedColor(ColorEntry::multiplePositionBackground)),
+      multiplePositionTextColor(themedColor(ColorEntry::textFieldTextColor)),
+      profitBackgroundColor(themedColor(ColorEntry::profitBackgroundColor)),
+      profitTextColor(themedColor(ColorEntry::textFieldTextColor)),
+      lossBackgroundColor(themedColor(ColorEntry::lossBackgroundColor)),
+      lossTextColor(themedColor(ColorEntry::textFieldTextColor)), clock(steadySeconds), context_(context) {
     assertOnMainThread();
     emptyBackgroundColor = Colors::shared().emptyLabelBackground();
     emptyTextColor = Colors::shared().textFieldTextColor();
@@ -408,6 +409,25 @@ void PositionsBar::applyThemeColors() {
     emptyBackgroundColor = Colors::shared().emptyLabelBackground();
     emptyTextColor = Colors::shared().textFieldTextColor();
     hoverColor = Colors::shared().plPositionLabelHover();
+    // A pair left as one theme's palette colour (as a restore of the
+    // panel's settings may write it) follows the palette again; the
+    // user's own pairs stay.
+    for (const auto& [pair, entry] : {
+             std::pair{&longPositionBackgroundColor, ColorEntry::longPositionBackgroundColor},
+             std::pair{&shortPositionBackgroundColor, ColorEntry::shortPositionBackgroundColor},
+             std::pair{&multiplePositionBackgroundColor, ColorEntry::multiplePositionBackground},
+             std::pair{&profitBackgroundColor, ColorEntry::profitBackgroundColor},
+             std::pair{&lossBackgroundColor, ColorEntry::lossBackgroundColor},
+             std::pair{&longPositionTextColor, ColorEntry::textFieldTextColor},
+             std::pair{&shortPositionTextColor, ColorEntry::textFieldTextColor},
+             std::pair{&multiplePositionTextColor, ColorEntry::textFieldTextColor},
+             std::pair{&profitTextColor, ColorEntry::textFieldTextColor},
+             std::pair{&lossTextColor, ColorEntry::textFieldTextColor},
+         }) {
+        *pair = followingPalette(*pair, entry);
+    }
+    // The gap between the two sides' labels shows their holder.
+    setBarBackground(*buySellQuantityPositionLabel, emptyBackgroundColor);
     refresh();
 }
 

@@ -67,7 +67,9 @@ public:
     QuantityCellItem sellQuantityCell{{}, {}};
 
     // ---- Colours. The three plain ones follow the palette at each theme
-    // change; the pairs are the user's settings (made from the palette).
+    // change; the pairs are the user's settings, made from the palette's
+    // colours of both themes, so that until the user sets them they show
+    // the theme in force.
     QColor emptyBackgroundColor;
     QColor emptyTextColor;
     QColor hoverColor;

@@ -44,6 +44,7 @@
 #include "support/TestPaths.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
+#include "theme/ThemeNotification.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
 #include "trading/TradingPropertyEditors.h"
@@ -64,6 +65,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 
 namespace quantelo {
 namespace {
@@ -419,15 +421,37 @@ TEST_F(LadderSimulatorTest, ThePanelsTradeColumnHidesShowsAndBuysAtMarket) {
     panel->setTradingFormHidden(true);
     EXPECT_FALSE(column->isVisible());
     EXPECT_EQ(panel->encoded().at("oeIsHidden"), true);
-    const std::filesystem::path folder = test::artefactFolder("market");
-    std::filesystem::create_directories(folder);
-    panel->superDOMView->updateAll();
-    drain();
-    panel->grab().toImage().save(
-        QString::fromStdString((folder / "superdom-panel-form-hidden-light.png").string()));
     panel->setTradingFormHidden(false);
     EXPECT_TRUE(column->isVisible());
     EXPECT_EQ(panel->encoded().at("oeIsHidden"), false);
+
+    // Pictures with the form shown and hidden, in the light theme and after
+    // a live switch to the dark one, as the shell makes it.
+    const std::filesystem::path folder = test::artefactFolder("market");
+    std::filesystem::create_directories(folder);
+    for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
+        if (theme == ColorTheme::dark) {
+            installColorThemeReader([] { return ColorTheme::dark; });
+            ColorManager::applyTheme(ColorTheme::dark);
+            announceColorThemeChange();
+            context.notifications->post(Notification(colorThemeNotification()));
+        }
+        const std::string suffix = theme == ColorTheme::dark ? "-dark.png" : "-light.png";
+        for (const bool hidden : {false, true}) {
+            panel->setTradingFormHidden(hidden);
+            panel->superDOMView->updateAll();
+            drain();
+            panel->grab().toImage().save(QString::fromStdString(
+                (folder / ((hidden ? "superdom-panel-form-hidden" : "superdom-panel-form-shown") + suffix))
+                    .string()));
+        }
+    }
+    installColorThemeReader([] { return ColorTheme::light; });
+    ColorManager::applyTheme(ColorTheme::light);
+    announceColorThemeChange();
+    context.notifications->post(Notification(colorThemeNotification()));
+    panel->setTradingFormHidden(false);
+    drain();
 
     // Buy Market: every question answered OK, one order of the panel's id,
     // which opens a position of the pair.

@@ -18,7 +18,9 @@
 #include "codec/wire/MessageID.h"
 #include "codec/wire/TypedFieldAccess.h"
 #include "controls/buttons/ConfirmationPresenter.h"
+#include "controls/buttons/QLButton.h"
 #include "controls/buttons/QLTradeButton.h"
+#include "controls/inputs/ControlType.h"
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Quote.h"
@@ -42,6 +44,7 @@
 #include "tables/engine/model/CustomColumnItem.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
+#include "theme/ThemeNotification.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/Order.h"
 #include "trading/model/MarketOperationsBuilder.h"
@@ -64,6 +67,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace quantelo {
 namespace {
@@ -209,13 +213,16 @@ TEST_F(MarketDepthPanelSimulatorTest, ThePanelShowsTheLiveBookAndTheUsersOwnOrde
     EXPECT_TRUE(series().valuesArrayBid.back()->createdFromOrder);
     EXPECT_EQ(series().valuesArrayBid.back()->totalSize, 0);
 
-    // The live panel in both themes.
+    // The live panel with its order bar in both themes, switched as the
+    // shell switches them: the palette refilled and announced, then the
+    // setting's notice.
     const std::filesystem::path folder = test::artefactFolder("market");
     std::filesystem::create_directories(folder);
     for (const ColorTheme theme : {ColorTheme::light, ColorTheme::dark}) {
         installColorThemeReader([theme] { return theme; });
         ColorManager::applyTheme(theme);
-        panel_->applyColorTheme();
+        announceColorThemeChange();
+        root.panelContext().notifications->post(Notification(colorThemeNotification()));
         drain();
         const QImage picture = panel_->grab().toImage();
         EXPECT_FALSE(picture.isNull());
@@ -226,6 +233,7 @@ TEST_F(MarketDepthPanelSimulatorTest, ThePanelShowsTheLiveBookAndTheUsersOwnOrde
     }
     installColorThemeReader([] { return ColorTheme::light; });
     ColorManager::applyTheme(ColorTheme::light);
+    announceColorThemeChange();
 }
 
 TEST_F(MarketDepthPanelSimulatorTest, ABurstOfChangesCostsOneRebuild) {
@@ -470,6 +478,82 @@ TEST_F(MarketDepthPanelSimulatorTest, HotKeyPlacesThePositionsQuantityAndTheBarB
     const std::optional<double> limitPrice = getDouble(limit, FieldID::price);
     ASSERT_TRUE(limitPrice);
     EXPECT_DOUBLE_EQ(*limitPrice, price);
+}
+
+// The focus chain over the demo platform, keys as the window system sends
+// them: with the panel active and the hot keys' last responder, Tab released
+// in the instrument field walks the chain's controls in the panel's order
+// into the order bar, each the one focused.
+TEST_F(MarketDepthPanelSimulatorTest, TabWalksTheFocusChainIntoTheOrderBar) {
+    startSimulator(test::scenario(
+        "demo.json", [](nlohmann::ordered_json& json) { test::makeDemoTradable(json, kDepthAccount); }));
+    ApplicationRoot root(test::session());
+    root.workspaces()->workspaces = {std::make_shared<Workspace>()};
+    ASSERT_NO_FATAL_FAILURE(openPanel(root));
+    test::session().setIsTradingUnlocked(true);
+    ASSERT_TRUE(waitFor([&] { return marketLevels(series().valuesArrayAsk) > 0; }));
+    QWidget tab;
+    panel_->tabItem = &tab;
+    root.hotKeys()->setLastResponder(panel_.get());
+    panel_->refreshOrderEntry(false);
+    panel_->activateWindow();
+    drain();
+    ASSERT_TRUE(panel_->isActiveWindow()) << "the window system made the panel's window active";
+
+    QWidget* const instrument = panel_->viewForControl(ControlType::instrumentLookUp);
+    ASSERT_NE(instrument, nullptr);
+    instrument->setFocus(Qt::OtherFocusReason);
+    drain();
+    ASSERT_EQ(QApplication::focusWidget(), instrument);
+    // The focused view; a styled button's own focus view counts as it.
+    const auto focused = [] {
+        QWidget* at = QApplication::focusWidget();
+        if (at && at->parentWidget() && dynamic_cast<QLButton*>(at->parentWidget())) {
+            return at->parentWidget();
+        }
+        return at;
+    };
+    // Tab pressed and released where the focus is, as the window system
+    // sends it, eleven times.
+    std::vector<QWidget*> walked{instrument};
+    for (int step = 0; step < 11; ++step) {
+        QWidget* at = QApplication::focusWidget();
+        ASSERT_NE(at, nullptr) << "step " << step;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(at, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &release);
+        drain();
+        walked.push_back(focused());
+    }
+    // The controls reached, by their kind in the chain.
+    const auto kind = [&](QWidget* view) -> std::string {
+        for (int raw = 0; raw < static_cast<int>(ControlType::noType); ++raw) {
+            const auto type = static_cast<ControlType>(raw);
+            if (view != nullptr && panel_->viewForControl(type) == view) {
+                return rawValue(type);
+            }
+        }
+        return view != nullptr ? view->metaObject()->className() : std::string("none");
+    };
+    std::vector<std::string> kinds;
+    for (QWidget* view : walked) {
+        kinds.push_back(kind(view));
+    }
+    // The toolbar's two selectors, then the order bar's buttons in the
+    // chain's order; every later stop one of the chain's controls, and the
+    // walk comes round to the account selector again.
+    const std::vector<std::string> first = {"control.instrumentLookUp",
+                                            "control.accountLookUp",
+                                            "control.cancelAll",
+                                            "control.buy",
+                                            "control.sell",
+                                            "control.closeAll"};
+    EXPECT_EQ(std::vector<std::string>(kinds.begin(), kinds.begin() + 6), first);
+    for (std::size_t at = 6; at < kinds.size(); ++at) {
+        EXPECT_EQ(kinds[at].rfind("control.", 0), 0u) << "stop " << at << " outside the chain: " << kinds[at];
+    }
+    EXPECT_NE(std::find(kinds.begin() + 6, kinds.end(), "control.accountLookUp"), kinds.end());
 }
 
 } // namespace

@@ -406,6 +406,44 @@ TEST_F(PositionsBarDisplayTest, HoverLastsAMomentAndTheThemeRenewsThePlainColour
     EXPECT_EQ(bar->longPositionBackgroundColor.currentColor(), longPair);
 }
 
+// A bar left with the palette's pairs takes the other theme's colours on a
+// live switch (a pair of one colour, made from the palette under the first
+// theme, kept showing that theme's colours); a pair the user set stays.
+TEST_F(PositionsBarDisplayTest, ThePalettesPairsFollowALiveThemeSwitch) {
+    struct ThemeReader {
+        ColorTheme theme = ColorTheme::light;
+        ThemeReader() {
+            installColorThemeReader([this] { return theme; });
+        }
+        ~ThemeReader() { installColorThemeReader(nullptr); }
+    } reader;
+    ColorManager::applyTheme(reader.theme);
+    const auto symbol = barSymbol(1, TradingPositionType::onePosition);
+    store(1, BarSide::buy, 2, 4500.25, symbol, 125.5);
+    bar = std::make_unique<PositionsBar>(context);
+    bar->resize(560, PositionsBar::kBarHeight);
+    bar->clock = [this] { return now; };
+    const KXColor own(QColor(QStringLiteral("#1565c0")));
+    bar->profitBackgroundColor = own;
+    bar->setSymbolAccount(symbol, account);
+    const DoubleLabelControl& quantity = *bar->netQuantityPositionLabel;
+    const QColor lightLong = Colors::shared().longPositionBackgroundColor();
+    const QColor lightText = Colors::shared().textFieldTextColor();
+    EXPECT_EQ(quantity.backgroundColor, lightLong);
+    EXPECT_EQ(quantity.textColor(), lightText);
+
+    reader.theme = ColorTheme::dark;
+    ColorManager::applyTheme(reader.theme);
+    center->post(Notification(colorThemeNotification()));
+    drainBarQueue();
+    ASSERT_NE(Colors::shared().longPositionBackgroundColor(), lightLong) << "the themes differ here";
+    EXPECT_EQ(quantity.backgroundColor, Colors::shared().longPositionBackgroundColor());
+    EXPECT_EQ(quantity.textColor(), Colors::shared().textFieldTextColor());
+    EXPECT_EQ(bar->pricePositionLabel->backgroundColor, Colors::shared().longPositionBackgroundColor());
+    EXPECT_EQ(bar->plPositionLabel->backgroundColor, own.light) << "the user's colour";
+    bar.reset();
+}
+
 TEST_F(PositionsBarDisplayTest, ModesAndTheSnapshotRecordAreCodedWithEveryKeyRequired) {
     make();
     bar->avrOpenPrice = false;

@@ -3,6 +3,8 @@
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "controls/buttons/QLButton.h"
+#include "controls/views/DoubleLabelControl.h"
+#include "market/depth/DepthHeaderRenderer.h"
 #include "market/superdom/SuperDOMView.h"
 #include "market/superdom/SuperDomSeries.h"
 #include "market/superdom/panel/SuperDOMViewController.h"
@@ -17,6 +19,9 @@
 #include "support/ManualMainQueue.h"
 #include "support/TestPaths.h"
 #include "tables/engine/model/CustomColumnItem.h"
+#include "theme/Colors.h"
+#include "theme/ThemeNotification.h"
+#include "trading/Position.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/positions/PositionsBar.h"
 #include "workspace/panel/PanelQuoteStore.h"
@@ -25,10 +30,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -354,6 +362,100 @@ TEST(SuperDOMSettingsTest, PicturesOfThePanelMenuAndSettings) {
         QApplication::processEvents();
     }
     installPropertyTabPageMaker({});
+    test::applyMarketTheme(false);
+}
+
+// A live switch from the light theme to the dark one, as the shell makes it
+// (the palette refilled and announced, the setting's notice posted): the
+// ladder, its header band and the positions bar show the dark theme, as a
+// panel made under it does.
+TEST(SuperDOMSettingsTest, ALiveSwitchToTheDarkThemeReachesTheHeaderAndThePositionsBar) {
+    LadderSettingsFixture f;
+    const auto source = test::makeLadderView(10, 10);
+    auto position = std::make_shared<Position>();
+    position->positionID = 1;
+    position->accountID = 7;
+    position->account = f.cache->accountWithID(7);
+    position->setSymbol(source->symbol);
+    position->operationType = MarketOperationType::buy;
+    position->setAmount(Decimal(2));
+    position->setPrice(Decimal::fromDouble(4999.5));
+    f.cache->positionsDictionary.setValue(position, 1);
+    const auto settle = [&] {
+        for (int pass = 0; pass < 3; ++pass) {
+            QApplication::processEvents();
+            f.main->drain();
+        }
+    };
+    const auto open = [&] {
+        auto panel = f.make();
+        panel->applyInstrument(source->symbol);
+        panel->applyAccount(f.cache->accountWithID(7));
+        test::setLadderBidAsk(*panel->superDOMView, 19999, 20000);
+        settle();
+        return panel;
+    };
+    const auto grabbed = [&](SuperDOMViewController& panel) {
+        panel.superDOMView->series->autocenter(true);
+        panel.superDOMView->updateAll();
+        return panel.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    test::applyMarketTheme(true);
+    auto madeDark = open();
+    const QImage dark = grabbed(*madeDark);
+    EXPECT_TRUE(dark.save(
+        QString::fromStdString((test::artefactFolder("market") / "superdom-panel-made-dark.png").string())));
+    madeDark.reset();
+
+    test::applyMarketTheme(false);
+    auto panel = open();
+    const QColor lightHeader = Colors::shared().tableHeaderColor();
+    // The instrument keeps positions apart: the break-even label takes the
+    // long colours, P/L without a figure the loss colours.
+    const QColor lightPrice = panel->positionsBar->pricePositionLabel->backgroundColor;
+    const QColor lightPL = panel->positionsBar->plPositionLabel->backgroundColor;
+    test::applyMarketTheme(true);
+    announceColorThemeChange();
+    f.context.notifications->post(Notification(colorThemeNotification()));
+    settle();
+    const QImage switched = grabbed(*panel);
+    EXPECT_TRUE(switched.save(QString::fromStdString(
+        (test::artefactFolder("market") / "superdom-panel-light-to-dark.png").string())));
+
+    SuperDOMView& view = *panel->superDOMView;
+    ASSERT_NE(Colors::shared().tableHeaderColor(), lightHeader) << "the themes differ here";
+    EXPECT_EQ(view.headerRenderer->headerRowBack, Colors::shared().tableHeaderColor());
+    // The band's left corner, clear of captions and lines.
+    const QPoint band =
+        view.mapTo(panel.get(), view.headerRenderer->rectangle.topLeft().toPoint() + QPoint(2, 2));
+    EXPECT_EQ(QColor(switched.pixel(band)), Colors::shared().tableHeaderColor());
+    const DoubleLabelControl& price = *panel->positionsBar->pricePositionLabel;
+    const DoubleLabelControl& pl = *panel->positionsBar->plPositionLabel;
+    EXPECT_NE(price.backgroundColor, lightPrice);
+    EXPECT_EQ(price.backgroundColor, Colors::shared().longPositionBackgroundColor());
+    EXPECT_EQ(price.textColor(), Colors::shared().textFieldTextColor());
+    EXPECT_NE(pl.backgroundColor, lightPL);
+    EXPECT_EQ(pl.backgroundColor, Colors::shared().lossBackgroundColor());
+    // Pixel for pixel as the panel made in the dark, but for anti-aliasing,
+    // from the positions bar down (the toolbar's focus differs).
+    ASSERT_EQ(switched.size(), dark.size());
+    long long differing = 0;
+    QRect unlike;
+    for (int y = panel->positionsBar->mapTo(panel.get(), QPoint(0, 0)).y(); y < dark.height(); ++y) {
+        for (int x = 0; x < dark.width(); ++x) {
+            const QRgb a = switched.pixel(x, y);
+            const QRgb b = dark.pixel(x, y);
+            if (std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                          std::abs(qBlue(a) - qBlue(b))}) > 8) {
+                ++differing;
+                unlike |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    EXPECT_LE(differing, dark.width() * dark.height() / 2000)
+        << "pixels unlike the panel made dark, within " << unlike.x() << "," << unlike.y() << " "
+        << unlike.width() << "x" << unlike.height();
+    panel.reset();
     test::applyMarketTheme(false);
 }
 
