@@ -8,6 +8,7 @@
 #include "market/superdom/SuperDOMView.h"
 #include "market/superdom/SuperDomSeries.h"
 #include "market/superdom/panel/SuperDOMViewController.h"
+#include "platform/AppFolders.h"
 #include "properties/editors/PropertiesViewController.h"
 #include "properties/editors/PropertyTabPageMaker.h"
 #include "properties/kinds/ColorDoubleDynProperty.h"
@@ -370,6 +371,9 @@ TEST(SuperDOMSettingsTest, PicturesOfThePanelMenuAndSettings) {
 // ladder, its header band and the positions bar show the dark theme, as a
 // panel made under it does.
 TEST(SuperDOMSettingsTest, ALiveSwitchToTheDarkThemeReachesTheHeaderAndThePositionsBar) {
+    // A folder of its own: the class defaults other panels of the run filed
+    // would colour both panels alike and hide what the switch does.
+    const ScopedDataFolder folder(test::makeTempDir("superdom-live-switch").string());
     LadderSettingsFixture f;
     const auto source = test::makeLadderView(10, 10);
     auto position = std::make_shared<Position>();
@@ -436,12 +440,15 @@ TEST(SuperDOMSettingsTest, ALiveSwitchToTheDarkThemeReachesTheHeaderAndThePositi
     EXPECT_EQ(price.textColor(), Colors::shared().textFieldTextColor());
     EXPECT_NE(pl.backgroundColor, lightPL);
     EXPECT_EQ(pl.backgroundColor, Colors::shared().lossBackgroundColor());
-    // Pixel for pixel as the panel made in the dark, but for anti-aliasing,
-    // from the positions bar down (the toolbar's focus differs).
+    // The positions bar pixel for pixel as the panel made in the dark, but for
+    // anti-aliasing (the toolbar's focus differs; below the bar the rows' font
+    // may differ after a switch inside a desktop session, compared by colour
+    // above).
     ASSERT_EQ(switched.size(), dark.size());
     long long differing = 0;
     QRect unlike;
-    for (int y = panel->positionsBar->mapTo(panel.get(), QPoint(0, 0)).y(); y < dark.height(); ++y) {
+    const QRect bar(panel->positionsBar->mapTo(panel.get(), QPoint(0, 0)), panel->positionsBar->size());
+    for (int y = bar.top(); y <= bar.bottom() && y < dark.height(); ++y) {
         for (int x = 0; x < dark.width(); ++x) {
             const QRgb a = switched.pixel(x, y);
             const QRgb b = dark.pixel(x, y);
@@ -452,7 +459,7 @@ TEST(SuperDOMSettingsTest, ALiveSwitchToTheDarkThemeReachesTheHeaderAndThePositi
             }
         }
     }
-    EXPECT_LE(differing, dark.width() * dark.height() / 2000)
+    EXPECT_LE(differing, dark.width() * bar.height() / 2000)
         << "pixels unlike the panel made dark, within " << unlike.x() << "," << unlike.y() << " "
         << unlike.width() << "x" << unlike.height();
     panel.reset();
