@@ -72,7 +72,7 @@ double MarketDepthScrollRenderer::rowCount() const {
         return 0;
     }
     return static_cast<double>(
-        std::max(owner->series->valuesArrayBid.size(), owner->series->valuesArrayAsk.size()));
+        std::max(owner->series->valuesArrayBid().size(), owner->series->valuesArrayAsk().size()));
 }
 
 void MarketDepthScrollRenderer::setStartRow(double row) const {
