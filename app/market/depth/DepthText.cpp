@@ -73,10 +73,14 @@ void DepthText::draw(QPainter& painter, const QRectF& box) const {
     painter.setFont(font_);
     painter.setPen(color_);
     if (width() > box.width()) {
-        // Too wide: cut at the tail, laid out afresh for this box.
-        const QString shown = QFontMetricsF(font_).elidedText(text_, Qt::ElideRight, box.width());
+        // Too wide: cut at the tail, drawn into this box.
+        Layout& made = layout();
+        if (made.elidedFor != box.width()) {
+            made.elided = QFontMetricsF(font_).elidedText(text_, Qt::ElideRight, box.width());
+            made.elidedFor = box.width();
+        }
         const Qt::Alignment horizontal = alignment_ & Qt::AlignHorizontal_Mask;
-        painter.drawText(box, static_cast<int>(horizontal | Qt::AlignTop | Qt::TextSingleLine), shown);
+        painter.drawText(box, static_cast<int>(horizontal | Qt::AlignTop | Qt::TextSingleLine), made.elided);
         painter.restore();
         return;
     }

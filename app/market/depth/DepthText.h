@@ -85,6 +85,10 @@ private:
         // The laid-out text, made at the first drawing; none before (an
         // empty one would allocate only to be replaced).
         std::optional<QStaticText> staticText;
+        // The text cut to fit the last box width it was too wide for (the
+        // cut is a layout of its own, made again only for another width).
+        double elidedFor = -1;
+        QString elided;
     };
     Layout& layout() const;
     mutable std::shared_ptr<Layout> layout_;

@@ -1,5 +1,6 @@
 #include "market/level2/MarketDepthScrollRenderer.h"
 
+#include "market/level2/MDObject.h"
 #include "market/level2/MarketDepthSeries.h"
 #include "market/level2/MarketDepthView.h"
 #include "theme/Colors.h"
