@@ -125,8 +125,8 @@ void BM_BookMergesAndRefresh(benchmark::State& state) {
         for (const QuoteLevel2Ptr& change : changes.records) {
             book.mergeLevel2Quote(change, kSymbol);
         }
-        MDBookResult result = book.computeBook(given);
-        benchmark::DoNotOptimize(result.bids.data());
+        std::shared_ptr<const MDBookResult> result = book.computeBook(given);
+        benchmark::DoNotOptimize(result->bids.data());
     }
 }
 BENCHMARK(BM_BookMergesAndRefresh)->Unit(benchmark::kMicrosecond);
@@ -216,7 +216,7 @@ constexpr std::int64_t kStartMs = 1'700'000'000'000;
 
 // A refreshed book of 1,000 levels a side with sources, quote ids, order
 // counts and times, as the view receives it.
-MDBookResult refreshedBook() {
+std::shared_ptr<const MDBookResult> refreshedBook() {
     MarketDepthBook book;
     const char* sources[] = {"ARCA", "BATS", "EDGX"};
     for (int i = 0; i < kLevels; ++i) {
@@ -248,9 +248,7 @@ struct RowBuildBench {
         view.layerFrame = QRectF(0, 0, kViewWidth, height - kRowHeight);
         view.marketDepthTableRenderer->rectangle =
             QRectF(0, kHeaderHeight, kViewWidth, height - kHeaderHeight);
-        const MDBookResult book = refreshedBook();
-        view.series->valuesArrayBid = book.bids;
-        view.series->valuesArrayAsk = book.asks;
+        view.series->values = refreshedBook();
         view.series->currentLocale = "en_US";
     }
     QApplication& application = bench::widgetBenchApplication(); // before any widget
@@ -313,12 +311,12 @@ void BM_HandWrittenDepthRows(benchmark::State& state) {
     RowBuildBench bench;
     std::vector<PlainDepthLevel> bids;
     std::vector<PlainDepthLevel> asks;
-    for (const auto& [from, into] : {std::pair{&bench.view.series->valuesArrayBid, &bids},
-                                     std::pair{&bench.view.series->valuesArrayAsk, &asks}}) {
-        for (const auto& level : *from) {
-            into->push_back({level->price, level->size, level->totalSize, level->vwap, level->counterCcyValue,
-                             level->counterCcyTotal, level->date, level->quote->source, level->quote->quoteID,
-                             level->quote->numberOfOrders});
+    for (const auto& [from, into] : {std::pair{&bench.view.series->valuesArrayBid(), &bids},
+                                     std::pair{&bench.view.series->valuesArrayAsk(), &asks}}) {
+        for (const MDObject& level : *from) {
+            into->push_back({level.price, level.size, level.totalSize, level.vwap, level.counterCcyValue,
+                             level.counterCcyTotal, level.date, level.quote->source, level.quote->quoteID,
+                             level.quote->numberOfOrders});
         }
     }
     const double width = kViewWidth / 2 / 10;

@@ -11,6 +11,7 @@
 #include "instruments/Instrument.h"
 #include "instruments/QuoteLevel2.h"
 #include "instruments/SymbolInfo.h"
+#include "market/level2/MDBookResult.h"
 #include "market/level2/MDObject.h"
 #include "market/level2/MarketDepthScrollRenderer.h"
 #include "market/level2/MarketDepthSeries.h"
@@ -29,6 +30,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quantelo {
@@ -38,8 +40,8 @@ constexpr int kLevels = 1000;
 constexpr int kSteps = 1000;
 const QSize kSize(1920, 1080);
 
-std::vector<std::shared_ptr<const MDObject>> scrollSide(bool bid) {
-    std::vector<std::shared_ptr<const MDObject>> side;
+std::vector<MDObject> scrollSide(bool bid) {
+    std::vector<MDObject> side;
     side.reserve(kLevels);
     for (int i = 0; i < kLevels; ++i) {
         auto quote = std::make_shared<QuoteLevel2>();
@@ -48,16 +50,16 @@ std::vector<std::shared_ptr<const MDObject>> scrollSide(bool bid) {
         quote->source = i % 2 == 0 ? "ARCA" : "BATS";
         quote->quoteID = std::to_string(i);
         quote->date = 1000 + i;
-        auto level = std::make_shared<MDObject>(quote);
-        level->price = quote->price;
-        level->size = quote->size;
-        level->totalSize = quote->size * (i + 1);
-        level->vwap = quote->price;
-        level->counterCcyValue = quote->size * quote->price;
-        level->counterCcyTotal = level->counterCcyValue * (i + 1);
-        level->date = quote->date;
-        level->priceLevel = i;
-        side.push_back(level);
+        MDObject level(quote);
+        level.price = quote->price;
+        level.size = quote->size;
+        level.totalSize = quote->size * (i + 1);
+        level.vwap = quote->price;
+        level.counterCcyValue = quote->size * quote->price;
+        level.counterCcyTotal = level.counterCcyValue * (i + 1);
+        level.date = quote->date;
+        level.priceLevel = i;
+        side.push_back(std::move(level));
     }
     return side;
 }
@@ -78,8 +80,10 @@ std::unique_ptr<MarketDepthView> makeScrollTable() {
     view->allowVwapColumn = view->allowCounterCcyValueColumn = true;
     view->allowCounterCcyTotalValueColumn = view->allowNumberOfOrdersColumn = true;
     view->createColumns();
-    view->series->valuesArrayBid = scrollSide(true);
-    view->series->valuesArrayAsk = scrollSide(false);
+    auto book = std::make_shared<MDBookResult>();
+    book->bids = scrollSide(true);
+    book->asks = scrollSide(false);
+    view->series->values = std::move(book);
     view->marketDepthTableRenderer->maxSizeBid = view->marketDepthTableRenderer->maxSizeAsk = 40;
     view->resize(kSize);
     view->updateAll();

@@ -13,6 +13,7 @@
 #include "instruments/Instrument.h"
 #include "instruments/QuoteLevel2.h"
 #include "instruments/SymbolInfo.h"
+#include "market/level2/MDBookResult.h"
 #include "market/level2/MDObject.h"
 #include "market/level2/MarketDepthRow.h"
 #include "market/level2/MarketDepthSeries.h"
@@ -50,9 +51,9 @@ ColoringMethod methodOf(const benchmark::State& state) {
     return state.range(1) == 0 ? ColoringMethod::sizeHistogram : ColoringMethod::bySourceAndVolume;
 }
 
-std::vector<std::shared_ptr<const MDObject>> benchSide(bool bid) {
+std::vector<MDObject> benchSide(bool bid) {
     const char* venues[] = {"ARCA", "BATS", "EDGX"};
-    std::vector<std::shared_ptr<const MDObject>> side;
+    std::vector<MDObject> side;
     side.reserve(kLevels);
     for (int i = 0; i < kLevels; ++i) {
         auto quote = std::make_shared<QuoteLevel2>();
@@ -61,16 +62,16 @@ std::vector<std::shared_ptr<const MDObject>> benchSide(bool bid) {
         quote->source = venues[i % 3];
         quote->quoteID = std::string(venues[i % 3]) + std::to_string(i);
         quote->date = 1000 + i;
-        auto level = std::make_shared<MDObject>(quote);
-        level->price = quote->price;
-        level->size = quote->size;
-        level->totalSize = quote->size * (i + 1);
-        level->vwap = quote->price;
-        level->counterCcyValue = quote->size * quote->price;
-        level->counterCcyTotal = level->counterCcyValue * (i + 1);
-        level->date = quote->date;
-        level->priceLevel = i / 3;
-        side.push_back(level);
+        MDObject level(quote);
+        level.price = quote->price;
+        level.size = quote->size;
+        level.totalSize = quote->size * (i + 1);
+        level.vwap = quote->price;
+        level.counterCcyValue = quote->size * quote->price;
+        level.counterCcyTotal = level.counterCcyValue * (i + 1);
+        level.date = quote->date;
+        level.priceLevel = i / 3;
+        side.push_back(std::move(level));
     }
     return side;
 }
@@ -94,8 +95,10 @@ std::unique_ptr<MarketDepthView> makeBenchTable(QSize size, ColoringMethod metho
     view->sortedSourceRules = {{ComparationType::equal, "BATS", QColor(Qt::white), QColor(20, 140, 60)}};
     view->sortedVolumeRules = {{ComparationType::greater, "30", QColor(Qt::black), QColor(250, 210, 90)}};
     view->createColumns();
-    view->series->valuesArrayBid = benchSide(true);
-    view->series->valuesArrayAsk = benchSide(false);
+    auto book = std::make_shared<MDBookResult>();
+    book->bids = benchSide(true);
+    book->asks = benchSide(false);
+    view->series->values = std::move(book);
     view->marketDepthTableRenderer->maxSizeBid = view->marketDepthTableRenderer->maxSizeAsk = 40;
     view->resize(size);
     view->updateAll();

@@ -456,7 +456,9 @@ void DepthView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void DepthView::mouseMoveEvent(QMouseEvent* event) {
-    QWidget::mouseMoveEvent(event);
+    // What QWidget::mouseMoveEvent does (the move goes on to the parent),
+    // without a call into the widget library at every move.
+    event->ignore();
     ChartMouseEvent made = makeMouseEvent(*event);
     if ((event->buttons() & Qt::LeftButton) != 0) {
         made.button = Qt::LeftButton;

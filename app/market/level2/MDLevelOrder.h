@@ -1,14 +1,17 @@
 #pragma once
 
+#include "instruments/QuoteLevel2.h"
+#include "market/level2/MDObject.h"
+#include "protocol/MarketDataEnums.h"
+
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
 namespace quantelo {
-
-class MDObject;
-class QuoteLevel2;
 
 // The display order of the levels of one side of the Level 2 book, as a
 // strict weak order (safe for std::sort):
@@ -65,9 +68,47 @@ public:
         }
     };
 
+    // What the order reads of a level's quote, copied beside the level so
+    // a walk over many levels need not visit each quote.
+    struct QuoteValues {
+        double price = 0;
+        double size = 0;
+        std::int64_t date = -1;
+        std::int64_t mdOrderId = -1;
+        MDQuoteType type = MDQuoteType::none;
+    };
+
     MDLevelOrder(Side side, bool isSortedMd, std::int32_t clientShowMode, Position position = {});
 
-    Key keyOf(const MDObject& level) const;
+    // The key of a level; `values` (when given) in place of its quote's,
+    // `grid` (when given) the gridPrice of its price, worked out before.
+    // Inline: a refresh makes one for every level.
+    Key keyOf(const MDObject& level, const QuoteValues* values = nullptr,
+              const std::int64_t* grid = nullptr) const {
+        Key key;
+        const bool priced = !std::isnan(level.price);
+        key.group = static_cast<std::uint8_t>(rankOf(level, values) * 2 + (priced ? 0 : 1));
+        if (priced) {
+            const std::int64_t onGrid = grid ? *grid : gridPrice(level.price);
+            // The complement reverses the order without overflow at the ends.
+            key.price = side_ == Side::bid ? ~onGrid : onGrid;
+        }
+        key.own = level.createdFromOrder;
+        // The copy of the quote's values where there is one: the quote
+        // itself is read only for what the copy lacks.
+        const QuoteLevel2& quote = level.quote ? *level.quote : noQuote();
+        if (!key.own && isSortedMd_) {
+            key.first = position_ ? position_(quote) : (values ? values->mdOrderId : quote.mdOrderId);
+        } else if (!key.own && clientShowMode_ == 1) {
+            key.text = &quote.quoteID;
+        } else {
+            // The newer date first, then the larger (bid) or smaller (ask) size.
+            key.first = ~(values ? values->date : quote.date);
+            const double size = sizeKey(values ? values->size : quote.size);
+            key.second = side_ == Side::bid ? -size : size;
+        }
+        return key;
+    }
 
     bool operator()(const std::shared_ptr<MDObject>& a, const std::shared_ptr<MDObject>& b) const;
     bool operator()(const MDObject& a, const MDObject& b) const;
@@ -76,6 +117,26 @@ public:
     static std::int64_t gridPrice(double price);
 
 private:
+    // Auction first, then priced levels, then levels without a price, then
+    // forbidden ones.
+    static int rankOf(const MDObject& level, const QuoteValues* values) {
+        const MDQuoteType type =
+            values ? values->type : (level.quote ? level.quote->quoteType : MDQuoteType::none);
+        if (type == MDQuoteType::indicativeAuctionPrice) {
+            return 0;
+        }
+        if (type == MDQuoteType::forbiddenPrice) {
+            return 3;
+        }
+        return std::isnan(level.price) ? 2 : 1;
+    }
+    // A size that is not a number counts as the smallest, so sizes stay
+    // totally ordered.
+    static double sizeKey(double size) {
+        return std::isnan(size) ? -std::numeric_limits<double>::infinity() : size;
+    }
+    static const QuoteLevel2& noQuote();
+
     Side side_;
     bool isSortedMd_;
     std::int32_t clientShowMode_;

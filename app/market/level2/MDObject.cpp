@@ -8,23 +8,8 @@ namespace quantelo {
 
 MDObject::MDObject(QuoteLevel2Ptr quote) : quote(std::move(quote)) {}
 
-MDObject::~MDObject() = default;
-
-std::shared_ptr<MDObject> MDObject::clone() const { return std::make_shared<MDObject>(*this); }
-
 bool MDObject::isIndicativeAuctionPrice() const {
     return quote && quote->quoteType == MDQuoteType::indicativeAuctionPrice;
-}
-
-const MDObject::QuoteValues* MDObject::refreshQuoteValues() {
-    if (!quote) {
-        return nullptr;
-    }
-    if (quoteValues.from != quote.get()) {
-        quoteValues = {quote.get(), quote->price,     quote->size,
-                       quote->date, quote->mdOrderId, quote->quoteType};
-    }
-    return &quoteValues;
 }
 
 bool MDObject::isForbiddenPrice() const { return quote && quote->quoteType == MDQuoteType::forbiddenPrice; }

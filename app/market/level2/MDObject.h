@@ -1,31 +1,27 @@
 #pragma once
 
 #include "instruments/QuoteLeve2Group.h"
+#include "protocol/OrderEnums.h"
 
 #include <cstdint>
 #include <memory>
 
 namespace quantelo {
 
-// One depth level as the Level 2 panel keeps it: the latest level 2 quote of
-// one quote id, with the price, size and running totals the panel works out
-// at each refresh. Shared by reference between the book's lists and its
-// dictionaries by quote id and written on the panel's update queue only;
-// the rows are built from copies (clone()).
+// One depth level as the Level 2 panel shows it: the latest level 2 quote of
+// one quote id, with the price, size and running totals the book works out
+// at each refresh. A plain value: the book keeps its levels side by side and
+// publishes copies, which no thread changes after.
 class MDObject {
 public:
+    MDObject() = default;
     explicit MDObject(QuoteLevel2Ptr quote);
-    MDObject(const MDObject&) = default;
-    MDObject& operator=(const MDObject&) = default;
-    virtual ~MDObject();
 
-    // A copy of the same kind, for a reader on another thread.
-    virtual std::shared_ptr<MDObject> clone() const;
-
-    // A closing quote took the level out; the next refresh drops it.
-    bool isDeleted = false;
     double price = 0;
     std::int64_t date = -1;
+    // In the levels of a published book the pointer owns nothing: the book
+    // keeps the quote while the result is held, so a reader keeps a copy
+    // no longer than the result (the quote's fields are immutable).
     QuoteLevel2Ptr quote;
     double size = 0;
     // Running over the side's levels from the first down to this one.
@@ -33,32 +29,17 @@ public:
     double vwap = 0;
     double counterCcyValue = 0;
     double counterCcyTotal = 0;
-    bool createdFromOrder = false;
     // The number of the level's distinct price within its side, from 0.
     std::int64_t priceLevel = 1;
+    // (The small fields together: a book publishes thousands of levels.)
+    // A closing quote took the level out; the next refresh drops it.
+    bool isDeleted = false;
+    bool createdFromOrder = false;
+    // The type of the order an own-order level was made from.
+    OrderType orderType = OrderType::null;
 
     bool isIndicativeAuctionPrice() const;
     bool isForbiddenPrice() const;
-
-    // The book's copy of what its refresh reads of the quote, kept beside
-    // the level's own fields (the quote lies elsewhere in memory). Valid
-    // while `from` is the quote; the book clears it when it replaces the
-    // quote, so a new record at an old one's address is never mistaken.
-    struct QuoteValues {
-        const QuoteLevel2* from = nullptr;
-        double price = 0;
-        double size = 0;
-        std::int64_t date = -1;
-        std::int64_t mdOrderId = -1;
-        MDQuoteType type = MDQuoteType::none;
-    };
-    QuoteValues quoteValues;
-    // The copy, made anew when it is not of the quote; none without a quote.
-    const QuoteValues* refreshQuoteValues();
-    // The copy when it is of the quote; none otherwise.
-    const QuoteValues* currentQuoteValues() const {
-        return quote && quoteValues.from == quote.get() ? &quoteValues : nullptr;
-    }
 };
 
 } // namespace quantelo

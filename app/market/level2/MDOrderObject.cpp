@@ -4,8 +4,9 @@
 
 namespace quantelo {
 
-MDOrderObject::MDOrderObject(QuoteLevel2Ptr quote) : MDObject(std::move(quote)) { createdFromOrder = true; }
-
-std::shared_ptr<MDObject> MDOrderObject::clone() const { return std::make_shared<MDOrderObject>(*this); }
+MDOrderObject::MDOrderObject(QuoteLevel2Ptr quote, OrderType type) : MDObject(std::move(quote)) {
+    createdFromOrder = true;
+    orderType = type;
+}
 
 } // namespace quantelo

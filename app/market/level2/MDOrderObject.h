@@ -6,14 +6,11 @@
 namespace quantelo {
 
 // A level made from one of the user's own working orders, shown among the
-// market's levels; its quote is built from the order.
+// market's levels; its quote is built from the order. A level like any
+// other once made: the book keeps and publishes it as an MDObject.
 class MDOrderObject : public MDObject {
 public:
-    explicit MDOrderObject(QuoteLevel2Ptr quote);
-
-    std::shared_ptr<MDObject> clone() const override;
-
-    OrderType orderType = OrderType::null;
+    MDOrderObject(QuoteLevel2Ptr quote, OrderType type);
 };
 
 } // namespace quantelo

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "foundation/collections/FlatHashMap.h"
 #include "instruments/QuoteLeve2Group.h"
+#include "market/level2/MDBookResult.h"
 #include "market/level2/MDLevelOrder.h"
+#include "market/level2/MDObject.h"
 #include "protocol/SymbolID.h"
 
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -14,8 +18,6 @@
 
 namespace quantelo {
 
-class MDObject;
-class MDOrderObject;
 class Order;
 class SymbolInfo;
 
@@ -40,27 +42,17 @@ struct MDBookPricing {
     bool aggregate = false;
 };
 
-// The outcome of a refresh: copies of the levels in display order, best
-// first, with what the colouring needs. The owner's update queue never
-// touches them again, so they may go to the main thread as they are.
-struct MDBookResult {
-    std::vector<std::shared_ptr<const MDObject>> bids;
-    std::vector<std::shared_ptr<const MDObject>> asks;
-    double maxSizeBid = 0;
-    double maxSizeAsk = 0;
-    // Milliseconds; the earliest stays the largest value when a side had no
-    // market level.
-    std::int64_t minTimeBid = std::numeric_limits<std::int64_t>::max();
-    std::int64_t minTimeAsk = std::numeric_limits<std::int64_t>::max();
-    std::int64_t maxTimeBid = 0;
-    std::int64_t maxTimeAsk = 0;
-};
-
 // The raw Level 2 book of one panel: the levels of each side by quote id and
 // in arrival order, the user's own working orders as levels of their own,
 // and the refresh that turns them into priced, sorted and aggregated lists.
-// A plain class without a thread of its own: its owner calls it from one
-// serial queue only.
+// The levels of a side lie side by side in one array of slots (a merge of a
+// known quote id writes its slot; a new one takes a free slot), the side's
+// order and its dictionary refer to slots by index, and a refresh publishes
+// plain copies in one immutable result. The quotes of a result's levels are
+// not counted one by one: the book keeps every quote a result still held
+// by a reader may refer to (and hands them to the last result alive when it
+// goes itself). A plain class without a thread of its own: its owner calls
+// it from one serial queue only; its results go to any thread.
 class MarketDepthBook {
 public:
     // The prefix of an own-order level's quote id, before the order id.
@@ -94,12 +86,12 @@ public:
     // `timeout` has passed since the last one. `pricing` is asked only then;
     // none (no instrument, unknown route) ends the refresh with no result.
     template <typename PricingSource>
-    std::optional<MDBookResult> refreshBook(double now, PricingSource&& pricing) {
+    std::shared_ptr<const MDBookResult> refreshBook(double now, PricingSource&& pricing) {
         if (!beginRefresh(now)) {
-            return std::nullopt;
+            return nullptr;
         }
         std::optional<MDBookPricing> given = pricing();
-        std::optional<MDBookResult> result;
+        std::shared_ptr<const MDBookResult> result;
         if (given) {
             result = computeBook(*given);
         }
@@ -107,37 +99,96 @@ public:
         return result;
     }
     // The pricing, sorting and aggregation of both sides, whatever the time.
-    MDBookResult computeBook(const MDBookPricing& pricing);
+    std::shared_ptr<const MDBookResult> computeBook(const MDBookPricing& pricing);
 
     // ---- State (read by tests and benchmarks)
-    std::vector<std::shared_ptr<MDObject>> bidArray;
-    std::vector<std::shared_ptr<MDObject>> askArray;
-    std::unordered_map<std::string, std::shared_ptr<MDObject>> bidDictionary;
-    std::unordered_map<std::string, std::shared_ptr<MDObject>> askDictionary;
-    std::unordered_map<std::string, std::shared_ptr<MDOrderObject>> ownOrders;
+    // The levels in a side's list: in the last refresh's order, then those
+    // added since; a closed level stays until the next refresh.
+    std::size_t arraySize(bool bid) const { return (bid ? bids_ : asks_).array.size(); }
+    const MDObject& arrayLevel(bool bid, std::size_t index) const;
+    // Whether the side's dictionary holds the quote id.
+    bool inDictionary(bool bid, const std::string& quoteID) const;
+    std::size_t ownOrderCount() const { return ownOrders_.size(); }
+
     bool needUpdate = false;
     double lastUpdate = 0;
     double timeout = 0.1;
 
 private:
-    // A level's sort key and its place in the side before the sort.
+    // A level and the copy of what the refresh reads of its quote, made
+    // whenever the level gets a quote.
+    struct Slot {
+        // The level; its quote pointer owns nothing (copies of the level
+        // touch no reference count): `owner` holds the quote.
+        MDObject level;
+        QuoteLevel2Ptr owner;
+        // The results made before the quote came: later ones may refer to it.
+        std::uint64_t ownerFrom = 0;
+        MDLevelOrder::QuoteValues values;
+        // The grid price of `gridOf`: most merges change sizes, not prices,
+        // and the grid is the dearest part of a level's sort key.
+        double gridOf = std::numeric_limits<double>::quiet_NaN();
+        std::int64_t grid = 0;
+    };
+    struct Side {
+        std::vector<Slot> slots;
+        // Slots no level uses, taken before the array grows.
+        std::vector<std::uint32_t> freeSlots;
+        // The side's list, as slot indices.
+        std::vector<std::uint32_t> array;
+        FlatHashMap<std::string, std::uint32_t> dictionary;
+    };
+    // Where an own-order level lies.
+    struct OwnLevel {
+        bool bid = false;
+        std::uint32_t slot = 0;
+    };
+    // A level's sort key and its place in the side's list before the sort.
     struct SortKey {
         MDLevelOrder::Key key;
         std::uint32_t at = 0;
     };
 
-    bool beginRefresh(double now);
-    void addLevel(const std::shared_ptr<MDObject>& level, bool bid);
-    // Prices, sorts, aggregates and totals one side and makes its copies.
-    void refreshSide(std::vector<std::shared_ptr<MDObject>>& side, const MDBookPricing& pricing, bool bid,
-                     std::vector<std::shared_ptr<const MDObject>>& out, double& maxSize,
-                     std::int64_t& minTime, std::int64_t& maxTime);
-    // Puts the side in the order of the keys the pricing walk made.
-    void sortSide(std::vector<std::shared_ptr<MDObject>>& side);
+    class Published;
 
+    static const MDLevelOrder::QuoteValues* keyValues(const Slot& slot) {
+        return slot.level.quote ? &slot.values : nullptr;
+    }
+    static const std::int64_t* gridOf(const Slot& slot) {
+        return slot.level.price == slot.gridOf ? &slot.grid : nullptr;
+    }
+    // The slot's quote from now; the one before retired.
+    void setQuote(Slot& slot, QuoteLevel2Ptr quote);
+    // A quote no level holds any more (held since `from` results were
+    // made), kept while a result made since may refer to it.
+    void retire(QuoteLevel2Ptr quote, std::uint64_t from);
+    // Every quote of the side retired, the side emptied.
+    void clearSide(Side& side);
+    // The slot of an own-order level while it still holds that level.
+    Slot* ownSlot(const std::string& key, const OwnLevel& where);
+    bool beginRefresh(double now);
+    // The level (its quote owned) in a slot of its side, in its dictionary
+    // and at the end of its list; the slot's index.
+    std::uint32_t addLevel(MDObject level, bool bid);
+    // Prices, sorts, aggregates and totals one side and makes its copies.
+    void refreshSide(Side& side, const MDBookPricing& pricing, bool bid, std::vector<MDObject>& out,
+                     double& maxSize, std::int64_t& minTime, std::int64_t& maxTime);
+    // Puts the side's list in the order of the keys the pricing walk made.
+    void sortSide(Side& side);
+
+    Side bids_;
+    Side asks_;
+    std::unordered_map<std::string, OwnLevel> ownOrders_;
+    // What the book shares with the results it published.
+    std::shared_ptr<Published> published_;
+    // The results made so far; each result is numbered by this count.
+    std::uint64_t generation_ = 0;
+    // Retired quotes, oldest first, each with the number of the last result
+    // made before it was retired: results up to that one may refer to it.
+    std::deque<std::pair<std::uint64_t, QuoteLevel2Ptr>> retired_;
     // Buffers of the sort, kept between refreshes.
     std::vector<SortKey> sortKeys_;
-    std::vector<std::shared_ptr<MDObject>> sortScratch_;
+    std::vector<std::uint32_t> sortScratch_;
 };
 
 } // namespace quantelo

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "foundation/collections/FlatHashMap.h"
 #include "market/depth/DepthText.h"
 #include "protocol/OrderEnums.h"
 
 #include <QRectF>
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -23,25 +23,26 @@ public:
     double priceValue = 0;
     double sizeValue = 0;
     // The keys of the cells in `attributedStrings`, one per column, each its
-    // own name.
-    const std::string time = "time";
-    const std::string price = "price";
-    const std::string size = "size";
-    const std::string source = "source";
-    const std::string mpid = "mpid";
-    const std::string totalSize = "totalSize";
-    const std::string vwap = "vwap";
-    const std::string counterCcy = "counterCcy";
-    const std::string counterCcyTotal = "counterCcyTotal";
-    const std::string numberOfOrders = "numberOfOrders";
+    // own name; the same for every row (a row build makes hundreds of rows).
+    static inline const std::string time = "time";
+    static inline const std::string price = "price";
+    static inline const std::string size = "size";
+    static inline const std::string source = "source";
+    static inline const std::string mpid = "mpid";
+    static inline const std::string totalSize = "totalSize";
+    static inline const std::string vwap = "vwap";
+    static inline const std::string counterCcy = "counterCcy";
+    static inline const std::string counterCcyTotal = "counterCcyTotal";
+    static inline const std::string numberOfOrders = "numberOfOrders";
     QRectF rowRect;
     // The number the row was made with (the series' running row counter).
     const std::int64_t priceInTicks;
     bool createdFromOrder = false;
     std::optional<OrderType> orderType;
     std::int64_t timeStamp = 0;
-    // The text of each cell the view allows, under the cell's key.
-    std::map<std::string, DepthText> attributedStrings;
+    // The text of each cell the view allows, under the cell's key: a flat
+    // table of a few entries, in the order they were made.
+    FlatHashMap<std::string, DepthText> attributedStrings;
     std::int64_t priceLevel = 1;
     std::int64_t sequenceNumber = 0;
     QRectF timeRect;

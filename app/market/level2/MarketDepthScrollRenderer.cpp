@@ -1,5 +1,6 @@
 #include "market/level2/MarketDepthScrollRenderer.h"
 
+#include "market/level2/MDObject.h"
 #include "market/level2/MarketDepthSeries.h"
 #include "market/level2/MarketDepthView.h"
 #include "theme/Colors.h"
@@ -72,7 +73,7 @@ double MarketDepthScrollRenderer::rowCount() const {
         return 0;
     }
     return static_cast<double>(
-        std::max(owner->series->valuesArrayBid.size(), owner->series->valuesArrayAsk.size()));
+        std::max(owner->series->valuesArrayBid().size(), owner->series->valuesArrayAsk().size()));
 }
 
 void MarketDepthScrollRenderer::setStartRow(double row) const {

@@ -8,8 +8,8 @@
 #include "instruments/QuoteLevel2.h"
 #include "instruments/SymbolInfo.h"
 #include "market/depth/MarketDepthFormatDefaults.h"
+#include "market/level2/MDBookResult.h"
 #include "market/level2/MDObject.h"
-#include "market/level2/MDOrderObject.h"
 #include "market/level2/MarketDepthRow.h"
 #include "market/level2/MarketDepthTableRenderer.h"
 #include "market/level2/MarketDepthView.h"
@@ -49,6 +49,16 @@ MarketDepthSeries::MarketDepthSeries(MarketDepthView* mdView)
 
 MarketDepthSeries::~MarketDepthSeries() = default;
 
+const std::vector<MDObject>& MarketDepthSeries::valuesArrayBid() const {
+    static const std::vector<MDObject> none;
+    return values ? values->bids : none;
+}
+
+const std::vector<MDObject>& MarketDepthSeries::valuesArrayAsk() const {
+    static const std::vector<MDObject> none;
+    return values ? values->asks : none;
+}
+
 void MarketDepthSeries::setStartRowNum(double value) {
     const MarketDepthView* view = mdView();
     if (!view) {
@@ -56,7 +66,7 @@ void MarketDepthSeries::setStartRowNum(double value) {
     }
     const double visible =
         view->rowHeight > 0 ? (view->layerFrame.height() - view->headerHeight) / view->rowHeight : 0;
-    const auto longest = static_cast<double>(std::max(valuesArrayBid.size(), valuesArrayAsk.size()));
+    const auto longest = static_cast<double>(std::max(valuesArrayBid().size(), valuesArrayAsk().size()));
     if (value < 0 || visible > longest) {
         startRowNum_ = 0;
     } else if (visible + value > longest) {
@@ -92,8 +102,8 @@ bool MarketDepthSeries::buildRows() {
     const double top = view->marketDepthTableRenderer->rectangle.top();
     std::vector<std::shared_ptr<MarketDepthRow>> bids;
     std::vector<std::shared_ptr<MarketDepthRow>> asks;
-    buildSide(valuesArrayBid, true, top, bids, currentRowBid);
-    buildSide(valuesArrayAsk, false, top, asks, currentRowAsk);
+    buildSide(valuesArrayBid(), true, top, bids, currentRowBid);
+    buildSide(valuesArrayAsk(), false, top, asks, currentRowAsk);
     mdRowsBid = std::move(bids);
     mdRowsAsk = std::move(asks);
     if (view->marketDepthTestObject) {
@@ -102,8 +112,8 @@ bool MarketDepthSeries::buildRows() {
     return true;
 }
 
-void MarketDepthSeries::buildSide(const std::vector<std::shared_ptr<const MDObject>>& levels, bool isBid,
-                                  double top, std::vector<std::shared_ptr<MarketDepthRow>>& rows,
+void MarketDepthSeries::buildSide(const std::vector<MDObject>& levels, bool isBid, double top,
+                                  std::vector<std::shared_ptr<MarketDepthRow>>& rows,
                                   std::int64_t& currentRow) const {
     const MarketDepthView& view = *mdView();
     const SymbolInfo& symbol = *view.symbol;
@@ -148,13 +158,13 @@ void MarketDepthSeries::buildSide(const std::vector<std::shared_ptr<const MDObje
     // A cell's text as mutableAttributedText makes it (left-aligned, in the
     // row's face and colour), made in its place in the row: a row build
     // makes over a thousand, and a text moved into place copies its face.
-    const auto put = [&](std::map<std::string, DepthText>& texts, const std::string& key, QString text) {
+    const auto put = [&](FlatHashMap<std::string, DepthText>& texts, const std::string& key, QString text) {
         texts.try_emplace(key, std::move(text), view.rowFont, textColor, Qt::AlignLeft);
     };
 
     std::int64_t index = first;
     while (index < count && y <= bottom) {
-        const MDObject& level = *levels[static_cast<std::size_t>(index)];
+        const MDObject& level = levels[static_cast<std::size_t>(index)];
         const QuoteLevel2* quote = level.quote.get();
         auto row = std::make_shared<MarketDepthRow>(index);
         row->priceValue = level.price;
@@ -164,12 +174,12 @@ void MarketDepthSeries::buildSide(const std::vector<std::shared_ptr<const MDObje
         row->timeStamp = level.date;
         row->createdFromOrder = level.createdFromOrder;
         if (level.createdFromOrder) {
-            if (const auto* own = dynamic_cast<const MDOrderObject*>(&level)) {
-                row->orderType = own->orderType;
-            }
+            row->orderType = level.orderType;
         }
         const bool own = level.createdFromOrder;
         auto& texts = row->attributedStrings;
+        // Room for a text of each of the ten column kinds.
+        texts.reserve(10);
         if (view.allowTimeColumn) {
             put(texts, row->time,
                 QString::fromStdString(

@@ -16,6 +16,7 @@ class ICommonSettings;
 class MarketDepthRow;
 class MarketDepthView;
 class MDObject;
+struct MDBookResult;
 struct TableTestColumn;
 
 // The presentation model of the Level 2 view: both sides of the book as the
@@ -32,10 +33,12 @@ public:
 
     MarketDepthView* mdView() const { return mdView_.data(); }
 
-    // The levels of each side in display order, best first; copies the
-    // book handed over.
-    std::vector<std::shared_ptr<const MDObject>> valuesArrayBid;
-    std::vector<std::shared_ptr<const MDObject>> valuesArrayAsk;
+    // The book's last published refresh; none before the first.
+    std::shared_ptr<const MDBookResult> values;
+    // The levels of each side in display order, best first (empty without
+    // a published book).
+    const std::vector<MDObject>& valuesArrayBid() const;
+    const std::vector<MDObject>& valuesArrayAsk() const;
     std::vector<std::shared_ptr<MarketDepthRow>> mdRowsBid;
     std::vector<std::shared_ptr<MarketDepthRow>> mdRowsAsk;
     const std::string defaultString = "---";
@@ -72,7 +75,7 @@ public:
     std::vector<TableTestColumn> snapshotColumns(bool isBid) const;
 
 private:
-    void buildSide(const std::vector<std::shared_ptr<const MDObject>>& levels, bool isBid, double top,
+    void buildSide(const std::vector<MDObject>& levels, bool isBid, double top,
                    std::vector<std::shared_ptr<MarketDepthRow>>& rows, std::int64_t& currentRow) const;
     void fillSnapshot() const;
 

@@ -128,7 +128,7 @@ struct MarketDepthTableViewController::BookState {
     std::function<std::shared_ptr<QuoteBox>()> quoteBox;
     // Hands a finished book to the panel on the main queue (the panel held
     // weakly there).
-    std::function<void(MDBookResult)> deliver;
+    std::function<void(std::shared_ptr<const MDBookResult>)> deliver;
     std::function<double()> now;
     // Read by tests from the main thread.
     std::atomic<int> merges{0};
@@ -200,9 +200,9 @@ std::optional<MDBookPricing> MarketDepthTableViewController::BookState::pricing(
 }
 
 void MarketDepthTableViewController::BookState::refresh() {
-    std::optional<MDBookResult> result = book.refreshBook(now(), [this] { return pricing(); });
+    std::shared_ptr<const MDBookResult> result = book.refreshBook(now(), [this] { return pricing(); });
     if (result && deliver) {
-        deliver(std::move(*result));
+        deliver(std::move(result));
     }
 }
 
@@ -271,10 +271,10 @@ MarketDepthTableViewController::MarketDepthTableViewController(const PanelContex
     state_->now = services_.now ? services_.now : std::function<double()>(&depthPanelSeconds);
     state_->book.lastUpdate = state_->now();
     const QPointer<MarketDepthTableViewController> self(this);
-    state_->deliver = [self](MDBookResult result) {
-        MainQueue::async([self, result = std::move(result)] {
+    state_->deliver = [self](std::shared_ptr<const MDBookResult> result) {
+        MainQueue::async([self, result = std::move(result)]() mutable {
             if (self) {
-                self->applyBook(result);
+                self->applyBook(std::move(result));
             }
         });
     };
@@ -646,7 +646,7 @@ std::pair<std::size_t, std::size_t> MarketDepthTableViewController::bookSizes() 
     std::pair<std::size_t, std::size_t> sizes;
     const std::shared_ptr<BookState> state = state_;
     updateQueue_->sync([state, &sizes] {
-        sizes = {state->book.bidArray.size(), state->book.askArray.size()};
+        sizes = {state->book.arraySize(true), state->book.arraySize(false)};
     });
     return sizes;
 }
@@ -700,13 +700,13 @@ void MarketDepthTableViewController::updateOwnOrders() {
     });
 }
 
-void MarketDepthTableViewController::applyBook(const MDBookResult& result) {
-    if (!marketDepthView) {
+void MarketDepthTableViewController::applyBook(std::shared_ptr<const MDBookResult> published) {
+    if (!marketDepthView || !published) {
         return;
     }
+    const MDBookResult& result = *published;
     MarketDepthSeries& series = *marketDepthView->series;
-    series.valuesArrayBid = result.bids;
-    series.valuesArrayAsk = result.asks;
+    series.values = std::move(published);
     series.maxSizeBid = result.maxSizeBid;
     series.maxSizeAsk = result.maxSizeAsk;
     MarketDepthTableRenderer& renderer = *marketDepthView->marketDepthTableRenderer;

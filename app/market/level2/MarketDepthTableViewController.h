@@ -293,7 +293,7 @@ private:
     // Copies the selection to the update queue (in order with the merges).
     void postSelection();
     void clearBookNow();
-    void applyBook(const MDBookResult& result);
+    void applyBook(std::shared_ptr<const MDBookResult> published);
     void sourceRefresh(const std::optional<SymbolID>& symbolID);
     void observeOrders(bool observe);
     void buildViews();

@@ -139,9 +139,9 @@ protected:
 
     const MarketDepthSeries& series() const { return *panel_->marketDepthView->series; }
 
-    static std::size_t marketLevels(const std::vector<std::shared_ptr<const MDObject>>& side) {
+    static std::size_t marketLevels(const std::vector<MDObject>& side) {
         return static_cast<std::size_t>(std::count_if(
-            side.begin(), side.end(), [](const auto& level) { return !level->createdFromOrder; }));
+            side.begin(), side.end(), [](const MDObject& level) { return !level.createdFromOrder; }));
     }
 
     test::ShellSandbox sandbox_;
@@ -164,29 +164,29 @@ TEST_F(MarketDepthPanelSimulatorTest, ThePanelShowsTheLiveBookAndTheUsersOwnOrde
     ASSERT_TRUE(waitFor([&] { return !sim_->quoteSubscribers(kDepthRoute, kDepthFuture, 2).empty(); }));
     const auto subscribed = std::chrono::steady_clock::now();
     ASSERT_TRUE(waitFor([&] {
-        return marketLevels(series().valuesArrayBid) == 60 && marketLevels(series().valuesArrayAsk) == 60;
-    })) << series().valuesArrayBid.size()
+        return marketLevels(series().valuesArrayBid()) == 60 && marketLevels(series().valuesArrayAsk()) == 60;
+    })) << series().valuesArrayBid().size()
         << " bids";
     EXPECT_LT(std::chrono::steady_clock::now() - subscribed, std::chrono::milliseconds(400));
-    const auto sorted = [](const std::vector<std::shared_ptr<const MDObject>>& side, bool bid) {
+    const auto sorted = [](const std::vector<MDObject>& side, bool bid) {
         return std::is_sorted(side.begin(), side.end(), [bid](const auto& a, const auto& b) {
-            return bid ? a->price > b->price : a->price < b->price;
+            return bid ? a.price > b.price : a.price < b.price;
         });
     };
-    EXPECT_TRUE(sorted(series().valuesArrayBid, true));
-    EXPECT_TRUE(sorted(series().valuesArrayAsk, false));
-    EXPECT_LT(series().valuesArrayBid.front()->price, series().valuesArrayAsk.front()->price);
+    EXPECT_TRUE(sorted(series().valuesArrayBid(), true));
+    EXPECT_TRUE(sorted(series().valuesArrayAsk(), false));
+    EXPECT_LT(series().valuesArrayBid().front().price, series().valuesArrayAsk().front().price);
     EXPECT_FALSE(panel_->marketDepthView->series->mdRowsBid.empty());
 
     // The walk's steps change sizes.
     std::map<std::string, double> sizes;
-    for (const auto& level : series().valuesArrayBid) {
-        sizes[level->quote->quoteID] = level->size;
+    for (const auto& level : series().valuesArrayBid()) {
+        sizes[level.quote->quoteID] = level.size;
     }
     ASSERT_TRUE(waitFor([&] {
-        for (const auto& level : series().valuesArrayBid) {
-            const auto known = sizes.find(level->quote->quoteID);
-            if (known == sizes.end() || known->second != level->size) {
+        for (const auto& level : series().valuesArrayBid()) {
+            const auto known = sizes.find(level.quote->quoteID);
+            if (known == sizes.end() || known->second != level.size) {
                 return true;
             }
         }
@@ -206,12 +206,12 @@ TEST_F(MarketDepthPanelSimulatorTest, ThePanelShowsTheLiveBookAndTheUsersOwnOrde
     root.executor()->placeOrder(order);
     ASSERT_TRUE(waitFor([&] {
         return std::any_of(
-            series().valuesArrayBid.begin(), series().valuesArrayBid.end(),
-            [](const auto& level) { return level->createdFromOrder && level->price == 5000.0; });
+            series().valuesArrayBid().begin(), series().valuesArrayBid().end(),
+            [](const MDObject& level) { return level.createdFromOrder && level.price == 5000.0; });
     }));
     // Below every market bid, with no totals.
-    EXPECT_TRUE(series().valuesArrayBid.back()->createdFromOrder);
-    EXPECT_EQ(series().valuesArrayBid.back()->totalSize, 0);
+    EXPECT_TRUE(series().valuesArrayBid().back().createdFromOrder);
+    EXPECT_EQ(series().valuesArrayBid().back().totalSize, 0);
 
     // The live panel with its order bar in both themes, switched as the
     // shell switches them: the palette refilled and announced, then the
@@ -242,7 +242,7 @@ TEST_F(MarketDepthPanelSimulatorTest, ABurstOfChangesCostsOneRebuild) {
     const ApplicationRoot root(test::session(), ApplicationRoot::Options::composedElsewhere());
     root.workspaces()->workspaces = {std::make_shared<Workspace>()};
     ASSERT_NO_FATAL_FAILURE(openPanel(root));
-    ASSERT_TRUE(waitFor([&] { return marketLevels(series().valuesArrayBid) == 60; }));
+    ASSERT_TRUE(waitFor([&] { return marketLevels(series().valuesArrayBid()) == 60; }));
 
     // The changes arrive while no tick runs, then one tick takes them all.
     panel_->stopUpdateTimer();
@@ -275,21 +275,21 @@ TEST_F(MarketDepthPanelSimulatorTest, DeniedLevelTwoShowsTheBestPricesOfLevelOne
     ASSERT_TRUE(symbol);
     // Without a depth feed the quote store makes a book of one level a side
     // from the level 1 quote: the best bid and ask, none of the venues'.
-    const auto levelOne = [&](const std::vector<std::shared_ptr<const MDObject>>& side, bool bid) {
+    const auto levelOne = [&](const std::vector<MDObject>& side, bool bid) {
         const QuoteSnapshot quote = symbol->quote();
-        return side.size() == 1 && quote && side.front()->quote->quoteID == QuoteBox::kLevel1QuoteId &&
-               side.front()->quote->price == (bid ? quote->realBid() : quote->realAsk());
+        return side.size() == 1 && quote && side.front().quote->quoteID == QuoteBox::kLevel1QuoteId &&
+               side.front().quote->price == (bid ? quote->realBid() : quote->realAsk());
     };
     ASSERT_TRUE(waitFor([&] {
-        return levelOne(series().valuesArrayBid, true) && levelOne(series().valuesArrayAsk, false);
-    })) << series().valuesArrayBid.size()
-        << " bids, " << series().valuesArrayAsk.size() << " asks";
-    EXPECT_LT(series().valuesArrayBid.front()->price, series().valuesArrayAsk.front()->price);
+        return levelOne(series().valuesArrayBid(), true) && levelOne(series().valuesArrayAsk(), false);
+    })) << series().valuesArrayBid().size()
+        << " bids, " << series().valuesArrayAsk().size() << " asks";
+    EXPECT_LT(series().valuesArrayBid().front().price, series().valuesArrayAsk().front().price);
     // Walk steps move the level but add none.
     bool more = false;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
     waitFor([&] {
-        more = more || series().valuesArrayBid.size() > 1 || series().valuesArrayAsk.size() > 1;
+        more = more || series().valuesArrayBid().size() > 1 || series().valuesArrayAsk().size() > 1;
         return std::chrono::steady_clock::now() > until;
     });
     EXPECT_FALSE(more);
@@ -306,7 +306,7 @@ TEST_F(MarketDepthPanelSimulatorTest, SourceRulesColourTheirRowsAndAClickPrepare
     testMode = true;
     ASSERT_NO_FATAL_FAILURE(openPanel(root));
     testMode = savedTestMode;
-    ASSERT_TRUE(waitFor([&] { return marketLevels(series().valuesArrayBid) == 60; }));
+    ASSERT_TRUE(waitFor([&] { return marketLevels(series().valuesArrayBid()) == 60; }));
     MarketDepthView& view = *panel_->marketDepthView;
 
     // One source's levels coloured by a rule.
@@ -412,7 +412,7 @@ TEST_F(MarketDepthPanelSimulatorTest, HotKeyPlacesThePositionsQuantityAndTheBarB
         openPanel(root, std::shared_ptr<ConfirmationPresenter>(&presenter, [](ConfirmationPresenter*) {})));
     root.panelContext().settings->confirmOrderPlacement = true;
     ASSERT_TRUE(waitFor([&] { return panel_->positionQuantity() == Decimal(2); }));
-    ASSERT_TRUE(waitFor([&] { return marketLevels(series().valuesArrayAsk) == 60; }));
+    ASSERT_TRUE(waitFor([&] { return marketLevels(series().valuesArrayAsk()) == 60; }));
     const auto newOrders = [&] {
         std::vector<std::shared_ptr<const Message>> orders;
         for (const auto& received : sim_->received()) {

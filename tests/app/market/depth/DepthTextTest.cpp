@@ -47,6 +47,9 @@ TEST(DepthTextTest, ASharedLayoutOnlyGoesToTheSameWordsInTheSameFace) {
         {"other words in the same face", "1,234.75", small, Qt::black, Qt::AlignLeft, QRectF(0, 0, 120, 24)},
         {"the same words cut in a narrow box", "1,234.50", small, Qt::black, Qt::AlignLeft,
          QRectF(0, 0, 30, 24)},
+        // The cut the last case left with the shared layout is not this box's.
+        {"the same words cut in a less narrow box", "1,234.50", small, Qt::black, Qt::AlignLeft,
+         QRectF(0, 0, 38, 24)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -16,28 +16,27 @@
 
 namespace quantelo::test {
 
-std::shared_ptr<const MDObject> depthLevel(const DepthLevel& made) {
+MDObject depthLevel(const DepthLevel& made) {
     auto quote = std::make_shared<QuoteLevel2>();
     quote->price = made.price;
     quote->size = made.size;
     quote->source = made.source;
     quote->quoteID = made.source + std::to_string(made.price);
     quote->date = made.date;
-    std::shared_ptr<MDObject> level;
-    if (made.own) {
-        auto order = std::make_shared<MDOrderObject>(quote);
-        order->orderType = *made.own;
-        order->createdFromOrder = true;
-        level = order;
-    } else {
-        level = std::make_shared<MDObject>(quote);
-    }
-    level->price = made.price;
-    level->size = made.size;
-    level->totalSize = made.size;
-    level->date = made.date;
-    level->priceLevel = made.priceLevel;
+    MDObject level = made.own ? MDOrderObject(quote, *made.own) : MDObject(quote);
+    level.price = made.price;
+    level.size = made.size;
+    level.totalSize = made.size;
+    level.date = made.date;
+    level.priceLevel = made.priceLevel;
     return level;
+}
+
+std::shared_ptr<const MDBookResult> depthBook(std::vector<MDObject> bids, std::vector<MDObject> asks) {
+    auto book = std::make_shared<MDBookResult>();
+    book->bids = std::move(bids);
+    book->asks = std::move(asks);
+    return book;
 }
 
 DepthTableFixture::DepthTableFixture(std::vector<MarketDepthInfoData> forbidden) {
@@ -56,14 +55,15 @@ DepthTableFixture::DepthTableFixture(std::vector<MarketDepthInfoData> forbidden)
 }
 
 void DepthTableFixture::setLevels(std::vector<DepthLevel> bids, std::vector<DepthLevel> asks) {
-    view->series->valuesArrayBid.clear();
-    view->series->valuesArrayAsk.clear();
+    std::vector<MDObject> bidLevels;
+    std::vector<MDObject> askLevels;
     for (const DepthLevel& level : bids) {
-        view->series->valuesArrayBid.push_back(depthLevel(level));
+        bidLevels.push_back(depthLevel(level));
     }
     for (const DepthLevel& level : asks) {
-        view->series->valuesArrayAsk.push_back(depthLevel(level));
+        askLevels.push_back(depthLevel(level));
     }
+    view->series->values = depthBook(std::move(bidLevels), std::move(askLevels));
     rebuild();
 }
 

@@ -5,6 +5,7 @@
 // quarter tick, and levels made to order; the table is drawn into an image
 // the tests read pixels from.
 
+#include "market/level2/MDBookResult.h"
 #include "market/level2/MDObject.h"
 #include "market/level2/MarketDepthView.h"
 #include "protocol/OrderEnums.h"
@@ -50,7 +51,9 @@ struct DepthLevel {
     std::optional<OrderType> own;
 };
 
-std::shared_ptr<const MDObject> depthLevel(const DepthLevel& made);
+MDObject depthLevel(const DepthLevel& made);
+// A published book of the levels, as the view receives it.
+std::shared_ptr<const MDBookResult> depthBook(std::vector<MDObject> bids, std::vector<MDObject> asks = {});
 
 struct DepthTableFixture {
     explicit DepthTableFixture(std::vector<MarketDepthInfoData> forbidden = {});

@@ -95,11 +95,10 @@ struct Level {
     bool own;
 };
 
-std::vector<Level> levelsOf(const std::vector<std::shared_ptr<const MDObject>>& side) {
+std::vector<Level> levelsOf(const std::vector<MDObject>& side) {
     std::vector<Level> out;
-    for (const auto& level : side) {
-        out.push_back(
-            {level->price, level->size, level->priceLevel, level->totalSize, level->createdFromOrder});
+    for (const MDObject& level : side) {
+        out.push_back({level.price, level.size, level.priceLevel, level.totalSize, level.createdFromOrder});
     }
     return out;
 }
@@ -112,16 +111,16 @@ TEST(MarketDepthBookTest, MergesKeepPlacesAndDropClosedLevelsAtTheRefresh) {
     // A known id takes the new record in the same place of the list.
     const auto replaced = bid("a", 10.02, 9);
     book.mergeLevel2Quote(replaced, kSymbol);
-    ASSERT_EQ(book.bidArray.size(), 2u);
-    EXPECT_EQ(book.bidArray[0]->quote, replaced);
+    ASSERT_EQ(book.arraySize(true), 2u);
+    EXPECT_EQ(book.arrayLevel(true, 0).quote, replaced);
     // A closed record leaves the dictionary now, the list at the refresh.
     book.mergeLevel2Quote(closed(replaced), kSymbol);
-    EXPECT_EQ(book.bidDictionary.count("a"), 0u);
-    EXPECT_EQ(book.bidArray.size(), 2u);
-    const MDBookResult result = book.computeBook(pricing());
-    ASSERT_EQ(result.bids.size(), 1u);
-    EXPECT_EQ(result.bids[0]->quote->quoteID, "b");
-    EXPECT_EQ(book.bidArray.size(), 1u);
+    EXPECT_FALSE(book.inDictionary(true, "a"));
+    EXPECT_EQ(book.arraySize(true), 2u);
+    const auto result = book.computeBook(pricing());
+    ASSERT_EQ(result->bids.size(), 1u);
+    EXPECT_EQ(result->bids[0].quote->quoteID, "b");
+    EXPECT_EQ(book.arraySize(true), 1u);
     // Another tradable instrument, or none selected, is ignored.
     auto other = std::make_shared<QuoteLevel2>(*bid("c", 10, 1));
     other->symbolID = SymbolID(1, 9999);
@@ -133,17 +132,17 @@ TEST(MarketDepthBookTest, ARefreshReadsEachReplacedRecordAnew) {
     MarketDepthBook book;
     book.mergeLevel2Quote(bid("a", 10.00, 5), kSymbol);
     book.mergeLevel2Quote(bid("b", 9.99, 1), kSymbol);
-    ASSERT_DOUBLE_EQ(book.computeBook(pricing()).bids[0]->size, 5);
+    ASSERT_DOUBLE_EQ(book.computeBook(pricing())->bids[0].size, 5);
     // Records held by nothing else: the freed one's memory is likely the
     // next record's, which the refresh must not take for the old one.
     book.mergeLevel2Quote(bid("a", 10.00, 6), kSymbol);
     book.mergeLevel2Quote(bid("a", 9.98, 7), kSymbol);
-    const MDBookResult result = book.computeBook(pricing());
-    ASSERT_EQ(result.bids.size(), 2u);
-    EXPECT_EQ(result.bids[0]->quote->quoteID, "b");
-    EXPECT_DOUBLE_EQ(result.bids[1]->price, 9.98);
-    EXPECT_DOUBLE_EQ(result.bids[1]->size, 7);
-    EXPECT_DOUBLE_EQ(result.bids[1]->totalSize, 8);
+    const auto result = book.computeBook(pricing());
+    ASSERT_EQ(result->bids.size(), 2u);
+    EXPECT_EQ(result->bids[0].quote->quoteID, "b");
+    EXPECT_DOUBLE_EQ(result->bids[1].price, 9.98);
+    EXPECT_DOUBLE_EQ(result->bids[1].size, 7);
+    EXPECT_DOUBLE_EQ(result->bids[1].totalSize, 8);
 }
 
 TEST(MarketDepthBookTest, AggregationLimitAndTotals) {
@@ -172,8 +171,8 @@ TEST(MarketDepthBookTest, AggregationLimitAndTotals) {
         book.mergeLevel2Quote(bid("a", 10.00, 5), kSymbol);
         book.mergeLevel2Quote(bid("d", 9.99, 2), kSymbol);
         book.mergeLevel2Quote(bid("c", 10.00, 1), kSymbol);
-        const MDBookResult result = book.computeBook(pricing(c.aggregate, c.limit));
-        const std::vector<Level> got = levelsOf(result.bids);
+        const auto result = book.computeBook(pricing(c.aggregate, c.limit));
+        const std::vector<Level> got = levelsOf(result->bids);
         ASSERT_EQ(got.size(), c.bids.size());
         for (std::size_t i = 0; i < got.size(); ++i) {
             EXPECT_DOUBLE_EQ(got[i].price, c.bids[i].price) << i;
@@ -184,8 +183,8 @@ TEST(MarketDepthBookTest, AggregationLimitAndTotals) {
             }
         }
         if (!c.aggregate) {
-            EXPECT_EQ(result.bids[0]->quote->quoteID, "b");
-            EXPECT_EQ(result.bids[2]->quote->quoteID, "c");
+            EXPECT_EQ(result->bids[0].quote->quoteID, "b");
+            EXPECT_EQ(result->bids[2].quote->quoteID, "c");
         }
     }
 }
@@ -198,31 +197,31 @@ TEST(MarketDepthBookTest, OwnLevelsFollowTheMarketAndAreNeverCutOrTotalled) {
     book.rebuildOwnOrders(
         {order(42, MarketOperationType::buy, OrderType::limit, "10.00", std::nullopt, "50", "0")}, futures(),
         7, true);
-    const MDBookResult result = book.computeBook(pricing(true, 1));
-    const std::vector<Level> got = levelsOf(result.bids);
+    const auto result = book.computeBook(pricing(true, 1));
+    const std::vector<Level> got = levelsOf(result->bids);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_FALSE(got[0].own);
     EXPECT_TRUE(got[1].own);
     EXPECT_DOUBLE_EQ(got[1].price, 10.00);
     EXPECT_EQ(got[1].priceLevel, 0);
     EXPECT_DOUBLE_EQ(got[1].totalSize, 0);
-    EXPECT_DOUBLE_EQ(result.bids[1]->counterCcyValue, 0);
-    EXPECT_DOUBLE_EQ(result.maxSizeBid, 50000);
+    EXPECT_DOUBLE_EQ(result->bids[1].counterCcyValue, 0);
+    EXPECT_DOUBLE_EQ(result->maxSizeBid, 50000);
     // Counter values of a futures: size x price x tick cost / tick size.
-    EXPECT_DOUBLE_EQ(result.bids[0]->counterCcyValue, 5 * 10.00 * 50);
+    EXPECT_DOUBLE_EQ(result->bids[0].counterCcyValue, 5 * 10.00 * 50);
     // The earliest and latest times are those of market levels only.
-    EXPECT_EQ(result.minTimeBid, 1000);
-    EXPECT_EQ(result.maxTimeBid, 1000);
+    EXPECT_EQ(result->minTimeBid, 1000);
+    EXPECT_EQ(result->maxTimeBid, 1000);
 
     // A snapshot replaces the market book and keeps the own level.
     QuoteLevel2Book snapshot;
     snapshot.symbolId = kSymbol;
     snapshot.bids = {bid("x", 9.50, 3)};
     ASSERT_TRUE(book.mergeLevel2Group(snapshot, kSymbol));
-    const MDBookResult after = book.computeBook(pricing());
-    ASSERT_EQ(after.bids.size(), 2u);
-    EXPECT_TRUE(after.bids[0]->createdFromOrder);
-    EXPECT_EQ(after.bids[1]->quote->quoteID, "x");
+    const auto after = book.computeBook(pricing());
+    ASSERT_EQ(after->bids.size(), 2u);
+    EXPECT_TRUE(after->bids[0].createdFromOrder);
+    EXPECT_EQ(after->bids[1].quote->quoteID, "x");
     // A snapshot of another route is not this book's.
     snapshot.symbolId = SymbolID(2, 2001);
     EXPECT_FALSE(book.mergeLevel2Group(snapshot, kSymbol));
@@ -240,16 +239,16 @@ TEST(MarketDepthBookTest, AuctionLevelIsPricedFromLevelOneAndComesFirst) {
     MDBookPricing given = pricing();
     given.auctionPrice = 9.5;
     given.bidShift = 0.01;
-    const MDBookResult result = book.computeBook(given);
-    ASSERT_EQ(result.bids.size(), 4u);
-    EXPECT_EQ(result.bids[0]->quote->quoteID, "auc");
-    EXPECT_DOUBLE_EQ(result.bids[0]->price, 9.5);
-    EXPECT_DOUBLE_EQ(result.bids[0]->totalSize, 0);
+    const auto result = book.computeBook(given);
+    ASSERT_EQ(result->bids.size(), 4u);
+    EXPECT_EQ(result->bids[0].quote->quoteID, "auc");
+    EXPECT_DOUBLE_EQ(result->bids[0].price, 9.5);
+    EXPECT_DOUBLE_EQ(result->bids[0].totalSize, 0);
     // The spread moves the shown price, not the totals' price.
-    EXPECT_DOUBLE_EQ(result.bids[1]->price, 9.99);
-    EXPECT_DOUBLE_EQ(result.bids[1]->vwap, 10.00);
-    EXPECT_EQ(result.bids[2]->quote->quoteID, "no");
-    EXPECT_EQ(result.bids[3]->quote->quoteID, "forbidden");
+    EXPECT_DOUBLE_EQ(result->bids[1].price, 9.99);
+    EXPECT_DOUBLE_EQ(result->bids[1].vwap, 10.00);
+    EXPECT_EQ(result->bids[2].quote->quoteID, "no");
+    EXPECT_EQ(result->bids[3].quote->quoteID, "forbidden");
 }
 
 TEST(MarketDepthBookTest, OwnOrdersOfTheInstrumentAndAccount) {
@@ -274,15 +273,15 @@ TEST(MarketDepthBookTest, OwnOrdersOfTheInstrumentAndAccount) {
         SCOPED_TRACE(c.name);
         MarketDepthBook book;
         book.rebuildOwnOrders({c.order}, futures(), 7, true);
-        const MDBookResult result = book.computeBook(pricing());
-        const auto& side = c.bidSide ? result.bids : result.asks;
+        const auto result = book.computeBook(pricing());
+        const auto& side = c.bidSide ? result->bids : result->asks;
         ASSERT_EQ(side.size(), 1u);
-        EXPECT_TRUE((c.bidSide ? result.asks : result.bids).empty());
-        EXPECT_DOUBLE_EQ(side[0]->price, c.price);
-        EXPECT_DOUBLE_EQ(side[0]->size, c.size);
-        EXPECT_EQ(side[0]->quote->quoteID, "OrderID_" + std::to_string(c.order->orderID));
-        EXPECT_EQ(side[0]->quote->date, 5000);
-        EXPECT_EQ(std::dynamic_pointer_cast<const MDOrderObject>(side[0])->orderType, c.order->orderType);
+        EXPECT_TRUE((c.bidSide ? result->asks : result->bids).empty());
+        EXPECT_DOUBLE_EQ(side[0].price, c.price);
+        EXPECT_DOUBLE_EQ(side[0].size, c.size);
+        EXPECT_EQ(side[0].quote->quoteID, "OrderID_" + std::to_string(c.order->orderID));
+        EXPECT_EQ(side[0].quote->date, 5000);
+        EXPECT_EQ(side[0].orderType, c.order->orderType);
     }
     MarketDepthBook book;
     book.rebuildOwnOrders(
@@ -290,15 +289,56 @@ TEST(MarketDepthBookTest, OwnOrdersOfTheInstrumentAndAccount) {
                SymbolID(2, 2001)),
          order(5, MarketOperationType::buy, OrderType::limit, "10", std::nullopt, "1", "0", kSymbol, 8)},
         futures(), 7, true);
-    EXPECT_TRUE(book.computeBook(pricing()).bids.empty());
+    EXPECT_TRUE(book.computeBook(pricing())->bids.empty());
     // Turned off: the levels go at the next refresh, nothing new is made.
     book.rebuildOwnOrders({cases[0].order}, futures(), 7, true);
     book.needUpdate = false;
     book.rebuildOwnOrders({cases[0].order}, futures(), 7, false);
     EXPECT_FALSE(book.needUpdate);
-    EXPECT_TRUE(book.ownOrders.empty());
-    EXPECT_EQ(book.bidArray.size(), 1u);
-    EXPECT_TRUE(book.computeBook(pricing()).bids.empty());
+    EXPECT_EQ(book.ownOrderCount(), 0u);
+    EXPECT_EQ(book.arraySize(true), 1u);
+    EXPECT_TRUE(book.computeBook(pricing())->bids.empty());
+}
+
+// Closed levels give their places in the side's storage up at a refresh;
+// levels made after take them. A level in a reused place must never be
+// mistaken for the one that was there, and a published book must never
+// change with the book's later merges.
+TEST(MarketDepthBookTest, PlacesOfClosedLevelsServeNewOnesAndPublishedBooksStayAsMade) {
+    MarketDepthBook book;
+    for (const char* id : {"a", "b", "c"}) {
+        book.mergeLevel2Quote(bid(id, id[0] == 'a' ? 10.02 : (id[0] == 'b' ? 10.01 : 10.00), 1), kSymbol);
+    }
+    book.rebuildOwnOrders(
+        {order(9, MarketOperationType::buy, OrderType::limit, "10.005", std::nullopt, "2", "0")}, futures(),
+        7, true);
+    const auto first = book.computeBook(pricing());
+    ASSERT_EQ(first->bids.size(), 4u);
+    book.mergeLevel2Quote(closed(bid("a", 10.02, 1)), kSymbol);
+    book.mergeLevel2Quote(closed(bid("b", 10.01, 1)), kSymbol);
+    const auto second = book.computeBook(pricing());
+    // Two new levels take the freed places; a change of one touches no other.
+    book.mergeLevel2Quote(bid("d", 9.99, 4), kSymbol);
+    book.mergeLevel2Quote(bid("e", 10.03, 5), kSymbol);
+    book.mergeLevel2Quote(bid("c", 10.00, 7), kSymbol);
+    book.mergeLevel2Quote(bid("a", 9.98, 8), kSymbol);
+    const auto third = book.computeBook(pricing());
+    const auto ids = [](const std::vector<MDObject>& side) {
+        std::vector<std::string> out;
+        for (const MDObject& level : side) {
+            out.push_back(level.quote->quoteID + "/" + std::to_string(static_cast<int>(level.size)));
+        }
+        return out;
+    };
+    EXPECT_EQ(ids(first->bids), (std::vector<std::string>{"a/1", "b/1", "OrderID_9/2000", "c/1"}));
+    EXPECT_EQ(ids(second->bids), (std::vector<std::string>{"OrderID_9/2000", "c/1"}));
+    EXPECT_EQ(ids(third->bids), (std::vector<std::string>{"e/5", "OrderID_9/2000", "c/7", "d/4", "a/8"}));
+    // The own level is found again in its place: turned off, it goes.
+    book.rebuildOwnOrders({}, futures(), 7, false);
+    EXPECT_EQ(ids(book.computeBook(pricing())->bids), (std::vector<std::string>{"e/5", "c/7", "d/4", "a/8"}));
+    EXPECT_EQ(book.ownOrderCount(), 0u);
+    EXPECT_TRUE(book.inDictionary(true, "a"));
+    EXPECT_FALSE(book.inDictionary(true, "b"));
 }
 
 TEST(MarketDepthBookTest, RefreshRunsOnlyWhenDueAndChanged) {

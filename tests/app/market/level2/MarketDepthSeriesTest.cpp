@@ -5,6 +5,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "instruments/QuoteLevel2.h"
+#include "market/level2/MDBookResult.h"
 #include "market/level2/MDObject.h"
 #include "market/level2/MDOrderObject.h"
 #include "market/level2/MarketDepthRow.h"
@@ -20,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quantelo {
@@ -37,36 +39,36 @@ private:
     bool disabled_;
 };
 
-std::shared_ptr<const MDObject> level(double price, double size, MDQuoteType type = MDQuoteType::none,
-                                      bool own = false) {
+MDObject level(double price, double size, MDQuoteType type = MDQuoteType::none, bool own = false) {
     auto quote = std::make_shared<QuoteLevel2>();
     quote->price = price;
     quote->size = size;
     quote->quoteID = "Q" + std::to_string(price);
     quote->source = "NYSE";
     quote->quoteType = type;
-    std::shared_ptr<MDObject> made;
-    if (own) {
-        auto order = std::make_shared<MDOrderObject>(quote);
-        order->orderType = OrderType::limit;
-        made = order;
-    } else {
-        made = std::make_shared<MDObject>(quote);
-    }
-    made->price = price;
-    made->size = size;
-    made->totalSize = size;
-    made->counterCcyValue = 12.5;
-    made->counterCcyTotal = 25;
+    MDObject made = own ? MDOrderObject(quote, OrderType::limit) : MDObject(quote);
+    made.price = price;
+    made.size = size;
+    made.totalSize = size;
+    made.counterCcyValue = 12.5;
+    made.counterCcyTotal = 25;
     return made;
 }
 
-std::vector<std::shared_ptr<const MDObject>> ladder(int count) {
-    std::vector<std::shared_ptr<const MDObject>> levels;
+std::vector<MDObject> ladder(int count) {
+    std::vector<MDObject> levels;
     for (int i = 0; i < count; ++i) {
         levels.push_back(level(100 - i * 0.25, 1 + i));
     }
     return levels;
+}
+
+// The levels as a published book.
+std::shared_ptr<const MDBookResult> published(std::vector<MDObject> bids, std::vector<MDObject> asks = {}) {
+    auto book = std::make_shared<MDBookResult>();
+    book->bids = std::move(bids);
+    book->asks = std::move(asks);
+    return book;
 }
 
 // A view of 400 x 220 with rows of 20 (a 20 high header: ten rows fit).
@@ -123,8 +125,7 @@ TEST(MarketDepthSeriesTest, TheVisibleWindowFollowsTheScrollPosition) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SeriesFixture f;
-        f.series.valuesArrayBid = ladder(c.bids);
-        f.series.valuesArrayAsk = ladder(c.asks);
+        f.series.values = published(ladder(c.bids), ladder(c.asks));
         f.series.setStartRowNum(c.start);
         ASSERT_TRUE(f.series.buildRows());
         ASSERT_EQ(f.series.mdRowsBid.size(), c.bidRows);
@@ -144,7 +145,7 @@ TEST(MarketDepthSeriesTest, CellTextsOfEachKindOfLevel) {
     const std::string auction = "99.00 " + localized("panel.marketDepth.aucPrice");
     struct Case {
         const char* name;
-        std::shared_ptr<const MDObject> level;
+        MDObject level;
         std::vector<std::pair<std::string, std::string>> texts;
     };
     const Case cases[] = {
@@ -166,15 +167,15 @@ TEST(MarketDepthSeriesTest, CellTextsOfEachKindOfLevel) {
         SCOPED_TRACE(c.name);
         for (const bool bid : {true, false}) {
             SeriesFixture f;
-            (bid ? f.series.valuesArrayBid : f.series.valuesArrayAsk) = {c.level};
+            f.series.values = bid ? published({c.level}) : published({}, {c.level});
             ASSERT_TRUE(f.series.buildRows());
             const auto& rows = bid ? f.series.mdRowsBid : f.series.mdRowsAsk;
             ASSERT_EQ(rows.size(), 1u);
             for (const auto& [key, expected] : c.texts) {
                 EXPECT_EQ(f.text(*rows[0], key), expected) << key;
             }
-            EXPECT_EQ(rows[0]->createdFromOrder, c.level->createdFromOrder);
-            if (c.level->createdFromOrder) {
+            EXPECT_EQ(rows[0]->createdFromOrder, c.level.createdFromOrder);
+            if (c.level.createdFromOrder) {
                 EXPECT_EQ(rows[0]->orderType, OrderType::limit);
             }
         }
@@ -211,7 +212,7 @@ TEST(MarketDepthSeriesTest, HiddenColumnsGetNoTextAndNoWidth) {
         SeriesFixture f;
         f.view.allowSizeColumn = false;
         f.view.coloringMethod = method;
-        f.series.valuesArrayBid = {level(99.5, 250)};
+        f.series.values = published({level(99.5, 250)});
         ASSERT_TRUE(f.series.buildRows());
         const MarketDepthRow& row = *f.series.mdRowsBid.front();
         const bool kept = method == ColoringMethod::bySourceAndVolume;
@@ -225,17 +226,17 @@ TEST(MarketDepthSeriesTest, HiddenColumnsGetNoTextAndNoWidth) {
     }
     // No row height, account or instrument: nothing built, rows kept.
     SeriesFixture f;
-    f.series.valuesArrayBid = ladder(3);
+    f.series.values = published(ladder(3));
     ASSERT_TRUE(f.series.buildRows());
-    f.series.valuesArrayBid.clear();
+    f.series.values = nullptr;
     for (const std::function<void(MarketDepthView&)>& spoil :
          {std::function<void(MarketDepthView&)>([](MarketDepthView& v) { v.rowHeight = 0; }),
           std::function<void(MarketDepthView&)>([](MarketDepthView& v) { v.account = nullptr; })}) {
         SeriesFixture g;
-        g.series.valuesArrayBid = ladder(3);
+        g.series.values = published(ladder(3));
         ASSERT_TRUE(g.series.buildRows());
         spoil(g.view);
-        g.series.valuesArrayBid.clear();
+        g.series.values = nullptr;
         EXPECT_FALSE(g.series.buildRows());
         EXPECT_EQ(g.series.mdRowsBid.size(), 3u);
     }

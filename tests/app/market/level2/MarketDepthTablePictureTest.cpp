@@ -49,14 +49,15 @@ void fillPictureBook(MarketDepthSeries& series, MarketDepthTableRenderer& render
     }
     bids.push_back(DepthLevel(6008.5, 2).ownOrder(OrderType::limit).tier(4));
     asks.push_back(DepthLevel(6012.0, 3).ownOrder(OrderType::stop).tier(4));
-    series.valuesArrayBid.clear();
-    series.valuesArrayAsk.clear();
+    std::vector<MDObject> bidLevels;
+    std::vector<MDObject> askLevels;
     for (const DepthLevel& level : bids) {
-        series.valuesArrayBid.push_back(test::depthLevel(level));
+        bidLevels.push_back(test::depthLevel(level));
     }
     for (const DepthLevel& level : asks) {
-        series.valuesArrayAsk.push_back(test::depthLevel(level));
+        askLevels.push_back(test::depthLevel(level));
     }
+    series.values = test::depthBook(std::move(bidLevels), std::move(askLevels));
     renderer.maxSizeBid = renderer.maxSizeAsk = 40;
     renderer.maxSizeProperty = 30;
     renderer.minTimeBid = renderer.minTimeAsk = 1000;
