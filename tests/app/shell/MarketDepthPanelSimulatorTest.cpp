@@ -491,7 +491,7 @@ TEST_F(MarketDepthPanelSimulatorTest, TabWalksTheFocusChainIntoTheOrderBar) {
     root.workspaces()->workspaces = {std::make_shared<Workspace>()};
     ASSERT_NO_FATAL_FAILURE(openPanel(root));
     test::session().setIsTradingUnlocked(true);
-    ASSERT_TRUE(waitFor([&] { return marketLevels(series().valuesArrayAsk) > 0; }));
+    ASSERT_TRUE(waitFor([&] { return marketLevels(series().valuesArrayAsk()) > 0; }));
     QWidget tab;
     panel_->tabItem = &tab;
     root.hotKeys()->setLastResponder(panel_.get());
