@@ -1,6 +1,7 @@
 #include "controls/buttons/ChainResponders.h"
 
 #include "controls/buttons/QLButton.h"
+#include "controls/inputs/FocusChainLink.h"
 #include "controls/inputs/KXPopUpButton.h"
 #include "controls/inputs/KXTextEdit.h"
 
@@ -49,6 +50,10 @@ bool ChainResponders::setNextView(QWidget* view, QWidget* next) {
     }
     if (auto* popUp = dynamic_cast<KXPopUpButton*>(view)) {
         popUp->setNextView(next);
+        return true;
+    }
+    if (auto* link = FocusChainLink::find(view)) {
+        link->setNextView(next);
         return true;
     }
     return false;

@@ -21,10 +21,10 @@ public:
 };
 
 // Turns a Tab-order list into nextView links between the styled controls
-// (KXTextEdit, QLButton, KXPopUpButton): the views of the enabled entries are
-// linked in list order and the last links back to the first. Disabled entries
-// lose their links; entries the owner has no view for are skipped. Main
-// thread only.
+// (KXTextEdit, QLButton, KXPopUpButton, and any view given a FocusChainLink):
+// the views of the enabled entries are linked in list order and the last
+// links back to the first. Disabled entries lose their links; entries the
+// owner has no view for are skipped. Main thread only.
 class ChainResponders {
 public:
     explicit ChainResponders(std::vector<Control> controls) : array(std::move(controls)) {}

@@ -7,6 +7,7 @@
 #include "controls/buttons/QLTradeButton.h"
 #include "controls/datasource/DataSourceParentView.h"
 #include "controls/inputs/EventMonitor.h"
+#include "controls/inputs/FocusChainLink.h"
 #include "controls/inputs/FocusNotification.h"
 #include "controls/inputs/KXPopUpButton.h"
 #include "controls/inputs/KXTextEdit.h"
@@ -1829,6 +1830,9 @@ QWidget* nextViewOf(QWidget* view) {
     if (auto* popUp = dynamic_cast<KXPopUpButton*>(view)) {
         return popUp->nextView();
     }
+    if (const FocusChainLink* link = FocusChainLink::find(view)) {
+        return link->nextView();
+    }
     return nullptr;
 }
 
@@ -1850,6 +1854,11 @@ bool MarketDepthTableViewController::isFocusable(QWidget* view) const {
 
 void MarketDepthTableViewController::connectFocusPosts(QWidget* view) {
     const std::shared_ptr<NotificationCenter>& center = panelContext().notifications;
+    // A row's plain pop-up list keeps Tab to the chain, as the styled
+    // controls do: Qt's own order would move the focus on the press.
+    if (view && qobject_cast<QComboBox*>(view) && isFocusable(view)) {
+        FocusChainLink::of(*view).setNotifications(center);
+    }
     for (QWidget* at = view; at && at != this; at = at->parentWidget()) {
         if (auto* edit = dynamic_cast<KXTextEdit*>(at)) {
             edit->setNotifications(center);
