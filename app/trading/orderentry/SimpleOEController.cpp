@@ -15,9 +15,11 @@
 #include "instruments/SymbolInfo.h"
 #include "instruments/TradeSession.h"
 #include "instruments/TradeSessionStatus.h"
+#include "platform/QueueAffinity.h"
 #include "session/connection/SessionNotification.h"
 #include "settings/Settings.h"
 #include "theme/Colors.h"
+#include "theme/ThemeNotification.h"
 #include "trading/OperationTicks.h"
 #include "trading/Order.h"
 #include "trading/OrderPlacementQuestion.h"
@@ -169,11 +171,6 @@ SimpleOEController::SimpleOEController(const PanelContext& context,
     messageLine->setObjectName(QStringLiteral("simpleOEMessageLine"));
     messageLine->setWordWrap(true);
     messageLine->setAlignment(Qt::AlignCenter);
-    {
-        QPalette palette = messageLine->palette();
-        palette.setColor(QPalette::WindowText, Colors::shared().ecErrorTextColor());
-        messageLine->setPalette(palette);
-    }
     messageLine->setHidden(true);
     column->addWidget(messageLine);
     connect(leftButton, &QAbstractButton::clicked, this, [this] { buySellAction(leftButton); });
@@ -182,6 +179,12 @@ SimpleOEController::SimpleOEController(const PanelContext& context,
     connect(cancelAllButton, &QAbstractButton::clicked, this, [this] { cancelAllAction(); });
 
     QPointer<SimpleOEController> self(this);
+    themeObserver_ = observeColorTheme([self](const Notification&) {
+        if (self) {
+            self->applyThemeColors();
+        }
+    });
+    applyThemeColors();
     tifObserver_ = observe(center_, Settings::tifOffsetDidChangeNotification(), [self](const Notification&) {
         if (self) {
             self->builder()->applyDefaultTif();
@@ -245,11 +248,19 @@ void SimpleOEController::unsubscribe(const SymbolID& symbolID) {
     }
 }
 
-void SimpleOEController::rebuildControls(bool updatePrices) {
+void SimpleOEController::applyThemeColors() {
+    assertOnMainThread();
+    const Colors& colors = Colors::shared();
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Colors::shared().oeBackgroundColor());
+    palette.setColor(QPalette::Window, colors.oeBackgroundColor());
     setPalette(palette);
     setAutoFillBackground(true);
+    QPalette message = messageLine->palette();
+    message.setColor(QPalette::WindowText, colors.ecErrorTextColor());
+    messageLine->setPalette(message);
+}
+
+void SimpleOEController::rebuildControls(bool updatePrices) {
     MarketOperationsBuilder& order = *builder();
     order.needUpdatePriceToCurrentPrice = updatePrices;
     order.needUpdatePrice2ToCurrentPrice = updatePrices;

@@ -159,6 +159,9 @@ private:
     void startObserving();
     void stopObserving();
     void refreshFocusChain();
+    // The background and the message line from the palette, again after each
+    // theme switch.
+    void applyThemeColors();
 
     PanelContext context_;
     Services services_;
@@ -169,6 +172,7 @@ private:
     std::vector<QVBoxLayout*> areas_;
     std::vector<ObserverRegistration> observers_;
     ObserverRegistration tifObserver_;
+    ObserverRegistration themeObserver_;
     std::optional<std::string> closeAllError_;
     std::optional<std::string> cancelAllError_;
     std::optional<std::string> buyError_;
