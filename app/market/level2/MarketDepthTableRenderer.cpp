@@ -7,6 +7,7 @@
 #include "properties/kinds/ColoringRule.h"
 #include "tables/engine/model/CustomColumnItem.h"
 #include "theme/Colors.h"
+#include "theme/ThemedColor.h"
 
 #include <QPainter>
 
@@ -96,16 +97,24 @@ MarketDepthTableRenderer::MarketDepthTableRenderer(DepthView* depthView)
 void MarketDepthTableRenderer::usePaletteColors() {
     const Colors& colors = Colors::shared();
     const KXColor white{QColor(Qt::white)};
+    // White reads on the dark theme's fills of the tiers, the bid and ask
+    // rows and the stop orders, not on the light theme's pale ones: there
+    // those texts take the palette's column text colour. The limit orders'
+    // black reads on the light fill only: white on the dark one.
+    KXColor onPaleFill = white;
+    onPaleFill.light = themedColor(ColorEntry::columnTextColor).light;
+    KXColor limitText = white;
+    limitText.light = QColor(Qt::black);
     limitOrderBackgroundColor = KXColor(colors.limitOrderBackgroundColor());
-    limitOrderTextColor = KXColor(QColor(Qt::black));
+    limitOrderTextColor = limitText;
     stopOrderBackgroundColor = KXColor(colors.stopOrderBackgroundColor());
-    stopOrderTextColor = white;
+    stopOrderTextColor = onPaleFill;
     rowEvenColor = KXColor(colors.tableCellBackgroundColor());
     rowOddColor = KXColor(colors.tableCellAlternativeBackgroundColor());
-    tierBidsTextColor.fill(white);
-    tierOffersTextColor.fill(white);
+    tierBidsTextColor.fill(onPaleFill);
+    tierOffersTextColor.fill(onPaleFill);
     saturatedBidTextColor = saturatedAskTextColor = white;
-    bidTextColor = askTextColor = white;
+    bidTextColor = askTextColor = onPaleFill;
     sizeTextColor = KXColor(colors.sizeTextColor());
     tierBidsBackgroundColor = {
         KXColor(colors.tierBids1BackgroundColor()), KXColor(colors.tierBids2BackgroundColor()),

@@ -65,7 +65,8 @@ public:
     std::vector<CustomMDRect> rectsAsk;
 
     // Every colour from the palette in force (white and black texts where
-    // the palette names none).
+    // the palette names none; the texts on the light theme's pale fills
+    // take its column text colour).
     void usePaletteColors();
 
     // Background, the bid rows then the ask rows (fill, colours, texts),

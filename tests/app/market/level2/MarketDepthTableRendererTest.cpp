@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quantelo {
@@ -417,6 +420,81 @@ TEST(MarketDepthTableRendererTest, ColouringByMethodAndOwnOrders) {
         EXPECT_TRUE(test::near(at.fill.rgba(), c.fill)) << at.fill.name().toStdString();
         EXPECT_EQ(at.text, c.text) << at.text.name().toStdString();
     }
+}
+
+// The contrast ratio of two colours (relative luminance, as for text on a
+// background: 1 for equal colours, 21 for black on white).
+double contrastOf(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The start colours a panel takes from the palette: the texts read on the
+// fills they are drawn on, in both themes, under the methods whose fills are
+// the palette's pale or deep tints and on own orders (white on the light
+// theme's pale fills did not).
+TEST(MarketDepthTableRendererTest, ThePalettesTextsReadOnItsFillsInBothThemes) {
+    struct Case {
+        const char* name;
+        ColoringMethod method;
+        std::vector<DepthLevel> bids;
+        std::vector<DepthLevel> asks;
+    };
+    const Case cases[] = {
+        {"no colouring", ColoringMethod::none, {DepthLevel(99)}, {DepthLevel(101)}},
+        {"first price tier",
+         ColoringMethod::byPriceLevel,
+         {DepthLevel(99).tier(0)},
+         {DepthLevel(101).tier(0)}},
+        {"fifth price tier",
+         ColoringMethod::byPriceLevel,
+         {DepthLevel(95).tier(4)},
+         {DepthLevel(105).tier(4)}},
+        {"size histogram", ColoringMethod::sizeHistogram, {DepthLevel(99, 4)}, {DepthLevel(101, 4)}},
+        {"own stop", ColoringMethod::sizeHistogram, {DepthLevel(99).ownOrder(OrderType::stop)}, {}},
+        {"own limit", ColoringMethod::sizeHistogram, {DepthLevel(99).ownOrder(OrderType::limit)}, {}},
+    };
+    for (const bool dark : {false, true}) {
+        test::applyMarketTheme(dark);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (dark ? ", dark" : ", light"));
+            DepthTableFixture f;
+            MarketDepthTableRenderer& renderer = *f.view->marketDepthTableRenderer;
+            // As the panel applies the theme.
+            renderer.usePaletteColors();
+            f.view->coloringMethod = c.method;
+            renderer.maxSizeBid = renderer.maxSizeAsk = 10;
+            f.setLevels(c.bids, c.asks);
+            const QImage image = f.draw();
+            const auto check = [&](const MarketDepthRow& row) {
+                for (const auto& [cell, key] :
+                     {std::pair{&row.priceRect, &row.price}, std::pair{&row.sourceRect, &row.source}}) {
+                    const Seen at = seen(image, row, *cell, *key);
+                    // The image is clear where no fill was drawn: the view's
+                    // background shows there.
+                    const QColor under = f.view->backgroundColor.currentColor();
+                    const double a = at.fill.alphaF();
+                    const QColor fill = QColor::fromRgbF(at.fill.redF() * a + under.redF() * (1 - a),
+                                                         at.fill.greenF() * a + under.greenF() * (1 - a),
+                                                         at.fill.blueF() * a + under.blueF() * (1 - a));
+                    EXPECT_GE(contrastOf(fill, at.text), 3.0) << *key << ": " << at.text.name().toStdString()
+                                                              << " on " << fill.name().toStdString();
+                }
+            };
+            check(f.bidRow(0));
+            if (!c.asks.empty()) {
+                check(f.askRow(0));
+            }
+        }
+    }
+    test::applyMarketTheme(false);
 }
 
 TEST(MarketDepthTableRendererTest, SizeBarsAndRules) {
