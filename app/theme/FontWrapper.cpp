@@ -3,6 +3,8 @@
 #include "platform/SystemLog.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace quantelo {
 
@@ -19,6 +21,23 @@ bool takeSuffix(std::string& name, std::string_view suffix) {
     return false;
 }
 
+// A font sized in pixels (the terminal's own faces) at the point size that
+// draws it as large on the screen, as Qt converts the two: stored as points
+// and read back in points, it keeps its height.
+double pointSizeOf(const QFont& font) {
+    if (font.pointSizeF() > 0) {
+        return font.pointSizeF();
+    }
+    if (font.pixelSize() <= 0) {
+        return 0;
+    }
+    const QScreen* screen =
+        QGuiApplication::instance() != nullptr ? QGuiApplication::primaryScreen() : nullptr;
+    const double dpi =
+        screen != nullptr && screen->logicalDotsPerInchY() > 0 ? screen->logicalDotsPerInchY() : 96;
+    return font.pixelSize() * 72.0 / dpi;
+}
+
 } // namespace
 
 FontWrapper FontWrapper::fromFont(const QFont& font) {
@@ -29,8 +48,7 @@ FontWrapper FontWrapper::fromFont(const QFont& font) {
     if (font.italic()) {
         name += italicSuffix;
     }
-    const double size = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize();
-    return {std::move(name), size};
+    return {std::move(name), pointSizeOf(font)};
 }
 
 QFont FontWrapper::font(const QFont& fallback) const {

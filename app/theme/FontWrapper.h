@@ -14,7 +14,8 @@ namespace quantelo {
 // The stored form of one font in settings and workspace files: {"name", a
 // string; "size", a number}. The name is the family followed by " Bold",
 // " Italic" or " Bold Italic" for those traits; the size is in points,
-// fractions kept.
+// fractions kept (a font sized in pixels is stored at the point size that
+// draws it as large).
 struct FontWrapper {
     std::string name;
     double size = 0;

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,15 @@ TEST(FontWrapperTest, RoundTripsNameSizeAndTraitsAndReadsAMissingFaceAsTheFallba
     EXPECT_EQ(read.pointSizeF(), 12.5);
     EXPECT_TRUE(read.bold());
     EXPECT_TRUE(read.italic());
+
+    // A face sized in pixels, as the terminal's own are: stored in points, it
+    // reads back as large (it grew by a third when its pixels were taken for
+    // points).
+    QFont pixels(installed);
+    pixels.setPixelSize(12);
+    const QFont again = FontWrapper::fromFont(pixels).font(fallback);
+    EXPECT_EQ(QFontInfo(again).pixelSize(), 12);
+    EXPECT_EQ(QFontInfo(again).pixelSize(), QFontInfo(pixels).pixelSize());
 
     // No installed face of that name: the fallback's family, at the stored size.
     ASSERT_FALSE(QFontDatabase::hasFamily(QStringLiteral("Trebuchet MS")));

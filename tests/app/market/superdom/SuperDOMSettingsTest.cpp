@@ -440,15 +440,13 @@ TEST(SuperDOMSettingsTest, ALiveSwitchToTheDarkThemeReachesTheHeaderAndThePositi
     EXPECT_EQ(price.textColor(), Colors::shared().textFieldTextColor());
     EXPECT_NE(pl.backgroundColor, lightPL);
     EXPECT_EQ(pl.backgroundColor, Colors::shared().lossBackgroundColor());
-    // The positions bar pixel for pixel as the panel made in the dark, but for
-    // anti-aliasing (the toolbar's focus differs; below the bar the rows' font
-    // may differ after a switch inside a desktop session, compared by colour
-    // above).
+    // Pixel for pixel as the panel made in the dark, but for anti-aliasing,
+    // from the positions bar down: the bar and the whole ladder (the
+    // toolbar's focus differs).
     ASSERT_EQ(switched.size(), dark.size());
     long long differing = 0;
     QRect unlike;
-    const QRect bar(panel->positionsBar->mapTo(panel.get(), QPoint(0, 0)), panel->positionsBar->size());
-    for (int y = bar.top(); y <= bar.bottom() && y < dark.height(); ++y) {
+    for (int y = panel->positionsBar->mapTo(panel.get(), QPoint(0, 0)).y(); y < dark.height(); ++y) {
         for (int x = 0; x < dark.width(); ++x) {
             const QRgb a = switched.pixel(x, y);
             const QRgb b = dark.pixel(x, y);
@@ -459,7 +457,7 @@ TEST(SuperDOMSettingsTest, ALiveSwitchToTheDarkThemeReachesTheHeaderAndThePositi
             }
         }
     }
-    EXPECT_LE(differing, dark.width() * bar.height() / 2000)
+    EXPECT_LE(differing, dark.width() * dark.height() / 2000)
         << "pixels unlike the panel made dark, within " << unlike.x() << "," << unlike.y() << " "
         << unlike.width() << "x" << unlike.height();
     panel.reset();
