@@ -35,6 +35,8 @@
 #include "platform/BundleResources.h"
 #include "platform/QtMainQueue.h"
 #include "properties/kinds/ColoringRule.h"
+#include "properties/model/DynProperty.h"
+#include "properties/model/PropertyType.h"
 #include "session/Session.h"
 #include "settings/HotKeyManager.h"
 #include "settings/Settings.h"
@@ -44,9 +46,11 @@
 #include "tables/engine/model/CustomColumnItem.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
+#include "theme/Colors.h"
 #include "theme/ThemeNotification.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/Order.h"
+#include "trading/TradingPropertyEditors.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/SimpleOEController.h"
 #include "workspace/records/Workspace.h"
@@ -84,6 +88,8 @@ protected:
         AppLocale::setLanguage(AppLocale::English);
         installColorThemeReader([] { return ColorTheme::light; });
         ColorManager::applyTheme(ColorTheme::light);
+        // The order bar's rows, as the application installs them at launch.
+        installTradingPropertyEditors();
         mainQueue_ = std::make_unique<ScopedQtMainQueue>();
         SimulatorFixture::SetUp();
         std::filesystem::create_directories(dataFolder());
@@ -226,6 +232,22 @@ TEST_F(MarketDepthPanelSimulatorTest, ThePanelShowsTheLiveBookAndTheUsersOwnOrde
         drain();
         const QImage picture = panel_->grab().toImage();
         EXPECT_FALSE(picture.isNull());
+        // The order bar keeps its rows whole, quantity and validity too, on
+        // the theme's background.
+        SCOPED_TRACE(theme == ColorTheme::dark ? "dark" : "light");
+        SimpleOEController& bar = *panel_->simpleOE;
+        for (const PropertyType row : {PropertyType::quantity, PropertyType::orderType, PropertyType::fullTif,
+                                       PropertyType::productType}) {
+            const auto found = bar.dynProperties.find(row);
+            ASSERT_TRUE(found != bar.dynProperties.end() && found->second) << static_cast<int>(row);
+            const QWidget* shown = found->second->showingView();
+            ASSERT_NE(shown, nullptr) << static_cast<int>(row);
+            EXPECT_TRUE(shown->isVisible()) << static_cast<int>(row);
+            EXPECT_GE(shown->height(), shown->minimumSizeHint().height()) << static_cast<int>(row);
+            EXPECT_TRUE(bar.rect().contains(QRect(shown->mapTo(&bar, QPoint(0, 0)), shown->size())))
+                << static_cast<int>(row);
+        }
+        EXPECT_EQ(QColor(bar.grab().toImage().pixel(1, 1)), Colors::shared().oeBackgroundColor());
         picture.save(
             QString::fromStdString((folder / (theme == ColorTheme::dark ? "market-depth-live-dark.png"
                                                                         : "market-depth-live-light.png"))
@@ -481,9 +503,9 @@ TEST_F(MarketDepthPanelSimulatorTest, HotKeyPlacesThePositionsQuantityAndTheBarB
 }
 
 // The focus chain over the demo platform, keys as the window system sends
-// them: with the panel active and the hot keys' last responder, Tab released
-// in the instrument field walks the chain's controls in the panel's order
-// into the order bar, each the one focused.
+// them: with the panel active and the hot keys' last responder, Tab pressed
+// and released walks every control of the chain in the panel's order, the
+// order bar's rows and their pop-up lists too, and comes round.
 TEST_F(MarketDepthPanelSimulatorTest, TabWalksTheFocusChainIntoTheOrderBar) {
     startSimulator(test::scenario(
         "demo.json", [](nlohmann::ordered_json& json) { test::makeDemoTradable(json, kDepthAccount); }));
@@ -540,20 +562,22 @@ TEST_F(MarketDepthPanelSimulatorTest, TabWalksTheFocusChainIntoTheOrderBar) {
     for (QWidget* view : walked) {
         kinds.push_back(kind(view));
     }
-    // The toolbar's two selectors, then the order bar's buttons in the
-    // chain's order; every later stop one of the chain's controls, and the
-    // walk comes round to the account selector again.
-    const std::vector<std::string> first = {"control.instrumentLookUp",
-                                            "control.accountLookUp",
-                                            "control.cancelAll",
-                                            "control.buy",
-                                            "control.sell",
-                                            "control.closeAll"};
-    EXPECT_EQ(std::vector<std::string>(kinds.begin(), kinds.begin() + 6), first);
-    for (std::size_t at = 6; at < kinds.size(); ++at) {
-        EXPECT_EQ(kinds[at].rfind("control.", 0), 0u) << "stop " << at << " outside the chain: " << kinds[at];
-    }
-    EXPECT_NE(std::find(kinds.begin() + 6, kinds.end(), "control.accountLookUp"), kinds.end());
+    // The toolbar's two selectors, the order bar's buttons and then its rows
+    // (a market order: no price rows), each stop in the chain's order, and
+    // round to the selectors again.
+    const std::vector<std::string> expected = {"control.instrumentLookUp",
+                                               "control.accountLookUp",
+                                               "control.cancelAll",
+                                               "control.buy",
+                                               "control.sell",
+                                               "control.closeAll",
+                                               "control.quantity",
+                                               "control.orderType",
+                                               "control.tif",
+                                               "control.productType",
+                                               "control.instrumentLookUp",
+                                               "control.accountLookUp"};
+    EXPECT_EQ(kinds, expected);
 }
 
 } // namespace
