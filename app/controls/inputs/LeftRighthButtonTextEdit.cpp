@@ -548,6 +548,15 @@ void LeftRighthButtonTextEdit::applyThemeColors() {
     activeTextColor = colors.ecActiveTextColor();
     noActiveTextColor = colors.ecNoActiveTextColor();
     disabledTextColor = colors.ecDisabledTextColor();
+    // The value's own text too: after a switch it was left in the previous
+    // theme's colour (dark on the dark field).
+    defaulfTextColor = colors.textFieldTextColor();
+    highlightedTextColor = colors.oeHighlightedQtyColor();
+    if (textEdit != nullptr) {
+        QPalette palette = textEdit->palette();
+        palette.setColor(QPalette::Text, isHightlighted_ ? highlightedTextColor : defaulfTextColor);
+        textEdit->setPalette(palette);
+    }
     update();
 }
 

@@ -248,6 +248,10 @@ TEST_F(MarketDepthPanelSimulatorTest, ThePanelShowsTheLiveBookAndTheUsersOwnOrde
                 << static_cast<int>(row);
         }
         EXPECT_EQ(QColor(bar.grab().toImage().pixel(1, 1)), Colors::shared().oeBackgroundColor());
+        // The quantity's figure in the theme's field text colour.
+        QWidget* const quantity = panel_->viewForControl(ControlType::quantity);
+        ASSERT_NE(quantity, nullptr);
+        EXPECT_EQ(quantity->palette().color(QPalette::Text), Colors::shared().textFieldTextColor());
         picture.save(
             QString::fromStdString((folder / (theme == ColorTheme::dark ? "market-depth-live-dark.png"
                                                                         : "market-depth-live-light.png"))
