@@ -90,8 +90,8 @@ AppDelegate::~AppDelegate() {
     if (numericControlServices_ && NumericControlServices::installed() == numericControlServices_.get()) {
         NumericControlServices::install(nullptr);
     }
-    if (connectionKeys_ && ConnectionKeyStore::installed() == connectionKeys_.get()) {
-        ConnectionKeyStore::install(nullptr);
+    if (connectionKeys_ && KXBrandingSettings::shared().keyStore() == connectionKeys_.get()) {
+        KXBrandingSettings::shared().setKeyStore(nullptr);
     }
     if (root_) {
         root_->preferences().setOpener(nullptr);
@@ -104,11 +104,6 @@ AppDelegate::~AppDelegate() {
 
 void AppDelegate::launch() {
     updaterController_.setAutomaticallyChecksForUpdates(false);
-    // The branding keys of the user's connections live in the secret store.
-    if (ConnectionKeyStore::installed() == nullptr) {
-        connectionKeys_ = std::make_unique<KeychainConnectionKeys>();
-        ConnectionKeyStore::install(connectionKeys_.get());
-    }
     // The branding lists the user's own connections after the broker's, also
     // when its file cannot be read. Read through the defaults' file, so the
     // reader never outlives what it reads.
@@ -116,6 +111,12 @@ void AppDelegate::launch() {
         const UserDefaults defaults(path);
         return SavedConnections::read(defaults);
     });
+    // The branding keys of the user's connections live in the secret store
+    // (after the reader is set: this builds the branding).
+    if (KXBrandingSettings::shared().keyStore() == nullptr) {
+        connectionKeys_ = std::make_unique<KeychainConnectionKeys>();
+        KXBrandingSettings::shared().setKeyStore(connectionKeys_.get());
+    }
     if (KXBrandingSettings::shared().customUpdate) {
         updaterController_.checkForUpdates();
     }
