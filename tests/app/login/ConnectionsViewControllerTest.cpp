@@ -69,9 +69,7 @@ protected:
                                     connection("Other", false)};
         keys.items = {{"alias-Mine", "key-Mine"}, {"alias-Other", "key-Other"}};
     }
-    void TearDown() override {
-        fs::remove_all(folder);
-    }
+    void TearDown() override { fs::remove_all(folder); }
 
     std::unique_ptr<ConnectionsViewController> editor() {
         ConnectionsServices services;
