@@ -14,6 +14,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/WindowPlacement.h"
 #include "properties/model/LoggingManager.h"
+#include "protocol/LocalizationSettings.h"
 #include "protocol/LocalizationUtils.h"
 #include "session/Session.h"
 #include "session/connection/SessionNotification.h"
@@ -359,9 +360,9 @@ void AppDelegate::openPreferences(EPropertyGroupID tab, std::optional<EPropertyS
 namespace {
 
 // The reason of a stop in the user's words: the library's key, or its own text.
-QString lossReasonText(const std::string& reason) {
-    return QString::fromStdString(
-        LoginViewController::extractMessage(LocalizationUtils::loginFailureText(std::string_view(reason))));
+QString lossReasonText(const std::string& reason, const LocalizationSettings& wording) {
+    return QString::fromStdString(LoginViewController::extractMessage(
+        LocalizationUtils::loginFailureText(std::string_view(reason), wording)));
 }
 
 } // namespace
@@ -389,7 +390,8 @@ void AppDelegate::followConnectionLoss() {
         lossWithoutReason_ = nullptr;
         if (window != nullptr && window->isVisible() && lastStopReason_ &&
             *lastStopReason_ != kLogoutByUserReason && !window->contentViewController()->isTryLogin) {
-            window->contentViewController()->showConnectionLost(lossReasonText(*lastStopReason_));
+            window->contentViewController()->showConnectionLost(
+                lossReasonText(*lastStopReason_, *session_.localizationSettings()));
             lastStopReason_.reset();
         }
     });
@@ -416,7 +418,9 @@ void AppDelegate::followConnectionLoss() {
                 lastStopReason_.reset();
                 return;
             }
-            const QString reason = lastStopReason_ ? lossReasonText(*lastStopReason_) : QString();
+            const QString reason = lastStopReason_
+                                       ? lossReasonText(*lastStopReason_, *session_.localizationSettings())
+                                       : QString();
             // No stop seen yet: its reason follows.
             lossWithoutReason_ = lastStopReason_ ? nullptr : loginWC_.get();
             lastStopReason_.reset();
