@@ -45,6 +45,7 @@ class KXMessageWrapper;
 class LogBox;
 class ExternalLinkBox;
 class InstrumentDirectory;
+class LocalizationSettings;
 class NotificationBox;
 class NotificationCenter;
 class ProductBox;
@@ -138,6 +139,12 @@ public:
     // account and instrument of an order), from its settings, rules and cache.
     const std::shared_ptr<const TradingRequestContext>& tradingRequestContext() const {
         return tradingRequestContext_;
+    }
+    // What the texts of protocol values read of the user's choices (spot named
+    // as futures, a failed logon's attempt number, plain protective order
+    // types), from its settings and flags on every call.
+    const std::shared_ptr<const LocalizationSettings>& localizationSettings() const {
+        return localizationSettings_;
     }
 
     // The common settings. Read on every call that needs a flag; never cached.
@@ -413,6 +420,8 @@ private:
     static std::shared_ptr<const StoreContext> makeStoreContext(Session& session);
     static std::shared_ptr<const RequestContext> makeRequestContext(const Session& session);
     static std::shared_ptr<const TradingRequestContext> makeTradingRequestContext(const Session& session);
+    static std::shared_ptr<const LocalizationSettings>
+    makeLocalizationSettings(const std::shared_ptr<std::atomic<Session*>>& session);
     static ConnectionObservers makeConnectionObservers(const std::shared_ptr<std::atomic<Session*>>& session);
     // The basic stores over this session's store context.
     SessionStoresFactory basicStoresFactory() const;
@@ -479,6 +488,7 @@ private:
     const ConnectionObservers connectionObservers_;
     const std::shared_ptr<const RequestContext> requestContext_;
     const std::shared_ptr<const TradingRequestContext> tradingRequestContext_;
+    const std::shared_ptr<const LocalizationSettings> localizationSettings_;
     std::atomic<bool> loggingMode_{false};
     mutable Mutex messageLogMutex_;
     std::weak_ptr<SessionLoggingDelegate> loggingDelegate_ GUARDED_BY(messageLogMutex_);

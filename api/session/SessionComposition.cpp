@@ -291,6 +291,7 @@ EventLogBox::Environment eventLogEnvironment(Session& session) {
     environment.finishLoading = [&session] { return session.finishLoading(); };
     environment.reportError = [&session](const std::string& text) { session.reportError(text); };
     environment.notifications = session.notifications();
+    environment.wording = session.localizationSettings();
     return environment;
 }
 

@@ -48,17 +48,29 @@ private:
     const Session& session_;
 };
 
+// Handed to the application's tables and forms, which may name a value a
+// moment after the session has gone: then every preference is off.
 class SessionLocalizationSettings final : public LocalizationSettings {
 public:
-    explicit SessionLocalizationSettings(const Session& session) : session_(session) {}
-    bool futuresInsteadOfSpot() const override { return session_.settings()->futuresInsteadOfSpot(); }
-    bool showPasswordNotValidAttempt() const override {
-        return session_.settings()->showPasswordNotValidAttempt();
+    explicit SessionLocalizationSettings(std::shared_ptr<const std::atomic<Session*>> session)
+        : session_(std::move(session)) {}
+    bool futuresInsteadOfSpot() const override {
+        const Session* session = live();
+        return session && session->settings()->futuresInsteadOfSpot();
     }
-    bool plainProtectiveOrderTypes() const override { return session_.plainProtectiveOrderTypes(); }
+    bool showPasswordNotValidAttempt() const override {
+        const Session* session = live();
+        return session && session->settings()->showPasswordNotValidAttempt();
+    }
+    bool plainProtectiveOrderTypes() const override {
+        const Session* session = live();
+        return session && session->plainProtectiveOrderTypes();
+    }
 
 private:
-    const Session& session_;
+    const Session* live() const { return session_->load(std::memory_order_acquire); }
+
+    const std::shared_ptr<const std::atomic<Session*>> session_;
 };
 
 class SessionRequestContext final : public RequestContext {
@@ -296,6 +308,11 @@ std::shared_ptr<const TradingRequestContext> Session::makeTradingRequestContext(
     return std::make_shared<SessionTradingRequestContext>(session);
 }
 
+std::shared_ptr<const LocalizationSettings>
+Session::makeLocalizationSettings(const std::shared_ptr<std::atomic<Session*>>& session) {
+    return std::make_shared<SessionLocalizationSettings>(session);
+}
+
 ConnectionObservers Session::makeConnectionObservers(const std::shared_ptr<std::atomic<Session*>>& session) {
     return {std::make_shared<SessionMessageLog>(session), std::make_shared<SessionPinningFailure>(session)};
 }
@@ -353,8 +370,8 @@ struct Session::LowerLayerBindings {
         void restore() { setProtocolVersionSource(std::exchange(replaced, nullptr)); }
     };
 
-    std::tuple<Bound<FormattingSettings>, Bound<LocalizationSettings>, Bound<TradingContext>,
-               Bound<OrderTypeSettings>, BoundProtocolVersion>
+    std::tuple<Bound<FormattingSettings>, Bound<TradingContext>, Bound<OrderTypeSettings>,
+               BoundProtocolVersion>
         entries;
 
     template <typename F>
@@ -386,9 +403,8 @@ struct Session::LowerLayerBindings {
 
 void Session::installLowerLayerBindings() {
     auto bindings = std::make_shared<LowerLayerBindings>();
-    auto& [formatting, localization, trading, orderTypes, protocolVersion] = bindings->entries;
+    auto& [formatting, trading, orderTypes, protocolVersion] = bindings->entries;
     formatting.ours = std::make_shared<SessionFormattingSettings>(*this);
-    localization.ours = std::make_shared<SessionLocalizationSettings>(*this);
     trading.ours = std::make_shared<SessionTradingContext>(*this);
     orderTypes.ours = std::make_shared<SessionOrderTypeSettings>(*this);
     protocolVersion.ours = std::make_unique<SessionProtocolVersion>(*this);

@@ -383,6 +383,7 @@ void MarketDepthTableViewController::buildViews() {
         [lookups = panelContext().lookups]() -> std::shared_ptr<const DataCache> {
         return lookups.dataCache();
     };
+    customizeControl->quoteInfoMaker.wording = panelContext().lookups.localization;
     layout->addWidget(customizeControl);
     positionsBar = new PositionsBar(panelContext(), this);
     layout->addWidget(positionsBar);

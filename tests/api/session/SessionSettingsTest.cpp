@@ -8,7 +8,6 @@
 #include "foundation/numbers/NumberFormatting.h"
 #include "instruments/OrderTypeSettings.h"
 #include "messages/LogonMessage.h"
-#include "protocol/LocalizationSettings.h"
 #include "session/Session.h"
 #include "session/settings/PlugSettings.h"
 #include "support/TestSession.h"
@@ -144,8 +143,8 @@ TEST(SessionSettingsTest, RecordsReadTheSessionThroughItsInstalledAnswers) {
 
 // What every lower layer reads of a session, as the objects answering now.
 std::vector<const void*> installedAnswers() {
-    return {FormattingSettings::installed().get(), LocalizationSettings::installed().get(),
-            TradingContext::installed().get(), OrderTypeSettings::installed().get(), protocolVersionSource()};
+    return {FormattingSettings::installed().get(), TradingContext::installed().get(),
+            OrderTypeSettings::installed().get(), protocolVersionSource()};
 }
 
 // A test's short-lived session must not leave the long-lived one without its
