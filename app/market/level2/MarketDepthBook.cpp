@@ -53,8 +53,11 @@ public:
     }
 
     // The next level in display order, its quote's values and its sort key
-    // (which holds its grid price).
-    void add(const MDObject& level, const MDLevelOrder::QuoteValues& quote, const MDLevelOrder::Key& key) {
+    // (which holds its grid price). Inlined into the refresh's loops: called
+    // for every level, its call and the reloads of the walk's running values
+    // after it cost more than the work (a fifth of a refresh).
+    [[gnu::always_inline]] void add(const MDObject& level, const MDLevelOrder::QuoteValues& quote,
+                                    const MDLevelOrder::Key& key) {
         const bool own = level.createdFromOrder;
         if (!own && depthLimit_ != -1 && kept_ >= depthLimit_) {
             return;
