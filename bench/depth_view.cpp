@@ -4,6 +4,9 @@
 //     renderers' event and offered to four renderers that claim nothing,
 //     against a plain loop making the same four virtual calls on a
 //     hand-made event. Goal: at most 1.5× the loop, under 20 µs a move.
+//     Beside them, for reading that ratio: the same moves' positions and
+//     buttons read and nothing else, what no translation can do without
+//     (each a walk through the event's point list to the point's data).
 // (2) 10,000 redraw requests from four threads at once (2,500 each), the
 //     main thread running what they post. Goal: at most 4 redraws a second
 //     of main-thread work (one immediate and one deferred per burst), under
@@ -95,6 +98,25 @@ void BM_DepthViewPointerMoves(benchmark::State& state) {
                                                                    benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DepthViewPointerMoves)->Unit(benchmark::kMillisecond);
+
+void BM_MovePositionsOnly(benchmark::State& state) {
+    bench::widgetBenchApplication();
+    std::vector<std::unique_ptr<QMouseEvent>> moves;
+    moves.reserve(kMoves);
+    for (int i = 0; i < kMoves; ++i) {
+        const QPointF at(i % 400, (i / 400) % 200);
+        moves.push_back(std::make_unique<QMouseEvent>(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton,
+                                                      Qt::NoModifier));
+    }
+    double sum = 0;
+    for (auto _ : state) {
+        for (const std::unique_ptr<QMouseEvent>& event : moves) {
+            sum += event->position().x() + ((event->buttons() & Qt::LeftButton) != 0 ? 1 : 0);
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_MovePositionsOnly)->Unit(benchmark::kMillisecond);
 
 void BM_PlainFourRendererLoop(benchmark::State& state) {
     bench::widgetBenchApplication();
