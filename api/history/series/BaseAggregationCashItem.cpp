@@ -85,14 +85,16 @@ void BaseAggregationCashItem::setBars(BaseIntervalHolder holder) {
     }
     // The holder's bars become the base bars (moved, not copied: a long
     // history holds a million of them). The previous load's base bars and
-    // bricks are let go on the release queue: dropping a million shares is a
-    // pass over a million records, which the rebuild need not wait for.
-    releaseInBackground(std::move(aggregationNonEmptyCashArray_));
+    // bricks are let go on the environment's release queue: dropping a
+    // million shares is a pass over a million records, which the rebuild need
+    // not wait for.
+    SerialQueue* const release = environment().releaseQueue.get();
+    releaseOn(release, std::move(aggregationNonEmptyCashArray_));
     aggregationNonEmptyCashArray_ = std::move(holder);
     aggregationNonEmptyCashArray_.period = period();
     aggregationNonEmptyCashArray_.startTime = 0;
     firstRenkoBar_.reset();
-    releaseInBackground(mutableCashArray().takeArray());
+    releaseOn(release, mutableCashArray().takeArray());
     resetAggregation();
     aggregate(aggregationNonEmptyCashArray_);
     setLoading(false);
