@@ -442,9 +442,10 @@ TEST_F(RenkoCashItemTest, EveryLoadRebuildsTheBricksFromItsBaseBars) {
     });
 }
 
-// A rebuild hands the previous load's base bars and bricks to the release
-// queue its environment gives, so that the series' queue never waits for a
-// million records to go; without one they go on the series' queue.
+// A rebuild hands the previous load's base bars to the release queue its
+// environment gives, so that the series' queue never waits for a million
+// records to go (without one they go on the series' queue); the previous
+// bricks go at once, before the new ones take their memory.
 TEST_F(RenkoCashItemTest, ARebuildLetsGoOfThePreviousLoadOnTheGivenReleaseQueue) {
     for (const bool given : {true, false}) {
         SCOPED_TRACE(given ? "release queue given" : "no release queue");
@@ -473,11 +474,11 @@ TEST_F(RenkoCashItemTest, ARebuildLetsGoOfThePreviousLoadOnTheGivenReleaseQueue)
             next.setArray({renkoClose(5, 99.00), renkoClose(6, 99.00)});
             series->setBars(std::move(next));
             EXPECT_EQ(series->aggregationNonEmptyCashArray().count(), 2);
+            EXPECT_TRUE(oldBrick.expired());
         });
         // Whatever was handed over before runs first.
         if (given)
             session().releaseQueue->sync([] {});
-        EXPECT_TRUE(oldBrick.expired());
         std::lock_guard lock(mutex);
         EXPECT_EQ(releasedOn, std::vector<std::string>{given ? session().releaseQueue->label()
                                                              : series->queue().label()});
