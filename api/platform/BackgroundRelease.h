@@ -22,6 +22,7 @@ std::shared_ptr<SerialQueue> makeBackgroundReleaseQueue(std::string label);
 // as they go.
 template <typename T>
 void releaseOn(SerialQueue* queue, T&& value) {
+    static_assert(!std::is_lvalue_reference_v<T>, "hand the value over (moved), not a copy of it");
     if (queue == nullptr) {
         [[maybe_unused]] std::decay_t<T> dropped(std::forward<T>(value));
         return;
