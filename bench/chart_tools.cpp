@@ -30,6 +30,9 @@
 // (8) A pointer move's hover over the drawings of (6) against a plain loop of
 //     the same distance tests on prepared segments. Goal: at most 2× and
 //     0.1 ms.
+// (6b) and (8b): the same for 10 price channels, 3 Gann lines and two each
+//     of the correction, triangle, triple and double combo Elliott waves
+//     (goals as (6) and (8)).
 // (9) A tools-layer repaint of 20 long and short position tools on the million
 //     bars, two of them selected with their labels, order buttons, handles
 //     and price marks, against a QPainter loop drawing the same prepared
@@ -74,10 +77,12 @@
 #include "chart/tools/library/FibonacciTools.h"
 #include "chart/tools/library/GannFanToolView.h"
 #include "chart/tools/library/GannGridToolView.h"
+#include "chart/tools/library/GannLineToolView.h"
 #include "chart/tools/library/LineDataCacheTool.h"
 #include "chart/tools/library/LineTools.h"
 #include "chart/tools/library/PolygonToolView.h"
 #include "chart/tools/library/PositionTools.h"
+#include "chart/tools/library/PriceChannelToolView.h"
 #include "chart/tools/library/RectangleToolView.h"
 #include "chart/tools/library/ShapeTools.h"
 #include "chart/view/CashItemSeriesPointConverter.h"
@@ -1112,7 +1117,9 @@ struct ShapeScene {
     QPointF farPoint;
     int count = 0;
 
-    ShapeScene() {
+    // The drawings of (6), or with `others` those the pairs of (6b) draw:
+    // price channels, Gann lines and the four other Elliott waves.
+    explicit ShapeScene(bool others = false) {
         Scene& lines = scene();
         registerShapeTools();
         window->rectangle = QRectF(0, 0, 1920, 1080);
@@ -1153,22 +1160,34 @@ struct ShapeScene {
             tools->addTool(tool, false);
             ++cell;
         };
-        for (int k = 0; k < 20; ++k) {
+        for (int k = 0; others && k < 10; ++k) {
+            add(Kind::priceChanel, {at(0, 60), at(120, 20), at(40, 90)});
+        }
+        for (int k = 0; others && k < 3; ++k) {
+            add(Kind::gannLine, {at(0, 90)});
+        }
+        for (const Kind wave : {Kind::elliottCorrectionWave, Kind::elliottTriangleWave,
+                                Kind::elliottTripleComboWave, Kind::elliottDoubleComboWave}) {
+            for (int k = 0; others && k < 2; ++k) {
+                add(wave, {at(0, 80), at(20, 40), at(40, 60), at(70, 10), at(90, 30), at(120, 0)});
+            }
+        }
+        for (int k = 0; !others && k < 20; ++k) {
             add(Kind::rectangle, {at(0, 0), at(120, 80)});
         }
-        for (int k = 0; k < 10; ++k) {
+        for (int k = 0; !others && k < 10; ++k) {
             add(Kind::triangle, {at(0, 80), at(120, 80), at(60, 0)});
         }
-        for (int k = 0; k < 5; ++k) {
+        for (int k = 0; !others && k < 5; ++k) {
             add(Kind::polygon, {at(0, 40), at(40, 0), at(100, 10), at(120, 50), at(80, 90), at(20, 80)});
         }
-        for (int k = 0; k < 5; ++k) {
+        for (int k = 0; !others && k < 5; ++k) {
             add(Kind::andrewsPitchFork, {at(0, 40), at(60, 10), at(70, 80)});
         }
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; !others && k < 3; ++k) {
             add(Kind::gannFan, {at(0, 90)});
         }
-        for (int k = 0; k < 5; ++k) {
+        for (int k = 0; !others && k < 5; ++k) {
             add(Kind::elliottImpulseWave,
                 {at(0, 80), at(20, 40), at(40, 60), at(70, 10), at(90, 30), at(120, 0)});
         }
@@ -1263,6 +1282,15 @@ struct ShapeScene {
             stroke(QLineF(p2, p2 + d), tool.pen, tool, client, &tool.penRay);
             probes.push_back({QLineF(p0, p1), tool.hitTestSize});
             probes.push_back({QLineF(p0, p2), tool.hitTestSize});
+        } else if (const auto* channel = dynamic_cast<const PriceChannelToolView*>(&view)) {
+            const QPointF p0(view.screenPoints.value(0, 0), view.screenPoints.value(0, 1));
+            const QPointF p1(view.screenPoints.value(1, 0), view.screenPoints.value(1, 1));
+            stroke(QLineF(p0, p1), tool.pen, tool, client, &tool.penRay);
+            stroke(QLineF(channel->addP1, channel->addP2), tool.pen, tool, client, &tool.penRay);
+        } else if (const auto* gannLine = dynamic_cast<const GannLineToolView*>(&view)) {
+            stroke(QLineF(price_up_frame::flip(gannLine->startPoint, client),
+                          price_up_frame::flip(gannLine->endPoint, client)),
+                   tool.pen, tool, client, nullptr);
         } else if (const auto* fan = dynamic_cast<const GannFanToolView*>(&view)) {
             const QPointF from(view.screenPoints.value(0, 0), view.screenPoints.value(0, 1));
             const QPointF anchor = price_up_frame::flip(from, client);
@@ -1319,8 +1347,12 @@ ShapeScene& shapeScene() {
     return s;
 }
 
-void BM_ToolsLayerShapes(benchmark::State& state) {
-    ShapeScene& s = shapeScene();
+ShapeScene& otherShapeScene() {
+    static ShapeScene s(true);
+    return s;
+}
+
+void toolsLayerShapes(benchmark::State& state, ShapeScene& s) {
     QImage image = layerImage(1);
     for (auto _ : state) {
         image.fill(Qt::transparent);
@@ -1331,10 +1363,12 @@ void BM_ToolsLayerShapes(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * s.count);
 }
+void BM_ToolsLayerShapes(benchmark::State& state) { toolsLayerShapes(state, shapeScene()); }
 BENCHMARK(BM_ToolsLayerShapes)->Unit(benchmark::kMillisecond);
+void BM_ToolsLayerOtherShapes(benchmark::State& state) { toolsLayerShapes(state, otherShapeScene()); }
+BENCHMARK(BM_ToolsLayerOtherShapes)->Unit(benchmark::kMillisecond);
 
-void BM_PlainPainterShapes(benchmark::State& state) {
-    ShapeScene& s = shapeScene();
+void plainPainterShapes(benchmark::State& state, ShapeScene& s) {
     QImage image = layerImage(1);
     const QRectF client = s.window->clientRectangle();
     const QFont font = s.tools->tools.front()->dataCacheTool->fontPlate;
@@ -1376,7 +1410,10 @@ void BM_PlainPainterShapes(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * s.count);
 }
+void BM_PlainPainterShapes(benchmark::State& state) { plainPainterShapes(state, shapeScene()); }
 BENCHMARK(BM_PlainPainterShapes)->Unit(benchmark::kMillisecond);
+void BM_PlainPainterOtherShapes(benchmark::State& state) { plainPainterShapes(state, otherShapeScene()); }
+BENCHMARK(BM_PlainPainterOtherShapes)->Unit(benchmark::kMillisecond);
 
 void BM_ToolsLayerGannGrid(benchmark::State& state) {
     ShapeScene& s = shapeScene();
@@ -1414,8 +1451,7 @@ void BM_PlainPainterGannGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainPainterGannGrid)->Unit(benchmark::kMillisecond);
 
-void BM_ToolsHoverShapes(benchmark::State& state) {
-    ShapeScene& s = shapeScene();
+void toolsHoverShapes(benchmark::State& state, ShapeScene& s) {
     ChartMouseEvent event;
     event.chartWindow = s.window.get();
     event.location = s.farPoint;
@@ -1430,10 +1466,12 @@ void BM_ToolsHoverShapes(benchmark::State& state) {
     times.report(state);
     state.SetItemsProcessed(state.iterations() * s.count);
 }
+void BM_ToolsHoverShapes(benchmark::State& state) { toolsHoverShapes(state, shapeScene()); }
 BENCHMARK(BM_ToolsHoverShapes)->Unit(benchmark::kMicrosecond);
+void BM_ToolsHoverOtherShapes(benchmark::State& state) { toolsHoverShapes(state, otherShapeScene()); }
+BENCHMARK(BM_ToolsHoverOtherShapes)->Unit(benchmark::kMicrosecond);
 
-void BM_PlainHoverShapes(benchmark::State& state) {
-    ShapeScene& s = shapeScene();
+void plainHoverShapes(benchmark::State& state, ShapeScene& s) {
     const double px = s.farPoint.x();
     const double py = s.farPoint.y();
     MoveTimes times;
@@ -1455,7 +1493,10 @@ void BM_PlainHoverShapes(benchmark::State& state) {
     times.report(state);
     state.SetItemsProcessed(state.iterations() * s.count);
 }
+void BM_PlainHoverShapes(benchmark::State& state) { plainHoverShapes(state, shapeScene()); }
 BENCHMARK(BM_PlainHoverShapes)->Unit(benchmark::kMicrosecond);
+void BM_PlainHoverOtherShapes(benchmark::State& state) { plainHoverShapes(state, otherShapeScene()); }
+BENCHMARK(BM_PlainHoverOtherShapes)->Unit(benchmark::kMicrosecond);
 
 // ---- Position tools
 
@@ -1923,6 +1964,8 @@ const std::vector<quantelo::bench::RatioPair> kRatios = {
     {"BM_ToolsLayerShapes", "BM_PlainPainterShapes"},
     {"BM_ToolsLayerGannGrid", "BM_PlainPainterGannGrid"},
     {"BM_ToolsHoverShapes", "BM_PlainHoverShapes"},
+    {"BM_ToolsLayerOtherShapes", "BM_PlainPainterOtherShapes"},
+    {"BM_ToolsHoverOtherShapes", "BM_PlainHoverOtherShapes"},
     {"BM_FibonacciLayer", "BM_PlainFibonacciLayer"},
     {"BM_FibonacciHover", "BM_PlainFibonacciHover"},
     {"BM_ToolsLayerPositions", "BM_PlainPainterPositions"},

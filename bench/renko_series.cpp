@@ -17,6 +17,7 @@
 #include "instruments/Instrument.h"
 #include "instruments/Quote.h"
 #include "instruments/SymbolInfo.h"
+#include "platform/BackgroundRelease.h"
 
 #include "BenchRatios.h"
 
@@ -103,6 +104,9 @@ std::shared_ptr<const CashItemEnvironment> benchEnvironment(std::int64_t now,
         return std::make_shared<int>(0);
     };
     environment->now = [now] { return now; };
+    // As a session's series have: the previous load goes there.
+    static const auto release = makeBackgroundReleaseQueue("bench.release.queue");
+    environment->releaseQueue = release;
     return environment;
 }
 
