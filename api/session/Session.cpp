@@ -5,7 +5,6 @@
 #include "cache/DataCache.h"
 #include "cache/QuoteBox.h"
 #include "cache/SubscribeHelper.h"
-#include "codec/wire/ProtocolVersionSource.h"
 #include "foundation/concurrency/Mutex.h"
 #include "foundation/numbers/FormattingSettings.h"
 #include "platform/NetworkMonitor.h"

@@ -266,16 +266,20 @@ private:
     const std::shared_ptr<const std::atomic<Session*>> session_;
 };
 
-// The codec's group layouts follow the server's protocol version.
+// The codec's group layouts follow the server's protocol version; once the
+// session has gone, the version it starts from.
 class SessionProtocolVersion final : public ProtocolVersionSource {
 public:
-    explicit SessionProtocolVersion(const Session& session) : session_(session) {}
+    explicit SessionProtocolVersion(std::shared_ptr<const std::atomic<Session*>> session)
+        : session_(std::move(session)) {}
     bool isAtMost(int32_t major, int32_t minor) const override {
-        return session_.serverProtocol().isLowerOrEqual(major, minor);
+        const Session* session = session_->load(std::memory_order_acquire);
+        return session ? session->serverProtocol().isLowerOrEqual(major, minor)
+                       : startingProtocolVersion().isAtMost(major, minor);
     }
 
 private:
-    const Session& session_;
+    const std::shared_ptr<const std::atomic<Session*>> session_;
 };
 
 } // namespace
@@ -297,7 +301,8 @@ std::shared_ptr<const TradingRequestContext> Session::makeTradingRequestContext(
 }
 
 ConnectionObservers Session::makeConnectionObservers(const std::shared_ptr<std::atomic<Session*>>& session) {
-    return {std::make_shared<SessionMessageLog>(session), std::make_shared<SessionPinningFailure>(session)};
+    return {std::make_shared<SessionMessageLog>(session), std::make_shared<SessionPinningFailure>(session),
+            std::make_shared<SessionProtocolVersion>(session)};
 }
 
 SessionStoresFactory Session::basicStoresFactory() const {
@@ -344,17 +349,8 @@ struct Session::LowerLayerBindings {
         void restore() { T::install(std::move(replaced)); }
     };
 
-    // The codec's version source is a plain pointer the session owns.
-    struct BoundProtocolVersion {
-        std::unique_ptr<const ProtocolVersionSource> ours;
-        const ProtocolVersionSource* replaced = nullptr;
-
-        void install() { replaced = setProtocolVersionSource(ours.get()); }
-        void restore() { setProtocolVersionSource(std::exchange(replaced, nullptr)); }
-    };
-
     std::tuple<Bound<FormattingSettings>, Bound<LocalizationSettings>, Bound<TradingContext>,
-               Bound<OrderTypeSettings>, BoundProtocolVersion>
+               Bound<OrderTypeSettings>>
         entries;
 
     template <typename F>
@@ -386,12 +382,11 @@ struct Session::LowerLayerBindings {
 
 void Session::installLowerLayerBindings() {
     auto bindings = std::make_shared<LowerLayerBindings>();
-    auto& [formatting, localization, trading, orderTypes, protocolVersion] = bindings->entries;
+    auto& [formatting, localization, trading, orderTypes] = bindings->entries;
     formatting.ours = std::make_shared<SessionFormattingSettings>(*this);
     localization.ours = std::make_shared<SessionLocalizationSettings>(*this);
     trading.ours = std::make_shared<SessionTradingContext>(*this);
     orderTypes.ours = std::make_shared<SessionOrderTypeSettings>(*this);
-    protocolVersion.ours = std::make_unique<SessionProtocolVersion>(*this);
 
     MutexLock lock(LowerLayerBindings::liveMutex());
     bindings->forEach([](auto& bound) { bound.install(); });
