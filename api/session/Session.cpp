@@ -7,6 +7,7 @@
 #include "cache/SubscribeHelper.h"
 #include "foundation/concurrency/Mutex.h"
 #include "foundation/numbers/FormattingSettings.h"
+#include "instruments/SymbolEnvironment.h"
 #include "platform/NetworkMonitor.h"
 #include "platform/NotificationPosting.h"
 #include "platform/SerialQueue.h"
@@ -90,8 +91,8 @@ Session::Session(std::shared_ptr<const SessionQueues> queues,
       tradeQueueChecker_(queues_->tradeQueue()),
       connectionObservers_(makeConnectionObservers(observedSession_)),
       requestContext_(makeRequestContext(*this)), tradingRequestContext_(makeTradingRequestContext(*this)),
-      settings_(std::make_shared<PlugSettings>()), storeContext_(makeStoreContext(*this)),
-      newsBox_(std::make_shared<NewsBox>(storeContext_)),
+      settings_(std::make_shared<PlugSettings>()), symbolEnvironment_(std::make_shared<SymbolEnvironment>()),
+      storeContext_(makeStoreContext(*this)), newsBox_(std::make_shared<NewsBox>(storeContext_)),
       subscribeHelper_(std::make_unique<SubscribeHelper>([this] { return algorithmBox(); })),
       quoteBox_(
           std::make_unique<QuoteBox>(quoteEnvironment(*this), queues_->tradeQueue().shared_from_this())),

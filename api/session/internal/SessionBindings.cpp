@@ -225,6 +225,9 @@ public:
                session_.settings()->allowFastReconnect();
     }
     std::shared_ptr<NotificationCenter> notifications() const override { return session_.notifications(); }
+    std::shared_ptr<SymbolEnvironment> symbolEnvironment() const override {
+        return session_.symbolEnvironment();
+    }
 
 private:
     Session& session_;

@@ -1,0 +1,61 @@
+#include "instruments/SymbolEnvironment.h"
+
+#include <utility>
+
+namespace quantelo {
+
+namespace {
+
+class NoRiskPlans final : public RiskPlanSource {
+public:
+    std::int64_t riskPlanUpdate() const override { return -1; }
+    RiskPlanEntries entriesForSymbol(const SymbolInfo&, std::int64_t) const override { return {}; }
+};
+
+class NoSpreadLevels final : public SpreadLevelSource {
+public:
+    std::shared_ptr<const ISpreadLevel> spreadLevel(const Instrument&, std::int64_t) const override {
+        return nullptr;
+    }
+};
+
+} // namespace
+
+std::shared_ptr<const RiskPlanSource> SymbolEnvironment::riskPlans() const {
+    {
+        MutexLock lock(mutex_);
+        if (riskPlans_) {
+            return riskPlans_;
+        }
+    }
+    static const auto none = std::make_shared<const NoRiskPlans>();
+    return none;
+}
+
+std::shared_ptr<const SpreadLevelSource> SymbolEnvironment::spreadLevels() const {
+    {
+        MutexLock lock(mutex_);
+        if (spreadLevels_) {
+            return spreadLevels_;
+        }
+    }
+    static const auto none = std::make_shared<const NoSpreadLevels>();
+    return none;
+}
+
+void SymbolEnvironment::setRiskPlans(std::shared_ptr<const RiskPlanSource> source) {
+    {
+        MutexLock lock(mutex_);
+        riskPlans_.swap(source);
+    }
+    // `source` now holds the replaced one, released here outside the lock.
+}
+
+void SymbolEnvironment::setSpreadLevels(std::shared_ptr<const SpreadLevelSource> source) {
+    {
+        MutexLock lock(mutex_);
+        spreadLevels_.swap(source);
+    }
+}
+
+} // namespace quantelo
