@@ -19,6 +19,11 @@ public:
     }
 };
 
+class PreferenceOff final : public OrderTypeSettings {
+public:
+    bool useStopLimitInsteadStop() const override { return false; }
+};
+
 } // namespace
 
 std::shared_ptr<const RiskPlanSource> SymbolEnvironment::riskPlans() const {
@@ -43,6 +48,17 @@ std::shared_ptr<const SpreadLevelSource> SymbolEnvironment::spreadLevels() const
     return none;
 }
 
+std::shared_ptr<const OrderTypeSettings> SymbolEnvironment::orderTypes() const {
+    {
+        MutexLock lock(mutex_);
+        if (orderTypes_) {
+            return orderTypes_;
+        }
+    }
+    static const auto off = std::make_shared<const PreferenceOff>();
+    return off;
+}
+
 void SymbolEnvironment::setRiskPlans(std::shared_ptr<const RiskPlanSource> source) {
     {
         MutexLock lock(mutex_);
@@ -55,6 +71,13 @@ void SymbolEnvironment::setSpreadLevels(std::shared_ptr<const SpreadLevelSource>
     {
         MutexLock lock(mutex_);
         spreadLevels_.swap(source);
+    }
+}
+
+void SymbolEnvironment::setOrderTypes(std::shared_ptr<const OrderTypeSettings> settings) {
+    {
+        MutexLock lock(mutex_);
+        orderTypes_.swap(settings);
     }
 }
 

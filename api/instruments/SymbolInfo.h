@@ -77,8 +77,9 @@ public:
         QuoteSnapshot quote;
         // A second level 1 quote of the symbol: its data source's.
         QuoteSnapshot quoteDataSource;
-        // What the symbol reads of its session: its risk plans and spread
-        // levels. Null: no risk-plan entries and no spread level.
+        // What the symbol reads of its session: its risk plans, spread levels
+        // and stop order preference. Null: no risk-plan entries, no spread
+        // level, stop-limit not offered in place of stop.
         std::shared_ptr<const SymbolEnvironment> environment;
         std::string routeAppendix;
         std::string defaultFullSymbolName;
@@ -388,6 +389,9 @@ public:
     // The route has validities for the order type (stop-limit for its
     // replacement of stop; OCO: validities for OCO).
     bool routeSupportsOrderType(OrderType orderType) const;
+    // The session's preference: stop-limit is offered in place of stop (and in
+    // the stop leg of OCO orders).
+    bool useStopLimitInsteadStop() const;
     // The account may trade out of session, or the session status allows the
     // operation.
     bool sessionAllowsOperation(TradeSessionAllowedOperationType operation,

@@ -191,8 +191,8 @@ public:
     // What the stores read of this session; every store set is made with it.
     // It refers to the session: stores made with it must not outlive it.
     const std::shared_ptr<const StoreContext>& storeContext() const { return storeContext_; }
-    // What this session's symbols read of it (its risk plans, spread levels); each
-    // store set points it at its own plan stores.
+    // What this session's symbols read of it (its risk plans, spread levels,
+    // stop order preference); each store set points it at its own plan stores.
     const std::shared_ptr<SymbolEnvironment>& symbolEnvironment() const { return symbolEnvironment_; }
     // The valuation engine; started at the end of every initial transfer.
     const std::shared_ptr<Scheduler>& scheduler() const { return scheduler_; }
@@ -418,6 +418,8 @@ private:
     static std::shared_ptr<const RequestContext> makeRequestContext(const Session& session);
     static std::shared_ptr<const TradingRequestContext> makeTradingRequestContext(const Session& session);
     static ConnectionObservers makeConnectionObservers(const std::shared_ptr<std::atomic<Session*>>& session);
+    static std::shared_ptr<SymbolEnvironment>
+    makeSymbolEnvironment(const std::shared_ptr<std::atomic<Session*>>& session);
     // The basic stores over this session's store context.
     SessionStoresFactory basicStoresFactory() const;
     // The instrument model looks routes, instruments and symbols up in this

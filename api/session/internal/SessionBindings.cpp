@@ -15,6 +15,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/FormattingSettings.h"
 #include "instruments/OrderTypeSettings.h"
+#include "instruments/SymbolEnvironment.h"
 #include "messages/LogonMessage.h"
 #include "platform/SessionQueues.h"
 #include "protocol/LocalizationSettings.h"
@@ -89,13 +90,19 @@ private:
     const Session& session_;
 };
 
+// A symbol may outlive its session (a record read on a library queue as the
+// session goes): once the session has gone the preference is off.
 class SessionOrderTypeSettings final : public OrderTypeSettings {
 public:
-    explicit SessionOrderTypeSettings(const Session& session) : session_(session) {}
-    bool useStopLimitInsteadStop() const override { return session_.settings()->useStopLimitInsteadStop(); }
+    explicit SessionOrderTypeSettings(std::shared_ptr<const std::atomic<Session*>> session)
+        : session_(std::move(session)) {}
+    bool useStopLimitInsteadStop() const override {
+        const Session* session = session_->load(std::memory_order_acquire);
+        return session && session->settings()->useStopLimitInsteadStop();
+    }
 
 private:
-    const Session& session_;
+    const std::shared_ptr<const std::atomic<Session*>> session_;
 };
 
 class SessionTradingContext final : public TradingContext {
@@ -308,6 +315,13 @@ ConnectionObservers Session::makeConnectionObservers(const std::shared_ptr<std::
             std::make_shared<SessionProtocolVersion>(session)};
 }
 
+std::shared_ptr<SymbolEnvironment>
+Session::makeSymbolEnvironment(const std::shared_ptr<std::atomic<Session*>>& session) {
+    auto environment = std::make_shared<SymbolEnvironment>();
+    environment->setOrderTypes(std::make_shared<SessionOrderTypeSettings>(session));
+    return environment;
+}
+
 SessionStoresFactory Session::basicStoresFactory() const {
     return [context = storeContext_](const std::shared_ptr<DataCache>& setupCache) {
         return makeBasicSessionStores(setupCache, context);
@@ -352,9 +366,7 @@ struct Session::LowerLayerBindings {
         void restore() { T::install(std::move(replaced)); }
     };
 
-    std::tuple<Bound<FormattingSettings>, Bound<LocalizationSettings>, Bound<TradingContext>,
-               Bound<OrderTypeSettings>>
-        entries;
+    std::tuple<Bound<FormattingSettings>, Bound<LocalizationSettings>, Bound<TradingContext>> entries;
 
     template <typename F>
     void forEach(F&& f) {
@@ -385,11 +397,10 @@ struct Session::LowerLayerBindings {
 
 void Session::installLowerLayerBindings() {
     auto bindings = std::make_shared<LowerLayerBindings>();
-    auto& [formatting, localization, trading, orderTypes] = bindings->entries;
+    auto& [formatting, localization, trading] = bindings->entries;
     formatting.ours = std::make_shared<SessionFormattingSettings>(*this);
     localization.ours = std::make_shared<SessionLocalizationSettings>(*this);
     trading.ours = std::make_shared<SessionTradingContext>(*this);
-    orderTypes.ours = std::make_shared<SessionOrderTypeSettings>(*this);
 
     MutexLock lock(LowerLayerBindings::liveMutex());
     bindings->forEach([](auto& bound) { bound.install(); });

@@ -7,6 +7,7 @@
 #include "foundation/numbers/FormattingSettings.h"
 #include "foundation/numbers/NumberFormatting.h"
 #include "instruments/OrderTypeSettings.h"
+#include "instruments/SymbolEnvironment.h"
 #include "messages/LogonMessage.h"
 #include "protocol/LocalizationSettings.h"
 #include "session/Session.h"
@@ -113,13 +114,14 @@ public:
 
 TEST(SessionSettingsTest, RecordsReadTheSessionThroughItsInstalledAnswers) {
     const auto before = TradingContext::installed();
-    const auto settingsBefore = OrderTypeSettings::installed();
+    std::shared_ptr<const OrderTypeSettings> orderTypes;
     {
         Session session;
         const auto context = TradingContext::installed();
-        EXPECT_FALSE(OrderTypeSettings::installed()->useStopLimitInsteadStop());
+        orderTypes = session.symbolEnvironment()->orderTypes();
+        EXPECT_FALSE(orderTypes->useStopLimitInsteadStop());
         session.setSettings(std::make_shared<StopLimitSettings>());
-        EXPECT_TRUE(OrderTypeSettings::installed()->useStopLimitInsteadStop()) << "read at every call";
+        EXPECT_TRUE(orderTypes->useStopLimitInsteadStop()) << "read at every call";
 
         EXPECT_FALSE(context->isReady());
         EXPECT_FALSE(context->isTradingUnlocked());
@@ -139,13 +141,13 @@ TEST(SessionSettingsTest, RecordsReadTheSessionThroughItsInstalledAnswers) {
         EXPECT_EQ(context->crossRate("USD", "USD"), 1.0);
     }
     EXPECT_EQ(TradingContext::installed(), before) << "the answers of before are back";
-    EXPECT_EQ(OrderTypeSettings::installed(), settingsBefore);
+    EXPECT_FALSE(orderTypes->useStopLimitInsteadStop()) << "kept past its session: off";
 }
 
 // What every lower layer reads of a session, as the objects answering now.
 std::vector<const void*> installedAnswers() {
     return {FormattingSettings::installed().get(), LocalizationSettings::installed().get(),
-            TradingContext::installed().get(), OrderTypeSettings::installed().get()};
+            TradingContext::installed().get()};
 }
 
 // A test's short-lived session must not leave the long-lived one without its
