@@ -79,7 +79,7 @@ template <void (*Fill)(Message&)>
 Bytes frameOf() {
     Message message;
     Fill(message);
-    return message.encode(908);
+    return message.encode(908, startingProtocolVersion());
 }
 
 // The frames a row decodes, one per iteration in turn.
@@ -128,7 +128,7 @@ Frames variedQuotes() {
             m.addField(Field(FieldID::bidVenue, static_cast<int16_t>(random() % 20)));
             m.addField(Field(FieldID::askVenue, static_cast<int16_t>(random() % 20)));
         }
-        frames.push_back(m.encode(908));
+        frames.push_back(m.encode(908, startingProtocolVersion()));
     }
     return frames;
 }

@@ -138,7 +138,7 @@ std::vector<Bytes> frames(int count) {
         m.addField(Field(FieldID::ask, 1.0801 + (i % 97) * 0.00001));
         m.addField(Field(FieldID::bidVolume, 1'000'000.0));
         m.addField(Field(FieldID::askVolume, 2'000'000.0));
-        out.push_back(m.encode(908));
+        out.push_back(m.encode(908, startingProtocolVersion()));
     }
     return out;
 }

@@ -11,6 +11,7 @@
 #include "instruments/Instrument.h"
 #include "instruments/RiskPlanSource.h"
 #include "instruments/Route.h"
+#include "instruments/SymbolEnvironment.h"
 #include "instruments/SymbolInfo.h"
 #include "messages/MarketOperationMessages.h"
 #include "stores/OrderBox.h"
@@ -157,13 +158,14 @@ void BM_ValidateValue(benchmark::State& state) {
 BENCHMARK(BM_ValidateValue);
 
 void BM_MaxOrderQuantity(benchmark::State& state) {
-    RiskPlanSource::install(std::make_shared<OnePlan>());
+    auto plans = std::make_shared<SymbolEnvironment>();
+    plans->setRiskPlans(std::make_shared<OnePlan>());
     const auto symbol = makeSymbol();
+    symbol->editFields().environment = plans;
     const auto account = makeAccount();
     for (auto _ : state) {
         benchmark::DoNotOptimize(Validator::maxOrderQuantity(*symbol, *account));
     }
-    RiskPlanSource::install(nullptr);
 }
 BENCHMARK(BM_MaxOrderQuantity);
 

@@ -65,6 +65,7 @@ class Scheduler;
 class SessionServer;
 class StoreContext;
 class SubscribeHelper;
+class SymbolEnvironment;
 class TradingUnlockMessageResponse;
 class TransferBuffer;
 
@@ -197,6 +198,9 @@ public:
     // What the stores read of this session; every store set is made with it.
     // It refers to the session: stores made with it must not outlive it.
     const std::shared_ptr<const StoreContext>& storeContext() const { return storeContext_; }
+    // What this session's symbols read of it (its risk plans, spread levels,
+    // stop order preference); each store set points it at its own plan stores.
+    const std::shared_ptr<SymbolEnvironment>& symbolEnvironment() const { return symbolEnvironment_; }
     // The valuation engine; started at the end of every initial transfer.
     const std::shared_ptr<Scheduler>& scheduler() const { return scheduler_; }
 
@@ -423,6 +427,8 @@ private:
     static std::shared_ptr<const LocalizationSettings>
     makeLocalizationSettings(const std::shared_ptr<std::atomic<Session*>>& session);
     static ConnectionObservers makeConnectionObservers(const std::shared_ptr<std::atomic<Session*>>& session);
+    static std::shared_ptr<SymbolEnvironment>
+    makeSymbolEnvironment(const std::shared_ptr<std::atomic<Session*>>& session);
     // The basic stores over this session's store context.
     SessionStoresFactory basicStoresFactory() const;
     // The instrument model looks routes, instruments and symbols up in this
@@ -499,6 +505,7 @@ private:
     SettingsRules settingsRules_ GUARDED_BY(settingsMutex_);
     std::atomic<bool> unsecureConnect_{false};
     std::atomic<bool> plainProtectiveOrderTypes_{false};
+    const std::shared_ptr<SymbolEnvironment> symbolEnvironment_;
     const std::shared_ptr<const StoreContext> storeContext_;
     // Kept for the session's life: its read marks outlive the data resets.
     const std::shared_ptr<NewsBox> newsBox_;

@@ -396,10 +396,7 @@ void SuperDomSeries::applyDepthSizes(const QuoteLevel2Book* book) {
         return;
     }
     const SymbolInfo& symbol = *view->symbol;
-    std::shared_ptr<const ISpreadLevel> level;
-    if (symbol.instrument()) {
-        level = SpreadLevelSource::installed()->spreadLevel(*symbol.instrument(), view->account->accountID);
-    }
+    const std::shared_ptr<const ISpreadLevel> level = symbol.spreadLevel(view->account->accountID);
     const QuoteSnapshot quote = symbol.quote();
     const auto best = [](double price) {
         return std::isnan(price) ? std::nullopt : std::optional<double>(price);
