@@ -1060,7 +1060,7 @@ void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) 
         dynamic_cast<FilteredInstrumentGroup*>(node) || dynamic_cast<FilteredOptionSeries*>(node);
     const QString flag = groupRow ? QString() : UIUtils::countryCode(country);
     row->flagImg->setVisible(!groupRow && country.has_value());
-    row->flagImg->setPixmap(flagPixmap(flag));
+    row->showFlag(flagPixmap(flag));
     if (delay >= 1) {
         row->selectedImage = namedImage(QStringLiteral("delayedQuotesIndicatorActive"));
         row->image = namedImage(QStringLiteral("delayedQuotesIndicator"));
