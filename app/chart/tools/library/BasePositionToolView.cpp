@@ -353,42 +353,31 @@ std::optional<QLineF> BasePositionToolView::tradeResult(ChartWindow* window) con
     const int targetPoint = buy ? indexTop : indexBottom;
     std::optional<std::int64_t> entryBar;
     std::optional<std::int64_t> lastValid;
+    bool stopHit = false;
+    // The walk reads the bars where they lie; it keeps to its own state.
+    const std::optional<std::int64_t> exitBar =
+        series.findBar(first, last, [&](std::int64_t i, double h, double l) {
+            if (!entryBar) {
+                if (!(positionLessOrClose(l, en) && positionLessOrClose(en, h))) {
+                    return false;
+                }
+                entryBar = i;
+            }
+            if (l > 0 && h > 0) {
+                lastValid = i;
+            }
+            const auto inBar = [l, h](double level) {
+                return positionLessOrClose(l, level) && positionLessOrClose(level, h);
+            };
+            stopHit = inBar(stopLevel);
+            return stopHit || inBar(targetLevel);
+        });
     double endX = nan;
     double endY = nan;
-    bool hit = false;
-    // The highs and lows a block of bars at a time, each block read at once.
-    constexpr std::int64_t block = 4096;
-    std::vector<double> highs;
-    std::vector<double> lows;
-    std::int64_t blockFirst = first;
-    for (std::int64_t i = first; i <= last; ++i) {
-        if (i == first || i - blockFirst == block) {
-            blockFirst = i;
-            const auto size = static_cast<std::size_t>(std::min(block, last - i + 1));
-            highs.resize(size);
-            lows.resize(size);
-            series.highsAndLows(i, highs, lows);
-        }
-        const double h = highs[static_cast<std::size_t>(i - blockFirst)];
-        const double l = lows[static_cast<std::size_t>(i - blockFirst)];
-        if (!entryBar) {
-            if (!(positionLessOrClose(l, en) && positionLessOrClose(en, h))) {
-                continue;
-            }
-            entryBar = i;
-        }
-        if (l > 0 && h > 0) {
-            lastValid = i;
-        }
-        const auto inBar = [l, h](double level) {
-            return positionLessOrClose(l, level) && positionLessOrClose(level, h);
-        };
-        if (inBar(stopLevel) || inBar(targetLevel)) {
-            endX = converter.xFromIndex(i);
-            endY = screenY(inBar(stopLevel) ? stopPoint : targetPoint);
-            hit = true;
-            break;
-        }
+    const bool hit = exitBar.has_value();
+    if (hit) {
+        endX = converter.xFromIndex(*exitBar);
+        endY = screenY(stopHit ? stopPoint : targetPoint);
     }
     if (!entryBar) {
         return std::nullopt;
