@@ -526,8 +526,7 @@ void BasePositionToolView::drawPlate(QPainter& painter, const QPointF& centre, c
     if (tool == nullptr || label.isEmpty()) {
         return;
     }
-    const QFontMetricsF metrics(tool->font);
-    const QSizeF size = metrics.boundingRect(QRectF(), Qt::TextDontClip, label).size();
+    const QSizeF size = labelSize(label, tool->font);
     const QRectF plate(centre.x() - (size.width() + 12) / 2, centre.y() - (size.height() + 2) / 2,
                        size.width() + 12, size.height() + 2);
     const double radius = plate.height() <= 4 ? 0 : 2;
@@ -540,6 +539,32 @@ void BasePositionToolView::drawPlate(QPainter& painter, const QPointF& centre, c
     painter.setPen(tool->fontLabelColor);
     painter.drawText(QRectF(plate.left() + 6, plate.top() + 1, size.width(), size.height()),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, label);
+}
+
+QSizeF BasePositionToolView::labelSize(const QString& text, const QFont& font) const {
+    for (const MeasuredLabel& measured : measuredLabels_) {
+        if (measured.text == text && measured.font == font &&
+            measured.font.resolveMask() == font.resolveMask()) {
+            return measured.size;
+        }
+    }
+    // A selected tool shows three plates; a few more cover a label that
+    // changes while it is dragged.
+    constexpr std::size_t kKept = 6;
+    if (measuredLabels_.size() == kKept) {
+        measuredLabels_.erase(measuredLabels_.begin());
+    }
+    const QSizeF size = QFontMetricsF(font).boundingRect(QRectF(), Qt::TextDontClip, text).size();
+    measuredLabels_.push_back({text, font, size});
+    return size;
+}
+
+const QImage& BasePositionToolView::orderButtonIcon(const QColor& colour) const {
+    if (!orderButtonIcon_ || orderButtonIcon_->first != colour) {
+        const QImage picture = namedImage(QStringLiteral("ic_OE_small"));
+        orderButtonIcon_.emplace(colour, picture.isNull() ? QImage() : tintedImage(picture, colour));
+    }
+    return orderButtonIcon_->second;
 }
 
 void BasePositionToolView::drawPlaceOrderButton(QPainter& painter, const QPointF& centre, const QImage& icon,
@@ -589,14 +614,11 @@ void BasePositionToolView::drawLabels(QPainter& painter, ChartWindow* window, st
     drawPlate(painter, QPointF(cx, beyond(profitScreenY(), topBottomPlateOffset)), labels->profit,
               positionAlpha(tool->profitLevelColor, 1));
     if (tool->showPlaceOrder && positionMayPlaceOrders(*chart->symbol, *chart->account)) {
-        const QImage picture = namedImage(QStringLiteral("ic_OE_small"));
-        const QImage icon = picture.isNull() ? QImage() : tintedImage(picture, tool->fontLabelColor);
         drawPlaceOrderButton(painter,
                              QPointF(cx, beyond(profitScreenY(), topBottomPlateOffset + orderButtonSize)),
-                             icon, upperZoneColor());
+                             orderButtonIcon(tool->fontLabelColor), upperZoneColor());
     }
-    const QFontMetricsF metrics(tool->font);
-    const double middleWidth = metrics.boundingRect(QRectF(), Qt::TextDontClip, labels->middle).width();
+    const double middleWidth = labelSize(labels->middle, tool->font).width();
     // Every plate opaque, as the profit plate: the zone colours are light
     // washes that would leave the labels' text unreadable.
     drawPlate(painter, QPointF(cx, yB - middleLabelOffset(middleWidth)), labels->middle,
