@@ -1347,22 +1347,31 @@ void InstrumentLookupViewController::expandSecondLevel() {
 void InstrumentLookupViewController::collapseAll() { outlineView->outlineView()->collapseAll(); }
 
 void InstrumentLookupViewController::expandRecursively(const QModelIndex& index) {
-    QTreeView* tree = outlineView->outlineView();
-    QAbstractItemModel* model = tree->model();
-    if (index.isValid()) {
-        const FilteredObject* node = nodeOf(outlineView->itemAtIndex(index));
-        // A series whose strikes are not loaded stays closed; strikes and leaves do not open.
-        if (const auto* series = dynamic_cast<const FilteredOptionSeries*>(node); series && series->stub) {
-            return;
+    QAbstractItemModel* model = outlineView->outlineView()->model();
+    // The rows to open, parents first, opened together with one layout: row
+    // by row, each opening would make and drop the cells of the rows it
+    // moves on and off the screen.
+    std::vector<QModelIndex> rows;
+    const std::function<void(const QModelIndex&)> collect = [&](const QModelIndex& at) {
+        if (at.isValid()) {
+            const FilteredObject* node = nodeOf(outlineView->itemAtIndex(at));
+            // A series whose strikes are not loaded stays closed; strikes and leaves do not open.
+            if (const auto* series = dynamic_cast<const FilteredOptionSeries*>(node);
+                series && series->stub) {
+                return;
+            }
+            if (node == nullptr ||
+                !outlineIsItemExpandable(*outlineView, const_cast<FilteredObject*>(node))) {
+                return;
+            }
+            rows.push_back(at);
         }
-        if (node == nullptr || !outlineIsItemExpandable(*outlineView, const_cast<FilteredObject*>(node))) {
-            return;
+        for (int row = 0; row < model->rowCount(at); ++row) {
+            collect(model->index(row, 0, at));
         }
-        tree->expand(index);
-    }
-    for (int row = 0; row < model->rowCount(index); ++row) {
-        expandRecursively(model->index(row, 0, index));
-    }
+    };
+    collect(index);
+    outlineView->expandRows(rows);
 }
 
 void InstrumentLookupViewController::filterDownArrowPressed() {
