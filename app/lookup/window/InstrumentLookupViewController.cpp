@@ -1096,6 +1096,10 @@ void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) 
             row->imageView->setToolTip(QString::fromStdString(localized("delayedquotes.Tooltip.Text"))
                                            .replace("%d", QString::number(delay)));
         }
+    } else if (row->imageView && !row->imageView->pixmap().isNull()) {
+        // A real-time row shows no mark, also in a cell that showed a delayed one.
+        row->imageView->clear();
+        row->imageView->setToolTip(QString());
     }
     // The image view shows the theme's image from here on.
     row->setBackgroundStyle(row->backgroundStyle());
