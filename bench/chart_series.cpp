@@ -463,7 +463,7 @@ BENCHMARK(BM_MainPricePassWithRecord)->Apply(passArguments);
 } // namespace
 } // namespace quantelo
 
-int main(int argc, char** argv) {
+QUANTELO_BENCH_MAIN(argc, argv) {
     using quantelo::ChartDrawingType;
     using quantelo::bench::RatioPair;
     static std::vector<std::string> names;
