@@ -148,7 +148,7 @@ BENCHMARK(BM_BareQtWindowStartup)->Unit(benchmark::kMillisecond)->UseManualTime(
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kLoginStartupRatios = {
     {"BM_TerminalStartupToLoginWindow/iterations:10/manual_time",
      "BM_BareQtWindowStartup/iterations:10/manual_time"},
 };
@@ -157,5 +157,5 @@ QUANTELO_BENCH_MAIN(argc, argv) {
     if (argc == 3 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "terminal") == 0) {
         return quantelo::runTerminalChild(argc, argv);
     }
-    return quantelo::bench::runWithRatios(argc, argv, kRatios);
+    return quantelo::bench::runWithRatios(argc, argv, kLoginStartupRatios);
 }
