@@ -127,19 +127,19 @@
 namespace quantelo {
 namespace {
 
-using Kind = DataCacheToolToolType;
+using ChartToolsKind = DataCacheToolToolType;
 
-constexpr std::int64_t kBars = 1'000'000;
+constexpr std::int64_t kChartToolsBars = 1'000'000;
 constexpr int kLines = 500;
 constexpr int kVisibleBars = 480; // 1,920 / xScale 4
 
 // A million one-minute bars with gaps; times found by binary search.
-class MillionSeries : public ChartCashItemSeries {
+class ChartToolsMillionSeries : public ChartCashItemSeries {
 public:
-    MillionSeries() {
-        times.reserve(kBars);
+    ChartToolsMillionSeries() {
+        times.reserve(kChartToolsBars);
         double t = 1'700'000'000'000.0;
-        for (std::int64_t i = 0; i < kBars; ++i) {
+        for (std::int64_t i = 0; i < kChartToolsBars; ++i) {
             t += (i % 97 == 0) ? 180000 : 60000;
             times.push_back(t);
         }
@@ -147,8 +147,8 @@ public:
         // each change of its own.
         timeLineChanged();
     }
-    std::int64_t count() const override { return kBars; }
-    std::int64_t fullCount() const override { return kBars; }
+    std::int64_t count() const override { return kChartToolsBars; }
+    std::int64_t fullCount() const override { return kChartToolsBars; }
     double timeForIndex(std::int64_t i, CashItemLevel = CashItemLevel::timeIndex) const override {
         return times[static_cast<std::size_t>(i)];
     }
@@ -162,7 +162,8 @@ public:
         return static_cast<double>(i) + (time - times[i]) / (next - times[i]);
     }
     double timeForFractionalIndex(double index) const override {
-        const auto i = static_cast<std::size_t>(std::clamp(index, 0.0, static_cast<double>(kBars - 1)));
+        const auto i =
+            static_cast<std::size_t>(std::clamp(index, 0.0, static_cast<double>(kChartToolsBars - 1)));
         const double next = i + 1 < times.size() ? times[i + 1] : times[i] + 60000;
         return times[i] + (index - static_cast<double>(i)) * (next - times[i]);
     }
@@ -193,10 +194,10 @@ QPen qPenOf(const Pen& pen) {
     return painter.pen();
 }
 
-struct Scene {
+struct ChartToolsScene {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / "quantelo-bench-chart-tools";
     ScopedDataFolder dataGuard{folder.string()};
-    std::shared_ptr<MillionSeries> series;
+    std::shared_ptr<ChartToolsMillionSeries> series;
     std::shared_ptr<ChartWindow> window = std::make_shared<ChartWindow>();
     std::shared_ptr<const SymbolInfo> symbol;
     std::shared_ptr<ChartToolRenderer> tools;
@@ -209,15 +210,15 @@ struct Scene {
     std::string panelText;
     QPointF farPoint;
 
-    Scene() {
+    ChartToolsScene() {
         bench::widgetBenchApplication();
         registerLineTools();
-        series = std::make_shared<MillionSeries>();
+        series = std::make_shared<ChartToolsMillionSeries>();
         window->rectangle = QRectF(0, 0, 1920, 1080);
         window->paddingRight = 0;
         window->isMainWindow = true;
         window->xScale = 4;
-        window->i1 = static_cast<double>(kBars - 1);
+        window->i1 = static_cast<double>(kChartToolsBars - 1);
         window->setPriceRange(110, 90);
         window->yScale = window->clientRectangle().height() / (window->fMaxFloatY - window->fMinFloatY);
         window->pointConverter = std::make_shared<CashItemSeriesPointConverter>(window, series);
@@ -228,7 +229,7 @@ struct Scene {
         symbol = std::make_shared<SymbolInfo>(fields);
         tools = makeRenderer();
 
-        const std::size_t first = static_cast<std::size_t>(kBars) - kVisibleBars;
+        const std::size_t first = static_cast<std::size_t>(kChartToolsBars) - kVisibleBars;
         std::vector<std::shared_ptr<DataCacheTool>> lines;
         for (int k = 0; k < kLines; ++k) {
             const int bars = 10 + (k * 37) % 91;
@@ -323,8 +324,8 @@ struct Scene {
     }
 };
 
-Scene& scene() {
-    static Scene s;
+ChartToolsScene& chartToolsScene() {
+    static ChartToolsScene s;
     return s;
 }
 
@@ -335,7 +336,7 @@ QImage layerImage(int dpr) {
 }
 
 void toolsLayer(benchmark::State& state, bool labels) {
-    Scene& s = scene();
+    ChartToolsScene& s = chartToolsScene();
     s.showAngles(labels);
     QImage image = layerImage(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -350,7 +351,7 @@ void toolsLayer(benchmark::State& state, bool labels) {
 }
 
 void plainLayer(benchmark::State& state, bool labels) {
-    Scene& s = scene();
+    ChartToolsScene& s = chartToolsScene();
     QImage image = layerImage(static_cast<int>(state.range(0)));
     const QRectF client = s.window->clientRectangle();
     const QFont font = s.tools->tools.front()->dataCacheTool->fontPlate;
@@ -411,7 +412,7 @@ private:
 };
 
 void BM_ToolsHover(benchmark::State& state) {
-    Scene& s = scene();
+    ChartToolsScene& s = chartToolsScene();
     ChartMouseEvent event;
     event.chartWindow = s.window.get();
     event.location = s.farPoint;
@@ -429,7 +430,7 @@ void BM_ToolsHover(benchmark::State& state) {
 BENCHMARK(BM_ToolsHover)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainHoverLoop(benchmark::State& state) {
-    Scene& s = scene();
+    ChartToolsScene& s = chartToolsScene();
     // The same lines as plain numbers: ends, ray, hit size.
     struct Plain {
         double x1, y1, x2, y2;
@@ -769,7 +770,7 @@ BENCHMARK(BM_PlainFibonacciHover)->Unit(benchmark::kMicrosecond);
 // function (the drawings taken from what was read), the document freed, then
 // the views.
 void BM_RestorePaneOfLines(benchmark::State& state) {
-    Scene& s = scene();
+    ChartToolsScene& s = chartToolsScene();
     for (auto _ : state) {
         ToolRecordsReadAhead read;
         std::optional<nlohmann::json> panel = ChartPanelViewController::readPanelText(s.panelText, read);
@@ -803,7 +804,7 @@ BENCHMARK(BM_RestorePaneOfLines)->Unit(benchmark::kMillisecond);
 // an ordered document and decoded one by one with the data cache knowing
 // the instrument.
 void BM_RestorePaneOfLinesOrderedText(benchmark::State& state) {
-    Scene& s = scene();
+    ChartToolsScene& s = chartToolsScene();
     const DataCacheTool::Environment environment = s.environment();
     for (auto _ : state) {
         const nlohmann::ordered_json records = nlohmann::ordered_json::parse(s.storedText);
@@ -869,7 +870,7 @@ PlainLine plainLineOf(const nlohmann::json& record) {
 }
 
 void BM_PlainJsonRead(benchmark::State& state) {
-    Scene& s = scene();
+    ChartToolsScene& s = chartToolsScene();
     for (auto _ : state) {
         nlohmann::json records = nlohmann::json::parse(s.storedText);
         std::vector<PlainLine> lines;
@@ -1037,7 +1038,7 @@ bool sameLines(const std::vector<PlainLine>& a, const std::vector<PlainLine>& b)
 }
 
 void BM_PlainJsonStreamRead(benchmark::State& state) {
-    Scene& s = scene();
+    ChartToolsScene& s = chartToolsScene();
     {
         // Both plain readings read the same.
         std::vector<PlainLine> streamed;
@@ -1120,13 +1121,13 @@ struct ShapeScene {
     // The drawings of (6), or with `others` those the pairs of (6b) draw:
     // price channels, Gann lines and the four other Elliott waves.
     explicit ShapeScene(bool others = false) {
-        Scene& lines = scene();
+        ChartToolsScene& lines = chartToolsScene();
         registerShapeTools();
         window->rectangle = QRectF(0, 0, 1920, 1080);
         window->paddingRight = 0;
         window->isMainWindow = true;
         window->xScale = 4;
-        window->i1 = static_cast<double>(kBars - 1);
+        window->i1 = static_cast<double>(kChartToolsBars - 1);
         window->setPriceRange(110, 90);
         window->yScale = window->clientRectangle().height() / (window->fMaxFloatY - window->fMinFloatY);
         window->pointConverter = std::make_shared<CashItemSeriesPointConverter>(window, lines.series);
@@ -1142,7 +1143,7 @@ struct ShapeScene {
             const double y = 300 + (cell / 10) * 110 + dy;
             return QPointF(x, y);
         };
-        const auto add = [&](Kind kind, std::vector<QPointF> points) {
+        const auto add = [&](ChartToolsKind kind, std::vector<QPointF> points) {
             auto tool = DataCacheTool::makeForType(kind, lines.environment());
             tool->assignedSymbol = lines.symbol;
             tool->chartId = 1;
@@ -1161,39 +1162,39 @@ struct ShapeScene {
             ++cell;
         };
         for (int k = 0; others && k < 10; ++k) {
-            add(Kind::priceChanel, {at(0, 60), at(120, 20), at(40, 90)});
+            add(ChartToolsKind::priceChanel, {at(0, 60), at(120, 20), at(40, 90)});
         }
         for (int k = 0; others && k < 3; ++k) {
-            add(Kind::gannLine, {at(0, 90)});
+            add(ChartToolsKind::gannLine, {at(0, 90)});
         }
-        for (const Kind wave : {Kind::elliottCorrectionWave, Kind::elliottTriangleWave,
-                                Kind::elliottTripleComboWave, Kind::elliottDoubleComboWave}) {
+        for (const Kind wave : {ChartToolsKind::elliottCorrectionWave, ChartToolsKind::elliottTriangleWave,
+                                ChartToolsKind::elliottTripleComboWave, ChartToolsKind::elliottDoubleComboWave}) {
             for (int k = 0; others && k < 2; ++k) {
                 add(wave, {at(0, 80), at(20, 40), at(40, 60), at(70, 10), at(90, 30), at(120, 0)});
             }
         }
         for (int k = 0; !others && k < 20; ++k) {
-            add(Kind::rectangle, {at(0, 0), at(120, 80)});
+            add(ChartToolsKind::rectangle, {at(0, 0), at(120, 80)});
         }
         for (int k = 0; !others && k < 10; ++k) {
-            add(Kind::triangle, {at(0, 80), at(120, 80), at(60, 0)});
+            add(ChartToolsKind::triangle, {at(0, 80), at(120, 80), at(60, 0)});
         }
         for (int k = 0; !others && k < 5; ++k) {
-            add(Kind::polygon, {at(0, 40), at(40, 0), at(100, 10), at(120, 50), at(80, 90), at(20, 80)});
+            add(ChartToolsKind::polygon, {at(0, 40), at(40, 0), at(100, 10), at(120, 50), at(80, 90), at(20, 80)});
         }
         for (int k = 0; !others && k < 5; ++k) {
-            add(Kind::andrewsPitchFork, {at(0, 40), at(60, 10), at(70, 80)});
+            add(ChartToolsKind::andrewsPitchFork, {at(0, 40), at(60, 10), at(70, 80)});
         }
         for (int k = 0; !others && k < 3; ++k) {
-            add(Kind::gannFan, {at(0, 90)});
+            add(ChartToolsKind::gannFan, {at(0, 90)});
         }
         for (int k = 0; !others && k < 5; ++k) {
-            add(Kind::elliottImpulseWave,
+            add(ChartToolsKind::elliottImpulseWave,
                 {at(0, 80), at(20, 40), at(40, 60), at(70, 10), at(90, 30), at(120, 0)});
         }
         count = static_cast<int>(tools->tools.size());
         {
-            auto tool = DataCacheTool::makeForType(Kind::gannGrid, lines.environment());
+            auto tool = DataCacheTool::makeForType(ChartToolsKind::gannGrid, lines.environment());
             tool->assignedSymbol = lines.symbol;
             tool->chartId = 1;
             const QPointF a(900, 600);
@@ -1232,7 +1233,7 @@ struct ShapeScene {
     }
 
     std::shared_ptr<ChartToolRenderer> renderer() {
-        Scene& lines = scene();
+        ChartToolsScene& lines = chartToolsScene();
         auto made = std::make_shared<ChartToolRenderer>();
         made->instanceWindow = window;
         made->chart.alive = [] { return true; };
@@ -1507,19 +1508,19 @@ constexpr std::int64_t kTradeSpan = 100'000;
 // them (its screen record holding the newest 480) and the bars' highs and
 // lows copied into plain columns for the plain loop.
 struct PositionBars {
-    std::shared_ptr<bench::GivenBars> bars = bench::GivenBars::make(static_cast<int>(kBars));
+    std::shared_ptr<bench::GivenBars> bars = bench::GivenBars::make(static_cast<int>(kChartToolsBars));
     std::shared_ptr<ChartCashItemSeries> series = std::make_shared<ChartCashItemSeries>(
-        bars, bench::kBarStart, bench::kBarStart + (kBars + 1) * bench::kBarMinute,
+        bars, bench::kBarStart, bench::kBarStart + (kChartToolsBars + 1) * bench::kBarMinute,
         std::make_shared<ChartCashItemSeriesSettings>(), nullptr);
     std::vector<double> highs;
     std::vector<double> lows;
 
     PositionBars() {
-        series->updateScreenData(kBars - kVisibleBars, kBars - 1);
+        series->updateScreenData(kChartToolsBars - kVisibleBars, kChartToolsBars - 1);
         const BaseIntervalHolder copy = bars->bars();
-        highs.reserve(kBars);
-        lows.reserve(kBars);
-        for (std::int64_t i = 0; i < kBars; ++i) {
+        highs.reserve(kChartToolsBars);
+        lows.reserve(kChartToolsBars);
+        for (std::int64_t i = 0; i < kChartToolsBars; ++i) {
             highs.push_back(copy.bar(i).high);
             lows.push_back(copy.bar(i).low);
         }
@@ -1589,7 +1590,7 @@ struct PositionScene {
         window->paddingRight = 0;
         window->isMainWindow = true;
         window->xScale = 4;
-        window->i1 = static_cast<double>(kBars - 1);
+        window->i1 = static_cast<double>(kChartToolsBars - 1);
         window->setPriceRange(110, 90);
         window->yScale = window->clientRectangle().height() / (window->fMaxFloatY - window->fMinFloatY);
         window->pointConverter = std::make_shared<CashItemSeriesPointConverter>(window, given.series);
@@ -1632,21 +1633,21 @@ struct PositionScene {
         tools = makeRenderer();
         wide = makeRenderer();
 
-        const std::int64_t first = kBars - kVisibleBars;
+        const std::int64_t first = kChartToolsBars - kVisibleBars;
         for (int k = 0; k < kPositionTools; ++k) {
             const std::int64_t from = first + 10 + k * 22;
             const std::int64_t to = from + 14 + (k * 7) % 30;
             const double entry = std::round(given.close(from) * 100) / 100;
             const double reach = 0.4 + 0.1 * (k % 5);
-            addBox(*tools, k % 2 == 0 ? Kind::longPosition : Kind::shortPosition, from, to, entry,
-                   entry + reach, entry - reach, k == 3 || k == 12);
+            addBox(*tools, k % 2 == 0 ? ChartToolsKind::longPosition : ChartToolsKind::shortPosition, from,
+                   to, entry, entry + reach, entry - reach, k == 3 || k == 12);
         }
         // The box of the simulated trade: from the entry at its first bar,
         // the levels far outside every bar.
-        const std::int64_t from = kBars - kTradeSpan - 1;
+        const std::int64_t from = kChartToolsBars - kTradeSpan - 1;
         const double entry = std::round(given.close(from) * 100) / 100;
-        wideView =
-            addBox(*wide, Kind::longPosition, from, from + kTradeSpan, entry, entry + 50, entry - 50, false);
+        wideView = addBox(*wide, ChartToolsKind::longPosition, from, from + kTradeSpan, entry, entry + 50,
+                          entry - 50, false);
         wide->refreshFacts();
         wideView->updateValues(window.get());
 
@@ -1674,9 +1675,9 @@ struct PositionScene {
         return renderer;
     }
 
-    std::shared_ptr<BasePositionToolView> addBox(ChartToolRenderer& renderer, Kind kind, std::int64_t from,
-                                                 std::int64_t to, double entry, double top, double bottom,
-                                                 bool selected) {
+    std::shared_ptr<BasePositionToolView> addBox(ChartToolRenderer& renderer, ChartToolsKind kind,
+                                                 std::int64_t from, std::int64_t to, double entry, double top,
+                                                 double bottom, bool selected) {
         auto tool = DataCacheTool::makeForType(kind);
         tool->assignedSymbol = symbol;
         tool->chartId = 1;
@@ -1952,7 +1953,7 @@ BENCHMARK(BM_PlainTradeLoop)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kChartToolsRatios = {
     {"BM_ToolsLayerStrokes/1", "BM_PlainPainterStrokes/1"},
     {"BM_ToolsLayerStrokes/2", "BM_PlainPainterStrokes/2"},
     {"BM_ToolsLayerWithLabels/1", "BM_PlainPainterWithLabels/1"},
@@ -1971,4 +1972,4 @@ const std::vector<quantelo::bench::RatioPair> kRatios = {
     {"BM_ToolsLayerPositions", "BM_PlainPainterPositions"},
     {"BM_PositionTrade", "BM_PlainTradeLoop"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kChartToolsRatios)

@@ -292,9 +292,9 @@ BENCHMARK(BM_Decode<fillNewOrder>)->Name("Decode/newOrder");
 } // namespace quantelo
 
 namespace {
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kCodecRatios = {
     {"Decode/level1Quote/stream", "Decode/level1Quote/handWritten"},
 };
 } // namespace
 
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kCodecRatios)

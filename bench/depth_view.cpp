@@ -73,7 +73,7 @@ public:
     using DepthView::mouseMoveEvent;
 };
 
-constexpr int kMoves = 10000;
+constexpr int kDepthViewMoves = 10000;
 
 void BM_DepthViewPointerMoves(benchmark::State& state) {
     bench::widgetBenchApplication();
@@ -82,8 +82,8 @@ void BM_DepthViewPointerMoves(benchmark::State& state) {
     // The moves Qt hands the view, made once: their making and delivery
     // are Qt's, the translation and the walk are the view's.
     std::vector<std::unique_ptr<QMouseEvent>> moves;
-    moves.reserve(kMoves);
-    for (int i = 0; i < kMoves; ++i) {
+    moves.reserve(kDepthViewMoves);
+    for (int i = 0; i < kDepthViewMoves; ++i) {
         const QPointF at(i % 400, (i / 400) % 200);
         moves.push_back(std::make_unique<QMouseEvent>(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton,
                                                       Qt::NoModifier));
@@ -94,8 +94,8 @@ void BM_DepthViewPointerMoves(benchmark::State& state) {
         }
     }
     benchmark::DoNotOptimize(view.renderers[0]->seen);
-    state.counters["us_per_move"] = benchmark::Counter(kMoves, benchmark::Counter::kIsIterationInvariantRate |
-                                                                   benchmark::Counter::kInvert);
+    state.counters["us_per_move"] = benchmark::Counter(
+        kDepthViewMoves, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DepthViewPointerMoves)->Unit(benchmark::kMillisecond);
 
@@ -123,7 +123,7 @@ void BM_PlainFourRendererLoop(benchmark::State& state) {
     EventBenchView view;
     const std::vector<DepthBaseRenderer*> renderers = view.interactive;
     for (auto _ : state) {
-        for (int i = 0; i < kMoves; ++i) {
+        for (int i = 0; i < kDepthViewMoves; ++i) {
             ChartMouseEvent event;
             event.location = QPointF(i % 400, (i / 400) % 200);
             for (DepthBaseRenderer* renderer : renderers) {
@@ -249,8 +249,8 @@ BENCHMARK(BM_PlainHeaderLoop)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kDepthViewRatios = {
     {"BM_DepthViewPointerMoves", "BM_PlainFourRendererLoop"},
     {"BM_Level2HeadersDraw", "BM_PlainHeaderLoop"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kDepthViewRatios)
