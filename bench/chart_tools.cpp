@@ -1167,8 +1167,9 @@ struct ShapeScene {
         for (int k = 0; others && k < 3; ++k) {
             add(ChartToolsKind::gannLine, {at(0, 90)});
         }
-        for (const Kind wave : {ChartToolsKind::elliottCorrectionWave, ChartToolsKind::elliottTriangleWave,
-                                ChartToolsKind::elliottTripleComboWave, ChartToolsKind::elliottDoubleComboWave}) {
+        for (const ChartToolsKind wave :
+             {ChartToolsKind::elliottCorrectionWave, ChartToolsKind::elliottTriangleWave,
+              ChartToolsKind::elliottTripleComboWave, ChartToolsKind::elliottDoubleComboWave}) {
             for (int k = 0; others && k < 2; ++k) {
                 add(wave, {at(0, 80), at(20, 40), at(40, 60), at(70, 10), at(90, 30), at(120, 0)});
             }
@@ -1180,7 +1181,8 @@ struct ShapeScene {
             add(ChartToolsKind::triangle, {at(0, 80), at(120, 80), at(60, 0)});
         }
         for (int k = 0; !others && k < 5; ++k) {
-            add(ChartToolsKind::polygon, {at(0, 40), at(40, 0), at(100, 10), at(120, 50), at(80, 90), at(20, 80)});
+            add(ChartToolsKind::polygon,
+                {at(0, 40), at(40, 0), at(100, 10), at(120, 50), at(80, 90), at(20, 80)});
         }
         for (int k = 0; !others && k < 5; ++k) {
             add(ChartToolsKind::andrewsPitchFork, {at(0, 40), at(60, 10), at(70, 80)});
