@@ -16,7 +16,9 @@ void logAggregationOverflow() { std::clog << BaseAggregationCashItem::maxAggrega
 } // namespace
 
 AggregationError BaseAggregationCashItem::overflowError() {
-    return {overflowErrorCode, "OVERFLOW = " + std::to_string(maxAggregatedBars)};
+    std::string text = "OVERFLOW = ";
+    text += std::to_string(maxAggregatedBars);
+    return {overflowErrorCode, std::move(text)};
 }
 
 BaseAggregationCashItem::BaseAggregationCashItem(const TimeFrameInfo& timeFrameInfo, const SymbolID& symbolID,
