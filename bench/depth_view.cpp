@@ -102,8 +102,8 @@ BENCHMARK(BM_DepthViewPointerMoves)->Unit(benchmark::kMillisecond);
 void BM_MovePositionsOnly(benchmark::State& state) {
     bench::widgetBenchApplication();
     std::vector<std::unique_ptr<QMouseEvent>> moves;
-    moves.reserve(kMoves);
-    for (int i = 0; i < kMoves; ++i) {
+    moves.reserve(kDepthViewMoves);
+    for (int i = 0; i < kDepthViewMoves; ++i) {
         const QPointF at(i % 400, (i / 400) % 200);
         moves.push_back(std::make_unique<QMouseEvent>(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton,
                                                       Qt::NoModifier));
