@@ -173,7 +173,9 @@ struct RefreshBench {
             (void)id;
             if (checked++ < 30) {
                 object->isChecked = true;
-                object->extBrokerID = "B" + std::to_string(checked);
+                std::string broker = "B";
+                broker += std::to_string(checked);
+                object->extBrokerID = std::move(broker);
                 object->color = calculation->colorForBroker(object->extBrokerID);
             }
         }

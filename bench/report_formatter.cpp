@@ -50,8 +50,16 @@ struct BenchReport {
                 switch (column % 4) {
                 case 0: text = std::to_string(100000 + row); break;
                 case 1: text = "EUR/USD"; break;
-                case 2: text = "-" + std::to_string(row % 97) + ".50"; break;
-                default: text = "Fill <" + std::to_string(row) + "> at \"1.0841\", partly"; break;
+                case 2:
+                    text = "-";
+                    text += std::to_string(row % 97);
+                    text += ".50";
+                    break;
+                default:
+                    text = "Fill <";
+                    text += std::to_string(row);
+                    text += "> at \"1.0841\", partly";
+                    break;
                 }
                 cells.emplace(headers[static_cast<std::size_t>(column)], std::move(text));
             }

@@ -60,7 +60,8 @@ Infos deliveredRows() {
     for (int index = 0; index < 2000; ++index) {
         auto row = std::make_shared<AlgorithmInfo>(31, SymbolID(1, 10000 + index));
         row->algorithmName = index % 10 == 0 ? "Other" : "Top movers";
-        row->instrumentName = "I" + std::to_string(index);
+        row->instrumentName = "I";
+        row->instrumentName += std::to_string(index);
         row->mdExchangeName = exchanges[index % 3];
         row->changeInPercent = ((index * 7919) % 2001 - 1000) / 100.0;
         row->lastPrice = 100.0 + index;

@@ -215,7 +215,9 @@ void QuoteFeed::followWalk(const QuoteInstrument& instrument, DepthBook& book, i
                 continue;
             for (int32_t source = 0; source < depth.sources; ++source) {
                 DepthBook::Entry entry;
-                entry.quoteId = (side == 1 ? "B" : "A") + std::to_string(++book.nextId);
+                std::string quoteId(1, side == 1 ? 'B' : 'A');
+                quoteId += std::to_string(++book.nextId);
+                entry.quoteId = std::move(quoteId);
                 entry.price = static_cast<double>(at) * tick;
                 entry.size = static_cast<double>(1 + book.random() % 10) * unit;
                 entry.source = sourceName(source);

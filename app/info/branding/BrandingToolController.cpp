@@ -8,12 +8,20 @@
 
 namespace quantelo {
 
+// The base makes the empty context itself: a temporary one made here and
+// inlined at -O3 reads to GCC 12 as a context with unset functions.
 BrandingToolController::BrandingToolController(QWidget* parent, std::function<bool(const QUrl&)> opener)
-    : BrandingToolController(PanelContext{}, parent, std::move(opener)) {}
+    : BaseViewController(parent) {
+    buildView(std::move(opener));
+}
 
 BrandingToolController::BrandingToolController(const PanelContext& context, QWidget* parent,
                                                std::function<bool(const QUrl&)> opener)
     : BaseViewController(context, parent) {
+    buildView(std::move(opener));
+}
+
+void BrandingToolController::buildView(std::function<bool(const QUrl&)> opener) {
     identifierPanel = registryName;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -48,6 +48,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildView(std::function<bool(const QUrl&)> opener);
+
     BrandingToolView* view_ = nullptr;
 };
 
