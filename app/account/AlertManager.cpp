@@ -66,7 +66,7 @@ void AlertManager::showCloseAccountDialog(std::shared_ptr<const CloseAccountResp
     const CloseAccountStatus status = response ? response->status : CloseAccountStatus::rejected;
     const bool approved = status == CloseAccountStatus::approved;
     const bool pending = status == CloseAccountStatus::new_;
-    auto* alert = new Alert(approved ? AlertStyle::infoStyle : AlertStyle::confirmationStyle);
+    auto* alert = new Alert(approved ? AlertStyle::infoStyle : AlertStyle::confirmationStyle, environment_);
     alert->setObjectName(QStringLiteral("closeAccountAlert"));
     alert->windowTitle = alertManagerText(std::string("confirmation.closeAccount.title"));
     alert->setMessage(alertManagerText(std::string(approved  ? "confirmation.closeAccount.response.accepted"
@@ -108,7 +108,7 @@ AlertManager::showConfirmation(const std::string& titleKey, const std::string& m
                                std::optional<std::string> imageName, std::optional<std::string> yesTitle,
                                std::optional<std::string> noTitle, std::function<void()> onConfirm,
                                std::function<void()> onCancel, bool dismissOnCancel) {
-    auto alert = std::make_shared<Alert>(AlertStyle::confirmationStyle);
+    auto alert = std::make_shared<Alert>(AlertStyle::confirmationStyle, environment_);
     alert->windowTitle = alertManagerText(titleKey);
     alert->setMessage(alertManagerText(messageKey));
     alert->imageName = imageName ? std::optional<QString>(QString::fromStdString(*imageName)) : std::nullopt;
@@ -123,7 +123,7 @@ std::shared_ptr<Alert>
 AlertManager::showInfo(const std::optional<std::string>& titleKey, const std::string& messageKey,
                        std::optional<std::string> imageName, std::optional<std::string> yesTitle,
                        std::function<void()> onConfirm, std::function<void()> onCancel) {
-    auto alert = std::make_shared<Alert>(AlertStyle::infoStyle);
+    auto alert = std::make_shared<Alert>(AlertStyle::infoStyle, environment_);
     if (titleKey) {
         alert->windowTitle = alertManagerText(*titleKey);
     }

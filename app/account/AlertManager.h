@@ -9,20 +9,24 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace quantelo {
 
 class Alert;
+class AlertEnvironment;
 class CloseAccountResponse;
 class ServerRequests;
 
 // Shows the terminal's general confirmation and information boxes, and the
 // close-account dialogs (at most one open). The application root owns the
 // run's one; the shell installs it as the confirmation presenter of the layers
-// below. Main thread only.
+// below. Its boxes play, write and open over the environment it is given;
+// none: they play and write nothing and open on their own. Main thread only.
 class AlertManager : public ConfirmationPresenter {
 public:
-    AlertManager() = default;
+    explicit AlertManager(std::shared_ptr<AlertEnvironment> environment = nullptr)
+        : environment_(std::move(environment)) {}
     AlertManager(const AlertManager&) = delete;
     AlertManager& operator=(const AlertManager&) = delete;
 
@@ -71,6 +75,7 @@ public:
     QPointer<Alert> lastCloseAccoutAlert;
 
 private:
+    std::shared_ptr<AlertEnvironment> environment_;
     CloseAccountActions closeAccountActions_;
 };
 

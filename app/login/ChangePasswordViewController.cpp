@@ -633,7 +633,7 @@ void ChangePasswordViewController::showSuccess() {
             loginTime->emptySavedPassword();
         }
     }
-    auto* box = new Alert(AlertStyle::alertStyle);
+    auto* box = new Alert(AlertStyle::alertStyle, panelContext().alertEnvironment);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("ChangePasswordSuccessAlert"));
     box->setProperty("alertId", 4557);
@@ -659,7 +659,7 @@ void ChangePasswordViewController::showSuccess() {
 }
 
 void ChangePasswordViewController::showVerification() {
-    auto* box = new Alert(AlertStyle::securityFieldStyle, this);
+    auto* box = new Alert(AlertStyle::securityFieldStyle, panelContext().alertEnvironment, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("ChangePasswordVerificationAlert"));
     box->windowTitle = localizedText("additional_verification_title", "Additional verification");

@@ -915,7 +915,7 @@ void LoginViewController::sessionStatusChanged(const Notification& notification)
 // on again; Cancel leaves the form as it is.
 void LoginViewController::showCertificateWarning() {
     abandonAttempt();
-    auto* box = new Alert(AlertStyle::customStyle, this);
+    auto* box = new Alert(AlertStyle::customStyle, services_.alertEnvironment, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("LoginCertificateAlert"));
     box->setMessage(loginText("connection.alert.SslCertWarning"));
@@ -960,7 +960,7 @@ void LoginViewController::showVerification(const Notification& notification) {
     if (type < 0 || type >= 8) {
         return;
     }
-    auto* box = new Alert(AlertStyle::securityFieldStyle, this);
+    auto* box = new Alert(AlertStyle::securityFieldStyle, services_.alertEnvironment, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("LoginVerificationAlert"));
     alert = box;
@@ -1020,7 +1020,7 @@ void LoginViewController::showMinimalVersionAlert() {
     if (!version) {
         return;
     }
-    auto* box = new Alert(AlertStyle::customStyle, this);
+    auto* box = new Alert(AlertStyle::customStyle, services_.alertEnvironment, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     QString format = loginText("event_message_min_app_version");
     box->setMessage(format.replace(QStringLiteral("%@"), QString::fromStdString(*version)));
@@ -1098,8 +1098,8 @@ void LoginViewController::openPasswordRecovery() {
             self->emptySavedPassword();
         }
     };
-    services.showMessage = [self](const QString& text) {
-        auto* box = new Alert(AlertStyle::alertStyle);
+    services.showMessage = [self, boxes = services_.alertEnvironment](const QString& text) {
+        auto* box = new Alert(AlertStyle::alertStyle, boxes);
         box->setObjectName(QStringLiteral("RecoveryMessageAlert"));
         box->setMessage(text);
         if (box->noButton) {

@@ -34,6 +34,7 @@ namespace quantelo {
 QString loginToolButtonStyle();
 
 class Alert;
+class AlertEnvironment;
 class EventStringValidator;
 class FocusTextField;
 class HyperlinkButton;
@@ -99,6 +100,10 @@ struct LoginServices {
     // How the session words a refused logon (the attempt number); none:
     // every preference off.
     std::shared_ptr<const LocalizationSettings> wording;
+    // What the form's boxes play, write and open over (the run's); none:
+    // nothing is played or written and a box opens over the form or on its
+    // own.
+    std::shared_ptr<AlertEnvironment> alertEnvironment;
     // Ends the logon or the session without a reason.
     std::function<void()> disconnect;
     std::function<void(const std::string& code)> sendVerification;

@@ -56,6 +56,7 @@ EventLogTableViewController::EventLogTableViewController(const PanelContext& con
         new DatePeriodControl({DatePeriodControl::PeriodType::daily, DatePeriodControl::PeriodType::range},
                               displayTimeZone(), this);
     datePeriodControl->setObjectName(QStringLiteral("EventLogPeriodControl"));
+    datePeriodControl->setAlertEnvironment(context.alertEnvironment);
     const SessionLookups lookups = context.lookups;
     adapter_ = std::make_shared<EventLogTableAdapter>([lookups] { return lookups.dataCache(); });
     adapter_->setUp(false);

@@ -60,6 +60,7 @@ ReportTableViewController::ReportTableViewController(const PanelContext& context
         new DatePeriodControl({DatePeriodControl::PeriodType::daily, DatePeriodControl::PeriodType::range},
                               displayTimeZone(), this);
     datePeriodControl->setObjectName(QStringLiteral("ReportPeriodControl"));
+    datePeriodControl->setAlertEnvironment(context.alertEnvironment);
 }
 
 ReportTableViewController::~ReportTableViewController() {
@@ -359,7 +360,7 @@ void ReportTableViewController::updateSubscriptions() {
 }
 
 void ReportTableViewController::showInstrumentNotAvailable() {
-    auto* box = new Alert(AlertStyle::infoStyle);
+    auto* box = new Alert(AlertStyle::infoStyle, panelContext().alertEnvironment);
     box->setTitle(QString::fromStdString(localized("common.instrument_is_not_available")));
     alert = box;
     box->present(this, [] {});

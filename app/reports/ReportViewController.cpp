@@ -298,6 +298,7 @@ void ReportViewController::buildProperties() {
                     self->onPeriodChanged(from, to);
                 }
             });
+        period->alertEnvironment = panelContext().alertEnvironment;
         const auto [from, to] = period->currentInterval();
         searchCriteria.setFromDate(reportPanelDateOf(from));
         searchCriteria.setToDate(reportPanelDateOf(to));

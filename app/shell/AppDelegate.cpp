@@ -85,9 +85,6 @@ AppDelegate::AppDelegate(Session& session, UserDefaults& defaults, ShellFactorie
     : session_(session), defaults_(defaults), factories_(std::move(factories)) {}
 
 AppDelegate::~AppDelegate() {
-    if (alertEnvironment_ && AlertEnvironment::installed() == alertEnvironment_.get()) {
-        AlertEnvironment::install(nullptr);
-    }
     if (numericControlServices_ && NumericControlServices::installed() == numericControlServices_.get()) {
         NumericControlServices::install(nullptr);
     }
@@ -96,6 +93,9 @@ AppDelegate::~AppDelegate() {
     }
     if (root_) {
         root_->preferences().setOpener(nullptr);
+        if (SettingsAlertEnvironment* boxes = root_->alertEnvironment()) {
+            boxes->setPresenter(nullptr);
+        }
     }
     delete preferences_.data();
     // The launch made the process-wide manager over the defaults this delegate
@@ -128,6 +128,7 @@ void AppDelegate::launch() {
         options.defaults = &defaults_;
         options.scriptedHtmlViews = factories_.scriptedHtmlViews;
         options.presentsConfirmations = true;
+        options.boxesFollowSettings = true;
         root_ = std::make_unique<ApplicationRoot>(SessionShared(), std::move(options));
         registerPanelKinds(root_->registry(), [this] { logoutByUser(); });
     }
@@ -142,13 +143,14 @@ void AppDelegate::launch() {
     settings.isNewAppVersion = [&versions] { return versions.isNewAppVersion(); };
     root_->logging().appShortVersion = [&versions] { return versions.appShortVersion(); };
     ColorManager::applyTheme(settings.defaultColorTheme());
-    alertEnvironment_ = std::make_unique<SettingsAlertEnvironment>(settings, [this]() -> QWidget* {
-        if (mainWindow_) {
-            return mainWindow_.get();
-        }
-        return loginWC_.get();
-    });
-    AlertEnvironment::install(alertEnvironment_.get());
+    if (SettingsAlertEnvironment* boxes = root_->alertEnvironment()) {
+        boxes->setPresenter([this]() -> QWidget* {
+            if (mainWindow_) {
+                return mainWindow_.get();
+            }
+            return loginWC_.get();
+        });
+    }
     root_->alerts().setCloseAccountActions(
         AlertManager::actionsOver([root = root_.get()] { return root->panelContext().serverRequests(); }));
     numericControlServices_ = std::make_unique<NumericInputServices>();

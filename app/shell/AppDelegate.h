@@ -27,7 +27,6 @@ class MainWindow;
 class MarketOperationExecutor;
 class RootWindowController;
 class Session;
-class SettingsAlertEnvironment;
 class SettingsTabViewController;
 class NumericInputServices;
 class UserDefaults;
@@ -155,8 +154,6 @@ private:
     // (the session posts the empty status first): the reason goes to it when
     // the stop comes, while no new attempt has begun.
     QPointer<QWidget> lossWithoutReason_;
-    // What the message boxes play, write and open over, installed by launch.
-    std::unique_ptr<SettingsAlertEnvironment> alertEnvironment_;
     // The numeric controls' filter and popover, installed by launch.
     std::unique_ptr<NumericInputServices> numericControlServices_;
     // The open preferences window (a SettingsTabViewController).

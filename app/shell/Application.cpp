@@ -212,6 +212,7 @@ ShellFactories shellFactories(UserDefaults& defaults, AppDelegate* const& delega
         };
         // A click on an event's notice opens the event's window.
         services.openEvent = EventMessageTableViewController::opener(context);
+        services.alertEnvironment = context.alertEnvironment;
         return std::make_shared<UserNotificationListener>(std::move(services));
     };
     // The menu bar's items run the delegate's actions over the run's root.

@@ -21,6 +21,7 @@
 #include "settings/HotkeyControl.h"
 #include "settings/PreferencesOpener.h"
 #include "settings/Settings.h"
+#include "settings/SettingsAlertEnvironment.h"
 #include "settings/connection/InitialSymbolsManager.h"
 #include "shell/PanelContextRoad.h"
 #include "shell/PanelKinds.h"
@@ -66,7 +67,11 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
       notifications_(options.notifications ? options.notifications : session.notifications()),
       properties_(std::make_shared<PropertyManager>()), settings_(std::make_shared<Settings>()),
       registry_(std::make_unique<PanelRegistry>()), logging_(LoggingManager::shared()),
-      initialSymbols_(std::make_unique<InitialSymbolsManager>()), alerts_(std::make_shared<AlertManager>()) {
+      initialSymbols_(std::make_unique<InitialSymbolsManager>()),
+      alertEnvironment_(options.boxesFollowSettings
+                            ? std::make_shared<SettingsAlertEnvironment>(*settings_, nullptr)
+                            : nullptr),
+      alerts_(std::make_shared<AlertManager>(alertEnvironment_)) {
     // The session gets its stores before anything can connect it.
     if (options.compose) {
         SessionParts parts;
@@ -114,6 +119,7 @@ ApplicationRoot::ApplicationRoot(Session& session, Options options)
     context.eventLog = eventLogFile_;
     preferences_ = std::make_shared<PreferencesOpener>();
     context.preferences = preferences_;
+    context.alertEnvironment = alertEnvironment_;
     if (options.presentsConfirmations) {
         context.confirmations = alerts_;
         settings_->setConfirmations(alerts_);

@@ -39,6 +39,7 @@ class UserDefaults;
 class VersionManager;
 class Session;
 class Settings;
+class SettingsAlertEnvironment;
 struct SnapshotQuote;
 class WatchListManager;
 class WorkspaceManager;
@@ -64,6 +65,11 @@ public:
         // questions (the application's run); off (a test's root): nothing is
         // asked, and what would be asked is not done.
         bool presentsConfirmations = false;
+        // The message boxes of the root and of its panels play the settings'
+        // sounds, write their do-not-show-again settings and open over the
+        // window the shell names (the application's run); off (a test's
+        // root): a box plays and writes nothing and opens on its own.
+        bool boxesFollowSettings = false;
 
         // Over a session a test composed itself, with its executor if any.
         static Options composedElsewhere(std::shared_ptr<MarketOperationExecutor> executor = nullptr) {
@@ -93,6 +99,10 @@ public:
     // The message boxes; with `presentsConfirmations` they are the panels'
     // and the settings' confirmation presenter.
     AlertManager& alerts() const { return *alerts_; }
+    // What the root's and the panels' message boxes play, write and open
+    // over, with `boxesFollowSettings`; the shell names its window. Null
+    // without it.
+    SettingsAlertEnvironment* alertEnvironment() const { return alertEnvironment_.get(); }
     const std::shared_ptr<MarketOperationExecutor>& executor() const { return executor_; }
     const std::shared_ptr<LinkManager>& links() const { return links_; }
     const std::shared_ptr<HotKeyManager>& hotKeys() const { return hotKeys_; }
@@ -133,6 +143,7 @@ private:
     std::unique_ptr<PanelRegistry> registry_;
     LoggingManager& logging_;
     std::unique_ptr<InitialSymbolsManager> initialSymbols_;
+    std::shared_ptr<SettingsAlertEnvironment> alertEnvironment_;
     std::shared_ptr<AlertManager> alerts_;
     std::unique_ptr<AuthDataManager> authData_;
     std::shared_ptr<MarketOperationExecutor> executor_;

@@ -114,6 +114,7 @@ LoginServices makeLoginServices(ApplicationRoot& root, UserDefaults& defaults, L
     };
     services.sessionStatus = [&session] { return session.sessionStatus(); };
     services.wording = session.localizationSettings();
+    services.alertEnvironment = root.panelContext().alertEnvironment;
     services.disconnect = [&session] { session.stop(std::nullopt); };
     services.sendVerification = [&session](const std::string& code) {
         session.connectWithVerificationPassword(code);

@@ -49,7 +49,7 @@ std::optional<Order> OrderPlacementQuestion::ask(MarketOperationsBuilder& builde
     if (!confirm && warnings.isEmpty()) {
         return made;
     }
-    Alert alert(AlertStyle::confirmationStyle, parent);
+    Alert alert(AlertStyle::confirmationStyle, alertEnvironment, parent);
     if (confirm) {
         const auto text =
             MarketOperationUtils::orderConfirmationText(builder, symbol, account, OrderAction::entry, true);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -12,6 +13,7 @@ class QWidget;
 namespace quantelo {
 
 class Alert;
+class AlertEnvironment;
 class MarketOperationsBuilder;
 class Order;
 class SymbolInfo;
@@ -34,6 +36,9 @@ public:
     // Runs the box modally; true on OK. Empty: Alert::show over the window
     // the boxes open over.
     std::function<bool(Alert& alert)> runConfirmation;
+    // What the box plays and opens over (the form's panel's); none: it plays
+    // nothing and opens over `parent` or on its own.
+    std::shared_ptr<AlertEnvironment> alertEnvironment;
 
     // The order to send: the one the builder makes now, once nothing asks or
     // the user said OK; none when the builder makes none or the user

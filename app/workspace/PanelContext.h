@@ -33,6 +33,7 @@ class QWidget;
 
 namespace quantelo {
 
+class AlertEnvironment;
 class ChartTradingDelegate;
 class ConfirmationPresenter;
 class DynProperty;
@@ -313,6 +314,11 @@ struct PanelContext {
     // refused. None: nothing is asked or told, and what would be asked is
     // not sent.
     std::shared_ptr<ConfirmationPresenter> confirmations;
+
+    // ---- What the panels' message boxes play, write (their do-not-show-again
+    // settings) and open over: the run's. None: a box plays and writes
+    // nothing and opens as a window of its own.
+    std::shared_ptr<AlertEnvironment> alertEnvironment;
 
     // ---- The platform's reports: the kinds offered to the user, a request for
     // one report's whole table (the completion once, on any thread, with no

@@ -33,8 +33,8 @@ AggregationSelectorViewController::AggregationSelectorViewController(
     // The reset goes to the shared list's own files, through whoever owns
     // the list; without that there is nothing to offer.
     resetPopUpButton()->hide();
-    confirmFactoryReset = [] {
-        Alert alert(AlertStyle::confirmationStyle);
+    confirmFactoryReset = [this] {
+        Alert alert(AlertStyle::confirmationStyle, alertEnvironment);
         alert.setMessage(
             QString::fromStdString(localized("aggregation.selector.controller.confirmation.message")));
         bool confirmed = false;
@@ -202,6 +202,7 @@ openAggregationsEditor(ChartPanelViewController& panel,
         new AggregationSelectorViewController(panel.panelContext().properties, std::move(collection), &panel);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setRestoreList(std::move(restore));
+    window->alertEnvironment = panel.panelContext().alertEnvironment;
     const QPointer<ChartPanelViewController> target(&panel);
     window->aggregationSelected = [target](const ChartAggregation& aggregation) {
         if (target) {

@@ -14,6 +14,7 @@
 
 namespace quantelo {
 
+class AlertEnvironment;
 class PropertyTabViewController;
 
 // The editor of the shared aggregations: one page listing them (add, remove,
@@ -49,6 +50,9 @@ public:
     // Asks whether the factory list should replace the present one; the
     // confirmation box by default.
     std::function<bool()> confirmFactoryReset;
+    // What the default confirmation box plays and opens over (the chart
+    // panel's); none: it plays nothing and opens on its own.
+    std::shared_ptr<AlertEnvironment> alertEnvironment;
 
     void applyBtnAction();
     void applyAccessibilityIdentifiers() override;

@@ -803,7 +803,7 @@ std::shared_ptr<Settings> ChartTradingController::settings() const {
 }
 
 Alert& ChartTradingController::newQuestion() {
-    confirmationAler = std::make_unique<Alert>(AlertStyle::confirmationStyle);
+    confirmationAler = std::make_unique<Alert>(AlertStyle::confirmationStyle, context_.alertEnvironment);
     Alert& alert = *confirmationAler;
     // The box takes effect on OK only.
     alert.checkBoxHandler = [](bool) {};
@@ -846,7 +846,7 @@ bool ChartTradingController::ask(Alert& alert) {
 }
 
 void ChartTradingController::inform(const std::string& text) {
-    Alert alert(AlertStyle::infoStyle);
+    Alert alert(AlertStyle::infoStyle, context_.alertEnvironment);
     alert.setMessage(chartTradingText(text));
     const QPointer<ChartTradingController> self(this);
     asking_ = true;
@@ -913,6 +913,7 @@ void ChartTradingController::placeOrder() {
         };
     }
     question.runConfirmation = [this](Alert& alert) { return ask(alert); };
+    question.alertEnvironment = context_.alertEnvironment;
     const QPointer<ChartTradingController> self(this);
     std::optional<Order> made = question.ask(order, *symbol, *account, nullptr);
     if (self && made) {

@@ -94,7 +94,8 @@ bool isAlertInputStyle(AlertStyle style) {
 
 } // namespace
 
-Alert::Alert(AlertStyle style, QWidget* parent) : QDialog(parent), style_(style) {
+Alert::Alert(AlertStyle style, const std::shared_ptr<AlertEnvironment>& environment, QWidget* parent)
+    : QDialog(parent), style_(style), environment_(environment) {
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (isAlertInputStyle(style)) {
         flags |= Qt::WindowCloseButtonHint;
@@ -332,8 +333,8 @@ void Alert::configureButtons(std::function<void()> completion, std::function<voi
     delayedHandler = std::move(delayed);
 }
 
-QWidget* Alert::presenterOrDefault(QWidget* presenter) {
-    AlertEnvironment* environment = AlertEnvironment::installed();
+QWidget* Alert::presenterOrDefault(QWidget* presenter) const {
+    const std::shared_ptr<AlertEnvironment> environment = environment_.lock();
     if (presenter == nullptr && environment != nullptr) {
         presenter = environment->defaultPresenter();
     }
@@ -412,7 +413,7 @@ void Alert::showEvent(QShowEvent* event) {
             passwordTextField->setPlaceholderText(*placeholder);
         }
     }
-    if (AlertEnvironment* environment = AlertEnvironment::installed();
+    if (const std::shared_ptr<AlertEnvironment> environment = environment_.lock();
         environment != nullptr && appearanceSound() != AlertSound::none) {
         environment->playSound(appearanceSound());
     }
@@ -526,7 +527,7 @@ void Alert::dontShowAlertAgain() {
         checkBoxHandler(checked);
         return;
     }
-    if (AlertEnvironment* environment = AlertEnvironment::installed()) {
+    if (const std::shared_ptr<AlertEnvironment> environment = environment_.lock()) {
         environment->writeDoNotShowAgain(propertykey, checked);
     }
 }

@@ -45,7 +45,7 @@ enum class AlertStyle {
 // do-not-show-again check box and one or two buttons. Callers make it for a
 // style, fill its texts, fields and outlets, and show it; it answers only
 // through its callbacks. show() runs it modally (exec) over the presenter,
-// else over the installed environment's window, else as an application-modal
+// else over its environment's window, else as an application-modal
 // window of its own, and returns when it has closed. present() opens it the
 // same way but returns at once: the box is window-modal, waits its turn in an
 // AlertQueue and deletes itself once closed; code that runs from a
@@ -61,7 +61,9 @@ enum class AlertStyle {
 class Alert : public QDialog {
     Q_OBJECT
 public:
-    explicit Alert(AlertStyle style, QWidget* parent = nullptr);
+    // `environment` is what the box plays, writes and opens over (held
+    // weakly); none: nothing is played or written.
+    Alert(AlertStyle style, const std::shared_ptr<AlertEnvironment>& environment, QWidget* parent = nullptr);
     ~Alert() override;
 
     AlertStyle style() const { return style_; }
@@ -158,7 +160,7 @@ protected:
 private:
     void buildLayout();
     // The presenter, else the environment's window; nullptr: none.
-    static QWidget* presenterOrDefault(QWidget* presenter);
+    QWidget* presenterOrDefault(QWidget* presenter) const;
     // The background and text colours of the theme in force.
     void applyThemeColors();
     void setIcon(const QString& name, const QImage& image);
@@ -167,6 +169,7 @@ private:
     void passwordTextChanged(const QString& text);
 
     AlertStyle style_;
+    std::weak_ptr<AlertEnvironment> environment_;
     QString iconName_;
     QImage iconImage_;
     QWidget* presentingWindow_ = nullptr;

@@ -10,9 +10,11 @@ namespace quantelo {
 enum class AlertSound { none, alert, confirmation };
 
 // What a message box needs of the application above the controls: its sounds,
-// its settings and the window a box opens over. The shell installs one at
-// start-up; without one a box plays nothing, its check box changes no setting
-// and it opens as an application-modal window of its own. Main thread only.
+// its settings and the window a box opens over. The run's root makes one and
+// hands it to whoever makes boxes (the panels through their context); a box
+// made without one, or whose environment has gone, plays nothing, its check
+// box changes no setting and it opens as an application-modal window of its
+// own. Main thread only.
 class AlertEnvironment {
 public:
     virtual ~AlertEnvironment() = default;
@@ -26,16 +28,6 @@ public:
     // The window a box without a presenter opens over: the main window, else
     // the login window; nullptr when there is neither.
     virtual QWidget* defaultPresenter() = 0;
-
-    static AlertEnvironment* installed() { return slot(); }
-    // nullptr uninstalls.
-    static void install(AlertEnvironment* environment) { slot() = environment; }
-
-private:
-    static AlertEnvironment*& slot() {
-        static AlertEnvironment* environment = nullptr;
-        return environment;
-    }
 };
 
 } // namespace quantelo

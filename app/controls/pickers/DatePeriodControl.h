@@ -73,6 +73,11 @@ public:
 
     // `delegate` must implement DatePeriodControlDelegate; nullptr unsets it.
     void setDelegate(QObject* delegate) { delegate_.reset(delegate); }
+    // What the range popover's error box plays and opens over; none (as
+    // made): it plays nothing and opens on its own.
+    void setAlertEnvironment(std::shared_ptr<AlertEnvironment> environment) {
+        dateRangeViewController->alertEnvironment = std::move(environment);
+    }
 
     // The localisation key of a type's menu text.
     static const char* titleKey(PeriodType type);

@@ -203,7 +203,7 @@ void DateRangeViewController::apply() {
         }
         return;
     }
-    alert = std::make_unique<Alert>(AlertStyle::errorStyle);
+    alert = std::make_unique<Alert>(AlertStyle::errorStyle, alertEnvironment);
     alert->setTitle(rangeText("general.alert.1stdateHigherThan2nd"));
     alert->show(nullptr, [] {});
 }

@@ -17,6 +17,7 @@ class QLabel;
 namespace quantelo {
 
 class Alert;
+class AlertEnvironment;
 class DateRangeViewController;
 class QLButton;
 
@@ -52,6 +53,9 @@ public:
     QPointer<QLButton> applyButton;
     // The error box shown last.
     std::unique_ptr<Alert> alert;
+    // What the error box plays and opens over (the panel's); none: it plays
+    // nothing and opens on its own.
+    std::shared_ptr<AlertEnvironment> alertEnvironment;
     // Read when the view loads (the first showing).
     DateRangeStyle style = DateRangeStyle::date;
     // The user's calendar: whole days and the pickers' readings are in it.

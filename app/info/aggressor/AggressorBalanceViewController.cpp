@@ -280,6 +280,7 @@ void AggressorBalanceViewController::viewDidLoad() {
     toolBar_->allViews.push_back(selector);
 
     datePeriodControl = datePeriodControlTemp_.release();
+    datePeriodControl->setAlertEnvironment(panelContext().alertEnvironment);
     datePeriodControl->setParent(toolBar_);
     datePeriodControl->setObjectName(QStringLiteral("AggressorBalanceViewController_datePeriodControl_Id"));
     datePeriodControl->updateButtonsVisibility();

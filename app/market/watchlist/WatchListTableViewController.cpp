@@ -689,7 +689,7 @@ std::string WatchListTableViewController::proposedListName() const {
 }
 
 void WatchListTableViewController::showIllegalName(std::function<void()> again) {
-    auto* illegal = new Alert(AlertStyle::errorStyle, this);
+    auto* illegal = new Alert(AlertStyle::errorStyle, panelContext().alertEnvironment, this);
     illegal->setAttribute(Qt::WA_DeleteOnClose);
     illegal->setTitle(text("screen.renameScreen.illegalName"));
     illegal->configureButtons(std::move(again), [] {}, {});
@@ -732,7 +732,7 @@ void WatchListTableViewController::renameList(const std::string& name) {
 
 void WatchListTableViewController::askListName(const std::string& initial,
                                                std::function<void(const std::string&)> typed) {
-    auto* alert = new Alert(AlertStyle::textFieldStyle, this);
+    auto* alert = new Alert(AlertStyle::textFieldStyle, panelContext().alertEnvironment, this);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setTitle(text("panels.BasketOrder.BasketOrderListCtrl.List name"));
     alert->textField->setText(QString::fromStdString(initial));
@@ -768,7 +768,7 @@ void WatchListTableViewController::confirmDeleteList(const std::string& name) {
     if (!lists_ || !lists_->lists().contains(name)) {
         return;
     }
-    auto* confirm = new Alert(AlertStyle::warningStyle, this);
+    auto* confirm = new Alert(AlertStyle::warningStyle, panelContext().alertEnvironment, this);
     confirm->setAttribute(Qt::WA_DeleteOnClose);
     confirm->setTitle(text("webx.watchlist.savedLists.actions.delete.q1") + QStringLiteral(" \u00AB") +
                       QString::fromStdString(name) + QStringLiteral("\u00BB?"));
@@ -792,7 +792,7 @@ void WatchListTableViewController::confirmDeleteList(const std::string& name) {
 }
 
 void WatchListTableViewController::confirmRemoveAllLists() {
-    auto* confirm = new Alert(AlertStyle::warningStyle, this);
+    auto* confirm = new Alert(AlertStyle::warningStyle, panelContext().alertEnvironment, this);
     confirm->setAttribute(Qt::WA_DeleteOnClose);
     confirm->setTitle(text("webx.watchlist.savedLists.actions.delete.q2"));
     const std::weak_ptr<bool> alive = alive_;
@@ -829,7 +829,7 @@ void WatchListTableViewController::addSymbols(const std::vector<SymbolID>& symbo
     const std::shared_ptr<DataCache> cache = panelContext().lookups.dataCache();
     const std::shared_ptr<const Account> main = cache ? cache->mainUsersAccount() : nullptr;
     if (!lists_->fitsRowLimit(symbols.size(), watchlistRowLimit(main.get()))) {
-        auto* limit = new Alert(AlertStyle::alertStyle, this);
+        auto* limit = new Alert(AlertStyle::alertStyle, panelContext().alertEnvironment, this);
         limit->setAttribute(Qt::WA_DeleteOnClose);
         limit->setObjectName(QStringLiteral("WatchListRowLimitAlert"));
         limit->setMessage(QString::fromStdString(fillLocalizedFormat(

@@ -258,7 +258,7 @@ void AlortsViewController::didPressClose(const AlortsRowItem& row) {
         }
         return;
     }
-    auto* alert = new Alert(AlertStyle::confirmationStyle);
+    auto* alert = new Alert(AlertStyle::confirmationStyle, context_.alertEnvironment);
     confirmationAlert_ = alert;
     alert->setMessage(QString());
     alert->setTitle(QString::fromStdString(localized("alert.confirmation.cancelAlert")));
@@ -273,11 +273,12 @@ void AlortsViewController::didPressClose(const AlortsRowItem& row) {
     const auto writeSetting = services_.writeSetting;
     const std::shared_ptr<const AlortModel> model = row.alort;
     const auto center = context_.notifications;
-    auto completion = [ticked, writeSetting, command, alortID] {
+    const std::weak_ptr<AlertEnvironment> boxes = context_.alertEnvironment;
+    auto completion = [ticked, writeSetting, boxes, command, alortID] {
         if (*ticked) {
             if (writeSetting) {
                 writeSetting(confirmationKey, false);
-            } else if (AlertEnvironment* environment = AlertEnvironment::installed()) {
+            } else if (const std::shared_ptr<AlertEnvironment> environment = boxes.lock()) {
                 environment->writeDoNotShowAgain(confirmationKey, true);
             }
         }

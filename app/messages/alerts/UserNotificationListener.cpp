@@ -73,13 +73,13 @@ void UserNotificationListener::processNotification(const Notification& notificat
     const auto* closeObject = std::any_cast<std::shared_ptr<const CloseAccountResponse>>(&item.eventObject);
     const EventType type = item.eventType;
     if (type == EventType::exercise || type == EventType::warning || type == EventType::systemUrgent) {
-        auto* box = new Alert(AlertStyle::errorStyle);
+        auto* box = new Alert(AlertStyle::errorStyle, services_.alertEnvironment);
         box->setTitle(qs(item.title));
         box->setMessage(qs(item.informationText.value_or(std::string())));
         present(*box);
     } else if (type == EventType::alort && alortObject && *alortObject) {
         const AlortModel& alort = **alortObject;
-        auto* box = new Alert(AlertStyle::alortOk);
+        auto* box = new Alert(AlertStyle::alortOk, services_.alertEnvironment);
         box->setTitle(qs(item.title));
         box->setMessage(qs(AlortBuilder::initWithAlortModel(services_.alorts, alort)->orderMessage()));
         box->imageColor = AlortDynBuilder::importanceColor(alort.importance);

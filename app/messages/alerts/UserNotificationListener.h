@@ -15,6 +15,7 @@
 
 namespace quantelo {
 
+class AlertEnvironment;
 class CloseAccountResponse;
 class EventItem;
 class Settings;
@@ -53,6 +54,9 @@ public:
         // Shows a box without waiting; empty: Alert::present over the
         // environment's window.
         std::function<void(Alert& box)> presentBox;
+        // What the boxes play and open over; none: nothing is played and a
+        // box opens on its own.
+        std::shared_ptr<AlertEnvironment> alertEnvironment;
     };
 
     explicit UserNotificationListener(Services services, QObject* parent = nullptr);

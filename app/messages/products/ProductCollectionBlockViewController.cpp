@@ -268,7 +268,7 @@ void ProductCollectionBlockViewController::subscribeClicked(const std::shared_pt
     const QString name = QString::fromStdString(product->name());
     const QPointer<ProductCollectionBlockViewController> self(this);
     if (product->isProcessing()) {
-        auto* alert = new Alert(AlertStyle::confirmationStyle);
+        auto* alert = new Alert(AlertStyle::confirmationStyle, context_.alertEnvironment);
         alert->setMessage(productsFormat("products.request.doYouWantCancel",
                                          {productRequestTimeText(product->productRequestTime()),
                                           productRequestTypeText(product->productRequestType()), name}));
@@ -284,7 +284,7 @@ void ProductCollectionBlockViewController::subscribeClicked(const std::shared_pt
             send(productID, ProductRequestType::unsubscribe, true);
             return;
         }
-        auto* alert = new Alert(AlertStyle::confirmationStyle);
+        auto* alert = new Alert(AlertStyle::confirmationStyle, context_.alertEnvironment);
         alert->headerTitle = productsText("products.alert.unsubscribe.header");
         alert->setTitle(*alert->headerTitle);
         alert->setMessage(productsFormat("products.alert.unsubscribe.text", {name}));
@@ -306,7 +306,7 @@ void ProductCollectionBlockViewController::subscribeClicked(const std::shared_pt
         requestSubscription(product);
         return;
     }
-    auto* alert = new Alert(AlertStyle::confirmationStyle);
+    auto* alert = new Alert(AlertStyle::confirmationStyle, context_.alertEnvironment);
     alert->headerTitle = productsText("products.alert.subscribe.header");
     alert->setTitle(*alert->headerTitle);
     alert->setMessage(productsFormat("products.alert.subscribe.text", {name}));

@@ -70,6 +70,7 @@ void ProductRequestViewController::viewDidLoad() {
     headerLayout->setContentsMargins(8, 4, 8, 4);
     datePeriodControl_ =
         new DatePeriodControl(DatePeriodControl::defaultPeriods(), displayTimeZone(), header);
+    datePeriodControl_->setAlertEnvironment(context_.alertEnvironment);
     headerLayout->addWidget(datePeriodControl_);
     headerLayout->addStretch(1);
     root->addWidget(header);
@@ -321,7 +322,7 @@ void ProductRequestViewController::confirmCancel(const ProductsRequestRowItem& r
         return;
     }
     const Product& product = *found->second;
-    auto* alert = new Alert(AlertStyle::confirmationStyle);
+    auto* alert = new Alert(AlertStyle::confirmationStyle, context_.alertEnvironment);
     confirmationAlert_ = alert;
     alert->setMessage(productsFormat("products.request.doYouWantCancel",
                                      {productRequestTimeText(product.productRequestTime()),

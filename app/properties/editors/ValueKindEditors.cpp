@@ -357,6 +357,7 @@ QWidget* makeDatePeriodControlEditor(DynProperty& property) {
     auto& kind = static_cast<DatePeriodControlDynProperty&>(property);
     auto* control = new DatePeriodControl();
     control->setObjectName(editorName(property, ""));
+    control->setAlertEnvironment(kind.alertEnvironment);
     if (const auto type = kind.periodType()) {
         control->periodType = *type;
         control->setupView(*type);

@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -39,6 +40,9 @@ public:
     void periodChosen(PeriodType type, const QDateTime& from, const QDateTime& to);
 
     std::function<void(const QDateTime&, const QDateTime&)> closure;
+    // What the editor's range error box plays and opens over (the panel's);
+    // none: it plays nothing and opens on its own.
+    std::shared_ptr<AlertEnvironment> alertEnvironment;
 
 private:
     std::optional<PeriodType> periodType_;

@@ -328,7 +328,7 @@ void ModifyOrderViewController::confirmAndSend() {
         setError(localized("alert_incorrect_symbol"));
         return;
     }
-    Alert alert(AlertStyle::confirmationStyle, this);
+    Alert alert(AlertStyle::confirmationStyle, panelContext().alertEnvironment, this);
     if (confirm) {
         const auto text =
             MarketOperationUtils::orderConfirmationText(order, *symbol, *account, OrderAction::modify, true);
@@ -499,7 +499,7 @@ void ModifyOrderViewController::orderGone(const Notification& notification, cons
     // No further notification reaches the dialog while the user reads the message.
     orderGone_ = true;
     stopObserving();
-    Alert alert(AlertStyle::alertStyle, this);
+    Alert alert(AlertStyle::alertStyle, panelContext().alertEnvironment, this);
     alert.setTitle(modifyText(titleWithNumber(orderForModification->orderID)));
     alert.setMessage(modifyText(localized(messageKey)));
     runAlert(alert);

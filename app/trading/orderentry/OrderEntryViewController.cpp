@@ -741,7 +741,7 @@ void OrderEntryViewController::calculatorToggled() {
     if (!settings || !settings->showPositionSizingMessageAgain) {
         return;
     }
-    Alert alert(AlertStyle::infoStyle, this);
+    Alert alert(AlertStyle::infoStyle, panelContext().alertEnvironment, this);
     QString message = qs(localized("screen.positionSizing.info"));
     const std::optional<std::string>& link = KXBrandingSettings::shared().positionSizingLink;
     const QUrl address(link ? qs(*link) : QString());
@@ -836,6 +836,7 @@ void OrderEntryViewController::sendOperation(QWidget* sender) {
     OrderPlacementQuestion question;
     question.isRepeatOfLastSentOrder = services_.isRepeatOfLastSentOrder;
     question.runConfirmation = services_.runConfirmation;
+    question.alertEnvironment = panelContext().alertEnvironment;
     if (std::optional<Order> toSend = question.ask(order, *symbol, *account, this)) {
         send(std::move(*toSend));
     }

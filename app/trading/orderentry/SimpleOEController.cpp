@@ -558,6 +558,7 @@ void SimpleOEController::sendOrder() {
     OrderPlacementQuestion question;
     question.isRepeatOfLastSentOrder = services_.isRepeatOfLastSentOrder;
     question.runConfirmation = [this](Alert& alert) { return runAlert(alert); };
+    question.alertEnvironment = context_.alertEnvironment;
     std::optional<Order> made = question.ask(order, *symbol, *account, this);
     // The order the dialog described; a market order takes its side's price now.
     if (!made) {
@@ -583,7 +584,7 @@ bool SimpleOEController::confirmBulk(bool ask, const char* key, std::size_t coun
     }
     const auto account = builder()->account();
     const auto symbol = builder()->symbolID ? builder()->symbolInfo() : nullptr;
-    Alert alert(AlertStyle::confirmationStyle, this);
+    Alert alert(AlertStyle::confirmationStyle, context_.alertEnvironment, this);
     // The count, the instrument and the account in the text's %1, %2 and %3.
     QString text = simpleText(localized(key));
     text.replace(QStringLiteral("%1"), QString::number(count))

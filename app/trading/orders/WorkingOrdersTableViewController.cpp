@@ -127,7 +127,7 @@ WorkingOrdersTableViewController::WorkingOrdersTableViewController(const PanelCo
     : KeyedRowsTableViewController(context), tables_(std::move(tables)), services_(std::move(services)) {
     createButtons();
     createMenuItems();
-    confirmationAlert = new Alert(AlertStyle::confirmationStyle, this);
+    confirmationAlert = new Alert(AlertStyle::confirmationStyle, context.alertEnvironment, this);
     allowTrading_ = isTradingAllowed();
     adapter_ = std::make_shared<WorkingOrdersTableAdapter>(tables_);
     adapter_->setUp();

@@ -294,7 +294,7 @@ void ModifyPositionViewController::onClickTradeButton() {
     }
     const auto texts =
         MarketOperationUtils::positionConfirmationText(order, *symbol, *account, PositionAction::modify);
-    alert_ = std::make_unique<Alert>(AlertStyle::confirmationStyle);
+    alert_ = std::make_unique<Alert>(AlertStyle::confirmationStyle, panelContext().alertEnvironment);
     alert_->setMessage(modifyPositionText(texts.message));
     alert_->setTitle(modifyPositionText(texts.title));
     alert_->checkBox->setVisible(true);
@@ -376,7 +376,7 @@ void ModifyPositionViewController::handlePositionRemoved(const Notification& not
     if (!removed || removed->positionID != position()->positionID) {
         return;
     }
-    alert_ = std::make_unique<Alert>(AlertStyle::alertStyle);
+    alert_ = std::make_unique<Alert>(AlertStyle::alertStyle, panelContext().alertEnvironment);
     alert_->setTitle(modifyPositionText(localized("alert.confirmation.modifyPosition") + " #" +
                                         std::to_string(position()->positionID)));
     alert_->setMessage(modifyPositionText(localized("screen.modifyPosition.positionWasClosed")));

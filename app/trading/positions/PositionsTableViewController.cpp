@@ -144,8 +144,8 @@ PositionsTableViewController::PositionsTableViewController(const PanelContext& c
     : KeyedRowsTableViewController(context), tables_(std::move(tables)), services_(std::move(services)) {
     createButtons();
     createMenuItems();
-    confirmationAlert = new Alert(AlertStyle::confirmationStyle, this);
-    errorAlert = new Alert(AlertStyle::errorStyle, this);
+    confirmationAlert = new Alert(AlertStyle::confirmationStyle, context.alertEnvironment, this);
+    errorAlert = new Alert(AlertStyle::errorStyle, context.alertEnvironment, this);
     pendingExerciseColor = Colors::shared().pendingExerciseColor();
     allowTrading_ = isTradingAllowed();
     adapter_ = std::make_shared<PositionsTableAdapter>(tables_);
@@ -1773,7 +1773,8 @@ void PositionsTableViewController::modifyProductType() {
                                                 {productText(position.productType), productText(target)}) +
                                 " " + position.symbol()->fullSymbolName() + ", " +
                                 position.amount().description() + ", " + position.price().description() + "?";
-    productTypeAlert_ = std::make_unique<Alert>(AlertStyle::confirmationStyle);
+    productTypeAlert_ =
+        std::make_unique<Alert>(AlertStyle::confirmationStyle, panelContext().alertEnvironment);
     productTypeAlert_->setTitle(QString());
     productTypeAlert_->setMessage(QString::fromStdString(message));
     productTypeAlert_->checkBox->setVisible(false);

@@ -3,9 +3,11 @@
 #include "controls/buttons/Alert.h"
 #include "protocol/LocalizationUtilsFormat.h"
 #include "theme/ColorTheme.h"
+#include "workspace/PanelContext.h"
 #include "workspace/containers/TabItem.h"
 #include "workspace/containers/TabWindowController.h"
 #include "workspace/panel/BaseViewController.h"
+#include "workspace/panel/PanelRegistry.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -22,8 +24,9 @@ namespace quantelo {
 namespace {
 
 // A box that nothing waits for: it goes when it is answered.
-void showUnreadablePanelsAlert(const QStringList& displayNames) {
-    auto* alert = new Alert(AlertStyle::alertStyle);
+void showUnreadablePanelsAlert(const QStringList& displayNames,
+                               const std::shared_ptr<AlertEnvironment>& environment) {
+    auto* alert = new Alert(AlertStyle::alertStyle, environment);
     alert->setObjectName(QStringLiteral("UnreadablePanelsAlert"));
     alert->setMessage(OpenPanels::unreadablePanelsMessage(displayNames));
     alert->imageName = currentColorTheme() == ColorTheme::dark ? QStringLiteral("infoIconSmallDark")
@@ -115,6 +118,10 @@ QString OpenPanels::unreadablePanelsMessage(const QStringList& displayNames) {
     return QString::fromStdString(localizedFormat("workspace.PanelFileKeptAside", {names}));
 }
 
+std::shared_ptr<AlertEnvironment> OpenPanels::alertEnvironment() const {
+    return registry != nullptr ? registry->context().alertEnvironment : nullptr;
+}
+
 void OpenPanels::reportUnreadablePanels() {
     if (unreadablePanels_.isEmpty()) {
         return;
@@ -124,7 +131,7 @@ void OpenPanels::reportUnreadablePanels() {
     if (unreadablePanelsAlert) {
         unreadablePanelsAlert(names);
     } else {
-        showUnreadablePanelsAlert(names);
+        showUnreadablePanelsAlert(names, alertEnvironment());
     }
 }
 

@@ -22,6 +22,7 @@ namespace quantelo {
 
 struct Account;
 class BaseViewController;
+class AlertEnvironment;
 class PanelRegistry;
 class TabItem;
 class TabWindowController;
@@ -50,6 +51,9 @@ public:
     // The centre the containers and windows post and hear their moves on (the
     // root window's; the panels' context's in the application). Never null.
     std::shared_ptr<NotificationCenter> notifications = std::make_shared<NotificationCenter>();
+    // What the containers' and windows' message boxes play, write and open
+    // over: the panels' context's; none without a registry.
+    std::shared_ptr<AlertEnvironment> alertEnvironment() const;
 
     void appendTab(TabItem* item);
     void removeTab(const TabItem* item);

@@ -90,15 +90,15 @@ bool canOpenPanel(const BaseViewController& panel, const OpenPanels* openPanels,
         if (openPanels->limitAlert) {
             openPanels->limitAlert(displayName);
         } else {
-            showPanelLimitAlert(displayName);
+            showPanelLimitAlert(displayName, openPanels->alertEnvironment());
         }
     }
     return answer.allowed;
 }
 
-void showPanelLimitAlert(const QString& displayName) {
+void showPanelLimitAlert(const QString& displayName, const std::shared_ptr<AlertEnvironment>& environment) {
     // Asked for from menus and notifications alike: the box does not wait.
-    auto* alert = new Alert(AlertStyle::alertStyle);
+    auto* alert = new Alert(AlertStyle::alertStyle, environment);
     alert->setObjectName(QStringLiteral("PanelLimitAlert"));
     alert->setMessage(QString::fromStdString(
         localizedFormat("workspace.LimitOfAvailablePanelsHasBeenReached", {displayName.toStdString()})));

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +21,7 @@ namespace quantelo {
 
 struct Account;
 struct AccountRules;
+class AlertEnvironment;
 class BaseViewController;
 class OpenPanels;
 
@@ -56,8 +58,9 @@ PanelLimitAnswer checkPanelLimit(std::string_view kind, const OpenPanels* openPa
 // limit message through the open panels' limitAlert.
 bool canOpenPanel(const BaseViewController& panel, const OpenPanels* openPanels, const Account* mainAccount);
 
-// The limit message for the display name over the main window.
-void showPanelLimitAlert(const QString& displayName);
+// The limit message for the display name over the main window (the
+// environment's window; none: a box of its own that plays nothing).
+void showPanelLimitAlert(const QString& displayName, const std::shared_ptr<AlertEnvironment>& environment);
 
 // Whether a saved panel of the class may be restored, or stands as a lock
 // placeholder: the first matching kind's flag must be on and, with a limit

@@ -740,7 +740,7 @@ void RootViewController::showInactivityAlert() {
         // The new warning takes the old one's place.
         timeoutAlert->done(QDialog::Rejected);
     }
-    auto* alert = new Alert(AlertStyle::customStyle, this);
+    auto* alert = new Alert(AlertStyle::customStyle, openPanels_.alertEnvironment(), this);
     alert->setObjectName(QStringLiteral("inactivityAlert"));
     alert->message =
         rootViewText("connection.alert.inactivity",

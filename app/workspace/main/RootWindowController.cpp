@@ -174,8 +174,10 @@ void RootWindowController::saveFrame() {
     defaults.setString(window_->saveGeometry().toBase64().toStdString(), frameAutosaveName);
 }
 
-std::unique_ptr<Alert> RootWindowController::makePanelLimitAlert(const QString& panelName) {
-    auto alert = std::make_unique<Alert>(AlertStyle::alertStyle);
+std::unique_ptr<Alert>
+RootWindowController::makePanelLimitAlert(const QString& panelName,
+                                          const std::shared_ptr<AlertEnvironment>& environment) {
+    auto alert = std::make_unique<Alert>(AlertStyle::alertStyle, environment);
     alert->setObjectName(QStringLiteral("PanelLimitAlert"));
     const std::string format =
         LanguageSwitch::localizedString("workspace.LimitOfAvailablePanelsHasBeenReached",
@@ -193,7 +195,7 @@ void RootWindowController::showPanelLimitAlert(const QString& panelName) {
         return;
     }
     // From the notification that asked for the window: the box does not wait.
-    makePanelLimitAlert(panelName).release()->present(window_);
+    makePanelLimitAlert(panelName, openPanels.alertEnvironment()).release()->present(window_);
 }
 
 void RootWindowController::openPanelWindow(const Notification& notification) {

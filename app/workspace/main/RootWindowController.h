@@ -29,6 +29,7 @@ namespace quantelo {
 
 struct Account;
 class Alert;
+class AlertEnvironment;
 class BaseViewController;
 class PanelRegistry;
 class TabWindowController;
@@ -109,8 +110,10 @@ public:
     // The limit message for the kind's display name (the open panels'
     // limitAlert when set).
     void showPanelLimitAlert(const QString& panelName);
-    // The limit message box for the kind's display name, not shown.
-    static std::unique_ptr<Alert> makePanelLimitAlert(const QString& panelName);
+    // The limit message box for the kind's display name over the boxes'
+    // environment, not shown.
+    static std::unique_ptr<Alert> makePanelLimitAlert(const QString& panelName,
+                                                      const std::shared_ptr<AlertEnvironment>& environment);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -163,7 +163,7 @@ protected:
         Alert* alert = alerts.lastCloseAccoutAlert.data();
         if (alert == nullptr) {
             ADD_FAILURE() << "no close-account dialog";
-            static Alert none(AlertStyle::infoStyle);
+            static Alert none(AlertStyle::infoStyle, nullptr);
             return none;
         }
         return *alert;

@@ -39,7 +39,7 @@ protected:
 
     // A box of the kind with the message, presented as a handler would.
     Alert* box(const char* kind, const QString& text) {
-        auto* made = new Alert(AlertStyle::alertStyle);
+        auto* made = new Alert(AlertStyle::alertStyle, nullptr);
         made->setObjectName(QString::fromLatin1(kind));
         made->setMessage(text);
         return made;

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +26,7 @@ namespace {
 // Records what the boxes ask of the application.
 class RecordingAlertEnvironment final : public AlertEnvironment {
 public:
-    RecordingAlertEnvironment() { install(this); }
-    ~RecordingAlertEnvironment() override { install(nullptr); }
+    RecordingAlertEnvironment() = default;
     RecordingAlertEnvironment(const RecordingAlertEnvironment&) = delete;
     RecordingAlertEnvironment& operator=(const RecordingAlertEnvironment&) = delete;
 
@@ -96,8 +97,8 @@ TEST_F(AlertTest, EachStyleHasItsIconButtonsAndSound) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RecordingAlertEnvironment environment;
-        Alert alert(c.style);
+        const auto environment = std::make_shared<RecordingAlertEnvironment>();
+        Alert alert(c.style, environment);
         alert.setTitle(QStringLiteral("Title of the box"));
         alert.setMessage(QStringLiteral("The message of the %1 box.").arg(QLatin1String(c.name)));
         bool noShown = false;
@@ -119,7 +120,7 @@ TEST_F(AlertTest, EachStyleHasItsIconButtonsAndSound) {
         }
         const std::vector<AlertSound> expected =
             c.sound == AlertSound::none ? std::vector<AlertSound>{} : std::vector<AlertSound>{c.sound};
-        EXPECT_EQ(environment.sounds, expected);
+        EXPECT_EQ(environment->sounds, expected);
         EXPECT_EQ(alert.isVisible(), false);
     }
 }
@@ -132,7 +133,7 @@ TEST_F(AlertTest, CountdownShowsEachSecondThenClosesAndRunsTheDelayedHandler) {
     for (const Case& c :
          {Case{3, {"Logout in 3", "Logout in 2", "Logout in 1", "Logout in 0"}}, Case{0, {"Logout in 0"}}}) {
         SCOPED_TRACE(c.timeout);
-        Alert alert(AlertStyle::customStyle);
+        Alert alert(AlertStyle::customStyle, nullptr);
         alert.setMessage(QStringLiteral("Logout in %@"));
         alert.timeoutInSeconds = c.timeout;
         QStringList shown;
@@ -171,7 +172,7 @@ TEST_F(AlertTest, NoAndEscapeRunCancelAndCloseAsTheBoxIsTold) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dismiss);
-        Alert alert(AlertStyle::confirmationStyle);
+        Alert alert(AlertStyle::confirmationStyle, nullptr);
         alert.dismissCancelActionAfterClick = c.dismiss;
         QWidget other;
         other.show();
@@ -197,8 +198,8 @@ TEST_F(AlertTest, NoAndEscapeRunCancelAndCloseAsTheBoxIsTold) {
 }
 
 TEST_F(AlertTest, TheCheckBoxWritesItsSettingUnlessAHandlerTakesIt) {
-    RecordingAlertEnvironment environment;
-    Alert written(AlertStyle::confirmationStyle);
+    const auto environment = std::make_shared<RecordingAlertEnvironment>();
+    Alert written(AlertStyle::confirmationStyle, environment);
     written.propertykey = "general.settings.confirm.OrderCancelation";
     written.checkBox->setVisible(true);
     written.checkBox->click();
@@ -206,18 +207,36 @@ TEST_F(AlertTest, TheCheckBoxWritesItsSettingUnlessAHandlerTakesIt) {
     const std::vector<std::pair<std::string, bool>> expected{
         {"general.settings.confirm.OrderCancelation", true},
         {"general.settings.confirm.OrderCancelation", false}};
-    EXPECT_EQ(environment.writes, expected);
+    EXPECT_EQ(environment->writes, expected);
 
-    Alert handled(AlertStyle::confirmationStyle);
+    Alert handled(AlertStyle::confirmationStyle, environment);
     handled.propertykey = "general.settings.confirm.OrderCancelation";
     std::vector<bool> told;
     handled.checkBoxHandler = [&](bool checked) { told.push_back(checked); };
     handled.checkBox->click();
     EXPECT_EQ(told, std::vector<bool>{true});
-    EXPECT_EQ(environment.writes.size(), 2u);
+    EXPECT_EQ(environment->writes.size(), 2u);
+
+    // A box does not keep its environment alive: one outliving it (the run's
+    // root, whose settings the environment writes, went first) writes
+    // nothing. A box of another environment writes into its own.
+    auto gone = std::make_shared<RecordingAlertEnvironment>();
+    const std::weak_ptr<RecordingAlertEnvironment> watched = gone;
+    Alert orphaned(AlertStyle::confirmationStyle, gone);
+    gone.reset();
+    EXPECT_TRUE(watched.expired());
+    orphaned.propertykey = "general.settings.confirm.OrderCancelation";
+    orphaned.checkBox->click();
+    const auto other = std::make_shared<RecordingAlertEnvironment>();
+    Alert elsewhere(AlertStyle::confirmationStyle, other);
+    elsewhere.propertykey = "general.settings.confirm.PositionClosing";
+    elsewhere.checkBox->click();
+    EXPECT_EQ(environment->writes.size(), 2u);
+    EXPECT_EQ(other->writes, (std::vector<std::pair<std::string, bool>>{
+                                 {"general.settings.confirm.PositionClosing", true}}));
 }
 
-TEST_F(AlertTest, OpensOverThePresenterElseTheInstalledWindowElseOnItsOwn) {
+TEST_F(AlertTest, OpensOverThePresenterElseTheEnvironmentsWindowElseOnItsOwn) {
     QWidget presenter;
     presenter.resize(400, 300);
     presenter.show();
@@ -225,19 +244,19 @@ TEST_F(AlertTest, OpensOverThePresenterElseTheInstalledWindowElseOnItsOwn) {
     struct Case {
         const char* name;
         QWidget* given;
-        bool installed;
+        bool environment;
         QWidget* expected;
     };
     for (const Case& c :
-         {Case{"given", child, false, &presenter}, Case{"installed", nullptr, true, &presenter},
+         {Case{"given", child, false, &presenter}, Case{"environment's", nullptr, true, &presenter},
           Case{"none", nullptr, false, nullptr}}) {
         SCOPED_TRACE(c.name);
-        std::optional<RecordingAlertEnvironment> environment;
-        if (c.installed) {
-            environment.emplace();
+        std::shared_ptr<RecordingAlertEnvironment> environment;
+        if (c.environment) {
+            environment = std::make_shared<RecordingAlertEnvironment>();
             environment->presenter = &presenter;
         }
-        Alert alert(AlertStyle::infoStyle);
+        Alert alert(AlertStyle::infoStyle, environment);
         Qt::WindowModality modality = Qt::NonModal;
         int confirmations = 0;
         runShown(
@@ -262,7 +281,7 @@ TEST_F(AlertTest, TheWindowTitleWinsOverTheHeaderTitle) {
     };
     for (const Case& c : {Case{std::nullopt, std::nullopt, QString()}, Case{"Header", std::nullopt, "Header"},
                           Case{"Header", "Window", "Window"}}) {
-        Alert alert(AlertStyle::alertStyle);
+        Alert alert(AlertStyle::alertStyle, nullptr);
         alert.headerTitle = c.header;
         alert.windowTitle = c.window;
         QString shown;
@@ -276,7 +295,7 @@ TEST_F(AlertTest, TheWindowTitleWinsOverTheHeaderTitle) {
 }
 
 TEST_F(AlertTest, OnlyWebAddressesBecomeLinks) {
-    Alert alert(AlertStyle::errorStyle);
+    Alert alert(AlertStyle::errorStyle, nullptr);
     alert.setErrorText(QStringLiteral("See https://help.example/a?b=1 or file:///etc/passwd <b>now</b>"));
     const QString html = alert.error->toHtml();
     EXPECT_TRUE(html.contains(QStringLiteral("href=\"https://help.example/a?b=1\"")));
@@ -288,7 +307,7 @@ TEST_F(AlertTest, OnlyWebAddressesBecomeLinks) {
 }
 
 TEST_F(AlertTest, ThePasswordBoxEnablesYesAtTheFirstCharacter) {
-    Alert alert(AlertStyle::securityFieldStyle);
+    Alert alert(AlertStyle::securityFieldStyle, nullptr);
     ASSERT_NE(alert.passwordTextField, nullptr);
     EXPECT_EQ(alert.textField, nullptr);
     EXPECT_FALSE(alert.yesButton->isEnabled());
@@ -299,7 +318,7 @@ TEST_F(AlertTest, ThePasswordBoxEnablesYesAtTheFirstCharacter) {
 }
 
 TEST_F(AlertTest, ANamedImageReplacesTheTintedIconAndALongTitleWidensItsButton) {
-    Alert alert(AlertStyle::confirmationStyle);
+    Alert alert(AlertStyle::confirmationStyle, nullptr);
     alert.imageColor = QColor(Qt::red);
     alert.imageName = QStringLiteral("addListIcon");
     alert.yesButtonTitle = QStringLiteral("Send the request to close the account now");

@@ -338,7 +338,7 @@ const std::vector<DialogCase>& dialogCases() {
          }},
         {"MessageBox", 2,
          [] {
-             auto alert = std::make_shared<Alert>(AlertStyle::confirmationStyle);
+             auto alert = std::make_shared<Alert>(AlertStyle::confirmationStyle, nullptr);
              alert->setTitle(QStringLiteral("Close the position?"));
              alert->setMessage(QStringLiteral("The position of EUR/USD is closed at the market price."));
              showAndSettle(*alert);

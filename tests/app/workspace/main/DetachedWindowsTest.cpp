@@ -379,7 +379,8 @@ TEST_F(DetachedWindowsTest, PicturesOfARestoredWorkspaceAndTheLimitMessage) {
     {
         // The box reads its icon when it shows.
         const ScopedBundleResourceFolder bundle(shipped);
-        std::unique_ptr<Alert> alert = RootWindowController::makePanelLimitAlert(QStringLiteral("Chart"));
+        std::unique_ptr<Alert> alert =
+            RootWindowController::makePanelLimitAlert(QStringLiteral("Chart"), nullptr);
         // What showing it on a window does first: its style's buttons and icon.
         alert->configureButtons({}, {}, {});
         alert->QDialog::show();
