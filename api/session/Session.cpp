@@ -6,7 +6,6 @@
 #include "cache/QuoteBox.h"
 #include "cache/SubscribeHelper.h"
 #include "foundation/concurrency/Mutex.h"
-#include "foundation/numbers/FormattingSettings.h"
 #include "instruments/SymbolEnvironment.h"
 #include "platform/NetworkMonitor.h"
 #include "platform/NotificationPosting.h"
@@ -251,8 +250,6 @@ void Session::setSettings(std::shared_ptr<const ICommonSettings> settings) {
         MutexLock guard(settingsMutex_);
         settings_ = std::move(settings);
     }
-    // The session's formatting settings answer from these.
-    FormattingSettings::numberLocaleChanged();
 }
 
 SettingsRules Session::settingsRules() const {

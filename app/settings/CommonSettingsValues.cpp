@@ -1,7 +1,5 @@
 #include "settings/CommonSettingsValues.h"
 
-#include "foundation/numbers/FormattingSettings.h"
-
 namespace quantelo {
 
 void CommonSettingsValues::publish(CommonSettingsRecord record) {

@@ -2,6 +2,7 @@
 
 #include "foundation/concurrency/Mutex.h"
 #include "foundation/concurrency/ThreadAnnotations.h"
+#include "foundation/numbers/FormattingSettings.h"
 #include "session/settings/ICommonSettings.h"
 
 #include <memory>
@@ -26,8 +27,9 @@ struct CommonSettingsRecord {
 
 // The library's view of the application settings. The main thread publishes a
 // whole new record after every change; the library's queues read the record in
-// force at that moment, never the settings object itself.
-class CommonSettingsValues : public ICommonSettings {
+// force at that moment, never the settings object itself. The same values are
+// the process's number formatting settings, which the shell installs at launch.
+class CommonSettingsValues : public ICommonSettings, public FormattingSettings {
 public:
     void publish(CommonSettingsRecord record);
     std::shared_ptr<const CommonSettingsRecord> record() const;

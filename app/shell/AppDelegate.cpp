@@ -2,6 +2,7 @@
 
 #include "account/AccountPropertyEditors.h"
 #include "account/AlertManager.h"
+#include "foundation/numbers/FormattingSettings.h"
 #include "info/AboutViewController.h"
 #include "login/ConnectionSettingSelector.h"
 #include "login/LoginViewController.h"
@@ -18,6 +19,7 @@
 #include "protocol/LocalizationUtils.h"
 #include "session/Session.h"
 #include "session/connection/SessionNotification.h"
+#include "settings/CommonSettingsValues.h"
 #include "settings/PreferencesOpener.h"
 #include "settings/Settings.h"
 #include "settings/SettingsAlertEnvironment.h"
@@ -88,6 +90,9 @@ AppDelegate::~AppDelegate() {
     if (numericControlServices_ && NumericControlServices::installed() == numericControlServices_.get()) {
         NumericControlServices::install(nullptr);
     }
+    if (formatting_ && FormattingSettings::installed() == formatting_) {
+        FormattingSettings::install(nullptr);
+    }
     if (connectionKeys_ && KXBrandingSettings::shared().keyStore() == connectionKeys_.get()) {
         KXBrandingSettings::shared().setKeyStore(nullptr);
     }
@@ -151,6 +156,10 @@ void AppDelegate::launch() {
             return loginWC_.get();
         });
     }
+    // Numbers print in the regional format and quantities in lots as the
+    // user's settings say, in every window and on every queue of the process.
+    formatting_ = settings.commonSettings();
+    FormattingSettings::install(formatting_);
     root_->alerts().setCloseAccountActions(
         AlertManager::actionsOver([root = root_.get()] { return root->panelContext().serverRequests(); }));
     numericControlServices_ = std::make_unique<NumericInputServices>();

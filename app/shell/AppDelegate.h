@@ -19,6 +19,7 @@
 namespace quantelo {
 
 class BrokerMessagePresenter;
+class FormattingSettings;
 
 class ApplicationRoot;
 class IHtmlView;
@@ -156,6 +157,8 @@ private:
     QPointer<QWidget> lossWithoutReason_;
     // The numeric controls' filter and popover, installed by launch.
     std::unique_ptr<NumericInputServices> numericControlServices_;
+    // How numbers print (the user's settings), installed by launch.
+    std::shared_ptr<const FormattingSettings> formatting_;
     // The open preferences window (a SettingsTabViewController).
     QPointer<QWidget> preferences_;
     // The secret store of the user's connection keys, installed by launch

@@ -6,17 +6,17 @@
 
 namespace quantelo {
 
-// The preferences that number formatting reads on every call. The session
-// installs an object that answers from its common settings when it starts;
-// tests install their own. With nothing installed every preference is off and
-// numbers print in the system's current locale (SystemLocale).
+// The preferences that number formatting reads on every call: how the process
+// prints numbers, as it has one display language and one current locale. The
+// application's shell installs the user's settings (CommonSettingsValues) at
+// launch; tests install their own; a session installs nothing. With nothing
+// installed every preference is off: numbers print in SystemLocale's locale.
 //
 // Number formatting keeps the installed settings' number locale per thread
 // until numberLocaleChanged() reports a change or the current locale is set
 // (FormatType::currentLocaleChanges): whatever else can change what
-// numberLocale() answers (installing settings, the session's settings object
-// or its regional flag) calls it after the change. Settings whose own answers
-// change call it too.
+// numberLocale() answers (installing settings) calls it after the change.
+// Settings whose own answers change call it too.
 class FormattingSettings {
 public:
     virtual ~FormattingSettings() = default;

@@ -13,7 +13,6 @@
 #include "codec/transport/SocketEvents.h"
 #include "codec/wire/ProtocolVersionSource.h"
 #include "foundation/locale/LanguageSwitch.h"
-#include "foundation/numbers/FormattingSettings.h"
 #include "instruments/OrderTypeSettings.h"
 #include "instruments/SymbolEnvironment.h"
 #include "messages/LogonMessage.h"
@@ -36,18 +35,6 @@
 namespace quantelo {
 
 namespace {
-
-class SessionFormattingSettings final : public FormattingSettings {
-public:
-    explicit SessionFormattingSettings(const Session& session) : session_(session) {}
-    bool disableRegionalFormattingNumbers() const override {
-        return session_.settings()->disableRegionalFormattingNumbers();
-    }
-    bool showQuantityInLots() const override { return session_.settings()->showQuantityInLots(); }
-
-private:
-    const Session& session_;
-};
 
 // Handed to the application's tables and forms, which may name a value a
 // moment after the session has gone: then every preference is off.
@@ -383,7 +370,7 @@ struct Session::LowerLayerBindings {
         void restore() { T::install(std::move(replaced)); }
     };
 
-    std::tuple<Bound<FormattingSettings>, Bound<TradingContext>> entries;
+    std::tuple<Bound<TradingContext>> entries;
 
     template <typename F>
     void forEach(F&& f) {
@@ -414,8 +401,7 @@ struct Session::LowerLayerBindings {
 
 void Session::installLowerLayerBindings() {
     auto bindings = std::make_shared<LowerLayerBindings>();
-    auto& [formatting, trading] = bindings->entries;
-    formatting.ours = std::make_shared<SessionFormattingSettings>(*this);
+    auto& [trading] = bindings->entries;
     trading.ours = std::make_shared<SessionTradingContext>(*this);
 
     MutexLock lock(LowerLayerBindings::liveMutex());

@@ -9,10 +9,10 @@ namespace quantelo {
 
 // The common settings of the terminal as the library reads them. The application
 // installs its settings object on the session; the library's own default is
-// PlugSettings. Callers read the flags on every use and never cache them;
-// number formatting alone keeps the regional flag's effect per thread, so an
-// implementation whose disableRegionalFormattingNumbers answer changes calls
-// FormattingSettings::numberLocaleChanged() after the change.
+// PlugSettings. Callers read the flags on every use and never cache them.
+// Number formatting does not read them through the session: it reads the
+// process's FormattingSettings, which the application's shell installs over
+// its own settings object.
 class ICommonSettings {
 public:
     virtual ~ICommonSettings() = default;

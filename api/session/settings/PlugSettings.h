@@ -1,6 +1,5 @@
 #pragma once
 
-#include "foundation/numbers/FormattingSettings.h"
 #include "session/settings/ICommonSettings.h"
 
 #include <atomic>
@@ -39,10 +38,7 @@ public:
     void setAllowLackOfMargin(bool v) { allowLackOfMargin_.store(v); }
     void setAllowFastReconnect(bool v) { allowFastReconnect_.store(v); }
     void setShowPasswordNotValidAttempt(bool v) { passwordAttempt_.store(v); }
-    void setDisableRegionalFormattingNumbers(bool v) {
-        disableRegional_.store(v);
-        FormattingSettings::numberLocaleChanged();
-    }
+    void setDisableRegionalFormattingNumbers(bool v) { disableRegional_.store(v); }
 
 private:
     std::atomic<bool> quantityInLots_{true};

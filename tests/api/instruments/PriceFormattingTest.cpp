@@ -5,10 +5,8 @@
 #include "instruments/SymbolInfo.h"
 #include "instruments/SymbolNumberFormatting.h"
 #include "services/EventLogFormatting.h"
-#include "session/Session.h"
-#include "session/settings/PlugSettings.h"
+#include "support/FixedFormatting.h"
 #include "support/SymbolBuilder.h"
-#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 
@@ -27,12 +25,7 @@ protected:
         install(false, false);
     }
     void TearDown() override { SystemLocale::reset(); }
-    static void install(bool regionalOff, bool quantityInLots) {
-        auto settings = std::make_shared<PlugSettings>();
-        settings->setDisableRegionalFormattingNumbers(regionalOff);
-        settings->setShowQuantityInLots(quantityInLots);
-        test::session().setSettings(settings);
-    }
+    void install(bool regionalOff, bool quantityInLots) { formatting_.set(regionalOff, quantityInLots); }
     static SymbolInfo symbol(std::optional<VariableTickGroup> group,
                              std::shared_ptr<const Instrument> instrument = {}, double lotSize = 1,
                              int lotStepPrecision = 0) {
@@ -51,6 +44,9 @@ protected:
         group.setPrecision(precision);
         return group;
     }
+
+private:
+    test::ScopedFormatting formatting_{false, false};
 };
 
 TEST_F(PriceFormattingTest, PipsAndPoints) {

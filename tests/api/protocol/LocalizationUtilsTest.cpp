@@ -7,6 +7,7 @@
 
 #include "session/Session.h"
 #include "session/settings/PlugSettings.h"
+#include "support/FixedFormatting.h"
 #include "support/SymbolBuilder.h"
 #include "support/TestSession.h"
 #include "trading/Order.h"
@@ -101,9 +102,7 @@ TEST(LocalizationUtilsInstrumentTest, NoTextValuesSkipTheLookup) {
 
 TEST(LocalizationUtilsInstrumentTest, OffsetValueByMode) {
     test::ScopedStringTable strings({{"general.trading.pips", "ticks"}});
-    auto settings = std::make_shared<PlugSettings>();
-    settings->setDisableRegionalFormattingNumbers(true);
-    test::session().setSettings(settings);
+    const test::ScopedFormatting regionalOff(true, false);
     const LocalizationUtils::PriceFormatter price = [](double value, int decimals, bool flag) {
         return "P" + std::to_string(static_cast<int>(value)) + "/" + std::to_string(decimals) + "/" +
                (flag ? "t" : "f");
@@ -112,7 +111,6 @@ TEST(LocalizationUtilsInstrumentTest, OffsetValueByMode) {
     EXPECT_EQ(LocalizationUtils::offsetValueText(12, false, 0, {}), "");
     EXPECT_EQ(LocalizationUtils::offsetValueText(1.5, false, 1, price), "1.5%");
     EXPECT_EQ(LocalizationUtils::offsetValueText(3, false, 2, price), "3 ticks");
-    test::session().setSettings(nullptr);
 }
 
 // --- Orders --------------------------------------------------------------------

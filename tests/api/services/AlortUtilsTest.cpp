@@ -4,11 +4,9 @@
 #include "foundation/dates/FormatType.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/SymbolInfo.h"
-#include "session/Session.h"
-#include "session/settings/PlugSettings.h"
+#include "support/FixedFormatting.h"
 #include "support/SymbolBuilder.h"
 #include "support/TestPaths.h"
-#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +29,6 @@ protected:
             << "\"alort.type.ask\" = \"Ask\";\n\"alort.condition.greatEq\" = \">=\";\n"
                "\"alort.account.for\" = \"for %@\";\n";
         LanguageSwitch::setResourceRoot(root_);
-        settings_ = std::make_shared<PlugSettings>();
-        settings_->setDisableRegionalFormattingNumbers(true);
-        test::session().setSettings(settings_);
         savedZone_ = systemTimeZone();
     }
 
@@ -77,7 +72,7 @@ protected:
 private:
     std::filesystem::path previousRoot_;
     std::filesystem::path root_;
-    std::shared_ptr<PlugSettings> settings_;
+    const test::ScopedFormatting formatting_{true, false};
     std::string savedZone_;
 };
 

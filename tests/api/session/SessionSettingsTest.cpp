@@ -42,28 +42,22 @@ TEST(SessionSettingsTest, DefaultsToPlugSettingsAndSwitchesToInstalledObject) {
     EXPECT_FALSE(session.settings()->disableRegionalFormattingNumbers());
 }
 
-// Number formatting keeps its locale between changes: the session's regional
-// flag, set on its settings object or by installing another, is seen at the
-// next number.
-TEST(SessionSettingsTest, TheRegionalFlagReachesNumberFormattingAtOnce) {
-    Session session;
+// How numbers print belongs to the process (the shell installs the user's
+// settings): neither a session being made or going nor its settings change it.
+TEST(SessionSettingsTest, ASessionLeavesNumberFormattingAsItIs) {
+    const auto before = FormattingSettings::installed();
     const auto regional = [] { return NumberFormatting::numberLocale().has_value(); };
     EXPECT_TRUE(regional());
-    auto custom = std::make_shared<PlugSettings>();
-    session.setSettings(custom);
-    EXPECT_TRUE(regional());
-    custom->setDisableRegionalFormattingNumbers(true);
-    EXPECT_FALSE(regional()) << "the flag set on the installed object";
-    EXPECT_EQ(NumberFormatting::formatLocalized(2, 2, 1234.5), "1234.50");
-    custom->setDisableRegionalFormattingNumbers(false);
-    EXPECT_TRUE(regional());
-    auto plain = std::make_shared<PlugSettings>();
-    plain->setDisableRegionalFormattingNumbers(true);
-    EXPECT_TRUE(regional()) << "another object's flag";
-    session.setSettings(plain);
-    EXPECT_FALSE(regional()) << "an object installed with the flag set";
-    session.setSettings(nullptr);
-    EXPECT_TRUE(regional()) << "the library's default";
+    {
+        Session session;
+        auto custom = std::make_shared<PlugSettings>();
+        custom->setDisableRegionalFormattingNumbers(true);
+        custom->setShowQuantityInLots(true);
+        session.setSettings(custom);
+        EXPECT_TRUE(regional());
+        EXPECT_EQ(FormattingSettings::installed(), before);
+    }
+    EXPECT_EQ(FormattingSettings::installed(), before);
 }
 
 // A new session, before the application installs settings of its own,
@@ -143,10 +137,8 @@ TEST(SessionSettingsTest, RecordsReadTheSessionThroughItsInstalledAnswers) {
     EXPECT_FALSE(orderTypes->useStopLimitInsteadStop()) << "kept past its session: off";
 }
 
-// What every lower layer reads of a session, as the objects answering now.
-std::vector<const void*> installedAnswers() {
-    return {FormattingSettings::installed().get(), TradingContext::installed().get()};
-}
+// What the lower layers read of a session, as the objects answering now.
+std::vector<const void*> installedAnswers() { return {TradingContext::installed().get()}; }
 
 // A test's short-lived session must not leave the long-lived one without its
 // answers (its settings, contexts), whichever of them goes first.

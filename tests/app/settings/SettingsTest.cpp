@@ -7,6 +7,7 @@
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "controls/buttons/ConfirmationPresenter.h"
+#include "foundation/numbers/FormattingSettings.h"
 #include "foundation/numbers/NumberFormatting.h"
 #include "messages/ProductMessages.h"
 #include "platform/NotificationCenter.h"
@@ -27,6 +28,7 @@
 #include "session/connection/TimeoutUtil.h"
 #include "session/settings/SettingsRules.h"
 #include "settings/CommonSettingsValues.h"
+#include "support/ScopedInstall.h"
 #include "support/TestSession.h"
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/Product.h"
@@ -246,11 +248,11 @@ TEST_F(SettingsTest, LibraryReadsAChangedSwitchFromAnotherThread) {
 }
 
 // Number formatting keeps its locale between changes: a published regional
-// switch is seen at the next number.
+// switch of the settings installed as the process's formatting settings (as
+// the shell does at launch) is seen at the next number.
 TEST_F(SettingsTest, APublishedRegionalSwitchReachesNumberFormattingAtOnce) {
     auto settings = test::sessionSettings();
-    std::shared_ptr<const ICommonSettings> saved = test::session().settings();
-    test::session().setSettings(settings->commonSettings());
+    const ScopedInstall<FormattingSettings> formatting(settings->commonSettings());
     EXPECT_TRUE(NumberFormatting::numberLocale().has_value());
     settings->disableRegionalFormattingNumbers = true;
     settings->publishCommonSettings();
@@ -258,7 +260,6 @@ TEST_F(SettingsTest, APublishedRegionalSwitchReachesNumberFormattingAtOnce) {
     settings->disableRegionalFormattingNumbers = false;
     settings->publishCommonSettings();
     EXPECT_TRUE(NumberFormatting::numberLocale().has_value());
-    test::session().setSettings(saved);
 }
 
 TEST_F(SettingsTest, SelectedServerIndexOutOfRangeSelectsTheFirstConnection) {

@@ -6,13 +6,17 @@
 #include "ShellTestSupport.h"
 #include "account/AlertManager.h"
 #include "controls/buttons/ConfirmationPresenter.h"
+#include "foundation/numbers/FormattingSettings.h"
+#include "foundation/numbers/NumberFormatting.h"
 #include "login/KXLoginButton.h"
 #include "login/LoginMessageView.h"
 #include "login/LoginViewController.h"
 #include "login/LoginWindowController.h"
 #include "lookup/SelectInstrumentView.h"
 #include "platform/QtMainQueue.h"
+#include "session/Session.h"
 #include "session/connection/SessionNotification.h"
+#include "session/settings/PlugSettings.h"
 #include "settings/PreferencesOpener.h"
 #include "settings/Settings.h"
 #include "shell/ApplicationManager.h"
@@ -108,6 +112,29 @@ TEST_F(AppDelegateTest, TheRunsRootAsksThroughItsMessageBoxesAndOpensThePreferen
     EXPECT_EQ(context.confirmations.get(), &delegate.root()->alerts());
     ASSERT_TRUE(context.preferences);
     EXPECT_TRUE(context.preferences->canOpen());
+}
+
+// How numbers print follows the run's settings from the launch on, whatever
+// the session's own settings say, and no longer once the run has ended.
+TEST_F(AppDelegateTest, NumbersPrintAsTheRunsSettingsSayUntilItEnds) {
+    const auto regional = [] { return NumberFormatting::numberLocale().has_value(); };
+    ASSERT_TRUE(regional());
+    {
+        AppDelegate delegate(test::session(), sandbox_.defaults());
+        delegate.launch();
+        Settings& settings = delegate.root()->settings();
+        EXPECT_TRUE(FormattingSettings::installed()->showQuantityInLots()) << "the settings' default";
+        settings.disableRegionalFormattingNumbers = true;
+        settings.showQuantityInLots = false;
+        settings.publishCommonSettings();
+        EXPECT_FALSE(regional());
+        EXPECT_FALSE(FormattingSettings::installed()->showQuantityInLots());
+        auto session = std::make_shared<PlugSettings>();
+        session->setDisableRegionalFormattingNumbers(false);
+        test::session().setSettings(session);
+        EXPECT_FALSE(regional()) << "the session's settings do not print numbers";
+    }
+    EXPECT_TRUE(regional()) << "the run's settings are no longer installed";
 }
 
 TEST_F(AppDelegateTest, TheLoginWindowComesFromItsFactoryWhenOneIsRegistered) {

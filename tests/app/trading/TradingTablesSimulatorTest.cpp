@@ -15,6 +15,7 @@
 #include "session/Session.h"
 #include "session/SessionComposition.h"
 #include "stores/MarketOperationExecutor.h"
+#include "support/FixedFormatting.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestApplication.h"
 #include "support/TestSession.h"
@@ -166,6 +167,8 @@ protected:
 };
 
 TEST_F(TradingTablesSimulatorTest, TablesFillFromTheTransferAndFollowOneRowAtATime) {
+    // Quantities in lots, as the terminal shows them unless the user asks otherwise.
+    const test::ScopedFormatting inLots(false, true);
     ASSERT_NO_FATAL_FAILURE(logOn("demo", "trading-tables-test"));
     test::session().setIsTradingUnlocked(true);
     ASSERT_TRUE(waitFor(transferCached));

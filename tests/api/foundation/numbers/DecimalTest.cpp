@@ -2,9 +2,7 @@
 #include "foundation/locale/AppLocale.h"
 #include "foundation/numbers/ChartTypeModel.h"
 #include "foundation/numbers/DecimalPlaces.h"
-#include "session/Session.h"
-#include "session/settings/PlugSettings.h"
-#include "support/TestSession.h"
+#include "support/FixedFormatting.h"
 
 #include <gtest/gtest.h>
 
@@ -423,16 +421,6 @@ TEST(DecimalTest, SignsPowersRemainderGcdLcm) {
     EXPECT_TRUE(Decimal::lcm(std::vector<Decimal>{4, Decimal::notANumber(), 6}).isNaN());
 }
 
-class ScopedSettings {
-public:
-    explicit ScopedSettings(bool disableRegional) {
-        auto settings = std::make_shared<PlugSettings>();
-        settings->setDisableRegionalFormattingNumbers(disableRegional);
-        test::session().setSettings(settings);
-    }
-    ~ScopedSettings() { test::session().setSettings(nullptr); }
-};
-
 // The terminal's locale setting, the one Decimal and NumberFormatting read.
 class ScopedLocale {
 public:
@@ -448,14 +436,14 @@ private:
 TEST(DecimalTest, FormattedTexts) {
     const ScopedLocale german("de_DE");
     {
-        const ScopedSettings off(true);
+        const test::ScopedFormatting off(true, false);
         EXPECT_EQ(D("1234.5").formatted(2, 2), "1234.50");
         EXPECT_EQ(D("-1234567.125").formatted(0, 2), "-1234567.12") << "half to even";
         EXPECT_EQ(D("1.5").formatted(0, 0), "2");
         EXPECT_EQ(D("0.00012345").formatted(2, 6), "0.000123");
     }
     {
-        const ScopedSettings on(false);
+        const test::ScopedFormatting on(false, false);
         EXPECT_EQ(D("1234.5").formatted(2, 2), "1.234,50");
     }
     EXPECT_EQ(D("1234.5").plainText(), "1234,5");

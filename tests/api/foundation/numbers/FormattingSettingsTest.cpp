@@ -162,7 +162,7 @@ TEST(FormattingSettingsTest, EveryThreadSeesAChangeAtItsNextAsk) {
 }
 
 // Settings whose answers change in place, reporting each change after it is
-// made, as the session's and the application's settings objects do.
+// made, as the application's settings object does.
 class ChangingFormattingSettings final : public FormattingSettings {
 public:
     void set(bool regionalOff, std::string locale) {

@@ -2,10 +2,8 @@
 #include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/DecimalPlaces.h"
-#include "session/Session.h"
-#include "session/settings/PlugSettings.h"
+#include "support/FixedFormatting.h"
 #include "support/TestPaths.h"
-#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 
@@ -38,11 +36,10 @@ protected:
         setRegionalOff(false);
     }
     void TearDown() override { SystemLocale::reset(); }
-    static void setRegionalOff(bool off) {
-        auto settings = std::make_shared<PlugSettings>();
-        settings->setDisableRegionalFormattingNumbers(off);
-        test::session().setSettings(settings);
-    }
+    void setRegionalOff(bool off) { formatting_.set(off, false); }
+
+private:
+    test::ScopedFormatting formatting_{false, false};
 };
 
 TEST_F(NumberFormattingTest, FormatDoubleTrimsOnlyBetweenBounds) {

@@ -4,9 +4,7 @@
 #include "foundation/locale/AppLocale.h"
 #include "foundation/numbers/Decimal.h"
 #include "foundation/numbers/NumberFormatting.h"
-#include "session/Session.h"
-#include "session/settings/PlugSettings.h"
-#include "support/TestSession.h"
+#include "support/FixedFormatting.h"
 
 #include <gtest/gtest.h>
 #include <unicode/locid.h>
@@ -65,12 +63,10 @@ std::string icuText(const std::string& text, int minFraction, int maxFraction, N
 
 class NumberTextAgainstIcuTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        auto settings = std::make_shared<PlugSettings>();
-        settings->setDisableRegionalFormattingNumbers(false);
-        test::session().setSettings(settings);
-    }
     void TearDown() override { SystemLocale::reset(); }
+
+private:
+    const test::ScopedFormatting formatting_{false, false};
 };
 
 TEST_F(NumberTextAgainstIcuTest, EveryLocaleValueBoundAndRoundingMode) {
