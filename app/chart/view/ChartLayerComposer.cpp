@@ -225,18 +225,72 @@ void ChartLayerComposer::compose(QImage& target, QPoint origin, const QRect& are
     struct Span {
         const QImage* image;
         QRect rect;
+        std::size_t layer;
     };
     std::vector<Span> spans;
-    for (const ChartLayerPart& layer : layers) {
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const ChartLayerPart& layer = layers[i];
         if (layer.image == nullptr || layer.painted == nullptr) {
             continue;
         }
         for (const QRect& painted : *layer.painted) {
             const QRect cut = painted & rows & layer.image->rect();
             if (!cut.isEmpty()) {
-                spans.push_back({layer.image, cut});
+                spans.push_back({layer.image, cut, i});
             }
         }
+    }
+    // The layers' runs cut to the area. A run under no part or run of a
+    // higher layer is written over the rest once it is composed; one under
+    // such ink is composed with the rest, read from its image like a part.
+    std::vector<PixelRun> over;
+    const std::size_t partSpans = spans.size();
+    // The parts of the layers above `below`: the last of the spans so far.
+    const auto partsAbove = [&](std::size_t below) {
+        return std::find_if(spans.begin(), spans.begin() + static_cast<std::ptrdiff_t>(partSpans),
+                            [below](const Span& span) { return span.layer > below; }) -
+               spans.begin();
+    };
+    const auto inkAbove = [&](std::size_t below, std::ptrdiff_t above, const QRect& column) {
+        const auto parts = spans.begin() + static_cast<std::ptrdiff_t>(partSpans);
+        if (std::any_of(spans.begin() + above, parts,
+                        [&](const Span& span) { return span.rect.intersects(column); })) {
+            return true;
+        }
+        for (std::size_t i = below + 1; i < layers.size(); ++i) {
+            if (layers[i].runs != nullptr &&
+                std::any_of(layers[i].runs->begin(), layers[i].runs->end(), [&](const PixelRun& run) {
+                    return run.x == column.left() && run.from <= column.bottom() && run.to > column.top();
+                })) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const ChartLayerPart& layer = layers[i];
+        if (layer.image == nullptr || layer.runs == nullptr) {
+            continue;
+        }
+        const QRect bounds = rows & layer.image->rect();
+        const std::ptrdiff_t above = partsAbove(i);
+        for (const PixelRun& run : *layer.runs) {
+            const int from = std::max(run.from, bounds.top());
+            const int to = std::min(run.to, bounds.bottom() + 1);
+            if (run.x < bounds.left() || run.x > bounds.right() || from >= to) {
+                continue;
+            }
+            const QRect column(run.x, from, 1, to - from);
+            if (inkAbove(i, above, column)) {
+                spans.push_back({layer.image, column, i});
+            } else {
+                over.push_back({run.x, from, to, run.colour});
+            }
+        }
+    }
+    if (spans.size() > partSpans) {
+        std::stable_sort(spans.begin(), spans.end(),
+                         [](const Span& a, const Span& b) { return a.layer < b.layer; });
     }
     const auto targetLine = static_cast<std::ptrdiff_t>(target.bytesPerLine());
     uchar* targetBits = target.bits();
@@ -325,6 +379,16 @@ void ChartLayerComposer::compose(QImage& target, QPoint origin, const QRect& are
                     }
                 }
             }
+        }
+    }
+    // Nothing above them: their colour over what lies under.
+    for (const PixelRun& run : over) {
+        uchar* at =
+            targetBits + targetLine * (origin.y() + run.from) +
+            static_cast<std::ptrdiff_t>(origin.x() + run.x) * static_cast<std::ptrdiff_t>(sizeof(quint32));
+        for (int y = run.from; y < run.to; ++y, at += targetLine) {
+            auto& pixel = *reinterpret_cast<quint32*>(at);
+            pixel = composeOver(run.colour, pixel);
         }
     }
 }

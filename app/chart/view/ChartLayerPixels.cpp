@@ -89,7 +89,7 @@ constexpr qint64 kAreaSlack = 4096;
 std::array<ChartLayerPart, 4> lowerLayerParts(const std::array<ChartLayer, 5>& layers) {
     std::array<ChartLayerPart, 4> parts;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        parts[i] = {&layers[i].image, &layers[i].painted};
+        parts[i] = {&layers[i].image, &layers[i].painted, &layers[i].runs};
     }
     return parts;
 }
@@ -144,6 +144,26 @@ void ChartLayerPixels::clearPixels(QImage& image, const QRect& pixels) {
     const qsizetype line = image.bytesPerLine();
     for (int y = area.top(); y <= area.bottom(); ++y) {
         std::memset(reinterpret_cast<quint32*>(bits + y * line) + area.left(), 0, bytes);
+    }
+}
+
+void ChartLayerPixels::clearRuns(QImage& image, const std::vector<PixelRun>& runs) {
+    if (runs.empty()) {
+        return;
+    }
+    uchar* bits = image.bits();
+    const qsizetype line = image.bytesPerLine();
+    const int width = image.width();
+    const int height = image.height();
+    for (const PixelRun& run : runs) {
+        if (run.x < 0 || run.x >= width) {
+            continue;
+        }
+        const int to = std::min(run.to, height);
+        uchar* at = bits + std::max(run.from, 0) * line + run.x * static_cast<qsizetype>(sizeof(quint32));
+        for (int y = std::max(run.from, 0); y < to; ++y, at += line) {
+            *reinterpret_cast<quint32*>(at) = 0;
+        }
     }
 }
 

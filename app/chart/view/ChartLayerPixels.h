@@ -28,6 +28,8 @@ public:
                               QImage::Format format, double scale, bool zeroed = true);
     // Clears the pixels of the rectangle to transparent.
     static void clearPixels(QImage& image, const QRect& pixels);
+    // Clears the pixels of the runs (those inside the image) to transparent.
+    static void clearRuns(QImage& image, const std::vector<PixelRun>& runs);
     // The smallest rectangle of an ARGB32 premultiplied image outside which every
     // pixel is transparent (all bits 0); empty when all are.
     static QRect paintedPixels(const QImage& image);

@@ -399,20 +399,33 @@ protected:
 };
 
 // The inked pixels of a layer and how many of them lie outside its painted
-// parts.
+// parts and its runs. A pixel of a run must hold the run's colour (the
+// composition writes that without reading it) and lie in no part (or it
+// would be composed twice).
 std::pair<int, int> inkOutside(const ChartLayer& layer) {
     int outside = 0;
     int ink = 0;
+    const auto inPart = [&](int x, int y) {
+        return std::any_of(layer.painted.begin(), layer.painted.end(),
+                           [&](const QRect& area) { return area.contains(x, y); });
+    };
+    const auto runAt = [&](int x, int y) {
+        return std::find_if(layer.runs.begin(), layer.runs.end(),
+                            [&](const PixelRun& run) { return run.x == x && run.from <= y && y < run.to; });
+    };
     for (int y = 0; y < layer.image.height(); ++y) {
         const auto* row = reinterpret_cast<const quint32*>(layer.image.constScanLine(y));
         for (int x = 0; x < layer.image.width(); ++x) {
+            const auto run = runAt(x, y);
+            if (run != layer.runs.end()) {
+                EXPECT_EQ(row[x], run->colour) << "run pixel " << x << "," << y;
+                EXPECT_FALSE(inPart(x, y)) << "run pixel " << x << "," << y << " in a part";
+            }
             if (row[x] == 0) {
                 continue;
             }
             ++ink;
-            const bool kept = std::any_of(layer.painted.begin(), layer.painted.end(),
-                                          [&](const QRect& area) { return area.contains(x, y); });
-            outside += kept ? 0 : 1;
+            outside += run != layer.runs.end() || inPart(x, y) ? 0 : 1;
         }
     }
     return std::pair{ink, outside};
@@ -497,10 +510,11 @@ protected:
 };
 
 // The main layer is cleared and composed only where its renderers tell they
-// may have drawn, when that leaves out most of it in few runs a row (a grid
-// column, one pixel wide, not counted): every pixel it holds must lie in what it keeps as painted,
-// and the parts kept must not overlap (a part composed twice would blend its
-// pixels twice). The picture is the one of the layer taken whole.
+// may have drawn, when that leaves out most of it in few runs a row (the
+// grid's dots kept as the runs of pixels they set): every pixel it holds must
+// lie in what it keeps as painted or in its runs, and the parts kept must not
+// overlap (a part composed twice would blend its pixels twice). The picture
+// is the one of the layer taken whole.
 TEST_F(ChartTest, TheMainLayerKeepsAllItsInkWhereItsRenderersTellTheyDrew) {
     struct Case {
         const char* name;
@@ -590,9 +604,17 @@ TEST_F(ChartTest, TheMainLayerKeepsAllItsInkWhereItsRenderersTellTheyDrew) {
             }
             const qint64 whole = qint64(layer.image.width()) * layer.image.height();
             EXPECT_EQ(kept < whole / 2, each.bounded) << kept << " of " << whole;
+            // The grid's dots go as runs, not as parts.
+            EXPECT_EQ(!layer.runs.empty(), each.grid && each.bounded);
             chart.refresh(true, true);
         }
         const QImage bounded = chart.grab().toImage();
+        // Composed row by row straight into an image (a raster screen's
+        // road; the grab draws with QPainter): the same picture.
+        QImage rows(bounded.size(), QImage::Format_RGB32);
+        chart.refresh(true, true);
+        chart.render(&rows);
+        EXPECT_EQ(rows.convertToFormat(bounded.format()), bounded);
         chart.whole = true;
         chart.refresh(true, true);
         EXPECT_EQ(chart.grab().toImage(), bounded);
