@@ -9,6 +9,8 @@
 //
 // Use: define the pairs, then QUANTELO_BENCH_MAIN_WITH_RATIOS(pairs).
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -107,4 +109,4 @@ inline int runWithRatios(int argc, char** argv, const std::vector<RatioPair>& pa
 } // namespace quantelo::bench
 
 #define QUANTELO_BENCH_MAIN_WITH_RATIOS(pairs)                                                               \
-    int main(int argc, char** argv) { return ::quantelo::bench::runWithRatios(argc, argv, pairs); }
+    QUANTELO_BENCH_MAIN(argc, argv) { return ::quantelo::bench::runWithRatios(argc, argv, pairs); }

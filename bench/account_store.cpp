@@ -99,10 +99,10 @@ BENCHMARK(BM_CopyAccountAnchor);
 
 } // namespace
 
-const std::vector<bench::RatioPair> kRatios = {
+const std::vector<bench::RatioPair> kAccountStoreRatios = {
     {"BM_ApplyAccountMessage", "BM_CopyAccountAnchor"},
 };
 
 } // namespace quantelo
 
-QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kAccountStoreRatios)

@@ -214,11 +214,11 @@ void BM_RefreshLockHeld(benchmark::State& state) {
 }
 BENCHMARK(BM_RefreshLockHeld)->Unit(benchmark::kMicrosecond);
 
-const std::vector<bench::RatioPair> kPairs = {
+const std::vector<bench::RatioPair> kAggressorBalanceRatios = {
     {"BM_ProcessTrade", "BM_HandWrittenSums"},
 };
 
 } // namespace
 } // namespace quantelo
 
-QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kPairs)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kAggressorBalanceRatios)

@@ -297,8 +297,8 @@ BENCHMARK(BM_PlainTotalsLoop)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kAssetsPanelRatios = {
     {"BM_AssetsPanelRefresh", "BM_QTableViewRefresh"},
     {"BM_AssetsFillTotalRow", "BM_PlainTotalsLoop"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kAssetsPanelRatios)

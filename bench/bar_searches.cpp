@@ -144,7 +144,7 @@ void BM_BarBounds(benchmark::State& state) {
 }
 BENCHMARK(BM_BarBounds)->Arg(5)->Arg(43200);
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kBarSearchesRatios = {
     {"BM_IndexAtOrBefore", "BM_UpperBoundAnchor"},  {"BM_IndexAfter", "BM_UpperBoundAnchor"},
     {"BM_IndexForTime", "BM_UpperBoundAnchor"},     {"BM_BarBounds/5", "BM_FloorAnchor/5"},
     {"BM_BarBounds/43200", "BM_FloorAnchor/43200"},
@@ -153,4 +153,4 @@ const std::vector<quantelo::bench::RatioPair> kRatios = {
 } // namespace
 } // namespace quantelo
 
-QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kBarSearchesRatios)

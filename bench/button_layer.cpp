@@ -45,7 +45,7 @@ namespace quantelo {
 namespace {
 
 constexpr int kBandRows = 1000;
-constexpr int kColumns = 12;
+constexpr int kButtonLayerColumns = 12;
 constexpr int kColumnWidth = 40;
 constexpr int kRowHeight = 22;
 constexpr int kScrollRows = 100000;
@@ -90,7 +90,7 @@ class ImagesAdapter : public QuickTableAdapter {
 public:
     explicit ImagesAdapter(int rows) : rows_(rows) {}
     void createColumns() override {
-        for (int column = 0; column < kColumns; ++column) {
+        for (int column = 0; column < kButtonLayerColumns; ++column) {
             auto item = std::make_shared<InformativeColumnItem>(columnKey(column), "C", kColumnWidth);
             item->type = [column](const RowItem&) { return kindOf(column); };
             columnsDictionary.append(item);
@@ -125,7 +125,7 @@ struct ImagesTable {
 void BM_ButtonLayerFrame(benchmark::State& state) {
     benchApplication();
     const int band = static_cast<int>(state.range(0));
-    const QSize size(kColumns * kColumnWidth, kRowHeight * (band + 1));
+    const QSize size(kButtonLayerColumns * kColumnWidth, kRowHeight * (band + 1));
     ImagesTable made(kBandRows, size);
     auto& buttons = made.table.buttonRenderer();
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -140,7 +140,7 @@ void BM_ButtonLayerFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(buttons.processMouseMove(move));
     }
     // The band, and the row the pass starts above it for a fractional start.
-    if (buttons.cellImgRects.size() < static_cast<std::size_t>(band * kColumns)) {
+    if (buttons.cellImgRects.size() < static_cast<std::size_t>(band * kButtonLayerColumns)) {
         state.SkipWithError("not every image of the band was drawn");
     }
 }
@@ -149,13 +149,13 @@ BENCHMARK(BM_ButtonLayerFrame)->Arg(27)->Arg(kBandRows)->Unit(benchmark::kMillis
 void BM_QTableViewIconsFrame(benchmark::State& state) {
     benchApplication();
     const int band = static_cast<int>(state.range(0));
-    QStandardItemModel model(kBandRows, kColumns);
+    QStandardItemModel model(kBandRows, kButtonLayerColumns);
     std::vector<QPixmap> icons;
-    for (int column = 0; column < kColumns; ++column) {
+    for (int column = 0; column < kButtonLayerColumns; ++column) {
         icons.push_back(QPixmap::fromImage(namedImage(imageOf(column))));
     }
     for (int row = 0; row < kBandRows; ++row) {
-        for (int column = 0; column < kColumns; ++column) {
+        for (int column = 0; column < kButtonLayerColumns; ++column) {
             auto* item = new QStandardItem;
             item->setData(icons[static_cast<std::size_t>(column)], Qt::DecorationRole);
             model.setItem(row, column, item);
@@ -172,9 +172,9 @@ void BM_QTableViewIconsFrame(benchmark::State& state) {
     view.setFrameShape(QFrame::NoFrame);
     view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const QSize size(kColumns * kColumnWidth, kRowHeight * band);
+    const QSize size(kButtonLayerColumns * kColumnWidth, kRowHeight * band);
     view.resize(size);
-    for (int column = 0; column < kColumns; ++column) {
+    for (int column = 0; column < kButtonLayerColumns; ++column) {
         view.setColumnWidth(column, kColumnWidth);
     }
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -222,8 +222,8 @@ BENCHMARK(BM_WheelHeaderAndScrollBarFrame)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kButtonLayerRatios = {
     {"BM_ButtonLayerFrame/27", "BM_QTableViewIconsFrame/27"},
     {"BM_ButtonLayerFrame/1000", "BM_QTableViewIconsFrame/1000"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kButtonLayerRatios)

@@ -22,7 +22,7 @@ namespace quantelo {
 namespace {
 
 constexpr int kButtons = 200;
-constexpr int kColumns = 10;
+constexpr int kButtonPaintColumns = 10;
 
 QImage buttonIcon() {
     QImage icon(16, 16, QImage::Format_ARGB32_Premultiplied);
@@ -42,7 +42,7 @@ bench::SideBySidePanels& buttonWindow() {
         const QImage icon = buttonIcon();
         const QIcon plainIcon(QPixmap::fromImage(icon));
         return new bench::SideBySidePanels(
-            kButtons, kColumns,
+            kButtons, kButtonPaintColumns,
             [icon](int index) {
                 auto* button = new QLButton(QStringLiteral("Order %1").arg(index));
                 button->setImage(icon);
@@ -68,7 +68,7 @@ BENCHMARK(BM_QPushButtonFrame)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kButtonPaintRatios = {
     {"BM_QLButtonFrame", "BM_QPushButtonFrame"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kButtonPaintRatios)

@@ -376,8 +376,8 @@ BENCHMARK(BM_WatermarkRepaint)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kChartCrosshairRatios = {
     {"BM_ChartCrossHairMoves", "BM_HandCrossHairMoves"},
     {"BM_ChartCrossHairRoad", "BM_StripCrossHairMoves"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kChartCrosshairRatios)

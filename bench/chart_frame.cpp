@@ -65,7 +65,7 @@ constexpr std::int64_t kFrameMinute = 60'000;
 constexpr std::int64_t kFrameStart = 1'800'000'000'000 / 86'400'000 * 86'400'000;
 constexpr int kFrameBars = 1'000'000;
 
-double barPrice(int i) { return 100 + 10 * std::sin(i * 0.01) + (i % 7) * 0.1; }
+double chartFrameBarPrice(int i) { return 100 + 10 * std::sin(i * 0.01) + (i % 7) * 0.1; }
 
 // A bar series whose bars are set directly, with no session behind it.
 class FrameBars : public CashItem {
@@ -79,8 +79,8 @@ public:
             for (int i = 0; i < count; ++i) {
                 auto bar = BaseInterval::withRange(kFrameStart + i * kFrameMinute,
                                                    kFrameStart + (i + 1) * kFrameMinute, 1);
-                const double open = barPrice(i);
-                const double close = barPrice(i + 1);
+                const double open = chartFrameBarPrice(i);
+                const double close = chartFrameBarPrice(i + 1);
                 bar->open = open;
                 bar->close = close;
                 bar->high = std::max(open, close) + 0.3;
@@ -171,7 +171,7 @@ std::vector<PreparedCandle> prepareCandles(QSize size, double xScale, int first)
     const double top = 120, bottom = 80;
     for (int i = 0; i < visible; ++i) {
         const int bar = first + i;
-        const double open = barPrice(bar), close = barPrice(bar + 1);
+        const double open = chartFrameBarPrice(bar), close = chartFrameBarPrice(bar + 1);
         const auto y = [&](double price) {
             return static_cast<float>(size.height() - (price - bottom) / (top - bottom) * size.height());
         };
@@ -380,7 +380,7 @@ void feedBurst(const std::shared_ptr<FrameBars>& bars, const std::function<void(
             std::this_thread::sleep_until(start + std::chrono::microseconds(i * 1'000'000 / kBurstRate));
             bars->queue().async([&bars, &changed, i] {
                 if (const auto last = bars->lastBar()) {
-                    last->close = barPrice(kFrameBars) + (i % 10) * 0.01;
+                    last->close = chartFrameBarPrice(kFrameBars) + (i % 10) * 0.01;
                 }
                 changed();
             });
@@ -480,8 +480,8 @@ void BM_MainWaitDuringALoad(benchmark::State& state) {
     for (int i = 0; i < kLoadBars; ++i) {
         auto bar =
             BaseInterval::withRange(kFrameStart + i * kFrameMinute, kFrameStart + (i + 1) * kFrameMinute, 1);
-        bar->open = barPrice(i);
-        bar->close = barPrice(i + 1);
+        bar->open = chartFrameBarPrice(i);
+        bar->close = chartFrameBarPrice(i + 1);
         bar->high = std::max(bar->open, bar->close) + 0.3;
         bar->low = std::min(bar->open, bar->close) - 0.3;
         bar->volume = 1;
@@ -540,7 +540,7 @@ BENCHMARK(BM_MainWaitDuringALoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kChartFrameRatios = {
     {"BM_ChartPanFrame/1920", "BM_HandPanFrame/1920"},
     {"BM_ChartPanFrame/3840", "BM_HandPanFrame/3840"},
     {"BM_ChartPinchFrame/1920", "BM_HandPinchFrame/1920"},
@@ -551,4 +551,4 @@ const std::vector<quantelo::bench::RatioPair> kRatios = {
     {"BM_ChartPinchFrame/1920", "BM_DirectPinchFrame/1920"},
     {"BM_ChartPinchFrame/3840", "BM_DirectPinchFrame/3840"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kChartFrameRatios)

@@ -193,7 +193,7 @@ bool agrees(const std::vector<double>& a, const std::vector<double>& b) {
     return true;
 }
 
-const std::shared_ptr<GivenBars>& millionBars() {
+const std::shared_ptr<GivenBars>& chartIndicatorsMillionBars() {
     static const std::shared_ptr<GivenBars> bars = GivenBars::make(1'000'000);
     return bars;
 }
@@ -206,7 +206,7 @@ std::vector<double> outputOf(const BaseIndicator& indicator) {
 // ---- (1) The build over a million bars
 
 void BM_IndicatorBuild(benchmark::State& state, Kind kind) {
-    const auto& bars = millionBars();
+    const auto& bars = chartIndicatorsMillionBars();
     const auto indicator = makeAverage(kind);
     std::vector<double> expected;
     bars->perform([&] {
@@ -230,7 +230,7 @@ void BM_IndicatorBuild(benchmark::State& state, Kind kind) {
 
 // Reads the closes from the same bars and runs the formula, on the same queue.
 void BM_HandBuild(benchmark::State& state, Kind kind) {
-    const auto& bars = millionBars();
+    const auto& bars = chartIndicatorsMillionBars();
     const std::int64_t period = makeAverage(kind)->period;
     std::vector<double> closes;
     std::vector<double> out;
@@ -250,7 +250,7 @@ void BM_HandBuild(benchmark::State& state, Kind kind) {
 // The same loop with fresh arrays each time, as a new calculator has: the
 // share of the gap that is the arrays' first touch, for reading the figures.
 void BM_HandBuildFresh(benchmark::State& state, Kind kind) {
-    const auto& bars = millionBars();
+    const auto& bars = chartIndicatorsMillionBars();
     const std::int64_t period = makeAverage(kind)->period;
     for (auto _ : state) {
         std::vector<double> out;
@@ -271,7 +271,7 @@ void BM_HandBuildFresh(benchmark::State& state, Kind kind) {
 // as a bar store keeping its closes side by side would hand them out: no
 // gather through the bars' records. The floor any build can reach.
 void BM_HandContiguous(benchmark::State& state, Kind kind) {
-    const auto& bars = millionBars();
+    const auto& bars = chartIndicatorsMillionBars();
     const std::int64_t period = makeAverage(kind)->period;
     std::vector<double> closes;
     bars->perform([&] {
@@ -846,9 +846,9 @@ std::vector<bench::RatioPair> allRatios() {
     return pairs;
 }
 
-const std::vector<bench::RatioPair> kRatios = allRatios();
+const std::vector<bench::RatioPair> kChartIndicatorsRatios = allRatios();
 
 } // namespace
 } // namespace quantelo
 
-QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kChartIndicatorsRatios)

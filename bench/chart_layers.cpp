@@ -143,9 +143,9 @@ BENCHMARK(BM_MakeFiveImages)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kChartLayersRatios = {
     {"BM_ChartTopLayerPaint/1920", "BM_PlainTopLayerPaint/1920"},
     {"BM_ChartTopLayerPaint/3840", "BM_PlainTopLayerPaint/3840"},
     {"BM_ChartResizes", "BM_MakeFiveImages"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kChartLayersRatios)

@@ -130,14 +130,14 @@ std::vector<std::shared_ptr<PlateBase>> platesOf(Chart& chart) {
     return all;
 }
 
-QPointF pathPoint(int i, const QRectF& area) {
+QPointF chartOverlaysPathPoint(int i, const QRectF& area) {
     const double t = static_cast<double>(i % 1000) / 1000;
     const double y = area.top() + 5 + (area.height() - 10) * t;
     const double x = area.left() + 5 + (area.width() - 10) * (0.5 + 0.45 * std::sin(i * 0.05));
     return {x, y};
 }
 
-QRectF chartArea(Chart& chart) {
+QRectF chartOverlaysChartArea(Chart& chart) {
     QRectF area = chart.windowContainer->windows.front()->clientRectangle();
     for (const auto& pane : chart.windowContainer->windows) {
         area = area.united(pane->clientRectangle());
@@ -147,7 +147,7 @@ QRectF chartArea(Chart& chart) {
 
 void BM_ChartOverlayMoves(benchmark::State& state) {
     const auto chart = overlayChart();
-    const QRectF area = chartArea(*chart);
+    const QRectF area = chartOverlaysChartArea(*chart);
     QImage top(kOverlaySize, QImage::Format_ARGB32_Premultiplied);
     std::vector<double> perMove;
     perMove.reserve(kOverlayMoves);
@@ -156,7 +156,7 @@ void BM_ChartOverlayMoves(benchmark::State& state) {
         QElapsedTimer timer;
         for (int i = 0; i < kOverlayMoves; ++i) {
             timer.start();
-            const QPointF at = pathPoint(i, area);
+            const QPointF at = chartOverlaysPathPoint(i, area);
             QMouseEvent event(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
             QCoreApplication::sendEvent(chart.get(), &event);
             top.fill(Qt::transparent);
@@ -222,9 +222,9 @@ OverlayFrame frameOf(Chart& chart) {
 
 void BM_HandOverlayMoves(benchmark::State& state) {
     const auto chart = overlayChart();
-    const QRectF area = chartArea(*chart);
+    const QRectF area = chartOverlaysChartArea(*chart);
     {
-        const QPointF at = pathPoint(0, area);
+        const QPointF at = chartOverlaysPathPoint(0, area);
         QMouseEvent event(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(chart.get(), &event);
         QImage warm(kOverlaySize, QImage::Format_ARGB32_Premultiplied);
@@ -238,7 +238,7 @@ void BM_HandOverlayMoves(benchmark::State& state) {
     QImage top(kOverlaySize, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         for (int i = 0; i < kOverlayMoves; ++i) {
-            const QPointF at = pathPoint(i, area);
+            const QPointF at = chartOverlaysPathPoint(i, area);
             // The attached window follows the pointer.
             const QPointF shift = at - frame.boxes.back().rect.topLeft();
             top.fill(Qt::transparent);
@@ -318,7 +318,7 @@ BENCHMARK(BM_PlateHop)->Arg(1)->Iterations(50);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kChartOverlaysRatios = {
     {"BM_ChartOverlayMoves", "BM_HandOverlayMoves"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kChartOverlaysRatios)

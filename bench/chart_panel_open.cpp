@@ -68,7 +68,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::int64_t kMinute = 60'000;
+constexpr std::int64_t kChartPanelOpenMinute = 60'000;
 constexpr std::int64_t kCacheBars = 100'000;
 constexpr std::int64_t kAccount = 7;
 const SymbolID kSymbol(1, 1001);
@@ -80,11 +80,11 @@ std::int64_t cacheEnd() {
         const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::system_clock::now().time_since_epoch())
                              .count();
-        return now / kMinute * kMinute + kMinute;
+        return now / kChartPanelOpenMinute * kChartPanelOpenMinute + kChartPanelOpenMinute;
     }();
     return end;
 }
-std::int64_t cacheStart() { return cacheEnd() - kCacheBars * kMinute; }
+std::int64_t cacheStart() { return cacheEnd() - kCacheBars * kChartPanelOpenMinute; }
 
 double barPrice(std::int64_t i) { return 1.1 + 0.01 * std::sin(static_cast<double>(i) * 0.01); }
 
@@ -93,7 +93,7 @@ BarRecords cacheRecords(std::int64_t from, std::int64_t count) {
     records.reserve(static_cast<std::size_t>(count));
     for (std::int64_t i = from; i < from + count; ++i) {
         BaseInterval bar(1);
-        bar.leftTimeTicks = cacheStart() + i * kMinute;
+        bar.leftTimeTicks = cacheStart() + i * kChartPanelOpenMinute;
         bar.open = barPrice(i);
         bar.close = barPrice(i + 1);
         bar.high = std::max(bar.open, bar.close) + 0.0003;
@@ -117,7 +117,7 @@ struct DiskHistory {
         master = std::make_shared<HistoryFilesSavingMaster>(folder);
         FileSavingWrapper cache = reader();
         const std::int64_t half = kCacheBars / 2;
-        const std::int64_t mid = cacheStart() + half * kMinute;
+        const std::int64_t mid = cacheStart() + half * kChartPanelOpenMinute;
         cache.save(cacheRecords(0, half), {cacheStart(), mid});
         cache.save(cacheRecords(half, kCacheBars - half), {mid, cacheEnd()});
     }
@@ -482,7 +482,7 @@ void readAndDrawBars(const OpenFigures& figures, std::int64_t period, std::vecto
     const BarRecords records = diskHistory().reader().readBars(std::max(figures.asked.fromTime, cacheStart()),
                                                                std::min(figures.asked.toTime, cacheEnd()));
     bars.clear();
-    const std::int64_t width = period * kMinute;
+    const std::int64_t width = period * kChartPanelOpenMinute;
     for (std::size_t i = 0; i < records.size(); ++i) {
         const BaseInterval bar = records.bar(i);
         const std::int64_t left = bar.leftTimeTicks / width * width;
@@ -624,7 +624,7 @@ void BM_PlainQtPanelSwitch(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainQtPanelSwitch)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-const std::vector<bench::RatioPair> kRatios = {
+const std::vector<bench::RatioPair> kChartPanelOpenRatios = {
     {"BM_PanelOpen/manual_time", "BM_PlainQtPanelOpen/manual_time"},
     {"BM_PanelSwitchToOneMinute/manual_time", "BM_PlainQtPanelSwitch/manual_time"},
     {"BM_PanelOpen/manual_time", "BM_HandOpen/period:5/manual_time"},
@@ -634,4 +634,4 @@ const std::vector<bench::RatioPair> kRatios = {
 } // namespace
 } // namespace quantelo
 
-QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kChartPanelOpenRatios)

@@ -50,8 +50,8 @@
 namespace quantelo {
 namespace {
 
-constexpr std::int64_t kMinute = bench::kBarMinute;
-constexpr std::int64_t kStart = bench::kBarStart;
+constexpr std::int64_t kChartPanelRenderersMinute = bench::kBarMinute;
+constexpr std::int64_t kChartPanelRenderersStart = bench::kBarStart;
 constexpr int kBars = 100'000;
 constexpr int kMoves = 10'000;
 constexpr int kPanes = 4;
@@ -78,8 +78,9 @@ std::unique_ptr<RendererChart> rendererChart() {
     model.setSymbol(symbol);
     model.setTimeFrameInfo(TimeFrameInfo(SymbolID(1, 7), 1, QuoteBarType::bid, nullptr));
     model.rangeMode = ChartHistoryRangeMode::custom;
-    model.historyFrom = dateFromMilliseconds(kStart);
-    model.storedHistoryTo = dateFromMilliseconds(kStart + (kBars + 10) * kMinute);
+    model.historyFrom = dateFromMilliseconds(kChartPanelRenderersStart);
+    model.storedHistoryTo =
+        dateFromMilliseconds(kChartPanelRenderersStart + (kBars + 10) * kChartPanelRenderersMinute);
     static const std::shared_ptr<Bars> bars = Bars::make(kBars);
     chart->cashItem = bars;
     chart->rebuildMainSeries(chart->cashItem, false);
@@ -214,7 +215,7 @@ QRectF centred(const QRectF& area, const QImage& image) {
             size};
 }
 
-Frame frameOf(Chart& chart) {
+Frame chartPanelRenderersFrameOf(Chart& chart) {
     Frame frame;
     const ToolSelectionToolBar& toolBar = *chart.windowContainer->toolBarRenderer;
     frame.boxes.push_back({toolBar.rectangle, toolBar.backgroundColor});
@@ -273,7 +274,7 @@ void BM_HandRendererMoves(benchmark::State& state) {
         QPainter painter(&warm);
         chart->paintLayer(ChartLayerKind::top, painter);
     }
-    const Frame frame = frameOf(*chart);
+    const Frame frame = chartPanelRenderersFrameOf(*chart);
     QImage top(kSize, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         for (int i = 0; i < kMoves; ++i) {
@@ -305,7 +306,7 @@ BENCHMARK(BM_HandRendererMoves)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kChartPanelRenderersRatios = {
     {"BM_ChartRendererMoves", "BM_HandRendererMoves"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kChartPanelRenderersRatios)

@@ -41,9 +41,9 @@
 namespace quantelo {
 namespace {
 
-constexpr int kPanes = 4;
+constexpr int kChartPointerPanes = 4;
 constexpr int kPerPane = 25;
-constexpr int kMoves = 10000;
+constexpr int kChartPointerMoves = 10000;
 
 // Declines moves, offers no cursor or tooltip.
 class QuietRenderer : public ChartBaseRenderer {
@@ -66,7 +66,7 @@ struct PointerChart {
     PointerChart() {
         bench::widgetBenchApplication();
         view = std::make_unique<ChartBase>(KXColor(QColor(20, 20, 20)));
-        for (int p = 0; p < kPanes; ++p) {
+        for (int p = 0; p < kChartPointerPanes; ++p) {
             auto pane = std::make_shared<ChartWindow>();
             pane->isMainWindow = p == 0;
             for (int r = 0; r < kPerPane; ++r) {
@@ -99,20 +99,20 @@ PointerChart& pointerChart() {
 void BM_ChartBasePointerMoves(benchmark::State& state) {
     PointerChart& c = pointerChart();
     for (auto _ : state) {
-        for (int i = 0; i < kMoves; ++i) {
+        for (int i = 0; i < kChartPointerMoves; ++i) {
             const QPointF at(1 + (i % 700), 1 + (i % 500));
             QMouseEvent event(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
             QCoreApplication::sendEvent(c.view.get(), &event);
         }
     }
-    state.SetItemsProcessed(state.iterations() * kMoves);
+    state.SetItemsProcessed(state.iterations() * kChartPointerMoves);
 }
 BENCHMARK(BM_ChartBasePointerMoves)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainPointerWalks(benchmark::State& state) {
     PointerChart& c = pointerChart();
     for (auto _ : state) {
-        for (int i = 0; i < kMoves; ++i) {
+        for (int i = 0; i < kChartPointerMoves; ++i) {
             ChartMouseEvent event;
             event.location = QPointF(1 + (i % 700), 1 + (i % 500));
             // Hit test, hover, routing, cursor, tooltip: the same calls.
@@ -147,7 +147,7 @@ void BM_PlainPointerWalks(benchmark::State& state) {
             benchmark::DoNotOptimize(taken);
         }
     }
-    state.SetItemsProcessed(state.iterations() * kMoves);
+    state.SetItemsProcessed(state.iterations() * kChartPointerMoves);
 }
 BENCHMARK(BM_PlainPointerWalks)->Unit(benchmark::kMicrosecond);
 
@@ -176,7 +176,7 @@ void BM_PlainPointerSameCalls(benchmark::State& state) {
         return std::nullopt;
     };
     for (auto _ : state) {
-        for (int i = 0; i < kMoves; ++i) {
+        for (int i = 0; i < kChartPointerMoves; ++i) {
             ChartMouseEvent event;
             event.location = QPointF(1 + (i % 700), 1 + (i % 500));
             for (const auto& pane : c.container->windows) {
@@ -206,21 +206,21 @@ void BM_PlainPointerSameCalls(benchmark::State& state) {
             benchmark::DoNotOptimize(tooltipWalk(event));
         }
     }
-    state.SetItemsProcessed(state.iterations() * kMoves);
+    state.SetItemsProcessed(state.iterations() * kChartPointerMoves);
 }
 BENCHMARK(BM_PlainPointerSameCalls)->Unit(benchmark::kMicrosecond);
 
-constexpr std::int64_t kBars = 1'000'000;
+constexpr std::int64_t kChartPointerBars = 1'000'000;
 constexpr int kPoints = 10000;
 
 // A million one-minute bars with gaps: times looked up by binary search.
 class MillionSeries : public ChartCashItemSeries {
 public:
     MillionSeries() {
-        times.reserve(kBars);
-        bars.reserve(kBars);
+        times.reserve(kChartPointerBars);
+        bars.reserve(kChartPointerBars);
         double t = 0;
-        for (std::int64_t i = 0; i < kBars; ++i) {
+        for (std::int64_t i = 0; i < kChartPointerBars; ++i) {
             t += (i % 97 == 0) ? 180000 : 60000;
             times.push_back(t);
             BaseInterval bar(1);
@@ -233,8 +233,8 @@ public:
             bars.push_back(bar);
         }
     }
-    std::int64_t count() const override { return kBars; }
-    std::int64_t fullCount() const override { return kBars; }
+    std::int64_t count() const override { return kChartPointerBars; }
+    std::int64_t fullCount() const override { return kChartPointerBars; }
     double timeForIndex(std::int64_t i, CashItemLevel = CashItemLevel::timeIndex) const override {
         return times[static_cast<std::size_t>(i)];
     }
@@ -248,12 +248,13 @@ public:
         return static_cast<double>(i) + (time - times[i]) / (next - times[i]);
     }
     double timeForFractionalIndex(double index) const override {
-        const auto i = static_cast<std::size_t>(std::clamp(index, 0.0, static_cast<double>(kBars - 1)));
+        const auto i =
+            static_cast<std::size_t>(std::clamp(index, 0.0, static_cast<double>(kChartPointerBars - 1)));
         const double next = i + 1 < times.size() ? times[i + 1] : times[i] + 60000;
         return times[i] + (index - static_cast<double>(i)) * (next - times[i]);
     }
     const BaseInterval* barAtPosition(std::int64_t i) const override {
-        return i >= 0 && i < kBars ? &bars[static_cast<std::size_t>(i)] : nullptr;
+        return i >= 0 && i < kChartPointerBars ? &bars[static_cast<std::size_t>(i)] : nullptr;
     }
     std::int64_t period() const override { return 1; }
 
@@ -270,7 +271,7 @@ struct SnapScene {
         window->rectangle = QRectF(0, 0, 840, 400);
         window->paddingRight = 40;
         window->xScale = 8;
-        window->i1 = static_cast<double>(kBars / 2);
+        window->i1 = static_cast<double>(kChartPointerBars / 2);
         window->setPriceRange(110, 90);
         window->renderers.push_back(std::make_shared<ChartMainPriceRenderer>());
         window->pointConverter = std::make_shared<CashItemSeriesPointConverter>(window, series);
@@ -357,7 +358,8 @@ void BM_SnapInline(benchmark::State& state) {
             // The same neighbour rules: this bar, then the next when shown,
             // then the previous when it is not the first shown.
             if (!tryBar(static_cast<std::size_t>(i), x, y)) {
-                if (!(i + 1 < kBars && lastShown > i && tryBar(static_cast<std::size_t>(i + 1), x, y)) &&
+                if (!(i + 1 < kChartPointerBars && lastShown > i &&
+                      tryBar(static_cast<std::size_t>(i + 1), x, y)) &&
                     i != 0 && lastShown - visible + 1 < i) {
                     tryBar(static_cast<std::size_t>(i - 1), x, y);
                 }
@@ -406,10 +408,10 @@ BENCHMARK(BM_ConvertInline)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kChartPointerRatios = {
     {"BM_ChartBasePointerMoves", "BM_PlainPointerWalks"},
     {"BM_ChartBasePointerMoves", "BM_PlainPointerSameCalls"},
     {"BM_SnapThroughConverter", "BM_SnapInline"},
     {"BM_ConvertThroughInterface", "BM_ConvertInline"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kChartPointerRatios)

@@ -26,9 +26,9 @@
 namespace quantelo {
 namespace {
 
-constexpr int kPanes = 4;
-constexpr int kPerPane = 25;
-constexpr int kMoves = 10000;
+constexpr int kChartRoutingPanes = 4;
+constexpr int kChartRoutingPerPane = 25;
+constexpr int kChartRoutingMoves = 10000;
 
 // Declines every move; draws one dashed line across its pane at its own height.
 class LineRenderer : public ChartBaseRenderer {
@@ -50,7 +50,7 @@ public:
     }
     QLineF lineIn(const ChartWindow& window) const {
         const QRectF client = window.clientRectangle();
-        const double y = client.top() + 4 + (client.height() - 8) * slot_ / kPerPane;
+        const double y = client.top() + 4 + (client.height() - 8) * slot_ / kChartRoutingPerPane;
         return {client.left(), y, client.right(), y};
     }
     const Pen& pen() const { return pen_; }
@@ -62,7 +62,7 @@ private:
     Pen pen_;
 };
 
-struct Chart {
+struct RoutedChart {
     ChartWindowContainerBase container;
     std::vector<std::shared_ptr<LineRenderer>> renderers;
     std::vector<ChartBaseRenderer*> plain;
@@ -70,14 +70,14 @@ struct Chart {
     std::vector<std::pair<QLineF, QPen>> prepared;
     QImage layer{1200, 800, QImage::Format_ARGB32_Premultiplied};
 
-    Chart() {
+    RoutedChart() {
         bench::widgetBenchApplication();
         const std::vector<DashStyle>& styles = allDashStyles();
-        for (int p = 0; p < kPanes; ++p) {
+        for (int p = 0; p < kChartRoutingPanes; ++p) {
             auto pane = std::make_shared<ChartWindow>();
             pane->isMainWindow = p == 0;
             pane->headerVisible = p > 0;
-            for (int r = 0; r < kPerPane; ++r) {
+            for (int r = 0; r < kChartRoutingPerPane; ++r) {
                 // Dashed styles only (every style but solid).
                 auto renderer = std::make_shared<LineRenderer>(r, styles[1 + (r % (styles.size() - 1))]);
                 renderers.push_back(renderer);
@@ -90,22 +90,22 @@ struct Chart {
         container.rectangle = QRectF(0, 0, layer.width(), layer.height());
         container.layoutWindows();
         for (std::size_t i = 0; i < renderers.size(); ++i) {
-            const ChartWindow& pane = *container.windows[i / kPerPane];
+            const ChartWindow& pane = *container.windows[i / kChartRoutingPerPane];
             prepared.emplace_back(renderers[i]->lineIn(pane), renderers[i]->pen().qPen());
         }
         layer.fill(Qt::white);
     }
 };
 
-Chart& chart() {
-    static Chart* made = new Chart();
+RoutedChart& routedChart() {
+    static RoutedChart* made = new RoutedChart();
     return *made;
 }
 
 void BM_ContainerRoutesMoves(benchmark::State& state) {
-    Chart& c = chart();
+    RoutedChart& c = routedChart();
     for (auto _ : state) {
-        for (int i = 0; i < kMoves; ++i) {
+        for (int i = 0; i < kChartRoutingMoves; ++i) {
             ChartMouseEvent event;
             event.location = QPointF(1 + (i % 700), 1 + (i % 500));
             benchmark::DoNotOptimize(c.container.processMouseMove(event));
@@ -116,9 +116,9 @@ void BM_ContainerRoutesMoves(benchmark::State& state) {
 BENCHMARK(BM_ContainerRoutesMoves)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainLoopOfMoves(benchmark::State& state) {
-    Chart& c = chart();
+    RoutedChart& c = routedChart();
     for (auto _ : state) {
-        for (int i = 0; i < kMoves; ++i) {
+        for (int i = 0; i < kChartRoutingMoves; ++i) {
             ChartMouseEvent event;
             event.location = QPointF(1 + (i % 700), 1 + (i % 500));
             bool taken = false;
@@ -135,7 +135,7 @@ void BM_PlainLoopOfMoves(benchmark::State& state) {
 BENCHMARK(BM_PlainLoopOfMoves)->Unit(benchmark::kMicrosecond);
 
 void BM_ContainerDrawPass(benchmark::State& state) {
-    Chart& c = chart();
+    RoutedChart& c = routedChart();
     for (auto _ : state) {
         QPainter painter(&c.layer);
         ChartRendererDrawingAdvancedParams params;
@@ -147,7 +147,7 @@ void BM_ContainerDrawPass(benchmark::State& state) {
 BENCHMARK(BM_ContainerDrawPass)->Unit(benchmark::kMicrosecond);
 
 void BM_PreparedPenStrokes(benchmark::State& state) {
-    Chart& c = chart();
+    RoutedChart& c = routedChart();
     for (auto _ : state) {
         QPainter painter(&c.layer);
         for (const auto& [line, pen] : c.prepared) {
@@ -161,8 +161,8 @@ BENCHMARK(BM_PreparedPenStrokes)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kChartRoutingRatios = {
     {"BM_ContainerRoutesMoves", "BM_PlainLoopOfMoves"},
     {"BM_ContainerDrawPass", "BM_PreparedPenStrokes"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kChartRoutingRatios)

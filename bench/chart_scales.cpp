@@ -194,10 +194,10 @@ BENCHMARK(BM_PlainTimeLabels)->Arg(1)->Arg(1440)->Unit(benchmark::kMicrosecond);
 } // namespace quantelo
 
 namespace {
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kChartScalesRatios = {
     {"BM_PriceScaleLayout", "BM_PlainPriceLabels"},
     {"BM_TimeScaleLayout/1", "BM_PlainTimeLabels/1"},
     {"BM_TimeScaleLayout/1440", "BM_PlainTimeLabels/1440"},
 };
 } // namespace
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kChartScalesRatios)

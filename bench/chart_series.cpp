@@ -47,14 +47,14 @@
 namespace quantelo {
 namespace {
 
-constexpr std::int64_t kMinute = 60'000;
+constexpr std::int64_t kChartSeriesMinute = 60'000;
 // 2027-01-15 00:00 UTC.
-constexpr std::int64_t kStart = 1'800'000'000'000 / 86'400'000 * 86'400'000;
-constexpr int kBars = 1'000'000;
+constexpr std::int64_t kChartSeriesStart = 1'800'000'000'000 / 86'400'000 * 86'400'000;
+constexpr int kChartSeriesBars = 1'000'000;
 // Bars kept back for the incremental measure.
 constexpr int kSpareBars = 2'000;
 
-double barPrice(int i) { return 100 + 10 * std::sin(i * 0.01) + (i % 7) * 0.1; }
+double chartSeriesBarPrice(int i) { return 100 + 10 * std::sin(i * 0.01) + (i % 7) * 0.1; }
 
 // A bar series whose bars are set directly, with no session behind it; it
 // can show more of its prepared bars later.
@@ -65,9 +65,10 @@ public:
         std::shared_ptr<SeriesBars> made(new SeriesBars(info));
         made->all_.reserve(static_cast<std::size_t>(prepared));
         for (int i = 0; i < prepared; ++i) {
-            auto bar = BaseInterval::withRange(kStart + i * kMinute, kStart + (i + 1) * kMinute, 1);
-            const double open = barPrice(i);
-            const double close = barPrice(i + 1);
+            auto bar = BaseInterval::withRange(kChartSeriesStart + i * kChartSeriesMinute,
+                                               kChartSeriesStart + (i + 1) * kChartSeriesMinute, 1);
+            const double open = chartSeriesBarPrice(i);
+            const double close = chartSeriesBarPrice(i + 1);
             bar->open = open;
             bar->close = close;
             bar->high = std::max(open, close) + 0.3;
@@ -93,8 +94,8 @@ private:
     std::vector<std::shared_ptr<BaseInterval>> all_;
 };
 
-const std::shared_ptr<SeriesBars>& millionBars() {
-    static const std::shared_ptr<SeriesBars> bars = SeriesBars::make(kBars, kBars);
+const std::shared_ptr<SeriesBars>& chartSeriesMillionBars() {
+    static const std::shared_ptr<SeriesBars> bars = SeriesBars::make(kChartSeriesBars, kChartSeriesBars);
     return bars;
 }
 
@@ -110,8 +111,9 @@ std::unique_ptr<Chart> seriesChart(QSize size, const std::shared_ptr<SeriesBars>
     chart->layoutContainers();
     ChartMVCModel& model = *chart->model;
     model.rangeMode = ChartHistoryRangeMode::custom;
-    model.historyFrom = dateFromMilliseconds(kStart);
-    model.storedHistoryTo = dateFromMilliseconds(kStart + (shown + extraMinutes) * kMinute);
+    model.historyFrom = dateFromMilliseconds(kChartSeriesStart);
+    model.storedHistoryTo =
+        dateFromMilliseconds(kChartSeriesStart + (shown + extraMinutes) * kChartSeriesMinute);
     chart->cashItem = bars;
     chart->rebuildMainSeries(chart->cashItem, false);
     chart->mainWindow->xScale = 2;
@@ -122,7 +124,7 @@ std::unique_ptr<Chart> seriesChart(QSize size, const std::shared_ptr<SeriesBars>
 // ---- (1) The index map
 
 void BM_SeriesFullIndices(benchmark::State& state) {
-    const auto chart = seriesChart(QSize(1920, 1000), millionBars(), kBars, 10);
+    const auto chart = seriesChart(QSize(1920, 1000), chartSeriesMillionBars(), kChartSeriesBars, 10);
     ChartCashItemSeries& series = *chart->mainCashItemSeries;
     for (auto _ : state) {
         series.recalculateIndices(false);
@@ -133,7 +135,7 @@ void BM_SeriesFullIndices(benchmark::State& state) {
 BENCHMARK(BM_SeriesFullIndices)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_HandFullIndices(benchmark::State& state) {
-    const auto& bars = millionBars();
+    const auto& bars = chartSeriesMillionBars();
     std::vector<std::int64_t> indices;
     std::vector<std::int64_t> lefts;
     std::vector<std::int64_t> rights;
@@ -159,10 +161,10 @@ BENCHMARK(BM_HandFullIndices)->UseRealTime()->Unit(benchmark::kMillisecond);
 // One more bar each time: the bar is shown untimed, the map's extension is
 // timed.
 void BM_SeriesIncrementalIndex(benchmark::State& state) {
-    const auto bars = SeriesBars::make(kBars + kSpareBars, kBars);
-    const auto chart = seriesChart(QSize(1920, 1000), bars, kBars, kSpareBars + 10);
+    const auto bars = SeriesBars::make(kChartSeriesBars + kSpareBars, kChartSeriesBars);
+    const auto chart = seriesChart(QSize(1920, 1000), bars, kChartSeriesBars, kSpareBars + 10);
     ChartCashItemSeries& series = *chart->mainCashItemSeries;
-    int shown = kBars;
+    int shown = kChartSeriesBars;
     std::vector<double> times;
     for (auto _ : state) {
         bars->show(++shown);
@@ -193,7 +195,7 @@ BENCHMARK(BM_SeriesIncrementalIndex)->UseManualTime()->Iterations(kSpareBars)->U
 constexpr std::int64_t kFramePositions = 960;
 
 void BM_SeriesScreenData(benchmark::State& state) {
-    const auto chart = seriesChart(QSize(1920, 1000), millionBars(), kBars, 10);
+    const auto chart = seriesChart(QSize(1920, 1000), chartSeriesMillionBars(), kChartSeriesBars, 10);
     ChartCashItemSeries& series = *chart->mainCashItemSeries;
     const std::int64_t to = series.count() - 1;
     const std::int64_t from = to - kFramePositions + 1;
@@ -207,7 +209,7 @@ void BM_SeriesScreenData(benchmark::State& state) {
 BENCHMARK(BM_SeriesScreenData)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_HandScreenData(benchmark::State& state) {
-    const auto& bars = millionBars();
+    const auto& bars = chartSeriesMillionBars();
     std::vector<ChartCashItemSeriesCacheScreenData> out(static_cast<std::size_t>(kFramePositions));
     for (auto _ : state) {
         bars->perform([&] {
@@ -235,13 +237,13 @@ BENCHMARK(BM_HandScreenData)->UseRealTime()->Unit(benchmark::kMicrosecond);
 // Benchmark arguments: width, style (the drawing type's raw value).
 QSize passSize(std::int64_t width) { return QSize(static_cast<int>(width), 1000); }
 
-struct PassFixture {
+struct ChartSeriesPassFixture {
     std::unique_ptr<Chart> chart;
     QImage image;
     ChartWindow* window = nullptr;
 
-    PassFixture(std::int64_t width, ChartDrawingType type)
-        : chart(seriesChart(passSize(width), millionBars(), kBars, 10)),
+    ChartSeriesPassFixture(std::int64_t width, ChartDrawingType type)
+        : chart(seriesChart(passSize(width), chartSeriesMillionBars(), kChartSeriesBars, 10)),
           image(passSize(width), QImage::Format_ARGB32_Premultiplied) {
         chart->refresh(false, false);
         chart->render(&image); // lays the screen record out once
@@ -259,7 +261,7 @@ struct PassFixture {
 };
 
 void BM_MainPricePass(benchmark::State& state) {
-    PassFixture fixture(state.range(0), static_cast<ChartDrawingType>(state.range(1)));
+    ChartSeriesPassFixture fixture(state.range(0), static_cast<ChartDrawingType>(state.range(1)));
     for (auto _ : state) {
         fixture.draw();
         benchmark::DoNotOptimize(fixture.image.constBits());
@@ -270,7 +272,7 @@ void BM_MainPricePass(benchmark::State& state) {
 
 // The pass with its screen record made first, as a frame after a pan does.
 void BM_MainPricePassWithRecord(benchmark::State& state) {
-    PassFixture fixture(state.range(0), static_cast<ChartDrawingType>(state.range(1)));
+    ChartSeriesPassFixture fixture(state.range(0), static_cast<ChartDrawingType>(state.range(1)));
     ChartCashItemSeries& series = *fixture.chart->mainCashItemSeries;
     const std::int64_t to = series.count() - 1;
     const std::int64_t from = to - static_cast<std::int64_t>(series.chartScreenData().storage.size()) + 1;
@@ -302,7 +304,7 @@ struct PreparedPass {
     QRectF client;
 };
 
-PreparedPass preparePass(PassFixture& fixture) {
+PreparedPass preparePass(ChartSeriesPassFixture& fixture) {
     PreparedPass prepared;
     ChartWindow& window = *fixture.window;
     const auto& storage = fixture.chart->mainCashItemSeries->chartScreenData().storage;
@@ -435,7 +437,7 @@ void drawByHand(QPainter& painter, const PreparedPass& pass, ChartDrawingType ty
 
 void BM_HandPricePass(benchmark::State& state) {
     const auto type = static_cast<ChartDrawingType>(state.range(1));
-    PassFixture fixture(state.range(0), type);
+    ChartSeriesPassFixture fixture(state.range(0), type);
     const PreparedPass prepared = preparePass(fixture);
     for (auto _ : state) {
         fixture.image.fill(Qt::white);
@@ -463,7 +465,7 @@ BENCHMARK(BM_MainPricePassWithRecord)->Apply(passArguments);
 } // namespace
 } // namespace quantelo
 
-int main(int argc, char** argv) {
+QUANTELO_BENCH_MAIN(argc, argv) {
     using quantelo::ChartDrawingType;
     using quantelo::bench::RatioPair;
     static std::vector<std::string> names;

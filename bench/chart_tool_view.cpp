@@ -33,16 +33,16 @@
 namespace quantelo {
 namespace {
 
-constexpr std::int64_t kBars = 1'000'000;
+constexpr std::int64_t kChartToolViewBars = 1'000'000;
 constexpr int kViews = 500;
 
 // A million one-minute bars with gaps; times found by binary search.
-class MillionSeries : public ChartCashItemSeries {
+class ChartToolViewMillionSeries : public ChartCashItemSeries {
 public:
-    MillionSeries() {
-        times.reserve(kBars);
+    ChartToolViewMillionSeries() {
+        times.reserve(kChartToolViewBars);
         double t = 1'700'000'000'000.0;
-        for (std::int64_t i = 0; i < kBars; ++i) {
+        for (std::int64_t i = 0; i < kChartToolViewBars; ++i) {
             t += (i % 97 == 0) ? 180000 : 60000;
             times.push_back(t);
         }
@@ -52,14 +52,15 @@ public:
         // each change of its own.
         timeLineChanged();
     }
-    std::int64_t count() const override { return kBars; }
-    std::int64_t fullCount() const override { return kBars; }
+    std::int64_t count() const override { return kChartToolViewBars; }
+    std::int64_t fullCount() const override { return kChartToolViewBars; }
     double timeForIndex(std::int64_t i, CashItemLevel = CashItemLevel::timeIndex) const override {
         return times[static_cast<std::size_t>(i)];
     }
     double indexForTime(double time) const override { return indexOf(times, time); }
     double timeForFractionalIndex(double index) const override {
-        const auto i = static_cast<std::size_t>(std::clamp(index, 0.0, static_cast<double>(kBars - 1)));
+        const auto i =
+            static_cast<std::size_t>(std::clamp(index, 0.0, static_cast<double>(kChartToolViewBars - 1)));
         const double next = i + 1 < times.size() ? times[i + 1] : times[i] + 60000;
         return times[i] + (index - static_cast<double>(i)) * (next - times[i]);
     }
@@ -91,23 +92,23 @@ public:
 struct Scene {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / "quantelo-bench-tool-view";
     ScopedDataFolder dataGuard{folder.string()};
-    std::shared_ptr<MillionSeries> series;
+    std::shared_ptr<ChartToolViewMillionSeries> series;
     std::shared_ptr<ChartWindow> window = std::make_shared<ChartWindow>();
     std::vector<std::shared_ptr<ToolView>> views;
     QPointF probe;
 
     Scene() {
         bench::widgetBenchApplication();
-        series = std::make_shared<MillionSeries>();
+        series = std::make_shared<ChartToolViewMillionSeries>();
         window->rectangle = QRectF(0, 0, 1920, 1080);
         window->paddingRight = 0;
         window->isMainWindow = true;
         window->xScale = 4;
-        window->i1 = static_cast<double>(kBars - 1);
+        window->i1 = static_cast<double>(kChartToolViewBars - 1);
         window->setPriceRange(20, -20);
         window->yScale = window->clientRectangle().height() / (window->fMaxFloatY - window->fMinFloatY);
         window->pointConverter = std::make_shared<CashItemSeriesPointConverter>(window, series);
-        const std::size_t first = static_cast<std::size_t>(kBars) - 480;
+        const std::size_t first = static_cast<std::size_t>(kChartToolViewBars) - 480;
         for (int k = 0; k < kViews; ++k) {
             auto tool = BenchLineTool::make();
             tool->points.at(0)->point = {series->times[first + (k * 7) % 400], 85.0 + (k % 29)};
@@ -159,7 +160,7 @@ void BM_PlainScreenPointsLoop(benchmark::State& state) {
     for (auto _ : state) {
         for (const Pair& p : pairs) {
             const QRectF client = w.clientRectangle();
-            const double index = MillionSeries::indexOf(s.series->times, p.model->point[0]);
+            const double index = ChartToolViewMillionSeries::indexOf(s.series->times, p.model->point[0]);
             p.screen->point[0] = client.x() + client.width() - (w.i1 - index + 1) * w.xScale;
             const double value = (p.model->point[1] - basis) / basis * 100;
             p.screen->point[1] = client.bottom() - (value - w.fMinFloatY) * w.yScale;
@@ -274,8 +275,8 @@ BENCHMARK(BM_WholeToolDragStep)->Unit(benchmark::kNanosecond);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kChartToolViewRatios = {
     {"BM_ToolViewsUpdateScreenPoints", "BM_PlainScreenPointsLoop"},
     {"BM_ToolViewsHitTest", "BM_PlainHitTestLoop"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kChartToolViewRatios)

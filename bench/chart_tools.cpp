@@ -30,6 +30,9 @@
 // (8) A pointer move's hover over the drawings of (6) against a plain loop of
 //     the same distance tests on prepared segments. Goal: at most 2× and
 //     0.1 ms.
+// (6b) and (8b): the same for 10 price channels, 3 Gann lines and two each
+//     of the correction, triangle, triple and double combo Elliott waves
+//     (goals as (6) and (8)).
 // (9) A tools-layer repaint of 20 long and short position tools on the million
 //     bars, two of them selected with their labels, order buttons, handles
 //     and price marks, against a QPainter loop drawing the same prepared
@@ -74,10 +77,12 @@
 #include "chart/tools/library/FibonacciTools.h"
 #include "chart/tools/library/GannFanToolView.h"
 #include "chart/tools/library/GannGridToolView.h"
+#include "chart/tools/library/GannLineToolView.h"
 #include "chart/tools/library/LineDataCacheTool.h"
 #include "chart/tools/library/LineTools.h"
 #include "chart/tools/library/PolygonToolView.h"
 #include "chart/tools/library/PositionTools.h"
+#include "chart/tools/library/PriceChannelToolView.h"
 #include "chart/tools/library/RectangleToolView.h"
 #include "chart/tools/library/ShapeTools.h"
 #include "chart/view/CashItemSeriesPointConverter.h"
@@ -122,19 +127,19 @@
 namespace quantelo {
 namespace {
 
-using Kind = DataCacheToolToolType;
+using ChartToolsKind = DataCacheToolToolType;
 
-constexpr std::int64_t kBars = 1'000'000;
+constexpr std::int64_t kChartToolsBars = 1'000'000;
 constexpr int kLines = 500;
 constexpr int kVisibleBars = 480; // 1,920 / xScale 4
 
 // A million one-minute bars with gaps; times found by binary search.
-class MillionSeries : public ChartCashItemSeries {
+class ChartToolsMillionSeries : public ChartCashItemSeries {
 public:
-    MillionSeries() {
-        times.reserve(kBars);
+    ChartToolsMillionSeries() {
+        times.reserve(kChartToolsBars);
         double t = 1'700'000'000'000.0;
-        for (std::int64_t i = 0; i < kBars; ++i) {
+        for (std::int64_t i = 0; i < kChartToolsBars; ++i) {
             t += (i % 97 == 0) ? 180000 : 60000;
             times.push_back(t);
         }
@@ -142,8 +147,8 @@ public:
         // each change of its own.
         timeLineChanged();
     }
-    std::int64_t count() const override { return kBars; }
-    std::int64_t fullCount() const override { return kBars; }
+    std::int64_t count() const override { return kChartToolsBars; }
+    std::int64_t fullCount() const override { return kChartToolsBars; }
     double timeForIndex(std::int64_t i, CashItemLevel = CashItemLevel::timeIndex) const override {
         return times[static_cast<std::size_t>(i)];
     }
@@ -157,7 +162,8 @@ public:
         return static_cast<double>(i) + (time - times[i]) / (next - times[i]);
     }
     double timeForFractionalIndex(double index) const override {
-        const auto i = static_cast<std::size_t>(std::clamp(index, 0.0, static_cast<double>(kBars - 1)));
+        const auto i =
+            static_cast<std::size_t>(std::clamp(index, 0.0, static_cast<double>(kChartToolsBars - 1)));
         const double next = i + 1 < times.size() ? times[i + 1] : times[i] + 60000;
         return times[i] + (index - static_cast<double>(i)) * (next - times[i]);
     }
@@ -188,10 +194,10 @@ QPen qPenOf(const Pen& pen) {
     return painter.pen();
 }
 
-struct Scene {
+struct ChartToolsScene {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / "quantelo-bench-chart-tools";
     ScopedDataFolder dataGuard{folder.string()};
-    std::shared_ptr<MillionSeries> series;
+    std::shared_ptr<ChartToolsMillionSeries> series;
     std::shared_ptr<ChartWindow> window = std::make_shared<ChartWindow>();
     std::shared_ptr<const SymbolInfo> symbol;
     std::shared_ptr<ChartToolRenderer> tools;
@@ -204,15 +210,15 @@ struct Scene {
     std::string panelText;
     QPointF farPoint;
 
-    Scene() {
+    ChartToolsScene() {
         bench::widgetBenchApplication();
         registerLineTools();
-        series = std::make_shared<MillionSeries>();
+        series = std::make_shared<ChartToolsMillionSeries>();
         window->rectangle = QRectF(0, 0, 1920, 1080);
         window->paddingRight = 0;
         window->isMainWindow = true;
         window->xScale = 4;
-        window->i1 = static_cast<double>(kBars - 1);
+        window->i1 = static_cast<double>(kChartToolsBars - 1);
         window->setPriceRange(110, 90);
         window->yScale = window->clientRectangle().height() / (window->fMaxFloatY - window->fMinFloatY);
         window->pointConverter = std::make_shared<CashItemSeriesPointConverter>(window, series);
@@ -223,7 +229,7 @@ struct Scene {
         symbol = std::make_shared<SymbolInfo>(fields);
         tools = makeRenderer();
 
-        const std::size_t first = static_cast<std::size_t>(kBars) - kVisibleBars;
+        const std::size_t first = static_cast<std::size_t>(kChartToolsBars) - kVisibleBars;
         std::vector<std::shared_ptr<DataCacheTool>> lines;
         for (int k = 0; k < kLines; ++k) {
             const int bars = 10 + (k * 37) % 91;
@@ -318,8 +324,8 @@ struct Scene {
     }
 };
 
-Scene& scene() {
-    static Scene s;
+ChartToolsScene& chartToolsScene() {
+    static ChartToolsScene s;
     return s;
 }
 
@@ -330,7 +336,7 @@ QImage layerImage(int dpr) {
 }
 
 void toolsLayer(benchmark::State& state, bool labels) {
-    Scene& s = scene();
+    ChartToolsScene& s = chartToolsScene();
     s.showAngles(labels);
     QImage image = layerImage(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -345,7 +351,7 @@ void toolsLayer(benchmark::State& state, bool labels) {
 }
 
 void plainLayer(benchmark::State& state, bool labels) {
-    Scene& s = scene();
+    ChartToolsScene& s = chartToolsScene();
     QImage image = layerImage(static_cast<int>(state.range(0)));
     const QRectF client = s.window->clientRectangle();
     const QFont font = s.tools->tools.front()->dataCacheTool->fontPlate;
@@ -406,7 +412,7 @@ private:
 };
 
 void BM_ToolsHover(benchmark::State& state) {
-    Scene& s = scene();
+    ChartToolsScene& s = chartToolsScene();
     ChartMouseEvent event;
     event.chartWindow = s.window.get();
     event.location = s.farPoint;
@@ -424,7 +430,7 @@ void BM_ToolsHover(benchmark::State& state) {
 BENCHMARK(BM_ToolsHover)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainHoverLoop(benchmark::State& state) {
-    Scene& s = scene();
+    ChartToolsScene& s = chartToolsScene();
     // The same lines as plain numbers: ends, ray, hit size.
     struct Plain {
         double x1, y1, x2, y2;
@@ -764,7 +770,7 @@ BENCHMARK(BM_PlainFibonacciHover)->Unit(benchmark::kMicrosecond);
 // function (the drawings taken from what was read), the document freed, then
 // the views.
 void BM_RestorePaneOfLines(benchmark::State& state) {
-    Scene& s = scene();
+    ChartToolsScene& s = chartToolsScene();
     for (auto _ : state) {
         ToolRecordsReadAhead read;
         std::optional<nlohmann::json> panel = ChartPanelViewController::readPanelText(s.panelText, read);
@@ -798,7 +804,7 @@ BENCHMARK(BM_RestorePaneOfLines)->Unit(benchmark::kMillisecond);
 // an ordered document and decoded one by one with the data cache knowing
 // the instrument.
 void BM_RestorePaneOfLinesOrderedText(benchmark::State& state) {
-    Scene& s = scene();
+    ChartToolsScene& s = chartToolsScene();
     const DataCacheTool::Environment environment = s.environment();
     for (auto _ : state) {
         const nlohmann::ordered_json records = nlohmann::ordered_json::parse(s.storedText);
@@ -864,7 +870,7 @@ PlainLine plainLineOf(const nlohmann::json& record) {
 }
 
 void BM_PlainJsonRead(benchmark::State& state) {
-    Scene& s = scene();
+    ChartToolsScene& s = chartToolsScene();
     for (auto _ : state) {
         nlohmann::json records = nlohmann::json::parse(s.storedText);
         std::vector<PlainLine> lines;
@@ -1032,7 +1038,7 @@ bool sameLines(const std::vector<PlainLine>& a, const std::vector<PlainLine>& b)
 }
 
 void BM_PlainJsonStreamRead(benchmark::State& state) {
-    Scene& s = scene();
+    ChartToolsScene& s = chartToolsScene();
     {
         // Both plain readings read the same.
         std::vector<PlainLine> streamed;
@@ -1112,14 +1118,16 @@ struct ShapeScene {
     QPointF farPoint;
     int count = 0;
 
-    ShapeScene() {
-        Scene& lines = scene();
+    // The drawings of (6), or with `others` those the pairs of (6b) draw:
+    // price channels, Gann lines and the four other Elliott waves.
+    explicit ShapeScene(bool others = false) {
+        ChartToolsScene& lines = chartToolsScene();
         registerShapeTools();
         window->rectangle = QRectF(0, 0, 1920, 1080);
         window->paddingRight = 0;
         window->isMainWindow = true;
         window->xScale = 4;
-        window->i1 = static_cast<double>(kBars - 1);
+        window->i1 = static_cast<double>(kChartToolsBars - 1);
         window->setPriceRange(110, 90);
         window->yScale = window->clientRectangle().height() / (window->fMaxFloatY - window->fMinFloatY);
         window->pointConverter = std::make_shared<CashItemSeriesPointConverter>(window, lines.series);
@@ -1135,7 +1143,7 @@ struct ShapeScene {
             const double y = 300 + (cell / 10) * 110 + dy;
             return QPointF(x, y);
         };
-        const auto add = [&](Kind kind, std::vector<QPointF> points) {
+        const auto add = [&](ChartToolsKind kind, std::vector<QPointF> points) {
             auto tool = DataCacheTool::makeForType(kind, lines.environment());
             tool->assignedSymbol = lines.symbol;
             tool->chartId = 1;
@@ -1153,28 +1161,42 @@ struct ShapeScene {
             tools->addTool(tool, false);
             ++cell;
         };
-        for (int k = 0; k < 20; ++k) {
-            add(Kind::rectangle, {at(0, 0), at(120, 80)});
+        for (int k = 0; others && k < 10; ++k) {
+            add(ChartToolsKind::priceChanel, {at(0, 60), at(120, 20), at(40, 90)});
         }
-        for (int k = 0; k < 10; ++k) {
-            add(Kind::triangle, {at(0, 80), at(120, 80), at(60, 0)});
+        for (int k = 0; others && k < 3; ++k) {
+            add(ChartToolsKind::gannLine, {at(0, 90)});
         }
-        for (int k = 0; k < 5; ++k) {
-            add(Kind::polygon, {at(0, 40), at(40, 0), at(100, 10), at(120, 50), at(80, 90), at(20, 80)});
+        for (const ChartToolsKind wave :
+             {ChartToolsKind::elliottCorrectionWave, ChartToolsKind::elliottTriangleWave,
+              ChartToolsKind::elliottTripleComboWave, ChartToolsKind::elliottDoubleComboWave}) {
+            for (int k = 0; others && k < 2; ++k) {
+                add(wave, {at(0, 80), at(20, 40), at(40, 60), at(70, 10), at(90, 30), at(120, 0)});
+            }
         }
-        for (int k = 0; k < 5; ++k) {
-            add(Kind::andrewsPitchFork, {at(0, 40), at(60, 10), at(70, 80)});
+        for (int k = 0; !others && k < 20; ++k) {
+            add(ChartToolsKind::rectangle, {at(0, 0), at(120, 80)});
         }
-        for (int k = 0; k < 3; ++k) {
-            add(Kind::gannFan, {at(0, 90)});
+        for (int k = 0; !others && k < 10; ++k) {
+            add(ChartToolsKind::triangle, {at(0, 80), at(120, 80), at(60, 0)});
         }
-        for (int k = 0; k < 5; ++k) {
-            add(Kind::elliottImpulseWave,
+        for (int k = 0; !others && k < 5; ++k) {
+            add(ChartToolsKind::polygon,
+                {at(0, 40), at(40, 0), at(100, 10), at(120, 50), at(80, 90), at(20, 80)});
+        }
+        for (int k = 0; !others && k < 5; ++k) {
+            add(ChartToolsKind::andrewsPitchFork, {at(0, 40), at(60, 10), at(70, 80)});
+        }
+        for (int k = 0; !others && k < 3; ++k) {
+            add(ChartToolsKind::gannFan, {at(0, 90)});
+        }
+        for (int k = 0; !others && k < 5; ++k) {
+            add(ChartToolsKind::elliottImpulseWave,
                 {at(0, 80), at(20, 40), at(40, 60), at(70, 10), at(90, 30), at(120, 0)});
         }
         count = static_cast<int>(tools->tools.size());
         {
-            auto tool = DataCacheTool::makeForType(Kind::gannGrid, lines.environment());
+            auto tool = DataCacheTool::makeForType(ChartToolsKind::gannGrid, lines.environment());
             tool->assignedSymbol = lines.symbol;
             tool->chartId = 1;
             const QPointF a(900, 600);
@@ -1213,7 +1235,7 @@ struct ShapeScene {
     }
 
     std::shared_ptr<ChartToolRenderer> renderer() {
-        Scene& lines = scene();
+        ChartToolsScene& lines = chartToolsScene();
         auto made = std::make_shared<ChartToolRenderer>();
         made->instanceWindow = window;
         made->chart.alive = [] { return true; };
@@ -1263,6 +1285,15 @@ struct ShapeScene {
             stroke(QLineF(p2, p2 + d), tool.pen, tool, client, &tool.penRay);
             probes.push_back({QLineF(p0, p1), tool.hitTestSize});
             probes.push_back({QLineF(p0, p2), tool.hitTestSize});
+        } else if (const auto* channel = dynamic_cast<const PriceChannelToolView*>(&view)) {
+            const QPointF p0(view.screenPoints.value(0, 0), view.screenPoints.value(0, 1));
+            const QPointF p1(view.screenPoints.value(1, 0), view.screenPoints.value(1, 1));
+            stroke(QLineF(p0, p1), tool.pen, tool, client, &tool.penRay);
+            stroke(QLineF(channel->addP1, channel->addP2), tool.pen, tool, client, &tool.penRay);
+        } else if (const auto* gannLine = dynamic_cast<const GannLineToolView*>(&view)) {
+            stroke(QLineF(price_up_frame::flip(gannLine->startPoint, client),
+                          price_up_frame::flip(gannLine->endPoint, client)),
+                   tool.pen, tool, client, nullptr);
         } else if (const auto* fan = dynamic_cast<const GannFanToolView*>(&view)) {
             const QPointF from(view.screenPoints.value(0, 0), view.screenPoints.value(0, 1));
             const QPointF anchor = price_up_frame::flip(from, client);
@@ -1319,8 +1350,12 @@ ShapeScene& shapeScene() {
     return s;
 }
 
-void BM_ToolsLayerShapes(benchmark::State& state) {
-    ShapeScene& s = shapeScene();
+ShapeScene& otherShapeScene() {
+    static ShapeScene s(true);
+    return s;
+}
+
+void toolsLayerShapes(benchmark::State& state, ShapeScene& s) {
     QImage image = layerImage(1);
     for (auto _ : state) {
         image.fill(Qt::transparent);
@@ -1331,10 +1366,12 @@ void BM_ToolsLayerShapes(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * s.count);
 }
+void BM_ToolsLayerShapes(benchmark::State& state) { toolsLayerShapes(state, shapeScene()); }
 BENCHMARK(BM_ToolsLayerShapes)->Unit(benchmark::kMillisecond);
+void BM_ToolsLayerOtherShapes(benchmark::State& state) { toolsLayerShapes(state, otherShapeScene()); }
+BENCHMARK(BM_ToolsLayerOtherShapes)->Unit(benchmark::kMillisecond);
 
-void BM_PlainPainterShapes(benchmark::State& state) {
-    ShapeScene& s = shapeScene();
+void plainPainterShapes(benchmark::State& state, ShapeScene& s) {
     QImage image = layerImage(1);
     const QRectF client = s.window->clientRectangle();
     const QFont font = s.tools->tools.front()->dataCacheTool->fontPlate;
@@ -1376,7 +1413,10 @@ void BM_PlainPainterShapes(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * s.count);
 }
+void BM_PlainPainterShapes(benchmark::State& state) { plainPainterShapes(state, shapeScene()); }
 BENCHMARK(BM_PlainPainterShapes)->Unit(benchmark::kMillisecond);
+void BM_PlainPainterOtherShapes(benchmark::State& state) { plainPainterShapes(state, otherShapeScene()); }
+BENCHMARK(BM_PlainPainterOtherShapes)->Unit(benchmark::kMillisecond);
 
 void BM_ToolsLayerGannGrid(benchmark::State& state) {
     ShapeScene& s = shapeScene();
@@ -1414,8 +1454,7 @@ void BM_PlainPainterGannGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainPainterGannGrid)->Unit(benchmark::kMillisecond);
 
-void BM_ToolsHoverShapes(benchmark::State& state) {
-    ShapeScene& s = shapeScene();
+void toolsHoverShapes(benchmark::State& state, ShapeScene& s) {
     ChartMouseEvent event;
     event.chartWindow = s.window.get();
     event.location = s.farPoint;
@@ -1430,10 +1469,12 @@ void BM_ToolsHoverShapes(benchmark::State& state) {
     times.report(state);
     state.SetItemsProcessed(state.iterations() * s.count);
 }
+void BM_ToolsHoverShapes(benchmark::State& state) { toolsHoverShapes(state, shapeScene()); }
 BENCHMARK(BM_ToolsHoverShapes)->Unit(benchmark::kMicrosecond);
+void BM_ToolsHoverOtherShapes(benchmark::State& state) { toolsHoverShapes(state, otherShapeScene()); }
+BENCHMARK(BM_ToolsHoverOtherShapes)->Unit(benchmark::kMicrosecond);
 
-void BM_PlainHoverShapes(benchmark::State& state) {
-    ShapeScene& s = shapeScene();
+void plainHoverShapes(benchmark::State& state, ShapeScene& s) {
     const double px = s.farPoint.x();
     const double py = s.farPoint.y();
     MoveTimes times;
@@ -1455,7 +1496,10 @@ void BM_PlainHoverShapes(benchmark::State& state) {
     times.report(state);
     state.SetItemsProcessed(state.iterations() * s.count);
 }
+void BM_PlainHoverShapes(benchmark::State& state) { plainHoverShapes(state, shapeScene()); }
 BENCHMARK(BM_PlainHoverShapes)->Unit(benchmark::kMicrosecond);
+void BM_PlainHoverOtherShapes(benchmark::State& state) { plainHoverShapes(state, otherShapeScene()); }
+BENCHMARK(BM_PlainHoverOtherShapes)->Unit(benchmark::kMicrosecond);
 
 // ---- Position tools
 
@@ -1466,19 +1510,19 @@ constexpr std::int64_t kTradeSpan = 100'000;
 // them (its screen record holding the newest 480) and the bars' highs and
 // lows copied into plain columns for the plain loop.
 struct PositionBars {
-    std::shared_ptr<bench::GivenBars> bars = bench::GivenBars::make(static_cast<int>(kBars));
+    std::shared_ptr<bench::GivenBars> bars = bench::GivenBars::make(static_cast<int>(kChartToolsBars));
     std::shared_ptr<ChartCashItemSeries> series = std::make_shared<ChartCashItemSeries>(
-        bars, bench::kBarStart, bench::kBarStart + (kBars + 1) * bench::kBarMinute,
+        bars, bench::kBarStart, bench::kBarStart + (kChartToolsBars + 1) * bench::kBarMinute,
         std::make_shared<ChartCashItemSeriesSettings>(), nullptr);
     std::vector<double> highs;
     std::vector<double> lows;
 
     PositionBars() {
-        series->updateScreenData(kBars - kVisibleBars, kBars - 1);
+        series->updateScreenData(kChartToolsBars - kVisibleBars, kChartToolsBars - 1);
         const BaseIntervalHolder copy = bars->bars();
-        highs.reserve(kBars);
-        lows.reserve(kBars);
-        for (std::int64_t i = 0; i < kBars; ++i) {
+        highs.reserve(kChartToolsBars);
+        lows.reserve(kChartToolsBars);
+        for (std::int64_t i = 0; i < kChartToolsBars; ++i) {
             highs.push_back(copy.bar(i).high);
             lows.push_back(copy.bar(i).low);
         }
@@ -1548,7 +1592,7 @@ struct PositionScene {
         window->paddingRight = 0;
         window->isMainWindow = true;
         window->xScale = 4;
-        window->i1 = static_cast<double>(kBars - 1);
+        window->i1 = static_cast<double>(kChartToolsBars - 1);
         window->setPriceRange(110, 90);
         window->yScale = window->clientRectangle().height() / (window->fMaxFloatY - window->fMinFloatY);
         window->pointConverter = std::make_shared<CashItemSeriesPointConverter>(window, given.series);
@@ -1591,21 +1635,21 @@ struct PositionScene {
         tools = makeRenderer();
         wide = makeRenderer();
 
-        const std::int64_t first = kBars - kVisibleBars;
+        const std::int64_t first = kChartToolsBars - kVisibleBars;
         for (int k = 0; k < kPositionTools; ++k) {
             const std::int64_t from = first + 10 + k * 22;
             const std::int64_t to = from + 14 + (k * 7) % 30;
             const double entry = std::round(given.close(from) * 100) / 100;
             const double reach = 0.4 + 0.1 * (k % 5);
-            addBox(*tools, k % 2 == 0 ? Kind::longPosition : Kind::shortPosition, from, to, entry,
-                   entry + reach, entry - reach, k == 3 || k == 12);
+            addBox(*tools, k % 2 == 0 ? ChartToolsKind::longPosition : ChartToolsKind::shortPosition, from,
+                   to, entry, entry + reach, entry - reach, k == 3 || k == 12);
         }
         // The box of the simulated trade: from the entry at its first bar,
         // the levels far outside every bar.
-        const std::int64_t from = kBars - kTradeSpan - 1;
+        const std::int64_t from = kChartToolsBars - kTradeSpan - 1;
         const double entry = std::round(given.close(from) * 100) / 100;
-        wideView =
-            addBox(*wide, Kind::longPosition, from, from + kTradeSpan, entry, entry + 50, entry - 50, false);
+        wideView = addBox(*wide, ChartToolsKind::longPosition, from, from + kTradeSpan, entry, entry + 50,
+                          entry - 50, false);
         wide->refreshFacts();
         wideView->updateValues(window.get());
 
@@ -1633,9 +1677,9 @@ struct PositionScene {
         return renderer;
     }
 
-    std::shared_ptr<BasePositionToolView> addBox(ChartToolRenderer& renderer, Kind kind, std::int64_t from,
-                                                 std::int64_t to, double entry, double top, double bottom,
-                                                 bool selected) {
+    std::shared_ptr<BasePositionToolView> addBox(ChartToolRenderer& renderer, ChartToolsKind kind,
+                                                 std::int64_t from, std::int64_t to, double entry, double top,
+                                                 double bottom, bool selected) {
         auto tool = DataCacheTool::makeForType(kind);
         tool->assignedSymbol = symbol;
         tool->chartId = 1;
@@ -1911,7 +1955,7 @@ BENCHMARK(BM_PlainTradeLoop)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kChartToolsRatios = {
     {"BM_ToolsLayerStrokes/1", "BM_PlainPainterStrokes/1"},
     {"BM_ToolsLayerStrokes/2", "BM_PlainPainterStrokes/2"},
     {"BM_ToolsLayerWithLabels/1", "BM_PlainPainterWithLabels/1"},
@@ -1923,9 +1967,11 @@ const std::vector<quantelo::bench::RatioPair> kRatios = {
     {"BM_ToolsLayerShapes", "BM_PlainPainterShapes"},
     {"BM_ToolsLayerGannGrid", "BM_PlainPainterGannGrid"},
     {"BM_ToolsHoverShapes", "BM_PlainHoverShapes"},
+    {"BM_ToolsLayerOtherShapes", "BM_PlainPainterOtherShapes"},
+    {"BM_ToolsHoverOtherShapes", "BM_PlainHoverOtherShapes"},
     {"BM_FibonacciLayer", "BM_PlainFibonacciLayer"},
     {"BM_FibonacciHover", "BM_PlainFibonacciHover"},
     {"BM_ToolsLayerPositions", "BM_PlainPainterPositions"},
     {"BM_PositionTrade", "BM_PlainTradeLoop"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kChartToolsRatios)

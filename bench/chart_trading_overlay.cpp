@@ -68,13 +68,13 @@
 namespace quantelo {
 namespace {
 
-const QSize kOverlaySize(1920, 1080);
+const QSize kTradingOverlaySize(1920, 1080);
 constexpr std::int64_t kOverlayAccount = 5;
-constexpr int kOverlayBars = 400;
-constexpr int kOverlayMoves = 2'000;
+constexpr int kTradingOverlayBars = 400;
+constexpr int kTradingOverlayMoves = 2'000;
 
 // The chart with its layers reachable.
-class OverlayChart : public Chart {
+class TradingOverlayChart : public Chart {
 public:
     using Chart::Chart;
     using Chart::paintLayer;
@@ -85,7 +85,7 @@ struct OverlayScene {
     std::shared_ptr<SymbolInfo> symbol;
     std::shared_ptr<DataCache> cache = std::make_shared<DataCache>();
     std::shared_ptr<NotificationCenter> center = std::make_shared<NotificationCenter>();
-    std::unique_ptr<OverlayChart> chart;
+    std::unique_ptr<TradingOverlayChart> chart;
     std::shared_ptr<TradingToolsRenderer> renderer;
     std::vector<std::shared_ptr<Order>> orders;
     QPointF hovered;
@@ -109,9 +109,9 @@ struct OverlayScene {
         ChartServices services;
         services.tradingTools.dataCache = [c = cache]() -> std::shared_ptr<const DataCache> { return c; };
         services.tradingTools.notifications = center;
-        chart = std::make_unique<OverlayChart>(services);
+        chart = std::make_unique<TradingOverlayChart>(services);
         chart->emptyView->hide();
-        chart->resize(kOverlaySize);
+        chart->resize(kTradingOverlaySize);
         chart->layoutContainers();
         ChartMVCModel& model = *chart->model;
         model.setSymbol(symbol);
@@ -120,8 +120,8 @@ struct OverlayScene {
         model.rangeMode = ChartHistoryRangeMode::custom;
         model.historyFrom = dateFromMilliseconds(bench::kBarStart);
         model.storedHistoryTo =
-            dateFromMilliseconds(bench::kBarStart + (kOverlayBars + 10) * bench::kBarMinute);
-        chart->cashItem = bench::GivenBars::make(kOverlayBars);
+            dateFromMilliseconds(bench::kBarStart + (kTradingOverlayBars + 10) * bench::kBarMinute);
+        chart->cashItem = bench::GivenBars::make(kTradingOverlayBars);
         chart->rebuildMainSeries(chart->cashItem, false);
         chart->scrollToEnd();
         renderer = chart->tradingToolsRenderer;
@@ -220,7 +220,7 @@ OverlayScene& overlayScene() {
 
 const std::vector<bench::PaintOp>& recordedOps() {
     static const std::vector<bench::PaintOp> ops = [] {
-        bench::RecordingDevice device(kOverlaySize);
+        bench::RecordingDevice device(kTradingOverlaySize);
         {
             QPainter painter(&device);
             overlayScene().chart->paintLayer(ChartLayerKind::tools, painter);
@@ -232,7 +232,7 @@ const std::vector<bench::PaintOp>& recordedOps() {
 
 void BM_OverlayToolsLayer(benchmark::State& state) {
     OverlayScene& scene = overlayScene();
-    QImage image(kOverlaySize, QImage::Format_ARGB32_Premultiplied);
+    QImage image(kTradingOverlaySize, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         scene.paintTools(image);
         benchmark::DoNotOptimize(image.constBits());
@@ -244,7 +244,7 @@ BENCHMARK(BM_OverlayToolsLayer)->Unit(benchmark::kMillisecond);
 void BM_OverlayToolsLayerByHand(benchmark::State& state) {
     overlayScene();
     const std::vector<bench::PaintOp>& ops = recordedOps();
-    QImage image(kOverlaySize, QImage::Format_ARGB32_Premultiplied);
+    QImage image(kTradingOverlaySize, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         bench::drawByHand(image, ops);
         benchmark::DoNotOptimize(image.constBits());
@@ -261,7 +261,7 @@ BENCHMARK(BM_OverlayToolsLayerByHand)->Unit(benchmark::kMillisecond);
 // Moves along the pane's height, across every label; the hover settles on
 // the tool under each point.
 QPointF overlayMovePoint(int i) {
-    const double y = 20 + std::fmod(i * 7.3, kOverlaySize.height() - 60);
+    const double y = 20 + std::fmod(i * 7.3, kTradingOverlaySize.height() - 60);
     const double x = 40 + std::fmod(i * 13.7, 400);
     return {x, y};
 }
@@ -274,11 +274,11 @@ double p99Of(std::vector<double>& values) {
 void BM_OverlayHover(benchmark::State& state) {
     OverlayScene& scene = overlayScene();
     std::vector<double> perMove;
-    perMove.reserve(kOverlayMoves);
+    perMove.reserve(kTradingOverlayMoves);
     QElapsedTimer timer;
     for (auto _ : state) {
         perMove.clear();
-        for (int i = 0; i < kOverlayMoves; ++i) {
+        for (int i = 0; i < kTradingOverlayMoves; ++i) {
             ChartMouseEvent event;
             event.location = overlayMovePoint(i);
             timer.start();
@@ -286,7 +286,7 @@ void BM_OverlayHover(benchmark::State& state) {
             perMove.push_back(static_cast<double>(timer.nsecsElapsed()) / 1000);
         }
     }
-    state.SetItemsProcessed(state.iterations() * kOverlayMoves);
+    state.SetItemsProcessed(state.iterations() * kTradingOverlayMoves);
     state.counters["p99_us"] = p99Of(perMove);
     scene.renderer->updateHoveredTool(scene.hovered);
 }
@@ -297,11 +297,11 @@ void BM_OverlayHoverByHand(benchmark::State& state) {
     const std::vector<QRectF> rects = scene.hoverRects();
     std::vector<char> hovered(rects.size(), 0);
     std::vector<double> perMove;
-    perMove.reserve(kOverlayMoves);
+    perMove.reserve(kTradingOverlayMoves);
     QElapsedTimer timer;
     for (auto _ : state) {
         perMove.clear();
-        for (int i = 0; i < kOverlayMoves; ++i) {
+        for (int i = 0; i < kTradingOverlayMoves; ++i) {
             const QPointF at = overlayMovePoint(i);
             timer.start();
             bool changed = false;
@@ -314,7 +314,7 @@ void BM_OverlayHoverByHand(benchmark::State& state) {
             perMove.push_back(static_cast<double>(timer.nsecsElapsed()) / 1000);
         }
     }
-    state.SetItemsProcessed(state.iterations() * kOverlayMoves);
+    state.SetItemsProcessed(state.iterations() * kTradingOverlayMoves);
     state.counters["p99_us"] = p99Of(perMove);
     state.counters["rects"] = static_cast<double>(rects.size());
 }

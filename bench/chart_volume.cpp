@@ -202,7 +202,7 @@ BENCHMARK(BM_RulerDragMoves)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kChartVolumeRatios = {
     {"BM_ChartVolumeShadingCountdownPass", "BM_PlainColumnsAndBands"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kChartVolumeRatios)

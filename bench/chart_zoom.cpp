@@ -316,7 +316,7 @@ BENCHMARK(BM_HandZoomFrameWithScales)->Iterations(100)->Unit(benchmark::kMillise
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kChartZoomRatios = {
     {"BM_ChartZoomButtonSteps/iterations:100", "BM_HandZoomFrame/iterations:100"},
     {"BM_ChartWheelSteps/iterations:100", "BM_HandZoomFrame/iterations:100"},
     {"BM_ChartRectangleZooms/iterations:100", "BM_HandZoomFrame/iterations:100"},
@@ -324,4 +324,4 @@ const std::vector<quantelo::bench::RatioPair> kRatios = {
     {"BM_ChartWheelSteps/iterations:100", "BM_HandZoomFrameWithScales/iterations:100"},
     {"BM_ChartRectangleZooms/iterations:100", "BM_HandZoomFrameWithScales/iterations:100"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kChartZoomRatios)

@@ -93,7 +93,7 @@ void BM_Encode(benchmark::State& state) {
     Fill(message);
     const uint64_t before = g_allocations.load();
     for (auto _ : state) {
-        Bytes frame = message.encode(kMaxFieldID);
+        Bytes frame = message.encode(kMaxFieldID, startingProtocolVersion());
         benchmark::DoNotOptimize(frame.data());
     }
     state.counters["allocs/msg"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
@@ -117,7 +117,7 @@ template <void (*Fill)(Message&)>
 void BM_Decode(benchmark::State& state) {
     Message source;
     Fill(source);
-    const Bytes frame = source.encode(kMaxFieldID);
+    const Bytes frame = source.encode(kMaxFieldID, startingProtocolVersion());
     const uint64_t before = g_allocations.load();
     for (auto _ : state) {
         auto message = decodeFrame(frame);
@@ -153,7 +153,7 @@ Bytes quoteStream() {
         m.addField(Field(FieldID::bidId, "LP1"));
         m.addField(Field(FieldID::askId, "LP2"));
         m.addField(Field(FieldID::tradableInstrumentId, int64_t{88'000'123}));
-        const Bytes frame = m.encode(kMaxFieldID);
+        const Bytes frame = m.encode(kMaxFieldID, startingProtocolVersion());
         stream.insert(stream.end(), frame.begin(), frame.end());
     }
     return stream;
@@ -292,9 +292,9 @@ BENCHMARK(BM_Decode<fillNewOrder>)->Name("Decode/newOrder");
 } // namespace quantelo
 
 namespace {
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kCodecRatios = {
     {"Decode/level1Quote/stream", "Decode/level1Quote/handWritten"},
 };
 } // namespace
 
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kCodecRatios)

@@ -212,10 +212,10 @@ BENCHMARK(BM_SixPreformattedShownLabels)->Arg(0)->Arg(1)->Unit(benchmark::kMilli
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kDataSourceWidgetRatios = {
     {"BM_HostUpdateWidget/0", "BM_SixPreformattedLabels/0"},
     {"BM_HostUpdateWidget/1", "BM_SixPreformattedLabels/1"},
     {"BM_HostUpdateWidget/0", "BM_SixPreformattedShownLabels/0"},
     {"BM_HostUpdateWidget/1", "BM_SixPreformattedShownLabels/1"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kDataSourceWidgetRatios)

@@ -114,9 +114,15 @@ BENCHMARK(BM_DecimalCompare);
 } // namespace
 
 namespace {
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kDecimalRatios = {
     {"BM_DecimalDivideInexact", "BM_IntelDecimal128DivideInexact"},
 };
 } // namespace
 
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kDecimalRatios)
+
+#ifdef QUANTELO_BENCH_INTEL_DECIMAL
+#undef DECIMAL_CALL_BY_REFERENCE
+#undef DECIMAL_GLOBAL_ROUNDING
+#undef DECIMAL_GLOBAL_EXCEPTION_FLAGS
+#endif

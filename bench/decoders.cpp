@@ -42,7 +42,7 @@
 namespace quantelo {
 namespace {
 
-void fillQuote(Message& m) {
+void fillDecoderQuote(Message& m) {
     m.addField(Field(FieldID::messageType, static_cast<int16_t>(MessageID::level1Quote)));
     m.addField(Field(FieldID::tradableInstrumentId, int64_t{88'000'123}));
     m.addField(Field(FieldID::routeId, int32_t{7}));
@@ -79,7 +79,7 @@ template <void (*Fill)(Message&)>
 Bytes frameOf() {
     Message message;
     Fill(message);
-    return message.encode(908);
+    return message.encode(908, startingProtocolVersion());
 }
 
 // The frames a row decodes, one per iteration in turn.
@@ -128,7 +128,7 @@ Frames variedQuotes() {
             m.addField(Field(FieldID::bidVenue, static_cast<int16_t>(random() % 20)));
             m.addField(Field(FieldID::askVenue, static_cast<int16_t>(random() % 20)));
         }
-        frames.push_back(m.encode(908));
+        frames.push_back(m.encode(908, startingProtocolVersion()));
     }
     return frames;
 }
@@ -239,7 +239,7 @@ constexpr uint16_t wire(FieldID id) { return static_cast<uint16_t>(rawValue(id))
 
 using BigEndianReader = bench::LimitWireReader;
 
-struct PlainQuote {
+struct PlainDecoderQuote {
     int16_t type = -1;
     int64_t tradableInstrumentId = 0;
     int32_t routeId = 0;
@@ -250,8 +250,8 @@ struct PlainQuote {
 };
 
 // Fields a frame lacks read as their defaults, as in the typed record.
-bool decodePlainQuote(const Bytes& frame, PlainQuote& quote) {
-    quote = PlainQuote{};
+bool decodePlainQuote(const Bytes& frame, PlainDecoderQuote& quote) {
+    quote = PlainDecoderQuote{};
     BigEndianReader r{frame.data(), frame.data() + frame.size()};
     const auto length = static_cast<int32_t>(r.big<uint32_t>());
     if (!r.ok || length < 0 || r.end - r.p != length) {
@@ -381,20 +381,21 @@ void BM_Limit(benchmark::State& state) {
     countPerMessage(state, before);
 }
 
-constexpr auto quote = oneFrame<fillQuote>;
+constexpr auto quote = oneFrame<fillDecoderQuote>;
 constexpr auto package = oneFrame<fillPackage>;
 
 BENCHMARK(BM_Road<ConnectionRoad, quote>)->Name("WireToTyped/level1Quote");
-BENCHMARK(BM_Limit<PlainQuote, decodePlainQuote, quote>)->Name("WireToTyped/level1Quote/limit");
+BENCHMARK(BM_Limit<PlainDecoderQuote, decodePlainQuote, quote>)->Name("WireToTyped/level1Quote/limit");
 BENCHMARK(BM_Road<ConnectionRoad, variedQuotes>)->Name("WireToTyped/level1Stream");
-BENCHMARK(BM_Limit<PlainQuote, decodePlainQuote, variedQuotes>)->Name("WireToTyped/level1Stream/limit");
-BENCHMARK(BM_Typed<fillQuote>)->Name("Typed/level1Quote");
+BENCHMARK(BM_Limit<PlainDecoderQuote, decodePlainQuote, variedQuotes>)
+    ->Name("WireToTyped/level1Stream/limit");
+BENCHMARK(BM_Typed<fillDecoderQuote>)->Name("Typed/level1Quote");
 BENCHMARK(BM_Road<MessageRoad, quote>)->Name("WireToTyped/level1Quote/messageRoad");
 BENCHMARK(BM_Road<MessageRoad, package>)->Name("WireToTyped/level2Package50");
 BENCHMARK(BM_Limit<PlainPackage, decodePlainPackage, package>)->Name("WireToTyped/level2Package50/limit");
 BENCHMARK(BM_Typed<fillPackage>)->Name("Typed/level2Package50");
 
-const std::vector<bench::RatioPair> kRatios = {
+const std::vector<bench::RatioPair> kDecodersRatios = {
     {"WireToTyped/level1Quote", "WireToTyped/level1Quote/limit"},
     {"WireToTyped/level1Stream", "WireToTyped/level1Stream/limit"},
     {"WireToTyped/level2Package50", "WireToTyped/level2Package50/limit"},
@@ -403,4 +404,4 @@ const std::vector<bench::RatioPair> kRatios = {
 } // namespace
 } // namespace quantelo
 
-QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kDecodersRatios)

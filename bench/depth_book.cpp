@@ -50,11 +50,11 @@ namespace {
 
 constexpr int kLevels = 1000;
 constexpr int kChanges = 500;
-const SymbolID kSymbol(1, 2001);
+const SymbolID kDepthBookSymbol(1, 2001);
 
 QuoteLevel2Ptr record(bool bid, int index, double size, std::int64_t date) {
     auto quote = std::make_shared<QuoteLevel2>();
-    quote->symbolID = kSymbol;
+    quote->symbolID = kDepthBookSymbol;
     quote->side = bid ? Level2QuoteSide::bid : Level2QuoteSide::ask;
     char id[16];
     const int length = std::snprintf(id, sizeof id, "%c%d", bid ? 'B' : 'A', index);
@@ -85,10 +85,10 @@ Changes makeChanges(std::mt19937& random, std::int64_t date) {
     return changes;
 }
 
-std::shared_ptr<const SymbolInfo> benchSymbol() {
+std::shared_ptr<const SymbolInfo> depthBookBenchSymbol() {
     static const std::shared_ptr<const SymbolInfo> symbol = [] {
         SymbolInfo::Fields fields;
-        fields.symbolID = kSymbol;
+        fields.symbolID = kDepthBookSymbol;
         auto instrument = std::make_shared<Instrument>();
         instrument->quoteAssetPrecision = 2;
         fields.instrument = instrument;
@@ -103,15 +103,15 @@ std::shared_ptr<const SymbolInfo> benchSymbol() {
 
 MDBookPricing pricing() {
     MDBookPricing given;
-    given.symbol = benchSymbol();
+    given.symbol = depthBookBenchSymbol();
     return given;
 }
 
 void BM_BookMergesAndRefresh(benchmark::State& state) {
     MarketDepthBook book;
     for (int i = 0; i < kLevels; ++i) {
-        book.mergeLevel2Quote(record(true, i, 1, 1), kSymbol);
-        book.mergeLevel2Quote(record(false, i, 1, 1), kSymbol);
+        book.mergeLevel2Quote(record(true, i, 1, 1), kDepthBookSymbol);
+        book.mergeLevel2Quote(record(false, i, 1, 1), kDepthBookSymbol);
     }
     const MDBookPricing given = pricing();
     std::mt19937 random(3);
@@ -123,7 +123,7 @@ void BM_BookMergesAndRefresh(benchmark::State& state) {
     for (auto _ : state) {
         const Changes& changes = ticks[tick++ % ticks.size()];
         for (const QuoteLevel2Ptr& change : changes.records) {
-            book.mergeLevel2Quote(change, kSymbol);
+            book.mergeLevel2Quote(change, kDepthBookSymbol);
         }
         std::shared_ptr<const MDBookResult> result = book.computeBook(given);
         benchmark::DoNotOptimize(result->bids.data());
@@ -193,7 +193,7 @@ BENCHMARK(BM_PlainSortAndTotals)->Unit(benchmark::kMicrosecond);
 void BM_OneMerge(benchmark::State& state) {
     MarketDepthBook book;
     for (int i = 0; i < kLevels; ++i) {
-        book.mergeLevel2Quote(record(true, i, 1, 1), kSymbol);
+        book.mergeLevel2Quote(record(true, i, 1, 1), kDepthBookSymbol);
     }
     std::vector<QuoteLevel2Ptr> changes;
     for (int i = 0; i < 1024; ++i) {
@@ -201,7 +201,7 @@ void BM_OneMerge(benchmark::State& state) {
     }
     std::size_t at = 0;
     for (auto _ : state) {
-        book.mergeLevel2Quote(changes[at++ % changes.size()], kSymbol);
+        book.mergeLevel2Quote(changes[at++ % changes.size()], kDepthBookSymbol);
     }
 }
 BENCHMARK(BM_OneMerge)->Unit(benchmark::kNanosecond);
@@ -209,7 +209,7 @@ BENCHMARK(BM_OneMerge)->Unit(benchmark::kNanosecond);
 // ---- The row build
 
 constexpr int kVisibleRows = 62;
-constexpr double kRowHeight = 16;
+constexpr double kDepthBookRowHeight = 16;
 constexpr double kHeaderHeight = 16;
 constexpr double kViewWidth = 1600;
 constexpr std::int64_t kStartMs = 1'700'000'000'000;
@@ -224,7 +224,7 @@ std::shared_ptr<const MDBookResult> refreshedBook() {
             auto quote = std::const_pointer_cast<QuoteLevel2>(record(bid, i, 1 + i % 9, kStartMs + i * 37));
             quote->source = sources[i % 3];
             quote->numberOfOrders = 1 + i % 12;
-            book.mergeLevel2Quote(quote, kSymbol);
+            book.mergeLevel2Quote(quote, kDepthBookSymbol);
         }
     }
     return book.computeBook(pricing());
@@ -232,20 +232,20 @@ std::shared_ptr<const MDBookResult> refreshedBook() {
 
 struct RowBuildBench {
     RowBuildBench() {
-        view.symbol = benchSymbol();
+        view.symbol = depthBookBenchSymbol();
         view.account = std::make_shared<Account>();
         view.allowTimeColumn = view.allowPriceColumn = view.allowSizeColumn = view._allowSourceColumn = true;
         view.allowMpidColumn = view.allowTotalSizeColumn = view.allowVwapColumn = true;
         view.allowCounterCcyValueColumn = view.allowCounterCcyTotalValueColumn = true;
         view.allowNumberOfOrdersColumn = true;
         view.createColumns();
-        const double height = kHeaderHeight + kVisibleRows * kRowHeight;
+        const double height = kHeaderHeight + kVisibleRows * kDepthBookRowHeight;
         view.resize(static_cast<int>(kViewWidth), static_cast<int>(height));
         view.calculateLayout();
         view.headerHeight = kHeaderHeight;
-        view.rowHeight = kRowHeight;
+        view.rowHeight = kDepthBookRowHeight;
         // The last row ends at the layer's bottom.
-        view.layerFrame = QRectF(0, 0, kViewWidth, height - kRowHeight);
+        view.layerFrame = QRectF(0, 0, kViewWidth, height - kDepthBookRowHeight);
         view.marketDepthTableRenderer->rectangle =
             QRectF(0, kHeaderHeight, kViewWidth, height - kHeaderHeight);
         view.series->values = refreshedBook();
@@ -339,9 +339,10 @@ void BM_HandWrittenDepthRows(benchmark::State& state) {
                 row.texts[7] = groupedFixed(level.counterValue, 2);
                 row.texts[8] = groupedFixed(level.counterTotal, 2);
                 row.texts[9] = QString::number(level.orders);
-                const double y = kHeaderHeight + i * kRowHeight;
+                const double y = kHeaderHeight + i * kDepthBookRowHeight;
                 for (std::size_t cell = 0; cell < row.rects.size(); ++cell) {
-                    row.rects[cell] = QRectF(left + static_cast<double>(cell) * width, y, width, kRowHeight);
+                    row.rects[cell] =
+                        QRectF(left + static_cast<double>(cell) * width, y, width, kDepthBookRowHeight);
                 }
                 rows.push_back(std::move(row));
             }
@@ -355,8 +356,8 @@ BENCHMARK(BM_HandWrittenDepthRows)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kDepthBookRatios = {
     {"BM_BookMergesAndRefresh", "BM_PlainSortAndTotals"},
     {"BM_DepthRowBuild", "BM_HandWrittenDepthRows"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kDepthBookRatios)

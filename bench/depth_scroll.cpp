@@ -36,14 +36,14 @@
 namespace quantelo {
 namespace {
 
-constexpr int kLevels = 1000;
+constexpr int kDepthScrollLevels = 1000;
 constexpr int kSteps = 1000;
-const QSize kSize(1920, 1080);
+const QSize kDepthScrollSize(1920, 1080);
 
 std::vector<MDObject> scrollSide(bool bid) {
     std::vector<MDObject> side;
-    side.reserve(kLevels);
-    for (int i = 0; i < kLevels; ++i) {
+    side.reserve(kDepthScrollLevels);
+    for (int i = 0; i < kDepthScrollLevels; ++i) {
         auto quote = std::make_shared<QuoteLevel2>();
         quote->price = bid ? 5000 - 0.25 * i : 5000.25 + 0.25 * i;
         quote->size = 1 + (i * 7) % 40;
@@ -85,7 +85,7 @@ std::unique_ptr<MarketDepthView> makeScrollTable() {
     book->asks = scrollSide(false);
     view->series->values = std::move(book);
     view->marketDepthTableRenderer->maxSizeBid = view->marketDepthTableRenderer->maxSizeAsk = 40;
-    view->resize(kSize);
+    view->resize(kDepthScrollSize);
     view->updateAll();
     return view;
 }
@@ -96,8 +96,8 @@ int notchOf(int step) { return step < kSteps / 2 ? -120 : 120; }
 
 void BM_DepthWheelSteps(benchmark::State& state) {
     auto view = makeScrollTable();
-    QImage target(kSize, QImage::Format_ARGB32_Premultiplied);
-    const QPointF at(kSize.width() / 2.0, kSize.height() / 2.0);
+    QImage target(kDepthScrollSize, QImage::Format_ARGB32_Premultiplied);
+    const QPointF at(kDepthScrollSize.width() / 2.0, kDepthScrollSize.height() / 2.0);
     for (auto _ : state) {
         for (int step = 0; step < kSteps; ++step) {
             QWheelEvent wheel(at, at, QPoint(), QPoint(0, notchOf(step)), Qt::NoButton, Qt::NoModifier,
@@ -117,7 +117,7 @@ void BM_PlainScrollBuildAndDraw(benchmark::State& state) {
     auto view = makeScrollTable();
     // A notch of 120 is three points of the wheel's scroll.
     const double rowsPerNotch = 3.0 * MarketDepthScrollRenderer::wheelStep / view->rowHeight;
-    QImage target(kSize, QImage::Format_ARGB32_Premultiplied);
+    QImage target(kDepthScrollSize, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         double start = view->series->startRowNum();
         for (int step = 0; step < kSteps; ++step) {
@@ -136,7 +136,7 @@ BENCHMARK(BM_PlainScrollBuildAndDraw)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kDepthScrollRatios = {
     {"BM_DepthWheelSteps", "BM_PlainScrollBuildAndDraw"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kDepthScrollRatios)

@@ -41,7 +41,7 @@
 namespace quantelo {
 namespace {
 
-constexpr int kLevels = 1000;
+constexpr int kDepthTableLevels = 1000;
 
 QSize sizeOf(const benchmark::State& state) {
     return state.range(0) == 0 ? QSize(1920, 1080) : QSize(960, 600);
@@ -54,8 +54,8 @@ ColoringMethod methodOf(const benchmark::State& state) {
 std::vector<MDObject> benchSide(bool bid) {
     const char* venues[] = {"ARCA", "BATS", "EDGX"};
     std::vector<MDObject> side;
-    side.reserve(kLevels);
-    for (int i = 0; i < kLevels; ++i) {
+    side.reserve(kDepthTableLevels);
+    for (int i = 0; i < kDepthTableLevels; ++i) {
         auto quote = std::make_shared<QuoteLevel2>();
         quote->price = bid ? 5000 - 0.25 * (i / 3) : 5000.25 + 0.25 * (i / 3);
         quote->size = 1 + (i * 7) % 40;
@@ -181,8 +181,8 @@ BENCHMARK(BM_PlainDepthTableLoop)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark
 void BM_PlainTableViewFrame(benchmark::State& state) {
     bench::widgetBenchApplication();
     const QSize size = sizeOf(state);
-    QStandardItemModel model(kLevels, 20);
-    for (int row = 0; row < kLevels; ++row) {
+    QStandardItemModel model(kDepthTableLevels, 20);
+    for (int row = 0; row < kDepthTableLevels; ++row) {
         for (int column = 0; column < 20; ++column) {
             model.setItem(row, column, new QStandardItem(QString::number(row * 20 + column)));
         }
@@ -210,7 +210,7 @@ BENCHMARK(BM_PlainTableViewFrame)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kDepthTableRatios = {
     {"BM_DepthTableBuildAndDraw/0/0", "BM_PlainDepthTableLoop/0/0"},
     {"BM_DepthTableBuildAndDraw/0/1", "BM_PlainDepthTableLoop/0/1"},
     {"BM_DepthTableBuildAndDraw/1/0", "BM_PlainDepthTableLoop/1/0"},
@@ -220,4 +220,4 @@ const std::vector<quantelo::bench::RatioPair> kRatios = {
     {"BM_DepthTableBuildAndDraw/1/0", "BM_PlainTableViewFrame/1/0"},
     {"BM_DepthTableBuildAndDraw/1/1", "BM_PlainTableViewFrame/1/1"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kDepthTableRatios)

@@ -4,6 +4,9 @@
 //     renderers' event and offered to four renderers that claim nothing,
 //     against a plain loop making the same four virtual calls on a
 //     hand-made event. Goal: at most 1.5× the loop, under 20 µs a move.
+//     Beside them, for reading that ratio: the same moves' positions and
+//     buttons read and nothing else, what no translation can do without
+//     (each a walk through the event's point list to the point's data).
 // (2) 10,000 redraw requests from four threads at once (2,500 each), the
 //     main thread running what they post. Goal: at most 4 redraws a second
 //     of main-thread work (one immediate and one deferred per burst), under
@@ -70,7 +73,7 @@ public:
     using DepthView::mouseMoveEvent;
 };
 
-constexpr int kMoves = 10000;
+constexpr int kDepthViewMoves = 10000;
 
 void BM_DepthViewPointerMoves(benchmark::State& state) {
     bench::widgetBenchApplication();
@@ -79,8 +82,8 @@ void BM_DepthViewPointerMoves(benchmark::State& state) {
     // The moves Qt hands the view, made once: their making and delivery
     // are Qt's, the translation and the walk are the view's.
     std::vector<std::unique_ptr<QMouseEvent>> moves;
-    moves.reserve(kMoves);
-    for (int i = 0; i < kMoves; ++i) {
+    moves.reserve(kDepthViewMoves);
+    for (int i = 0; i < kDepthViewMoves; ++i) {
         const QPointF at(i % 400, (i / 400) % 200);
         moves.push_back(std::make_unique<QMouseEvent>(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton,
                                                       Qt::NoModifier));
@@ -91,17 +94,36 @@ void BM_DepthViewPointerMoves(benchmark::State& state) {
         }
     }
     benchmark::DoNotOptimize(view.renderers[0]->seen);
-    state.counters["us_per_move"] = benchmark::Counter(kMoves, benchmark::Counter::kIsIterationInvariantRate |
-                                                                   benchmark::Counter::kInvert);
+    state.counters["us_per_move"] = benchmark::Counter(
+        kDepthViewMoves, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DepthViewPointerMoves)->Unit(benchmark::kMillisecond);
+
+void BM_MovePositionsOnly(benchmark::State& state) {
+    bench::widgetBenchApplication();
+    std::vector<std::unique_ptr<QMouseEvent>> moves;
+    moves.reserve(kMoves);
+    for (int i = 0; i < kMoves; ++i) {
+        const QPointF at(i % 400, (i / 400) % 200);
+        moves.push_back(std::make_unique<QMouseEvent>(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton,
+                                                      Qt::NoModifier));
+    }
+    double sum = 0;
+    for (auto _ : state) {
+        for (const std::unique_ptr<QMouseEvent>& event : moves) {
+            sum += event->position().x() + ((event->buttons() & Qt::LeftButton) != 0 ? 1 : 0);
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_MovePositionsOnly)->Unit(benchmark::kMillisecond);
 
 void BM_PlainFourRendererLoop(benchmark::State& state) {
     bench::widgetBenchApplication();
     EventBenchView view;
     const std::vector<DepthBaseRenderer*> renderers = view.interactive;
     for (auto _ : state) {
-        for (int i = 0; i < kMoves; ++i) {
+        for (int i = 0; i < kDepthViewMoves; ++i) {
             ChartMouseEvent event;
             event.location = QPointF(i % 400, (i / 400) % 200);
             for (DepthBaseRenderer* renderer : renderers) {
@@ -227,8 +249,8 @@ BENCHMARK(BM_PlainHeaderLoop)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kDepthViewRatios = {
     {"BM_DepthViewPointerMoves", "BM_PlainFourRendererLoop"},
     {"BM_Level2HeadersDraw", "BM_PlainHeaderLoop"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kDepthViewRatios)

@@ -264,11 +264,11 @@ BENCHMARK(BM_LoadOneDayAnchor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-const std::vector<bench::RatioPair> kRatios = {
+const std::vector<bench::RatioPair> kEventLogRatios = {
     {"BM_QuitAppend/real_time", "BM_QuitAppendAnchor/real_time"},
     {"BM_LoadOneDay/real_time", "BM_LoadOneDayAnchor/real_time"},
 };
 
 } // namespace quantelo
 
-QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kEventLogRatios)

@@ -49,7 +49,7 @@
 namespace quantelo {
 namespace {
 
-constexpr int kTrades = 20000;
+constexpr int kFilledOrdersTrades = 20000;
 
 std::shared_ptr<const Account> filledBenchAccount(std::int64_t id,
                                                   const std::shared_ptr<const AssetType>& asset) {
@@ -94,7 +94,7 @@ struct FilledBenchData {
         fields.defaultTickGroup = VariableTickGroup(0, 0.0001, 0.0001);
         auto symbol = std::make_shared<SymbolInfo>(fields);
         symbol->setDefaultFullSymbolName("EUR/USD");
-        for (int at = 0; at < kTrades; ++at) {
+        for (int at = 0; at < kFilledOrdersTrades; ++at) {
             auto trade = std::make_shared<Trade>();
             trade->account = at % 2 == 0 ? inUsd : inEur;
             trade->accountID = trade->account->accountID;
@@ -397,11 +397,11 @@ BENCHMARK(BM_ReportReplyToFirstPaintAnchor)->Unit(benchmark::kMillisecond)->UseR
 
 } // namespace
 
-const std::vector<bench::RatioPair> kRatios = {
+const std::vector<bench::RatioPair> kFilledOrdersRatios = {
     {"BM_CalculateTotals", "BM_CalculateTotalsAnchor"},
     {"BM_ReportReplyToFirstPaint/real_time", "BM_ReportReplyToFirstPaintAnchor/real_time"},
 };
 
 } // namespace quantelo
 
-QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kFilledOrdersRatios)

@@ -170,7 +170,7 @@ Bytes answerStream() {
         }
         if (frame + 1 == kAnswerFrames)
             message.addField(Field(FieldID::responceEnd, true));
-        const Bytes bytes = message.encode(908);
+        const Bytes bytes = message.encode(908, startingProtocolVersion());
         stream.insert(stream.end(), bytes.begin(), bytes.end());
     }
     return stream;

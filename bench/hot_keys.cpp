@@ -130,7 +130,7 @@ BENCHMARK(BM_ValidateAll)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kHotKeysRatios = {
     {"BM_HotKeysThroughTheMonitor/iterations:3", "BM_QShortcutsToASlot/iterations:3"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kHotKeysRatios)

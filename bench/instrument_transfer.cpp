@@ -113,7 +113,7 @@ const Bytes& transferBytes() {
             fillInstrument(message, i);
             if (i < kUnderliers)
                 fillOptions(message, i);
-            const Bytes frame = message.encode(908);
+            const Bytes frame = message.encode(908, startingProtocolVersion());
             out.insert(out.end(), frame.begin(), frame.end());
         }
         return out;

@@ -44,12 +44,12 @@ namespace quantelo {
 namespace {
 
 constexpr QSize kLadderSize(600, 1080);
-constexpr int kRows = 63;
-constexpr int kLevels = 1000;
+constexpr int kLadderModelRows = 63;
+constexpr int kLadderModelLevels = 1000;
 constexpr int kMarkers = 40;
 constexpr std::int64_t kBid = 20000;
 
-std::shared_ptr<SymbolInfo> benchSymbol() {
+std::shared_ptr<SymbolInfo> ladderModelBenchSymbol() {
     auto instrument = std::make_shared<Instrument>();
     instrument->barType = QuoteBarType::trade;
     SymbolInfo::Fields fields;
@@ -77,7 +77,7 @@ std::shared_ptr<SymbolInfo> benchSymbol() {
 
 std::shared_ptr<const QuoteLevel2Book> benchBook() {
     auto book = std::make_shared<QuoteLevel2Book>();
-    for (int level = 0; level < kLevels; ++level) {
+    for (int level = 0; level < kLadderModelLevels; ++level) {
         auto bid = std::make_shared<QuoteLevel2>();
         bid->price = static_cast<double>(kBid - level / 3) * 0.25;
         bid->size = 1 + level % 17;
@@ -111,7 +111,7 @@ struct BenchLadder {
     std::shared_ptr<const QuoteLevel2Book> book = benchBook();
 
     BenchLadder() {
-        view->symbol = benchSymbol();
+        view->symbol = ladderModelBenchSymbol();
         auto account = std::make_shared<Account>();
         account->accountID = 5;
         view->account = account;
@@ -121,12 +121,12 @@ struct BenchLadder {
         view->autocentring = false;
         view->resize(kLadderSize);
         view->updateAll();
-        view->rowHeight = view->superDomTableRenderer->rectangle.height() / kRows;
+        view->rowHeight = view->superDomTableRenderer->rectangle.height() / kLadderModelRows;
         for (int marker = 0; marker < kMarkers; ++marker) {
             view->tradingRenderer->addObject(DomTradingObject::makeOrder(
                 benchOrder(view->symbol, marker + 1, kBid - 30 + marker * 3 / 2), TradingObjectType::order));
         }
-        view->series->startPriceInTicks = kBid - kRows / 2;
+        view->series->startPriceInTicks = kBid - kLadderModelRows / 2;
         view->series->buildRows(true);
     }
 };
@@ -137,11 +137,11 @@ void BM_LadderBuildWithSizes(benchmark::State& state) {
     bool odd = false;
     for (auto _ : state) {
         // Alternate the start so that every build lays out again.
-        series.startPriceInTicks = static_cast<double>(kBid - kRows / 2) + (odd ? 0.5 : 0);
+        series.startPriceInTicks = static_cast<double>(kBid - kLadderModelRows / 2) + (odd ? 0.5 : 0);
         odd = !odd;
         benchmark::DoNotOptimize(series.buildRows(true));
     }
-    if (series.superDomRows.size() < kRows - 1) {
+    if (series.superDomRows.size() < kLadderModelRows - 1) {
         state.SkipWithError("the ladder built too few rows");
     }
 }
@@ -150,8 +150,8 @@ BENCHMARK(BM_LadderBuildWithSizes)->Unit(benchmark::kMicrosecond);
 void BM_HandSizesByTick(benchmark::State& state) {
     BenchLadder ladder;
     const SymbolInfo& symbol = *ladder.view->symbol;
-    const std::int64_t first = kBid - kRows / 2;
-    std::vector<double> sizes(kRows + 1);
+    const std::int64_t first = kBid - kLadderModelRows / 2;
+    std::vector<double> sizes(kLadderModelRows + 1);
     std::vector<std::shared_ptr<SuperDomRow>> rows = ladder.view->series->superDomRows;
     for (auto _ : state) {
         std::fill(sizes.begin(), sizes.end(), 0);
@@ -231,8 +231,8 @@ BENCHMARK(BM_HandSizeColumn)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kLadderModelRatios = {
     {"BM_LadderBuildWithSizes", "BM_HandSizesByTick"},
     {"BM_SizeColumn", "BM_HandSizeColumn"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kLadderModelRatios)

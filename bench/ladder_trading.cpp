@@ -52,13 +52,13 @@
 namespace quantelo {
 namespace {
 
-constexpr QSize kLadderSize(600, 1080);
-constexpr int kRows = 63;
-constexpr int kLevels = 1000;
-constexpr int kMarkers = 40;
-constexpr std::int64_t kBid = 20000;
+constexpr QSize kLadderTradingLadderSize(600, 1080);
+constexpr int kLadderTradingRows = 63;
+constexpr int kLadderTradingLevels = 1000;
+constexpr int kLadderTradingMarkers = 40;
+constexpr std::int64_t kLadderTradingBid = 20000;
 
-std::shared_ptr<SymbolInfo> benchSymbol() {
+std::shared_ptr<SymbolInfo> ladderTradingBenchSymbol() {
     auto instrument = std::make_shared<Instrument>();
     instrument->barType = QuoteBarType::trade;
     SymbolInfo::Fields fields;
@@ -74,8 +74,8 @@ std::shared_ptr<SymbolInfo> benchSymbol() {
     Quote quote;
     quote.highTrade = 5010;
     quote.lowTrade = 4990;
-    quote.setRealBid(static_cast<double>(kBid) * 0.25);
-    quote.setRealAsk(static_cast<double>(kBid + 1) * 0.25);
+    quote.setRealBid(static_cast<double>(kLadderTradingBid) * 0.25);
+    quote.setRealAsk(static_cast<double>(kLadderTradingBid + 1) * 0.25);
     quote.setLastPrice(5000.25);
     auto live = std::make_shared<Quote>(quote);
     live->setSymbol(symbol);
@@ -83,15 +83,15 @@ std::shared_ptr<SymbolInfo> benchSymbol() {
     return symbol;
 }
 
-std::shared_ptr<const QuoteLevel2Book> benchBook() {
+std::shared_ptr<const QuoteLevel2Book> ladderTradingBenchBook() {
     auto book = std::make_shared<QuoteLevel2Book>();
-    for (int level = 0; level < kLevels; ++level) {
+    for (int level = 0; level < kLadderTradingLevels; ++level) {
         auto bid = std::make_shared<QuoteLevel2>();
-        bid->price = static_cast<double>(kBid - level / 3) * 0.25;
+        bid->price = static_cast<double>(kLadderTradingBid - level / 3) * 0.25;
         bid->size = 1 + level % 17;
         book->bids.push_back(bid);
         auto ask = std::make_shared<QuoteLevel2>();
-        ask->price = static_cast<double>(kBid + 1 + level / 3) * 0.25;
+        ask->price = static_cast<double>(kLadderTradingBid + 1 + level / 3) * 0.25;
         ask->size = 1 + level % 13;
         book->asks.push_back(ask);
     }
@@ -99,13 +99,13 @@ std::shared_ptr<const QuoteLevel2Book> benchBook() {
 }
 
 // Working orders on both sides around the market: 40 markers.
-struct BenchLadder {
+struct LadderTradingBenchLadder {
     QApplication& application = bench::widgetBenchApplication();
     std::unique_ptr<SuperDOMView> view = std::make_unique<SuperDOMView>();
-    std::shared_ptr<const QuoteLevel2Book> book = benchBook();
+    std::shared_ptr<const QuoteLevel2Book> book = ladderTradingBenchBook();
 
-    BenchLadder() {
-        view->symbol = benchSymbol();
+    LadderTradingBenchLadder() {
+        view->symbol = ladderTradingBenchSymbol();
         auto account = std::make_shared<Account>();
         account->accountID = 5;
         view->account = account;
@@ -114,9 +114,9 @@ struct BenchLadder {
         view->setServices(services);
         view->autocentring = false;
         view->mouseTradingEnabled = true;
-        view->resize(kLadderSize);
+        view->resize(kLadderTradingLadderSize);
         view->updateAll();
-        for (int marker = 0; marker < kMarkers; ++marker) {
+        for (int marker = 0; marker < kLadderTradingMarkers; ++marker) {
             auto order = std::make_shared<Order>();
             order->orderID = marker + 1;
             order->accountID = 5;
@@ -127,11 +127,11 @@ struct BenchLadder {
             order->orderType = OrderType::limit;
             order->isOpen = true;
             order->setAmount(Decimal(1));
-            const std::int64_t ticks = buy ? kBid - 1 - marker : kBid + 2 + marker;
+            const std::int64_t ticks = buy ? kLadderTradingBid - 1 - marker : kLadderTradingBid + 2 + marker;
             order->setPrice(Decimal::fromDouble(static_cast<double>(ticks) * 0.25));
             view->tradingRenderer->addObject(DomTradingObject::makeOrder(order, TradingObjectType::order));
         }
-        view->series->startPriceInTicks = kBid - kRows / 2;
+        view->series->startPriceInTicks = kLadderTradingBid - kLadderTradingRows / 2;
         view->updateAll();
         view->series->updateDepthAsync();
     }
@@ -263,7 +263,7 @@ void compose(QPainter& painter, const std::vector<const QImage*>& layers) {
 }
 
 QImage layerImage() {
-    QImage image(kLadderSize, QImage::Format_ARGB32_Premultiplied);
+    QImage image(kLadderTradingLadderSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
 }
@@ -271,7 +271,7 @@ QImage layerImage() {
 // ---- (1) The trading layer
 
 void BM_TradingLayer(benchmark::State& state) {
-    BenchLadder ladder;
+    LadderTradingBenchLadder ladder;
     QImage target = layerImage();
     for (auto _ : state) {
         target.fill(Qt::transparent);
@@ -283,7 +283,7 @@ void BM_TradingLayer(benchmark::State& state) {
 BENCHMARK(BM_TradingLayer)->Unit(benchmark::kMicrosecond);
 
 void BM_HandTradingLayer(benchmark::State& state) {
-    BenchLadder ladder;
+    LadderTradingBenchLadder ladder;
     const HandImages images;
     QImage target = layerImage();
     for (auto _ : state) {
@@ -297,13 +297,13 @@ BENCHMARK(BM_HandTradingLayer)->Unit(benchmark::kMicrosecond);
 // ---- (2) A pointer move
 
 void BM_PointerMove(benchmark::State& state) {
-    BenchLadder ladder;
+    LadderTradingBenchLadder ladder;
     SuperDOMView& view = *ladder.view;
     // Two empty cells (the buy orders rest below the market): the markers'
     // layer stays as it is.
     const QPointF cells[2] = {QPointF(view.buyRect.center().x(), view.height() * 0.3),
                               QPointF(view.buyRect.center().x(), view.height() * 0.3 + view.rowHeight)};
-    QImage target(kLadderSize, QImage::Format_ARGB32_Premultiplied);
+    QImage target(kLadderTradingLadderSize, QImage::Format_ARGB32_Premultiplied);
     view.render(&target);
     std::vector<double> times;
     int next = 0;
@@ -321,9 +321,9 @@ void BM_PointerMove(benchmark::State& state) {
 BENCHMARK(BM_PointerMove)->Unit(benchmark::kMicrosecond);
 
 void BM_HandPointerMove(benchmark::State& state) {
-    BenchLadder ladder;
+    LadderTradingBenchLadder ladder;
     SuperDOMView& view = *ladder.view;
-    QImage first(kLadderSize, QImage::Format_ARGB32_Premultiplied);
+    QImage first(kLadderTradingLadderSize, QImage::Format_ARGB32_Premultiplied);
     view.render(&first);
     // Two empty cells (the buy orders rest below the market): the markers'
     // layer stays as it is.
@@ -337,7 +337,7 @@ void BM_HandPointerMove(benchmark::State& state) {
         QPainter painter(&main);
         handMainLayer(painter, view);
     }
-    QImage target(kLadderSize, QImage::Format_ARGB32_Premultiplied);
+    QImage target(kLadderTradingLadderSize, QImage::Format_ARGB32_Premultiplied);
     int next = 0;
     for (auto _ : state) {
         cursor.fill(Qt::transparent);
@@ -355,9 +355,9 @@ BENCHMARK(BM_HandPointerMove)->Unit(benchmark::kMicrosecond);
 // ---- (3) The whole ladder
 
 void BM_WholeLadder(benchmark::State& state) {
-    BenchLadder ladder;
+    LadderTradingBenchLadder ladder;
     SuperDOMView& view = *ladder.view;
-    QImage target(kLadderSize, QImage::Format_ARGB32_Premultiplied);
+    QImage target(kLadderTradingLadderSize, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         for (const auto layer : {DepthView::Layer::main, DepthView::Layer::l2, DepthView::Layer::trading,
                                  DepthView::Layer::cursor}) {
@@ -369,14 +369,14 @@ void BM_WholeLadder(benchmark::State& state) {
 BENCHMARK(BM_WholeLadder)->Unit(benchmark::kMicrosecond);
 
 void BM_HandWholeLadder(benchmark::State& state) {
-    BenchLadder ladder;
+    LadderTradingBenchLadder ladder;
     SuperDOMView& view = *ladder.view;
     const HandImages images;
-    QImage main(kLadderSize, QImage::Format_ARGB32_Premultiplied);
+    QImage main(kLadderTradingLadderSize, QImage::Format_ARGB32_Premultiplied);
     QImage l2 = layerImage();
     QImage trading = layerImage();
     QImage cursor = layerImage();
-    QImage target(kLadderSize, QImage::Format_ARGB32_Premultiplied);
+    QImage target(kLadderTradingLadderSize, QImage::Format_ARGB32_Premultiplied);
     const QPointF at(view.buyRect.center().x(), view.height() * 0.3);
     for (auto _ : state) {
         {
@@ -416,9 +416,9 @@ void BM_TableViewCells(benchmark::State& state) {
     }
     QTableView table;
     table.setModel(&model);
-    table.resize(kLadderSize);
+    table.resize(kLadderTradingLadderSize);
     table.verticalHeader()->setDefaultSectionSize(17);
-    QImage target(kLadderSize, QImage::Format_ARGB32_Premultiplied);
+    QImage target(kLadderTradingLadderSize, QImage::Format_ARGB32_Premultiplied);
     table.render(&target);
     for (auto _ : state) {
         table.viewport()->update();
@@ -430,10 +430,10 @@ BENCHMARK(BM_TableViewCells)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kLadderTradingRatios = {
     {"BM_TradingLayer", "BM_HandTradingLayer"},
     {"BM_PointerMove", "BM_HandPointerMove"},
     {"BM_WholeLadder", "BM_HandWholeLadder"},
     {"BM_WholeLadder", "BM_TableViewCells"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kLadderTradingRatios)

@@ -199,10 +199,10 @@ void BM_HandWrittenScanner(benchmark::State& state) {
 }
 BENCHMARK(BM_HandWrittenScanner)->Unit(benchmark::kMillisecond);
 
-const std::vector<quantelo::bench::RatioPair> kPairs = {
+const std::vector<quantelo::bench::RatioPair> kLogRecordsRatios = {
     {"BM_SplitLogRecords", "BM_HandWrittenScanner"},
 };
 
 } // namespace
 
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kPairs)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kLogRecordsRatios)

@@ -105,7 +105,13 @@ double timeChild(const char* kind, int run) {
         terminal ? selfPath.string() : (selfPath.parent_path() / "bench_bare_qt_window").string();
     std::string flag = "--child";
     std::string kindText = kind;
+#if defined(QUANTELO_BENCH_ONE_PROGRAM)
+    // A program of many files' benchmarks runs this file's main() by its name.
+    std::string entry = "login_startup";
+    char* terminalArgv[] = {self.data(), entry.data(), flag.data(), kindText.data(), nullptr};
+#else
     char* terminalArgv[] = {self.data(), flag.data(), kindText.data(), nullptr};
+#endif
     char* bareArgv[] = {self.data(), nullptr};
     char** argv = terminal ? terminalArgv : bareArgv;
 
@@ -142,14 +148,14 @@ BENCHMARK(BM_BareQtWindowStartup)->Unit(benchmark::kMillisecond)->UseManualTime(
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kLoginStartupRatios = {
     {"BM_TerminalStartupToLoginWindow/iterations:10/manual_time",
      "BM_BareQtWindowStartup/iterations:10/manual_time"},
 };
 
-int main(int argc, char** argv) {
+QUANTELO_BENCH_MAIN(argc, argv) {
     if (argc == 3 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "terminal") == 0) {
         return quantelo::runTerminalChild(argc, argv);
     }
-    return quantelo::bench::runWithRatios(argc, argv, kRatios);
+    return quantelo::bench::runWithRatios(argc, argv, kLoginStartupRatios);
 }

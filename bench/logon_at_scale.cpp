@@ -225,7 +225,7 @@ BENCHMARK(BM_LogonAtScale)
     ->Iterations(1);
 
 // Over TLS against plain TCP, size by size.
-const std::vector<bench::RatioPair> kRatios = {
+const std::vector<bench::RatioPair> kLogonAtScaleRatios = {
     {"BM_LogonAtScale/orders:10000/tls:1/iterations:1/manual_time",
      "BM_LogonAtScale/orders:10000/tls:0/iterations:1/manual_time"},
     {"BM_LogonAtScale/orders:50000/tls:1/iterations:1/manual_time",
@@ -236,4 +236,4 @@ const std::vector<bench::RatioPair> kRatios = {
 
 } // namespace
 
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kLogonAtScaleRatios)

@@ -166,7 +166,7 @@ BENCHMARK(BM_AccountTreeBuild)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kLookupSearchRatios = {
     {"BM_LocalSearchBuildingRows", "BM_ContainsLoopAnchor"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kLookupSearchRatios)

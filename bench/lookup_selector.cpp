@@ -30,12 +30,12 @@
 namespace quantelo {
 namespace {
 
-constexpr int kSymbols = 50'000;
-constexpr int kAccounts = 20;
+constexpr int kLookupSelectorSymbols = 50'000;
+constexpr int kLookupSelectorAccounts = 20;
 
-std::string nameOf(int index) {
+std::string lookupSelectorNameOf(int index) {
     std::string name;
-    int rest = index * 7919 % kSymbols;
+    int rest = index * 7919 % kLookupSelectorSymbols;
     for (int i = 0; i < 4; ++i) {
         name += static_cast<char>('A' + rest % 26);
         rest /= 26;
@@ -43,7 +43,7 @@ std::string nameOf(int index) {
     return name + std::to_string(index % 100);
 }
 
-const std::shared_ptr<DataCache>& cache() {
+const std::shared_ptr<DataCache>& lookupSelectorCache() {
     static const auto made = [] {
         auto data = std::make_shared<DataCache>();
         auto symbols = std::make_shared<DataCache::SymbolDictionary>();
@@ -52,7 +52,7 @@ const std::shared_ptr<DataCache>& cache() {
         const std::string exchanges[] = {"NASDAQ", "NYSE", "LSE", "XETRA", "FX"};
         std::set<std::string> available;
         std::set<KXInstrumentType> availableTypes;
-        for (int i = 0; i < kSymbols; ++i) {
+        for (int i = 0; i < kLookupSelectorSymbols; ++i) {
             auto instrument = std::make_shared<Instrument>();
             instrument->instrumentID = i + 1;
             instrument->type = types[i % 4];
@@ -66,8 +66,8 @@ const std::shared_ptr<DataCache>& cache() {
             fields.symbolID = SymbolID(7, i + 1, false, i + 1);
             fields.instrument = instrument;
             fields.route = route;
-            fields.defaultSymbol = nameOf(i);
-            fields.defaultFullSymbolName = nameOf(i);
+            fields.defaultSymbol = lookupSelectorNameOf(i);
+            fields.defaultFullSymbolName = lookupSelectorNameOf(i);
             auto symbol = std::make_shared<SymbolInfo>(std::move(fields), i + 1);
             symbols->setValue(symbol, symbol->symbolID());
         }
@@ -75,11 +75,12 @@ const std::shared_ptr<DataCache>& cache() {
         data->availableExchanges.set(available);
         data->availableInstrumentTypes.set(availableTypes);
         // Only the last account sees everything, so most symbols try all 20.
-        for (int a = 0; a < kAccounts; ++a) {
+        for (int a = 0; a < kLookupSelectorAccounts; ++a) {
             auto account = std::make_shared<Account>();
             account->accountID = a + 1;
             account->rules.visibilityRoutes = {7};
-            account->rules.visibilityInstrumentGroup = {a == kAccounts - 1 ? AccountRules::kAllID : 1000 + a};
+            account->rules.visibilityInstrumentGroup = {
+                a == kLookupSelectorAccounts - 1 ? AccountRules::kAllID : 1000 + a};
             data->accountsDictionary.setValue(account, a + 1);
         }
         return data;
@@ -89,9 +90,9 @@ const std::shared_ptr<DataCache>& cache() {
 
 void BM_ReloadAvailableSymbols(benchmark::State& state) {
     bench::widgetBenchApplication();
-    cache(); // made once, outside the timing
+    lookupSelectorCache(); // made once, outside the timing
     InstrumentSelectorServices services;
-    services.dataCache = [] { return cache(); };
+    services.dataCache = [] { return lookupSelectorCache(); };
     SelectInstrumentView view(services);
     for (auto _ : state) {
         view.reloadAvailableSymbols();
@@ -103,7 +104,7 @@ BENCHMARK(BM_ReloadAvailableSymbols)->Unit(benchmark::kMillisecond);
 
 void BM_CollatorSortOfTheNames(benchmark::State& state) {
     std::vector<QString> names;
-    for (const auto& symbol : cache()->symbolsDictionary.get()->allValues()) {
+    for (const auto& symbol : lookupSelectorCache()->symbolsDictionary.get()->allValues()) {
         names.push_back(QString::fromStdString(symbol->fullSymbolName()));
     }
     QCollator collator;
@@ -117,10 +118,10 @@ BENCHMARK(BM_CollatorSortOfTheNames)->Unit(benchmark::kMillisecond);
 
 void BM_OpenLookupWindow(benchmark::State& state) {
     bench::widgetBenchApplication();
-    cache(); // made once, outside the timing
+    lookupSelectorCache(); // made once, outside the timing
     for (auto _ : state) {
         InstrumentLookupServices services;
-        services.dataCache = cache();
+        services.dataCache = lookupSelectorCache();
         auto lookup =
             std::make_unique<InstrumentLookupViewController>(services, InstrumentLookupType::multiSelect);
         benchmark::DoNotOptimize(lookup.get());
@@ -135,7 +136,7 @@ BENCHMARK(BM_OpenLookupWindow)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kLookupSelectorRatios = {
     {"BM_ReloadAvailableSymbols", "BM_CollatorSortOfTheNames"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kLookupSelectorRatios)

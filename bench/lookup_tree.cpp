@@ -49,7 +49,7 @@
 namespace quantelo {
 namespace {
 
-constexpr int kSymbols = 50'000;
+constexpr int kLookupTreeSymbols = 50'000;
 const std::string kSearch = "ABC";
 
 std::shared_ptr<const Instrument> instrumentOf(std::int32_t id, KXInstrumentType type) {
@@ -61,7 +61,7 @@ std::shared_ptr<const Instrument> instrumentOf(std::int32_t id, KXInstrumentType
 }
 
 // A display name of letters from the number, some of them holding "ABC".
-std::string nameOf(int index) {
+std::string lookupTreeNameOf(int index) {
     std::string name;
     int rest = index;
     for (int i = 0; i < 4; ++i) {
@@ -93,7 +93,7 @@ const Tree& tree() {
             fields.symbolID = id;
             fields.instrument = instrument;
             fields.route = route;
-            fields.defaultSymbol = nameOf(made);
+            fields.defaultSymbol = lookupTreeNameOf(made);
             fields.defaultFullSymbolName = fields.defaultSymbol + ":X";
             adjust(fields);
             auto symbol = std::make_shared<const SymbolInfo>(std::move(fields), instrument->instrumentID);
@@ -194,7 +194,7 @@ constexpr int kCacheSymbols = 100'000;
 const char* const kExchanges[] = {"NASDAQ", "NYSE", "LSE", "XETRA", "FX", "CME", "EUREX", "TSE"};
 
 std::string cacheNameOf(int index) {
-    std::string name = nameOf(index);
+    std::string name = lookupTreeNameOf(index);
     if (index % 40 == 0) {
         name.insert(1, "EU");
     }
@@ -273,7 +273,7 @@ void BM_HandLoopForText(benchmark::State& state) {
 }
 BENCHMARK(BM_HandLoopForText)->Unit(benchmark::kMillisecond);
 
-constexpr int kScrollRows = 40;
+constexpr int kLookupTreeScrollRows = 40;
 
 // The instrument nodes of the lookup's tree, every one of them.
 std::vector<FilteredObject*> instrumentNodes(InstrumentLookupViewController& lookup) {
@@ -301,9 +301,9 @@ void BM_LookupScrollStepRows(benchmark::State& state) {
     lookup.rebuildTree();
     const std::vector<FilteredObject*> nodes = instrumentNodes(lookup);
     QWidget window;
-    window.resize(480, kScrollRows * 40);
+    window.resize(480, kLookupTreeScrollRows * 40);
     std::vector<InstrumentAttributedTextCellView*> cells;
-    for (int row = 0; row < kScrollRows; ++row) {
+    for (int row = 0; row < kLookupTreeScrollRows; ++row) {
         auto* cell = new InstrumentAttributedTextCellView(&window);
         cell->setGeometry(0, row * 40, 480, 40);
         cells.push_back(cell);
@@ -312,7 +312,7 @@ void BM_LookupScrollStepRows(benchmark::State& state) {
     std::size_t first = 0;
     for (auto _ : state) {
         // One step: every row on screen shows the node one further down.
-        for (int row = 0; row < kScrollRows; ++row) {
+        for (int row = 0; row < kLookupTreeScrollRows; ++row) {
             lookup.configure(cells[static_cast<std::size_t>(row)], nodes[(first + row) % nodes.size()]);
         }
         ++first;
@@ -336,9 +336,9 @@ void BM_PlainLabelScrollStepRows(benchmark::State& state) {
                          QString::fromStdString(instrument->exchange)});
     }
     QWidget window;
-    window.resize(480, kScrollRows * 40);
+    window.resize(480, kLookupTreeScrollRows * 40);
     std::vector<std::array<QLabel*, 3>> rows;
-    for (int row = 0; row < kScrollRows; ++row) {
+    for (int row = 0; row < kLookupTreeScrollRows; ++row) {
         rows.push_back({new QLabel(&window), new QLabel(&window), new QLabel(&window)});
         rows.back()[0]->setGeometry(36, row * 40, 200, 18);
         rows.back()[1]->setGeometry(36, row * 40 + 18, 300, 16);
@@ -347,7 +347,7 @@ void BM_PlainLabelScrollStepRows(benchmark::State& state) {
     window.show();
     std::size_t first = 0;
     for (auto _ : state) {
-        for (int row = 0; row < kScrollRows; ++row) {
+        for (int row = 0; row < kLookupTreeScrollRows; ++row) {
             const auto& shown = texts[(first + row) % texts.size()];
             for (int part = 0; part < 3; ++part) {
                 rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(part)]->setText(
@@ -362,9 +362,9 @@ BENCHMARK(BM_PlainLabelScrollStepRows)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kLookupTreeRatios = {
     {"BM_LookupTreeApplyFilter", "BM_StableSortDisplayNames"},
     {"BM_LookupRebuildForText", "BM_HandLoopForText"},
     {"BM_LookupScrollStepRows", "BM_PlainLabelScrollStepRows"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kLookupTreeRatios)

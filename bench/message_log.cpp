@@ -42,7 +42,7 @@ namespace {
 
 constexpr int kPerTick = 2500;
 constexpr int kTicks = 20;
-constexpr std::size_t kRows = 100000;
+constexpr std::size_t kMessageLogRows = 100000;
 
 QApplication& messageLogBenchApplication() {
     static int argc = 3;
@@ -106,7 +106,7 @@ struct PanelWorld {
         panel->loadViewIfNeeded();
         panel->updateTimer()->stop();
         panel->show();
-        for (std::size_t i = 0; i < kRows; ++i) {
+        for (std::size_t i = 0; i < kMessageLogRows; ++i) {
             panel->acceptMessage(benchRecord(static_cast<int>(i)));
         }
         panel->flushPendingRows();
@@ -143,10 +143,10 @@ public:
         beginInsertRows({}, 0, static_cast<int>(batch.size()) - 1);
         rows.insert(rows.begin(), batch.rbegin(), batch.rend());
         endInsertRows();
-        if (rows.size() > kRows) {
-            const int first = static_cast<int>(kRows);
+        if (rows.size() > kMessageLogRows) {
+            const int first = static_cast<int>(kMessageLogRows);
             beginRemoveRows({}, first, static_cast<int>(rows.size()) - 1);
-            rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(kRows), rows.end());
+            rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(kMessageLogRows), rows.end());
             endRemoveRows();
         }
     }
@@ -203,7 +203,7 @@ void BM_MessageLogTicksAnchor(benchmark::State& state) {
     messageLogBenchApplication();
     static DequeModel* model = [] {
         auto* made = new DequeModel;
-        for (std::size_t i = 0; i < kRows; ++i) {
+        for (std::size_t i = 0; i < kMessageLogRows; ++i) {
             made->rows.push_back(benchRecord(static_cast<int>(i)));
         }
         return made;
@@ -235,10 +235,10 @@ BENCHMARK(BM_MessageLogTicksAnchor)->Unit(benchmark::kMillisecond)->Iterations(k
 
 } // namespace
 
-const std::vector<bench::RatioPair> kRatios = {
+const std::vector<bench::RatioPair> kMessageLogRatios = {
     {"BM_MessageLogTicks/iterations:20/real_time", "BM_MessageLogTicksAnchor/iterations:20/real_time"},
 };
 
 } // namespace quantelo
 
-QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kMessageLogRatios)

@@ -364,7 +364,7 @@ void BM_ProcessQuoteLatency(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessQuoteLatency)->Iterations(30'000);
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kMovingAveragesRatios = {
     {"BM_AverageBuild/sma/100000", "BM_AverageAnchor/sma/100000"},
     {"BM_AverageBuild/sma/1000000", "BM_AverageAnchor/sma/1000000"},
     {"BM_AverageBuild/ema/100000", "BM_AverageAnchor/ema/100000"},
@@ -383,4 +383,4 @@ const std::vector<quantelo::bench::RatioPair> kRatios = {
 } // namespace
 } // namespace quantelo
 
-QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kMovingAveragesRatios)

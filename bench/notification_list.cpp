@@ -132,7 +132,7 @@ BENCHMARK(BM_PlainListScrollStep)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kNotificationListRatios = {
     {"BM_NotificationCellsScrollStep", "BM_PlainListScrollStep"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kNotificationListRatios)

@@ -144,11 +144,11 @@ void BM_LocalizedLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_LocalizedLookup);
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kNumberFormattingRatios = {
     {"BM_FormatPriceDecimal", "BM_FormatPriceCachedIcu"},
     {"BM_FormatPriceDecimal", "BM_FormatPriceToChars"},
 };
 
 } // namespace
 
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kNumberFormattingRatios)

@@ -64,7 +64,7 @@ constexpr int kQuotesPerSecond = 1000;
 constexpr int kSeconds = 2;
 constexpr std::int64_t kAccountID = 7;
 
-QApplication& benchApplication() {
+QApplication& orderEntryQuotesBenchApplication() {
     static int argc = 1;
     static char name[] = "bench";
     static char* argv[] = {name, nullptr};
@@ -186,7 +186,7 @@ struct World {
 };
 
 void setUpApplication() {
-    benchApplication();
+    orderEntryQuotesBenchApplication();
     static bool done = false;
     if (!done) {
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
@@ -316,7 +316,7 @@ BENCHMARK(BM_QLabelQuotes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kOrderEntryQuotesRatios = {
     {"BM_OrderEntryQuotes/iterations:1/manual_time", "BM_QLabelQuotes/iterations:1/manual_time"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kOrderEntryQuotesRatios)

@@ -294,7 +294,7 @@ void BM_CanPlaceOrder(benchmark::State& state) {
 }
 BENCHMARK(BM_CanPlaceOrder);
 
-const std::vector<bench::RatioPair> kRatios = {
+const std::vector<bench::RatioPair> kOrderRoadRatios = {
     {"BM_ApplyOrderMessageAmongWorkingOrders", "BM_AnchorReplaceOrderInHashMap"},
     // Both by wall time (UseRealTime); the printed ratio is of CPU time, so
     // read this pair's ratio from the Time column.
@@ -305,4 +305,4 @@ const std::vector<bench::RatioPair> kRatios = {
 } // namespace
 } // namespace quantelo
 
-QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kOrderRoadRatios)

@@ -36,12 +36,12 @@ namespace {
 
 constexpr int kGroups = 6;
 constexpr int kLeaves = 50000;
-constexpr int kSteps = 1000;
-constexpr int kWidth = 400;
-constexpr int kHeight = 600;
+constexpr int kOutlineViewSteps = 1000;
+constexpr int kOutlineViewWidth = 400;
+constexpr int kOutlineViewHeight = 600;
 constexpr int kCells = 10000;
 
-QApplication& benchApplication() {
+QApplication& outlineViewBenchApplication() {
     static int argc = 1;
     static char name[] = "bench";
     static char* argv[] = {name, nullptr};
@@ -109,7 +109,7 @@ void runSteps(benchmark::State& state, Step step) {
     for (auto _ : state) {
         stepMs.clear();
         double total = 0;
-        for (int index = 1; index <= kSteps; ++index) {
+        for (int index = 1; index <= kOutlineViewSteps; ++index) {
             const auto start = std::chrono::steady_clock::now();
             step(index);
             const double seconds =
@@ -126,17 +126,17 @@ void runSteps(benchmark::State& state, Step step) {
 }
 
 void BM_OutlineViewScroll(benchmark::State& state) {
-    benchApplication();
+    outlineViewBenchApplication();
     const Node& tree = sharedTree();
     TreeDelegate delegate(tree);
     KXOutlineView view;
-    view.resize(kWidth, kHeight);
+    view.resize(kOutlineViewWidth, kOutlineViewHeight);
     view.setDelegate(&delegate, &delegate);
     for (const Node& group : tree.children) {
         view.expandItem(const_cast<Node*>(&group));
     }
     view.outlineView()->doItemsLayout();
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage image(kOutlineViewWidth, kOutlineViewHeight, QImage::Format_ARGB32_Premultiplied);
     QScrollBar* bar = view.outlineView()->verticalScrollBar();
     runSteps(state, [&](int index) {
         bar->setValue(index);
@@ -146,7 +146,7 @@ void BM_OutlineViewScroll(benchmark::State& state) {
 BENCHMARK(BM_OutlineViewScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_QTreeViewScroll(benchmark::State& state) {
-    benchApplication();
+    outlineViewBenchApplication();
     const Node& tree = sharedTree();
     QStandardItemModel model;
     for (const Node& group : tree.children) {
@@ -161,10 +161,10 @@ void BM_QTreeViewScroll(benchmark::State& state) {
     }
     QTreeView view;
     view.setModel(&model);
-    view.resize(kWidth, kHeight);
+    view.resize(kOutlineViewWidth, kOutlineViewHeight);
     view.expandAll();
     view.doItemsLayout();
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage image(kOutlineViewWidth, kOutlineViewHeight, QImage::Format_ARGB32_Premultiplied);
     QScrollBar* bar = view.verticalScrollBar();
     runSteps(state, [&](int index) {
         bar->setValue(index);
@@ -230,8 +230,8 @@ BENCHMARK(BM_QuantityFormattingAlone)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kOutlineViewRatios = {
     {"BM_OutlineViewScroll/iterations:3/manual_time", "BM_QTreeViewScroll/iterations:3/manual_time"},
     {"BM_QuantityCellAssignAndText", "BM_QuantityFormattingAlone"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kOutlineViewRatios)

@@ -17,7 +17,7 @@ namespace quantelo {
 namespace {
 
 constexpr int kPopUps = 200;
-constexpr int kColumns = 10;
+constexpr int kPopupPaintColumns = 10;
 
 QStringList popUpItems(int index) {
     return {QStringLiteral("Day %1").arg(index), QStringLiteral("GTC"), QStringLiteral("IOC")};
@@ -26,7 +26,7 @@ QStringList popUpItems(int index) {
 // The terminal's pop-ups on the left, the anchor's on the right.
 bench::SideBySidePanels& popUpWindow() {
     static auto* made = new bench::SideBySidePanels(
-        kPopUps, kColumns,
+        kPopUps, kPopupPaintColumns,
         [](int index) {
             auto* popUp = new KXPopUpButton;
             popUp->addItems(popUpItems(index));
@@ -51,7 +51,7 @@ BENCHMARK(BM_QComboBoxFrame)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kPopupPaintRatios = {
     {"BM_KXPopUpButtonFrame", "BM_QComboBoxFrame"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kPopupPaintRatios)

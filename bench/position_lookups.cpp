@@ -19,8 +19,8 @@ namespace {
 using namespace quantelo;
 
 constexpr int kPositions = 5000;
-constexpr int kAccounts = 10;
-constexpr int kInstruments = 50;
+constexpr int kLookupAccounts = 10;
+constexpr int kLookupInstruments = 50;
 constexpr std::int32_t kRoute = 7;
 constexpr std::int64_t kAskedAccount = 3;
 constexpr std::int64_t kAskedTradable = 1017;
@@ -46,8 +46,8 @@ struct Book {
         for (int i = 0; i < kPositions; ++i) {
             auto position = std::make_shared<Position>();
             position->positionID = i + 1;
-            position->accountID = i % kAccounts;
-            position->symbolID = SymbolID(kRoute, 1000 + (i / kAccounts) % kInstruments);
+            position->accountID = i % kLookupAccounts;
+            position->symbolID = SymbolID(kRoute, 1000 + (i / kLookupAccounts) % kLookupInstruments);
             position->operationType = i % 3 == 0 ? MarketOperationType::sell : MarketOperationType::buy;
             position->setAmount(Decimal(std::int64_t{1 + i % 7}));
             position->createdDate = dateFromMilliseconds(1'700'000'000'000 + i);

@@ -44,18 +44,18 @@
 namespace quantelo {
 namespace {
 
-constexpr int kRows = 10000;
+constexpr int kPositionsPanelRows = 10000;
 // 10 s at 60 frames a second.
 constexpr int kFrames = 600;
 // 1,000 changes a second at 60 frames a second.
 constexpr int kChangesPerFrame = 17;
 // "PROFITS_UPDATED" every 300 ms: every 18th frame.
 constexpr int kProfitsEvery = 18;
-constexpr int kWidth = 1400;
-constexpr int kHeight = 600;
+constexpr int kPositionsPanelWidth = 1400;
+constexpr int kPositionsPanelHeight = 600;
 constexpr std::int64_t kNow = 1'766'000'000'000;
 
-QApplication& benchApplication() {
+QApplication& positionsPanelBenchApplication() {
     static int argc = 1;
     static char name[] = "bench";
     static char* argv[] = {name, nullptr};
@@ -105,7 +105,7 @@ struct PanelData {
             dictionary->setValue(symbol, symbol->symbolID());
         }
         cache->symbolsDictionary.set(dictionary);
-        for (int id = 1; id <= kRows; ++id) {
+        for (int id = 1; id <= kPositionsPanelRows; ++id) {
             store(id, 0);
         }
     }
@@ -163,7 +163,7 @@ struct Panel {
         PositionsPanelServices services;
         services.isTradingUnlocked = [] { return true; };
         panel = std::make_unique<PositionsTableViewController>(context, tables, services);
-        panel->resize(kWidth, kHeight);
+        panel->resize(kPositionsPanelWidth, kPositionsPanelHeight);
         panel->loadViewIfNeeded();
         panel->adapter()->loadRows();
         panel->quickTable()->reloadData(true, false, true);
@@ -173,12 +173,12 @@ struct Panel {
 };
 
 void BM_PositionsPanelFrames(benchmark::State& state) {
-    benchApplication();
+    positionsPanelBenchApplication();
     ScopedQtMainQueue mainQueue;
     PanelData& data = panelData();
     Panel made;
     PositionsTableViewController& panel = *made.panel;
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage image(kPositionsPanelWidth, kPositionsPanelHeight, QImage::Format_ARGB32_Premultiplied);
     panel.render(&image);
     std::vector<double> frames;
     int step = 0;
@@ -188,7 +188,7 @@ void BM_PositionsPanelFrames(benchmark::State& state) {
             const auto start = Clock::now();
             for (int change = 0; change < kChangesPerFrame; ++change) {
                 ++step;
-                const std::int64_t id = 1 + (static_cast<std::int64_t>(step) * 7919) % kRows;
+                const std::int64_t id = 1 + (static_cast<std::int64_t>(step) * 7919) % kPositionsPanelRows;
                 made.center->post(Notification(StoreNotification::positionChange(), data.store(id, step)));
             }
             if (frame % kProfitsEvery == 0) {
@@ -210,7 +210,7 @@ BENCHMARK(BM_PositionsPanelFrames)->UseManualTime()->Unit(benchmark::kMillisecon
 // The button-state pass over the 10,000 rows shown: the bulk buttons (a
 // scan that stops once every verdict is set) and the CLX-all state.
 void BM_PositionsButtonPass(benchmark::State& state) {
-    benchApplication();
+    positionsPanelBenchApplication();
     ScopedQtMainQueue mainQueue;
     Panel made;
     PositionsTableViewController& panel = *made.panel;
@@ -227,14 +227,16 @@ constexpr int kAnchorColumns = 16;
 
 class AnchorModel : public QAbstractTableModel {
 public:
-    AnchorModel() : values_(static_cast<std::size_t>(kRows) * kAnchorColumns) {
-        for (int row = 0; row < kRows; ++row) {
+    AnchorModel() : values_(static_cast<std::size_t>(kPositionsPanelRows) * kAnchorColumns) {
+        for (int row = 0; row < kPositionsPanelRows; ++row) {
             for (int column = 0; column < kAnchorColumns; ++column) {
                 values_[index(row, column)] = row * 0.25 + column;
             }
         }
     }
-    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kRows; }
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : kPositionsPanelRows;
+    }
     int columnCount(const QModelIndex& parent) const override {
         return parent.isValid() ? 0 : kAnchorColumns;
     }
@@ -254,7 +256,8 @@ public:
         Q_EMIT dataChanged(QAbstractTableModel::index(row, 0), QAbstractTableModel::index(row, 2));
     }
     void profitsUpdated() {
-        Q_EMIT dataChanged(QAbstractTableModel::index(0, 1), QAbstractTableModel::index(kRows - 1, 2));
+        Q_EMIT dataChanged(QAbstractTableModel::index(0, 1),
+                           QAbstractTableModel::index(kPositionsPanelRows - 1, 2));
     }
 
 private:
@@ -264,15 +267,15 @@ private:
     std::vector<double> values_;
 };
 
-void BM_QTableViewFrames(benchmark::State& state) {
-    benchApplication();
+void BM_PositionsQTableViewFrames(benchmark::State& state) {
+    positionsPanelBenchApplication();
     AnchorModel model;
     QTableView view;
     view.setModel(&model);
     view.verticalHeader()->setDefaultSectionSize(22);
     view.verticalHeader()->hide();
-    view.resize(kWidth, kHeight);
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    view.resize(kPositionsPanelWidth, kPositionsPanelHeight);
+    QImage image(kPositionsPanelWidth, kPositionsPanelHeight, QImage::Format_ARGB32_Premultiplied);
     view.render(&image);
     std::vector<double> frames;
     int step = 0;
@@ -282,7 +285,7 @@ void BM_QTableViewFrames(benchmark::State& state) {
             const auto start = Clock::now();
             for (int change = 0; change < kChangesPerFrame; ++change) {
                 ++step;
-                model.change((step * 7919) % kRows, step);
+                model.change((step * 7919) % kPositionsPanelRows, step);
             }
             if (frame % kProfitsEvery == 0) {
                 model.profitsUpdated();
@@ -298,12 +301,16 @@ void BM_QTableViewFrames(benchmark::State& state) {
     }
     report(state, frames);
 }
-BENCHMARK(BM_QTableViewFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PositionsQTableViewFrames)
+    ->Name("BM_QTableViewFrames")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kPositionsPanelRatios = {
     {"BM_PositionsPanelFrames/iterations:1/manual_time", "BM_QTableViewFrames/iterations:1/manual_time"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kPositionsPanelRatios)

@@ -21,7 +21,7 @@
 namespace quantelo {
 namespace {
 
-constexpr int kInstruments = 10000;
+constexpr int kStoreInstruments = 10000;
 
 std::shared_ptr<DataCache> productBenchCache() {
     auto cache = std::make_shared<DataCache>();
@@ -33,7 +33,7 @@ std::shared_ptr<DataCache> productBenchCache() {
         ProductDefinitionGroup byInstrument;
         byInstrument.productBasisType = ProductBasisType::instrument;
         byInstrument.instrumentIDs = std::set<std::int32_t>{};
-        for (int instrument = id; instrument < kInstruments; instrument += 20) {
+        for (int instrument = id; instrument < kStoreInstruments; instrument += 20) {
             byInstrument.instrumentIDs->insert(instrument);
         }
         byInstrument.isL1 = true;
@@ -64,16 +64,16 @@ void BM_DefinitionGroupWarm(benchmark::State& state) {
     ProductBox::Dependencies deps;
     deps.context = StoreContext::standalone(cache, std::make_shared<SerialQueue>("trade_queue"));
     ProductBox box(std::move(deps));
-    for (int instrument = 0; instrument < kInstruments; ++instrument) {
+    for (int instrument = 0; instrument < kStoreInstruments; ++instrument) {
         box.definitionGroup(instrument, 7, productBenchExchange(instrument), true);
     }
     for (auto _ : state) {
-        for (int instrument = 0; instrument < kInstruments; ++instrument) {
+        for (int instrument = 0; instrument < kStoreInstruments; ++instrument) {
             benchmark::DoNotOptimize(
                 box.definitionGroup(instrument, 7, productBenchExchange(instrument), true));
         }
     }
-    state.SetItemsProcessed(state.iterations() * kInstruments);
+    state.SetItemsProcessed(state.iterations() * kStoreInstruments);
 }
 BENCHMARK(BM_DefinitionGroupWarm);
 
@@ -82,27 +82,27 @@ void BM_DefinitionGroupHashMapAnchor(benchmark::State& state) {
     ProductDefinitionGroup answer;
     answer.isL1 = true;
     std::unordered_map<ProductDefinitionKey, std::shared_ptr<const ProductDefinitionGroup>> answers;
-    for (int instrument = 0; instrument < kInstruments; ++instrument) {
+    for (int instrument = 0; instrument < kStoreInstruments; ++instrument) {
         answers.emplace(ProductDefinitionKey{instrument, 7, productBenchExchange(instrument)},
                         std::make_shared<const ProductDefinitionGroup>(answer));
     }
     for (auto _ : state) {
-        for (int instrument = 0; instrument < kInstruments; ++instrument) {
+        for (int instrument = 0; instrument < kStoreInstruments; ++instrument) {
             const auto found =
                 answers.find(ProductDefinitionKey{instrument, 7, productBenchExchange(instrument)});
             benchmark::DoNotOptimize(found == answers.end() ? nullptr : found->second);
         }
     }
-    state.SetItemsProcessed(state.iterations() * kInstruments);
+    state.SetItemsProcessed(state.iterations() * kStoreInstruments);
 }
 BENCHMARK(BM_DefinitionGroupHashMapAnchor);
 
 } // namespace
 
-const std::vector<bench::RatioPair> kRatios = {
+const std::vector<bench::RatioPair> kProductStoreRatios = {
     {"BM_DefinitionGroupWarm", "BM_DefinitionGroupHashMapAnchor"},
 };
 
 } // namespace quantelo
 
-QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kProductStoreRatios)

@@ -30,7 +30,7 @@
 namespace quantelo {
 namespace {
 
-constexpr int kProducts = 200;
+constexpr int kProductsPageProducts = 200;
 constexpr int kCategories = 10;
 
 QApplication& productsPageApplication() {
@@ -56,7 +56,7 @@ std::vector<ProductsCategory> benchCategories() {
     for (int c = 0; c < kCategories; ++c) {
         categories.emplace_back("Category " + std::to_string(c));
     }
-    for (int i = 0; i < kProducts; ++i) {
+    for (int i = 0; i < kProductsPageProducts; ++i) {
         auto product = std::make_shared<Product>(i);
         ProductMessage message;
         message.name = "Product " + std::to_string(i);
@@ -166,7 +166,7 @@ BENCHMARK(BM_PlainWidgetsBuild)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kProductsPageRatios = {
     {"BM_ProductsPageReload", "BM_PlainWidgetsBuild"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kProductsPageRatios)

@@ -24,7 +24,7 @@
 namespace quantelo {
 namespace {
 
-constexpr int kRows = 60;
+constexpr int kPropertyStoreRows = 60;
 constexpr int kChildren = 5;
 
 class WideTable : public IProperty {
@@ -32,7 +32,7 @@ public:
     QUANTELO_PROPERTY_HOLDER(WideTable)
 
     explicit WideTable(bool initial) {
-        for (int row = 0; row < kRows; ++row) {
+        for (int row = 0; row < kPropertyStoreRows; ++row) {
             const std::string key = "column." + std::to_string(row);
             auto column = std::make_shared<CheckListDynProperty>(initial, key, key, EPropertyGroupID::column,
                                                                  EPropertySubGroupID::general);
@@ -118,10 +118,10 @@ BENCHMARK(Apply)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kPropertyStoreRatios = {
     {"Save", "Anchor_ParseAndDump"},
     {"Restore", "Anchor_ParseAndDump"},
     {"Apply", "Anchor_ParseAndDump"},
 };
 
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kPropertyStoreRatios)

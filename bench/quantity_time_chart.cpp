@@ -31,16 +31,16 @@
 namespace quantelo {
 namespace {
 
-constexpr int kLines = 10;
-constexpr int kPoints = 100'000;
-constexpr int kWidth = 1000;
-constexpr int kHeight = 400;
-constexpr std::int64_t kStart = 20'000LL * 86'400'000;
+constexpr int kQuantityTimeChartLines = 10;
+constexpr int kQuantityTimeChartPoints = 100'000;
+constexpr int kQuantityTimeChartWidth = 1000;
+constexpr int kQuantityTimeChartHeight = 400;
+constexpr std::int64_t kQuantityTimeChartStart = 20'000LL * 86'400'000;
 // The plot's left edge and the time scale's height as the chart lays them
 // out for these values (the quantity scale's width settles on the first tick).
 constexpr double kTimeScaleHeight = 18;
 
-QApplication& application() {
+QApplication& quantityTimeChartApplication() {
     static int argc = 1;
     static char name[] = "bench_quantity_time_chart";
     static char* argv[] = {name, nullptr};
@@ -52,10 +52,10 @@ QApplication& application() {
 // deltas of either sign.
 std::vector<SimpleQtyTimeDataItem> deltas(int line) {
     std::vector<SimpleQtyTimeDataItem> made;
-    made.reserve(kPoints);
+    made.reserve(kQuantityTimeChartPoints);
     std::uint32_t seed = 2'654'435'761u * static_cast<std::uint32_t>(line + 1);
-    std::int64_t time = kStart;
-    for (int index = 0; index < kPoints; ++index) {
+    std::int64_t time = kQuantityTimeChartStart;
+    for (int index = 0; index < kQuantityTimeChartPoints; ++index) {
         seed = seed * 1'664'525u + 1'013'904'223u;
         time += 50 + static_cast<std::int64_t>(seed >> 21);
         const double delta = static_cast<double>(static_cast<int>((seed >> 8) % 201) - 100 + line);
@@ -71,15 +71,15 @@ struct Fixture {
     std::vector<SimpleQtyTimeLine> lines;
 
     Fixture() {
-        application();
+        quantityTimeChartApplication();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
-        chart =
-            std::make_unique<SimpleQtyTimeChart>(calculation, nullptr, [] { return kStart + 86'400'000; });
-        chart->resize(kWidth, kHeight);
+        chart = std::make_unique<SimpleQtyTimeChart>(calculation, nullptr,
+                                                     [] { return kQuantityTimeChartStart + 86'400'000; });
+        chart->resize(kQuantityTimeChartWidth, kQuantityTimeChartHeight);
         chart->frameChanged();
         RecursiveMutexLock lock(calculation->lockObject);
         SimpleQtyTimeStore& store = calculation->chart();
-        for (int line = 0; line < kLines; ++line) {
+        for (int line = 0; line < kQuantityTimeChartLines; ++line) {
             const auto id = static_cast<std::int16_t>(line + 1);
             for (const SimpleQtyTimeDataItem& item : deltas(line)) {
                 store.addPoint(id, item.time, item.data);
@@ -114,13 +114,14 @@ std::vector<QPainterPath> handWrittenTick(const std::vector<SimpleQtyTimeLine>& 
     const std::int64_t margin = (tmax - tmin) / 100;
     tmin -= margin;
     tmax += margin;
-    const double pad = std::max((vmax - vmin) * SimpleQtyTimeChart::paddingTopBottom / kHeight, 10.0);
+    const double pad =
+        std::max((vmax - vmin) * SimpleQtyTimeChart::paddingTopBottom / kQuantityTimeChartHeight, 10.0);
     vmin -= pad;
     vmax += pad;
     const double lower = vmin > 0 ? 0 : vmin;
     const double left = scaleWidth;
-    const double right = kWidth;
-    const double bottom = kHeight - kTimeScaleHeight;
+    const double right = kQuantityTimeChartWidth;
+    const double bottom = kQuantityTimeChartHeight - kTimeScaleHeight;
     const double yScale = bottom / (vmax - lower);
     const double xScale = (right - left) / static_cast<double>(tmax - tmin);
     const auto y = [&](double value) { return std::round(bottom - (value - lower) * yScale) + 0.5; };
@@ -200,7 +201,7 @@ void BM_ChartPaint(benchmark::State& state) {
     Fixture& fixture = Fixture::shared();
     fixture.chart->updateNow();
     QApplication::processEvents();
-    QImage target(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage target(kQuantityTimeChartWidth, kQuantityTimeChartHeight, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         fixture.chart->render(&target);
         benchmark::DoNotOptimize(target.constBits());
@@ -208,11 +209,11 @@ void BM_ChartPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_ChartPaint)->Unit(benchmark::kMillisecond);
 
-const std::vector<bench::RatioPair> kPairs = {
+const std::vector<bench::RatioPair> kQuantityTimeChartRatios = {
     {"BM_ChartTick/real_time", "BM_ChartTickAnchor/real_time"},
 };
 
 } // namespace
 } // namespace quantelo
 
-QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kPairs)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kQuantityTimeChartRatios)

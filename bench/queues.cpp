@@ -158,10 +158,10 @@ BENCHMARK(BM_TradeQueueToMainHop)->UseManualTime()->Unit(benchmark::kMicrosecond
 } // namespace
 
 namespace {
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kQueuesRatios = {
     {"BM_SerialQueueSubmitToRun/manual_time", "BM_AsioPostSubmitToRun/manual_time"},
     {"BM_SerialQueueThroughput/1000/real_time", "BM_AsioPostThroughput/1000/real_time"},
 };
 } // namespace
 
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kQueuesRatios)

@@ -21,7 +21,7 @@
 namespace quantelo {
 namespace {
 
-constexpr int kSymbols = 1000;
+constexpr int kQuoteInfoSymbols = 1000;
 constexpr int kFields = static_cast<int>(QuoteInfoData::countdown) + 1;
 
 QApplication& quoteInfoApplication() {
@@ -62,7 +62,7 @@ std::vector<std::shared_ptr<SymbolInfo>> quoteInfoSymbols() {
     tick.setTickCost(0.01);
     tick.setPrecision(2);
     std::vector<std::shared_ptr<SymbolInfo>> symbols;
-    for (int at = 0; at < kSymbols; ++at) {
+    for (int at = 0; at < kQuoteInfoSymbols; ++at) {
         const double price = 100 + at * 0.37;
         SymbolInfo::Fields fields;
         fields.symbolID = SymbolID(7, at);
@@ -115,7 +115,7 @@ BENCHMARK(BM_NumberFormattingAlone)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kQuoteInfoRatios = {
     {"BM_QuoteInfoMakerAllFields", "BM_NumberFormattingAlone"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kQuoteInfoRatios)

@@ -42,7 +42,7 @@ namespace quantelo {
 namespace {
 
 // The bench's own queues, as a session's owner would make them.
-const quantelo::SessionQueues& benchQueues() {
+const quantelo::SessionQueues& quoteStoreQueues() {
     static const auto queues = quantelo::SessionQueues::create();
     return *queues;
 }
@@ -121,7 +121,7 @@ public:
 };
 
 void settle() {
-    benchQueues().tradeQueue().sync([] {});
+    quoteStoreQueues().tradeQueue().sync([] {});
 }
 
 // The wire frames of level 1 quotes, round robin over the symbols.
@@ -138,7 +138,7 @@ std::vector<Bytes> frames(int count) {
         m.addField(Field(FieldID::ask, 1.0801 + (i % 97) * 0.00001));
         m.addField(Field(FieldID::bidVolume, 1'000'000.0));
         m.addField(Field(FieldID::askVolume, 2'000'000.0));
-        out.push_back(m.encode(908));
+        out.push_back(m.encode(908, startingProtocolVersion()));
     }
     return out;
 }
@@ -146,7 +146,7 @@ std::vector<Bytes> frames(int count) {
 struct Loaded {
     std::shared_ptr<Environment> env = std::make_shared<Environment>();
     std::unique_ptr<QuoteBox> box =
-        std::make_unique<QuoteBox>(env, benchQueues().tradeQueue().shared_from_this());
+        std::make_unique<QuoteBox>(env, quoteStoreQueues().tradeQueue().shared_from_this());
     std::vector<std::shared_ptr<CountingListener>> listeners;
 
     Loaded() {
@@ -161,7 +161,7 @@ struct Loaded {
 };
 
 // CPU time of all the process's threads.
-double cpuSeconds() {
+double quoteStoreCpuSeconds() {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
@@ -196,7 +196,7 @@ std::vector<Bytes> chunks(const std::vector<Bytes>& frames, std::size_t perChunk
 // applied; -1 when a frame left the readers' road or failed.
 std::int64_t applyChunk(QuoteBox& box, MessageDecoder& decoder, const Bytes& chunk) {
     std::int64_t applied = 0;
-    benchQueues().tradeQueue().sync([&] {
+    quoteStoreQueues().tradeQueue().sync([&] {
         auto result = decoder.decodeReused(chunk);
         if (result->error || !result->messages.empty()) {
             applied = -1;
@@ -237,14 +237,14 @@ void BM_SocketToListener(benchmark::State& state) {
     std::size_t at = 0;
     bool offRoad = false;
     const uint64_t before = g_allocations.load();
-    const double cpuBefore = cpuSeconds();
+    const double cpuBefore = quoteStoreCpuSeconds();
     for (auto _ : state) {
         const std::int64_t n = applyChunk(*loaded.box, connection.decoder, batches[at]);
         offRoad = offRoad || n != static_cast<std::int64_t>(kBatch);
         applied += n;
         at = (at + 1) % batches.size();
     }
-    const double cpu = cpuSeconds() - cpuBefore;
+    const double cpu = quoteStoreCpuSeconds() - cpuBefore;
     const uint64_t allocations = g_allocations.load() - before;
     settle();
     if (offRoad) {
@@ -273,7 +273,7 @@ void BM_SocketToListener(benchmark::State& state) {
 // Decode alone on the connection's road, for the share of the decoder in the
 // figure above: a chunk of 1,000 frames per iteration, each record made the
 // typed quote.
-void BM_DecodeOnly(benchmark::State& state) {
+void BM_QuoteDecodeOnly(benchmark::State& state) {
     constexpr std::size_t kBatch = 1000;
     const auto batches = chunks(frames(kSymbols * 10), kBatch);
     ConnectionDecoder connection;
@@ -365,7 +365,7 @@ void BM_ThrottleDelay(benchmark::State& state) {
 // listeners before every change, as the store does.
 void subscribeChurn(benchmark::State& state, bool purge) {
     auto env = std::make_shared<Environment>();
-    QuoteBox box(env, benchQueues().tradeQueue().shared_from_this());
+    QuoteBox box(env, quoteStoreQueues().tradeQueue().shared_from_this());
     auto listener = std::make_shared<CountingListener>();
     for (auto _ : state) {
         for (int i = 0; i < kSymbols; ++i)
@@ -407,7 +407,7 @@ void BM_LiveQuoteReadUnderWriter(benchmark::State& state) {
     std::thread writer([&] {
         std::uint64_t n = 0;
         while (!stop.load(std::memory_order_relaxed)) {
-            benchQueues().tradeQueue().sync([&] {
+            quoteStoreQueues().tradeQueue().sync([&] {
                 for (const auto& message : messages) {
                     loaded.box->applyQuoteMessage(message);
                 }
@@ -440,17 +440,17 @@ void BM_AtomicSharedPtrLoad(benchmark::State& state) {
 BENCHMARK(BM_SocketToListener)->Name("SocketToListener/1000symbols_x_10listeners")->UseRealTime();
 BENCHMARK(BM_LiveQuoteReadUnderWriter)->Name("LiveQuoteRead/underWriter");
 BENCHMARK(BM_AtomicSharedPtrLoad)->Name("AtomicSharedPtrLoad/uncontended");
-BENCHMARK(BM_DecodeOnly)->Name("DecodeOnly/level1Quote");
+BENCHMARK(BM_QuoteDecodeOnly)->Name("DecodeOnly/level1Quote");
 BENCHMARK(BM_ThrottleDelay)->Name("ThrottleDelay/100kQuotesPerSecond")->Iterations(1)->UseRealTime();
 BENCHMARK(BM_SubscribeChurn)->Name("SubscribeChurn/1000keys")->UseRealTime();
 BENCHMARK(BM_SubscribeChurnNoPurge)->Name("SubscribeChurn/1000keys_noPurge")->UseRealTime();
 
 // Live-quote reads against the anchor.
-const std::vector<bench::RatioPair> kRatios = {
+const std::vector<bench::RatioPair> kQuoteStoreRatios = {
     {"LiveQuoteRead/underWriter", "AtomicSharedPtrLoad/uncontended"},
 };
 
 } // namespace
 } // namespace quantelo
 
-QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kQuoteStoreRatios)

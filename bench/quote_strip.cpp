@@ -30,14 +30,14 @@
 namespace quantelo {
 namespace {
 
-constexpr int kQuotes = 1000;
+constexpr int kQuoteStripQuotes = 1000;
 
 const std::vector<QuoteInfoData> kSlots{
     QuoteInfoData::last, QuoteInfoData::changePercent, QuoteInfoData::volume,
     QuoteInfoData::open, QuoteInfoData::high,          QuoteInfoData::low,
     QuoteInfoData::bid,  QuoteInfoData::ask,           QuoteInfoData::spread};
 
-QApplication& benchApplication() {
+QApplication& quoteStripBenchApplication() {
     static int argc = 1;
     static char name[] = "bench";
     static char* argv[] = {name, nullptr};
@@ -98,7 +98,7 @@ void runQuotes(benchmark::State& state, Quote& quote, Update update) {
     for (auto _ : state) {
         quoteMs.clear();
         double total = 0;
-        for (int index = 0; index < kQuotes; ++index) {
+        for (int index = 0; index < kQuoteStripQuotes; ++index) {
             nextQuote(quote, index);
             const auto start = std::chrono::steady_clock::now();
             update();
@@ -115,7 +115,7 @@ void runQuotes(benchmark::State& state, Quote& quote, Update update) {
 }
 
 void BM_QuoteStripUpdateValues(benchmark::State& state) {
-    benchApplication();
+    quoteStripBenchApplication();
     const Market market = makeMarket();
     CustomizeControl control;
     control.setQuoteInfoPanelItems(kSlots);
@@ -129,7 +129,7 @@ BENCHMARK(BM_QuoteStripUpdateValues)->UseManualTime()->Unit(benchmark::kMillisec
 
 // The anchor: the nine texts set on nine labels at every quote.
 void BM_NineLabelsSetText(benchmark::State& state) {
-    benchApplication();
+    quoteStripBenchApplication();
     const Market market = makeMarket();
     const auto account = std::make_shared<Account>();
     const QuoteInfoMaker maker;
@@ -152,7 +152,7 @@ BENCHMARK(BM_NineLabelsSetText)->UseManualTime()->Unit(benchmark::kMillisecond)-
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kQuoteStripRatios = {
     {"BM_QuoteStripUpdateValues/iterations:5/manual_time", "BM_NineLabelsSetText/iterations:5/manual_time"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kQuoteStripRatios)

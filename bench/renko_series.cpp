@@ -17,6 +17,7 @@
 #include "instruments/Instrument.h"
 #include "instruments/Quote.h"
 #include "instruments/SymbolInfo.h"
+#include "platform/BackgroundRelease.h"
 
 #include "BenchRatios.h"
 
@@ -36,7 +37,7 @@ namespace {
 
 constexpr std::int64_t kBaseBars = 1'000'000;
 constexpr std::int64_t kMinute = 60'000;
-constexpr std::int64_t kFirstBar = 1'577'836'800'000; // 2020-01-01 UTC
+constexpr std::int64_t kRenkoFirstBar = 1'577'836'800'000; // 2020-01-01 UTC
 constexpr double kTick = 0.01;
 constexpr double kSize = 10;
 const SymbolID kSymbol(1, 7);
@@ -67,7 +68,8 @@ const BaseIntervalHolder& baseBars() {
         bars.reserve(kBaseBars);
         double price = 100;
         for (std::int64_t i = 0; i < kBaseBars; ++i) {
-            auto bar = BaseInterval::withRange(kFirstBar + i * kMinute, kFirstBar + (i + 1) * kMinute, 1);
+            auto bar =
+                BaseInterval::withRange(kRenkoFirstBar + i * kMinute, kRenkoFirstBar + (i + 1) * kMinute, 1);
             const double open = price;
             price = std::max(price + (up(random) ? 5 : -5) * kTick, 1.0);
             bar->open = open;
@@ -103,6 +105,9 @@ std::shared_ptr<const CashItemEnvironment> benchEnvironment(std::int64_t now,
         return std::make_shared<int>(0);
     };
     environment->now = [now] { return now; };
+    // As a session's series have: the previous load goes there.
+    static const auto release = makeBackgroundReleaseQueue("bench.release.queue");
+    environment->releaseQueue = release;
     return environment;
 }
 
@@ -284,7 +289,7 @@ void BM_PlainLiveQuoteAnchor(benchmark::State& state) { liveQuotes(state, -1); }
 BENCHMARK(BM_RenkoLiveQuote)->UseRealTime();
 BENCHMARK(BM_PlainLiveQuoteAnchor)->UseRealTime();
 
-const std::vector<bench::RatioPair> kPairs = {
+const std::vector<bench::RatioPair> kRenkoSeriesRatios = {
     {"BM_RenkoRebuildClassic/real_time", "BM_HandRebuildClassicAnchor/real_time"},
     {"BM_RenkoRebuildHighLow/real_time", "BM_HandRebuildHighLowAnchor/real_time"},
     {"BM_RenkoLiveQuote/real_time", "BM_PlainLiveQuoteAnchor/real_time"},
@@ -293,4 +298,4 @@ const std::vector<bench::RatioPair> kPairs = {
 } // namespace
 } // namespace quantelo
 
-QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kPairs)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kRenkoSeriesRatios)

@@ -22,8 +22,8 @@
 namespace quantelo {
 namespace {
 
-constexpr int kRows = 20000;
-constexpr int kColumns = 12;
+constexpr int kReportFormatterRows = 20000;
+constexpr int kReportFormatterColumns = 12;
 
 QApplication& reportBenchApplication() {
     static int argc = 3;
@@ -38,14 +38,14 @@ QApplication& reportBenchApplication() {
 struct BenchReport {
     BenchReport() {
         reportBenchApplication();
-        for (int column = 0; column < kColumns; ++column) {
+        for (int column = 0; column < kReportFormatterColumns; ++column) {
             headers.push_back("column " + std::to_string(column));
         }
         auto table = std::make_shared<std::vector<ReportFormatter::Row>>();
-        table->reserve(kRows);
-        for (int row = 0; row < kRows; ++row) {
+        table->reserve(kReportFormatterRows);
+        for (int row = 0; row < kReportFormatterRows; ++row) {
             ReportFormatter::Row cells;
-            for (int column = 0; column < kColumns; ++column) {
+            for (int column = 0; column < kReportFormatterColumns; ++column) {
                 std::string text;
                 switch (column % 4) {
                 case 0: text = std::to_string(100000 + row); break;
@@ -230,11 +230,11 @@ BENCHMARK(BM_ReportCSVAnchor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-const std::vector<bench::RatioPair> kRatios = {
+const std::vector<bench::RatioPair> kReportFormatterRatios = {
     {"BM_ReportHTML/real_time", "BM_ReportHTMLAnchor/real_time"},
     {"BM_ReportCSV/real_time", "BM_ReportCSVAnchor/real_time"},
 };
 
 } // namespace quantelo
 
-QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kReportFormatterRatios)

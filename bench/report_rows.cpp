@@ -147,10 +147,10 @@ BENCHMARK(BM_PlainRowLoopAnchor)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-const std::vector<bench::RatioPair> kRatios = {
+const std::vector<bench::RatioPair> kReportRowsRatios = {
     {"BM_TradesFromReport", "BM_PlainRowLoopAnchor"},
 };
 
 } // namespace quantelo
 
-QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kReportRowsRatios)

@@ -257,7 +257,8 @@ BENCHMARK(BM_RssMainThreadHandOver)->Unit(benchmark::kMillisecond);
 } // namespace quantelo
 
 namespace {
-const std::vector<quantelo::bench::RatioPair> kRatios = {{"BM_RssRefresh", "BM_RssPlainReaderRefresh"}};
+const std::vector<quantelo::bench::RatioPair> kRssFeedsRatios = {
+    {"BM_RssRefresh", "BM_RssPlainReaderRefresh"}};
 } // namespace
 
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kRssFeedsRatios)

@@ -37,7 +37,7 @@
 namespace quantelo {
 namespace {
 
-QApplication& application() {
+QApplication& scannerPanelsApplication() {
     static int argc = 1;
     static char name[] = "bench";
     static char* argv[] = {name, nullptr};
@@ -165,7 +165,7 @@ struct DrawnTable {
         table.render(&page);
     }
     // Before any widget.
-    QApplication& app = application();
+    QApplication& app = scannerPanelsApplication();
     std::shared_ptr<GainersLosersListTableAdapter> adapter;
     QuickTable table;
     Infos kept;
@@ -275,7 +275,7 @@ void BM_HandWrittenSymbolIDs(benchmark::State& state) {
 }
 BENCHMARK(BM_HandWrittenSymbolIDs);
 
-const std::vector<bench::RatioPair> kPairs = {
+const std::vector<bench::RatioPair> kScannerPanelsRatios = {
     {"BM_GainersQueueCut", "BM_HandWrittenGainersCut"},
     {"BM_HighLowQueueCut", "BM_HandWrittenHighLowCut"},
     {"BM_GainersMainThreadPart", "BM_PrebuiltRowsIntoTable"},
@@ -285,4 +285,4 @@ const std::vector<bench::RatioPair> kPairs = {
 } // namespace
 } // namespace quantelo
 
-QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kPairs)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kScannerPanelsRatios)

@@ -63,7 +63,7 @@ std::vector<std::shared_ptr<InstrumentMessage>> transferInstruments() {
     return instruments;
 }
 
-long peakResidentKiB() {
+long transferPeakResidentKiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
@@ -76,7 +76,7 @@ void BM_SessionInitialTransfer(benchmark::State& state) {
         return std::static_pointer_cast<SessionServer>(server);
     });
     const auto instruments = transferInstruments();
-    const long before = peakResidentKiB();
+    const long before = transferPeakResidentKiB();
     auto& queue = session.queues().tradeQueue();
     for (auto _ : state) {
         session.stop(std::nullopt);
@@ -120,8 +120,8 @@ void BM_SessionInitialTransfer(benchmark::State& state) {
             break;
         }
     }
-    state.counters["peak_rss_MiB"] = static_cast<double>(peakResidentKiB()) / 1024.0;
-    state.counters["peak_rss_growth_MiB"] = static_cast<double>(peakResidentKiB() - before) / 1024.0;
+    state.counters["peak_rss_MiB"] = static_cast<double>(transferPeakResidentKiB()) / 1024.0;
+    state.counters["peak_rss_growth_MiB"] = static_cast<double>(transferPeakResidentKiB() - before) / 1024.0;
     session.stop(std::nullopt);
     queue.sync([] {});
 }

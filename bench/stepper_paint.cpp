@@ -18,7 +18,7 @@ namespace quantelo {
 namespace {
 
 constexpr int kEdits = 200;
-constexpr int kColumns = 10;
+constexpr int kStepperPaintColumns = 10;
 constexpr QSize kEditSize(120, 24);
 
 QString stepperValue(int index) { return QStringLiteral("%1.25").arg(100 + index); }
@@ -26,7 +26,7 @@ QString stepperValue(int index) { return QStringLiteral("%1.25").arg(100 + index
 // The terminal's stepper edits on the left, the Qt composites on the right.
 bench::SideBySidePanels& stepperWindow() {
     static auto* made = new bench::SideBySidePanels(
-        kEdits, kColumns,
+        kEdits, kStepperPaintColumns,
         [](int index) {
             auto* edit = new LeftRighthButtonTextEdit;
             edit->leftButtonStyle = ButtonTextEditStyle::checked;
@@ -71,7 +71,7 @@ BENCHMARK(BM_QLineEditWithToolButtonsFrame)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kStepperPaintRatios = {
     {"BM_StepperEditFrame", "BM_QLineEditWithToolButtonsFrame"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kStepperPaintRatios)

@@ -33,7 +33,7 @@
 namespace quantelo {
 namespace {
 
-constexpr int kQuotes = 10000;
+constexpr int kSuperdomPanelQuotes = 10000;
 
 struct QuietBenchQuotes : PanelQuoteStore {
     void subscribe(KXSubscriptionType, const SymbolID&, const std::shared_ptr<IQuoteListener>&) override {}
@@ -106,7 +106,7 @@ void BM_SuperDomQuotesFromAWorker(benchmark::State& state) {
         long long spent = 0;
         std::thread worker([&] {
             const auto begin = std::chrono::steady_clock::now();
-            for (int i = 0; i < kQuotes; ++i) {
+            for (int i = 0; i < kSuperdomPanelQuotes; ++i) {
                 ladder.panel->quoteUpdated(quote, KXSubscriptionType::quoteLevel1);
             }
             spent =
@@ -115,7 +115,7 @@ void BM_SuperDomQuotesFromAWorker(benchmark::State& state) {
         });
         worker.join();
         state.SetIterationTime(static_cast<double>(spent) * 1e-9);
-        callerNs = static_cast<double>(spent) / kQuotes;
+        callerNs = static_cast<double>(spent) / kSuperdomPanelQuotes;
         // Each burst starts with the deferred redraw of the last one run.
         ladder.settle();
     }
@@ -131,7 +131,7 @@ void BM_PlainAtomicFlagStores(benchmark::State& state) {
         long long spent = 0;
         std::thread worker([&] {
             const auto begin = std::chrono::steady_clock::now();
-            for (int i = 0; i < kQuotes; ++i) {
+            for (int i = 0; i < kSuperdomPanelQuotes; ++i) {
                 flag.store((i & 1) != 0, std::memory_order_release);
             }
             spent =
@@ -148,8 +148,8 @@ BENCHMARK(BM_PlainAtomicFlagStores)->Unit(benchmark::kMicrosecond)->UseManualTim
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kSuperdomPanelRatios = {
     {"BM_SuperDomQuotesFromAWorker/iterations:20/manual_time",
      "BM_PlainAtomicFlagStores/iterations:20/manual_time"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kSuperdomPanelRatios)

@@ -40,14 +40,14 @@
 namespace quantelo {
 namespace {
 
-constexpr QSize kLadderSize(600, 1080);
-constexpr int kRows = 63;
+constexpr QSize kSuperdomViewLadderSize(600, 1080);
+constexpr int kSuperdomViewRows = 63;
 
 DepthText ladderBenchText(const QString& text, const QColor& colour) {
     return DepthText(text, Font::face(Font::regularFaceName(), 12), colour, Qt::AlignRight);
 }
 
-std::shared_ptr<SymbolInfo> benchSymbol() {
+std::shared_ptr<SymbolInfo> superdomViewBenchSymbol() {
     auto instrument = std::make_shared<Instrument>();
     instrument->barType = QuoteBarType::trade;
     SymbolInfo::Fields fields;
@@ -71,15 +71,15 @@ std::unique_ptr<SuperDOMView> makeBenchLadder() {
     // cut at their tails).
     LanguageSwitch::setResourceRoot(bundleResourceFolder());
     auto view = std::make_unique<SuperDOMView>();
-    view->symbol = benchSymbol();
+    view->symbol = superdomViewBenchSymbol();
     view->account = std::make_shared<Account>();
-    view->resize(kLadderSize);
+    view->resize(kSuperdomViewLadderSize);
     view->updateAll();
     const QColor ink = Colors::shared().tableBlackTextColor();
     double top = view->superDomTableRenderer->rectangle.top();
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < kSuperdomViewRows; ++i) {
         auto row = std::make_shared<SuperDomRow>(20031 - i);
-        row->rowRect = QRectF(0, top, kLadderSize.width(), view->rowHeight);
+        row->rowRect = QRectF(0, top, kSuperdomViewLadderSize.width(), view->rowHeight);
         top += view->rowHeight;
         const QString price = QString::number((20031 - i) * 0.25, 'f', 2);
         row->attributedPrice = ladderBenchText(price, ink);
@@ -108,7 +108,7 @@ std::unique_ptr<SuperDOMView> makeBenchLadder() {
             row->rowType = SuperDomRowType::prevSettlement;
             row->attributedPrevSettlemnt = ladderBenchText("PS " + price, ink);
             break;
-        case kRows - 1:
+        case kSuperdomViewRows - 1:
             row->rowType = SuperDomRowType::low;
             row->attributedLow = ladderBenchText("L " + price, ink);
             break;
@@ -124,7 +124,7 @@ std::unique_ptr<SuperDOMView> makeBenchLadder() {
 
 void BM_SuperDomMainLayerRepaint(benchmark::State& state) {
     auto view = makeBenchLadder();
-    QImage target(kLadderSize, QImage::Format_RGB32);
+    QImage target(kSuperdomViewLadderSize, QImage::Format_RGB32);
     view->render(&target); // every layer, once
     for (auto _ : state) {
         view->setLayerNeedsDisplay(DepthView::Layer::main);
@@ -162,13 +162,14 @@ void BM_PlainLadderLoop(benchmark::State& state) {
     }
     const QFont font = Font::face(Font::regularFaceName(), 12);
     const QColor background = view->backgroundColor().currentColor();
-    QImage target(kLadderSize, QImage::Format_RGB32);
+    QImage target(kSuperdomViewLadderSize, QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter painter(&target);
-        painter.fillRect(QRect(QPoint(0, 0), kLadderSize), background);
+        painter.fillRect(QRect(QPoint(0, 0), kSuperdomViewLadderSize), background);
         painter.fillRect(view->buyRect, view->buyColumn->backgroundColor.currentColor());
         painter.fillRect(view->sellRect, view->sellColumn->backgroundColor.currentColor());
-        painter.fillRect(QRectF(0, 0, kLadderSize.width(), 30), view->domBackgroundColor.currentColor());
+        painter.fillRect(QRectF(0, 0, kSuperdomViewLadderSize.width(), 30),
+                         view->domBackgroundColor.currentColor());
         painter.setFont(font);
         painter.setPen(Qt::black);
         for (const PlainRow& row : rows) {
@@ -194,15 +195,15 @@ void BM_QTableViewLadder(benchmark::State& state) {
     QStandardItemModel model(kTableRows, 4);
     QTableView table;
     table.setModel(&model);
-    table.resize(kLadderSize);
+    table.resize(kSuperdomViewLadderSize);
     table.verticalHeader()->setDefaultSectionSize(17);
     table.horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table.verticalHeader()->hide();
-    for (int row = 0; row < kRows; ++row) {
+    for (int row = 0; row < kSuperdomViewRows; ++row) {
         model.setItem(row, 1, new QStandardItem(QString::number((20031 - row) * 0.25, 'f', 2)));
         model.setItem(row, 2, new QStandardItem(QString::number(row * 3)));
     }
-    QImage target(kLadderSize, QImage::Format_RGB32);
+    QImage target(kSuperdomViewLadderSize, QImage::Format_RGB32);
     table.render(&target);
     for (auto _ : state) {
         table.viewport()->update();
@@ -215,8 +216,8 @@ BENCHMARK(BM_QTableViewLadder)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kSuperdomViewRatios = {
     {"BM_SuperDomMainLayerRepaint", "BM_PlainLadderLoop"},
     {"BM_SuperDomMainLayerRepaint", "BM_QTableViewLadder"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kSuperdomViewRatios)

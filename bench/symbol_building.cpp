@@ -37,20 +37,20 @@
 namespace {
 
 // The bench's own queues, as a session's owner would make them.
-const quantelo::SessionQueues& benchQueues() {
+const quantelo::SessionQueues& symbolBuildingQueues() {
     static const auto queues = quantelo::SessionQueues::create();
     return *queues;
 }
 
 using namespace quantelo;
 
-constexpr int kInstruments = 50'000;
+constexpr int kBuiltInstruments = 50'000;
 constexpr int kUnderliers = 1'000;
 constexpr int kExpirations = 10;
 constexpr int kStrikes = 50;
 constexpr std::int64_t kMarch2027 = 1805497200000;
 
-long peakResidentKiB() {
+long buildingPeakResidentKiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
@@ -104,7 +104,7 @@ InstrumentMessage instrument(int i) {
 struct Transfer {
     std::shared_ptr<DataCache> cache = std::make_shared<DataCache>();
     std::shared_ptr<SymbolBox> box = std::make_shared<SymbolBox>(
-        cache, StoreContext::standalone(cache, benchQueues().tradeQueue().shared_from_this()));
+        cache, StoreContext::standalone(cache, symbolBuildingQueues().tradeQueue().shared_from_this()));
 
     Transfer() {
         auto user = std::make_shared<UserMessage>();
@@ -121,7 +121,7 @@ struct Transfer {
         trade.name = "TRADE";
         trade.tradeMode = VendorTradeMode(2);
         box->processRouteMessage(trade);
-        for (int i = 1; i <= kInstruments; ++i) {
+        for (int i = 1; i <= kBuiltInstruments; ++i) {
             box->processInstrumentMessage(instrument(i), false);
         }
     }
@@ -136,7 +136,7 @@ public:
               while (!stop_.load()) {
                   const auto posted = std::chrono::steady_clock::now();
                   pending_.fetch_add(1);
-                  benchQueues().tradeQueue().async([this, posted] {
+                  symbolBuildingQueues().tradeQueue().async([this, posted] {
                       const auto waited = std::chrono::steady_clock::now() - posted;
                       const auto us = std::chrono::duration_cast<std::chrono::microseconds>(waited).count();
                       std::int64_t seen = longest_.load();
@@ -181,13 +181,13 @@ BuildRun buildOnTradeQueue(SymbolBox& box) {
     auto probe = std::make_unique<QuoteProbe>();
     const auto start = std::chrono::steady_clock::now();
     std::promise<void> published;
-    benchQueues().tradeQueue().async(
+    symbolBuildingQueues().tradeQueue().async(
         [&] { box.buildAllSymbolsAside([&published] { published.set_value(); }); });
     published.get_future().wait();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // The item that published lets go of the store before the caller drops
     // the cache, so that no queue frees the symbols.
-    benchQueues().tradeQueue().sync([] {});
+    symbolBuildingQueues().tradeQueue().sync([] {});
     SymbolBox::buildQueue().sync([] {});
     probe->stop();
     run.longestQuoteWaitMs = probe->longestMilliseconds();
@@ -205,7 +205,7 @@ void BM_BuildAllSymbols(benchmark::State& state) {
         auto transfer = std::make_unique<Transfer>();
         InstrumentDirectory::install(std::make_shared<DataCacheDirectory>(
             [cache = transfer->cache] { return cache; }, [cache = transfer->cache] { return cache; }));
-        const long before = peakResidentKiB();
+        const long before = buildingPeakResidentKiB();
         state.ResumeTiming();
         const BuildRun run = buildOnTradeQueue(*transfer->box);
         state.SetIterationTime(run.seconds);
@@ -213,13 +213,13 @@ void BM_BuildAllSymbols(benchmark::State& state) {
         longestWait = std::max(longestWait, run.longestQuoteWaitMs);
         state.counters["longest_quote_wait_ms"] = longestWait;
         const auto symbols = transfer->cache->symbolsDictionary.get()->count();
-        if (symbols !=
-            static_cast<std::size_t>(kInstruments - kUnderliers + kUnderliers * kExpirations * kStrikes)) {
+        if (symbols != static_cast<std::size_t>(kBuiltInstruments - kUnderliers +
+                                                kUnderliers * kExpirations * kStrikes)) {
             state.SkipWithError("unexpected symbol count");
         }
         state.counters["symbols"] = static_cast<double>(symbols);
-        state.counters["peak_rss_MiB"] = static_cast<double>(peakResidentKiB()) / 1024.0;
-        growth = std::max(growth, peakResidentKiB() - before);
+        state.counters["peak_rss_MiB"] = static_cast<double>(buildingPeakResidentKiB()) / 1024.0;
+        growth = std::max(growth, buildingPeakResidentKiB() - before);
         state.counters["build_rss_growth_MiB"] = static_cast<double>(growth) / 1024.0;
         transfer.reset();
         InstrumentDirectory::install(nullptr);
@@ -241,7 +241,7 @@ void BM_RebuildAllSymbolsUnchanged(benchmark::State& state) {
         longestWait = std::max(longestWait, run.longestQuoteWaitMs);
     }
     state.counters["longest_quote_wait_ms"] = longestWait;
-    state.counters["peak_rss_MiB"] = static_cast<double>(peakResidentKiB()) / 1024.0;
+    state.counters["peak_rss_MiB"] = static_cast<double>(buildingPeakResidentKiB()) / 1024.0;
     InstrumentDirectory::install(nullptr);
 }
 BENCHMARK(BM_RebuildAllSymbolsUnchanged)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -253,7 +253,7 @@ struct MinimalSymbol {
 };
 
 void BM_AnchorFileMinimalSymbols(benchmark::State& state) {
-    constexpr int kSymbols = kInstruments - kUnderliers + kUnderliers * kExpirations * kStrikes;
+    constexpr int kSymbols = kBuiltInstruments - kUnderliers + kUnderliers * kExpirations * kStrikes;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         std::unordered_map<std::int64_t, std::shared_ptr<const MinimalSymbol>> index;

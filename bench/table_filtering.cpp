@@ -30,15 +30,15 @@
 namespace quantelo {
 namespace {
 
-constexpr int kRows = 100000;
-constexpr int kColumns = 10;
+constexpr int kTableFilteringRows = 100000;
+constexpr int kTableFilteringColumns = 10;
 constexpr int kPriceColumn = 1;
-constexpr const char* kSearch = "usdj";
+constexpr const char* kTableFilteringSearch = "usdj";
 constexpr double kLow = 100;
 constexpr double kHigh = 500;
 
 // "c" and the column's number.
-std::string columnKey(int column) {
+std::string tableFilteringColumnKey(int column) {
     std::string key = "c";
     key += std::to_string(column);
     return key;
@@ -55,9 +55,9 @@ QApplication& filteringBenchApplication() {
 // One row's cells: texts for the even columns but the first two, numbers
 // for the rest; the first column is a symbol, the second a price.
 struct FilteringBenchRow {
-    std::array<std::string, kColumns> texts;
-    std::array<double, kColumns> numbers{};
-    std::array<bool, kColumns> isNumber{};
+    std::array<std::string, kTableFilteringColumns> texts;
+    std::array<double, kTableFilteringColumns> numbers{};
+    std::array<bool, kTableFilteringColumns> isNumber{};
 };
 
 std::vector<FilteringBenchRow> makeFilteringBenchRows() {
@@ -69,11 +69,11 @@ std::vector<FilteringBenchRow> makeFilteringBenchRows() {
         seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
         return static_cast<std::uint32_t>(seed >> 33);
     };
-    std::vector<FilteringBenchRow> rows(kRows);
+    std::vector<FilteringBenchRow> rows(kTableFilteringRows);
     for (auto& row : rows) {
         row.texts[0] =
             std::string(currencies[next() % 8]) + currencies[next() % 8] + "." + std::to_string(next() % 100);
-        for (int column = 1; column < kColumns; ++column) {
+        for (int column = 1; column < kTableFilteringColumns; ++column) {
             const auto index = static_cast<std::size_t>(column);
             row.isNumber[index] = column == kPriceColumn || column % 2 == 1;
             if (row.isNumber[index]) {
@@ -101,7 +101,7 @@ const std::vector<FilteringBenchRow>& filteringBenchRows() {
 class FilteringBenchAdapter : public QuickTableAdapter {
 public:
     void createColumns() override {
-        for (int column = 0; column < kColumns; ++column) {
+        for (int column = 0; column < kTableFilteringColumns; ++column) {
             const std::string number = std::to_string(column);
             auto item = std::make_shared<ColumnItem>("c" + number, "Column " + number, 100);
             if (column == kPriceColumn) {
@@ -112,11 +112,11 @@ public:
     }
     void loadRows() override {
         const auto columns = columnsDictionary.orderedColumns();
-        arrayRowItems.reserve(kRows);
+        arrayRowItems.reserve(kTableFilteringRows);
         for (const auto& data : filteringBenchRows()) {
             auto item = std::make_shared<RowItem>(std::make_shared<int>(0));
             item->makeCells(columnsDictionary);
-            for (int column = 0; column < kColumns; ++column) {
+            for (int column = 0; column < kTableFilteringColumns; ++column) {
                 const auto index = static_cast<std::size_t>(column);
                 const auto cell = item->cellItem(*columns[index]);
                 if (data.isNumber[index]) {
@@ -134,9 +134,9 @@ public:
     }
     ValuesFilteringModel& range() {
         return static_cast<ValuesFilteringModel&>(
-            *filteringManager.columnFilters.at(columnKey(kPriceColumn))->filteringModel);
+            *filteringManager.columnFilters.at(tableFilteringColumnKey(kPriceColumn))->filteringModel);
     }
-    ColumnItem& priceColumn() { return *columnsDictionary.column(columnKey(kPriceColumn)); }
+    ColumnItem& priceColumn() { return *columnsDictionary.column(tableFilteringColumnKey(kPriceColumn)); }
     // Back to the loaded order with no filter, without filtering again.
     void reset() {
         orderHiddenRows();
@@ -186,7 +186,7 @@ bool sameAsAnchor(benchmark::State& state, std::size_t shown, std::size_t expect
 // The prices of the rows shown, in the order shown.
 std::vector<double> shownPrices(const FilteringBenchAdapter& adapter) {
     std::vector<double> prices;
-    const auto& column = *adapter.columnsDictionary.column(columnKey(kPriceColumn));
+    const auto& column = *adapter.columnsDictionary.column(tableFilteringColumnKey(kPriceColumn));
     for (const auto& row : adapter.filteredArrayRowItems) {
         prices.push_back(row->cellFor(column)->realValue().value_or(-1));
     }
@@ -194,7 +194,7 @@ std::vector<double> shownPrices(const FilteringBenchAdapter& adapter) {
 }
 
 void typeSearch(FilteringBenchAdapter& adapter) {
-    const std::string search = kSearch;
+    const std::string search = kTableFilteringSearch;
     for (std::size_t letters = 1; letters <= search.size(); ++letters) {
         adapter.setFilterString(search.substr(0, letters));
         adapter.applyFilter();
@@ -271,9 +271,9 @@ class FilteringBenchModel : public QAbstractTableModel {
 public:
     FilteringBenchModel() {
         for (const auto& row : filteringBenchRows()) {
-            std::array<QVariant, kColumns> display;
-            std::array<QVariant, kColumns> sortKeys;
-            for (int column = 0; column < kColumns; ++column) {
+            std::array<QVariant, kTableFilteringColumns> display;
+            std::array<QVariant, kTableFilteringColumns> sortKeys;
+            for (int column = 0; column < kTableFilteringColumns; ++column) {
                 const auto index = static_cast<std::size_t>(column);
                 display[index] = QString::fromStdString(row.texts[index]);
                 sortKeys[index] = row.isNumber[index] ? QVariant(row.numbers[index]) : display[index];
@@ -285,7 +285,9 @@ public:
     int rowCount(const QModelIndex& parent) const override {
         return parent.isValid() ? 0 : static_cast<int>(display_.size());
     }
-    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kColumns; }
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : kTableFilteringColumns;
+    }
     QVariant data(const QModelIndex& index, int role) const override {
         const auto& row = role == Qt::DisplayRole ? display_ : sortKeys_;
         if (role != Qt::DisplayRole && role != Qt::UserRole) {
@@ -295,8 +297,8 @@ public:
     }
 
 private:
-    std::vector<std::array<QVariant, kColumns>> display_;
-    std::vector<std::array<QVariant, kColumns>> sortKeys_;
+    std::vector<std::array<QVariant, kTableFilteringColumns>> display_;
+    std::vector<std::array<QVariant, kTableFilteringColumns>> sortKeys_;
 };
 
 class FilteringBenchProxy : public QSortFilterProxyModel {
@@ -340,7 +342,7 @@ struct FilteringBenchAnchor {
         proxy.setFilterFixedString(QString());
     }
     void typeSearch() {
-        const QString search = QString::fromLatin1(kSearch);
+        const QString search = QString::fromLatin1(kTableFilteringSearch);
         for (qsizetype letters = 1; letters <= search.size(); ++letters) {
             proxy.setFilterFixedString(search.left(letters));
         }

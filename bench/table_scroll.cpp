@@ -43,13 +43,13 @@
 namespace quantelo {
 namespace {
 
-constexpr int kRows = 100000;
-constexpr int kColumns = 10;
-constexpr int kFrames = 200;
-constexpr int kWidth = 1000;
-constexpr int kHeight = 600;
+constexpr int kTableScrollRows = 100000;
+constexpr int kTableScrollColumns = 10;
+constexpr int kTableScrollFrames = 200;
+constexpr int kTableScrollWidth = 1000;
+constexpr int kTableScrollHeight = 600;
 
-QApplication& benchApplication() {
+QApplication& tableScrollBenchApplication() {
     static int argc = 1;
     static char name[] = "bench";
     static char* argv[] = {name, nullptr};
@@ -66,7 +66,7 @@ QApplication& benchApplication() {
 
 double valueAt(int row, int column) { return row * 0.25 + column * 1.5; }
 
-std::string columnKey(int column) {
+std::string tableScrollColumnKey(int column) {
     std::string key = "c";
     key += std::to_string(column);
     return key;
@@ -76,7 +76,7 @@ class ScrollAdapter : public QuickTableAdapter {
 public:
     explicit ScrollAdapter(int rows) : rows_(rows) {}
     void createColumns() override {
-        for (int column = 0; column < kColumns; ++column) {
+        for (int column = 0; column < kTableScrollColumns; ++column) {
             const std::string number = std::to_string(column);
             columnsDictionary.append(std::make_shared<ColumnItem>("c" + number, "Column " + number, 100));
         }
@@ -87,7 +87,7 @@ public:
         for (int row = 0; row < rows_; ++row) {
             auto item = std::make_shared<RowItem>(std::make_shared<int>(row));
             item->makeCells(columnsDictionary);
-            for (int column = 0; column < kColumns; ++column) {
+            for (int column = 0; column < kTableScrollColumns; ++column) {
                 item->cellItem(*columns[static_cast<std::size_t>(column)])
                     ->configure(valueAt(row, column), 2, 2, std::nullopt, std::nullopt, false);
             }
@@ -104,14 +104,14 @@ private:
 // the first column reads a number a worker may change.
 class GroupedScrollAdapter : public QuickTableAdapter {
 public:
-    GroupedScrollAdapter() : live(kRows) {
-        for (int row = 0; row < kRows; ++row) {
+    GroupedScrollAdapter() : live(kTableScrollRows) {
+        for (int row = 0; row < kTableScrollRows; ++row) {
             live[static_cast<std::size_t>(row)].store(valueAt(row, 0), std::memory_order_relaxed);
         }
     }
 
     void createColumns() override {
-        for (int column = 0; column < kColumns; ++column) {
+        for (int column = 0; column < kTableScrollColumns; ++column) {
             const std::string number = std::to_string(column);
             auto item = std::make_shared<TotalDecimalColumnItem>("c" + number, "Column " + number, 100);
             item->showTotal = true;
@@ -132,7 +132,7 @@ public:
         auto group = std::make_shared<ColumnItem>("group", "Group", 0);
         group->hidden = true;
         group->groupingValue = [](const RowItem& row) -> std::optional<std::string> {
-            const int index = *static_cast<const int*>(row.object.get()) / (kRows / 100);
+            const int index = *static_cast<const int*>(row.object.get()) / (kTableScrollRows / 100);
             std::string name = index < 10 ? "G0" : "G";
             name += std::to_string(index);
             return name;
@@ -141,11 +141,11 @@ public:
     }
     void loadRows() override {
         const auto columns = columnsDictionary.orderedColumns();
-        arrayRowItems.reserve(kRows);
-        for (int row = 0; row < kRows; ++row) {
+        arrayRowItems.reserve(kTableScrollRows);
+        for (int row = 0; row < kTableScrollRows; ++row) {
             auto item = std::make_shared<RowItem>(std::make_shared<int>(row));
             item->makeCells(columnsDictionary);
-            for (int column = 0; column < kColumns; ++column) {
+            for (int column = 0; column < kTableScrollColumns; ++column) {
                 item->cellItem(*columns[static_cast<std::size_t>(column)])
                     ->configure(valueAt(row, column), 2, 2, std::nullopt, std::nullopt, false);
             }
@@ -159,9 +159,9 @@ public:
         return row;
     }
     void calculateTotals(const std::vector<RowItemPtr>& rows, RowItem& totalRow) override {
-        for (int column = 0; column < kColumns; ++column) {
-            const auto item =
-                std::static_pointer_cast<TotalDecimalColumnItem>(columnsDictionary.column(columnKey(column)));
+        for (int column = 0; column < kTableScrollColumns; ++column) {
+            const auto item = std::static_pointer_cast<TotalDecimalColumnItem>(
+                columnsDictionary.column(tableScrollColumnKey(column)));
             double total = 0;
             for (const auto& row : rows) {
                 TotalDecimalColumnItem::addValue(total,
@@ -180,7 +180,7 @@ public:
     // Every column sums: a changed row is followed in its totals rows.
     bool totalsAddUp() const override { return true; }
     void addToTotals(const RowItem& row, RowItem& totalRow, int sign) override {
-        for (int column = 0; column < kColumns; ++column) {
+        for (int column = 0; column < kTableScrollColumns; ++column) {
             const auto& item = *totalColumns_[static_cast<std::size_t>(column)];
             const auto cell = totalRow.cellItem(item);
             const double total =
@@ -198,18 +198,20 @@ private:
 class ScrollModel : public QAbstractTableModel {
 public:
     ScrollModel() {
-        texts_.reserve(static_cast<std::size_t>(kRows) * kColumns);
-        for (int row = 0; row < kRows; ++row) {
-            for (int column = 0; column < kColumns; ++column) {
+        texts_.reserve(static_cast<std::size_t>(kTableScrollRows) * kTableScrollColumns);
+        for (int row = 0; row < kTableScrollRows; ++row) {
+            for (int column = 0; column < kTableScrollColumns; ++column) {
                 texts_.push_back(QString::number(valueAt(row, column), 'f', 2));
             }
         }
     }
-    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kRows; }
-    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kColumns; }
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kTableScrollRows; }
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : kTableScrollColumns;
+    }
     QVariant data(const QModelIndex& index, int role) const override {
         if (role == Qt::DisplayRole) {
-            return texts_[static_cast<std::size_t>(index.row() * kColumns + index.column())];
+            return texts_[static_cast<std::size_t>(index.row() * kTableScrollColumns + index.column())];
         }
         if (role == Qt::TextAlignmentRole) {
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -243,7 +245,7 @@ void runFrames(benchmark::State& state, Frame frame) {
     for (auto _ : state) {
         frameMs.clear();
         double total = 0;
-        for (int index = 0; index < kFrames; ++index) {
+        for (int index = 0; index < kTableScrollFrames; ++index) {
             const auto start = std::chrono::steady_clock::now();
             frame(index);
             const double seconds =
@@ -259,14 +261,14 @@ void runFrames(benchmark::State& state, Frame frame) {
 }
 
 void BM_QuickTableScroll(benchmark::State& state) {
-    benchApplication();
+    tableScrollBenchApplication();
     auto adapter = std::make_shared<ScrollAdapter>(static_cast<int>(state.range(0)));
     adapter->setUp();
     QuickTable table;
     table.setAdapter(adapter);
-    table.resize(kWidth, kHeight);
+    table.resize(kTableScrollWidth, kTableScrollHeight);
     table.layoutColumns();
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage image(kTableScrollWidth, kTableScrollHeight, QImage::Format_ARGB32_Premultiplied);
     const int page = table.visibleRowCount();
     runFrames(state, [&](int index) {
         table.setStartPoint(index * page);
@@ -276,7 +278,7 @@ void BM_QuickTableScroll(benchmark::State& state) {
 }
 BENCHMARK(BM_QuickTableScroll)
     ->Arg(10000)
-    ->Arg(kRows)
+    ->Arg(kTableScrollRows)
     ->Arg(1000000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
@@ -287,7 +289,7 @@ struct GroupedTable {
     GroupedTable() {
         adapter->setUp();
         table.setAdapter(adapter);
-        table.resize(kWidth, kHeight);
+        table.resize(kTableScrollWidth, kTableScrollHeight);
         table.setGroupByIdentifier("group");
         table.setIsGrouped(true);
         table.reloadData(false, true, true);
@@ -296,14 +298,14 @@ struct GroupedTable {
         }
         table.reloadData(false, true, false);
     }
-    QApplication& application = benchApplication(); // before the table
+    QApplication& application = tableScrollBenchApplication(); // before the table
     std::shared_ptr<GroupedScrollAdapter> adapter = std::make_shared<GroupedScrollAdapter>();
     QuickTable table;
 };
 
 void BM_QuickTableScrollGrouped(benchmark::State& state) {
     GroupedTable grouped;
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage image(kTableScrollWidth, kTableScrollHeight, QImage::Format_ARGB32_Premultiplied);
     const int page = grouped.table.visibleRowCount();
     runFrames(state, [&](int index) {
         grouped.table.setStartPoint(index * page);
@@ -318,7 +320,7 @@ BENCHMARK(BM_QuickTableScrollGrouped)->UseManualTime()->Unit(benchmark::kMillise
 // main queue falls behind the worker (changes left over after the frames).
 void BM_QuickTableScrollGroupedWithChanges(benchmark::State& state) {
     GroupedTable grouped;
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage image(kTableScrollWidth, kTableScrollHeight, QImage::Format_ARGB32_Premultiplied);
     const int page = grouped.table.visibleRowCount();
     const auto rows = grouped.adapter->arrayRowItems;
     std::atomic<bool> running{true};
@@ -375,7 +377,7 @@ public:
 };
 
 void runTableView(benchmark::State& state, bool textOnly) {
-    benchApplication();
+    tableScrollBenchApplication();
     ScrollModel model;
     QTableView view;
     TextOnlyDelegate delegate;
@@ -385,11 +387,11 @@ void runTableView(benchmark::State& state, bool textOnly) {
     view.setModel(&model);
     view.verticalHeader()->setDefaultSectionSize(22);
     view.verticalHeader()->hide();
-    view.resize(kWidth, kHeight);
-    for (int column = 0; column < kColumns; ++column) {
+    view.resize(kTableScrollWidth, kTableScrollHeight);
+    for (int column = 0; column < kTableScrollColumns; ++column) {
         view.setColumnWidth(column, 98);
     }
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage image(kTableScrollWidth, kTableScrollHeight, QImage::Format_ARGB32_Premultiplied);
     view.render(&image);
     const int page = std::max(1, view.viewport()->height() / 22);
     runFrames(state, [&](int index) {
@@ -408,7 +410,7 @@ BENCHMARK(BM_QTableViewTextOnlyScroll)->UseManualTime()->Unit(benchmark::kMillis
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kTableScrollRatios = {
     {"BM_QuickTableScroll/100000/iterations:3/manual_time", "BM_QTableViewScroll/iterations:3/manual_time"},
     {"BM_QuickTableScroll/10000/iterations:3/manual_time",
      "BM_QTableViewTextOnlyScroll/iterations:3/manual_time"},
@@ -420,4 +422,4 @@ const std::vector<quantelo::bench::RatioPair> kRatios = {
     {"BM_QuickTableScrollGroupedWithChanges/iterations:3/manual_time",
      "BM_QTableViewScroll/iterations:3/manual_time"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kTableScrollRatios)

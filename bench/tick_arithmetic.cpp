@@ -13,7 +13,7 @@
 namespace quantelo {
 namespace {
 
-constexpr int kRows = 1'000;
+constexpr int kTickRows = 1'000;
 constexpr int kBands = 20;
 
 class PipsLevel final : public ISpreadLevel {
@@ -43,8 +43,8 @@ SymbolInfo bandedSymbol() {
 }
 
 std::vector<QuoteLevel2> depthRows() {
-    std::vector<QuoteLevel2> rows(kRows);
-    for (int i = 0; i < kRows; ++i) {
+    std::vector<QuoteLevel2> rows(kTickRows);
+    for (int i = 0; i < kTickRows; ++i) {
         rows[i].price = 0.2 * i;
         rows[i].side = i % 2 ? Level2QuoteSide::bid : Level2QuoteSide::ask;
     }

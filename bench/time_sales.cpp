@@ -48,9 +48,9 @@ namespace quantelo {
 namespace {
 
 constexpr int kPrintsPerWindow = 3000; // 10,000 a second, flushed every 300 ms
-constexpr std::int64_t kStart = 1'700'000'000'000;
+constexpr std::int64_t kTimeSalesStart = 1'700'000'000'000;
 
-QApplication& benchApplication() {
+QApplication& timeSalesBenchApplication() {
     static int argc = 1;
     static char name[] = "bench";
     static char* argv[] = {name, nullptr};
@@ -81,7 +81,7 @@ std::vector<Level3QuoteMessage> makePrints(const SymbolID& symbolID) {
         print.price = 99.99 + (i % 5) * 0.01;
         print.size = 100 + (i % 7) * 100;
         print.side = i % 2 == 0 ? TradeOperation::buy : TradeOperation::sell;
-        print.date = kStart + i / 10;
+        print.date = kTimeSalesStart + i / 10;
         print.lastVenue = static_cast<std::int16_t>(1 + i % 3);
         prints.push_back(print);
     }
@@ -90,7 +90,7 @@ std::vector<Level3QuoteMessage> makePrints(const SymbolID& symbolID) {
 
 struct TapeBench {
     TapeBench() {
-        benchApplication();
+        timeSalesBenchApplication();
         auto route = std::make_shared<Route>();
         route->routeID = 1;
         route->quoteRouteID = 1;
@@ -170,7 +170,7 @@ struct AnchorRow {
 };
 
 void BM_HandWrittenTape(benchmark::State& state) {
-    benchApplication();
+    timeSalesBenchApplication();
     const std::vector<Level3QuoteMessage> prints = makePrints(SymbolID(1, 700001));
     const std::unordered_map<std::int16_t, std::string> venues{{1, "ALPHA"}, {2, "BRAVO"}, {3, "DELTA"}};
     std::deque<AnchorRow> tape;
@@ -233,11 +233,11 @@ void BM_TimeSalesRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_TimeSalesRepaint)->Unit(benchmark::kMillisecond);
 
-const std::vector<bench::RatioPair> kPairs = {
+const std::vector<bench::RatioPair> kTimeSalesRatios = {
     {"BM_TimeSalesWindow", "BM_HandWrittenTape"},
 };
 
 } // namespace
 } // namespace quantelo
 
-QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kPairs)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kTimeSalesRatios)

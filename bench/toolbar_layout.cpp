@@ -18,7 +18,7 @@
 namespace quantelo {
 namespace {
 
-constexpr int kButtons = 24;
+constexpr int kToolbarLayoutButtons = 24;
 constexpr int kWidths = 500;
 
 QString buttonTitle(int index) { return QStringLiteral("Action %1").arg(index + 1); }
@@ -27,13 +27,13 @@ QString buttonTitle(int index) { return QStringLiteral("Action %1").arg(index + 
 // overflow takes and gives back buttons all the way.
 int widthAt(int step) { return 200 + (step * 3) % 1500; }
 
-struct Bars {
+struct ToolbarBars {
     QApplication& application = bench::widgetBenchApplication(); // before any widget
     ToolBarView toolBar;
     QToolBar qtBar;
 
-    Bars() {
-        for (int index = 0; index < kButtons; ++index) {
+    ToolbarBars() {
+        for (int index = 0; index < kToolbarLayoutButtons; ++index) {
             toolBar.appendMenuItemForControl(new QPushButton(buttonTitle(index)));
             qtBar.addAction(buttonTitle(index));
         }
@@ -48,8 +48,8 @@ struct Bars {
     }
 };
 
-Bars& bars() {
-    static auto* made = new Bars;
+ToolbarBars& toolbarBars() {
+    static auto* made = new ToolbarBars;
     return *made;
 }
 
@@ -62,16 +62,16 @@ void resizeThroughWidths(benchmark::State& state, QWidget& bar) {
     state.SetItemsProcessed(state.iterations() * kWidths);
 }
 
-void BM_ToolBarViewRelayouts(benchmark::State& state) { resizeThroughWidths(state, bars().toolBar); }
+void BM_ToolBarViewRelayouts(benchmark::State& state) { resizeThroughWidths(state, toolbarBars().toolBar); }
 BENCHMARK(BM_ToolBarViewRelayouts)->Unit(benchmark::kMillisecond);
 
-void BM_QToolBarRelayouts(benchmark::State& state) { resizeThroughWidths(state, bars().qtBar); }
+void BM_QToolBarRelayouts(benchmark::State& state) { resizeThroughWidths(state, toolbarBars().qtBar); }
 BENCHMARK(BM_QToolBarRelayouts)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kToolbarLayoutRatios = {
     {"BM_ToolBarViewRelayouts", "BM_QToolBarRelayouts"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kToolbarLayoutRatios)

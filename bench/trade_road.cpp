@@ -11,6 +11,7 @@
 #include "instruments/Instrument.h"
 #include "instruments/RiskPlanSource.h"
 #include "instruments/Route.h"
+#include "instruments/SymbolEnvironment.h"
 #include "instruments/SymbolInfo.h"
 #include "messages/MarketOperationMessages.h"
 #include "stores/OrderBox.h"
@@ -26,11 +27,11 @@
 namespace quantelo {
 namespace {
 
-constexpr std::int32_t kAccountID = 21;
+constexpr std::int32_t kTradeAccountID = 21;
 constexpr int kStoredTrades = 10'000;
-const SymbolID kSymbolID(7, 1001);
+const SymbolID kTradeSymbolID(7, 1001);
 
-std::shared_ptr<SymbolInfo> makeSymbol() {
+std::shared_ptr<SymbolInfo> makeTradeSymbol() {
     auto instrument = std::make_shared<Instrument>();
     instrument->name = "ACME";
     instrument->exp1 = "ACME";
@@ -41,7 +42,7 @@ std::shared_ptr<SymbolInfo> makeSymbol() {
     route->routeID = 7;
     route->name = "ROUTE";
     SymbolInfo::Fields fields;
-    fields.symbolID = kSymbolID;
+    fields.symbolID = kTradeSymbolID;
     fields.name = "ACME";
     fields.instrument = instrument;
     fields.route = route;
@@ -55,9 +56,9 @@ std::shared_ptr<SymbolInfo> makeSymbol() {
     return symbol;
 }
 
-std::shared_ptr<Account> makeAccount() {
+std::shared_ptr<Account> makeTradeAccount() {
     auto account = std::make_shared<Account>();
-    account->accountID = kAccountID;
+    account->accountID = kTradeAccountID;
     account->name = "ACC-21";
     account->maxOrderAmount = 50'000;
     account->assetBalances["ACME"] =
@@ -70,8 +71,8 @@ std::shared_ptr<TradeMessage> tradeMessage(std::int64_t id) {
     auto m = std::make_shared<TradeMessage>();
     m->tradeId = id;
     m->orderId = id;
-    m->symbolId = kSymbolID;
-    m->accountId = kAccountID;
+    m->symbolId = kTradeSymbolID;
+    m->accountId = kTradeAccountID;
     m->amount = 1;
     m->price = 100.0 + static_cast<double>(id % 100) * 0.01;
     m->isBuy = id % 2 == 0;
@@ -83,8 +84,8 @@ std::shared_ptr<TradeMessage> tradeMessage(std::int64_t id) {
 
 void BM_ApplyTradeMessageAmongStoredTrades(benchmark::State& state) {
     auto cache = std::make_shared<DataCache>();
-    cache->symbolsDictionary.get()->setValue(makeSymbol(), kSymbolID);
-    cache->accountsDictionary.setValue(makeAccount(), kAccountID);
+    cache->symbolsDictionary.get()->setValue(makeTradeSymbol(), kTradeSymbolID);
+    cache->accountsDictionary.setValue(makeTradeAccount(), kTradeAccountID);
     OrderBox::Dependencies deps;
     deps.setupCache = cache;
     deps.finishLoading = [] { return true; };
@@ -102,13 +103,13 @@ BENCHMARK(BM_ApplyTradeMessageAmongStoredTrades);
 
 // The order road's anchor: find the order, update a copy from the message and
 // publish it in place of the old one.
-void BM_AnchorReplaceOrderInHashMap(benchmark::State& state) {
+void BM_AnchorReplaceTradeOrderInHashMap(benchmark::State& state) {
     std::unordered_map<std::int64_t, std::shared_ptr<const Order>> orders;
     for (int id = 1; id <= kStoredTrades; ++id) {
         auto order = std::make_shared<Order>();
         order->orderID = id;
-        order->symbolID = kSymbolID;
-        order->accountID = kAccountID;
+        order->symbolID = kTradeSymbolID;
+        order->accountID = kTradeAccountID;
         order->status = OrderStatus::accepted;
         orders.emplace(id, std::move(order));
     }
@@ -126,7 +127,7 @@ void BM_AnchorReplaceOrderInHashMap(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_AnchorReplaceOrderInHashMap);
+BENCHMARK(BM_AnchorReplaceTradeOrderInHashMap)->Name("BM_AnchorReplaceOrderInHashMap");
 
 class OnePlan final : public RiskPlanSource {
 public:
@@ -157,21 +158,22 @@ void BM_ValidateValue(benchmark::State& state) {
 BENCHMARK(BM_ValidateValue);
 
 void BM_MaxOrderQuantity(benchmark::State& state) {
-    RiskPlanSource::install(std::make_shared<OnePlan>());
-    const auto symbol = makeSymbol();
-    const auto account = makeAccount();
+    auto plans = std::make_shared<SymbolEnvironment>();
+    plans->setRiskPlans(std::make_shared<OnePlan>());
+    const auto symbol = makeTradeSymbol();
+    symbol->editFields().environment = plans;
+    const auto account = makeTradeAccount();
     for (auto _ : state) {
         benchmark::DoNotOptimize(Validator::maxOrderQuantity(*symbol, *account));
     }
-    RiskPlanSource::install(nullptr);
 }
 BENCHMARK(BM_MaxOrderQuantity);
 
-const std::vector<bench::RatioPair> kRatios = {
+const std::vector<bench::RatioPair> kTradeRoadRatios = {
     {"BM_ApplyTradeMessageAmongStoredTrades", "BM_AnchorReplaceOrderInHashMap"},
 };
 
 } // namespace
 } // namespace quantelo
 
-QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kTradeRoadRatios)

@@ -78,5 +78,3 @@ void BM_MessageDoubleToDecimal(benchmark::State& state) {
 BENCHMARK(BM_MessageDoubleToDecimal);
 
 } // namespace
-
-BENCHMARK_MAIN();

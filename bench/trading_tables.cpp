@@ -40,16 +40,16 @@
 namespace quantelo {
 namespace {
 
-constexpr int kRows = 10000;
+constexpr int kTradingTablesRows = 10000;
 constexpr int kSubPositions = 2000;
-constexpr int kFrames = 120;
+constexpr int kTradingTablesFrames = 120;
 // 1,000 changes a second at 60 frames a second.
-constexpr int kChangesPerFrame = 17;
-constexpr int kWidth = 1400;
-constexpr int kHeight = 600;
-constexpr std::int64_t kNow = 1'766'000'000'000;
+constexpr int kTradingTablesChangesPerFrame = 17;
+constexpr int kTradingTablesWidth = 1400;
+constexpr int kTradingTablesHeight = 600;
+constexpr std::int64_t kTradingTablesNow = 1'766'000'000'000;
 
-QApplication& benchApplication() {
+QApplication& tradingTablesBenchApplication() {
     static int argc = 1;
     static char name[] = "bench";
     static char* argv[] = {name, nullptr};
@@ -59,7 +59,7 @@ QApplication& benchApplication() {
 
 using Clock = std::chrono::steady_clock;
 
-double millisecondsSince(Clock::time_point start) {
+double tradingTablesMillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count() * 1000;
 }
 
@@ -93,7 +93,7 @@ struct TradingData {
             symbol->setDefaultFullSymbolName("SYM" + std::to_string(index));
             symbols.push_back(symbol);
         }
-        for (int id = 1; id <= kRows; ++id) {
+        for (int id = 1; id <= kTradingTablesRows; ++id) {
             cache->positionsDictionary.setValue(makePosition(id, 0), id);
             cache->ordersDictionary.setValue(makeOrder(id, 0), id);
         }
@@ -107,7 +107,7 @@ struct TradingData {
         position->setSymbol(symbols[static_cast<std::size_t>(id % 20)]);
         position->operationType = id % 3 == 0 ? MarketOperationType::sell : MarketOperationType::buy;
         position->setAmount(Decimal(static_cast<std::int64_t>(1 + id % 7)));
-        position->createdDate = dateFromMilliseconds(kNow - id * 1000);
+        position->createdDate = dateFromMilliseconds(kTradingTablesNow - id * 1000);
         position->openPrice = 1.1;
         position->currentPrice = 1.1 + 0.0001 * ((id + step) % 50);
         position->grossPnL = static_cast<double>((id * 7 + step) % 200) - 100;
@@ -118,7 +118,7 @@ struct TradingData {
         position->positionValueAccCurr = 1000;
         if (id <= kSubPositions) {
             auto sub = std::make_shared<Position>(Position::initCopy(*position));
-            sub->positionID = id + kRows;
+            sub->positionID = id + kTradingTablesRows;
             sub->superPositionID = id;
             position->subPositions[sub->positionID] = sub;
         }
@@ -136,7 +136,7 @@ struct TradingData {
         order->validity = OrderValidity::gtc;
         order->setAmount(Decimal(static_cast<std::int64_t>(1 + id % 5)));
         order->setPrice(Decimal::fromDouble(1.1 + 0.0001 * ((id + step) % 50)));
-        order->createdDate = dateFromMilliseconds(kNow - id * 1000);
+        order->createdDate = dateFromMilliseconds(kTradingTablesNow - id * 1000);
         return order;
     }
 
@@ -158,12 +158,12 @@ TradingData& tradingData() {
     return *data;
 }
 
-struct FrameTimes {
+struct TradingTablesFrameTimes {
     std::vector<double> frames;
     std::vector<double> totals;
 };
 
-void report(benchmark::State& state, FrameTimes& times) {
+void report(benchmark::State& state, TradingTablesFrameTimes& times) {
     std::sort(times.frames.begin(), times.frames.end());
     std::sort(times.totals.begin(), times.totals.end());
     state.counters["median_ms"] = times.frames[times.frames.size() / 2];
@@ -179,7 +179,7 @@ void report(benchmark::State& state, FrameTimes& times) {
 // One table's frames: changes stored, rows updated by id (totals following), paint.
 template <typename Adapter, typename Store>
 void runTableFrames(benchmark::State& state, Store store) {
-    benchApplication();
+    tradingTablesBenchApplication();
     TradingData& data = tradingData();
     auto adapter = std::make_shared<Adapter>(data.context());
     adapter->setUp(true);
@@ -188,19 +188,19 @@ void runTableFrames(benchmark::State& state, Store store) {
     table.setShowTotal(true);
     table.setRows(adapter->arrayRowItems, false);
     QCoreApplication::sendPostedEvents();
-    table.resize(kWidth, kHeight);
+    table.resize(kTradingTablesWidth, kTradingTablesHeight);
     table.layoutColumns();
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage image(kTradingTablesWidth, kTradingTablesHeight, QImage::Format_ARGB32_Premultiplied);
     table.render(&image);
-    FrameTimes times;
+    TradingTablesFrameTimes times;
     int step = 0;
     for (auto _ : state) {
         double total = 0;
-        for (int frame = 0; frame < kFrames; ++frame) {
+        for (int frame = 0; frame < kTradingTablesFrames; ++frame) {
             std::vector<std::int64_t> ids;
-            for (int change = 0; change < kChangesPerFrame; ++change) {
+            for (int change = 0; change < kTradingTablesChangesPerFrame; ++change) {
                 ++step;
-                const std::int64_t id = 1 + (static_cast<std::int64_t>(step) * 7919) % kRows;
+                const std::int64_t id = 1 + (static_cast<std::int64_t>(step) * 7919) % kTradingTablesRows;
                 store(data, id, step);
                 ids.push_back(id);
             }
@@ -216,7 +216,7 @@ void runTableFrames(benchmark::State& state, Store store) {
             table.reloadRowsIfNeeded(rows);
             QCoreApplication::sendPostedEvents();
             table.render(&image);
-            const double ms = millisecondsSince(start);
+            const double ms = tradingTablesMillisecondsSince(start);
             times.frames.push_back(ms);
             total += ms / 1000;
         }
@@ -244,7 +244,7 @@ BENCHMARK(BM_WorkingOrdersTableFrames)->UseManualTime()->Unit(benchmark::kMillis
 // after a whole loadRows (argument 1: every row new, its figures read again).
 template <typename Adapter>
 void runTotalsPass(benchmark::State& state) {
-    benchApplication();
+    tradingTablesBenchApplication();
     auto adapter = std::make_shared<Adapter>(tradingData().context());
     adapter->setUp(true);
     adapter->updateTotals();
@@ -267,7 +267,7 @@ void BM_WorkingOrdersTotalsPass(benchmark::State& state) { runTotalsPass<Working
 BENCHMARK(BM_WorkingOrdersTotalsPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_PositionsLoadRows(benchmark::State& state) {
-    benchApplication();
+    tradingTablesBenchApplication();
     auto adapter = std::make_shared<PositionsTableAdapter>(tradingData().context());
     adapter->setUp(false);
     for (auto _ : state) {
@@ -278,7 +278,7 @@ void BM_PositionsLoadRows(benchmark::State& state) {
 BENCHMARK(BM_PositionsLoadRows)->Unit(benchmark::kMillisecond);
 
 void BM_WorkingOrdersLoadRows(benchmark::State& state) {
-    benchApplication();
+    tradingTablesBenchApplication();
     auto adapter = std::make_shared<WorkingOrdersTableAdapter>(tradingData().context());
     adapter->setUp(false);
     for (auto _ : state) {
@@ -291,20 +291,23 @@ BENCHMARK(BM_WorkingOrdersLoadRows)->Unit(benchmark::kMillisecond);
 // The anchor: the same number of rows and shown columns as numbers and
 // texts, the changed cells signalled by dataChanged, the money and quantity
 // columns summed each frame.
-constexpr int kAnchorColumns = 16;
+constexpr int kTradingTablesAnchorColumns = 16;
 
-class AnchorModel : public QAbstractTableModel {
+class TradingTablesAnchorModel : public QAbstractTableModel {
 public:
-    AnchorModel() : values_(static_cast<std::size_t>(kRows) * kAnchorColumns) {
-        for (int row = 0; row < kRows; ++row) {
-            for (int column = 0; column < kAnchorColumns; ++column) {
+    TradingTablesAnchorModel()
+        : values_(static_cast<std::size_t>(kTradingTablesRows) * kTradingTablesAnchorColumns) {
+        for (int row = 0; row < kTradingTablesRows; ++row) {
+            for (int column = 0; column < kTradingTablesAnchorColumns; ++column) {
                 values_[index(row, column)] = row * 0.25 + column;
             }
         }
     }
-    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kRows; }
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : kTradingTablesRows;
+    }
     int columnCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : kAnchorColumns;
+        return parent.isValid() ? 0 : kTradingTablesAnchorColumns;
     }
     QVariant data(const QModelIndex& at, int role) const override {
         if (role == Qt::DisplayRole) {
@@ -324,7 +327,7 @@ public:
     }
     double sumColumns() const {
         double sum = 0;
-        for (int row = 0; row < kRows; ++row) {
+        for (int row = 0; row < kTradingTablesRows; ++row) {
             for (int column = 1; column < 6; ++column) {
                 sum += values_[index(row, column)];
             }
@@ -334,37 +337,37 @@ public:
 
 private:
     static std::size_t index(int row, int column) {
-        return static_cast<std::size_t>(row) * kAnchorColumns + static_cast<std::size_t>(column);
+        return static_cast<std::size_t>(row) * kTradingTablesAnchorColumns + static_cast<std::size_t>(column);
     }
     std::vector<double> values_;
 };
 
 void BM_QTableViewFrames(benchmark::State& state) {
-    benchApplication();
-    AnchorModel model;
+    tradingTablesBenchApplication();
+    TradingTablesAnchorModel model;
     QTableView view;
     view.setModel(&model);
     view.verticalHeader()->setDefaultSectionSize(22);
     view.verticalHeader()->hide();
-    view.resize(kWidth, kHeight);
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    view.resize(kTradingTablesWidth, kTradingTablesHeight);
+    QImage image(kTradingTablesWidth, kTradingTablesHeight, QImage::Format_ARGB32_Premultiplied);
     view.render(&image);
-    FrameTimes times;
+    TradingTablesFrameTimes times;
     int step = 0;
     for (auto _ : state) {
         double total = 0;
-        for (int frame = 0; frame < kFrames; ++frame) {
+        for (int frame = 0; frame < kTradingTablesFrames; ++frame) {
             const auto start = Clock::now();
-            for (int change = 0; change < kChangesPerFrame; ++change) {
+            for (int change = 0; change < kTradingTablesChangesPerFrame; ++change) {
                 ++step;
-                model.change((step * 7919) % kRows, step);
+                model.change((step * 7919) % kTradingTablesRows, step);
             }
             QCoreApplication::sendPostedEvents();
             const auto totalsStart = Clock::now();
             benchmark::DoNotOptimize(model.sumColumns());
-            times.totals.push_back(millisecondsSince(totalsStart));
+            times.totals.push_back(tradingTablesMillisecondsSince(totalsStart));
             view.render(&image);
-            const double ms = millisecondsSince(start);
+            const double ms = tradingTablesMillisecondsSince(start);
             times.frames.push_back(ms);
             total += ms / 1000;
         }
@@ -377,8 +380,8 @@ BENCHMARK(BM_QTableViewFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kTradingTablesRatios = {
     {"BM_PositionsTableFrames/iterations:2/manual_time", "BM_QTableViewFrames/iterations:2/manual_time"},
     {"BM_WorkingOrdersTableFrames/iterations:2/manual_time", "BM_QTableViewFrames/iterations:2/manual_time"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kTradingTablesRatios)

@@ -25,7 +25,7 @@ Bytes largeFrame() {
         setDouble(m, FieldID::price, i * 0.25);
         setString(m, FieldID::comment, text);
     }
-    return m.encode(909);
+    return m.encode(909, startingProtocolVersion());
 }
 
 Bytes quoteStream(int count) {
@@ -42,7 +42,7 @@ Bytes quoteStream(int count) {
         setInt32(m, FieldID::askSize, 200);
         setDouble(m, FieldID::volume, 12345.0);
         setInt64(m, FieldID::date, 1'700'000'000'000 + i);
-        const Bytes f = m.encode(909);
+        const Bytes f = m.encode(909, startingProtocolVersion());
         stream.insert(stream.end(), f.begin(), f.end());
     }
     return stream;

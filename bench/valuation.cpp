@@ -16,7 +16,7 @@ namespace quantelo {
 namespace {
 
 constexpr int kAccounts = 50;
-constexpr int kAssets = 5;
+constexpr int kValuedAssets = 5;
 constexpr int kPositions = 10'000;
 
 class Symbol final : public IValuedSymbol {
@@ -96,17 +96,18 @@ void BM_ValuationPass(benchmark::State& state) {
         account.accountID = id;
         account.accountType = AccountType::multiAsset;
         account.serverCurrency = "EUR";
-        for (std::int64_t asset = 0; asset < kAssets; ++asset) {
+        for (std::int64_t asset = 0; asset < kValuedAssets; ++asset) {
             account.assetAccounts.push_back(ValuedAssetAccount{ValuedAsset{asset, "USD"}, {}});
         }
         stores->list.push_back(account);
     }
     std::vector<std::shared_ptr<const IValuedSymbol>> symbols;
-    for (std::int64_t asset = 0; asset < kAssets; ++asset) {
+    for (std::int64_t asset = 0; asset < kValuedAssets; ++asset) {
         symbols.push_back(std::make_shared<Symbol>(asset));
     }
     for (std::int64_t i = 0; i < kPositions; ++i) {
-        stores->open.push_back(std::make_shared<Position>(i + 1, i % kAccounts + 1, symbols[i % kAssets]));
+        stores->open.push_back(
+            std::make_shared<Position>(i + 1, i % kAccounts + 1, symbols[i % kValuedAssets]));
     }
     const auto scheduler = Scheduler::create(
         [stores] {

@@ -51,16 +51,16 @@
 namespace quantelo {
 namespace {
 
-constexpr int kRows = 1000;
+constexpr int kWatchlistRefreshRows = 1000;
 constexpr QuoteInfoData kShown[] = {
     QuoteInfoData::symbol, QuoteInfoData::bid,     QuoteInfoData::ask,           QuoteInfoData::last,
     QuoteInfoData::change, QuoteInfoData::bidSize, QuoteInfoData::askSize,       QuoteInfoData::lastSize,
     QuoteInfoData::volume, QuoteInfoData::high,    QuoteInfoData::changePercent, QuoteInfoData::low};
-constexpr int kColumns = static_cast<int>(std::size(kShown));
-constexpr int kWidth = 1400;
-constexpr int kHeight = 800;
+constexpr int kWatchlistRefreshColumns = static_cast<int>(std::size(kShown));
+constexpr int kWatchlistRefreshWidth = 1400;
+constexpr int kWatchlistRefreshHeight = 800;
 
-QApplication& benchApplication() {
+QApplication& watchlistRefreshBenchApplication() {
     static int argc = 1;
     static char name[] = "bench";
     static char* argv[] = {name, nullptr};
@@ -76,7 +76,7 @@ QApplication& benchApplication() {
     return *app;
 }
 
-void runMainQueue() {
+void watchlistRefreshRunMainQueue() {
     for (int pass = 0; pass < 3; ++pass) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
@@ -108,7 +108,7 @@ struct WatchListBench {
         tick.setPrecision(2);
         auto dictionary = std::make_shared<DataCache::SymbolDictionary>();
         WatchListSymbols listed;
-        for (int row = 0; row < kRows; ++row) {
+        for (int row = 0; row < kWatchlistRefreshRows; ++row) {
             SymbolInfo::Fields fields;
             fields.symbolID = SymbolID(1, 600001 + row);
             fields.instrument = instrument;
@@ -136,20 +136,20 @@ struct WatchListBench {
             [] { return std::string("SymbolListID_bench_W"); }, center, nullptr, folder.string()});
         context.watchLists->setCurrentLists({{"Bench", listed}});
         panel = std::make_unique<WatchListTableViewController>(context);
-        panel->resize(kWidth, kHeight);
+        panel->resize(kWatchlistRefreshWidth, kWatchlistRefreshHeight);
         panel->loadViewIfNeeded();
         for (const QuoteInfoData field : kShown) {
             panel->adapter()->columnsDictionary.column(std::string(localizedKey(field)))->hidden = false;
         }
-        runMainQueue();
+        watchlistRefreshRunMainQueue();
         panel->reloadCurrentList();
         panel->show();
-        runMainQueue();
+        watchlistRefreshRunMainQueue();
     }
 
     // Every instrument gets its next quote, as the quote store publishes it.
     void publish(int round) {
-        for (int row = 0; row < kRows; ++row) {
+        for (int row = 0; row < kWatchlistRefreshRows; ++row) {
             auto quote = std::make_shared<Quote>(*symbols[static_cast<std::size_t>(row)]->quote());
             fill(*quote, row, round);
             quotes[static_cast<std::size_t>(row)] = quote;
@@ -160,15 +160,15 @@ struct WatchListBench {
     std::shared_ptr<DataCache> cache = std::make_shared<DataCache>();
     std::shared_ptr<NotificationCenter> center = std::make_shared<NotificationCenter>();
     std::vector<std::shared_ptr<SymbolInfo>> symbols;
-    std::vector<QuoteSnapshot> quotes = std::vector<QuoteSnapshot>(kRows);
+    std::vector<QuoteSnapshot> quotes = std::vector<QuoteSnapshot>(kWatchlistRefreshRows);
     PanelContext context;
     std::unique_ptr<WatchListTableViewController> panel;
 };
 
 void BM_WatchListRefresh(benchmark::State& state) {
-    benchApplication();
+    watchlistRefreshBenchApplication();
     WatchListBench bench;
-    QImage page(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage page(kWatchlistRefreshWidth, kWatchlistRefreshHeight, QImage::Format_ARGB32_Premultiplied);
     int round = 0;
     std::size_t rowsRefreshed = 0;
     for (auto _ : state) {
@@ -179,7 +179,7 @@ void BM_WatchListRefresh(benchmark::State& state) {
             bench.panel->newQuote(quote, KXSubscriptionType::quoteLevel1);
         }
         rowsRefreshed += bench.panel->updateTimerFired().rows.size();
-        runMainQueue();
+        watchlistRefreshRunMainQueue();
         bench.panel->render(&page);
     }
     state.counters["rows"] = benchmark::Counter(static_cast<double>(rowsRefreshed) / state.iterations());
@@ -198,22 +198,22 @@ void BM_WatchListRefresh(benchmark::State& state) {
 BENCHMARK(BM_WatchListRefresh)->Unit(benchmark::kMillisecond);
 
 void BM_StandardItemModelRefresh(benchmark::State& state) {
-    benchApplication();
-    QStandardItemModel model(kRows, kColumns);
-    for (int row = 0; row < kRows; ++row) {
+    watchlistRefreshBenchApplication();
+    QStandardItemModel model(kWatchlistRefreshRows, kWatchlistRefreshColumns);
+    for (int row = 0; row < kWatchlistRefreshRows; ++row) {
         model.setData(model.index(row, 0), QStringLiteral("W%1").arg(row + 1));
     }
     QTableView view;
     view.setModel(&model);
-    view.resize(kWidth, kHeight);
+    view.resize(kWatchlistRefreshWidth, kWatchlistRefreshHeight);
     view.show();
-    runMainQueue();
-    QImage page(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    watchlistRefreshRunMainQueue();
+    QImage page(kWatchlistRefreshWidth, kWatchlistRefreshHeight, QImage::Format_ARGB32_Premultiplied);
     int round = 0;
     for (auto _ : state) {
         ++round;
         // The same eleven changing numbers per row, as texts.
-        for (int row = 0; row < kRows; ++row) {
+        for (int row = 0; row < kWatchlistRefreshRows; ++row) {
             const double price = priceOf(row, round);
             const double values[] = {price,
                                      price + 0.01,
@@ -226,11 +226,11 @@ void BM_StandardItemModelRefresh(benchmark::State& state) {
                                      price + 1,
                                      0.1 * (round % 7),
                                      price - 1};
-            for (int column = 1; column < kColumns; ++column) {
+            for (int column = 1; column < kWatchlistRefreshColumns; ++column) {
                 model.setData(model.index(row, column), QString::number(values[column - 1], 'f', 2));
             }
         }
-        runMainQueue();
+        watchlistRefreshRunMainQueue();
         view.render(&page);
     }
 }
@@ -240,10 +240,14 @@ BENCHMARK(BM_StandardItemModelRefresh)->Unit(benchmark::kMillisecond);
 // view asks for a painted cell's.
 class FlatQuoteModel : public QAbstractTableModel {
 public:
-    FlatQuoteModel() : values_(static_cast<std::size_t>(kRows)) {}
+    FlatQuoteModel() : values_(static_cast<std::size_t>(kWatchlistRefreshRows)) {}
 
-    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kRows; }
-    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kColumns; }
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : kWatchlistRefreshRows;
+    }
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : kWatchlistRefreshColumns;
+    }
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole || !index.isValid()) {
             return {};
@@ -257,7 +261,7 @@ public:
 
     // Every row's next quote, then one change over the whole block.
     void refresh(int round) {
-        for (int row = 0; row < kRows; ++row) {
+        for (int row = 0; row < kWatchlistRefreshRows; ++row) {
             const double price = priceOf(row, round);
             values_[static_cast<std::size_t>(row)] = {price,
                                                       price + 0.01,
@@ -271,16 +275,17 @@ public:
                                                       0.1 * (round % 7),
                                                       price - 1};
         }
-        Q_EMIT dataChanged(index(0, 1), index(kRows - 1, kColumns - 1), {Qt::DisplayRole});
+        Q_EMIT dataChanged(index(0, 1), index(kWatchlistRefreshRows - 1, kWatchlistRefreshColumns - 1),
+                           {Qt::DisplayRole});
     }
 
 private:
-    std::vector<std::array<double, kColumns - 1>> values_;
+    std::vector<std::array<double, kWatchlistRefreshColumns - 1>> values_;
 };
 
 // The painted cell's text alone, right-aligned as the numbers are: no style
 // pass, no other role asked of the model.
-class TextOnlyDelegate : public QStyledItemDelegate {
+class WatchlistRefreshTextOnlyDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
@@ -292,27 +297,27 @@ public:
 };
 
 void BM_FlatModelRefresh(benchmark::State& state) {
-    benchApplication();
+    watchlistRefreshBenchApplication();
     FlatQuoteModel model;
     QTableView view;
-    TextOnlyDelegate delegate;
+    WatchlistRefreshTextOnlyDelegate delegate;
     view.setItemDelegate(&delegate);
     view.verticalHeader()->hide();
     view.setModel(&model);
-    view.resize(kWidth, kHeight);
+    view.resize(kWatchlistRefreshWidth, kWatchlistRefreshHeight);
     view.show();
-    runMainQueue();
-    QImage page(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    watchlistRefreshRunMainQueue();
+    QImage page(kWatchlistRefreshWidth, kWatchlistRefreshHeight, QImage::Format_ARGB32_Premultiplied);
     int round = 0;
     for (auto _ : state) {
         model.refresh(++round);
-        runMainQueue();
+        watchlistRefreshRunMainQueue();
         view.render(&page);
     }
 }
 BENCHMARK(BM_FlatModelRefresh)->Unit(benchmark::kMillisecond);
 
-const std::vector<bench::RatioPair> kPairs = {
+const std::vector<bench::RatioPair> kWatchlistRefreshRatios = {
     {"BM_WatchListRefresh", "BM_FlatModelRefresh"},
     {"BM_WatchListRefresh", "BM_StandardItemModelRefresh"},
 };
@@ -320,4 +325,4 @@ const std::vector<bench::RatioPair> kPairs = {
 } // namespace
 } // namespace quantelo
 
-QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kPairs)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(quantelo::kWatchlistRefreshRatios)

@@ -46,20 +46,20 @@
 namespace quantelo {
 namespace {
 
-constexpr int kRows = 10000;
+constexpr int kWorkingOrdersPanelRows = 10000;
 // 10 s at 60 frames a second.
-constexpr int kFrames = 600;
+constexpr int kWorkingOrdersPanelFrames = 600;
 // 1,000 changes a second at 60 frames a second.
-constexpr int kChangesPerFrame = 17;
+constexpr int kWorkingOrdersPanelChangesPerFrame = 17;
 // 500 add/remove pairs: an order added in each of the first 500 frames,
 // removed in the next.
-constexpr int kPairs = 500;
-constexpr int kWidth = 1400;
-constexpr int kHeight = 600;
-constexpr std::int64_t kNow = 1'766'000'000'000;
+constexpr int kWorkingOrdersPanelRatios = 500;
+constexpr int kWorkingOrdersPanelWidth = 1400;
+constexpr int kWorkingOrdersPanelHeight = 600;
+constexpr std::int64_t kWorkingOrdersPanelNow = 1'766'000'000'000;
 constexpr std::int64_t kAddedBase = 100000;
 
-QApplication& benchApplication() {
+QApplication& workingOrdersPanelBenchApplication() {
     static int argc = 1;
     static char name[] = "bench";
     static char* argv[] = {name, nullptr};
@@ -69,19 +69,19 @@ QApplication& benchApplication() {
 
 using Clock = std::chrono::steady_clock;
 
-double millisecondsSince(Clock::time_point start) {
+double workingOrdersPanelMillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count() * 1000;
 }
 
 // One USD account trading 20 instruments, the orders.
-struct PanelData {
+struct WorkingOrdersPanelPanelData {
     std::shared_ptr<DataCache> cache = std::make_shared<DataCache>();
     std::shared_ptr<Account> account = std::make_shared<Account>();
     std::vector<std::shared_ptr<SymbolInfo>> symbols;
 
     // Uniform: every order a day limit buy, so the family scan never learns
     // all six facts and walks every row.
-    explicit PanelData(bool uniform = false) : uniform_(uniform) {
+    explicit WorkingOrdersPanelPanelData(bool uniform = false) : uniform_(uniform) {
         auto usd = std::make_shared<AssetType>("USD");
         usd->assetID = 1;
         cache->assetTypeByNameDictionary.setValue(usd, "USD");
@@ -111,7 +111,7 @@ struct PanelData {
             dictionary->setValue(symbol, symbol->symbolID());
         }
         cache->symbolsDictionary.set(dictionary);
-        for (int id = 1; id <= kRows; ++id) {
+        for (int id = 1; id <= kWorkingOrdersPanelRows; ++id) {
             store(id, 0);
         }
     }
@@ -131,7 +131,7 @@ struct PanelData {
         order->validity = uniform_ ? OrderValidity::day : kValidities[(id / 3) % 3];
         order->setAmount(Decimal(static_cast<std::int64_t>(1 + id % 7)));
         order->setPrice(Decimal::fromDouble(1.1 + 0.0001 * ((id + step) % 50)));
-        order->createdDate = dateFromMilliseconds(kNow - id * 1000);
+        order->createdDate = dateFromMilliseconds(kWorkingOrdersPanelNow - id * 1000);
         return order;
     }
     std::shared_ptr<const Order> store(std::int64_t id, int step) {
@@ -144,27 +144,27 @@ private:
     bool uniform_ = false;
 };
 
-PanelData& panelData() {
-    static auto* data = new PanelData();
+WorkingOrdersPanelPanelData& workingOrdersPanelPanelData() {
+    static auto* data = new WorkingOrdersPanelPanelData();
     return *data;
 }
 
-PanelData& uniformPanelData() {
-    static auto* data = new PanelData(true);
+WorkingOrdersPanelPanelData& uniformPanelData() {
+    static auto* data = new WorkingOrdersPanelPanelData(true);
     return *data;
 }
 
-void report(benchmark::State& state, std::vector<double>& frames) {
+void workingOrdersPanelReport(benchmark::State& state, std::vector<double>& frames) {
     std::sort(frames.begin(), frames.end());
     state.counters["median_ms"] = frames[frames.size() / 2];
     state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
 }
 
-struct Panel {
+struct WorkingOrdersPanelPanel {
     std::shared_ptr<NotificationCenter> center = std::make_shared<NotificationCenter>();
     std::unique_ptr<WorkingOrdersTableViewController> panel;
 
-    explicit Panel(PanelData& data = panelData()) {
+    explicit WorkingOrdersPanelPanel(WorkingOrdersPanelPanelData& data = workingOrdersPanelPanelData()) {
         PanelContext context;
         context.lookups = SessionLookups::over(data.cache);
         context.notifications = center;
@@ -177,7 +177,7 @@ struct Panel {
         services.modifyCheck = [](const Order&) { return std::optional<std::string>(); };
         services.executeAtMarketCheck = [](const Order&) { return std::optional<std::string>(); };
         panel = std::make_unique<WorkingOrdersTableViewController>(context, tables, services);
-        panel->resize(kWidth, kHeight);
+        panel->resize(kWorkingOrdersPanelWidth, kWorkingOrdersPanelHeight);
         panel->loadViewIfNeeded();
         panel->adapter()->loadRows();
         panel->quickTable()->reloadData(true, false, true);
@@ -187,31 +187,32 @@ struct Panel {
 };
 
 void BM_WorkingOrdersPanelFrames(benchmark::State& state) {
-    benchApplication();
+    workingOrdersPanelBenchApplication();
     ScopedQtMainQueue mainQueue;
-    PanelData& data = panelData();
-    Panel made;
+    WorkingOrdersPanelPanelData& data = workingOrdersPanelPanelData();
+    WorkingOrdersPanelPanel made;
     WorkingOrdersTableViewController& panel = *made.panel;
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage image(kWorkingOrdersPanelWidth, kWorkingOrdersPanelHeight, QImage::Format_ARGB32_Premultiplied);
     panel.render(&image);
     std::vector<double> frames;
     int step = 0;
     for (auto _ : state) {
         double total = 0;
-        for (int frame = 0; frame < kFrames; ++frame) {
+        for (int frame = 0; frame < kWorkingOrdersPanelFrames; ++frame) {
             const auto start = Clock::now();
-            for (int change = 0; change < kChangesPerFrame; ++change) {
+            for (int change = 0; change < kWorkingOrdersPanelChangesPerFrame; ++change) {
                 ++step;
-                const std::int64_t id = 1 + (static_cast<std::int64_t>(step) * 7919) % kRows;
+                const std::int64_t id =
+                    1 + (static_cast<std::int64_t>(step) * 7919) % kWorkingOrdersPanelRows;
                 made.center->post(Notification(StoreNotification::orderChange(), data.store(id, step)));
             }
-            if (frame > 0 && frame <= kPairs) {
+            if (frame > 0 && frame <= kWorkingOrdersPanelRatios) {
                 const std::int64_t gone = kAddedBase + frame - 1;
                 const auto order = data.cache->ordersDictionary.valueForKey(gone).value_or(nullptr);
                 data.cache->ordersDictionary.removeValue(gone);
                 made.center->post(Notification(StoreNotification::orderRemoved(), order));
             }
-            if (frame < kPairs) {
+            if (frame < kWorkingOrdersPanelRatios) {
                 made.center->post(
                     Notification(StoreNotification::orderAdd(), data.store(kAddedBase + frame, step)));
             }
@@ -220,13 +221,13 @@ void BM_WorkingOrdersPanelFrames(benchmark::State& state) {
             QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents();
             panel.render(&image);
-            const double ms = millisecondsSince(start);
+            const double ms = workingOrdersPanelMillisecondsSince(start);
             frames.push_back(ms);
             total += ms / 1000;
         }
         state.SetIterationTime(total);
     }
-    report(state, frames);
+    workingOrdersPanelReport(state, frames);
 }
 BENCHMARK(BM_WorkingOrdersPanelFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -234,9 +235,9 @@ BENCHMARK(BM_WorkingOrdersPanelFrames)->UseManualTime()->Unit(benchmark::kMillis
 // family over the shown orders (stops once all six are known) and the
 // selection-dependent controls.
 void BM_WorkingOrdersButtonPass(benchmark::State& state) {
-    benchApplication();
+    workingOrdersPanelBenchApplication();
     ScopedQtMainQueue mainQueue;
-    Panel made;
+    WorkingOrdersPanelPanel made;
     WorkingOrdersTableViewController& panel = *made.panel;
     for (auto _ : state) {
         panel.updateButtons();
@@ -248,12 +249,12 @@ BENCHMARK(BM_WorkingOrdersButtonPass)->Unit(benchmark::kMicrosecond);
 // (the scan walks them all) and one row selected (the selection controls
 // follow as well).
 void BM_WorkingOrdersButtonPassFullScan(benchmark::State& state) {
-    benchApplication();
+    workingOrdersPanelBenchApplication();
     ScopedQtMainQueue mainQueue;
-    Panel made(uniformPanelData());
+    WorkingOrdersPanelPanel made(uniformPanelData());
     WorkingOrdersTableViewController& panel = *made.panel;
     QuickTable& table = *panel.quickTable();
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage image(kWorkingOrdersPanelWidth, kWorkingOrdersPanelHeight, QImage::Format_ARGB32_Premultiplied);
     panel.render(&image);
     auto& renderer = table.renderer();
     if (!renderer.rowRects.empty()) {
@@ -269,22 +270,23 @@ BENCHMARK(BM_WorkingOrdersButtonPassFullScan)->Unit(benchmark::kMicrosecond);
 // The anchor: as many rows and shown columns, the changed cells signalled
 // by dataChanged, rows added at the top and removed, the price column as a
 // whole on each quote.
-constexpr int kAnchorColumns = 16;
+constexpr int kWorkingOrdersPanelAnchorColumns = 16;
 
-class AnchorModel : public QAbstractTableModel {
+class WorkingOrdersPanelAnchorModel : public QAbstractTableModel {
 public:
-    AnchorModel() : values_(static_cast<std::size_t>(kRows) * kAnchorColumns) {
-        for (int row = 0; row < kRows; ++row) {
-            for (int column = 0; column < kAnchorColumns; ++column) {
+    WorkingOrdersPanelAnchorModel()
+        : values_(static_cast<std::size_t>(kWorkingOrdersPanelRows) * kWorkingOrdersPanelAnchorColumns) {
+        for (int row = 0; row < kWorkingOrdersPanelRows; ++row) {
+            for (int column = 0; column < kWorkingOrdersPanelAnchorColumns; ++column) {
                 values_[cell(row, column)] = row * 0.25 + column;
             }
         }
     }
     int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : static_cast<int>(values_.size() / kAnchorColumns);
+        return parent.isValid() ? 0 : static_cast<int>(values_.size() / kWorkingOrdersPanelAnchorColumns);
     }
     int columnCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : kAnchorColumns;
+        return parent.isValid() ? 0 : kWorkingOrdersPanelAnchorColumns;
     }
     QVariant data(const QModelIndex& at, int role) const override {
         if (role == Qt::DisplayRole) {
@@ -302,67 +304,72 @@ public:
     }
     void addFirst(int step) {
         beginInsertRows({}, 0, 0);
-        values_.insert(values_.begin(), kAnchorColumns, static_cast<double>(step));
+        values_.insert(values_.begin(), kWorkingOrdersPanelAnchorColumns, static_cast<double>(step));
         endInsertRows();
     }
     void removeFirst() {
         beginRemoveRows({}, 0, 0);
-        values_.erase(values_.begin(), values_.begin() + kAnchorColumns);
+        values_.erase(values_.begin(), values_.begin() + kWorkingOrdersPanelAnchorColumns);
         endRemoveRows();
     }
     void quote() { Q_EMIT dataChanged(index(0, 2), index(rowCount({}) - 1, 2)); }
 
 private:
     static std::size_t cell(int row, int column) {
-        return static_cast<std::size_t>(row) * kAnchorColumns + static_cast<std::size_t>(column);
+        return static_cast<std::size_t>(row) * kWorkingOrdersPanelAnchorColumns +
+               static_cast<std::size_t>(column);
     }
     std::vector<double> values_;
 };
 
-void BM_QTableViewFrames(benchmark::State& state) {
-    benchApplication();
-    AnchorModel model;
+void BM_WorkingOrdersQTableViewFrames(benchmark::State& state) {
+    workingOrdersPanelBenchApplication();
+    WorkingOrdersPanelAnchorModel model;
     QTableView view;
     view.setModel(&model);
     view.verticalHeader()->setDefaultSectionSize(22);
     view.verticalHeader()->hide();
-    view.resize(kWidth, kHeight);
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    view.resize(kWorkingOrdersPanelWidth, kWorkingOrdersPanelHeight);
+    QImage image(kWorkingOrdersPanelWidth, kWorkingOrdersPanelHeight, QImage::Format_ARGB32_Premultiplied);
     view.render(&image);
     std::vector<double> frames;
     int step = 0;
     for (auto _ : state) {
         double total = 0;
-        for (int frame = 0; frame < kFrames; ++frame) {
+        for (int frame = 0; frame < kWorkingOrdersPanelFrames; ++frame) {
             const auto start = Clock::now();
-            for (int change = 0; change < kChangesPerFrame; ++change) {
+            for (int change = 0; change < kWorkingOrdersPanelChangesPerFrame; ++change) {
                 ++step;
-                model.change((step * 7919) % kRows, step);
+                model.change((step * 7919) % kWorkingOrdersPanelRows, step);
             }
-            if (frame > 0 && frame <= kPairs) {
+            if (frame > 0 && frame <= kWorkingOrdersPanelRatios) {
                 model.removeFirst();
             }
-            if (frame < kPairs) {
+            if (frame < kWorkingOrdersPanelRatios) {
                 model.addFirst(step);
             }
             model.quote();
             QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents();
             view.render(&image);
-            const double ms = millisecondsSince(start);
+            const double ms = workingOrdersPanelMillisecondsSince(start);
             frames.push_back(ms);
             total += ms / 1000;
         }
         state.SetIterationTime(total);
     }
-    report(state, frames);
+    workingOrdersPanelReport(state, frames);
 }
-BENCHMARK(BM_QTableViewFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WorkingOrdersQTableViewFrames)
+    ->Name("BM_QTableViewFrames")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kWorkingOrdersPanelRatios = {
     {"BM_WorkingOrdersPanelFrames/iterations:1/manual_time", "BM_QTableViewFrames/iterations:1/manual_time"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kWorkingOrdersPanelRatios)

@@ -37,9 +37,9 @@ namespace {
 constexpr int kPanels = 40;
 constexpr const char* kKind = "ChartPanelViewController";
 
-class BenchPanel : public BaseViewController {
+class WorkspaceFilesBenchPanel : public BaseViewController {
 public:
-    explicit BenchPanel(nlohmann::json state) : state_(std::move(state)) {}
+    explicit WorkspaceFilesBenchPanel(nlohmann::json state) : state_(std::move(state)) {}
     std::string_view holderClassName() const override { return kKind; }
     void encode(nlohmann::ordered_json& object) override { object = nlohmann::ordered_json(state_); }
 
@@ -57,7 +57,7 @@ nlohmann::json panelState(int index) {
     return {{"panel", kKind}, {"index", index}, {"symbol", "EUR/USD"}, {"columns", columns}};
 }
 
-QApplication& benchApplication() {
+QApplication& workspaceFilesBenchApplication() {
     static int argc = 1;
     static char name[] = "bench";
     static char* argv[] = {name, nullptr};
@@ -68,17 +68,17 @@ QApplication& benchApplication() {
     return *app;
 }
 
-struct Folders {
+struct WorkspaceFilesFolders {
     std::filesystem::path root =
         std::filesystem::temp_directory_path() / ("quantelo-bench-workspace-" + std::to_string(::getpid()));
     std::optional<ScopedDataFolder> data;
     std::optional<ScopedBundleResourceFolder> bundle;
-    std::vector<std::unique_ptr<BenchPanel>> panels;
+    std::vector<std::unique_ptr<WorkspaceFilesBenchPanel>> panels;
     // The panel kinds a restore makes its panels from.
     PanelRegistry registry;
 
-    Folders() {
-        benchApplication();
+    WorkspaceFilesFolders() {
+        workspaceFilesBenchApplication();
         std::filesystem::create_directories(root / "data");
         std::filesystem::create_directories(root / "bundle");
         data.emplace((root / "data").string());
@@ -86,14 +86,14 @@ struct Folders {
         PanelFactory factory;
         factory.decode = [](const PanelContext&,
                             const nlohmann::json& json) -> std::unique_ptr<BaseViewController> {
-            return std::make_unique<BenchPanel>(json);
+            return std::make_unique<WorkspaceFilesBenchPanel>(json);
         };
         registry.registerPanel(kKind, std::move(factory));
         for (int index = 0; index < kPanels; ++index) {
-            panels.push_back(std::make_unique<BenchPanel>(panelState(index)));
+            panels.push_back(std::make_unique<WorkspaceFilesBenchPanel>(panelState(index)));
         }
     }
-    ~Folders() {
+    ~WorkspaceFilesFolders() {
         bundle.reset();
         data.reset();
         std::filesystem::remove_all(root);
@@ -131,7 +131,7 @@ void writeAnchorFiles(const std::filesystem::path& folder,
     }
 }
 
-std::vector<std::pair<std::string, std::string>> anchorFiles(const Folders& folders) {
+std::vector<std::pair<std::string, std::string>> anchorFiles(const WorkspaceFilesFolders& folders) {
     std::vector<std::pair<std::string, std::string>> files;
     auto manager = oneWorkspace();
     manager->workspaces.front()->mainWindow = std::make_shared<WindowObject>();
@@ -147,7 +147,7 @@ std::vector<std::pair<std::string, std::string>> anchorFiles(const Folders& fold
 }
 
 void Anchor_Write(benchmark::State& state) {
-    Folders folders;
+    WorkspaceFilesFolders folders;
     const auto files = anchorFiles(folders);
     const auto folder = folders.root / "anchor";
     std::size_t bytes = 0;
@@ -162,7 +162,7 @@ void Anchor_Write(benchmark::State& state) {
 BENCHMARK(Anchor_Write)->Unit(benchmark::kMicrosecond);
 
 void Anchor_Parse(benchmark::State& state) {
-    Folders folders;
+    WorkspaceFilesFolders folders;
     const auto files = anchorFiles(folders);
     const auto folder = folders.root / "anchor";
     writeAnchorFiles(folder, files);
@@ -176,8 +176,8 @@ void Anchor_Parse(benchmark::State& state) {
 }
 BENCHMARK(Anchor_Parse)->Unit(benchmark::kMicrosecond);
 
-void Save(benchmark::State& state) {
-    Folders folders;
+void WorkspaceFilesSave(benchmark::State& state) {
+    WorkspaceFilesFolders folders;
     auto manager = oneWorkspace();
     for (auto _ : state) {
         if (!folders.save(*manager)) {
@@ -185,13 +185,13 @@ void Save(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(Save)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WorkspaceFilesSave)->Unit(benchmark::kMicrosecond);
 
 // Restores the saved workspace each iteration and hands every tab to `each`,
 // which answers whether it got the tab's panel (or its document).
 template <typename Each>
 void restoreEach(benchmark::State& state, Each each) {
-    Folders folders;
+    WorkspaceFilesFolders folders;
     auto manager = oneWorkspace();
     folders.save(*manager);
     WorkspaceManager restored;
@@ -207,15 +207,15 @@ void restoreEach(benchmark::State& state, Each each) {
     }
 }
 
-void Restore(benchmark::State& state) {
-    restoreEach(state, [](const Folders& folders, const WindowObject& tab) {
+void WorkspaceFilesRestore(benchmark::State& state) {
+    restoreEach(state, [](const WorkspaceFilesFolders& folders, const WindowObject& tab) {
         return makeController(folders.registry, tab) != nullptr;
     });
 }
-BENCHMARK(Restore)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WorkspaceFilesRestore)->Unit(benchmark::kMicrosecond);
 
 void RestoreFiles(benchmark::State& state) {
-    restoreEach(state, [](const Folders&, const WindowObject& tab) {
+    restoreEach(state, [](const WorkspaceFilesFolders&, const WindowObject& tab) {
         const auto data = readFileData(jsonFilePath(workspaceFolder(), tab.panelFileName()));
         std::optional<nlohmann::json> json = data ? parseJsonText(*data) : std::nullopt;
         if (!json) {
@@ -228,7 +228,7 @@ void RestoreFiles(benchmark::State& state) {
 BENCHMARK(RestoreFiles)->Unit(benchmark::kMicrosecond);
 
 void RestorePanels(benchmark::State& state) {
-    Folders folders;
+    WorkspaceFilesFolders folders;
     std::vector<nlohmann::json> documents;
     for (int index = 0; index < kPanels; ++index) {
         documents.push_back(panelState(index));
@@ -245,9 +245,9 @@ BENCHMARK(RestorePanels)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kWorkspaceFilesRatios = {
     {"Save", "Anchor_Write"},
     {"Restore", "Anchor_Parse"},
     {"RestoreFiles", "Anchor_Parse"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kWorkspaceFilesRatios)

@@ -59,10 +59,10 @@ namespace {
 constexpr int kContainers = 12;
 constexpr int kTabsPerContainer = 3;
 constexpr int kDetached = 4;
-constexpr int kPanels = kContainers * kTabsPerContainer + kDetached;
+constexpr int kWorkspaceRestorePanels = kContainers * kTabsPerContainer + kDetached;
 // The panels on screen: the selected tab of each container and each window's.
 constexpr int kShownPanels = kContainers + kDetached;
-constexpr const char* kKind = "ChartPanelViewController";
+constexpr const char* kWorkspaceRestoreKind = "ChartPanelViewController";
 const QRect kMainFrame(0, 0, 1600, 1000);
 
 int paintedPanels = 0;
@@ -73,7 +73,7 @@ public:
     explicit RestoreBenchPanel(nlohmann::json state) : state_(std::move(state)) {
         setName(QString::fromStdString(state_.value("title", std::string())));
     }
-    std::string_view holderClassName() const override { return kKind; }
+    std::string_view holderClassName() const override { return kWorkspaceRestoreKind; }
     void encode(nlohmann::ordered_json& object) override { object = nlohmann::ordered_json(state_); }
 
 protected:
@@ -90,13 +90,13 @@ private:
 };
 
 // About 4 KB of settings once pretty-printed.
-nlohmann::json panelState(int index) {
+nlohmann::json workspaceRestorePanelState(int index) {
     nlohmann::json columns = nlohmann::json::array();
     for (int column = 0; column < 40; ++column) {
         columns.push_back(
             {{"key", "column." + std::to_string(column)}, {"width", 80 + column}, {"visible", true}});
     }
-    return {{"panel", kKind},
+    return {{"panel", kWorkspaceRestoreKind},
             {"title", "Chart " + std::to_string(index)},
             {"symbol", "EUR/USD"},
             {"columns", columns}};
@@ -142,9 +142,9 @@ struct SavedWorkspace {
                             const nlohmann::json& json) -> std::unique_ptr<BaseViewController> {
             return std::make_unique<RestoreBenchPanel>(json);
         };
-        registry.registerPanel(kKind, std::move(factory));
-        for (int index = 0; index < kPanels; ++index) {
-            states.push_back(panelState(index));
+        registry.registerPanel(kWorkspaceRestoreKind, std::move(factory));
+        for (int index = 0; index < kWorkspaceRestorePanels; ++index) {
+            states.push_back(workspaceRestorePanelState(index));
         }
         write();
     }
@@ -157,7 +157,7 @@ struct SavedWorkspace {
 
     WindowObjectPtr panelRecord(int index) const {
         auto record = std::make_shared<WindowObject>();
-        record->contentClassName = kKind;
+        record->contentClassName = kWorkspaceRestoreKind;
         record->id = index;
         std::ofstream(folder() / (record->panelFileName() + ".json")) << states[index].dump(4);
         return record;
@@ -297,7 +297,7 @@ std::unique_ptr<Direct> buildDirectly(const std::vector<nlohmann::json>& states)
     return built;
 }
 
-void Restore(benchmark::State& state) {
+void WorkspaceRestoreRestore(benchmark::State& state) {
     SavedWorkspace saved;
     for (auto _ : state) {
         paintedPanels = 0;
@@ -313,7 +313,7 @@ void Restore(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(Restore)->Unit(benchmark::kMillisecond);
+BENCHMARK(WorkspaceRestoreRestore)->Unit(benchmark::kMillisecond);
 
 void Anchor_DirectBuild(benchmark::State& state) {
     SavedWorkspace saved;
@@ -349,7 +349,7 @@ struct SavedChartWorkspace {
 
     explicit SavedChartWorkspace(int count) : tabs(count) {
         restoreBenchApplication();
-        std::ifstream templateFile(bundleResourcePath(kKind, "json"));
+        std::ifstream templateFile(bundleResourcePath(kWorkspaceRestoreKind, "json"));
         chartTemplate = nlohmann::ordered_json::parse(templateFile);
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "data" / "Workspace");
@@ -381,7 +381,7 @@ struct SavedChartWorkspace {
             const int first = shape.first * kChartTabsPerContainer;
             for (int tab = first; tab < std::min(tabs, first + kChartTabsPerContainer); ++tab) {
                 auto tabRecord = std::make_shared<WindowObject>();
-                tabRecord->contentClassName = kKind;
+                tabRecord->contentClassName = kWorkspaceRestoreKind;
                 tabRecord->id = tab;
                 tabRecord->isActiveTab = tab == first;
                 // The panel's own template, as a new chart tab saves it.
@@ -441,9 +441,9 @@ BENCHMARK(RestoreChartTabs)
 } // namespace
 } // namespace quantelo
 
-const std::vector<quantelo::bench::RatioPair> kRatios = {
+const std::vector<quantelo::bench::RatioPair> kWorkspaceRestoreRatios = {
     {"Restore", "Anchor_DirectBuild"},
     // Not an anchor: the time per tab of the large workspace over the small one's.
     {"RestoreChartTabs/1000/iterations:1/manual_time", "RestoreChartTabs/100/iterations:1/manual_time"},
 };
-QUANTELO_BENCH_MAIN_WITH_RATIOS(kRatios)
+QUANTELO_BENCH_MAIN_WITH_RATIOS(kWorkspaceRestoreRatios)

@@ -91,7 +91,8 @@ void SimConnection::send(const std::shared_ptr<Message>& message) {
     }
     Bytes frame;
     try {
-        frame = message->encode(state_.maxFieldID);
+        // Groups in the long layout, which every client version reads.
+        frame = message->encode(state_.maxFieldID, startingProtocolVersion());
     } catch (const MessageCoderError& error) {
         host_.note("connection " + std::to_string(id()) + ": " + what + " cannot be encoded (" +
                    error.what() + ")");

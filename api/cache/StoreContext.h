@@ -12,12 +12,14 @@ class DataCache;
 class NotificationCenter;
 class SerialQueue;
 class ServerRequests;
+class SymbolEnvironment;
 
 // What the stores of a set read of the session that made them: whether the
 // logon's initial transfer has ended, the session's two data caches, its
-// request senders and quote connections, its "trade_queue", and two of the user's settings rules. The
-// session hands its own to every store set it makes; tests make their own or
-// take standalone(). Every call may come from any thread.
+// request senders and quote connections, its "trade_queue", two of the user's
+// settings rules and what its symbols read of it. The session hands its own to
+// every store set it makes; tests make their own or take standalone(). Every
+// call may come from any thread.
 class StoreContext {
 public:
     virtual ~StoreContext() = default;
@@ -56,6 +58,10 @@ public:
     // A reconnect that kept the instrument data (fast reconnect) is under way:
     // the symbols the application holds take their session status afresh.
     virtual bool refreshesSymbolStatuses() const { return false; }
+    // What the session's symbols read of it (its risk plans, spread levels): the
+    // symbol store hands it to every symbol it builds, a store set points it
+    // at its plan stores. None: the symbols have no plans.
+    virtual std::shared_ptr<SymbolEnvironment> symbolEnvironment() const { return nullptr; }
 
     // A store over one cache and no session: the cache is both caches, the
     // transfer never ends, there is no server, and there are no settings

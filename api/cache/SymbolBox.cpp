@@ -84,6 +84,8 @@ struct SymbolBox::Build {
     std::string locale;
     // The empty build-time quote the new symbols share.
     QuoteSnapshot emptyQuote;
+    // What the session's symbols read of it, handed to every symbol made.
+    std::shared_ptr<const SymbolEnvironment> environment;
     // The instrument's names by language, shared by its symbols; made on first use.
     std::shared_ptr<const std::map<std::string, InstrumentLocalizationGroup>> localizationMap;
     // Symbols published by this build, by id, before they reach the dictionary.
@@ -186,6 +188,9 @@ struct SymbolBox::Candidate {
             made = std::make_shared<SymbolInfo>(symbolID, inst.instrumentID, inst.name, overview,
                                                 build.emptyQuote);
         }
+        if (symbol().fields().environment != build.environment) {
+            symbol().editFields().environment = build.environment;
+        }
     }
 
     SymbolInfo& symbol() { return made ? *made : *copy; }
@@ -227,11 +232,11 @@ bool sameBuild(const SymbolInfo& a, const SymbolInfo& b) {
     // Every field the store writes derives from the instrument and route
     // records (immutable once published), the route count and the dates; the
     // rest is compared where a list answer or series can differ.
-    return x.instrument == y.instrument && x.route == y.route && x.name == y.name &&
-           x.routeAppendix == y.routeAppendix && x.defaultFullSymbolName == y.defaultFullSymbolName &&
-           x.defaultSymbol == y.defaultSymbol && x.optionExpirationDate == y.optionExpirationDate &&
-           x.expirationDate == y.expirationDate && x.optionSerrie == y.optionSerrie &&
-           x.optionType == y.optionType && x.contractID == y.contractID &&
+    return x.instrument == y.instrument && x.route == y.route && x.environment == y.environment &&
+           x.name == y.name && x.routeAppendix == y.routeAppendix &&
+           x.defaultFullSymbolName == y.defaultFullSymbolName && x.defaultSymbol == y.defaultSymbol &&
+           x.optionExpirationDate == y.optionExpirationDate && x.expirationDate == y.expirationDate &&
+           x.optionSerrie == y.optionSerrie && x.optionType == y.optionType && x.contractID == y.contractID &&
            x.tradeSessionStatusID == y.tradeSessionStatusID && x.defaultOverview == y.defaultOverview &&
            (x.strikePrice == y.strikePrice || (std::isnan(x.strikePrice) && std::isnan(y.strikePrice))) &&
            x.exchangeSessionName == y.exchangeSessionName;
@@ -282,7 +287,8 @@ void mergeBySymbolID(std::vector<SymbolBox::SymbolPtr>& into,
 } // namespace
 
 SymbolBox::SymbolBox(std::shared_ptr<DataCache> cache, std::shared_ptr<const StoreContext> context)
-    : cache_(std::move(cache)), context_(std::move(context)), calendar_(std::make_unique<ZoneCalendar>()) {}
+    : cache_(std::move(cache)), context_(std::move(context)), environment_(context_->symbolEnvironment()),
+      calendar_(std::make_unique<ZoneCalendar>()) {}
 
 SymbolBox::~SymbolBox() = default;
 
@@ -450,6 +456,7 @@ void SymbolBox::buildAside(Aside& aside) const {
         build.calendar = &aside.calendar;
         build.locale = aside.locale;
         build.emptyQuote = aside.emptyQuote;
+        build.environment = environment_;
         const auto symbols = makeSymbols(build, false);
         fileAside(build, symbols);
     }
@@ -786,6 +793,7 @@ std::vector<SymbolBox::SymbolPtr> SymbolBox::buildSymbols(const InstrumentPtr& i
     build.fromInstrumentList = fromInstrumentList;
     build.locale = std::string(AppLocale::current().code());
     build.emptyQuote = std::make_shared<const Quote>();
+    build.environment = environment_;
     build.calendar = calendar_.get();
     std::vector<SymbolPtr> result = makeSymbols(build, includeFakeSeries);
 

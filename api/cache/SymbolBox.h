@@ -211,6 +211,7 @@ private:
 
     const std::shared_ptr<DataCache> cache_;
     const std::shared_ptr<const StoreContext> context_;
+    const std::shared_ptr<const SymbolEnvironment> environment_;
     // The calendar of the server's time zone, set before every build.
     std::unique_ptr<ZoneCalendar> calendar_;
     // Chart-index tradable ids already asked for.

@@ -71,26 +71,12 @@ void Quote::incrementTickCount(QuoteBarType barType) {
     setTickCount(count < 0 ? 1 : count + 1, barType);
 }
 
-namespace {
-
-// The account's level for the symbol's instrument, or nullptr.
-std::shared_ptr<const ISpreadLevel> levelFor(const SymbolInfo& symbol,
-                                             std::optional<std::int64_t> accountID) {
-    const auto& instrument = symbol.instrument();
-    if (!instrument) {
-        return nullptr;
-    }
-    return SpreadLevelSource::installed()->spreadLevel(*instrument, accountID.value_or(-1));
-}
-
-} // namespace
-
 double Quote::spreadAsk(std::optional<std::int64_t> accountID, double ask, double bid) const {
     const auto owner = symbol();
     if (!owner) {
         return ask;
     }
-    const auto level = levelFor(*owner, accountID);
+    const auto level = owner->spreadLevel(accountID);
     return level ? level->askPrice(*owner, true, ask, bid) : ask;
 }
 
@@ -99,7 +85,7 @@ double Quote::spreadBid(std::optional<std::int64_t> accountID, double ask, doubl
     if (!owner) {
         return bid;
     }
-    const auto level = levelFor(*owner, accountID);
+    const auto level = owner->spreadLevel(accountID);
     return level ? level->bidPrice(*owner, true, ask, bid) : bid;
 }
 

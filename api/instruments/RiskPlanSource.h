@@ -31,9 +31,9 @@ public:
 // Entries by the raw value of their product type.
 using RiskPlanEntries = std::map<std::int64_t, std::shared_ptr<const IRiskPlanEntry>>;
 
-// Where symbols find the risk-plan entries of an account: the session installs
-// the risk-plan store; tests install their own. With nothing installed there
-// are no entries. Safe from any thread.
+// Where symbols find the risk-plan entries of an account: the session's
+// risk-plan store, which its symbols reach through their SymbolEnvironment;
+// tests hand their own. Safe from any thread.
 class RiskPlanSource {
 public:
     virtual ~RiskPlanSource() = default;
@@ -42,11 +42,6 @@ public:
     // The entries of the account's risk plan that apply to the symbol; empty
     // for an unknown account or an account without a known plan.
     virtual RiskPlanEntries entriesForSymbol(const SymbolInfo& symbol, std::int64_t accountID) const = 0;
-
-    // The installed source; never null.
-    static std::shared_ptr<const RiskPlanSource> installed();
-    // nullptr goes back to the source without entries.
-    static void install(std::shared_ptr<const RiskPlanSource> source);
 };
 
 } // namespace quantelo

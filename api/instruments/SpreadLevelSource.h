@@ -27,19 +27,14 @@ public:
 };
 
 // Where quotes find the spread level that an account's spread plan applies to
-// an instrument: the session installs the spread plan store; tests install
-// their own. With nothing installed there is no level. Safe from any thread.
+// an instrument: the session's spread plan store, which its symbols reach
+// through their SymbolEnvironment; tests hand their own. Safe from any thread.
 class SpreadLevelSource {
 public:
     virtual ~SpreadLevelSource() = default;
     // The level of the instrument for the account; -1 stands for no account.
     virtual std::shared_ptr<const ISpreadLevel> spreadLevel(const Instrument& instrument,
                                                             std::int64_t accountID) const = 0;
-
-    // The installed source; never null.
-    static std::shared_ptr<const SpreadLevelSource> installed();
-    // nullptr goes back to the source without levels.
-    static void install(std::shared_ptr<const SpreadLevelSource> source);
 };
 
 } // namespace quantelo

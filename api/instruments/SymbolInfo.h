@@ -11,6 +11,8 @@
 #include "instruments/Quote.h"
 #include "instruments/RiskPlanSource.h"
 #include "instruments/Route.h"
+#include "instruments/SpreadLevelSource.h"
+#include "instruments/SymbolEnvironment.h"
 #include "instruments/VariableTickGroup.h"
 #include "messages/ExtendedFields.h"
 #include "messages/InstrumentExternalFieldEnums.h"
@@ -75,6 +77,10 @@ public:
         QuoteSnapshot quote;
         // A second level 1 quote of the symbol: its data source's.
         QuoteSnapshot quoteDataSource;
+        // What the symbol reads of its session: its risk plans, spread levels
+        // and stop order preference. Null: no risk-plan entries, no spread
+        // level, stop-limit not offered in place of stop.
+        std::shared_ptr<const SymbolEnvironment> environment;
         std::string routeAppendix;
         std::string defaultFullSymbolName;
         std::string instrumentName;
@@ -344,6 +350,10 @@ public:
     // The risk-plan entries of the account for this symbol, kept per account
     // for one revision of the risk plans.
     RiskPlanEntries riskPlanEntries(std::int64_t accountID) const;
+    // The spread level the account's spread plan applies to the symbol's
+    // instrument; an absent account is looked up as -1. nullptr without an
+    // instrument or a level.
+    std::shared_ptr<const ISpreadLevel> spreadLevel(std::optional<std::int64_t> accountID) const;
     // The greater of the lot step and the minimal lot of the entry of the
     // product type (none: general). Without an entry for the product type, the
     // symbol's own minimal lot (when above 0), else 1.
@@ -379,6 +389,9 @@ public:
     // The route has validities for the order type (stop-limit for its
     // replacement of stop; OCO: validities for OCO).
     bool routeSupportsOrderType(OrderType orderType) const;
+    // The session's preference: stop-limit is offered in place of stop (and in
+    // the stop leg of OCO orders).
+    bool useStopLimitInsteadStop() const;
     // The account may trade out of session, or the session status allows the
     // operation.
     bool sessionAllowsOperation(TradeSessionAllowedOperationType operation,

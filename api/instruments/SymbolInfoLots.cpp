@@ -98,7 +98,10 @@ Decimal SymbolInfo::pointCostDecimal() const {
 }
 
 RiskPlanEntries SymbolInfo::riskPlanEntries(std::int64_t accountID) const {
-    const auto source = RiskPlanSource::installed();
+    if (!fields_.environment) {
+        return {};
+    }
+    const auto source = fields_.environment->riskPlans();
     const std::int64_t revision = source->riskPlanUpdate();
     RiskPlanEntries result;
     caches_.get().riskPlans.change([&](RiskCache& cache) {
@@ -120,6 +123,14 @@ RiskPlanEntries SymbolInfo::riskPlanEntries(std::int64_t accountID) const {
         }
     });
     return result;
+}
+
+std::shared_ptr<const ISpreadLevel> SymbolInfo::spreadLevel(std::optional<std::int64_t> accountID) const {
+    const auto& instrument = fields_.instrument;
+    if (!instrument || !fields_.environment) {
+        return nullptr;
+    }
+    return fields_.environment->spreadLevels()->spreadLevel(*instrument, accountID.value_or(-1));
 }
 
 const IRiskPlanEntry* SymbolInfo::riskEntryFor(const RiskPlanEntries& entries,

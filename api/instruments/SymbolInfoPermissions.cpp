@@ -1,7 +1,6 @@
 // What a symbol lets an account do now: tradability, the order types the route
 // and the trading session allow, and whether the session is closed.
 #include "instruments/DefaultValueList.h"
-#include "instruments/OrderTypeSettings.h"
 #include "instruments/SymbolInfo.h"
 #include "instruments/TradeSession.h"
 #include "instruments/TradeSessionStatus.h"
@@ -11,8 +10,6 @@
 namespace quantelo {
 
 namespace {
-
-bool useStopLimitInsteadStop() { return OrderTypeSettings::installed()->useStopLimitInsteadStop(); }
 
 template <typename List, typename Value>
 bool listContains(const List& list, const Value& value) {
@@ -44,6 +41,10 @@ bool SymbolInfo::isTradable(const AccountTradingRules& account, bool haltExclude
         return true;
     }
     return account.allowTradingOutOfSession;
+}
+
+bool SymbolInfo::useStopLimitInsteadStop() const {
+    return fields_.environment && fields_.environment->orderTypes()->useStopLimitInsteadStop();
 }
 
 bool SymbolInfo::routeSupportsOrderType(OrderType orderType) const {

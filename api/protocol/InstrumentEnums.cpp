@@ -169,27 +169,29 @@ QUANTELO_DEFINE_PROTOCOL_ENUM(DeliveryStatus, kDeliveryStatusCases)
 QUANTELO_DEFINE_PROTOCOL_ENUM(DeliveryMethod, kDeliveryMethodCases)
 QUANTELO_DEFINE_PROTOCOL_ENUM(ExpirationTemplate, kExpirationTemplateCases)
 
-std::string_view localizationKey(KXInstrumentType type) {
-    if (type == KXInstrumentType::spot && LocalizationSettings::installed()->futuresInsteadOfSpot())
-        return localizationKey(KXInstrumentType::futures);
+std::string_view localizationKey(KXInstrumentType type, const LocalizationSettings& wording) {
+    if (type == KXInstrumentType::spot && wording.futuresInsteadOfSpot())
+        return localizationKey(KXInstrumentType::futures, wording);
     const auto raw = rawValue(type);
     if (raw < 0 || raw >= static_cast<std::int64_t>(kInstrumentTypeKeys.size()))
         return {};
     return kInstrumentTypeKeys[static_cast<std::size_t>(raw)];
 }
 
-std::string localizedName(KXInstrumentType type) { return localizedOrEmpty(localizationKey(type)); }
+std::string localizedName(KXInstrumentType type, const LocalizationSettings& wording) {
+    return localizedOrEmpty(localizationKey(type, wording));
+}
 
-std::string_view detailedLocalizationKey(KXInstrumentType type) {
+std::string_view detailedLocalizationKey(KXInstrumentType type, const LocalizationSettings& wording) {
     switch (type) {
     case KXInstrumentType::cfdEquities: return "general.instrumentType_equities_cfd";
     case KXInstrumentType::cfdFutures: return "general.instrumentType_futures_cfd";
-    default: return localizationKey(type);
+    default: return localizationKey(type, wording);
     }
 }
 
-std::string detailedLocalizedName(KXInstrumentType type) {
-    return localizedOrEmpty(detailedLocalizationKey(type));
+std::string detailedLocalizedName(KXInstrumentType type, const LocalizationSettings& wording) {
+    return localizedOrEmpty(detailedLocalizationKey(type, wording));
 }
 
 KXInstrumentType fromTypeName(std::string_view typeName) {

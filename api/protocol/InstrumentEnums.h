@@ -33,15 +33,16 @@ enum class KXInstrumentType : std::int64_t {
 };
 QUANTELO_PROTOCOL_ENUM_ALL_CASES(KXInstrumentType)
 
+class LocalizationSettings;
+
 // The localization key of the type; empty for `unknown`. Spot instruments take
-// the futures key while the common setting futuresInsteadOfSpot is on (read from
-// the shared session on every call).
-std::string_view localizationKey(KXInstrumentType type);
+// the futures key while the wording's futuresInsteadOfSpot is on.
+std::string_view localizationKey(KXInstrumentType type, const LocalizationSettings& wording);
 // The display text of localizationKey; empty for `unknown`.
-std::string localizedName(KXInstrumentType type);
+std::string localizedName(KXInstrumentType type, const LocalizationSettings& wording);
 // Like localizationKey, but the two CFD kinds are told apart.
-std::string_view detailedLocalizationKey(KXInstrumentType type);
-std::string detailedLocalizedName(KXInstrumentType type);
+std::string_view detailedLocalizationKey(KXInstrumentType type, const LocalizationSettings& wording);
+std::string detailedLocalizedName(KXInstrumentType type, const LocalizationSettings& wording);
 // The type named by its English type name ("Bonds", "Equities CFD"); letter case
 // counts, and any other text gives `unknown`.
 KXInstrumentType fromTypeName(std::string_view typeName);

@@ -4,10 +4,10 @@
 
 namespace quantelo {
 
-// The preferences that the texts of protocol values read on every call. The
-// session installs an object that answers from its common settings and its own
-// flags when it starts; tests install their own. With nothing installed every
-// preference is off.
+// The preferences that the texts of protocol values read on every call. A
+// session answers from its common settings and its own flags
+// (Session::localizationSettings) and hands that to whoever names values for
+// it; LocalizationDefaults answers fixed values.
 class LocalizationSettings {
 public:
     virtual ~LocalizationSettings() = default;
@@ -20,12 +20,25 @@ public:
     // stop-loss and take-profit wording.
     virtual bool plainProtectiveOrderTypes() const = 0;
 
-    // The installed settings; never null.
-    static std::shared_ptr<const LocalizationSettings> installed();
-    // Installs the settings (nullptr goes back to the defaults) and answers the
-    // one installed before, null when that was the default.
-    static std::shared_ptr<const LocalizationSettings>
-    install(std::shared_ptr<const LocalizationSettings> settings);
+    // Whether an order that protects another (isSLTP) is named with the
+    // stop-loss and take-profit wording.
+    bool protectiveWording(bool isSLTP) const { return isSLTP && !plainProtectiveOrderTypes(); }
 };
+
+// Fixed answers, every preference off unless set: the wording of code that
+// names values without a session.
+class LocalizationDefaults final : public LocalizationSettings {
+public:
+    bool futuresInsteadOfSpot() const override { return futures; }
+    bool showPasswordNotValidAttempt() const override { return passwordAttempt; }
+    bool plainProtectiveOrderTypes() const override { return plainProtective; }
+
+    bool futures = false;
+    bool passwordAttempt = false;
+    bool plainProtective = false;
+};
+
+// The settings handed in, or every preference off when none were.
+const LocalizationSettings& wordingOrDefaults(const std::shared_ptr<const LocalizationSettings>& wording);
 
 } // namespace quantelo

@@ -31,6 +31,8 @@
 
 namespace quantelo {
 
+class LocalizationSettings;
+
 class LocalizationUtils {
 public:
     LocalizationUtils() = delete;
@@ -60,6 +62,8 @@ public:
 
     // --- Orders and trading operations ---
 
+    // `isSLTP`: the order is named with the stop-loss and take-profit wording
+    // (LocalizationSettings::protectiveWording of an order that protects another).
     static std::string shortOrderTypeText(OrderType type, bool isSLTP, bool stopPart);
     // The key and its text. `protectedID` is the order or position a protective
     // order belongs to, -1 for none.
@@ -87,8 +91,10 @@ public:
     // --- Login failures and additional verification ---
 
     // Known server replies become the terminal's own texts; anything else is
-    // shown as it came, never used as a format.
-    static std::string loginFailureText(std::optional<std::string_view> reply);
+    // shown as it came, never used as a format. An attempt number is shown
+    // while the wording's showPasswordNotValidAttempt is on.
+    static std::string loginFailureText(std::optional<std::string_view> reply,
+                                        const LocalizationSettings& wording);
     static std::string verificationText(VerificationType type);
 };
 

@@ -22,11 +22,10 @@ std::string_view loginLastWord(std::string_view text) {
     return text.substr(start, end + 1 - start);
 }
 
-bool showAttempt() { return LocalizationSettings::installed()->showPasswordNotValidAttempt(); }
-
 } // namespace
 
-std::string LocalizationUtils::loginFailureText(std::optional<std::string_view> reply) {
+std::string LocalizationUtils::loginFailureText(std::optional<std::string_view> reply,
+                                                const LocalizationSettings& wording) {
     if (!reply)
         return localized("connection.alert.unableToConnect");
     const std::string_view text = *reply;
@@ -35,7 +34,7 @@ std::string LocalizationUtils::loginFailureText(std::optional<std::string_view> 
     if (text == "terminal type error")
         return localized("screen.login.wrong_terminal");
     if (textContains(text, "User/password combination is not valid. Attempt")) {
-        if (!showAttempt())
+        if (!wording.showPasswordNotValidAttempt())
             return localized("br_LOGIN_PASSWORD_NOT_VALID");
         const auto blank = text.find_last_of(' ');
         if (blank == std::string_view::npos)

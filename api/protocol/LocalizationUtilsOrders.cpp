@@ -1,7 +1,6 @@
 #include "protocol/LocalizationUtils.h"
 
 #include "foundation/locale/LanguageSwitch.h"
-#include "protocol/LocalizationSettings.h"
 #include "protocol/LocalizationUtilsFormat.h"
 
 namespace quantelo {
@@ -15,8 +14,8 @@ std::string_view protectiveKey(std::int64_t protectedID, std::string_view alone,
 }
 
 // The key of an order type, without looking up its text.
-std::string_view orderTypeKeyOnly(OrderType type, bool isSLTP, std::int64_t protectedID, bool asStopLimit) {
-    const bool protective = isSLTP && !LocalizationSettings::installed()->plainProtectiveOrderTypes();
+std::string_view orderTypeKeyOnly(OrderType type, bool protective, std::int64_t protectedID,
+                                  bool asStopLimit) {
     std::string_view key;
     switch (type) {
     case OrderType::null: key = {}; break;

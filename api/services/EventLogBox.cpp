@@ -7,6 +7,7 @@
 #include "messages/ReplyMessages.h"
 #include "platform/NotificationPosting.h"
 #include "protocol/KXEBusinessReject.h"
+#include "protocol/LocalizationSettings.h"
 #include "protocol/LocalizationUtilsFormat.h"
 #include "session/connection/SessionNotification.h"
 #include "session/settings/PlugSettings.h"
@@ -76,6 +77,8 @@ std::shared_ptr<const ICommonSettings> EventLogBox::settings() const {
     auto current = environment_.settings ? environment_.settings() : nullptr;
     return current ? current : std::make_shared<PlugSettings>();
 }
+
+const LocalizationSettings& EventLogBox::wording() const { return wordingOrDefaults(environment_.wording); }
 
 bool EventLogBox::finishLoading() const {
     return !environment_.finishLoading || environment_.finishLoading();

@@ -16,6 +16,7 @@ class NotificationCenter;
 
 class DataCache;
 class ICommonSettings;
+class LocalizationSettings;
 
 // The store of event-log entries and the home of the builders that turn server
 // messages and local refusals into entries. The list itself is
@@ -44,6 +45,9 @@ public:
         std::function<void(const std::string& text)> reportError;
         // The centre its notifications go to (the session's); none: it posts nothing.
         std::shared_ptr<NotificationCenter> notifications;
+        // How its entries name protocol values (the session's); none: every
+        // preference off.
+        std::shared_ptr<const LocalizationSettings> wording;
     };
     explicit EventLogBox(Environment environment);
 
@@ -100,6 +104,7 @@ public:
 private:
     std::shared_ptr<DataCache> cache() const;
     std::shared_ptr<const ICommonSettings> settings() const;
+    const LocalizationSettings& wording() const;
     bool finishLoading() const;
     void reportError(const std::string& text) const;
 

@@ -7,6 +7,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/NumberFormatting.h"
 #include "instruments/SymbolInfo.h"
+#include "protocol/LocalizationSettings.h"
 #include "protocol/LocalizationUtils.h"
 #include "protocol/LocalizationUtilsFormat.h"
 #include "services/EventLogTexts.h"
@@ -129,8 +130,8 @@ void EventLogBox::addOrderStatusEvent(const Order& order, const Decimal& previou
     const bool partlyRejected =
         executionType == OrderStatus::filled && order.status == OrderStatus::cancelled;
 
-    const std::string orderTypeText =
-        LocalizationUtils::orderTypeText(order.orderType, !order.isOpen, -1, false);
+    const std::string orderTypeText = LocalizationUtils::orderTypeText(
+        order.orderType, wording().protectiveWording(!order.isOpen), -1, false);
     const std::optional<std::string> userLogin =
         order.account ? std::optional<std::string>(order.account->userLogin) : std::nullopt;
 
@@ -177,7 +178,7 @@ void EventLogBox::addOrderStatusEvent(const Order& order, const Decimal& previou
                                            ? std::optional<std::string>(std::to_string(order.orderGroupID))
                                            : std::nullopt),
         eventRow("event_Instrument", symbol->name()),
-        eventRow("event_Instrument_Type", T::instrumentTypeText(*symbol)),
+        eventRow("event_Instrument_Type", T::instrumentTypeText(*symbol, wording())),
         T::exchangeRow(*symbol),
         eventRow("event_Route", T::routeText(*symbol)),
         quantityRow,
@@ -211,8 +212,8 @@ void EventLogBox::addOrderStatusEvent(const Order& order, const Decimal& previou
 
     std::string summary = localized("event_Account") + ": " + account->name + "; ";
     summary += sideText + " " + orderTypeText + " ";
-    summary +=
-        T::instrumentTypeText(*symbol) + " " + symbol->name() + " (" + symbol->instrument()->tradingEx + ") ";
+    summary += T::instrumentTypeText(*symbol, wording()) + " " + symbol->name() + " (" +
+               symbol->instrument()->tradingEx + ") ";
     summary += quantityRow.value.value_or("") + "@" + priceText;
     summary += " \n" + localized("event_created_at") + " " + dateText;
     if (order.status == OrderStatus::refused && !order.comment.empty()) {

@@ -137,7 +137,7 @@ void EventLogBox::addPositionRequestEvent(const Position& position, PositionActi
     Rows rows = {
         eventRow("event_Account", account->name),
         eventRow("event_Instrument", symbol->name()),
-        eventRow("event_Instrument_Type", T::instrumentTypeText(*symbol)),
+        eventRow("event_Instrument_Type", T::instrumentTypeText(*symbol, wording())),
         T::exchangeRow(*symbol),
         eventRow("event_Route", T::routeText(*symbol)),
         eventRow("event_Quantity", quantity),

@@ -7,6 +7,7 @@
 #include "foundation/numbers/NumberFormatting.h"
 #include "instruments/SymbolInfo.h"
 #include "instruments/SymbolNumberFormatting.h"
+#include "protocol/LocalizationSettings.h"
 #include "protocol/LocalizationUtils.h"
 #include "protocol/LocalizationUtilsFormat.h"
 #include "services/EventLogFormatting.h"
@@ -46,8 +47,8 @@ void EventLogBox::addOrderRequestEvent(const Order& order, OrderAction action) {
     const auto currentSettings = settings();
     const auto rules = environment_.settingsRules ? environment_.settingsRules() : SettingsRules{};
 
-    const std::string orderTypeText =
-        localized(LocalizationUtils::orderTypeText(order.orderType, !order.isOpen, -1, true));
+    const std::string orderTypeText = localized(LocalizationUtils::orderTypeText(
+        order.orderType, wording().protectiveWording(!order.isOpen), -1, true));
     const std::string sideText = LocalizationUtils::operationText(order.operationType);
     const auto quantity = T::quantityText(*symbol, order.amount(), currentSettings->showQuantityInLots());
     const std::string priceText = T::priceText(*symbol, order.price());
@@ -81,7 +82,7 @@ void EventLogBox::addOrderRequestEvent(const Order& order, OrderAction action) {
     Rows rows = {
         eventRow("event_Account", account->name),
         eventRow("event_Instrument", symbol->name()),
-        eventRow("event_Instrument_Type", T::instrumentTypeText(*symbol)),
+        eventRow("event_Instrument_Type", T::instrumentTypeText(*symbol, wording())),
         T::exchangeRow(*symbol),
         eventRow("event_Route", T::routeText(*symbol)),
         eventRow("event_Quantity", quantity),

@@ -9,6 +9,7 @@
 #include "instruments/SymbolNumberFormatting.h"
 #include "protocol/InstrumentEnums.h"
 #include "protocol/KXPanelId.h"
+#include "protocol/LocalizationSettings.h"
 #include "protocol/LocalizationUtils.h"
 #include "session/settings/ICommonSettings.h"
 #include "trading/Order.h"
@@ -91,11 +92,11 @@ std::string validityText(OrderValidity validity, const std::optional<Date>& expi
     return text;
 }
 
-std::string instrumentTypeText(const SymbolInfo& symbol) {
+std::string instrumentTypeText(const SymbolInfo& symbol, const LocalizationSettings& wording) {
     if (!symbol.instrument()) {
         return {};
     }
-    return localizedName(symbol.instrument()->type);
+    return localizedName(symbol.instrument()->type, wording);
 }
 
 std::optional<std::string> routeText(const SymbolInfo& symbol) {

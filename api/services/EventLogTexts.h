@@ -12,6 +12,7 @@ namespace quantelo {
 
 class DataCache;
 class ICommonSettings;
+class LocalizationSettings;
 class MarketOperation;
 class Order;
 class SymbolInfo;
@@ -34,7 +35,7 @@ std::string priceText(const SymbolInfo& symbol, const std::optional<Decimal>& pr
 std::string dateText(Date date);
 // The validity's name; a good-till-date order adds its expiry date.
 std::string validityText(OrderValidity validity, const std::optional<Date>& expireAtDate);
-std::string instrumentTypeText(const SymbolInfo& symbol);
+std::string instrumentTypeText(const SymbolInfo& symbol, const LocalizationSettings& wording);
 // The route's name when the symbol names its route, else none.
 std::optional<std::string> routeText(const SymbolInfo& symbol);
 // The product type's name; none for the general and null types.

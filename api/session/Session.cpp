@@ -5,9 +5,9 @@
 #include "cache/DataCache.h"
 #include "cache/QuoteBox.h"
 #include "cache/SubscribeHelper.h"
-#include "codec/wire/ProtocolVersionSource.h"
 #include "foundation/concurrency/Mutex.h"
 #include "foundation/numbers/FormattingSettings.h"
+#include "instruments/SymbolEnvironment.h"
 #include "platform/NetworkMonitor.h"
 #include "platform/NotificationPosting.h"
 #include "platform/SerialQueue.h"
@@ -91,7 +91,9 @@ Session::Session(std::shared_ptr<const SessionQueues> queues,
       tradeQueueChecker_(queues_->tradeQueue()),
       connectionObservers_(makeConnectionObservers(observedSession_)),
       requestContext_(makeRequestContext(*this)), tradingRequestContext_(makeTradingRequestContext(*this)),
-      settings_(std::make_shared<PlugSettings>()), storeContext_(makeStoreContext(*this)),
+      localizationSettings_(makeLocalizationSettings(observedSession_)),
+      settings_(std::make_shared<PlugSettings>()),
+      symbolEnvironment_(makeSymbolEnvironment(observedSession_)), storeContext_(makeStoreContext(*this)),
       newsBox_(std::make_shared<NewsBox>(storeContext_)),
       subscribeHelper_(std::make_unique<SubscribeHelper>([this] { return algorithmBox(); })),
       quoteBox_(

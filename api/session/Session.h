@@ -45,6 +45,7 @@ class KXMessageWrapper;
 class LogBox;
 class ExternalLinkBox;
 class InstrumentDirectory;
+class LocalizationSettings;
 class NotificationBox;
 class NotificationCenter;
 class ProductBox;
@@ -64,6 +65,7 @@ class Scheduler;
 class SessionServer;
 class StoreContext;
 class SubscribeHelper;
+class SymbolEnvironment;
 class TradingUnlockMessageResponse;
 class TransferBuffer;
 
@@ -139,6 +141,12 @@ public:
     const std::shared_ptr<const TradingRequestContext>& tradingRequestContext() const {
         return tradingRequestContext_;
     }
+    // What the texts of protocol values read of the user's choices (spot named
+    // as futures, a failed logon's attempt number, plain protective order
+    // types), from its settings and flags on every call.
+    const std::shared_ptr<const LocalizationSettings>& localizationSettings() const {
+        return localizationSettings_;
+    }
 
     // The common settings. Read on every call that needs a flag; never cached.
     std::shared_ptr<const ICommonSettings> settings() const;
@@ -190,6 +198,9 @@ public:
     // What the stores read of this session; every store set is made with it.
     // It refers to the session: stores made with it must not outlive it.
     const std::shared_ptr<const StoreContext>& storeContext() const { return storeContext_; }
+    // What this session's symbols read of it (its risk plans, spread levels,
+    // stop order preference); each store set points it at its own plan stores.
+    const std::shared_ptr<SymbolEnvironment>& symbolEnvironment() const { return symbolEnvironment_; }
     // The valuation engine; started at the end of every initial transfer.
     const std::shared_ptr<Scheduler>& scheduler() const { return scheduler_; }
 
@@ -413,7 +424,11 @@ private:
     static std::shared_ptr<const StoreContext> makeStoreContext(Session& session);
     static std::shared_ptr<const RequestContext> makeRequestContext(const Session& session);
     static std::shared_ptr<const TradingRequestContext> makeTradingRequestContext(const Session& session);
+    static std::shared_ptr<const LocalizationSettings>
+    makeLocalizationSettings(const std::shared_ptr<std::atomic<Session*>>& session);
     static ConnectionObservers makeConnectionObservers(const std::shared_ptr<std::atomic<Session*>>& session);
+    static std::shared_ptr<SymbolEnvironment>
+    makeSymbolEnvironment(const std::shared_ptr<std::atomic<Session*>>& session);
     // The basic stores over this session's store context.
     SessionStoresFactory basicStoresFactory() const;
     // The instrument model looks routes, instruments and symbols up in this
@@ -479,6 +494,7 @@ private:
     const ConnectionObservers connectionObservers_;
     const std::shared_ptr<const RequestContext> requestContext_;
     const std::shared_ptr<const TradingRequestContext> tradingRequestContext_;
+    const std::shared_ptr<const LocalizationSettings> localizationSettings_;
     std::atomic<bool> loggingMode_{false};
     mutable Mutex messageLogMutex_;
     std::weak_ptr<SessionLoggingDelegate> loggingDelegate_ GUARDED_BY(messageLogMutex_);
@@ -489,6 +505,7 @@ private:
     SettingsRules settingsRules_ GUARDED_BY(settingsMutex_);
     std::atomic<bool> unsecureConnect_{false};
     std::atomic<bool> plainProtectiveOrderTypes_{false};
+    const std::shared_ptr<SymbolEnvironment> symbolEnvironment_;
     const std::shared_ptr<const StoreContext> storeContext_;
     // Kept for the session's life: its read marks outlive the data resets.
     const std::shared_ptr<NewsBox> newsBox_;

@@ -7,6 +7,7 @@
 #include "history/loader/ChartHistoryLoader.h"
 #include "history/loader/HistoryLoaderDelegate.h"
 #include "history/series/CashItem.h"
+#include "platform/BackgroundRelease.h"
 #include "session/Session.h"
 #include "session/connection/SessionServer.h"
 #include "stores/SpreadPlanBox.h"
@@ -101,6 +102,8 @@ std::shared_ptr<const CashItemEnvironment> makeCashItemEnvironment(Session& sess
             symbolID, {KXSubscriptionType::quoteLevel1, KXSubscriptionType::quoteLevel2,
                        KXSubscriptionType::quoteLevel3, KXSubscriptionType::idbm});
     };
+    // The session's series let go of their previous loads there.
+    environment->releaseQueue = makeBackgroundReleaseQueue("com.quantelo.release.queue");
     environment->released = [&session] {
         session.quoteBox().schedulePurge();
         if (const auto server = session.server())

@@ -10,6 +10,7 @@
 #include "cache/SymbolBox.h"
 #include "cache/TradeSessionBox.h"
 #include "history/loader/ChartHistoryLoader.h"
+#include "instruments/SymbolEnvironment.h"
 #include "messages/AccountMessages.h"
 #include "messages/InstrumentMessages.h"
 #include "messages/RuleMessages.h"
@@ -291,6 +292,7 @@ EventLogBox::Environment eventLogEnvironment(Session& session) {
     environment.finishLoading = [&session] { return session.finishLoading(); };
     environment.reportError = [&session](const std::string& text) { session.reportError(text); };
     environment.notifications = session.notifications();
+    environment.wording = session.localizationSettings();
     return environment;
 }
 
@@ -420,13 +422,13 @@ SessionStores makeSessionStores(Session& session, const std::shared_ptr<DataCach
     stores.alortBox = std::make_shared<AlortBox>(std::move(alortDeps));
     stores.orderBox = std::move(orderBox);
 
-    // The symbols' risk entries and the quotes' spread levels come from the
+    // The session's symbols find their risk entries and spread levels in the
     // newest set's plan stores, held weakly like the executor's targets.
     auto riskPlanBox = std::make_shared<RiskPlanBox>(setupCache, session.notifications());
-    RiskPlanBox::installAsSource(riskPlanBox);
+    session.symbolEnvironment()->setRiskPlans(RiskPlanBox::sourceOver(riskPlanBox));
     stores.riskPlanBox = std::move(riskPlanBox);
     auto spreadPlanBox = std::make_shared<SpreadPlanBox>(setupCache);
-    SpreadPlanBox::installAsSource(spreadPlanBox);
+    session.symbolEnvironment()->setSpreadLevels(SpreadPlanBox::sourceOver(spreadPlanBox));
     stores.spreadPlanBox = std::move(spreadPlanBox);
 
     ProductBox::Dependencies productDeps;

@@ -375,8 +375,8 @@ RiskPlanKey RiskPlanBox::makeDefaultKey(int productTypeIndex) {
     return RiskPlanKey::defaultKey(productTypeIndex == 0 ? 0 : productTypeIndex == 1 ? 1 : 2);
 }
 
-void RiskPlanBox::installAsSource(const std::shared_ptr<const RiskPlanBox>& box) {
-    RiskPlanSource::install(std::make_shared<WeakRiskPlanSource>(box));
+std::shared_ptr<const RiskPlanSource> RiskPlanBox::sourceOver(const std::shared_ptr<const RiskPlanBox>& box) {
+    return std::make_shared<WeakRiskPlanSource>(box);
 }
 
 } // namespace quantelo

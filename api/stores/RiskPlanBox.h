@@ -24,7 +24,7 @@ class SymbolInfo;
 // logon, the session's cache once the transfer has ended); each message adds
 // its entries to the plan, an entry replacing the one of the same scope.
 //
-// As the installed RiskPlanSource it answers which entries of an account's plan
+// As its session's RiskPlanSource it answers which entries of an account's plan
 // apply to a symbol: per product type (0, 1, 2) the entries of the most
 // specific level that holds one (tradable, contract for options, instrument,
 // instrument type, its ancestor types, route, global default), a specific
@@ -69,9 +69,9 @@ public:
     // The global default key of product type 0, 1, or 2 for any other index.
     static RiskPlanKey makeDefaultKey(int productTypeIndex);
 
-    // Makes the store the installed RiskPlanSource, held weakly: once the
-    // store has gone the source answers no entries until another is installed.
-    static void installAsSource(const std::shared_ptr<const RiskPlanBox>& box);
+    // A RiskPlanSource over the store, which it holds weakly: once the store
+    // has gone the source answers no entries.
+    static std::shared_ptr<const RiskPlanSource> sourceOver(const std::shared_ptr<const RiskPlanBox>& box);
 
 private:
     const std::shared_ptr<DataCache> cache_;

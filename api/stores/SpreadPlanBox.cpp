@@ -111,8 +111,9 @@ std::shared_ptr<const SpreadLevel> SpreadPlanBox::spreadLevelForAccount(const In
     return spreadLevel(instrument, account->spreadPlanID);
 }
 
-void SpreadPlanBox::installAsSource(const std::shared_ptr<const SpreadPlanBox>& box) {
-    SpreadLevelSource::install(std::make_shared<WeakSpreadLevelSource>(box));
+std::shared_ptr<const SpreadLevelSource>
+SpreadPlanBox::sourceOver(const std::shared_ptr<const SpreadPlanBox>& box) {
+    return std::make_shared<WeakSpreadLevelSource>(box);
 }
 
 } // namespace quantelo

@@ -21,7 +21,7 @@ class SpreadPlanMessage;
 // else that of its nearest instrument group up the group tree, else the plan's
 // default.
 //
-// The installed SpreadLevelSource answers an account's level through the
+// As its session's SpreadLevelSource it answers an account's level through the
 // account's spread plan. Messages come on "trade_queue"; look-ups run on any
 // thread and only read.
 class SpreadPlanBox final : public ISpreadPlanBox {
@@ -43,11 +43,12 @@ public:
     std::shared_ptr<const SpreadLevel> spreadLevelForAccount(const Instrument& instrument,
                                                              std::int64_t accountID) const;
 
-    // Installs a SpreadLevelSource (levels by account) over the store, which
-    // it holds weakly: once the store has gone it answers no level until
-    // another is installed. The levels by plan id a session's bar series read
-    // through spreadLevel, from the session's current store.
-    static void installAsSource(const std::shared_ptr<const SpreadPlanBox>& box);
+    // A SpreadLevelSource (levels by account) over the store, which it holds
+    // weakly: once the store has gone it answers no level. The levels by plan
+    // id a session's bar series read through spreadLevel, from the session's
+    // current store.
+    static std::shared_ptr<const SpreadLevelSource>
+    sourceOver(const std::shared_ptr<const SpreadPlanBox>& box);
 
 private:
     const std::shared_ptr<DataCache> cache_;

@@ -1,6 +1,5 @@
 #include "trading/Order.h"
 
-#include "instruments/OrderTypeSettings.h"
 #include "messages/MarketOperationMessages.h"
 #include "trading/OperationAssets.h"
 #include "trading/OperationTicks.h"
@@ -450,7 +449,7 @@ std::optional<Decimal> Order::amountForRisk(bool riskIsAbsolute, const Decimal& 
     const double rate = context->crossRate(symbol()->instrument()->exp2, asset->assetType->name);
     money = money.dividing(OperationTicks::decimalFromMessage(rate));
 
-    const bool stopLimitInsteadStop = OrderTypeSettings::installed()->useStopLimitInsteadStop();
+    const bool stopLimitInsteadStop = symbol()->useStopLimitInsteadStop();
     const auto stopLoss = stopLimitInsteadStop && slPriceType != PriceType::trailingOffset
                               ? stopLimitPriceValue()
                               : stopLossPriceValue();

@@ -4,7 +4,6 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/AccountTradingRules.h"
 #include "instruments/Instrument.h"
-#include "instruments/OrderTypeSettings.h"
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
 #include "instruments/TradeSession.h"
@@ -290,8 +289,7 @@ Text Validator::checkInvestingOrder(const SymbolInfo* symbolInfo, const Account*
     if (!account) {
         return missingAccountText();
     }
-    const auto offered =
-        symbolInfo->route()->validities(orderType, OrderTypeSettings::installed()->useStopLimitInsteadStop());
+    const auto offered = symbolInfo->route()->validities(orderType, symbolInfo->useStopLimitInsteadStop());
     const bool common = std::any_of(offered.begin(), offered.end(), [&](OrderValidity v) {
         return std::find(validities.begin(), validities.end(), v) != validities.end();
     });

@@ -586,9 +586,10 @@ void AccountDetailsTableAdapter::addVolumeLimitRows() {
         if (limit.isForAllTypes()) {
             caption = QString::fromStdString(localized("panel.accounts.VolumeLimit.totalVolumeLimit"));
         } else {
-            const QString typeName = limit.instrumentType
-                                         ? QString::fromStdString(localizedName(*limit.instrumentType))
-                                         : QString();
+            const QString typeName =
+                limit.instrumentType
+                    ? QString::fromStdString(localizedName(*limit.instrumentType, lookups_.wording()))
+                    : QString();
             caption = QString::fromStdString(localized(kVolumeLimitKey));
             caption.replace(QStringLiteral("%@"), typeName);
             if (!caption.isEmpty()) {

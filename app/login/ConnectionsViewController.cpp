@@ -301,7 +301,7 @@ void ConnectionsViewController::saveConnection() {
     services_.branding->saveServerSetting(setting);
     // The replaced connection's alias is gone: so are its keychain items.
     if (replacedAlias && *replacedAlias != setting.alias) {
-        if (ConnectionKeyStore* keys = ConnectionKeyStore::installed()) {
+        if (ConnectionKeyStore* keys = services_.branding->keyStore()) {
             keys->removeKey(*replacedAlias);
         }
         if (services_.forgetLogin) {

@@ -17,6 +17,7 @@
 #include "platform/QueueAffinity.h"
 #include "platform/UserDefaults.h"
 #include "platform/WindowPlacement.h"
+#include "protocol/LocalizationSettings.h"
 #include "protocol/LocalizationUtils.h"
 #include "session/connection/SessionNotification.h"
 #include "theme/Colors.h"
@@ -822,7 +823,8 @@ void LoginViewController::connectionFailed(const Notification& notification) {
     } else if (const auto* plain = notification.objectAs<std::string>()) {
         reply = *plain;
     }
-    const QString text = QString::fromStdString(extractMessage(LocalizationUtils::loginFailureText(reply)));
+    const QString text = QString::fromStdString(
+        extractMessage(LocalizationUtils::loginFailureText(reply, wordingOrDefaults(services_.wording))));
     if (!text.isEmpty()) {
         messageView->show(text);
     }

@@ -39,6 +39,7 @@ class FocusTextField;
 class HyperlinkButton;
 class KXLoginButton;
 class KXBrandingSettings;
+class LocalizationSettings;
 class PasswordRecoveryViewController;
 class RecoveryRequest;
 class KXPopUpButton;
@@ -95,6 +96,9 @@ struct LoginServices {
     // answers the refusal's message when the logon was not started.
     std::function<std::optional<std::string>(const UserParams&)> connect;
     std::function<SessionStatus()> sessionStatus;
+    // How the session words a refused logon (the attempt number); none:
+    // every preference off.
+    std::shared_ptr<const LocalizationSettings> wording;
     // Ends the logon or the session without a reason.
     std::function<void()> disconnect;
     std::function<void(const std::string& code)> sendVerification;

@@ -14,6 +14,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/WindowPlacement.h"
 #include "properties/model/LoggingManager.h"
+#include "protocol/LocalizationSettings.h"
 #include "protocol/LocalizationUtils.h"
 #include "session/Session.h"
 #include "session/connection/SessionNotification.h"
@@ -90,8 +91,8 @@ AppDelegate::~AppDelegate() {
     if (numericControlServices_ && NumericControlServices::installed() == numericControlServices_.get()) {
         NumericControlServices::install(nullptr);
     }
-    if (connectionKeys_ && ConnectionKeyStore::installed() == connectionKeys_.get()) {
-        ConnectionKeyStore::install(nullptr);
+    if (connectionKeys_ && KXBrandingSettings::shared().keyStore() == connectionKeys_.get()) {
+        KXBrandingSettings::shared().setKeyStore(nullptr);
     }
     if (root_) {
         root_->preferences().setOpener(nullptr);
@@ -104,11 +105,6 @@ AppDelegate::~AppDelegate() {
 
 void AppDelegate::launch() {
     updaterController_.setAutomaticallyChecksForUpdates(false);
-    // The branding keys of the user's connections live in the secret store.
-    if (ConnectionKeyStore::installed() == nullptr) {
-        connectionKeys_ = std::make_unique<KeychainConnectionKeys>();
-        ConnectionKeyStore::install(connectionKeys_.get());
-    }
     // The branding lists the user's own connections after the broker's, also
     // when its file cannot be read. Read through the defaults' file, so the
     // reader never outlives what it reads.
@@ -116,6 +112,12 @@ void AppDelegate::launch() {
         const UserDefaults defaults(path);
         return SavedConnections::read(defaults);
     });
+    // The branding keys of the user's connections live in the secret store
+    // (after the reader is set: this builds the branding).
+    if (KXBrandingSettings::shared().keyStore() == nullptr) {
+        connectionKeys_ = std::make_unique<KeychainConnectionKeys>();
+        KXBrandingSettings::shared().setKeyStore(connectionKeys_.get());
+    }
     if (KXBrandingSettings::shared().customUpdate) {
         updaterController_.checkForUpdates();
     }
@@ -358,9 +360,9 @@ void AppDelegate::openPreferences(EPropertyGroupID tab, std::optional<EPropertyS
 namespace {
 
 // The reason of a stop in the user's words: the library's key, or its own text.
-QString lossReasonText(const std::string& reason) {
-    return QString::fromStdString(
-        LoginViewController::extractMessage(LocalizationUtils::loginFailureText(std::string_view(reason))));
+QString lossReasonText(const std::string& reason, const LocalizationSettings& wording) {
+    return QString::fromStdString(LoginViewController::extractMessage(
+        LocalizationUtils::loginFailureText(std::string_view(reason), wording)));
 }
 
 } // namespace
@@ -388,7 +390,8 @@ void AppDelegate::followConnectionLoss() {
         lossWithoutReason_ = nullptr;
         if (window != nullptr && window->isVisible() && lastStopReason_ &&
             *lastStopReason_ != kLogoutByUserReason && !window->contentViewController()->isTryLogin) {
-            window->contentViewController()->showConnectionLost(lossReasonText(*lastStopReason_));
+            window->contentViewController()->showConnectionLost(
+                lossReasonText(*lastStopReason_, *session_.localizationSettings()));
             lastStopReason_.reset();
         }
     });
@@ -415,7 +418,9 @@ void AppDelegate::followConnectionLoss() {
                 lastStopReason_.reset();
                 return;
             }
-            const QString reason = lastStopReason_ ? lossReasonText(*lastStopReason_) : QString();
+            const QString reason = lastStopReason_
+                                       ? lossReasonText(*lastStopReason_, *session_.localizationSettings())
+                                       : QString();
             // No stop seen yet: its reason follows.
             lossWithoutReason_ = lastStopReason_ ? nullptr : loginWC_.get();
             lastStopReason_.reset();

@@ -113,6 +113,7 @@ LoginServices makeLoginServices(ApplicationRoot& root, UserDefaults& defaults, L
             [&session](std::vector<std::int32_t> ids) { session.setInitialInstrumentIDs(std::move(ids)); });
     };
     services.sessionStatus = [&session] { return session.sessionStatus(); };
+    services.wording = session.localizationSettings();
     services.disconnect = [&session] { session.stop(std::nullopt); };
     services.sendVerification = [&session](const std::string& code) {
         session.connectWithVerificationPassword(code);

@@ -58,6 +58,7 @@ namespace quantelo {
 SessionLookups makeSessionLookups(Session& session) {
     SessionLookups lookups([&session] { return session.dataCache(); });
     lookups.notifications = session.notifications();
+    lookups.localization = session.localizationSettings();
     // The symbol store of the session logged in when a request is made.
     const auto symbols = [&session] { return std::dynamic_pointer_cast<SymbolBox>(session.symbolBox()); };
     lookups.requests.requestInstrument = [symbols](std::int32_t instrumentID) {

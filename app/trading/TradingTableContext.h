@@ -20,6 +20,7 @@
 namespace quantelo {
 
 class DataCache;
+class LocalizationSettings;
 class MarketOperation;
 class Order;
 class Position;
@@ -40,6 +41,9 @@ struct TradingTableContext {
 
     // The trading data: positions, orders, accounts and assets.
     std::shared_ptr<const DataCache> dataCache;
+    // How instrument and order types are named (the session's); none: every
+    // preference off.
+    std::shared_ptr<const LocalizationSettings> wording;
     // The rate from one asset to another (NaN when unknown).
     std::function<double(const std::string& from, const std::string& to)> crossRate;
     // Whether a row's close or cancel control may be used; none answers no.

@@ -172,7 +172,7 @@ std::vector<std::string> summary(const Deliveries& deliveries) {
     std::vector<std::string> lines;
     MessageDecoder decoder;
     for (const auto& [connection, sent] : deliveries) {
-        auto result = decoder.decode(sent->encode(909));
+        auto result = decoder.decode(sent->encode(909, startingProtocolVersion()));
         EXPECT_FALSE(result.error);
         if (result.messages.size() != 1)
             continue;

@@ -16,7 +16,9 @@ namespace quantelo::test {
 // A bar series whose bars the test sets, with no session behind it.
 class GivenBarsCashItem : public CashItem {
 public:
-    // `environment` (none: an empty one) gives the series its clock.
+    // `environment` gives the series its clock. Without one the clock stands
+    // half a bar's time after the last bar's start, so what reads it (the
+    // time-to-next-bar label) shows the same whenever the test runs.
     static std::shared_ptr<GivenBarsCashItem>
     make(std::int64_t period, bool renko = false, QuoteBarType historyType = QuoteBarType::bid,
          std::shared_ptr<const CashItemEnvironment> environment = {}) {
@@ -25,7 +27,21 @@ public:
             mode = std::make_shared<const TFAggregationModeRenko>();
         }
         TimeFrameInfo info(SymbolID(1, 7), period, historyType, mode);
-        return std::shared_ptr<GivenBarsCashItem>(new GivenBarsCashItem(info, std::move(environment)));
+        std::shared_ptr<CashItemEnvironment> standing;
+        if (!environment) {
+            standing = std::make_shared<CashItemEnvironment>();
+            environment = standing;
+        }
+        std::shared_ptr<GivenBarsCashItem> made(new GivenBarsCashItem(info, std::move(environment)));
+        if (standing) {
+            // Read on the series' queue, as the series reads its clock.
+            standing->now = [weak = std::weak_ptr<GivenBarsCashItem>(made)]() -> std::int64_t {
+                const auto self = weak.lock();
+                const auto last = self ? self->lastBar() : nullptr;
+                return last ? last->leftTimeTicks + (last->rightTimeTicks - last->leftTimeTicks) / 2 : 0;
+            };
+        }
+        return made;
     }
 
     void set(std::vector<std::shared_ptr<BaseInterval>> bars) {

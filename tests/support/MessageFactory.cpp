@@ -92,7 +92,7 @@ MessageFactory& MessageFactory::emptyGroup(GroupType type) {
 }
 
 std::shared_ptr<Message> throughWire(const Message& message) {
-    const Bytes frame = message.encode(908);
+    const Bytes frame = message.encode(908, startingProtocolVersion());
     MessageDecoder decoder;
     auto result = decoder.decode(frame);
     if (result.error)

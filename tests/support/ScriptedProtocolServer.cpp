@@ -47,7 +47,7 @@ struct ScriptedProtocolServer::Impl : std::enable_shared_from_this<ScriptedProto
         }
 
         void write(const Message& message) {
-            auto frame = std::make_shared<Bytes>(message.encode(909));
+            auto frame = std::make_shared<Bytes>(message.encode(909, startingProtocolVersion()));
             asio::async_write(socket, asio::buffer(*frame), [frame](std::error_code, std::size_t) {});
         }
     };
@@ -127,7 +127,7 @@ bool ScriptedProtocolServer::waitForConnections(std::size_t count, std::chrono::
 }
 
 void ScriptedProtocolServer::push(const Message& message) {
-    auto copy = std::make_shared<Bytes>(message.encode(909));
+    auto copy = std::make_shared<Bytes>(message.encode(909, startingProtocolVersion()));
     asio::post(impl_->io, [impl = impl_.get(), copy] {
         for (auto& c : impl->connections) {
             if (c->socket.is_open())

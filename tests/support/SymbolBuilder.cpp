@@ -37,6 +37,11 @@ SymbolBuilder& SymbolBuilder::route(std::shared_ptr<const Route> route) {
     return *this;
 }
 
+SymbolBuilder& SymbolBuilder::environment(std::shared_ptr<const SymbolEnvironment> environment) {
+    fields_.environment = std::move(environment);
+    return *this;
+}
+
 SymbolBuilder& SymbolBuilder::quote(const Quote& quote) {
     quote_ = quote;
     return *this;

@@ -35,6 +35,8 @@ public:
     // The instrument set so far (a blank one when none) with another type.
     SymbolBuilder& instrumentType(KXInstrumentType type);
     SymbolBuilder& route(std::shared_ptr<const Route> route);
+    // What the symbol reads of its session (its risk plans, spread levels).
+    SymbolBuilder& environment(std::shared_ptr<const SymbolEnvironment> environment);
     // The symbol's level 1 quote.
     SymbolBuilder& quote(const Quote& quote);
     // One tick size for every price, the tick cost equal to it, with the

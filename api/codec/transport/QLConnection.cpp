@@ -104,7 +104,9 @@ void QLConnection::send(const std::shared_ptr<Message>& message) {
             noSocket = true;
         } else {
             try {
-                socket->write(message->encode(maxServerFieldID()));
+                const ProtocolVersionSource& version =
+                    observers_.protocolVersion ? *observers_.protocolVersion : startingProtocolVersion();
+                socket->write(message->encode(maxServerFieldID(), version));
             } catch (const MessageCoderError& error) {
                 encodeFailure = error;
             }

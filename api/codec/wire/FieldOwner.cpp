@@ -316,14 +316,14 @@ const std::vector<std::shared_ptr<Group>>* FieldOwner::groupsForType(GroupType t
 
 // ---- encoding
 
-Bytes FieldOwner::encode(int64_t maxFieldID) const {
+Bytes FieldOwner::encode(int64_t maxFieldID, const ProtocolVersionSource& version) const {
     Bytes out;
     out.reserve(64 + fields_.size() * 12);
-    encodeBody(out, maxFieldID);
+    encodeBody(out, maxFieldID, version);
     return out;
 }
 
-void FieldOwner::encodeBody(Bytes& out, int64_t maxFieldID) const {
+void FieldOwner::encodeBody(Bytes& out, int64_t maxFieldID, const ProtocolVersionSource& version) const {
     makeRecordsIfViewed();
     const FieldIDCoders& coders = FieldIDCoders::shared();
     for (const IField& record : fields_) {
@@ -334,7 +334,7 @@ void FieldOwner::encodeBody(Bytes& out, int64_t maxFieldID) const {
     for (const GroupsHolder& holder : holders_) {
         for (const auto& group : holder.groups()) {
             // Each group asks the version afresh: it may change between groups.
-            const bool longForm = protocolVersionIsAtMost(1, 14);
+            const bool longForm = version.isAtMost(1, 14);
             wire::appendFieldID(out, longForm ? kLongGroupFieldID : kGroupFieldID);
             wire::appendBigEndian(out, holder.type());
             const size_t lengthAt = out.size();
@@ -343,7 +343,7 @@ void FieldOwner::encodeBody(Bytes& out, int64_t maxFieldID) const {
             else
                 wire::appendBigEndian(out, int16_t{0});
             const size_t bodyStart = out.size();
-            group->encodeBody(out, maxFieldID);
+            group->encodeBody(out, maxFieldID, version);
             const size_t bodyLength = out.size() - bodyStart;
             // A length that does not fit its field is refused, never truncated.
             if (longForm) {

@@ -5,6 +5,7 @@
 #include "codec/wire/GroupsHolder.h"
 #include "codec/wire/IField.h"
 #include "codec/wire/LentArray.h"
+#include "codec/wire/ProtocolVersionSource.h"
 #include "foundation/text/ByteBuffer.h"
 
 #include <cstddef>
@@ -115,11 +116,12 @@ public:
     // ---- encoding
 
     // The fields and groups as bytes. Fields with a wire id above maxFieldID are
-    // left out (at every level). Throws MessageCoderError when a record cannot be
+    // left out (at every level); each group is laid out as `version` answers
+    // when it is written. Throws MessageCoderError when a record cannot be
     // written by its coder or a length does not fit its layout.
-    virtual Bytes encode(int64_t maxFieldID) const;
+    virtual Bytes encode(int64_t maxFieldID, const ProtocolVersionSource& version) const;
     // As encode, appending to `out`. On failure `out` holds a partial body.
-    void encodeBody(Bytes& out, int64_t maxFieldID) const;
+    void encodeBody(Bytes& out, int64_t maxFieldID, const ProtocolVersionSource& version) const;
 
     // ---- texts
 

@@ -20,12 +20,12 @@ int16_t Message::type() const noexcept {
     return type_;
 }
 
-Bytes Message::encode(int64_t maxFieldID) const {
+Bytes Message::encode(int64_t maxFieldID, const ProtocolVersionSource& version) const {
     // Room for the length first, so the body is not copied behind it.
     Bytes out;
     out.reserve(64 + fields().size() * 12);
     out.resize(4);
-    encodeBody(out, maxFieldID);
+    encodeBody(out, maxFieldID, version);
     const size_t bodyLength = out.size() - 4;
     if (bodyLength > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
         throw MessageCoderError::incorrectParsingLenght();

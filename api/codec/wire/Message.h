@@ -24,7 +24,7 @@ public:
     void setSequenceID(int64_t id) noexcept { sequenceID_ = id; }
 
     // The frame: the body length as 4 big-endian bytes, then the body.
-    Bytes encode(int64_t maxFieldID) const override;
+    Bytes encode(int64_t maxFieldID, const ProtocolVersionSource& version) const override;
 
     // type "=" container text.
     std::string description() const override;

@@ -5,9 +5,9 @@
 namespace quantelo {
 
 // The server protocol version as the codec needs it: group layouts differ up to
-// 1.14 and from 1.15 on. The session installs its own source once it exists;
-// until then (and in tests that install nothing) the version is 1.14, the
-// version the session starts from.
+// 1.14 and from 1.15 on. Whoever encodes a message hands the version in: a
+// session hands its connections a source that follows the server it talks to;
+// a connection without one encodes at 1.14, the version a session starts from.
 class ProtocolVersionSource {
 public:
     virtual ~ProtocolVersionSource() = default;
@@ -28,13 +28,7 @@ private:
     int32_t minor_;
 };
 
-// Installs the process-wide source and answers the one installed before;
-// nullptr goes back to the default 1.14. The source must outlive every encoding
-// that may read it. Safe from any thread.
-const ProtocolVersionSource* setProtocolVersionSource(const ProtocolVersionSource* source) noexcept;
-const ProtocolVersionSource* protocolVersionSource() noexcept;
-
-// Asks the installed source (or the default 1.14).
-bool protocolVersionIsAtMost(int32_t major, int32_t minor) noexcept;
+// Version 1.14, the one a session starts from.
+const ProtocolVersionSource& startingProtocolVersion() noexcept;
 
 } // namespace quantelo

@@ -877,7 +877,10 @@ void formatDoubleInto(std::string& text, std::optional<double> value, int minDec
         // The separator goes with the last zero; the locale's own separator counts
         // as well as "." and "," (an Arabic one would otherwise be left dangling).
         if (endsWith(text, ".") || endsWith(text, ",") || endsWith(text, localSeparator)) {
-            text.resize(text.size() - (endsWith(text, localSeparator) ? localSeparator.size() : 1));
+            // Shortened only (erase, not resize: a resize's growth path is what
+            // GCC's bounds check sees here).
+            const std::size_t cut = endsWith(text, localSeparator) ? localSeparator.size() : 1;
+            text.erase(text.size() - cut);
             break;
         }
     }

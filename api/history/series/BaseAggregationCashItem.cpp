@@ -16,7 +16,9 @@ void logAggregationOverflow() { std::clog << BaseAggregationCashItem::maxAggrega
 } // namespace
 
 AggregationError BaseAggregationCashItem::overflowError() {
-    return {overflowErrorCode, "OVERFLOW = " + std::to_string(maxAggregatedBars)};
+    std::string text = "OVERFLOW = ";
+    text += std::to_string(maxAggregatedBars);
+    return {overflowErrorCode, std::move(text)};
 }
 
 BaseAggregationCashItem::BaseAggregationCashItem(const TimeFrameInfo& timeFrameInfo, const SymbolID& symbolID,
@@ -84,15 +86,21 @@ void BaseAggregationCashItem::setBars(BaseIntervalHolder holder) {
         }
     }
     // The holder's bars become the base bars (moved, not copied: a long
-    // history holds a million of them). The previous load's base bars and
-    // bricks are let go on the release queue: dropping a million shares is a
+    // history holds a million of them). The previous load's base bars are let
+    // go on the environment's release queue: dropping a million shares is a
     // pass over a million records, which the rebuild need not wait for.
-    releaseInBackground(std::move(aggregationNonEmptyCashArray_));
+    releaseOn(environment().releaseQueue.get(), std::move(aggregationNonEmptyCashArray_));
     aggregationNonEmptyCashArray_ = std::move(holder);
     aggregationNonEmptyCashArray_.period = period();
     aggregationNonEmptyCashArray_.startTime = 0;
     firstRenkoBar_.reset();
-    releaseInBackground(mutableCashArray().takeArray());
+    // The previous bricks go here and now, before the new ones are made:
+    // they are a tenth as many, and the new bricks take the memory they
+    // leave, and their lists' room, rather than fresh pages of the system,
+    // whose first touch costs more than the release.
+    auto bricks = mutableCashArray().takeArray();
+    bricks.clear();
+    mutableCashArray().setArray(std::move(bricks));
     resetAggregation();
     aggregate(aggregationNonEmptyCashArray_);
     setLoading(false);
@@ -128,8 +136,14 @@ void BaseAggregationCashItem::aggregate(const BaseIntervalHolder& holder) {
     trackedLast_ = &pLastBI_;
     trackedPrev_ = &prevBI_;
     bool overflow = count() > maxAggregatedBars;
+    const auto& bars = holder.array();
+    // Each base bar is a record of its own, met once: asked for a few bars
+    // ahead, it is there when the aggregation reads it.
+    constexpr std::int64_t ahead = 8;
     for (std::int64_t i = 0; !overflow && i <= lastFinished; ++i) {
-        const auto& bar = holder.array()[static_cast<std::size_t>(i)];
+        if (i + ahead < total)
+            __builtin_prefetch(bars[static_cast<std::size_t>(i + ahead)].get());
+        const auto& bar = bars[static_cast<std::size_t>(i)];
         trackLoadedBar(bar);
         aggregateBar(bar);
         overflow = count() > maxAggregatedBars;

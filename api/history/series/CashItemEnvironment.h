@@ -11,6 +11,7 @@ namespace quantelo {
 
 class CashItem;
 class PlanSpreadLevelSource;
+class SerialQueue;
 class SymbolInfo;
 
 // What a bar series reads of its session: its instruments, its server's
@@ -46,6 +47,10 @@ struct CashItemEnvironment {
     // The levels of the session's named spread plans (a time frame that
     // names a plan shows its prices); none: no plan gives a level.
     std::shared_ptr<const PlanSpreadLevelSource> spreadPlans;
+    // A queue of low priority on which a series lets go of what it no longer
+    // needs, such as the previous load's million bars, so that its own queue
+    // need not wait for that; none: they go on the series' queue.
+    std::shared_ptr<SerialQueue> releaseQueue;
 };
 
 } // namespace quantelo

@@ -389,10 +389,22 @@ void RenkoCashItem::buildHighLowBricks(const BaseInterval& bar, std::uint8_t not
         return;
     if (!(firstRenkoBar_ && firstRenkoBar_->complete) && seedFirstBrick(close, t, bar, complete))
         return;
-    const bool rose = movedUp(open, high, low);
     upWick_ = std::max(upWick_, high);
     dnWick_ = std::min(dnWick_, low);
-    const auto* reference = referenceBrickAddress();
+    // The reference brick and the last complete one are the same brick
+    // unless the newest is still forming: one look at the newest for both.
+    const BaseInterval* reference = nullptr;
+    const BaseInterval* last = nullptr;
+    {
+        const auto& bricks = nonEmptyCashArray().array();
+        const auto* newest = bricks.empty() ? nullptr : asAggregationBar(bricks.back().get());
+        if (newest && newest->complete) {
+            reference = last = newest;
+        } else {
+            reference = referenceBrickAddress();
+            last = lastCompleteBrick();
+        }
+    }
     if (!reference)
         return;
     double top = std::max(reference->open, reference->close);
@@ -402,7 +414,6 @@ void RenkoCashItem::buildHighLowBricks(const BaseInterval& bar, std::uint8_t not
     // kept until a brick moves them.
     {
         const double n = boxDistance();
-        const auto* last = lastCompleteBrick();
         const double d = !last ? 0 : last->open < last->close ? deltaInversion_ : deltaExtension_;
         const double u = !last ? 0 : last->close <= last->open ? deltaInversion_ : deltaExtension_;
         DirectionLevels& levels = highLowLevels_;
@@ -423,6 +434,7 @@ void RenkoCashItem::buildHighLowBricks(const BaseInterval& bar, std::uint8_t not
             return;
         }
     }
+    const bool rose = movedUp(open, high, low);
     if (rose && !buildDownBricks(bar, low, t, top, bottom, notify, complete))
         return;
     if (!buildUpBricks(bar, high, t, top, bottom, notify, complete))

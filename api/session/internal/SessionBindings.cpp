@@ -15,6 +15,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "foundation/numbers/FormattingSettings.h"
 #include "instruments/OrderTypeSettings.h"
+#include "instruments/SymbolEnvironment.h"
 #include "messages/LogonMessage.h"
 #include "platform/SessionQueues.h"
 #include "protocol/LocalizationSettings.h"
@@ -48,17 +49,29 @@ private:
     const Session& session_;
 };
 
+// Handed to the application's tables and forms, which may name a value a
+// moment after the session has gone: then every preference is off.
 class SessionLocalizationSettings final : public LocalizationSettings {
 public:
-    explicit SessionLocalizationSettings(const Session& session) : session_(session) {}
-    bool futuresInsteadOfSpot() const override { return session_.settings()->futuresInsteadOfSpot(); }
-    bool showPasswordNotValidAttempt() const override {
-        return session_.settings()->showPasswordNotValidAttempt();
+    explicit SessionLocalizationSettings(std::shared_ptr<const std::atomic<Session*>> session)
+        : session_(std::move(session)) {}
+    bool futuresInsteadOfSpot() const override {
+        const Session* session = live();
+        return session && session->settings()->futuresInsteadOfSpot();
     }
-    bool plainProtectiveOrderTypes() const override { return session_.plainProtectiveOrderTypes(); }
+    bool showPasswordNotValidAttempt() const override {
+        const Session* session = live();
+        return session && session->settings()->showPasswordNotValidAttempt();
+    }
+    bool plainProtectiveOrderTypes() const override {
+        const Session* session = live();
+        return session && session->plainProtectiveOrderTypes();
+    }
 
 private:
-    const Session& session_;
+    const Session* live() const { return session_->load(std::memory_order_acquire); }
+
+    const std::shared_ptr<const std::atomic<Session*>> session_;
 };
 
 class SessionRequestContext final : public RequestContext {
@@ -89,13 +102,19 @@ private:
     const Session& session_;
 };
 
+// A symbol may outlive its session (a record read on a library queue as the
+// session goes): once the session has gone the preference is off.
 class SessionOrderTypeSettings final : public OrderTypeSettings {
 public:
-    explicit SessionOrderTypeSettings(const Session& session) : session_(session) {}
-    bool useStopLimitInsteadStop() const override { return session_.settings()->useStopLimitInsteadStop(); }
+    explicit SessionOrderTypeSettings(std::shared_ptr<const std::atomic<Session*>> session)
+        : session_(std::move(session)) {}
+    bool useStopLimitInsteadStop() const override {
+        const Session* session = session_->load(std::memory_order_acquire);
+        return session && session->settings()->useStopLimitInsteadStop();
+    }
 
 private:
-    const Session& session_;
+    const std::shared_ptr<const std::atomic<Session*>> session_;
 };
 
 class SessionTradingContext final : public TradingContext {
@@ -225,6 +244,9 @@ public:
                session_.settings()->allowFastReconnect();
     }
     std::shared_ptr<NotificationCenter> notifications() const override { return session_.notifications(); }
+    std::shared_ptr<SymbolEnvironment> symbolEnvironment() const override {
+        return session_.symbolEnvironment();
+    }
 
 private:
     Session& session_;
@@ -266,16 +288,20 @@ private:
     const std::shared_ptr<const std::atomic<Session*>> session_;
 };
 
-// The codec's group layouts follow the server's protocol version.
+// The codec's group layouts follow the server's protocol version; once the
+// session has gone, the version it starts from.
 class SessionProtocolVersion final : public ProtocolVersionSource {
 public:
-    explicit SessionProtocolVersion(const Session& session) : session_(session) {}
+    explicit SessionProtocolVersion(std::shared_ptr<const std::atomic<Session*>> session)
+        : session_(std::move(session)) {}
     bool isAtMost(int32_t major, int32_t minor) const override {
-        return session_.serverProtocol().isLowerOrEqual(major, minor);
+        const Session* session = session_->load(std::memory_order_acquire);
+        return session ? session->serverProtocol().isLowerOrEqual(major, minor)
+                       : startingProtocolVersion().isAtMost(major, minor);
     }
 
 private:
-    const Session& session_;
+    const std::shared_ptr<const std::atomic<Session*>> session_;
 };
 
 } // namespace
@@ -296,8 +322,21 @@ std::shared_ptr<const TradingRequestContext> Session::makeTradingRequestContext(
     return std::make_shared<SessionTradingRequestContext>(session);
 }
 
+std::shared_ptr<const LocalizationSettings>
+Session::makeLocalizationSettings(const std::shared_ptr<std::atomic<Session*>>& session) {
+    return std::make_shared<SessionLocalizationSettings>(session);
+}
+
 ConnectionObservers Session::makeConnectionObservers(const std::shared_ptr<std::atomic<Session*>>& session) {
-    return {std::make_shared<SessionMessageLog>(session), std::make_shared<SessionPinningFailure>(session)};
+    return {std::make_shared<SessionMessageLog>(session), std::make_shared<SessionPinningFailure>(session),
+            std::make_shared<SessionProtocolVersion>(session)};
+}
+
+std::shared_ptr<SymbolEnvironment>
+Session::makeSymbolEnvironment(const std::shared_ptr<std::atomic<Session*>>& session) {
+    auto environment = std::make_shared<SymbolEnvironment>();
+    environment->setOrderTypes(std::make_shared<SessionOrderTypeSettings>(session));
+    return environment;
 }
 
 SessionStoresFactory Session::basicStoresFactory() const {
@@ -344,18 +383,7 @@ struct Session::LowerLayerBindings {
         void restore() { T::install(std::move(replaced)); }
     };
 
-    // The codec's version source is a plain pointer the session owns.
-    struct BoundProtocolVersion {
-        std::unique_ptr<const ProtocolVersionSource> ours;
-        const ProtocolVersionSource* replaced = nullptr;
-
-        void install() { replaced = setProtocolVersionSource(ours.get()); }
-        void restore() { setProtocolVersionSource(std::exchange(replaced, nullptr)); }
-    };
-
-    std::tuple<Bound<FormattingSettings>, Bound<LocalizationSettings>, Bound<TradingContext>,
-               Bound<OrderTypeSettings>, BoundProtocolVersion>
-        entries;
+    std::tuple<Bound<FormattingSettings>, Bound<TradingContext>> entries;
 
     template <typename F>
     void forEach(F&& f) {
@@ -386,12 +414,9 @@ struct Session::LowerLayerBindings {
 
 void Session::installLowerLayerBindings() {
     auto bindings = std::make_shared<LowerLayerBindings>();
-    auto& [formatting, localization, trading, orderTypes, protocolVersion] = bindings->entries;
+    auto& [formatting, trading] = bindings->entries;
     formatting.ours = std::make_shared<SessionFormattingSettings>(*this);
-    localization.ours = std::make_shared<SessionLocalizationSettings>(*this);
     trading.ours = std::make_shared<SessionTradingContext>(*this);
-    orderTypes.ours = std::make_shared<SessionOrderTypeSettings>(*this);
-    protocolVersion.ours = std::make_unique<SessionProtocolVersion>(*this);
 
     MutexLock lock(LowerLayerBindings::liveMutex());
     bindings->forEach([](auto& bound) { bound.install(); });

@@ -420,6 +420,7 @@ ChartServices ChartPanelViewController::makeChartServices() const {
         // of the moment.
         auto maker = std::make_shared<QuoteInfoMaker>();
         maker->dataCache = [lookups]() -> std::shared_ptr<const DataCache> { return lookups.dataCache(); };
+        maker->wording = lookups.localization;
         services.fundingText = [maker](const SymbolInfo& symbol,
                                        const Account& account) -> std::optional<std::string> {
             const std::optional<ValueData> funding = maker->funding(symbol, account);

@@ -777,6 +777,19 @@ void ChartCashItemSeries::highsAndLows(std::int64_t first, std::span<double> hig
     });
 }
 
+bool ChartCashItemSeries::readsOwnBars() const {
+    return typeid(*this) == typeid(ChartCashItemSeries) && !cashItem_.expired();
+}
+
+bool ChartCashItemSeries::readBars(const std::function<void(const BaseIntervalHolder&)>& read) const {
+    const std::shared_ptr<CashItem> item = cashItem_.lock();
+    if (!item) {
+        return false;
+    }
+    item->performRead([&] { read(item->nonEmptyCashArray()); });
+    return true;
+}
+
 double ChartCashItemSeries::durationOfBars(std::int64_t k) const {
     if (cashItem_.expired()) {
         return 0;

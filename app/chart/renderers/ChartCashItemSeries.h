@@ -6,6 +6,7 @@
 #include "history/bars/CashItemLevel.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -100,6 +101,15 @@ public:
     // queue each through timeForIndex). A subclass is read through its own
     // timeForIndex.
     void highsAndLows(std::int64_t first, std::span<double> highs, std::span<double> lows) const;
+    // The first position of [first, last] for which test(position, high, low)
+    // holds, the high and low read as highsAndLows reads them (0 and 0 for a
+    // padding slot or an empty bar); none when no position passes. The bars
+    // are read where they lie, without copies: those of the screen record
+    // first, the rest, from the first bar outside it on, in one short read of
+    // the bar series. `test` may run on the series' queue while this thread
+    // waits, so it must touch nothing but its own state.
+    template <typename Test>
+    std::optional<std::int64_t> findBar(std::int64_t first, std::int64_t last, Test&& test) const;
     // The fractional position of a time, and its inverse.
     virtual double indexForTime(double time) const;
     virtual double timeForFractionalIndex(double index) const;
@@ -256,6 +266,17 @@ private:
         std::int64_t right = 0;
     };
 
+    // Whether the bars are read from the bar series (not a subclass, and the
+    // bar series is there).
+    bool readsOwnBars() const;
+    // Calls read with the bar series' bars inside one short read of its
+    // queue; false, without a call, when the bar series is gone.
+    bool readBars(const std::function<void(const BaseIntervalHolder&)>& read) const;
+    // The screen record's bar of an entry of indexList_, if it holds it.
+    bool recordHolds(std::int64_t entry) const {
+        return entry >= guiFrom_ && entry <= guiTo_ && entry - guiFrom_ < guiNonEmptyCashArray_.count();
+    }
+
     // What a new bar's step reads and writes, side by side at the start of
     // the object (its lines are cold when the step comes).
     std::weak_ptr<CashItem> cashItem_;
@@ -332,5 +353,71 @@ private:
     // refresh reads the bars.
     std::atomic<bool> trailingPending_{false};
 };
+
+template <typename Test>
+std::optional<std::int64_t> ChartCashItemSeries::findBar(std::int64_t first, std::int64_t last,
+                                                         Test&& test) const {
+    const auto n = static_cast<std::int64_t>(indexList_.size());
+    // The positions from `from` on: with the bar series' bars when they are
+    // given, else only while the screen record holds them. Answers the
+    // position found, or the first one left (past last when none is).
+    std::optional<std::int64_t> found;
+    const auto walk = [&](std::int64_t from, const BaseIntervalHolder* bars, bool recordOnly) {
+        const bool tickBars = period_ == 0;
+        for (std::int64_t index = from; index <= last; ++index) {
+            double high = 0;
+            double low = 0;
+            const std::int64_t entry =
+                index >= 0 && index < n ? indexList_[static_cast<std::size_t>(index)] : std::int64_t{-1};
+            if (entry >= 0) {
+                if (recordHolds(entry)) {
+                    high = guiNonEmptyCashArray_.value(entry - guiFrom_, CashItemLevel::highIndex);
+                    low = guiNonEmptyCashArray_.value(entry - guiFrom_, CashItemLevel::lowIndex);
+                } else if (recordOnly) {
+                    return index;
+                } else if (entry < bars->count()) {
+                    // Each bar lies on its own: the ones a few steps on are
+                    // asked for while this one is read.
+                    constexpr std::int64_t ahead = 16;
+                    if (entry + ahead < bars->count()) {
+                        __builtin_prefetch(bars->array()[static_cast<std::size_t>(entry + ahead)].get());
+                    }
+                    // As a holder of the chart's period reads the bar.
+                    const BaseInterval& bar = bars->bar(entry);
+                    high = tickBars && std::isnan(bar.high) ? bar.close : bar.high;
+                    low = tickBars && std::isnan(bar.low) ? bar.open : bar.low;
+                }
+            }
+            if (test(index, high, low)) {
+                found = index;
+                return index;
+            }
+        }
+        return last + 1;
+    };
+    // A subclass is read through its own timeForIndex, as is a series whose
+    // bar series is gone.
+    const auto throughTimes = [&](std::int64_t from) -> std::optional<std::int64_t> {
+        for (std::int64_t index = from; index <= last; ++index) {
+            if (test(index, timeForIndex(index, CashItemLevel::highIndex),
+                     timeForIndex(index, CashItemLevel::lowIndex))) {
+                return index;
+            }
+        }
+        return std::nullopt;
+    };
+    if (!readsOwnBars()) {
+        return throughTimes(first);
+    }
+    // The screen record's bars need no read of the bar series.
+    const std::int64_t rest = walk(first, nullptr, true);
+    if (found || rest > last) {
+        return found;
+    }
+    if (!readBars([&](const BaseIntervalHolder& bars) { walk(rest, &bars, false); })) {
+        return throughTimes(rest);
+    }
+    return found;
+}
 
 } // namespace quantelo

@@ -13,6 +13,7 @@
 #include "instruments/SymbolInfo.h"
 #include "messages/InstrumentExternalFieldEnums.h"
 #include "protocol/InstrumentEnums.h"
+#include "protocol/LocalizationSettings.h"
 #include "protocol/OptionEnums.h"
 #include "theme/Colors.h"
 #include "trading/FundingRateMarkupPlan.h"
@@ -174,7 +175,7 @@ std::string QuoteInfoMaker::symbolTypeWithOptionSide(const SymbolInfo& symbol) c
         default: break;
         }
     }
-    return localizedName(instrument->type);
+    return localizedName(instrument->type, wordingOrDefaults(wording));
 }
 
 std::optional<ValueData> QuoteInfoMaker::bid(const SymbolInfo& symbol,
@@ -326,7 +327,8 @@ std::optional<ValueData> QuoteInfoMaker::instrumentField(QuoteInfoData field,
         }
         return quoteInfoText(size->description());
     }
-    case QuoteInfoData::symbolType: return quoteInfoText(localizedName(instrument.type));
+    case QuoteInfoData::symbolType:
+        return quoteInfoText(localizedName(instrument.type, wordingOrDefaults(wording)));
     case QuoteInfoData::tradingExchange: return quoteInfoText(instrument.tradingEx);
     case QuoteInfoData::marketDataExchange: return quoteInfoText(instrument.marketDataEx);
     case QuoteInfoData::currentSession: {

@@ -14,6 +14,7 @@ namespace quantelo {
 
 class Account;
 class DataCache;
+class LocalizationSettings;
 class Quote;
 class SymbolInfo;
 
@@ -40,6 +41,9 @@ public:
     // The session's cache, for venue names and funding markup plans; without
     // one those rows give no value.
     std::function<std::shared_ptr<const DataCache>()> dataCache;
+    // How instrument types are named (the session's); none: every
+    // preference off.
+    std::shared_ptr<const LocalizationSettings> wording;
     // The current instant.
     std::function<Date()> now = [] { return dateNow(); };
 

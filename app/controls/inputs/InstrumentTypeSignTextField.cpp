@@ -18,11 +18,18 @@ InstrumentTypeSignTextField::InstrumentTypeSignTextField(QWidget* parent)
 }
 
 void InstrumentTypeSignTextField::setText(const QString& text) {
+    // Rows of one type refill their plates with the same text: no repaint then.
+    if (text == text_) {
+        return;
+    }
     text_ = text;
     update();
 }
 
 void InstrumentTypeSignTextField::setBkgColor(const QColor& color) {
+    if (color == bkgColor_) {
+        return;
+    }
     bkgColor_ = color;
     update();
 }

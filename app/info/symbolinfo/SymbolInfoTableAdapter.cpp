@@ -20,6 +20,7 @@
 #include "instruments/TradeSessionPeriod.h"
 #include "messages/InstrumentExternalFieldEnums.h"
 #include "platform/QueueAffinity.h"
+#include "protocol/LocalizationSettings.h"
 #include "protocol/LocalizationUtils.h"
 #include "protocol/OptionEnums.h"
 #include "protocol/PositionEnums.h"
@@ -473,7 +474,9 @@ SymbolInfoTableAdapter::buildGeneralInformationGroup(const std::shared_ptr<const
 
     add(R::generalTradingExchange, [instrument]() -> Text { return instrument->tradingEx; });
     add(R::generalMarketDataExchange, [instrument]() -> Text { return instrument->marketDataEx; });
-    add(R::generalSymbolType, [type]() -> Text { return localizedName(type); });
+    add(R::generalSymbolType, [type, wording = lookups.localization]() -> Text {
+        return localizedName(type, wordingOrDefaults(wording));
+    });
 
     if (isContractType(type)) {
         if (const auto base = instrument->baseInstrument()) {

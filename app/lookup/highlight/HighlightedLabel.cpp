@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace quantelo {
 
@@ -53,6 +55,16 @@ std::unique_ptr<QTextLayout> layoutOf(const HighlightedText& text, const QFont& 
     return layout;
 }
 
+// The font's widest character, kept for the last font asked (rows of a list
+// share their fonts).
+double widestCharacter(const QFont& font) {
+    thread_local std::optional<std::pair<QFont, double>> measured;
+    if (!measured || measured->first != font || measured->first.resolveMask() != font.resolveMask()) {
+        measured.emplace(font, QFontMetricsF(font).maxWidth());
+    }
+    return measured->second;
+}
+
 } // namespace
 
 HighlightedLabel::HighlightedLabel(QWidget* parent) : QWidget(parent) {
@@ -62,7 +74,11 @@ HighlightedLabel::HighlightedLabel(QWidget* parent) : QWidget(parent) {
 void HighlightedLabel::setHighlightedText(std::optional<HighlightedText> text) {
     text_ = std::move(text);
     textWidth_.reset();
-    updateGeometry();
+    // Only a layout reads the size hint: a parent that places its labels
+    // itself would be posted a request by every new text for nothing.
+    if (const QWidget* parent = parentWidget(); parent == nullptr || parent->layout() != nullptr) {
+        updateGeometry();
+    }
     update();
 }
 
@@ -91,8 +107,7 @@ double HighlightedLabel::textWidthBound() const {
         return textWidth();
     }
     // The styles change only colours within one font (see paintEvent).
-    const QFontMetricsF metrics(baseFontOf(*text_, font()));
-    return static_cast<double>(shown.size()) * metrics.maxWidth();
+    return static_cast<double>(shown.size()) * widestCharacter(baseFontOf(*text_, font()));
 }
 
 void HighlightedLabel::changeEvent(QEvent* event) {

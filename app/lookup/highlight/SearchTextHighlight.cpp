@@ -6,6 +6,10 @@
 
 #include <QTextCharFormat>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 namespace quantelo {
 
 namespace {
@@ -13,16 +17,54 @@ namespace {
 // Marks the ranges that colour a match.
 constexpr int kMatchProperty = QTextFormat::UserProperty + 1;
 
+// The format of a font and colour: setting a font writes a dozen properties,
+// and a list shows the same few fonts and colours on every row, so the
+// formats made are kept (shared, never changed) for the next rows.
+QTextCharFormat styleFormat(const std::optional<QFont>& font, const QColor& color) {
+    struct Made {
+        std::optional<QFont> font;
+        QColor color;
+        QTextCharFormat format;
+    };
+    constexpr std::size_t kKept = 8;
+    thread_local std::vector<Made> made;
+    for (const Made& each : made) {
+        if (each.color == color && each.font == font &&
+            (!font || each.font->resolveMask() == font->resolveMask())) {
+            return each.format;
+        }
+    }
+    QTextCharFormat format;
+    if (font) {
+        format.setFont(*font);
+    }
+    format.setForeground(color);
+    if (made.size() == kKept) {
+        made.erase(made.begin());
+    }
+    made.push_back({font, color, format});
+    return format;
+}
+
 QTextLayout::FormatRange styleRange(int start, int length, const std::optional<QFont>& font,
                                     const QColor& color) {
     QTextLayout::FormatRange range;
     range.start = start;
     range.length = length;
-    if (font) {
-        range.format.setFont(*font);
-    }
-    range.format.setForeground(color);
+    range.format = styleFormat(font, color);
     return range;
+}
+
+// The format of a match in the colour, kept like styleFormat's.
+QTextCharFormat matchFormat(const QColor& color) {
+    thread_local std::optional<std::pair<QColor, QTextCharFormat>> made;
+    if (!made || made->first != color) {
+        QTextCharFormat format;
+        format.setForeground(color);
+        format.setProperty(kMatchProperty, true);
+        made.emplace(color, format);
+    }
+    return made->second;
 }
 
 // Colours every match of the pattern in the text: a literal,
@@ -42,8 +84,7 @@ void colourMatches(HighlightedText& composed, const std::optional<QString>& sear
         QTextLayout::FormatRange match;
         match.start = static_cast<int>(found);
         match.length = static_cast<int>(pattern.size());
-        match.format.setForeground(matchColor);
-        match.format.setProperty(kMatchProperty, true);
+        match.format = matchFormat(matchColor);
         composed.formats.append(match);
         from = found + pattern.size();
     }

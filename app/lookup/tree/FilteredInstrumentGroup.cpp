@@ -6,7 +6,9 @@
 #include "messages/InstrumentMessages.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace quantelo {
 
@@ -100,9 +102,20 @@ void FilteredInstrumentGroup::applyFilter(const std::string& searchText) {
             return a->name < b->name;
         });
     } else {
-        std::stable_sort(sortedArray.begin(), sortedArray.end(), [&](const auto* a, const auto* b) {
-            return a->ranking && b->ranking && isSymbolOrderedBefore(*a->ranking, *b->ranking, searchText);
+        // Each node's matches with the text are found once, not at every comparison.
+        std::vector<std::pair<FilteredInstrument*, std::optional<SearchRanking>>> ranked;
+        ranked.reserve(sortedArray.size());
+        for (FilteredInstrument* node : sortedArray) {
+            ranked.emplace_back(
+                node, node->ranking ? std::optional<SearchRanking>(std::in_place, *node->ranking, searchText)
+                                    : std::nullopt);
+        }
+        std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+            return a.second && b.second && isSymbolOrderedBefore(*a.second, *b.second);
         });
+        for (std::size_t i = 0; i < ranked.size(); ++i) {
+            sortedArray[i] = ranked[i].first;
+        }
     }
 }
 

@@ -139,6 +139,41 @@ bool isSymbolOrderedBefore(const SymbolInfo& a, const SymbolInfo& b, const std::
 
 bool isSymbolOrderedBefore(const SymbolRanking& aRanking, const SymbolRanking& bRanking,
                            const std::string& searchText) {
+    return isSymbolOrderedBefore(SearchRanking(aRanking, searchText), SearchRanking(bRanking, searchText));
+}
+
+SearchMatch searchMatchOf(const std::string& text, const std::string& searchText) {
+    if (text == searchText) {
+        return SearchMatch::equal;
+    }
+    if (!containsSearch(text, searchText)) {
+        return SearchMatch::none;
+    }
+    return startsWithSearch(text, searchText) ? SearchMatch::starts : SearchMatch::contains;
+}
+
+int compareSearchMatch(const std::string& a, SearchMatch aMatch, const std::string& b, SearchMatch bMatch) {
+    if (a == b) {
+        return 0;
+    }
+    if (aMatch != bMatch) {
+        return aMatch < bMatch ? -1 : 1;
+    }
+    // Two texts that do not hold the search text tie; two different ones
+    // cannot both equal it.
+    if (aMatch == SearchMatch::none) {
+        return 0;
+    }
+    return a < b ? -1 : 1;
+}
+
+SearchRanking::SearchRanking(const SymbolRanking& ranked, const std::string& searchText)
+    : ranking(&ranked), name(searchMatchOf(ranked.name, searchText)),
+      overview(searchMatchOf(ranked.overview, searchText)) {}
+
+bool isSymbolOrderedBefore(const SearchRanking& aSearch, const SearchRanking& bSearch) {
+    const SymbolRanking& aRanking = *aSearch.ranking;
+    const SymbolRanking& bRanking = *bSearch.ranking;
     const SymbolInfo& a = *aRanking.symbol;
     const SymbolInfo& b = *bRanking.symbol;
     if (a.instrument() && b.instrument() && a.instrument()->instrumentID == b.instrument()->instrumentID &&
@@ -155,10 +190,11 @@ bool isSymbolOrderedBefore(const SymbolRanking& aRanking, const SymbolRanking& b
     }
     const std::string& aName = aRanking.name;
     const std::string& bName = bRanking.name;
-    if (const int byName = compareSearchMatch(aName, bName, searchText); byName != 0) {
+    if (const int byName = compareSearchMatch(aName, aSearch.name, bName, bSearch.name); byName != 0) {
         return byName < 0;
     }
-    if (const int byOverview = compareSearchMatch(aRanking.overview, bRanking.overview, searchText);
+    if (const int byOverview =
+            compareSearchMatch(aRanking.overview, aSearch.overview, bRanking.overview, bSearch.overview);
         byOverview != 0) {
         return byOverview < 0;
     }

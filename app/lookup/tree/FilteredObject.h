@@ -3,6 +3,7 @@
 #include "protocol/DefaultInstrumentID.h"
 #include "protocol/SymbolID.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -132,6 +133,24 @@ struct SymbolRanking {
 };
 // isSymbolOrderedBefore of the two rankings' symbols.
 bool isSymbolOrderedBefore(const SymbolRanking& a, const SymbolRanking& b, const std::string& searchText);
+
+// How a text matches a search text, in the order compareSearchMatch ranks
+// the matches: equal to it, starting with it, holding it elsewhere, not
+// holding it.
+enum class SearchMatch : std::uint8_t { equal, starts, contains, none };
+SearchMatch searchMatchOf(const std::string& text, const std::string& searchText);
+// compareSearchMatch of two texts whose matches with the search text are known.
+int compareSearchMatch(const std::string& a, SearchMatch aMatch, const std::string& b, SearchMatch bMatch);
+// A ranking with the matches of its name and overview for one search text:
+// a list sorted by them tests no text for the search text per comparison.
+struct SearchRanking {
+    SearchRanking(const SymbolRanking& ranking, const std::string& searchText);
+    const SymbolRanking* ranking;
+    SearchMatch name;
+    SearchMatch overview;
+};
+// isSymbolOrderedBefore of the rankings for the search text they were made for.
+bool isSymbolOrderedBefore(const SearchRanking& a, const SearchRanking& b);
 
 // A total order of symbols that ties nothing else: full name, then symbol id.
 bool isTieOrderedBefore(const SymbolInfo& a, const SymbolInfo& b);

@@ -6,11 +6,14 @@
 
 #include <QCheckBox>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLabel>
+#include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 
 namespace quantelo {
 
@@ -24,6 +27,30 @@ constexpr int kRowMarkSize = 12;
 constexpr int kRowLineHeight = 18;
 
 int rounded(double value) { return static_cast<int>(std::lround(value)); }
+
+// The width of an exchange's name in the font: the rows of a list show a
+// few exchanges in one font over and over, so the widths measured are kept
+// for the last font (a bounded number of names).
+double exchangeWidthOf(const QString& text, const QFont& font) {
+    struct Measured {
+        QFont font;
+        QHash<QString, double> widths;
+    };
+    constexpr qsizetype kKept = 256;
+    thread_local std::optional<Measured> measured;
+    if (!measured || measured->font != font || measured->font.resolveMask() != font.resolveMask()) {
+        measured.emplace(Measured{font, {}});
+    }
+    if (const auto found = measured->widths.constFind(text); found != measured->widths.constEnd()) {
+        return *found;
+    }
+    if (measured->widths.size() >= kKept) {
+        measured->widths.clear();
+    }
+    const double width = QFontMetricsF(font).horizontalAdvance(text);
+    measured->widths.insert(text, width);
+    return width;
+}
 
 } // namespace
 
@@ -58,6 +85,15 @@ InstrumentAttributedTextCellView::InstrumentAttributedTextCellView(QWidget* pare
 void InstrumentAttributedTextCellView::setIsProggresHidden(bool hidden) {
     isProggresHidden_ = hidden;
     progressIndicator->setVisible(!hidden);
+}
+
+void InstrumentAttributedTextCellView::showFlag(const QPixmap& flag) {
+    const qint64 key = flag.isNull() ? 0 : flag.cacheKey();
+    if (key == flagKey_) {
+        return;
+    }
+    flagKey_ = key;
+    flagImg->setPixmap(flag);
 }
 
 void InstrumentAttributedTextCellView::resizeEvent(QResizeEvent* event) {
@@ -102,7 +138,7 @@ double InstrumentAttributedTextCellView::exchangeTextWidth() const {
     const QString text = labelExchange->text();
     const QFont font = labelExchange->font();
     if (!exchangeMeasure_ || exchangeMeasure_->text != text || exchangeMeasure_->font != font) {
-        exchangeMeasure_ = MeasuredText{text, font, QFontMetricsF(font).horizontalAdvance(text)};
+        exchangeMeasure_ = MeasuredText{text, font, exchangeWidthOf(text, font)};
     }
     return exchangeMeasure_->width;
 }

@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QLabel;
+class QPixmap;
 
 namespace quantelo {
 
@@ -47,6 +48,10 @@ public:
     bool isProggresHidden() const { return isProggresHidden_; }
     void setIsProggresHidden(bool hidden);
 
+    // Shows the flag picture (a null one: none); the same picture again
+    // leaves the label alone.
+    void showFlag(const QPixmap& flag);
+
     // Places the parts after a change of the widths or of the check box's room.
     void layoutContent();
     // The natural width of the exchange's text in its font; kept for the
@@ -58,6 +63,8 @@ protected:
 
 private:
     bool isProggresHidden_ = true;
+    // The picture flagImg shows (0: none).
+    qint64 flagKey_ = 0;
     struct MeasuredText {
         QString text;
         QFont font;

@@ -463,6 +463,37 @@ InstrumentListRequestParams InstrumentLookupViewController::makeRequestParams() 
 
 void InstrumentLookupViewController::fillTree(const Symbols& cacheSymbols, const Symbols& extraSymbols,
                                               const InstrumentListRequestParams& params) {
+    fillTreeFrom(
+        [&cacheSymbols](const std::function<void(const SymbolPtr&)>& visit) {
+            for (const auto& symbol : cacheSymbols) {
+                visit(symbol);
+            }
+        },
+        extraSymbols, params);
+}
+
+void InstrumentLookupViewController::fillTreeFromCache(const Symbols& extraSymbols,
+                                                       const InstrumentListRequestParams& params) {
+    const auto symbols = services_.dataCache ? services_.dataCache->symbolsDictionary.get() : nullptr;
+    fillTreeFrom(
+        [&symbols](const std::function<void(const SymbolPtr&)>& visit) {
+            if (!symbols) {
+                return;
+            }
+            // Read in place: a copy of every symbol costs more than the
+            // tests that keep a few of them.
+            symbols->read([&visit](const auto& map) {
+                for (const auto& [id, symbol] : map) {
+                    visit(symbol);
+                }
+            });
+        },
+        extraSymbols, params);
+}
+
+void InstrumentLookupViewController::fillTreeFrom(
+    const std::function<void(const std::function<void(const SymbolPtr&)>&)>& cacheSymbols,
+    const Symbols& extraSymbols, const InstrumentListRequestParams& params) {
     const bool allExchanges = exchangePicker->values.size() == exchangePicker->selectedKeys.size();
     const bool allTypes = instrumentTypePicker->values.size() == instrumentTypePicker->selectedKeys.size();
     const std::string& text = params.searchText;
@@ -496,39 +527,36 @@ void InstrumentLookupViewController::fillTree(const Symbols& cacheSymbols, const
         }
         mainFilteredObject_->addSymbol(symbol, checked);
     }
-    for (const auto& symbol : cacheSymbols) {
+    // The cache's symbols that pass the filters, in the cache's order; they
+    // join the tree once the cache is left.
+    Symbols kept;
+    cacheSymbols([&](const SymbolPtr& symbol) {
         if (!symbol || !passesScope(*symbol)) {
-            continue;
+            return;
         }
         const Instrument& instrument = *symbol->instrument();
         if (!allTypes &&
             (!params.instrumentTypeList || !params.instrumentTypeList->contains(instrument.type))) {
-            continue;
+            return;
         }
         if (!allExchanges && (!params.exchangeList || !params.exchangeList->contains(instrument.tradingEx))) {
-            continue;
+            return;
         }
         if (!upper.empty() && !symbolMatchesSearch(*symbol, upper)) {
-            continue;
+            return;
         }
         if (!everyGroup && !visible.contains(instrument.instrumentGroupID)) {
-            continue;
+            return;
         }
+        kept.push_back(symbol);
+    });
+    for (const auto& symbol : kept) {
         if (mainFilteredObject_->symbolIDs.contains(symbol->symbolID())) {
             continue;
         }
         mainFilteredObject_->addSymbol(symbol, checked);
     }
 }
-
-namespace {
-
-InstrumentLookupViewController::Symbols cacheSymbolsOf(const std::shared_ptr<DataCache>& data) {
-    const auto symbols = data ? data->symbolsDictionary.get() : nullptr;
-    return symbols ? symbols->allValues() : InstrumentLookupViewController::Symbols{};
-}
-
-} // namespace
 
 void InstrumentLookupViewController::openAfterFill(const std::string& searchText) {
     // A text opens what it found; without one the exchanges stand open.
@@ -545,7 +573,7 @@ void InstrumentLookupViewController::rebuildTree() {
     searchText_ = params.searchText;
     selectedInstrumentIDs_.clear();
     if (!isUnfixedList) {
-        fillTree(cacheSymbolsOf(services_.dataCache), {}, params);
+        fillTreeFromCache({}, params);
         mainFilteredObject_->applyFilter(searchText_);
     }
     reloadOutline();
@@ -617,7 +645,7 @@ void InstrumentLookupViewController::handleListReply(const Symbols& symbols,
 
 void InstrumentLookupViewController::applyInstrumentList(const Symbols& symbols,
                                                          const InstrumentListRequestParams& params) {
-    fillTree(cacheSymbolsOf(services_.dataCache), symbols, params);
+    fillTreeFromCache(symbols, params);
     mainFilteredObject_->applyFilter(params.searchText);
     if (type >= InstrumentLookupType::checkBoxes) {
         updateCheckState();
@@ -1060,7 +1088,7 @@ void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) 
         dynamic_cast<FilteredInstrumentGroup*>(node) || dynamic_cast<FilteredOptionSeries*>(node);
     const QString flag = groupRow ? QString() : UIUtils::countryCode(country);
     row->flagImg->setVisible(!groupRow && country.has_value());
-    row->flagImg->setPixmap(flagPixmap(flag));
+    row->showFlag(flagPixmap(flag));
     if (delay >= 1) {
         row->selectedImage = namedImage(QStringLiteral("delayedQuotesIndicatorActive"));
         row->image = namedImage(QStringLiteral("delayedQuotesIndicator"));
@@ -1068,6 +1096,10 @@ void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) 
             row->imageView->setToolTip(QString::fromStdString(localized("delayedquotes.Tooltip.Text"))
                                            .replace("%d", QString::number(delay)));
         }
+    } else if (row->imageView && !row->imageView->pixmap().isNull()) {
+        // A real-time row shows no mark, also in a cell that showed a delayed one.
+        row->imageView->clear();
+        row->imageView->setToolTip(QString());
     }
     // The image view shows the theme's image from here on.
     row->setBackgroundStyle(row->backgroundStyle());
@@ -1319,22 +1351,31 @@ void InstrumentLookupViewController::expandSecondLevel() {
 void InstrumentLookupViewController::collapseAll() { outlineView->outlineView()->collapseAll(); }
 
 void InstrumentLookupViewController::expandRecursively(const QModelIndex& index) {
-    QTreeView* tree = outlineView->outlineView();
-    QAbstractItemModel* model = tree->model();
-    if (index.isValid()) {
-        const FilteredObject* node = nodeOf(outlineView->itemAtIndex(index));
-        // A series whose strikes are not loaded stays closed; strikes and leaves do not open.
-        if (const auto* series = dynamic_cast<const FilteredOptionSeries*>(node); series && series->stub) {
-            return;
+    QAbstractItemModel* model = outlineView->outlineView()->model();
+    // The rows to open, parents first, opened together with one layout: row
+    // by row, each opening would make and drop the cells of the rows it
+    // moves on and off the screen.
+    std::vector<QModelIndex> rows;
+    const std::function<void(const QModelIndex&)> collect = [&](const QModelIndex& at) {
+        if (at.isValid()) {
+            const FilteredObject* node = nodeOf(outlineView->itemAtIndex(at));
+            // A series whose strikes are not loaded stays closed; strikes and leaves do not open.
+            if (const auto* series = dynamic_cast<const FilteredOptionSeries*>(node);
+                series && series->stub) {
+                return;
+            }
+            if (node == nullptr ||
+                !outlineIsItemExpandable(*outlineView, const_cast<FilteredObject*>(node))) {
+                return;
+            }
+            rows.push_back(at);
         }
-        if (node == nullptr || !outlineIsItemExpandable(*outlineView, const_cast<FilteredObject*>(node))) {
-            return;
+        for (int row = 0; row < model->rowCount(at); ++row) {
+            collect(model->index(row, 0, at));
         }
-        tree->expand(index);
-    }
-    for (int row = 0; row < model->rowCount(index); ++row) {
-        expandRecursively(model->index(row, 0, index));
-    }
+    };
+    collect(index);
+    outlineView->expandRows(rows);
 }
 
 void InstrumentLookupViewController::filterDownArrowPressed() {

@@ -242,6 +242,11 @@ protected:
 
 private:
     void buildView();
+    // fillTree over the data cache's symbols, read in place.
+    void fillTreeFromCache(const Symbols& extraSymbols, const InstrumentListRequestParams& params);
+    // fillTree over the symbols `cacheSymbols` hands its visitor, in order.
+    void fillTreeFrom(const std::function<void(const std::function<void(const SymbolPtr&)>&)>& cacheSymbols,
+                      const Symbols& extraSymbols, const InstrumentListRequestParams& params);
     void reloadOutline();
     // Reloads and opens again the rows that were open.
     void reloadKeepingOpenRows();

@@ -30,10 +30,12 @@ public:
         // group.
         if (pricing.symbol && pricing.symbol->isLotBased()) {
             counterScale_ = 1.0;
+            hasCounter_ = true;
         } else if (pricing.symbol && pricing.symbol->defaultTickGroup() &&
                    pricing.symbol->defaultTickGroup()->tickSize() != 0) {
             counterScale_ = pricing.symbol->defaultTickGroup()->tickCost() /
                             pricing.symbol->defaultTickGroup()->tickSize();
+            hasCounter_ = true;
         }
         out_.clear();
         out_.reserve(levels);
@@ -43,7 +45,8 @@ public:
     void restart() {
         out_.clear();
         kept_ = 0;
-        previousGrid_.reset();
+        hasPreviousGrid_ = false;
+        previousGrid_ = 0;
         levelNumber_ = -1;
         cumulativeSize_ = cumulativeNotional_ = cumulativeCounter_ = maxSize_ = 0;
         minTime_ = std::numeric_limits<std::int64_t>::max();
@@ -53,15 +56,17 @@ public:
     }
 
     // The next level in display order, its quote's values and its sort key
-    // (which holds its grid price).
-    void add(const MDObject& level, const MDLevelOrder::QuoteValues& quote, const MDLevelOrder::Key& key) {
+    // (which holds its grid price). Inlined into the refresh's loops: called
+    // for every level, its call and the reloads of the walk's running values
+    // after it cost more than the work (a fifth of a refresh).
+    [[gnu::always_inline]] void add(const MDObject& level, const MDLevelOrder::QuoteValues& quote,
+                                    const MDLevelOrder::Key& key) {
         const bool own = level.createdFromOrder;
         if (!own && depthLimit_ != -1 && kept_ >= depthLimit_) {
             return;
         }
-        const std::optional<std::int64_t> grid =
-            (key.group & 1) == 0 ? std::optional<std::int64_t>(key.price) : std::nullopt;
-        const bool samePrice = grid && previousGrid_ && *grid == *previousGrid_;
+        const bool hasGrid = (key.group & 1) == 0;
+        const bool samePrice = hasGrid && hasPreviousGrid_ && key.price == previousGrid_;
         const bool auction = quote.type == MDQuoteType::indicativeAuctionPrice;
         if (!own && aggregate_ && current_ && !current_->createdFromOrder && samePrice &&
             auction == currentAuction_) {
@@ -81,7 +86,8 @@ public:
                 ++levelNumber_;
             }
             current_->priceLevel = levelNumber_;
-            previousGrid_ = grid;
+            hasPreviousGrid_ = hasGrid;
+            previousGrid_ = key.price;
         }
         if (!own) {
             maxTime_ = std::max(maxTime_, quote.date);
@@ -95,8 +101,8 @@ public:
             cumulativeNotional_ += quote.size * quote.price;
             current_->totalSize = cumulativeSize_;
             current_->vwap = cumulativeSize_ != 0 ? cumulativeNotional_ / cumulativeSize_ : 0;
-            if (counterScale_) {
-                const double value = quote.size * quote.price * *counterScale_;
+            if (hasCounter_) {
+                const double value = quote.size * quote.price * counterScale_;
                 cumulativeCounter_ += value;
                 current_->counterCcyValue = value;
                 current_->counterCcyTotal = cumulativeCounter_;
@@ -114,10 +120,15 @@ public:
 private:
     std::int64_t depthLimit_;
     bool aggregate_;
-    std::optional<double> counterScale_;
+    // The counter currency's worth of a unit of notional, when known
+    // (plain fields: inlined, optionals read as possibly unset).
+    bool hasCounter_ = false;
+    double counterScale_ = 0;
     std::vector<MDObject>& out_;
     std::int64_t kept_ = 0;
-    std::optional<std::int64_t> previousGrid_;
+    // The grid price of the row being made, when it has one.
+    bool hasPreviousGrid_ = false;
+    std::int64_t previousGrid_ = 0;
     std::int64_t levelNumber_ = -1;
     double cumulativeSize_ = 0;
     double cumulativeNotional_ = 0;

@@ -19,6 +19,7 @@
 
 #include <QAbstractButton>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -38,6 +39,36 @@ std::optional<std::string> formatLocaleOf(const MarketDepthSeries& series) {
 }
 
 } // namespace
+
+// The time texts of one row build, by the whole second they show: the time
+// column shows seconds, and the levels of a book mostly changed within a few
+// of them, so most rows find their text made (the application's formatter
+// is the dearest part of a row). A few entries, each kept for one second;
+// a build starts with none, so a changed time zone or locale is taken up by
+// the next build.
+class MarketDepthSeries::TimeTexts {
+public:
+    const QString& text(std::int64_t milliseconds) {
+        // The second the time falls in, also before 1970.
+        const std::int64_t second = milliseconds / 1000 - (milliseconds % 1000 < 0 ? 1 : 0);
+        Entry& entry = entries_[static_cast<std::uint64_t>(second) % entries_.size()];
+        if (!entry.made || entry.second != second) {
+            entry.text = QString::fromStdString(
+                FormatType::mediumTimeString(Date(std::chrono::milliseconds(milliseconds))));
+            entry.second = second;
+            entry.made = true;
+        }
+        return entry.text;
+    }
+
+private:
+    struct Entry {
+        bool made = false;
+        std::int64_t second = 0;
+        QString text;
+    };
+    std::array<Entry, 16> entries_;
+};
 
 MarketDepthSeries::MarketDepthSeries(MarketDepthView* mdView)
     : textColor(Colors::shared().textFieldTextColor()), currentLocale(SystemLocale::identifier()),
@@ -102,8 +133,9 @@ bool MarketDepthSeries::buildRows() {
     const double top = view->marketDepthTableRenderer->rectangle.top();
     std::vector<std::shared_ptr<MarketDepthRow>> bids;
     std::vector<std::shared_ptr<MarketDepthRow>> asks;
-    buildSide(valuesArrayBid(), true, top, bids, currentRowBid);
-    buildSide(valuesArrayAsk(), false, top, asks, currentRowAsk);
+    TimeTexts times;
+    buildSide(valuesArrayBid(), true, top, bids, currentRowBid, times);
+    buildSide(valuesArrayAsk(), false, top, asks, currentRowAsk, times);
     mdRowsBid = std::move(bids);
     mdRowsAsk = std::move(asks);
     if (view->marketDepthTestObject) {
@@ -114,7 +146,7 @@ bool MarketDepthSeries::buildRows() {
 
 void MarketDepthSeries::buildSide(const std::vector<MDObject>& levels, bool isBid, double top,
                                   std::vector<std::shared_ptr<MarketDepthRow>>& rows,
-                                  std::int64_t& currentRow) const {
+                                  std::int64_t& currentRow, TimeTexts& times) const {
     const MarketDepthView& view = *mdView();
     const SymbolInfo& symbol = *view.symbol;
     const double rowHeight = view.rowHeight;
@@ -181,9 +213,7 @@ void MarketDepthSeries::buildSide(const std::vector<MDObject>& levels, bool isBi
         // Room for a text of each of the ten column kinds.
         texts.reserve(10);
         if (view.allowTimeColumn) {
-            put(texts, row->time,
-                QString::fromStdString(
-                    FormatType::mediumTimeString(Date(std::chrono::milliseconds(level.date)))));
+            put(texts, row->time, times.text(level.date));
         }
         if (view.allowPriceColumn) {
             QString text;

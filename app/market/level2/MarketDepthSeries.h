@@ -75,8 +75,10 @@ public:
     std::vector<TableTestColumn> snapshotColumns(bool isBid) const;
 
 private:
+    class TimeTexts;
     void buildSide(const std::vector<MDObject>& levels, bool isBid, double top,
-                   std::vector<std::shared_ptr<MarketDepthRow>>& rows, std::int64_t& currentRow) const;
+                   std::vector<std::shared_ptr<MarketDepthRow>>& rows, std::int64_t& currentRow,
+                   TimeTexts& times) const;
     void fillSnapshot() const;
 
     QPointer<MarketDepthView> mdView_;

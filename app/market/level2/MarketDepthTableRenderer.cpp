@@ -94,8 +94,38 @@ MarketDepthTableRenderer::MarketDepthTableRenderer(DepthView* depthView)
     usePaletteColors();
 }
 
+namespace {
+
+// The fills the palette names, with the entry each starts from.
+template <typename F>
+void forEachPaletteFill(MarketDepthTableRenderer& renderer, F&& f) {
+    f(renderer.limitOrderBackgroundColor, ColorEntry::limitOrderBackgroundColor);
+    f(renderer.stopOrderBackgroundColor, ColorEntry::stopOrderBackgroundColor);
+    f(renderer.rowEvenColor, ColorEntry::tableCellBackgroundColor);
+    f(renderer.rowOddColor, ColorEntry::tableCellAlternativeBackgroundColor);
+    f(renderer.sizeTextColor, ColorEntry::sizeTextColor);
+    static constexpr ColorEntry bidTiers[] = {
+        ColorEntry::tierBids1BackgroundColor, ColorEntry::tierBids2BackgroundColor,
+        ColorEntry::tierBids3BackgroundColor, ColorEntry::tierBids4BackgroundColor,
+        ColorEntry::tierBids5BackgroundColor};
+    static constexpr ColorEntry offerTiers[] = {
+        ColorEntry::tierOffers1BackgroundColor, ColorEntry::tierOffers2BackgroundColor,
+        ColorEntry::tierOffers3BackgroundColor, ColorEntry::tierOffers4BackgroundColor,
+        ColorEntry::tierOffers5BackgroundColor};
+    for (std::size_t tier = 0; tier < renderer.tierBidsBackgroundColor.size(); ++tier) {
+        f(renderer.tierBidsBackgroundColor[tier], bidTiers[tier]);
+        f(renderer.tierOffersBackgroundColor[tier], offerTiers[tier]);
+    }
+    f(renderer.saturatedAskBackgroundColor, ColorEntry::saturatedAskBackgroundColor);
+    f(renderer.saturatedBidBackgroundColor, ColorEntry::saturatedBidBackgroundColor);
+    f(renderer.bidBackgroundColor, ColorEntry::bidBackgroundColor);
+    f(renderer.askBackgroundColor, ColorEntry::askBackgroundColor);
+    f(renderer.sizeBackgroundColor, ColorEntry::sizeBackgroundColor);
+}
+
+} // namespace
+
 void MarketDepthTableRenderer::usePaletteColors() {
-    const Colors& colors = Colors::shared();
     const KXColor white{QColor(Qt::white)};
     // White reads on the dark theme's fills of the tiers, the bid and ask
     // rows and the stop orders, not on the light theme's pale ones: there
@@ -105,30 +135,19 @@ void MarketDepthTableRenderer::usePaletteColors() {
     onPaleFill.light = themedColor(ColorEntry::columnTextColor).light;
     KXColor limitText = white;
     limitText.light = QColor(Qt::black);
-    limitOrderBackgroundColor = KXColor(colors.limitOrderBackgroundColor());
     limitOrderTextColor = limitText;
-    stopOrderBackgroundColor = KXColor(colors.stopOrderBackgroundColor());
     stopOrderTextColor = onPaleFill;
-    rowEvenColor = KXColor(colors.tableCellBackgroundColor());
-    rowOddColor = KXColor(colors.tableCellAlternativeBackgroundColor());
     tierBidsTextColor.fill(onPaleFill);
     tierOffersTextColor.fill(onPaleFill);
     saturatedBidTextColor = saturatedAskTextColor = white;
     bidTextColor = askTextColor = onPaleFill;
-    sizeTextColor = KXColor(colors.sizeTextColor());
-    tierBidsBackgroundColor = {
-        KXColor(colors.tierBids1BackgroundColor()), KXColor(colors.tierBids2BackgroundColor()),
-        KXColor(colors.tierBids3BackgroundColor()), KXColor(colors.tierBids4BackgroundColor()),
-        KXColor(colors.tierBids5BackgroundColor())};
-    tierOffersBackgroundColor = {
-        KXColor(colors.tierOffers1BackgroundColor()), KXColor(colors.tierOffers2BackgroundColor()),
-        KXColor(colors.tierOffers3BackgroundColor()), KXColor(colors.tierOffers4BackgroundColor()),
-        KXColor(colors.tierOffers5BackgroundColor())};
-    saturatedAskBackgroundColor = KXColor(colors.saturatedAskBackgroundColor());
-    saturatedBidBackgroundColor = KXColor(colors.saturatedBidBackgroundColor());
-    bidBackgroundColor = KXColor(colors.bidBackgroundColor());
-    askBackgroundColor = KXColor(colors.askBackgroundColor());
-    sizeBackgroundColor = KXColor(colors.sizeBackgroundColor());
+    // Each fill as the palette's pair of both themes, so that it follows a
+    // switch of the theme by itself.
+    forEachPaletteFill(*this, [](KXColor& fill, ColorEntry entry) { fill = themedColor(entry); });
+}
+
+void MarketDepthTableRenderer::followPaletteColors() {
+    forEachPaletteFill(*this, [](KXColor& fill, ColorEntry entry) { fill = followingPalette(fill, entry); });
 }
 
 void MarketDepthTableRenderer::draw(QPainter& painter) {

@@ -68,6 +68,10 @@ public:
     // the palette names none; the texts on the light theme's pale fills
     // take its column text colour).
     void usePaletteColors();
+    // After a switch of the theme: a fill still one theme's palette colour
+    // (as restored from settings written under it) follows the palette
+    // again; the user's own colours, and every text colour, stay.
+    void followPaletteColors();
 
     // Background, the bid rows then the ask rows (fill, colours, texts),
     // then the grid. A view that is not a Level 2 view draws nothing and

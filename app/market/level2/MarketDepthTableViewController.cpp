@@ -53,6 +53,7 @@
 #include "tables/engine/model/CustomColumnItem.h"
 #include "theme/Colors.h"
 #include "theme/KXColor.h"
+#include "theme/ThemedColor.h"
 #include "trading/Order.h"
 #include "trading/OrderPlacementQuestion.h"
 #include "trading/TifPickerView.h"
@@ -382,6 +383,7 @@ void MarketDepthTableViewController::buildViews() {
         [lookups = panelContext().lookups]() -> std::shared_ptr<const DataCache> {
         return lookups.dataCache();
     };
+    customizeControl->quoteInfoMaker.wording = panelContext().lookups.localization;
     layout->addWidget(customizeControl);
     positionsBar = new PositionsBar(panelContext(), this);
     layout->addWidget(positionsBar);
@@ -742,11 +744,13 @@ void MarketDepthTableViewController::applyColorTheme() {
         toolBar->setPalette(bar);
     }
     if (marketDepthView) {
-        marketDepthView->backgroundColor = KXColor(colors.tableBackgroundColor());
-        marketDepthView->gridColor = KXColor(colors.tableGridColor());
+        // The user's own colours stay; those still the palette's follow it.
+        marketDepthView->backgroundColor =
+            followingPalette(marketDepthView->backgroundColor, ColorEntry::tableBackgroundColor);
+        marketDepthView->gridColor = followingPalette(marketDepthView->gridColor, ColorEntry::tableGridColor);
         marketDepthView->textColor = colors.columnTextColor();
         marketDepthView->series->textColor = marketDepthView->textColor;
-        marketDepthView->marketDepthTableRenderer->usePaletteColors();
+        marketDepthView->marketDepthTableRenderer->followPaletteColors();
         marketDepthView->headerRendererBid->applyThemeColors();
         marketDepthView->headerRendererAsk->applyThemeColors();
         marketDepthView->createColumns();

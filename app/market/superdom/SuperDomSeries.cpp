@@ -18,6 +18,7 @@
 #include "tables/engine/model/CustomColumnItem.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -269,12 +270,14 @@ bool SuperDomSeries::buildRows(bool skipAutocenter) {
     // A long ladder cannot run away: at most a row a point of height, and the
     // rows of one screen.
     const std::size_t most = static_cast<std::size_t>(table.height() / rowHeight) + 2 + keep.size();
+    rows.reserve(most + 1);
     while (rows.size() <= most) {
         std::shared_ptr<SuperDomRow>& cached = superDomCache[price];
         if (!cached) {
             cached = makeRow(price);
         }
-        const std::shared_ptr<SuperDomRow> row = cached;
+        // The cache holds the row while it is laid out.
+        SuperDomRow* const row = cached.get();
         row->isSpread = bothSides && bidInTicks < price && price < askInTicks;
         updateLastTexts(price);
         setRowType(*row, high, low, settlement, prevSettlement);
@@ -289,7 +292,7 @@ bool SuperDomSeries::buildRows(bool skipAutocenter) {
 
         const bool hidden = view->compressSpread && row->isSpread && !row->hasTradingObjects();
         if (!hidden) {
-            rows.push_back(row);
+            rows.push_back(cached);
             up += rowHeight;
         }
         if (up > table.height()) {
@@ -393,10 +396,7 @@ void SuperDomSeries::applyDepthSizes(const QuoteLevel2Book* book) {
         return;
     }
     const SymbolInfo& symbol = *view->symbol;
-    std::shared_ptr<const ISpreadLevel> level;
-    if (symbol.instrument()) {
-        level = SpreadLevelSource::installed()->spreadLevel(*symbol.instrument(), view->account->accountID);
-    }
+    const std::shared_ptr<const ISpreadLevel> level = symbol.spreadLevel(view->account->accountID);
     const QuoteSnapshot quote = symbol.quote();
     const auto best = [](double price) {
         return std::isnan(price) ? std::nullopt : std::optional<double>(price);
@@ -404,46 +404,116 @@ void SuperDomSeries::applyDepthSizes(const QuoteLevel2Book* book) {
     const std::optional<double> realBid = quote ? best(quote->realBid()) : std::nullopt;
     const std::optional<double> realAsk = quote ? best(quote->realAsk()) : std::nullopt;
 
-    // Each level's row, then the totals by row: over a flat range when the
-    // book spans few ticks (as books do), else by price.
-    levelTicks_.clear();
-    std::int64_t lowest = std::numeric_limits<std::int64_t>::max();
-    std::int64_t highest = std::numeric_limits<std::int64_t>::min();
-    if (book != nullptr) {
+    // The totals by row: over a flat range of ticks when the book spans few
+    // (as books do), else by price. A book moves little between two applies:
+    // the range of the last one, with some room either side, is tried first,
+    // each level's total added in as its tick is worked out; a level outside
+    // it (or no range yet) makes the range anew from the levels' ticks.
+    const std::size_t levels = book != nullptr ? book->asks.size() + book->bids.size() : 0;
+    // The tick of a level as the ladder shows it; false without one.
+    const auto tickOf = [&](const QuoteLevel2& entry, std::int64_t& whole) {
+        // Without a spread level a quote shows its own price.
+        const double shown = level ? entry.spreadPrice(symbol, realBid, realAsk, level.get()) : entry.price;
+        // Whole (ticksForPrice rounds) or not a number.
+        const double ticks = symbol.ticksForPrice(shown);
+        if (!(std::abs(ticks) < kTickLimit)) {
+            return false;
+        }
+        whole = static_cast<std::int64_t>(ticks);
+        return true;
+    };
+    // Suits a book of `count` levels: not many more ticks than levels.
+    const auto suits = [](std::uint64_t span, std::size_t count) { return span <= 4 * count + 64; };
+    bool flat = false;
+    if (book != nullptr && flatSpan_ != 0 && suits(flatSpan_, levels)) {
+        std::fill(flatTotals_.begin(), flatTotals_.end(), 0);
+        std::fill(flatHeld_.begin(), flatHeld_.end(), 0);
+        double* totals = flatTotals_.data();
+        unsigned char* held = flatHeld_.data();
+        const std::int64_t base = flatBase_;
+        const std::uint64_t span = flatSpan_;
+        flat = true;
         for (const auto* side : {&book->asks, &book->bids}) {
             for (const QuoteLevel2Ptr& entry : *side) {
-                if (!entry) {
+                std::int64_t whole = 0;
+                if (!entry || !tickOf(*entry, whole)) {
                     continue;
                 }
-                const double shown = entry->spreadPrice(symbol, realBid, realAsk, level.get());
-                const double ticks = symbol.ticksForPrice(shown);
-                if (!std::isfinite(ticks) || std::abs(ticks) >= kTickLimit || ticks != std::floor(ticks)) {
-                    continue;
+                // Unsigned: a tick far below the range wraps past its end.
+                const std::uint64_t at = static_cast<std::uint64_t>(whole) - static_cast<std::uint64_t>(base);
+                if (at >= span) {
+                    flat = false;
+                    break;
                 }
-                const auto whole = static_cast<std::int64_t>(ticks);
-                lowest = std::min(lowest, whole);
-                highest = std::max(highest, whole);
-                levelTicks_.emplace_back(whole, entry->size);
+                totals[at] += entry->size;
+                held[at] = 1;
+            }
+            if (!flat) {
+                break;
             }
         }
     }
-    // Kept in a local: the member would be stored and loaded again at each
-    // level, the totals' stores possibly aliasing it.
-    double largest = 0;
-    const bool flat =
-        !levelTicks_.empty() && static_cast<std::uint64_t>(highest - lowest) < 4 * levelTicks_.size() + 64;
     std::unordered_map<std::int64_t, double> sparse;
-    if (flat) {
-        flatTotals_.assign(static_cast<std::size_t>(highest - lowest) + 1, -1);
-        for (const auto& [ticks, size] : levelTicks_) {
-            double& total = flatTotals_[static_cast<std::size_t>(ticks - lowest)];
-            total = (total < 0 ? 0 : total) + size;
-            largest = std::max(largest, total);
+    if (!flat) {
+        // Each level's tick, written through a plain pointer with the bounds
+        // in locals (members written at each level would be stored and
+        // loaded again at the next).
+        levelTicks_.resize(levels);
+        std::pair<std::int64_t, double>* placed = levelTicks_.data();
+        std::int64_t lowest = std::numeric_limits<std::int64_t>::max();
+        std::int64_t highest = std::numeric_limits<std::int64_t>::min();
+        if (book != nullptr) {
+            for (const auto* side : {&book->asks, &book->bids}) {
+                for (const QuoteLevel2Ptr& entry : *side) {
+                    std::int64_t whole = 0;
+                    if (!entry || !tickOf(*entry, whole)) {
+                        continue;
+                    }
+                    lowest = std::min(lowest, whole);
+                    highest = std::max(highest, whole);
+                    *placed++ = {whole, entry->size};
+                }
+            }
         }
+        levelTicks_.resize(static_cast<std::size_t>(placed - levelTicks_.data()));
+        flatSpan_ = 0;
+        if (!levelTicks_.empty() && suits(static_cast<std::uint64_t>(highest - lowest), levelTicks_.size())) {
+            constexpr std::int64_t room = 32;
+            flat = true;
+            flatBase_ = lowest - room;
+            flatSpan_ = static_cast<std::uint64_t>(highest - lowest) + 1 + 2 * room;
+            flatTotals_.assign(flatSpan_, 0);
+            flatHeld_.assign(flatSpan_, 0);
+            for (const auto& [ticks, size] : levelTicks_) {
+                const auto at = static_cast<std::size_t>(ticks - flatBase_);
+                flatTotals_[at] += size;
+                flatHeld_[at] = 1;
+            }
+        } else {
+            for (const auto& [ticks, size] : levelTicks_) {
+                sparse[ticks] += size;
+            }
+        }
+    }
+    // The largest total: four running maxima side by side rather than one
+    // chain over the range.
+    double largest = 0;
+    if (flat) {
+        const double* totals = flatTotals_.data();
+        const std::size_t span = flatTotals_.size();
+        std::array<double, 4> most{0, 0, 0, 0};
+        std::size_t at = 0;
+        for (; at + 4 <= span; at += 4) {
+            for (std::size_t lane = 0; lane < 4; ++lane) {
+                most[lane] = std::max(most[lane], totals[at + lane]);
+            }
+        }
+        for (; at < span; ++at) {
+            most[0] = std::max(most[0], totals[at]);
+        }
+        largest = std::max({most[0], most[1], most[2], most[3]});
     } else {
-        for (const auto& [ticks, size] : levelTicks_) {
-            double& total = sparse[ticks];
-            total += size;
+        for (const auto& [ticks, total] : sparse) {
             largest = std::max(largest, total);
         }
     }
@@ -451,11 +521,12 @@ void SuperDomSeries::applyDepthSizes(const QuoteLevel2Book* book) {
     // The total at a price; none where the book has no level.
     const auto totalAt = [&](std::int64_t price) -> std::optional<double> {
         if (flat) {
-            if (price < lowest || price > highest) {
+            const std::uint64_t at =
+                static_cast<std::uint64_t>(price) - static_cast<std::uint64_t>(flatBase_);
+            if (at >= flatSpan_ || !flatHeld_[at]) {
                 return std::nullopt;
             }
-            const double total = flatTotals_[static_cast<std::size_t>(price - lowest)];
-            return total < 0 ? std::nullopt : std::optional<double>(total);
+            return flatTotals_[at];
         }
         const auto found = sparse.find(price);
         return found == sparse.end() ? std::nullopt : std::optional<double>(found->second);

@@ -88,7 +88,13 @@ private:
     QPointer<SuperDOMView> view_;
     // Reused by each size apply.
     std::vector<std::pair<std::int64_t, double>> levelTicks_;
+    // The flat range of ticks of the last size apply, from flatBase_; empty
+    // (span 0) when its book was summed by price.
+    std::int64_t flatBase_ = 0;
+    std::uint64_t flatSpan_ = 0;
     std::vector<double> flatTotals_;
+    // Whether a tick of the flat range has a level (its total may be 0).
+    std::vector<unsigned char> flatHeld_;
 };
 
 } // namespace quantelo

@@ -57,6 +57,7 @@ WatchListTableAdapter::WatchListTableAdapter(Sources sources, bool isSecondary)
     quoteInfoMaker.dataCache = [lookups = sources_.lookups]() -> std::shared_ptr<const DataCache> {
         return lookups.dataCache();
     };
+    quoteInfoMaker.wording = sources_.lookups.localization;
 }
 
 bool WatchListTableAdapter::allowed(QuoteInfoData field) const {
@@ -183,7 +184,9 @@ void WatchListTableAdapter::createColumns() {
             [](const SymbolInfo& s, const auto&) -> Text { return s.overview().value_or(std::string()); }));
     auto type = add(F::symbolType, Kind::plain, right, CF::simple, true,
                     fromSymbol([](const SymbolInfo& s, const WatchListTableAdapter& a) -> Text {
-                        return s.instrument() ? localizedName(s.instrument()->type) : a.nothing;
+                        return s.instrument()
+                                   ? localizedName(s.instrument()->type, a.sources_.lookups.wording())
+                                   : a.nothing;
                     }));
     type->groupingValue = fromSymbol([](const SymbolInfo& s, const WatchListTableAdapter& a) -> Text {
         return a.quoteInfoMaker.symbolTypeWithOptionSide(s);

@@ -252,6 +252,7 @@ void AlortEntryViewController::updateHeader() {
     QuoteInfoMaker maker;
     const SessionLookups lookups = context_.lookups;
     maker.dataCache = [lookups]() -> std::shared_ptr<const DataCache> { return lookups.dataCache(); };
+    maker.wording = lookups.localization;
     const std::vector<AlortInfoWidget::Cell> cells{
         maker.bid(*symbol, account->accountID), maker.ask(*symbol, account->accountID), maker.last(*symbol),
         maker.change(*symbol, account->accountID), maker.volume(*symbol)};

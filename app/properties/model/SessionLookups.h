@@ -6,6 +6,7 @@
 // looks things up when that is made; tests give a cache of their own. Empty,
 // every look-up answers nothing.
 
+#include "protocol/LocalizationSettings.h"
 #include "protocol/SymbolID.h"
 
 #include <cstdint>
@@ -78,6 +79,11 @@ public:
         std::function<void(std::int32_t instrumentID, std::int32_t routeID)> requestYield;
     };
     SymbolRequests requests;
+
+    // How the session names instruments' types and the like (spot as
+    // futures); none: every preference off.
+    std::shared_ptr<const LocalizationSettings> localization;
+    const LocalizationSettings& wording() const { return wordingOrDefaults(localization); }
 
     // The centre the session posts its look-up news on (a finished transfer,
     // an updated instrument, a subscription's answer); none: a selector does

@@ -558,7 +558,8 @@ std::int64_t FullLoggingTableViewController::encodedSize(const KXMessageWrapper&
     }
     try {
         // As the wire carries it, every field written: 909 is above every wire id.
-        return static_cast<std::int64_t>(record.message()->encode(909).size());
+        // Groups are counted in the long layout of the version a session starts from.
+        return static_cast<std::int64_t>(record.message()->encode(909, startingProtocolVersion()).size());
     } catch (const MessageCoderError&) {
         return 0;
     }

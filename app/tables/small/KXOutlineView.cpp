@@ -254,6 +254,19 @@ public:
         syncing_ = false;
     }
 
+    // Opens the rows with one layout at the end: while a layout is pending
+    // an opening only records the row.
+    void expandRows(const std::vector<QModelIndex>& rows) {
+        if (rows.empty()) {
+            return;
+        }
+        scheduleDelayedItemsLayout();
+        for (const QModelIndex& index : rows) {
+            expand(index);
+        }
+        executeDelayedItemsLayout();
+    }
+
     void dropCellViews() {
         for (auto& [key, view] : cells_) {
             delete view.data();
@@ -562,6 +575,11 @@ void KXOutlineView::expandItem(OutlineItem item) {
     if (OutlineNode* node = findRow(*model_, *outlineView_, *model_->root(), item)) {
         outlineView_->expand(model_->indexOf(node));
     }
+}
+
+void KXOutlineView::expandRows(const std::vector<QModelIndex>& rows) {
+    assertOnMainThread();
+    outlineView_->expandRows(rows);
 }
 
 void KXOutlineView::collapseItem(OutlineItem item) {

@@ -10,6 +10,7 @@
 #include "theme/KXColor.h"
 
 #include <QFont>
+#include <QModelIndex>
 #include <QPointer>
 
 #include <memory>
@@ -56,6 +57,9 @@ public:
     // on a row (in the tree and every branch above it open); otherwise nothing.
     void selectItem(OutlineItem item);
     void expandItem(OutlineItem item);
+    // Opens the rows of the indexes, given parents before their children,
+    // and lays the tree out once at the end rather than after each row.
+    void expandRows(const std::vector<QModelIndex>& rows);
     void collapseItem(OutlineItem item);
     bool isItemExpanded(OutlineItem item) const;
     // The items of the selected rows, top to bottom.

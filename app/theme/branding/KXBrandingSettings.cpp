@@ -430,7 +430,7 @@ void KXBrandingSettings::saveServerSetting(const ServerSetting& setting) {
                                   "selectedServerIndex");
     }
     if (!setting.fromJson.value_or(false)) {
-        if (ConnectionKeyStore* keys = ConnectionKeyStore::installed()) {
+        if (ConnectionKeyStore* keys = keys_) {
             keys->writeKey(setting.alias, setting.brandingKey);
         }
     }
@@ -449,7 +449,7 @@ void KXBrandingSettings::removeServerSetting(std::int64_t index) {
             return !entry.fromJson.value_or(false) && entry.alias == removed.alias;
         });
     if (!removed.fromJson.value_or(false) && !aliasStillListed) {
-        if (ConnectionKeyStore* keys = ConnectionKeyStore::installed()) {
+        if (ConnectionKeyStore* keys = keys_) {
             keys->removeKey(removed.alias);
         }
     }

@@ -26,6 +26,7 @@
 namespace quantelo {
 
 class BrandingSettings;
+class ConnectionKeyStore;
 class UserDefaults;
 
 // The terminal's own branding: the broker's switches, hidden columns, rows,
@@ -146,13 +147,20 @@ public:
     // Stores the user's connections (fromJson absent or false) under
     // "serverSettings": a JSON array of ServerSetting::toJson objects with
     // "brandingKey" (and a demo password) written as ""; each branding key
-    // goes to the installed ConnectionKeyStore under the connection's alias.
+    // goes to the key store under the connection's alias.
     void storeUserConnections();
+
+    // Where the branding keys of the user's connections are kept (not owned);
+    // the shell sets the secret store at launch. Null: a save keeps no key
+    // and a removal removes none.
+    void setKeyStore(ConnectionKeyStore* keys) { keys_ = keys; }
+    ConnectionKeyStore* keyStore() const { return keys_; }
 
 private:
     UserDefaults& userDefaults() const;
 
     UserDefaults* defaults_ = nullptr;
+    ConnectionKeyStore* keys_ = nullptr;
 };
 
 } // namespace quantelo

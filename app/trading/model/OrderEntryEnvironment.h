@@ -45,6 +45,9 @@ struct OrderEntryEnvironment {
     // What the form's instrument row looks up and shows (its selector's
     // cache, requests, quote delays and symbol info pop-up).
     SessionLookups lookups;
+    // How the form's texts name instrument and order types (the session's);
+    // none: every preference off.
+    std::shared_ptr<const LocalizationSettings> wording;
 
     std::shared_ptr<const DataCache> dataCache() const { return cache ? cache() : nullptr; }
     SettingsRules rules() const { return settingsRules ? settingsRules() : SettingsRules{}; }

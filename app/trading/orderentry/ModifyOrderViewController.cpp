@@ -11,6 +11,7 @@
 #include "instruments/SymbolInfo.h"
 #include "instruments/VariableTickGroup.h"
 #include "platform/MainQueue.h"
+#include "protocol/LocalizationSettings.h"
 #include "protocol/LocalizationUtils.h"
 #include "session/connection/SessionNotification.h"
 #include "settings/Settings.h"
@@ -167,8 +168,10 @@ void ModifyOrderViewController::fillInfoRows() {
     if (!symbol->fields().routeAppendix.empty() && symbol->route()) {
         row("screen.modifyOrder.route", symbol->route()->name);
     }
+    const LocalizationSettings& wording = wordingOrDefaults(builder()->environment().wording);
     row("screen.modifyOrder.ordertype",
-        LocalizationUtils::orderTypeText(order.orderType, !order.isOpen, -1, false));
+        LocalizationUtils::orderTypeText(order.orderType, wording.protectiveWording(!order.isOpen), -1,
+                                         false));
     const Colors& colors = Colors::shared();
     row("screen.modifyOrder.operation", LocalizationUtils::operationText(order.operationType),
         order.operationType == MarketOperationType::buy ? colors.defaultTextColorBuy()

@@ -107,6 +107,7 @@ OrderEntryEnvironment OrderEntryViewController::environmentOf(const PanelContext
     const SessionLookups lookups = context.lookups;
     environment.cache = [lookups]() -> std::shared_ptr<const DataCache> { return lookups.dataCache(); };
     environment.lookups = lookups;
+    environment.wording = lookups.localization;
     environment.settings = context.settings;
     environment.settingsRules = context.trading.settingsRules;
     environment.quoteBox = context.trading.quoteBox;

@@ -9,6 +9,7 @@
 #include "controls/buttons/QLButton.h"
 #include "controls/buttons/QLTradeButton.h"
 #include "controls/inputs/FocusNotification.h"
+#include "controls/views/LabelWithViewStack.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
@@ -314,8 +315,11 @@ void SimpleOEController::rebuildControls(bool updatePrices) {
     }
     updateHeights();
     for (QWidget* view : labelWIthStackViews) {
-        for (QLabel* caption : view->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-            caption->setHidden(hiddenTitles);
+        // Only a titled row has a caption: an untitled row is its editor,
+        // whose own labels (the order type's information icon) keep the
+        // visibility their editor gives them.
+        if (auto* titled = dynamic_cast<LabelWithViewStack*>(view); titled && titled->labelView()) {
+            titled->labelView()->setHidden(hiddenTitles);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
 #include "protocol/InstrumentEnums.h"
+#include "protocol/LocalizationSettings.h"
 #include "protocol/LocalizationUtils.h"
 #include "tables/cells/ColumnItemSeparator.h"
 #include "tables/engine/model/CellItem.h"
@@ -169,7 +170,9 @@ void FilledOrdersTableAdapter::createColumns() {
     auto type = plain(FilledOrdersInfoData::symbolType, false, right, ColumnFilterType::simple, false);
     setTradeRules(
         *type, none, [](const Trade& t) -> Value { return static_cast<double>(instrumentTypeOf(t)); },
-        [](const Trade& t) -> Text { return localizedName(instrumentTypeOf(t)); });
+        [wording = context_->wording](const Trade& t) -> Text {
+            return localizedName(instrumentTypeOf(t), wordingOrDefaults(wording));
+        });
     add(FilledOrdersInfoData::symbolType, type);
     separator();
 

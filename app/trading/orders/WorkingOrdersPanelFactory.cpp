@@ -19,6 +19,7 @@ TradingTableContext workingOrdersTableContext(const PanelContext& context) {
         context.trading.settingsRules ? context.trading.settingsRules() : SettingsRules{};
     tables.allowProtectiveOrders = rules.allowProtectiveOrders;
     tables.dataCache = context.lookups.dataCache();
+    tables.wording = context.lookups.localization;
     tables.crossRate = context.trading.crossRate;
     tables.canOperateOrder = [](const Order& order) {
         const auto refusal = Validator::checkCancelOrder(order, false);
@@ -52,6 +53,7 @@ WorkingOrdersPanelServices workingOrdersPanelServices(const PanelContext& contex
     OrderEntryEnvironment environment;
     const SessionLookups lookups = context.lookups;
     environment.cache = [lookups]() -> std::shared_ptr<const DataCache> { return lookups.dataCache(); };
+    environment.wording = lookups.localization;
     environment.settings = settings;
     environment.settingsRules = context.trading.settingsRules;
     services.slTpInOffset = [environment](const Order& order) {

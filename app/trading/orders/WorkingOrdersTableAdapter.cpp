@@ -7,6 +7,7 @@
 #include "instruments/SymbolInfo.h"
 #include "instruments/SymbolNumberFormatting.h"
 #include "protocol/InstrumentEnums.h"
+#include "protocol/LocalizationSettings.h"
 #include "protocol/LocalizationUtils.h"
 #include "protocol/RouteEnums.h"
 #include "tables/cells/ColumnItemSeparator.h"
@@ -245,7 +246,9 @@ void WorkingOrdersTableAdapter::createColumns() {
     add(OrderInfoData::description, description);
     auto type = plain(OrderInfoData::instrumentType, true, right, ColumnFilterType::simple, true);
     setOrderRules(*type, std::string(), nullptr,
-                  [instrumentType](const Order& o) -> Text { return localizedName(instrumentType(o)); });
+                  [instrumentType, wording = context->wording](const Order& o) -> Text {
+                      return localizedName(instrumentType(o), wordingOrDefaults(wording));
+                  });
     add(OrderInfoData::instrumentType, type);
     separator();
 
@@ -380,8 +383,10 @@ void WorkingOrdersTableAdapter::createColumns() {
     setOrderRules(
         *orderType, std::string(),
         [](const Order& o) -> Value { return static_cast<double>(static_cast<std::int64_t>(o.orderType)); },
-        [](const Order& o) -> Text {
-            return LocalizationUtils::orderTypeText(o.orderType, !o.isOpen, o.positionID, false);
+        [context](const Order& o) -> Text {
+            const LocalizationSettings& wording = wordingOrDefaults(context->wording);
+            return LocalizationUtils::orderTypeText(o.orderType, wording.protectiveWording(!o.isOpen),
+                                                    o.positionID, false);
         });
     add(OrderInfoData::orderType, orderType);
     if (context->allowProductTypeControl) {

@@ -35,6 +35,7 @@ TradingTableContext positionsTableContext(const PanelContext& context) {
         context.trading.settingsRules ? context.trading.settingsRules() : SettingsRules{};
     tables.allowProtectiveOrders = rules.allowProtectiveOrders;
     tables.dataCache = context.lookups.dataCache();
+    tables.wording = context.lookups.localization;
     tables.crossRate = context.trading.crossRate;
     tables.canOperatePosition = [](const Position& position) {
         return Validator::canClosePosition(position);
@@ -67,6 +68,7 @@ PositionsPanelServices positionsPanelServices(const PanelContext& context) {
     services.orderEntryEnvironment = [lookups, settings, rules] {
         OrderEntryEnvironment environment;
         environment.cache = [lookups]() -> std::shared_ptr<const DataCache> { return lookups.dataCache(); };
+        environment.wording = lookups.localization;
         environment.settings = settings;
         environment.settingsRules = rules;
         return std::optional<OrderEntryEnvironment>(environment);

@@ -10,6 +10,7 @@
 #include "instruments/SymbolInfo.h"
 #include "instruments/SymbolNumberFormatting.h"
 #include "protocol/InstrumentEnums.h"
+#include "protocol/LocalizationSettings.h"
 #include "protocol/LocalizationUtils.h"
 #include "protocol/PositionEnums.h"
 #include "tables/cells/ColumnItemSeparator.h"
@@ -227,10 +228,11 @@ void PositionsTableAdapter::createColumns() {
     });
     add(PositionInfoData::symbolDescription, description);
     auto type = plain(PositionInfoData::symbolType, true, right, ColumnFilterType::simple, true);
-    setPositionRules(*type, std::nullopt, none, nullptr, [](const Position& p) -> Text {
-        const auto& instrument = p.symbol()->instrument();
-        return instrument ? localizedName(instrument->type) : std::string();
-    });
+    setPositionRules(
+        *type, std::nullopt, none, nullptr, [wording = context->wording](const Position& p) -> Text {
+            const auto& instrument = p.symbol()->instrument();
+            return instrument ? localizedName(instrument->type, wordingOrDefaults(wording)) : std::string();
+        });
     add(PositionInfoData::symbolType, type);
     auto asset = plain(PositionInfoData::asset, false, right, ColumnFilterType::simple, true);
     setPositionRules(*asset, std::nullopt, std::string(), nullptr, [](const Position& p) -> Text {

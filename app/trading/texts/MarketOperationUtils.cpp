@@ -10,6 +10,7 @@
 #include "instruments/SymbolNumberFormatting.h"
 #include "messages/InstrumentMessages.h"
 #include "protocol/InstrumentEnums.h"
+#include "protocol/LocalizationSettings.h"
 #include "protocol/LocalizationUtils.h"
 #include "protocol/LocalizationUtilsFormat.h"
 #include "settings/Settings.h"
@@ -79,9 +80,10 @@ std::string numbered(std::string_view key, std::int64_t id) {
     return localized(key) + " #" + std::to_string(id);
 }
 
-std::string instrumentTypeText(const SymbolInfo& symbol) {
+std::string instrumentTypeText(const SymbolInfo& symbol, const OrderEntryEnvironment& environment) {
     const auto& instrument = symbol.instrument();
-    return instrument ? localized(localizationKey(instrument->type)) : std::string{};
+    return instrument ? localized(localizationKey(instrument->type, wordingOrDefaults(environment.wording)))
+                      : std::string{};
 }
 
 std::string tradingExchange(const SymbolInfo& symbol) {
@@ -248,8 +250,8 @@ std::string MarketOperationUtils::orderLineText(
                                                    instrument ? instrument->type : KXInstrumentType{});
     }
     line += ") " + quantityText + " ";
-    line +=
-        instrumentTypeText(symbol) + " " + symbol.fullSymbolName() + " (" + tradingExchange(symbol) + ") ";
+    line += instrumentTypeText(symbol, environment) + " " + symbol.fullSymbolName() + " (" +
+            tradingExchange(symbol) + ") ";
     const bool byPrice = environment.rules().allowTrailingStopByPrice && valid(trailingStopPrice);
     if (orderType == OrderType::trailingStop) {
         line += localized(byPrice ? "general.trading.at" : "general.trading.with offset");
@@ -356,7 +358,7 @@ MarketOperationUtils::positionConfirmationText(MarketOperationsBuilder& builder,
             text += copy.amountText(true, numberLocale(environment), true) + " ";
             text += (inLots ? localized("close.confirmation.position.lots") : std::string{}) + " ";
             if (const auto& own = copy.symbol()) {
-                text += instrumentTypeText(*own) + " ";
+                text += instrumentTypeText(*own, environment) + " ";
                 text += own->fullSymbolName() + " ";
                 if (!own->isForex()) {
                     text += '(';

@@ -10,6 +10,8 @@
 #include "cache/StoreContext.h"
 #include "cache/StoreNotification.h"
 #include "foundation/locale/AppLocale.h"
+#include "instruments/SpreadLevelSource.h"
+#include "instruments/SymbolEnvironment.h"
 #include "instruments/TradeSession.h"
 #include "instruments/TradeSessionPeriod.h"
 #include "messages/InstrumentMessages.h"
@@ -829,6 +831,103 @@ TEST_F(SymbolBoxTest, AFastReconnectRefreshesTheSessionStatusOfTheHeldSymbols) {
         EXPECT_EQ(after[0]->fields().tradeSessionStatusID, fast ? 5 : before);
         EXPECT_EQ(box->symbol(SymbolID(1, 1010)), after[0]);
     }
+}
+
+// A store context that hands its symbol store the plans of its session.
+class PlannedContext final : public StoreContext {
+public:
+    PlannedContext(std::shared_ptr<DataCache> cache, std::shared_ptr<SymbolEnvironment> plans)
+        : cache_(std::move(cache)), plans_(std::move(plans)) {}
+    bool finishLoading() const override { return false; }
+    std::shared_ptr<DataCache> dataCache() const override { return cache_; }
+    std::shared_ptr<DataCache> setupDataCache() const override { return cache_; }
+    std::shared_ptr<ServerRequests> requests() const override { return nullptr; }
+    std::shared_ptr<Api> quoteApi(std::int32_t) const override { return nullptr; }
+    void setValidateMaxLotCloseOrder(bool) const override {}
+    void setAllowProtectiveOrders(bool) const override {}
+    SerialQueue& tradeQueue() const override { return *test::storeTradeQueue(); }
+    std::shared_ptr<SymbolEnvironment> symbolEnvironment() const override { return plans_; }
+
+private:
+    std::shared_ptr<DataCache> cache_;
+    std::shared_ptr<SymbolEnvironment> plans_;
+};
+
+// A spread level that only tells which session's plan it belongs to.
+class TaggedLevel final : public ISpreadLevel {
+public:
+    explicit TaggedLevel(double tag) : tag_(tag) {}
+    double bidShift() const override { return tag_; }
+    double askShift() const override { return tag_; }
+    SpreadMode spreadMode() const override { return SpreadMode::bidAsk; }
+    SpreadMeasure spreadMeasure() const override { return SpreadMeasure::currency; }
+    double askPrice(const SymbolInfo&, bool, double, double) const override { return tag_; }
+    double bidPrice(const SymbolInfo&, bool, double, double) const override { return -tag_; }
+
+private:
+    double tag_;
+};
+
+class TaggedLevels final : public SpreadLevelSource {
+public:
+    explicit TaggedLevels(double tag) : level_(std::make_shared<TaggedLevel>(tag)) {}
+    std::shared_ptr<const ISpreadLevel> spreadLevel(const Instrument&,
+                                                    std::int64_t accountID) const override {
+        return accountID == -1 ? nullptr : level_;
+    }
+
+private:
+    std::shared_ptr<const ISpreadLevel> level_;
+};
+
+// Two sessions in one process: the symbols each one's store builds price
+// their quotes under that session's spread plans, also once rebuilt, and
+// follow the plans its next store set points them at.
+TEST_F(SymbolBoxTest, TheSymbolsItBuildsReadTheirOwnSessionsPlans) {
+    struct Session {
+        std::shared_ptr<DataCache> cache = std::make_shared<DataCache>();
+        std::shared_ptr<SymbolEnvironment> plans = std::make_shared<SymbolEnvironment>();
+        std::shared_ptr<SymbolBox> box;
+    };
+    Session sessions[2];
+    for (Session& session : sessions) {
+        session.cache->user.set(cache_->user.get());
+        session.box = std::make_shared<SymbolBox>(
+            session.cache, std::make_shared<PlannedContext>(session.cache, session.plans));
+        session.box->processRouteMessage(routeMessage(1, "R1", 2, 1));
+        session.box->processInstrumentMessage(
+            instrumentMessage(10, 1010, "EURUSD", KXInstrumentType::forex, {1}), false);
+        session.box->buildAllSymbols();
+    }
+    sessions[0].plans->setSpreadLevels(std::make_shared<TaggedLevels>(1.0));
+    sessions[1].plans->setSpreadLevels(std::make_shared<TaggedLevels>(2.0));
+    const auto askOf = [](const Session& session) {
+        const auto symbol = session.box->symbol(SymbolID(1, 1010));
+        EXPECT_NE(symbol, nullptr);
+        return symbol ? Quote(symbol).spreadAsk(7, 0.5, 0.4) : -1.0;
+    };
+    EXPECT_EQ(askOf(sessions[0]), 1.0);
+    EXPECT_EQ(askOf(sessions[1]), 2.0);
+    EXPECT_EQ(Quote(sessions[0].box->symbol(SymbolID(1, 1010))).spreadAsk(std::nullopt, 0.5, 0.4), 0.5)
+        << "no account: the real ask";
+
+    sessions[0].box->buildAllSymbols();
+    EXPECT_EQ(askOf(sessions[0]), 1.0) << "a rebuilt symbol keeps its session's plans";
+    sessions[1].plans->setSpreadLevels(std::make_shared<TaggedLevels>(3.0));
+    EXPECT_EQ(askOf(sessions[1]), 3.0) << "read at every call";
+    EXPECT_EQ(askOf(sessions[0]), 1.0);
+    sessions[1].plans->setSpreadLevels(nullptr);
+    EXPECT_EQ(askOf(sessions[1]), 0.5) << "no plans: the real ask";
+
+    // A store without a session's plans builds symbols without any.
+    box_->processRouteMessage(routeMessage(1, "R1", 2, 1));
+    box_->processInstrumentMessage(instrumentMessage(10, 1010, "EURUSD", KXInstrumentType::forex, {1}),
+                                   false);
+    box_->buildAllSymbols();
+    const auto bare = box_->symbol(SymbolID(1, 1010));
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->fields().environment, nullptr);
+    EXPECT_TRUE(bare->riskPlanEntries(7).empty());
 }
 
 // A whole build runs aside: "trade_queue" goes on while it runs (work posted

@@ -62,20 +62,4 @@ inline std::unique_ptr<Message> decodeBody(const Bytes& body) {
     return message;
 }
 
-// Installs a protocol version for the lifetime of the object.
-class ScopedProtocolVersion {
-public:
-    ScopedProtocolVersion(int32_t major, int32_t minor)
-        : version_(major, minor), previous_(protocolVersionSource()) {
-        setProtocolVersionSource(&version_);
-    }
-    ~ScopedProtocolVersion() { setProtocolVersionSource(previous_); }
-    ScopedProtocolVersion(const ScopedProtocolVersion&) = delete;
-    ScopedProtocolVersion& operator=(const ScopedProtocolVersion&) = delete;
-
-private:
-    FixedProtocolVersion version_;
-    const ProtocolVersionSource* previous_;
-};
-
 } // namespace quantelo::codectest

@@ -327,7 +327,7 @@ TEST(CompressedCoderTest, ContainersInAChunkDecodeToTheirFrames) {
         Message m;
         m.addField(Field(FieldID::messageType, type));
         m.addField(Field(FieldID::number, number));
-        return m.encode(908);
+        return m.encode(908, startingProtocolVersion());
     };
     auto container = [](const Bytes& payload, uint8_t algorithm) {
         Bytes body = concat({hex("00 00 01 B0"), compressedField(payload, algorithm)});

@@ -84,7 +84,7 @@ TEST(KXMessageWrapperTest, SecretsNeverShowInTheRecord) {
     setString(*reply, FieldID::refreshToken, "tok-secret-5");
     setString(*reply, FieldID::accessToken, "tok-secret-6");
     MessageDecoder decoder;
-    auto received = decoder.decode(reply->encode(909));
+    auto received = decoder.decode(reply->encode(909, startingProtocolVersion()));
     ASSERT_EQ(received.messages.size(), 1u);
 
     for (const auto& message : {m, received.messages[0]}) {

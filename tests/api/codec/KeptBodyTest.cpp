@@ -144,7 +144,7 @@ TEST(KeptBodyTest, AKeptMessageAnswersEveryReadAsTheMessageItCameFrom) {
         EXPECT_FALSE(received->hasView());
         EXPECT_TRUE(received->viewBody().empty());
         EXPECT_EQ(received->description(), built->description());
-        EXPECT_EQ(received->encode(909), frame);
+        EXPECT_EQ(received->encode(909, startingProtocolVersion()), frame);
         ASSERT_EQ(received->fields().size(), built->fields().size());
         for (const IField& field : built->fields()) {
             const IField* mine = received->fieldByID(field.id());
@@ -178,7 +178,7 @@ TEST(KeptBodyTest, EveryKindOfReadOrChangeMakesTheRecordsFirst) {
              EXPECT_EQ(m.groupsForType(GroupType::price)->size(), 1u);
              EXPECT_EQ(m.getValue<int32_t>(FieldID::routeId), 7);
          }},
-        {"encoding", [&](Message& m) { EXPECT_EQ(m.encode(909), frame); }},
+        {"encoding", [&](Message& m) { EXPECT_EQ(m.encode(909, startingProtocolVersion()), frame); }},
     };
     for (const auto& [name, use] : uses) {
         SCOPED_TRACE(name);

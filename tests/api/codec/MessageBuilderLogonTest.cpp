@@ -286,13 +286,12 @@ TEST_F(MessageBuilderLogonTest, TheInitialDataRequestCarriesAtMostItsCapOfIDs) {
     }
     for (const auto& [major, minor] : {std::pair{1, 14}, std::pair{1, 15}}) {
         SCOPED_TRACE(std::to_string(major) + "." + std::to_string(minor));
-        codectest::ScopedProtocolVersion version(major, minor);
-        expectRoundTrip(*builder.initDataRequest(ids, {}, std::nullopt, false));
+        expectRoundTrip(*builder.initDataRequest(ids, {}, std::nullopt, false),
+                        FixedProtocolVersion(major, minor));
     }
     ids.push_back(7);
-    codectest::ScopedProtocolVersion version(1, 15);
-    EXPECT_ANY_THROW(
-        (void)builder.initDataRequest(ids, {}, std::nullopt, false)->encode(MessageBuilder::kMaxFieldIndex));
+    EXPECT_ANY_THROW((void)builder.initDataRequest(ids, {}, std::nullopt, false)
+                         ->encode(MessageBuilder::kMaxFieldIndex, FixedProtocolVersion(1, 15)));
 }
 
 TEST(MessageBuilderBuildDateTest, CompilerDateBecomesEnglishText) {

@@ -96,11 +96,13 @@ inline void expectSameContent(const FieldOwner& a, const FieldOwner& b, const st
     }
 }
 
-// Encodes the request with the client's highest field id, decodes the frame
-// and expects the same fields and groups back.
-inline void expectRoundTrip(const Message& request) {
+// Encodes the request with the client's highest field id (at the protocol
+// version given), decodes the frame and expects the same fields and groups back.
+inline void expectRoundTrip(const Message& request,
+                            const ProtocolVersionSource& version = startingProtocolVersion()) {
     Bytes frame;
-    ASSERT_NO_THROW(frame = request.encode(MessageBuilder::kMaxFieldIndex)) << request.fullDescription();
+    ASSERT_NO_THROW(frame = request.encode(MessageBuilder::kMaxFieldIndex, version))
+        << request.fullDescription();
     MessageDecoder decoder;
     auto result = decoder.decode(frame);
     ASSERT_FALSE(result.error.has_value()) << request.fullDescription();

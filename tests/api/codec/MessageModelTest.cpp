@@ -23,14 +23,15 @@ namespace {
 using codectest::concat;
 using codectest::decodeBody;
 using codectest::hex;
-using codectest::ScopedProtocolVersion;
 using codectest::toHex;
 
 constexpr int64_t kAllFields = 908;
+const FixedProtocolVersion kVersion114(1, 14);
+const FixedProtocolVersion kVersion115(1, 15);
 
-MessageCoderError encodeError(const FieldOwner& owner, int64_t maxFieldID = kAllFields) {
+MessageCoderError encodeError(const FieldOwner& owner, const ProtocolVersionSource& version = kVersion114) {
     try {
-        owner.encode(maxFieldID);
+        owner.encode(kAllFields, version);
     } catch (const MessageCoderError& error) {
         return error;
     }
@@ -40,8 +41,8 @@ MessageCoderError encodeError(const FieldOwner& owner, int64_t maxFieldID = kAll
 
 TEST(MessageModelTest, EmptyMessageEncodesToZeroLengthFrame) {
     Message message;
-    EXPECT_EQ(toHex(message.encode(kAllFields)), "00 00 00 00");
-    EXPECT_TRUE(message.FieldOwner::encode(kAllFields).empty());
+    EXPECT_EQ(toHex(message.encode(kAllFields, kVersion114)), "00 00 00 00");
+    EXPECT_TRUE(message.FieldOwner::encode(kAllFields, kVersion114).empty());
     EXPECT_EQ(message.FieldOwner::description(), "{; }");
     EXPECT_EQ(message.description(), "-1={; }");
     EXPECT_EQ(message.fullDescription(), "none[-1]={; }");
@@ -64,7 +65,8 @@ TEST(MessageModelTest, DuplicateFieldIsKeptTwiceAndLookupSeesTheLast) {
     message.addField(Field(FieldID::number, int32_t{2}));
     EXPECT_EQ(message.fields().size(), 2u);
     EXPECT_EQ(message.getValue<int32_t>(FieldID::number), 2);
-    EXPECT_EQ(toHex(message.encode(kAllFields)), "00 00 00 0C 00 0E 00 00 00 01 00 0E 00 00 00 02");
+    EXPECT_EQ(toHex(message.encode(kAllFields, kVersion114)),
+              "00 00 00 0C 00 0E 00 00 00 01 00 0E 00 00 00 02");
     EXPECT_EQ(message.FieldOwner::description(), "{14=1; 14=2; }");
 }
 
@@ -81,7 +83,6 @@ TEST(MessageModelTest, LookupIsExactInTypeAndIgnoresMissingIds) {
 }
 
 TEST(MessageModelTest, MaxFieldIDDropsHigherIdsAtEveryLevel) {
-    ScopedProtocolVersion version(1, 15);
     Message message;
     message.addField(Field(FieldID::initiatorPrice, 0.0));      // 500
     message.addField(Field(FieldID::initiatorQty, int64_t{1})); // 501
@@ -89,7 +90,7 @@ TEST(MessageModelTest, MaxFieldIDDropsHigherIdsAtEveryLevel) {
     group->addField(Field(FieldID::initiatorQty, int64_t{1}));
     group->addField(Field(FieldID::initiatorPrice, 0.0));
     const Bytes price500 = hex("01 F4 00 00 00 00 00 00 00 00");
-    EXPECT_EQ(toHex(message.FieldOwner::encode(500)),
+    EXPECT_EQ(toHex(message.FieldOwner::encode(500, kVersion115)),
               toHex(concat({price500, hex("00 4A 00 00 00 07 00 0A"), price500})));
     // Dropped fields still show in the texts.
     EXPECT_EQ(message.FieldOwner::description(), "{500=0.0; 501=1; 7={501=1; 500=0.0; }}");
@@ -100,7 +101,7 @@ TEST(MessageModelTest, MarkerIdsWriteNothingButShowInTexts) {
     message.addField(Field(FieldID::undefined, "x"));
     message.addField(Field(FieldID::notSupportedIndex, int32_t{3}));
     message.addField(Field(FieldID::group, int32_t{3}));
-    EXPECT_EQ(toHex(message.encode(1000)), "00 00 00 00");
+    EXPECT_EQ(toHex(message.encode(1000, kVersion114)), "00 00 00 00");
     EXPECT_EQ(message.FieldOwner::description(), "{-1=x; 909=3; 74=3; }");
     EXPECT_EQ(message.getValue<std::string>(FieldID::undefined), "x");
 }
@@ -119,21 +120,23 @@ TEST(MessageModelTest, GroupLayoutFollowsProtocolVersion) {
         {2, 0, concat({hex("00 4A 00 00 00 14 00 0A"), price}), hex("00 4A 00 00 00 14 00 00")},
     };
     for (const auto& c : cases) {
-        ScopedProtocolVersion version(c.major, c.minor);
+        const FixedProtocolVersion version(c.major, c.minor);
         Message withPrice;
         withPrice.addGroup(20)->addField(Field(FieldID::price, 1.5));
-        EXPECT_EQ(toHex(withPrice.FieldOwner::encode(kAllFields)), toHex(c.withPrice))
+        EXPECT_EQ(toHex(withPrice.FieldOwner::encode(kAllFields, version)), toHex(c.withPrice))
             << c.major << "." << c.minor;
         Message empty;
         empty.addGroup(20);
-        EXPECT_EQ(toHex(empty.FieldOwner::encode(kAllFields)), toHex(c.empty)) << c.major << "." << c.minor;
+        EXPECT_EQ(toHex(empty.FieldOwner::encode(kAllFields, version)), toHex(c.empty))
+            << c.major << "." << c.minor;
     }
 }
 
-TEST(MessageModelTest, DefaultVersionIsOnePointFourteen) {
+TEST(MessageModelTest, StartingVersionIsOnePointFourteen) {
     Message message;
     message.addGroup(20);
-    EXPECT_EQ(toHex(message.FieldOwner::encode(kAllFields)), "01 BE 00 00 00 14 00 00 00 00");
+    EXPECT_EQ(toHex(message.FieldOwner::encode(kAllFields, startingProtocolVersion())),
+              "01 BE 00 00 00 14 00 00 00 00");
 }
 
 // The layout is chosen afresh for every group, at every level.
@@ -142,19 +145,15 @@ TEST(MessageModelTest, VersionIsAskedForEveryGroup) {
         mutable int calls = 0;
         bool isAtMost(int32_t, int32_t) const override { return calls++ % 2 == 0; }
     } source;
-    const ProtocolVersionSource* previous = protocolVersionSource();
-    setProtocolVersionSource(&source);
     Message message;
     auto outer = message.addGroup(1);
     outer->addGroup(2);
-    const Bytes body = message.FieldOwner::encode(kAllFields);
-    setProtocolVersionSource(previous);
+    const Bytes body = message.FieldOwner::encode(kAllFields, source);
     // Outer as longGroup (length 8), inner as group (length 0).
     EXPECT_EQ(toHex(body), "01 BE 00 00 00 01 00 00 00 08 00 4A 00 00 00 02 00 00");
 }
 
 TEST(MessageModelTest, GroupsKeepOrderAndNestedGroupsStayInside) {
-    ScopedProtocolVersion version(1, 15);
     Message message;
     message.addGroup(5)->addField(Field(FieldID::number, int32_t{1}));
     message.addGroup(3);
@@ -171,7 +170,7 @@ TEST(MessageModelTest, GroupsKeepOrderAndNestedGroupsStayInside) {
     EXPECT_EQ(message.FieldOwner::description(), "{; 3={; };5={14=1; }; 5={14=2; 9={73=true; }}}");
 
     // Round trip through the coders gives the same structure.
-    auto decoded = decodeBody(message.FieldOwner::encode(kAllFields));
+    auto decoded = decodeBody(message.FieldOwner::encode(kAllFields, kVersion115));
     EXPECT_EQ(decoded->FieldOwner::description(), message.FieldOwner::description());
 }
 
@@ -196,7 +195,7 @@ TEST(MessageModelTest, PasswordAndSecretFieldsAreMaskedOnlyInTexts) {
     EXPECT_EQ(record->typeDescription(), "String");
     EXPECT_EQ(record->valueDescription(), "'**********'");
     // On the wire both travel in clear.
-    EXPECT_EQ(toHex(message.FieldOwner::encode(kAllFields)),
+    EXPECT_EQ(toHex(message.FieldOwner::encode(kAllFields, kVersion114)),
               "00 04 00 07 68 75 6E 74 65 72 32 00 E3 00 04 31 32 33 34");
 }
 
@@ -228,7 +227,7 @@ TEST(MessageModelTest, EverySecretFieldIsMaskedInBothTexts) {
         built.addField(Field(FieldID::messageType, int16_t{1}));
         built.addField(coder.makeField(id, std::string(secret)));
         MessageDecoder decoder;
-        const auto received = decoder.decode(built.encode(kAllFields));
+        const auto received = decoder.decode(built.encode(kAllFields, kVersion114));
         ASSERT_FALSE(received.error.has_value()) << toString(id);
         ASSERT_EQ(received.messages.size(), 1u) << toString(id);
         for (const Message* message : {&built, received.messages[0].get()}) {
@@ -288,12 +287,8 @@ TEST(MessageModelTest, EncodingFailuresStopTheWholeMessage) {
 TEST(MessageModelTest, OversizedShortGroupBodyFails) {
     Message message;
     message.addGroup(1)->addField(Field(FieldID::rawBytes, Bytes(40000, 0xAB)));
-    {
-        ScopedProtocolVersion version(1, 15);
-        EXPECT_EQ(encodeError(message), MessageCoderError::incorrectParsingLenght());
-    }
-    ScopedProtocolVersion version(1, 14);
-    const Bytes body = message.FieldOwner::encode(kAllFields);
+    EXPECT_EQ(encodeError(message, kVersion115), MessageCoderError::incorrectParsingLenght());
+    const Bytes body = message.FieldOwner::encode(kAllFields, kVersion114);
     EXPECT_EQ(toHex(Bytes(body.begin(), body.begin() + 10)), "01 BE 00 00 00 01 00 00 9C 46");
 }
 

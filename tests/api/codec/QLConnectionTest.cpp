@@ -249,11 +249,44 @@ private:
     const bool on_;
 };
 
+// A connection lays out its groups as the version its owner hands it answers;
+// without one, at the version a session starts from.
+TEST_F(QLConnectionTest, GroupsAreWrittenAtTheProtocolVersionItIsHanded) {
+    // An empty group of type 20 closes the frame: field 446 with a 4-byte
+    // length up to 1.14, field 74 with a 2-byte length from 1.15.
+    const Bytes longGroup{0x01, 0xBE, 0, 0, 0, 20, 0, 0, 0, 0};
+    const Bytes shortGroup{0x00, 0x4A, 0, 0, 0, 20, 0, 0};
+    const struct {
+        std::shared_ptr<const ProtocolVersionSource> version;
+        const Bytes& groupAtEnd;
+    } cases[] = {
+        {nullptr, longGroup},
+        {std::make_shared<FixedProtocolVersion>(1, 14), longGroup},
+        {std::make_shared<FixedProtocolVersion>(1, 15), shortGroup},
+    };
+    for (const auto& c : cases) {
+        LoopbackServer server(noEcho());
+        auto delegate = std::make_shared<RecordingDelegate>(journal_);
+        auto connection = QLConnection::create(delegate, ConnectionObservers{nullptr, nullptr, c.version});
+        ASSERT_TRUE(connection->connect("127.0.0.1", server.port(), false, false, *queue_));
+        auto message = makeMessage(42);
+        message->addGroup(20);
+        connection->send(message);
+        const std::size_t frameSize = frameOf(42).size() + 10 + c.groupAtEnd.size();
+        ASSERT_TRUE(server.waitForReceived(frameSize, 5s));
+        const Bytes received = server.received();
+        ASSERT_EQ(received.size(), frameSize);
+        EXPECT_EQ(Bytes(received.end() - static_cast<std::ptrdiff_t>(c.groupAtEnd.size()), received.end()),
+                  c.groupAtEnd);
+        connection->disconnect();
+    }
+}
+
 TEST_F(QLConnectionTest, RecordsGoToTheMessageLogItIsHanded) {
     for (const bool on : {true, false}) {
         auto log = std::make_shared<CollectingLog>(on);
         auto delegate = std::make_shared<RecordingDelegate>(journal_);
-        auto connection = QLConnection::create(delegate, ConnectionObservers{log, nullptr});
+        auto connection = QLConnection::create(delegate, ConnectionObservers{log, nullptr, nullptr});
         connection->send(makeMessage(42)); // no socket: recorded, then reported
         ASSERT_TRUE(journal_->waitForCount(on ? 1 : 2));
         std::lock_guard lock(log->mutex);
@@ -319,7 +352,7 @@ TEST_F(QLConnectionTest, ReadFramesArriveInOrderUnlessTheLogRecords) {
         LoopbackServer server(o);
         auto log = std::make_shared<CollectingLog>(logging);
         auto delegate = std::make_shared<ReadingDelegate>(journal, queue_.get());
-        auto connection = QLConnection::create(delegate, ConnectionObservers{log, nullptr});
+        auto connection = QLConnection::create(delegate, ConnectionObservers{log, nullptr, nullptr});
         connection->readFramesOf(44, &readSizeOf44);
         ASSERT_TRUE(connection->connect("127.0.0.1", server.port(), false, false, *queue_));
         ASSERT_TRUE(journal->waitForCount(4));

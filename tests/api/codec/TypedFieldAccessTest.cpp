@@ -16,13 +16,13 @@ using test::frameOf;
 using test::makeMessage;
 
 Bytes bodyOf(const Message& m) {
-    const Bytes frame = m.encode(909);
+    const Bytes frame = m.encode(909, startingProtocolVersion());
     return Bytes(frame.begin() + 4, frame.end());
 }
 
 MessageCoderError encodeError(const Message& m) {
     try {
-        (void)m.encode(909);
+        (void)m.encode(909, startingProtocolVersion());
     } catch (const MessageCoderError& e) {
         return e;
     }
@@ -108,7 +108,7 @@ TEST(TypedFieldAccessTest, DecimalsAndTypeMismatchesAtEncoding) {
     Message account;
     setOptionalString(account, FieldID::externalAccount, "A-1");
     EXPECT_EQ(getString(account, FieldID::externalAccount), "A-1");
-    EXPECT_NO_THROW((void)account.encode(909));
+    EXPECT_NO_THROW((void)account.encode(909, startingProtocolVersion()));
 
     Message marker;
     setString(marker, FieldID::undefined, "x");

@@ -23,7 +23,7 @@ inline std::shared_ptr<Message> makeMessage(int16_t type, std::initializer_list<
     return m;
 }
 
-inline Bytes frameOf(const Message& m) { return m.encode(909); }
+inline Bytes frameOf(const Message& m) { return m.encode(909, startingProtocolVersion()); }
 
 inline Bytes frameOf(int16_t type, std::initializer_list<IField> fields = {}) {
     return frameOf(*makeMessage(type, fields));

@@ -91,7 +91,9 @@ void expectSameKeptPackages(const Level2QuotePackageMessage& a, const Level2Quot
         EXPECT_EQ(keptMembersOf(a.asks[i]), keptMembersOf(b.asks[i])) << "ask " << i;
 }
 
-Bytes keptFrameOf(const MessageFactory& factory) { return factory.build()->encode(908); }
+Bytes keptFrameOf(const MessageFactory& factory) {
+    return factory.build()->encode(908, startingProtocolVersion());
+}
 
 // A text field whose bytes are not UTF-8, appended to an encoded frame.
 Bytes withBadKeptText(Bytes frame, FieldID id) {

@@ -46,6 +46,8 @@ class RenkoSession {
 public:
     std::shared_ptr<SymbolInfo> symbol = test::SymbolBuilder().id(SymbolID(1, 7)).tickSize(0.01).shared();
     std::atomic<std::int64_t> delayMinutes{0};
+    // Where the series let go of their previous loads; none: on their own queue.
+    std::shared_ptr<SerialQueue> releaseQueue;
 
     std::shared_ptr<const CashItemEnvironment> environment() {
         auto environment = std::make_shared<CashItemEnvironment>();
@@ -61,6 +63,7 @@ public:
         };
         environment->quoteDelayMinutes = [this](const SymbolID&) { return delayMinutes.load(); };
         environment->now = [] { return kRenkoNow; };
+        environment->releaseQueue = releaseQueue;
         return environment;
     }
 
@@ -143,6 +146,8 @@ struct Brick {
 
 class RenkoCashItemTest : public ::testing::Test {
 protected:
+    RenkoSession& session() { return session_; }
+
     std::shared_ptr<RenkoCashItem> makeRenko(const std::string& key, std::int64_t period = 1) {
         auto series = makeCashItem(TimeFrameInfo::makeWithAggregation(
                                        SymbolID(1, 7), period, QuoteBarType::bid, ChartDataType::renko, key),
@@ -437,39 +442,47 @@ TEST_F(RenkoCashItemTest, EveryLoadRebuildsTheBricksFromItsBaseBars) {
     });
 }
 
-// A rebuild hands the previous load's base bars and bricks to the release
-// queue: the series' queue never waits for a million records to go.
-TEST_F(RenkoCashItemTest, ARebuildLetsGoOfThePreviousLoadOnTheReleaseQueue) {
-    const auto series = makeRenko(renkoKey(10));
-    std::mutex mutex;
-    std::vector<std::string> releasedOn;
-    // The first base bar, which no tracking keeps: it goes with its load.
-    const auto plain = renkoClose(0, 100.00);
-    std::shared_ptr<BaseInterval> first(new BaseInterval(*plain), [&](BaseInterval* bar) {
-        const char* label = SerialQueue::currentLabel();
-        {
-            std::lock_guard lock(mutex);
-            releasedOn.emplace_back(label != nullptr ? label : "no queue");
-        }
-        delete bar;
-    });
-    std::weak_ptr<BaseInterval> oldBrick;
-    series->perform([&] {
-        BaseIntervalHolder holder(1);
-        holder.setArray({std::move(first), renkoClose(1, 100.10), renkoClose(2, 100.20)});
-        series->setBars(std::move(holder));
-        ASSERT_EQ(series->count(), 2);
-        oldBrick = series->nonEmptyCashArray().array().front();
-        BaseIntervalHolder next(1);
-        next.setArray({renkoClose(5, 99.00), renkoClose(6, 99.00)});
-        series->setBars(std::move(next));
-        EXPECT_EQ(series->aggregationNonEmptyCashArray().count(), 2);
-    });
-    // Whatever was handed over before runs first.
-    backgroundReleaseQueue().sync([] {});
-    EXPECT_TRUE(oldBrick.expired());
-    std::lock_guard lock(mutex);
-    EXPECT_EQ(releasedOn, std::vector<std::string>{backgroundReleaseQueue().label()});
+// A rebuild hands the previous load's base bars to the release queue its
+// environment gives, so that the series' queue never waits for a million
+// records to go (without one they go on the series' queue); the previous
+// bricks go at once, before the new ones take their memory.
+TEST_F(RenkoCashItemTest, ARebuildLetsGoOfThePreviousLoadOnTheGivenReleaseQueue) {
+    for (const bool given : {true, false}) {
+        SCOPED_TRACE(given ? "release queue given" : "no release queue");
+        session().releaseQueue = given ? makeBackgroundReleaseQueue("test.release.queue") : nullptr;
+        const auto series = makeRenko(renkoKey(10));
+        std::mutex mutex;
+        std::vector<std::string> releasedOn;
+        // The first base bar, which no tracking keeps: it goes with its load.
+        const auto plain = renkoClose(0, 100.00);
+        std::shared_ptr<BaseInterval> first(new BaseInterval(*plain), [&](BaseInterval* bar) {
+            const char* label = SerialQueue::currentLabel();
+            {
+                std::lock_guard lock(mutex);
+                releasedOn.emplace_back(label != nullptr ? label : "no queue");
+            }
+            delete bar;
+        });
+        std::weak_ptr<BaseInterval> oldBrick;
+        series->perform([&] {
+            BaseIntervalHolder holder(1);
+            holder.setArray({std::move(first), renkoClose(1, 100.10), renkoClose(2, 100.20)});
+            series->setBars(std::move(holder));
+            ASSERT_EQ(series->count(), 2);
+            oldBrick = series->nonEmptyCashArray().array().front();
+            BaseIntervalHolder next(1);
+            next.setArray({renkoClose(5, 99.00), renkoClose(6, 99.00)});
+            series->setBars(std::move(next));
+            EXPECT_EQ(series->aggregationNonEmptyCashArray().count(), 2);
+            EXPECT_TRUE(oldBrick.expired());
+        });
+        // Whatever was handed over before runs first.
+        if (given)
+            session().releaseQueue->sync([] {});
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(releasedOn, std::vector<std::string>{given ? session().releaseQueue->label()
+                                                             : series->queue().label()});
+    }
 }
 
 TEST_F(RenkoCashItemTest, ARebuildLeavesTheLatestTwoDistinctBaseBarsTracked) {

@@ -2,9 +2,9 @@
 
 #include "api/instruments/TickBands.h"
 #include "foundation/numbers/NotANumber.h"
+#include "instruments/SymbolEnvironment.h"
 #include "instruments/SymbolInfo.h"
 #include "support/FakeSpreadLevels.h"
-#include "support/ScopedInstall.h"
 #include "support/SymbolBuilder.h"
 
 #include <gtest/gtest.h>
@@ -17,17 +17,19 @@
 namespace quantelo {
 namespace {
 
-// A symbol of bands A/B/C.
-std::shared_ptr<SymbolInfo> symbolWithBarType(QuoteBarType barType) {
-    auto instrument = std::make_shared<Instrument>();
-    instrument->barType = barType;
-    return testing_bands::abcSymbol().instrument(instrument).shared();
-}
-
 class QuoteTest : public ::testing::Test {
 protected:
+    QuoteTest() { environment->setSpreadLevels(levels); }
+
+    // A symbol of bands A/B/C, priced under the fixture's spread levels.
+    std::shared_ptr<SymbolInfo> symbolWithBarType(QuoteBarType barType) const {
+        auto instrument = std::make_shared<Instrument>();
+        instrument->barType = barType;
+        return testing_bands::abcSymbol().instrument(instrument).environment(environment).shared();
+    }
+
     std::shared_ptr<FakeSpreadLevelSource> levels = std::make_shared<FakeSpreadLevelSource>();
-    ScopedInstall<SpreadLevelSource> install{levels};
+    std::shared_ptr<SymbolEnvironment> environment = std::make_shared<SymbolEnvironment>();
 };
 
 TEST_F(QuoteTest, NewQuoteHasNoPrices) {

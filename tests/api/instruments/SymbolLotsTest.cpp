@@ -1,5 +1,6 @@
 #include "api/instruments/TickBands.h"
 #include "foundation/numbers/FormattingSettings.h"
+#include "instruments/SymbolEnvironment.h"
 #include "instruments/SymbolInfo.h"
 #include "support/DecimalLiteral.h"
 #include "support/ScopedInstall.h"
@@ -66,10 +67,18 @@ protected:
     std::shared_ptr<LotsSettings> settings = std::make_shared<LotsSettings>();
     ScopedInstall<FormattingSettings> installSettings{settings};
     std::shared_ptr<FakeRiskPlans> plans = std::make_shared<FakeRiskPlans>();
-    ScopedInstall<RiskPlanSource> installPlans{plans};
+    // What the fixture's forex symbols read of their session: the plans above.
+    std::shared_ptr<SymbolEnvironment> environment = [this] {
+        auto made = std::make_shared<SymbolEnvironment>();
+        made->setRiskPlans(plans);
+        return made;
+    }();
 
-    static SymbolInfo forex(const char* step, const char* size) {
-        SymbolInfo symbol = test::SymbolBuilder().instrument(instrumentOf(KXInstrumentType::forex)).build();
+    SymbolInfo forex(const char* step, const char* size) const {
+        SymbolInfo symbol = test::SymbolBuilder()
+                                .instrument(instrumentOf(KXInstrumentType::forex))
+                                .environment(environment)
+                                .build();
         symbol.setLotSize(dec(size));
         symbol.setLotStep(dec(step));
         return symbol;

@@ -1,12 +1,11 @@
+#include "instruments/OrderTypeSettings.h"
+#include "instruments/SymbolEnvironment.h"
 #include "instruments/SymbolInfo.h"
 #include "instruments/TradeSession.h"
 #include "instruments/TradeSessionPeriod.h"
 #include "instruments/TradeSessionStatus.h"
-#include "session/Session.h"
-#include "session/settings/ICommonSettings.h"
 #include "support/FakeInstrumentDirectory.h"
 #include "support/SymbolBuilder.h"
-#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +15,9 @@
 namespace quantelo {
 namespace {
 
-class StopLimitSettings final : public ICommonSettings {
+class StopLimitSettings final : public OrderTypeSettings {
 public:
     bool stopLimit = false;
-    bool disableRegionalFormattingNumbers() const override { return false; }
-    bool showQuantityInLots() const override { return false; }
-    bool futuresInsteadOfSpot() const override { return false; }
-    bool showPasswordNotValidAttempt() const override { return false; }
     bool useStopLimitInsteadStop() const override { return stopLimit; }
 };
 
@@ -30,7 +25,7 @@ constexpr std::int64_t kStatusID = 11;
 
 class SymbolPermissionsTest : public ::testing::Test {
 protected:
-    void SetUp() override { test::session().setSettings(settings); }
+    SymbolPermissionsTest() { environment->setOrderTypes(settings); }
 
     // A tradable instrument on route 5, which offers day validity for the
     // given order types.
@@ -50,6 +45,7 @@ protected:
             .instrument(instrument)
             .route(route)
             .tradeSessionStatusID(kStatusID)
+            .environment(environment)
             .build();
     }
 
@@ -62,6 +58,7 @@ protected:
     }
 
     std::shared_ptr<StopLimitSettings> settings = std::make_shared<StopLimitSettings>();
+    std::shared_ptr<SymbolEnvironment> environment = std::make_shared<SymbolEnvironment>();
     test::InstalledFakeDirectory directory;
     AccountTradingRules outOfSession{true, true, true};
     AccountTradingRules inSessionOnly{false, true, true};

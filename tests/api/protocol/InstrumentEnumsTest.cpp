@@ -1,4 +1,5 @@
 #include "protocol/InstrumentEnums.h"
+#include "protocol/LocalizationSettings.h"
 
 #include "EnumTestSupport.h"
 
@@ -173,6 +174,8 @@ TEST(InstrumentEnumsTest, SparseValuesAndGaps) {
 class InstrumentTypeKeysTest : public testing::Test {
 protected:
     void SetUp() override { test::session().setSettings(settings); }
+    // The session's wording, which reads its settings at every call.
+    const LocalizationSettings& wording() const { return *test::session().localizationSettings(); }
     std::shared_ptr<PlugSettings> settings = std::make_shared<PlugSettings>();
 };
 
@@ -192,28 +195,29 @@ TEST_F(InstrumentTypeKeysTest, KeysAndDetailedKeys) {
         {KXInstrumentType::unknown, "", ""},
     };
     for (const auto& row : table) {
-        EXPECT_EQ(localizationKey(row.type), row.key) << caseName(row.type);
-        EXPECT_EQ(detailedLocalizationKey(row.type), row.detailed) << caseName(row.type);
+        EXPECT_EQ(localizationKey(row.type, wording()), row.key) << caseName(row.type);
+        EXPECT_EQ(detailedLocalizationKey(row.type, wording()), row.detailed) << caseName(row.type);
     }
-    EXPECT_EQ(localizedName(KXInstrumentType::unknown), "");
-    EXPECT_EQ(detailedLocalizedName(KXInstrumentType::unknown), "");
+    EXPECT_EQ(localizedName(KXInstrumentType::unknown, wording()), "");
+    EXPECT_EQ(detailedLocalizedName(KXInstrumentType::unknown, wording()), "");
     // Every other case has a key of its own family.
     for (auto type : allCases<KXInstrumentType>()) {
         if (type != KXInstrumentType::unknown) {
-            EXPECT_TRUE(localizationKey(type).starts_with("general.instrumentType_")) << caseName(type);
+            EXPECT_TRUE(localizationKey(type, wording()).starts_with("general.instrumentType_"))
+                << caseName(type);
         }
     }
 }
 
 TEST_F(InstrumentTypeKeysTest, SpotFollowsTheFuturesSetting) {
-    EXPECT_EQ(localizationKey(KXInstrumentType::spot), "general.instrumentType_spot");
+    EXPECT_EQ(localizationKey(KXInstrumentType::spot, wording()), "general.instrumentType_spot");
     settings->setFuturesInsteadOfSpot(true);
-    EXPECT_EQ(localizationKey(KXInstrumentType::spot), "general.instrumentType_futures");
-    EXPECT_EQ(detailedLocalizationKey(KXInstrumentType::spot), "general.instrumentType_futures");
-    EXPECT_EQ(localizationKey(KXInstrumentType::futures), "general.instrumentType_futures");
+    EXPECT_EQ(localizationKey(KXInstrumentType::spot, wording()), "general.instrumentType_futures");
+    EXPECT_EQ(detailedLocalizationKey(KXInstrumentType::spot, wording()), "general.instrumentType_futures");
+    EXPECT_EQ(localizationKey(KXInstrumentType::futures, wording()), "general.instrumentType_futures");
     settings->setFuturesInsteadOfSpot(false);
-    EXPECT_EQ(localizationKey(KXInstrumentType::spot), "general.instrumentType_spot");
-    EXPECT_EQ(localizationKey(KXInstrumentType::futures), "general.instrumentType_futures");
+    EXPECT_EQ(localizationKey(KXInstrumentType::spot, wording()), "general.instrumentType_spot");
+    EXPECT_EQ(localizationKey(KXInstrumentType::futures, wording()), "general.instrumentType_futures");
 }
 
 TEST(InstrumentEnumsTest, FromTypeNameIsExact) {

@@ -7,7 +7,6 @@
 
 #include "session/Session.h"
 #include "session/settings/PlugSettings.h"
-#include "support/ScopedInstall.h"
 #include "support/SymbolBuilder.h"
 #include "support/TestSession.h"
 #include "trading/Order.h"
@@ -21,18 +20,6 @@
 
 namespace quantelo {
 namespace {
-
-// Installs settings on the test's session.
-class ScopedSettings {
-public:
-    explicit ScopedSettings(bool showAttempt) : settings_(std::make_shared<PlugSettings>()) {
-        settings_->setShowPasswordNotValidAttempt(showAttempt);
-        test::session().setSettings(settings_);
-    }
-
-private:
-    std::shared_ptr<PlugSettings> settings_;
-};
 
 // --- Localized formats ---------------------------------------------------------
 
@@ -205,14 +192,19 @@ TEST(LocalizationUtilsOrderTest, StopLossAndTakeProfitVariantsOfTheOrderTypeKeys
         EXPECT_EQ(LocalizationUtils::orderTypeText(row.type, row.isSLTP, row.id, row.asStopLimit), row.text);
     }
 
-    // The session can switch the protective wording off.
-    test::session().setPlainProtectiveOrderTypes(true);
-    EXPECT_EQ(LocalizationUtils::plainOrderTypeKey(OrderType::stop, true, 7, false), "general.or_type_stop");
-    EXPECT_EQ(LocalizationUtils::plainOrderTypeKey(OrderType::limit, true, -1, false),
-              "general.or_type_limit");
-    EXPECT_EQ(LocalizationUtils::plainOrderTypeKey(OrderType::trailingStop, true, 1, false),
+    // The wording can switch the protective names off.
+    LocalizationDefaults plain;
+    plain.plainProtective = true;
+    EXPECT_EQ(LocalizationUtils::plainOrderTypeKey(OrderType::stop, plain.protectiveWording(true), 7, false),
+              "general.or_type_stop");
+    EXPECT_EQ(
+        LocalizationUtils::plainOrderTypeKey(OrderType::limit, plain.protectiveWording(true), -1, false),
+        "general.or_type_limit");
+    EXPECT_EQ(LocalizationUtils::plainOrderTypeKey(OrderType::trailingStop, plain.protectiveWording(true), 1,
+                                                   false),
               "general.or_type_trailingstop");
-    test::session().setPlainProtectiveOrderTypes(false);
+    EXPECT_FALSE(LocalizationDefaults().protectiveWording(false));
+    EXPECT_TRUE(LocalizationDefaults().protectiveWording(true));
 }
 
 TEST(LocalizationUtilsOrderTest, StatusAndSideKeys) {
@@ -312,8 +304,9 @@ TEST(LocalizationUtilsLoginTest, LoginFailureReplies) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.reply.value_or("<none>"));
-        ScopedSettings settings(row.showAttempt);
-        EXPECT_EQ(LocalizationUtils::loginFailureText(row.reply), row.text);
+        LocalizationDefaults wording;
+        wording.passwordAttempt = row.showAttempt;
+        EXPECT_EQ(LocalizationUtils::loginFailureText(row.reply, wording), row.text);
     }
 }
 
@@ -385,32 +378,47 @@ TEST(LocalizationUtilsEnglishTest, EveryKeyedValueHasAnEnglishText) {
         EXPECT_NE(localizedText(c.value), c.name);
 }
 
-// The texts read the installed settings, not the session: a replaced object
-// changes them, and putting the old one back restores them.
-class FixedLocalizationSettings final : public LocalizationSettings {
-public:
-    bool futuresInsteadOfSpot() const override { return true; }
-    bool showPasswordNotValidAttempt() const override { return true; }
-    bool plainProtectiveOrderTypes() const override { return true; }
-};
+// A session's wording answers from its settings and its own flag at every
+// call, and two sessions answer apart.
+TEST(LocalizationSettingsTest, ASessionsWordingFollowsItsOwnSettingsAndFlag) {
+    Session other;
+    const auto settings = std::make_shared<PlugSettings>();
+    settings->setShowPasswordNotValidAttempt(false);
+    test::session().setSettings(settings);
+    const std::shared_ptr<const LocalizationSettings> wording = test::session().localizationSettings();
+    ASSERT_NE(wording, nullptr);
+    EXPECT_FALSE(wording->futuresInsteadOfSpot());
+    EXPECT_FALSE(wording->showPasswordNotValidAttempt());
+    EXPECT_FALSE(wording->plainProtectiveOrderTypes());
 
-TEST(LocalizationSettingsTest, TextsReadTheInstalledSettings) {
-    // From the defaults, whatever an earlier test's session left installed.
-    const ScopedInstall<LocalizationSettings> defaults(nullptr);
-    const std::string_view spot = localizationKey(KXInstrumentType::spot);
-    const std::string protective = LocalizationUtils::plainOrderTypeKey(OrderType::stop, true, 7, false);
-    const char* attempt = "User/password combination is not valid. Attempt 3";
-    const std::string attemptText = LocalizationUtils::loginFailureText(attempt);
-    {
-        const ScopedInstall<LocalizationSettings> installed(std::make_shared<FixedLocalizationSettings>());
-        EXPECT_EQ(localizationKey(KXInstrumentType::spot), localizationKey(KXInstrumentType::futures));
-        EXPECT_EQ(LocalizationUtils::plainOrderTypeKey(OrderType::stop, true, 7, false),
-                  "general.or_type_stop");
-        EXPECT_NE(LocalizationUtils::loginFailureText(attempt), attemptText);
-    }
-    EXPECT_EQ(localizationKey(KXInstrumentType::spot), spot);
-    EXPECT_EQ(LocalizationUtils::plainOrderTypeKey(OrderType::stop, true, 7, false), protective);
-    EXPECT_EQ(LocalizationUtils::loginFailureText(attempt), attemptText);
+    settings->setFuturesInsteadOfSpot(true);
+    settings->setShowPasswordNotValidAttempt(true);
+    test::session().setPlainProtectiveOrderTypes(true);
+    EXPECT_TRUE(wording->futuresInsteadOfSpot());
+    EXPECT_TRUE(wording->showPasswordNotValidAttempt());
+    EXPECT_TRUE(wording->plainProtectiveOrderTypes());
+    EXPECT_EQ(localizationKey(KXInstrumentType::spot, *wording), "general.instrumentType_futures");
+
+    const auto& theirs = *other.localizationSettings();
+    EXPECT_FALSE(theirs.futuresInsteadOfSpot());
+    EXPECT_FALSE(theirs.plainProtectiveOrderTypes());
+    EXPECT_EQ(localizationKey(KXInstrumentType::spot, theirs), "general.instrumentType_spot");
+}
+
+// A table may name a value a moment after its session has gone.
+TEST(LocalizationSettingsTest, AWordingKeptAfterItsSessionAnswersEveryPreferenceOff) {
+    auto session = std::make_unique<Session>();
+    const auto settings = std::make_shared<PlugSettings>();
+    settings->setFuturesInsteadOfSpot(true);
+    settings->setShowPasswordNotValidAttempt(true);
+    session->setSettings(settings);
+    session->setPlainProtectiveOrderTypes(true);
+    const std::shared_ptr<const LocalizationSettings> kept = session->localizationSettings();
+    ASSERT_TRUE(kept->futuresInsteadOfSpot());
+    session.reset();
+    EXPECT_FALSE(kept->futuresInsteadOfSpot());
+    EXPECT_FALSE(kept->showPasswordNotValidAttempt());
+    EXPECT_FALSE(kept->plainProtectiveOrderTypes());
 }
 
 } // namespace

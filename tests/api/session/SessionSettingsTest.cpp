@@ -7,8 +7,8 @@
 #include "foundation/numbers/FormattingSettings.h"
 #include "foundation/numbers/NumberFormatting.h"
 #include "instruments/OrderTypeSettings.h"
+#include "instruments/SymbolEnvironment.h"
 #include "messages/LogonMessage.h"
-#include "protocol/LocalizationSettings.h"
 #include "session/Session.h"
 #include "session/settings/PlugSettings.h"
 #include "support/TestSession.h"
@@ -113,13 +113,14 @@ public:
 
 TEST(SessionSettingsTest, RecordsReadTheSessionThroughItsInstalledAnswers) {
     const auto before = TradingContext::installed();
-    const auto settingsBefore = OrderTypeSettings::installed();
+    std::shared_ptr<const OrderTypeSettings> orderTypes;
     {
         Session session;
         const auto context = TradingContext::installed();
-        EXPECT_FALSE(OrderTypeSettings::installed()->useStopLimitInsteadStop());
+        orderTypes = session.symbolEnvironment()->orderTypes();
+        EXPECT_FALSE(orderTypes->useStopLimitInsteadStop());
         session.setSettings(std::make_shared<StopLimitSettings>());
-        EXPECT_TRUE(OrderTypeSettings::installed()->useStopLimitInsteadStop()) << "read at every call";
+        EXPECT_TRUE(orderTypes->useStopLimitInsteadStop()) << "read at every call";
 
         EXPECT_FALSE(context->isReady());
         EXPECT_FALSE(context->isTradingUnlocked());
@@ -139,13 +140,12 @@ TEST(SessionSettingsTest, RecordsReadTheSessionThroughItsInstalledAnswers) {
         EXPECT_EQ(context->crossRate("USD", "USD"), 1.0);
     }
     EXPECT_EQ(TradingContext::installed(), before) << "the answers of before are back";
-    EXPECT_EQ(OrderTypeSettings::installed(), settingsBefore);
+    EXPECT_FALSE(orderTypes->useStopLimitInsteadStop()) << "kept past its session: off";
 }
 
 // What every lower layer reads of a session, as the objects answering now.
 std::vector<const void*> installedAnswers() {
-    return {FormattingSettings::installed().get(), LocalizationSettings::installed().get(),
-            TradingContext::installed().get(), OrderTypeSettings::installed().get(), protocolVersionSource()};
+    return {FormattingSettings::installed().get(), TradingContext::installed().get()};
 }
 
 // A test's short-lived session must not leave the long-lived one without its
@@ -169,6 +169,23 @@ TEST(SessionSettingsTest, ASessionGoingPutsBackTheAnswersBeforeIt) {
     EXPECT_EQ(installedAnswers(), thirds) << "an older session going leaves the newest one's answers";
     third.reset();
     EXPECT_EQ(installedAnswers(), before) << "the answers of before every session are back";
+}
+
+// Each session's connections encode at the protocol version its own server
+// announced; a source kept past its session answers the starting version.
+TEST(SessionSettingsTest, EachSessionsConnectionsEncodeAtItsOwnServersVersion) {
+    auto first = std::make_unique<Session>();
+    auto second = std::make_unique<Session>();
+    const auto firsts = first->connectionObservers().protocolVersion;
+    const auto seconds = second->connectionObservers().protocolVersion;
+    ASSERT_TRUE(firsts && seconds);
+    EXPECT_TRUE(firsts->isAtMost(1, 14)) << "a session starts from 1.14";
+    first->setServerProtocol(ServerProtocol(1, 15));
+    EXPECT_FALSE(firsts->isAtMost(1, 14));
+    EXPECT_TRUE(firsts->isAtMost(1, 15));
+    EXPECT_TRUE(seconds->isAtMost(1, 14)) << "the other session's server is still 1.14";
+    first.reset();
+    EXPECT_TRUE(firsts->isAtMost(1, 14));
 }
 
 TEST(SessionSettingsTest, SharedSessionIsOneObject) { EXPECT_EQ(&test::session(), &test::session()); }

@@ -6,7 +6,7 @@
 
 #include "cache/DataCache.h"
 #include "instruments/RiskPlanSource.h"
-#include "instruments/SpreadLevelSource.h"
+#include "instruments/SymbolEnvironment.h"
 #include "platform/SessionQueues.h"
 #include "session/SessionComposition.h"
 #include "support/SimulatorFixture.h"
@@ -48,18 +48,17 @@ TEST_F(PlanStoresSimulatorTest, TheTransfersPlansReachTheSymbolsAndQuotes) {
     }
 
     // The spread plan: the instrument's level, its group's, the default.
-    const auto source = SpreadLevelSource::installed();
     const auto spreadFor = [&](const std::shared_ptr<const SymbolInfo>& symbol) {
         EXPECT_NE(symbol, nullptr);
-        const auto level = std::dynamic_pointer_cast<const SpreadLevel>(
-            symbol && symbol->instrument() ? source->spreadLevel(*symbol->instrument(), 1001) : nullptr);
+        const auto level =
+            std::dynamic_pointer_cast<const SpreadLevel>(symbol ? symbol->spreadLevel(1001) : nullptr);
         return level ? level->spread : -1.0;
     };
     EXPECT_EQ(spreadFor(eurUsd), 0.5);
     EXPECT_EQ(spreadFor(planSymbol(1002)), 2.0);
     const auto futures = test::session().dataCache()->instrumentsDictionary.get().at(201);
-    const auto futuresLevel =
-        std::dynamic_pointer_cast<const SpreadLevel>(source->spreadLevel(*futures, 1001));
+    const auto futuresLevel = std::dynamic_pointer_cast<const SpreadLevel>(
+        test::session().symbolEnvironment()->spreadLevels()->spreadLevel(*futures, 1001));
     ASSERT_NE(futuresLevel, nullptr);
     EXPECT_EQ(futuresLevel->spread, 1.0);
 }

@@ -13,6 +13,7 @@
 #include "codec/wire/MessageID.h"
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
+#include "instruments/SymbolEnvironment.h"
 #include "instruments/SymbolInfo.h"
 #include "messages/MarginGroups.h"
 #include "messages/MarketOperationMessages.h"
@@ -185,6 +186,7 @@ protected:
                           .lotSize(Decimal(std::int64_t{1}))
                           .lotSizeValue(1)
                           .quote(quote)
+                          .environment(symbolEnvironment_)
                           .shared();
         cache_->symbolsDictionary.get()->setValue(symbol, id);
         return symbol;
@@ -226,6 +228,8 @@ protected:
     test::NotificationLog log_{kPositionNotices};
     std::shared_ptr<DataCache> cache_ = std::make_shared<DataCache>();
     std::shared_ptr<Route> route_;
+    // The risk plans the symbols are traded under.
+    const std::shared_ptr<SymbolEnvironment> symbolEnvironment_ = std::make_shared<SymbolEnvironment>();
     std::shared_ptr<const SymbolInfo> acme_;
     std::shared_ptr<const SymbolInfo> bet_;
     std::shared_ptr<test::FakeServer> server_ = std::make_shared<test::FakeServer>();
@@ -654,7 +658,7 @@ TEST_F(PositionBoxTest, ValuationPassWritesPositionsAndTheirAssetAccount) {
     account->currentAsset = asset;
     cache_->accountsDictionary.setValue(std::shared_ptr<const Account>(account), kLongAccount);
     auto plans = std::make_shared<RiskPlanBox>(cache_);
-    RiskPlanBox::installAsSource(plans);
+    symbolEnvironment_->setRiskPlans(RiskPlanBox::sourceOver(plans));
     RiskPlanMessage plan;
     plan.riskPlanID = 5;
     RiskPlanEntryGroup entry;
@@ -687,7 +691,6 @@ TEST_F(PositionBoxTest, ValuationPassWritesPositionsAndTheirAssetAccount) {
     EXPECT_GT(figures.positionValue, 0);
     const auto balance = cache_->positionsBalanceDictionary.get().begin()->second;
     EXPECT_EQ(balance->grossPl, valued.grossPnL) << "the balance sums the valued record";
-    RiskPlanBox::installAsSource(nullptr);
 }
 
 TEST(PositionStoreWiring, StoreSetInstallsThePositionStoreEverywhere) {

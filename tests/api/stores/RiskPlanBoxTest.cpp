@@ -3,11 +3,11 @@
 #include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "cache/StoreNotification.h"
+#include "instruments/SymbolEnvironment.h"
 #include "messages/InstrumentMessages.h"
 #include "messages/PlanMessages.h"
 #include "support/ManualMainQueue.h"
 #include "support/NotificationRecorder.h"
-#include "support/ScopedInstall.h"
 #include "support/SymbolBuilder.h"
 #include "support/TradeQueue.h"
 
@@ -51,7 +51,8 @@ protected:
     }
 
     static std::shared_ptr<SymbolInfo> symbol(KXInstrumentType type, std::int64_t tradableID = 7,
-                                              std::int64_t groupID = 12) {
+                                              std::int64_t groupID = 12,
+                                              std::shared_ptr<const SymbolEnvironment> plans = nullptr) {
         auto instrument = std::make_shared<Instrument>();
         instrument->instrumentID = 40;
         instrument->instrumentGroupID = groupID;
@@ -63,6 +64,7 @@ protected:
             .instrument(instrument)
             .route(route)
             .with([](SymbolInfo::Fields& fields) { fields.contractID = 900; })
+            .environment(std::move(plans))
             .shared();
     }
 };
@@ -167,14 +169,14 @@ TEST_F(RiskPlanBoxTest, InstrumentTypesWalkUpTheGroupsAndStopAtACycle) {
     EXPECT_EQ(RiskPlanBox::makeDefaultKey(5), RiskPlanKey::defaultKey(2));
 }
 
-TEST_F(RiskPlanBoxTest, ANewPlanReachesTheSymbolsThroughTheInstalledSource) {
-    ScopedInstall<RiskPlanSource> restore{nullptr};
-    RiskPlanBox::installAsSource(box_);
+TEST_F(RiskPlanBoxTest, ANewPlanReachesTheSymbolsThroughTheirSessionsPlans) {
+    const auto plans = std::make_shared<SymbolEnvironment>();
+    plans->setRiskPlans(RiskPlanBox::sourceOver(box_));
     auto account = std::make_shared<Account>();
     account->accountID = 1001;
     account->riskPlanID = 1;
     cache_->accountsDictionary.setValue(account, 1001);
-    const auto stock = symbol(KXInstrumentType::equities);
+    const auto stock = symbol(KXInstrumentType::equities, 7, 12, plans);
 
     auto wide = riskGroup(0);
     wide.minimalLot = 0.5;

@@ -6,7 +6,6 @@
 #include "messages/CommissionGroups.h"
 #include "messages/InstrumentMessages.h"
 #include "messages/PlanMessages.h"
-#include "support/ScopedInstall.h"
 #include "support/TradeQueue.h"
 
 #include <gtest/gtest.h>
@@ -98,9 +97,8 @@ TEST_F(SpreadPlanBoxTest, AMessageReplacesThePlanUnlessItHasNoLevelList) {
     EXPECT_TRUE(std::isnan(spreadOf(7, 3)));
 }
 
-TEST_F(SpreadPlanBoxTest, TheInstalledSourceAnswersThroughTheAccountsPlan) {
-    ScopedInstall<SpreadLevelSource> restore{nullptr};
-    SpreadPlanBox::installAsSource(box_);
+TEST_F(SpreadPlanBoxTest, TheSourceOverItAnswersThroughTheAccountsPlan) {
+    const auto source = SpreadPlanBox::sourceOver(box_);
     handle(std::vector{spreadGroup(1, 3)}, 4);
     handle(std::vector{spreadGroup(6, 3)}, 5);
     auto account = std::make_shared<Account>();
@@ -109,7 +107,6 @@ TEST_F(SpreadPlanBoxTest, TheInstalledSourceAnswersThroughTheAccountsPlan) {
     cache_->accountsDictionary.setValue(account, 1001);
 
     const Instrument instrument = spreadInstrument(7, 3);
-    const auto source = SpreadLevelSource::installed();
     ASSERT_NE(source->spreadLevel(instrument, 1001), nullptr);
     EXPECT_EQ(source->spreadLevel(instrument, 1001)->askShift(), 0.0);
     EXPECT_EQ(box_->spreadLevelForAccount(instrument, 1001)->spread, 6);
@@ -117,7 +114,7 @@ TEST_F(SpreadPlanBoxTest, TheInstalledSourceAnswersThroughTheAccountsPlan) {
     EXPECT_EQ(source->spreadLevel(instrument, 2002), nullptr);
 
     box_.reset();
-    EXPECT_EQ(SpreadLevelSource::installed()->spreadLevel(instrument, 1001), nullptr);
+    EXPECT_EQ(source->spreadLevel(instrument, 1001), nullptr) << "the store has gone";
 }
 
 TEST_F(SpreadPlanBoxTest, APlanIDAnswersThatPlansLevelAndAnUnknownOneNone) {

@@ -8,6 +8,7 @@
 #include "instruments/InstrumentDirectory.h"
 #include "instruments/RiskPlanSource.h"
 #include "instruments/Route.h"
+#include "instruments/SymbolEnvironment.h"
 #include "instruments/SymbolInfo.h"
 #include "instruments/TradeSession.h"
 #include "instruments/TradeSessionStatus.h"
@@ -49,6 +50,8 @@ struct TradingState {
     bool tradingUnlocked = true;
     bool protectiveOrders = false;
     bool validateMaxLot = false;
+    // The risk plans the symbol is traded under; none pointed at: no entries.
+    std::shared_ptr<SymbolEnvironment> plans = std::make_shared<SymbolEnvironment>();
     std::shared_ptr<TradeSession> tradeSession;
     std::shared_ptr<Instrument> instrument = [] {
         auto value = std::make_shared<Instrument>();
@@ -89,7 +92,12 @@ struct TradingState {
             test::session().dataCache()->tradeSessionsDictionary.setValue(tradeSession, 31);
         }
         auto builder = symbolBuilder;
-        return builder.id(SymbolID(7, 1001)).name("ACME").instrument(instrument).route(route).shared();
+        return builder.id(SymbolID(7, 1001))
+            .name("ACME")
+            .instrument(instrument)
+            .route(route)
+            .environment(plans)
+            .shared();
     }
 };
 
@@ -100,7 +108,6 @@ protected:
         user->userId = kUserID;
         test::session().dataCache()->user.set(user);
     }
-    ~ValidatorTest() override { RiskPlanSource::install(nullptr); }
 
     // Publishes the session side of the state and answers its symbol.
     std::shared_ptr<const SymbolInfo> apply(TradingState& state) {
@@ -360,7 +367,7 @@ TEST_F(ValidatorTest, CanPlaceOrderFollowsTheRiskPlanUnlessClosing) {
     TradingState state;
     const auto symbol = apply(state);
     EXPECT_TRUE(Validator::canPlaceOrder(symbol.get(), &state.account, true, false, ProductType::general));
-    RiskPlanSource::install(std::make_shared<CloseOnlyPlans>());
+    state.plans->setRiskPlans(std::make_shared<CloseOnlyPlans>());
     const auto planned = apply(state);
     EXPECT_FALSE(Validator::canPlaceOrder(planned.get(), &state.account, true, false, ProductType::general));
     EXPECT_TRUE(Validator::canPlaceOrder(planned.get(), &state.account, true, true, ProductType::general));
@@ -398,15 +405,14 @@ TEST_F(ValidatorTest, CanReversePositionNeedsAnOpeningOrderAndOnePositionPerSide
         {"the order check refuses: protective orders rule",
          [](TradingState& s) { s.protectiveOrders = true; }, true, true, ProductType::general, false},
         {"the risk plan closes only this product type",
-         [](TradingState&) { RiskPlanSource::install(std::make_shared<CloseOnlyPlans>()); }, true, true,
+         [](TradingState& s) { s.plans->setRiskPlans(std::make_shared<CloseOnlyPlans>()); }, true, true,
          ProductType::general, false},
         {"the risk plan's close-only entry is another type's",
-         [](TradingState&) { RiskPlanSource::install(std::make_shared<CloseOnlyPlans>()); }, true, true,
+         [](TradingState& s) { s.plans->setRiskPlans(std::make_shared<CloseOnlyPlans>()); }, true, true,
          ProductType::intraday, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RiskPlanSource::install(nullptr);
         TradingState state;
         if (c.arrange) {
             c.arrange(state);
@@ -432,8 +438,10 @@ private:
     std::shared_ptr<const RiskPlanEntry> entry_;
 };
 
-std::shared_ptr<SymbolInfo> lotSymbol(std::optional<Decimal> lotSize, Decimal lotStep) {
-    auto symbol = test::SymbolBuilder().id(SymbolID(7, 1001)).name("ACME").shared();
+std::shared_ptr<SymbolInfo> lotSymbol(std::optional<Decimal> lotSize, Decimal lotStep,
+                                      std::shared_ptr<const SymbolEnvironment> plans) {
+    auto symbol =
+        test::SymbolBuilder().id(SymbolID(7, 1001)).name("ACME").environment(std::move(plans)).shared();
     // The step first: a zero lot size set after it stays zero.
     symbol->setLotStep(lotStep);
     symbol->setLotSize(lotSize);
@@ -457,17 +465,16 @@ TEST_F(ValidatorTest, MaxOrderQuantityTakesTheSmallerLimit) {
         {"no lot size allows nothing", 500, 3, std::nullopt, Decimal::zero()},
     };
     for (const Case& c : cases) {
+        auto plans = std::make_shared<SymbolEnvironment>();
         if (c.planMaxLot) {
             auto entry = std::make_shared<RiskPlanEntry>();
             entry->setMaxLot(*c.planMaxLot);
-            RiskPlanSource::install(std::make_shared<OneEntryPlan>(entry));
-        } else {
-            RiskPlanSource::install(nullptr);
+            plans->setRiskPlans(std::make_shared<OneEntryPlan>(entry));
         }
         Account account;
         account.accountID = 21;
         account.maxOrderAmount = c.maxOrderAmount;
-        const auto symbol = lotSymbol(c.lotSize, Decimal::one());
+        const auto symbol = lotSymbol(c.lotSize, Decimal::one(), plans);
         EXPECT_EQ(Validator::maxOrderQuantity(*symbol, account), c.expected) << c.name;
     }
 }
@@ -493,10 +500,11 @@ TEST_F(ValidatorTest, ValidateValueCodesAndTheirTexts) {
     auto entry = std::make_shared<RiskPlanEntry>();
     entry->setMinimalLot(1);
     entry->setMaxLot(10);
-    RiskPlanSource::install(std::make_shared<OneEntryPlan>(entry));
+    auto plans = std::make_shared<SymbolEnvironment>();
+    plans->setRiskPlans(std::make_shared<OneEntryPlan>(entry));
     Account account;
     account.accountID = 21;
-    const auto symbol = lotSymbol(Decimal(1), Decimal::one());
+    const auto symbol = lotSymbol(Decimal(1), Decimal::one(), plans);
     const std::string quantity = localized("quantity");
     struct TextCase {
         std::optional<std::string> text;

@@ -29,7 +29,7 @@ using DateChange = ChartTimeScaleRenderer::DateChange;
 using Separator = ChartTimeScaleRenderer::Separator;
 using Label = ChartTimeScaleRenderer::Label;
 
-constexpr std::int64_t kMinute = 60'000;
+constexpr std::int64_t kTimeScaleMinute = 60'000;
 constexpr std::int64_t kDay = 86'400'000;
 // 2027-01-31 00:00 UTC, a Sunday.
 constexpr std::int64_t kJan31 = test::kChartBarsStart / kDay * kDay + 16 * kDay;
@@ -89,11 +89,11 @@ TEST_F(ChartTimeScaleRendererTest, DayMarksFallOnMidnightOfTheChosenZone) {
         }
         return times;
     };
-    constexpr std::int64_t kHour = 60 * kMinute;
+    constexpr std::int64_t kHour = 60 * kTimeScaleMinute;
     // 14:00 UTC on the 31st to 06:00 UTC on the 1st: midnight in Tokyo at
     // 15:00 UTC, in UTC at 00:00, in New York at 05:00.
     FormatType::setGlobalTimeZone("Asia/Tokyo");
-    show(1, kJan31 + 14 * kHour, kMinute, 16 * 60, 0.5);
+    show(1, kJan31 + 14 * kHour, kTimeScaleMinute, 16 * 60, 0.5);
     EXPECT_EQ(marks(), (std::set<std::int64_t>{kJan31 + 15 * kHour}));
 
     FormatType::setGlobalTimeZone("America/New_York");
@@ -127,7 +127,7 @@ TEST_F(ChartTimeScaleRendererTest, StepBySpacingAndPeriod) {
 
 TEST_F(ChartTimeScaleRendererTest, MinuteLabelsFallOnTheStepAndOnDateChanges) {
     // 23:00 to 00:59 across the month's end at xScale 4: step 15.
-    show(1, kJan31 + 23 * 60 * kMinute, kMinute, 120, 4);
+    show(1, kJan31 + 23 * 60 * kTimeScaleMinute, kTimeScaleMinute, 120, 4);
     const std::vector<Label> labels = layout();
     ASSERT_FALSE(labels.empty());
     const auto& storage = chart_->mainCashItemSeries->chartScreenData().storage;
@@ -143,12 +143,12 @@ TEST_F(ChartTimeScaleRendererTest, MinuteLabelsFallOnTheStepAndOnDateChanges) {
     int month = 0;
     for (const Label& label : labels) {
         const double t = chart_->mainWindow->pointConverter->timeFromX(label.item.x);
-        const std::int64_t minute = static_cast<std::int64_t>(std::floor(t / kMinute));
+        const std::int64_t minute = static_cast<std::int64_t>(std::floor(t / kTimeScaleMinute));
         if (label.item.dataChangeType == DateChange::none) {
             EXPECT_EQ(minute % 15, 0) << label.item.text.toStdString();
             EXPECT_EQ(label.item.text.toStdString(),
-                      FormatType::stringFromDate(dateFromMilliseconds(minute * kMinute), std::nullopt,
-                                                 std::nullopt, FormatType::Style::short_,
+                      FormatType::stringFromDate(dateFromMilliseconds(minute * kTimeScaleMinute),
+                                                 std::nullopt, std::nullopt, FormatType::Style::short_,
                                                  FormatType::Style::none, FormatType::currentLocale(),
                                                  "UTC"));
         } else if (label.item.x == midnight) {
@@ -188,14 +188,14 @@ TEST_F(ChartTimeScaleRendererTest, MinuteLabelsFallOnTheStepAndOnDateChanges) {
 TEST_F(ChartTimeScaleRendererTest, LabelTextsFollowTheZoneAndLocaleBetweenPasses) {
     // The same bars laid out again after the zone, then the locale changed:
     // the texts are written anew, not the ones of the pass before.
-    show(1, kJan31 + 23 * 60 * kMinute, kMinute, 120, 4);
+    show(1, kJan31 + 23 * 60 * kTimeScaleMinute, kTimeScaleMinute, 120, 4);
     const std::string locale = FormatType::currentLocale();
     const auto expectTexts = [&](const std::string& inLocale, const std::string& zone) {
         int checked = 0;
         for (const Label& label : layout()) {
             const double t = chart_->mainWindow->pointConverter->timeFromX(label.item.x);
-            const Date date =
-                dateFromMilliseconds(static_cast<std::int64_t>(std::floor(t / kMinute)) * kMinute);
+            const Date date = dateFromMilliseconds(
+                static_cast<std::int64_t>(std::floor(t / kTimeScaleMinute)) * kTimeScaleMinute);
             const bool time = label.item.dataChangeType == DateChange::none;
             EXPECT_EQ(label.item.text.toStdString(),
                       FormatType::stringFromDate(date, std::nullopt, std::nullopt,
@@ -234,7 +234,7 @@ TEST_F(ChartTimeScaleRendererTest, DailyLabelsAndFractionalSlots) {
     }
 
     // A fractional slot width keeps every label on its bar's centre.
-    show(1, test::kChartBarsStart, kMinute, 300, 4.5);
+    show(1, test::kChartBarsStart, kTimeScaleMinute, 300, 4.5);
     std::set<long long> centres;
     for (const auto& bar : chart_->mainCashItemSeries->chartScreenData().storage) {
         centres.insert(std::llround(chart_->mainWindow->pointConverter->barCenterXFromTime(bar.time) * 1000));
@@ -246,7 +246,7 @@ TEST_F(ChartTimeScaleRendererTest, DailyLabelsAndFractionalSlots) {
     }
 
     // Three-minute bars: no step; intraday labels more than 50 points apart.
-    show(3, test::kChartBarsStart, 3 * kMinute, 200, 4);
+    show(3, test::kChartBarsStart, 3 * kTimeScaleMinute, 200, 4);
     std::vector<double> xs;
     const std::vector<Label> spaced = layout();
     for (const Label& label : spaced) {
@@ -289,7 +289,7 @@ TEST_F(ChartTimeScaleRendererTest, SeparatorsByKindPeriodAndSwitches) {
 }
 
 TEST_F(ChartTimeScaleRendererTest, MenuFlipsTheFourSwitchesAndRefreshes) {
-    show(1, test::kChartBarsStart, kMinute, 30, 4);
+    show(1, test::kChartBarsStart, kTimeScaleMinute, 30, 4);
     int refreshes = 0;
     scale().chart.refresh = [&refreshes](bool, bool) { ++refreshes; };
     ChartMouseEvent outside;

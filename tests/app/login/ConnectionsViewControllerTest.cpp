@@ -55,25 +55,21 @@ protected:
     fs::path folder = test::makeTempDir("connection-editor");
     UserDefaults defaults{(folder / "defaults.json").string()};
     KeysInMemory keys;
-    ConnectionKeyStore* previous = nullptr;
     std::unique_ptr<KXBrandingSettings> branding;
     std::vector<std::string> forgotten;
 
     void SetUp() override {
         test::testApplication();
         installConnectionSelectorEditor();
-        previous = ConnectionKeyStore::install(&keys);
         KXBrandingSettings::Sources sources;
         sources.defaults = &defaults;
         branding = std::make_unique<KXBrandingSettings>(sources);
+        branding->setKeyStore(&keys);
         branding->serverSettings = {connection("Broker", true), connection("Mine", false),
                                     connection("Other", false)};
         keys.items = {{"alias-Mine", "key-Mine"}, {"alias-Other", "key-Other"}};
     }
-    void TearDown() override {
-        ConnectionKeyStore::install(previous);
-        fs::remove_all(folder);
-    }
+    void TearDown() override { fs::remove_all(folder); }
 
     std::unique_ptr<ConnectionsViewController> editor() {
         ConnectionsServices services;

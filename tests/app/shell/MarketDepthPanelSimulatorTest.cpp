@@ -248,6 +248,10 @@ TEST_F(MarketDepthPanelSimulatorTest, ThePanelShowsTheLiveBookAndTheUsersOwnOrde
                 << static_cast<int>(row);
         }
         EXPECT_EQ(QColor(bar.grab().toImage().pixel(1, 1)), Colors::shared().oeBackgroundColor());
+        // A market order has no information icon over its title.
+        const QWidget* info = bar.findChild<QWidget*>(QStringLiteral("infoView"));
+        ASSERT_NE(info, nullptr);
+        EXPECT_FALSE(info->isVisible());
         // The quantity's figure in the theme's field text colour.
         QWidget* const quantity = panel_->viewForControl(ControlType::quantity);
         ASSERT_NE(quantity, nullptr);

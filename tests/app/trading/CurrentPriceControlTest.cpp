@@ -7,7 +7,6 @@
 #include "instruments/SpreadLevelSource.h"
 #include "platform/BundleResources.h"
 #include "platform/QtMainQueue.h"
-#include "support/ScopedInstall.h"
 #include "support/TestApplication.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
@@ -111,10 +110,7 @@ TEST_F(CurrentPriceControlTest, ShowsTheSideOfTheMarketInTheOtherSidesColour) {
          colors.defaultTextColorBuy()},
     };
     for (const Case& c : cases) {
-        std::optional<ScopedInstall<SpreadLevelSource>> spreads;
-        if (c.spread) {
-            spreads.emplace(std::make_shared<WideSpreads>());
-        }
+        world.symbolEnvironment->setSpreadLevels(c.spread ? std::make_shared<WideSpreads>() : nullptr);
         CurrentPriceControl control(c.side, world.symbol, world.account);
         EXPECT_EQ(control.priceText->text(), c.text) << c.name;
         EXPECT_EQ(control.priceText->palette().color(QPalette::WindowText), c.color) << c.name;

@@ -5,7 +5,6 @@
 #include "messages/InstrumentMessages.h"
 #include "platform/BundleResources.h"
 #include "support/DecimalLiteral.h"
-#include "support/ScopedInstall.h"
 #include "support/TestApplication.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
@@ -450,7 +449,7 @@ private:
 };
 
 TEST_F(MarketOperationUtilsTest, QuantityAndDisclosedQuantityChecks) {
-    ScopedInstall<RiskPlanSource> plan(std::make_shared<FixedSource>());
+    world.symbolEnvironment->setRiskPlans(std::make_shared<FixedSource>());
     world.symbolBuilder().with([](SymbolInfo::Fields& f) { f.lotStep = dec("0.01"); });
     world.environment();
     auto builder = order(OrderType::limit, MarketOperationType::buy, "1.2000");

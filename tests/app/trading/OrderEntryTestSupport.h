@@ -4,6 +4,7 @@
 #include "cache/DataCache.h"
 #include "instruments/Quote.h"
 #include "instruments/Route.h"
+#include "instruments/SymbolEnvironment.h"
 #include "settings/Settings.h"
 #include "support/ConnectedTradingContext.h"
 #include "support/SymbolBuilder.h"
@@ -88,6 +89,7 @@ public:
                          .name("ACME")
                          .route(withRoute ? route : nullptr)
                          .quote(quote)
+                         .environment(symbolEnvironment)
                          .shared();
             symbols->setValue(symbol, symbolID);
         }
@@ -117,6 +119,8 @@ public:
     Quote quote;
     SymbolID symbolID;
     std::shared_ptr<SymbolInfo> symbol;
+    // What the symbol reads of its session: its risk plans and spread levels.
+    std::shared_ptr<SymbolEnvironment> symbolEnvironment = std::make_shared<SymbolEnvironment>();
     std::shared_ptr<DataCache> cache;
     std::set<ProductType> productTypes{ProductType::general, ProductType::intraday};
     SettingsRules rules;

@@ -21,7 +21,6 @@
 #include "properties/model/IntPopUpDynProperty.h"
 #include "properties/model/PopUpDynProperty.h"
 #include "support/DecimalLiteral.h"
-#include "support/ScopedInstall.h"
 #include "support/TestApplication.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
@@ -191,7 +190,7 @@ TEST_F(OrderFormRowsTest, QuantityRowsShowLotsOrUnitsAndOfferTheCalculator) {
 TEST_F(OrderFormRowsTest, DefaultQuantityIsTheLargerOfLotStepAndMinimalLot) {
     auto entry = std::make_shared<RiskPlanEntry>();
     entry->setMinimalLot(5);
-    ScopedInstall<RiskPlanSource> plan(std::make_shared<RowsPlanSource>(
+    world.symbolEnvironment->setRiskPlans(std::make_shared<RowsPlanSource>(
         RiskPlanEntries{{static_cast<std::int64_t>(ProductType::general), entry}}));
     world.symbolBuilder().with([](SymbolInfo::Fields& f) { f.lotStep = dec("1"); });
     auto form = formFor([](MarketOperationsBuilder& b) { b.amount.reset(); });
@@ -307,7 +306,7 @@ TEST_F(OrderFormRowsTest, LeveragesAscendWithTheLargestByDefault) {
     auto entry = std::make_shared<RiskPlanEntry>();
     entry->setMarginType(InstrumentMarginType::priceBasedMultipleCoef);
     entry->marginLeverages = {MarginLeverage(50), MarginLeverage(10), MarginLeverage(100)};
-    ScopedInstall<RiskPlanSource> plan(std::make_shared<RowsPlanSource>(
+    world.symbolEnvironment->setRiskPlans(std::make_shared<RowsPlanSource>(
         RiskPlanEntries{{static_cast<std::int64_t>(ProductType::general), entry}}));
     auto instrument = std::make_shared<Instrument>();
     instrument->tradingPositionType = TradingPositionType::multiplePosition;
@@ -633,7 +632,7 @@ TEST_F(OrderFormRowsTest, ProductTypesComeFromTheRiskPlan) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScopedInstall<RiskPlanSource> plan(std::make_shared<RowsPlanSource>(entries(c.plan)));
+        world.symbolEnvironment->setRiskPlans(std::make_shared<RowsPlanSource>(entries(c.plan)));
         world.symbolBuilder().instrumentType(c.instrument);
         auto form = formFor([&c](MarketOperationsBuilder& b) { b.productType = c.start; });
         const auto rows = form->buildProductTypeProperties(*order->symbolInfo(), *order->account());
@@ -655,7 +654,8 @@ TEST_F(OrderFormRowsTest, ProductTypesComeFromTheRiskPlan) {
     }
 
     // Another product type clears the leverage and rebuilds with fresh prices.
-    ScopedInstall<RiskPlanSource> plan(std::make_shared<RowsPlanSource>(entries({P::general, P::intraday})));
+    world.symbolEnvironment->setRiskPlans(
+        std::make_shared<RowsPlanSource>(entries({P::general, P::intraday})));
     auto form = formFor([](MarketOperationsBuilder& b) {
         b.productType = P::general;
         b.leverageShort = 50;

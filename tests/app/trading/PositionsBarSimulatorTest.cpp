@@ -21,6 +21,7 @@
 #include "support/SimulatorFixture.h"
 #include "support/TestApplication.h"
 #include "support/TestSession.h"
+#include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableButtonRenderer.h"
 #include "tables/engine/view/QuickTableRenderer.h"

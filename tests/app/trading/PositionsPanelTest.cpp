@@ -19,8 +19,10 @@
 #include "support/SymbolBuilder.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
+#include "tables/engine/model/ColumnItem.h"
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableAdapter.h"
+#include "tables/engine/view/QuickTableButtonRenderer.h"
 #include "tables/engine/view/QuickTableRenderer.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
@@ -198,6 +200,7 @@ public:
         });
         auto symbols = std::make_shared<DataCache::SymbolDictionary>();
         for (const auto& symbol : {eurusd, gbpusd, spreadBet, perSide}) {
+            symbol->editFields().environment = plans;
             symbols->setValue(symbol, symbol->symbolID());
         }
         cache->symbolsDictionary.set(symbols);
@@ -347,6 +350,8 @@ public:
     std::shared_ptr<AssetType> usd;
     std::shared_ptr<Account> main, other;
     std::shared_ptr<SymbolInfo> eurusd, gbpusd, spreadBet, perSide;
+    // The risk plans the symbols are traded under.
+    const std::shared_ptr<SymbolEnvironment> plans = std::make_shared<SymbolEnvironment>();
     std::unique_ptr<PositionsTableViewController> panel;
     bool unlocked = true;
     bool dragTrading = true;
@@ -1176,7 +1181,7 @@ TEST_F(PositionsPanelTest, TheContextMenuFollowsTheRightClickedRows) {
 // A sub-position alone: modify and reverse off although allowed, no number in
 // the titles, and the product type change offered when the plan allows two.
 TEST_F(PositionsPanelTest, ASubPositionsMenuOffersTheProductTypeChangeOnly) {
-    RiskPlanSource::install(std::make_shared<ProductTypePlans>(
+    plans->setRiskPlans(std::make_shared<ProductTypePlans>(
         std::vector<ProductType>{ProductType::general, ProductType::intraday}));
     auto sub = position(5, Side::buy, nullptr, -5);
     sub->superPositionID = 1;
@@ -1205,7 +1210,6 @@ TEST_F(PositionsPanelTest, ASubPositionsMenuOffersTheProductTypeChangeOnly) {
     select({1}, true);
     panel->tableViewMenu->close();
     EXPECT_TRUE(panel->closeSymbolForAccountItem->isVisible());
-    RiskPlanSource::install(nullptr);
 }
 
 TEST_F(PositionsPanelTest, PicturesOfThePanel) {

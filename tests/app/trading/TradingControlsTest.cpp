@@ -4,7 +4,6 @@
 #include "instruments/RiskPlanSource.h"
 #include "platform/BundleResources.h"
 #include "support/DecimalLiteral.h"
-#include "support/ScopedInstall.h"
 #include "support/SymbolBuilder.h"
 #include "support/TestApplication.h"
 #include "trading/AttributedText.h"
@@ -112,9 +111,11 @@ TEST_F(TradingControlsTest, QuantityLimitsComeFromTheRiskPlanAndTheAccount) {
         {"account limit above the plan", "1", 9000, true, dec("1"), dec("50"), dec("1"), 0},
         {"lot step 0.01", "0.01", 2000, true, dec("1"), dec("20"), dec("0.01"), 2},
     };
-    ScopedInstall<RiskPlanSource> plan(std::make_shared<FixedRiskSource>(dec("1"), dec("50")));
+    auto plans = std::make_shared<SymbolEnvironment>();
+    plans->setRiskPlans(std::make_shared<FixedRiskSource>(dec("1"), dec("50")));
     for (const Case& c : cases) {
-        auto symbol = test::SymbolBuilder().id(SymbolID(1, 1, false, 1)).tickSize(0.01, 2).shared();
+        auto symbol =
+            test::SymbolBuilder().id(SymbolID(1, 1, false, 1)).tickSize(0.01, 2).environment(plans).shared();
         symbol->setLotSize(dec("100"));
         symbol->setLotStep(dec(c.lotStep));
         Account account;

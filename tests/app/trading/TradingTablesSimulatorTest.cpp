@@ -39,13 +39,13 @@
 namespace quantelo {
 namespace {
 
-constexpr std::int64_t kAccount = 1001;
-constexpr std::int32_t kRoute = 1;
-constexpr std::int64_t kEurUsd = 1001;
+constexpr std::int64_t kTablesAccount = 1001;
+constexpr std::int32_t kTablesRoute = 1;
+constexpr std::int64_t kTablesEurUsd = 1001;
 // The scenario's position with two sub-positions, on EUR/USD in the USD account.
 constexpr std::int64_t kSuperPosition = 7003;
 
-const std::set<std::int64_t> kTransferPositions = {7001, 7002, 7003, 7006, 7007, 7008, 7009};
+const std::set<std::int64_t> kTablesTransferPositions = {7001, 7002, 7003, 7006, 7007, 7008, 7009};
 const std::set<std::int64_t> kTransferOrders = {5001, 5002, 5003, 5004, 5005, 5006,
                                                 5007, 5008, 5009, 5010, 5011, 5012};
 
@@ -55,7 +55,7 @@ protected:
         test::testApplication();
         SimulatorFixture::SetUp();
         startSimulator(test::scenario("demo-tables.json", [](nlohmann::ordered_json& json) {
-            test::makeDemoTradable(json, kAccount);
+            test::makeDemoTradable(json, kTablesAccount);
         }));
         SessionParts parts;
         parts.stores = [executor = executor_](const std::shared_ptr<DataCache>& setupCache) {
@@ -102,7 +102,7 @@ protected:
         if (!cache) {
             return false;
         }
-        for (const std::int64_t id : kTransferPositions) {
+        for (const std::int64_t id : kTablesTransferPositions) {
             if (!cache->positionsDictionary.valueForKey(id).value_or(nullptr)) {
                 return false;
             }
@@ -152,8 +152,8 @@ protected:
     // A limit order on EUR/USD in the USD account.
     void place(MarketOperationType side, int amount, const char* price) {
         Order order;
-        order.symbolID = SymbolID(kRoute, kEurUsd);
-        order.accountID = kAccount;
+        order.symbolID = SymbolID(kTablesRoute, kTablesEurUsd);
+        order.accountID = kTablesAccount;
         order.operationType = side;
         order.orderType = OrderType::limit;
         order.validity = OrderValidity::gtc;
@@ -179,8 +179,8 @@ TEST_F(TradingTablesSimulatorTest, TablesFillFromTheTransferAndFollowOneRowAtATi
 
     // Every main position once, newest first; the sub-positions under theirs.
     auto positionsBefore = positionRows(positionTable);
-    EXPECT_EQ(idsOf(positionsBefore), kTransferPositions);
-    ASSERT_EQ(positionTable.arrayRowItems.size(), kTransferPositions.size());
+    EXPECT_EQ(idsOf(positionsBefore), kTablesTransferPositions);
+    ASSERT_EQ(positionTable.arrayRowItems.size(), kTablesTransferPositions.size());
     EXPECT_EQ(
         dynamic_cast<const PositionsRowItem&>(*positionTable.arrayRowItems.front()).position()->positionID,
         7009);
@@ -230,7 +230,7 @@ TEST_F(TradingTablesSimulatorTest, TablesFillFromTheTransferAndFollowOneRowAtATi
     }));
     ASSERT_TRUE(waitFor([&] { return orderRows(orderTable).size() == kTransferOrders.size(); }));
     auto positionsAfter = positionRows(positionTable);
-    EXPECT_EQ(idsOf(positionsAfter), kTransferPositions);
+    EXPECT_EQ(idsOf(positionsAfter), kTablesTransferPositions);
     for (const auto& [id, row] : positionsBefore) {
         if (id != kSuperPosition) {
             EXPECT_EQ(positionsAfter.at(id), row) << "position " << id << " kept its row";

@@ -34,9 +34,9 @@ namespace quantelo {
 namespace {
 
 constexpr std::int64_t kDay = 86'400'000;
-constexpr std::int64_t kNow = 1'766'000'000'000;
+constexpr std::int64_t kTablesNow = 1'766'000'000'000;
 
-void drainQueue() {
+void drainTablesQueue() {
     for (int pass = 0; pass < 20; ++pass) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -49,7 +49,7 @@ std::shared_ptr<AssetType> makeAsset(const std::string& name, std::int64_t id) {
     return asset;
 }
 
-std::shared_ptr<Account> makeAccount(std::int64_t id, const std::shared_ptr<const AssetType>& asset) {
+std::shared_ptr<Account> makeTablesAccount(std::int64_t id, const std::shared_ptr<const AssetType>& asset) {
     auto account = std::make_shared<Account>();
     account->accountID = id;
     account->name = "Account " + std::to_string(id);
@@ -90,8 +90,8 @@ protected:
         eur = makeAsset("EUR", 2);
         cache->assetTypeByNameDictionary.setValue(usd, "USD");
         cache->assetTypeByNameDictionary.setValue(eur, "EUR");
-        usdAccount = makeAccount(10, usd);
-        eurAccount = makeAccount(20, eur);
+        usdAccount = makeTablesAccount(10, usd);
+        eurAccount = makeTablesAccount(20, eur);
         cache->setMainUsersAccount(usdAccount);
         eurusd = makeSymbol("EURUSD", KXInstrumentType::forex, 1);
         gbpusd = makeSymbol("GBPUSD", KXInstrumentType::forex, 2);
@@ -143,7 +143,7 @@ protected:
         made->validity = OrderValidity::gtc;
         made->setAmount(Decimal::fromDouble(amount));
         made->setPrice(Decimal::fromString("1.25"));
-        made->createdDate = dateFromMilliseconds(kNow + id);
+        made->createdDate = dateFromMilliseconds(kTablesNow + id);
         return made;
     }
     void store(const std::shared_ptr<const Order>& made) {
@@ -321,7 +321,7 @@ TEST_F(TradingTablesTest, OrderColumnsFollowTheBrandingAndTheSettings) {
 }
 
 TEST_F(TradingTablesTest, PositionCellsShowTheirValueRules) {
-    auto main = position(1, MarketOperationType::buy, 3, kNow);
+    auto main = position(1, MarketOperationType::buy, 3, kTablesNow);
     main->commission = 2.5;
     auto sub = std::make_shared<Position>(Position::initCopy(*main));
     sub->positionID = 2;
@@ -330,7 +330,7 @@ TEST_F(TradingTablesTest, PositionCellsShowTheirValueRules) {
     store(main);
 
     auto corporate = makeSymbol("ACME", KXInstrumentType::equities, 3);
-    auto action = position(3, MarketOperationType::sell, 1, kNow - kDay, nullptr, corporate);
+    auto action = position(3, MarketOperationType::sell, 1, kTablesNow - kDay, nullptr, corporate);
     action->productType = ProductType::corporateAction;
     action->caType = CorporateActionType::bonusIssue;
     action->leverageShort = 20;
@@ -338,7 +338,7 @@ TEST_F(TradingTablesTest, PositionCellsShowTheirValueRules) {
 
     auto forward = makeSymbol("FWD", KXInstrumentType::forward, 4,
                               [](Instrument& instrument) { instrument.maturityDateValue = 0; });
-    store(position(4, MarketOperationType::buy, 1, kNow - 2 * kDay, nullptr, forward));
+    store(position(4, MarketOperationType::buy, 1, kTablesNow - 2 * kDay, nullptr, forward));
 
     const auto adapter = positions();
     ASSERT_EQ(idsOf(adapter->arrayRowItems), (std::vector<std::int64_t>{1, 3, 4}));
@@ -367,7 +367,7 @@ TEST_F(TradingTablesTest, PositionCellsShowTheirValueRules) {
     EXPECT_EQ(cell(*adapter, rows[2], "panel.positions.ExpirationDate").text, "") << "maturity 0";
 
     // A position whose account is not cached shows empty cells and no value.
-    auto orphan = position(5, MarketOperationType::buy, 1, kNow + kDay);
+    auto orphan = position(5, MarketOperationType::buy, 1, kTablesNow + kDay);
     orphan->account = nullptr;
     store(orphan);
     adapter->loadRows();
@@ -393,7 +393,7 @@ TEST_F(TradingTablesTest, OrderCellsShowTheirValueRules) {
     store(mcx);
     auto gtd = order(4, MarketOperationType::buy, 1, OrderType::limit);
     gtd->validity = OrderValidity::gtd;
-    gtd->expireAtDate = dateFromMilliseconds(kNow);
+    gtd->expireAtDate = dateFromMilliseconds(kTablesNow);
     store(gtd);
     auto undated = order(5, MarketOperationType::buy, 1, OrderType::limit);
     undated->validity = OrderValidity::gtd;
@@ -418,8 +418,8 @@ TEST_F(TradingTablesTest, OrderCellsShowTheirValueRules) {
     EXPECT_EQ(disclosed.text, "") << "an MCX derivative totals but shows no text";
     const std::string gtdName = localizedName(OrderValidity::gtd);
     EXPECT_EQ(cell(*adapter, rows[3], "panel.orders.TIF").text,
-              gtdName + " (" + TradingTableContext::dateText(kNow) + ")");
-    EXPECT_EQ(cell(*adapter, rows[3], "panel.orders.TIF").value, kNow / 1000);
+              gtdName + " (" + TradingTableContext::dateText(kTablesNow) + ")");
+    EXPECT_EQ(cell(*adapter, rows[3], "panel.orders.TIF").value, kTablesNow / 1000);
     EXPECT_EQ(cell(*adapter, rows[4], "panel.orders.TIF").text, gtdName) << "no date: the name alone";
 
     // The spread plan's price comes through the context's rule.
@@ -484,7 +484,7 @@ TEST_F(TradingTablesTest, PositionTotalsAddUpAcrossCurrencies) {
         cache->positionsDictionary.removeAll();
         std::int64_t id = 1;
         for (const auto& row : test.rows) {
-            auto made = position(id, row.side, row.amount, kNow + id, row.account);
+            auto made = position(id, row.side, row.amount, kTablesNow + id, row.account);
             made->grossPnL = row.gross;
             made->grossPnLServCurr = row.grossServer;
             made->netPnL = row.net;
@@ -513,10 +513,10 @@ TEST_F(TradingTablesTest, PositionTotalsAddUpAcrossCurrencies) {
     // A missing cross rate leaves the net P/L out and shows nothing for swaps.
     eurToUsd = none;
     cache->positionsDictionary.removeAll();
-    auto dollars = position(1, buy, 1, kNow, usdAccount);
+    auto dollars = position(1, buy, 1, kTablesNow, usdAccount);
     dollars->netPnL = 3;
     store(dollars);
-    auto euros = position(2, buy, 1, kNow + 1, eurAccount);
+    auto euros = position(2, buy, 1, kTablesNow + 1, eurAccount);
     euros->netPnL = 7;
     euros->swap = 1;
     store(euros);
@@ -591,7 +591,7 @@ TEST_F(TradingTablesTest, UpdatingOneRowGivesWhatAReloadGives) {
             // may take the position in or out of the filter.
             auto made = position(id, random() % 2 ? MarketOperationType::buy : MarketOperationType::sell,
                                  static_cast<double>(1 + random() % 9) / 10,
-                                 kNow + static_cast<std::int64_t>(random() % 5),
+                                 kTablesNow + static_cast<std::int64_t>(random() % 5),
                                  random() % 3 ? usdAccount : eurAccount, random() % 2 ? eurusd : gbpusd);
             // Figures in cents and one in ten not a number: the totals kept
             // row by row must equal those summed again.
@@ -681,7 +681,7 @@ TEST_F(TradingTablesTest, UpdatingOneRowGivesWhatAReloadGives) {
 
 TEST_F(TradingTablesTest, PicturesOfBothTables) {
     ColorManager::applyTheme(ColorTheme::light);
-    auto main = position(1, MarketOperationType::buy, 3, kNow);
+    auto main = position(1, MarketOperationType::buy, 3, kTablesNow);
     main->grossPnL = 12.5;
     main->netPnL = 11;
     for (std::int64_t sub = 2; sub <= 3; ++sub) {
@@ -694,7 +694,7 @@ TEST_F(TradingTablesTest, PicturesOfBothTables) {
         main->subPositions[sub] = part;
     }
     store(main);
-    auto euros = position(4, MarketOperationType::sell, 2, kNow - kDay, eurAccount, gbpusd);
+    auto euros = position(4, MarketOperationType::sell, 2, kTablesNow - kDay, eurAccount, gbpusd);
     euros->grossPnL = -4;
     euros->grossPnLServCurr = -6;
     euros->netPnL = -5;
@@ -713,7 +713,7 @@ TEST_F(TradingTablesTest, PicturesOfBothTables) {
     store(stopLimit);
     auto gtd = order(3, MarketOperationType::buy, 4, OrderType::limit);
     gtd->validity = OrderValidity::gtd;
-    gtd->expireAtDate = dateFromMilliseconds(kNow + kDay);
+    gtd->expireAtDate = dateFromMilliseconds(kTablesNow + kDay);
     store(gtd);
     const auto ordersAdapter = orders(branded);
 
@@ -726,7 +726,7 @@ TEST_F(TradingTablesTest, PicturesOfBothTables) {
         table.setShowTotal(true);
         table.displayTrades = true;
         table.setRows(adapter->arrayRowItems, false);
-        drainQueue();
+        drainTablesQueue();
         table.resize(1400, 22 * 7);
         const QImage picture = table.grab().toImage();
         ASSERT_FALSE(picture.isNull());

@@ -353,42 +353,31 @@ std::optional<QLineF> BasePositionToolView::tradeResult(ChartWindow* window) con
     const int targetPoint = buy ? indexTop : indexBottom;
     std::optional<std::int64_t> entryBar;
     std::optional<std::int64_t> lastValid;
+    bool stopHit = false;
+    // The walk reads the bars where they lie; it keeps to its own state.
+    const std::optional<std::int64_t> exitBar =
+        series.findBar(first, last, [&](std::int64_t i, double h, double l) {
+            if (!entryBar) {
+                if (!(positionLessOrClose(l, en) && positionLessOrClose(en, h))) {
+                    return false;
+                }
+                entryBar = i;
+            }
+            if (l > 0 && h > 0) {
+                lastValid = i;
+            }
+            const auto inBar = [l, h](double level) {
+                return positionLessOrClose(l, level) && positionLessOrClose(level, h);
+            };
+            stopHit = inBar(stopLevel);
+            return stopHit || inBar(targetLevel);
+        });
     double endX = nan;
     double endY = nan;
-    bool hit = false;
-    // The highs and lows a block of bars at a time, each block read at once.
-    constexpr std::int64_t block = 4096;
-    std::vector<double> highs;
-    std::vector<double> lows;
-    std::int64_t blockFirst = first;
-    for (std::int64_t i = first; i <= last; ++i) {
-        if (i == first || i - blockFirst == block) {
-            blockFirst = i;
-            const auto size = static_cast<std::size_t>(std::min(block, last - i + 1));
-            highs.resize(size);
-            lows.resize(size);
-            series.highsAndLows(i, highs, lows);
-        }
-        const double h = highs[static_cast<std::size_t>(i - blockFirst)];
-        const double l = lows[static_cast<std::size_t>(i - blockFirst)];
-        if (!entryBar) {
-            if (!(positionLessOrClose(l, en) && positionLessOrClose(en, h))) {
-                continue;
-            }
-            entryBar = i;
-        }
-        if (l > 0 && h > 0) {
-            lastValid = i;
-        }
-        const auto inBar = [l, h](double level) {
-            return positionLessOrClose(l, level) && positionLessOrClose(level, h);
-        };
-        if (inBar(stopLevel) || inBar(targetLevel)) {
-            endX = converter.xFromIndex(i);
-            endY = screenY(inBar(stopLevel) ? stopPoint : targetPoint);
-            hit = true;
-            break;
-        }
+    const bool hit = exitBar.has_value();
+    if (hit) {
+        endX = converter.xFromIndex(*exitBar);
+        endY = screenY(stopHit ? stopPoint : targetPoint);
     }
     if (!entryBar) {
         return std::nullopt;
@@ -537,8 +526,7 @@ void BasePositionToolView::drawPlate(QPainter& painter, const QPointF& centre, c
     if (tool == nullptr || label.isEmpty()) {
         return;
     }
-    const QFontMetricsF metrics(tool->font);
-    const QSizeF size = metrics.boundingRect(QRectF(), Qt::TextDontClip, label).size();
+    const QSizeF size = labelSize(label, tool->font);
     const QRectF plate(centre.x() - (size.width() + 12) / 2, centre.y() - (size.height() + 2) / 2,
                        size.width() + 12, size.height() + 2);
     const double radius = plate.height() <= 4 ? 0 : 2;
@@ -551,6 +539,32 @@ void BasePositionToolView::drawPlate(QPainter& painter, const QPointF& centre, c
     painter.setPen(tool->fontLabelColor);
     painter.drawText(QRectF(plate.left() + 6, plate.top() + 1, size.width(), size.height()),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, label);
+}
+
+QSizeF BasePositionToolView::labelSize(const QString& text, const QFont& font) const {
+    for (const MeasuredLabel& measured : measuredLabels_) {
+        if (measured.text == text && measured.font == font &&
+            measured.font.resolveMask() == font.resolveMask()) {
+            return measured.size;
+        }
+    }
+    // A selected tool shows three plates; a few more cover a label that
+    // changes while it is dragged.
+    constexpr std::size_t kKept = 6;
+    if (measuredLabels_.size() == kKept) {
+        measuredLabels_.erase(measuredLabels_.begin());
+    }
+    const QSizeF size = QFontMetricsF(font).boundingRect(QRectF(), Qt::TextDontClip, text).size();
+    measuredLabels_.push_back({text, font, size});
+    return size;
+}
+
+const QImage& BasePositionToolView::orderButtonIcon(const QColor& colour) const {
+    if (!orderButtonIcon_ || orderButtonIcon_->first != colour) {
+        const QImage picture = namedImage(QStringLiteral("ic_OE_small"));
+        orderButtonIcon_.emplace(colour, picture.isNull() ? QImage() : tintedImage(picture, colour));
+    }
+    return orderButtonIcon_->second;
 }
 
 void BasePositionToolView::drawPlaceOrderButton(QPainter& painter, const QPointF& centre, const QImage& icon,
@@ -600,14 +614,11 @@ void BasePositionToolView::drawLabels(QPainter& painter, ChartWindow* window, st
     drawPlate(painter, QPointF(cx, beyond(profitScreenY(), topBottomPlateOffset)), labels->profit,
               positionAlpha(tool->profitLevelColor, 1));
     if (tool->showPlaceOrder && positionMayPlaceOrders(*chart->symbol, *chart->account)) {
-        const QImage picture = namedImage(QStringLiteral("ic_OE_small"));
-        const QImage icon = picture.isNull() ? QImage() : tintedImage(picture, tool->fontLabelColor);
         drawPlaceOrderButton(painter,
                              QPointF(cx, beyond(profitScreenY(), topBottomPlateOffset + orderButtonSize)),
-                             icon, upperZoneColor());
+                             orderButtonIcon(tool->fontLabelColor), upperZoneColor());
     }
-    const QFontMetricsF metrics(tool->font);
-    const double middleWidth = metrics.boundingRect(QRectF(), Qt::TextDontClip, labels->middle).width();
+    const double middleWidth = labelSize(labels->middle, tool->font).width();
     // Every plate opaque, as the profit plate: the zone colours are light
     // washes that would leave the labels' text unreadable.
     drawPlate(painter, QPointF(cx, yB - middleLabelOffset(middleWidth)), labels->middle,

@@ -6,13 +6,16 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QLineF>
+#include <QSizeF>
 #include <QString>
 
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace quantelo {
@@ -154,6 +157,19 @@ protected:
 
 private:
     void drawHandles(QPainter& painter);
+    // The size of a label's text in the model's font: a selected tool draws
+    // the same few texts at every paint, so the last ones measured are kept.
+    QSizeF labelSize(const QString& text, const QFont& font) const;
+    // The button's picture tinted in the colour, kept for the last colour.
+    const QImage& orderButtonIcon(const QColor& colour) const;
+
+    struct MeasuredLabel {
+        QString text;
+        QFont font;
+        QSizeF size;
+    };
+    mutable std::vector<MeasuredLabel> measuredLabels_;
+    mutable std::optional<std::pair<QColor, QImage>> orderButtonIcon_;
 };
 
 } // namespace quantelo

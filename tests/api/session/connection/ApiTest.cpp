@@ -574,7 +574,7 @@ class LoggedContext final : public ApiSessionContext {
 public:
     explicit LoggedContext(std::shared_ptr<const MessageLogSink> log) : log_(std::move(log)) {}
     SerialQueue& deliveryQueue() const override { return session_.deliveryQueue(); }
-    ConnectionObservers connectionObservers() const override { return {log_, nullptr}; }
+    ConnectionObservers connectionObservers() const override { return {log_, nullptr, nullptr}; }
     SessionStatus sessionStatus() const override { return session_.sessionStatus(); }
     double serverCheckDuration() const override { return session_.serverCheckDuration(); }
     bool showPasswordNotValidAttempt() const override { return session_.showPasswordNotValidAttempt(); }

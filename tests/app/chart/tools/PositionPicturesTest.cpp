@@ -23,7 +23,7 @@ namespace {
 using Kind = DataCacheToolToolType;
 
 // A chart that never asks a session for history.
-class QuietChart : public Chart {
+class QuietPositionChart : public Chart {
 public:
     using Chart::Chart;
     void loadHistory(bool) override {}
@@ -42,10 +42,10 @@ protected:
     }
 
     // A one-minute chart of the instrument for the account, 150 rising bars.
-    std::unique_ptr<QuietChart> makeChart() {
+    std::unique_ptr<QuietPositionChart> makeChart() {
         ChartServices services;
         services.openOrderEntry = [this](const PositionOrderPlan& plan) { plans.push_back(plan); };
-        auto chart = std::make_unique<QuietChart>(std::move(services));
+        auto chart = std::make_unique<QuietPositionChart>(std::move(services));
         chart->aggregationType = ChartAggregationType::time;
         chart->model->setAccount(account);
         chart->model->setSymbol(symbol);

@@ -5,6 +5,7 @@
 #include "app/chart/tools/ToolShapeTestSupport.h"
 #include "chart/tools/FillableDataCacheTool.h"
 #include "chart/tools/library/BaseGannDataCacheTool.h"
+#include "properties/model/BoolDynProperty.h"
 #include "theme/ColorManager.h"
 #include "theme/ColorTheme.h"
 #include "theme/Colors.h"

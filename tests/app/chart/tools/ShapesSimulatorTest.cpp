@@ -46,21 +46,21 @@ using Kind = DataCacheToolToolType;
 
 constexpr std::int32_t kDrawingSimRoute = 1;
 constexpr std::int64_t kDrawingSimTradable = 1001;
-constexpr std::int64_t kMinuteMs = 60'000;
-constexpr int kListedBars = 600;
+constexpr std::int64_t kShapesMinuteMs = 60'000;
+constexpr int kShapesListedBars = 600;
 
 // The instrument's minute bars as a fixed list in place of the market walk:
 // the clicks below land on the same bars, at the same prices, in every run.
 // A slow wave with a small range per bar, around the demo's quote.
 void listFixedHistory(nlohmann::ordered_json& json, std::int64_t first) {
     auto& records = json["history"]["instruments"][0]["records"];
-    for (int i = 0; i < kListedBars; ++i) {
+    for (int i = 0; i < kShapesListedBars; ++i) {
         const double open = 1.0843 + 0.0020 * std::sin(i / 40.0) + 0.0004 * ((i % 7) - 3) / 3.0;
         const double close = open + (i % 2 == 0 ? 0.0002 : -0.0002);
         records.push_back({{"barsType", "bid"},
                            {"period", "minute"},
                            {"fields",
-                            {{"timestamp", first + i * kMinuteMs},
+                            {{"timestamp", first + i * kShapesMinuteMs},
                              {"open", open},
                              {"high", std::max(open, close) + 0.0001},
                              {"low", std::min(open, close) - 0.0001},
@@ -77,7 +77,8 @@ protected:
         HistorySimulatorFixture::SetUp();
         test::chartApplication();
         // The last listed bar ends a few minutes before now.
-        firstBar_ = (millisecondsSince1970(dateNow()) / kMinuteMs - kListedBars - 5) * kMinuteMs;
+        firstBar_ =
+            (millisecondsSince1970(dateNow()) / kShapesMinuteMs - kShapesListedBars - 5) * kShapesMinuteMs;
         startWithHistory(test::scenario("demo.json",
                                         [first = firstBar_](nlohmann::ordered_json& json) {
                                             test::makeDemoTradable(json, 1001); // the demo account

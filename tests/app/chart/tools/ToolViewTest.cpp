@@ -26,19 +26,19 @@ namespace {
 
 using test::TwoPointTool;
 using R = DataCacheToolRayType;
-using Mode = ChartCashItemSeriesDataType;
+using SeriesMode = ChartCashItemSeriesDataType;
 
-constexpr double kT0 = 1'800'000'000'000.0;
+constexpr double kToolViewT0 = 1'800'000'000'000.0;
 
 // Four points a minute, two points a price unit, the value 0 at the bottom
 // of a 600-high client area (Qt's y grows downwards).
-class LinearConverter : public IPointConverter {
+class ToolViewLinearConverter : public IPointConverter {
 public:
-    double timeFromX(double x) const override { return kT0 + x / 4 * 60'000; }
+    double timeFromX(double x) const override { return kToolViewT0 + x / 4 * 60'000; }
     double valueFromY(double y) const override { return (600 - y) / 2; }
-    double xFromTime(double time) const override { return (time - kT0) / 60'000 * 4; }
+    double xFromTime(double time) const override { return (time - kToolViewT0) / 60'000 * 4; }
     double convertYFromValue(double value) const override { return 600 - value * 2; }
-    double indexFromTime(double time) const override { return (time - kT0) / 60'000; }
+    double indexFromTime(double time) const override { return (time - kToolViewT0) / 60'000; }
     double convertXFromIndex(std::int64_t index) const override { return static_cast<double>(index) * 4; }
     double barCenterXFromTime(double time) const override { return xFromTime(time) + 2; }
 };
@@ -49,7 +49,7 @@ protected:
         window->rectangle = QRectF(0, 0, 800, 600);
         window->paddingRight = 0;
         window->isMainWindow = true;
-        window->pointConverter = std::make_shared<LinearConverter>();
+        window->pointConverter = std::make_shared<ToolViewLinearConverter>();
     }
 
     std::shared_ptr<ChartWindow> window = std::make_shared<ChartWindow>();
@@ -72,20 +72,20 @@ protected:
 TEST_F(ToolViewTest, PricesToScreenAndBackInEachScale) {
     struct Case {
         const char* what;
-        Mode mode;
+        SeriesMode mode;
         std::optional<double> basis;
         double price;
         double value;
         bool returns;
     };
     const Case cases[] = {
-        {"absolute", Mode::absolute, std::nullopt, 100, 100, true},
-        {"relative", Mode::relative, 200, 210, 5, true},
-        {"relative, basis 0", Mode::relative, 0, 210, 100, false},
-        {"relative, no basis", Mode::relative, std::nullopt, 210, 0, false},
-        {"log", Mode::log, 50, 75, std::log(75.0 / 50), true},
-        {"log, price 0", Mode::log, 50, 0, std::log(1e-7 / 50), false},
-        {"log, no basis", Mode::log, std::nullopt, 75, 0, false},
+        {"absolute", SeriesMode::absolute, std::nullopt, 100, 100, true},
+        {"relative", SeriesMode::relative, 200, 210, 5, true},
+        {"relative, basis 0", SeriesMode::relative, 0, 210, 100, false},
+        {"relative, no basis", SeriesMode::relative, std::nullopt, 210, 0, false},
+        {"log", SeriesMode::log, 50, 75, std::log(75.0 / 50), true},
+        {"log, price 0", SeriesMode::log, 50, 0, std::log(1e-7 / 50), false},
+        {"log, no basis", SeriesMode::log, std::nullopt, 75, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -94,8 +94,8 @@ TEST_F(ToolViewTest, PricesToScreenAndBackInEachScale) {
         settings.relativeDataConverter.basisValue = c.basis;
         settings.logDataConverter.basisValue = c.basis;
         const auto tool = TwoPointTool::make();
-        tool->points.at(0)->point = {kT0 + 600'000, c.price};
-        tool->points.at(1)->point = {kT0 + 1'200'000, c.price};
+        tool->points.at(0)->point = {kToolViewT0 + 600'000, c.price};
+        tool->points.at(1)->point = {kToolViewT0 + 1'200'000, c.price};
         const auto view = std::make_shared<ToolView>(tool);
         view->updateScreenPoints(window.get(), series.get(), true);
         EXPECT_DOUBLE_EQ(view->screenPoints.value(0, 0), 40);
@@ -104,15 +104,15 @@ TEST_F(ToolViewTest, PricesToScreenAndBackInEachScale) {
             view->movePoint(QPointF(view->screenPoints.value(0, 0), view->screenPoints.value(0, 1)),
                             window.get(), 0, series.get(), false);
             EXPECT_NEAR(tool->points.value(0, 1), c.price, 1e-9);
-            EXPECT_DOUBLE_EQ(tool->points.value(0, 0), kT0 + 600'000);
+            EXPECT_DOUBLE_EQ(tool->points.value(0, 0), kToolViewT0 + 600'000);
         }
     }
     // A pane other than the main one shows prices as they are.
-    series->settings().dataType = Mode::relative;
+    series->settings().dataType = SeriesMode::relative;
     series->settings().relativeDataConverter.basisValue = 200;
     window->isMainWindow = false;
     const auto tool = TwoPointTool::make();
-    tool->points.at(0)->point = {kT0, 210};
+    tool->points.at(0)->point = {kToolViewT0, 210};
     const auto view = std::make_shared<ToolView>(tool);
     view->updateScreenPoints(window.get(), series.get(), true);
     EXPECT_DOUBLE_EQ(view->screenPoints.value(0, 1), 600 - 2 * 210);
@@ -125,7 +125,7 @@ TEST_F(ToolViewTest, ScreenPointsAreTheConvertersNumbersToTheBit) {
     const std::optional<double> bases[] = {std::nullopt, 0.0, 200.0, 0.37, -4.0};
     const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
     ChartCashItemSeriesSettings& settings = series->settings();
-    for (const Mode mode : {Mode::absolute, Mode::relative, Mode::log}) {
+    for (const SeriesMode mode : {SeriesMode::absolute, SeriesMode::relative, SeriesMode::log}) {
         for (const std::optional<double>& basis : bases) {
             settings.dataType = mode;
             settings.relativeDataConverter.basisValue = basis;
@@ -134,16 +134,17 @@ TEST_F(ToolViewTest, ScreenPointsAreTheConvertersNumbersToTheBit) {
                 SCOPED_TRACE(testing::Message()
                              << static_cast<int>(mode) << " " << basis.value_or(-1) << " " << price);
                 const auto tool = TwoPointTool::make();
-                tool->points.at(0)->point = {kT0 + 60'000.5, price};
-                tool->points.at(1)->point = {kT0 - 7, -price};
+                tool->points.at(0)->point = {kToolViewT0 + 60'000.5, price};
+                tool->points.at(1)->point = {kToolViewT0 - 7, -price};
                 const auto view = std::make_shared<ToolView>(tool);
                 view->updateScreenPoints(window.get(), series.get(), true);
                 const IPointConverter& converter = *window->pointConverter;
                 for (int i = 0; i < 2; ++i) {
                     const double p = tool->points.value(i, 1);
-                    const double shown = mode == Mode::relative ? settings.relativeDataConverter.convert(p)
-                                         : mode == Mode::log    ? settings.logDataConverter.convert(p)
-                                                                : p;
+                    const double shown = mode == SeriesMode::relative
+                                             ? settings.relativeDataConverter.convert(p)
+                                         : mode == SeriesMode::log ? settings.logDataConverter.convert(p)
+                                                                   : p;
                     EXPECT_EQ(bits(view->screenPoints.value(i, 0)),
                               bits(converter.xFromTime(tool->points.value(i, 0))));
                     EXPECT_EQ(bits(view->screenPoints.value(i, 1)), bits(converter.yFromValue(shown)));
@@ -158,7 +159,7 @@ TEST_F(ToolViewTest, ScreenPointsAreTheConvertersNumbersToTheBit) {
 // the bars going) gives the numbers of a fresh search, to the bit.
 TEST_F(ToolViewTest, KeptBarPositionsFollowEveryChangeOfTimesAndBars) {
     constexpr std::int64_t kMinute = 60'000;
-    const auto t0 = static_cast<std::int64_t>(kT0);
+    const auto t0 = static_cast<std::int64_t>(kToolViewT0);
     // Minute bars from t0 with a gap of an hour after the tenth.
     const auto bars = [&](int count, std::int64_t lastLength) {
         std::vector<std::shared_ptr<BaseInterval>> made;
@@ -183,8 +184,9 @@ TEST_F(ToolViewTest, KeptBarPositionsFollowEveryChangeOfTimesAndBars) {
 
     // Two points (the views' straight path), one and three (the general
     // one): near the gap, after the last bar, between.
-    const std::array<std::pair<double, double>, 3> placed{
-        {{kT0 + 9.5 * kMinute, 100}, {kT0 + 90.25 * kMinute, 105}, {kT0 + 40 * kMinute, 99}}};
+    const std::array<std::pair<double, double>, 3> placed{{{kToolViewT0 + 9.5 * kMinute, 100},
+                                                           {kToolViewT0 + 90.25 * kMinute, 105},
+                                                           {kToolViewT0 + 40 * kMinute, 99}}};
     std::vector<std::shared_ptr<TwoPointTool>> tools;
     std::vector<std::shared_ptr<ToolView>> views;
     for (const int count : {2, 1, 3}) {
@@ -206,7 +208,7 @@ TEST_F(ToolViewTest, KeptBarPositionsFollowEveryChangeOfTimesAndBars) {
             for (int i = 0; i < tools[k]->points.count(); ++i) {
                 SCOPED_TRACE(testing::Message() << "tool " << k << " point " << i);
                 const double price = tools[k]->points.value(i, 1);
-                const double shown = settings.dataType == Mode::relative
+                const double shown = settings.dataType == SeriesMode::relative
                                          ? settings.relativeDataConverter.convert(price)
                                          : price;
                 EXPECT_EQ(bits(views[k]->screenPoints.value(i, 0)),
@@ -221,14 +223,15 @@ TEST_F(ToolViewTest, KeptBarPositionsFollowEveryChangeOfTimesAndBars) {
     window->i1 = 25;
     expectFresh("scrolled");
     for (const auto& tool : tools) {
-        tool->points.at(0)->point[0] = kT0 + 12 * kMinute;
+        tool->points.at(0)->point[0] = kToolViewT0 + 12 * kMinute;
     }
     expectFresh("a time edited in place");
     for (const auto& tool : tools) {
-        tool->points.setPoint(std::make_shared<Point>(std::vector<double>{kT0 + 75 * kMinute, 101}), 0);
+        tool->points.setPoint(std::make_shared<Point>(std::vector<double>{kToolViewT0 + 75 * kMinute, 101}),
+                              0);
     }
     expectFresh("a point replaced");
-    series->settings().dataType = Mode::relative;
+    series->settings().dataType = SeriesMode::relative;
     series->settings().relativeDataConverter.basisValue = 100;
     expectFresh("percent scale");
     const double beforeAppend = view->screenPoints.value(1, 0);
@@ -267,7 +270,7 @@ TEST_F(ToolViewTest, KeptBarPositionsSkipTheSearchOnlyOnAnAnnouncedTimeLine) {
     public:
         double indexForTime(double time) const override {
             ++searches;
-            return (time - kT0) / 60'000 * scale;
+            return (time - kToolViewT0) / 60'000 * scale;
         }
         void announce() { timeLineChanged(); }
         double scale = 1;
@@ -278,8 +281,8 @@ TEST_F(ToolViewTest, KeptBarPositionsSkipTheSearchOnlyOnAnAnnouncedTimeLine) {
     window->xScale = 4;
     window->i1 = 100;
     const auto tool = TwoPointTool::make();
-    tool->points.at(0)->point = {kT0 + 60'000, 10};
-    tool->points.at(1)->point = {kT0 + 600'000, 20};
+    tool->points.at(0)->point = {kToolViewT0 + 60'000, 10};
+    tool->points.at(1)->point = {kToolViewT0 + 600'000, 20};
     const auto view = std::make_shared<ToolView>(tool);
     const auto update = [&] { view->updateScreenPoints(window.get(), counting.get(), true); };
 
@@ -290,7 +293,7 @@ TEST_F(ToolViewTest, KeptBarPositionsSkipTheSearchOnlyOnAnAnnouncedTimeLine) {
     update();
     update();
     EXPECT_EQ(counting->searches, 6) << "announced: searched once";
-    tool->points.at(1)->point[0] = kT0 + 660'000;
+    tool->points.at(1)->point[0] = kToolViewT0 + 660'000;
     update();
     EXPECT_EQ(counting->searches, 7) << "one time edited: that one searched";
     const double before = view->screenPoints.value(0, 0);
@@ -298,24 +301,24 @@ TEST_F(ToolViewTest, KeptBarPositionsSkipTheSearchOnlyOnAnAnnouncedTimeLine) {
     counting->announce();
     update();
     EXPECT_EQ(counting->searches, 9);
-    EXPECT_EQ(view->screenPoints.value(0, 0), window->pointConverter->xFromTime(kT0 + 60'000));
+    EXPECT_EQ(view->screenPoints.value(0, 0), window->pointConverter->xFromTime(kToolViewT0 + 60'000));
     EXPECT_NE(view->screenPoints.value(0, 0), before);
 
     // A tool of another point count (a horizontal line's one) keeps its
     // positions as well.
     const auto single = TwoPointTool::make(1);
-    single->points.at(0)->point = {kT0 + 120'000, 10};
+    single->points.at(0)->point = {kToolViewT0 + 120'000, 10};
     const auto singleView = std::make_shared<ToolView>(single);
     const int searched = counting->searches;
     singleView->updateScreenPoints(window.get(), counting.get(), true);
     singleView->updateScreenPoints(window.get(), counting.get(), true);
     EXPECT_EQ(counting->searches, searched + 1);
-    EXPECT_EQ(singleView->screenPoints.value(0, 0), window->pointConverter->xFromTime(kT0 + 120'000));
+    EXPECT_EQ(singleView->screenPoints.value(0, 0), window->pointConverter->xFromTime(kToolViewT0 + 120'000));
 }
 
 TEST_F(ToolViewTest, WithoutSeriesOrConverterNothingMovesAndTheCountsStay) {
     const auto tool = TwoPointTool::make();
-    tool->points.at(0)->point = {kT0 + 60'000, 10};
+    tool->points.at(0)->point = {kToolViewT0 + 60'000, 10};
     const auto view = std::make_shared<ToolView>(tool);
     view->updateScreenPoints(window.get(), nullptr, true);
     EXPECT_EQ(view->screenPoints.value(0, 0), 0);
@@ -333,7 +336,7 @@ TEST_F(ToolViewTest, WithoutSeriesOrConverterNothingMovesAndTheCountsStay) {
 
     // A point the model gained after its view was made is not shown.
     tool->addPoint(1);
-    tool->points.at(2)->point = {kT0, 50};
+    tool->points.at(2)->point = {kToolViewT0, 50};
     view->updateScreenPoints(window.get(), series.get(), true);
     EXPECT_EQ(view->screenPoints.count(), 2);
     EXPECT_DOUBLE_EQ(view->screenPoints.value(0, 0), 4);
@@ -341,7 +344,7 @@ TEST_F(ToolViewTest, WithoutSeriesOrConverterNothingMovesAndTheCountsStay) {
     // onlyY keeps the time.
     view->movingType = MovingType::onlyY;
     view->movePoint(QPointF(400, 100), window.get(), 0, series.get(), false);
-    EXPECT_EQ(tool->points.value(0, 0), kT0 + 60'000);
+    EXPECT_EQ(tool->points.value(0, 0), kToolViewT0 + 60'000);
     EXPECT_DOUBLE_EQ(tool->points.value(0, 1), 250);
 }
 
@@ -442,8 +445,8 @@ TEST_F(ToolViewTest, AShapeHitsInsideWithinTheClientArea) {
 
 TEST_F(ToolViewTest, AWholeToolDragEndsAtTheStartPlusTheWholeOffset) {
     const auto tool = TwoPointTool::make();
-    tool->points.at(0)->point = {kT0 + 1'380'000, 137.3};
-    tool->points.at(1)->point = {kT0 + 2'580'000, 121.7};
+    tool->points.at(0)->point = {kToolViewT0 + 1'380'000, 137.3};
+    tool->points.at(1)->point = {kToolViewT0 + 2'580'000, 121.7};
     const auto view = std::make_shared<ToolView>(tool);
     view->updateScreenPoints(window.get(), series.get(), true);
     const QPointF a(view->screenPoints.value(0, 0), view->screenPoints.value(0, 1));
@@ -460,7 +463,7 @@ TEST_F(ToolViewTest, AWholeToolDragEndsAtTheStartPlusTheWholeOffset) {
     }
     const double dx = mouse.x() - press.x();
     const double dy = mouse.y() - press.y();
-    const LinearConverter converter;
+    const ToolViewLinearConverter converter;
     EXPECT_EQ(tool->points.value(0, 0), converter.timeFromX(a.x() + dx));
     EXPECT_EQ(tool->points.value(0, 1), converter.valueFromY(a.y() + dy));
     EXPECT_EQ(tool->points.value(1, 0), converter.timeFromX(b.x() + dx));
@@ -469,8 +472,8 @@ TEST_F(ToolViewTest, AWholeToolDragEndsAtTheStartPlusTheWholeOffset) {
 
 TEST_F(ToolViewTest, AHandleDragWritesOnlyItsPoint) {
     const auto tool = TwoPointTool::make();
-    tool->points.at(0)->point = {kT0 + 400'000, 100};
-    tool->points.at(1)->point = {kT0 + 800'000, 150};
+    tool->points.at(0)->point = {kToolViewT0 + 400'000, 100};
+    tool->points.at(1)->point = {kToolViewT0 + 800'000, 150};
     const auto view = std::make_shared<ToolView>(tool);
     view->updateScreenPoints(window.get(), series.get(), true);
     view->currentSelection->currentState = SelectionState::selected;
@@ -481,8 +484,8 @@ TEST_F(ToolViewTest, AHandleDragWritesOnlyItsPoint) {
     EXPECT_FALSE(view->currentMovement->wholeTool);
     view->moveTo(QPointF(120, 380), window.get(), series.get());
     EXPECT_EQ(tool->points.at(0), first);
-    EXPECT_EQ(tool->points.at(0)->point, (std::vector<double>{kT0 + 400'000, 100}));
-    EXPECT_EQ(tool->points.at(1)->point, (std::vector<double>{kT0 + 1'800'000, 110}));
+    EXPECT_EQ(tool->points.at(0)->point, (std::vector<double>{kToolViewT0 + 400'000, 100}));
+    EXPECT_EQ(tool->points.at(1)->point, (std::vector<double>{kToolViewT0 + 1'800'000, 110}));
     // Off the tool nothing starts.
     const auto other = viewAt({{100, 300}, {300, 300}});
     EXPECT_FALSE(other->startMoving(QPointF(200, 400), client()));

@@ -9,6 +9,8 @@
 #include "cache/StoreNotification.h"
 #include "chart/tradepanel/ChartTradingController.h"
 #include "controls/buttons/Alert.h"
+#include "controls/buttons/QLButton.h"
+#include "controls/buttons/QLTradeButton.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "instruments/Quote.h"

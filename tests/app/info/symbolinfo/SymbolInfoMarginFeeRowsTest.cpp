@@ -6,7 +6,6 @@
 #include "cache/DataCache.h"
 #include "instruments/Route.h"
 #include "stores/CommissionBox.h"
-#include "support/ScopedInstall.h"
 #include "trading/CommissionPlan.h"
 #include "trading/CustodialPlan.h"
 #include "trading/RiskPlanEntry.h"
@@ -65,6 +64,7 @@ std::string label(const char* product, const char* row) { return localized(produ
 class SymbolInfoMarginFeeRowsTest : public ::testing::Test {
 protected:
     SymbolInfoMarginFeeRowsTest() {
+        world.symbolEnvironment->setRiskPlans(plans);
         world.account->commissionPlanID = 4;
         world.account->custodialPlanID = 6;
         world.account->tradingLevel = 100;
@@ -158,7 +158,6 @@ protected:
 
     test::SymbolInfoEnvironment world;
     std::shared_ptr<FixedRiskPlans> plans = std::make_shared<FixedRiskPlans>();
-    ScopedInstall<RiskPlanSource> installPlans{plans};
     std::shared_ptr<DataCache> cache = std::make_shared<DataCache>();
     std::shared_ptr<const CommissionBox> box = std::make_shared<CommissionBox>(cache);
     std::shared_ptr<SymbolInfoTableAdapter> adapter = test::makeAdapter();

@@ -5,7 +5,6 @@
 #include "accounts/AssetType.h"
 #include "cache/DataCache.h"
 #include "protocol/LocalizationSettings.h"
-#include "support/ScopedInstall.h"
 #include "tables/engine/model/ColumnItem.h"
 
 #include <gtest/gtest.h>
@@ -347,14 +346,10 @@ TEST_F(SymbolInfoTableAdapterTest, AFutureShowsItsFiveContractDatesInOrder) {
 }
 
 TEST_F(SymbolInfoTableAdapterTest, ASpotIsNamedAFutureWhenTheSettingSaysSo) {
-    class FuturesWording final : public LocalizationSettings {
-    public:
-        bool futuresInsteadOfSpot() const override { return true; }
-        bool showPasswordNotValidAttempt() const override { return false; }
-        bool plainProtectiveOrderTypes() const override { return false; }
-    };
-    const ScopedInstall<LocalizationSettings> wording(std::make_shared<FuturesWording>());
+    auto wording = std::make_shared<LocalizationDefaults>();
+    wording->futures = true;
     const auto adapter = test::makeAdapter({}, now);
+    adapter->lookups.localization = wording;
     const Rows rows = rowsOf(adapter->buildGeneralInformationGroup(world.symbol(T::spot)));
     EXPECT_EQ(valueOf(rows, "symbolInfo.AssetClass"), localized("general.instrumentType_futures"));
 }

@@ -10,6 +10,7 @@
 #include "info/symbolinfo/SymbolInfoTableAdapter.h"
 #include "instruments/Instrument.h"
 #include "instruments/RiskPlanSource.h"
+#include "instruments/SymbolEnvironment.h"
 #include "instruments/SymbolInfo.h"
 #include "instruments/TradeSession.h"
 #include "instruments/TradeSessionHoliday.h"
@@ -125,7 +126,11 @@ public:
         }
         directory->instruments[made->instrumentID] = made;
         SymbolBuilder builder;
-        builder.id(SymbolID(3, 9001)).instrumentID(made->instrumentID).name("BOND").instrument(made);
+        builder.id(SymbolID(3, 9001))
+            .instrumentID(made->instrumentID)
+            .name("BOND")
+            .instrument(made)
+            .environment(symbolEnvironment);
         if (fields) {
             builder.with(fields);
         }
@@ -159,6 +164,8 @@ public:
     }
 
     InstalledFakeDirectory directory;
+    // What the symbols read of their session: its risk plans.
+    std::shared_ptr<SymbolEnvironment> symbolEnvironment = std::make_shared<SymbolEnvironment>();
     std::shared_ptr<Account> account = std::make_shared<Account>();
 
 private:

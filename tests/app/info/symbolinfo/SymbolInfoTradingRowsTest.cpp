@@ -4,7 +4,6 @@
 
 #include "instruments/RiskPlanSource.h"
 #include "instruments/Route.h"
-#include "support/ScopedInstall.h"
 #include "trading/RiskPlanEntry.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +55,8 @@ struct TradingSetup {
 
 class SymbolInfoTradingRowsTest : public ::testing::Test {
 protected:
+    SymbolInfoTradingRowsTest() { world.symbolEnvironment->setRiskPlans(plans); }
+
     Rows build(const TradingSetup& setup, std::vector<std::string> forbidden = {}) {
         plans->entries.clear();
         for (const auto& made : setup.entries) {
@@ -93,7 +94,6 @@ protected:
 
     test::SymbolInfoEnvironment world;
     std::shared_ptr<FixedRiskPlans> plans = std::make_shared<FixedRiskPlans>();
-    ScopedInstall<RiskPlanSource> installPlans{plans};
 };
 
 // (route, type, mode, plan) -> rows 1 to 14. kAbsent: no such row.

@@ -13,7 +13,6 @@
 #include "session/connection/SessionNotification.h"
 #include "stores/CommissionBox.h"
 #include "support/ManualMainQueue.h"
-#include "support/ScopedInstall.h"
 #include "support/TestPaths.h"
 #include "tables/engine/view/QuickTable.h"
 #include "theme/Colors.h"
@@ -380,7 +379,7 @@ TEST_F(SymbolInfoViewControllerTest, TradingMarginAndFeePicturesInBothThemes) {
         entry->marginLeverages = {MarginLeverage(static_cast<std::int16_t>(40 / product))};
         plans->entries[product] = entry;
     }
-    ScopedInstall<RiskPlanSource> installPlans{plans};
+    world.symbolEnvironment->setRiskPlans(plans);
     auto plan = std::make_shared<CommissionPlan>();
     plan->commissionPlanId = 4;
     CommissionEntry trading;

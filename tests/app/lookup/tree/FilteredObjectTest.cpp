@@ -28,10 +28,16 @@ TEST(LookupTreeOrder, SearchMatchRanksEqualityContainmentPrefixThenText) {
         {"AB", "AB", "ABC", 0},      // equal texts
         {"A", "B", "", 0},           // an empty search text is contained in nothing
         {"abc", "XABC", "ABC", 1},   // case-sensitive
+        {"YABC", "XABC", "ABC", 1},  // both hold it past the start: text order
+        {"", "A", "", -1},           // an empty text equals an empty search text
     };
     for (const Case& c : cases) {
         EXPECT_EQ(compareSearchMatch(c.a, c.b, c.search), c.expected)
             << c.a << " / " << c.b << " for " << c.search;
+        // The sorts compare matches found once: the same answers.
+        EXPECT_EQ(compareSearchMatch(c.a, searchMatchOf(c.a, c.search), c.b, searchMatchOf(c.b, c.search)),
+                  c.expected)
+            << c.a << " / " << c.b << " for " << c.search << " (known matches)";
     }
 }
 

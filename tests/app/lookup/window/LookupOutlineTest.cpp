@@ -383,10 +383,15 @@ TEST_F(LookupOutlineTest, CellsShowCountsBoxesHighlightsMarksAndFlags) {
     EXPECT_EQ(equityCell->accessibleName(), "ABEQ");
     EXPECT_EQ(equityCell->labelName->objectName(), "SymbolLookupInstrumentNameField");
     EXPECT_TRUE(equityCell->selectCheckBox->isHidden());
-    // A reused cell forgets the marks of its earlier row.
+    // A reused cell forgets the marks of its earlier row: the delay mark
+    // shown, its tool tip and the flag.
+    ASSERT_FALSE(equityCell->imageView->pixmap().isNull());
     view->configure(equityCell.get(), instrumentNode(*view, *future));
     EXPECT_TRUE(equityCell->image.isNull());
     EXPECT_TRUE(equityCell->toolTip().isEmpty());
+    EXPECT_TRUE(equityCell->imageView->pixmap().isNull());
+    EXPECT_TRUE(equityCell->imageView->toolTip().isEmpty());
+    EXPECT_TRUE(equityCell->flagImg->pixmap().isNull());
 }
 
 TEST(LookupCellWidths, NameAndExchangeShareTheirRoom) {

@@ -2,6 +2,7 @@
 
 #include "../MarketTestApplication.h"
 #include "accounts/Account.h"
+#include "foundation/dates/FormatType.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "instruments/QuoteLevel2.h"
@@ -17,8 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -178,6 +181,38 @@ TEST(MarketDepthSeriesTest, CellTextsOfEachKindOfLevel) {
             if (c.level.createdFromOrder) {
                 EXPECT_EQ(rows[0]->orderType, OrderType::limit);
             }
+        }
+    }
+}
+
+// Rows share the time texts of their build by the second they show: each
+// row still shows its own level's time, across second boundaries (before
+// 1970 too) and for seconds that share a place among the kept texts.
+TEST(MarketDepthSeriesTest, EachRowShowsItsOwnLevelsTime) {
+    test::marketApplication();
+    constexpr std::int64_t start = 1'700'000'000'000;
+    const std::int64_t dates[] = {
+        start, start + 400, start + 999, start + 1000, start + 16'000, start + 1'000'000,
+        -1,    0,           -1000,       -1001,        start + 400};
+    std::vector<MDObject> bids;
+    std::vector<MDObject> asks;
+    for (const std::int64_t date : dates) {
+        MDObject made = level(100 - static_cast<double>(bids.size()) * 0.25, 1);
+        made.date = date;
+        bids.push_back(made);
+        asks.insert(asks.begin(), made);
+    }
+    SeriesFixture f;
+    f.view.allowTimeColumn = true;
+    f.series.values = published(bids, asks);
+    ASSERT_TRUE(f.series.buildRows());
+    ASSERT_EQ(f.series.mdRowsBid.size(), std::size(dates));
+    ASSERT_EQ(f.series.mdRowsAsk.size(), std::size(dates));
+    for (const auto* rows : {&f.series.mdRowsBid, &f.series.mdRowsAsk}) {
+        for (const auto& row : *rows) {
+            SCOPED_TRACE(row->timeStamp);
+            EXPECT_EQ(f.text(*row, MarketDepthRow::time),
+                      FormatType::mediumTimeString(Date(std::chrono::milliseconds(row->timeStamp))));
         }
     }
 }

@@ -20,6 +20,7 @@
 #include "properties/editors/PropertiesViewController.h"
 #include "properties/editors/PropertyTabPageMaker.h"
 #include "properties/kinds/ColorDoubleDynProperty.h"
+#include "properties/kinds/ColorDynProperty.h"
 #include "properties/kinds/ColoringMethodSourceTableDynProperty.h"
 #include "properties/kinds/DoubleRadioBoxProperty.h"
 #include "properties/kinds/RespondersDynProperty.h"
@@ -34,6 +35,7 @@
 #include "support/SymbolBuilder.h"
 #include "support/TestPaths.h"
 #include "tables/cells/TablePropertyEditors.h"
+#include "theme/Colors.h"
 #include "trading/orderentry/SimpleOEController.h"
 #include "trading/positions/PositionsBar.h"
 #include "workspace/panel/PanelQuoteStore.h"
@@ -459,6 +461,39 @@ TEST(MarketDepthSettingsTest, ARestoredPanelReachesTheStateTheDialogSet) {
     EXPECT_EQ(view.coloringMethod, ColoringMethod::stepToMaxVolume);
     EXPECT_EQ(view.marketDepthTableRenderer->limitOrderBackgroundColor.light, QColor(Qt::green));
     EXPECT_TRUE(view.allowMpidColumn);
+}
+
+// A switch of the theme keeps the colours the user set in the settings and
+// moves those still the palette's to the other theme's palette.
+TEST(MarketDepthSettingsTest, AThemeSwitchKeepsTheUsersColoursAndMovesThePalettes) {
+    test::applyMarketTheme(false);
+    SettingsFixture f;
+    auto panel = f.make();
+    DynPropertyList list = panel->getProperties();
+    entry<ColorDoubleDynProperty>(list, "quotes.LimitOrderColor")->setValue1(KXColor(QColor(Qt::green)));
+    entry<ColorDynProperty>(list, "property.backgroundColors")->setValue(KXColor(QColor(Qt::magenta)));
+    MarketDepthView& view = *panel->marketDepthView;
+    MarketDepthTableRenderer& renderer = *view.marketDepthTableRenderer;
+    const QColor lightAsk = renderer.askBackgroundColor.currentColor();
+    const QColor lightGrid = view.gridColor.currentColor();
+
+    test::applyMarketTheme(true);
+    panel->applyColorTheme();
+    EXPECT_EQ(renderer.limitOrderBackgroundColor.currentColor(), QColor(Qt::green));
+    EXPECT_EQ(view.backgroundColor.currentColor(), QColor(Qt::magenta));
+    EXPECT_EQ(renderer.askBackgroundColor.currentColor(), Colors::shared().askBackgroundColor());
+    EXPECT_EQ(renderer.stopOrderBackgroundColor.currentColor(), Colors::shared().stopOrderBackgroundColor());
+    EXPECT_EQ(view.gridColor.currentColor(), Colors::shared().tableGridColor());
+    EXPECT_NE(renderer.askBackgroundColor.currentColor(), lightAsk);
+    EXPECT_NE(view.gridColor.currentColor(), lightGrid);
+
+    // And back: the palette's light colours again, the user's still theirs.
+    test::applyMarketTheme(false);
+    panel->applyColorTheme();
+    EXPECT_EQ(renderer.askBackgroundColor.currentColor(), lightAsk);
+    EXPECT_EQ(view.gridColor.currentColor(), lightGrid);
+    EXPECT_EQ(renderer.limitOrderBackgroundColor.currentColor(), QColor(Qt::green));
+    EXPECT_EQ(view.backgroundColor.currentColor(), QColor(Qt::magenta));
 }
 
 // Pictures, light and dark: the context and columns menus, and the settings

@@ -224,6 +224,49 @@ TEST(SuperDomSeriesTest, BookSizesAddUpByPriceAndChangeOnlyWhenTheirRoundedValue
     }
 }
 
+// The sizes follow a book that moves between applies: within the ticks of
+// the one before, far outside them, spread so wide that its totals go by
+// price, and back; a level of size 0 still shows.
+TEST(SuperDomSeriesTest, BookSizesFollowABookThatMovesOrSpreadsBetweenApplies) {
+    struct Step {
+        const char* name;
+        std::vector<std::pair<double, double>> bids;
+        std::vector<std::pair<double, double>> asks;
+        std::vector<std::pair<std::int64_t, double>> sizes; // rows with a size
+        double maxSize;
+    };
+    const Step steps[] = {
+        {"first book", {{100, 3}, {98, 1}}, {{106, 2}}, {{98, 1}, {100, 3}, {106, 2}}, 3},
+        {"inside the last range", {{99, 4}, {99, 1}}, {{104, 0}}, {{99, 5}, {104, 0}}, 5},
+        {"a level far below", {{100, 5}, {-300, 9}}, {}, {{100, 5}}, 9},
+        {"flat again", {{103, 7}}, {}, {{103, 7}}, 7},
+        {"just past the range", {{103, 2}}, {{107, 1}, {180, 4}}, {{103, 2}, {107, 1}}, 4},
+    };
+    Ladder ladder;
+    test::setLadderBidAsk(*ladder.view, 100, 105);
+    ladder.view->compressSpread = false;
+    ladder.build(95);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ladder.book = test::ladderBook(step.bids, step.asks);
+        ladder.series().updateDepthAsync();
+        EXPECT_DOUBLE_EQ(ladder.series().maxSize, step.maxSize);
+        for (const auto& row : ladder.series().superDomRows) {
+            const auto expected = std::find_if(step.sizes.begin(), step.sizes.end(), [&](const auto& size) {
+                return size.first == row->priceInTicks;
+            });
+            SCOPED_TRACE(row->priceInTicks);
+            if (expected == step.sizes.end()) {
+                EXPECT_FALSE(row->attributedSize);
+                EXPECT_DOUBLE_EQ(row->size, 0);
+            } else {
+                EXPECT_TRUE(row->attributedSize);
+                EXPECT_DOUBLE_EQ(row->size, expected->second);
+            }
+        }
+    }
+}
+
 TEST(SuperDomSeriesTest, TheLastPriceShowsItsSizeAndDirection) {
     struct Case {
         int direction;

@@ -5,7 +5,7 @@
 #include "foundation/dates/DateUtils.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
-#include "instruments/SpreadLevelSource.h"
+#include "instruments/SymbolEnvironment.h"
 #include "market/watchlist/WatchListRowItem.h"
 #include "platform/BundleResources.h"
 #include "stores/SpreadPlanBox.h"
@@ -162,13 +162,10 @@ TEST_F(WatchListTableAdapterTest, CellsOfMissingDataAndSideNumbers) {
 }
 
 TEST_F(WatchListTableAdapterTest, ToolbarAccountsOfOnePlanShowTheSamePrices) {
-    // The session's plan store answers the price levels; the previous source comes back after.
-    struct Restore {
-        std::shared_ptr<const SpreadLevelSource> previous = SpreadLevelSource::installed();
-        ~Restore() { SpreadLevelSource::install(previous); }
-    } restore;
+    // The session's plan store answers the price levels of its symbols.
     const auto box = std::make_shared<SpreadPlanBox>(cache_);
-    SpreadPlanBox::installAsSource(box);
+    const auto plans = std::make_shared<SymbolEnvironment>();
+    plans->setSpreadLevels(SpreadPlanBox::sourceOver(box));
     const auto plan = [](std::int64_t id, double spread) {
         auto level = std::make_shared<SpreadLevel>();
         level->planID = id;
@@ -199,6 +196,7 @@ TEST_F(WatchListTableAdapterTest, ToolbarAccountsOfOnePlanShowTheSamePrices) {
                             .instrument(instrument)
                             .instrumentID(42)
                             .tickSize(0.01, 2)
+                            .environment(plans)
                             .shared();
     // The live quote knows its instrument, as the store publishes it.
     auto quote = std::make_shared<Quote>();

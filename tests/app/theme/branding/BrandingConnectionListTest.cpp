@@ -51,19 +51,15 @@ protected:
     fs::path folder = test::makeTempDir("branding-connections");
     UserDefaults defaults{(folder / "defaults.json").string()};
     MapConnectionKeys keys;
-    ConnectionKeyStore* previous = nullptr;
 
-    void SetUp() override { previous = ConnectionKeyStore::install(&keys); }
-    void TearDown() override {
-        ConnectionKeyStore::install(previous);
-        fs::remove_all(folder);
-    }
+    void TearDown() override { fs::remove_all(folder); }
 
     std::unique_ptr<KXBrandingSettings> branding(std::vector<ServerSetting> list) {
         KXBrandingSettings::Sources sources;
         sources.defaults = &defaults;
         auto made = std::make_unique<KXBrandingSettings>(sources);
         made->serverSettings = std::move(list);
+        made->setKeyStore(&keys);
         return made;
     }
 

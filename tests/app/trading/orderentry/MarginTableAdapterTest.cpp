@@ -14,7 +14,6 @@
 #include "messages/RuleMessages.h"
 #include "platform/BundleResources.h"
 #include "protocol/LocalizationUtils.h"
-#include "support/ScopedInstall.h"
 #include "support/TestApplication.h"
 #include "tables/engine/model/DualRowItem.h"
 #include "theme/Colors.h"
@@ -301,7 +300,7 @@ TEST_F(MarginTableAdapterTest, ShortPositionsRowByRouteTypeAndRiskPlan) {
         {"not shortable", 3, KXInstrumentType::forex, false, 100, LocalizationUtils::boolText(false)},
     };
     for (const Case& c : cases) {
-        ScopedInstall<RiskPlanSource> plan(std::make_shared<ShortsPlanSource>(c.shortable));
+        world.symbolEnvironment->setRiskPlans(std::make_shared<ShortsPlanSource>(c.shortable));
         world.route->tradeMode = c.tradeMode;
         auto instrument = std::make_shared<Instrument>();
         instrument->exp1 = "EUR";

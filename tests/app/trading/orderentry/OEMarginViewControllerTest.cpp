@@ -36,7 +36,7 @@
 namespace quantelo {
 namespace {
 
-void drainMainQueue() {
+void drainMarginMainQueue() {
     for (int pass = 0; pass < 10; ++pass) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -181,7 +181,7 @@ TEST_F(OEMarginViewControllerTest, TheAnswerReachesTheTableStripedOverTheRowsSho
     // The answer comes on another thread; the table changes on the main thread.
     std::thread([&] { completions.front()(response); }).join();
     EXPECT_TRUE(block->marginTable()->tableGroups().empty());
-    drainMainQueue();
+    drainMarginMainQueue();
     ASSERT_FALSE(block->marginTable()->tableGroups().empty());
     const TableGroup& risk = block->marginTable()->tableGroups().front();
     ASSERT_GE(risk.objects.size(), 3u);
@@ -213,7 +213,7 @@ TEST_F(OEMarginViewControllerTest, TheAnswerReachesTheTableStripedOverTheRowsSho
     ASSERT_EQ(completions.size(), 2u);
     block.reset();
     completions.back()(response);
-    drainMainQueue();
+    drainMarginMainQueue();
 }
 
 // A theme change after the block was made recolours it and its rows.
@@ -226,7 +226,7 @@ TEST_F(OEMarginViewControllerTest, TheBlockFollowsALaterThemeChange) {
     buy.availableMargin = 900;
     response->marginGroups = {buy};
     block->showResponse(response);
-    drainMainQueue();
+    drainMarginMainQueue();
     const auto firstStripe = [&] {
         return block->marginTable()
             ->tableGroups()
@@ -241,7 +241,7 @@ TEST_F(OEMarginViewControllerTest, TheBlockFollowsALaterThemeChange) {
 
     ColorManager::applyTheme(ColorTheme::dark);
     announceColorThemeChange();
-    drainMainQueue();
+    drainMarginMainQueue();
     const Colors& dark = Colors::shared();
     ASSERT_NE(dark.tableCellBackgroundColor(), lightStripe) << "the themes share the colour";
     EXPECT_EQ(firstStripe(), dark.tableCellBackgroundColor());
@@ -256,7 +256,7 @@ TEST_F(OEMarginViewControllerTest, TheBlockFollowsALaterThemeChange) {
               dark.color(ColorEntry::groupByRowBackgroundColor));
     ColorManager::applyTheme(ColorTheme::light);
     announceColorThemeChange();
-    drainMainQueue();
+    drainMarginMainQueue();
 }
 
 TEST_F(OEMarginViewControllerTest, TheInformationIconNamesTheBuyingPowerGroup) {
@@ -285,7 +285,7 @@ TEST_F(OEMarginViewControllerTest, TheInformationIconNamesTheBuyingPowerGroup) {
         buy.buyingPowerName = c.buyingPowerName;
         response->marginGroups = {buy};
         block->showResponse(response);
-        drainMainQueue();
+        drainMarginMainQueue();
         block->grab();
         const auto& buttons = block->marginTable()->renderer().btnCellRects;
         ASSERT_EQ(buttons.size(), c.icon ? 1u : 0u) << c.what;
