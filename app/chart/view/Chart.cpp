@@ -931,8 +931,10 @@ void Chart::composeLowerLayers(QPainter& painter) const {
             const QRectF source(area);
             painter.drawImage(QRectF(source.topLeft() / scale, source.size() / scale), each.image, source);
         }
-        for (const PixelRun& run : each.runs) {
-            const QRectF source(run.x, run.from, 1, run.to - run.from);
+        // The runs a column at a time where nothing lies between them: one
+        // image drawn per dot would be thousands a frame.
+        for (const QRect& column : ChartLayerPixels::runColumns(each.runs, each.painted)) {
+            const QRectF source(column);
             painter.drawImage(QRectF(source.topLeft() / scale, source.size() / scale), each.image, source);
         }
     }

@@ -167,6 +167,45 @@ void ChartLayerPixels::clearRuns(QImage& image, const std::vector<PixelRun>& run
     }
 }
 
+std::vector<QRect> ChartLayerPixels::runColumns(const std::vector<PixelRun>& runs,
+                                                const std::vector<QRect>& parts) {
+    std::vector<QRect> columns;
+    // The rows of the current column the parts cover.
+    std::vector<std::pair<int, int>> covered;
+    int coveredX = 0;
+    bool coveredKnown = false;
+    const auto partBetween = [&covered](int from, int to) {
+        return std::any_of(covered.begin(), covered.end(), [&](const std::pair<int, int>& rows) {
+            return rows.first < to && rows.second > from;
+        });
+    };
+    for (const PixelRun& run : runs) {
+        if (run.from >= run.to) {
+            continue;
+        }
+        if (!coveredKnown || coveredX != run.x) {
+            covered.clear();
+            for (const QRect& part : parts) {
+                if (part.left() <= run.x && run.x <= part.right()) {
+                    covered.emplace_back(part.top(), part.bottom() + 1);
+                }
+            }
+            coveredX = run.x;
+            coveredKnown = true;
+        }
+        if (!columns.empty()) {
+            QRect& last = columns.back();
+            const int end = last.bottom() + 1;
+            if (last.left() == run.x && end <= run.from && !partBetween(end, run.from)) {
+                last.setBottom(run.to - 1);
+                continue;
+            }
+        }
+        columns.emplace_back(run.x, run.from, 1, run.to - run.from);
+    }
+    return columns;
+}
+
 QRect ChartLayerPixels::paintedPixels(const QImage& image) {
     const int width = image.width();
     const int height = image.height();

@@ -553,6 +553,16 @@ TEST_F(ChartTest, TheMainLayerKeepsAllItsInkWhereItsRenderersTellTheyDrew) {
         // The grid's columns cross every row, each kept as the column of
         // pixels its runs set.
         {"grid", [](Chart&) {}, true, true},
+        // A translucent fill over the grid's dots: composed twice, its
+        // pixels would show.
+        {"grid under a rectangle being dragged",
+         [](Chart& chart) {
+             ChartScalingByRectangleRenderer& scaling = *chart.chartScalingByRectangleRenderer;
+             scaling.active = true;
+             scaling.lastMouseDown = QPointF(120, 80);
+             scaling.lastMouseMove = QPointF(330, 260);
+         },
+         true, true},
         {"volume",
          [](Chart& chart) {
              chart.cashItemSeriesSettings->showVolume = true;
@@ -609,12 +619,17 @@ TEST_F(ChartTest, TheMainLayerKeepsAllItsInkWhereItsRenderersTellTheyDrew) {
             chart.refresh(true, true);
         }
         const QImage bounded = chart.grab().toImage();
-        // Composed row by row straight into an image (a raster screen's
-        // road; the grab draws with QPainter): the same picture.
-        QImage rows(bounded.size(), QImage::Format_RGB32);
-        chart.refresh(true, true);
-        chart.render(&rows);
-        EXPECT_EQ(rows.convertToFormat(bounded.format()), bounded);
+        // The parts and runs drawn with QPainter (the road where rows cannot
+        // be written straight: here a format the row composer does not
+        // write; the grab composed rows): the same picture. (A layer taken
+        // whole is one image either way, and QPainter blends its
+        // antialiased ink into this format with other roundings.)
+        if (each.bounded) {
+            QImage painted(bounded.size(), QImage::Format_RGB888);
+            chart.refresh(true, true);
+            chart.render(&painted);
+            EXPECT_EQ(painted.convertToFormat(bounded.format()), bounded);
+        }
         chart.whole = true;
         chart.refresh(true, true);
         EXPECT_EQ(chart.grab().toImage(), bounded);
