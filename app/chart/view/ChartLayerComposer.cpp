@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
@@ -318,6 +319,24 @@ void ChartLayerComposer::compose(QImage& target, QPoint origin, const QRect& are
     std::vector<Piece> pieces;
     std::vector<const Span*> covers;
     std::vector<std::size_t> coverEnds;
+    // The runs with nothing above them, by their first row: each row's are
+    // written over it once its pieces are composed, while it is in the
+    // cache (down a column, every pixel would be a line of its own to
+    // fetch). Those over a row are kept in the order they were gathered.
+    std::vector<std::size_t> overByRow(over.size());
+    if (!over.empty()) {
+        // Counted into place by their first rows.
+        std::vector<std::size_t> rowStarts(static_cast<std::size_t>(rows.height()) + 1, 0);
+        for (const PixelRun& run : over) {
+            ++rowStarts[static_cast<std::size_t>(run.from - rows.top()) + 1];
+        }
+        std::partial_sum(rowStarts.begin(), rowStarts.end(), rowStarts.begin());
+        for (std::size_t k = 0; k < over.size(); ++k) {
+            overByRow[rowStarts[static_cast<std::size_t>(over[k].from - rows.top())]++] = k;
+        }
+    }
+    std::size_t nextOver = 0;
+    std::vector<std::size_t> overRow;
     for (std::size_t band = 0; band + 1 < bands.size(); ++band) {
         const int first = bands[band];
         const int end = bands[band + 1];
@@ -379,16 +398,20 @@ void ChartLayerComposer::compose(QImage& target, QPoint origin, const QRect& are
                     }
                 }
             }
-        }
-    }
-    // Nothing above them: their colour over what lies under.
-    for (const PixelRun& run : over) {
-        uchar* at =
-            targetBits + targetLine * (origin.y() + run.from) +
-            static_cast<std::ptrdiff_t>(origin.x() + run.x) * static_cast<std::ptrdiff_t>(sizeof(quint32));
-        for (int y = run.from; y < run.to; ++y, at += targetLine) {
-            auto& pixel = *reinterpret_cast<quint32*>(at);
-            pixel = composeOver(run.colour, pixel);
+            // Nothing above them: their colour over what lies under.
+            if (nextOver < overByRow.size() && over[overByRow[nextOver]].from == y) {
+                for (; nextOver < overByRow.size() && over[overByRow[nextOver]].from == y; ++nextOver) {
+                    overRow.push_back(overByRow[nextOver]);
+                }
+                std::sort(overRow.begin(), overRow.end());
+            }
+            if (!overRow.empty()) {
+                for (const std::size_t k : overRow) {
+                    quint32& pixel = dst[over[k].x];
+                    pixel = composeOver(over[k].colour, pixel);
+                }
+                std::erase_if(overRow, [&over, y](std::size_t k) { return over[k].to == y + 1; });
+            }
         }
     }
 }
