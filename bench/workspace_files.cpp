@@ -185,7 +185,7 @@ void WorkspaceFilesSave(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(WorkspaceFilesSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WorkspaceFilesSave)->Name("Save")->Unit(benchmark::kMicrosecond);
 
 // Restores the saved workspace each iteration and hands every tab to `each`,
 // which answers whether it got the tab's panel (or its document).
@@ -212,7 +212,7 @@ void WorkspaceFilesRestore(benchmark::State& state) {
         return makeController(folders.registry, tab) != nullptr;
     });
 }
-BENCHMARK(WorkspaceFilesRestore)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WorkspaceFilesRestore)->Name("Restore")->Unit(benchmark::kMicrosecond);
 
 void RestoreFiles(benchmark::State& state) {
     restoreEach(state, [](const WorkspaceFilesFolders&, const WindowObject& tab) {

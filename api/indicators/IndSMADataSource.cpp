@@ -38,6 +38,33 @@ void IndSMADataSource::computeOver(const Input& input, std::vector<double>& outp
             const double v = values[k - origin];
             return std::isnan(v) ? 0.0 : v;
         };
+        const auto windowSum = [&valueAt, p](std::int64_t at) {
+            double total = 0;
+            for (std::int64_t j = 0; j < p; ++j)
+                total += valueAt(at - j);
+            return total;
+        };
+        // Each stretch between two sums anew depends on nothing before it:
+        // two whole stretches the run holds go side by side, so that the
+        // processor adds to both sums at once instead of waiting for each
+        // add in turn. Every value is the one a single pass gives.
+        while ((i - from) % kSimpleAverageResum == 0 && runEnd - i >= 2 * kSimpleAverageResum) {
+            const std::int64_t second = i + kSimpleAverageResum;
+            double first = windowSum(i);
+            double other = windowSum(second);
+            out[i] = first / divisor;
+            out[second] = other / divisor;
+            for (std::int64_t k = 1; k < kSimpleAverageResum; ++k) {
+                const std::int64_t a = i + k;
+                const std::int64_t b = second + k;
+                first = std::isfinite(first) ? first + (valueAt(a) - valueAt(a - p)) : windowSum(a);
+                other = std::isfinite(other) ? other + (valueAt(b) - valueAt(b - p)) : windowSum(b);
+                out[a] = first / divisor;
+                out[b] = other / divisor;
+            }
+            sum = other;
+            i += 2 * kSimpleAverageResum;
+        }
         for (; i < runEnd; ++i) {
             if (i == from || (i - from) % kSimpleAverageResum == 0 || !std::isfinite(sum)) {
                 sum = 0;

@@ -186,6 +186,8 @@ JsonFileRead<T> readJsonFile(const std::string& path, const std::string& directo
         } catch (const std::exception&) {
             out.state = JsonFileState::undecodable;
         }
+        // Freed leaves first: cheaper than the library's own teardown.
+        releaseJson(*raw.json);
     }
     if (out.state == JsonFileState::undecodable) {
         json_store_detail::printDecodeFailure(JsonTypeText<T>::text(), out.path);

@@ -309,7 +309,7 @@ QImage ChartTimeScaleRenderer::makeGridLineImage(const ChartWindowContainerBase&
 void ChartTimeScaleRenderer::draw(QPainter& painter, ChartWindow* window, ChartWindowContainerBase& container,
                                   ChartRendererDrawingAdvancedParams*) {
     inkAreas.clear();
-    gridColumnPixels.clear();
+    gridPixelRuns.clear();
     if (window == nullptr) {
         return;
     }
@@ -389,7 +389,7 @@ void ChartTimeScaleRenderer::draw(QPainter& painter, ChartWindow* window, ChartW
             // The clip in device pixels when it is only this one (the runs
             // are set only on a painter without a transform).
             gridColumns_.draw(painter, qPenOf(settings->scaleGridPen), lines,
-                              clippedBefore ? std::nullopt : std::optional<QRectF>(clip), &gridColumnPixels);
+                              clippedBefore ? std::nullopt : std::optional<QRectF>(clip), &gridPixelRuns);
             // The lines stroked (not set as runs): their columns' areas tell
             // where they may have put ink.
             for (const qsizetype stroked : gridColumns_.strokedLastDraw()) {

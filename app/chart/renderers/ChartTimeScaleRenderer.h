@@ -126,10 +126,10 @@ public:
     // spare): the strip, each grid and separator column, the grid images.
     // Empty after a pass that drew nothing.
     std::vector<QRectF> inkAreas;
-    // The grid columns of the last pass when all were set as the pen's runs
-    // of pixels: each one's column of device pixels, from its first lit row
-    // to its last. They are then not in inkAreas.
-    std::vector<QRect> gridColumnPixels;
+    // The grid columns of the last pass set as the pen's runs of pixels:
+    // the runs of device pixels each lit. Those columns are then not in
+    // inkAreas.
+    std::vector<PixelRun> gridPixelRuns;
     std::vector<std::int64_t> stepMinutes{1,    5,    15,   30,    60,    240,   1440,   2880,
                                           4320, 5760, 7200, 14400, 43200, 86400, 129600, 432000};
 

@@ -201,7 +201,7 @@ const VerticalLineRuns::Column& VerticalLineRuns::column(double top, double bott
 }
 
 void VerticalLineRuns::draw(QPainter& painter, const QPen& pen, const QList<QLineF>& lines,
-                            std::optional<QRectF> clip, std::vector<QRect>* setPixels) {
+                            std::optional<QRectF> clip, std::vector<PixelRun>* setPixels) {
     setLastDraw_ = 0;
     strokedLastDraw_.clear();
     painter.setPen(pen);
@@ -255,13 +255,13 @@ void VerticalLineRuns::draw(QPainter& painter, const QPen& pen, const QList<QLin
         }
         for (const auto& [from, to] : kept.runs) {
             target.setRun(at, from, to, kept.colour, *pixels);
-        }
-        if (setPixels != nullptr) {
-            // The rows setRun writes: the runs' cut to the clip.
-            const int first = std::max(kept.runs.front().first, pixels->inTop);
-            const int last = std::min(kept.runs.back().second, pixels->inBottom);
-            if (first < last) {
-                setPixels->emplace_back(at, first, 1, last - first);
+            if (setPixels != nullptr) {
+                // The rows setRun writes: the run cut to the clip.
+                const int first = std::max(from, pixels->inTop);
+                const int last = std::min(to, pixels->inBottom);
+                if (first < last) {
+                    setPixels->push_back({at, first, last, kept.colour});
+                }
             }
         }
         ++setLastDraw_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chart/renderers/PixelRun.h"
+
 #include <QLineF>
 #include <QList>
 #include <QPen>
@@ -34,12 +36,11 @@ public:
     // Draws `lines` (each with p1.x() == p2.x()) with `pen`. `clip`: the
     // painter's clip when it has one, in device pixels; with a clip the
     // caller cannot name, pass none (every line then goes to the stroker).
-    // `setPixels`, when given, gets for each line set as runs the column of
-    // device pixels from its first lit row to its last (cut to the clip):
-    // outside them a line set as runs put no ink. Lines handed to the
-    // stroker add nothing.
+    // `setPixels`, when given, gets the runs of device pixels each line set
+    // as runs lit, cut to the clip, top to bottom a line: outside them such a
+    // line put no ink. Lines handed to the stroker add nothing.
     void draw(QPainter& painter, const QPen& pen, const QList<QLineF>& lines, std::optional<QRectF> clip,
-              std::vector<QRect>* setPixels = nullptr);
+              std::vector<PixelRun>* setPixels = nullptr);
 
     // Draws each of `lines` (each with p1.x() == p2.x()) as its own
     // drawLine call with a solid pen of flat caps would: the column x falls

@@ -797,6 +797,7 @@ void Chart::remakeLayers() {
                 // kept for it).
                 each.image = QImage();
                 each.painted.clear();
+                each.runs.clear();
             } else {
                 makeLayerImage(kind, pixels);
             }
@@ -816,6 +817,7 @@ void Chart::makeLayerImage(ChartLayerKind kind, QSize pixels) {
     const bool fresh = ChartLayerPixels::makeImageOver(each.image, each.pixelBuffer, pixels,
                                                        QImage::Format_ARGB32_Premultiplied, layerScale_);
     each.painted.clear();
+    each.runs.clear();
     if (!fresh && !each.image.isNull()) {
         each.painted.push_back(each.image.rect());
     }
@@ -850,10 +852,12 @@ void Chart::repaintLayerImage(ChartLayerKind kind) {
     for (const QRect& area : each.painted) {
         ChartLayerPixels::clearPixels(each.image, area);
     }
+    ChartLayerPixels::clearRuns(each.image, each.runs);
+    each.runs.clear();
     layerPassDrewNothing = false;
     priceScaleInkAreas.reset();
     mainInkAreas.reset();
-    mainInkPixels.clear();
+    mainInkRuns.clear();
     {
         QPainter painter(&each.image);
         paintLayer(kind, painter);
@@ -870,11 +874,15 @@ void Chart::repaintLayerImage(ChartLayerKind kind) {
             // columns): the rest is not cleared, read or composed.
             parts =
                 ChartInkAreas::coverInkAreas(*mainInkAreas, each.image.devicePixelRatio(), each.image.rect());
-            // The grid's columns as the pixels they set, outside the parts.
-            ChartInkAreas::addPixelColumns(parts, mainInkPixels, each.image.rect());
             bounded = ChartInkAreas::inkPartsPayOff(parts, each.image.rect());
         }
         if (bounded) {
+            // The grid's dots outside the parts as the runs they set: only
+            // their rows are cleared, and they are composed from their
+            // colours.
+            ChartInkAreas::keepRunsOutside(mainInkRuns, parts, each.image.rect());
+            each.runs = std::move(mainInkRuns);
+            mainInkRuns.clear();
             each.painted = std::move(parts);
         } else {
             // The whole image, not read back: its transparent pixels compose
@@ -911,7 +919,7 @@ void Chart::repaintLayerImage(ChartLayerKind kind) {
     layerPassDrewNothing = false;
     priceScaleInkAreas.reset();
     mainInkAreas.reset();
-    mainInkPixels.clear();
+    mainInkRuns.clear();
 }
 
 void Chart::composeLowerLayers(QPainter& painter) const {
@@ -921,6 +929,12 @@ void Chart::composeLowerLayers(QPainter& painter) const {
         const double scale = each.image.devicePixelRatio();
         for (const QRect& area : each.painted) {
             const QRectF source(area);
+            painter.drawImage(QRectF(source.topLeft() / scale, source.size() / scale), each.image, source);
+        }
+        // The runs a column at a time where nothing lies between them: one
+        // image drawn per dot would be thousands a frame.
+        for (const QRect& column : ChartLayerPixels::runColumns(each.runs, each.painted)) {
+            const QRectF source(column);
             painter.drawImage(QRectF(source.topLeft() / scale, source.size() / scale), each.image, source);
         }
     }
@@ -1829,7 +1843,7 @@ void Chart::drawMainLayer(QPainter& painter) {
     for (const auto& container : windowContainers) {
         container->draw(painter, params.get());
     }
-    mainInkAreas = ChartInkAreas::mainPassInkAreas(windowContainers, painter.font(), &mainInkPixels);
+    mainInkAreas = ChartInkAreas::mainPassInkAreas(windowContainers, painter.font(), &mainInkRuns);
 }
 
 bool Chart::paintTools(QPainter& painter) {

@@ -385,9 +385,9 @@ protected:
     // composed. An override that draws more on that layer after the pass
     // must reset it.
     std::optional<std::vector<QRectF>> mainInkAreas;
-    // With mainInkAreas: columns of the layer's pixels the pass set straight
-    // (the grid's runs), outside which those lines put no ink.
-    std::vector<QRect> mainInkPixels;
+    // With mainInkAreas: the runs of the layer's pixels the pass set
+    // straight (the grid's dots), outside which those lines put no ink.
+    std::vector<PixelRun> mainInkRuns;
     // Set by the top-layer pass when it drew its renderers alone, which tell
     // where they drew (ChartBaseRenderer::addTopInk): the next repaint of
     // the top layer alone repaints only there. An override that draws more

@@ -50,7 +50,7 @@ bool ChartInkAreas::addInkAreas(const ChartBaseRenderer& renderer, std::vector<Q
 }
 
 bool ChartInkAreas::addMainInkAreas(const ChartBaseRenderer& renderer, const ChartWindow* pane,
-                                    std::vector<QRectF>& areas, std::vector<QRect>* pixels) {
+                                    std::vector<QRectF>& areas, std::vector<PixelRun>* runs) {
     const std::type_info& type = typeid(renderer);
     const auto add = [&areas](const QRectF& area) {
         if (!area.isEmpty()) {
@@ -65,11 +65,11 @@ bool ChartInkAreas::addMainInkAreas(const ChartBaseRenderer& renderer, const Cha
     if (type == typeid(ChartTimeScaleRenderer)) {
         const auto& times = static_cast<const ChartTimeScaleRenderer&>(renderer);
         areas.insert(areas.end(), times.inkAreas.begin(), times.inkAreas.end());
-        if (!times.gridColumnPixels.empty()) {
-            if (pixels == nullptr) {
+        if (!times.gridPixelRuns.empty()) {
+            if (runs == nullptr) {
                 return false;
             }
-            pixels->insert(pixels->end(), times.gridColumnPixels.begin(), times.gridColumnPixels.end());
+            runs->insert(runs->end(), times.gridPixelRuns.begin(), times.gridPixelRuns.end());
         }
         return true;
     }
@@ -203,39 +203,50 @@ bool ChartInkAreas::inkPartsPayOff(const std::vector<QRect>& parts, const QRect&
            rows <= qint64(kInkRunsPerRow) * bounds.height();
 }
 
-void ChartInkAreas::addPixelColumns(std::vector<QRect>& parts, const std::vector<QRect>& columns,
+void ChartInkAreas::keepRunsOutside(std::vector<PixelRun>& runs, const std::vector<QRect>& parts,
                                     const QRect& bounds) {
-    const std::size_t covering = parts.size();
+    std::vector<PixelRun> kept;
+    kept.reserve(runs.size());
+    // The rows of column `x` the parts cover, top to bottom (found again
+    // only when the column changes: a line's runs come one after another).
     std::vector<std::pair<int, int>> covered;
-    for (const QRect& given : columns) {
-        const QRect column = given & bounds;
-        if (column.isEmpty()) {
+    int coveredX = 0;
+    bool coveredKnown = false;
+    for (const PixelRun& run : runs) {
+        if (run.x < bounds.left() || run.x > bounds.right()) {
             continue;
         }
-        // The rows of the column the parts hold already, top to bottom.
-        covered.clear();
-        for (std::size_t i = 0; i < covering; ++i) {
-            const QRect& part = parts[i];
-            if (part.left() <= column.left() && column.left() <= part.right() &&
-                part.top() <= column.bottom() && column.top() <= part.bottom()) {
-                covered.emplace_back(part.top(), part.bottom());
-            }
+        int from = std::max(run.from, bounds.top());
+        const int to = std::min(run.to, bounds.bottom() + 1);
+        if (from >= to) {
+            continue;
         }
-        std::sort(covered.begin(), covered.end());
-        int from = column.top();
-        for (const auto& [top, bottom] : covered) {
-            if (top > from) {
-                parts.emplace_back(column.left(), from, 1, std::min(top, column.bottom() + 1) - from);
+        if (!coveredKnown || coveredX != run.x) {
+            covered.clear();
+            for (const QRect& part : parts) {
+                if (part.left() <= run.x && run.x <= part.right()) {
+                    covered.emplace_back(part.top(), part.bottom() + 1);
+                }
             }
-            from = std::max(from, bottom + 1);
-            if (from > column.bottom()) {
-                break;
-            }
+            std::sort(covered.begin(), covered.end());
+            coveredX = run.x;
+            coveredKnown = true;
         }
-        if (from <= column.bottom()) {
-            parts.emplace_back(column.left(), from, 1, column.bottom() + 1 - from);
+        // The first covered rows ending below the run's first row.
+        auto next =
+            std::upper_bound(covered.begin(), covered.end(), from,
+                             [](int row, const std::pair<int, int>& rows) { return row < rows.second; });
+        for (; next != covered.end() && next->first < to; ++next) {
+            if (next->first > from) {
+                kept.push_back({run.x, from, next->first, run.colour});
+            }
+            from = std::max(from, next->second);
+        }
+        if (from < to) {
+            kept.push_back({run.x, from, to, run.colour});
         }
     }
+    runs.swap(kept);
 }
 
 bool ChartInkAreas::fewTallInkAreas(const std::vector<QRectF>& areas, double height) {
@@ -250,9 +261,9 @@ bool ChartInkAreas::fewTallInkAreas(const std::vector<QRectF>& areas, double hei
 
 std::optional<std::vector<QRectF>>
 ChartInkAreas::mainPassInkAreas(const std::vector<std::shared_ptr<ChartWindowContainerBase>>& containers,
-                                const QFont& fallbackFont, std::vector<QRect>* pixels) {
-    if (pixels != nullptr) {
-        pixels->clear();
+                                const QFont& fallbackFont, std::vector<PixelRun>* runs) {
+    if (runs != nullptr) {
+        runs->clear();
     }
     std::vector<QRectF> inked;
     bool told = true;
@@ -265,7 +276,7 @@ ChartInkAreas::mainPassInkAreas(const std::vector<std::shared_ptr<ChartWindowCon
             }
             seen.push_back(&renderer);
         }
-        told = told && addMainInkAreas(renderer, pane, inked, pixels);
+        told = told && addMainInkAreas(renderer, pane, inked, runs);
     };
     for (const auto& container : containers) {
         // The pass as ChartWindowContainerBase::draw makes it.
@@ -313,8 +324,8 @@ ChartInkAreas::mainPassInkAreas(const std::vector<std::shared_ptr<ChartWindowCon
         }
     }
     if (!told) {
-        if (pixels != nullptr) {
-            pixels->clear();
+        if (runs != nullptr) {
+            runs->clear();
         }
         return std::nullopt;
     }

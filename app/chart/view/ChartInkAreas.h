@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chart/renderers/PixelRun.h"
+
 #include <QFont>
 #include <QRect>
 #include <QRectF>
@@ -25,10 +27,10 @@ public:
     // Adds where the last main-layer pass of `renderer` in `pane` (null for a
     // container without a main pane) may have put ink (view points); false for
     // a renderer that does not tell (a subclass may draw more).
-    // Columns of pixels it set straight go to `pixels`; without them such a
+    // Runs of pixels it set straight go to `runs`; without them such a
     // renderer does not tell.
     static bool addMainInkAreas(const ChartBaseRenderer& renderer, const ChartWindow* pane,
-                                std::vector<QRectF>& areas, std::vector<QRect>* pixels = nullptr);
+                                std::vector<QRectF>& areas, std::vector<PixelRun>* runs = nullptr);
     // Rectangles of pixels that do not overlap and cover every area (view points
     // at `scale`, a pixel to spare round each) cut to `bounds`: in each band of
     // rows the areas' spans, joined where they lie close; a rectangle goes on
@@ -40,14 +42,14 @@ public:
     // less than taking it whole: the whole image is cleared and read in long
     // runs the processor streams, while parts are short runs on each row, each
     // waiting for its memory. Parts pay off when they leave out most of the
-    // image in few runs a row (no grid columns crossing every row).
-    // A part one pixel wide (a grid column) is not counted as a run: a row
-    // reads a pixel of it.
+    // image in few runs a row (no stroked grid columns crossing every row;
+    // the grid's runs of pixels are no parts). A part one pixel wide is not
+    // counted as a run: a row reads a pixel of it.
     static bool inkPartsPayOff(const std::vector<QRect>& parts, const QRect& bounds);
-    // Adds the pixels of `columns` (one pixel wide, apart from each other)
-    // that no rectangle of `parts` covers, as parts one pixel wide, cut to
-    // `bounds`: the parts stay apart.
-    static void addPixelColumns(std::vector<QRect>& parts, const std::vector<QRect>& columns,
+    // Keeps of `runs` (apart from each other) the rows that no rectangle of
+    // `parts` (apart from each other) covers, cut to `bounds`: what a part
+    // covers is cleared and composed with it, the rest as runs.
+    static void keepRunsOutside(std::vector<PixelRun>& runs, const std::vector<QRect>& parts,
                                 const QRect& bounds);
     // Whether at most kInkRunsPerRow areas reach over half of `height` (view
     // points): with more (the grid's columns) the parts would not pay off, and
@@ -59,7 +61,7 @@ public:
     // record) does not tell.
     static std::optional<std::vector<QRectF>>
     mainPassInkAreas(const std::vector<std::shared_ptr<ChartWindowContainerBase>>& containers,
-                     const QFont& fallbackFont, std::vector<QRect>* pixels = nullptr);
+                     const QFont& fallbackFont, std::vector<PixelRun>* runs = nullptr);
 };
 
 } // namespace quantelo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chart/renderers/PixelRun.h"
+
 #include <QImage>
 #include <QRect>
 
@@ -32,6 +34,11 @@ struct ChartLayer {
     // nothing. A layer of scattered ink (the price scale: its strip and the
     // grid rows across the pane) keeps several instead of one over the pane.
     std::vector<QRect> painted;
+    // Pixels set straight outside the painted parts, in runs down a column
+    // of one colour each (a grid line's dots); the image is transparent
+    // between them. A repaint clears only their rows and a composition
+    // writes their colour without reading the image.
+    std::vector<PixelRun> runs;
 };
 
 } // namespace quantelo

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
@@ -225,18 +226,72 @@ void ChartLayerComposer::compose(QImage& target, QPoint origin, const QRect& are
     struct Span {
         const QImage* image;
         QRect rect;
+        std::size_t layer;
     };
     std::vector<Span> spans;
-    for (const ChartLayerPart& layer : layers) {
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const ChartLayerPart& layer = layers[i];
         if (layer.image == nullptr || layer.painted == nullptr) {
             continue;
         }
         for (const QRect& painted : *layer.painted) {
             const QRect cut = painted & rows & layer.image->rect();
             if (!cut.isEmpty()) {
-                spans.push_back({layer.image, cut});
+                spans.push_back({layer.image, cut, i});
             }
         }
+    }
+    // The layers' runs cut to the area. A run under no part or run of a
+    // higher layer is written over the rest once it is composed; one under
+    // such ink is composed with the rest, read from its image like a part.
+    std::vector<PixelRun> over;
+    const std::size_t partSpans = spans.size();
+    // The parts of the layers above `below`: the last of the spans so far.
+    const auto partsAbove = [&](std::size_t below) {
+        return std::find_if(spans.begin(), spans.begin() + static_cast<std::ptrdiff_t>(partSpans),
+                            [below](const Span& span) { return span.layer > below; }) -
+               spans.begin();
+    };
+    const auto inkAbove = [&](std::size_t below, std::ptrdiff_t above, const QRect& column) {
+        const auto parts = spans.begin() + static_cast<std::ptrdiff_t>(partSpans);
+        if (std::any_of(spans.begin() + above, parts,
+                        [&](const Span& span) { return span.rect.intersects(column); })) {
+            return true;
+        }
+        for (std::size_t i = below + 1; i < layers.size(); ++i) {
+            if (layers[i].runs != nullptr &&
+                std::any_of(layers[i].runs->begin(), layers[i].runs->end(), [&](const PixelRun& run) {
+                    return run.x == column.left() && run.from <= column.bottom() && run.to > column.top();
+                })) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const ChartLayerPart& layer = layers[i];
+        if (layer.image == nullptr || layer.runs == nullptr) {
+            continue;
+        }
+        const QRect bounds = rows & layer.image->rect();
+        const std::ptrdiff_t above = partsAbove(i);
+        for (const PixelRun& run : *layer.runs) {
+            const int from = std::max(run.from, bounds.top());
+            const int to = std::min(run.to, bounds.bottom() + 1);
+            if (run.x < bounds.left() || run.x > bounds.right() || from >= to) {
+                continue;
+            }
+            const QRect column(run.x, from, 1, to - from);
+            if (inkAbove(i, above, column)) {
+                spans.push_back({layer.image, column, i});
+            } else {
+                over.push_back({run.x, from, to, run.colour});
+            }
+        }
+    }
+    if (spans.size() > partSpans) {
+        std::stable_sort(spans.begin(), spans.end(),
+                         [](const Span& a, const Span& b) { return a.layer < b.layer; });
     }
     const auto targetLine = static_cast<std::ptrdiff_t>(target.bytesPerLine());
     uchar* targetBits = target.bits();
@@ -264,6 +319,24 @@ void ChartLayerComposer::compose(QImage& target, QPoint origin, const QRect& are
     std::vector<Piece> pieces;
     std::vector<const Span*> covers;
     std::vector<std::size_t> coverEnds;
+    // The runs with nothing above them, by their first row: each row's are
+    // written over it once its pieces are composed, while it is in the
+    // cache (down a column, every pixel would be a line of its own to
+    // fetch). Those over a row are kept in the order they were gathered.
+    std::vector<std::size_t> overByRow(over.size());
+    if (!over.empty()) {
+        // Counted into place by their first rows.
+        std::vector<std::size_t> rowStarts(static_cast<std::size_t>(rows.height()) + 1, 0);
+        for (const PixelRun& run : over) {
+            ++rowStarts[static_cast<std::size_t>(run.from - rows.top()) + 1];
+        }
+        std::partial_sum(rowStarts.begin(), rowStarts.end(), rowStarts.begin());
+        for (std::size_t k = 0; k < over.size(); ++k) {
+            overByRow[rowStarts[static_cast<std::size_t>(over[k].from - rows.top())]++] = k;
+        }
+    }
+    std::size_t nextOver = 0;
+    std::vector<std::size_t> overRow;
     for (std::size_t band = 0; band + 1 < bands.size(); ++band) {
         const int first = bands[band];
         const int end = bands[band + 1];
@@ -324,6 +397,20 @@ void ChartLayerComposer::compose(QImage& target, QPoint origin, const QRect& are
                         composeSpan(dst + piece.from, src, piece.count);
                     }
                 }
+            }
+            // Nothing above them: their colour over what lies under.
+            if (nextOver < overByRow.size() && over[overByRow[nextOver]].from == y) {
+                for (; nextOver < overByRow.size() && over[overByRow[nextOver]].from == y; ++nextOver) {
+                    overRow.push_back(overByRow[nextOver]);
+                }
+                std::sort(overRow.begin(), overRow.end());
+            }
+            if (!overRow.empty()) {
+                for (const std::size_t k : overRow) {
+                    quint32& pixel = dst[over[k].x];
+                    pixel = composeOver(over[k].colour, pixel);
+                }
+                std::erase_if(overRow, [&over, y](std::size_t k) { return over[k].to == y + 1; });
             }
         }
     }

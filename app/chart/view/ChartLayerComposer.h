@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chart/renderers/PixelRun.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -11,10 +13,13 @@
 namespace quantelo {
 
 // One layer to compose: a premultiplied ARGB32 image and its painted
-// rectangles (in its pixels), outside which it is transparent.
+// rectangles (in its pixels), outside which it is transparent but for its
+// runs of pixels (none when null), which lie outside the rectangles and are
+// composed from their colours, the image not read.
 struct ChartLayerPart {
     const QImage* image = nullptr;
     const std::vector<QRect>* painted = nullptr;
+    const std::vector<PixelRun>* runs = nullptr;
 };
 
 // Composes a chart's layer images over an opaque background colour straight

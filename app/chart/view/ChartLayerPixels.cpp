@@ -89,7 +89,7 @@ constexpr qint64 kAreaSlack = 4096;
 std::array<ChartLayerPart, 4> lowerLayerParts(const std::array<ChartLayer, 5>& layers) {
     std::array<ChartLayerPart, 4> parts;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        parts[i] = {&layers[i].image, &layers[i].painted};
+        parts[i] = {&layers[i].image, &layers[i].painted, &layers[i].runs};
     }
     return parts;
 }
@@ -145,6 +145,65 @@ void ChartLayerPixels::clearPixels(QImage& image, const QRect& pixels) {
     for (int y = area.top(); y <= area.bottom(); ++y) {
         std::memset(reinterpret_cast<quint32*>(bits + y * line) + area.left(), 0, bytes);
     }
+}
+
+void ChartLayerPixels::clearRuns(QImage& image, const std::vector<PixelRun>& runs) {
+    if (runs.empty()) {
+        return;
+    }
+    uchar* bits = image.bits();
+    const qsizetype line = image.bytesPerLine();
+    const int width = image.width();
+    const int height = image.height();
+    for (const PixelRun& run : runs) {
+        if (run.x < 0 || run.x >= width) {
+            continue;
+        }
+        const int to = std::min(run.to, height);
+        uchar* at = bits + std::max(run.from, 0) * line + run.x * static_cast<qsizetype>(sizeof(quint32));
+        for (int y = std::max(run.from, 0); y < to; ++y, at += line) {
+            *reinterpret_cast<quint32*>(at) = 0;
+        }
+    }
+}
+
+std::vector<QRect> ChartLayerPixels::runColumns(const std::vector<PixelRun>& runs,
+                                                const std::vector<QRect>& parts) {
+    std::vector<QRect> columns;
+    // The rows of the current column the parts cover.
+    std::vector<std::pair<int, int>> covered;
+    int coveredX = 0;
+    bool coveredKnown = false;
+    const auto partBetween = [&covered](int from, int to) {
+        return std::any_of(covered.begin(), covered.end(), [&](const std::pair<int, int>& rows) {
+            return rows.first < to && rows.second > from;
+        });
+    };
+    for (const PixelRun& run : runs) {
+        if (run.from >= run.to) {
+            continue;
+        }
+        if (!coveredKnown || coveredX != run.x) {
+            covered.clear();
+            for (const QRect& part : parts) {
+                if (part.left() <= run.x && run.x <= part.right()) {
+                    covered.emplace_back(part.top(), part.bottom() + 1);
+                }
+            }
+            coveredX = run.x;
+            coveredKnown = true;
+        }
+        if (!columns.empty()) {
+            QRect& last = columns.back();
+            const int end = last.bottom() + 1;
+            if (last.left() == run.x && end <= run.from && !partBetween(end, run.from)) {
+                last.setBottom(run.to - 1);
+                continue;
+            }
+        }
+        columns.emplace_back(run.x, run.from, 1, run.to - run.from);
+    }
+    return columns;
 }
 
 QRect ChartLayerPixels::paintedPixels(const QImage& image) {

@@ -28,6 +28,12 @@ public:
                               QImage::Format format, double scale, bool zeroed = true);
     // Clears the pixels of the rectangle to transparent.
     static void clearPixels(QImage& image, const QRect& pixels);
+    // Clears the pixels of the runs (those inside the image) to transparent.
+    static void clearRuns(QImage& image, const std::vector<PixelRun>& runs);
+    // The runs as columns one pixel wide: runs one after another in a column
+    // join over the rows between them unless a rectangle of `parts` lies
+    // there (its pixels would be drawn twice). For drawing them as images.
+    static std::vector<QRect> runColumns(const std::vector<PixelRun>& runs, const std::vector<QRect>& parts);
     // The smallest rectangle of an ARGB32 premultiplied image outside which every
     // pixel is transparent (all bits 0); empty when all are.
     static QRect paintedPixels(const QImage& image);

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -133,6 +134,64 @@ TEST(MovingAveragesTest, TheLiveStepComputesWhatABuildDoes) {
             if (!std::isnan(built[i])) {
                 ASSERT_NEAR(computed[i], built[i], 1e-9) << "average " << k << " at " << i;
             }
+        }
+    }
+}
+
+// A build of the simple average keeps a running sum and sums its window
+// anew every 1024 values (and after a sum that is not finite); stretches
+// between two fresh sums are computed side by side. Every value must be the
+// one of a single running pass, over lengths round the stretches, periods
+// short and longer than a stretch, gaps and an infinite value.
+TEST(MovingAveragesTest, ASimpleBuildGivesTheValuesOfOneRunningPass) {
+    const auto onePass = [](const std::vector<double>& x, std::int64_t p) {
+        const auto n = static_cast<std::int64_t>(x.size());
+        std::vector<double> out(x.size(), kAvgNaN);
+        const auto at = [&](std::int64_t k) { return std::isnan(x[k]) ? 0.0 : x[k]; };
+        double sum = 0;
+        for (std::int64_t i = p - 1; i < n; ++i) {
+            if ((i - (p - 1)) % 1024 == 0 || !std::isfinite(sum)) {
+                sum = 0;
+                for (std::int64_t j = 0; j < p; ++j)
+                    sum += at(i - j);
+            } else {
+                sum += at(i) - at(i - p);
+            }
+            out[i] = sum / static_cast<double>(p);
+        }
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::size_t length;
+        std::int64_t period;
+        std::vector<std::pair<std::size_t, double>> set;
+    };
+    const std::vector<Case> cases = {
+        {"one stretch short of two", 2047 + 13, 14, {}},
+        {"two stretches", 2048 + 13, 14, {}},
+        {"four stretches and a part", 4096 + 13 + 700, 14, {}},
+        {"period 1", 5000, 1, {}},
+        {"a period longer than a stretch", 6000, 1500, {}},
+        {"gaps and an infinite value in the second stretch",
+         7000,
+         20,
+         {{100, kAvgNaN}, {1500, std::numeric_limits<double>::infinity()}, {1600, kAvgNaN}, {3100, kAvgNaN}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> values;
+        for (std::size_t i = 0; i < c.length; ++i)
+            values.push_back(1.1 + std::sin(static_cast<double>(i) * 0.013) * 0.05 +
+                             static_cast<double>(i % 11) * 1e-4);
+        for (const auto& [at, value] : c.set)
+            values[at] = value;
+        const auto built =
+            IndSMADataSource::make(std::make_shared<ArrayMath>(values), c.period)->output()->values();
+        const auto expected = onePass(values, c.period);
+        ASSERT_EQ(built.size(), expected.size()) << c.what;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_TRUE(std::isnan(built[i]) ? std::isnan(expected[i]) : built[i] == expected[i])
+                << c.what << " at " << i << ": " << built[i] << " against " << expected[i];
         }
     }
 }

@@ -138,6 +138,88 @@ TEST(ChartLayerComposerTest, GivesThePixelsOfQPaintersComposition) {
     EXPECT_FALSE(ChartLayerComposer::composesInto(QImage::Format_RGB888));
 }
 
+// Runs of pixels beside a layer's parts (a grid's dots): composed from their
+// colours where nothing above covers them, from the image under a higher
+// layer's part, always as QPainter draws them one pixel wide.
+TEST(ChartLayerComposerTest, ComposesRunsOfPixelsAsQPainterDrawsThem) {
+    test::chartApplication();
+    const QSize size(120, 50);
+    std::vector<QImage> layers{inkedLayer(size, 4), QImage(size, QImage::Format_ARGB32_Premultiplied),
+                               QImage(size, QImage::Format_ARGB32_Premultiplied)};
+    layers[1].fill(Qt::transparent);
+    layers[2].fill(Qt::transparent);
+    // The middle layer: a block of ink, and dotted columns beside and
+    // through it (their rows inside the block are the block's), translucent
+    // and opaque.
+    const QRect block(30, 10, 40, 20);
+    QPainter(&layers[1]).fillRect(block, QColor(20, 120, 60, 200));
+    std::vector<PixelRun> runs;
+    for (const int x : {5, 31, 64, 90, 119}) {
+        const QRgb colour = x == 64 ? 0xff0a0b0cU : qPremultiply(qRgba(200, 30, 60, 128));
+        for (int y = 2; y < 48; y += 3) {
+            const int to = std::min(y + (x == 90 ? 2 : 1), 48);
+            for (int row = y; row < to; ++row) {
+                if (!block.contains(x, row)) {
+                    reinterpret_cast<QRgb*>(layers[1].scanLine(row))[x] = colour;
+                }
+            }
+            if (x >= block.left() && x <= block.right()) {
+                // Cut round the block, as the chart keeps them.
+                if (y < block.top()) {
+                    runs.push_back({x, y, std::min(to, block.top()), colour});
+                } else if (to > block.bottom() + 1) {
+                    runs.push_back({x, std::max(y, block.bottom() + 1), to, colour});
+                }
+            } else {
+                runs.push_back({x, y, to, colour});
+            }
+        }
+    }
+    // The top layer covers the run at 90 from row 20 to 35 and the one at 5
+    // at row 40 (one pixel of ink each).
+    const std::vector<QRect> topParts{QRect(85, 20, 10, 16), QRect(5, 40, 1, 1)};
+    {
+        QPainter painter(&layers[2]);
+        painter.fillRect(QRect(85, 20, 10, 16), QColor(0, 0, 255, 90));
+    }
+    reinterpret_cast<QRgb*>(layers[2].scanLine(40))[5] = 0xff00ff00U;
+    std::vector<std::vector<QRect>> painted{{QRect(QPoint(0, 0), size)}, {block}, topParts};
+    std::vector<ChartLayerPart> parts;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        parts.push_back({&layers[i], &painted[i], i == 1 ? &runs : nullptr});
+    }
+    // QPainter's composition with each run drawn as its own one-pixel part.
+    std::vector<std::vector<QRect>> withRuns = painted;
+    for (const PixelRun& run : runs) {
+        withRuns[1].push_back(QRect(run.x, run.from, 1, run.to - run.from));
+    }
+    struct Case {
+        const char* name;
+        QSize target;
+        QPoint origin;
+        QRect area;
+    };
+    const std::array<Case, 3> cases{{
+        {"whole", size, QPoint(0, 0), QRect(QPoint(0, 0), size)},
+        {"moved, runs past the target's edges", QSize(110, 40), QPoint(-3, 4), QRect(QPoint(0, 0), size)},
+        {"an area cutting runs", size, QPoint(0, 0), QRect(4, 7, 87, 30)},
+    }};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        QImage expected(each.target, QImage::Format_RGB32);
+        expected.fill(0xff336699U);
+        QImage composed = expected.copy();
+        {
+            QImage whole = expected.copy();
+            composeWithPainter(whole, each.origin, 1, 0xfff4f5f7U, layers, withRuns);
+            const QRect area = each.area.translated(each.origin) & expected.rect();
+            QPainter(&expected).drawImage(area, whole, area);
+        }
+        ChartLayerComposer::compose(composed, each.origin, each.area, 0xfff4f5f7U, parts);
+        EXPECT_EQ(composed, expected);
+    }
+}
+
 // The row scan the chart bounds a layer's ink with: every pair of inked
 // pixels in rows of every length round the 8- and 32-pixel blocks, pixels
 // with only alpha or only colour bits, and a row as wide as the view.

@@ -399,20 +399,33 @@ protected:
 };
 
 // The inked pixels of a layer and how many of them lie outside its painted
-// parts.
+// parts and its runs. A pixel of a run must hold the run's colour (the
+// composition writes that without reading it) and lie in no part (or it
+// would be composed twice).
 std::pair<int, int> inkOutside(const ChartLayer& layer) {
     int outside = 0;
     int ink = 0;
+    const auto inPart = [&](int x, int y) {
+        return std::any_of(layer.painted.begin(), layer.painted.end(),
+                           [&](const QRect& area) { return area.contains(x, y); });
+    };
+    const auto runAt = [&](int x, int y) {
+        return std::find_if(layer.runs.begin(), layer.runs.end(),
+                            [&](const PixelRun& run) { return run.x == x && run.from <= y && y < run.to; });
+    };
     for (int y = 0; y < layer.image.height(); ++y) {
         const auto* row = reinterpret_cast<const quint32*>(layer.image.constScanLine(y));
         for (int x = 0; x < layer.image.width(); ++x) {
+            const auto run = runAt(x, y);
+            if (run != layer.runs.end()) {
+                EXPECT_EQ(row[x], run->colour) << "run pixel " << x << "," << y;
+                EXPECT_FALSE(inPart(x, y)) << "run pixel " << x << "," << y << " in a part";
+            }
             if (row[x] == 0) {
                 continue;
             }
             ++ink;
-            const bool kept = std::any_of(layer.painted.begin(), layer.painted.end(),
-                                          [&](const QRect& area) { return area.contains(x, y); });
-            outside += kept ? 0 : 1;
+            outside += run != layer.runs.end() || inPart(x, y) ? 0 : 1;
         }
     }
     return std::pair{ink, outside};
@@ -497,10 +510,11 @@ protected:
 };
 
 // The main layer is cleared and composed only where its renderers tell they
-// may have drawn, when that leaves out most of it in few runs a row (a grid
-// column, one pixel wide, not counted): every pixel it holds must lie in what it keeps as painted,
-// and the parts kept must not overlap (a part composed twice would blend its
-// pixels twice). The picture is the one of the layer taken whole.
+// may have drawn, when that leaves out most of it in few runs a row (the
+// grid's dots kept as the runs of pixels they set): every pixel it holds must
+// lie in what it keeps as painted or in its runs, and the parts kept must not
+// overlap (a part composed twice would blend its pixels twice). The picture
+// is the one of the layer taken whole.
 TEST_F(ChartTest, TheMainLayerKeepsAllItsInkWhereItsRenderersTellTheyDrew) {
     struct Case {
         const char* name;
@@ -539,6 +553,16 @@ TEST_F(ChartTest, TheMainLayerKeepsAllItsInkWhereItsRenderersTellTheyDrew) {
         // The grid's columns cross every row, each kept as the column of
         // pixels its runs set.
         {"grid", [](Chart&) {}, true, true},
+        // A translucent fill over the grid's dots: composed twice, its
+        // pixels would show.
+        {"grid under a rectangle being dragged",
+         [](Chart& chart) {
+             ChartScalingByRectangleRenderer& scaling = *chart.chartScalingByRectangleRenderer;
+             scaling.active = true;
+             scaling.lastMouseDown = QPointF(120, 80);
+             scaling.lastMouseMove = QPointF(330, 260);
+         },
+         true, true},
         {"volume",
          [](Chart& chart) {
              chart.cashItemSeriesSettings->showVolume = true;
@@ -590,9 +614,22 @@ TEST_F(ChartTest, TheMainLayerKeepsAllItsInkWhereItsRenderersTellTheyDrew) {
             }
             const qint64 whole = qint64(layer.image.width()) * layer.image.height();
             EXPECT_EQ(kept < whole / 2, each.bounded) << kept << " of " << whole;
+            // The grid's dots go as runs, not as parts.
+            EXPECT_EQ(!layer.runs.empty(), each.grid && each.bounded);
             chart.refresh(true, true);
         }
         const QImage bounded = chart.grab().toImage();
+        // The parts and runs drawn with QPainter (the road where rows cannot
+        // be written straight: here a format the row composer does not
+        // write; the grab composed rows): the same picture. (A layer taken
+        // whole is one image either way, and QPainter blends its
+        // antialiased ink into this format with other roundings.)
+        if (each.bounded) {
+            QImage painted(bounded.size(), QImage::Format_RGB888);
+            chart.refresh(true, true);
+            chart.render(&painted);
+            EXPECT_EQ(painted.convertToFormat(bounded.format()), bounded);
+        }
         chart.whole = true;
         chart.refresh(true, true);
         EXPECT_EQ(chart.grab().toImage(), bounded);

@@ -156,7 +156,10 @@ TEST(VerticalLineRunsTest, SameProductAsTheStrokerOverPatternsClipsColoursAndSca
 // The columns of pixels a draw reports for the lines it set: every pixel it
 // changed lies in one, and each column's first and last rows are changed
 // (the chart clears and composes only those columns of its grid).
-TEST(VerticalLineRunsTest, ReportsTheColumnsOfPixelsItSet) {
+// The runs reported are the pixels set, each at the colour it puts on a
+// transparent pixel: what the chart's layers clear and compose without
+// reading them back.
+TEST(VerticalLineRunsTest, ReportsTheRunsOfPixelsItSet) {
     test::chartApplication();
     const QColor grid(0xED, 0xEF, 0xF2);
     const QColor half(200, 30, 60, 128);
@@ -169,6 +172,7 @@ TEST(VerticalLineRunsTest, ReportsTheColumnsOfPixelsItSet) {
         {"dotted", dashed(grid, DashStyle::dot), std::nullopt},
         {"solid, half alpha", dashed(half, DashStyle::solid), std::nullopt},
         {"dotted, under a clip holding them", dashed(half, DashStyle::dot), QRectF(2, 2, kWidth - 4, 86)},
+        {"shaped", dashed(grid, DashStyle::shaped), std::nullopt},
     };
     QList<QLineF> lines;
     for (int x = 4; x < kWidth - 4; x += 17) {
@@ -176,32 +180,46 @@ TEST(VerticalLineRunsTest, ReportsTheColumnsOfPixelsItSet) {
     }
     for (const Columns& each : cases) {
         SCOPED_TRACE(each.name);
-        const QImage before = image(1);
-        QImage set = before;
-        std::vector<QRect> columns;
-        VerticalLineRuns runs;
-        {
-            QPainter painter(&set);
-            if (each.clip) {
-                painter.setClipRect(*each.clip);
+        for (const bool transparent : {true, false}) {
+            SCOPED_TRACE(transparent ? "on transparent" : "on a background");
+            QImage before = image(1);
+            if (transparent) {
+                before.fill(Qt::transparent);
             }
-            runs.draw(painter, each.pen, lines, each.clip, &columns);
-        }
-        ASSERT_EQ(runs.setLastDraw(), lines.size());
-        ASSERT_EQ(columns.size(), static_cast<std::size_t>(lines.size()));
-        int outside = 0;
-        for (int y = 0; y < set.height(); ++y) {
-            for (int x = 0; x < set.width(); ++x) {
-                const bool inColumn = std::any_of(columns.begin(), columns.end(),
-                                                  [&](const QRect& column) { return column.contains(x, y); });
-                outside += set.pixel(x, y) != before.pixel(x, y) && !inColumn ? 1 : 0;
+            QImage set = before;
+            std::vector<PixelRun> runs;
+            VerticalLineRuns columns;
+            {
+                QPainter painter(&set);
+                if (each.clip) {
+                    painter.setClipRect(*each.clip);
+                }
+                columns.draw(painter, each.pen, lines, each.clip, &runs);
             }
-        }
-        EXPECT_EQ(outside, 0);
-        for (const QRect& column : columns) {
-            EXPECT_EQ(column.width(), 1);
-            EXPECT_NE(set.pixel(column.topLeft()), before.pixel(column.topLeft()));
-            EXPECT_NE(set.pixel(column.bottomLeft()), before.pixel(column.bottomLeft()));
+            ASSERT_EQ(columns.setLastDraw(), lines.size());
+            ASSERT_FALSE(runs.empty());
+            // Each pixel changed lies in one run; each pixel of a run changed,
+            // to the run's colour on a transparent image.
+            std::vector<bool> inRuns(static_cast<std::size_t>(set.width() * set.height()));
+            const auto at = [&](int x, int y) { return static_cast<std::size_t>(y * set.width() + x); };
+            for (const PixelRun& run : runs) {
+                ASSERT_LT(run.from, run.to);
+                for (int y = run.from; y < run.to; ++y) {
+                    ASSERT_FALSE(inRuns[at(run.x, y)]) << "runs overlap at " << run.x << "," << y;
+                    inRuns[at(run.x, y)] = true;
+                    EXPECT_NE(set.pixel(run.x, y), before.pixel(run.x, y)) << run.x << "," << y;
+                    if (transparent) {
+                        EXPECT_EQ(reinterpret_cast<const QRgb*>(set.constScanLine(y))[run.x], run.colour);
+                    }
+                }
+            }
+            int outside = 0;
+            for (int y = 0; y < set.height(); ++y) {
+                for (int x = 0; x < set.width(); ++x) {
+                    outside += set.pixel(x, y) != before.pixel(x, y) && !inRuns[at(x, y)] ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(outside, 0);
         }
     }
 }
