@@ -108,5 +108,24 @@ inline int runWithRatios(int argc, char** argv, const std::vector<RatioPair>& pa
 
 } // namespace quantelo::bench
 
+#if defined(QUANTELO_BENCH_ONE_PROGRAM)
+
+namespace quantelo::bench {
+
+// Keeps a file's pairs for the program's listing, which fails on a pair that
+// names no registered benchmark (BenchPrograms.cpp); returns true.
+bool addRatioPairs(const char* path, const std::vector<RatioPair>& pairs);
+
+} // namespace quantelo::bench
+
+#define QUANTELO_BENCH_MAIN_WITH_RATIOS(pairs)                                                               \
+    [[maybe_unused]] static const bool QUANTELO_BENCH_JOIN(quanteloBenchPairs, __COUNTER__) =                \
+        ::quantelo::bench::addRatioPairs(__FILE__, pairs);                                                   \
+    QUANTELO_BENCH_MAIN(argc, argv) { return ::quantelo::bench::runWithRatios(argc, argv, pairs); }
+
+#else
+
 #define QUANTELO_BENCH_MAIN_WITH_RATIOS(pairs)                                                               \
     QUANTELO_BENCH_MAIN(argc, argv) { return ::quantelo::bench::runWithRatios(argc, argv, pairs); }
+
+#endif

@@ -114,8 +114,11 @@ BENCHMARK(BM_DecimalCompare);
 } // namespace
 
 namespace {
+// The Intel library's routine is there only where the library was found.
 const std::vector<quantelo::bench::RatioPair> kDecimalRatios = {
+#ifdef QUANTELO_BENCH_INTEL_DECIMAL
     {"BM_DecimalDivideInexact", "BM_IntelDecimal128DivideInexact"},
+#endif
 };
 } // namespace
 

@@ -313,7 +313,7 @@ void WorkspaceRestoreRestore(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(WorkspaceRestoreRestore)->Unit(benchmark::kMillisecond);
+BENCHMARK(WorkspaceRestoreRestore)->Name("Restore")->Unit(benchmark::kMillisecond);
 
 void Anchor_DirectBuild(benchmark::State& state) {
     SavedWorkspace saved;
