@@ -36,15 +36,14 @@ FilteredInstrument::FilteredInstrument(std::int32_t id, std::string shownName,
     if (symbol) {
         ranking.emplace(*symbol);
         displaySymbol_ = symbol->symbol();
+        isOptionNode_ = symbol->isOption();
         if (symbol->instrument()) {
             exchange = symbol->instrument()->tradingEx;
         }
     }
 }
 
-int FilteredInstrument::hitCount() const {
-    return symbol && symbol->isOption() ? 0 : FilteredObject::hitCount();
-}
+int FilteredInstrument::hitCount() const { return isOptionNode_ ? 0 : FilteredObject::hitCount(); }
 
 void FilteredInstrument::addSymbol(const SymbolPtr& added, const SymbolIDSet* checkedSymbols) {
     if (!added || !added->instrument()) {

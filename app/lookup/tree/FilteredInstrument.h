@@ -76,6 +76,9 @@ private:
     const QuoteDelaySource* delays_;
     // The display symbol of the creating symbol, which a leaf matches.
     std::string displaySymbol_;
+    // Whether the creating symbol is an option, read by every count of the
+    // group's hits: kept here, as the symbols lie scattered over the cache.
+    bool isOptionNode_ = false;
 };
 
 // Date a before date b among options' underlier contracts: the higher hit

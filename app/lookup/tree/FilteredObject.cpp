@@ -34,10 +34,6 @@ bool startsWithSearch(const std::string& text, const std::string& searchText) {
 
 bool isFuturesKind(const SymbolInfo& symbol) { return symbol.isFuturesOrFuturesCfd(); }
 
-bool sameRoute(const SymbolInfo& a, const SymbolInfo& b) {
-    return a.route() && b.route() && a.route()->routeID == b.route()->routeID;
-}
-
 // The name a symbol ranks by: its full name upper-cased, a continuous
 // contract's without its first and last character (kept whole when shorter
 // than two).
@@ -100,7 +96,7 @@ bool isTieOrderedBefore(const SymbolRanking& a, const SymbolRanking& b) {
     if (a.fullName != b.fullName) {
         return a.fullName < b.fullName;
     }
-    return isSymbolIDOrderedBefore(a.symbol->symbolID(), b.symbol->symbolID());
+    return isSymbolIDOrderedBefore(a.symbolID, b.symbolID);
 }
 
 } // namespace
@@ -110,6 +106,15 @@ void NodeSymbolIDs::insert(const SymbolID& id) {
     if (set_) {
         set_->insert(id);
     }
+}
+
+void NodeSymbolIDs::reserve(std::size_t more) {
+    if (more == 0) {
+        return;
+    }
+    added_.reserve(added_.size() + more);
+    set();
+    set_->reserve(set_->size() + more);
 }
 
 const SymbolIDSet& NodeSymbolIDs::set() const {
@@ -122,7 +127,11 @@ const SymbolIDSet& NodeSymbolIDs::set() const {
 SymbolRanking::SymbolRanking(const SymbolInfo& ranked)
     : symbol(&ranked), fullName(ranked.fullSymbolName()), name(rankingName(ranked, fullName)),
       overview(upperCasedText(ranked.overview().value_or(std::string()))),
-      isSeriesPlaceholder(quantelo::isSeriesPlaceholder(ranked)) {}
+      isSeriesPlaceholder(quantelo::isSeriesPlaceholder(ranked)),
+      isRoutedFutures(ranked.instrument() && ranked.route() && isFuturesKind(ranked)),
+      instrumentID(ranked.instrument() ? ranked.instrument()->instrumentID : 0),
+      routeID(ranked.route() ? ranked.route()->routeID : 0), isContinuous(ranked.symbolID().isContinuous()),
+      maturityDate(ranked.fields().maturityDate), symbolID(ranked.symbolID()) {}
 
 bool isTieOrderedBefore(const SymbolInfo& a, const SymbolInfo& b) {
     const std::string aName = a.fullSymbolName();
@@ -174,17 +183,16 @@ SearchRanking::SearchRanking(const SymbolRanking& ranked, const std::string& sea
 bool isSymbolOrderedBefore(const SearchRanking& aSearch, const SearchRanking& bSearch) {
     const SymbolRanking& aRanking = *aSearch.ranking;
     const SymbolRanking& bRanking = *bSearch.ranking;
-    const SymbolInfo& a = *aRanking.symbol;
-    const SymbolInfo& b = *bRanking.symbol;
-    if (a.instrument() && b.instrument() && a.instrument()->instrumentID == b.instrument()->instrumentID &&
-        isFuturesKind(a) && isFuturesKind(b) && sameRoute(a, b)) {
-        const bool aContinuous = a.symbolID().isContinuous();
-        const bool bContinuous = b.symbolID().isContinuous();
+    // Contracts of one futures instrument on one route.
+    if (aRanking.isRoutedFutures && bRanking.isRoutedFutures &&
+        aRanking.instrumentID == bRanking.instrumentID && aRanking.routeID == bRanking.routeID) {
+        const bool aContinuous = aRanking.isContinuous;
+        const bool bContinuous = bRanking.isContinuous;
         if (aContinuous != bContinuous) {
             return aContinuous;
         }
-        if (!aContinuous && a.fields().maturityDate != b.fields().maturityDate) {
-            return a.fields().maturityDate < b.fields().maturityDate;
+        if (!aContinuous && aRanking.maturityDate != bRanking.maturityDate) {
+            return aRanking.maturityDate < bRanking.maturityDate;
         }
         return isTieOrderedBefore(aRanking, bRanking);
     }

@@ -25,6 +25,9 @@ using DefaultInstrumentIDSet = std::unordered_set<DefaultInstrumentID>;
 class NodeSymbolIDs {
 public:
     void insert(const SymbolID& id);
+    // Room for this many more ids in the list and in the set, which it makes
+    // (for a caller about to ask about each id it adds).
+    void reserve(std::size_t more);
     // The distinct ids added.
     const SymbolIDSet& set() const;
 
@@ -130,6 +133,16 @@ struct SymbolRanking {
     std::string name;
     std::string overview;
     bool isSeriesPlaceholder;
+    // What the contracts' order reads, kept here so that a sort reads no
+    // symbol or instrument, which lie scattered over the whole cache: whether
+    // the symbol is a futures contract with instrument and route, the
+    // instrument and route ids, and the contract's own fields.
+    bool isRoutedFutures;
+    std::int32_t instrumentID;
+    std::int32_t routeID;
+    bool isContinuous;
+    std::int64_t maturityDate;
+    SymbolID symbolID;
 };
 // isSymbolOrderedBefore of the two rankings' symbols.
 bool isSymbolOrderedBefore(const SymbolRanking& a, const SymbolRanking& b, const std::string& searchText);

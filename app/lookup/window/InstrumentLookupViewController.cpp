@@ -550,6 +550,7 @@ void InstrumentLookupViewController::fillTreeFrom(
         }
         kept.push_back(symbol);
     });
+    mainFilteredObject_->symbolIDs.reserve(kept.size());
     for (const auto& symbol : kept) {
         if (mainFilteredObject_->symbolIDs.contains(symbol->symbolID())) {
             continue;
