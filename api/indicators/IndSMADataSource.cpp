@@ -67,9 +67,7 @@ void IndSMADataSource::computeOver(const Input& input, std::vector<double>& outp
         }
         for (; i < runEnd; ++i) {
             if (i == from || (i - from) % kSimpleAverageResum == 0 || !std::isfinite(sum)) {
-                sum = 0;
-                for (std::int64_t j = 0; j < p; ++j)
-                    sum += valueAt(i - j);
+                sum = windowSum(i);
             } else {
                 sum += valueAt(i) - valueAt(i - p);
             }

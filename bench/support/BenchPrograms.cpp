@@ -58,8 +58,12 @@ bool listing(int argc, char** argv) {
 // A pair's name is a registered benchmark's, or the start of those made from
 // it with arguments ("BM_Build" for "BM_Build/100").
 bool registered(const std::set<std::string>& names, const std::string& name) {
-    const auto it = names.lower_bound(name);
-    return it != names.end() && (*it == name || it->rfind(name + "/", 0) == 0);
+    if (names.count(name) != 0) {
+        return true;
+    }
+    const std::string withArguments = name + "/";
+    const auto it = names.lower_bound(withArguments);
+    return it != names.end() && it->rfind(withArguments, 0) == 0;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "chart/renderers/ChartTimeToNextBarRenderer.h"
 #include "chart/renderers/ChartVolumeBarsRenderer.h"
 #include "chart/renderers/ChartWatermarkRenderer.h"
+#include "chart/view/ChartLayerPixels.h"
 #include "chart/view/ChartWindowContainer.h"
 
 #include <QFontMetricsF>
@@ -222,13 +223,7 @@ void ChartInkAreas::keepRunsOutside(std::vector<PixelRun>& runs, const std::vect
             continue;
         }
         if (!coveredKnown || coveredX != run.x) {
-            covered.clear();
-            for (const QRect& part : parts) {
-                if (part.left() <= run.x && run.x <= part.right()) {
-                    covered.emplace_back(part.top(), part.bottom() + 1);
-                }
-            }
-            std::sort(covered.begin(), covered.end());
+            ChartLayerPixels::rowsCovered(parts, run.x, covered);
             coveredX = run.x;
             coveredKnown = true;
         }

@@ -167,6 +167,17 @@ void ChartLayerPixels::clearRuns(QImage& image, const std::vector<PixelRun>& run
     }
 }
 
+void ChartLayerPixels::rowsCovered(const std::vector<QRect>& parts, int x,
+                                   std::vector<std::pair<int, int>>& rows) {
+    rows.clear();
+    for (const QRect& part : parts) {
+        if (part.left() <= x && x <= part.right()) {
+            rows.emplace_back(part.top(), part.bottom() + 1);
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+}
+
 std::vector<QRect> ChartLayerPixels::runColumns(const std::vector<PixelRun>& runs,
                                                 const std::vector<QRect>& parts) {
     std::vector<QRect> columns;
@@ -184,12 +195,7 @@ std::vector<QRect> ChartLayerPixels::runColumns(const std::vector<PixelRun>& run
             continue;
         }
         if (!coveredKnown || coveredX != run.x) {
-            covered.clear();
-            for (const QRect& part : parts) {
-                if (part.left() <= run.x && run.x <= part.right()) {
-                    covered.emplace_back(part.top(), part.bottom() + 1);
-                }
-            }
+            rowsCovered(parts, run.x, covered);
             coveredX = run.x;
             coveredKnown = true;
         }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -30,6 +31,9 @@ public:
     static void clearPixels(QImage& image, const QRect& pixels);
     // Clears the pixels of the runs (those inside the image) to transparent.
     static void clearRuns(QImage& image, const std::vector<PixelRun>& runs);
+    // The rows [top, bottom + 1) of the column of pixels at x that the parts
+    // cover, top first, into `rows` (cleared first).
+    static void rowsCovered(const std::vector<QRect>& parts, int x, std::vector<std::pair<int, int>>& rows);
     // The runs as columns one pixel wide: runs one after another in a column
     // join over the rows between them unless a rectangle of `parts` lies
     // there (its pixels would be drawn twice). For drawing them as images.
