@@ -12,6 +12,7 @@
 #include "cache/DataCacheDirectory.h"
 #include "cache/StoreContext.h"
 #include "cache/SymbolBox.h"
+#include "instruments/SymbolEnvironment.h"
 #include "messages/InstrumentMessages.h"
 #include "messages/LogonMessage.h"
 #include "messages/RouteMessages.h"
@@ -101,10 +102,24 @@ InstrumentMessage instrument(int i) {
 }
 
 // A cache holding the routes and instruments of the transfer, not yet built.
+// What the symbols of a transfer read: a directory over its cache. The cache
+// holds the symbols and they the environment, so the directory holds the
+// cache weakly.
+std::shared_ptr<SymbolEnvironment> environmentOver(const std::shared_ptr<DataCache>& cache) {
+    const auto read = [weak = std::weak_ptr<DataCache>(cache), empty = std::make_shared<DataCache>()] {
+        auto held = weak.lock();
+        return held ? held : empty;
+    };
+    auto environment = std::make_shared<SymbolEnvironment>();
+    environment->setDirectory(std::make_shared<DataCacheDirectory>(read, read));
+    return environment;
+}
+
 struct Transfer {
     std::shared_ptr<DataCache> cache = std::make_shared<DataCache>();
     std::shared_ptr<SymbolBox> box = std::make_shared<SymbolBox>(
-        cache, StoreContext::standalone(cache, symbolBuildingQueues().tradeQueue().shared_from_this()));
+        cache, StoreContext::standalone(cache, symbolBuildingQueues().tradeQueue().shared_from_this(),
+                                        nullptr, environmentOver(cache)));
 
     Transfer() {
         auto user = std::make_shared<UserMessage>();
@@ -203,8 +218,6 @@ void BM_BuildAllSymbols(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto transfer = std::make_unique<Transfer>();
-        InstrumentDirectory::install(std::make_shared<DataCacheDirectory>(
-            [cache = transfer->cache] { return cache; }, [cache = transfer->cache] { return cache; }));
         const long before = buildingPeakResidentKiB();
         state.ResumeTiming();
         const BuildRun run = buildOnTradeQueue(*transfer->box);
@@ -222,7 +235,6 @@ void BM_BuildAllSymbols(benchmark::State& state) {
         growth = std::max(growth, buildingPeakResidentKiB() - before);
         state.counters["build_rss_growth_MiB"] = static_cast<double>(growth) / 1024.0;
         transfer.reset();
-        InstrumentDirectory::install(nullptr);
         state.ResumeTiming();
     }
 }
@@ -231,8 +243,6 @@ BENCHMARK(BM_BuildAllSymbols)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 void BM_RebuildAllSymbolsUnchanged(benchmark::State& state) {
     const Session session;
     Transfer transfer;
-    InstrumentDirectory::install(std::make_shared<DataCacheDirectory>(
-        [cache = transfer.cache] { return cache; }, [cache = transfer.cache] { return cache; }));
     buildOnTradeQueue(*transfer.box);
     double longestWait = 0;
     for (auto _ : state) {
@@ -242,7 +252,6 @@ void BM_RebuildAllSymbolsUnchanged(benchmark::State& state) {
     }
     state.counters["longest_quote_wait_ms"] = longestWait;
     state.counters["peak_rss_MiB"] = static_cast<double>(buildingPeakResidentKiB()) / 1024.0;
-    InstrumentDirectory::install(nullptr);
 }
 BENCHMARK(BM_RebuildAllSymbolsUnchanged)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

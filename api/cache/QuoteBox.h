@@ -21,6 +21,7 @@ class Api;
 class CrossRatesMessage;
 class DataCache;
 class InstrumentDayPricesMessage;
+class InstrumentDirectory;
 class InstrumentPricesMessage;
 class Level2QuoteMessage;
 class Level2QuotePackageMessage;
@@ -49,6 +50,9 @@ public:
     // The centre the store's notifications go to (the session's); none: it
     // posts nothing.
     virtual std::shared_ptr<NotificationCenter> notifications() const { return nullptr; }
+    // The directory the depth books name their records' sources from (the
+    // session's); none: the empty one.
+    virtual std::shared_ptr<const InstrumentDirectory> directory() const { return nullptr; }
     // Posts the answer on the main thread, on notifications().
     virtual void postSubscribeResponse(const std::shared_ptr<const SubscribeResponseMessage>& message) const;
 };

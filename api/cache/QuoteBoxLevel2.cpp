@@ -77,8 +77,8 @@ void QuoteBox::State::applyLevel2Entry(const DataCache& data, const Level2QuoteM
         MutexLock lock(booksMutex);
         auto& book = books[symbolID];
         if (!book) {
-            book =
-                std::make_shared<QuoteLeve2Group>(fromLevel1, symbolID, sortedFlag(data, *message.symbolId));
+            book = std::make_shared<QuoteLeve2Group>(fromLevel1, symbolID,
+                                                     sortedFlag(data, *message.symbolId), env->directory());
         }
         if (book->isFromQuote1() && !fromLevel1) {
             book->setIsFromQuote1(false);
@@ -119,7 +119,8 @@ void QuoteBox::State::applyLevel2Package(const Level2QuotePackageMessage& packag
             if (!set) {
                 continue;
             }
-            auto book = std::make_shared<QuoteLeve2Group>(package, symbol->symbolID(), sorted);
+            auto book =
+                std::make_shared<QuoteLeve2Group>(package, symbol->symbolID(), sorted, env->directory());
             const auto snapshot = book->snapshot();
             {
                 MutexLock lock(booksMutex);

@@ -66,10 +66,12 @@ public:
     // A store over one cache and no session: the cache is both caches, the
     // transfer never ends, there is no server, and there are no settings
     // rules to switch. Its stores run on the queue handed and post on the
-    // centre handed (nothing without one).
+    // centre handed (nothing without one); its symbols read the environment
+    // handed (none: no plans, the empty directory).
     static std::shared_ptr<const StoreContext>
     standalone(std::shared_ptr<DataCache> cache, std::shared_ptr<SerialQueue> tradeQueue,
-               std::shared_ptr<NotificationCenter> notifications = nullptr);
+               std::shared_ptr<NotificationCenter> notifications = nullptr,
+               std::shared_ptr<SymbolEnvironment> environment = nullptr);
 };
 
 } // namespace quantelo

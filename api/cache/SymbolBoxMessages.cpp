@@ -11,6 +11,7 @@
 #include "codec/wire/MessageID.h"
 #include "decoders/instruments/OptionChainDecoders.h"
 #include "foundation/locale/AppLocale.h"
+#include "instruments/SymbolEnvironment.h"
 #include "messages/InstrumentMessages.h"
 #include "messages/LogonMessage.h"
 #include "messages/RouteMessages.h"
@@ -41,6 +42,13 @@ std::string doubleText(double value) {
 
 void post(const std::shared_ptr<NotificationCenter>& center, std::string name, std::any object) {
     postNotificationWithObject(center, std::move(name), std::move(object));
+}
+
+// The directory the instruments of a session's store read; none without an
+// environment (the empty one).
+std::shared_ptr<const InstrumentDirectory>
+directoryOf(const std::shared_ptr<const SymbolEnvironment>& environment) {
+    return environment ? environment->directory() : nullptr;
 }
 
 } // namespace
@@ -99,6 +107,7 @@ void SymbolBox::processInstrumentMessage(const InstrumentMessage& message, bool 
     });
     const bool isNew = !held;
     auto instrument = held ? std::make_shared<Instrument>(*held) : std::make_shared<Instrument>();
+    instrument->setDirectory(directoryOf(environment_));
     instrument->merge(message);
     updateTimeZone();
     for (auto& [contractID, group] : instrument->expirationGroupsByContractID) {
@@ -212,6 +221,7 @@ SymbolBox::makePseudoInstruments(const InstrumentListResponseMessage& message, b
             continue;
         }
         auto instrument = std::make_shared<Instrument>(Instrument::pseudo(record));
+        instrument->setDirectory(directoryOf(environment_));
         for (const auto& group : record.expirationGroupBeans) {
             instrument->expirationGroupsByContractID.insert_or_assign(group.contractID, group);
         }

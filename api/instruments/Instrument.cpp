@@ -155,13 +155,21 @@ Instrument Instrument::pseudo(const InstrumentInfoGroup& record) {
     return instrument;
 }
 
+void Instrument::setDirectory(std::shared_ptr<const InstrumentDirectory> directory) {
+    directory_ = std::move(directory);
+}
+
+const std::shared_ptr<const InstrumentDirectory>& Instrument::directory() const {
+    return directory_ ? directory_ : InstrumentDirectory::empty();
+}
+
 std::shared_ptr<const Instrument> Instrument::baseInstrument() const {
     auto cached = cache_.get().instrument;
     if (!baseInstrumentID || cached) {
         return cached;
     }
     // Looked up outside the lock: the directory may read other instruments.
-    auto found = InstrumentDirectory::installed()->instrument(*baseInstrumentID);
+    auto found = directory()->instrument(*baseInstrumentID);
     cache_.change([&](BaseCache& cache) {
         if (!cache.instrument) {
             cache.instrument = found;
@@ -241,12 +249,13 @@ void Instrument::setBaseInstrumentExchange(std::optional<std::string> value) {
 
 namespace {
 
-std::optional<std::string> customListName(const std::optional<std::int64_t>& listID,
+std::optional<std::string> customListName(const InstrumentDirectory& directory,
+                                          const std::optional<std::int64_t>& listID,
                                           const std::optional<std::string>& oldSupportName) {
     if (!listID) {
         return oldSupportName;
     }
-    const auto list = InstrumentDirectory::installed()->customInstrumentList(*listID);
+    const auto list = directory.customInstrumentList(*listID);
     if (!list) {
         return std::nullopt;
     }
@@ -260,13 +269,15 @@ std::optional<std::string> customListName(const std::optional<std::int64_t>& lis
 } // namespace
 
 std::optional<std::string> Instrument::industry() const {
-    return customListName(industryID, oldSupportIndustry);
+    return customListName(*directory(), industryID, oldSupportIndustry);
 }
 
-std::optional<std::string> Instrument::sector() const { return customListName(sectorID, oldSupportSector); }
+std::optional<std::string> Instrument::sector() const {
+    return customListName(*directory(), sectorID, oldSupportSector);
+}
 
 std::shared_ptr<const TradeSession> Instrument::tradeSession() const {
-    return InstrumentDirectory::installed()->tradeSession(tradeSessionID);
+    return directory()->tradeSession(tradeSessionID);
 }
 
 } // namespace quantelo

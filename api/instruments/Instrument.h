@@ -22,6 +22,7 @@
 
 namespace quantelo {
 
+class InstrumentDirectory;
 class InstrumentMessage;
 struct TradeSession;
 
@@ -30,9 +31,10 @@ struct TradeSession;
 // publishes the copy whole: readers share it as shared_ptr<const Instrument>.
 // Two instruments are the same instrument when their instrumentIDs are equal.
 //
-// The base-instrument texts are looked up lazily and kept once found; that
+// The base-instrument texts are looked up lazily, in the directory the
+// instrument store hands each instrument it makes, and kept once found; that
 // small cache has its own lock, so a shared instrument may be read from any
-// thread.
+// thread. An instrument given no directory finds nothing it looks up.
 class Instrument {
 public:
     OptionTradingStyle optionTradingStyle = OptionTradingStyle::future;
@@ -133,8 +135,13 @@ public:
     // texts straight into the base-instrument caches.
     static Instrument pseudo(const InstrumentInfoGroup& record);
 
+    // The directory the look-ups below read; a copy keeps it. nullptr: the
+    // empty directory.
+    void setDirectory(std::shared_ptr<const InstrumentDirectory> directory);
+    const std::shared_ptr<const InstrumentDirectory>& directory() const;
+
     // The underlying instrument: the cached one, else (with a base instrument
-    // id) the session's instrument of that id, cached once found.
+    // id) the directory's instrument of that id, cached once found.
     std::shared_ptr<const Instrument> baseInstrument() const;
     // The base instrument's name, overview, country and trading exchange,
     // each cached once found. The name is "" without a base instrument.
@@ -155,9 +162,8 @@ public:
     std::optional<std::string> industry() const;
     std::optional<std::string> sector() const;
 
-    // The trading session of tradeSessionID as the session's data cache holds
-    // it now: read at every call, so a switch of its period is seen at once;
-    // nullptr while unknown.
+    // The trading session of tradeSessionID as the directory holds it now: read at every call, so a switch of
+    // its period is seen at once; nullptr while unknown.
     std::shared_ptr<const TradeSession> tradeSession() const;
     bool isForex() const { return type == KXInstrumentType::forex; }
     // Futures or a futures CFD.
@@ -192,6 +198,7 @@ private:
 
     // A copied instrument copies the cached values.
     mutable LockedValue<BaseCache> cache_;
+    std::shared_ptr<const InstrumentDirectory> directory_;
 };
 
 } // namespace quantelo

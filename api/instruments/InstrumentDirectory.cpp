@@ -1,7 +1,5 @@
 #include "instruments/InstrumentDirectory.h"
 
-#include "foundation/concurrency/InstalledObject.h"
-
 namespace quantelo {
 
 namespace {
@@ -23,28 +21,13 @@ public:
     }
 };
 
+} // namespace
+
 // Never destroyed: look-ups may run on a library queue while the process exits.
-const std::shared_ptr<const InstrumentDirectory>& emptyDirectory() {
+const std::shared_ptr<const InstrumentDirectory>& InstrumentDirectory::empty() {
     static const auto* empty =
         new std::shared_ptr<const InstrumentDirectory>(std::make_shared<EmptyDirectory>());
     return *empty;
-}
-
-InstalledObject<const InstrumentDirectory>& instrumentDirectorySlot() {
-    static auto* installed = new InstalledObject<const InstrumentDirectory>(emptyDirectory());
-    return *installed;
-}
-
-} // namespace
-
-std::shared_ptr<const InstrumentDirectory> InstrumentDirectory::installed() {
-    return instrumentDirectorySlot().get();
-}
-
-bool InstrumentDirectory::nothingInstalled() { return instrumentDirectorySlot().get() == emptyDirectory(); }
-
-void InstrumentDirectory::install(std::shared_ptr<const InstrumentDirectory> directory) {
-    instrumentDirectorySlot().install(std::move(directory));
 }
 
 } // namespace quantelo

@@ -17,9 +17,10 @@ struct TradeSessionStatus;
 
 // What the instrument model looks up in the session's data caches: routes,
 // instruments, custom lists, session statuses, price limits and the symbols of
-// a tradable id. The session installs an object that answers from its
-// `dataCache` (and, where named, its `setupDataCache`); tests install their
-// own. With nothing installed nothing is known. Every answer is a published
+// a tradable id. Each session makes one that answers from its `dataCache`
+// (and, where named, its `setupDataCache`) and hands it to the symbols,
+// instruments and depth books it builds; tests hand in their own. A reader
+// given none reads empty(), which knows nothing. Every answer is a published
 // record or a copy; safe from any thread.
 class InstrumentDirectory {
 public:
@@ -49,12 +50,8 @@ public:
         return nullptr;
     }
 
-    // The installed directory; never null.
-    static std::shared_ptr<const InstrumentDirectory> installed();
-    // Whether the empty directory is the one installed.
-    static bool nothingInstalled();
-    // nullptr goes back to the empty directory.
-    static void install(std::shared_ptr<const InstrumentDirectory> directory);
+    // The directory that knows nothing; never null.
+    static const std::shared_ptr<const InstrumentDirectory>& empty();
 };
 
 } // namespace quantelo

@@ -2,16 +2,22 @@
 
 #include "messages/QuoteMessages.h"
 
+#include <utility>
+
 namespace quantelo {
 
-QuoteLeve2Group::QuoteLeve2Group(bool isFromQuote1, const SymbolID& symbolId, bool isSorted)
-    : symbolId_(symbolId), isSorted_(isSorted), isFromQuote1_(isFromQuote1) {
+QuoteLeve2Group::QuoteLeve2Group(bool isFromQuote1, const SymbolID& symbolId, bool isSorted,
+                                 std::shared_ptr<const InstrumentDirectory> directory)
+    : symbolId_(symbolId), isSorted_(isSorted),
+      directory_(directory ? std::move(directory) : InstrumentDirectory::empty()),
+      isFromQuote1_(isFromQuote1) {
     publish();
 }
 
 QuoteLeve2Group::QuoteLeve2Group(const Level2QuotePackageMessage& package, const SymbolID& symbolId,
-                                 bool isSorted)
-    : symbolId_(symbolId), isSorted_(isSorted), isFromQuote1_(false) {
+                                 bool isSorted, std::shared_ptr<const InstrumentDirectory> directory)
+    : symbolId_(symbolId), isSorted_(isSorted),
+      directory_(directory ? std::move(directory) : InstrumentDirectory::empty()), isFromQuote1_(false) {
     applyPackage(package);
 }
 
@@ -62,10 +68,10 @@ QuoteLevel2Ptr QuoteLeve2Group::applyLevel(const Level2QuoteMessage& message, co
         auto& slot = side.byQuoteID[message.quoteId];
         if (slot) {
             auto updated = std::make_shared<QuoteLevel2>(*slot);
-            updated->updateFromMessage(message, symbolId);
+            updated->updateFromMessage(message, symbolId, *directory_);
             slot = updated;
         } else {
-            slot = std::make_shared<QuoteLevel2>(message, symbolId);
+            slot = std::make_shared<QuoteLevel2>(message, symbolId, *directory_);
         }
         result = slot;
     } else {
@@ -76,7 +82,7 @@ QuoteLevel2Ptr QuoteLeve2Group::applyLevel(const Level2QuoteMessage& message, co
             if (to < 0 || to > count) {
                 return nullptr;
             }
-            result = std::make_shared<QuoteLevel2>(message, symbolId);
+            result = std::make_shared<QuoteLevel2>(message, symbolId, *directory_);
             records.insert(records.begin() + to, result);
         } else {
             const std::int64_t from = message.prevMDOrderID;
@@ -85,7 +91,7 @@ QuoteLevel2Ptr QuoteLeve2Group::applyLevel(const Level2QuoteMessage& message, co
                 return nullptr;
             }
             auto moved = std::make_shared<QuoteLevel2>(*records[static_cast<std::size_t>(from)]);
-            moved->updateFromMessage(message, symbolId);
+            moved->updateFromMessage(message, symbolId, *directory_);
             records.erase(records.begin() + from);
             records.insert(records.begin() + to, moved);
             result = moved;
@@ -127,7 +133,7 @@ QuoteLevel2Ptr QuoteLeve2Group::removeLevel(const Level2QuoteMessage& message) {
 }
 
 void QuoteLeve2Group::addFromPackage(const Level2QuoteMessage& message, Level2QuoteSide listSide) {
-    auto made = std::make_shared<QuoteLevel2>(message, symbolId_);
+    auto made = std::make_shared<QuoteLevel2>(message, symbolId_, *directory_);
     // A package entry without a side belongs to the list it came in.
     if (!message.side) {
         made->side = listSide;

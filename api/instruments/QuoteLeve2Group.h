@@ -40,9 +40,12 @@ struct QuoteLevel2Book {
 // message without a side makes an ask record and so goes to the ask side.
 class QuoteLeve2Group {
 public:
-    QuoteLeve2Group(bool isFromQuote1, const SymbolID& symbolId, bool isSorted);
+    // Records name their sources from the directory (the empty one: none).
+    QuoteLeve2Group(bool isFromQuote1, const SymbolID& symbolId, bool isSorted,
+                    std::shared_ptr<const InstrumentDirectory> directory = nullptr);
     // A book of a snapshot package (not from level 1 quotes).
-    QuoteLeve2Group(const Level2QuotePackageMessage& package, const SymbolID& symbolId, bool isSorted);
+    QuoteLeve2Group(const Level2QuotePackageMessage& package, const SymbolID& symbolId, bool isSorted,
+                    std::shared_ptr<const InstrumentDirectory> directory = nullptr);
     QuoteLeve2Group(const QuoteLeve2Group&) = delete;
     QuoteLeve2Group& operator=(const QuoteLeve2Group&) = delete;
 
@@ -88,6 +91,7 @@ private:
 
     const SymbolID symbolId_;
     const bool isSorted_;
+    const std::shared_ptr<const InstrumentDirectory> directory_;
     bool isFromQuote1_;
     // Written and read on the writer's thread only.
     Side bids_;

@@ -11,14 +11,15 @@
 
 namespace quantelo {
 
-QuoteLevel2::QuoteLevel2(const Level2QuoteMessage& message, const SymbolID& id)
+QuoteLevel2::QuoteLevel2(const Level2QuoteMessage& message, const SymbolID& id,
+                         const InstrumentDirectory& directory)
     : symbolID(id), price(message.price.value_or(std::numeric_limits<double>::quiet_NaN())),
       side(message.side.value_or(Level2QuoteSide::ask)), size(message.size.value_or(0)),
       source(message.source.value_or(std::string())), quoteID(message.quoteId),
       date(message.date.value_or(-1)), isClosed(message.isClosed.value_or(false)),
       numberOfOrders(message.numberOfOrders.value_or(0)), mdOrderId(message.mdOrderId),
       quoteType(message.quoteType.value_or(MDQuoteType::none)) {
-    applySourceName(message);
+    applySourceName(message, directory);
 }
 
 QuoteLevel2 QuoteLevel2::copyWithoutPosition(const QuoteLevel2& other) {
@@ -28,7 +29,8 @@ QuoteLevel2 QuoteLevel2::copyWithoutPosition(const QuoteLevel2& other) {
     return copy;
 }
 
-void QuoteLevel2::updateFromMessage(const Level2QuoteMessage& message, const SymbolID& id) {
+void QuoteLevel2::updateFromMessage(const Level2QuoteMessage& message, const SymbolID& id,
+                                    const InstrumentDirectory& directory) {
     symbolID = id;
     if (message.price) {
         price = *message.price;
@@ -54,26 +56,25 @@ void QuoteLevel2::updateFromMessage(const Level2QuoteMessage& message, const Sym
     if (message.quoteType) {
         quoteType = *message.quoteType;
     }
-    applySourceName(message);
+    applySourceName(message, directory);
     quoteID = message.quoteId;
     mdOrderId = message.mdOrderId;
 }
 
-void QuoteLevel2::applySourceName(const Level2QuoteMessage& message) {
+void QuoteLevel2::applySourceName(const Level2QuoteMessage& message, const InstrumentDirectory& directory) {
     if (!message.sourceID) {
         return;
     }
-    const auto directory = InstrumentDirectory::installed();
     // Sources are listed under the quote route of the record's route.
     std::int32_t routeID = symbolID.routeID();
-    auto route = directory->route(routeID);
+    auto route = directory.route(routeID);
     if (!route) {
-        route = directory->setupRoute(routeID);
+        route = directory.setupRoute(routeID);
     }
     if (route && route->quoteRouteID != route->routeID) {
         routeID = route->quoteRouteID;
     }
-    if (const auto info = directory->source(routeID, *message.sourceID)) {
+    if (const auto info = directory.source(routeID, *message.sourceID)) {
         source = info->name();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "instruments/InstrumentDirectory.h"
 #include "protocol/MarketDataEnums.h"
 #include "protocol/RouteEnums.h"
 #include "protocol/SymbolID.h"
@@ -37,15 +38,18 @@ public:
 
     QuoteLevel2() = default;
     // Absent values of the message take the defaults above; a source id that
-    // names a known source of the symbol's quote route replaces the source.
-    QuoteLevel2(const Level2QuoteMessage& message, const SymbolID& symbolID);
+    // names a source the directory knows on the symbol's quote route replaces
+    // the source.
+    QuoteLevel2(const Level2QuoteMessage& message, const SymbolID& symbolID,
+                const InstrumentDirectory& directory = *InstrumentDirectory::empty());
 
     // A copy without the order count (0) and the position (-1).
     static QuoteLevel2 copyWithoutPosition(const QuoteLevel2& other);
 
     // Values the message carries replace the held ones; quoteID and mdOrderId
-    // always take the message's value.
-    void updateFromMessage(const Level2QuoteMessage& message, const SymbolID& symbolID);
+    // always take the message's value. Source ids as in the constructor.
+    void updateFromMessage(const Level2QuoteMessage& message, const SymbolID& symbolID,
+                           const InstrumentDirectory& directory = *InstrumentDirectory::empty());
 
     // The price shown under the account's spread level: the stored price
     // without a level; otherwise shifted by the level's mode and measure and
@@ -64,7 +68,7 @@ public:
                               double reference) const;
 
 private:
-    void applySourceName(const Level2QuoteMessage& message);
+    void applySourceName(const Level2QuoteMessage& message, const InstrumentDirectory& directory);
 };
 
 } // namespace quantelo

@@ -54,8 +54,8 @@ void Route::updateFromMessage(const RouteMessage& message) {
     }
 }
 
-bool Route::quoteRouteTradeModeBit0() const {
-    const auto quoteRoute = InstrumentDirectory::installed()->route(quoteRouteID);
+bool Route::quoteRouteTradeModeBit0(const InstrumentDirectory& directory) const {
+    const auto quoteRoute = directory.route(quoteRouteID);
     return quoteRoute && quoteRoute->tradeModeBit0();
 }
 

@@ -11,6 +11,7 @@
 
 namespace quantelo {
 
+class InstrumentDirectory;
 class RouteMessage;
 
 // A channel of the trading platform through which instruments are traded or
@@ -54,8 +55,8 @@ struct Route {
     bool tradeModeBit1() const { return (tradeMode & 2u) != 0; }
     bool allowsTrading() const { return (tradeMode & kTradingFlag) != 0; }
     // Bit 0 of the trade mode of the quote route, looked up among the
-    // session's routes; false while that route is unknown.
-    bool quoteRouteTradeModeBit0() const;
+    // directory's routes; false while that route is unknown.
+    bool quoteRouteTradeModeBit0(const InstrumentDirectory& directory) const;
 
     // The order types with at least one validity, in the map's order.
     std::vector<OrderType> orderTypesWithValidities() const;

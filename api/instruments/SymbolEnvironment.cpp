@@ -59,6 +59,16 @@ std::shared_ptr<const OrderTypeSettings> SymbolEnvironment::orderTypes() const {
     return off;
 }
 
+std::shared_ptr<const InstrumentDirectory> SymbolEnvironment::directory() const {
+    {
+        MutexLock lock(mutex_);
+        if (directory_) {
+            return directory_;
+        }
+    }
+    return InstrumentDirectory::empty();
+}
+
 void SymbolEnvironment::setRiskPlans(std::shared_ptr<const RiskPlanSource> source) {
     {
         MutexLock lock(mutex_);
@@ -78,6 +88,13 @@ void SymbolEnvironment::setOrderTypes(std::shared_ptr<const OrderTypeSettings> s
     {
         MutexLock lock(mutex_);
         orderTypes_.swap(settings);
+    }
+}
+
+void SymbolEnvironment::setDirectory(std::shared_ptr<const InstrumentDirectory> directory) {
+    {
+        MutexLock lock(mutex_);
+        directory_.swap(directory);
     }
 }
 

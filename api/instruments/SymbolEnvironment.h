@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/concurrency/Mutex.h"
+#include "instruments/InstrumentDirectory.h"
 #include "instruments/OrderTypeSettings.h"
 #include "instruments/RiskPlanSource.h"
 #include "instruments/SpreadLevelSource.h"
@@ -10,12 +11,13 @@
 namespace quantelo {
 
 // What the symbols of one session read of it: the risk-plan entries of an
-// account, the spread level an account's plan applies to an instrument and the
-// preference that decides which stop order types are offered. The session
-// makes one (answering the preference from its settings) and its symbol store
-// hands it to every symbol it builds; each store set points it at its own plan
-// stores when it is made. Nothing pointed at: no entries, no level, the
-// preference off. Safe from any thread.
+// account, the spread level an account's plan applies to an instrument, the
+// preference that decides which stop order types are offered and the directory
+// of its caches. The session makes one (answering the preference from its
+// settings, pointed at its own directory) and its symbol store hands it to
+// every symbol it builds; each store set points it at its own plan stores when
+// it is made. Nothing pointed at: no entries, no level, the preference off,
+// the empty directory. Safe from any thread.
 class SymbolEnvironment {
 public:
     SymbolEnvironment() = default;
@@ -26,17 +28,21 @@ public:
     std::shared_ptr<const RiskPlanSource> riskPlans() const;
     std::shared_ptr<const SpreadLevelSource> spreadLevels() const;
     std::shared_ptr<const OrderTypeSettings> orderTypes() const;
+    std::shared_ptr<const InstrumentDirectory> directory() const;
     // nullptr goes back to the source without entries (or levels).
     void setRiskPlans(std::shared_ptr<const RiskPlanSource> source);
     void setSpreadLevels(std::shared_ptr<const SpreadLevelSource> source);
     // nullptr goes back to the preference off.
     void setOrderTypes(std::shared_ptr<const OrderTypeSettings> settings);
+    // nullptr goes back to the empty directory.
+    void setDirectory(std::shared_ptr<const InstrumentDirectory> directory);
 
 private:
     mutable Mutex mutex_;
     std::shared_ptr<const RiskPlanSource> riskPlans_ GUARDED_BY(mutex_);
     std::shared_ptr<const SpreadLevelSource> spreadLevels_ GUARDED_BY(mutex_);
     std::shared_ptr<const OrderTypeSettings> orderTypes_ GUARDED_BY(mutex_);
+    std::shared_ptr<const InstrumentDirectory> directory_ GUARDED_BY(mutex_);
 };
 
 } // namespace quantelo

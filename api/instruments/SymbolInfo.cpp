@@ -4,6 +4,7 @@
 #include "foundation/dates/FormatType.h"
 #include "foundation/numbers/NumberFormatting.h"
 #include "instruments/InstrumentDirectory.h"
+#include "instruments/SymbolEnvironment.h"
 #include "instruments/TradeSessionStatus.h"
 #include "messages/InstrumentMessages.h"
 
@@ -134,9 +135,13 @@ void SymbolInfo::setMaxLot(std::optional<std::int32_t> value) {
     }
 }
 
+std::shared_ptr<const InstrumentDirectory> SymbolInfo::directory() const {
+    return fields_.environment ? fields_.environment->directory() : InstrumentDirectory::empty();
+}
+
 SymbolID SymbolInfo::quoteSymbolID() const {
     const auto& id = fields_.symbolID;
-    const auto directory = InstrumentDirectory::installed();
+    const auto directory = this->directory();
     auto route = directory->route(id.routeID());
     if (!route) {
         route = directory->setupRoute(id.routeID());
@@ -158,7 +163,7 @@ std::optional<SymbolID> SymbolInfo::dataSourceSymbolID() const {
 }
 
 std::shared_ptr<const TradeSessionStatus> SymbolInfo::tradeSessionStatus() const {
-    return InstrumentDirectory::installed()->tradeSessionStatus(fields_.tradeSessionStatusID);
+    return directory()->tradeSessionStatus(fields_.tradeSessionStatusID);
 }
 
 std::optional<std::int64_t> SymbolInfo::underlierTradableID() const {
@@ -191,7 +196,7 @@ std::shared_ptr<const SymbolInfo> SymbolInfo::underlierContract() const {
     } else {
         return nullptr;
     }
-    const auto candidates = InstrumentDirectory::installed()->setupSymbolsByTradableID(tradableID);
+    const auto candidates = directory()->setupSymbolsByTradableID(tradableID);
     if (candidates.empty()) {
         return nullptr;
     }
@@ -216,14 +221,14 @@ std::shared_ptr<const SymbolInfo> SymbolInfo::underlierContract() const {
 }
 
 std::optional<double> SymbolInfo::priceLowLimit() const {
-    if (const auto limits = InstrumentDirectory::installed()->priceLimits(fields_.symbolID.tradableID())) {
+    if (const auto limits = directory()->priceLimits(fields_.symbolID.tradableID())) {
         return limits->low;
     }
     return fields_.priceLowLimit;
 }
 
 std::optional<double> SymbolInfo::priceHighLimit() const {
-    if (const auto limits = InstrumentDirectory::installed()->priceLimits(fields_.symbolID.tradableID())) {
+    if (const auto limits = directory()->priceLimits(fields_.symbolID.tradableID())) {
         return limits->high;
     }
     return fields_.priceHighLimit;

@@ -35,6 +35,7 @@
 
 namespace quantelo {
 
+class InstrumentDirectory;
 struct TradeSessionStatus;
 
 // The trading information of one instrument on one route: what the terminal
@@ -77,9 +78,10 @@ public:
         QuoteSnapshot quote;
         // A second level 1 quote of the symbol: its data source's.
         QuoteSnapshot quoteDataSource;
-        // What the symbol reads of its session: its risk plans, spread levels
-        // and stop order preference. Null: no risk-plan entries, no spread
-        // level, stop-limit not offered in place of stop.
+        // What the symbol reads of its session: its risk plans, spread levels,
+        // stop order preference and directory. Null: no risk-plan entries, no
+        // spread level, stop-limit not offered in place of stop, nothing
+        // looked up is known.
         std::shared_ptr<const SymbolEnvironment> environment;
         std::string routeAppendix;
         std::string defaultFullSymbolName;
@@ -201,7 +203,7 @@ public:
     const std::optional<Decimal>& maxLotBD() const;
     void setMaxLot(std::optional<std::int32_t> value);
 
-    // --- Derived look-ups (through the installed InstrumentDirectory) ---
+    // --- Derived look-ups (through the environment's InstrumentDirectory) ---
 
     // The symbol id market data is requested under: instrument id -1, not
     // continuous, on the quote route of the symbol's route when that differs.
@@ -441,6 +443,8 @@ private:
     bool isType(KXInstrumentType type) const {
         return fields_.instrument && fields_.instrument->type == type;
     }
+    // The environment's directory; the empty one without an environment.
+    std::shared_ptr<const InstrumentDirectory> directory() const;
     // Gives a new record its own live-quote slot, starting from its
     // build-time quotes (an empty one made for either it lacks).
     void attachLiveQuote();

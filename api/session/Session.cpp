@@ -105,7 +105,6 @@ Session::Session(std::shared_ptr<const SessionQueues> queues,
         setupDataCache_ = std::make_shared<DataCache>();
         storesFactory_ = basicStoresFactory();
         serverFactory_ = clusterServerFactory();
-        installInstrumentDirectoryIfNone();
         stores_ = storesFactory_(setupDataCache_);
         transfer_ = makeTransferBuffer(stores_, setupDataCache_);
         messageSink_->install(messageHandlers(stores_, transfer_));
@@ -147,7 +146,6 @@ Session::~Session() {
         queue.sync([] {});
     }
     removeLowerLayerBindings();
-    removeInstrumentDirectory();
 }
 
 void Session::onTradeQueue(std::function<void()> task) {

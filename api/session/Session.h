@@ -44,7 +44,6 @@ class DataCache;
 class KXMessageWrapper;
 class LogBox;
 class ExternalLinkBox;
-class InstrumentDirectory;
 class LocalizationSettings;
 class NotificationBox;
 class NotificationCenter;
@@ -431,11 +430,6 @@ private:
     makeSymbolEnvironment(const std::shared_ptr<std::atomic<Session*>>& session);
     // The basic stores over this session's store context.
     SessionStoresFactory basicStoresFactory() const;
-    // The instrument model looks routes, instruments and symbols up in this
-    // session's caches, unless another directory (a test's, an older
-    // session's) is installed; the session takes its own back when it goes.
-    void installInstrumentDirectoryIfNone();
-    void removeInstrumentDirectory();
     void installLowerLayerBindings();
     void removeLowerLayerBindings();
     // Runs the task on "trade_queue" while this session lives.
@@ -483,9 +477,6 @@ private:
     // while the shared one lives), whatever order sessions go in.
     struct LowerLayerBindings;
     std::shared_ptr<LowerLayerBindings> lowerLayerBindings_;
-    // The instrument directory this session installed; null when another one
-    // answered already.
-    std::shared_ptr<const InstrumentDirectory> instrumentDirectory_;
 
     // The session as its connections' observers reach it; cleared first
     // when the session goes.

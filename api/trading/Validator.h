@@ -15,6 +15,7 @@ namespace quantelo {
 struct Account;
 struct AlortModel;
 class AssetBalance;
+class Instrument;
 class MarketOperation;
 class Order;
 class Position;
@@ -157,8 +158,9 @@ public:
 
     // --- Other panels ---
 
-    // Before an alert is created or changed.
-    static Text checkAlort(const AlortModel& alort);
+    // Before an alert is created or changed; `instrument` is the one the
+    // alert's symbol names (nullptr: not known).
+    static Text checkAlort(const AlortModel& alort, const Instrument* instrument);
     // An asset that no instrument trades in cannot be sold.
     static Text checkAssetInstruments(const AssetBalance& assetBalance);
     static Text checkDataSource(const SymbolInfo* symbolInfo);

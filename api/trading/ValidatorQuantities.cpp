@@ -8,7 +8,6 @@
 #include "foundation/numbers/NumberFormatting.h"
 #include "foundation/numbers/StepRounding.h"
 #include "instruments/Instrument.h"
-#include "instruments/InstrumentDirectory.h"
 #include "instruments/SymbolInfo.h"
 #include "protocol/LocalizationUtilsFormat.h"
 #include "trading/AlortModel.h"
@@ -186,7 +185,7 @@ Text Validator::investingQuantityError(const SymbolInfo& symbolInfo, const Accou
     }
 }
 
-Text Validator::checkAlort(const AlortModel& alort) {
+Text Validator::checkAlort(const AlortModel& alort, const Instrument* instrument) {
     if (!TradingContext::installed()->isReady()) {
         return localized("alert_function_is_not_allowed_in_disconnect");
     }
@@ -199,7 +198,6 @@ Text Validator::checkAlort(const AlortModel& alort) {
     if (alortCheckNowMilliseconds() / 1000.0 > alort.date / 1000.0) {
         return localized("alort.expiration.error");
     }
-    const auto instrument = InstrumentDirectory::installed()->instrument(alort.symbolID->instrumentID());
     if (instrument && instrument->isForex() && alort.type == AlortType::volume) {
         return localized("alort.validity.type");
     }

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "cache/DataCache.h"
+#include "cache/DataCacheDirectory.h"
 #include "instruments/CustomInstrumentList.h"
 #include "instruments/Instrument.h"
 #include "instruments/InstrumentDirectory.h"
 #include "instruments/Route.h"
 #include "instruments/SourceInfo.h"
+#include "instruments/SymbolEnvironment.h"
 #include "instruments/SymbolInfo.h"
 #include "instruments/TradeSession.h"
 #include "instruments/TradeSessionStatus.h"
 #include "messages/InstrumentMessages.h"
-#include "support/ScopedInstall.h"
 
 #include <cstdint>
 #include <map>
@@ -19,8 +21,9 @@
 
 namespace quantelo::test {
 
-// An instrument directory over plain maps that a test fills, installed for the
-// life of the object. Tests run on one thread, so the maps are unguarded.
+// An instrument directory over plain maps that a test fills and hands to the
+// instruments, routes and symbols it builds. Tests run on one thread, so the
+// maps are unguarded.
 class FakeInstrumentDirectory final : public InstrumentDirectory {
 public:
     std::map<std::int32_t, std::shared_ptr<const Route>> routes;
@@ -67,10 +70,30 @@ private:
     }
 };
 
-// A fake directory installed for the life of the guard.
-struct InstalledFakeDirectory {
+// A symbol environment whose symbols read the directory.
+inline std::shared_ptr<SymbolEnvironment>
+environmentWith(std::shared_ptr<const InstrumentDirectory> directory) {
+    auto environment = std::make_shared<SymbolEnvironment>();
+    environment->setDirectory(std::move(directory));
+    return environment;
+}
+
+// A symbol environment over one cache, as a session's over its caches. The
+// cache holds the symbols and they the environment, so the directory holds
+// the cache weakly (an empty one once it has gone).
+inline std::shared_ptr<SymbolEnvironment> environmentOver(const std::shared_ptr<DataCache>& cache) {
+    const auto read = [weak = std::weak_ptr<DataCache>(cache), empty = std::make_shared<DataCache>()] {
+        auto held = weak.lock();
+        return held ? held : empty;
+    };
+    return environmentWith(std::make_shared<DataCacheDirectory>(read, read));
+}
+
+// A fake directory and an environment pointed at it: instruments take
+// `directory`, symbols `environment`.
+struct FakeDirectory {
     std::shared_ptr<FakeInstrumentDirectory> directory = std::make_shared<FakeInstrumentDirectory>();
-    ScopedInstall<InstrumentDirectory> install{directory};
+    std::shared_ptr<SymbolEnvironment> environment = environmentWith(directory);
     FakeInstrumentDirectory* operator->() { return directory.get(); }
 };
 

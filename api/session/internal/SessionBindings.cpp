@@ -172,6 +172,9 @@ public:
         return server ? server->quoteApiForRoute(routeID) : nullptr;
     }
     std::shared_ptr<NotificationCenter> notifications() const override { return session_.notifications(); }
+    std::shared_ptr<const InstrumentDirectory> directory() const override {
+        return session_.symbolEnvironment()->directory();
+    }
 
 private:
     const Session& session_;
@@ -323,6 +326,18 @@ std::shared_ptr<SymbolEnvironment>
 Session::makeSymbolEnvironment(const std::shared_ptr<std::atomic<Session*>>& session) {
     auto environment = std::make_shared<SymbolEnvironment>();
     environment->setOrderTypes(std::make_shared<SessionOrderTypeSettings>(session));
+    // A look-up that runs on a library queue as the session goes finds an
+    // empty cache.
+    const auto readCache = [observed = std::weak_ptr<const std::atomic<Session*>>(session),
+                            empty = std::make_shared<DataCache>()](bool setup) {
+        const auto held = observed.lock();
+        const Session* live = held ? held->load(std::memory_order_acquire) : nullptr;
+        std::shared_ptr<DataCache> cache =
+            live ? (setup ? live->setupDataCache() : live->dataCache()) : nullptr;
+        return cache ? cache : empty;
+    };
+    environment->setDirectory(std::make_shared<DataCacheDirectory>([readCache] { return readCache(false); },
+                                                                   [readCache] { return readCache(true); }));
     return environment;
 }
 
@@ -330,32 +345,6 @@ SessionStoresFactory Session::basicStoresFactory() const {
     return [context = storeContext_](const std::shared_ptr<DataCache>& setupCache) {
         return makeBasicSessionStores(setupCache, context);
     };
-}
-
-void Session::installInstrumentDirectoryIfNone() {
-    if (!InstrumentDirectory::nothingInstalled()) {
-        return;
-    }
-    // A look-up that runs on a library queue as the session goes finds an
-    // empty cache.
-    const auto readCache = [session = std::weak_ptr<const std::atomic<Session*>>(observedSession_),
-                            empty = std::make_shared<DataCache>()](bool setup) {
-        const auto observed = session.lock();
-        const Session* live = observed ? observed->load(std::memory_order_acquire) : nullptr;
-        std::shared_ptr<DataCache> cache =
-            live ? (setup ? live->setupDataCache() : live->dataCache()) : nullptr;
-        return cache ? cache : empty;
-    };
-    instrumentDirectory_ = std::make_shared<DataCacheDirectory>([readCache] { return readCache(false); },
-                                                                [readCache] { return readCache(true); });
-    InstrumentDirectory::install(instrumentDirectory_);
-}
-
-void Session::removeInstrumentDirectory() {
-    if (instrumentDirectory_ && InstrumentDirectory::installed() == instrumentDirectory_) {
-        InstrumentDirectory::install(nullptr);
-    }
-    instrumentDirectory_.reset();
 }
 
 struct Session::LowerLayerBindings {

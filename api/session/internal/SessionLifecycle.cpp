@@ -308,7 +308,6 @@ void Session::resetSessionData() {
         fresh->takeOverData(*dataCache_, settings()->allowFastReconnect());
         factory = storesFactory_;
     }
-    installInstrumentDirectoryIfNone();
     SessionStores stores = factory(fresh);
     auto transfer = makeTransferBuffer(stores, fresh);
     messageSink_->install(messageHandlers(stores, transfer));

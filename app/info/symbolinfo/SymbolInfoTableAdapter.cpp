@@ -10,7 +10,6 @@
 #include "foundation/numbers/NotANumber.h"
 #include "foundation/numbers/NumberFormatting.h"
 #include "instruments/Instrument.h"
-#include "instruments/InstrumentDirectory.h"
 #include "instruments/Quote.h"
 #include "instruments/Route.h"
 #include "instruments/SymbolInfo.h"
@@ -405,12 +404,17 @@ void SymbolInfoTableAdapter::restoreOpenStates(const std::vector<TableGroup>& sa
     }
 }
 
-std::shared_ptr<const Instrument> SymbolInfoTableAdapter::currentInstrument(const SymbolInfo& symbol) {
+std::shared_ptr<const Instrument> SymbolInfoTableAdapter::currentInstrument(const SymbolInfo& symbol) const {
     const auto& own = symbol.instrument();
     if (!own) {
         return nullptr;
     }
-    const auto held = InstrumentDirectory::installed()->instrument(own->instrumentID);
+    const auto cache = lookups.dataCache();
+    const auto held = cache ? cache->instrumentsDictionary.read([&](const auto& all) {
+        const auto found = all.find(own->instrumentID);
+        return found == all.end() ? nullptr : found->second;
+    })
+                            : nullptr;
     return held ? held : own;
 }
 

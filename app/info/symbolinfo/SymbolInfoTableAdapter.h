@@ -204,7 +204,7 @@ private:
                      TableGroup& group);
     // The instrument as the session holds it now (a yield answer republishes
     // the instrument but not its symbols), else the symbol's own.
-    static std::shared_ptr<const Instrument> currentInstrument(const SymbolInfo& symbol);
+    std::shared_ptr<const Instrument> currentInstrument(const SymbolInfo& symbol) const;
 
     std::array<std::shared_ptr<DualRowItem>, kSymbolInfoRowCount> rows_;
     // Whether this build's margin group holds the shared margin row already.

@@ -72,7 +72,9 @@ std::shared_ptr<const SymbolInfo> builtUnderlier(const SymbolInfo& option, std::
     auto underlierInstrument = std::make_shared<Instrument>();
     underlierInstrument->initDefaults();
     underlierInstrument->instrumentID = base ? base->instrumentID : 0;
+    made->editFields().environment = option.fields().environment;
     if (instrument) {
+        underlierInstrument->setDirectory(instrument->directory());
         underlierInstrument->countryID = instrument->baseInstrumentCountryID();
         underlierInstrument->tradingEx = instrument->baseInstrumentExchange().value_or(std::string());
     }

@@ -295,7 +295,8 @@ void AlortEntryViewController::validateAlort() {
         setError(localized("alert_incorrect_account"));
         return;
     }
-    if (!alBuilder_->symbolID || !context_.lookups.symbol(*alBuilder_->symbolID)) {
+    const auto symbol = alBuilder_->symbolID ? context_.lookups.symbol(*alBuilder_->symbolID) : nullptr;
+    if (!symbol) {
         setError(localized("alert_incorrect_symbol"));
         return;
     }
@@ -303,7 +304,7 @@ void AlortEntryViewController::validateAlort() {
     if (!model) {
         return;
     }
-    setError(Validator::checkAlort(*model));
+    setError(Validator::checkAlort(*model, symbol->instrument().get()));
 }
 
 void AlortEntryViewController::setError(std::optional<std::string> error) {

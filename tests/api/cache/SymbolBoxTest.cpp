@@ -22,8 +22,8 @@
 #include "platform/SerialQueue.h"
 #include "session/Session.h"
 #include "session/connection/SessionNotification.h"
+#include "support/FakeInstrumentDirectory.h"
 #include "support/ManualMainQueue.h"
-#include "support/ScopedInstall.h"
 #include "support/SessionFakes.h"
 #include "support/TestSession.h"
 #include "support/TradeQueue.h"
@@ -96,11 +96,7 @@ constexpr std::int64_t kJune17At16 = 1813240800000;
 class SymbolBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The session exists before the directory of this cache is installed.
         test::session();
-        install_.reset();
-        install_ = std::make_unique<ScopedInstall<InstrumentDirectory>>(std::make_shared<DataCacheDirectory>(
-            [cache = cache_] { return cache; }, [cache = cache_] { return cache; }));
         auto user = std::make_shared<UserMessage>();
         user->serverTimeZone = "Europe/Berlin";
         cache_->user.set(user);
@@ -123,12 +119,17 @@ protected:
         });
     }
 
+    // A store over the cache whose symbols and instruments look up in it.
+    static std::shared_ptr<SymbolBox> boxOver(const std::shared_ptr<DataCache>& cache) {
+        return std::make_shared<SymbolBox>(cache,
+                                           StoreContext::standalone(cache, test::storeTradeQueue(),
+                                                                    NotificationCenter::defaultCenter(),
+                                                                    test::environmentOver(cache)));
+    }
+
     test::ScopedManualMainQueue main_;
     std::shared_ptr<DataCache> cache_ = std::make_shared<DataCache>();
-    std::shared_ptr<SymbolBox> box_ =
-        std::make_shared<SymbolBox>(cache_, StoreContext::standalone(cache_, test::storeTradeQueue(),
-                                                                     NotificationCenter::defaultCenter()));
-    std::unique_ptr<ScopedInstall<InstrumentDirectory>> install_;
+    std::shared_ptr<SymbolBox> box_ = boxOver(cache_);
 };
 
 TEST_F(SymbolBoxTest, TheRoutesOfAnInstrumentDecideItsSymbolsAndTheirNames) {
@@ -161,9 +162,7 @@ TEST_F(SymbolBoxTest, TheRoutesOfAnInstrumentDecideItsSymbolsAndTheirNames) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         cache_ = std::make_shared<DataCache>();
-        box_ = std::make_shared<SymbolBox>(
-            cache_,
-            StoreContext::standalone(cache_, test::storeTradeQueue(), NotificationCenter::defaultCenter()));
+        box_ = boxOver(cache_);
         SetUp();
         addRoutes(c.routes);
         box_->processInstrumentMessage(
@@ -781,7 +780,8 @@ TEST_F(SymbolBoxTest, ASearchWithoutAnAccountEndsAtOnceWithAnError) {
 class ReconnectContext final : public StoreContext {
 public:
     ReconnectContext(std::shared_ptr<DataCache> cache, bool fastReconnect)
-        : cache_(std::move(cache)), fastReconnect_(fastReconnect) {}
+        : cache_(std::move(cache)), environment_(test::environmentOver(cache_)),
+          fastReconnect_(fastReconnect) {}
     bool finishLoading() const override { return false; }
     std::shared_ptr<DataCache> dataCache() const override { return cache_; }
     std::shared_ptr<DataCache> setupDataCache() const override { return cache_; }
@@ -794,9 +794,11 @@ public:
         return NotificationCenter::defaultCenter();
     }
     bool refreshesSymbolStatuses() const override { return fastReconnect_; }
+    std::shared_ptr<SymbolEnvironment> symbolEnvironment() const override { return environment_; }
 
 private:
     std::shared_ptr<DataCache> cache_;
+    std::shared_ptr<SymbolEnvironment> environment_;
     bool fastReconnect_;
 };
 
@@ -807,8 +809,6 @@ TEST_F(SymbolBoxTest, AFastReconnectRefreshesTheSessionStatusOfTheHeldSymbols) {
         SCOPED_TRACE(fast ? "fast reconnect" : "other logon");
         auto cache = std::make_shared<DataCache>();
         cache->user.set(cache_->user.get());
-        ScopedInstall<InstrumentDirectory> directory(
-            std::make_shared<DataCacheDirectory>([cache] { return cache; }, [cache] { return cache; }));
         auto box = std::make_shared<SymbolBox>(cache, std::make_shared<ReconnectContext>(cache, fast));
         box->processRouteMessage(routeMessage(1, "R1", 2, 1));
         box->processInstrumentMessage(instrumentMessage(10, 1010, "EURUSD", KXInstrumentType::forex, {1}),
@@ -919,12 +919,15 @@ TEST_F(SymbolBoxTest, TheSymbolsItBuildsReadTheirOwnSessionsPlans) {
     sessions[1].plans->setSpreadLevels(nullptr);
     EXPECT_EQ(askOf(sessions[1]), 0.5) << "no plans: the real ask";
 
-    // A store without a session's plans builds symbols without any.
-    box_->processRouteMessage(routeMessage(1, "R1", 2, 1));
-    box_->processInstrumentMessage(instrumentMessage(10, 1010, "EURUSD", KXInstrumentType::forex, {1}),
-                                   false);
-    box_->buildAllSymbols();
-    const auto bare = box_->symbol(SymbolID(1, 1010));
+    // A store without a session's environment builds symbols without any plans.
+    auto cache = std::make_shared<DataCache>();
+    cache->user.set(cache_->user.get());
+    const auto box = std::make_shared<SymbolBox>(
+        cache, StoreContext::standalone(cache, test::storeTradeQueue(), NotificationCenter::defaultCenter()));
+    box->processRouteMessage(routeMessage(1, "R1", 2, 1));
+    box->processInstrumentMessage(instrumentMessage(10, 1010, "EURUSD", KXInstrumentType::forex, {1}), false);
+    box->buildAllSymbols();
+    const auto bare = box->symbol(SymbolID(1, 1010));
     ASSERT_NE(bare, nullptr);
     EXPECT_EQ(bare->fields().environment, nullptr);
     EXPECT_TRUE(bare->riskPlanEntries(7).empty());
@@ -956,9 +959,7 @@ TEST_F(SymbolBoxTest, AWholeBuildRunsAsideAndIsPublishedWhole) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         cache_ = std::make_shared<DataCache>();
-        box_ = std::make_shared<SymbolBox>(
-            cache_,
-            StoreContext::standalone(cache_, test::storeTradeQueue(), NotificationCenter::defaultCenter()));
+        box_ = boxOver(cache_);
         SetUp();
         addRoutes({routeMessage(1, "QUOTES", 1, 1), routeMessage(2, "TRADE", 2, 1)});
         auto options = instrumentMessage(30, 3000, "OPT", KXInstrumentType::options, {1, 2});

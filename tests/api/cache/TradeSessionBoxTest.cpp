@@ -2,8 +2,6 @@
 
 #include "cache/DataCacheDirectory.h"
 #include "instruments/Instrument.h"
-#include "instruments/InstrumentDirectory.h"
-#include "support/ScopedInstall.h"
 
 #include "cache/DataCache.h"
 #include "cache/StoreNotification.h"
@@ -258,9 +256,9 @@ TEST_F(TradeSessionBoxTest, SessionSwitch) {
 }
 
 TEST_F(TradeSessionBoxTest, InstrumentReadsItsSessionAsTheCacheHoldsIt) {
-    ScopedInstall<InstrumentDirectory> directory(
-        std::make_shared<DataCacheDirectory>([this] { return cache_; }, [this] { return cache_; }));
     Instrument instrument;
+    instrument.setDirectory(
+        std::make_shared<DataCacheDirectory>([this] { return cache_; }, [this] { return cache_; }));
     instrument.tradeSessionID = 5;
     EXPECT_EQ(instrument.tradeSession(), nullptr) << "not known yet";
     runOnTradeQueue([&] { box_.applyTradeSession(sessionMessage(1)); });

@@ -47,7 +47,7 @@ constexpr std::int64_t kThursday1037 = utc(2026, 12, 17, 10, 37, 20, 500);
 // weekend), for an instrument that aligns its bars to it; and an instrument
 // that would align them but whose trade session is unknown.
 struct SessionInstrument {
-    test::InstalledFakeDirectory directory;
+    test::FakeDirectory directory;
     std::shared_ptr<SymbolInfo> symbol;
     std::shared_ptr<SymbolInfo> sessionless;
 
@@ -65,8 +65,9 @@ struct SessionInstrument {
         sessionless = symbolWithSession(5);
     }
 
-    static std::shared_ptr<SymbolInfo> symbolWithSession(std::int64_t sessionID) {
+    std::shared_ptr<SymbolInfo> symbolWithSession(std::int64_t sessionID) const {
         auto instrument = std::make_shared<Instrument>();
+        instrument->setDirectory(directory.directory);
         instrument->tradeSessionID = sessionID;
         instrument->useSessionPeriod = true;
         return test::SymbolBuilder().id(SymbolID(1, 100)).instrument(instrument).tickSize(0.01).shared();

@@ -575,13 +575,14 @@ TEST_F(CashItemTest, LiveQuotesOutsideTheShownSessionAreIgnored) {
         {"main session", false, true, TradeSessionPeriodType::mainContinuous1, true},
     };
     for (const auto& c : cases) {
-        test::InstalledFakeDirectory directory;
+        test::FakeDirectory directory;
         auto period = std::make_shared<TradeSessionPeriod>();
         period->sessionPeriodType = c.period;
         auto tradeSession = std::make_shared<TradeSession>();
         tradeSession->currentTradeSessionPeriod = period;
         directory->sessions[5] = tradeSession;
         auto instrument = std::make_shared<Instrument>();
+        instrument->setDirectory(directory.directory);
         instrument->tradeSessionID = 5;
         instrument->useSessionPeriod = c.usesSessionPeriods;
         session_.symbol =

@@ -114,8 +114,9 @@ TEST(InstrumentTest, ExpirationGroupsKeepTheirOptionContracts) {
 }
 
 TEST(InstrumentTest, BaseInstrumentIsLookedUpUntilFoundThenKept) {
-    test::InstalledFakeDirectory directory;
+    test::FakeDirectory directory;
     Instrument option;
+    option.setDirectory(directory.directory);
     option.baseInstrumentID = 42;
     EXPECT_EQ(option.baseInstrumentName(), "");
     EXPECT_FALSE(option.baseInstrumentExchange());
@@ -158,8 +159,9 @@ TEST(InstrumentTest, PseudoInstrumentShowsItsUnderlierWithoutItsRecord) {
 }
 
 TEST(InstrumentTest, IndustryComesFromTheCustomListInTheCurrentLanguage) {
-    test::InstalledFakeDirectory directory;
+    test::FakeDirectory directory;
     Instrument instrument;
+    instrument.setDirectory(directory.directory);
     instrument.oldSupportIndustry = "Banks";
     EXPECT_EQ(instrument.industry(), "Banks") << "no id: the old text";
 

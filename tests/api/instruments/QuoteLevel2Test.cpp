@@ -171,8 +171,8 @@ TEST(QuoteLevel2Test, PackageFillsBothSides) {
     EXPECT_EQ(prices(positional.asks()), (std::vector<double>{10, 11}));
 }
 
-TEST(QuoteLevel2Test, SourceNameComesFromTheQuoteRoute) {
-    test::InstalledFakeDirectory directory;
+TEST(QuoteLevel2Test, SourceNameComesFromTheQuoteRouteOfTheDirectoryHanded) {
+    test::FakeDirectory directory;
     Route route;
     route.routeID = 3;
     route.quoteRouteID = 4;
@@ -181,9 +181,16 @@ TEST(QuoteLevel2Test, SourceNameComesFromTheQuoteRoute) {
     auto message = level(Level2QuoteSide::bid, "q", 1);
     message.source = "raw";
     message.sourceID = 2;
-    EXPECT_EQ(QuoteLevel2(message, kSymbol).source, "Venue X");
+    EXPECT_EQ(QuoteLevel2(message, kSymbol, *directory.directory).source, "Venue X");
+    EXPECT_EQ(QuoteLevel2(message, kSymbol).source, "raw") << "no directory: no source known";
+    // A book names the sources of the records it makes and updates.
+    QuoteLeve2Group book(false, kSymbol, false, directory.directory);
+    EXPECT_EQ(book.applyLevel(message, kSymbol)->source, "Venue X");
+    auto update = message;
+    update.source = "raw again";
+    EXPECT_EQ(book.applyLevel(update, kSymbol)->source, "Venue X");
     message.sourceID = 9;
-    EXPECT_EQ(QuoteLevel2(message, kSymbol).source, "raw");
+    EXPECT_EQ(QuoteLevel2(message, kSymbol, *directory.directory).source, "raw");
 }
 
 class DepthSpreadTest : public ::testing::Test {

@@ -112,18 +112,20 @@ TEST(RouteTest, OrderTypesWithValiditiesSkipEmptyLists) {
     EXPECT_EQ(route.orderTypesWithValidities(), (std::vector<T>{T::market, T::limit}));
 }
 
-TEST(RouteTest, QuoteRouteTradeModeIsReadFromTheSessionsRoutes) {
-    test::InstalledFakeDirectory directory;
+TEST(RouteTest, QuoteRouteTradeModeIsReadFromTheDirectorysRoutes) {
+    test::FakeInstrumentDirectory directory;
     Route route;
     route.routeID = 1;
     route.quoteRouteID = 2;
-    EXPECT_FALSE(route.quoteRouteTradeModeBit0()) << "quote route not arrived yet";
+    EXPECT_FALSE(route.quoteRouteTradeModeBit0(directory)) << "quote route not arrived yet";
 
     auto quoteRoute = std::make_shared<Route>();
     quoteRoute->routeID = 2;
     quoteRoute->tradeMode = 1;
-    directory->routes[2] = quoteRoute;
-    EXPECT_TRUE(route.quoteRouteTradeModeBit0());
+    directory.routes[2] = quoteRoute;
+    EXPECT_TRUE(route.quoteRouteTradeModeBit0(directory));
+    EXPECT_FALSE(route.quoteRouteTradeModeBit0(*InstrumentDirectory::empty()))
+        << "another directory's routes";
 }
 
 } // namespace

@@ -73,8 +73,9 @@ TEST(SymbolInfoTest, LotSettersKeepTheirDecimals) {
 }
 
 TEST(SymbolInfoTest, PriceLimitsMessageWinsEvenWithoutTheLimit) {
-    test::InstalledFakeDirectory directory;
+    test::FakeDirectory directory;
     const SymbolInfo symbol = test::SymbolBuilder()
+                                  .environment(directory.environment)
                                   .id(SymbolID(1, 77))
                                   .with([](SymbolInfo::Fields& fields) {
                                       fields.priceLowLimit = 9.5;
@@ -98,11 +99,12 @@ std::shared_ptr<const SymbolInfo> symbolOnRoute(std::int32_t routeID, std::int64
 }
 
 TEST(SymbolInfoTest, UnderlierContractIsFoundOnceAndKept) {
-    test::InstalledFakeDirectory directory;
+    test::FakeDirectory directory;
     auto route = std::make_shared<Route>();
     route->routeID = 1;
     const SymbolInfo option =
         test::SymbolBuilder()
+            .environment(directory.environment)
             .id(SymbolID(1, 500))
             .route(route)
             .with([](SymbolInfo::Fields& fields) { fields.underlierContractTradableID = 400; })
@@ -168,9 +170,12 @@ TEST(SymbolInfoTest, PriceChangeWarningBands) {
 }
 
 TEST(SymbolInfoTest, QuoteAndDataSourceSymbolIds) {
-    test::InstalledFakeDirectory directory;
+    test::FakeDirectory directory;
     auto instrument = std::make_shared<Instrument>();
-    auto continuous = test::SymbolBuilder().id(SymbolID(1, 900, true, 9)).instrument(instrument);
+    auto continuous = test::SymbolBuilder()
+                          .environment(directory.environment)
+                          .id(SymbolID(1, 900, true, 9))
+                          .instrument(instrument);
     EXPECT_EQ(continuous.build().quoteSymbolID(), SymbolID(1, 900)) << "not continuous, instrument -1";
     EXPECT_EQ(continuous.build().quoteSymbolID().instrumentID(), -1);
     EXPECT_FALSE(continuous.build().dataSourceSymbolID()) << "no data-source ids";
@@ -193,7 +198,7 @@ TEST(SymbolInfoTest, QuoteAndDataSourceSymbolIds) {
 }
 
 TEST(SymbolInfoTest, LookUpsThroughTheInstrumentAndRoute) {
-    test::InstalledFakeDirectory directory;
+    test::FakeDirectory directory;
     auto status = std::make_shared<TradeSessionStatus>();
     status->id = 12;
     directory->statuses[12] = status;
@@ -205,6 +210,7 @@ TEST(SymbolInfoTest, LookUpsThroughTheInstrumentAndRoute) {
     route->quoteRouteID = 4;
     SymbolInfo symbol =
         test::SymbolBuilder()
+            .environment(directory.environment)
             .instrument(instrument)
             .route(route)
             .tradeSessionStatusID(12)
@@ -303,11 +309,12 @@ TEST(SymbolInfoTest, TickSizeArithmeticNeverThrows) {
 // The lot limits and the kept look-ups live out of line: a copy carries
 // them, and a change to the copy stays in the copy.
 TEST(SymbolInfoTest, OutOfLineValuesFollowCopiesAndStayTheirOwn) {
-    test::InstalledFakeDirectory directory;
+    test::FakeDirectory directory;
     const auto underlier = symbolOnRoute(1, 400);
     directory->setupSymbols[400] = {underlier};
     SymbolInfo original =
         test::SymbolBuilder()
+            .environment(directory.environment)
             .id(SymbolID(1, 500))
             .with([](SymbolInfo::Fields& fields) { fields.underlierContractTradableID = 400; })
             .build();
@@ -344,12 +351,13 @@ TEST(SymbolInfoTest, OutOfLineValuesFollowCopiesAndStayTheirOwn) {
 // A published symbol's first look-ups may come from several threads at
 // once: each gets the same answer and the kept values are made once.
 TEST(SymbolInfoTest, FirstLookUpsFromSeveralThreadsAgree) {
-    test::InstalledFakeDirectory directory;
+    test::FakeDirectory directory;
     const auto underlier = symbolOnRoute(1, 400);
     directory->setupSymbols[400] = {underlier};
     for (int round = 0; round < 20; ++round) {
         auto symbol = std::make_shared<SymbolInfo>(
             test::SymbolBuilder()
+                .environment(directory.environment)
                 .id(SymbolID(1, 500))
                 .with([](SymbolInfo::Fields& fields) { fields.underlierContractTradableID = 400; })
                 .build());

@@ -25,13 +25,17 @@ constexpr std::int64_t kStatusID = 11;
 
 class SymbolPermissionsTest : public ::testing::Test {
 protected:
-    SymbolPermissionsTest() { environment->setOrderTypes(settings); }
+    SymbolPermissionsTest() {
+        environment->setOrderTypes(settings);
+        environment->setDirectory(directory.directory);
+    }
 
     // A tradable instrument on route 5, which offers day validity for the
     // given order types.
     SymbolInfo symbol(std::vector<OrderType> routeTypes, TradeMode mode = TradeMode::tradingAllowed,
                       std::uint64_t routeTradeMode = 2, std::uint64_t routeFlag = 0) const {
         auto instrument = std::make_shared<Instrument>();
+        instrument->setDirectory(directory.directory);
         instrument->tradeMode = mode;
         instrument->tradeRouteIDs = {5};
         auto route = std::make_shared<Route>();
@@ -59,7 +63,7 @@ protected:
 
     std::shared_ptr<StopLimitSettings> settings = std::make_shared<StopLimitSettings>();
     std::shared_ptr<SymbolEnvironment> environment = std::make_shared<SymbolEnvironment>();
-    test::InstalledFakeDirectory directory;
+    test::FakeDirectory directory;
     AccountTradingRules outOfSession{true, true, true};
     AccountTradingRules inSessionOnly{false, true, true};
 };

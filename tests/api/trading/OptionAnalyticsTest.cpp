@@ -89,14 +89,15 @@ protected:
         settings = std::make_shared<OptionSettings>(Decimal::fromDouble(0.05), "analysis");
     }
 
-    static std::shared_ptr<SymbolInfo> makeSymbol(SymbolID id, KXInstrumentType type, double strike,
-                                                  SymbolOptionType optionType, double lotSize = 1,
-                                                  int days = 30, bool listedUnderlying = true) {
+    std::shared_ptr<SymbolInfo> makeSymbol(SymbolID id, KXInstrumentType type, double strike,
+                                           SymbolOptionType optionType, double lotSize = 1, int days = 30,
+                                           bool listedUnderlying = true) const {
         auto instrument = std::make_shared<Instrument>();
         instrument->type = type;
         instrument->exp2 = "USD";
         instrument->barType = QuoteBarType::bid;
         return test::SymbolBuilder()
+            .environment(directory_.environment)
             .id(id)
             .instrument(instrument)
             .tickSize(0.01)
@@ -143,7 +144,7 @@ protected:
         return OptionsMath::buildSeries(type, positions, fields, price, &OptionStrategyTest::rate);
     }
 
-    test::InstalledFakeDirectory directory_;
+    test::FakeDirectory directory_;
     std::shared_ptr<SymbolInfo> underlying;
     std::shared_ptr<const Account> usd;
     std::shared_ptr<const Account> eur;

@@ -5,7 +5,6 @@
 #include "cache/DataCache.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
-#include "instruments/InstrumentDirectory.h"
 #include "instruments/RiskPlanSource.h"
 #include "instruments/Route.h"
 #include "instruments/SymbolEnvironment.h"
@@ -18,8 +17,8 @@
 #include "protocol/LocalizationUtils.h"
 #include "protocol/LocalizationUtilsFormat.h"
 #include "session/Session.h"
+#include "support/FakeInstrumentDirectory.h"
 #include "support/ManualMainQueue.h"
-#include "support/ScopedInstall.h"
 #include "support/SymbolBuilder.h"
 #include "support/TestSession.h"
 #include "trading/AlortModel.h"
@@ -52,6 +51,10 @@ struct TradingState {
     bool validateMaxLot = false;
     // The risk plans the symbol is traded under; none pointed at: no entries.
     std::shared_ptr<SymbolEnvironment> plans = std::make_shared<SymbolEnvironment>();
+    // What the symbol and its instrument look up: trade sessions, statuses,
+    // underliers.
+    std::shared_ptr<test::FakeInstrumentDirectory> directory =
+        std::make_shared<test::FakeInstrumentDirectory>();
     std::shared_ptr<TradeSession> tradeSession;
     std::shared_ptr<Instrument> instrument = [] {
         auto value = std::make_shared<Instrument>();
@@ -89,8 +92,10 @@ struct TradingState {
     std::shared_ptr<const SymbolInfo> symbol() {
         if (tradeSession) {
             instrument->tradeSessionID = 31;
-            test::session().dataCache()->tradeSessionsDictionary.setValue(tradeSession, 31);
+            directory->sessions[31] = tradeSession;
         }
+        instrument->setDirectory(directory);
+        plans->setDirectory(directory);
         auto builder = symbolBuilder;
         return builder.id(SymbolID(7, 1001))
             .name("ACME")
@@ -596,32 +601,6 @@ TEST_F(ValidatorTest, PositionChecksRefuseInTheirCases) {
     test::session().dataCache()->positionsDictionary.removeValue(900);
 }
 
-// Knows one underlier, by tradable id 2002.
-class UnderlierDirectory final : public InstrumentDirectory {
-public:
-    explicit UnderlierDirectory(std::shared_ptr<const SymbolInfo> underlier)
-        : underlier_(std::move(underlier)) {}
-    std::shared_ptr<const Route> route(std::int32_t) const override { return nullptr; }
-    std::shared_ptr<const Route> setupRoute(std::int32_t) const override { return nullptr; }
-    std::shared_ptr<const Instrument> instrument(std::int32_t) const override { return nullptr; }
-    std::shared_ptr<const CustomInstrumentList> customInstrumentList(std::int64_t) const override {
-        return nullptr;
-    }
-    std::shared_ptr<const TradeSessionStatus> tradeSessionStatus(std::int64_t) const override {
-        return nullptr;
-    }
-    std::shared_ptr<const PriceLimitsMessage> priceLimits(std::int64_t) const override { return nullptr; }
-    std::vector<std::shared_ptr<const SymbolInfo>> setupSymbolsByTradableID(std::int64_t id) const override {
-        if (id == 2002) {
-            return {underlier_};
-        }
-        return {};
-    }
-
-private:
-    std::shared_ptr<const SymbolInfo> underlier_;
-};
-
 TEST_F(ValidatorTest, ExerciseOnlyInTheMoney) {
     struct Case {
         SymbolOptionType type;
@@ -643,13 +622,14 @@ TEST_F(ValidatorTest, ExerciseOnlyInTheMoney) {
                           .name("OPT")
                           .instrument(state.instrument)
                           .route(state.route)
+                          .environment(state.plans)
                           .with([&](SymbolInfo::Fields& f) {
                               f.optionType = c.type;
                               f.strikePrice = 100;
                               f.underlierContractTradableID = 2002;
                           })
                           .shared();
-        ScopedInstall<InstrumentDirectory> directory(std::make_shared<UnderlierDirectory>(underlier));
+        state.directory->setupSymbols[2002] = {underlier};
         Position position;
         position.account = std::make_shared<Account>(state.account);
         position.setSymbol(option);
@@ -732,28 +712,6 @@ TEST_F(ValidatorTest, ProtectiveOrdersOnPositionsAndOrders) {
     EXPECT_FALSE(Validator::canSetProtectiveOrders(trade, true));
 }
 
-// Answers one trading-session status, by id 5.
-class StatusDirectory final : public InstrumentDirectory {
-public:
-    explicit StatusDirectory(std::shared_ptr<const TradeSessionStatus> status) : status_(std::move(status)) {}
-    std::shared_ptr<const Route> route(std::int32_t) const override { return nullptr; }
-    std::shared_ptr<const Route> setupRoute(std::int32_t) const override { return nullptr; }
-    std::shared_ptr<const Instrument> instrument(std::int32_t) const override { return nullptr; }
-    std::shared_ptr<const CustomInstrumentList> customInstrumentList(std::int64_t) const override {
-        return nullptr;
-    }
-    std::shared_ptr<const TradeSessionStatus> tradeSessionStatus(std::int64_t id) const override {
-        return id == 5 ? status_ : nullptr;
-    }
-    std::shared_ptr<const PriceLimitsMessage> priceLimits(std::int64_t) const override { return nullptr; }
-    std::vector<std::shared_ptr<const SymbolInfo>> setupSymbolsByTradableID(std::int64_t) const override {
-        return {};
-    }
-
-private:
-    std::shared_ptr<const TradeSessionStatus> status_;
-};
-
 TEST_F(ValidatorTest, AClosedTradeSessionRefusesAClose) {
     using Operation = TradeSessionAllowedOperationType;
     struct Case {
@@ -786,8 +744,8 @@ TEST_F(ValidatorTest, AClosedTradeSessionRefusesAClose) {
         status->id = 5;
         status->allowedOperations = c.operations;
         status->allowedOrderTypes = c.orderTypes;
-        ScopedInstall<InstrumentDirectory> directory(std::make_shared<StatusDirectory>(status));
         TradingState state;
+        state.directory->statuses[5] = status;
         state.account.rules.allowTradingOutOfSession = c.outOfSession;
         // The route trades in and out of sessions on its own.
         state.route->routeFlag = 1u | 4u;
@@ -826,21 +784,32 @@ TEST_F(ValidatorTest, CheckAlortRefusesInItsOrder) {
         alort.action = AlortAction::notify;
         return alort;
     };
-    EXPECT_EQ(Validator::checkAlort(good()), std::nullopt);
+    EXPECT_EQ(Validator::checkAlort(good(), nullptr), std::nullopt);
     auto noSymbol = good();
     noSymbol.symbolID.reset();
-    EXPECT_EQ(Validator::checkAlort(noSymbol), text("alert_incorrect_symbol"));
+    EXPECT_EQ(Validator::checkAlort(noSymbol, nullptr), text("alert_incorrect_symbol"));
     auto order = good();
     order.action = AlortAction::notifyWithPO;
-    EXPECT_EQ(Validator::checkAlort(order), text("alort.notifyWithPO.error"));
+    EXPECT_EQ(Validator::checkAlort(order, nullptr), text("alort.notifyWithPO.error"));
     auto expired = good();
     expired.date = now - 60'000;
-    EXPECT_EQ(Validator::checkAlort(expired), text("alort.expiration.error"));
+    EXPECT_EQ(Validator::checkAlort(expired, nullptr), text("alort.expiration.error"));
     auto silent = good();
     silent.message.clear();
-    EXPECT_EQ(Validator::checkAlort(silent), text("alort.validity.message"));
+    EXPECT_EQ(Validator::checkAlort(silent, nullptr), text("alort.validity.message"));
+    // A volume alert on a forex instrument is refused; the instrument is the
+    // one the caller hands.
+    auto volume = good();
+    volume.type = AlortType::volume;
+    Instrument forex;
+    forex.type = KXInstrumentType::forex;
+    EXPECT_EQ(Validator::checkAlort(volume, &forex), text("alort.validity.type"));
+    EXPECT_EQ(Validator::checkAlort(volume, nullptr), std::nullopt) << "instrument unknown";
+    Instrument equity;
+    equity.type = KXInstrumentType::equities;
+    EXPECT_EQ(Validator::checkAlort(volume, &equity), std::nullopt);
     test::session().setSessionStatus(SessionStatus::connecting);
-    EXPECT_EQ(Validator::checkAlort(good()), text("alert_function_is_not_allowed_in_disconnect"));
+    EXPECT_EQ(Validator::checkAlort(good(), nullptr), text("alert_function_is_not_allowed_in_disconnect"));
 }
 
 TEST_F(ValidatorTest, OrderPlacingWarnings) {

@@ -1,7 +1,8 @@
 // Two application roots in one process, each over the session of its own host
 // and logged on to its own simulated platform: the quotes each one's panels
-// hear come from its own platform, and an order placed through one reaches
-// only that one's platform and cache.
+// hear and the trading session its instruments look up come from its own
+// platform, and an order placed through one reaches only that one's platform
+// and cache.
 #include "ShellTestSupport.h"
 #include "support/ManualMainQueue.h"
 #include "support/SimulatorFixture.h"
@@ -13,7 +14,10 @@
 #include "codec/wire/Message.h"
 #include "codec/wire/MessageID.h"
 #include "foundation/numbers/Decimal.h"
+#include "instruments/Instrument.h"
 #include "instruments/SymbolInfo.h"
+#include "instruments/TradeSession.h"
+#include "instruments/TradeSessionStatus.h"
 #include "messages/CommissionConversion.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SessionQueues.h"
@@ -32,6 +36,8 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace quantelo {
@@ -90,8 +96,8 @@ protected:
     void SetUp() override {
         test::shellApplication();
         test::trustTestRoot();
-        start(first_, 1.0842);
-        start(second_, 1.2000);
+        start(first_, 1.0842, "first");
+        start(second_, 1.2000, "second");
     }
 
     void TearDown() override {
@@ -104,12 +110,21 @@ protected:
         }
     }
 
-    // A platform whose EUR/USD bids `bid`, and a session logged on to it.
-    void start(TwoSessionsSide& side, double bid) {
+    // A platform whose EUR/USD bids `bid` and whose forex trading session and
+    // its open status carry the name, and a session logged on to it.
+    void start(TwoSessionsSide& side, double bid, const std::string& name) {
         side.simulator = std::make_unique<sim::Simulator>(
             test::scenario("demo.json",
-                           [bid](nlohmann::ordered_json& json) {
+                           [bid, name](nlohmann::ordered_json& json) {
                                test::makeDemoTradable(json, kTwoSessionsAccount);
+                               for (auto& record : json["transfer"]) {
+                                   const bool named = (record["type"] == "tradeSession" ||
+                                                       record["type"] == "tradeSessionStatus") &&
+                                                      record["fields"]["id"] == 1;
+                                   if (named) {
+                                       record["fields"]["name"] = name;
+                                   }
+                               }
                                for (auto& quote : json["quotes"]["instruments"]) {
                                    if (quote["route"] == 1 && quote["tradableId"] == 1001) {
                                        quote["bid"] = bid;
@@ -181,6 +196,20 @@ TEST_F(TwoSessionsSimulatorTest, EachRootSeesOnlyItsOwnPlatformsQuotesAndOrders)
     ASSERT_TRUE(waitFor([&] { return first_.bids->heard(1.0851) && second_.bids->heard(1.2010); }));
     EXPECT_FALSE(first_.bids->heard(1.2000) || first_.bids->heard(1.2010));
     EXPECT_FALSE(second_.bids->heard(1.0842) || second_.bids->heard(1.0851));
+
+    // Look-ups: each root's EUR/USD finds its trading session and status in
+    // its own session's caches.
+    for (const auto& [side, name] : {std::pair{&first_, "first"}, std::pair{&second_, "second"}}) {
+        SCOPED_TRACE(name);
+        const auto symbol = side->root->panelContext().lookups.symbol(kTwoSessionsEurUsd);
+        ASSERT_TRUE(symbol && symbol->instrument());
+        const auto tradeSession = symbol->instrument()->tradeSession();
+        ASSERT_TRUE(tradeSession);
+        EXPECT_EQ(tradeSession->name, name);
+        const auto status = symbol->tradeSessionStatus();
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->name, name);
+    }
 
     // Commissions: each root's panels convert with their own session's rates.
     first_.session().quoteBox().setCrossRate("GBP", "JPY", 150.0);

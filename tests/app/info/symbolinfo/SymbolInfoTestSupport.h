@@ -1,7 +1,7 @@
 #pragma once
 
 // What the symbol information tests share: the bundle's strings, an English
-// locale in UTC, a fake instrument directory, symbols of a type, today's
+// locale in UTC, a fake instrument directory the symbols read, symbols of a type, today's
 // session and the rows of a group as (label, value) pairs.
 
 #include "accounts/Account.h"
@@ -104,6 +104,7 @@ public:
         FormatType::setGlobalTimeZone(QTimeZone::systemTimeZoneId().toStdString());
         account->accountID = 7;
         account->name = "Demo 7";
+        symbolEnvironment->setDirectory(directory.directory);
     }
     ~SymbolInfoEnvironment() {
         FormatType::setCurrentLocale(previousLocale_);
@@ -116,6 +117,7 @@ public:
                                        const std::function<void(Instrument&)>& instrument = {},
                                        const std::function<void(SymbolInfo::Fields&)>& fields = {}) {
         auto made = std::make_shared<Instrument>();
+        made->setDirectory(directory.directory);
         made->instrumentID = 90;
         made->name = "BOND";
         made->type = type;
@@ -163,8 +165,8 @@ public:
         directory->sessions[sessionID] = std::move(made);
     }
 
-    InstalledFakeDirectory directory;
-    // What the symbols read of their session: its risk plans.
+    FakeDirectory directory;
+    // What the symbols read of their session: its risk plans and the directory.
     std::shared_ptr<SymbolEnvironment> symbolEnvironment = std::make_shared<SymbolEnvironment>();
     std::shared_ptr<Account> account = std::make_shared<Account>();
 

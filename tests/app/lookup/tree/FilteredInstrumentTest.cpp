@@ -57,8 +57,10 @@ std::vector<std::string> strikeNames(const FilteredOptionSeries& series) {
 SymbolPtr chainOption(const std::shared_ptr<const Instrument>& instrument, std::int64_t id,
                       std::optional<std::int64_t> contractID, double strike, SymbolOptionType type,
                       const std::string& display, std::int64_t maturity = 5000,
-                      std::int64_t underlierDate = -1, std::optional<std::int64_t> underlier = std::nullopt) {
+                      std::int64_t underlierDate = -1, std::optional<std::int64_t> underlier = std::nullopt,
+                      std::shared_ptr<const SymbolEnvironment> environment = nullptr) {
     return treeSymbol(instrument, SymbolID(7, id), display, [&](SymbolInfo::Fields& f) {
+        f.environment = environment;
         f.contractID = contractID;
         f.strikePrice = strike;
         f.optionType = type;
@@ -196,14 +198,20 @@ TEST_F(FilteredInstrumentTest, OptionsSortIntoSeriesStrikesAndUnderlierDates) {
     // Options on dated underliers: one date per underlier contract, named by
     // the contract, else the option's underlier text, else the base name and
     // the route appendix.
-    test::InstalledFakeDirectory directory;
+    test::FakeDirectory directory;
+    const auto datedOptions = [&] {
+        auto made = std::make_shared<Instrument>(*options);
+        made->setDirectory(directory.directory);
+        return std::shared_ptr<const Instrument>(made);
+    }();
     directory->instruments[3] = futures;
     directory->setupSymbols[600] = {treeSymbol(futures, SymbolID(7, 600), "ESM8")};
-    const auto onJune =
-        chainOption(options, 51, 10, 100, SymbolOptionType::callVanilla, "J100", 5000, 4000, 600);
-    const auto onJune2 =
-        chainOption(options, 52, 11, 110, SymbolOptionType::callVanilla, "J110", 6000, 4000, 600);
-    const auto onSept = treeSymbol(options, SymbolID(7, 53), "S100", [](SymbolInfo::Fields& f) {
+    const auto onJune = chainOption(datedOptions, 51, 10, 100, SymbolOptionType::callVanilla, "J100", 5000,
+                                    4000, 600, directory.environment);
+    const auto onJune2 = chainOption(datedOptions, 52, 11, 110, SymbolOptionType::callVanilla, "J110", 6000,
+                                     4000, 600, directory.environment);
+    const auto onSept = treeSymbol(datedOptions, SymbolID(7, 53), "S100", [&](SymbolInfo::Fields& f) {
+        f.environment = directory.environment;
         f.contractID = 12;
         f.strikePrice = 100;
         f.optionType = SymbolOptionType::putVanilla;
@@ -211,9 +219,10 @@ TEST_F(FilteredInstrumentTest, OptionsSortIntoSeriesStrikesAndUnderlierDates) {
         f.underlierContractTradableID = 900;
         f.underlier = "UNDER";
     });
-    const auto onDecember =
-        chainOption(options, 54, 13, 100, SymbolOptionType::putVanilla, "D100", 7000, 9000, 950);
-    const auto noUnderlier = chainOption(options, 55, 14, 100, SymbolOptionType::putVanilla, "X", 7000, 8000);
+    const auto onDecember = chainOption(datedOptions, 54, 13, 100, SymbolOptionType::putVanilla, "D100", 7000,
+                                        9000, 950, directory.environment);
+    const auto noUnderlier =
+        chainOption(datedOptions, 55, 14, 100, SymbolOptionType::putVanilla, "X", 7000, 8000);
     auto dated = instrumentNodeFor({onJune, onJune2, onSept, onDecember, noUnderlier});
     dated->applyFilter("S100");
     ASSERT_EQ(dated->sortedArray.size(), 3U);

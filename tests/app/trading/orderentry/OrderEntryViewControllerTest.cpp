@@ -217,7 +217,10 @@ TEST_F(OrderEntryViewControllerTest, ValidationShowsTheOneErrorThatStopsTheOrder
 TEST_F(OrderEntryViewControllerTest, ASessionThatBlocksTradingStopsTheOrder) {
     auto panel = makePanel(OrderType::limit);
     ASSERT_TRUE(world.symbol && world.symbol->instrument());
-    test::InstalledFakeDirectory directory;
+    test::FakeDirectory directory;
+    auto instrument = std::make_shared<Instrument>(*world.symbol->instrument());
+    instrument->setDirectory(directory.directory);
+    world.symbol->editFields().instrument = instrument;
     auto blocked = std::make_shared<TradeSession>();
     blocked->isBlockTrading = true;
     directory->sessions[world.symbol->instrument()->tradeSessionID] = blocked;
