@@ -36,14 +36,27 @@ void IndBBFDataSource::build() {
     if (!series)
         return;
     setFinishBuild(false);
-    // Every build starts from inner calculators of the current settings;
-    // each has built itself when it was made.
-    createInnerCalculators(movingAverageType());
+    // The closes for the distance and the price of the inner calculators,
+    // in one walk over the bars.
+    const auto type = priceType();
+    std::vector<std::vector<double>> read;
+    if (type == EPriceType::close) {
+        read.push_back(readIndPrices(series->nonEmptyCashArray(), EPriceType::close));
+    } else {
+        const EPriceType types[] = {EPriceType::close, type};
+        read = readIndPriceSet(series->nonEmptyCashArray(), types);
+    }
+    const std::vector<double>& closes = read.front();
+    const std::vector<double>& prices = read.back();
+    // Every build starts from inner calculators of the current settings,
+    // built over these prices as they are made.
+    const auto kind = movingAverageType();
+    sdSource_.set(IndSDDataSource::makeOver(series, period(), type, kind, prices));
+    average_.set(makeMovingAverage(kind, series, period(), type, prices));
     const auto average = average_.get();
     const auto sd = sdSource_.get();
     const auto means = average ? average->output()->values() : std::vector<double>{};
     const auto deviations = sd ? sd->dataSet(IndSDDataSource::sdLineIndex)->values() : std::vector<double>{};
-    const auto closes = readIndPrices(series->nonEmptyCashArray(), EPriceType::close);
     const IndBuiltPrices c(closes);
     const IndMAVectorReader m{means};
     const IndMAVectorReader s{deviations};
