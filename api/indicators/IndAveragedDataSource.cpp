@@ -22,14 +22,14 @@ void IndAveragedDataSource::setPeriod(std::int64_t period) {
         average->setPeriod(period);
 }
 
-std::optional<std::vector<double>> IndAveragedDataSource::builtMeans(bool freshAverage,
-                                                                     std::span<const double> prices) {
+std::shared_ptr<ArrayMath> IndAveragedDataSource::builtMeans(bool freshAverage,
+                                                             std::span<const double> prices) {
     const auto series = cashItem();
     if (freshAverage && series)
         average_.set(makeMovingAverage(movingAverageType(), series, period(), priceType(), prices));
     const auto average = average_.get();
     if (!average)
-        return std::nullopt;
+        return nullptr;
     if (!freshAverage) {
         // The prices are the average's own input only while it reads this
         // price of these bars (a price type set since reaches it at a new
@@ -40,7 +40,7 @@ std::optional<std::vector<double>> IndAveragedDataSource::builtMeans(bool freshA
         else
             average->build();
     }
-    return average->output()->values();
+    return average->output();
 }
 
 double IndAveragedDataSource::liveMean(std::int64_t index) {

@@ -42,16 +42,18 @@ void IndBBDataSource::buildBands(bool freshAverage) {
     const auto prices = readIndPrices(series->nonEmptyCashArray(), priceType());
     const auto means = builtMeans(freshAverage, prices);
     const BandWindowPrices x{prices.data()};
-    const IndMAVectorReader m{means ? std::span<const double>(*means) : std::span<const double>()};
     const auto p = period();
     const double deviation = deviation_.load();
     IndBuiltOutputs out(3, static_cast<std::int64_t>(prices.size()));
-    for (auto i = std::max<std::int64_t>(p - 1, 0); i < static_cast<std::int64_t>(prices.size()); ++i) {
-        const auto bands = value(x, means ? m[i] : 0.0, i, p, deviation);
-        out.put(upperBandIndex, i, bands.upper);
-        out.put(middleLineIndex, i, bands.middle);
-        out.put(lowerBandIndex, i, bands.lower);
-    }
+    readIndOutput(means, [&](std::span<const double> meanValues) {
+        const IndMAVectorReader m{meanValues};
+        for (auto i = std::max<std::int64_t>(p - 1, 0); i < static_cast<std::int64_t>(prices.size()); ++i) {
+            const auto bands = value(x, means ? m[i] : 0.0, i, p, deviation);
+            out.put(upperBandIndex, i, bands.upper);
+            out.put(middleLineIndex, i, bands.middle);
+            out.put(lowerBandIndex, i, bands.lower);
+        }
+    });
     installDataSets(std::move(out.values()));
     setFinishBuild(true);
 }

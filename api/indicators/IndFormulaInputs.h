@@ -89,14 +89,30 @@ inline std::vector<std::vector<double>> readIndPriceSet(const BaseIntervalHolder
     return out;
 }
 
+// Runs `read` over the values of an inner calculator's output in place,
+// under the output's read lock (an empty span without one): an owner's build
+// reads them without a copy; only the series' queue, which runs the build,
+// writes them.
+template <typename Read>
+void readIndOutput(const std::shared_ptr<ArrayMath>& output, Read&& read) {
+    if (output)
+        output->readValues([&read](std::span<const double> values) { read(values); });
+    else
+        read(std::span<const double>());
+}
+
 // The outputs a formula reads back and writes at index i: the vectors a
 // build fills, or the live outputs (each access under the output's lock).
 // Both read NaN outside an output; a write there is dropped.
 class IndBuiltOutputs {
 public:
-    IndBuiltOutputs(std::size_t outputs, std::int64_t count)
-        : values_(outputs,
-                  std::vector<double>(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)), kNaN)) {}
+    // Each output filled with NaN in place (not copied from a first one:
+    // a copy reads a series' length more for every output).
+    IndBuiltOutputs(std::size_t outputs, std::int64_t count) {
+        values_.reserve(outputs);
+        for (std::size_t k = 0; k < outputs; ++k)
+            values_.emplace_back(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)), kNaN);
+    }
     double get(std::size_t output, std::int64_t index) const {
         const auto& values = values_[output];
         return index >= 0 && index < static_cast<std::int64_t>(values.size())

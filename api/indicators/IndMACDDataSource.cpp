@@ -29,15 +29,17 @@ void IndMACDDataSource::build() {
         const auto prices = readIndPrices(series->nonEmptyCashArray(), type);
         slow_.set(IndEMADataSource::makeOver(series, slowPeriod(), type, -1, prices));
         fast_.set(IndEMADataSource::makeOver(series, fastPeriod(), type, -1, prices));
-        const auto slow = slow_.get()->output()->values();
-        const auto fast = fast_.get()->output()->values();
-        const IndMAVectorReader s{slow};
-        const IndMAVectorReader f{fast};
         const auto count = series->count();
         const auto shape = periods();
         IndBuiltOutputs out(3, count);
-        for (auto i = std::max<std::int64_t>(period() - 1, 0); i < count; ++i)
-            step(f[i], s[i], out, i, shape);
+        readIndOutput(slow_.get()->output(), [&](std::span<const double> slow) {
+            readIndOutput(fast_.get()->output(), [&](std::span<const double> fast) {
+                const IndMAVectorReader s{slow};
+                const IndMAVectorReader f{fast};
+                for (auto i = std::max<std::int64_t>(period() - 1, 0); i < count; ++i)
+                    step(f[i], s[i], out, i, shape);
+            });
+        });
         installDataSets(std::move(out.values()));
     }
     setFinishBuild(true);
