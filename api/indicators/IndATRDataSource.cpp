@@ -11,9 +11,10 @@ std::shared_ptr<IndATRDataSource> IndATRDataSource::make(const std::shared_ptr<C
     std::shared_ptr<IndATRDataSource> atr(new IndATRDataSource(series, period, movingAverageType));
     atr->startOnQueue([&] {
         atr->registerWithCashItem();
-        const auto count = series ? series->count() : 0;
-        atr->addDataSet(count);
-        atr->addDataSet(count);
+        // Empty until the build installs them (the average over the empty
+        // ranges meanwhile): outputs of NaN made here would only be dropped.
+        atr->addDataSet(0);
+        atr->addDataSet(0);
         atr->createMovingAverage(movingAverageType);
         atr->build();
     });
@@ -40,20 +41,21 @@ void IndATRDataSource::build() {
     const auto series = cashItem();
     if (series) {
         const auto& bars = series->nonEmptyCashArray();
-        const auto open = readIndPrices(bars, EPriceType::open);
-        const auto high = readIndPrices(bars, EPriceType::high);
-        const auto low = readIndPrices(bars, EPriceType::low);
-        const auto close = readIndPrices(bars, EPriceType::close);
-        const IndBuiltPrices o(open), h(high), l(low), c(close);
-        std::vector<double> ranges(open.size());
+        static constexpr EPriceType kInputs[] = {EPriceType::open, EPriceType::high, EPriceType::low,
+                                                 EPriceType::close};
+        const auto prices = readIndPriceSet(bars, kInputs);
+        const IndBuiltPrices o(prices[0]), h(prices[1]), l(prices[2]), c(prices[3]);
+        std::vector<double> ranges(prices[0].size());
         for (std::size_t i = 0; i < ranges.size(); ++i)
             ranges[i] = trueRange(o, h, l, c, static_cast<std::int64_t>(i));
         auto rangeOutput = std::make_shared<ArrayMath>(std::move(ranges));
-        auto atrOutput = std::make_shared<ArrayMath>(rangeOutput->count());
+        std::shared_ptr<ArrayMath> atrOutput;
         if (const auto average = average_.get()) {
             average->setDataSource(rangeOutput);
             average->build();
             atrOutput = average->output();
+        } else {
+            atrOutput = std::make_shared<ArrayMath>(rangeOutput->count());
         }
         installDataSets({std::move(rangeOutput), std::move(atrOutput)});
     }

@@ -1,6 +1,7 @@
 #include "indicators/IndAveragedDataSource.h"
 
 #include "history/series/CashItem.h"
+#include "indicators/CashItemArrayMath.h"
 #include "indicators/MovingAverageSelection.h"
 
 namespace quantelo {
@@ -21,15 +22,25 @@ void IndAveragedDataSource::setPeriod(std::int64_t period) {
         average->setPeriod(period);
 }
 
-std::optional<std::vector<double>> IndAveragedDataSource::builtMeans(bool freshAverage) {
-    if (freshAverage)
-        createMovingAverage();
+std::shared_ptr<ArrayMath> IndAveragedDataSource::builtMeans(bool freshAverage,
+                                                             std::span<const double> prices) {
+    const auto series = cashItem();
+    if (freshAverage && series)
+        average_.set(makeMovingAverage(movingAverageType(), series, period(), priceType(), prices));
     const auto average = average_.get();
     if (!average)
-        return std::nullopt;
-    if (!freshAverage)
-        average->build();
-    return average->output()->values();
+        return nullptr;
+    if (!freshAverage) {
+        // The prices are the average's own input only while it reads this
+        // price of these bars (a price type set since reaches it at a new
+        // average, not here).
+        if (series && average->cashItem() == series && average->priceType() == priceType() &&
+            dynamic_cast<const CashItemArrayMath*>(average->dataSource().get()))
+            average->buildOver(prices);
+        else
+            average->build();
+    }
+    return average->output();
 }
 
 double IndAveragedDataSource::liveMean(std::int64_t index) {

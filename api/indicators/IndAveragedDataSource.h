@@ -42,23 +42,27 @@ protected:
     void createMovingAverage(EMovingAverageType type);
     void createMovingAverage() { createMovingAverage(movingAverageType()); }
 
-    // The average's values over the whole series; none without an average.
-    // A fresh average builds itself as it is made; a kept one builds first.
-    std::optional<std::vector<double>> builtMeans(bool freshAverage);
+    // The average's output over the whole series; none without an average.
+    // `prices` are this calculator's price of the series' bars, just read:
+    // a fresh average is made over them; a kept one builds over them when it
+    // reads that price of these bars (else it reads its own input).
+    std::shared_ptr<ArrayMath> builtMeans(bool freshAverage, std::span<const double> prices);
     // The average at index, calculated first; 0 without an average.
     double liveMean(std::int64_t index);
 
     // One line of value(prices, mean, i, period) over the bars' prices, NaN
     // before the first full period; the mean 0 without an average.
     template <typename Value>
-    std::vector<double> builtLine(const std::vector<double>& prices,
-                                  const std::optional<std::vector<double>>& means, Value&& value) const {
+    std::vector<double> builtLine(std::span<const double> prices, const std::shared_ptr<ArrayMath>& means,
+                                  Value&& value) const {
         const IndBuiltPrices x(prices);
-        const IndMAVectorReader m{means ? std::span<const double>(*means) : std::span<const double>()};
         const auto p = period();
         std::vector<double> out(prices.size(), kNaN);
-        for (auto i = std::max<std::int64_t>(p - 1, 0); i < static_cast<std::int64_t>(out.size()); ++i)
-            out[static_cast<std::size_t>(i)] = value(x, means ? m[i] : 0.0, i, p);
+        readIndOutput(means, [&](std::span<const double> meanValues) {
+            const IndMAVectorReader m{meanValues};
+            for (auto i = std::max<std::int64_t>(p - 1, 0); i < static_cast<std::int64_t>(out.size()); ++i)
+                out[static_cast<std::size_t>(i)] = value(x, means ? m[i] : 0.0, i, p);
+        });
         return out;
     }
 

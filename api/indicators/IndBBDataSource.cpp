@@ -12,32 +12,48 @@ std::shared_ptr<IndBBDataSource> IndBBDataSource::make(const std::shared_ptr<Cas
         new IndBBDataSource(series, period, priceType, movingAverageType, deviation));
     bands->startOnQueue([&] {
         bands->registerWithCashItem();
+        // Empty until the build installs them, over a fresh average.
         for (int k = 0; k < 3; ++k)
-            bands->addDataSet(series ? series->count() : 0);
-        bands->createMovingAverage(movingAverageType);
-        bands->build();
+            bands->addDataSet(0);
+        bands->buildBands(true);
     });
     return bands;
 }
 
-void IndBBDataSource::build() {
+namespace {
+
+// A build's prices for the window of value(): from i - p + 1 to i, which the
+// build's indexes (from p - 1, below the count) keep inside the bars, so
+// they are read without a bounds check.
+struct BandWindowPrices {
+    const double* values;
+    double operator[](std::int64_t index) const { return values[index]; }
+};
+
+} // namespace
+
+void IndBBDataSource::build() { buildBands(false); }
+
+void IndBBDataSource::buildBands(bool freshAverage) {
     const auto series = cashItem();
     if (!series)
         return;
     setFinishBuild(false);
-    const auto means = builtMeans(false);
     const auto prices = readIndPrices(series->nonEmptyCashArray(), priceType());
-    const IndBuiltPrices x(prices);
-    const IndMAVectorReader m{means ? std::span<const double>(*means) : std::span<const double>()};
+    const auto means = builtMeans(freshAverage, prices);
+    const BandWindowPrices x{prices.data()};
     const auto p = period();
     const double deviation = deviation_.load();
     IndBuiltOutputs out(3, static_cast<std::int64_t>(prices.size()));
-    for (auto i = std::max<std::int64_t>(p - 1, 0); i < static_cast<std::int64_t>(prices.size()); ++i) {
-        const auto bands = value(x, means ? m[i] : 0.0, i, p, deviation);
-        out.put(upperBandIndex, i, bands.upper);
-        out.put(middleLineIndex, i, bands.middle);
-        out.put(lowerBandIndex, i, bands.lower);
-    }
+    readIndOutput(means, [&](std::span<const double> meanValues) {
+        const IndMAVectorReader m{meanValues};
+        for (auto i = std::max<std::int64_t>(p - 1, 0); i < static_cast<std::int64_t>(prices.size()); ++i) {
+            const auto bands = value(x, means ? m[i] : 0.0, i, p, deviation);
+            out.put(upperBandIndex, i, bands.upper);
+            out.put(middleLineIndex, i, bands.middle);
+            out.put(lowerBandIndex, i, bands.lower);
+        }
+    });
     installDataSets(std::move(out.values()));
     setFinishBuild(true);
 }

@@ -52,6 +52,9 @@ public:
     }
 
 private:
+    // A build around a fresh average of the current settings or the kept one.
+    void buildBands(bool freshAverage);
+
     IndBBDataSource(const std::shared_ptr<CashItem>& series, std::int64_t period, EPriceType priceType,
                     EMovingAverageType type, double deviation)
         : IndAveragedDataSource(series, period, priceType, type), deviation_(deviation) {}

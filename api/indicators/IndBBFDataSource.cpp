@@ -36,26 +36,44 @@ void IndBBFDataSource::build() {
     if (!series)
         return;
     setFinishBuild(false);
-    // Every build starts from inner calculators of the current settings;
-    // each has built itself when it was made.
-    createInnerCalculators(movingAverageType());
+    // The closes for the distance and the price of the inner calculators,
+    // in one walk over the bars.
+    const auto type = priceType();
+    std::vector<std::vector<double>> read;
+    if (type == EPriceType::close) {
+        read.push_back(readIndPrices(series->nonEmptyCashArray(), EPriceType::close));
+    } else {
+        const EPriceType types[] = {EPriceType::close, type};
+        read = readIndPriceSet(series->nonEmptyCashArray(), types);
+    }
+    const std::vector<double>& closes = read.front();
+    const std::vector<double>& prices = read.back();
+    // Every build starts from inner calculators of the current settings,
+    // built over these prices as they are made.
+    const auto kind = movingAverageType();
+    sdSource_.set(IndSDDataSource::makeOver(series, period(), type, kind, prices));
+    average_.set(makeMovingAverage(kind, series, period(), type, prices));
     const auto average = average_.get();
     const auto sd = sdSource_.get();
-    const auto means = average ? average->output()->values() : std::vector<double>{};
-    const auto deviations = sd ? sd->dataSet(IndSDDataSource::sdLineIndex)->values() : std::vector<double>{};
-    const auto closes = readIndPrices(series->nonEmptyCashArray(), EPriceType::close);
     const IndBuiltPrices c(closes);
-    const IndMAVectorReader m{means};
-    const IndMAVectorReader s{deviations};
     const auto p = period();
     const double deviation = deviation_.load();
     IndBuiltOutputs out(3, static_cast<std::int64_t>(closes.size()));
-    for (auto i = std::max<std::int64_t>(p - 1, 0); i < static_cast<std::int64_t>(closes.size()); ++i) {
-        const auto bands = value(sd ? s[i] : 0.0, average ? m[i] : 0.0, c[i], i, p, deviation);
-        out.put(upperBandIndex, i, bands.upper);
-        out.put(lowerBandIndex, i, bands.lower);
-        out.put(distanceLineIndex, i, bands.distance);
-    }
+    readIndOutput(average ? average->output() : nullptr, [&](std::span<const double> means) {
+        readIndOutput(sd ? sd->dataSet(IndSDDataSource::sdLineIndex) : nullptr,
+                      [&](std::span<const double> deviations) {
+                          const IndMAVectorReader m{means};
+                          const IndMAVectorReader s{deviations};
+                          for (auto i = std::max<std::int64_t>(p - 1, 0);
+                               i < static_cast<std::int64_t>(closes.size()); ++i) {
+                              const auto bands =
+                                  value(sd ? s[i] : 0.0, average ? m[i] : 0.0, c[i], i, p, deviation);
+                              out.put(upperBandIndex, i, bands.upper);
+                              out.put(lowerBandIndex, i, bands.lower);
+                              out.put(distanceLineIndex, i, bands.distance);
+                          }
+                      });
+    });
     installDataSets(std::move(out.values()));
     setFinishBuild(true);
 }

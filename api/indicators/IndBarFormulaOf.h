@@ -16,13 +16,7 @@ namespace quantelo {
 class IndBuiltPriceSet {
 public:
     IndBuiltPriceSet(const BaseIntervalHolder& bars, const std::vector<EPriceType>& types, bool volumes) {
-        for (const auto type : types)
-            values_.push_back(readIndPrices(bars, type));
-        if (volumes) {
-            volumes_.resize(static_cast<std::size_t>(bars.count()));
-            for (std::int64_t i = 0; i < bars.count(); ++i)
-                volumes_[static_cast<std::size_t>(i)] = bars.bar(i).volume;
-        }
+        values_ = readIndPriceSet(bars, types, volumes ? &volumes_ : nullptr);
     }
     // The volume of an existing bar.
     double volume(std::int64_t index) const { return volumes_[static_cast<std::size_t>(index)]; }
@@ -97,9 +91,10 @@ protected:
         std::shared_ptr<Derived> calculator(made);
         calculator->startOnQueue([&] {
             calculator->registerWithCashItem();
-            const auto series = calculator->cashItem();
+            // Empty until the build installs them whole: outputs of NaN
+            // made here would only be dropped.
             for (std::size_t k = 0; k < Derived::outputCount; ++k)
-                calculator->addDataSet(series ? series->count() : 0);
+                calculator->addDataSet(0);
             calculator->build();
         });
         return calculator;

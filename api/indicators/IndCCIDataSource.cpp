@@ -10,7 +10,8 @@ std::shared_ptr<IndCCIDataSource> IndCCIDataSource::make(const std::shared_ptr<C
     std::shared_ptr<IndCCIDataSource> cci(new IndCCIDataSource(series, period, movingAverageType));
     cci->startOnQueue([&] {
         cci->registerWithCashItem();
-        cci->addDataSet(series ? series->count() : 0);
+        // Empty until the build installs it.
+        cci->addDataSet(0);
         cci->build();
     });
     return cci;
@@ -23,8 +24,8 @@ void IndCCIDataSource::build() {
     setFinishBuild(false);
     // Each build starts from a fresh average of the current settings, which
     // builds itself as it is made.
-    const auto means = builtMeans(true);
     const auto prices = readIndPrices(series->nonEmptyCashArray(), priceType());
+    const auto means = builtMeans(true, prices);
     installDataSets({builtLine(prices, means, [](const auto& x, double m, std::int64_t i, std::int64_t p) {
         return value(x, m, i, p);
     })});

@@ -56,14 +56,63 @@ inline std::vector<double> readIndPrices(const BaseIntervalHolder& bars, EPriceT
     return out;
 }
 
+// Several prices of every bar (and, when asked, the volumes) in one walk
+// over the bars: block by block, every price of a block read while the
+// block's bars are still in the cache, instead of one walk per price.
+inline std::vector<std::vector<double>> readIndPriceSet(const BaseIntervalHolder& bars,
+                                                        std::span<const EPriceType> types,
+                                                        std::vector<double>* volumes = nullptr) {
+    const auto n = static_cast<std::size_t>(bars.count());
+    std::vector<std::vector<double>> out;
+    out.reserve(types.size());
+    std::vector<BarPrices> prices;
+    prices.reserve(types.size());
+    for (const auto type : types) {
+        out.emplace_back(n);
+        prices.emplace_back(bars, type);
+    }
+    if (volumes)
+        volumes->resize(n);
+    const BaseIntervalHolder::BarPtr* array = bars.array().data();
+    // A block's bars stay in the second-level cache between its reads.
+    constexpr std::size_t kBlock = 1024;
+    for (std::size_t from = 0; from < n; from += kBlock) {
+        const std::size_t to = std::min(n, from + kBlock);
+        for (std::size_t k = 0; k < types.size(); ++k)
+            prices[k].read(from, to, out[k].data() + from);
+        if (volumes) {
+            double* v = volumes->data();
+            for (std::size_t i = from; i < to; ++i)
+                v[i] = array[i]->volume;
+        }
+    }
+    return out;
+}
+
+// Runs `read` over the values of an inner calculator's output in place,
+// under the output's read lock (an empty span without one): an owner's build
+// reads them without a copy; only the series' queue, which runs the build,
+// writes them.
+template <typename Read>
+void readIndOutput(const std::shared_ptr<ArrayMath>& output, Read&& read) {
+    if (output)
+        output->readValues([&read](std::span<const double> values) { read(values); });
+    else
+        read(std::span<const double>());
+}
+
 // The outputs a formula reads back and writes at index i: the vectors a
 // build fills, or the live outputs (each access under the output's lock).
 // Both read NaN outside an output; a write there is dropped.
 class IndBuiltOutputs {
 public:
-    IndBuiltOutputs(std::size_t outputs, std::int64_t count)
-        : values_(outputs,
-                  std::vector<double>(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)), kNaN)) {}
+    // Each output filled with NaN in place (not copied from a first one:
+    // a copy reads a series' length more for every output).
+    IndBuiltOutputs(std::size_t outputs, std::int64_t count) {
+        values_.reserve(outputs);
+        for (std::size_t k = 0; k < outputs; ++k)
+            values_.emplace_back(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)), kNaN);
+    }
     double get(std::size_t output, std::int64_t index) const {
         const auto& values = values_[output];
         return index >= 0 && index < static_cast<std::int64_t>(values.size())

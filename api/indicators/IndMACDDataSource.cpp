@@ -11,8 +11,9 @@ std::shared_ptr<IndMACDDataSource> IndMACDDataSource::make(const std::shared_ptr
         new IndMACDDataSource(series, signalPeriod, fastPeriod, slowPeriod, priceType));
     macd->startOnQueue([&] {
         macd->registerWithCashItem();
+        // Empty until the build installs them.
         for (int k = 0; k < 3; ++k)
-            macd->addDataSet(series ? series->count() : 0);
+            macd->addDataSet(0);
         macd->build();
     });
     return macd;
@@ -22,18 +23,23 @@ void IndMACDDataSource::build() {
     setFinishBuild(false);
     const auto series = cashItem();
     if (series) {
-        // Fresh averages of the current settings, each built as it is made.
-        slow_.set(IndEMADataSource::make(series, false, slowPeriod(), priceType(), -1));
-        fast_.set(IndEMADataSource::make(series, false, fastPeriod(), priceType(), -1));
-        const auto slow = slow_.get()->output()->values();
-        const auto fast = fast_.get()->output()->values();
-        const IndMAVectorReader s{slow};
-        const IndMAVectorReader f{fast};
+        // Fresh averages of the current settings, each built as it is made,
+        // over the prices read once for both.
+        const auto type = priceType();
+        const auto prices = readIndPrices(series->nonEmptyCashArray(), type);
+        slow_.set(IndEMADataSource::makeOver(series, slowPeriod(), type, -1, prices));
+        fast_.set(IndEMADataSource::makeOver(series, fastPeriod(), type, -1, prices));
         const auto count = series->count();
         const auto shape = periods();
         IndBuiltOutputs out(3, count);
-        for (auto i = std::max<std::int64_t>(period() - 1, 0); i < count; ++i)
-            step(f[i], s[i], out, i, shape);
+        readIndOutput(slow_.get()->output(), [&](std::span<const double> slow) {
+            readIndOutput(fast_.get()->output(), [&](std::span<const double> fast) {
+                const IndMAVectorReader s{slow};
+                const IndMAVectorReader f{fast};
+                for (auto i = std::max<std::int64_t>(period() - 1, 0); i < count; ++i)
+                    step(f[i], s[i], out, i, shape);
+            });
+        });
         installDataSets(std::move(out.values()));
     }
     setFinishBuild(true);

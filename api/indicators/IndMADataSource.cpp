@@ -13,7 +13,8 @@ IndMADataSource::IndMADataSource(const std::shared_ptr<CashItem>& series, std::i
 IndMADataSource::IndMADataSource(std::shared_ptr<IArrayMath> input, std::int64_t period)
     : IndDataSource(nullptr, period), dataSource_(std::move(input)) {}
 
-void IndMADataSource::start(bool registerWithSeries, std::int64_t startIndex) {
+void IndMADataSource::start(bool registerWithSeries, std::int64_t startIndex,
+                            std::optional<std::span<const double>> builtFrom) {
     startIndex_ = startIndex == -1 ? period() - 1 : startIndex;
     const auto make = [&] {
         if (registerWithSeries)
@@ -22,7 +23,10 @@ void IndMADataSource::start(bool registerWithSeries, std::int64_t startIndex) {
         // output of NaN made here first would only be written and dropped
         // (a second array of the series' length each time).
         addDataSet(0);
-        build();
+        if (builtFrom)
+            buildOver(*builtFrom);
+        else
+            build();
     };
     if (const auto series = cashItem())
         series->perform(make);
@@ -71,6 +75,17 @@ void IndMADataSource::build() {
         prices->readPrices([&](const BarPrices& values) { compute(values); });
     else if (input)
         input->readValues([&](std::span<const double> values) { compute(values); });
+    resetDataSets(0);
+    replaceDataSet(dataKey(), std::make_shared<ArrayMath>(std::move(out)));
+    setFinishBuild(true);
+}
+
+void IndMADataSource::buildOver(std::span<const double> values) {
+    setFinishBuild(false);
+    std::vector<double> out(values.size(), kNaN);
+    const auto p = period();
+    if (p >= 1 && p - 1 < static_cast<std::int64_t>(values.size()))
+        computeRange(values, out, p - 1);
     resetDataSets(0);
     replaceDataSet(dataKey(), std::make_shared<ArrayMath>(std::move(out)));
     setFinishBuild(true);

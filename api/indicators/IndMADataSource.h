@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
 
     // Every index from period - 1 on; needs no bar series.
     void build() override;
+    // As build(), over values the caller read from this average's input as
+    // it stands (the same price of the same bars): an owner that reads the
+    // bars' prices for itself saves the average a second walk over them.
+    void buildOver(std::span<const double> values);
     // As the base, then the input reads the new series.
     void changeCashItem(const std::shared_ptr<CashItem>& series) override;
 
@@ -42,8 +47,10 @@ protected:
     IndMADataSource(const std::shared_ptr<CashItem>& series, std::int64_t period, EPriceType priceType);
     IndMADataSource(std::shared_ptr<IArrayMath> input, std::int64_t period);
     // The rest of the initialisation, once the calculator is shared: joins
-    // the series (when asked), makes its output and builds.
-    void start(bool registerWithSeries, std::int64_t startIndex);
+    // the series (when asked), makes its output and builds (over `builtFrom`
+    // when given, as buildOver).
+    void start(bool registerWithSeries, std::int64_t startIndex,
+               std::optional<std::span<const double>> builtFrom = std::nullopt);
     // The formula over [from, count) of a whole input: a series of numbers,
     // or the prices of the bars read in place.
     virtual void computeRange(std::span<const double> input, std::vector<double>& output,
@@ -153,6 +160,15 @@ public:
                                          std::int64_t startIndex = 0) {
         std::shared_ptr<Average> average(new Average(series, period, priceType));
         average->start(registerWithSeries, startIndex);
+        return average;
+    }
+    // An inner average of a price of the series' bars (not in the series'
+    // list), built over `prices`, which the caller read from those bars.
+    static std::shared_ptr<Average> makeOver(const std::shared_ptr<CashItem>& series, std::int64_t period,
+                                             EPriceType priceType, std::int64_t startIndex,
+                                             std::span<const double> prices) {
+        std::shared_ptr<Average> average(new Average(series, period, priceType));
+        average->start(false, startIndex, prices);
         return average;
     }
     // An average of a series of the caller's; the caller calculates each

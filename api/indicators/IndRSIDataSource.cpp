@@ -11,8 +11,10 @@ std::shared_ptr<IndRSIDataSource> IndRSIDataSource::make(const std::shared_ptr<C
     std::shared_ptr<IndRSIDataSource> rsi(new IndRSIDataSource(series, period, movingAverageType));
     rsi->startOnQueue([&] {
         rsi->registerWithCashItem();
+        // Empty until the build installs them (the averages over the empty
+        // moves meanwhile): outputs of NaN made here would only be dropped.
         for (int k = 0; k < 3; ++k)
-            rsi->addDataSet(series ? series->count() : 0);
+            rsi->addDataSet(0);
         rsi->createMovingAverages(movingAverageType);
         rsi->build();
     });

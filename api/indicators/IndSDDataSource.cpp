@@ -12,9 +12,21 @@ std::shared_ptr<IndSDDataSource> IndSDDataSource::make(const std::shared_ptr<Cas
     sd->startOnQueue([&] {
         if (registerWithSeries)
             sd->registerWithCashItem();
-        sd->addDataSet(series ? series->count() : 0);
-        sd->createMovingAverage(movingAverageType);
-        sd->build();
+        // Empty until the build installs it, over a fresh average.
+        sd->addDataSet(0);
+        sd->buildFrom(true, std::nullopt);
+    });
+    return sd;
+}
+
+std::shared_ptr<IndSDDataSource> IndSDDataSource::makeOver(const std::shared_ptr<CashItem>& series,
+                                                           std::int64_t period, EPriceType priceType,
+                                                           EMovingAverageType movingAverageType,
+                                                           std::span<const double> prices) {
+    std::shared_ptr<IndSDDataSource> sd(new IndSDDataSource(series, period, priceType, movingAverageType));
+    sd->startOnQueue([&] {
+        sd->addDataSet(0);
+        sd->buildFrom(true, prices);
     });
     return sd;
 }
@@ -31,11 +43,18 @@ struct SDWindowPrices {
 
 } // namespace
 
-void IndSDDataSource::build() {
+void IndSDDataSource::build() { buildFrom(false, std::nullopt); }
+
+void IndSDDataSource::buildFrom(bool freshAverage, std::optional<std::span<const double>> given) {
     setFinishBuild(false);
     if (const auto series = cashItem()) {
-        const auto means = builtMeans(false);
-        const auto prices = readIndPrices(series->nonEmptyCashArray(), priceType());
+        std::vector<double> read;
+        if (!given) {
+            read = readIndPrices(series->nonEmptyCashArray(), priceType());
+            given = read;
+        }
+        const std::span<const double> prices = *given;
+        const auto means = builtMeans(freshAverage, prices);
         const SDWindowPrices window{prices.data()};
         installDataSets(
             {builtLine(prices, means, [&window](const auto&, double m, std::int64_t i, std::int64_t p) {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 
 namespace quantelo {
 
@@ -19,6 +21,12 @@ public:
     static std::shared_ptr<IndSDDataSource> make(const std::shared_ptr<CashItem>& series, std::int64_t period,
                                                  EPriceType priceType, EMovingAverageType movingAverageType,
                                                  bool registerWithSeries = true);
+    // An inner one (not in the series' list) built over `prices`, which the
+    // caller read from the series' bars (that price type).
+    static std::shared_ptr<IndSDDataSource> makeOver(const std::shared_ptr<CashItem>& series,
+                                                     std::int64_t period, EPriceType priceType,
+                                                     EMovingAverageType movingAverageType,
+                                                     std::span<const double> prices);
 
     using IndAveragedDataSource::setPriceType;
 
@@ -40,6 +48,10 @@ public:
     }
 
 private:
+    // A build over `prices` when given (else the bars' prices, read here),
+    // around a fresh average of the current settings or the kept one.
+    void buildFrom(bool freshAverage, std::optional<std::span<const double>> prices);
+
     IndSDDataSource(const std::shared_ptr<CashItem>& series, std::int64_t period, EPriceType priceType,
                     EMovingAverageType type)
         : IndAveragedDataSource(series, period, priceType, type) {}

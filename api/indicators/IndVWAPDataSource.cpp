@@ -22,8 +22,9 @@ std::shared_ptr<IndVWAPDataSource> IndVWAPDataSource::make(const std::shared_ptr
     vwap->startOnQueue([&] {
         if (registerWithSeries)
             vwap->registerWithCashItem();
-        vwap->addDataSet(series ? series->count() : 0);
-        vwap->addDataSet(series ? series->count() : 0);
+        // Empty until the build installs them.
+        vwap->addDataSet(0);
+        vwap->addDataSet(0);
         vwap->build();
     });
     return vwap;

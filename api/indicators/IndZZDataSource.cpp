@@ -17,8 +17,9 @@ std::shared_ptr<IndZZDataSource> IndZZDataSource::make(const std::shared_ptr<Cas
     std::shared_ptr<IndZZDataSource> zz(new IndZZDataSource(series, depth, deviation));
     zz->startOnQueue([&] {
         zz->registerWithCashItem();
-        zz->addDataSet(series ? series->count() : 0);
-        zz->addDataSet(series ? series->count() : 0);
+        // Empty until the build installs them.
+        zz->addDataSet(0);
+        zz->addDataSet(0);
         zz->build();
     });
     return zz;

@@ -20,6 +20,22 @@ std::shared_ptr<IndMADataSource> makeMovingAverage(EMovingAverageType type,
     return IndSMADataSource::make(series, false, period, priceType, -1);
 }
 
+std::shared_ptr<IndMADataSource> makeMovingAverage(EMovingAverageType type,
+                                                   const std::shared_ptr<CashItem>& series,
+                                                   std::int64_t period, EPriceType priceType,
+                                                   std::span<const double> prices) {
+    switch (type) {
+    case EMovingAverageType::exponential:
+        return IndEMADataSource::makeOver(series, period, priceType, -1, prices);
+    case EMovingAverageType::modified:
+        return IndMMADataSource::makeOver(series, period, priceType, -1, prices);
+    case EMovingAverageType::linearWeighted:
+        return IndLWMADataSource::makeOver(series, period, priceType, -1, prices);
+    case EMovingAverageType::simple: break;
+    }
+    return IndSMADataSource::makeOver(series, period, priceType, -1, prices);
+}
+
 std::shared_ptr<IndMADataSource> makeMovingAverage(EMovingAverageType type, std::shared_ptr<IArrayMath> input,
                                                    std::int64_t period) {
     switch (type) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 namespace quantelo {
 
@@ -18,6 +19,12 @@ class CashItem;
 std::shared_ptr<IndMADataSource> makeMovingAverage(EMovingAverageType type,
                                                    const std::shared_ptr<CashItem>& series,
                                                    std::int64_t period, EPriceType priceType);
+// The same, built over `prices`, which the caller read from the series'
+// bars (that price type): the average makes no walk over the bars of its own.
+std::shared_ptr<IndMADataSource> makeMovingAverage(EMovingAverageType type,
+                                                   const std::shared_ptr<CashItem>& series,
+                                                   std::int64_t period, EPriceType priceType,
+                                                   std::span<const double> prices);
 std::shared_ptr<IndMADataSource> makeMovingAverage(EMovingAverageType type, std::shared_ptr<IArrayMath> input,
                                                    std::int64_t period);
 

@@ -395,6 +395,52 @@ TEST(IndicatorLibraryTest, SettersStoreAndTheNextBuildApplies) {
     EXPECT_NE(lastOf(*momentum, 0, 39), closeValue);
 }
 
+TEST(IndicatorLibraryTest, APriceTypeReachesTheAverageWhenItIsMadeAnew) {
+    using T = EMovingAverageType;
+    const auto bars = libraryFixture();
+    const auto series = librarySeries(bars);
+    const auto closeMean = refSMA(bars.close, 5);
+    // The bands and the deviation keep their average, which reads the
+    // closes, and measure the opens around it until the average is made anew.
+    const auto bb = IndBBDataSource::make(series, 5, EPriceType::close, T::simple, 2);
+    const auto sd = IndSDDataSource::make(series, 5, EPriceType::close, T::simple);
+    bb->setPriceType(EPriceType::open);
+    sd->setPriceType(EPriceType::open);
+    bb->rebuild();
+    sd->rebuild();
+    Outputs kept(3, nanValues(bars.size()));
+    Values keptDeviation = nanValues(bars.size());
+    for (std::size_t i = 4; i < bars.size(); ++i) {
+        double squares = 0;
+        for (std::size_t k = 0; k < 5; ++k)
+            squares += (bars.open[i - k] - closeMean[i]) * (bars.open[i - k] - closeMean[i]);
+        kept[0][i] = closeMean[i] + std::sqrt(squares / 5) * 2;
+        kept[1][i] = closeMean[i];
+        kept[2][i] = closeMean[i] - std::sqrt(squares / 5) * 2;
+        keptDeviation[i] = std::sqrt(squares / 4);
+    }
+    expectLibraryOutputs(*bb, kept, "BB, the closes' average kept");
+    expectLibraryOutputs(*sd, Outputs{keptDeviation}, "SD, the closes' average kept");
+    bb->setMovingAverageType(T::simple);
+    sd->setMovingAverageType(T::simple);
+    bb->rebuild();
+    sd->rebuild();
+    expectLibraryOutputs(*bb, refBB(bars.open, 5, 2), "BB over the opens");
+    expectLibraryOutputs(*sd, Outputs{refSD(bars.open, 5)}, "SD over the opens");
+    // The flat bands make theirs anew at every build: over the opens at
+    // once, the distance still from the close.
+    const auto bbf = IndBBFDataSource::make(series, 5, EPriceType::open, T::simple, 2);
+    const auto openDeviation = refSD(bars.open, 5);
+    const auto openMean = refSMA(bars.open, 5);
+    Outputs flat(3, nanValues(bars.size()));
+    for (std::size_t i = 4; i < bars.size(); ++i) {
+        flat[0][i] = openDeviation[i] * 2;
+        flat[1][i] = -openDeviation[i] * 2;
+        flat[2][i] = bars.close[i] - openMean[i];
+    }
+    expectLibraryOutputs(*bbf, flat, "BBF over the opens");
+}
+
 TEST(IndicatorLibraryTest, NewBarsWaitForAFinishedBuild) {
     // A calculator over no series has no finished build to extend: its
     // outputs, and its inner averages', stay as they are.
