@@ -108,9 +108,16 @@ QString& currentSearchText() {
 }
 
 QFont lookupDescriptionFont() {
-    QFont font = Font::face(Font::regularFaceName(), 10);
-    font.setItalic(true);
-    return font;
+    // Every row's description asks for it: made once per choice of face
+    // (the bundled one or the system's), which is all it depends on.
+    thread_local std::optional<std::pair<bool, QFont>> made;
+    const bool bundled = Font::usesBundledFace();
+    if (!made || made->first != bundled) {
+        QFont font = Font::face(Font::regularFaceName(), 10);
+        font.setItalic(true);
+        made.emplace(bundled, font);
+    }
+    return made->second;
 }
 
 QFont lookupNameFont() {

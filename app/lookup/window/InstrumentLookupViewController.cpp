@@ -572,6 +572,7 @@ void InstrumentLookupViewController::rebuildTree() {
     mainFilteredObject_ = std::make_unique<FilteredMainObject>(services_.dataCache.get(), delays_.get());
     const InstrumentListRequestParams params = makeRequestParams();
     searchText_ = params.searchText;
+    shownSearchText_ = QString::fromStdString(searchText_);
     selectedInstrumentIDs_.clear();
     if (!isUnfixedList) {
         fillTreeFromCache({}, params);
@@ -914,7 +915,9 @@ void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) 
     if (cell != nullptr) {
         cell->selectedImage = QImage();
         cell->image = QImage();
-        cell->setToolTip(QString());
+        if (!cell->toolTip().isEmpty()) {
+            cell->setToolTip(QString());
+        }
         if (node != nullptr) {
             cell->filteredObject = node->weakHandle();
         }
@@ -966,7 +969,7 @@ void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) 
     if (row == nullptr || !isAttributedNode(node)) {
         return;
     }
-    const QString search = QString::fromStdString(searchText_);
+    const QString& search = shownSearchText_;
     const QString plain;
     const auto qtext = [](const std::optional<std::string>& value) {
         return value ? std::optional<QString>(QString::fromStdString(*value)) : std::nullopt;
@@ -980,7 +983,10 @@ void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) 
     // No country: no flag shown.
     std::optional<std::int32_t> country;
     std::int64_t delay = 0;
+    // A group's or a series' row shows no flag.
+    bool groupRow = false;
     if (auto* group = dynamic_cast<FilteredInstrumentGroup*>(node)) {
+        groupRow = true;
         symbol = group->symbol;
         name = group->name;
         nameHighlighted = true;
@@ -1034,6 +1040,7 @@ void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) 
         }
         delay = date->quoteDelay;
     } else if (auto* series = dynamic_cast<FilteredOptionSeries*>(node)) {
+        groupRow = true;
         symbol = series->symbol;
         name = series->name;
         const Instrument* instrument = symbol ? symbol->instrument().get() : nullptr;
@@ -1085,14 +1092,16 @@ void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) 
         exchangePalette.setColor(QPalette::WindowText, ink);
         row->labelExchange->setPalette(exchangePalette);
     }
-    const bool groupRow =
-        dynamic_cast<FilteredInstrumentGroup*>(node) || dynamic_cast<FilteredOptionSeries*>(node);
     const QString flag = groupRow ? QString() : UIUtils::countryCode(country);
     row->flagImg->setVisible(!groupRow && country.has_value());
     row->showFlag(flagPixmap(flag));
     if (delay >= 1) {
-        row->selectedImage = namedImage(QStringLiteral("delayedQuotesIndicatorActive"));
-        row->image = namedImage(QStringLiteral("delayedQuotesIndicator"));
+        if (delayMarks_.first.isNull() || delayMarks_.second.isNull()) {
+            delayMarks_ = {namedImage(QStringLiteral("delayedQuotesIndicatorActive")),
+                           namedImage(QStringLiteral("delayedQuotesIndicator"))};
+        }
+        row->selectedImage = delayMarks_.first;
+        row->image = delayMarks_.second;
         if (row->imageView) {
             row->imageView->setToolTip(QString::fromStdString(localized("delayedquotes.Tooltip.Text"))
                                            .replace("%d", QString::number(delay)));
@@ -1130,7 +1139,9 @@ void InstrumentLookupViewController::layoutInstrumentCell(InstrumentAttributedTe
     cell.labelNameWidth = widths.name.value_or(cell.labelNameWidth);
     cell.labelExchangeWidth = widths.exchange.value_or(cell.labelExchangeWidth);
     cell.labelDescriptionWidth = widths.description;
-    cell.setAccessibleName(cell.labelName->text());
+    if (const QString name = cell.labelName->text(); cell.accessibleName() != name) {
+        cell.setAccessibleName(name);
+    }
     cell.instrumentTypePlate->setObjectName(QStringLiteral("SymbolLookupInstrumentTypePlate"));
     cell.labelName->setObjectName(QStringLiteral("SymbolLookupInstrumentNameField"));
     cell.labelExchange->setObjectName(QStringLiteral("SymbolLookupInstrumentExchangeField"));
