@@ -37,6 +37,9 @@ struct ContractData {
 // options instrument raises no count above it.
 class FilteredInstrument final : public FilteredObject {
 public:
+    static constexpr FilteredNodeKind kNodeKind = FilteredNodeKind::instrument;
+    FilteredNodeKind nodeKind() const override { return kNodeKind; }
+
     // The delays may be nullptr (every quote real time); they must outlive the node.
     FilteredInstrument(std::int32_t instrumentID, std::string name, std::optional<std::string> overview,
                        SymbolPtr symbol, const QuoteDelaySource* delays = nullptr);

@@ -48,6 +48,20 @@ private:
 // control states: on 1, off 0, mixed -1).
 enum class CheckState : int { off = 0, on = 1, mixed = -1 };
 
+// Which of the lookup tree's node types a node is, for callers that tell
+// the types apart on every row (a cast per type costs more than the row).
+enum class FilteredNodeKind : std::uint8_t {
+    other,
+    main,
+    exchange,
+    instrumentType,
+    instrumentGroup,
+    instrument,
+    expirationDate,
+    optionSeries,
+    strike
+};
+
 // A node of the instrument lookup tree: exchange, type, group, instrument,
 // expiration date, option series or strike. Symbols are added from the top,
 // each level finding or making the child the symbol belongs to; applyFilter
@@ -63,6 +77,8 @@ public:
     virtual ~FilteredObject() = default;
     FilteredObject(const FilteredObject&) = delete;
     FilteredObject& operator=(const FilteredObject&) = delete;
+
+    virtual FilteredNodeKind nodeKind() const { return FilteredNodeKind::other; }
 
     // The effective hit count; a node kind may read 0 whatever is stored.
     virtual int hitCount() const { return hitCount_; }
@@ -178,5 +194,15 @@ bool isSeriesPlaceholder(const SymbolInfo& symbol);
 // Whether the symbol is a derivative that a node holds children for: futures,
 // futures CFDs and options (forwards are leaves).
 bool hasContractLevels(const SymbolInfo& symbol);
+
+// The node as a T (one of the final node types) when it is one, else nullptr.
+template <typename T>
+T* filteredNodeAs(FilteredObject* node) {
+    return node != nullptr && node->nodeKind() == T::kNodeKind ? static_cast<T*>(node) : nullptr;
+}
+template <typename T>
+const T* filteredNodeAs(const FilteredObject* node) {
+    return node != nullptr && node->nodeKind() == T::kNodeKind ? static_cast<const T*>(node) : nullptr;
+}
 
 } // namespace quantelo
