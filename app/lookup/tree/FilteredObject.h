@@ -31,7 +31,7 @@ public:
     // The distinct ids added.
     const SymbolIDSet& set() const;
 
-    bool empty() const { return added_.empty(); }
+    bool empty() const { return !first_; }
     std::size_t size() const { return set().size(); }
     bool contains(const SymbolID& id) const { return set().contains(id); }
     std::size_t count(const SymbolID& id) const { return set().count(id); }
@@ -40,7 +40,9 @@ public:
     bool operator==(const SymbolIDSet& other) const { return set() == other; }
 
 private:
-    std::vector<SymbolID> added_;
+    // The first id is held in place: most nodes (every leaf) hold one.
+    std::optional<SymbolID> first_;
+    std::vector<SymbolID> more_;
     mutable std::optional<SymbolIDSet> set_;
 };
 
@@ -142,6 +144,8 @@ bool isSymbolOrderedBefore(const SymbolInfo& a, const SymbolInfo& b, const std::
 // outlive it.
 struct SymbolRanking {
     explicit SymbolRanking(const SymbolInfo& symbol);
+    // The same from the symbol's full name and overview its caller already read.
+    SymbolRanking(const SymbolInfo& symbol, std::string fullName, const std::optional<std::string>& overview);
     const SymbolInfo* symbol;
     std::string fullName;
     // The upper-cased full name a symbol ranks by (a continuous contract's
