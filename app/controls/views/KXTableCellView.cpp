@@ -20,7 +20,14 @@ void KXTableCellView::showThemeImage() {
     if (imageView == nullptr || themed.isNull()) {
         return;
     }
+    // Rows refilled while scrolling show the same few images again: the
+    // picture already shown is not converted and set once more.
+    if (themed.cacheKey() == shownImageKey_ && imageView->pixmap().cacheKey() == shownPixmapKey_) {
+        return;
+    }
     imageView->setPixmap(QPixmap::fromImage(themed));
+    shownImageKey_ = themed.cacheKey();
+    shownPixmapKey_ = imageView->pixmap().cacheKey();
 }
 
 } // namespace quantelo

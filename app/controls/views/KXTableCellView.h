@@ -36,6 +36,9 @@ private:
     void showThemeImage();
 
     BackgroundStyle backgroundStyle_ = BackgroundStyle::normal;
+    // The image last put into the image view and the picture made of it.
+    qint64 shownImageKey_ = 0;
+    qint64 shownPixmapKey_ = 0;
 };
 
 } // namespace quantelo

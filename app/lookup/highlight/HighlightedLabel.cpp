@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -55,6 +56,37 @@ std::unique_ptr<QTextLayout> layoutOf(const HighlightedText& text, const QFont& 
     return layout;
 }
 
+// The natural width of a text laid out in a font: a scrolled list shows
+// each row's text in one cell after another, so the widths found are kept
+// (for the last font, a bounded number of texts). Only the ranges' bounds
+// and formats change a width, so an entry matches on text, ranges and font.
+double naturalWidthOf(const HighlightedText& text, const QFont& font) {
+    struct Measured {
+        QList<QTextLayout::FormatRange> formats;
+        double width = 0;
+    };
+    struct Kept {
+        QFont font;
+        QHash<QString, Measured> widths;
+    };
+    constexpr qsizetype kKept = 512;
+    thread_local std::optional<Kept> kept;
+    if (!kept || kept->font != font || kept->font.resolveMask() != font.resolveMask()) {
+        kept.emplace(Kept{font, {}});
+    }
+    if (const auto found = kept->widths.constFind(text.text);
+        found != kept->widths.constEnd() && found->formats == text.formats) {
+        return found->width;
+    }
+    if (kept->widths.size() >= kKept) {
+        kept->widths.clear();
+    }
+    const auto layout = layoutOf(text, font);
+    const double width = layout->lineCount() > 0 ? layout->lineAt(0).naturalTextWidth() : 0;
+    kept->widths.insert(text.text, Measured{text.formats, width});
+    return width;
+}
+
 // The font's widest character, kept for the last font asked (rows of a list
 // share their fonts).
 double widestCharacter(const QFont& font) {
@@ -87,8 +119,7 @@ double HighlightedLabel::textWidth() const {
         return 0;
     }
     if (!textWidth_) {
-        const auto layout = layoutOf(*text_, font());
-        textWidth_ = layout->lineCount() > 0 ? layout->lineAt(0).naturalTextWidth() : 0;
+        textWidth_ = naturalWidthOf(*text_, font());
     }
     return *textWidth_;
 }

@@ -6,6 +6,7 @@
 
 #include <QTextCharFormat>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -67,17 +68,45 @@ QTextCharFormat matchFormat(const QColor& color) {
     return made->second;
 }
 
+bool isAscii(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+char16_t asciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+
+// Where the pattern is next found in the text at or after `from` ignoring
+// case, -1 when not: QString::indexOf's answer. Between two ASCII texts
+// folding the case is lower-casing A to Z, so that search is done by plain
+// comparisons (the rows of a list ask it for every name and description).
+qsizetype indexIgnoringCase(const QString& text, const QString& pattern, qsizetype from, bool ascii) {
+    if (!ascii) {
+        return text.indexOf(pattern, from, Qt::CaseInsensitive);
+    }
+    const qsizetype last = text.size() - pattern.size();
+    for (qsizetype at = from; at <= last; ++at) {
+        qsizetype i = 0;
+        while (i < pattern.size() && asciiLower(text[at + i].unicode()) == asciiLower(pattern[i].unicode())) {
+            ++i;
+        }
+        if (i == pattern.size()) {
+            return at;
+        }
+    }
+    return -1;
+}
+
 // Colours every match of the pattern in the text: a literal,
 // case-insensitive search, as the instrument search finds its rows.
 void colourMatches(HighlightedText& composed, const std::optional<QString>& searchText) {
-    const QString pattern = searchText.value_or(currentSearchText());
+    const QString& pattern = searchText ? *searchText : currentSearchText();
     if (pattern.isEmpty()) {
         return;
     }
     const QColor matchColor = Colors::shared().lookupHighlightedTextColor();
+    const bool ascii = isAscii(pattern) && isAscii(composed.text);
     qsizetype from = 0;
     while (true) {
-        const qsizetype found = composed.text.indexOf(pattern, from, Qt::CaseInsensitive);
+        const qsizetype found = indexIgnoringCase(composed.text, pattern, from, ascii);
         if (found < 0) {
             break;
         }
@@ -108,9 +137,16 @@ QString& currentSearchText() {
 }
 
 QFont lookupDescriptionFont() {
-    QFont font = Font::face(Font::regularFaceName(), 10);
-    font.setItalic(true);
-    return font;
+    // Every row's description asks for it: made once per choice of face
+    // (the bundled one or the system's), which is all it depends on.
+    thread_local std::optional<std::pair<bool, QFont>> made;
+    const bool bundled = Font::usesBundledFace();
+    if (!made || made->first != bundled) {
+        QFont font = Font::face(Font::regularFaceName(), 10);
+        font.setItalic(true);
+        made.emplace(bundled, font);
+    }
+    return made->second;
 }
 
 QFont lookupNameFont() {

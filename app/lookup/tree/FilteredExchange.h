@@ -19,6 +19,9 @@ class QuoteDelaySource;
 // ignored, so an exchange may hold nothing.
 class FilteredExchange final : public FilteredObject {
 public:
+    static constexpr FilteredNodeKind kNodeKind = FilteredNodeKind::exchange;
+    FilteredNodeKind nodeKind() const override { return kNodeKind; }
+
     // The cache and the delays may be nullptr; both must outlive the node.
     FilteredExchange(std::string exchangeID, const DataCache* dataCache,
                      const QuoteDelaySource* delays = nullptr);

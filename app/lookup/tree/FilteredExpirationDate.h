@@ -19,6 +19,9 @@ class QuoteDelaySource;
 // when its symbol is an option.
 class FilteredExpirationDate final : public FilteredObject {
 public:
+    static constexpr FilteredNodeKind kNodeKind = FilteredNodeKind::expirationDate;
+    FilteredNodeKind nodeKind() const override { return kNodeKind; }
+
     // The delays may be nullptr (every quote real time); they must outlive the node.
     FilteredExpirationDate(std::int64_t maturityDate, SymbolPtr symbol,
                            const QuoteDelaySource* delays = nullptr);

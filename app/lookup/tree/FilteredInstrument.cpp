@@ -35,6 +35,23 @@ FilteredInstrument::FilteredInstrument(std::int32_t id, std::string shownName,
       instrumentID(id), delays_(delays) {
     if (symbol) {
         ranking.emplace(*symbol);
+    }
+    readSymbol();
+}
+
+FilteredInstrument::FilteredInstrument(std::int32_t id, std::string shownName,
+                                       std::optional<std::string> text, SymbolPtr made,
+                                       const QuoteDelaySource* delays, SymbolRanking symbolRanking)
+    : symbol(std::move(made)), name(std::move(shownName)), overview(trimmedOverview(std::move(text))),
+      instrumentID(id), delays_(delays) {
+    if (symbol) {
+        ranking.emplace(std::move(symbolRanking));
+    }
+    readSymbol();
+}
+
+void FilteredInstrument::readSymbol() {
+    if (symbol) {
         displaySymbol_ = symbol->symbol();
         isOptionNode_ = symbol->isOption();
         if (symbol->instrument()) {

@@ -37,9 +37,16 @@ struct ContractData {
 // options instrument raises no count above it.
 class FilteredInstrument final : public FilteredObject {
 public:
+    static constexpr FilteredNodeKind kNodeKind = FilteredNodeKind::instrument;
+    FilteredNodeKind nodeKind() const override { return kNodeKind; }
+
     // The delays may be nullptr (every quote real time); they must outlive the node.
     FilteredInstrument(std::int32_t instrumentID, std::string name, std::optional<std::string> overview,
                        SymbolPtr symbol, const QuoteDelaySource* delays = nullptr);
+    // The same with the symbol's ranking its maker already worked out from
+    // the names it read (a symbol's names are copied out under a lock).
+    FilteredInstrument(std::int32_t instrumentID, std::string name, std::optional<std::string> overview,
+                       SymbolPtr symbol, const QuoteDelaySource* delays, SymbolRanking symbolRanking);
 
     int hitCount() const override;
     void applyFilter(const std::string& searchText) override;
@@ -73,6 +80,9 @@ public:
     bool isExpandable = false;
 
 private:
+    // Takes what the node keeps of its symbol.
+    void readSymbol();
+
     const QuoteDelaySource* delays_;
     // The display symbol of the creating symbol, which a leaf matches.
     std::string displaySymbol_;

@@ -62,21 +62,24 @@ void FilteredInstrumentGroup::addSymbol(const SymbolPtr& added, const SymbolIDSe
     auto& node = instrumentDictionary[*key];
     if (!node) {
         const Instrument& instrument = *added->instrument();
-        std::string shown;
-        std::optional<std::string> text;
         if (added->isOption()) {
             const auto base = instrument.baseInstrument();
-            shown = base ? base->name : instrument.baseInstrumentName();
+            std::string shown = base ? base->name : instrument.baseInstrumentName();
             if (!added->fields().routeAppendix.empty()) {
                 shown += ":" + added->fields().routeAppendix;
             }
-            text = base ? base->overview : std::string();
+            node = std::make_unique<FilteredInstrument>(
+                key->instrumentID, std::move(shown), base ? base->overview : std::string(), added, delays_);
         } else {
-            shown = added->isFuturesOrFuturesCfd() ? added->fields().instrumentName : added->fullSymbolName();
-            text = added->overview();
+            // The names read here also rank the node.
+            std::string fullName = added->fullSymbolName();
+            std::optional<std::string> text = added->overview();
+            SymbolRanking ranking(*added, fullName, text);
+            std::string shown =
+                added->isFuturesOrFuturesCfd() ? added->fields().instrumentName : std::move(fullName);
+            node = std::make_unique<FilteredInstrument>(key->instrumentID, std::move(shown), std::move(text),
+                                                        added, delays_, std::move(ranking));
         }
-        node = std::make_unique<FilteredInstrument>(key->instrumentID, std::move(shown), std::move(text),
-                                                    added, delays_);
         node->parent = this;
     }
     node->addSymbol(added, checkedSymbols);

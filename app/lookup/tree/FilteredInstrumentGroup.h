@@ -24,6 +24,9 @@ class QuoteDelaySource;
 // it is hidden (its type's only group); an options group never does.
 class FilteredInstrumentGroup final : public FilteredObject {
 public:
+    static constexpr FilteredNodeKind kNodeKind = FilteredNodeKind::instrumentGroup;
+    FilteredNodeKind nodeKind() const override { return kNodeKind; }
+
     struct InstrumentRouteKey {
         std::int32_t instrumentID = 0;
         std::int32_t routeID = 0;

@@ -22,6 +22,9 @@ class LookupInstrumentType;
 // reads a hit count of 0.
 class FilteredInstrumentType final : public FilteredObject {
 public:
+    static constexpr FilteredNodeKind kNodeKind = FilteredNodeKind::instrumentType;
+    FilteredNodeKind nodeKind() const override { return kNodeKind; }
+
     // The cache and the delays may be nullptr; both must outlive the node.
     FilteredInstrumentType(const LookupInstrumentType& lookupType, const DataCache* dataCache,
                            const QuoteDelaySource* delays = nullptr);

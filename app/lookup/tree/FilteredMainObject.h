@@ -19,6 +19,9 @@ class QuoteDelaySource;
 // a new root at every rebuild. Main thread only.
 class FilteredMainObject final : public FilteredObject {
 public:
+    static constexpr FilteredNodeKind kNodeKind = FilteredNodeKind::main;
+    FilteredNodeKind nodeKind() const override { return kNodeKind; }
+
     // The cache (group names) and the delays may be nullptr; both must outlive the tree.
     explicit FilteredMainObject(const DataCache* dataCache = nullptr,
                                 const QuoteDelaySource* delays = nullptr);

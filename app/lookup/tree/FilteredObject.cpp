@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 namespace quantelo {
 
@@ -102,7 +103,11 @@ bool isTieOrderedBefore(const SymbolRanking& a, const SymbolRanking& b) {
 } // namespace
 
 void NodeSymbolIDs::insert(const SymbolID& id) {
-    added_.push_back(id);
+    if (!first_) {
+        first_ = id;
+    } else {
+        more_.push_back(id);
+    }
     if (set_) {
         set_->insert(id);
     }
@@ -112,21 +117,31 @@ void NodeSymbolIDs::reserve(std::size_t more) {
     if (more == 0) {
         return;
     }
-    added_.reserve(added_.size() + more);
+    more_.reserve(more_.size() + more);
     set();
     set_->reserve(set_->size() + more);
 }
 
 const SymbolIDSet& NodeSymbolIDs::set() const {
     if (!set_) {
-        set_.emplace(added_.begin(), added_.end());
+        // Made as from one list of the ids in the order they came: room for
+        // all of them first, then each in turn.
+        set_.emplace(more_.size() + (first_ ? 1 : 0));
+        if (first_) {
+            set_->insert(*first_);
+        }
+        set_->insert(more_.begin(), more_.end());
     }
     return *set_;
 }
 
 SymbolRanking::SymbolRanking(const SymbolInfo& ranked)
-    : symbol(&ranked), fullName(ranked.fullSymbolName()), name(rankingName(ranked, fullName)),
-      overview(upperCasedText(ranked.overview().value_or(std::string()))),
+    : SymbolRanking(ranked, ranked.fullSymbolName(), ranked.overview()) {}
+
+SymbolRanking::SymbolRanking(const SymbolInfo& ranked, std::string symbolFullName,
+                             const std::optional<std::string>& symbolOverview)
+    : symbol(&ranked), fullName(std::move(symbolFullName)), name(rankingName(ranked, fullName)),
+      overview(upperCasedText(symbolOverview.value_or(std::string()))),
       isSeriesPlaceholder(quantelo::isSeriesPlaceholder(ranked)),
       isRoutedFutures(ranked.instrument() && ranked.route() && isFuturesKind(ranked)),
       instrumentID(ranked.instrument() ? ranked.instrument()->instrumentID : 0),

@@ -31,7 +31,7 @@ public:
     // The distinct ids added.
     const SymbolIDSet& set() const;
 
-    bool empty() const { return added_.empty(); }
+    bool empty() const { return !first_; }
     std::size_t size() const { return set().size(); }
     bool contains(const SymbolID& id) const { return set().contains(id); }
     std::size_t count(const SymbolID& id) const { return set().count(id); }
@@ -40,13 +40,29 @@ public:
     bool operator==(const SymbolIDSet& other) const { return set() == other; }
 
 private:
-    std::vector<SymbolID> added_;
+    // The first id is held in place: most nodes (every leaf) hold one.
+    std::optional<SymbolID> first_;
+    std::vector<SymbolID> more_;
     mutable std::optional<SymbolIDSet> set_;
 };
 
 // A check box's state as the lookup outline shows it (the raw values are the
 // control states: on 1, off 0, mixed -1).
 enum class CheckState : int { off = 0, on = 1, mixed = -1 };
+
+// Which of the lookup tree's node types a node is, for callers that tell
+// the types apart on every row (a cast per type costs more than the row).
+enum class FilteredNodeKind : std::uint8_t {
+    other,
+    main,
+    exchange,
+    instrumentType,
+    instrumentGroup,
+    instrument,
+    expirationDate,
+    optionSeries,
+    strike
+};
 
 // A node of the instrument lookup tree: exchange, type, group, instrument,
 // expiration date, option series or strike. Symbols are added from the top,
@@ -63,6 +79,8 @@ public:
     virtual ~FilteredObject() = default;
     FilteredObject(const FilteredObject&) = delete;
     FilteredObject& operator=(const FilteredObject&) = delete;
+
+    virtual FilteredNodeKind nodeKind() const { return FilteredNodeKind::other; }
 
     // The effective hit count; a node kind may read 0 whatever is stored.
     virtual int hitCount() const { return hitCount_; }
@@ -126,6 +144,8 @@ bool isSymbolOrderedBefore(const SymbolInfo& a, const SymbolInfo& b, const std::
 // outlive it.
 struct SymbolRanking {
     explicit SymbolRanking(const SymbolInfo& symbol);
+    // The same from the symbol's full name and overview its caller already read.
+    SymbolRanking(const SymbolInfo& symbol, std::string fullName, const std::optional<std::string>& overview);
     const SymbolInfo* symbol;
     std::string fullName;
     // The upper-cased full name a symbol ranks by (a continuous contract's
@@ -178,5 +198,15 @@ bool isSeriesPlaceholder(const SymbolInfo& symbol);
 // Whether the symbol is a derivative that a node holds children for: futures,
 // futures CFDs and options (forwards are leaves).
 bool hasContractLevels(const SymbolInfo& symbol);
+
+// The node as a T (one of the final node types) when it is one, else nullptr.
+template <typename T>
+T* filteredNodeAs(FilteredObject* node) {
+    return node != nullptr && node->nodeKind() == T::kNodeKind ? static_cast<T*>(node) : nullptr;
+}
+template <typename T>
+const T* filteredNodeAs(const FilteredObject* node) {
+    return node != nullptr && node->nodeKind() == T::kNodeKind ? static_cast<const T*>(node) : nullptr;
+}
 
 } // namespace quantelo

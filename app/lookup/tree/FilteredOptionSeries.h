@@ -16,6 +16,9 @@ namespace quantelo {
 // strikes' order is set by the applyFilter of the node above the series.
 class FilteredOptionSeries final : public FilteredObject {
 public:
+    static constexpr FilteredNodeKind kNodeKind = FilteredNodeKind::optionSeries;
+    FilteredNodeKind nodeKind() const override { return kNodeKind; }
+
     explicit FilteredOptionSeries(SymbolPtr symbol);
 
     // Adds one strike (or the placeholder's); its check state from

@@ -10,6 +10,9 @@ namespace quantelo {
 // from a series placeholder while the series' strikes are not loaded.
 class FilteredStrike final : public FilteredObject {
 public:
+    static constexpr FilteredNodeKind kNodeKind = FilteredNodeKind::strike;
+    FilteredNodeKind nodeKind() const override { return kNodeKind; }
+
     explicit FilteredStrike(SymbolPtr symbol);
 
     void setChecked(bool checked) override;

@@ -28,6 +28,16 @@ constexpr int kRowLineHeight = 18;
 
 int rounded(double value) { return static_cast<int>(std::lround(value)); }
 
+// Places a part; a part already placed there is left alone (rows refilled
+// while scrolling keep most of their parts where they were).
+void place(QWidget& part, int x, int y, int w, int h) {
+    const QRect wanted(x, y, w, h);
+    if (part.testAttribute(Qt::WA_Resized) && part.testAttribute(Qt::WA_Moved) && part.geometry() == wanted) {
+        return;
+    }
+    part.setGeometry(wanted);
+}
+
 // The width of an exchange's name in the font: the rows of a list show a
 // few exchanges in one font over and over, so the widths measured are kept
 // for the last font (a bounded number of names).
@@ -107,31 +117,30 @@ void InstrumentAttributedTextCellView::layoutContent() {
     const int top = twoLines ? 2 : (h - kRowLineHeight) / 2;
     int x = 2;
     if (selectCheckBoxWidth > 0) {
-        selectCheckBox->setGeometry(x, (h - kRowLineHeight) / 2, selectCheckBoxWidth, kRowLineHeight);
+        place(*selectCheckBox, x, (h - kRowLineHeight) / 2, selectCheckBoxWidth, kRowLineHeight);
         x += selectCheckBoxWidth + 2;
     }
-    instrumentTypePlate->setGeometry(x, top + (kRowLineHeight - kRowPlateHeight) / 2, kRowPlateWidth,
-                                     kRowPlateHeight);
+    place(*instrumentTypePlate, x, top + (kRowLineHeight - kRowPlateHeight) / 2, kRowPlateWidth,
+          kRowPlateHeight);
     x += kRowPlateWidth + 6;
     // The texts keep their widths; the row's end cuts them short.
     const int right = width() - 2;
     const auto clip = [right](int from, int wanted) { return std::max(0, std::min(wanted, right - from)); };
     const int nameWidth = rounded(labelNameWidth);
-    labelName->setGeometry(x, top, clip(x, nameWidth), kRowLineHeight);
+    place(*labelName, x, top, clip(x, nameWidth), kRowLineHeight);
     const int exchangeLeft = x + nameWidth;
     const int exchangeWidth = rounded(labelExchangeWidth);
-    labelExchange->setGeometry(exchangeLeft, top, clip(exchangeLeft, exchangeWidth), kRowLineHeight);
+    place(*labelExchange, exchangeLeft, top, clip(exchangeLeft, exchangeWidth), kRowLineHeight);
     // The flag stands just before the exchange's text, the marks after it.
     const double exchangeText = exchangeTextWidth();
     const int flagLeft =
         exchangeLeft + std::max(0, exchangeWidth - rounded(exchangeText)) - kRowFlagWidth - 4;
-    flagImg->setGeometry(std::min(flagLeft, right - kRowFlagWidth),
-                         top + (kRowLineHeight - kRowFlagHeight) / 2, kRowFlagWidth, kRowFlagHeight);
+    place(*flagImg, std::min(flagLeft, right - kRowFlagWidth), top + (kRowLineHeight - kRowFlagHeight) / 2,
+          kRowFlagWidth, kRowFlagHeight);
     const int markLeft = std::min(exchangeLeft + exchangeWidth + 4, right - kRowMarkSize);
-    imageView->setGeometry(markLeft, top + (kRowLineHeight - kRowMarkSize) / 2, kRowMarkSize, kRowMarkSize);
-    progressIndicator->setGeometry(std::max(0, markLeft - kRowMarkSize - 2), top, kRowMarkSize,
-                                   kRowLineHeight);
-    labelDescription->setGeometry(x, top + kRowLineHeight, clip(x, rounded(labelDescriptionWidth)), 16);
+    place(*imageView, markLeft, top + (kRowLineHeight - kRowMarkSize) / 2, kRowMarkSize, kRowMarkSize);
+    place(*progressIndicator, std::max(0, markLeft - kRowMarkSize - 2), top, kRowMarkSize, kRowLineHeight);
+    place(*labelDescription, x, top + kRowLineHeight, clip(x, rounded(labelDescriptionWidth)), 16);
 }
 
 double InstrumentAttributedTextCellView::exchangeTextWidth() const {

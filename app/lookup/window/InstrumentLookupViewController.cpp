@@ -60,25 +60,25 @@ FilteredObject* nodeOf(OutlineItem item) { return static_cast<FilteredObject*>(i
 
 // The symbols a node stands for.
 const SymbolIDSet* symbolIDsOf(const FilteredObject* node) {
-    if (const auto* n = dynamic_cast<const FilteredExchange*>(node)) {
+    if (const auto* n = filteredNodeAs<FilteredExchange>(node)) {
         return &n->symbolIDs.set();
     }
-    if (const auto* n = dynamic_cast<const FilteredInstrumentType*>(node)) {
+    if (const auto* n = filteredNodeAs<FilteredInstrumentType>(node)) {
         return &n->symbolIDs.set();
     }
-    if (const auto* n = dynamic_cast<const FilteredInstrumentGroup*>(node)) {
+    if (const auto* n = filteredNodeAs<FilteredInstrumentGroup>(node)) {
         return &n->symbolIDs.set();
     }
-    if (const auto* n = dynamic_cast<const FilteredInstrument*>(node)) {
+    if (const auto* n = filteredNodeAs<FilteredInstrument>(node)) {
         return &n->symbolIDs.set();
     }
-    if (const auto* n = dynamic_cast<const FilteredExpirationDate*>(node)) {
+    if (const auto* n = filteredNodeAs<FilteredExpirationDate>(node)) {
         return &n->symbolIDs;
     }
-    if (const auto* n = dynamic_cast<const FilteredOptionSeries*>(node)) {
+    if (const auto* n = filteredNodeAs<FilteredOptionSeries>(node)) {
         return &n->symbolIDs;
     }
-    if (const auto* n = dynamic_cast<const FilteredStrike*>(node)) {
+    if (const auto* n = filteredNodeAs<FilteredStrike>(node)) {
         return &n->symbolIDs;
     }
     return nullptr;
@@ -99,63 +99,62 @@ FilteredObject* at(const std::vector<T*>& list, int index) {
 }
 
 int displayChildCount(FilteredObject* node) {
-    if (auto* n = dynamic_cast<FilteredMainObject*>(node)) {
+    if (auto* n = filteredNodeAs<FilteredMainObject>(node)) {
         return static_cast<int>(n->sortedArray.size());
     }
-    if (auto* n = dynamic_cast<FilteredExchange*>(node)) {
+    if (auto* n = filteredNodeAs<FilteredExchange>(node)) {
         return static_cast<int>(n->sortedArray.size());
     }
-    if (auto* n = dynamic_cast<FilteredInstrumentType*>(node)) {
+    if (auto* n = filteredNodeAs<FilteredInstrumentType>(node)) {
         const FilteredInstrumentGroup* only = onlyGroupOf(*n);
         return static_cast<int>(only ? only->sortedArray.size() : n->sortedArray.size());
     }
-    if (auto* n = dynamic_cast<FilteredInstrumentGroup*>(node)) {
+    if (auto* n = filteredNodeAs<FilteredInstrumentGroup>(node)) {
         return static_cast<int>(n->sortedArray.size());
     }
-    if (auto* n = dynamic_cast<FilteredInstrument*>(node)) {
+    if (auto* n = filteredNodeAs<FilteredInstrument>(node)) {
         return static_cast<int>(n->expDateDictionary.empty() ? n->sortedArrayOpt.size()
                                                              : n->sortedArray.size());
     }
-    if (auto* n = dynamic_cast<FilteredExpirationDate*>(node)) {
+    if (auto* n = filteredNodeAs<FilteredExpirationDate>(node)) {
         return static_cast<int>(n->sortedArray.size());
     }
-    if (auto* n = dynamic_cast<FilteredOptionSeries*>(node)) {
+    if (auto* n = filteredNodeAs<FilteredOptionSeries>(node)) {
         return static_cast<int>(n->sortedArray.size());
     }
     return 0;
 }
 
 FilteredObject* displayChild(FilteredObject* node, int index) {
-    if (auto* n = dynamic_cast<FilteredMainObject*>(node)) {
+    if (auto* n = filteredNodeAs<FilteredMainObject>(node)) {
         return at(n->sortedArray, index);
     }
-    if (auto* n = dynamic_cast<FilteredExchange*>(node)) {
+    if (auto* n = filteredNodeAs<FilteredExchange>(node)) {
         return at(n->sortedArray, index);
     }
-    if (auto* n = dynamic_cast<FilteredInstrumentType*>(node)) {
+    if (auto* n = filteredNodeAs<FilteredInstrumentType>(node)) {
         const FilteredInstrumentGroup* only = onlyGroupOf(*n);
         return only ? at(only->sortedArray, index) : at(n->sortedArray, index);
     }
-    if (auto* n = dynamic_cast<FilteredInstrumentGroup*>(node)) {
+    if (auto* n = filteredNodeAs<FilteredInstrumentGroup>(node)) {
         return at(n->sortedArray, index);
     }
-    if (auto* n = dynamic_cast<FilteredInstrument*>(node)) {
+    if (auto* n = filteredNodeAs<FilteredInstrument>(node)) {
         return n->expDateDictionary.empty() ? at(n->sortedArrayOpt, index) : at(n->sortedArray, index);
     }
-    if (auto* n = dynamic_cast<FilteredExpirationDate*>(node)) {
+    if (auto* n = filteredNodeAs<FilteredExpirationDate>(node)) {
         return at(n->sortedArray, index);
     }
-    if (auto* n = dynamic_cast<FilteredOptionSeries*>(node)) {
+    if (auto* n = filteredNodeAs<FilteredOptionSeries>(node)) {
         return at(n->sortedArray, index);
     }
     return nullptr;
 }
 
 bool isAttributedNode(const FilteredObject* node) {
-    return dynamic_cast<const FilteredInstrumentGroup*>(node) ||
-           dynamic_cast<const FilteredInstrument*>(node) ||
-           dynamic_cast<const FilteredExpirationDate*>(node) ||
-           dynamic_cast<const FilteredOptionSeries*>(node) || dynamic_cast<const FilteredStrike*>(node);
+    return filteredNodeAs<FilteredInstrumentGroup>(node) || filteredNodeAs<FilteredInstrument>(node) ||
+           filteredNodeAs<FilteredExpirationDate>(node) || filteredNodeAs<FilteredOptionSeries>(node) ||
+           filteredNodeAs<FilteredStrike>(node);
 }
 
 // The delays the client handed in, as the tree reads them.
@@ -218,6 +217,20 @@ QPixmap flagPixmap(const QString& code) {
     auto found = made.find(code);
     if (found == made.end()) {
         found = made.insert(code, QPixmap::fromImage(namedImage(code)));
+    }
+    return *found;
+}
+
+// The flag of a country id (none, or one without a code: no picture); the
+// rows of a list show a few countries over and over.
+QPixmap countryFlagPixmap(std::optional<std::int32_t> country) {
+    static QHash<std::int32_t, QPixmap> made;
+    if (!country) {
+        return {};
+    }
+    auto found = made.find(*country);
+    if (found == made.end()) {
+        found = made.insert(*country, flagPixmap(UIUtils::countryCode(country)));
     }
     return *found;
 }
@@ -572,6 +585,7 @@ void InstrumentLookupViewController::rebuildTree() {
     mainFilteredObject_ = std::make_unique<FilteredMainObject>(services_.dataCache.get(), delays_.get());
     const InstrumentListRequestParams params = makeRequestParams();
     searchText_ = params.searchText;
+    shownSearchText_ = QString::fromStdString(searchText_);
     selectedInstrumentIDs_.clear();
     if (!isUnfixedList) {
         fillTreeFromCache({}, params);
@@ -792,10 +806,10 @@ void InstrumentLookupViewController::showEvent(QShowEvent* event) {
 
 const char* InstrumentLookupViewController::cellIdentifier(OutlineItem item) {
     const FilteredObject* node = nodeOf(item);
-    if (dynamic_cast<const FilteredExchange*>(node)) {
+    if (filteredNodeAs<FilteredExchange>(node)) {
         return kExchangeCellIdentifier;
     }
-    if (dynamic_cast<const FilteredInstrumentType*>(node)) {
+    if (filteredNodeAs<FilteredInstrumentType>(node)) {
         return LookupInstrumentTypeCell::identifier;
     }
     if (isAttributedNode(node)) {
@@ -822,15 +836,14 @@ OutlineItem InstrumentLookupViewController::outlineChild(KXOutlineView&, int ind
 
 bool InstrumentLookupViewController::outlineIsItemExpandable(KXOutlineView&, OutlineItem item) {
     const FilteredObject* node = nodeOf(item);
-    if (dynamic_cast<const FilteredExchange*>(node) || dynamic_cast<const FilteredInstrumentType*>(node) ||
-        dynamic_cast<const FilteredInstrumentGroup*>(node) ||
-        dynamic_cast<const FilteredOptionSeries*>(node)) {
+    if (filteredNodeAs<FilteredExchange>(node) || filteredNodeAs<FilteredInstrumentType>(node) ||
+        filteredNodeAs<FilteredInstrumentGroup>(node) || filteredNodeAs<FilteredOptionSeries>(node)) {
         return true;
     }
-    if (const auto* instrument = dynamic_cast<const FilteredInstrument*>(node)) {
+    if (const auto* instrument = filteredNodeAs<FilteredInstrument>(node)) {
         return instrument->isExpandable;
     }
-    if (const auto* date = dynamic_cast<const FilteredExpirationDate*>(node)) {
+    if (const auto* date = filteredNodeAs<FilteredExpirationDate>(node)) {
         return date->isExpandable;
     }
     return false;
@@ -866,7 +879,7 @@ bool InstrumentLookupViewController::outlineIsGroupItem(KXOutlineView&, OutlineI
 
 double InstrumentLookupViewController::outlineHeightOfRow(KXOutlineView&, OutlineItem item) {
     const FilteredObject* node = nodeOf(item);
-    if (dynamic_cast<const FilteredExchange*>(node) || dynamic_cast<const FilteredInstrumentType*>(node)) {
+    if (filteredNodeAs<FilteredExchange>(node) || filteredNodeAs<FilteredInstrumentType>(node)) {
         return rowHeightCustom;
     }
     return isAttributedNode(node) ? rowHeightWide : 0;
@@ -876,7 +889,7 @@ void InstrumentLookupViewController::outlineItemDidExpand(KXOutlineView&, Outlin
     if (reloading_) {
         return;
     }
-    if (auto* series = dynamic_cast<FilteredOptionSeries*>(nodeOf(item))) {
+    if (auto* series = filteredNodeAs<FilteredOptionSeries>(nodeOf(item))) {
         requestSeriesStrikes(*series);
     }
 }
@@ -914,7 +927,9 @@ void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) 
     if (cell != nullptr) {
         cell->selectedImage = QImage();
         cell->image = QImage();
-        cell->setToolTip(QString());
+        if (!cell->toolTip().isEmpty()) {
+            cell->setToolTip(QString());
+        }
         if (node != nullptr) {
             cell->filteredObject = node->weakHandle();
         }
@@ -938,7 +953,7 @@ void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) 
         box->setEnabled(false);
         box->hide();
     };
-    if (auto* exchange = dynamic_cast<FilteredExchange*>(node)) {
+    if (auto* exchange = filteredNodeAs<FilteredExchange>(node)) {
         if (QLabel* field = textFieldOf(*view)) {
             field->setText(countedName(exchange->name, exchange->symbolIDs.size()));
         }
@@ -947,7 +962,7 @@ void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) 
         }
         return;
     }
-    if (auto* lookupType = dynamic_cast<FilteredInstrumentType*>(node)) {
+    if (auto* lookupType = filteredNodeAs<FilteredInstrumentType>(node)) {
         auto* typeCell = qobject_cast<LookupInstrumentTypeCell*>(view);
         if (typeCell == nullptr) {
             return;
@@ -966,7 +981,7 @@ void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) 
     if (row == nullptr || !isAttributedNode(node)) {
         return;
     }
-    const QString search = QString::fromStdString(searchText_);
+    const QString& search = shownSearchText_;
     const QString plain;
     const auto qtext = [](const std::optional<std::string>& value) {
         return value ? std::optional<QString>(QString::fromStdString(*value)) : std::nullopt;
@@ -980,12 +995,15 @@ void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) 
     // No country: no flag shown.
     std::optional<std::int32_t> country;
     std::int64_t delay = 0;
-    if (auto* group = dynamic_cast<FilteredInstrumentGroup*>(node)) {
+    // A group's or a series' row shows no flag.
+    bool groupRow = false;
+    if (auto* group = filteredNodeAs<FilteredInstrumentGroup>(node)) {
+        groupRow = true;
         symbol = group->symbol;
         name = group->name;
         nameHighlighted = true;
         descriptions.emplace_back(qtext(group->overview), search);
-    } else if (auto* instrumentNode = dynamic_cast<FilteredInstrument*>(node)) {
+    } else if (auto* instrumentNode = filteredNodeAs<FilteredInstrument>(node)) {
         symbol = instrumentNode->symbol;
         name = instrumentNode->name;
         const Instrument* instrument = symbol ? symbol->instrument().get() : nullptr;
@@ -1008,7 +1026,7 @@ void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) 
         }
         row->setIsProggresHidden(!instrumentNode->isNonFixed);
         delay = instrumentNode->isDelayedQuotes;
-    } else if (auto* date = dynamic_cast<FilteredExpirationDate*>(node)) {
+    } else if (auto* date = filteredNodeAs<FilteredExpirationDate>(node)) {
         symbol = date->symbol;
         name = date->name;
         const Instrument* instrument = symbol ? symbol->instrument().get() : nullptr;
@@ -1033,7 +1051,8 @@ void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) 
             country = instrument ? instrument->countryID : std::nullopt;
         }
         delay = date->quoteDelay;
-    } else if (auto* series = dynamic_cast<FilteredOptionSeries*>(node)) {
+    } else if (auto* series = filteredNodeAs<FilteredOptionSeries>(node)) {
+        groupRow = true;
         symbol = series->symbol;
         name = series->name;
         const Instrument* instrument = symbol ? symbol->instrument().get() : nullptr;
@@ -1042,7 +1061,7 @@ void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) 
         descriptions.emplace_back(
             instrument ? std::optional<QString>(QString::fromStdString(instrument->overview)) : std::nullopt,
             plain);
-    } else if (auto* strike = dynamic_cast<FilteredStrike*>(node)) {
+    } else if (auto* strike = filteredNodeAs<FilteredStrike>(node)) {
         symbol = strike->symbol;
         name = strike->name;
         nameHighlighted = true;
@@ -1085,14 +1104,15 @@ void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) 
         exchangePalette.setColor(QPalette::WindowText, ink);
         row->labelExchange->setPalette(exchangePalette);
     }
-    const bool groupRow =
-        dynamic_cast<FilteredInstrumentGroup*>(node) || dynamic_cast<FilteredOptionSeries*>(node);
-    const QString flag = groupRow ? QString() : UIUtils::countryCode(country);
     row->flagImg->setVisible(!groupRow && country.has_value());
-    row->showFlag(flagPixmap(flag));
+    row->showFlag(groupRow ? QPixmap() : countryFlagPixmap(country));
     if (delay >= 1) {
-        row->selectedImage = namedImage(QStringLiteral("delayedQuotesIndicatorActive"));
-        row->image = namedImage(QStringLiteral("delayedQuotesIndicator"));
+        if (delayMarks_.first.isNull() || delayMarks_.second.isNull()) {
+            delayMarks_ = {namedImage(QStringLiteral("delayedQuotesIndicatorActive")),
+                           namedImage(QStringLiteral("delayedQuotesIndicator"))};
+        }
+        row->selectedImage = delayMarks_.first;
+        row->image = delayMarks_.second;
         if (row->imageView) {
             row->imageView->setToolTip(QString::fromStdString(localized("delayedquotes.Tooltip.Text"))
                                            .replace("%d", QString::number(delay)));
@@ -1130,7 +1150,9 @@ void InstrumentLookupViewController::layoutInstrumentCell(InstrumentAttributedTe
     cell.labelNameWidth = widths.name.value_or(cell.labelNameWidth);
     cell.labelExchangeWidth = widths.exchange.value_or(cell.labelExchangeWidth);
     cell.labelDescriptionWidth = widths.description;
-    cell.setAccessibleName(cell.labelName->text());
+    if (const QString name = cell.labelName->text(); cell.accessibleName() != name) {
+        cell.setAccessibleName(name);
+    }
     cell.instrumentTypePlate->setObjectName(QStringLiteral("SymbolLookupInstrumentTypePlate"));
     cell.labelName->setObjectName(QStringLiteral("SymbolLookupInstrumentNameField"));
     cell.labelExchange->setObjectName(QStringLiteral("SymbolLookupInstrumentExchangeField"));
@@ -1361,8 +1383,7 @@ void InstrumentLookupViewController::expandRecursively(const QModelIndex& index)
         if (at.isValid()) {
             const FilteredObject* node = nodeOf(outlineView->itemAtIndex(at));
             // A series whose strikes are not loaded stays closed; strikes and leaves do not open.
-            if (const auto* series = dynamic_cast<const FilteredOptionSeries*>(node);
-                series && series->stub) {
+            if (const auto* series = filteredNodeAs<FilteredOptionSeries>(node); series && series->stub) {
                 return;
             }
             if (node == nullptr ||

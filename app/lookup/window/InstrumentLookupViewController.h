@@ -11,7 +11,9 @@
 #include "properties/model/SessionLookups.h"
 #include "tables/small/KXOutlineDelegate.h"
 
+#include <QImage>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <cstdint>
@@ -21,6 +23,7 @@
 #include <set>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -279,6 +282,10 @@ private:
     std::vector<const LookupInstrumentType*> availableInstrumentTypeObjects_;
     DefaultInstrumentIDSet selectedInstrumentIDs_;
     std::string searchText_;
+    // The search text as the rows highlight it.
+    QString shownSearchText_;
+    // The delayed-quotes marks of the dark and the light theme, read once.
+    std::pair<QImage, QImage> delayMarks_;
     std::optional<SymbolID> selectedSymbolID_;
     // Carries the cells' check box events to this lookup only.
     std::shared_ptr<NotificationCenter> cellEvents_ = std::make_shared<NotificationCenter>();

@@ -37,6 +37,15 @@ TEST(SearchTextHighlight, MatchesAreColouredLiterallyAndCaseInsensitively) {
         {"f(x)", "(", {{1, 1}}}, // no pattern to fail
         {"abXabab", "ab", {{0, 2}, {3, 2}, {5, 2}}},
         {"<b>", "<", {{0, 1}}},
+        {"aaa", "aa", {{0, 2}}}, // a match does not overlap the one before
+        {"xyAB", "ab", {{2, 2}}},
+        {"a", "ab", {}},
+        {"Z@[`{", "z@[`{", {{0, 5}}}, // only A to Z have a case
+        {"z@[`{", "Z@{`[", {}},
+        // Outside ASCII the letters fold as Unicode says.
+        {"CAF\u00c9 caf\u00e9", "caf\u00e9", {{0, 4}, {5, 4}}},
+        {"Stra\u00dfe", "STRA", {{0, 4}}},
+        {"\u212a1", "k1", {{0, 2}}}, // the Kelvin sign folds to k
     };
     for (const Case& c : cases) {
         const HighlightedText name = highlightedName(QString::fromUtf8(c.text), QString::fromUtf8(c.search));
