@@ -4,6 +4,8 @@
 #include "market/depth/DepthBaseRenderer.h"
 #include "tables/engine/model/CustomColumnItem.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,6 +30,12 @@ double steadySeconds() {
 
 std::size_t layerIndex(DepthView::Layer layer) { return static_cast<std::size_t>(layer); }
 
+// The event a request from another thread posts to have its mark served.
+QEvent::Type serveRedrawEvent() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
 // Posted to the main thread, which starts a single-shot timer there.
 void runOnMainAfter(QObject* anchor, int milliseconds, std::function<void()> block) {
     QMetaObject::invokeMethod(
@@ -40,7 +48,8 @@ void runOnMainAfter(QObject* anchor, int milliseconds, std::function<void()> blo
 
 DepthView::DepthView(QWidget* parent)
     : QWidget(parent), headerFont(Font::face(Font::regularFaceName(), 12)),
-      rowFont(Font::face(Font::regularFaceName(), 12)), clock_(steadySeconds) {
+      rowFont(Font::face(Font::regularFaceName(), 12)), ownThread_(QThread::currentThreadId()),
+      clock_(steadySeconds) {
     lastScrollEventTime = now();
     lastUpdateDepthView = lastScrollEventTime;
     delayedRunner_ = [this](int milliseconds, std::function<void()> block) {
@@ -100,70 +109,63 @@ void DepthView::updateAll() {
 
 void DepthView::redraw() {}
 
-void DepthView::requestRedrawNow() {
-    const double time = now();
-    double last = lastUpdateDepthView.load(std::memory_order_acquire);
-    // Of the requests of a burst only the one that moves the stamp redraws at
-    // once; the others are folded into the deferred redraw.
-    if (time - last < minUpdateTime || !lastUpdateDepthView.compare_exchange_strong(last, time)) {
-        holdRequests(time, last);
+void DepthView::markForRedraw() {
+    // Of requests racing on an unmarked view one marks it.
+    if (redrawMarked_.exchange(true)) {
+        return;
+    }
+    redrawMarks_.fetch_add(1, std::memory_order_relaxed);
+    if (QThread::currentThreadId() == ownThread_) {
+        serveRedraw();
+        return;
+    }
+    // A plain event: a view gone before it arrives takes its events along.
+    QCoreApplication::postEvent(this, new QEvent(serveRedrawEvent()));
+}
+
+bool DepthView::event(QEvent* event) {
+    if (event->type() == serveRedrawEvent()) {
+        serveRedraw();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void DepthView::serveRedraw() {
+    // A pending deferred redraw serves the mark; the mark stays set until it
+    // runs, so the requests before it cost nothing.
+    if (updateTimerScheduled.load()) {
+        return;
+    }
+    if (now() - lastUpdateDepthView.load() < minUpdateTime) {
         scheduleDeferredRedraw();
         return;
     }
-    if (QThread::currentThread() == thread()) {
-        redraw();
-        lastUpdateDepthView = now();
-        return;
-    }
-    QPointer<DepthView> weak(this);
-    QMetaObject::invokeMethod(
-        this,
-        [weak] {
-            if (weak) {
-                weak->redraw();
-            }
-        },
-        Qt::QueuedConnection);
+    clearMarkAndRedraw();
 }
 
-void DepthView::holdRequests(double time, double last) {
-    const double remaining = last + minUpdateTime - time;
-    if (!(remaining > 0)) {
-        return;
-    }
-    // Held before the deferred redraw is scheduled: that redraw, or the end
-    // of the interval, lets go, so a hold never outlives both.
-    bool free = false;
-    if (!requestsHeld_.compare_exchange_strong(free, true)) {
-        return;
-    }
-    QPointer<DepthView> weak(this);
-    delayedRunner_(static_cast<int>(std::ceil(remaining * 1000)), [weak] {
-        if (weak) {
-            weak->requestsHeld_ = false;
-        }
-    });
+void DepthView::clearMarkAndRedraw() {
+    // Cleared before drawing: a request from here on marks the view again
+    // and is drawn by a later frame. Stamped before drawing too, so that a
+    // request made while drawing is deferred, not drawn inside this frame.
+    redrawMarked_.store(false);
+    lastUpdateDepthView = now();
+    redraw();
+    lastUpdateDepthView = now();
 }
 
 void DepthView::scheduleDeferredRedraw() {
-    // The requests of a burst after its first find the redraw pending: a
-    // plain read answers them without a locked exchange.
-    if (updateTimerScheduled.load(std::memory_order_acquire)) {
+    if (updateTimerScheduled.load()) {
         return;
     }
-    bool idle = false;
-    if (!updateTimerScheduled.compare_exchange_strong(idle, true)) {
-        return;
-    }
+    updateTimerScheduled = true;
     QPointer<DepthView> weak(this);
     delayedRunner_(250, [weak] {
         if (!weak) {
             return;
         }
-        weak->redraw();
         weak->updateTimerScheduled = false;
-        weak->lastUpdateDepthView = weak->now();
-        weak->requestsHeld_ = false;
+        weak->clearMarkAndRedraw();
     });
 }
 

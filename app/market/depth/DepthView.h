@@ -69,8 +69,8 @@ public:
     std::vector<std::shared_ptr<CustomColumnItem>> columnsAsk;
     // Renewed by every frame change: the number of pointer trackings set up.
     std::uint64_t trackingArea = 0;
-    // The time of the last immediate redraw, and whether a deferred one is
-    // pending; written by requesting threads and the main thread alike.
+    // The time of the last redraw, and whether a deferred one is pending;
+    // written on the main thread, read by any.
     std::atomic<double> lastUpdateDepthView{0};
     static constexpr double minUpdateTime = 0.25;
     std::atomic<bool> updateTimerScheduled{false};
@@ -80,8 +80,8 @@ public:
     void setClock(std::function<double()> clock);
     double now() const;
     // Runs a block on the main thread after a delay in milliseconds, holding
-    // nothing; a single-shot timer unless a test gives its own. Set before
-    // any thread requests redraws.
+    // nothing; a single-shot timer unless a test gives its own. The
+    // deferred redraw asks it on the main thread.
     using DelayedRunner = std::function<void(int milliseconds, std::function<void()> block)>;
     void setDelayedRunner(DelayedRunner runner);
     // Runs the block through that runner.
@@ -105,16 +105,28 @@ public:
     virtual void updateAll();
     // An immediate redraw of the content; the base does nothing.
     virtual void redraw();
-    // A throttled redraw from any thread: at most one immediate redraw a
-    // quarter second (at once on the main thread, else posted to it), the
-    // requests in between folded into one redraw 250 ms after the first.
+    // A throttled redraw from any thread. The request marks the view; the
+    // one that finds it unmarked has the main thread see to it (at once on
+    // the main thread, else posted there): a redraw at once when the last is
+    // a quarter second old, else one redraw 250 ms later. The mark holds
+    // until that redraw, which clears it before drawing, so the requests in
+    // between cost one load each and a request after a drawn frame always
+    // brings the next one.
     void requestRedraw() {
-        // Inline: a quote stream's requests mostly end here.
-        if (!requestsHeld_.load(std::memory_order_acquire)) {
-            requestRedrawNow();
+        // Inline: a quote stream's requests mostly end here. Sequentially
+        // consistent (a plain load where it matters): ordered after what the
+        // requester published, which the redraw after the mark's clearing
+        // then reads.
+        if (!redrawMarked_.load(std::memory_order_seq_cst)) [[unlikely]] {
+            markForRedraw();
         }
     }
-    // Schedules one redraw 250 ms ahead unless one is pending already.
+    // Whether a request waits for its redraw.
+    bool redrawPending() const { return redrawMarked_.load(); }
+    // The requests that found the view unmarked, each ended by one redraw.
+    int redrawMarks() const { return redrawMarks_.load(std::memory_order_relaxed); }
+    // Schedules one redraw 250 ms ahead unless one is pending already. Main
+    // thread.
     virtual void scheduleDeferredRedraw();
     // The event the renderers receive for a pointer event; stores the
     // position in `cursorPosition`.
@@ -171,6 +183,9 @@ protected:
     // straight onto the screen since.
     void paintLayers();
 
+    // Serves the mark of a request posted from another thread; the rest to
+    // the widget.
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -207,15 +222,21 @@ private:
     // Paints one layer into its picture.
     void paintPicture(Layer layer, bool bottom, const QSize& pixels, qreal ratio);
     std::array<LayerPicture, layerCount> layers_;
-    // Set while the last redraw is less than `minUpdateTime` ago and a
-    // deferred one is due: a request then has nothing to do and learns so
-    // without reading the clock (a quote stream asks thousands of times a
-    // second). Cleared when the interval ends and when the deferred redraw
-    // runs; a request that finds it clear takes the full path.
-    std::atomic<bool> requestsHeld_{false};
-    void holdRequests(double time, double last);
-    // The request that found no hold: the clock decides.
-    void requestRedrawNow();
+    // Set by a request, cleared by the redraw that serves it: while set a
+    // request has nothing to do and learns so without a write (a quote
+    // stream asks thousands of times a second).
+    std::atomic<bool> redrawMarked_{false};
+    std::atomic<int> redrawMarks_{0};
+    // The request that found the view unmarked.
+    void markForRedraw();
+    // The thread the view was made on, told apart without Qt's thread
+    // object (which a thread of the library's queues would have made for it
+    // at its first request).
+    Qt::HANDLE ownThread_ = nullptr;
+    // On the main thread, for a marked view: a redraw now or a deferred one.
+    void serveRedraw();
+    // Clears the mark and redraws, stamping the time.
+    void clearMarkAndRedraw();
     std::function<double()> clock_;
     DelayedRunner delayedRunner_;
     bool pressed_ = false;

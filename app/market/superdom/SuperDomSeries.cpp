@@ -257,9 +257,24 @@ bool SuperDomSeries::buildRows(bool skipAutocenter) {
         return false;
     }
 
-    const auto boxAt = [](const SuperDomTradingRenderer::BoxTable& boxes, std::int64_t price) {
+    // The box at a price, without a copy, and a row's field set only when
+    // it changes: most rows keep their boxes from one build to the next, and
+    // a table without markers (as the position tables mostly are) is not
+    // searched.
+    static const std::shared_ptr<DomTradingObjectsBox> noBox;
+    const auto boxAt = [](const SuperDomTradingRenderer::BoxTable& boxes,
+                          std::int64_t price) -> const std::shared_ptr<DomTradingObjectsBox>& {
+        if (boxes.empty()) {
+            return noBox;
+        }
         const auto found = boxes.find(price);
-        return found == boxes.end() ? nullptr : found->second;
+        return found == boxes.end() ? noBox : found->second;
+    };
+    const auto setBox = [](std::shared_ptr<DomTradingObjectsBox>& field,
+                           const std::shared_ptr<DomTradingObjectsBox>& box) {
+        if (field != box) {
+            field = box;
+        }
     };
     // Distance of the row's lower edge above the table's bottom: prices rise
     // upwards on screen.
@@ -285,10 +300,10 @@ bool SuperDomSeries::buildRows(bool skipAutocenter) {
         row->rowRect = QRectF(table.left(), top, table.width(), rowHeight);
         row->buyRect = QRectF(table.left(), top, buyWidth, rowHeight);
         row->sellRect = QRectF(sellX, top, sellWidth, rowHeight);
-        row->buyOrderBox = boxAt(trading.buyOrderBoxesByTicks, price);
-        row->sellOrderBox = boxAt(trading.sellOrderBoxesByTicks, price);
-        row->buyPositionBox = boxAt(trading.buyPositionBoxesByTicks, price);
-        row->sellPositionBox = boxAt(trading.sellPositionBoxesByTicks, price);
+        setBox(row->buyOrderBox, boxAt(trading.buyOrderBoxesByTicks, price));
+        setBox(row->sellOrderBox, boxAt(trading.sellOrderBoxesByTicks, price));
+        setBox(row->buyPositionBox, boxAt(trading.buyPositionBoxesByTicks, price));
+        setBox(row->sellPositionBox, boxAt(trading.sellPositionBoxesByTicks, price));
 
         const bool hidden = view->compressSpread && row->isSpread && !row->hasTradingObjects();
         if (!hidden) {
@@ -433,6 +448,14 @@ void SuperDomSeries::applyDepthSizes(const QuoteLevel2Book* book) {
         const std::int64_t base = flatBase_;
         const std::uint64_t span = flatSpan_;
         flat = true;
+        // The levels of one tick come one after the other in a sorted book:
+        // their total is run up apart from the vector and stored once the
+        // tick changes. Added into the vector at each level, each add would
+        // wait for the tick of its level (the call before it) and for the
+        // store of the add before it. A run starts from the tick's total so
+        // far, so the sums are those of adding level by level.
+        std::uint64_t runAt = span;
+        double run = 0;
         for (const auto* side : {&book->asks, &book->bids}) {
             for (const QuoteLevel2Ptr& entry : *side) {
                 std::int64_t whole = 0;
@@ -445,12 +468,23 @@ void SuperDomSeries::applyDepthSizes(const QuoteLevel2Book* book) {
                     flat = false;
                     break;
                 }
-                totals[at] += entry->size;
-                held[at] = 1;
+                if (at != runAt) {
+                    if (runAt < span) {
+                        totals[runAt] = run;
+                        held[runAt] = 1;
+                    }
+                    runAt = at;
+                    run = totals[at];
+                }
+                run += entry->size;
             }
             if (!flat) {
                 break;
             }
+        }
+        if (flat && runAt < span) {
+            totals[runAt] = run;
+            held[runAt] = 1;
         }
     }
     std::unordered_map<std::int64_t, double> sparse;

@@ -778,17 +778,9 @@ void SuperDOMViewController::setSelectedSymbol(const SymbolPtr& symbol) {
 
 // ---- Quotes
 
-void SuperDOMViewController::requestRedraw() {
-    // A count for the tests, kept without a locked add on the quote path:
-    // exact while the calls come one at a time, as the quote store's serial
-    // queue makes them.
-    redrawRequests_.store(redrawRequests_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    if (SuperDOMView* view = redrawTarget_.load(std::memory_order_acquire)) {
-        view->requestRedraw();
-    }
-    if (awaitsMarket_.load(std::memory_order_acquire)) {
-        postCentring();
-    }
+int SuperDOMViewController::redrawRequests() const {
+    const SuperDOMView* view = redrawTarget_.load(std::memory_order_acquire);
+    return view ? view->redrawMarks() : 0;
 }
 
 void SuperDOMViewController::postCentring() {
@@ -813,12 +805,25 @@ void SuperDOMViewController::centreOnFirstMarket() {
     superDOMView->updateAll();
 }
 
+void SuperDOMViewController::requestRedraw() {
+    // A quote stream's calls end here in a few loads: the ladder is there,
+    // marked for its next frame already, and centred. The likely paths run
+    // straight through (each taken jump costs a stream of calls as much as
+    // the loads).
+    if (SuperDOMView* view = redrawTarget_.load(std::memory_order_acquire)) [[likely]] {
+        view->requestRedraw();
+    }
+    if (awaitsMarket_.load(std::memory_order_acquire)) [[unlikely]] {
+        postCentring();
+    }
+}
+
 void SuperDOMViewController::redrawForQuote(const QuoteSnapshot& quote) {
     // The panel subscribes to its instrument's quotes alone, so a quote asks
     // for a redraw as it comes: locking the quote's symbol to compare it
     // would cost more than the throttled request itself, and a late quote of
     // the instrument left behind only redraws the ladder once more.
-    if (quote) {
+    if (quote) [[likely]] {
         requestRedraw();
     }
 }
@@ -848,11 +853,13 @@ void SuperDOMViewController::level2Refreshed(const std::shared_ptr<const QuoteLe
 }
 
 void SuperDOMViewController::quoteUpdated(const QuoteSnapshot& quote, KXSubscriptionType type) {
-    newQuote(quote, type);
+    (void)type;
+    redrawForQuote(quote);
 }
 
 void SuperDOMViewController::tradeUpdated(const QuoteSnapshot& quote, KXSubscriptionType type) {
-    newQuote(quote, type);
+    (void)type;
+    redrawForQuote(quote);
 }
 
 void SuperDOMViewController::dataSourceQuoteUpdated(const QuoteSnapshot& quote) {

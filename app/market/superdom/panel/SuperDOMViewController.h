@@ -188,9 +188,9 @@ public:
     // go.
     void shiftChanged(bool held);
 
-    // Redraws asked by quote calls since the panel was made (any thread;
-    // calls that overlap on two threads may count once).
-    int redrawRequests() const { return redrawRequests_.load(); }
+    // The ladder's redraw requests that found it drawn, each served by one
+    // redraw (any thread); requests while one waits are folded into it.
+    int redrawRequests() const;
 
 protected:
     void viewDidLoad() override;
@@ -199,9 +199,10 @@ protected:
 private:
     void buildViews();
     void createTradingController();
-    // A redraw when the quote is of the ladder's instrument.
-    void redrawForQuote(const QuoteSnapshot& quote);
-    void requestRedraw();
+    // A redraw when the quote is of the ladder's instrument. Inlined into
+    // each quote call.
+    [[gnu::always_inline]] inline void redrawForQuote(const QuoteSnapshot& quote);
+    [[gnu::always_inline]] inline void requestRedraw();
     // Centres the ladder once its instrument has a bid or an ask.
     void centreOnFirstMarket();
     // Asks the main thread to centre the ladder (off the quote path proper).
@@ -223,7 +224,6 @@ private:
     // route, -1 while none.
     std::atomic<std::int64_t> watchedTradable_{-1};
     std::atomic<std::int32_t> watchedRoute_{-1};
-    std::atomic<int> redrawRequests_{0};
     // The ladder waits for its first market to centre on (a new instrument,
     // account or connection); set and cleared on the main thread, read by
     // the quote calls.

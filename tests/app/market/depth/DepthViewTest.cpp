@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -17,6 +18,7 @@
 #include <mutex>
 #include <span>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace quantelo {
@@ -74,7 +76,7 @@ TEST(DepthViewTest, RedrawRequestsAreThrottled) {
     };
     const Case cases[] = {
         {"two held back fold into one 250 ms after the first", {0, 0.05, 0.15}, {0, 0.30}},
-        {"a late request redraws at once, the pending one still follows", {0, 0.10, 0.30}, {0, 0.30, 0.35}},
+        {"a request with a redraw due waits for it", {0, 0.10, 0.30}, {0, 0.35}},
         {"requests a quarter second apart each redraw at once", {0, 0.25, 0.50}, {0, 0.25, 0.50}},
     };
     for (const Case& c : cases) {
@@ -106,7 +108,7 @@ TEST(DepthViewTest, ARequestFromAWorkerRedrawsOnTheMainThread) {
     EXPECT_EQ(view.redrawThreads.front(), QThread::currentThreadId());
 }
 
-TEST(DepthViewTest, ABurstFromFourThreadsPostsOneImmediateAndOneDeferredRedraw) {
+TEST(DepthViewTest, ABurstFromFourThreadsPostsOneRedraw) {
     test::marketApplication();
     DepthViewOnFakeClock view;
     // The workers schedule the delayed blocks: one at a time into the list.
@@ -127,12 +129,13 @@ TEST(DepthViewTest, ABurstFromFourThreadsPostsOneImmediateAndOneDeferredRedraw) 
     for (auto& worker : workers) {
         worker.join();
     }
+    EXPECT_EQ(view.redrawMarks(), 1) << "one request found the view drawn";
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(view.redraws, std::vector<double>{1}) << "one immediate redraw, on the main thread";
-    // What the workers left to run later: the one deferred redraw.
+    // It came after every request: nothing is left for later.
     view.runUntil(2);
-    EXPECT_EQ(view.redraws, (std::vector<double>{1, 1.25}));
-    EXPECT_FALSE(view.updateTimerScheduled);
+    EXPECT_EQ(view.redraws, std::vector<double>{1});
+    EXPECT_FALSE(view.redrawPending());
 }
 
 TEST(DepthViewTest, RequestsHeldBackWithARedrawDueStillEndInIt) {
@@ -147,7 +150,7 @@ TEST(DepthViewTest, RequestsHeldBackWithARedrawDueStillEndInIt) {
     };
     const Case cases[] = {
         {"a stream every 10 ms", {0, 0.01, 0.02, 0.12, 0.24, 0.26, 0.27, 0.40}, {0, 0.26, 0.51}},
-        {"a request just at the interval's end", {0, 0.2, 0.25}, {0, 0.25, 0.45}},
+        {"a request just at the interval's end", {0, 0.2, 0.25}, {0, 0.45}},
         {"a request after the deferred redraw", {0, 0.05, 0.31}, {0, 0.30, 0.56}},
     };
     for (const Case& c : cases) {
@@ -161,6 +164,70 @@ TEST(DepthViewTest, RequestsHeldBackWithARedrawDueStillEndInIt) {
         view.runUntil(2);
         EXPECT_EQ(view.redraws, c.redraws);
         EXPECT_FALSE(view.updateTimerScheduled);
+    }
+}
+
+TEST(DepthViewTest, AStreamFromAWorkerIsDrawnAtMostFourTimesASecondAndToItsLastRequest) {
+    test::marketApplication();
+    // Requests from a worker at steady rates, the main thread running what
+    // was posted after each; in the last case the stream's last request
+    // arrives while its last frame is being drawn (after the frame has read
+    // what it shows), which a later frame must draw.
+    struct Case {
+        const char* name;
+        double every;
+        bool lastWhileDrawing;
+    };
+    const Case cases[] = {
+        {"every millisecond", 0.001, false},
+        {"every 70 ms", 0.07, false},
+        {"every 300 ms", 0.3, false},
+        {"every 70 ms, the last while drawing", 0.07, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct DrawingView : DepthViewOnFakeClock {
+            std::vector<double> drawn;
+            std::function<void()> whileDrawing;
+            void redraw() override {
+                drawn.push_back(time.load());
+                if (whileDrawing) {
+                    std::exchange(whileDrawing, nullptr)();
+                }
+            }
+        } view;
+        view.time = 0;
+        const auto request = [&view] { std::thread([&view] { view.requestRedraw(); }).join(); };
+        double last = 0;
+        for (double at = 1; at < 2; at += c.every) {
+            view.runUntil(at);
+            request();
+            last = at;
+            QCoreApplication::sendPostedEvents();
+        }
+        if (c.lastWhileDrawing) {
+            view.whileDrawing = [&] {
+                last = view.time;
+                request();
+            };
+        }
+        // The stream ends: whatever is due runs.
+        for (double until = 2; until < 3; until += 0.05) {
+            view.runUntil(until);
+            QCoreApplication::sendPostedEvents();
+        }
+        EXPECT_FALSE(view.whileDrawing) << "a frame was drawn after the stream";
+        ASSERT_FALSE(view.drawn.empty());
+        for (std::size_t i = 1; i < view.drawn.size(); ++i) {
+            EXPECT_GE(view.drawn[i] - view.drawn[i - 1], 0.25 - 1e-9) << "frame " << i;
+        }
+        EXPECT_GE(view.drawn.back(), last) << "a frame after the last request";
+        if (c.lastWhileDrawing) {
+            EXPECT_GE(view.drawn.back() - last, 0.25 - 1e-9);
+        }
+        EXPECT_EQ(view.redrawMarks(), static_cast<int>(view.drawn.size()))
+            << "each request that found the view drawn brings one frame";
+        EXPECT_FALSE(view.redrawPending());
     }
 }
 

@@ -413,6 +413,10 @@ TEST(SuperDOMViewControllerTest, OnlyTheLaddersInstrumentRedrawsIt) {
     auto panel = f.make();
     const auto ladder = test::makeLadderView(10, 10);
     panel->applyInstrument(ladder->symbol);
+    // A clock a second on at each reading: every request that marks the
+    // ladder redraws it at once, leaving it unmarked for the next case.
+    double seconds = 0;
+    panel->superDOMView->setClock([&seconds] { return seconds += 1; });
     const SymbolID own = ladder->symbol->symbolID();
     const auto line = [](const SymbolID& id) {
         auto entry = std::make_shared<QuoteLevel2>();
@@ -461,6 +465,7 @@ TEST(SuperDOMViewControllerTest, AThousandQuotesInASecondRedrawTheLadderAtMostFo
     });
     view.setClock([&] { return time; });
     int redraws = 0;
+    const int marks = panel->redrawRequests();
     for (int call = 0; call < 1000; ++call) {
         time = call / 1000.0;
         // The deferred blocks that fell due; those that redraw stamp the view.
@@ -483,9 +488,16 @@ TEST(SuperDOMViewControllerTest, AThousandQuotesInASecondRedrawTheLadderAtMostFo
             ++redraws;
         }
     }
-    EXPECT_EQ(panel->redrawRequests(), 1000);
     EXPECT_LE(redraws, 4);
     EXPECT_GE(redraws, 3);
+    // The quotes stop: the last one is drawn, by the redraw that was due.
+    time = 1.5;
+    for (auto& [at, block] : std::exchange(due, {})) {
+        block();
+    }
+    EXPECT_GE(view.lastUpdateDepthView.load(), 0.999);
+    EXPECT_FALSE(view.redrawPending());
+    EXPECT_EQ(panel->redrawRequests() - marks, redraws + 1) << "each marking quote drawn once";
 }
 
 TEST(SuperDOMViewControllerTest, ShiftReachesTheLadderOnlyWhileThePanelIsTheResponder) {

@@ -226,7 +226,8 @@ TEST(SuperDomSeriesTest, BookSizesAddUpByPriceAndChangeOnlyWhenTheirRoundedValue
 
 // The sizes follow a book that moves between applies: within the ticks of
 // the one before, far outside them, spread so wide that its totals go by
-// price, and back; a level of size 0 still shows.
+// price, and back; a level of size 0 still shows, and the levels of one
+// price add up wherever they stand in the book.
 TEST(SuperDomSeriesTest, BookSizesFollowABookThatMovesOrSpreadsBetweenApplies) {
     struct Step {
         const char* name;
@@ -240,6 +241,11 @@ TEST(SuperDomSeriesTest, BookSizesFollowABookThatMovesOrSpreadsBetweenApplies) {
         {"inside the last range", {{99, 4}, {99, 1}}, {{104, 0}}, {{99, 5}, {104, 0}}, 5},
         {"a level far below", {{100, 5}, {-300, 9}}, {}, {{100, 5}}, 9},
         {"flat again", {{103, 7}}, {}, {{103, 7}}, 7},
+        {"one price's levels apart, inside the range",
+         {{103, 1}, {101, 2}, {103, 4}},
+         {{103, 8}},
+         {{101, 2}, {103, 13}},
+         13},
         {"just past the range", {{103, 2}}, {{107, 1}, {180, 4}}, {{103, 2}, {107, 1}}, 4},
     };
     Ladder ladder;
