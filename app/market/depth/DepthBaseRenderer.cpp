@@ -13,7 +13,17 @@ std::optional<GridType> gridTypeFromRaw(int raw) {
 
 DepthBaseRenderer::DepthBaseRenderer(DepthView* depthView) : depthView_(depthView) {}
 
-DepthBaseRenderer::~DepthBaseRenderer() = default;
+DepthBaseRenderer::~DepthBaseRenderer() { setAddsCursorRects(false); }
+
+void DepthBaseRenderer::setAddsCursorRects(bool adds) {
+    if (adds == addsCursorRects_) {
+        return;
+    }
+    addsCursorRects_ = adds;
+    if (DepthView* view = depthView()) {
+        view->cursorRectRenderers += adds ? 1 : -1;
+    }
+}
 
 void DepthBaseRenderer::draw(QPainter& /*painter*/) {}
 

@@ -65,7 +65,9 @@ public:
     virtual std::optional<Qt::CursorShape> cursorAt(const QPointF& point) const;
 
 protected:
-    void setAddsCursorRects(bool adds) { addsCursorRects_ = adds; }
+    // The view counts the renderers that add rectangles, so that a move
+    // over a view with none asks no renderer.
+    void setAddsCursorRects(bool adds);
 
 private:
     QPointer<DepthView> depthView_;

@@ -262,7 +262,11 @@ std::optional<Qt::CursorShape> DepthView::cursorAt(const QPointF& point) const {
 }
 
 int DepthView::cursorShapeAt(const QPointF& point) const {
-    // Asked at every move: only the renderers that add rectangles are asked.
+    // Asked at every move: only the renderers that add rectangles are asked,
+    // and none is looked at when there are none.
+    if (cursorRectRenderers == 0) {
+        return noCursor;
+    }
     for (const DepthBaseRenderer* renderer : interactiveRenderers()) {
         if (renderer == nullptr || !renderer->addsCursorRects()) {
             continue;
@@ -470,7 +474,11 @@ void DepthView::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     dispatchMouseMove(made);
-    updateCursor(made.location);
+    // With no renderer adding cursor rectangles and the view's own cursor
+    // shown there is nothing to ask or change.
+    if (cursorRectRenderers != 0 || shownCursor_ != noCursor) {
+        updateCursor(made.location);
+    }
 }
 
 void DepthView::wheelEvent(QWheelEvent* event) {

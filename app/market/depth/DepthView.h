@@ -67,6 +67,9 @@ public:
     std::vector<std::shared_ptr<CustomColumnItem>> columns;
     std::vector<std::shared_ptr<CustomColumnItem>> columnsBid;
     std::vector<std::shared_ptr<CustomColumnItem>> columnsAsk;
+    // The renderers of this view that add cursor rectangles (kept by the
+    // renderers): with none, a move asks no renderer for its cursor.
+    int cursorRectRenderers = 0;
     // Renewed by every frame change: the number of pointer trackings set up.
     std::uint64_t trackingArea = 0;
     // The time of the last redraw, and whether a deferred one is pending;

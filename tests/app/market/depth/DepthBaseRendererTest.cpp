@@ -129,6 +129,37 @@ TEST(DepthBaseRendererTest, TheCursorIsTheFirstRectangleOfTheRenderersThatAddThe
     EXPECT_EQ(view.cursorAt(QPointF(5, 5)), std::nullopt);
 }
 
+// A move over a view with no renderer adding rectangles asks none; the
+// view must still learn of each renderer that comes or goes, so that the
+// pointer takes a renderer's cursor and gives it back when the renderer
+// stops adding rectangles or goes.
+TEST(DepthBaseRendererTest, MovesSetTheCursorOfTheRenderersThatAddRectanglesWhileTheyDo) {
+    test::marketApplication();
+    DepthRendererHostView view;
+    view.resize(200, 100);
+    const auto move = [&view](QPointF at) {
+        QMouseEvent event(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&view, &event);
+        return view.cursor().shape();
+    };
+    CursorListsRenderer silent(&view, false);
+    view.renderers = {&silent};
+    EXPECT_EQ(view.cursorRectRenderers, 0);
+    EXPECT_EQ(move(QPointF(5, 5)), Qt::ArrowCursor);
+    {
+        CursorListsRenderer lists(&view, true);
+        view.renderers = {&silent, &lists};
+        EXPECT_EQ(view.cursorRectRenderers, 1);
+        EXPECT_EQ(move(QPointF(5, 5)), Qt::SizeHorCursor);
+        view.renderers = {&silent};
+    }
+    EXPECT_EQ(view.cursorRectRenderers, 0) << "a renderer that goes is no longer counted";
+    EXPECT_EQ(move(QPointF(5, 5)), Qt::ArrowCursor) << "the view's own cursor is back";
+    CursorListsRenderer later(&view, true);
+    view.renderers = {&later};
+    EXPECT_EQ(move(QPointF(25, 5)), Qt::PointingHandCursor);
+}
+
 TEST(DepthBaseRendererTest, ADoubleClickReachesOnlyTheDoubleClickOperation) {
     test::marketApplication();
     DepthRendererHostView view;

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -360,6 +361,140 @@ TEST(MarketDepthBookTest, RefreshRunsOnlyWhenDueAndChanged) {
     book.requestRebuild();
     EXPECT_FALSE(book.refreshBook(11.0, [] { return std::optional<MDBookPricing>(); }));
     EXPECT_FALSE(book.needUpdate);
+}
+
+// The book keeps each side in the last refresh's order and sorts only when
+// a change breaks it, reusing the places of closed levels: over random
+// rounds of changes (new levels, sizes, times and prices changed, levels
+// closed and opened again, auction and unpriced ones among them) every
+// refresh must equal a plain one made from scratch: the live records sorted
+// by the level order, then merged and totalled in one pass.
+TEST(MarketDepthBookTest, RefreshesEqualAPlainSortOfTheLiveRecords) {
+    struct Case {
+        const char* name;
+        bool aggregate;
+        std::int64_t limit;
+        double shift;
+    };
+    const Case cases[] = {
+        {"plain", false, -1, 0},
+        {"aggregated", true, -1, 0},
+        {"aggregated, limited", true, 5, 0},
+        {"spread shift", false, -1, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MDBookPricing given = pricing(c.aggregate, c.limit);
+        given.bidShift = given.askShift = c.shift;
+        given.auctionPrice = 10.5;
+        MarketDepthBook book;
+        std::mt19937 random(11);
+        std::uniform_int_distribution<int> pick(0, 59);
+        std::uniform_int_distribution<int> ticks(0, 12);
+        std::uniform_int_distribution<int> sizes(1, 9);
+        std::uniform_int_distribution<int> what(0, 19);
+        // The live record of each id, per side; a unique time for each
+        // record keeps the order total, so the reference needs no memory of
+        // places.
+        std::map<std::string, QuoteLevel2Ptr> live[2];
+        std::int64_t clock = 1000;
+        const auto change = [&](bool onBid) {
+            const std::string id = (onBid ? "b" : "a") + std::to_string(pick(random));
+            auto& side = live[onBid ? 1 : 0];
+            const int kind = what(random);
+            if (kind < 4 && side.contains(id)) {
+                book.mergeLevel2Quote(closed(side[id]), kSymbol);
+                side.erase(id);
+                return;
+            }
+            double price = onBid ? 10.0 - ticks(random) * 0.25 : 10.25 + ticks(random) * 0.25;
+            if (kind == 4 && side.contains(id)) {
+                // Only the size and time: the price stays.
+                price = side[id]->price;
+            } else if (kind == 5) {
+                price += 4e-10; // one grid step with the plain price
+            } else if (kind == 6) {
+                price = std::nan("");
+            }
+            const MDQuoteType type = kind == 7 ? MDQuoteType::indicativeAuctionPrice : MDQuoteType::none;
+            auto quote = record(onBid ? Level2QuoteSide::bid : Level2QuoteSide::ask, id, price, sizes(random),
+                                ++clock, type);
+            book.mergeLevel2Quote(quote, kSymbol);
+            side[id] = quote;
+        };
+        const auto reference = [&](bool onBid) {
+            std::vector<MDObject> levels;
+            for (const auto& [id, quote] : live[onBid ? 1 : 0]) {
+                MDObject level(quote);
+                level.price = quote->quoteType == MDQuoteType::indicativeAuctionPrice
+                                  ? given.auctionPrice
+                                  : (onBid ? quote->price - c.shift : quote->price + c.shift);
+                levels.push_back(level);
+            }
+            const MDLevelOrder order(onBid ? MDLevelOrder::Side::bid : MDLevelOrder::Side::ask, false, 0);
+            std::sort(levels.begin(), levels.end(), order);
+            std::vector<MDObject> rows;
+            std::int64_t kept = 0;
+            std::int64_t priceLevel = -1;
+            double size = 0;
+            double notional = 0;
+            const MDObject* previous = nullptr;
+            for (const MDObject& level : levels) {
+                if (c.limit != -1 && kept == c.limit) {
+                    break;
+                }
+                ++kept;
+                const bool auction = level.isIndicativeAuctionPrice();
+                const bool samePrice =
+                    previous && !std::isnan(level.price) && !std::isnan(previous->price) &&
+                    MDLevelOrder::gridPrice(level.price) == MDLevelOrder::gridPrice(previous->price);
+                if (c.aggregate && samePrice && auction == previous->isIndicativeAuctionPrice()) {
+                    rows.back().size += level.quote->size;
+                    rows.back().date = std::max(rows.back().date, level.quote->date);
+                } else {
+                    priceLevel += samePrice ? 0 : 1;
+                    rows.push_back(level);
+                    rows.back().size = level.quote->size;
+                    rows.back().date = level.quote->date;
+                    rows.back().priceLevel = priceLevel;
+                }
+                previous = &level;
+                if (!auction && !std::isnan(level.price)) {
+                    size += level.quote->size;
+                    notional += level.quote->size * level.quote->price;
+                    rows.back().totalSize = size;
+                    rows.back().vwap = notional / size;
+                }
+            }
+            return rows;
+        };
+        for (int round = 0; round < 60; ++round) {
+            SCOPED_TRACE(round);
+            const int changes = round == 0 ? 80 : 1 + round % 9;
+            for (int i = 0; i < changes; ++i) {
+                change(i % 2 == 0);
+            }
+            const auto result = book.computeBook(given);
+            for (const bool onBid : {true, false}) {
+                const std::vector<MDObject>& got = onBid ? result->bids : result->asks;
+                const std::vector<MDObject> want = reference(onBid);
+                ASSERT_EQ(got.size(), want.size()) << (onBid ? "bids" : "asks");
+                for (std::size_t i = 0; i < got.size(); ++i) {
+                    SCOPED_TRACE(i);
+                    EXPECT_EQ(got[i].quote->quoteID, want[i].quote->quoteID);
+                    EXPECT_EQ(std::isnan(got[i].price), std::isnan(want[i].price));
+                    if (!std::isnan(want[i].price)) {
+                        EXPECT_DOUBLE_EQ(got[i].price, want[i].price);
+                    }
+                    EXPECT_DOUBLE_EQ(got[i].size, want[i].size);
+                    EXPECT_EQ(got[i].date, want[i].date);
+                    EXPECT_EQ(got[i].priceLevel, want[i].priceLevel);
+                    EXPECT_DOUBLE_EQ(got[i].totalSize, want[i].totalSize);
+                    EXPECT_DOUBLE_EQ(got[i].vwap, want[i].vwap);
+                }
+            }
+        }
+    }
 }
 
 TEST(MDLevelOrderTest, PairsAndARandomBookSortConsistently) {
