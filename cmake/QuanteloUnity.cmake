@@ -10,9 +10,9 @@
 # file names, so a new file shifts the files after it into other batches: the
 # rule holds for every pair of files of a target, not only today's neighbours.
 #
-# The library's and the application's batch sizes were measured on two cores
-# (scripts/build-profile): past about 16 files a batch saves little more and a
-# change to one file recompiles more.
+# The library's batch size was measured on two cores (scripts/build-profile):
+# past about 16 files a batch saves little more and a change to one file
+# recompiles more.
 option(QUANTELO_UNITY "Compile each target in batches of files (unity build)" ON)
 # A test program's files are small beside the headers and fixtures they share:
 # each batch parses those and instantiates and compiles their templates anew
@@ -20,6 +20,11 @@ option(QUANTELO_UNITY "Compile each target in batches of files (unity build)" ON
 # batch of 16 and one of 5). Test programs compile in batches of 48, most in
 # one; a change to one test file recompiles about a minute of one core.
 set(QUANTELO_UNITY_TEST_BATCH 48 CACHE STRING "Files per batch of a test program")
+# An application library's files share the Qt headers and the layers below:
+# batches of 32 took a fifth less CPU time than batches of 16 (1,394 against
+# 1,764 s for the libraries, ccache off), the chart's largest batch 1.6 GB;
+# a change to one file recompiles under a minute and a half of one core.
+set(QUANTELO_UNITY_APP_BATCH 32 CACHE STRING "Files per batch of an application library")
 
 # Turns the unity build on for one target with the given batch size.
 function(quantelo_unity target batch_size)

@@ -22,7 +22,7 @@ namespace {
 
 QString text(const char* key) { return QString::fromStdString(localized(key)); }
 
-void setTextColor(QLabel* label, const QColor& color) {
+void setAboutTextColor(QLabel* label, const QColor& color) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
@@ -113,9 +113,9 @@ void AboutViewController::applyTheme() {
     QPalette band = versionView_->palette();
     band.setColor(QPalette::Window, colors.color(ColorEntry::versionViewBackgroundColor));
     versionView_->setPalette(band);
-    setTextColor(versionTextField_, colors.color(ColorEntry::textFieldTextColor));
+    setAboutTextColor(versionTextField_, colors.color(ColorEntry::textFieldTextColor));
     for (QLabel* label : {buildTextField_, copyrightField_, dateOfBuildTextField_}) {
-        setTextColor(label, colors.color(ColorEntry::grayTextColor));
+        setAboutTextColor(label, colors.color(ColorEntry::grayTextColor));
     }
     legButton_->updateTitle();
 }

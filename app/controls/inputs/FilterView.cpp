@@ -13,7 +13,7 @@ namespace quantelo {
 namespace {
 
 constexpr double kBorderWidth = 0.7;
-constexpr double kCornerRadius = 3;
+constexpr double kFilterCornerRadius = 3;
 
 QToolButton* makeButton(const QString& name, const QString& text, QWidget* parent) {
     auto* button = new QToolButton(parent);
@@ -89,8 +89,9 @@ void FilterView::configure() {
 void FilterView::setBorderColor(const QColor& color) {
     borderColor_ = color;
     const QString width = QString::number(kBorderWidth);
-    mainView_->setStyleSheet(QStringLiteral("#mainView { border: %1px solid %2; border-radius: %3px; }")
-                                 .arg(width, color.name(QColor::HexArgb), QString::number(kCornerRadius)));
+    mainView_->setStyleSheet(
+        QStringLiteral("#mainView { border: %1px solid %2; border-radius: %3px; }")
+            .arg(width, color.name(QColor::HexArgb), QString::number(kFilterCornerRadius)));
     buttonsView_->setStyleSheet(
         QStringLiteral("#buttonsView { border: %1px solid %2; }").arg(width, color.name(QColor::HexArgb)));
 }

@@ -29,13 +29,13 @@ const QPixmap& infoIcon() {
     return icon;
 }
 
-void setTextColor(QLabel& label, const QColor& color) {
+void setConsensusTextColor(QLabel& label, const QColor& color) {
     QPalette palette = label.palette();
     palette.setColor(QPalette::WindowText, color);
     label.setPalette(palette);
 }
 
-QString formatted(const char* key, const std::string& argument) {
+QString consensusFormatted(const char* key, const std::string& argument) {
     QString text = QString::fromStdString(localized(key));
     text.replace(QStringLiteral("%@"), QString::fromStdString(argument));
     return text;
@@ -89,16 +89,16 @@ void MarketConsensusTableCellView::configure(const MarketConsensusItem& item, co
                               : colors.color(ColorEntry::tableEvenRowBackgroundColor);
     backgroundView_->setBackgroundColor(background);
 
-    setTextColor(*titleLabel_, colors.color(ColorEntry::mcInstrumentTitleColor));
+    setConsensusTextColor(*titleLabel_, colors.color(ColorEntry::mcInstrumentTitleColor));
     titleLabel_->setText(QString::fromStdString(item.symbol ? item.symbol->fullSymbolName() : item.name));
 
     const std::string percent = percentText(item.percent);
-    setTextColor(*valueLabel_, colors.color(ColorEntry::mcPercentColor));
+    setConsensusTextColor(*valueLabel_, colors.color(ColorEntry::mcPercentColor));
     valueLabel_->setText(QString::fromStdString(percent));
-    valueLabel_->setToolTip(formatted(item.type == MarketOperationType::buy
-                                          ? "panel.marketConsensus.tootlip.longOnThisSymbol"
-                                          : "panel.marketConsensus.tootlip.shortOnThisSymbol",
-                                      percent));
+    valueLabel_->setToolTip(consensusFormatted(item.type == MarketOperationType::buy
+                                                   ? "panel.marketConsensus.tootlip.longOnThisSymbol"
+                                                   : "panel.marketConsensus.tootlip.shortOnThisSymbol",
+                                               percent));
 
     indicatorView_->percent = item.percent;
     indicatorView_->indicatorBackground = barColor;

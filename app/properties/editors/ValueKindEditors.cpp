@@ -44,7 +44,7 @@ namespace quantelo {
 
 namespace {
 
-QString editorName(const DynProperty& property, const char* suffix) {
+QString valueEditorName(const DynProperty& property, const char* suffix) {
     return QString::fromStdString(property.key.value_or(std::string{}) + suffix);
 }
 
@@ -53,7 +53,7 @@ void nameEditorPart(QWidget& part, const QString& name) {
     part.setAccessibleName(name);
 }
 
-int editorHeight(const DynProperty& property) { return static_cast<int>(property.height); }
+int valueEditorHeight(const DynProperty& property) { return static_cast<int>(property.height); }
 
 // Hands a number field's reports to its number property. While it reports,
 // the property's echo leaves the field alone, so a wrong typed text stays
@@ -87,11 +87,11 @@ private:
 StripeTextField* makeStripeField(const DynProperty& property, const Decimal& minimum, const Decimal& maximum,
                                  const Decimal& step) {
     auto* field = new StripeTextField(KXColoringStyle::kxColoring, minimum < Decimal::zero(),
-                                      QRect(0, 0, 200, editorHeight(property)));
+                                      QRect(0, 0, 200, valueEditorHeight(property)));
     field->minValue = minimum;
     field->maxValue = maximum;
     field->step = step;
-    nameEditorPart(*field, editorName(property, "_numeric"));
+    nameEditorPart(*field, valueEditorName(property, "_numeric"));
     return field;
 }
 
@@ -174,7 +174,7 @@ QWidget* makeDecimalNumberEditor(DynProperty& property) {
     auto* field =
         makeStripeField(property, kind.minValue.value_or(Decimal::zero().subtracting(widest)),
                         kind.maxValue.value_or(widest), kind.step.value_or(Decimal::fromString("0.01")));
-    field->setFixedSize(200, editorHeight(property));
+    field->setFixedSize(200, valueEditorHeight(property));
     field->setValue(kind.value());
     const auto weak = weakKind<DecimalNumberDynProperty>(property);
     new NumberPropertyFieldLink(
@@ -203,7 +203,7 @@ QWidget* makeBoolEditor(DynProperty& property) {
     if (kind.descrip2 && !kind.descrip2->empty()) {
         box->setToolTip(QString::fromStdString(*kind.descrip2));
     }
-    nameEditorPart(*box, editorName(property, ""));
+    nameEditorPart(*box, valueEditorName(property, ""));
     box->setChecked(kind.value());
     QObject::connect(box, &QCheckBox::clicked, box,
                      [weak = weakKind<BoolDynProperty>(property)](bool checked) {
@@ -226,8 +226,8 @@ QWidget* makeBoolStripeEditor(DynProperty& property) {
     auto* control =
         new BoolStripeControl(QString::fromStdString(kind.label().value_or(std::string{})),
                               QString::fromStdString(kind.descrip2.value_or(std::string{})), kind.boolValue(),
-                              kind.minValue, kind.maxValue, QRect(0, 0, 200, editorHeight(property)));
-    control->setFixedHeight(editorHeight(property));
+                              kind.minValue, kind.maxValue, QRect(0, 0, 200, valueEditorHeight(property)));
+    control->setFixedHeight(valueEditorHeight(property));
     control->showPair(kind.boolValue(), kind.intValue());
     control->delegate = &kind;
     // A control kept by a window outlives its property: it stops reporting.
@@ -236,8 +236,8 @@ QWidget* makeBoolStripeEditor(DynProperty& property) {
             stripe->delegate = nullptr;
         }
     };
-    nameEditorPart(*control->boolControl, editorName(property, "_chB"));
-    nameEditorPart(*control->stripeControl, editorName(property, "_numeric"));
+    nameEditorPart(*control->boolControl, valueEditorName(property, "_chB"));
+    nameEditorPart(*control->stripeControl, valueEditorName(property, "_numeric"));
     return control;
 }
 
@@ -253,10 +253,10 @@ namespace {
 
 QWidget* makeTextEditor(DynProperty& property, const std::string& value) {
     auto* field = new QLineEdit;
-    field->resize(185, editorHeight(property));
+    field->resize(185, valueEditorHeight(property));
     field->setPlaceholderText(QString::fromStdString(property.descrip.value_or(std::string{})));
     field->setText(QString::fromStdString(value));
-    nameEditorPart(*field, editorName(property, ""));
+    nameEditorPart(*field, valueEditorName(property, ""));
     QObject::connect(field, &QLineEdit::textEdited, field,
                      [weak = property.weak_from_this()](const QString& text) {
                          if (auto owner = weak.lock()) {
@@ -296,14 +296,14 @@ void showTextValue(DynProperty& property, QWidget& editor) {
 
 QWidget* makeInfoEditor(DynProperty& property) {
     auto& kind = static_cast<InfoDynProperty&>(property);
-    auto* control = new InfoDynPropertyControl(QRect(0, -4, 180, editorHeight(property)));
+    auto* control = new InfoDynPropertyControl(QRect(0, -4, 180, valueEditorHeight(property)));
     control->setValues(QString::fromStdString(kind.value1), QString::fromStdString(kind.value2), kind.color1,
                        kind.color2);
     if (control->label1) {
-        nameEditorPart(*control->label1, editorName(property, "_label1"));
+        nameEditorPart(*control->label1, valueEditorName(property, "_label1"));
     }
     if (control->label2) {
-        nameEditorPart(*control->label2, editorName(property, "_label2"));
+        nameEditorPart(*control->label2, valueEditorName(property, "_label2"));
     }
     return control;
 }
@@ -314,7 +314,7 @@ QWidget* makeDatePickerEditor(DynProperty& property) {
     control->setFixedHeight(20);
     control->setToday(kind.needMinDate);
     control->setDateValue(kind.value());
-    nameEditorPart(*control, editorName(property, ""));
+    nameEditorPart(*control, valueEditorName(property, ""));
     const auto weak = weakKind<DatePickerDynProperty>(property);
     // A day typed or picked keeps the time of day the field holds.
     QObject::connect(control->datePicker, &QDateTimeEdit::dateTimeChanged, control,
@@ -356,7 +356,7 @@ private:
 QWidget* makeDatePeriodControlEditor(DynProperty& property) {
     auto& kind = static_cast<DatePeriodControlDynProperty&>(property);
     auto* control = new DatePeriodControl();
-    control->setObjectName(editorName(property, ""));
+    control->setObjectName(valueEditorName(property, ""));
     control->setAlertEnvironment(kind.alertEnvironment);
     if (const auto type = kind.periodType()) {
         control->periodType = *type;
@@ -374,7 +374,7 @@ QWidget* makeColorEditor(DynProperty& property) {
     control->setFixedWidth(60);
     makeColorSwatchView(QString::fromStdString(kind.descrip.value_or(std::string{})), control->color);
     showWellColor(*control->color, themedHalf(kind.value()));
-    nameEditorPart(*control->color, editorName(property, "_color"));
+    nameEditorPart(*control->color, valueEditorName(property, "_color"));
     control->setColorWellDelegate(new ColorPropertyWellLink(weakKind<ColorDynProperty>(property), control));
     return control;
 }
@@ -387,8 +387,8 @@ void showColorValue(DynProperty& property, QWidget& editor) {
 
 QWidget* makeColorDoubleEditor(DynProperty& property) {
     auto& kind = static_cast<ColorDoubleDynProperty&>(property);
-    auto* pair = new DoubleColorWell(QRect(0, 0, 130, editorHeight(property)));
-    pair->setFixedSize(130, editorHeight(property));
+    auto* pair = new DoubleColorWell(QRect(0, 0, 130, valueEditorHeight(property)));
+    pair->setFixedSize(130, valueEditorHeight(property));
     const std::string captions[2] = {kind.descrip.value_or(std::string{}),
                                      kind.descrip2.value_or(std::string{})};
     const char* suffixes[2] = {"_color1", "_color2"};
@@ -396,7 +396,7 @@ QWidget* makeColorDoubleEditor(DynProperty& property) {
     const auto weak = weakKind<ColorDoubleDynProperty>(property);
     for (int index = 0; index < 2; ++index) {
         makeColorSwatchView(QString::fromStdString(captions[index]), wells[index]);
-        nameEditorPart(*wells[index], editorName(property, suffixes[index]));
+        nameEditorPart(*wells[index], valueEditorName(property, suffixes[index]));
         QObject::connect(wells[index], &KXColorWell::colorChanged, pair, [weak, index](const QColor& color) {
             if (auto owner = weak.lock()) {
                 owner->colorWellDidChange(index, color);
@@ -459,7 +459,7 @@ private:
 } // namespace
 
 QWidget* makeLabelEditor(DynProperty& property) {
-    auto* control = new LabelControl(QRect(0, 0, 200, editorHeight(property)));
+    auto* control = new LabelControl(QRect(0, 0, 200, valueEditorHeight(property)));
     control->label = QString::fromStdString(property.label().value_or(std::string()));
     control->updateAttributedLabel();
     if (property.key) {
@@ -470,13 +470,13 @@ QWidget* makeLabelEditor(DynProperty& property) {
 
 QWidget* makeLineEditor(DynProperty& property) {
     auto* line = new LineRowView;
-    line->resize(200, editorHeight(property));
+    line->resize(200, valueEditorHeight(property));
     return line;
 }
 
 QWidget* makeAlignmentEditor(DynProperty& property) {
     auto& kind = static_cast<AlignmentDynProperty&>(property);
-    auto* control = new AligmentControl(QRect(0, 0, 132, editorHeight(property)));
+    auto* control = new AligmentControl(QRect(0, 0, 132, valueEditorHeight(property)));
     // Justified and natural select no segment.
     const TextAlignment value = kind.value();
     if (value == TextAlignment::left || value == TextAlignment::center || value == TextAlignment::right) {

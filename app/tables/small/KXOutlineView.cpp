@@ -327,19 +327,19 @@ private:
 
 namespace {
 
-KXColor paletteColor(ColorEntry entry) { return KXColor(Colors::shared().color(entry)); }
+KXColor outlinePaletteColor(ColorEntry entry) { return KXColor(Colors::shared().color(entry)); }
 
 } // namespace
 
 KXOutlineView::KXOutlineView(QWidget* parent)
-    : QWidget(parent), backgroundColor(paletteColor(ColorEntry::tableBackgroundColor)),
-      headerBackgroundColor(paletteColor(ColorEntry::tableHeaderColor)),
-      headerTextColor(paletteColor(ColorEntry::textFieldTextColor)),
-      rowBackgroundColor(paletteColor(ColorEntry::tableCellBackgroundColor)),
-      rowTextColor(paletteColor(ColorEntry::hyperlinkTextColor)),
-      selectedRowBackgroundColor(paletteColor(ColorEntry::tableSelectedRowBackgroundColor)),
-      selectedRowTextColor(paletteColor(ColorEntry::lightBackgroundColor)),
-      tableGridColor(paletteColor(ColorEntry::tableGridColor)) {
+    : QWidget(parent), backgroundColor(outlinePaletteColor(ColorEntry::tableBackgroundColor)),
+      headerBackgroundColor(outlinePaletteColor(ColorEntry::tableHeaderColor)),
+      headerTextColor(outlinePaletteColor(ColorEntry::textFieldTextColor)),
+      rowBackgroundColor(outlinePaletteColor(ColorEntry::tableCellBackgroundColor)),
+      rowTextColor(outlinePaletteColor(ColorEntry::hyperlinkTextColor)),
+      selectedRowBackgroundColor(outlinePaletteColor(ColorEntry::tableSelectedRowBackgroundColor)),
+      selectedRowTextColor(outlinePaletteColor(ColorEntry::lightBackgroundColor)),
+      tableGridColor(outlinePaletteColor(ColorEntry::tableGridColor)) {
     assertOnMainThread();
     loadContent(size());
 }
