@@ -7,13 +7,14 @@ namespace quantelo {
 
 BaseIntervalHolder::BaseIntervalHolder(const BaseIntervalHolder& other)
     : period(other.period), startTime(other.startTime), array_(other.array_), leftTimes_(other.leftTimes_),
-      rightTimes_(other.rightTimes_) {
+      rightTimes_(other.rightTimes_), highLows_(other.highLows_) {
     keepLastBar();
 }
 
 BaseIntervalHolder::BaseIntervalHolder(BaseIntervalHolder&& other) noexcept
     : period(other.period), startTime(other.startTime), array_(std::move(other.array_)),
-      leftTimes_(std::move(other.leftTimes_)), rightTimes_(std::move(other.rightTimes_)) {
+      leftTimes_(std::move(other.leftTimes_)), rightTimes_(std::move(other.rightTimes_)),
+      highLows_(std::move(other.highLows_)) {
     keepLastBar();
     other.clearLists();
 }
@@ -25,6 +26,7 @@ BaseIntervalHolder& BaseIntervalHolder::operator=(const BaseIntervalHolder& othe
         array_ = other.array_;
         leftTimes_ = other.leftTimes_;
         rightTimes_ = other.rightTimes_;
+        highLows_ = other.highLows_;
         keepLastBar();
     }
     return *this;
@@ -37,6 +39,7 @@ BaseIntervalHolder& BaseIntervalHolder::operator=(BaseIntervalHolder&& other) no
         array_ = std::move(other.array_);
         leftTimes_ = std::move(other.leftTimes_);
         rightTimes_ = std::move(other.rightTimes_);
+        highLows_ = std::move(other.highLows_);
         keepLastBar();
         other.clearLists();
     }
@@ -47,11 +50,14 @@ void BaseIntervalHolder::setArray(std::vector<BarPtr> bars) {
     array_ = std::move(bars);
     leftTimes_.clear();
     rightTimes_.clear();
+    highLows_.clear();
     leftTimes_.reserve(array_.size());
     rightTimes_.reserve(array_.size());
+    highLows_.reserve(array_.size());
     for (const BarPtr& bar : array_) {
         leftTimes_.push_back(bar->leftTimeTicks);
         rightTimes_.push_back(bar->rightTimeTicks);
+        highLows_.push_back({bar->high, bar->low});
     }
     keepLastBar();
 }
@@ -65,10 +71,13 @@ std::vector<BaseIntervalHolder::BarPtr> BaseIntervalHolder::takeArray() {
 void BaseIntervalHolder::append(BarPtr bar) {
     if (!array_.empty()) {
         // The bar before has stopped growing.
-        rightTimes_.back() = array_.back()->rightTimeTicks;
+        const BaseInterval& before = *array_.back();
+        rightTimes_.back() = before.rightTimeTicks;
+        highLows_.back() = {before.high, before.low};
     }
     leftTimes_.push_back(bar->leftTimeTicks);
     rightTimes_.push_back(bar->rightTimeTicks);
+    highLows_.push_back({bar->high, bar->low});
     array_.push_back(std::move(bar));
     keepLastBar();
 }
@@ -80,6 +89,7 @@ void BaseIntervalHolder::removeLast() {
     array_.pop_back();
     leftTimes_.pop_back();
     rightTimes_.pop_back();
+    highLows_.pop_back();
     keepLastBar();
 }
 

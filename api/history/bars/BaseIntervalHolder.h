@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "history/bars/BaseInterval.h"
@@ -17,11 +18,18 @@ namespace quantelo {
 // The holder keeps the ranges of its bars beside them, so the searches walk
 // contiguous arrays: a bar keeps its left time once it is in a holder, and
 // only the last bar grows its right time (a series leaves a bar alone once
-// the next is appended, and replaces bars through setArray). It takes no
-// lock: its series serialises every use on its queue.
+// the next is appended, and replaces bars through setArray). The highs and
+// lows of the bars before the last are kept beside them the same way, for
+// walks over many bars. It takes no lock: its series serialises every use
+// on its queue.
 class BaseIntervalHolder {
 public:
     using BarPtr = std::shared_ptr<BaseInterval>;
+    // A bar's high and low as the bar holds them (NaN in a tick bar).
+    struct HighLow {
+        double high = 0;
+        double low = 0;
+    };
 
     // The series' period (codes of Periods).
     std::int64_t period = 0;
@@ -106,6 +114,12 @@ public:
     // The range of slot n counted from startTime.
     BarRange timeRange(std::int64_t ofSlot) const;
 
+    // The highs and lows of every bar but the last (which may still grow;
+    // read it from the bar), side by side in bar order.
+    std::span<const HighLow> settledHighsAndLows() const {
+        return {highLows_.data(), highLows_.empty() ? 0 : highLows_.size() - 1};
+    }
+
     // A price of bar i; in a tick holder (period 0) high and low read the open.
     // Inline: the averages read every bar through it on each build.
     double price(std::int64_t index, EPriceType priceType) const {
@@ -146,6 +160,7 @@ private:
         array_.clear();
         leftTimes_.clear();
         rightTimes_.clear();
+        highLows_.clear();
         keepLastBar();
     }
 
@@ -159,6 +174,9 @@ private:
     // The right times as the bars had them when the next bar came; the last
     // bar's is read from the bar.
     std::vector<std::int64_t> rightTimes_;
+    // The highs and lows as the bars had them when the next bar came; the
+    // last bar's are read from the bar.
+    std::vector<HighLow> highLows_;
 };
 
 } // namespace quantelo

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -110,6 +111,10 @@ public:
     // waits, so it must touch nothing but its own state.
     template <typename Test>
     std::optional<std::int64_t> findBar(std::int64_t first, std::int64_t last, Test&& test) const;
+    // The last position of [first, last] for which test holds, the bars read
+    // as findBar reads them, from last backwards.
+    template <typename Test>
+    std::optional<std::int64_t> findLastBar(std::int64_t first, std::int64_t last, Test&& test) const;
     // The fractional position of a time, and its inverse.
     virtual double indexForTime(double time) const;
     virtual double timeForFractionalIndex(double index) const;
@@ -276,6 +281,39 @@ private:
     bool recordHolds(std::int64_t entry) const {
         return entry >= guiFrom_ && entry <= guiTo_ && entry - guiFrom_ < guiNonEmptyCashArray_.count();
     }
+    // The entry of indexList_ at a position; -1 outside it.
+    std::int64_t entryAt(std::int64_t index) const {
+        return index >= 0 && index < static_cast<std::int64_t>(indexList_.size())
+                   ? indexList_[static_cast<std::size_t>(index)]
+                   : std::int64_t{-1};
+    }
+    // The high and low of an entry as findBar reads them: the screen
+    // record's bar where it holds it, else the bar of `bars` as a holder of
+    // the chart's period reads it; 0 and 0 for an empty slot or a bar not
+    // loaded. False, with nothing read, for a bar outside the record when no
+    // bars are given.
+    bool entryHighLow(std::int64_t entry, const BaseIntervalHolder* bars, double& high, double& low) const {
+        high = 0;
+        low = 0;
+        if (entry < 0) {
+            return true;
+        }
+        if (recordHolds(entry)) {
+            high = guiNonEmptyCashArray_.value(entry - guiFrom_, CashItemLevel::highIndex);
+            low = guiNonEmptyCashArray_.value(entry - guiFrom_, CashItemLevel::lowIndex);
+            return true;
+        }
+        if (bars == nullptr) {
+            return false;
+        }
+        if (entry < bars->count()) {
+            const BaseInterval& bar = bars->bar(entry);
+            const bool tickBars = period_ == 0;
+            high = tickBars && std::isnan(bar.high) ? bar.close : bar.high;
+            low = tickBars && std::isnan(bar.low) ? bar.open : bar.low;
+        }
+        return true;
+    }
 
     // What a new bar's step reads and writes, side by side at the start of
     // the object (its lines are cold when the step comes).
@@ -358,35 +396,16 @@ template <typename Test>
 std::optional<std::int64_t> ChartCashItemSeries::findBar(std::int64_t first, std::int64_t last,
                                                          Test&& test) const {
     const auto n = static_cast<std::int64_t>(indexList_.size());
-    // The positions from `from` on: with the bar series' bars when they are
-    // given, else only while the screen record holds them. Answers the
-    // position found, or the first one left (past last when none is).
     std::optional<std::int64_t> found;
-    const auto walk = [&](std::int64_t from, const BaseIntervalHolder* bars, bool recordOnly) {
-        const bool tickBars = period_ == 0;
+    // The positions from `from` on while the screen record holds their bars.
+    // Answers the position found, or the first one left (past last when
+    // none is).
+    const auto walkRecord = [&](std::int64_t from) {
         for (std::int64_t index = from; index <= last; ++index) {
             double high = 0;
             double low = 0;
-            const std::int64_t entry =
-                index >= 0 && index < n ? indexList_[static_cast<std::size_t>(index)] : std::int64_t{-1};
-            if (entry >= 0) {
-                if (recordHolds(entry)) {
-                    high = guiNonEmptyCashArray_.value(entry - guiFrom_, CashItemLevel::highIndex);
-                    low = guiNonEmptyCashArray_.value(entry - guiFrom_, CashItemLevel::lowIndex);
-                } else if (recordOnly) {
-                    return index;
-                } else if (entry < bars->count()) {
-                    // Each bar lies on its own: the ones a few steps on are
-                    // asked for while this one is read.
-                    constexpr std::int64_t ahead = 16;
-                    if (entry + ahead < bars->count()) {
-                        __builtin_prefetch(bars->array()[static_cast<std::size_t>(entry + ahead)].get());
-                    }
-                    // As a holder of the chart's period reads the bar.
-                    const BaseInterval& bar = bars->bar(entry);
-                    high = tickBars && std::isnan(bar.high) ? bar.close : bar.high;
-                    low = tickBars && std::isnan(bar.low) ? bar.open : bar.low;
-                }
+            if (!entryHighLow(entryAt(index), nullptr, high, low)) {
+                return index;
             }
             if (test(index, high, low)) {
                 found = index;
@@ -394,6 +413,78 @@ std::optional<std::int64_t> ChartCashItemSeries::findBar(std::int64_t first, std
             }
         }
         return last + 1;
+    };
+    // The positions from `from` on with the bar series' bars.
+    const auto walkBars = [&](std::int64_t from, const BaseIntervalHolder& bars) {
+        std::int64_t index = from;
+        // The map's bar entries rise one by one in position order, the empty
+        // and padding slots between them negative: positions whose first and
+        // last entries lie as far apart as they do hold one run of bars, read
+        // from the holder's column of highs and lows (all but the record's
+        // bars and the last one, which may still grow, which are read one by
+        // one).
+        const std::int64_t mapped = std::min(last, n - 1);
+        const std::int64_t firstEntry = entryAt(from);
+        const std::int64_t lastEntry = entryAt(mapped);
+        if (from <= mapped && firstEntry >= 0 && lastEntry - firstEntry == mapped - from) {
+            // A test that cannot change itself (callable as const) and
+            // copies as plain bytes runs as a local copy, its captures then
+            // kept in registers over the run.
+            using Plain = std::remove_cvref_t<Test>;
+            constexpr bool copied = std::is_trivially_copyable_v<Plain> &&
+                                    std::is_invocable_r_v<bool, const Plain&, std::int64_t, double, double>;
+            std::conditional_t<copied, const Plain, const Plain&> runTest = test;
+            const std::span<const BaseIntervalHolder::HighLow> settled = bars.settledHighsAndLows();
+            const auto settledCount = static_cast<std::int64_t>(settled.size());
+            const bool tickBars = period_ == 0;
+            const std::int64_t recordFirst = guiFrom_;
+            const std::int64_t recordLast = std::min(guiTo_, guiFrom_ + guiNonEmptyCashArray_.count() - 1);
+            const std::int64_t shift = from - firstEntry;
+            std::int64_t entry = firstEntry;
+            while (entry <= lastEntry) {
+                std::int64_t runEnd = std::min(lastEntry, settledCount - 1);
+                if (recordFirst <= recordLast && entry <= recordLast) {
+                    runEnd = std::min(runEnd, recordFirst - 1);
+                }
+                // (No call in this loop: the test's state stays in registers.)
+                for (; entry <= runEnd; ++entry) {
+                    const BaseIntervalHolder::HighLow& bar = settled[static_cast<std::size_t>(entry)];
+                    double high = bar.high;
+                    double low = bar.low;
+                    if (tickBars && (std::isnan(high) || std::isnan(low))) [[unlikely]] {
+                        const BaseInterval& tick = bars.bar(entry);
+                        high = std::isnan(high) ? tick.close : high;
+                        low = std::isnan(low) ? tick.open : low;
+                    }
+                    if (runTest(entry + shift, high, low)) {
+                        found = entry + shift;
+                        return;
+                    }
+                }
+                if (entry > lastEntry) {
+                    break;
+                }
+                // A bar of the record, the last bar or one not loaded.
+                double high = 0;
+                double low = 0;
+                entryHighLow(entry, &bars, high, low);
+                if (test(entry + shift, high, low)) {
+                    found = entry + shift;
+                    return;
+                }
+                ++entry;
+            }
+            index = mapped + 1;
+        }
+        for (; index <= last; ++index) {
+            double high = 0;
+            double low = 0;
+            entryHighLow(entryAt(index), &bars, high, low);
+            if (test(index, high, low)) {
+                found = index;
+                return;
+            }
+        }
     };
     // A subclass is read through its own timeForIndex, as is a series whose
     // bar series is gone.
@@ -410,14 +501,59 @@ std::optional<std::int64_t> ChartCashItemSeries::findBar(std::int64_t first, std
         return throughTimes(first);
     }
     // The screen record's bars need no read of the bar series.
-    const std::int64_t rest = walk(first, nullptr, true);
+    const std::int64_t rest = walkRecord(first);
     if (found || rest > last) {
         return found;
     }
-    if (!readBars([&](const BaseIntervalHolder& bars) { walk(rest, &bars, false); })) {
+    if (!readBars([&](const BaseIntervalHolder& bars) { walkBars(rest, bars); })) {
         return throughTimes(rest);
     }
     return found;
+}
+
+template <typename Test>
+std::optional<std::int64_t> ChartCashItemSeries::findLastBar(std::int64_t first, std::int64_t last,
+                                                             Test&& test) const {
+    std::optional<std::int64_t> found;
+    std::int64_t index = last;
+    const auto throughTimes = [&]() -> std::optional<std::int64_t> {
+        for (; index >= first; --index) {
+            if (test(index, timeForIndex(index, CashItemLevel::highIndex),
+                     timeForIndex(index, CashItemLevel::lowIndex))) {
+                return index;
+            }
+        }
+        return std::nullopt;
+    };
+    if (!readsOwnBars()) {
+        return throughTimes();
+    }
+    // The screen record's bars first, as findBar reads them.
+    for (; index >= first; --index) {
+        double high = 0;
+        double low = 0;
+        if (!entryHighLow(entryAt(index), nullptr, high, low)) {
+            break;
+        }
+        if (test(index, high, low)) {
+            return index;
+        }
+    }
+    if (index < first) {
+        return std::nullopt;
+    }
+    const bool read = readBars([&](const BaseIntervalHolder& bars) {
+        for (; index >= first; --index) {
+            double high = 0;
+            double low = 0;
+            entryHighLow(entryAt(index), &bars, high, low);
+            if (test(index, high, low)) {
+                found = index;
+                return;
+            }
+        }
+    });
+    return read ? found : throughTimes();
 }
 
 } // namespace quantelo

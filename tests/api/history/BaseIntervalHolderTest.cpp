@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -105,13 +106,23 @@ TEST(BaseIntervalHolderTest, ValuesAndPricesOfATickHolder) {
     EXPECT_EQ(bars.value(0, CashItemLevel::lowIndex), 8);
 }
 
-// The holder keeps its last bar's address apart from the bar list: every
-// change of the list, and every copy and move of the holder, must renew it.
+// The holder keeps its last bar's address, and the highs and lows of the
+// bars before it, apart from the bar list: every change of the list, and
+// every copy and move of the holder, must renew them.
 void expectLastBarKept(const BaseIntervalHolder& holder, const char* step) {
     SCOPED_TRACE(step);
     const BaseInterval* expected = holder.array().empty() ? nullptr : holder.array().back().get();
     EXPECT_EQ(holder.lastBarAddress(), expected);
     EXPECT_EQ(holder.lastRightTime(), expected ? expected->rightTimeTicks : -1);
+    const auto settled = holder.settledHighsAndLows();
+    ASSERT_EQ(static_cast<std::int64_t>(settled.size()), std::max<std::int64_t>(holder.count() - 1, 0));
+    const auto same = [](double kept, double held) {
+        return kept == held || (std::isnan(kept) && std::isnan(held));
+    };
+    for (std::size_t i = 0; i < settled.size(); ++i) {
+        const BaseInterval& bar = *holder.array()[i];
+        EXPECT_TRUE(same(settled[i].high, bar.high) && same(settled[i].low, bar.low)) << i;
+    }
 }
 
 TEST(BaseIntervalHolderTest, KeepsTheLastBarThroughEveryChange) {
@@ -119,11 +130,16 @@ TEST(BaseIntervalHolderTest, KeepsTheLastBarThroughEveryChange) {
     expectLastBarKept(holder, "empty");
     // Appends past several reallocations of the lists.
     for (std::int64_t i = 0; i < 100; ++i) {
-        holder.append(barFrom(i * 10, i * 10 + 5));
+        auto bar = barFrom(i * 10, i * 10 + 5);
+        bar->high = static_cast<double>(i) + 0.5;
+        bar->low = static_cast<double>(i) - 0.5;
+        holder.append(std::move(bar));
         expectLastBarKept(holder, "append");
     }
-    // The live bar grows: its right time is read from the bar.
+    // The live bar grows: its right time is read from the bar, and so are
+    // its prices once the next bar comes.
     holder.bar(99).rightTimeTicks = 999;
+    holder.bar(99).high = 500;
     EXPECT_EQ(holder.rightTime(99), 999);
     EXPECT_EQ(holder.rightTime(98), 985);
 
@@ -131,6 +147,7 @@ TEST(BaseIntervalHolderTest, KeepsTheLastBarThroughEveryChange) {
     expectLastBarKept(copied, "copy");
     copied.append(barFrom(1000, 1005));
     expectLastBarKept(copied, "append to the copy");
+    EXPECT_EQ(copied.settledHighsAndLows()[99].high, 500);
     expectLastBarKept(holder, "original after the copy's append");
     EXPECT_EQ(holder.count(), 100);
 
@@ -159,6 +176,11 @@ TEST(BaseIntervalHolderTest, KeepsTheLastBarThroughEveryChange) {
     moveAssigned.setArray(std::move(taken));
     expectLastBarKept(moveAssigned, "set again");
     EXPECT_EQ(moveAssigned.lastRightTime(), 999);
+    moveAssigned.removeLast();
+    expectLastBarKept(moveAssigned, "remove the last");
+    moveAssigned.bar(98).low = -7;
+    moveAssigned.append(barFrom(2000, 2005));
+    expectLastBarKept(moveAssigned, "append after the removal");
     moveAssigned.setArray({});
     expectLastBarKept(moveAssigned, "set empty");
 }

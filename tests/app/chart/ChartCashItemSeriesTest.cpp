@@ -20,6 +20,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -158,6 +159,99 @@ TEST(ChartCashItemSeriesTest, HighsAndLowsOfARangeAsEachPositionReadsThem) {
             bars += highs[k] != 0 ? 1 : 0;
         }
         EXPECT_EQ(bars, 60);
+    }
+}
+
+// The searches over a range's bars answer as a walk over each position's
+// timeForIndex: over padding, empty bars, runs of bars on either side of the
+// screen record and inside it, positions before the first and past the
+// last, the last bar grown in place after the record was made, and tick
+// bars whose high and low read the close and the open.
+TEST(ChartCashItemSeriesTest, FindingABarAnswersAsAWalkOverEachPosition) {
+    auto settings = std::make_shared<ChartCashItemSeriesSettings>();
+    settings->showEmptyBars = true;
+    const auto minutes = [] {
+        std::vector<std::shared_ptr<BaseInterval>> bars = run(kT, kMinute, 30);
+        // Two missing minutes: empty bars between.
+        for (auto& later : run(kT + 32 * kMinute, kMinute, 30)) {
+            bars.push_back(later);
+        }
+        return bars;
+    };
+    auto item = GivenBars::make(Periods::minute);
+    item->set(minutes());
+    auto series = seriesOf(item, settings);
+    series->setPaddingBarsCount(2);
+    auto ticks = GivenBars::make(Periods::tick);
+    std::vector<std::shared_ptr<BaseInterval>> tickBars = run(kT, 1000, 20);
+    for (auto& tick : tickBars) {
+        tick->high = NAN;
+        tick->low = NAN;
+    }
+    ticks->set(tickBars);
+    auto tickSeries = seriesOf(ticks);
+
+    // A few tests a walk asks: the first high at or above a price (the
+    // highs rise with the position), a low at or below one, any slot.
+    using Test = std::function<bool(std::int64_t, double, double)>;
+    const std::vector<std::pair<const char*, Test>> tests = {
+        {"high 25", [](std::int64_t, double h, double) { return h >= 25; }},
+        {"high 60", [](std::int64_t, double h, double) { return h >= 60; }},
+        {"low 9", [](std::int64_t, double, double l) { return l <= 9; }},
+        {"empty", [](std::int64_t, double h, double l) { return h == 0 && l == 0; }},
+        {"never", [](std::int64_t, double, double) { return false; }},
+        {"position 40", [](std::int64_t i, double, double) { return i == 40; }},
+    };
+    const auto reference = [](const ChartCashItemSeries& s, std::int64_t first, std::int64_t last,
+                              const Test& test, bool backwards) -> std::optional<std::int64_t> {
+        for (std::int64_t k = 0; k <= last - first; ++k) {
+            const std::int64_t i = backwards ? last - k : first + k;
+            if (test(i, s.timeForIndex(i, CashItemLevel::highIndex),
+                     s.timeForIndex(i, CashItemLevel::lowIndex))) {
+                return i;
+            }
+        }
+        return std::nullopt;
+    };
+    const auto compare = [&](const ChartCashItemSeries& s, std::int64_t first, std::int64_t last) {
+        for (const auto& [name, test] : tests) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(s.findBar(first, last, test), reference(s, first, last, test, false))
+                << first << ".." << last;
+            EXPECT_EQ(s.findLastBar(first, last, test), reference(s, first, last, test, true))
+                << first << ".." << last;
+        }
+    };
+    const std::pair<std::int64_t, std::int64_t> ranges[] = {{-3, 70}, {0, 31},  {5, 20},  {33, 64},
+                                                            {40, 80}, {31, 34}, {50, 50}, {60, 55}};
+    for (const auto& [from, to] :
+         {std::pair<std::int64_t, std::int64_t>{40, 50}, {-5, -1}, {10, 40}, {0, 70}}) {
+        SCOPED_TRACE(testing::Message() << "record " << from << ".." << to);
+        series->updateScreenData(from, to);
+        for (const auto& [first, last] : ranges) {
+            compare(*series, first, last);
+        }
+    }
+    // The last bar grows after the record was made outside it.
+    series->updateScreenData(0, 10);
+    item->perform([&] {
+        item->lastBar()->high = 80;
+        item->lastBar()->low = 8;
+    });
+    compare(*series, 30, 70);
+    const auto grown = [](std::int64_t, double h, double l) { return h == 80 && l == 8; };
+    EXPECT_EQ(series->findBar(0, 70, grown), series->count() - 1);
+    EXPECT_EQ(series->findLastBar(0, 70, grown), series->count() - 1);
+
+    for (const auto& [from, to] : {std::pair<std::int64_t, std::int64_t>{-5, -1}, {3, 8}}) {
+        tickSeries->updateScreenData(from, to);
+        for (const auto& [first, last] : {std::pair<std::int64_t, std::int64_t>{0, 19}, {2, 25}}) {
+            compare(*tickSeries, first, last);
+            // A tick bar's high reads its close, its low its open.
+            const auto found = tickSeries->findBar(
+                first, last, [](std::int64_t, double h, double l) { return h == 16 && l == 15; });
+            EXPECT_EQ(found, std::optional<std::int64_t>(5));
+        }
     }
 }
 

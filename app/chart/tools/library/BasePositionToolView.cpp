@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -44,6 +45,43 @@ void assertPositionMainThread() {
 
 // a ≤ b, or the two within the tolerance.
 bool positionLessOrClose(double a, double b) { return a <= b || std::fabs(a - b) < kTolerance; }
+
+// Whether a bar reaches a price (its low at most, its high at least the
+// price, each within the tolerance), as two plain comparisons: for a fixed
+// price, positionLessOrClose(low, price) holds for the lows up to one bound
+// and positionLessOrClose(price, high) for the highs from another (a
+// rounded difference grows with its operand), found once, exactly, a few
+// representable steps from the price ± the tolerance. A NaN low or high, or
+// price, reaches nothing, as in positionLessOrClose.
+struct PositionReach {
+    double lowAtMost = 0;
+    double highAtLeast = 0;
+
+    explicit PositionReach(double price) {
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        if (std::isnan(price)) {
+            lowAtMost = highAtLeast = price;
+            return;
+        }
+        double low = price + kTolerance;
+        while (!positionLessOrClose(low, price)) {
+            low = std::nextafter(low, -inf);
+        }
+        while (low < inf && positionLessOrClose(std::nextafter(low, inf), price)) {
+            low = std::nextafter(low, inf);
+        }
+        double high = price - kTolerance;
+        while (!positionLessOrClose(price, high)) {
+            high = std::nextafter(high, inf);
+        }
+        while (high > -inf && positionLessOrClose(price, std::nextafter(high, -inf))) {
+            high = std::nextafter(high, -inf);
+        }
+        lowAtMost = low;
+        highAtLeast = high;
+    }
+    bool reachedBy(double low, double high) const { return low <= lowAtMost && highAtLeast <= high; }
+};
 
 double positionTruncate(double value, int decimals) {
     const double scale = std::pow(10.0, decimals);
@@ -351,26 +389,28 @@ std::optional<QLineF> BasePositionToolView::tradeResult(ChartWindow* window) con
     const double targetLevel = buy ? hi : lo;
     const int stopPoint = buy ? indexBottom : indexTop;
     const int targetPoint = buy ? indexTop : indexBottom;
-    std::optional<std::int64_t> entryBar;
-    std::optional<std::int64_t> lastValid;
+    // The walk reads the bars where they lie; it keeps to its own state (a
+    // plain integer, -1 while none) and has the levels by value, so that
+    // a bar's test reads nothing but the bar.
+    std::int64_t entryBar = -1;
     bool stopHit = false;
-    // The walk reads the bars where they lie; it keeps to its own state.
-    const std::optional<std::int64_t> exitBar =
-        series.findBar(first, last, [&](std::int64_t i, double h, double l) {
-            if (!entryBar) {
-                if (!(positionLessOrClose(l, en) && positionLessOrClose(en, h))) {
+    const PositionReach entry(en);
+    const PositionReach stop(stopLevel);
+    const PositionReach target(targetLevel);
+    const std::optional<std::int64_t> exitBar = series.findBar(
+        first, last, [&entryBar, &stopHit, entry, stop, target](std::int64_t i, double h, double l) {
+            if (entryBar < 0) {
+                if (!entry.reachedBy(l, h)) {
                     return false;
                 }
                 entryBar = i;
             }
-            if (l > 0 && h > 0) {
-                lastValid = i;
+            // The stop is tested first: a bar reaching both levels stops.
+            if (stop.reachedBy(l, h)) {
+                stopHit = true;
+                return true;
             }
-            const auto inBar = [l, h](double level) {
-                return positionLessOrClose(l, level) && positionLessOrClose(level, h);
-            };
-            stopHit = inBar(stopLevel);
-            return stopHit || inBar(targetLevel);
+            return target.reachedBy(l, h);
         });
     double endX = nan;
     double endY = nan;
@@ -379,10 +419,14 @@ std::optional<QLineF> BasePositionToolView::tradeResult(ChartWindow* window) con
         endX = converter.xFromIndex(*exitBar);
         endY = screenY(stopHit ? stopPoint : targetPoint);
     }
-    if (!entryBar) {
+    if (entryBar < 0) {
         return std::nullopt;
     }
     if (!hit) {
+        // No level reached: the trade ends at the close of the last bar
+        // with prices from the entry on.
+        const std::optional<std::int64_t> lastValid = series.findLastBar(
+            entryBar, last, [](std::int64_t, double h, double l) { return l > 0 && h > 0; });
         if (!lastValid) {
             return std::nullopt;
         }
@@ -398,7 +442,7 @@ std::optional<QLineF> BasePositionToolView::tradeResult(ChartWindow* window) con
         return std::nullopt;
     }
     const double half = window->xScale * 0.5;
-    return QLineF(converter.xFromIndex(*entryBar) + half, screenY(indexBase), endX + half, endY);
+    return QLineF(converter.xFromIndex(entryBar) + half, screenY(indexBase), endX + half, endY);
 }
 
 // ---- Labels

@@ -4,12 +4,14 @@
 #include "chart/tools/library/LongPositionToolView.h"
 #include "chart/tools/library/ShortPositionDataCacheTool.h"
 #include "chart/tools/library/ShortPositionToolView.h"
+#include "history/Periods.h"
 #include "properties/kinds/DatePickerDynProperty.h"
 #include "properties/kinds/DecimalNumberDynProperty.h"
 #include "properties/kinds/PointsTableDynProperty.h"
 #include "properties/kinds/StackDynProperty.h"
 #include "properties/model/IntDynProperty.h"
 #include "properties/model/IntPopUpDynProperty.h"
+#include "support/GivenBarsCashItem.h"
 
 #include <QDateTime>
 
@@ -405,6 +407,72 @@ TEST_F(PositionToolsTest, TheTradeRunsFromTheEntryToTheLevelTheBarsReachFirst) {
     const QImage image = paint();
     EXPECT_EQ(image.pixel(static_cast<int>(xOfBar(1)), static_cast<int>(yOf(100) - 2)),
               paint().pixel(static_cast<int>(xOfBar(4)), static_cast<int>(yOf(100) - 2)));
+}
+
+// Over a bar series' own bars (read from the holder's column of highs and
+// lows, the screen record and the last bar) the trade ends as the walk over
+// each bar's values, through the series' timeForIndex, ends it.
+TEST_F(PositionToolsTest, TheTradeOverABarSeriesEndsAsTheWalkOverEachBarDoes) {
+    using Bar = test::GivenHourBars::Bar;
+    const std::vector<Bar> bars = {
+        {101, 99, 100},          {103, 100.5, 102},         {104, 101, 103}, {111, 94, 100},
+        {106, 102, 105},         {109, 104, 108},           {112, 107, 111}, {108, 96, 97},
+        {99.9999999995, 98, 99}, {99.999999998, 98.5, 99.5}};
+    series->bars = bars;
+    auto item = test::GivenBarsCashItem::make(Periods::hour);
+    std::vector<std::shared_ptr<BaseInterval>> given;
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const auto left = static_cast<std::int64_t>(test::kPositionT0 + static_cast<double>(i) * test::kHour);
+        given.push_back(test::givenBar(left, left + static_cast<std::int64_t>(test::kHour), bars[i].close,
+                                       bars[i].high, bars[i].low, bars[i].close));
+    }
+    item->set(given);
+
+    struct Case {
+        const char* name;
+        Kind kind;
+        double entry, top, bottom;
+        int from, to;
+        int endBar; // -1: no trade
+    };
+    const Case cases[] = {
+        {"long: a bar reaching both levels stops", Kind::longPosition, 100, 110, 95, 0, 9, 3},
+        {"long: the target first", Kind::longPosition, 105, 108.5, 101, 4, 9, 5},
+        {"long: the stop first", Kind::longPosition, 106, 113, 98, 4, 9, 7},
+        {"short: the target first", Kind::shortPosition, 108, 112.5, 97, 5, 9, 7},
+        {"short: the stop first", Kind::shortPosition, 104, 110, 90, 2, 9, 3},
+        {"no entry", Kind::longPosition, 115, 120, 112, 0, 9, -1},
+        {"an entry within the tolerance, then the last close", Kind::longPosition, 100, 130, 80, 8, 9, 9},
+        {"an entry just outside the tolerance", Kind::longPosition, 100, 130, 80, 9, 9, -1},
+        {"a box past the last bar ends at its close", Kind::longPosition, 108, 130, 80, 5, 20, 9},
+        {"a box before the first bar", Kind::longPosition, 100, 110, 95, -6, -1, -1},
+        {"a box from before the first bar", Kind::longPosition, 100, 110, 95, -3, 5, 3},
+    };
+    const auto tradeOn = [&](ChartCashItemSeries* on, const Case& c) {
+        facts.mainSeries = on;
+        tools->refreshFacts();
+        tools->tools.clear();
+        return box(c.kind, c.entry, c.top, c.bottom, c.from, c.to)->tradeResult(window.get());
+    };
+    // No screen record, one inside the boxes, one over all the bars.
+    for (const auto& record : {std::pair<std::int64_t, std::int64_t>{-1, -1}, {2, 5}, {0, 9}}) {
+        auto own = std::make_shared<ChartCashItemSeries>(
+            item, 0, std::int64_t{1} << 50, std::make_shared<ChartCashItemSeriesSettings>(), nullptr);
+        ASSERT_EQ(own->count(), series->count());
+        own->updateScreenData(record.first, record.second);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << c.name << ", record " << record.first << ".." << record.second);
+            const std::optional<QLineF> walked = tradeOn(series.get(), c);
+            const std::optional<QLineF> found = tradeOn(own.get(), c);
+            ASSERT_EQ(walked.has_value(), c.endBar >= 0);
+            ASSERT_EQ(found.has_value(), walked.has_value());
+            if (walked) {
+                EXPECT_EQ(walked->x2(), xOfBar(c.endBar));
+                EXPECT_EQ(*found, *walked);
+            }
+        }
+    }
 }
 
 TEST_F(PositionToolsTest, TheQuantityComesFromTheSetQuantityOrTheFundsAtRisk) {
