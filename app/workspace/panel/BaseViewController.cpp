@@ -39,6 +39,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QThread>
 
 #include <algorithm>
 #include <array>
@@ -392,11 +393,13 @@ void BaseViewController::setName(const QString& name) {
         }
         name_ = name;
     }
-    if (MainQueue::isCurrent()) {
+    // The views are touched on their own thread only, with the name current
+    // then: at once when set there (a stand-in main queue of a test runs on
+    // another thread than the widgets), queued to the main queue otherwise.
+    if (MainQueue::isCurrent() || QThread::currentThread() == thread()) {
         applyPanelName();
         return;
     }
-    // The views are touched on the main thread only, with the name current then.
     QPointer<BaseViewController> weak(this);
     MainQueue::async([weak] {
         assertOnMainThread();

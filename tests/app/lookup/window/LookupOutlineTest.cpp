@@ -392,6 +392,10 @@ TEST_F(LookupOutlineTest, CellsShowCountsBoxesHighlightsMarksAndFlags) {
     EXPECT_TRUE(equityCell->imageView->pixmap().isNull());
     EXPECT_TRUE(equityCell->imageView->toolTip().isEmpty());
     EXPECT_TRUE(equityCell->flagImg->pixmap().isNull());
+    // Back on a delayed row it shows the mark and the flag again.
+    view->configure(equityCell.get(), instrumentNode(*view, *equity));
+    EXPECT_FALSE(equityCell->imageView->pixmap().isNull());
+    EXPECT_FALSE(equityCell->flagImg->pixmap().isNull());
 }
 
 TEST(LookupCellWidths, NameAndExchangeShareTheirRoom) {
@@ -426,6 +430,27 @@ TEST(LookupCellWidths, TheNamesBoundIsNeverBelowItsLaidOutWidth) {
         EXPECT_GT(exact, 0) << name;
         EXPECT_GE(label.textWidthBound(), exact) << name;
     }
+}
+
+// The widths found are kept per text: the same text in another font is
+// measured again, not given the width it had in the first.
+TEST(LookupCellWidths, ATextInAnotherFontIsMeasuredAgain) {
+    test::lookupApplication();
+    const auto widthAt = [](HighlightedLabel& label, int pixels) {
+        QFont font = label.font();
+        font.setPixelSize(pixels);
+        label.setFont(font);
+        return label.textWidth();
+    };
+    HighlightedLabel label;
+    label.setHighlightedText(highlightedTitle(QStringLiteral("EURUSD"), std::nullopt, QString()));
+    const double small = widthAt(label, 10);
+    const double large = widthAt(label, 20);
+    EXPECT_GT(large, small * 1.5);
+    HighlightedLabel other;
+    other.setHighlightedText(highlightedTitle(QStringLiteral("EURUSD"), std::nullopt, QString()));
+    EXPECT_EQ(widthAt(other, 10), small);
+    EXPECT_EQ(widthAt(label, 20), large);
 }
 
 } // namespace

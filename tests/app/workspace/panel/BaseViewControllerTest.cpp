@@ -19,6 +19,7 @@
 #include "workspace/panel/LinkManager.h"
 
 #include "../PanelTestSupport.h"
+#include "support/TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -545,6 +546,19 @@ TEST_F(BaseViewControllerTest, ANameSetOffTheMainThreadRetitlesOnTheMainQueue) {
     panel.setName(QStringLiteral("Orders"));
     session.main->drain();
     EXPECT_EQ(tab.labelString, QStringLiteral("Orders"));
+}
+
+// Without a session the main queue is a stand-in thread of its own: a name
+// set on the panel's thread (as its view loads) retitles there and then,
+// never from that other thread while the panel may be going away.
+TEST(BaseViewControllerOwnThreadTest, ANameSetOnThePanelsThreadRetitlesAtOnce) {
+    test::testApplication();
+    ProbePanel panel;
+    TabItem tab;
+    panel.tabItem = &tab;
+    panel.setName(QStringLiteral("Gainers"));
+    EXPECT_EQ(tab.labelString, QStringLiteral("Gainers"));
+    EXPECT_EQ(tab.rebuildCount(), 1);
 }
 
 } // namespace
