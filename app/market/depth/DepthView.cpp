@@ -396,7 +396,9 @@ void DepthView::paintEvent(QPaintEvent* /*event*/) {
             painter.setPen(QPen());
             painter.setBrush(QBrush());
             painter.setFont(QFont());
+            drawingOverLayersBelow_ = layer != used.front();
             drawContent(layer, painter);
+            drawingOverLayersBelow_ = false;
             painter.restore();
         } else if (!picture.inked.isEmpty()) {
             // Only the part with ink: most layers hold little or nothing.

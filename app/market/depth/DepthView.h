@@ -154,6 +154,10 @@ public:
     // Marks a layer to be painted again at the next paint.
     void setLayerNeedsDisplay(Layer layer);
     bool layerNeedsDisplay(Layer layer) const;
+    // Whether the layer being drawn goes straight onto the screen over the
+    // layers under it, drawn there in this same paint (so its pixels start
+    // as theirs, not transparent). Only meaningful inside drawContent.
+    bool drawsOverLayersBelow() const { return drawingOverLayersBelow_; }
     // A layer's cached picture (premultiplied, at the device pixel ratio),
     // made first if the last paint drew the layer straight onto the screen.
     const QImage& layerImage(Layer layer);
@@ -242,6 +246,7 @@ private:
     void clearMarkAndRedraw();
     std::function<double()> clock_;
     DelayedRunner delayedRunner_;
+    bool drawingOverLayersBelow_ = false;
     bool pressed_ = false;
     bool releaseIsDoubleClick_ = false;
     int shownCursor_ = noCursor;

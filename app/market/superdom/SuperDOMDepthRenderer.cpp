@@ -47,7 +47,29 @@ void SuperDOMDepthRenderer::draw(QPainter& painter) {
     painter.save();
     painter.setClipRect(rectangle);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillRect(view->sizeRect, view->backgroundColor().currentColor());
+    const QColor ground = view->backgroundColor().currentColor();
+    if (view->drawsOverLayersBelow() && ground.alpha() == 255) {
+        // Straight over the main layer, whose table filled the column with
+        // the opaque background already: only the spread rows it painted
+        // across need the background back (filling all of the column again
+        // costs a pass over a quarter of the frame).
+        const QRectF& column = view->sizeRect;
+        for (const auto& row : view->series->superDomRows) {
+            if (!row->isSpread) {
+                continue;
+            }
+            const QRectF& band = row->rowRect;
+            if (band.top() >= column.top() && band.bottom() <= column.bottom()) {
+                // The column's own edges, so that the same pixels are
+                // covered as by filling all of it.
+                painter.fillRect(QRectF(column.x(), band.y(), column.width(), band.height()), ground);
+            } else {
+                painter.fillRect(column.intersected(band), ground);
+            }
+        }
+    } else {
+        painter.fillRect(view->sizeRect, ground);
+    }
     painter.fillRect(view->sizeRect, view->sizeColumn->backgroundColor.currentColor());
 
     const double fullVolume = fullBarVolume();

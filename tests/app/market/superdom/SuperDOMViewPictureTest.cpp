@@ -69,6 +69,33 @@ TEST(SuperDOMViewPictureTest, LadderInBothThemes) {
     test::applyMarketTheme(false);
 }
 
+TEST(SuperDOMViewPictureTest, SpreadRowsLeaveTheSizeColumnInTheBackground) {
+    // The spread rows (in a colour of their own here) run across the buy,
+    // price and sell columns; the size column over them shows the ladder's
+    // background, with or without a level to show there.
+    test::applyMarketTheme(false);
+    for (const bool compress : {false, true}) {
+        SCOPED_TRACE(compress);
+        auto view = makePictureLadder(compress, true, true);
+        const QColor spread(250, 200, 40);
+        view->spreadBackgroundColor = spread;
+        view->redraw();
+        const QImage picture = view->grab().toImage();
+        const QRgb ground = view->backgroundColor().currentColor().rgb();
+        int spreadRows = 0;
+        for (const auto& row : view->series->superDomRows) {
+            if (!row->isSpread) {
+                continue;
+            }
+            ++spreadRows;
+            const int y = static_cast<int>(row->rowRect.center().y());
+            EXPECT_EQ(picture.pixel(static_cast<int>(view->buyRect.center().x()), y), spread.rgb());
+            EXPECT_EQ(picture.pixel(static_cast<int>(view->sizeRect.center().x()), y), ground);
+        }
+        EXPECT_EQ(spreadRows > 0, !compress);
+    }
+}
+
 TEST(SuperDOMViewPictureTest, WithoutInstrumentTheNoDataCoverShows) {
     test::applyMarketTheme(false);
     auto view = test::makeLadderView(320, 240, false);
