@@ -91,31 +91,44 @@ void DepthText::paint(QPainter& painter, const QRectF& box) const {
         painter.pen().color() != color_) {
         painter.setPen(color_);
     }
+    // The words are laid out once (whole, or cut for the box's width) and
+    // drawn from that layout: a string drawn as such is shaped anew at
+    // every paint.
+    const auto prepared = [this](std::optional<QStaticText>& text,
+                                 const QString& words) -> const QStaticText& {
+        if (!text) {
+            text.emplace(words);
+            text->setTextFormat(Qt::PlainText);
+            text->setPerformanceHint(QStaticText::AggressiveCaching);
+            text->prepare(QTransform(), font_);
+        }
+        return *text;
+    };
     if (width() > box.width()) {
         // Too wide: cut at the tail, once for each width of box.
         Layout& laid = layout();
         if (laid.elidedFor != box.width()) {
-            laid.elided = QFontMetricsF(font_).elidedText(text_, Qt::ElideRight, box.width());
+            const QFontMetricsF metrics(font_);
+            laid.elided = metrics.elidedText(text_, Qt::ElideRight, box.width());
             laid.elidedFor = box.width();
+            laid.elidedWidth = metrics.horizontalAdvance(laid.elided);
+            laid.elidedText.reset();
         }
-        const Qt::Alignment horizontal = alignment_ & Qt::AlignHorizontal_Mask;
-        painter.drawText(box, static_cast<int>(horizontal | Qt::AlignTop | Qt::TextSingleLine), laid.elided);
+        drawAligned(painter, box, prepared(laid.elidedText, laid.elided), laid.elidedWidth);
     } else {
-        std::optional<QStaticText>& staticText = layout().staticText;
-        if (!staticText) {
-            staticText.emplace(text_);
-            staticText->setTextFormat(Qt::PlainText);
-            staticText->setPerformanceHint(QStaticText::AggressiveCaching);
-            staticText->prepare(QTransform(), font_);
-        }
-        double x = box.left();
-        if ((alignment_ & Qt::AlignRight) != 0) {
-            x = box.right() - width();
-        } else if ((alignment_ & Qt::AlignHCenter) != 0) {
-            x = box.left() + (box.width() - width()) / 2;
-        }
-        painter.drawStaticText(QPointF(x, box.top()), *staticText);
+        drawAligned(painter, box, prepared(layout().staticText, text_), width());
     }
+}
+
+void DepthText::drawAligned(QPainter& painter, const QRectF& box, const QStaticText& text,
+                            double width) const {
+    double x = box.left();
+    if ((alignment_ & Qt::AlignRight) != 0) {
+        x = box.right() - width;
+    } else if ((alignment_ & Qt::AlignHCenter) != 0) {
+        x = box.left() + (box.width() - width) / 2;
+    }
+    painter.drawStaticText(QPointF(x, box.top()), text);
 }
 
 } // namespace quantelo

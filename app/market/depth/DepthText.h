@@ -92,12 +92,17 @@ private:
         // empty one would allocate only to be replaced).
         std::optional<QStaticText> staticText;
         // The words cut at their tail for the last box too narrow for them,
-        // and that box's width (a header's or strip's boxes keep theirs
-        // from one paint to the next).
+        // that box's width (a header's or strip's boxes keep theirs from one
+        // paint to the next), and the cut words laid out and their width,
+        // made at their first drawing.
         QString elided;
         double elidedFor = -1;
+        std::optional<QStaticText> elidedText;
+        double elidedWidth = 0;
     };
     Layout& layout() const;
+    // Draws laid-out words of the given width into the box as aligned.
+    void drawAligned(QPainter& painter, const QRectF& box, const QStaticText& text, double width) const;
     mutable std::shared_ptr<Layout> layout_;
 };
 
