@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QPainter>
 
+#include <algorithm>
 #include <utility>
 
 namespace quantelo {
@@ -107,14 +108,20 @@ void DepthText::paint(QPainter& painter, const QRectF& box) const {
     if (width() > box.width()) {
         // Too wide: cut at the tail, once for each width of box.
         Layout& laid = layout();
-        if (laid.elidedFor != box.width()) {
+        auto cut = std::find_if(laid.cuts.begin(), laid.cuts.end(),
+                                [&box](const Layout::Cut& kept) { return kept.boxWidth == box.width(); });
+        if (cut == laid.cuts.end()) {
+            if (laid.cuts.size() >= Layout::keptCuts) {
+                laid.cuts.erase(laid.cuts.begin());
+            }
             const QFontMetricsF metrics(font_);
-            laid.elided = metrics.elidedText(text_, Qt::ElideRight, box.width());
-            laid.elidedFor = box.width();
-            laid.elidedWidth = metrics.horizontalAdvance(laid.elided);
-            laid.elidedText.reset();
+            Layout::Cut& made = laid.cuts.emplace_back();
+            made.boxWidth = box.width();
+            made.words = metrics.elidedText(text_, Qt::ElideRight, box.width());
+            made.width = metrics.horizontalAdvance(made.words);
+            cut = laid.cuts.end() - 1;
         }
-        drawAligned(painter, box, prepared(laid.elidedText, laid.elided), laid.elidedWidth);
+        drawAligned(painter, box, prepared(cut->text, cut->words), cut->width);
     } else {
         drawAligned(painter, box, prepared(layout().staticText, text_), width());
     }

@@ -64,7 +64,7 @@ TEST(DepthTextTest, ASharedLayoutOnlyGoesToTheSameWordsInTheSameFace) {
 
 // A text too wide for its box draws what the painter draws for its words
 // cut at the tail, in every alignment, at its first paint and from the cut
-// it keeps for the box (also after a paint into a box of another width).
+// it keeps for the box (also after paints into boxes of other widths).
 TEST(DepthTextTest, ATextTooWideForItsBoxDrawsAsItsWordsCutAtTheTail) {
     test::marketApplication();
     const QFont font = Font::face(Font::regularFaceName(), 12);
@@ -82,7 +82,10 @@ TEST(DepthTextTest, ATextTooWideForItsBoxDrawsAsItsWordsCutAtTheTail) {
         return image;
     };
     const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
-    const QRectF boxes[] = {QRectF(3, 2, 61.5, 20), QRectF(10, 0, 40, 24)};
+    // More widths than a layout keeps cuts for, so that later passes also
+    // cut anew.
+    const QRectF boxes[] = {QRectF(3, 2, 61.5, 20), QRectF(10, 0, 40, 24), QRectF(0, 0, 52, 24),
+                            QRectF(0, 0, 70, 24), QRectF(1, 1, 33, 22)};
     for (const Qt::Alignment alignment : alignments) {
         const DepthText text(words, font, Qt::black, alignment);
         for (int pass = 0; pass < 2; ++pass) {
