@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QPainter>
 
+#include <algorithm>
 #include <utility>
 
 namespace quantelo {
@@ -91,31 +92,50 @@ void DepthText::paint(QPainter& painter, const QRectF& box) const {
         painter.pen().color() != color_) {
         painter.setPen(color_);
     }
+    // The words are laid out once (whole, or cut for the box's width) and
+    // drawn from that layout: a string drawn as such is shaped anew at
+    // every paint.
+    const auto prepared = [this](std::optional<QStaticText>& text,
+                                 const QString& words) -> const QStaticText& {
+        if (!text) {
+            text.emplace(words);
+            text->setTextFormat(Qt::PlainText);
+            text->setPerformanceHint(QStaticText::AggressiveCaching);
+            text->prepare(QTransform(), font_);
+        }
+        return *text;
+    };
     if (width() > box.width()) {
         // Too wide: cut at the tail, once for each width of box.
         Layout& laid = layout();
-        if (laid.elidedFor != box.width()) {
-            laid.elided = QFontMetricsF(font_).elidedText(text_, Qt::ElideRight, box.width());
-            laid.elidedFor = box.width();
+        auto cut = std::find_if(laid.cuts.begin(), laid.cuts.end(),
+                                [&box](const Layout::Cut& kept) { return kept.boxWidth == box.width(); });
+        if (cut == laid.cuts.end()) {
+            if (laid.cuts.size() >= Layout::keptCuts) {
+                laid.cuts.erase(laid.cuts.begin());
+            }
+            const QFontMetricsF metrics(font_);
+            Layout::Cut& made = laid.cuts.emplace_back();
+            made.boxWidth = box.width();
+            made.words = metrics.elidedText(text_, Qt::ElideRight, box.width());
+            made.width = metrics.horizontalAdvance(made.words);
+            cut = laid.cuts.end() - 1;
         }
-        const Qt::Alignment horizontal = alignment_ & Qt::AlignHorizontal_Mask;
-        painter.drawText(box, static_cast<int>(horizontal | Qt::AlignTop | Qt::TextSingleLine), laid.elided);
+        drawAligned(painter, box, prepared(cut->text, cut->words), cut->width);
     } else {
-        std::optional<QStaticText>& staticText = layout().staticText;
-        if (!staticText) {
-            staticText.emplace(text_);
-            staticText->setTextFormat(Qt::PlainText);
-            staticText->setPerformanceHint(QStaticText::AggressiveCaching);
-            staticText->prepare(QTransform(), font_);
-        }
-        double x = box.left();
-        if ((alignment_ & Qt::AlignRight) != 0) {
-            x = box.right() - width();
-        } else if ((alignment_ & Qt::AlignHCenter) != 0) {
-            x = box.left() + (box.width() - width()) / 2;
-        }
-        painter.drawStaticText(QPointF(x, box.top()), *staticText);
+        drawAligned(painter, box, prepared(layout().staticText, text_), width());
     }
+}
+
+void DepthText::drawAligned(QPainter& painter, const QRectF& box, const QStaticText& text,
+                            double width) const {
+    double x = box.left();
+    if ((alignment_ & Qt::AlignRight) != 0) {
+        x = box.right() - width;
+    } else if ((alignment_ & Qt::AlignHCenter) != 0) {
+        x = box.left() + (box.width() - width) / 2;
+    }
+    painter.drawStaticText(QPointF(x, box.top()), text);
 }
 
 } // namespace quantelo

@@ -91,13 +91,25 @@ private:
         // The laid-out text, made at the first drawing; none before (an
         // empty one would allocate only to be replaced).
         std::optional<QStaticText> staticText;
-        // The words cut at their tail for the last box too narrow for them,
-        // and that box's width (a header's or strip's boxes keep theirs
-        // from one paint to the next).
-        QString elided;
-        double elidedFor = -1;
+        // The words cut at their tail for a box too narrow for them: the
+        // box's width, the cut words, their width and their layout (made at
+        // their first drawing). Kept for the last few widths: a header's or
+        // strip's boxes keep theirs from one paint to the next, and the
+        // same words may stand in columns of several widths (a price and an
+        // average price).
+        struct Cut {
+            double boxWidth = -1;
+            QString words;
+            double width = 0;
+            std::optional<QStaticText> text;
+        };
+        static constexpr std::size_t keptCuts = 4;
+        // The newest last.
+        std::vector<Cut> cuts;
     };
     Layout& layout() const;
+    // Draws laid-out words of the given width into the box as aligned.
+    void drawAligned(QPainter& painter, const QRectF& box, const QStaticText& text, double width) const;
     mutable std::shared_ptr<Layout> layout_;
 };
 

@@ -85,18 +85,24 @@ public:
     // Inline: a refresh makes one for every level.
     Key keyOf(const MDObject& level, const QuoteValues* values = nullptr,
               const std::int64_t* grid = nullptr) const {
+        return keyOf(level.price, level.createdFromOrder, level.quote.get(), values, grid);
+    }
+    // The same from the parts of a level the order reads: its price, whether
+    // it is an own-order level and its quote (null: none).
+    Key keyOf(double price, bool own, const QuoteLevel2* levelQuote, const QuoteValues* values = nullptr,
+              const std::int64_t* grid = nullptr) const {
         Key key;
-        const bool priced = !std::isnan(level.price);
-        key.group = static_cast<std::uint8_t>(rankOf(level, values) * 2 + (priced ? 0 : 1));
+        const bool priced = !std::isnan(price);
+        key.group = static_cast<std::uint8_t>(rankOf(price, levelQuote, values) * 2 + (priced ? 0 : 1));
         if (priced) {
-            const std::int64_t onGrid = grid ? *grid : gridPrice(level.price);
+            const std::int64_t onGrid = grid ? *grid : gridPrice(price);
             // The complement reverses the order without overflow at the ends.
             key.price = side_ == Side::bid ? ~onGrid : onGrid;
         }
-        key.own = level.createdFromOrder;
+        key.own = own;
         // The copy of the quote's values where there is one: the quote
         // itself is read only for what the copy lacks.
-        const QuoteLevel2& quote = level.quote ? *level.quote : noQuote();
+        const QuoteLevel2& quote = levelQuote ? *levelQuote : noQuote();
         if (!key.own && isSortedMd_) {
             key.first = position_ ? position_(quote) : (values ? values->mdOrderId : quote.mdOrderId);
         } else if (!key.own && clientShowMode_ == 1) {
@@ -119,16 +125,15 @@ public:
 private:
     // Auction first, then priced levels, then levels without a price, then
     // forbidden ones.
-    static int rankOf(const MDObject& level, const QuoteValues* values) {
-        const MDQuoteType type =
-            values ? values->type : (level.quote ? level.quote->quoteType : MDQuoteType::none);
+    static int rankOf(double price, const QuoteLevel2* quote, const QuoteValues* values) {
+        const MDQuoteType type = values ? values->type : (quote ? quote->quoteType : MDQuoteType::none);
         if (type == MDQuoteType::indicativeAuctionPrice) {
             return 0;
         }
         if (type == MDQuoteType::forbiddenPrice) {
             return 3;
         }
-        return std::isnan(level.price) ? 2 : 1;
+        return std::isnan(price) ? 2 : 1;
     }
     // A size that is not a number counts as the smallest, so sizes stay
     // totally ordered.

@@ -4,7 +4,6 @@
 #include "instruments/QuoteLevel2.h"
 #include "instruments/SymbolInfo.h"
 #include "instruments/VariableTickGroup.h"
-#include "market/level2/MDOrderObject.h"
 #include "trading/Order.h"
 
 #include <algorithm>
@@ -41,53 +40,49 @@ public:
         out_.reserve(levels);
     }
 
-    // Back to the first level, nothing written.
-    void restart() {
-        out_.clear();
-        kept_ = 0;
-        hasPreviousGrid_ = false;
-        previousGrid_ = 0;
-        levelNumber_ = -1;
-        cumulativeSize_ = cumulativeNotional_ = cumulativeCounter_ = maxSize_ = 0;
-        minTime_ = std::numeric_limits<std::int64_t>::max();
-        maxTime_ = 0;
-        current_ = nullptr;
-        currentAuction_ = false;
-    }
-
-    // The next level in display order, its quote's values and its sort key
-    // (which holds its grid price). Inlined into the refresh's loops: called
-    // for every level, its call and the reloads of the walk's running values
-    // after it cost more than the work (a fifth of a refresh).
-    [[gnu::always_inline]] void add(const MDObject& level, const MDLevelOrder::QuoteValues& quote,
-                                    const MDLevelOrder::Key& key) {
-        const bool own = level.createdFromOrder;
+    // The next level in display order: its price, whether it is an
+    // own-order level (and its order type), its quote, the quote's values
+    // and the grid price of a priced level. Inlined into the refresh's
+    // loop: called for every level, its call and the reloads of the walk's
+    // running values after it cost more than the work.
+    [[gnu::always_inline]] void add(double price, bool own, OrderType orderType,
+                                    const QuoteLevel2* levelQuote, const MDLevelOrder::QuoteValues& quote,
+                                    std::int64_t grid) {
         if (!own && depthLimit_ != -1 && kept_ >= depthLimit_) {
             return;
         }
-        const bool hasGrid = (key.group & 1) == 0;
-        const bool samePrice = hasGrid && hasPreviousGrid_ && key.price == previousGrid_;
+        const bool hasGrid = !std::isnan(price);
+        const bool samePrice = hasGrid && hasPreviousGrid_ && grid == previousGrid_;
         const bool auction = quote.type == MDQuoteType::indicativeAuctionPrice;
         if (!own && aggregate_ && current_ && !current_->createdFromOrder && samePrice &&
             auction == currentAuction_) {
             current_->size += quote.size;
             current_->date = std::max(current_->date, quote.date);
         } else {
-            // Within the room reserved for every level: the copies never move.
-            current_ = &out_.emplace_back(level);
-            currentAuction_ = auction;
-            current_->size = quote.size;
-            current_->date = quote.date;
-            current_->totalSize = 0;
-            current_->vwap = 0;
-            current_->counterCcyValue = 0;
-            current_->counterCcyTotal = 0;
+            // The row is made whole in place of a local and moved into the
+            // room reserved for every level (the copies never move, the
+            // array never grows): its quote pointer, which refers to the
+            // quote without owning it (the book keeps it while a result may
+            // reach it), is then plainly known to own nothing, and the walk
+            // makes no call that would have its running values spilled.
+            MDObject row;
+            row.price = price;
+            row.quote = QuoteLevel2Ptr(QuoteLevel2Ptr(), levelQuote);
+            row.createdFromOrder = own;
+            row.orderType = orderType;
+            row.size = quote.size;
+            row.date = quote.date;
             if (!samePrice) {
                 ++levelNumber_;
             }
-            current_->priceLevel = levelNumber_;
+            row.priceLevel = levelNumber_;
+            if (out_.size() == out_.capacity()) {
+                __builtin_unreachable();
+            }
+            current_ = &out_.emplace_back(std::move(row));
+            currentAuction_ = auction;
             hasPreviousGrid_ = hasGrid;
-            previousGrid_ = key.price;
+            previousGrid_ = grid;
         }
         if (!own) {
             maxTime_ = std::max(maxTime_, quote.date);
@@ -214,9 +209,9 @@ MarketDepthBook::~MarketDepthBook() {
     }
     std::vector<QuoteLevel2Ptr> quotes;
     for (Side* side : {&bids_, &asks_}) {
-        for (Slot& slot : side->slots) {
-            if (slot.owner) {
-                quotes.push_back(std::move(slot.owner));
+        for (Holding& holding : side->holdings) {
+            if (holding.owner) {
+                quotes.push_back(std::move(holding.owner));
             }
         }
     }
@@ -226,16 +221,26 @@ MarketDepthBook::~MarketDepthBook() {
     published_->adopt(std::move(quotes));
 }
 
-void MarketDepthBook::setQuote(Slot& slot, QuoteLevel2Ptr quote) {
+void MarketDepthBook::setQuote(Side& side, std::uint32_t at, QuoteLevel2Ptr quote) {
+    Slot& slot = side.slots[at];
+    Holding& holding = side.holdings[at];
     if (quote) {
-        slot.values = {quote->price, quote->size, quote->date, quote->mdOrderId, quote->quoteType};
+        slot.price = quote->price;
+        slot.size = quote->size;
+        slot.date = quote->date;
+        slot.mdOrderId = quote->mdOrderId;
+        slot.type = quote->quoteType;
     } else {
-        slot.values = {};
+        const MDLevelOrder::QuoteValues none;
+        slot.price = none.price;
+        slot.size = none.size;
+        slot.date = none.date;
+        slot.mdOrderId = none.mdOrderId;
+        slot.type = none.type;
     }
-    // Owning nothing: the level's copies never touch the quote's count.
-    slot.level.quote = QuoteLevel2Ptr(QuoteLevel2Ptr(), quote.get());
-    retire(std::exchange(slot.owner, std::move(quote)), slot.ownerFrom);
-    slot.ownerFrom = generation_;
+    slot.quote = quote.get();
+    retire(std::exchange(holding.owner, std::move(quote)), holding.ownerFrom);
+    holding.ownerFrom = generation_;
 }
 
 void MarketDepthBook::retire(QuoteLevel2Ptr quote, std::uint64_t from) {
@@ -248,16 +253,46 @@ void MarketDepthBook::retire(QuoteLevel2Ptr quote, std::uint64_t from) {
 }
 
 void MarketDepthBook::clearSide(Side& side) {
-    for (Slot& slot : side.slots) {
-        retire(std::move(slot.owner), slot.ownerFrom);
+    for (Holding& holding : side.holdings) {
+        retire(std::move(holding.owner), holding.ownerFrom);
     }
     side.slots.clear();
+    side.holdings.clear();
+    side.closed = 0;
     side.freeSlots.clear();
     side.array.clear();
     side.dictionary.clear();
 }
 
-std::uint32_t MarketDepthBook::addLevel(MDObject level, bool bid) {
+void MarketDepthBook::close(Side& side, std::uint32_t at) {
+    Slot& slot = side.slots[at];
+    if (!slot.isDeleted) {
+        slot.isDeleted = true;
+        ++side.closed;
+    }
+}
+
+void MarketDepthBook::dropClosed(Side& side) {
+    std::vector<std::uint32_t>& array = side.array;
+    std::size_t kept = 0;
+    for (const std::uint32_t at : array) {
+        Slot& slot = side.slots[at];
+        if (!slot.isDeleted) {
+            array[kept++] = at;
+            continue;
+        }
+        slot = Slot();
+        Holding& holding = side.holdings[at];
+        retire(std::move(holding.owner), holding.ownerFrom);
+        holding = Holding();
+        side.freeSlots.push_back(at);
+    }
+    array.resize(kept);
+    side.closed = 0;
+}
+
+std::uint32_t MarketDepthBook::addLevel(QuoteLevel2Ptr quote, bool bid, bool createdFromOrder,
+                                        OrderType orderType) {
     Side& side = bid ? bids_ : asks_;
     std::uint32_t at = 0;
     if (!side.freeSlots.empty()) {
@@ -266,32 +301,38 @@ std::uint32_t MarketDepthBook::addLevel(MDObject level, bool bid) {
     } else {
         at = static_cast<std::uint32_t>(side.slots.size());
         side.slots.emplace_back();
+        side.holdings.emplace_back();
     }
     Slot& slot = side.slots[at];
-    QuoteLevel2Ptr quote = std::move(level.quote);
-    slot.level = std::move(level);
-    setQuote(slot, std::move(quote));
-    side.dictionary[slot.level.quote->quoteID] = at;
+    slot.isDeleted = false;
+    slot.createdFromOrder = createdFromOrder;
+    side.holdings[at].orderType = orderType;
+    setQuote(side, at, std::move(quote));
+    side.dictionary[slot.quote->quoteID] = at;
     side.array.push_back(at);
     return at;
 }
 
-MarketDepthBook::Slot* MarketDepthBook::ownSlot(const std::string& key, const OwnLevel& where) {
-    Side& side = where.bid ? bids_ : asks_;
+bool MarketDepthBook::holdsOwnLevel(const std::string& key, const OwnLevel& where) const {
+    const Side& side = where.bid ? bids_ : asks_;
     if (where.slot >= side.slots.size()) {
-        return nullptr;
+        return false;
     }
     // A market record closed under the same id took the level out and its
     // slot may serve another level by now.
-    Slot& slot = side.slots[where.slot];
-    const MDObject& level = slot.level;
-    return level.createdFromOrder && !level.isDeleted && level.quote && level.quote->quoteID == key ? &slot
-                                                                                                    : nullptr;
+    const Slot& slot = side.slots[where.slot];
+    return slot.createdFromOrder && !slot.isDeleted && slot.quote && slot.quote->quoteID == key;
 }
 
-const MDObject& MarketDepthBook::arrayLevel(bool bid, std::size_t index) const {
+MDObject MarketDepthBook::arrayLevel(bool bid, std::size_t index) const {
     const Side& side = bid ? bids_ : asks_;
-    return side.slots[side.array.at(index)].level;
+    const std::uint32_t at = side.array.at(index);
+    const Slot& slot = side.slots[at];
+    MDObject level(QuoteLevel2Ptr(QuoteLevel2Ptr(), slot.quote));
+    level.isDeleted = slot.isDeleted;
+    level.createdFromOrder = slot.createdFromOrder;
+    level.orderType = side.holdings[at].orderType;
+    return level;
 }
 
 bool MarketDepthBook::inDictionary(bool bid, const std::string& quoteID) const {
@@ -306,13 +347,13 @@ bool MarketDepthBook::mergeLevel2Quote(const QuoteLevel2Ptr& quote, const std::o
     Side& side = bid ? bids_ : asks_;
     if (quote->isClosed) {
         if (const auto found = side.dictionary.find(quote->quoteID); found != side.dictionary.end()) {
-            side.slots[found->second].level.isDeleted = true;
+            close(side, found->second);
             side.dictionary.erase(found);
         }
     } else if (const auto found = side.dictionary.find(quote->quoteID); found != side.dictionary.end()) {
-        setQuote(side.slots[found->second], quote);
+        setQuote(side, found->second, quote);
     } else {
-        addLevel(MDObject(quote), bid);
+        addLevel(quote, bid);
     }
     needUpdate = true;
     return true;
@@ -324,13 +365,17 @@ bool MarketDepthBook::mergeLevel2Group(const QuoteLevel2Book& book, const std::o
     }
     // The own levels outlive the market's: taken out before the sides are
     // emptied, put back after the new records.
-    std::vector<std::pair<std::string, MDObject>> own;
+    struct OwnCopy {
+        std::string key;
+        QuoteLevel2Ptr quote;
+        OrderType orderType = OrderType::null;
+    };
+    std::vector<OwnCopy> own;
     own.reserve(ownOrders_.size());
     for (const auto& [key, where] : ownOrders_) {
-        if (const Slot* slot = ownSlot(key, where)) {
-            MDObject level = slot->level;
-            level.quote = slot->owner;
-            own.emplace_back(key, std::move(level));
+        if (holdsOwnLevel(key, where)) {
+            const Holding& holding = (where.bid ? bids_ : asks_).holdings[where.slot];
+            own.push_back({key, holding.owner, holding.orderType});
         }
     }
     ownOrders_.clear();
@@ -338,6 +383,7 @@ bool MarketDepthBook::mergeLevel2Group(const QuoteLevel2Book& book, const std::o
         Side& side = bid ? bids_ : asks_;
         clearSide(side);
         side.slots.reserve(records.size() + own.size());
+        side.holdings.reserve(records.size() + own.size());
         side.array.reserve(records.size() + own.size());
         side.dictionary.reserve(records.size() + own.size());
         for (const QuoteLevel2Ptr& record : records) {
@@ -347,18 +393,18 @@ bool MarketDepthBook::mergeLevel2Group(const QuoteLevel2Book& book, const std::o
             const auto known = side.dictionary.find(record->quoteID);
             const std::optional<std::uint32_t> previous =
                 known != side.dictionary.end() ? std::optional<std::uint32_t>(known->second) : std::nullopt;
-            addLevel(MDObject(record), bid);
+            addLevel(record, bid);
             if (previous) {
                 // A repeated quote id: the later record stands for it.
-                side.slots[*previous].level.isDeleted = true;
+                close(side, *previous);
             }
         }
     };
     fill(book.asks, false);
     fill(book.bids, true);
-    for (auto& [key, level] : own) {
+    for (OwnCopy& level : own) {
         const bool bid = level.quote->side == Level2QuoteSide::bid;
-        ownOrders_[key] = {bid, addLevel(std::move(level), bid)};
+        ownOrders_[level.key] = {bid, addLevel(std::move(level.quote), bid, true, level.orderType)};
     }
     needUpdate = true;
     return true;
@@ -374,12 +420,11 @@ void MarketDepthBook::rebuildOwnOrders(const std::vector<std::shared_ptr<const O
                                        const std::shared_ptr<const SymbolInfo>& symbol,
                                        std::optional<std::int64_t> accountID, bool show) {
     for (const auto& [key, where] : ownOrders_) {
-        Slot* slot = ownSlot(key, where);
-        if (!slot) {
+        if (!holdsOwnLevel(key, where)) {
             continue;
         }
         Side& side = where.bid ? bids_ : asks_;
-        slot->level.isDeleted = true;
+        close(side, where.slot);
         // Only the level itself: a market record that happens to share the
         // id stays.
         if (const auto found = side.dictionary.find(key);
@@ -422,11 +467,11 @@ void MarketDepthBook::rebuildOwnOrders(const std::vector<std::shared_ptr<const O
             quote->quoteID = std::string(orderQuoteId) + std::to_string(order->orderID);
             quote->side = bid ? Level2QuoteSide::bid : Level2QuoteSide::ask;
             std::string key = quote->quoteID;
-            const std::uint32_t at = addLevel(MDOrderObject(std::move(quote), order->orderType), bid);
+            const std::uint32_t at = addLevel(std::move(quote), bid, true, order->orderType);
             const auto [entry, added] = ownOrders_.try_emplace(std::move(key), OwnLevel{bid, at});
             if (!added) {
                 // The same order twice: the later level stands for it.
-                (entry->second.bid ? bids_ : asks_).slots[entry->second.slot].level.isDeleted = true;
+                close(entry->second.bid ? bids_ : asks_, entry->second.slot);
                 entry->second = {bid, at};
             }
         }
@@ -447,68 +492,86 @@ void MarketDepthBook::refreshSide(Side& side, const MDBookPricing& pricing, bool
                                   std::int64_t& maxTime) {
     const MDLevelOrder order(bid ? MDLevelOrder::Side::bid : MDLevelOrder::Side::ask, pricing.isSortedMd,
                              pricing.clientShowMode, pricing.position);
-    // One walk prices the levels and drops the deleted ones (their slots go
-    // free). The last refresh left the side in order and most changes keep
-    // it so: the same walk works out each level's sort key and aggregates,
-    // until a level out of order shows the side needs its sort first (the
-    // keys are then made for all and kept for the sort).
-    std::vector<std::uint32_t>& array = side.array;
-    SideWalk walk(pricing, array.size(), out);
-    bool inOrder = true;
-    MDLevelOrder::Key previous;
-    std::size_t kept = 0;
+    // The price a level is shown at: an auction level's from the auction,
+    // a market level's moved by the account's spread.
+    const auto priceOf = [&pricing, bid](const Slot& slot) {
+        const double quoted = slot.quote ? slot.price : std::nan("");
+        if (slot.quote && slot.type == MDQuoteType::indicativeAuctionPrice) {
+            return pricing.auctionPrice;
+        }
+        if (slot.createdFromOrder) {
+            return quoted;
+        }
+        return bid ? quoted - pricing.bidShift : quoted + pricing.askShift;
+    };
+    const auto orderTypeOf = [&side](const Slot& slot, std::uint32_t at) {
+        return slot.createdFromOrder ? side.holdings[at].orderType : OrderType::null;
+    };
+    // The closed levels go first (their slots go free). A walk then prices
+    // the levels and checks their order. The last refresh left the side in
+    // order and most changes keep it so: the check compares the head of two
+    // neighbours' keys (rank and grid price) and makes their whole keys only
+    // when the heads tie. A level out of order has the side sorted by whole
+    // keys. A second walk aggregates and totals the levels into the copies.
+    if (side.closed != 0) {
+        dropClosed(side);
+    }
+    const std::vector<std::uint32_t>& array = side.array;
     const std::size_t count = array.size();
+    const auto keyOf = [&order, &priceOf](const Slot& slot) {
+        const MDLevelOrder::QuoteValues values = valuesOf(slot);
+        return order.keyOf(priceOf(slot), slot.createdFromOrder, slot.quote, slot.quote ? &values : nullptr,
+                           &slot.grid);
+    };
+    bool inOrder = true;
+    std::uint32_t previousAt = 0;
+    int previousGroup = 0;
+    std::int64_t previousPrice = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t at = array[i];
         Slot& slot = side.slots[at];
-        MDObject& level = slot.level;
-        if (level.isDeleted) {
-            level = MDObject();
-            retire(std::move(slot.owner), slot.ownerFrom);
-            side.freeSlots.push_back(at);
-            continue;
-        }
-        const double quoted = level.quote ? slot.values.price : std::nan("");
-        if (level.quote && slot.values.type == MDQuoteType::indicativeAuctionPrice) {
-            level.price = pricing.auctionPrice;
-        } else if (level.createdFromOrder) {
-            level.price = quoted;
-        } else {
-            level.price = bid ? quoted - pricing.bidShift : quoted + pricing.askShift;
-        }
+        const double price = priceOf(slot);
+        const bool priced = !std::isnan(price);
         // A price that is not a number never equals the one kept: no grid.
-        if (level.price != slot.gridOf && !std::isnan(level.price)) {
-            slot.gridOf = level.price;
-            slot.grid = MDLevelOrder::gridPrice(level.price);
+        if (price != slot.gridOf && priced) [[unlikely]] {
+            slot.gridOf = price;
+            slot.grid = MDLevelOrder::gridPrice(price);
         }
-        array[kept] = at;
-        ++kept;
         if (!inOrder) {
             continue;
         }
-        const MDLevelOrder::Key key = order.keyOf(level, keyValues(slot), gridOf(slot));
-        if (kept > 1 && key < previous) {
-            inOrder = false;
-            continue;
+        // The key's head as MDLevelOrder::keyOf makes it.
+        const int rank = slot.type == MDQuoteType::indicativeAuctionPrice ? 0
+                         : slot.type == MDQuoteType::forbiddenPrice       ? 3
+                         : priced                                         ? 1
+                                                                          : 2;
+        const int group = rank * 2 + (priced ? 0 : 1);
+        const std::int64_t onGrid = priced ? (bid ? ~slot.grid : slot.grid) : 0;
+        if (i > 0) {
+            if (group != previousGroup || onGrid != previousPrice) {
+                inOrder = group > previousGroup || (group == previousGroup && onGrid > previousPrice);
+            } else {
+                inOrder = !(keyOf(slot) < keyOf(side.slots[previousAt]));
+            }
         }
-        walk.add(level, slot.values, key);
-        previous = key;
+        previousAt = at;
+        previousGroup = group;
+        previousPrice = onGrid;
     }
-    array.resize(kept);
     if (!inOrder) {
         sortKeys_.clear();
-        sortKeys_.reserve(array.size());
-        for (std::size_t i = 0; i < array.size(); ++i) {
-            const Slot& slot = side.slots[array[i]];
-            sortKeys_.push_back(
-                {order.keyOf(slot.level, keyValues(slot), gridOf(slot)), static_cast<std::uint32_t>(i)});
+        sortKeys_.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            sortKeys_.push_back({keyOf(side.slots[array[i]]), static_cast<std::uint32_t>(i)});
         }
         sortSide(side);
-        walk.restart();
-        for (std::size_t i = 0; i < array.size(); ++i) {
-            const Slot& slot = side.slots[array[i]];
-            walk.add(slot.level, slot.values, sortKeys_[i].key);
-        }
+    }
+    SideWalk walk(pricing, count, out);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t at = array[i];
+        const Slot& slot = side.slots[at];
+        walk.add(priceOf(slot), slot.createdFromOrder, orderTypeOf(slot, at), slot.quote, valuesOf(slot),
+                 slot.grid);
     }
     walk.finish(maxSize, minTime, maxTime);
 }

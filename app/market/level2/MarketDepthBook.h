@@ -103,9 +103,10 @@ public:
 
     // ---- State (read by tests and benchmarks)
     // The levels in a side's list: in the last refresh's order, then those
-    // added since; a closed level stays until the next refresh.
+    // added since; a closed level stays until the next refresh. A level as
+    // its quote (not owned) and flags.
     std::size_t arraySize(bool bid) const { return (bid ? bids_ : asks_).array.size(); }
-    const MDObject& arrayLevel(bool bid, std::size_t index) const;
+    MDObject arrayLevel(bool bid, std::size_t index) const;
     // Whether the side's dictionary holds the quote id.
     bool inDictionary(bool bid, const std::string& quoteID) const;
     std::size_t ownOrderCount() const { return ownOrders_.size(); }
@@ -115,23 +116,42 @@ public:
     double timeout = 0.1;
 
 private:
-    // A level and the copy of what the refresh reads of its quote, made
-    // whenever the level gets a quote.
-    struct Slot {
-        // The level; its quote pointer owns nothing (copies of the level
-        // touch no reference count): `owner` holds the quote.
-        MDObject level;
+    // What a refresh reads of a level, made whenever the level gets a
+    // quote: one cache line a level, so that the walk over a side's levels
+    // and the merges between two refreshes stay within the core's cache
+    // (the refresh visits every level, a merge one at random). What only
+    // the merges and the rare levels need lies in `Holding` beside it.
+    struct alignas(64) Slot {
+        // The level's quote (owned by its holding); null without one.
+        const QuoteLevel2* quote = nullptr;
+        // The quote's values as of its merge.
+        double price = 0;
+        double size = 0;
+        std::int64_t date = -1;
+        std::int64_t mdOrderId = -1;
+        // The grid price of `gridOf` (the level's price at the last
+        // refresh): most merges change sizes, not prices, and the grid is
+        // the dearest part of a level's sort key.
+        double gridOf = std::numeric_limits<double>::quiet_NaN();
+        std::int64_t grid = 0;
+        MDQuoteType type = MDQuoteType::none;
+        bool isDeleted = false;
+        bool createdFromOrder = false;
+    };
+    // The owning side of a slot.
+    struct Holding {
         QuoteLevel2Ptr owner;
         // The results made before the quote came: later ones may refer to it.
         std::uint64_t ownerFrom = 0;
-        MDLevelOrder::QuoteValues values;
-        // The grid price of `gridOf`: most merges change sizes, not prices,
-        // and the grid is the dearest part of a level's sort key.
-        double gridOf = std::numeric_limits<double>::quiet_NaN();
-        std::int64_t grid = 0;
+        // An own-order level's order type.
+        OrderType orderType = OrderType::null;
     };
     struct Side {
         std::vector<Slot> slots;
+        // Beside `slots`, index for index.
+        std::vector<Holding> holdings;
+        // The levels closed since the last refresh.
+        std::size_t closed = 0;
         // Slots no level uses, taken before the array grows.
         std::vector<std::uint32_t> freeSlots;
         // The side's list, as slot indices.
@@ -151,25 +171,28 @@ private:
 
     class Published;
 
-    static const MDLevelOrder::QuoteValues* keyValues(const Slot& slot) {
-        return slot.level.quote ? &slot.values : nullptr;
-    }
-    static const std::int64_t* gridOf(const Slot& slot) {
-        return slot.level.price == slot.gridOf ? &slot.grid : nullptr;
+    static MDLevelOrder::QuoteValues valuesOf(const Slot& slot) {
+        return {slot.price, slot.size, slot.date, slot.mdOrderId, slot.type};
     }
     // The slot's quote from now; the one before retired.
-    void setQuote(Slot& slot, QuoteLevel2Ptr quote);
+    void setQuote(Side& side, std::uint32_t at, QuoteLevel2Ptr quote);
     // A quote no level holds any more (held since `from` results were
     // made), kept while a result made since may refer to it.
     void retire(QuoteLevel2Ptr quote, std::uint64_t from);
+    // The level in the slot closed: it leaves the list at the next refresh.
+    void close(Side& side, std::uint32_t at);
+    // The closed levels out of the side's list, their slots free.
+    void dropClosed(Side& side);
     // Every quote of the side retired, the side emptied.
     void clearSide(Side& side);
-    // The slot of an own-order level while it still holds that level.
-    Slot* ownSlot(const std::string& key, const OwnLevel& where);
+    // Whether the slot of an own-order level still holds that level.
+    bool holdsOwnLevel(const std::string& key, const OwnLevel& where) const;
     bool beginRefresh(double now);
-    // The level (its quote owned) in a slot of its side, in its dictionary
-    // and at the end of its list; the slot's index.
-    std::uint32_t addLevel(MDObject level, bool bid);
+    // A level of the quote in a slot of its side, in its dictionary and at
+    // the end of its list; the slot's index. `orderType` for an own-order
+    // level.
+    std::uint32_t addLevel(QuoteLevel2Ptr quote, bool bid, bool createdFromOrder = false,
+                           OrderType orderType = OrderType::null);
     // Prices, sorts, aggregates and totals one side and makes its copies.
     void refreshSide(Side& side, const MDBookPricing& pricing, bool bid, std::vector<MDObject>& out,
                      double& maxSize, std::int64_t& minTime, std::int64_t& maxTime);

@@ -342,13 +342,17 @@ void MarketDepthTableRenderer::drawRowTexts(MarketDepthRow& row, QPainter& paint
         {row.numberOfOrders, row.numberOfOrdersRect, view->allowNumberOfOrdersColumn,
          view->idenrifierNumberOfOrders},
     };
+    // One save and restore for the row's texts: each text sets only the
+    // face and colour that differ from the one before (a save and restore
+    // for each text cost a fifth of a frame).
+    painter.save();
     for (const Cell& cell : cells) {
         if (!cell.shown) {
             continue;
         }
         const auto found = row.attributedStrings.find(cell.key);
         if (found == row.attributedStrings.end()) {
-            return;
+            break;
         }
         Qt::Alignment alignment = Qt::AlignLeft;
         const auto item =
@@ -368,8 +372,9 @@ void MarketDepthTableRenderer::drawRowTexts(MarketDepthRow& row, QPainter& paint
                               .toAlignedRect();
         const double height = text.height();
         const double offset = std::max(0.0, (box.height() - height) / 2);
-        text.draw(painter, QRectF(box.left(), box.top() + offset, box.width(), height));
+        text.paint(painter, QRectF(box.left(), box.top() + offset, box.width(), height));
     }
+    painter.restore();
 }
 
 void MarketDepthTableRenderer::drawGrid(const MarketDepthView& view, QPainter& painter) const {
