@@ -6,7 +6,10 @@
 //     asks each renderer three times a move (hover, move, cursor, tooltip
 //     walks once each); BM_PlainPointerSameCalls makes the calls the view
 //     makes, five a renderer (the hover step's cursor and tooltip walks, the
-//     move, the cursor and tooltip walks after it).
+//     move, the cursor and tooltip walks after it). A third,
+//     BM_PlainWidgetSameCalls, makes those calls in a plain widget's move
+//     handler, the moves sent as the view's are: Qt's making and delivering
+//     of each QMouseEvent is in both, so it reads the view's own share.
 // (2) Snapping 10,000 points on a 1,000,000-bar series against
 //     std::lower_bound on the same times plus the same arithmetic. Goal: at
 //     most 1.5× and under 2 µs a point.
@@ -29,6 +32,7 @@
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QMouseEvent>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -157,8 +161,8 @@ BENCHMARK(BM_PlainPointerWalks)->Unit(benchmark::kMicrosecond);
 // change), the cursor and tooltip walks of the hover step, the move, then the
 // cursor and tooltip walks once more. Each walk stops at the first answer, as
 // the view's do (no renderer here answers).
-void BM_PlainPointerSameCalls(benchmark::State& state) {
-    PointerChart& c = pointerChart();
+// One move's calls of BM_PlainPointerSameCalls at `at`.
+void plainSameCalls(PointerChart& c, QPointF at) {
     const auto cursorWalk = [&c](ChartMouseEvent& event) -> std::optional<QCursor> {
         for (ChartBaseRenderer* renderer : c.plain) {
             if (std::optional<QCursor> cursor = renderer->getCursor(event)) {
@@ -175,40 +179,80 @@ void BM_PlainPointerSameCalls(benchmark::State& state) {
         }
         return std::nullopt;
     };
+    ChartMouseEvent event;
+    event.location = at;
+    for (const auto& pane : c.container->windows) {
+        if (holdsPoint(pane->rectangle, event.location)) {
+            event.chartWindow = pane.get();
+            break;
+        }
+    }
+    for (ChartBaseRenderer* renderer : c.plain) {
+        const bool inside = holdsPoint(renderer->rectangle, event.location);
+        if (inside != renderer->mouseIn) {
+            inside ? renderer->processMouseEnter(event) : renderer->processMouseExit(event);
+            renderer->mouseIn = inside;
+        }
+    }
+    benchmark::DoNotOptimize(cursorWalk(event));
+    benchmark::DoNotOptimize(tooltipWalk(event));
+    bool taken = false;
+    for (ChartBaseRenderer* renderer : c.plain) {
+        if (renderer->processMouseMove(event)) {
+            taken = true;
+            break;
+        }
+    }
+    benchmark::DoNotOptimize(taken);
+    benchmark::DoNotOptimize(cursorWalk(event));
+    benchmark::DoNotOptimize(tooltipWalk(event));
+}
+
+void BM_PlainPointerSameCalls(benchmark::State& state) {
+    PointerChart& c = pointerChart();
     for (auto _ : state) {
         for (int i = 0; i < kChartPointerMoves; ++i) {
-            ChartMouseEvent event;
-            event.location = QPointF(1 + (i % 700), 1 + (i % 500));
-            for (const auto& pane : c.container->windows) {
-                if (holdsPoint(pane->rectangle, event.location)) {
-                    event.chartWindow = pane.get();
-                    break;
-                }
-            }
-            for (ChartBaseRenderer* renderer : c.plain) {
-                const bool inside = holdsPoint(renderer->rectangle, event.location);
-                if (inside != renderer->mouseIn) {
-                    inside ? renderer->processMouseEnter(event) : renderer->processMouseExit(event);
-                    renderer->mouseIn = inside;
-                }
-            }
-            benchmark::DoNotOptimize(cursorWalk(event));
-            benchmark::DoNotOptimize(tooltipWalk(event));
-            bool taken = false;
-            for (ChartBaseRenderer* renderer : c.plain) {
-                if (renderer->processMouseMove(event)) {
-                    taken = true;
-                    break;
-                }
-            }
-            benchmark::DoNotOptimize(taken);
-            benchmark::DoNotOptimize(cursorWalk(event));
-            benchmark::DoNotOptimize(tooltipWalk(event));
+            plainSameCalls(c, QPointF(1 + (i % 700), 1 + (i % 500)));
         }
     }
     state.SetItemsProcessed(state.iterations() * kChartPointerMoves);
 }
 BENCHMARK(BM_PlainPointerSameCalls)->Unit(benchmark::kMicrosecond);
+
+// A plain widget tracking the pointer whose move handler makes the calls
+// of BM_PlainPointerSameCalls: the moves reach it as they reach the view,
+// a QMouseEvent made and sent through the application each, so the two
+// differ only in what the handlers do.
+class PlainPointerWidget : public QWidget {
+public:
+    explicit PlainPointerWidget(PointerChart& chart) : chart_(chart) {
+        setMouseTracking(true);
+        resize(800, 600);
+    }
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override {
+        event->accept();
+        plainSameCalls(chart_, event->position());
+    }
+
+private:
+    PointerChart& chart_;
+};
+
+void BM_PlainWidgetSameCalls(benchmark::State& state) {
+    PointerChart& c = pointerChart();
+    PlainPointerWidget widget(c);
+    for (auto _ : state) {
+        for (int i = 0; i < kChartPointerMoves; ++i) {
+            const QPointF at(1 + (i % 700), 1 + (i % 500));
+            QMouseEvent event(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&widget, &event);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kChartPointerMoves);
+}
+BENCHMARK(BM_PlainWidgetSameCalls)->Unit(benchmark::kMicrosecond);
 
 constexpr std::int64_t kChartPointerBars = 1'000'000;
 constexpr int kPoints = 10000;
@@ -411,6 +455,7 @@ BENCHMARK(BM_ConvertInline)->Unit(benchmark::kMicrosecond);
 const std::vector<quantelo::bench::RatioPair> kChartPointerRatios = {
     {"BM_ChartBasePointerMoves", "BM_PlainPointerWalks"},
     {"BM_ChartBasePointerMoves", "BM_PlainPointerSameCalls"},
+    {"BM_ChartBasePointerMoves", "BM_PlainWidgetSameCalls"},
     {"BM_SnapThroughConverter", "BM_SnapInline"},
     {"BM_ConvertThroughInterface", "BM_ConvertInline"},
 };

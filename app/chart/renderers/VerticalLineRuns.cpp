@@ -220,6 +220,32 @@ void VerticalLineRuns::draw(QPainter& painter, const QPen& pen, const QList<QLin
     }
     const double most = 1 << 24;
     const Pixels target{image->bits(), image->bytesPerLine()};
+    // Lines one after another of one pattern (a grid's columns) are written
+    // a row across them all at a time: down a column each pixel lies a row's
+    // stride from the last, a page apart, and a column after a column walks
+    // every page again. The lines are independent (no pixel lit by two), so
+    // the order leaves the pixels as they were.
+    const auto writePending = [&] {
+        for (std::size_t begin = 0; begin < pending_.size();) {
+            const std::size_t pattern = pending_[begin].second;
+            std::size_t end = begin + 1;
+            while (end < pending_.size() && pending_[end].second == pattern) {
+                ++end;
+            }
+            const Column& kept = columns_[pattern];
+            for (const auto& [from, to] : kept.runs) {
+                // The rows setRun writes: the run cut to the clip.
+                for (int row = std::max(from, pixels->inTop), last = std::min(to, pixels->inBottom);
+                     row < last; ++row) {
+                    for (std::size_t k = begin; k < end; ++k) {
+                        target.setRun(pending_[k].first, row, row + 1, kept.colour, *pixels);
+                    }
+                }
+            }
+            begin = end;
+        }
+        pending_.clear();
+    };
     QList<QLineF> stroked;
     for (qsizetype index = 0; index < lines.size(); ++index) {
         const QLineF& line = lines[index];
@@ -237,6 +263,11 @@ void VerticalLineRuns::draw(QPainter& painter, const QPen& pen, const QList<QLin
             continue;
         }
         const int within = static_cast<int>(penpixels::grid(x) & 63);
+        if (columns_.size() >= kMostColumns) {
+            // A new pattern would clear the kept ones the lines placed so
+            // far point at.
+            writePending();
+        }
         const Column& kept = column(line.y1(), line.y2(), image->height(), within);
         if (!kept.plain) {
             stroke();
@@ -253,9 +284,10 @@ void VerticalLineRuns::draw(QPainter& painter, const QPen& pen, const QList<QLin
             stroke();
             continue;
         }
-        for (const auto& [from, to] : kept.runs) {
-            target.setRun(at, from, to, kept.colour, *pixels);
-            if (setPixels != nullptr) {
+        // Written once every line is placed (below).
+        pending_.emplace_back(at, static_cast<std::size_t>(&kept - columns_.data()));
+        if (setPixels != nullptr) {
+            for (const auto& [from, to] : kept.runs) {
                 // The rows setRun writes: the run cut to the clip.
                 const int first = std::max(from, pixels->inTop);
                 const int last = std::min(to, pixels->inBottom);
@@ -266,6 +298,7 @@ void VerticalLineRuns::draw(QPainter& painter, const QPen& pen, const QList<QLin
         }
         ++setLastDraw_;
     }
+    writePending();
     if (!stroked.isEmpty()) {
         painter.drawLines(stroked);
     }

@@ -77,6 +77,9 @@ private:
     std::vector<Column> columns_;
     int setLastDraw_ = 0;
     std::vector<qsizetype> strokedLastDraw_;
+    // The lines of the draw under way set as runs: the column each lights
+    // and its pattern's place in columns_.
+    std::vector<std::pair<int, std::size_t>> pending_;
 };
 
 } // namespace quantelo

@@ -296,6 +296,51 @@ TEST(VerticalLineRunsTest, EachLineAsItsOwnDrawLineDraws) {
     }
 }
 
+// A grid's columns share one pattern and are written a row across them all;
+// a draw of more patterns than are kept lets the kept ones go part way
+// through. Both give the stroker's pixels, over a blended background.
+TEST(VerticalLineRunsTest, SameProductForGridColumnsAndForMorePatternsThanAreKept) {
+    test::chartApplication();
+    QList<QLineF> grid;
+    for (int x = 4; x < kWidth - 8; x += 6) {
+        grid.append(QLineF(x + 0.5, 3, x + 0.5, 86.5));
+    }
+    // Every line its own span: 75 patterns.
+    QList<QLineF> many;
+    for (int i = 0; i < 75; ++i) {
+        const double x = 3.5 + 2 * i;
+        many.append(QLineF(x, 2 + i * 0.25, x, 60 + (i % 9)));
+    }
+    QList<QLineF> mixed = grid.mid(0, 6);
+    mixed.append(QLineF(50.25, 5, 50.25, 70));
+    mixed += grid.mid(10, 6);
+    const std::vector<std::pair<std::string, QList<QLineF>>> sets{
+        {"grid", grid}, {"many patterns", many}, {"grid broken by another", mixed}};
+    for (const QColor& colour : {QColor(0xED, 0xEF, 0xF2), QColor(200, 30, 60, 128)}) {
+        const QPen pen = dashed(colour, DashStyle::dot);
+        for (const auto& [name, set] : sets) {
+            SCOPED_TRACE(name + " " + colour.name(QColor::HexArgb).toStdString());
+            QImage stroked = image(1);
+            {
+                QPainter painter(&stroked);
+                painter.setPen(pen);
+                painter.drawLines(set);
+            }
+            VerticalLineRuns runs;
+            // Twice: the second pass sets the kept runs.
+            for (int pass = 0; pass < 2; ++pass) {
+                QImage drawn = image(1);
+                {
+                    QPainter painter(&drawn);
+                    runs.draw(painter, pen, set, std::nullopt);
+                }
+                EXPECT_EQ(runs.setLastDraw(), set.size());
+                EXPECT_TRUE(drawn == stroked);
+            }
+        }
+    }
+}
+
 // Lines one stroke draws otherwise than each alone: one way and the other
 // (the turn caps a line), and two ends meeting in one column.
 TEST(VerticalLineRunsTest, StrokesLinesThatDependOnTheLineBefore) {
