@@ -157,6 +157,27 @@ bool isAttributedNode(const FilteredObject* node) {
            filteredNodeAs<FilteredStrike>(node);
 }
 
+// Asks the processor to bring a symbol's record, or an instrument's, into its
+// caches ahead of its use (no effect on what is read).
+void prefetchMemory(const void* object, std::size_t size) {
+    const auto* bytes = static_cast<const char*>(object);
+    for (std::size_t offset = 0; offset < size; offset += 64) {
+        __builtin_prefetch(bytes + offset);
+    }
+}
+
+void prefetchSymbol(const SymbolInfo* symbol) {
+    if (symbol != nullptr) {
+        prefetchMemory(symbol, sizeof(SymbolInfo));
+    }
+}
+
+void prefetchInstrument(const Instrument* instrument) {
+    if (instrument != nullptr) {
+        prefetchMemory(instrument, sizeof(Instrument));
+    }
+}
+
 // The delays the client handed in, as the tree reads them.
 class FunctionDelaySource final : public QuoteDelaySource {
 public:
@@ -564,7 +585,21 @@ void InstrumentLookupViewController::fillTreeFrom(
         kept.push_back(symbol);
     });
     mainFilteredObject_->symbolIDs.reserve(kept.size());
-    for (const auto& symbol : kept) {
+    // The kept symbols left the processor's caches while the rest of the
+    // cache was read: each is fetched a few symbols ahead of its turn, so
+    // the tree does not wait for memory on every symbol it adds.
+    constexpr std::size_t kSymbolsAhead = 4;
+    for (std::size_t i = 0; i < std::min(kSymbolsAhead, kept.size()); ++i) {
+        prefetchSymbol(kept[i].get());
+    }
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (i + kSymbolsAhead < kept.size()) {
+            prefetchSymbol(kept[i + kSymbolsAhead].get());
+        }
+        if (i + 1 < kept.size() && kept[i + 1]) {
+            prefetchInstrument(kept[i + 1]->instrument().get());
+        }
+        const SymbolPtr& symbol = kept[i];
         if (mainFilteredObject_->symbolIDs.contains(symbol->symbolID())) {
             continue;
         }
