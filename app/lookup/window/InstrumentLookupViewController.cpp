@@ -157,6 +157,14 @@ bool isAttributedNode(const FilteredObject* node) {
            filteredNodeAs<FilteredStrike>(node);
 }
 
+// Names a cell's part unless it already has the name: a refilled row's
+// parts keep theirs, and setting a name costs more than comparing it.
+void nameOnce(QObject& part, const QString& name) {
+    if (part.objectName() != name) {
+        part.setObjectName(name);
+    }
+}
+
 // Asks the processor to bring a symbol's record, or an instrument's, into its
 // caches ahead of its use (no effect on what is read).
 void prefetchMemory(const void* object, std::size_t size) {
@@ -1149,8 +1157,11 @@ void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) 
         row->selectedImage = delayMarks_.first;
         row->image = delayMarks_.second;
         if (row->imageView) {
-            row->imageView->setToolTip(QString::fromStdString(localized("delayedquotes.Tooltip.Text"))
-                                           .replace("%d", QString::number(delay)));
+            const QString tip = QString::fromStdString(localized("delayedquotes.Tooltip.Text"))
+                                    .replace("%d", QString::number(delay));
+            if (row->imageView->toolTip() != tip) {
+                row->imageView->setToolTip(tip);
+            }
         }
     } else if (row->imageView && !row->imageView->pixmap().isNull()) {
         // A real-time row shows no mark, also in a cell that showed a delayed one.
@@ -1188,11 +1199,11 @@ void InstrumentLookupViewController::layoutInstrumentCell(InstrumentAttributedTe
     if (const QString name = cell.labelName->text(); cell.accessibleName() != name) {
         cell.setAccessibleName(name);
     }
-    cell.instrumentTypePlate->setObjectName(QStringLiteral("SymbolLookupInstrumentTypePlate"));
-    cell.labelName->setObjectName(QStringLiteral("SymbolLookupInstrumentNameField"));
-    cell.labelExchange->setObjectName(QStringLiteral("SymbolLookupInstrumentExchangeField"));
-    cell.labelDescription->setObjectName(QStringLiteral("SymbolLookupInstrumentDescriptionField"));
-    cell.flagImg->setObjectName(QStringLiteral("SymbolLookupInstrumentFlagImg"));
+    nameOnce(*cell.instrumentTypePlate, QStringLiteral("SymbolLookupInstrumentTypePlate"));
+    nameOnce(*cell.labelName, QStringLiteral("SymbolLookupInstrumentNameField"));
+    nameOnce(*cell.labelExchange, QStringLiteral("SymbolLookupInstrumentExchangeField"));
+    nameOnce(*cell.labelDescription, QStringLiteral("SymbolLookupInstrumentDescriptionField"));
+    nameOnce(*cell.flagImg, QStringLiteral("SymbolLookupInstrumentFlagImg"));
     cell.layoutContent();
 }
 
