@@ -607,7 +607,8 @@ void InstrumentLookupViewController::fillTreeFrom(
         if (i + 1 < kept.size() && kept[i + 1]) {
             prefetchInstrument(kept[i + 1]->instrument().get());
         }
-        const SymbolPtr& symbol = kept[i];
+        // Taken out of the list, so its count drops while the symbol is at hand.
+        const SymbolPtr symbol = std::move(kept[i]);
         if (mainFilteredObject_->symbolIDs.contains(symbol->symbolID())) {
             continue;
         }
