@@ -51,11 +51,49 @@ SymbolInfo::NameCache SymbolInfo::currentNames() const {
     return names;
 }
 
-std::string SymbolInfo::fullSymbolName() const { return currentNames().fullSymbolName; }
+// One of the names of a symbol without localisations: the kept text when
+// something was localised before, else the default, without copying the
+// other two (a symbol never asked for its texts gets no kept ones).
+template <typename Text, typename Caches, typename Kept, typename Default>
+Text unlocalizedName(Caches* caches, Kept kept, const Default& defaultText) {
+    if (caches == nullptr) {
+        return defaultText;
+    }
+    Text text;
+    caches->names.change([&](const auto& cache) {
+        if (cache.localized) {
+            text = cache.*kept;
+        } else {
+            text = defaultText;
+        }
+    });
+    return text;
+}
 
-std::string SymbolInfo::symbol() const { return currentNames().symbol; }
+std::string SymbolInfo::fullSymbolName() const {
+    if (const auto& map = fields_.localizationMap; !map || map->empty()) {
+        return unlocalizedName<std::string>(caches_.find() != nullptr ? &caches_.get() : nullptr,
+                                            &NameCache::fullSymbolName, fields_.defaultFullSymbolName);
+    }
+    return currentNames().fullSymbolName;
+}
 
-std::optional<std::string> SymbolInfo::overview() const { return currentNames().overview; }
+std::string SymbolInfo::symbol() const {
+    if (const auto& map = fields_.localizationMap; !map || map->empty()) {
+        return unlocalizedName<std::string>(caches_.find() != nullptr ? &caches_.get() : nullptr,
+                                            &NameCache::symbol, fields_.defaultSymbol);
+    }
+    return currentNames().symbol;
+}
+
+std::optional<std::string> SymbolInfo::overview() const {
+    if (const auto& map = fields_.localizationMap; !map || map->empty()) {
+        return unlocalizedName<std::optional<std::string>>(caches_.find() != nullptr ? &caches_.get()
+                                                                                     : nullptr,
+                                                           &NameCache::overview, fields_.defaultOverview);
+    }
+    return currentNames().overview;
+}
 
 void SymbolInfo::setDefaultFullSymbolName(std::string value) {
     fields_.defaultFullSymbolName = std::move(value);

@@ -10,8 +10,12 @@ namespace quantelo {
 KXTableCellView::KXTableCellView(QWidget* parent) : QWidget(parent) {}
 
 void KXTableCellView::setBackgroundStyle(BackgroundStyle style) {
-    backgroundStyle_ = style;
-    update();
+    // The same style again changes nothing the cell draws: rows refilled
+    // while scrolling keep theirs.
+    if (style != backgroundStyle_) {
+        backgroundStyle_ = style;
+        update();
+    }
     showThemeImage();
 }
 

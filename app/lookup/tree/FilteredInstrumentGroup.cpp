@@ -28,6 +28,29 @@ FilteredInstrumentGroup::FilteredInstrumentGroup(SymbolPtr made, const DataCache
     }
 }
 
+FilteredInstrumentGroup::~FilteredInstrumentGroup() {
+    // Dropping an instrument node releases its symbol, whose count of owners
+    // lies cold in the cache's memory: the nodes go in order, each symbol
+    // fetched a few nodes ahead, rather than the processor waiting on each.
+    constexpr int kNodesAhead = 4;
+    auto ahead = instrumentDictionary.begin();
+    const auto prefetchAhead = [&] {
+        if (ahead != instrumentDictionary.end()) {
+            if (ahead->second && ahead->second->symbol) {
+                __builtin_prefetch(ahead->second->symbol.get());
+            }
+            ++ahead;
+        }
+    };
+    for (int i = 0; i < kNodesAhead; ++i) {
+        prefetchAhead();
+    }
+    for (auto& [key, node] : instrumentDictionary) {
+        prefetchAhead();
+        node.reset();
+    }
+}
+
 int FilteredInstrumentGroup::hitCount() const {
     if (symbol && ((symbol->isFuturesOrFuturesCfd() && !isHidden) || symbol->isOption())) {
         return 0;

@@ -36,6 +36,7 @@ public:
     // The cache and the delays may be nullptr; both must outlive the node.
     FilteredInstrumentGroup(SymbolPtr symbol, const DataCache* dataCache,
                             const QuoteDelaySource* delays = nullptr);
+    ~FilteredInstrumentGroup() override;
 
     int hitCount() const override;
     void applyFilter(const std::string& searchText) override;

@@ -157,6 +157,35 @@ bool isAttributedNode(const FilteredObject* node) {
            filteredNodeAs<FilteredStrike>(node);
 }
 
+// Names a cell's part unless it already has the name: a refilled row's
+// parts keep theirs, and setting a name costs more than comparing it.
+void nameOnce(QObject& part, const QString& name) {
+    if (part.objectName() != name) {
+        part.setObjectName(name);
+    }
+}
+
+// Asks the processor to bring a symbol's record, or an instrument's, into its
+// caches ahead of its use (no effect on what is read).
+void prefetchMemory(const void* object, std::size_t size) {
+    const auto* bytes = static_cast<const char*>(object);
+    for (std::size_t offset = 0; offset < size; offset += 64) {
+        __builtin_prefetch(bytes + offset);
+    }
+}
+
+void prefetchSymbol(const SymbolInfo* symbol) {
+    if (symbol != nullptr) {
+        prefetchMemory(symbol, sizeof(SymbolInfo));
+    }
+}
+
+void prefetchInstrument(const Instrument* instrument) {
+    if (instrument != nullptr) {
+        prefetchMemory(instrument, sizeof(Instrument));
+    }
+}
+
 // The delays the client handed in, as the tree reads them.
 class FunctionDelaySource final : public QuoteDelaySource {
 public:
@@ -564,7 +593,22 @@ void InstrumentLookupViewController::fillTreeFrom(
         kept.push_back(symbol);
     });
     mainFilteredObject_->symbolIDs.reserve(kept.size());
-    for (const auto& symbol : kept) {
+    // The kept symbols left the processor's caches while the rest of the
+    // cache was read: each is fetched a few symbols ahead of its turn, so
+    // the tree does not wait for memory on every symbol it adds.
+    constexpr std::size_t kSymbolsAhead = 4;
+    for (std::size_t i = 0; i < std::min(kSymbolsAhead, kept.size()); ++i) {
+        prefetchSymbol(kept[i].get());
+    }
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (i + kSymbolsAhead < kept.size()) {
+            prefetchSymbol(kept[i + kSymbolsAhead].get());
+        }
+        if (i + 1 < kept.size() && kept[i + 1]) {
+            prefetchInstrument(kept[i + 1]->instrument().get());
+        }
+        // Taken out of the list, so its count drops while the symbol is at hand.
+        const SymbolPtr symbol = std::move(kept[i]);
         if (mainFilteredObject_->symbolIDs.contains(symbol->symbolID())) {
             continue;
         }
@@ -1114,8 +1158,11 @@ void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) 
         row->selectedImage = delayMarks_.first;
         row->image = delayMarks_.second;
         if (row->imageView) {
-            row->imageView->setToolTip(QString::fromStdString(localized("delayedquotes.Tooltip.Text"))
-                                           .replace("%d", QString::number(delay)));
+            const QString tip = QString::fromStdString(localized("delayedquotes.Tooltip.Text"))
+                                    .replace("%d", QString::number(delay));
+            if (row->imageView->toolTip() != tip) {
+                row->imageView->setToolTip(tip);
+            }
         }
     } else if (row->imageView && !row->imageView->pixmap().isNull()) {
         // A real-time row shows no mark, also in a cell that showed a delayed one.
@@ -1153,11 +1200,11 @@ void InstrumentLookupViewController::layoutInstrumentCell(InstrumentAttributedTe
     if (const QString name = cell.labelName->text(); cell.accessibleName() != name) {
         cell.setAccessibleName(name);
     }
-    cell.instrumentTypePlate->setObjectName(QStringLiteral("SymbolLookupInstrumentTypePlate"));
-    cell.labelName->setObjectName(QStringLiteral("SymbolLookupInstrumentNameField"));
-    cell.labelExchange->setObjectName(QStringLiteral("SymbolLookupInstrumentExchangeField"));
-    cell.labelDescription->setObjectName(QStringLiteral("SymbolLookupInstrumentDescriptionField"));
-    cell.flagImg->setObjectName(QStringLiteral("SymbolLookupInstrumentFlagImg"));
+    nameOnce(*cell.instrumentTypePlate, QStringLiteral("SymbolLookupInstrumentTypePlate"));
+    nameOnce(*cell.labelName, QStringLiteral("SymbolLookupInstrumentNameField"));
+    nameOnce(*cell.labelExchange, QStringLiteral("SymbolLookupInstrumentExchangeField"));
+    nameOnce(*cell.labelDescription, QStringLiteral("SymbolLookupInstrumentDescriptionField"));
+    nameOnce(*cell.flagImg, QStringLiteral("SymbolLookupInstrumentFlagImg"));
     cell.layoutContent();
 }
 

@@ -86,6 +86,17 @@ TEST_F(SymbolNamesTest, CacheFollowsTheLanguageAndTheDefaults) {
     const auto plain = symbol(std::nullopt);
     AppLocale::setCurrent(AppLocale::French);
     EXPECT_EQ(plain.fullSymbolName(), "XAU:R1");
+
+    // Localisations taken away keep the texts last worked out, each name alike.
+    info.editFields().localizationMap.reset();
+    EXPECT_EQ(info.fullSymbolName(), "XAU (spot)");
+    AppLocale::setCurrent(AppLocale::German);
+    auto localized = symbol(Map{{"de", {"Gold", "Metal", ""}}});
+    EXPECT_EQ(localized.symbol(), "Gold");
+    localized.editFields().localizationMap = std::make_shared<const Map>();
+    EXPECT_EQ(localized.fullSymbolName(), "Gold:R1");
+    EXPECT_EQ(localized.symbol(), "Gold");
+    EXPECT_EQ(localized.overview(), "Metal");
 }
 
 } // namespace
