@@ -4,6 +4,7 @@
 #include "instruments/Instrument.h"
 #include "instruments/Quote.h"
 #include "instruments/Route.h"
+#include "instruments/SymbolEnvironment.h"
 #include "instruments/SymbolInfo.h"
 #include "instruments/VariableTickGroup.h"
 #include "trading/TradingContext.h"
@@ -42,8 +43,10 @@ private:
 };
 
 // "ACME" on route 1 (instrument 7), tradable with the order types given (day
-// and GTC), a tick of 0.01, lots of 1, quoted 100.00 / 100.02, last 100.01.
-inline std::shared_ptr<SymbolInfo> benchTradableSymbol(const std::vector<OrderType>& types) {
+// and GTC), a tick of 0.01, lots of 1, quoted 100.00 / 100.02, last 100.01;
+// its environment carries the trading context given.
+inline std::shared_ptr<SymbolInfo> benchTradableSymbol(const std::vector<OrderType>& types,
+                                                       std::shared_ptr<const TradingContext> trading) {
     auto route = std::make_shared<Route>();
     route->routeID = 1;
     route->tradeMode = Route::kTradingFlag;
@@ -57,6 +60,9 @@ inline std::shared_ptr<SymbolInfo> benchTradableSymbol(const std::vector<OrderTy
     fields.symbolID = SymbolID(1, 7);
     fields.instrument = instrument;
     fields.route = route;
+    auto environment = std::make_shared<SymbolEnvironment>();
+    environment->setTrading(std::move(trading));
+    fields.environment = std::move(environment);
     VariableTickGroup group;
     group.setTickSize(0.01);
     group.setTickCost(0.01);

@@ -84,11 +84,11 @@ struct QuickScene {
         account->rules.visibilityInstrumentGroup = {AccountRules::kAllID};
         account->rules.visibilityRoutes = {static_cast<std::int32_t>(AccountRules::kAllID)};
         account->rules.allowTradingOutOfSession = true;
-        TradingContext::install(std::make_shared<bench::BenchTradingContext>(account));
         cache->accountsDictionary.setValue(account, kQuickAccount);
         cache->setMainUsersAccount(account);
 
-        symbol = bench::benchTradableSymbol({OrderType::market, OrderType::limit, OrderType::stop});
+        symbol = bench::benchTradableSymbol({OrderType::market, OrderType::limit, OrderType::stop},
+                                            std::make_shared<bench::BenchTradingContext>(account));
         auto symbols = std::make_shared<DataCache::SymbolDictionary>();
         symbols->setValue(symbol, symbol->symbolID());
         cache->symbolsDictionary.set(symbols);

@@ -100,11 +100,11 @@ struct OverlayScene {
         account->rules.visibilityInstrumentGroup = {AccountRules::kAllID};
         account->rules.visibilityRoutes = {static_cast<std::int32_t>(AccountRules::kAllID)};
         account->rules.allowTradingOutOfSession = true;
-        TradingContext::install(std::make_shared<bench::BenchTradingContext>(account));
         cache->setMainUsersAccount(account);
 
         symbol = bench::benchTradableSymbol(
-            {OrderType::market, OrderType::limit, OrderType::stop, OrderType::stopLimit});
+            {OrderType::market, OrderType::limit, OrderType::stop, OrderType::stopLimit},
+            std::make_shared<bench::BenchTradingContext>(account));
 
         ChartServices services;
         services.tradingTools.dataCache = [c = cache]() -> std::shared_ptr<const DataCache> { return c; };

@@ -17,6 +17,7 @@
 #include "session/Session.h"
 #include "stores/OrderBox.h"
 #include "trading/Order.h"
+#include "trading/TradingContext.h"
 #include "trading/Validator.h"
 
 #include <benchmark/benchmark.h>
@@ -262,7 +263,8 @@ void BM_AnchorReplaceOrdersHoldingSymbolAndAccountByWallTime(benchmark::State& s
 }
 BENCHMARK(BM_AnchorReplaceOrdersHoldingSymbolAndAccountByWallTime)->UseRealTime();
 
-// A session of the bench's own, ready and unlocked: what the checks read.
+// A session of the bench's own, ready and unlocked: its trading context is
+// what the checks read.
 std::unique_ptr<Session> readySession() {
     auto session = std::make_unique<Session>();
     session->setSessionStatus(SessionStatus::ready);
@@ -277,8 +279,9 @@ void BM_CheckTrading(benchmark::State& state) {
     const auto session = readySession();
     const auto symbol = makeSymbol();
     const auto account = makeAccount();
+    const auto trading = session->tradingContext();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Validator::checkTrading(symbol.get(), account.get(), true, true));
+        benchmark::DoNotOptimize(Validator::checkTrading(*trading, symbol.get(), account.get(), true, true));
     }
 }
 BENCHMARK(BM_CheckTrading);
@@ -287,9 +290,10 @@ void BM_CanPlaceOrder(benchmark::State& state) {
     const auto session = readySession();
     const auto symbol = makeSymbol();
     const auto account = makeAccount();
+    const auto trading = session->tradingContext();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            Validator::canPlaceOrder(symbol.get(), account.get(), true, false, ProductType::general));
+        benchmark::DoNotOptimize(Validator::canPlaceOrder(*trading, symbol.get(), account.get(), true, false,
+                                                          ProductType::general));
     }
 }
 BENCHMARK(BM_CanPlaceOrder);

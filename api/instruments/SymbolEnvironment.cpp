@@ -98,4 +98,16 @@ void SymbolEnvironment::setDirectory(std::shared_ptr<const InstrumentDirectory> 
     }
 }
 
+std::shared_ptr<const TradingContext> SymbolEnvironment::trading() const {
+    MutexLock lock(mutex_);
+    return trading_;
+}
+
+void SymbolEnvironment::setTrading(std::shared_ptr<const TradingContext> context) {
+    {
+        MutexLock lock(mutex_);
+        trading_.swap(context);
+    }
+}
+
 } // namespace quantelo

@@ -10,7 +10,7 @@ namespace quantelo {
 
 PanelValidator::Text PanelValidator::checkAlortPrice(AlortType alortType, const SymbolInfo& symbolInfo,
                                                      const Account* account) {
-    if (!TradingContext::installed()->isReady()) {
+    if (!TradingContext::of(&symbolInfo)->isReady()) {
         return localized("alert_function_is_not_allowed_in_disconnect");
     }
     if (!AlortUtils::currentValue(alortType, symbolInfo, account ? account->accountID : -1)) {

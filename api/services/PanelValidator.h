@@ -21,7 +21,7 @@ public:
 
     using Text = std::optional<std::string>;
 
-    // Refused while the session is not ready, and when the symbol has no
+    // Refused while the symbol's session is not ready, and when it has no
     // current value of the alert's kind (through the account's spread level;
     // no account: none).
     static Text checkAlortPrice(AlortType alortType, const SymbolInfo& symbolInfo, const Account* account);

@@ -130,7 +130,6 @@ Session::Session(std::shared_ptr<const SessionQueues> queues,
         }
     };
     logBox_ = std::make_shared<LogBox>(std::move(logEnvironment));
-    installLowerLayerBindings();
 }
 
 Session::~Session() {
@@ -145,7 +144,6 @@ Session::~Session() {
     if (!queue.isCurrent()) {
         queue.sync([] {});
     }
-    removeLowerLayerBindings();
 }
 
 void Session::onTradeQueue(std::function<void()> task) {

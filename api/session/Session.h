@@ -53,6 +53,7 @@ class LogonMessage;
 class OneTimePasswordMessage;
 class QuoteBox;
 class RequestContext;
+class TradingContext;
 class TradingRequestContext;
 class QuoteBoxEnvironment;
 class RuleMessage;
@@ -200,6 +201,9 @@ public:
     // What this session's symbols read of it (its risk plans, spread levels,
     // stop order preference); each store set points it at its own plan stores.
     const std::shared_ptr<SymbolEnvironment>& symbolEnvironment() const { return symbolEnvironment_; }
+    // What this session's trading records and checks read of it; the one its
+    // symbols carry. Never null.
+    std::shared_ptr<const TradingContext> tradingContext() const;
     // The valuation engine; started at the end of every initial transfer.
     const std::shared_ptr<Scheduler>& scheduler() const { return scheduler_; }
 
@@ -430,8 +434,6 @@ private:
     makeSymbolEnvironment(const std::shared_ptr<std::atomic<Session*>>& session);
     // The basic stores over this session's store context.
     SessionStoresFactory basicStoresFactory() const;
-    void installLowerLayerBindings();
-    void removeLowerLayerBindings();
     // Runs the task on "trade_queue" while this session lives.
     void onTradeQueue(std::function<void()> task);
     void stopReconnectTimer();
@@ -471,12 +473,6 @@ private:
     std::optional<std::string> verificationDescription_ GUARDED_BY(connectionStateMutex_);
     std::atomic<std::int64_t> maxFieldIndex_{0};
     std::atomic<double> lastPingTime_{std::numeric_limits<double>::quiet_NaN()};
-
-    // What the lower layers read of this session, with what each replaced, so
-    // that a session going puts back the one before it (a test's session made
-    // while the shared one lives), whatever order sessions go in.
-    struct LowerLayerBindings;
-    std::shared_ptr<LowerLayerBindings> lowerLayerBindings_;
 
     // The session as its connections' observers reach it; cleared first
     // when the session goes.

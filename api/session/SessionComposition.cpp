@@ -371,6 +371,7 @@ SessionStores makeSessionStores(Session& session, const std::shared_ptr<DataCach
     OrderBox::Dependencies deps;
     deps.notifications = session.notifications();
     deps.setupCache = setupCache;
+    deps.trading = session.tradingContext();
     deps.dataCache = [link] { return link->session().dataCache(); };
     deps.server = [link] { return link->session().requests(); };
     deps.eventLog = std::make_shared<SessionOrderEventLog>(link);
@@ -382,6 +383,7 @@ SessionStores makeSessionStores(Session& session, const std::shared_ptr<DataCach
     PositionBox::Dependencies positionDeps;
     positionDeps.notifications = session.notifications();
     positionDeps.setupCache = setupCache;
+    positionDeps.trading = session.tradingContext();
     positionDeps.dataCache = [link] { return link->session().dataCache(); };
     positionDeps.server = [link] { return link->session().requests(); };
     positionDeps.eventLog = [link]() -> std::shared_ptr<IEventLogBox> {

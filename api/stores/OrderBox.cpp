@@ -114,7 +114,11 @@ struct OrderBox::Lookups {
 
 OrderBox::OrderBox(Dependencies dependencies)
     : deps_(std::move(dependencies)), waiting_(std::make_unique<WaitingMaps>()),
-      byAccount_(std::make_unique<OrdersByAccount>()), lookups_(std::make_unique<Lookups>()) {}
+      byAccount_(std::make_unique<OrdersByAccount>()), lookups_(std::make_unique<Lookups>()) {
+    if (!deps_.trading) {
+        deps_.trading = TradingContext::none();
+    }
+}
 
 OrderBox::~OrderBox() = default;
 OrderBox::OrderBox(OrderBox&&) noexcept = default;
@@ -565,9 +569,8 @@ void OrderBox::applyTradeMessage(const std::shared_ptr<const TradeMessage>& mess
                                       ? account->assetAccountByAssetName(instrument->exp2)
                                       : account->currentAsset;
         if (assetAccount && assetAccount->assetType) {
-            trade->exposure =
-                TradingContext::installed()->crossRate(instrument->exp2, assetAccount->assetType->name) *
-                trade->tradeVolume.doubleValue();
+            trade->exposure = deps_.trading->crossRate(instrument->exp2, assetAccount->assetType->name) *
+                              trade->tradeVolume.doubleValue();
         }
     }
     trade->fillBoughtSold();
@@ -661,7 +664,7 @@ void OrderBox::replaceOrder(const Order& order, TradeAnswerHandler answer) {
 }
 
 std::optional<std::string> OrderBox::executeAtMarket(const Order& order, TradeAnswerHandler answer) {
-    if (auto refusal = Validator::checkExecuteAtMarket(order, true)) {
+    if (auto refusal = Validator::checkExecuteAtMarket(*deps_.trading, order, true)) {
         if (deps_.eventLog) {
             deps_.eventLog->addErrorEvent(*refusal);
         }
@@ -682,7 +685,7 @@ std::optional<std::string> OrderBox::executeAtMarket(const Order& order, TradeAn
 }
 
 std::optional<std::string> OrderBox::cancelOrder(const Order& order, TradeAnswerHandler answer) {
-    if (auto refusal = Validator::checkCancelOrder(order, true)) {
+    if (auto refusal = Validator::checkCancelOrder(*deps_.trading, order, true)) {
         if (deps_.eventLog) {
             deps_.eventLog->addErrorEvent(*refusal);
         }
@@ -715,7 +718,7 @@ void OrderBox::cancelOrderList(const std::vector<Order>& orders, const OrderFilt
             skipped.insert(order.boundToOrderID);
         }
         const std::int64_t id = order.orderID;
-        if (auto refusal = Validator::checkCancelOrder(order, true)) {
+        if (auto refusal = Validator::checkCancelOrder(*deps_.trading, order, true)) {
             if (deps_.eventLog) {
                 deps_.eventLog->addErrorEvent(*refusal);
             }
@@ -805,7 +808,7 @@ void OrderBox::executeAtMarketList(const std::vector<Order>& orders, const Order
 }
 
 bool OrderBox::canModifyOrder(const Order& order, bool showError) {
-    const auto refusal = Validator::checkModifyOrder(order, true);
+    const auto refusal = Validator::checkModifyOrder(*deps_.trading, order, true);
     if (refusal && showError && deps_.eventLog) {
         deps_.eventLog->addErrorEvent(*refusal);
     }

@@ -29,6 +29,7 @@ class NotificationCenter;
 struct Account;
 class CheckMarginResponse;
 class DataCache;
+class TradingContext;
 class EventItem;
 class MarketOperationExecutor;
 class Order;
@@ -83,6 +84,9 @@ public:
         std::shared_ptr<NotificationCenter> notifications;
         // The cache the messages are applied to (the setup cache of the logon).
         std::shared_ptr<DataCache> setupCache;
+        // What the trading checks read of the session; none: the context of
+        // no session (not connected).
+        std::shared_ptr<const TradingContext> trading;
         // The cache the application reads; the setup cache when not given.
         std::function<std::shared_ptr<DataCache>()> dataCache;
         // The request senders; nullptr (or no source) sends nothing.

@@ -14,6 +14,7 @@
 #include "stores/OrderBox.h"
 #include "trading/Position.h"
 #include "trading/PositionBalance.h"
+#include "trading/TradingContext.h"
 #include "trading/Validator.h"
 
 #include <algorithm>
@@ -156,7 +157,11 @@ bool samePrice(const std::optional<Decimal>& a, const std::optional<Decimal>& b)
 
 } // namespace
 
-PositionBox::PositionBox(Dependencies dependencies) : deps_(std::move(dependencies)) {}
+PositionBox::PositionBox(Dependencies dependencies) : deps_(std::move(dependencies)) {
+    if (!deps_.trading) {
+        deps_.trading = TradingContext::none();
+    }
+}
 
 PositionBox::~PositionBox() = default;
 
@@ -271,12 +276,13 @@ void PositionBox::addToBalance(const std::shared_ptr<const Position>& position) 
     if (!key) {
         return;
     }
+    const bool inServerCurrency = deps_.setupCache->calculatePositionBalancesInServerCurrency.get();
     deps_.setupCache->positionsBalanceDictionary.modify([&](auto& balances) {
         const auto found = balances.find(*key);
         auto balance = found != balances.end() && found->second
                            ? std::make_shared<PositionBalance>(*found->second)
                            : std::make_shared<PositionBalance>();
-        balance->addPosition(position);
+        balance->addPosition(position, inServerCurrency);
         balances[*key] = std::move(balance);
     });
 }
@@ -286,6 +292,7 @@ void PositionBox::removeFromBalance(const Position& position) const {
     if (!key) {
         return;
     }
+    const bool inServerCurrency = deps_.setupCache->calculatePositionBalancesInServerCurrency.get();
     deps_.setupCache->positionsBalanceDictionary.modify([&](auto& balances) {
         const auto found = balances.find(*key);
         if (found == balances.end() || !found->second ||
@@ -293,7 +300,7 @@ void PositionBox::removeFromBalance(const Position& position) const {
             return;
         }
         auto balance = std::make_shared<PositionBalance>(*found->second);
-        balance->removePosition(position);
+        balance->removePosition(position, inServerCurrency);
         if (balance->positions.empty()) {
             balances.erase(found);
         } else {
@@ -495,7 +502,7 @@ void PositionBox::positionClosed(std::int64_t positionID) {
 // ---- actions
 
 std::optional<std::string> PositionBox::closePosition(const Position& position) {
-    if (auto refusal = Validator::checkClosePosition(position, true)) {
+    if (auto refusal = Validator::checkClosePosition(*deps_.trading, position, true)) {
         logError(*refusal);
         return refusal;
     }
@@ -517,7 +524,7 @@ void PositionBox::closePositions(const std::vector<Position>& positions,
         if (filter && !filter(position)) {
             continue;
         }
-        if (auto refusal = Validator::checkClosePosition(position, true)) {
+        if (auto refusal = Validator::checkClosePosition(*deps_.trading, position, true)) {
             logError(*refusal);
             if (answers) {
                 answers(position.positionID, TradeAnswer::refused(std::move(*refusal)));
@@ -698,9 +705,9 @@ private:
 
 std::optional<std::string> PositionBox::reversePosition(const Position& position, TradeAnswerHandler answer) {
     // A position that may be closed may still not be reversed (a spread bet).
-    auto refusal = Validator::checkClosePosition(position, true);
+    auto refusal = Validator::checkClosePosition(*deps_.trading, position, true);
     if (!refusal) {
-        refusal = Validator::checkReversePosition(position, true);
+        refusal = Validator::checkReversePosition(*deps_.trading, position, true);
     }
     if (refusal) {
         logError(*refusal);
@@ -855,7 +862,7 @@ int PositionBox::applyProtectiveOrders(const Position& edited, const Position& s
 }
 
 void PositionBox::exercisePosition(const Position& position, TradeAnswerHandler answer) {
-    if (auto refusal = Validator::checkExercisePosition(position, true)) {
+    if (auto refusal = Validator::checkExercisePosition(*deps_.trading, position, true)) {
         logError(*refusal);
         answerNow(answer, TradeAnswer::refused(std::move(*refusal)));
         return;
@@ -875,7 +882,7 @@ void PositionBox::exercisePosition(const Position& position, TradeAnswerHandler 
 }
 
 bool PositionBox::canModifyPosition(const Position& position, bool logRefusal) {
-    const auto refusal = Validator::checkModifyPosition(position, true);
+    const auto refusal = Validator::checkModifyPosition(*deps_.trading, position, true);
     if (refusal && logRefusal) {
         logError(*refusal);
     }

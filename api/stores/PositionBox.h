@@ -20,6 +20,7 @@ namespace quantelo {
 class NotificationCenter;
 
 class DataCache;
+class TradingContext;
 class IOrderQuoteListeners;
 class OrderBox;
 class Position;
@@ -56,6 +57,9 @@ public:
         std::shared_ptr<NotificationCenter> notifications;
         // The cache the messages are applied to.
         std::shared_ptr<DataCache> setupCache;
+        // What the trading checks read of the session; none: the context of
+        // no session (not connected).
+        std::shared_ptr<const TradingContext> trading;
         // The cache the application reads; the setup cache when not given.
         std::function<std::shared_ptr<DataCache>()> dataCache;
         // The request senders; nullptr (or no source) sends nothing.

@@ -80,7 +80,7 @@ void AlortModel::setSymbol(std::shared_ptr<const SymbolInfo> symbol) {
 }
 
 std::shared_ptr<const Account> AlortModel::account() const {
-    return TradingContext::installed()->account(accountID);
+    return TradingContext::of(symbol_.get())->account(accountID);
 }
 
 } // namespace quantelo

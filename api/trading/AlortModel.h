@@ -68,7 +68,8 @@ struct AlortModel {
     const std::shared_ptr<const SymbolInfo>& symbol() const { return symbol_; }
     void setSymbol(std::shared_ptr<const SymbolInfo> symbol);
 
-    // The session's account of accountID; nullptr when it has none.
+    // The account of accountID in the session of the alert's symbol; nullptr
+    // when that session has none (or the alert has no symbol).
     std::shared_ptr<const Account> account() const;
 
     // A copy of every field, symbolID as the source holds it (not derived from

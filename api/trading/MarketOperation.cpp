@@ -216,7 +216,7 @@ std::shared_ptr<const AssetType> MarketOperation::operationAsset(bool counterSid
         if (!symbol_ || !symbol_->instrument()) {
             return nullptr;
         }
-        const auto context = TradingContext::installed();
+        const auto context = TradingContext::of(symbol_.get());
         const Instrument& instrument = *symbol_->instrument();
         return isBuy() && !counterSide ? context->baseAsset(instrument) : context->quoteAsset(instrument);
     }

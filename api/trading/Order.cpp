@@ -426,8 +426,9 @@ std::optional<double> Order::orderValue() const {
         return std::nullopt;
     }
     const auto& assetType = account->currentAsset->assetType;
-    const double rate = TradingContext::installed()->crossRate(symbol()->instrument()->exp2,
-                                                               assetType ? assetType->name : std::string());
+    const double rate =
+        TradingContext::of(symbol().get())
+            ->crossRate(symbol()->instrument()->exp2, assetType ? assetType->name : std::string());
     const double multiplier = OperationTicks::contractMultiplierDouble(*symbol());
     return multiplier * *amountDouble() * (rate * *priceDouble());
 }
@@ -436,7 +437,7 @@ std::optional<Decimal> Order::amountForRisk(bool riskIsAbsolute, const Decimal& 
     if (!account || !symbol() || !symbol()->instrument()) {
         return std::nullopt;
     }
-    const auto context = TradingContext::installed();
+    const auto context = TradingContext::of(symbol().get());
     const auto asset = context->resolveAssetAccount(account->accountID, symbol()->symbolID(), operationType);
     if (!asset || !asset->assetType) {
         return std::nullopt;

@@ -20,8 +20,8 @@ Decimal quoteDecimal(double value) {
 } // namespace
 
 std::optional<std::string> Order::aggressivePriceWarning() const {
-    const auto account = TradingContext::installed()->account(accountID);
     const auto& symbolInfo = symbol();
+    const auto account = TradingContext::of(symbolInfo.get())->account(accountID);
     if (!account || !symbolInfo) {
         return std::nullopt;
     }

@@ -1,7 +1,6 @@
 #include "trading/PositionBalance.h"
 
 #include "trading/Position.h"
-#include "trading/TradingContext.h"
 
 #include <unordered_map>
 
@@ -22,39 +21,24 @@ double amountTimesPrice(const Position& position) {
 
 } // namespace
 
-void PositionBalance::removePosition(const Position& position) {
+void PositionBalance::removePosition(const Position& position, bool inServerCurrency) {
     positions.erase(position.positionID);
     if (!positions.empty()) {
-        recalculate();
+        recalculate(inServerCurrency);
     }
 }
 
-void PositionBalance::addPosition(const std::shared_ptr<const Position>& position) {
+void PositionBalance::addPosition(const std::shared_ptr<const Position>& position, bool inServerCurrency) {
     if (!position) {
         return;
     }
     positions[position->positionID] = position;
-    recalculate();
+    recalculate(inServerCurrency);
 }
 
 bool PositionBalance::belongsTo(const Position& position, std::int64_t accountID, const SymbolID& symbolID) {
     return position.accountID == accountID && symbolID.isSameTradable(position.symbolID) &&
            position.productType != ProductType::corporateAction;
-}
-
-void PositionBalance::loadPositions(std::int64_t accountID, const SymbolID& symbolID) {
-    std::map<std::int64_t, std::shared_ptr<const Position>> loaded;
-    for (const auto& position : TradingContext::installed()->openPositions()) {
-        if (position && belongsTo(*position, accountID, symbolID)) {
-            loaded[position->positionID] = position;
-        }
-    }
-    positions = std::move(loaded);
-    recalculate();
-}
-
-void PositionBalance::recalculate() {
-    recalculate(TradingContext::installed()->positionBalancesInServerCurrency());
 }
 
 void PositionBalance::recalculate(bool inServerCurrency) {

@@ -40,17 +40,11 @@ public:
 
     // Drops the position; the totals are recomputed unless it was the last
     // one (they then keep their values).
-    void removePosition(const Position& position);
+    void removePosition(const Position& position, bool inServerCurrency);
     // Stores (or replaces) the position and recomputes.
-    void addPosition(const std::shared_ptr<const Position>& position);
-    // Takes the session's open positions of the account on the instrument and
-    // route (any instrument id of the tradable), corporate actions left out,
-    // and recomputes.
-    void loadPositions(std::int64_t accountID, const SymbolID& symbolID);
+    void addPosition(const std::shared_ptr<const Position>& position, bool inServerCurrency);
     // Recomputes every field but the positions. Money figures are the server
     // currency ones when the session counts balances in server currency.
-    void recalculate();
-    // The same with the mode given.
     void recalculate(bool inServerCurrency);
 
     // The load filter: the account, the same tradable and route, and no

@@ -1,6 +1,8 @@
 #include "trading/TradingContext.h"
 
-#include "foundation/concurrency/InstalledObject.h"
+#include "instruments/SymbolEnvironment.h"
+#include "instruments/SymbolInfo.h"
+#include "trading/MarketOperation.h"
 
 #include <limits>
 
@@ -26,18 +28,27 @@ public:
     std::shared_ptr<const AssetType> quoteAsset(const Instrument&) const override { return nullptr; }
 };
 
-// Never destroyed: records may be read on a library queue while the process exits.
-InstalledObject<const TradingContext>& tradingContextSlot() {
-    static auto* installed = new InstalledObject<const TradingContext>(std::make_shared<EmptyContext>());
-    return *installed;
-}
-
 } // namespace
 
-std::shared_ptr<const TradingContext> TradingContext::installed() { return tradingContextSlot().get(); }
+std::shared_ptr<const TradingContext> TradingContext::none() {
+    // Never destroyed: records may be read on a library queue while the process exits.
+    static const auto* empty = new std::shared_ptr<const TradingContext>(std::make_shared<EmptyContext>());
+    return *empty;
+}
 
-std::shared_ptr<const TradingContext> TradingContext::install(std::shared_ptr<const TradingContext> context) {
-    return tradingContextSlot().exchange(std::move(context));
+std::shared_ptr<const TradingContext> TradingContext::of(const SymbolInfo* symbol) {
+    if (symbol) {
+        if (const auto& environment = symbol->fields().environment) {
+            if (auto context = environment->trading()) {
+                return context;
+            }
+        }
+    }
+    return none();
+}
+
+std::shared_ptr<const TradingContext> TradingContext::of(const MarketOperation& operation) {
+    return of(operation.symbol().get());
 }
 
 } // namespace quantelo

@@ -15,15 +15,18 @@ struct Account;
 struct AssetAccount;
 struct AssetType;
 class Instrument;
+class MarketOperation;
 class Position;
+class SymbolInfo;
 
 // What the trading records (orders, operations, the trading checks) read of
 // the session they trade in: its connection state, the trading lock, the
 // user's settings rules, the logged-in user, cross rates and the asset look-ups
-// of its data cache. The session installs an object that answers from itself
-// when it starts; tests may install their own. With nothing installed the
-// session is not connected, trading is locked and nothing is known. Every
-// answer is read at the call; safe from any thread.
+// of its data cache. Each session makes one that answers from itself and sets
+// it on the environment its stores hand their symbols; a check is given it by
+// its caller. The empty context (none()) answers as a session that is not
+// connected: trading is locked and nothing is known. Every answer is read at
+// the call; safe from any thread.
 class TradingContext {
 public:
     virtual ~TradingContext() = default;
@@ -62,11 +65,13 @@ public:
     // order quantity before it is closed or given stop-loss and take-profit.
     virtual bool validateMaxLotCloseOrder() const { return false; }
 
-    // The installed context; never null.
-    static std::shared_ptr<const TradingContext> installed();
-    // Installs the context (nullptr goes back to the empty one) and answers the
-    // one installed before, null when that was the empty one.
-    static std::shared_ptr<const TradingContext> install(std::shared_ptr<const TradingContext> context);
+    // The context of no session; never null.
+    static std::shared_ptr<const TradingContext> none();
+    // The context of the session whose store built the symbol (read through
+    // its environment); none() for no symbol or one built without a context.
+    static std::shared_ptr<const TradingContext> of(const SymbolInfo* symbol);
+    // The context of the operation's symbol.
+    static std::shared_ptr<const TradingContext> of(const MarketOperation& operation);
 };
 
 } // namespace quantelo

@@ -69,8 +69,8 @@ bool sessionBlocksTrading(const SymbolInfo& symbolInfo) {
     return session && session->isBlockTrading;
 }
 
-bool isOwnAccountOfUser(const Account& account) {
-    const auto user = TradingContext::installed()->userID();
+bool isOwnAccountOfUser(const TradingContext& trading, const Account& account) {
+    const auto user = trading.userID();
     return user && account.userID == *user;
 }
 
@@ -84,10 +84,10 @@ bool isPendingStatus(OrderStatus status) {
            status == OrderStatus::pendingCancel || status == OrderStatus::pendingReplace;
 }
 
-bool allowProtectiveOrders() { return TradingContext::installed()->allowProtectiveOrders(); }
+bool allowProtectiveOrders(const TradingContext& trading) { return trading.allowProtectiveOrders(); }
 
-bool tradingLocked(bool checkTradingLock) {
-    return checkTradingLock && !TradingContext::installed()->isTradingUnlocked();
+bool tradingLocked(const TradingContext& trading, bool checkTradingLock) {
+    return checkTradingLock && !trading.isTradingUnlocked();
 }
 
 // The cash-delivery and physical-delivery refusals of an order's instrument.
@@ -126,22 +126,22 @@ std::string Validator::missingInstrumentText() {
     return localized("alert_operation_not_allowed_without_instrument");
 }
 
-Text Validator::checkConnection() {
-    if (!TradingContext::installed()->isReady()) {
+Text Validator::checkConnection(const TradingContext& trading) {
+    if (!trading.isReady()) {
         return text("alert_function_is_not_allowed_in_disconnect");
     }
     return std::nullopt;
 }
 
-Text Validator::checkTrading(const SymbolInfo* symbolInfo, const Account* account, bool checkTradingLock,
-                             bool haltMatters) {
-    if (auto refusal = checkConnection()) {
+Text Validator::checkTrading(const TradingContext& trading, const SymbolInfo* symbolInfo,
+                             const Account* account, bool checkTradingLock, bool haltMatters) {
+    if (auto refusal = checkConnection(trading)) {
         return refusal;
     }
     if (!account) {
         return missingAccountText();
     }
-    if (tradingLocked(checkTradingLock)) {
+    if (tradingLocked(trading, checkTradingLock)) {
         return localizedFormat("alert_closed_for_trading", {account->name});
     }
     if (!symbolInfo || !symbolInfo->instrument()) {
@@ -151,7 +151,7 @@ Text Validator::checkTrading(const SymbolInfo* symbolInfo, const Account* accoun
     if (const auto session = instrument.tradeSession(); session && session->isBlockTrading) {
         return text("alert_operation_is_not_allowed_by_session");
     }
-    if (!account->rules.selfTrading && isOwnAccountOfUser(*account)) {
+    if (!account->rules.selfTrading && isOwnAccountOfUser(trading, *account)) {
         return localizedFormat("alert_closed_for_trading", {account->name});
     }
     if (!statusAllowsTrading(account->tradingStatus)) {
@@ -182,13 +182,13 @@ Text Validator::checkTrading(const SymbolInfo* symbolInfo, const Account* accoun
     return std::nullopt;
 }
 
-bool Validator::canTrade(const SymbolInfo* symbolInfo, const Account* account, bool checkTradingLock,
-                         bool haltMatters) {
-    const auto context = TradingContext::installed();
-    if (!context->isNetworkReachable() || !context->isReady()) {
+bool Validator::canTrade(const TradingContext& trading, const SymbolInfo* symbolInfo, const Account* account,
+                         bool checkTradingLock, bool haltMatters) {
+    if (!trading.isNetworkReachable() || !trading.isReady()) {
         return false;
     }
-    if (tradingLocked(checkTradingLock) || !symbolInfo || !account || sessionBlocksTrading(*symbolInfo)) {
+    if (tradingLocked(trading, checkTradingLock) || !symbolInfo || !account ||
+        sessionBlocksTrading(*symbolInfo)) {
         return false;
     }
     const auto& instrument = symbolInfo->instrument();
@@ -199,7 +199,7 @@ bool Validator::canTrade(const SymbolInfo* symbolInfo, const Account* account, b
     if (deliveryRefusal(*instrument, *account)) {
         return false;
     }
-    if (!account->rules.selfTrading && isOwnAccountOfUser(*account)) {
+    if (!account->rules.selfTrading && isOwnAccountOfUser(trading, *account)) {
         return false;
     }
     if (!statusAllowsTrading(account->tradingStatus) || !account->rules.allowTrading) {
@@ -222,8 +222,9 @@ bool Validator::hasAccessibleOrderType(const SymbolInfo* symbolInfo, const Accou
                        [&](OrderType type) { return isOrderTypeAllowed(*symbolInfo, type, *account); });
 }
 
-Text Validator::checkOrderEntry(const SymbolInfo* symbolInfo, const Account* account, bool checkTradingLock) {
-    if (auto refusal = checkTrading(symbolInfo, account, checkTradingLock, true)) {
+Text Validator::checkOrderEntry(const TradingContext& trading, const SymbolInfo* symbolInfo,
+                                const Account* account, bool checkTradingLock) {
+    if (auto refusal = checkTrading(trading, symbolInfo, account, checkTradingLock, true)) {
         return refusal;
     }
     if (!hasAccessibleOrderType(symbolInfo, account)) {
@@ -251,15 +252,16 @@ Text placeRefusal(const SymbolInfo* symbolInfo, const Account* account) {
 
 } // namespace
 
-Text Validator::checkPlaceOrderForSymbol(const SymbolInfo* symbolInfo, const Account* account,
-                                         bool checkTradingLock) {
+Text Validator::checkPlaceOrderForSymbol(const TradingContext& trading, const SymbolInfo* symbolInfo,
+                                         const Account* account, bool checkTradingLock) {
     if (auto refusal = placeRefusal(symbolInfo, account)) {
         return refusal;
     }
-    return checkOrderEntry(symbolInfo, account, checkTradingLock);
+    return checkOrderEntry(trading, symbolInfo, account, checkTradingLock);
 }
 
-Text Validator::checkPlaceOrder(const Order& order, const Account* account, bool checkTradingLock) {
+Text Validator::checkPlaceOrder(const TradingContext& trading, const Order& order, const Account* account,
+                                bool checkTradingLock) {
     const SymbolInfo* symbolInfo = order.symbol().get();
     if (auto refusal = placeRefusal(symbolInfo, account)) {
         return refusal;
@@ -267,11 +269,12 @@ Text Validator::checkPlaceOrder(const Order& order, const Account* account, bool
     if (auto refusal = checkPriceLimits(order)) {
         return refusal;
     }
-    return checkOrderEntry(symbolInfo, account, checkTradingLock);
+    return checkOrderEntry(trading, symbolInfo, account, checkTradingLock);
 }
 
-Text Validator::checkPlaceMarketOrder(const Order& order, const Account* account) {
-    if (auto refusal = checkPlaceOrder(order, account, true)) {
+Text Validator::checkPlaceMarketOrder(const TradingContext& trading, const Order& order,
+                                      const Account* account) {
+    if (auto refusal = checkPlaceOrder(trading, order, account, true)) {
         return refusal;
     }
     if (!isOrderTypeAllowed(*order.symbol(), OrderType::market, *account)) {
@@ -280,8 +283,8 @@ Text Validator::checkPlaceMarketOrder(const Order& order, const Account* account
     return std::nullopt;
 }
 
-Text Validator::checkInvestingOrder(const SymbolInfo* symbolInfo, const Account* account,
-                                    bool checkTradingLock, OrderType orderType,
+Text Validator::checkInvestingOrder(const TradingContext& trading, const SymbolInfo* symbolInfo,
+                                    const Account* account, bool checkTradingLock, OrderType orderType,
                                     const std::vector<OrderValidity>& validities) {
     if (!symbolInfo || !symbolInfo->route()) {
         return missingInstrumentText();
@@ -299,7 +302,7 @@ Text Validator::checkInvestingOrder(const SymbolInfo* symbolInfo, const Account*
     if (isMAM(*account)) {
         return text("investing.mo.error.notAllowedMAM");
     }
-    return checkPlaceOrderForSymbol(symbolInfo, account, checkTradingLock);
+    return checkPlaceOrderForSymbol(trading, symbolInfo, account, checkTradingLock);
 }
 
 Text Validator::checkOrderTypeAllowed(const SymbolInfo* symbolInfo, const Account* account,
@@ -317,8 +320,8 @@ Text Validator::checkOrderTypeAllowed(const SymbolInfo* symbolInfo, const Accoun
     return std::nullopt;
 }
 
-Text Validator::checkModifyOrder(const Order& order, bool checkTradingLock) {
-    if (allowProtectiveOrders()) {
+Text Validator::checkModifyOrder(const TradingContext& trading, const Order& order, bool checkTradingLock) {
+    if (allowProtectiveOrders(trading)) {
         return text("alert_protective_order_cannon_be_modified");
     }
     const Account* account = order.account.get();
@@ -335,7 +338,7 @@ Text Validator::checkModifyOrder(const Order& order, bool checkTradingLock) {
     if (!isOperationAllowed(*symbolInfo, TradeSessionAllowedOperationType::modify, *account)) {
         return operationRefused("operation_modify");
     }
-    if (auto refusal = checkTrading(symbolInfo, account, checkTradingLock, true)) {
+    if (auto refusal = checkTrading(trading, symbolInfo, account, checkTradingLock, true)) {
         return refusal;
     }
     if (isPendingStatus(order.status)) {
@@ -347,15 +350,17 @@ Text Validator::checkModifyOrder(const Order& order, bool checkTradingLock) {
     return std::nullopt;
 }
 
-Text Validator::checkModifyOrderWithLimits(const Order& order, bool checkTradingLock) {
+Text Validator::checkModifyOrderWithLimits(const TradingContext& trading, const Order& order,
+                                           bool checkTradingLock) {
     if (auto refusal = checkPriceLimits(order)) {
         return refusal;
     }
-    return checkModifyOrder(order, checkTradingLock);
+    return checkModifyOrder(trading, order, checkTradingLock);
 }
 
-Text Validator::checkExecuteAtMarket(const Order& order, bool checkTradingLock) {
-    if (order.boundToOrderID >= 1 || (!order.isOpen && allowProtectiveOrders())) {
+Text Validator::checkExecuteAtMarket(const TradingContext& trading, const Order& order,
+                                     bool checkTradingLock) {
+    if (order.boundToOrderID >= 1 || (!order.isOpen && allowProtectiveOrders(trading))) {
         return text("alert_execute_at_market_isnt_allowed_for_bound_orders");
     }
     if (!order.account) {
@@ -367,33 +372,34 @@ Text Validator::checkExecuteAtMarket(const Order& order, bool checkTradingLock) 
     if (!isOrderTypeAllowed(*order.symbol(), OrderType::market, *order.account)) {
         return text("alert_market_order_isnt_allowed");
     }
-    return checkModifyOrder(order, checkTradingLock);
+    return checkModifyOrder(trading, order, checkTradingLock);
 }
 
-Text Validator::checkCancel(const SymbolInfo* symbolInfo, const Account* account, bool checkTradingLock) {
+Text Validator::checkCancel(const TradingContext& trading, const SymbolInfo* symbolInfo,
+                            const Account* account, bool checkTradingLock) {
     if (!account) {
         return missingAccountText();
     }
     if (!symbolInfo) {
         return missingInstrumentText();
     }
-    if (allowProtectiveOrders()) {
+    if (allowProtectiveOrders(trading)) {
         return text("alert_protective_order_cannon_be_canceled");
     }
     if (!isOperationAllowed(*symbolInfo, TradeSessionAllowedOperationType::cancel, *account)) {
         return operationRefused("operation_cancel");
     }
-    return checkTrading(symbolInfo, account, checkTradingLock, false);
+    return checkTrading(trading, symbolInfo, account, checkTradingLock, false);
 }
 
-Text Validator::checkCancelOrder(const Order& order, bool checkTradingLock) {
+Text Validator::checkCancelOrder(const TradingContext& trading, const Order& order, bool checkTradingLock) {
     if (isPendingStatus(order.status)) {
         return statusRefused(order.status);
     }
     if (order.orderType == OrderType::market && order.status == OrderStatus::accepted) {
         return text("br_ERROR_CANT_MODIFY_NOTDELAY");
     }
-    return checkCancel(order.symbol().get(), order.account.get(), checkTradingLock);
+    return checkCancel(trading, order.symbol().get(), order.account.get(), checkTradingLock);
 }
 
 Text Validator::checkInstrumentVisible(const SymbolInfo* symbolInfo, const Account* account) {
@@ -477,9 +483,10 @@ bool Validator::isNonModifiableMarketOrder(bool afterAcceptance, const Order* or
            s == OrderStatus::offMarket || s == OrderStatus::unplaced;
 }
 
-bool Validator::canPlaceOrder(const SymbolInfo* symbolInfo, const Account* account, bool checkTradingLock,
-                              bool isClosing, ProductType productType) {
-    if (allowProtectiveOrders() || !symbolInfo || !account) {
+bool Validator::canPlaceOrder(const TradingContext& trading, const SymbolInfo* symbolInfo,
+                              const Account* account, bool checkTradingLock, bool isClosing,
+                              ProductType productType) {
+    if (allowProtectiveOrders(trading) || !symbolInfo || !account) {
         return false;
     }
     const bool blocked = sessionBlocksTrading(*symbolInfo);
@@ -489,14 +496,14 @@ bool Validator::canPlaceOrder(const SymbolInfo* symbolInfo, const Account* accou
     if (!isClosing && riskPlanForbidsOpening(*symbolInfo, *account, productType)) {
         return false;
     }
-    return canTrade(symbolInfo, account, checkTradingLock, true);
+    return canTrade(trading, symbolInfo, account, checkTradingLock, true);
 }
 
-bool Validator::canModifyOperation(const MarketOperation& operation, const Account* account,
-                                   bool checkTradingLock, bool checkLimits, bool isClosing,
-                                   ProductType productType) {
+bool Validator::canModifyOperation(const TradingContext& trading, const MarketOperation& operation,
+                                   const Account* account, bool checkTradingLock, bool checkLimits,
+                                   bool isClosing, ProductType productType) {
     const SymbolInfo* symbolInfo = operation.symbol().get();
-    if (allowProtectiveOrders() || !symbolInfo || !account) {
+    if (allowProtectiveOrders(trading) || !symbolInfo || !account) {
         return false;
     }
     if (sessionBlocksTrading(*symbolInfo) ||
@@ -509,18 +516,19 @@ bool Validator::canModifyOperation(const MarketOperation& operation, const Accou
     if (!isClosing && riskPlanForbidsOpening(*symbolInfo, *account, productType)) {
         return false;
     }
-    return canTrade(symbolInfo, account, checkTradingLock, true);
+    return canTrade(trading, symbolInfo, account, checkTradingLock, true);
 }
 
-bool Validator::canCancelOrder(const SymbolInfo* symbolInfo, const Account* account, bool checkTradingLock) {
-    if (allowProtectiveOrders() || !symbolInfo || !account) {
+bool Validator::canCancelOrder(const TradingContext& trading, const SymbolInfo* symbolInfo,
+                               const Account* account, bool checkTradingLock) {
+    if (allowProtectiveOrders(trading) || !symbolInfo || !account) {
         return false;
     }
     if (!isOperationAllowed(*symbolInfo, TradeSessionAllowedOperationType::cancel, *account) ||
         sessionBlocksTrading(*symbolInfo)) {
         return false;
     }
-    return canTrade(symbolInfo, account, checkTradingLock, false);
+    return canTrade(trading, symbolInfo, account, checkTradingLock, false);
 }
 
 // --- Positions ---
@@ -528,7 +536,7 @@ bool Validator::canCancelOrder(const SymbolInfo* symbolInfo, const Account* acco
 namespace {
 
 // The position's super position (another position) waits for its exercise.
-bool superPositionPendingExercise(const Position& position) {
+bool superPositionPendingExercise(const TradingContext& trading, const Position& position) {
     if (position.isSuperPosition() || !position.superPositionID) {
         return false;
     }
@@ -536,7 +544,7 @@ bool superPositionPendingExercise(const Position& position) {
     if (!symbol || !symbol->instrument() || symbol->instrument()->exerciseStyle != ExerciseStyle::american) {
         return false;
     }
-    const auto super = TradingContext::installed()->position(*position.superPositionID);
+    const auto super = trading.position(*position.superPositionID);
     return super && super->optionExerciseStatus == OptionExerciseStatus::pendingExercise;
 }
 
@@ -544,7 +552,7 @@ bool pendingExercise(const Position& position) {
     return position.optionExerciseStatus == OptionExerciseStatus::pendingExercise;
 }
 
-bool validateMaxLot() { return TradingContext::installed()->validateMaxLotCloseOrder(); }
+bool validateMaxLot(const TradingContext& trading) { return trading.validateMaxLotCloseOrder(); }
 
 // A position's account and instrument, or the refusal that names the missing one.
 Text missingOf(const Account* account, const SymbolInfo* symbolInfo) {
@@ -564,8 +572,9 @@ bool forbidsMultiplePerSide(const Instrument& instrument) {
 
 } // namespace
 
-Text Validator::checkClose(const SymbolInfo* symbolInfo, const Account* account,
-                           OptionExerciseStatus exerciseStatus, bool checkTradingLock) {
+Text Validator::checkClose(const TradingContext& trading, const SymbolInfo* symbolInfo,
+                           const Account* account, OptionExerciseStatus exerciseStatus,
+                           bool checkTradingLock) {
     if (auto refusal = missingOf(account, symbolInfo)) {
         return refusal;
     }
@@ -575,7 +584,7 @@ Text Validator::checkClose(const SymbolInfo* symbolInfo, const Account* account,
     if (!isOperationAllowed(*symbolInfo, TradeSessionAllowedOperationType::orderEntry, *account)) {
         return operationRefused("operation_order_entry");
     }
-    if (auto refusal = checkOrderEntry(symbolInfo, account, checkTradingLock)) {
+    if (auto refusal = checkOrderEntry(trading, symbolInfo, account, checkTradingLock)) {
         return refusal;
     }
     if (account->rules.allowTradingOutOfSession ||
@@ -585,27 +594,29 @@ Text Validator::checkClose(const SymbolInfo* symbolInfo, const Account* account,
     return text("alert_market_order_isnt_allowed");
 }
 
-Text Validator::checkClosePosition(const Position& position, bool checkTradingLock) {
-    if (superPositionPendingExercise(position)) {
+Text Validator::checkClosePosition(const TradingContext& trading, const Position& position,
+                                   bool checkTradingLock) {
+    if (superPositionPendingExercise(trading, position)) {
         return text("alert_position_waiting_for_exercise");
     }
     if (position.productType == ProductType::corporateAction) {
         return text("alert_position_disabled_for_ca");
     }
-    return checkClose(position.symbol().get(), position.account.get(), position.optionExerciseStatus,
+    return checkClose(trading, position.symbol().get(), position.account.get(), position.optionExerciseStatus,
                       checkTradingLock);
 }
 
-Text Validator::checkModifyPosition(const Position& position, bool checkTradingLock) {
+Text Validator::checkModifyPosition(const TradingContext& trading, const Position& position,
+                                    bool checkTradingLock) {
     const Account* account = position.account.get();
     const SymbolInfo* symbolInfo = position.symbol().get();
     if (auto refusal = missingOf(account, symbolInfo)) {
         return refusal;
     }
-    if (allowProtectiveOrders()) {
+    if (allowProtectiveOrders(trading)) {
         return text("alert_protective_position_SL_TP_cannot_be_set");
     }
-    if (pendingExercise(position) || superPositionPendingExercise(position)) {
+    if (pendingExercise(position) || superPositionPendingExercise(trading, position)) {
         return text("alert_position_waiting_for_exercise");
     }
     if (position.productType == ProductType::corporateAction) {
@@ -617,26 +628,28 @@ Text Validator::checkModifyPosition(const Position& position, bool checkTradingL
     if (!account->rules.allowSLTP && position.isSuperPosition()) {
         return text("alert_order_types_SLTP_arnt_allowed");
     }
-    if (validateMaxLot() && maxOrderQuantity(*symbolInfo, *account) < position.amount()) {
+    if (validateMaxLot(trading) && maxOrderQuantity(*symbolInfo, *account) < position.amount()) {
         return text("alert_max_lot_has_been_reached");
     }
-    return checkTrading(symbolInfo, account, checkTradingLock, true);
+    return checkTrading(trading, symbolInfo, account, checkTradingLock, true);
 }
 
-Text Validator::checkModifyPositionWithLimits(const Position& position, bool checkTradingLock) {
+Text Validator::checkModifyPositionWithLimits(const TradingContext& trading, const Position& position,
+                                              bool checkTradingLock) {
     if (auto refusal = checkPriceLimits(position)) {
         return refusal;
     }
-    return checkModifyPosition(position, checkTradingLock);
+    return checkModifyPosition(trading, position, checkTradingLock);
 }
 
-Text Validator::checkPositionOrderEntry(const Position& position, bool checkTradingLock) {
+Text Validator::checkPositionOrderEntry(const TradingContext& trading, const Position& position,
+                                        bool checkTradingLock) {
     const Account* account = position.account.get();
     const SymbolInfo* symbolInfo = position.symbol().get();
     if (auto refusal = missingOf(account, symbolInfo)) {
         return refusal;
     }
-    if (auto refusal = checkOrderEntry(symbolInfo, account, checkTradingLock)) {
+    if (auto refusal = checkOrderEntry(trading, symbolInfo, account, checkTradingLock)) {
         return refusal;
     }
     if (!isOperationAllowed(*symbolInfo, TradeSessionAllowedOperationType::orderEntry, *account)) {
@@ -645,12 +658,13 @@ Text Validator::checkPositionOrderEntry(const Position& position, bool checkTrad
     return std::nullopt;
 }
 
-Text Validator::checkExercisePosition(const Position& position, bool checkTradingLock) {
+Text Validator::checkExercisePosition(const TradingContext& trading, const Position& position,
+                                      bool checkTradingLock) {
     const SymbolInfo* symbolInfo = position.symbol().get();
     if (auto refusal = missingOf(position.account.get(), symbolInfo)) {
         return refusal;
     }
-    if (auto refusal = checkPositionOrderEntry(position, checkTradingLock)) {
+    if (auto refusal = checkPositionOrderEntry(trading, position, checkTradingLock)) {
         return refusal;
     }
     if (!symbolInfo->instrument()->allowExerciseForITMOption) {
@@ -674,13 +688,14 @@ Text Validator::checkExercisePosition(const Position& position, bool checkTradin
     return text("alert_only_in_the_money_options_can_be_exercised");
 }
 
-Text Validator::checkReversePosition(const Position& position, bool checkTradingLock) {
+Text Validator::checkReversePosition(const TradingContext& trading, const Position& position,
+                                     bool checkTradingLock) {
     const Account* account = position.account.get();
     const SymbolInfo* symbolInfo = position.symbol().get();
     if (auto refusal = missingOf(account, symbolInfo)) {
         return refusal;
     }
-    if (superPositionPendingExercise(position)) {
+    if (superPositionPendingExercise(trading, position)) {
         return text("alert_position_waiting_for_exercise");
     }
     if (position.productType == ProductType::corporateAction) {
@@ -695,11 +710,11 @@ Text Validator::checkReversePosition(const Position& position, bool checkTrading
     if (!isOperationAllowed(*symbolInfo, TradeSessionAllowedOperationType::modify, *account)) {
         return operationRefused("operation_modifyPosition");
     }
-    return checkTrading(symbolInfo, account, checkTradingLock, true);
+    return checkTrading(trading, symbolInfo, account, checkTradingLock, true);
 }
 
-bool Validator::canClosePosition(const Position& position) {
-    if (pendingExercise(position) || superPositionPendingExercise(position)) {
+bool Validator::canClosePosition(const TradingContext& trading, const Position& position) {
+    if (pendingExercise(position) || superPositionPendingExercise(trading, position)) {
         return false;
     }
     const Account* account = position.account.get();
@@ -711,27 +726,29 @@ bool Validator::canClosePosition(const Position& position) {
         isMAM(*account) || position.productType == ProductType::corporateAction) {
         return false;
     }
-    return canTrade(symbolInfo, account, true, true);
+    return canTrade(trading, symbolInfo, account, true, true);
 }
 
-bool Validator::canReversePosition(const SymbolInfo* symbolInfo, const Account* account,
-                                   bool checkTradingLock, ProductType productType) {
+bool Validator::canReversePosition(const TradingContext& trading, const SymbolInfo* symbolInfo,
+                                   const Account* account, bool checkTradingLock, ProductType productType) {
     if (!symbolInfo || !account || !symbolInfo->instrument()) {
         return false;
     }
-    return canPlaceOrder(symbolInfo, account, checkTradingLock, false, productType) &&
+    return canPlaceOrder(trading, symbolInfo, account, checkTradingLock, false, productType) &&
            !forbidsMultiplePerSide(*symbolInfo->instrument());
 }
 
-bool Validator::canReverseOperation(const MarketOperation& operation, bool checkTradingLock) {
+bool Validator::canReverseOperation(const TradingContext& trading, const MarketOperation& operation,
+                                    bool checkTradingLock) {
     if (operation.productType == ProductType::corporateAction) {
         return false;
     }
-    return canReversePosition(operation.symbol().get(), operation.account.get(), checkTradingLock,
+    return canReversePosition(trading, operation.symbol().get(), operation.account.get(), checkTradingLock,
                               operation.productType);
 }
 
-bool Validator::canSetProtectiveOrders(const MarketOperation& operation, bool checkTradingLock) {
+bool Validator::canSetProtectiveOrders(const TradingContext& trading, const MarketOperation& operation,
+                                       bool checkTradingLock) {
     const Account* account = operation.account.get();
     const SymbolInfo* symbolInfo = operation.symbol().get();
     if (!account || !symbolInfo) {
@@ -739,28 +756,32 @@ bool Validator::canSetProtectiveOrders(const MarketOperation& operation, bool ch
     }
     if (const auto* position = dynamic_cast<const Position*>(&operation)) {
         if (!account->rules.allowSLTP || pendingExercise(*position) ||
-            !canPlaceOrder(symbolInfo, account, checkTradingLock, true, position->productType)) {
+            !canPlaceOrder(trading, symbolInfo, account, checkTradingLock, true, position->productType)) {
             return false;
         }
-        return !validateMaxLot() || !(maxOrderQuantity(*symbolInfo, *account) < position->amount());
+        return !validateMaxLot(trading) || !(maxOrderQuantity(*symbolInfo, *account) < position->amount());
     }
     if (const auto* order = dynamic_cast<const Order*>(&operation)) {
-        return account->rules.allowSLTP &&
-               canModifyOperation(*order, account, checkTradingLock, false, true, order->productType);
+        return account->rules.allowSLTP && canModifyOperation(trading, *order, account, checkTradingLock,
+                                                              false, true, order->productType);
     }
     return false;
 }
 
-bool Validator::canSetStopLoss(const MarketOperation& operation, bool checkTradingLock, bool stopLimit) {
-    if (!operation.account || !operation.symbol() || !canSetProtectiveOrders(operation, checkTradingLock)) {
+bool Validator::canSetStopLoss(const TradingContext& trading, const MarketOperation& operation,
+                               bool checkTradingLock, bool stopLimit) {
+    if (!operation.account || !operation.symbol() ||
+        !canSetProtectiveOrders(trading, operation, checkTradingLock)) {
         return false;
     }
     return isOrderTypeAllowed(*operation.symbol(), stopLimit ? OrderType::stopLimit : OrderType::stop,
                               *operation.account);
 }
 
-bool Validator::canSetTakeProfit(const MarketOperation& operation, bool checkTradingLock) {
-    if (!operation.account || !operation.symbol() || !canSetProtectiveOrders(operation, checkTradingLock)) {
+bool Validator::canSetTakeProfit(const TradingContext& trading, const MarketOperation& operation,
+                                 bool checkTradingLock) {
+    if (!operation.account || !operation.symbol() ||
+        !canSetProtectiveOrders(trading, operation, checkTradingLock)) {
         return false;
     }
     return isOrderTypeAllowed(*operation.symbol(), OrderType::limit, *operation.account);

@@ -20,10 +20,13 @@ class MarketOperation;
 class Order;
 class Position;
 class SymbolInfo;
+class TradingContext;
 
 // The gate in front of every trading action. Each check reads the live state
 // (session, account and its rules, instrument, route, trading session, order)
-// and answers with the first refusal it finds. Nothing is cached, nothing is
+// and answers with the first refusal it finds. The checks that read the
+// session are given its trading context by their caller (the session's, or
+// the one the checked record's symbol carries). Nothing is cached, nothing is
 // sent and nothing is changed.
 //
 // Text checks answer none for "allowed", else the localized refusal, ready to
@@ -40,27 +43,33 @@ public:
 
     // --- Text checks ---
 
-    static Text checkConnection();
+    static Text checkConnection(const TradingContext& trading);
     // The common check every other check ends in: connection, trading lock,
     // blocking session, self trading, account status, user rights, halt (when
     // haltMatters), the symbol's trading state, visibility and MAM accounts.
-    static Text checkTrading(const SymbolInfo* symbolInfo, const Account* account, bool checkTradingLock,
-                             bool haltMatters);
-    static Text checkOrderEntry(const SymbolInfo* symbolInfo, const Account* account, bool checkTradingLock);
-    static Text checkPlaceOrder(const Order& order, const Account* account, bool checkTradingLock);
-    static Text checkPlaceMarketOrder(const Order& order, const Account* account);
-    static Text checkPlaceOrderForSymbol(const SymbolInfo* symbolInfo, const Account* account,
-                                         bool checkTradingLock);
-    static Text checkInvestingOrder(const SymbolInfo* symbolInfo, const Account* account,
-                                    bool checkTradingLock, OrderType orderType,
+    static Text checkTrading(const TradingContext& trading, const SymbolInfo* symbolInfo,
+                             const Account* account, bool checkTradingLock, bool haltMatters);
+    static Text checkOrderEntry(const TradingContext& trading, const SymbolInfo* symbolInfo,
+                                const Account* account, bool checkTradingLock);
+    static Text checkPlaceOrder(const TradingContext& trading, const Order& order, const Account* account,
+                                bool checkTradingLock);
+    static Text checkPlaceMarketOrder(const TradingContext& trading, const Order& order,
+                                      const Account* account);
+    static Text checkPlaceOrderForSymbol(const TradingContext& trading, const SymbolInfo* symbolInfo,
+                                         const Account* account, bool checkTradingLock);
+    static Text checkInvestingOrder(const TradingContext& trading, const SymbolInfo* symbolInfo,
+                                    const Account* account, bool checkTradingLock, OrderType orderType,
                                     const std::vector<OrderValidity>& validities);
     static Text checkOrderTypeAllowed(const SymbolInfo* symbolInfo, const Account* account,
                                       OrderType orderType);
-    static Text checkModifyOrder(const Order& order, bool checkTradingLock);
-    static Text checkModifyOrderWithLimits(const Order& order, bool checkTradingLock);
-    static Text checkExecuteAtMarket(const Order& order, bool checkTradingLock);
-    static Text checkCancel(const SymbolInfo* symbolInfo, const Account* account, bool checkTradingLock);
-    static Text checkCancelOrder(const Order& order, bool checkTradingLock);
+    static Text checkModifyOrder(const TradingContext& trading, const Order& order, bool checkTradingLock);
+    static Text checkModifyOrderWithLimits(const TradingContext& trading, const Order& order,
+                                           bool checkTradingLock);
+    static Text checkExecuteAtMarket(const TradingContext& trading, const Order& order,
+                                     bool checkTradingLock);
+    static Text checkCancel(const TradingContext& trading, const SymbolInfo* symbolInfo,
+                            const Account* account, bool checkTradingLock);
+    static Text checkCancelOrder(const TradingContext& trading, const Order& order, bool checkTradingLock);
     static Text checkInstrumentVisible(const SymbolInfo* symbolInfo, const Account* account);
     // A NaN price never leaves the limits; order types that carry no limit
     // price (manual, market, trailing stop) are never tested.
@@ -77,39 +86,52 @@ public:
 
     // --- Bool checks ---
 
-    static bool canTrade(const SymbolInfo* symbolInfo, const Account* account, bool checkTradingLock,
-                         bool haltMatters);
+    static bool canTrade(const TradingContext& trading, const SymbolInfo* symbolInfo, const Account* account,
+                         bool checkTradingLock, bool haltMatters);
     static bool hasAccessibleOrderType(const SymbolInfo* symbolInfo, const Account* account);
     static bool isNonModifiableMarketOrder(bool afterAcceptance, const Order* order);
-    static bool canPlaceOrder(const SymbolInfo* symbolInfo, const Account* account, bool checkTradingLock,
-                              bool isClosing, ProductType productType);
-    static bool canModifyOperation(const MarketOperation& operation, const Account* account,
-                                   bool checkTradingLock, bool checkLimits, bool isClosing,
-                                   ProductType productType);
-    static bool canCancelOrder(const SymbolInfo* symbolInfo, const Account* account, bool checkTradingLock);
+    static bool canPlaceOrder(const TradingContext& trading, const SymbolInfo* symbolInfo,
+                              const Account* account, bool checkTradingLock, bool isClosing,
+                              ProductType productType);
+    static bool canModifyOperation(const TradingContext& trading, const MarketOperation& operation,
+                                   const Account* account, bool checkTradingLock, bool checkLimits,
+                                   bool isClosing, ProductType productType);
+    static bool canCancelOrder(const TradingContext& trading, const SymbolInfo* symbolInfo,
+                               const Account* account, bool checkTradingLock);
 
     // --- Positions ---
 
     // Closing at market: exercise pending, the session's order entry, the
     // order entry check, and the market order type (unless the account may
     // trade out of session).
-    static Text checkClose(const SymbolInfo* symbolInfo, const Account* account,
-                           OptionExerciseStatus exerciseStatus, bool checkTradingLock);
-    static Text checkClosePosition(const Position& position, bool checkTradingLock);
-    static Text checkModifyPosition(const Position& position, bool checkTradingLock);
-    static Text checkModifyPositionWithLimits(const Position& position, bool checkTradingLock);
-    static Text checkPositionOrderEntry(const Position& position, bool checkTradingLock);
+    static Text checkClose(const TradingContext& trading, const SymbolInfo* symbolInfo,
+                           const Account* account, OptionExerciseStatus exerciseStatus,
+                           bool checkTradingLock);
+    static Text checkClosePosition(const TradingContext& trading, const Position& position,
+                                   bool checkTradingLock);
+    static Text checkModifyPosition(const TradingContext& trading, const Position& position,
+                                    bool checkTradingLock);
+    static Text checkModifyPositionWithLimits(const TradingContext& trading, const Position& position,
+                                              bool checkTradingLock);
+    static Text checkPositionOrderEntry(const TradingContext& trading, const Position& position,
+                                        bool checkTradingLock);
     // Only options in the money may be exercised when the instrument says so;
     // a last price of the underlier that is not known refuses.
-    static Text checkExercisePosition(const Position& position, bool checkTradingLock);
-    static Text checkReversePosition(const Position& position, bool checkTradingLock);
-    static bool canClosePosition(const Position& position);
-    static bool canReversePosition(const SymbolInfo* symbolInfo, const Account* account,
-                                   bool checkTradingLock, ProductType productType);
-    static bool canReverseOperation(const MarketOperation& operation, bool checkTradingLock);
-    static bool canSetProtectiveOrders(const MarketOperation& operation, bool checkTradingLock);
-    static bool canSetStopLoss(const MarketOperation& operation, bool checkTradingLock, bool stopLimit);
-    static bool canSetTakeProfit(const MarketOperation& operation, bool checkTradingLock);
+    static Text checkExercisePosition(const TradingContext& trading, const Position& position,
+                                      bool checkTradingLock);
+    static Text checkReversePosition(const TradingContext& trading, const Position& position,
+                                     bool checkTradingLock);
+    static bool canClosePosition(const TradingContext& trading, const Position& position);
+    static bool canReversePosition(const TradingContext& trading, const SymbolInfo* symbolInfo,
+                                   const Account* account, bool checkTradingLock, ProductType productType);
+    static bool canReverseOperation(const TradingContext& trading, const MarketOperation& operation,
+                                    bool checkTradingLock);
+    static bool canSetProtectiveOrders(const TradingContext& trading, const MarketOperation& operation,
+                                       bool checkTradingLock);
+    static bool canSetStopLoss(const TradingContext& trading, const MarketOperation& operation,
+                               bool checkTradingLock, bool stopLimit);
+    static bool canSetTakeProfit(const TradingContext& trading, const MarketOperation& operation,
+                                 bool checkTradingLock);
 
     // --- Quantities ---
 
@@ -160,7 +182,8 @@ public:
 
     // Before an alert is created or changed; `instrument` is the one the
     // alert's symbol names (nullptr: not known).
-    static Text checkAlort(const AlortModel& alort, const Instrument* instrument);
+    static Text checkAlort(const TradingContext& trading, const AlortModel& alort,
+                           const Instrument* instrument);
     // An asset that no instrument trades in cannot be sold.
     static Text checkAssetInstruments(const AssetBalance& assetBalance);
     static Text checkDataSource(const SymbolInfo* symbolInfo);

@@ -185,8 +185,9 @@ Text Validator::investingQuantityError(const SymbolInfo& symbolInfo, const Accou
     }
 }
 
-Text Validator::checkAlort(const AlortModel& alort, const Instrument* instrument) {
-    if (!TradingContext::installed()->isReady()) {
+Text Validator::checkAlort(const TradingContext& trading, const AlortModel& alort,
+                           const Instrument* instrument) {
+    if (!trading.isReady()) {
         return localized("alert_function_is_not_allowed_in_disconnect");
     }
     if (!alort.symbolID) {

@@ -1,7 +1,9 @@
 #pragma once
 
 // A trading context of a session that is connected, unlocked and knows no
-// user, rates of 1 and no assets; installed for a test's life.
+// user, rates of 1 and no assets; handed to a test's symbols through their
+// environment.
+#include "instruments/SymbolEnvironment.h"
 #include "trading/TradingContext.h"
 
 #include <memory>
@@ -26,17 +28,13 @@ public:
     std::shared_ptr<const AssetType> quoteAsset(const Instrument&) const override { return nullptr; }
 };
 
-// Installs a connected context and puts the previous one back.
-class ScopedConnectedTrading {
-public:
-    ScopedConnectedTrading()
-        : previous_(TradingContext::install(std::make_shared<ConnectedTradingContext>())) {}
-    ~ScopedConnectedTrading() { TradingContext::install(previous_); }
-    ScopedConnectedTrading(const ScopedConnectedTrading&) = delete;
-    ScopedConnectedTrading& operator=(const ScopedConnectedTrading&) = delete;
-
-private:
-    std::shared_ptr<const TradingContext> previous_;
-};
+// An environment whose symbols trade in the session of `context` (by default
+// a connected one).
+inline std::shared_ptr<SymbolEnvironment> environmentTradingIn(
+    std::shared_ptr<const TradingContext> context = std::make_shared<ConnectedTradingContext>()) {
+    auto environment = std::make_shared<SymbolEnvironment>();
+    environment->setTrading(std::move(context));
+    return environment;
+}
 
 } // namespace quantelo::test

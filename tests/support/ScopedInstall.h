@@ -6,7 +6,7 @@
 namespace quantelo {
 
 // Installs an object in one of the library's replaceable process-wide slots
-// (FormattingSettings, RequestContext, TradingContext, ...) for the life of
+// (FormattingSettings, NumericControlServices, ...) for the life of
 // the guard, then puts back what was installed before (the session's binding
 // when a test made the session).
 template <typename Interface>

@@ -1,7 +1,6 @@
-// The session's answers to what the lower layers read: it installs them when
-// it is made and puts back the ones before it when it goes. Each answer is read
-// from the session on every call, so a later setSettings or flag change is seen
-// at once.
+// The session's answers to what the lower layers read, handed to the objects
+// that read them. Each answer is read from the session on every call, so a
+// later setSettings or flag change is seen at once.
 #include "session/Session.h"
 
 #include "cache/DataCache.h"
@@ -28,7 +27,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -104,57 +102,82 @@ private:
     const std::shared_ptr<const std::atomic<Session*>> session_;
 };
 
+// A record may outlive its session (read on a library queue as the session
+// goes): once the session has gone it answers as the context of no session.
 class SessionTradingContext final : public TradingContext {
 public:
-    explicit SessionTradingContext(const Session& session) : session_(session) {}
-    bool isReady() const override { return session_.sessionStatus() == SessionStatus::ready; }
-    bool isNetworkReachable() const override { return session_.isNetworkReachable(); }
-    bool isTradingUnlocked() const override { return session_.isTradingUnlocked(); }
-    bool allowProtectiveOrders() const override { return session_.settingsRules().allowProtectiveOrders; }
+    explicit SessionTradingContext(std::shared_ptr<const std::atomic<Session*>> session)
+        : session_(std::move(session)) {}
+    bool isReady() const override {
+        const Session* session = live();
+        return session && session->sessionStatus() == SessionStatus::ready;
+    }
+    bool isNetworkReachable() const override {
+        const Session* session = live();
+        return session && session->isNetworkReachable();
+    }
+    bool isTradingUnlocked() const override {
+        const Session* session = live();
+        return session && session->isTradingUnlocked();
+    }
+    bool allowProtectiveOrders() const override {
+        const Session* session = live();
+        return session && session->settingsRules().allowProtectiveOrders;
+    }
     std::optional<std::int64_t> userID() const override {
-        const auto cache = session_.dataCache();
+        const auto cache = dataCache();
         const auto user = cache ? cache->user.get() : nullptr;
         return user ? std::optional<std::int64_t>(user->userId) : std::nullopt;
     }
     double crossRate(const std::string& from, const std::string& to) const override {
-        return session_.quoteBox().crossRate(from, to);
+        if (const Session* session = live()) {
+            return session->quoteBox().crossRate(from, to);
+        }
+        return TradingContext::none()->crossRate(from, to);
     }
     std::shared_ptr<const AssetAccount> resolveAssetAccount(std::int64_t accountID, const SymbolID& symbolID,
                                                             MarketOperationType side) const override {
-        const auto cache = session_.dataCache();
+        const auto cache = dataCache();
         return cache ? OperationAssets::resolveAssetAccount(*cache, accountID, symbolID, side) : nullptr;
     }
     std::shared_ptr<const AssetType> baseAsset(const Instrument& instrument) const override {
-        const auto cache = session_.dataCache();
+        const auto cache = dataCache();
         return cache ? OperationAssets::baseAsset(*cache, instrument) : nullptr;
     }
     std::shared_ptr<const AssetType> quoteAsset(const Instrument& instrument) const override {
-        const auto cache = session_.dataCache();
+        const auto cache = dataCache();
         return cache ? OperationAssets::quoteAsset(*cache, instrument) : nullptr;
     }
     std::shared_ptr<const Account> account(std::int64_t accountID) const override {
-        const auto cache = session_.dataCache();
+        const auto cache = dataCache();
         return cache ? cache->accountWithID(accountID) : nullptr;
     }
     std::shared_ptr<const Position> position(std::int64_t positionID) const override {
-        const auto cache = session_.dataCache();
+        const auto cache = dataCache();
         return cache ? cache->positionsDictionary.valueForKey(positionID).value_or(nullptr) : nullptr;
     }
     std::vector<std::shared_ptr<const Position>> openPositions() const override {
-        const auto cache = session_.dataCache();
+        const auto cache = dataCache();
         return cache ? cache->positionsDictionary.allValues()
                      : std::vector<std::shared_ptr<const Position>>{};
     }
     bool positionBalancesInServerCurrency() const override {
-        const auto cache = session_.dataCache();
+        const auto cache = dataCache();
         return cache && cache->calculatePositionBalancesInServerCurrency.get();
     }
     bool validateMaxLotCloseOrder() const override {
-        return session_.settingsRules().validateMaxLotCloseOrder;
+        const Session* session = live();
+        return session && session->settingsRules().validateMaxLotCloseOrder;
     }
 
 private:
-    const Session& session_;
+    const Session* live() const { return session_->load(std::memory_order_acquire); }
+    std::shared_ptr<DataCache> dataCache() const {
+        const Session* session = live();
+        return session ? session->dataCache() : nullptr;
+    }
+
+    const std::shared_ptr<const std::atomic<Session*>> session_;
 };
 
 // The quote store's side of the session: its caches, quote servers and their
@@ -326,6 +349,7 @@ std::shared_ptr<SymbolEnvironment>
 Session::makeSymbolEnvironment(const std::shared_ptr<std::atomic<Session*>>& session) {
     auto environment = std::make_shared<SymbolEnvironment>();
     environment->setOrderTypes(std::make_shared<SessionOrderTypeSettings>(session));
+    environment->setTrading(std::make_shared<SessionTradingContext>(session));
     // A look-up that runs on a library queue as the session goes finds an
     // empty cache.
     const auto readCache = [observed = std::weak_ptr<const std::atomic<Session*>>(session),
@@ -341,80 +365,15 @@ Session::makeSymbolEnvironment(const std::shared_ptr<std::atomic<Session*>>& ses
     return environment;
 }
 
+std::shared_ptr<const TradingContext> Session::tradingContext() const {
+    auto context = symbolEnvironment_->trading();
+    return context ? context : TradingContext::none();
+}
+
 SessionStoresFactory Session::basicStoresFactory() const {
     return [context = storeContext_](const std::shared_ptr<DataCache>& setupCache) {
         return makeBasicSessionStores(setupCache, context);
     };
-}
-
-struct Session::LowerLayerBindings {
-    // One process-wide slot's binding: the session's object and the one it
-    // replaced when it was installed.
-    template <typename T>
-    struct Bound {
-        std::shared_ptr<const T> ours;
-        std::shared_ptr<const T> replaced;
-
-        void install() { replaced = T::install(ours); }
-        void restore() { T::install(std::move(replaced)); }
-    };
-
-    std::tuple<Bound<TradingContext>> entries;
-
-    template <typename F>
-    void forEach(F&& f) {
-        std::apply([&](auto&... bound) { (f(bound), ...); }, entries);
-    }
-    // The session made after this one takes over what this one replaced, so
-    // that it puts back a binding that still lives.
-    void handOnTo(LowerLayerBindings& later) {
-        std::apply(
-            [&](auto&... mine) {
-                std::apply([&](auto&... theirs) { ((theirs.replaced = std::move(mine.replaced)), ...); },
-                           later.entries);
-            },
-            entries);
-    }
-
-    // The sessions whose bindings are installed, oldest first: the newest
-    // one's are the ones answering.
-    static Mutex& liveMutex() {
-        static auto* mutex = new Mutex;
-        return *mutex;
-    }
-    static std::vector<LowerLayerBindings*>& live() {
-        static auto* sessions = new std::vector<LowerLayerBindings*>;
-        return *sessions;
-    }
-};
-
-void Session::installLowerLayerBindings() {
-    auto bindings = std::make_shared<LowerLayerBindings>();
-    auto& [trading] = bindings->entries;
-    trading.ours = std::make_shared<SessionTradingContext>(*this);
-
-    MutexLock lock(LowerLayerBindings::liveMutex());
-    bindings->forEach([](auto& bound) { bound.install(); });
-    LowerLayerBindings::live().push_back(bindings.get());
-    lowerLayerBindings_ = std::move(bindings);
-}
-
-void Session::removeLowerLayerBindings() {
-    if (!lowerLayerBindings_) {
-        return;
-    }
-    MutexLock lock(LowerLayerBindings::liveMutex());
-    auto& live = LowerLayerBindings::live();
-    const auto it = std::find(live.begin(), live.end(), lowerLayerBindings_.get());
-    if (it + 1 == live.end()) {
-        lowerLayerBindings_->forEach([](auto& bound) { bound.restore(); });
-    } else if (it != live.end()) {
-        // A later session's bindings answer; they now stand on what this one replaced.
-        lowerLayerBindings_->handOnTo(**(it + 1));
-    }
-    if (it != live.end()) {
-        live.erase(it);
-    }
 }
 
 } // namespace quantelo

@@ -27,6 +27,7 @@
 #include "trading/Order.h"
 #include "trading/OrderPlacementQuestion.h"
 #include "trading/Position.h"
+#include "trading/TradingContext.h"
 #include "trading/Validator.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/texts/MarketOperationUtils.h"
@@ -394,7 +395,8 @@ void ChartTradingController::updateTradeButtonErrors(ValidationLevel level) {
         if (!made) {
             return;
         }
-        if (const auto refusal = Validator::checkPlaceOrder(*made, account.get(), true)) {
+        if (const auto refusal =
+                Validator::checkPlaceOrder(*TradingContext::of(*made), *made, account.get(), true)) {
             setAllErrors(refusal);
             lastErrorLevel = ValidationLevel::level1;
             return;
@@ -453,14 +455,16 @@ void ChartTradingController::validateHotButtons() {
         }
         return;
     }
-    const bool canClose =
-        !Validator::checkClose(symbol.get(), account.get(), OptionExerciseStatus::empty, true).has_value();
+    const bool canClose = !Validator::checkClose(*TradingContext::of(symbol.get()), symbol.get(),
+                                                 account.get(), OptionExerciseStatus::empty, true)
+                               .has_value();
     if (!order.makeOrder()) {
         return;
     }
-    const bool canReverse =
-        Validator::canReversePosition(symbol.get(), account.get(), true, order.productType);
-    const bool canCancel = Validator::canCancelOrder(symbol.get(), account.get(), true);
+    const bool canReverse = Validator::canReversePosition(*TradingContext::of(symbol.get()), symbol.get(),
+                                                          account.get(), true, order.productType);
+    const bool canCancel =
+        Validator::canCancelOrder(*TradingContext::of(symbol.get()), symbol.get(), account.get(), true);
     const SymbolID tradable = symbol->symbolID();
     bool hasBuy = false;
     bool hasSell = false;
@@ -933,8 +937,8 @@ void ChartTradingController::placeMade(Order order) {
         }
         order.setPrice(*price);
     }
-    if (auto refusal =
-            Validator::checkPlaceOrder(order, context_.lookups.account(order.accountID).get(), true)) {
+    if (auto refusal = Validator::checkPlaceOrder(*TradingContext::of(order), order,
+                                                  context_.lookups.account(order.accountID).get(), true)) {
         inform(*refusal);
         return;
     }
@@ -1251,7 +1255,7 @@ void ChartTradingController::sendModifyOrder(Order order, std::optional<std::str
         return;
     }
     // Checked again at send time: the rules may have changed since the question.
-    if (auto refused = Validator::checkModifyOrder(order, true)) {
+    if (auto refused = Validator::checkModifyOrder(*TradingContext::of(order), order, true)) {
         postRefuseNotification(StoreNotification::orderActionInnerRefuse(), chartRefusedItem(order));
         if (!refusal) {
             refusal = std::move(refused);
@@ -1323,7 +1327,7 @@ void ChartTradingController::sendCancels(std::vector<Order> orders) {
     std::optional<std::string> refusal;
     std::vector<Order> sent;
     for (Order& order : orders) {
-        if (auto refused = Validator::checkCancelOrder(order, true)) {
+        if (auto refused = Validator::checkCancelOrder(*TradingContext::of(order), order, true)) {
             postRefuseNotification(StoreNotification::orderActionInnerRefuse(), chartRefusedItem(order));
             if (!refusal) {
                 refusal = std::move(refused);
@@ -1393,7 +1397,7 @@ void ChartTradingController::sendModifyPosition(Position position) {
         return;
     }
     position.clientPanelID = outPanelID;
-    if (auto refusal = Validator::checkModifyPosition(position, true)) {
+    if (auto refusal = Validator::checkModifyPosition(*TradingContext::of(position), position, true)) {
         postRefuseNotification(StoreNotification::positionActionInnerRefuse(), chartRefusedItem(position));
         inform(*refusal);
         return;
@@ -1478,7 +1482,7 @@ void ChartTradingController::sendCloses(std::vector<Position> positions) {
     std::optional<std::string> refusal;
     std::vector<Position> sent;
     for (Position& position : positions) {
-        if (auto refused = Validator::checkClosePosition(position, true)) {
+        if (auto refused = Validator::checkClosePosition(*TradingContext::of(position), position, true)) {
             postRefuseNotification(StoreNotification::positionActionInnerRefuse(),
                                    chartRefusedItem(position));
             if (!refusal) {

@@ -6,6 +6,7 @@
 #include "theme/Colors.h"
 #include "trading/OperationTicks.h"
 #include "trading/Order.h"
+#include "trading/TradingContext.h"
 #include "trading/Validator.h"
 #include "trading/operations/ChartTradingDelegate.h"
 
@@ -49,7 +50,8 @@ bool ChartTradingRenderer::quickTradingAt(QPointF location) const {
     const ProductType productType = delegate != nullptr
                                         ? delegate->quickTradingProductType().value_or(ProductType::general)
                                         : ProductType::general;
-    return Validator::canPlaceOrder(symbol.get(), account.get(), true, false, productType);
+    return Validator::canPlaceOrder(*TradingContext::of(symbol.get()), symbol.get(), account.get(), true,
+                                    false, productType);
 }
 
 std::optional<ChartTradingRenderer::QuickOrder>

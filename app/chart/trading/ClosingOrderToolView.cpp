@@ -21,6 +21,7 @@
 #include "theme/Colors.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
+#include "trading/TradingContext.h"
 #include "trading/Validator.h"
 #include "trading/operations/ChartTradingDelegate.h"
 
@@ -430,16 +431,17 @@ bool ClosingOrderToolView::canDrag() const {
     const Account* account = operation->account.get();
     if (const auto* position = dynamic_cast<const Position*>(operation.get())) {
         if (isPlaceholder()) {
-            return Validator::canPlaceOrder(symbol, account, true, true, operation->productType);
+            return Validator::canPlaceOrder(*TradingContext::of(symbol), symbol, account, true, true,
+                                            operation->productType);
         }
         const std::optional<Order>& order =
             position->stopLossOrder() ? position->stopLossOrder() : position->takeProfitOrder();
-        return order &&
-               Validator::canModifyOperation(*order, account, false, false, true, operation->productType);
+        return order && Validator::canModifyOperation(*TradingContext::of(*order), *order, account, false,
+                                                      false, true, operation->productType);
     }
     const auto* order = dynamic_cast<const Order*>(operation.get());
-    return order != nullptr &&
-           Validator::canModifyOperation(*order, account, true, false, false, order->productType);
+    return order != nullptr && Validator::canModifyOperation(*TradingContext::of(*order), *order, account,
+                                                             true, false, false, order->productType);
 }
 
 bool ClosingOrderToolView::canClose() const {
@@ -448,11 +450,13 @@ bool ClosingOrderToolView::canClose() const {
         return false;
     }
     if (dynamic_cast<const Position*>(operation.get()) != nullptr) {
-        return Validator::canCancelOrder(operation->symbol().get(), operation->account.get(), true);
+        return Validator::canCancelOrder(*TradingContext::of(operation->symbol().get()),
+                                         operation->symbol().get(), operation->account.get(), true);
     }
     const auto* order = dynamic_cast<const Order*>(operation.get());
     return order != nullptr &&
-           Validator::canModifyOperation(*order, order->account.get(), true, false, true, order->productType);
+           Validator::canModifyOperation(*TradingContext::of(*order), *order, order->account.get(), true,
+                                         false, true, order->productType);
 }
 
 void ClosingOrderToolView::removeClosingOrder() {
@@ -521,8 +525,10 @@ void ClosingOrderToolView::draw(QPainter& painter, ChartWindow* window) {
             return;
         }
         const MarketOperation& operation = *parent->marketOperation;
-        const bool allowed = isStopLoss() ? Validator::canSetStopLoss(operation, true, stopLimitFlag())
-                                          : Validator::canSetTakeProfit(operation, true);
+        const bool allowed =
+            isStopLoss()
+                ? Validator::canSetStopLoss(*TradingContext::of(operation), operation, true, stopLimitFlag())
+                : Validator::canSetTakeProfit(*TradingContext::of(operation), operation, true);
         if (!allowed) {
             return;
         }

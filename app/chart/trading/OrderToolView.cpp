@@ -18,6 +18,7 @@
 #include "theme/Colors.h"
 #include "trading/MarginLeverage.h"
 #include "trading/Order.h"
+#include "trading/TradingContext.h"
 #include "trading/Validator.h"
 #include "trading/operations/ChartTradingDelegate.h"
 
@@ -247,7 +248,8 @@ bool OrderToolView::canDrag() const {
     if (order == nullptr || !order->account || isModifying) {
         return false;
     }
-    return Validator::canModifyOperation(*order, order->account.get(), true, true, false, order->productType);
+    return Validator::canModifyOperation(*TradingContext::of(*order), *order, order->account.get(), true,
+                                         true, false, order->productType);
 }
 
 bool OrderToolView::canClose() const {
@@ -255,7 +257,8 @@ bool OrderToolView::canClose() const {
         isModifying) {
         return false;
     }
-    return Validator::canCancelOrder(marketOperation->symbol().get(), marketOperation->account.get(), true);
+    return Validator::canCancelOrder(*TradingContext::of(marketOperation->symbol().get()),
+                                     marketOperation->symbol().get(), marketOperation->account.get(), true);
 }
 
 QString OrderToolView::descriptionText() const {
@@ -434,11 +437,14 @@ bool OrderToolView::findMinMax(double& min, double& max, RoomByPrice& roomAbove,
         return true;
     }
     const bool stopLimit = owner && owner->useStopLimitInsteadStop();
-    const double slRoom = Validator::canSetStopLoss(*marketOperation, true, stopLimit)
-                              ? kAllowedProtectionRoom
-                              : kRefusedProtectionRoom;
+    const double slRoom =
+        Validator::canSetStopLoss(*TradingContext::of(*marketOperation), *marketOperation, true, stopLimit)
+            ? kAllowedProtectionRoom
+            : kRefusedProtectionRoom;
     const double tpRoom =
-        Validator::canSetTakeProfit(*marketOperation, true) ? kAllowedProtectionRoom : kRefusedProtectionRoom;
+        Validator::canSetTakeProfit(*TradingContext::of(*marketOperation), *marketOperation, true)
+            ? kAllowedProtectionRoom
+            : kRefusedProtectionRoom;
     if (side() == MarketOperationType::buy) {
         keepRoom(roomBelow, *value, slRoom);
         keepRoom(roomAbove, *value, tpRoom);

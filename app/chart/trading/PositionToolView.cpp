@@ -14,6 +14,7 @@
 #include "theme/Colors.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
+#include "trading/TradingContext.h"
 #include "trading/Validator.h"
 #include "trading/operations/ChartTradingDelegate.h"
 
@@ -100,7 +101,8 @@ std::optional<double> PositionToolView::price() const {
 
 bool PositionToolView::canClose() const {
     const auto* position = dynamic_cast<const Position*>(marketOperation.get());
-    return isActive() && position != nullptr && Validator::canClosePosition(*position);
+    return isActive() && position != nullptr &&
+           Validator::canClosePosition(*TradingContext::of(*position), *position);
 }
 
 QString PositionToolView::descriptionText() const {

@@ -8,6 +8,7 @@
 #include "instruments/SymbolInfo.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
+#include "trading/TradingContext.h"
 #include "trading/Validator.h"
 #include "trading/operations/ChartTradingDelegate.h"
 
@@ -66,7 +67,8 @@ bool SLToolView::isTrailingAllowed() const {
     }
     const SymbolInfo* symbol = operation->symbol().get();
     const Account* account = operation->account.get();
-    return Validator::canPlaceOrder(symbol, account, true, true, operation->productType) &&
+    return Validator::canPlaceOrder(*TradingContext::of(symbol), symbol, account, true, true,
+                                    operation->productType) &&
            account->rules.allowTrailing &&
            !Validator::checkOrderTypeAllowed(symbol, account, OrderType::trailingStop);
 }

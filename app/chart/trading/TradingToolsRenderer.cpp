@@ -183,9 +183,10 @@ std::shared_ptr<const T> notifiedObject(const Notification& notification) {
     return nullptr;
 }
 
-bool protectiveOrdersAllowed() {
-    const std::shared_ptr<const TradingContext> context = TradingContext::installed();
-    return context && context->allowProtectiveOrders();
+// The session of the operation's symbol carries protective orders on its
+// positions.
+bool protectiveOrdersAllowed(const MarketOperation& operation) {
+    return TradingContext::of(operation)->allowProtectiveOrders();
 }
 
 // Whether the operation's own account lets it carry a stop loss and a take
@@ -278,7 +279,7 @@ TradingToolsRenderer::updatePositionTools(const std::shared_ptr<const Position>&
         commonTools[key] = tool;
     }
     tool->marketOperation = position;
-    if (accountAllowsSlTp(*position) || !protectiveOrdersAllowed()) {
+    if (accountAllowsSlTp(*position) || !protectiveOrdersAllowed(*position)) {
         if (const std::optional<Order>& stop = position->stopLossOrder()) {
             auto order = std::make_shared<const Order>(*stop);
             if (tool->slOrder) {
@@ -312,7 +313,7 @@ TradingToolsRenderer::updateOrderTools(const std::shared_ptr<const Order>& order
     }
     // A closing order is its position's protective child; it is a line of
     // its own only where positions carry no protective children.
-    if (!order->isOpen && !(protectiveOrdersAllowed() && !accountAllowsSlTp(*order))) {
+    if (!order->isOpen && !(protectiveOrdersAllowed(*order) && !accountAllowsSlTp(*order))) {
         return nullptr;
     }
     const TradingToolKey key = TradingToolKey::of(*order);
@@ -358,7 +359,7 @@ TradingToolsRenderer::updateOrderTools(const std::shared_ptr<const Order>& order
     }
     updateStopLossLimit(stopLoss, self);
     settle(*tool);
-    if (!accountAllowsSlTp(*order) && protectiveOrdersAllowed()) {
+    if (!accountAllowsSlTp(*order) && protectiveOrdersAllowed(*order)) {
         tool->slOrder.reset();
         tool->tpOrder.reset();
     }

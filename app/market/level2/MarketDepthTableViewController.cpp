@@ -57,6 +57,7 @@
 #include "trading/Order.h"
 #include "trading/OrderPlacementQuestion.h"
 #include "trading/TifPickerView.h"
+#include "trading/TradingContext.h"
 #include "trading/Validator.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/OrderEntryViewController.h"
@@ -1301,7 +1302,7 @@ void MarketDepthTableViewController::sendQuickOrder(Order order, MarketOperation
         }
         return;
     }
-    if (const Validator::Text refusal = Validator::checkCancelOrder(order, true);
+    if (const Validator::Text refusal = Validator::checkCancelOrder(*TradingContext::of(order), order, true);
         refusal && context.trading.addErrorEvent) {
         context.trading.addErrorEvent(*refusal);
     }

@@ -14,6 +14,7 @@
 #include "trading/MarketOperation.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
+#include "trading/TradingContext.h"
 #include "trading/Validator.h"
 
 #include <cmath>
@@ -266,8 +267,8 @@ bool DomTradingObject::canModify() const {
     if (order == nullptr || !order->account || pending || key.type == TradingObjectType::position) {
         return false;
     }
-    return Validator::canModifyOperation(*order, order->account.get(), true, false, false,
-                                         order->productType);
+    return Validator::canModifyOperation(*TradingContext::of(*order), *order, order->account.get(), true,
+                                         false, false, order->productType);
 }
 
 std::int64_t DomTradingObject::offsetInTicks() const {

@@ -9,6 +9,7 @@
 #include "instruments/SymbolInfo.h"
 #include "trading/MarketOperation.h"
 #include "trading/Position.h"
+#include "trading/TradingContext.h"
 #include "trading/Validator.h"
 
 #include <cmath>
@@ -51,7 +52,8 @@ bool DomTradingObjectsBox::canAddSL() const {
         return false;
     }
     const bool stopLimit = services_.useStopLimitInsteadStop && services_.useStopLimitInsteadStop();
-    return Validator::canSetStopLoss(*member->marketOperation, true, stopLimit);
+    return Validator::canSetStopLoss(*TradingContext::of(*member->marketOperation), *member->marketOperation,
+                                     true, stopLimit);
 }
 
 bool DomTradingObjectsBox::canAddTP() const {
@@ -60,7 +62,8 @@ bool DomTradingObjectsBox::canAddTP() const {
         !member->linkedTP.expired()) {
         return false;
     }
-    return Validator::canSetTakeProfit(*member->marketOperation, true);
+    return Validator::canSetTakeProfit(*TradingContext::of(*member->marketOperation),
+                                       *member->marketOperation, true);
 }
 
 void DomTradingObjectsBox::acceptMove() {

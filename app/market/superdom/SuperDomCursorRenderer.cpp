@@ -10,6 +10,7 @@
 #include "market/superdom/SuperDomTradingRenderer.h"
 #include "tables/engine/model/CustomColumnItem.h"
 #include "theme/Colors.h"
+#include "trading/TradingContext.h"
 #include "trading/Validator.h"
 
 #include <QGuiApplication>
@@ -59,9 +60,9 @@ void SuperDomCursorRenderer::draw(QPainter& painter) {
         painter.restore();
         return;
     }
-    const bool allowed =
-        view->mouseTradingEnabled && !trading.infoTradingBox &&
-        Validator::canPlaceOrder(view->symbol.get(), view->account.get(), true, false, trading.productType());
+    const bool allowed = view->mouseTradingEnabled && !trading.infoTradingBox &&
+                         Validator::canPlaceOrder(*TradingContext::of(view->symbol.get()), view->symbol.get(),
+                                                  view->account.get(), true, false, trading.productType());
     if (!allowed || !row || !(row->inBuyRect || row->inSellRect)) {
         painter.restore();
         return;

@@ -14,6 +14,7 @@
 #include "protocol/LocalizationUtils.h"
 #include "tables/engine/model/CustomColumnItem.h"
 #include "trading/Order.h"
+#include "trading/TradingContext.h"
 #include "trading/Validator.h"
 
 #include <QHash>
@@ -458,7 +459,8 @@ void SuperDomTradingRenderer::drawTradingBox(const QRectF& rect, QPainter& paint
     item.trailingRect = QRectF();
     item.infoRect = QRectF();
     if (view->symbol && view->account) {
-        if (Validator::canPlaceOrder(view->symbol.get(), view->account.get(), true, true, productType())) {
+        if (Validator::canPlaceOrder(*TradingContext::of(view->symbol.get()), view->symbol.get(),
+                                     view->account.get(), true, true, productType())) {
             const QImage& image = buy ? closeBuyImg : closeSellImg;
             const QSizeF size = imageSize(image);
             item.closeRect =

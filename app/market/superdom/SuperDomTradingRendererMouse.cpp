@@ -16,6 +16,7 @@
 #include "theme/branding/KXBrandingSettings.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
+#include "trading/TradingContext.h"
 #include "trading/Validator.h"
 #include "trading/operations/ChartTradingDelegate.h"
 
@@ -562,7 +563,8 @@ bool SuperDomTradingRenderer::release(ChartMouseEvent& event, bool secondOfDoubl
         return false;
     }
     if (!secondOfDouble &&
-        Validator::canPlaceOrder(view->symbol.get(), view->account.get(), true, false, productType())) {
+        Validator::canPlaceOrder(*TradingContext::of(view->symbol.get()), view->symbol.get(),
+                                 view->account.get(), true, false, productType())) {
         placeOrderByClick(*hoveredRow);
     }
     selectedTradingBox.reset();

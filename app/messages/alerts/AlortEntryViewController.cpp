@@ -11,6 +11,7 @@
 #include "platform/MainQueue.h"
 #include "settings/Settings.h"
 #include "theme/Colors.h"
+#include "trading/TradingContext.h"
 #include "trading/Validator.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/OrderEntryViewController.h"
@@ -304,7 +305,7 @@ void AlortEntryViewController::validateAlort() {
     if (!model) {
         return;
     }
-    setError(Validator::checkAlort(*model, symbol->instrument().get()));
+    setError(Validator::checkAlort(*TradingContext::of(symbol.get()), *model, symbol->instrument().get()));
 }
 
 void AlortEntryViewController::setError(std::optional<std::string> error) {

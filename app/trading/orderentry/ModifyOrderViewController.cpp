@@ -17,6 +17,7 @@
 #include "settings/Settings.h"
 #include "theme/Colors.h"
 #include "trading/RiskPlan.h"
+#include "trading/TradingContext.h"
 #include "trading/Validator.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/orderentry/OrderEntryViewController.h"
@@ -214,7 +215,7 @@ std::optional<std::string> ModifyOrderViewController::modifyCheck(const Order& o
     if (auto refusal = Validator::checkPriceLimits(order)) {
         return refusal;
     }
-    return Validator::checkModifyOrder(order, true);
+    return Validator::checkModifyOrder(*TradingContext::of(order), order, true);
 }
 
 void ModifyOrderViewController::validate(ValidationLevel level) {

@@ -33,6 +33,7 @@
 #include "trading/OrderPlacementQuestion.h"
 #include "trading/QuantityControl.h"
 #include "trading/RiskPlan.h"
+#include "trading/TradingContext.h"
 #include "trading/Validator.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/quote/OEInfoView.h"
@@ -592,7 +593,7 @@ std::optional<std::string> OrderEntryViewController::tradingCheck(const Order& o
     if (services_.tradingCheck) {
         return services_.tradingCheck(order, account);
     }
-    return Validator::checkPlaceOrder(order, account, true);
+    return Validator::checkPlaceOrder(*TradingContext::of(order), order, account, true);
 }
 
 void OrderEntryViewController::validate(ValidationLevel level) {

@@ -26,6 +26,7 @@
 #include "trading/OrderPlacementQuestion.h"
 #include "trading/Position.h"
 #include "trading/RiskPlan.h"
+#include "trading/TradingContext.h"
 #include "trading/Validator.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/quote/QuoteFrameCoalescer.h"
@@ -396,7 +397,7 @@ std::optional<std::string> SimpleOEController::tradingCheck(const Order& order,
     if (services_.tradingCheck) {
         return services_.tradingCheck(order, account);
     }
-    return Validator::checkPlaceOrder(order, account, true);
+    return Validator::checkPlaceOrder(*TradingContext::of(order), order, account, true);
 }
 
 bool SimpleOEController::matches(std::int64_t accountID, const std::optional<SymbolID>& symbolID) const {
@@ -442,11 +443,13 @@ void SimpleOEController::validate(ValidationLevel level) {
     }
     bool formChecks = true;
     if (level == ValidationLevel::level1) {
-        setCloseAllError(services_.closeCheck ? services_.closeCheck(*symbol, *account)
-                                              : Validator::checkClose(symbol.get(), account.get(),
-                                                                      OptionExerciseStatus::empty, true));
+        setCloseAllError(services_.closeCheck
+                             ? services_.closeCheck(*symbol, *account)
+                             : Validator::checkClose(*TradingContext::of(symbol.get()), symbol.get(),
+                                                     account.get(), OptionExerciseStatus::empty, true));
         setCancelAllError(services_.cancelCheck ? services_.cancelCheck(*symbol, *account)
-                                                : Validator::checkCancel(symbol.get(), account.get(), true));
+                                                : Validator::checkCancel(*TradingContext::of(symbol.get()),
+                                                                         symbol.get(), account.get(), true));
         const auto made = order.makeOrder();
         if (!made) {
             formChecks = false;

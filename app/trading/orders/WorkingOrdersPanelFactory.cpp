@@ -2,6 +2,7 @@
 
 #include "cache/DataCache.h"
 #include "settings/Settings.h"
+#include "trading/TradingContext.h"
 #include "trading/Validator.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/model/OrderEntryEnvironment.h"
@@ -22,7 +23,7 @@ TradingTableContext workingOrdersTableContext(const PanelContext& context) {
     tables.wording = context.lookups.localization;
     tables.crossRate = context.trading.crossRate;
     tables.canOperateOrder = [](const Order& order) {
-        const auto refusal = Validator::checkCancelOrder(order, false);
+        const auto refusal = Validator::checkCancelOrder(*TradingContext::of(order), order, false);
         return !refusal || refusal->empty();
     };
     return tables;

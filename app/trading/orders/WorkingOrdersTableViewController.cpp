@@ -18,6 +18,7 @@
 #include "tables/engine/view/QuickTable.h"
 #include "tables/engine/view/QuickTableRenderer.h"
 #include "trading/Position.h"
+#include "trading/TradingContext.h"
 #include "trading/Validator.h"
 #include "trading/orderentry/ModifyOrderViewController.h"
 #include "trading/orders/WorkingOrdersRowItem.h"
@@ -289,7 +290,8 @@ void WorkingOrdersTableViewController::prepareContextMenu(const std::vector<RowI
         const QString number = QString::number(order.orderID);
         modifyItem->setVisible(true);
         std::optional<std::string> modifyRefusal =
-            services_.modifyCheck ? services_.modifyCheck(order) : Validator::checkModifyOrder(order, false);
+            services_.modifyCheck ? services_.modifyCheck(order)
+                                  : Validator::checkModifyOrder(*TradingContext::of(order), order, false);
         if ((!modifyRefusal || modifyRefusal->empty()) && !trading) {
             // The modify road refuses a locked terminal: the item says so beforehand.
             modifyRefusal = ordersText("workinOrders.tradingNotAllowed").toStdString();
@@ -545,8 +547,9 @@ void WorkingOrdersTableViewController::updateSelectionButtons(const std::vector<
     }
     changeToMarketButton->setEnabled(trading && anyToMarket && !anyBound);
     const Order& first = selection.front();
-    const auto modifyRefusal =
-        services_.modifyCheck ? services_.modifyCheck(first) : Validator::checkModifyOrder(first, false);
+    const auto modifyRefusal = services_.modifyCheck
+                                   ? services_.modifyCheck(first)
+                                   : Validator::checkModifyOrder(*TradingContext::of(first), first, false);
     modifyOrderButton->setEnabled(trading && selection.size() == 1 &&
                                   (!modifyRefusal || modifyRefusal->empty()));
     if (selection.size() == 1 && first.symbol()) {
@@ -695,7 +698,8 @@ void WorkingOrdersTableViewController::cellClicked(const Order& order, const std
 
 std::optional<std::string> WorkingOrdersTableViewController::cancelRefusal(const Order& order) const {
     std::optional<std::string> refusal =
-        services_.cancelCheck ? services_.cancelCheck(order) : Validator::checkCancelOrder(order, false);
+        services_.cancelCheck ? services_.cancelCheck(order)
+                              : Validator::checkCancelOrder(*TradingContext::of(order), order, false);
     if (refusal && refusal->empty()) {
         refusal.reset();
     }
@@ -762,7 +766,8 @@ void WorkingOrdersTableViewController::modifyCellClicked(const Order& order, con
 
 void WorkingOrdersTableViewController::modifyOrder(Order order, std::optional<PropertyType> focus) {
     std::optional<std::string> refusal =
-        services_.modifyCheck ? services_.modifyCheck(order) : Validator::checkModifyOrder(order, false);
+        services_.modifyCheck ? services_.modifyCheck(order)
+                              : Validator::checkModifyOrder(*TradingContext::of(order), order, false);
     if (!refusal && !allowTrading()) {
         refusal = ordersText("workinOrders.tradingNotAllowed").toStdString();
     }
@@ -812,9 +817,10 @@ void WorkingOrdersTableViewController::modifyOrderMenuAction() {
 // ---- Change to market
 
 std::optional<std::string> WorkingOrdersTableViewController::marketRefusal(const Order& order) const {
-    std::optional<std::string> refusal = services_.executeAtMarketCheck
-                                             ? services_.executeAtMarketCheck(order)
-                                             : Validator::checkExecuteAtMarket(order, false);
+    std::optional<std::string> refusal =
+        services_.executeAtMarketCheck
+            ? services_.executeAtMarketCheck(order)
+            : Validator::checkExecuteAtMarket(*TradingContext::of(order), order, false);
     if (refusal && refusal->empty()) {
         refusal.reset();
     }

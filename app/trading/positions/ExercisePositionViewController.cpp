@@ -4,6 +4,7 @@
 #include "foundation/locale/LanguageSwitch.h"
 #include "session/connection/SessionNotification.h"
 #include "theme/Colors.h"
+#include "trading/TradingContext.h"
 #include "trading/Validator.h"
 #include "workspace/PanelContext.h"
 #include "workspace/panel/PanelOrderCommands.h"
@@ -81,8 +82,9 @@ void ExercisePositionViewController::profitsUpdate() {
 }
 
 std::optional<std::string> ExercisePositionViewController::exerciseRefusal() const {
-    return services().exerciseCheck ? services().exerciseCheck(*position())
-                                    : Validator::checkExercisePosition(*position(), true);
+    return services().exerciseCheck
+               ? services().exerciseCheck(*position())
+               : Validator::checkExercisePosition(*TradingContext::of(*position()), *position(), true);
 }
 
 void ExercisePositionViewController::updateExerciseButton() {

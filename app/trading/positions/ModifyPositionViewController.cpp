@@ -15,6 +15,7 @@
 #include "settings/Settings.h"
 #include "theme/Colors.h"
 #include "trading/Order.h"
+#include "trading/TradingContext.h"
 #include "trading/Validator.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/texts/MarketOperationUtils.h"
@@ -173,7 +174,7 @@ std::optional<std::string> ModifyPositionViewController::tradingCheck(const Posi
     if (auto refusal = Validator::checkPriceLimits(changed)) {
         return refusal;
     }
-    return Validator::checkModifyPosition(changed, true);
+    return Validator::checkModifyPosition(*TradingContext::of(changed), changed, true);
 }
 
 bool ModifyPositionViewController::operationAllowed(const SymbolInfo& symbol, const Account& account,

@@ -3,6 +3,7 @@
 #include "cache/DataCache.h"
 #include "settings/Settings.h"
 #include "settings/SoundManager.h"
+#include "trading/TradingContext.h"
 #include "trading/Validator.h"
 #include "workspace/PanelContext.h"
 #include "workspace/panel/PanelRegistry.h"
@@ -38,7 +39,7 @@ TradingTableContext positionsTableContext(const PanelContext& context) {
     tables.wording = context.lookups.localization;
     tables.crossRate = context.trading.crossRate;
     tables.canOperatePosition = [](const Position& position) {
-        return Validator::canClosePosition(position);
+        return Validator::canClosePosition(*TradingContext::of(position), position);
     };
     return tables;
 }

@@ -24,6 +24,7 @@
 #include "theme/Colors.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
+#include "trading/TradingContext.h"
 #include "trading/Validator.h"
 #include "trading/model/MarketOperationsBuilder.h"
 #include "trading/positions/ExercisePositionViewController.h"
@@ -439,11 +440,12 @@ PositionsTableViewController::checkPosition(const Position& position,
         return services_.positionCheck(position, check);
     }
     switch (check) {
-    case PositionsPanelServices::PositionCheck::close: return Validator::checkClosePosition(position, true);
+    case PositionsPanelServices::PositionCheck::close:
+        return Validator::checkClosePosition(*TradingContext::of(position), position, true);
     case PositionsPanelServices::PositionCheck::reverse:
-        return Validator::checkReversePosition(position, true);
+        return Validator::checkReversePosition(*TradingContext::of(position), position, true);
     case PositionsPanelServices::PositionCheck::orderEntry:
-        return Validator::checkPositionOrderEntry(position, true);
+        return Validator::checkPositionOrderEntry(*TradingContext::of(position), position, true);
     }
     return std::nullopt;
 }
@@ -473,9 +475,10 @@ void PositionsTableViewController::updateContextMenu(const std::vector<RowItemPt
         const bool topLevel = position.isSuperPosition();
         const QString number = topLevel ? QString::number(position.positionID) : QString();
         modifyItem->setVisible(true);
-        const std::optional<std::string> modifyRefusal = services_.modifyCheck
-                                                             ? services_.modifyCheck(position)
-                                                             : Validator::checkModifyPosition(position, true);
+        const std::optional<std::string> modifyRefusal =
+            services_.modifyCheck
+                ? services_.modifyCheck(position)
+                : Validator::checkModifyPosition(*TradingContext::of(position), position, true);
         if (modifyRefusal && !modifyRefusal->empty()) {
             enableItemOrExplain(modifyItem, modifyRefusal);
         } else {
@@ -689,7 +692,8 @@ bool PositionsTableViewController::dragTradingAllowed(const Position& position) 
     if (services_.dragTradingCheck) {
         return services_.dragTradingCheck(position);
     }
-    return Validator::canReversePosition(position.symbol().get(), position.account.get(), true,
+    return Validator::canReversePosition(*TradingContext::of(position.symbol().get()),
+                                         position.symbol().get(), position.account.get(), true,
                                          position.productType);
 }
 
@@ -1703,8 +1707,9 @@ void PositionsTableViewController::modifyBtnAction() {
 
 void PositionsTableViewController::openModifyPositionDialog(const Position& source,
                                                             std::optional<PropertyType> selection) {
-    const auto refusal =
-        services_.modifyCheck ? services_.modifyCheck(source) : Validator::checkModifyPosition(source, true);
+    const auto refusal = services_.modifyCheck
+                             ? services_.modifyCheck(source)
+                             : Validator::checkModifyPosition(*TradingContext::of(source), source, true);
     if (refusal) {
         if (services_.addErrorEvent) {
             services_.addErrorEvent(*refusal);

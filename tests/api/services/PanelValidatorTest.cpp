@@ -28,7 +28,13 @@ protected:
 TEST_F(PanelValidatorTest, AlortPriceNeedsTheSessionAndAValueOfItsKind) {
     Quote quote;
     quote.setLastPrice(101.5);
-    const auto symbol = test::SymbolBuilder().id(SymbolID(7, 1001)).name("ACME").quote(quote).shared();
+    // A symbol of the session: it reads the session's state through its environment.
+    const auto symbol = test::SymbolBuilder()
+                            .id(SymbolID(7, 1001))
+                            .name("ACME")
+                            .quote(quote)
+                            .environment(test::session().symbolEnvironment())
+                            .shared();
     Account account;
     account.accountID = 21;
     const std::string disconnected = localized("alert_function_is_not_allowed_in_disconnect");
@@ -41,6 +47,9 @@ TEST_F(PanelValidatorTest, AlortPriceNeedsTheSessionAndAValueOfItsKind) {
     EXPECT_EQ(PanelValidator::checkAlortPrice(AlortType::last, *symbol, nullptr), std::nullopt);
     EXPECT_EQ(PanelValidator::checkAlortPrice(AlortType::bid, *symbol, &account), noPrice)
         << "no bid in the quote";
+    const auto elsewhere = test::SymbolBuilder().id(SymbolID(7, 1001)).name("ACME").quote(quote).shared();
+    EXPECT_EQ(PanelValidator::checkAlortPrice(AlortType::last, *elsewhere, &account), disconnected)
+        << "a symbol of no session";
 }
 
 TEST_F(PanelValidatorTest, SnapshotLimitTextOnceNoRequestIsLeft) {

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -105,12 +107,14 @@ public:
     bool useStopLimitInsteadStop() const override { return true; }
 };
 
-TEST(SessionSettingsTest, RecordsReadTheSessionThroughItsInstalledAnswers) {
-    const auto before = TradingContext::installed();
+TEST(SessionSettingsTest, RecordsReadTheSessionThroughItsOwnAnswers) {
     std::shared_ptr<const OrderTypeSettings> orderTypes;
+    std::shared_ptr<const TradingContext> context;
     {
         Session session;
-        const auto context = TradingContext::installed();
+        context = session.tradingContext();
+        ASSERT_TRUE(context);
+        EXPECT_EQ(session.symbolEnvironment()->trading(), context) << "the one its symbols carry";
         orderTypes = session.symbolEnvironment()->orderTypes();
         EXPECT_FALSE(orderTypes->useStopLimitInsteadStop());
         session.setSettings(std::make_shared<StopLimitSettings>());
@@ -133,34 +137,41 @@ TEST(SessionSettingsTest, RecordsReadTheSessionThroughItsInstalledAnswers) {
         EXPECT_EQ(context->crossRate("EUR", "USD"), 1.25);
         EXPECT_EQ(context->crossRate("USD", "USD"), 1.0);
     }
-    EXPECT_EQ(TradingContext::installed(), before) << "the answers of before are back";
     EXPECT_FALSE(orderTypes->useStopLimitInsteadStop()) << "kept past its session: off";
+    EXPECT_FALSE(context->isTradingUnlocked()) << "kept past its session: no session";
+    EXPECT_FALSE(context->allowProtectiveOrders());
+    EXPECT_FALSE(context->userID());
+    EXPECT_TRUE(std::isnan(context->crossRate("EUR", "USD")));
 }
 
-// What the lower layers read of a session, as the objects answering now.
-std::vector<const void*> installedAnswers() { return {TradingContext::installed().get()}; }
-
-// A test's short-lived session must not leave the long-lived one without its
-// answers (its settings, contexts), whichever of them goes first.
-TEST(SessionSettingsTest, ASessionGoingPutsBackTheAnswersBeforeIt) {
-    const auto before = installedAnswers();
+// Two sessions in one process: each one's trading context answers from that
+// session alone, whichever was made last or goes first.
+TEST(SessionSettingsTest, EachSessionsTradingContextAnswersFromItself) {
     auto first = std::make_unique<Session>();
-    const auto firsts = installedAnswers();
-    for (std::size_t i = 0; i < firsts.size(); ++i) {
-        EXPECT_NE(firsts[i], before[i]) << "answer " << i << " is the first session's";
-    }
-    {
-        Session second;
-        EXPECT_NE(installedAnswers(), firsts) << "the newest session answers";
-    }
-    EXPECT_EQ(installedAnswers(), firsts) << "the first session answers again";
+    auto second = std::make_unique<Session>();
+    const auto firsts = first->tradingContext();
+    const auto seconds = second->tradingContext();
+    ASSERT_NE(firsts, seconds);
+    first->setIsTradingUnlocked(true);
+    first->setSessionStatus(SessionStatus::ready);
+    auto user = std::make_shared<UserMessage>();
+    user->userId = 7;
+    first->dataCache()->user.set(user);
+    EXPECT_TRUE(firsts->isTradingUnlocked());
+    EXPECT_TRUE(firsts->isReady());
+    EXPECT_EQ(firsts->userID(), 7);
+    EXPECT_FALSE(seconds->isTradingUnlocked()) << "the other session is still locked";
+    EXPECT_FALSE(seconds->isReady());
+    EXPECT_FALSE(seconds->userID());
 
-    auto third = std::make_unique<Session>();
-    const auto thirds = installedAnswers();
+    second->setIsTradingUnlocked(true);
     first.reset();
-    EXPECT_EQ(installedAnswers(), thirds) << "an older session going leaves the newest one's answers";
-    third.reset();
-    EXPECT_EQ(installedAnswers(), before) << "the answers of before every session are back";
+    EXPECT_TRUE(seconds->isTradingUnlocked()) << "an older session going leaves the other's answers";
+    EXPECT_FALSE(firsts->isTradingUnlocked()) << "kept past its session: no session";
+
+    // A symbol built without a context reads the context of no session.
+    EXPECT_EQ(TradingContext::of(nullptr), TradingContext::none());
+    EXPECT_FALSE(TradingContext::none()->isReady());
 }
 
 // Each session's connections encode at the protocol version its own server

@@ -129,6 +129,7 @@ protected:
         OrderBox::Dependencies deps;
         deps.notifications = NotificationCenter::defaultCenter();
         deps.setupCache = cache_;
+        deps.trading = test::session().tradingContext();
         if (withServer) {
             deps.server = [this] { return requests_; };
         }
@@ -767,6 +768,7 @@ protected:
         OrderBox::Dependencies deps;
         deps.notifications = NotificationCenter::defaultCenter();
         deps.setupCache = cache_;
+        deps.trading = test::session().tradingContext();
         deps.finishLoading = [finished] { return finished; };
         deps.reportError = [this](const std::string& text) { errors_.push_back(text); };
         return OrderBox(std::move(deps));

@@ -36,6 +36,7 @@
 #include "support/TradeQueue.h"
 #include "trading/Position.h"
 #include "trading/PositionBalance.h"
+#include "trading/TradingContext.h"
 #include "trading/Validator.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,7 @@ protected:
         requests_ = std::make_shared<ServerRequests>(server_, requestAccountsOf([this] { return cache_; }),
                                                      [](const std::string&) {});
         OrderBox::Dependencies orderDeps;
+        orderDeps.trading = test::session().tradingContext();
         orderDeps.notifications = NotificationCenter::defaultCenter();
         orderDeps.setupCache = cache_;
         orderDeps.server = [this] { return requests_; };
@@ -153,6 +155,7 @@ protected:
 
         deps.notifications = NotificationCenter::defaultCenter();
         deps.setupCache = cache_;
+        deps.trading = test::session().tradingContext();
         deps.server = [this] { return requests_; };
         deps.eventLog = [this]() -> std::shared_ptr<IEventLogBox> { return eventLog_; };
         deps.orderBox = [this] { return orderBox_; };
@@ -428,8 +431,10 @@ TEST_F(PositionBoxTest, ClosingAListRefusedOnesStayAndAccountsSplit) {
 
     box_->closePositions({stored(1), refused, stored(3)}, {});
     EXPECT_EQ(eventLog_->lines,
-              (PositionNames{"request 1 1", "error " + *Validator::checkClosePosition(refused, true),
-                             "request 1 3"}));
+              (PositionNames{
+                  "request 1 1",
+                  "error " + *Validator::checkClosePosition(*test::session().tradingContext(), refused, true),
+                  "request 1 3"}));
     ASSERT_EQ(sent(kLongAccount).size(), 1u);
     ASSERT_EQ(sent(kOtherAccount).size(), 1u) << "one request per account, on its own connection";
     EXPECT_EQ(orderGroups(*sent(kLongAccount)[0]), 1u);
@@ -485,7 +490,7 @@ TEST_F(PositionBoxTest, AnExerciseTheLibraryRefusesIsNotSent) {
     Position position = stored(1);
     std::vector<TradeAnswer> heard;
     box_->exercisePosition(position, [&heard](const TradeAnswer& answer) { heard.push_back(answer); });
-    const auto refusal = Validator::checkExercisePosition(position, true);
+    const auto refusal = Validator::checkExercisePosition(*test::session().tradingContext(), position, true);
     ASSERT_TRUE(refusal);
     EXPECT_TRUE(sent(kLongAccount).empty());
     ASSERT_EQ(heard.size(), 1u);
@@ -668,6 +673,7 @@ TEST_F(PositionBoxTest, ValuationPassWritesPositionsAndTheirAssetAccount) {
 
     apply(message(1, 2));
     OrderBox::Dependencies orderDeps;
+    orderDeps.trading = test::session().tradingContext();
     orderDeps.notifications = NotificationCenter::defaultCenter();
     orderDeps.setupCache = cache_;
     const auto accounts =

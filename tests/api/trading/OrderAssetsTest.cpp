@@ -4,6 +4,7 @@
 #include "trading/Order.h"
 
 #include "TradingFixtures.h"
+#include "support/ConnectedTradingContext.h"
 #include "support/TestSession.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@ namespace quantelo {
 namespace {
 
 using testing_trading::dec;
-using testing_trading::makeSymbol;
 
 std::shared_ptr<const AssetType> asset(std::int64_t id, const char* name) {
     auto type = std::make_shared<AssetType>();
@@ -40,7 +40,10 @@ protected:
         cache().assetTypeByNameDictionary.setValue(usd_, "USD");
         cache().assetTypeByNameDictionary.setValue(eur_, "EUR");
         cache().assetTypeByNameDictionary.setValue(acme_, "ACME");
-        symbol_ = makeSymbol(0.01);
+        // The symbol trades in the session whose cache holds the accounts.
+        symbol_ = testing_trading::acmeSymbol(0.01)
+                      .environment(test::environmentTradingIn(test::session().tradingContext()))
+                      .shared();
         cache().symbolsDictionary.get()->setValue(symbol_, symbol_->symbolID());
         putAccount(AccountType::singleCCY);
     }

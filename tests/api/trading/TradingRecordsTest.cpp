@@ -92,9 +92,9 @@ std::shared_ptr<const Position> position(std::int64_t id, MarketOperationType si
 
 TEST(PositionBalanceTest, SumsBothSidesIntoNetFigures) {
     PositionBalance balance;
-    balance.addPosition(position(1, MarketOperationType::buy, 2, 10));
-    balance.addPosition(position(2, MarketOperationType::buy, 1, 13));
-    balance.addPosition(position(3, MarketOperationType::sell, 1, 12));
+    balance.addPosition(position(1, MarketOperationType::buy, 2, 10), false);
+    balance.addPosition(position(2, MarketOperationType::buy, 1, 13), false);
+    balance.addPosition(position(3, MarketOperationType::sell, 1, 12), false);
     EXPECT_EQ(*balance.longQty, Decimal(3));
     EXPECT_EQ(*balance.shortQty, Decimal(1));
     EXPECT_EQ(*balance.netPositionQty, Decimal(2));
@@ -106,12 +106,12 @@ TEST(PositionBalanceTest, SumsBothSidesIntoNetFigures) {
     EXPECT_DOUBLE_EQ(*balance.netPl, 0) << "no position has a net P/L";
 
     // Equal sides: no breakeven. Removing the last position keeps the totals.
-    balance.addPosition(position(4, MarketOperationType::sell, 2, 11));
+    balance.addPosition(position(4, MarketOperationType::sell, 2, 11), false);
     EXPECT_EQ(*balance.netPositionQty, Decimal::zero());
     EXPECT_FALSE(balance.breakevenPoint);
     PositionBalance single;
-    single.addPosition(position(5, MarketOperationType::buy, 2, 10));
-    single.removePosition(*position(5, MarketOperationType::buy, 2, 10));
+    single.addPosition(position(5, MarketOperationType::buy, 2, 10), false);
+    single.removePosition(*position(5, MarketOperationType::buy, 2, 10), false);
     EXPECT_TRUE(single.positions.empty());
     EXPECT_EQ(*single.longQty, Decimal(2));
 }

@@ -26,6 +26,7 @@
 #include "trading/Position.h"
 #include "trading/RiskPlanEntry.h"
 #include "trading/Trade.h"
+#include "trading/TradingContext.h"
 #include "trading/Utils.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,8 @@ protected:
         rules.allowProtectiveOrders = state.protectiveOrders;
         rules.validateMaxLotCloseOrder = state.validateMaxLot;
         test::session().setSettingsRules(rules);
+        // The records the checks are given read the session through their symbol.
+        state.plans->setTrading(test::session().tradingContext());
         return state.symbol();
     }
 
@@ -134,6 +137,9 @@ protected:
         order.status = status;
         return order;
     }
+
+    // What the checks are given: the session's own context.
+    static const TradingContext& trading() { return *test::session().tradingContext(); }
 
     test::ScopedManualMainQueue mainQueue_;
 };
@@ -178,16 +184,18 @@ TEST_F(ValidatorTest, CheckTradingRefusesInItsOrder) {
             steps[i].breakIt(state);
         }
         const auto symbol = apply(state);
-        EXPECT_EQ(Validator::checkTrading(symbol.get(), &state.account, true, true), steps[first].expected)
+        EXPECT_EQ(Validator::checkTrading(trading(), symbol.get(), &state.account, true, true),
+                  steps[first].expected)
             << steps[first].name;
         // The Bool form does not look at MAM accounts.
-        EXPECT_EQ(Validator::canTrade(symbol.get(), &state.account, true, true), first + 1 == steps.size())
+        EXPECT_EQ(Validator::canTrade(trading(), symbol.get(), &state.account, true, true),
+                  first + 1 == steps.size())
             << steps[first].name;
     }
     TradingState fine;
     const auto symbol = apply(fine);
-    EXPECT_EQ(Validator::checkTrading(symbol.get(), &fine.account, true, true), std::nullopt);
-    EXPECT_TRUE(Validator::canTrade(symbol.get(), &fine.account, true, true));
+    EXPECT_EQ(Validator::checkTrading(trading(), symbol.get(), &fine.account, true, true), std::nullopt);
+    EXPECT_TRUE(Validator::canTrade(trading(), symbol.get(), &fine.account, true, true));
 }
 
 TEST_F(ValidatorTest, AccountStatusesAndSelfTradingOfOtherUsers) {
@@ -203,14 +211,15 @@ TEST_F(ValidatorTest, AccountStatusesAndSelfTradingOfOtherUsers) {
         TradingState state;
         state.account.tradingStatus = c.status;
         const auto symbol = apply(state);
-        EXPECT_EQ(Validator::checkTrading(symbol.get(), &state.account, true, true).has_value(), !c.allowed)
+        EXPECT_EQ(Validator::checkTrading(trading(), symbol.get(), &state.account, true, true).has_value(),
+                  !c.allowed)
             << static_cast<int>(c.status);
     }
     // Self trading forbidden matters only for the logged-in user's own account.
     TradingState other;
     other.account.rules.selfTrading = false;
     const auto symbol = apply(other);
-    EXPECT_EQ(Validator::checkTrading(symbol.get(), &other.account, true, true), std::nullopt);
+    EXPECT_EQ(Validator::checkTrading(trading(), symbol.get(), &other.account, true, true), std::nullopt);
     // Visibility sets holding -1 show every group and route.
     other.account.rules.visibilityInstrumentGroup = {-1};
     other.account.rules.visibilityRoutes = {-1};
@@ -222,27 +231,27 @@ TEST_F(ValidatorTest, HaltRefusesModificationButNotCancel) {
     TradingState state;
     state.instrument->tradeMode = TradeMode::tradingHalt;
     const Order order = orderOf(state, OrderType::limit, OrderStatus::new_);
-    EXPECT_EQ(Validator::checkModifyOrder(order, true), text("alert_trading_is_halted"));
-    EXPECT_EQ(Validator::checkCancelOrder(order, true), std::nullopt);
-    EXPECT_TRUE(Validator::canCancelOrder(order.symbol().get(), order.account.get(), true));
+    EXPECT_EQ(Validator::checkModifyOrder(trading(), order, true), text("alert_trading_is_halted"));
+    EXPECT_EQ(Validator::checkCancelOrder(trading(), order, true), std::nullopt);
+    EXPECT_TRUE(Validator::canCancelOrder(trading(), order.symbol().get(), order.account.get(), true));
 }
 
 TEST_F(ValidatorTest, OrderStatusesThatForbidModifyAndCancel) {
     TradingState state;
     const std::string notDelayed = text("br_ERROR_CANT_MODIFY_NOTDELAY");
     const Order acceptedMarket = orderOf(state, OrderType::market, OrderStatus::accepted);
-    EXPECT_EQ(Validator::checkModifyOrder(acceptedMarket, true), notDelayed);
-    EXPECT_EQ(Validator::checkCancelOrder(acceptedMarket, true), notDelayed);
+    EXPECT_EQ(Validator::checkModifyOrder(trading(), acceptedMarket, true), notDelayed);
+    EXPECT_EQ(Validator::checkCancelOrder(trading(), acceptedMarket, true), notDelayed);
     const Order acceptedLimit = orderOf(state, OrderType::limit, OrderStatus::accepted);
-    EXPECT_EQ(Validator::checkModifyOrder(acceptedLimit, true), std::nullopt);
-    EXPECT_EQ(Validator::checkCancelOrder(acceptedLimit, true), std::nullopt);
+    EXPECT_EQ(Validator::checkModifyOrder(trading(), acceptedLimit, true), std::nullopt);
+    EXPECT_EQ(Validator::checkCancelOrder(trading(), acceptedLimit, true), std::nullopt);
 
     const Order replacing = orderOf(state, OrderType::limit, OrderStatus::pendingReplace);
     const std::string pending =
         localizedFormat("alert_operation_not_allowed_for_orderstatus",
                         {LocalizationUtils::orderStatusText(OrderStatus::pendingReplace)});
-    EXPECT_EQ(Validator::checkModifyOrder(replacing, true), pending);
-    EXPECT_EQ(Validator::checkCancelOrder(replacing, true), pending);
+    EXPECT_EQ(Validator::checkModifyOrder(trading(), replacing, true), pending);
+    EXPECT_EQ(Validator::checkCancelOrder(trading(), replacing, true), pending);
 }
 
 TEST_F(ValidatorTest, BoundOrdersAreNotExecutedAtMarket) {
@@ -250,7 +259,7 @@ TEST_F(ValidatorTest, BoundOrdersAreNotExecutedAtMarket) {
     for (std::int64_t bound : {-1, 0, 1, 9}) {
         Order order = orderOf(state, OrderType::limit, OrderStatus::new_);
         order.boundToOrderID = bound;
-        const auto refusal = Validator::checkExecuteAtMarket(order, true);
+        const auto refusal = Validator::checkExecuteAtMarket(trading(), order, true);
         if (bound >= 1) {
             EXPECT_EQ(refusal, text("alert_execute_at_market_isnt_allowed_for_bound_orders")) << bound;
         } else {
@@ -263,14 +272,16 @@ TEST_F(ValidatorTest, ProtectiveOrdersModeRefusesModifyAndCancelButNotPlacing) {
     TradingState state;
     state.protectiveOrders = true;
     const Order order = orderOf(state, OrderType::limit, OrderStatus::new_);
-    EXPECT_EQ(Validator::checkModifyOrder(order, true), text("alert_protective_order_cannon_be_modified"));
-    EXPECT_EQ(Validator::checkCancelOrder(order, true), text("alert_protective_order_cannon_be_canceled"));
-    EXPECT_EQ(Validator::checkPlaceOrder(order, order.account.get(), true), std::nullopt);
-    EXPECT_FALSE(Validator::canPlaceOrder(order.symbol().get(), order.account.get(), true, false,
+    EXPECT_EQ(Validator::checkModifyOrder(trading(), order, true),
+              text("alert_protective_order_cannon_be_modified"));
+    EXPECT_EQ(Validator::checkCancelOrder(trading(), order, true),
+              text("alert_protective_order_cannon_be_canceled"));
+    EXPECT_EQ(Validator::checkPlaceOrder(trading(), order, order.account.get(), true), std::nullopt);
+    EXPECT_FALSE(Validator::canPlaceOrder(trading(), order.symbol().get(), order.account.get(), true, false,
                                           ProductType::general));
-    EXPECT_FALSE(Validator::canCancelOrder(order.symbol().get(), order.account.get(), true));
-    EXPECT_FALSE(
-        Validator::canModifyOperation(order, order.account.get(), true, false, false, ProductType::general));
+    EXPECT_FALSE(Validator::canCancelOrder(trading(), order.symbol().get(), order.account.get(), true));
+    EXPECT_FALSE(Validator::canModifyOperation(trading(), order, order.account.get(), true, false, false,
+                                               ProductType::general));
 }
 
 TEST_F(ValidatorTest, MissingAccountOrInstrumentIsNeverAllowed) {
@@ -278,15 +289,17 @@ TEST_F(ValidatorTest, MissingAccountOrInstrumentIsNeverAllowed) {
     Order order = orderOf(state, OrderType::limit, OrderStatus::new_);
     Order noAccount = order;
     noAccount.account = nullptr;
-    EXPECT_EQ(Validator::checkModifyOrder(noAccount, true), Validator::missingAccountText());
-    EXPECT_EQ(Validator::checkCancelOrder(noAccount, true), Validator::missingAccountText());
-    EXPECT_EQ(Validator::checkExecuteAtMarket(noAccount, true), Validator::missingAccountText());
-    EXPECT_EQ(Validator::checkPlaceOrder(noAccount, nullptr, true), Validator::missingAccountText());
+    EXPECT_EQ(Validator::checkModifyOrder(trading(), noAccount, true), Validator::missingAccountText());
+    EXPECT_EQ(Validator::checkCancelOrder(trading(), noAccount, true), Validator::missingAccountText());
+    EXPECT_EQ(Validator::checkExecuteAtMarket(trading(), noAccount, true), Validator::missingAccountText());
+    EXPECT_EQ(Validator::checkPlaceOrder(trading(), noAccount, nullptr, true),
+              Validator::missingAccountText());
     Order noSymbol = order;
     noSymbol.setSymbol(nullptr);
-    EXPECT_EQ(Validator::checkModifyOrder(noSymbol, true), Validator::missingInstrumentText());
-    EXPECT_EQ(Validator::checkCancel(nullptr, order.account.get(), true), Validator::missingInstrumentText());
-    EXPECT_EQ(Validator::checkTrading(nullptr, order.account.get(), true, true),
+    EXPECT_EQ(Validator::checkModifyOrder(trading(), noSymbol, true), Validator::missingInstrumentText());
+    EXPECT_EQ(Validator::checkCancel(trading(), nullptr, order.account.get(), true),
+              Validator::missingInstrumentText());
+    EXPECT_EQ(Validator::checkTrading(trading(), nullptr, order.account.get(), true, true),
               Validator::missingInstrumentText());
     EXPECT_NE(Validator::missingAccountText(), Validator::missingInstrumentText());
 }
@@ -295,11 +308,11 @@ TEST_F(ValidatorTest, OrderEntryNeedsOneAccessibleOrderType) {
     TradingState state;
     state.route->validitiesForOrderTypes.clear();
     auto symbol = apply(state);
-    EXPECT_EQ(Validator::checkOrderEntry(symbol.get(), &state.account, true),
+    EXPECT_EQ(Validator::checkOrderEntry(trading(), symbol.get(), &state.account, true),
               localizedFormat("alert_none_of_order_types_is_accessible", {symbol->fullSymbolName()}));
     state.route->validitiesForOrderTypes[OrderType::stop] = {OrderValidity::day};
     symbol = apply(state);
-    EXPECT_EQ(Validator::checkOrderEntry(symbol.get(), &state.account, true), std::nullopt);
+    EXPECT_EQ(Validator::checkOrderEntry(trading(), symbol.get(), &state.account, true), std::nullopt);
 }
 
 TEST_F(ValidatorTest, PriceLimitsApplyToLimitPricesOnly) {
@@ -323,8 +336,8 @@ TEST_F(ValidatorTest, PriceLimitsApplyToLimitPricesOnly) {
     order.setPrice(Decimal(100));
     order.setPrice2(Decimal(120));
     EXPECT_EQ(Validator::checkPriceLimits(order), outside) << "the stop of a stop-limit order is tested";
-    EXPECT_EQ(Validator::checkPlaceOrder(order, order.account.get(), true), outside);
-    EXPECT_EQ(Validator::checkModifyOrderWithLimits(order, true), outside);
+    EXPECT_EQ(Validator::checkPlaceOrder(trading(), order, order.account.get(), true), outside);
+    EXPECT_EQ(Validator::checkModifyOrderWithLimits(trading(), order, true), outside);
     order.orderType = OrderType::market;
     order.setPrice(Decimal(200));
     EXPECT_EQ(Validator::checkPriceLimits(order), std::nullopt)
@@ -371,12 +384,16 @@ public:
 TEST_F(ValidatorTest, CanPlaceOrderFollowsTheRiskPlanUnlessClosing) {
     TradingState state;
     const auto symbol = apply(state);
-    EXPECT_TRUE(Validator::canPlaceOrder(symbol.get(), &state.account, true, false, ProductType::general));
+    EXPECT_TRUE(
+        Validator::canPlaceOrder(trading(), symbol.get(), &state.account, true, false, ProductType::general));
     state.plans->setRiskPlans(std::make_shared<CloseOnlyPlans>());
     const auto planned = apply(state);
-    EXPECT_FALSE(Validator::canPlaceOrder(planned.get(), &state.account, true, false, ProductType::general));
-    EXPECT_TRUE(Validator::canPlaceOrder(planned.get(), &state.account, true, true, ProductType::general));
-    EXPECT_TRUE(Validator::canPlaceOrder(planned.get(), &state.account, true, false, ProductType::intraday))
+    EXPECT_FALSE(Validator::canPlaceOrder(trading(), planned.get(), &state.account, true, false,
+                                          ProductType::general));
+    EXPECT_TRUE(
+        Validator::canPlaceOrder(trading(), planned.get(), &state.account, true, true, ProductType::general));
+    EXPECT_TRUE(Validator::canPlaceOrder(trading(), planned.get(), &state.account, true, false,
+                                         ProductType::intraday))
         << "only the entry of the order's product type counts";
 }
 
@@ -423,7 +440,7 @@ TEST_F(ValidatorTest, CanReversePositionNeedsAnOpeningOrderAndOnePositionPerSide
             c.arrange(state);
         }
         const auto symbol = apply(state);
-        EXPECT_EQ(Validator::canReversePosition(c.withSymbol ? symbol.get() : nullptr,
+        EXPECT_EQ(Validator::canReversePosition(trading(), c.withSymbol ? symbol.get() : nullptr,
                                                 c.withAccount ? &state.account : nullptr, true,
                                                 c.productType),
                   c.expected);
@@ -586,13 +603,13 @@ TEST_F(ValidatorTest, PositionChecksRefuseInTheirCases) {
         } else {
             apply(state);
         }
-        EXPECT_EQ(Validator::checkReversePosition(position, true), c.expected) << c.name;
+        EXPECT_EQ(Validator::checkReversePosition(trading(), position, true), c.expected) << c.name;
         if (c.expected != text("alert_instrument_trading_not_allowed")) {
-            EXPECT_EQ(Validator::checkModifyPosition(position, true), c.expected) << c.name;
+            EXPECT_EQ(Validator::checkModifyPosition(trading(), position, true), c.expected) << c.name;
         }
-        for (const auto& refusal : {Validator::checkClosePosition(position, true),
-                                    Validator::checkPositionOrderEntry(position, true),
-                                    Validator::checkExercisePosition(position, true)}) {
+        for (const auto& refusal : {Validator::checkClosePosition(trading(), position, true),
+                                    Validator::checkPositionOrderEntry(trading(), position, true),
+                                    Validator::checkExercisePosition(trading(), position, true)}) {
             if (c.name == std::string("no account") || c.name == std::string("no instrument")) {
                 EXPECT_EQ(refusal, c.expected) << c.name;
             }
@@ -633,7 +650,7 @@ TEST_F(ValidatorTest, ExerciseOnlyInTheMoney) {
         Position position;
         position.account = std::make_shared<Account>(state.account);
         position.setSymbol(option);
-        EXPECT_EQ(Validator::checkExercisePosition(position, true).has_value(), !c.allowed)
+        EXPECT_EQ(Validator::checkExercisePosition(trading(), position, true).has_value(), !c.allowed)
             << static_cast<int>(c.type) << " last " << c.last;
     }
 }
@@ -690,26 +707,26 @@ TEST_F(ValidatorTest, ProtectiveOrdersOnPositionsAndOrders) {
             position.account = std::make_shared<Account>(state.account);
         }
         position.setSymbol(apply(state));
-        EXPECT_EQ(Validator::canSetProtectiveOrders(position, true), c.protective) << c.name;
-        EXPECT_EQ(Validator::canSetStopLoss(position, true, false), c.stop) << c.name;
-        EXPECT_EQ(Validator::canSetStopLoss(position, true, true), c.stopLimit) << c.name;
-        EXPECT_EQ(Validator::canSetTakeProfit(position, true), c.takeProfit) << c.name;
+        EXPECT_EQ(Validator::canSetProtectiveOrders(trading(), position, true), c.protective) << c.name;
+        EXPECT_EQ(Validator::canSetStopLoss(trading(), position, true, false), c.stop) << c.name;
+        EXPECT_EQ(Validator::canSetStopLoss(trading(), position, true, true), c.stopLimit) << c.name;
+        EXPECT_EQ(Validator::canSetTakeProfit(trading(), position, true), c.takeProfit) << c.name;
     }
 
     // An order follows its own modification rights; a trade never carries them.
     TradingState state;
     auto order = orderOf(state, OrderType::limit, OrderStatus::new_);
-    EXPECT_TRUE(Validator::canSetProtectiveOrders(order, true));
-    EXPECT_TRUE(Validator::canSetTakeProfit(order, true));
+    EXPECT_TRUE(Validator::canSetProtectiveOrders(trading(), order, true));
+    EXPECT_TRUE(Validator::canSetTakeProfit(trading(), order, true));
     auto noRights = std::make_shared<Account>(state.account);
     noRights->rules.allowSLTP = false;
     order.account = noRights;
-    EXPECT_FALSE(Validator::canSetProtectiveOrders(order, true));
-    EXPECT_FALSE(Validator::canSetStopLoss(order, true, false));
+    EXPECT_FALSE(Validator::canSetProtectiveOrders(trading(), order, true));
+    EXPECT_FALSE(Validator::canSetStopLoss(trading(), order, true, false));
     Trade trade;
     trade.account = std::make_shared<Account>(state.account);
     trade.setSymbol(apply(state));
-    EXPECT_FALSE(Validator::canSetProtectiveOrders(trade, true));
+    EXPECT_FALSE(Validator::canSetProtectiveOrders(trading(), trade, true));
 }
 
 TEST_F(ValidatorTest, AClosedTradeSessionRefusesAClose) {
@@ -756,8 +773,8 @@ TEST_F(ValidatorTest, AClosedTradeSessionRefusesAClose) {
         position.setAmount(Decimal(1));
         position.account = std::make_shared<Account>(state.account);
         position.setSymbol(apply(state));
-        EXPECT_EQ(Validator::checkClosePosition(position, true), c.expected) << c.name;
-        EXPECT_EQ(Validator::canClosePosition(position), c.canClose) << c.name;
+        EXPECT_EQ(Validator::checkClosePosition(trading(), position, true), c.expected) << c.name;
+        EXPECT_EQ(Validator::canClosePosition(trading(), position), c.canClose) << c.name;
     }
 }
 
@@ -784,32 +801,33 @@ TEST_F(ValidatorTest, CheckAlortRefusesInItsOrder) {
         alort.action = AlortAction::notify;
         return alort;
     };
-    EXPECT_EQ(Validator::checkAlort(good(), nullptr), std::nullopt);
+    EXPECT_EQ(Validator::checkAlort(trading(), good(), nullptr), std::nullopt);
     auto noSymbol = good();
     noSymbol.symbolID.reset();
-    EXPECT_EQ(Validator::checkAlort(noSymbol, nullptr), text("alert_incorrect_symbol"));
+    EXPECT_EQ(Validator::checkAlort(trading(), noSymbol, nullptr), text("alert_incorrect_symbol"));
     auto order = good();
     order.action = AlortAction::notifyWithPO;
-    EXPECT_EQ(Validator::checkAlort(order, nullptr), text("alort.notifyWithPO.error"));
+    EXPECT_EQ(Validator::checkAlort(trading(), order, nullptr), text("alort.notifyWithPO.error"));
     auto expired = good();
     expired.date = now - 60'000;
-    EXPECT_EQ(Validator::checkAlort(expired, nullptr), text("alort.expiration.error"));
+    EXPECT_EQ(Validator::checkAlort(trading(), expired, nullptr), text("alort.expiration.error"));
     auto silent = good();
     silent.message.clear();
-    EXPECT_EQ(Validator::checkAlort(silent, nullptr), text("alort.validity.message"));
+    EXPECT_EQ(Validator::checkAlort(trading(), silent, nullptr), text("alort.validity.message"));
     // A volume alert on a forex instrument is refused; the instrument is the
     // one the caller hands.
     auto volume = good();
     volume.type = AlortType::volume;
     Instrument forex;
     forex.type = KXInstrumentType::forex;
-    EXPECT_EQ(Validator::checkAlort(volume, &forex), text("alort.validity.type"));
-    EXPECT_EQ(Validator::checkAlort(volume, nullptr), std::nullopt) << "instrument unknown";
+    EXPECT_EQ(Validator::checkAlort(trading(), volume, &forex), text("alort.validity.type"));
+    EXPECT_EQ(Validator::checkAlort(trading(), volume, nullptr), std::nullopt) << "instrument unknown";
     Instrument equity;
     equity.type = KXInstrumentType::equities;
-    EXPECT_EQ(Validator::checkAlort(volume, &equity), std::nullopt);
+    EXPECT_EQ(Validator::checkAlort(trading(), volume, &equity), std::nullopt);
     test::session().setSessionStatus(SessionStatus::connecting);
-    EXPECT_EQ(Validator::checkAlort(good(), nullptr), text("alert_function_is_not_allowed_in_disconnect"));
+    EXPECT_EQ(Validator::checkAlort(trading(), good(), nullptr),
+              text("alert_function_is_not_allowed_in_disconnect"));
 }
 
 TEST_F(ValidatorTest, OrderPlacingWarnings) {
@@ -831,6 +849,7 @@ TEST_F(ValidatorTest, OrderPlacingWarnings) {
                       .name("ACME")
                       .instrument(state.instrument)
                       .route(state.route)
+                      .environment(state.plans)
                       .tickSize(0.01)
                       .quote(quote)
                       .shared();

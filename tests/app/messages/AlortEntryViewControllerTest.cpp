@@ -1,5 +1,6 @@
 #include "AlortTestSupport.h"
 #include "support/ConnectedTradingContext.h"
+#include "support/DecimalLiteral.h"
 #include "support/ManualMainQueue.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
@@ -64,8 +65,10 @@ protected:
     }
 
     test::ScopedManualMainQueue queue;
-    test::ScopedConnectedTrading trading;
     test::AlortWorld alorts;
+    // The world's symbols trade in a connected session.
+    bool connected =
+        (alorts.world.symbolEnvironment->setTrading(std::make_shared<test::ConnectedTradingContext>()), true);
     AlortEntryViewController* form = nullptr;
     PanelContext context;
 };

@@ -59,7 +59,6 @@ protected:
     void SetUp() override {
         test::testApplication();
         installTradingPropertyEditors();
-        previousTrading_ = TradingContext::install(std::make_shared<ConnectedTrading>());
         previousRoot_ = LanguageSwitch::resourceRoot();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         world.account->rules.allowSLTP = true;
@@ -75,6 +74,7 @@ protected:
         instrument->tradeRouteIDs = {world.route->routeID};
         world.route->tradeMode |= Route::kTradingFlag;
         world.symbolBuilder().instrument(instrument);
+        world.symbolEnvironment->setTrading(std::make_shared<ConnectedTrading>());
         cache = world.makeCache();
         context.lookups = SessionLookups::over(cache);
         context.settings = world.settings;
@@ -97,7 +97,6 @@ protected:
             }
         }
         LanguageSwitch::setResourceRoot(previousRoot_);
-        TradingContext::install(previousTrading_);
     }
     ModifyPositionViewController* openDialog() const {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -118,7 +117,6 @@ protected:
 
 private:
     std::filesystem::path previousRoot_;
-    std::shared_ptr<const TradingContext> previousTrading_;
 };
 
 TEST_F(ClosingOrderDialogTest, TheRegisteredPanelOpensThePositionsDialogOnTheField) {

@@ -1,12 +1,13 @@
 // Two application roots in one process, each over the session of its own host
 // and logged on to its own simulated platform: the quotes each one's panels
-// hear and the trading session its instruments look up come from its own
-// platform, and an order placed through one reaches only that one's platform
-// and cache.
+// hear, the trading session its instruments look up and what its order checks
+// read (trading lock, accounts) come from its own platform and session, and an
+// order placed through one reaches only that one's platform and cache.
 #include "ShellTestSupport.h"
 #include "support/ManualMainQueue.h"
 #include "support/SimulatorFixture.h"
 
+#include "accounts/Account.h"
 #include "cache/DataCache.h"
 #include "cache/IQuoteListener.h"
 #include "cache/QuoteBox.h"
@@ -21,11 +22,14 @@
 #include "messages/CommissionConversion.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SessionQueues.h"
+#include "protocol/LocalizationUtilsFormat.h"
 #include "protocol/MarketDataEnums.h"
 #include "session/Session.h"
 #include "shell/ApplicationRoot.h"
 #include "shell/SessionHost.h"
 #include "trading/Order.h"
+#include "trading/TradingContext.h"
+#include "trading/Validator.h"
 #include "workspace/PanelContext.h"
 #include "workspace/panel/PanelOrderCommands.h"
 #include "workspace/panel/PanelQuoteStore.h"
@@ -218,6 +222,31 @@ TEST_F(TwoSessionsSimulatorTest, EachRootSeesOnlyItsOwnPlatformsQuotesAndOrders)
                 second_.root->panelContext().trading.commissions);
     EXPECT_EQ(first_.root->panelContext().trading.commissions->crossRate("GBP", "JPY"), 150.0);
     EXPECT_EQ(second_.root->panelContext().trading.commissions->crossRate("GBP", "JPY"), 200.0);
+
+    // Order checks: each root's symbol carries its own session's trading
+    // context, so a check reads that session's trading lock and accounts
+    // (the same account id on both platforms), whichever session came last.
+    first_.session().setIsTradingUnlocked(true);
+    second_.session().setIsTradingUnlocked(false);
+    for (const auto& [side, unlocked] : {std::pair{&first_, true}, std::pair{&second_, false}}) {
+        SCOPED_TRACE(unlocked ? "first, unlocked" : "second, locked");
+        const auto symbol = side->root->panelContext().lookups.symbol(kTwoSessionsEurUsd);
+        ASSERT_TRUE(symbol);
+        const auto context = TradingContext::of(symbol.get());
+        EXPECT_EQ(context, side->session().tradingContext());
+        const auto account = context->account(kTwoSessionsAccount);
+        ASSERT_TRUE(account);
+        EXPECT_EQ(account, side->session().dataCache()->accountWithID(kTwoSessionsAccount));
+        EXPECT_EQ(context->isTradingUnlocked(), unlocked);
+        Order order = limitBuy(1.0830);
+        order.setSymbol(symbol);
+        order.account = account;
+        const auto refusal = Validator::checkPlaceOrder(*context, order, account.get(), true);
+        EXPECT_EQ(refusal == localizedFormat("alert_closed_for_trading", {account->name}), !unlocked)
+            << refusal.value_or("allowed");
+    }
+    EXPECT_NE(first_.session().dataCache()->accountWithID(kTwoSessionsAccount),
+              second_.session().dataCache()->accountWithID(kTwoSessionsAccount));
 
     // Orders: one placed through the first root's panels reaches the first
     // platform and cache only.

@@ -39,6 +39,7 @@
 #include "tables/panel/TableViewController.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
+#include "trading/TradingContext.h"
 #include "trading/TradingPropertyEditors.h"
 #include "trading/Validator.h"
 #include "trading/model/MarketOperationsBuilder.h"
@@ -362,7 +363,8 @@ TEST_F(DemoTradingSimulatorTest, TheDemoAccountTradesEveryTradableInstrumentAndN
         SCOPED_TRACE("tradable " + std::to_string(c.tradable));
         const auto symbol = cache->symbolWithID(SymbolID(c.route, c.tradable));
         ASSERT_TRUE(symbol);
-        const auto entry = Validator::checkOrderEntry(symbol.get(), demo.get(), true);
+        const auto entry =
+            Validator::checkOrderEntry(*TradingContext::of(symbol.get()), symbol.get(), demo.get(), true);
         if (!c.tradable_) {
             EXPECT_TRUE(entry.has_value()) << "the quote-only index takes no order";
             EXPECT_NE(symbol->fullSymbolName().find("quotes only"), std::string::npos)
@@ -383,7 +385,8 @@ TEST_F(DemoTradingSimulatorTest, TheDemoAccountTradesEveryTradableInstrumentAndN
             if (type != OrderType::market) {
                 order.setPrice(Decimal::fromString("100"));
             }
-            const auto placed = Validator::checkPlaceOrder(order, demo.get(), true);
+            const auto placed =
+                Validator::checkPlaceOrder(*TradingContext::of(order), order, demo.get(), true);
             EXPECT_FALSE(placed) << "order type " << static_cast<int>(type) << ": " << *placed;
         }
     }

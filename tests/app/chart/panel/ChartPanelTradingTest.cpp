@@ -153,8 +153,9 @@ protected:
         context_.orders = orders_;
     }
 
-    // The instrument may be traded on its route by the first account.
-    void makeTradable() {
+    // The instrument may be traded on its route by the first account, in the
+    // session of `trading` (none: in no session).
+    void makeTradable(std::shared_ptr<const TradingContext> trading = nullptr) {
         route_->tradeMode = Route::kTradingFlag;
         auto instrument = std::make_shared<Instrument>();
         instrument->tradeMode = TradeMode::tradingAllowed;
@@ -164,6 +165,7 @@ protected:
                       .name("ACME")
                       .route(route_)
                       .instrument(instrument)
+                      .environment(trading ? test::environmentTradingIn(std::move(trading)) : nullptr)
                       .tickSize(0.01, 2)
                       .lotSize(Decimal::one())
                       .shared();
@@ -467,8 +469,7 @@ TEST_F(ChartPanelTradingTest, APositionToolsPlanOpensOneOrderEntryFilledWithItAn
 
 TEST_F(ChartPanelTradingTest, PicturesOfTheOrderEntryAndMouseTradingLightAndDark) {
     notices_->suppressed = true;
-    test::ScopedConnectedTrading trading;
-    makeTradable();
+    makeTradable(std::make_shared<test::ConnectedTradingContext>());
     for (const auto& [theme, name] : {std::pair{ColorTheme::light, "chart-panel-trading-light.png"},
                                       std::pair{ColorTheme::dark, "chart-panel-trading-dark.png"}}) {
         ColorManager::applyTheme(theme);

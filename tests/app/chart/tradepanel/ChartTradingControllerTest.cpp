@@ -90,6 +90,7 @@ protected:
                       .name("ACME")
                       .route(route)
                       .instrument(instrument)
+                      .environment(test::environmentTradingIn())
                       .quote(quote)
                       .tickSize(0.01, 2)
                       .lotSize(Decimal::one())
@@ -123,7 +124,6 @@ protected:
     std::shared_ptr<Account> account_;
     SymbolID symbolID_;
     std::shared_ptr<SymbolInfo> symbol_;
-    test::ScopedConnectedTrading trading_;
 };
 
 // The tool tip Qt shows for the widget, or none.

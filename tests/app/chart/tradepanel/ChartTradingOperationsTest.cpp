@@ -174,7 +174,6 @@ protected:
         account_->rules.visibilityInstrumentGroup = {AccountRules::kAllID};
         account_->rules.visibilityRoutes = {static_cast<std::int32_t>(AccountRules::kAllID)};
         account_->rules.allowTradingOutOfSession = true;
-        trading_ = std::make_unique<ScopedTradingContext>(account_, locked_);
 
         auto route = std::make_shared<Route>();
         route->routeID = 1;
@@ -198,6 +197,8 @@ protected:
                       .name("ACME")
                       .route(route)
                       .instrument(instrument)
+                      .environment(test::environmentTradingIn(
+                          std::make_shared<OperationsTradingContext>(account_, locked_)))
                       .quote(quote)
                       .tickSize(0.01, 2)
                       .lotSize(Decimal::one())
@@ -253,7 +254,6 @@ protected:
         column_.reset();
         notices_.reset();
         queue_->drain();
-        trading_.reset();
         requests_.clear();
         boxes_.clear();
         information_.clear();
@@ -384,21 +384,8 @@ protected:
         return lines;
     }
 
-    class ScopedTradingContext {
-    public:
-        ScopedTradingContext(std::shared_ptr<const Account> account,
-                             std::shared_ptr<std::atomic<bool>> locked)
-            : previous_(TradingContext::install(
-                  std::make_shared<OperationsTradingContext>(std::move(account), std::move(locked)))) {}
-        ~ScopedTradingContext() { TradingContext::install(previous_); }
-
-    private:
-        std::shared_ptr<const TradingContext> previous_;
-    };
-
     test::ScopedManualMainQueue queue_;
     std::shared_ptr<std::atomic<bool>> locked_ = std::make_shared<std::atomic<bool>>(false);
-    std::unique_ptr<ScopedTradingContext> trading_;
     PanelContext context_;
     std::shared_ptr<Settings> settings_;
     std::shared_ptr<DataCache> cache_;

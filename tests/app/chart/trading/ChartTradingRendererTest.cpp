@@ -108,6 +108,7 @@ protected:
             .name("ACME")
             .route(route)
             .instrument(instrument)
+            .environment(test::environmentTradingIn())
             .quote(quote)
             .tickSize(0.01, 2)
             .with([highLimit](SymbolInfo::Fields& fields) {
@@ -137,7 +138,6 @@ protected:
         return renderer_.labels().size();
     }
 
-    test::ScopedConnectedTrading trading_;
     ChartTradingRenderer renderer_;
     QuickTradingDelegate delegate_;
     std::shared_ptr<Account> account_;

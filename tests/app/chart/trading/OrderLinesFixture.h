@@ -117,7 +117,7 @@ protected:
         account_->rules.visibilityInstrumentGroup = {AccountRules::kAllID};
         account_->rules.visibilityRoutes = {static_cast<std::int32_t>(AccountRules::kAllID)};
         account_->rules.allowTradingOutOfSession = true;
-        previousTrading_ = TradingContext::install(std::make_shared<OrderLinesTradingContext>(account_));
+        environment_ = environmentTradingIn(std::make_shared<OrderLinesTradingContext>(account_));
 
         // Limit and stop-limit orders, but no stop orders.
         auto route = std::make_shared<Route>();
@@ -134,6 +134,7 @@ protected:
                       .name("ACME")
                       .route(route)
                       .instrument(instrument)
+                      .environment(environment_)
                       .quote(orderLinesQuote())
                       .tickSize(0.25, 2)
                       .lotSize(Decimal::one())
@@ -148,8 +149,6 @@ protected:
         window_ = chart_->mainWindow.get();
         renderer_->chart.tradingDelegate = [this]() -> ChartTradingDelegate* { return &delegate_; };
     }
-
-    void TearDown() override { TradingContext::install(previousTrading_); }
 
     std::shared_ptr<Order> order(OrderType type, MarketOperationType side, double price) const {
         auto made = std::make_shared<Order>();
@@ -194,7 +193,8 @@ protected:
     double y(double price) const { return window_->pointConverter->yFromValue(price); }
 
     std::shared_ptr<Account> account_;
-    std::shared_ptr<const TradingContext> previousTrading_;
+    // What the symbol reads of its session: a connected one with the account.
+    std::shared_ptr<SymbolEnvironment> environment_;
     std::shared_ptr<SymbolInfo> symbol_;
     std::unique_ptr<Chart> chart_;
     std::shared_ptr<TradingToolsRenderer> renderer_;

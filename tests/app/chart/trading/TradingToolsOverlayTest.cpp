@@ -88,7 +88,7 @@ protected:
     void SetUp() override {
         OrderLinesFixture::SetUp();
         context_ = std::make_shared<OverlayTradingContext>(account_);
-        TradingContext::install(context_);
+        environment_->setTrading(context_);
         account_->rules.allowAlorts = true;
         cache_->setMainUsersAccount(account_);
         ChartServices services;

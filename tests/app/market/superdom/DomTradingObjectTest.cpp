@@ -9,6 +9,7 @@
 #include "support/SymbolBuilder.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
+#include "trading/TradingContext.h"
 #include "trading/Validator.h"
 
 #include <gtest/gtest.h>
@@ -203,7 +204,8 @@ TEST_F(DomTradingObjectTest, OnlyAnAnsweredOrdersMarkerMayBeDragged) {
     const auto working =
         DomTradingObject::makeOrder(order(MarketOperationType::buy, 100), TradingObjectType::order);
     EXPECT_EQ(working->canModify(),
-              Validator::canModifyOperation(*working->marketOperation, account.get(), true, false, false,
+              Validator::canModifyOperation(*TradingContext::of(*working->marketOperation),
+                                            *working->marketOperation, account.get(), true, false, false,
                                             working->marketOperation->productType));
     working->pending = true;
     EXPECT_FALSE(working->canModify());

@@ -7,6 +7,7 @@
 #include "support/SymbolBuilder.h"
 #include "trading/Order.h"
 #include "trading/Position.h"
+#include "trading/TradingContext.h"
 #include "trading/Validator.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,8 @@ TEST_F(DomTradingObjectsBoxTest, ASingleOrderOffersOnlyTheProtectiveOrdersItLack
     add(box, marker);
     EXPECT_FALSE(box.isGroup());
     EXPECT_FALSE(box.canAddSL());
-    EXPECT_EQ(box.canAddTP(), Validator::canSetTakeProfit(*marker->marketOperation, true));
+    EXPECT_EQ(box.canAddTP(), Validator::canSetTakeProfit(*TradingContext::of(*marker->marketOperation),
+                                                          *marker->marketOperation, true));
     const auto tp = order(1, TradingObjectType::tp);
     marker->linkedTP = tp;
     EXPECT_FALSE(box.canAddTP());

@@ -81,9 +81,7 @@ public:
 inline Decimal ladderPrice(double ticks) { return Decimal::fromDouble(ticks * 0.25); }
 
 struct TradingLadder {
-    // The application first: its start installs a trading context of its own.
     bool started = (marketApplication(), true);
-    ScopedConnectedTrading connected;
     std::unique_ptr<SuperDOMView> view;
     std::shared_ptr<DataCache> cache = std::make_shared<DataCache>();
     std::shared_ptr<NotificationCenter> centre = std::make_shared<NotificationCenter>();
@@ -128,6 +126,7 @@ struct TradingLadder {
                           .name("ES")
                           .route(route)
                           .instrument(instrument)
+                          .environment(environmentTradingIn())
                           .tickSize(0.25, 2)
                           .lotSize(Decimal::one())
                           .with([](SymbolInfo::Fields& fields) { fields.lotStep = Decimal::one(); })

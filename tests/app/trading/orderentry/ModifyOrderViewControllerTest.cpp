@@ -193,7 +193,7 @@ TEST_F(ModifyOrderViewControllerTest, TheTradeButtonConfirmsAsTheSettingsSay) {
     }
     // An aggressive new price asks even with the confirmation off, without
     // the do-not-ask box; with it on the box stays.
-    const auto previous = TradingContext::install(std::make_shared<test::WorldTradingContext>(world.account));
+    world.symbolEnvironment->setTrading(std::make_shared<test::WorldTradingContext>(world.account));
     for (const bool confirmSetting : {false, true}) {
         SCOPED_TRACE(confirmSetting ? "confirm on" : "confirm off");
         world.settings->confirmModifications = confirmSetting;
@@ -212,7 +212,7 @@ TEST_F(ModifyOrderViewControllerTest, TheTradeButtonConfirmsAsTheSettingsSay) {
             << alerts.front().message;
         EXPECT_EQ(sent.size(), 1u);
     }
-    TradingContext::install(previous);
+    world.symbolEnvironment->setTrading(nullptr);
 
     // A refusal at send time stays in the error box and sends nothing.
     sent.clear();

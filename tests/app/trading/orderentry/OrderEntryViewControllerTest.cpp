@@ -257,7 +257,7 @@ TEST_F(OrderEntryViewControllerTest, TheTradeRoadAsksAsTheSettingsAndWarningsSay
         {"aggressive alone, cancelled", false, false, true, false, true, true, false, 0},
     };
     const std::string aggressiveText = localized("warning.limitBuy.aggressive.order.more");
-    const auto previous = TradingContext::install(std::make_shared<test::WorldTradingContext>(world.account));
+    world.symbolEnvironment->setTrading(std::make_shared<test::WorldTradingContext>(world.account));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         world.settings->confirmOrderPlacement = c.confirmSetting;
@@ -286,7 +286,7 @@ TEST_F(OrderEntryViewControllerTest, TheTradeRoadAsksAsTheSettingsAndWarningsSay
         }
         EXPECT_EQ(panel->tradeButton->buttonTextColor, QColor(Qt::white));
     }
-    TradingContext::install(previous);
+    world.symbolEnvironment->setTrading(nullptr);
 }
 
 TEST_F(OrderEntryViewControllerTest, TheBoxTakesEffectOnOKOnly) {
