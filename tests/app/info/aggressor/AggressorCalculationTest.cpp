@@ -192,7 +192,7 @@ TEST_F(AggressorCalculationTest, SharesOfNothingCountedAreNoValue) {
     calculation->updateSelectedBroker(true, "ALP");
     ASSERT_TRUE(load({}));
     calculation->recalculatePercents();
-    const AggressorObject& alpha = figures().objects.at(1);
+    const AggressorObject alpha = figures().objects.at(1);
     EXPECT_TRUE(std::isnan(alpha.buyerPercents));
     EXPECT_TRUE(std::isnan(alpha.totalPercents));
 }
