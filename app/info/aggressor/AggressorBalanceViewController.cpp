@@ -24,6 +24,7 @@
 #include "messages/InstrumentMessages.h"
 #include "messages/ProductMessages.h"
 #include "messages/QuoteMessages.h"
+#include "platform/MainQueue.h"
 #include "platform/QueueAffinity.h"
 #include "platform/SerialQueue.h"
 #include "properties/model/BoolDynProperty.h"
@@ -151,19 +152,16 @@ public:
             return;
         }
         const bool counted = history && calculation->countHistory(params.requestID, *history);
-        QMetaObject::invokeMethod(
-            qApp,
-            [panel = panel_, counted] {
-                assertOnMainThread();
-                if (!panel) {
-                    return;
-                }
-                if (counted) {
-                    panel->refreshAfterLoad();
-                }
-                panel->subscribeTrades(panel->selectedSymbol());
-            },
-            Qt::QueuedConnection);
+        MainQueue::async([panel = panel_, counted] {
+            assertOnMainThread();
+            if (!panel) {
+                return;
+            }
+            if (counted) {
+                panel->refreshAfterLoad();
+            }
+            panel->subscribeTrades(panel->selectedSymbol());
+        });
     }
 
 private:
@@ -183,14 +181,11 @@ AggressorBalanceViewController::AggressorBalanceViewController(const PanelContex
     feed_ = std::make_shared<Feed>(calculation_, aggressorQueue_, this);
     const QPointer<AggressorBalanceViewController> weak(this);
     calculation_->onDaySwitch = [weak] {
-        QMetaObject::invokeMethod(
-            qApp,
-            [weak] {
-                if (weak) {
-                    weak->updateChartItemTitle();
-                }
-            },
-            Qt::QueuedConnection);
+        MainQueue::async([weak] {
+            if (weak) {
+                weak->updateChartItemTitle();
+            }
+        });
     };
 
     auto* column = new QVBoxLayout(this);
@@ -533,14 +528,11 @@ void AggressorBalanceViewController::productStatusUpdate(const Notification& not
 
 void AggressorBalanceViewController::updateAfterReconnect() {
     const QPointer<AggressorBalanceViewController> weak(this);
-    QMetaObject::invokeMethod(
-        qApp,
-        [weak] {
-            if (weak) {
-                weak->requestHistory(weak->selectedSymbol(), weak->fromDate, weak->toDate);
-            }
-        },
-        Qt::QueuedConnection);
+    MainQueue::async([weak] {
+        if (weak) {
+            weak->requestHistory(weak->selectedSymbol(), weak->fromDate, weak->toDate);
+        }
+    });
 }
 
 void AggressorBalanceViewController::updateSymbolSelector(const SymbolID& symbolID) {

@@ -11,6 +11,7 @@
 #include "info/aggressor/SimpleQtyTimeQtyScaleRenderer.h"
 #include "info/aggressor/SimpleQtyTimeStore.h"
 #include "info/aggressor/SimpleQtyTimeTimeScaleRenderer.h"
+#include "platform/MainQueue.h"
 #include "platform/QueueAffinity.h"
 #include "platform/SerialQueue.h"
 #include "platform/TimerSource.h"
@@ -152,14 +153,11 @@ void SimpleQtyTimeChart::Core::onUpdateTimer() {
         MutexLock lock(frameMutex);
         frame = std::move(made);
     }
-    QMetaObject::invokeMethod(
-        qApp,
-        [shown = view] {
-            if (shown) {
-                shown->showFrame();
-            }
-        },
-        Qt::QueuedConnection);
+    MainQueue::async([shown = view] {
+        if (shown) {
+            shown->showFrame();
+        }
+    });
 }
 
 SimpleQtyTimeFrame SimpleQtyTimeChart::Core::makeFrame(const SimpleQtyTimeStore& store, QSizeF size) {

@@ -8,6 +8,7 @@
 #include "info/scanners/GainersLosersListTableAdapter.h"
 #include "info/scanners/GainersLosersRowItem.h"
 #include "instruments/SymbolInfo.h"
+#include "platform/MainQueue.h"
 #include "platform/QueueAffinity.h"
 #include "platform/SerialQueue.h"
 #include "properties/kinds/ColorDoubleDynProperty.h"
@@ -81,18 +82,17 @@ struct GainersLosersListViewController::Feed : std::enable_shared_from_this<Feed
             // Every row of the delivery, for the exchange lists.
             gainersLosersRows::Infos all = std::move(realTime);
             all.insert(all.end(), historical.begin(), historical.end());
-            QMetaObject::invokeMethod(
-                qApp,
-                [panel = self->panel, side, kept = std::move(kept), all = std::move(all)]() mutable {
-                    assertOnMainThread();
-                    if (panel) {
-                        panel->collectExchanges(all);
-                        panel->updateExchangePicker(false);
-                        panel->updateTimeRangePicker();
-                        panel->showRows(side, std::move(kept));
-                    }
-                },
-                Qt::QueuedConnection);
+            // The panel pointer is read on the main thread only, where the
+            // panel is destroyed.
+            MainQueue::async([self, side, kept = std::move(kept), all = std::move(all)]() mutable {
+                assertOnMainThread();
+                if (GainersLosersListViewController* panel = self->panel) {
+                    panel->collectExchanges(all);
+                    panel->updateExchangePicker(false);
+                    panel->updateTimeRangePicker();
+                    panel->showRows(side, std::move(kept));
+                }
+            });
         });
     }
 };
@@ -259,26 +259,20 @@ void GainersLosersListViewController::viewDidLoad() {
     observers_.push_back(
         observe(panelContext().notifications, StoreNotification::instrumentNew(),
                 [self = QPointer<GainersLosersListViewController>(this)](const Notification&) {
-                    QMetaObject::invokeMethod(
-                        qApp,
-                        [self] {
-                            if (self) {
-                                self->handleNewInstrument();
-                            }
-                        },
-                        Qt::QueuedConnection);
+                    MainQueue::async([self] {
+                        if (self) {
+                            self->handleNewInstrument();
+                        }
+                    });
                 }));
     observers_.push_back(
         observe(panelContext().notifications, SessionNotification::connectionStop(),
                 [self = QPointer<GainersLosersListViewController>(this)](const Notification&) {
-                    QMetaObject::invokeMethod(
-                        qApp,
-                        [self] {
-                            if (self) {
-                                self->algorithmSubscribed_ = false;
-                            }
-                        },
-                        Qt::QueuedConnection);
+                    MainQueue::async([self] {
+                        if (self) {
+                            self->algorithmSubscribed_ = false;
+                        }
+                    });
                 }));
 }
 

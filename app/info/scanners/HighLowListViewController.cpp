@@ -12,6 +12,7 @@
 #include "info/scanners/HighLowListTableAdapter.h"
 #include "instruments/SymbolInfo.h"
 #include "lookup/HighLowSelectInstrumentView.h"
+#include "platform/MainQueue.h"
 #include "platform/QueueAffinity.h"
 #include "platform/SerialQueue.h"
 #include "properties/model/BoolDynProperty.h"
@@ -131,15 +132,12 @@ struct HighLowListViewController::Feed : std::enable_shared_from_this<Feed> {
             }
             const auto cache = self->dataCache ? self->dataCache() : nullptr;
             auto kept = highLowRows::keptRows(rows, *chosen, exchanges, side, cache.get());
-            QMetaObject::invokeMethod(
-                qApp,
-                [panel = self->panel, side, kept = std::move(kept)]() mutable {
-                    assertOnMainThread();
-                    if (panel) {
-                        panel->showRows(side, std::move(kept));
-                    }
-                },
-                Qt::QueuedConnection);
+            MainQueue::async([self, side, kept = std::move(kept)]() mutable {
+                assertOnMainThread();
+                if (HighLowListViewController* panel = self->panel) {
+                    panel->showRows(side, std::move(kept));
+                }
+            });
         });
     }
 };
@@ -152,14 +150,11 @@ public:
     void algorithmInfosAdded(const Infos&, AlgorithmSubType) override {}
     void algorithmInfosChanged(const Infos& infos, AlgorithmSubType subType) override {
         if (feed_->registerExchanges(infos)) {
-            QMetaObject::invokeMethod(
-                qApp,
-                [panel = feed_->panel] {
-                    if (panel) {
-                        panel->updateExchangePicker();
-                    }
-                },
-                Qt::QueuedConnection);
+            MainQueue::async([feed = feed_] {
+                if (HighLowListViewController* panel = feed->panel) {
+                    panel->updateExchangePicker();
+                }
+            });
         }
         HighLowSide side = HighLowSide::lows;
         {
@@ -346,28 +341,22 @@ void HighLowListViewController::viewDidLoad() {
     const auto later =
         [self = QPointer<HighLowListViewController>(this)](void (HighLowListViewController::*run)()) {
             return [self, run](const Notification&) {
-                QMetaObject::invokeMethod(
-                    qApp,
-                    [self, run] {
-                        if (self) {
-                            (self.data()->*run)();
-                        }
-                    },
-                    Qt::QueuedConnection);
+                MainQueue::async([self, run] {
+                    if (self) {
+                        (self.data()->*run)();
+                    }
+                });
             };
         };
     observers_.push_back(observe(context.notifications, StoreNotification::instrumentNew(),
                                  later(&HighLowListViewController::handleNewInstrument)));
     observers_.push_back(observe(context.notifications, SessionNotification::connectionStop(),
                                  [self = QPointer<HighLowListViewController>(this)](const Notification&) {
-                                     QMetaObject::invokeMethod(
-                                         qApp,
-                                         [self] {
-                                             if (self) {
-                                                 self->algorithmSubscribed_ = false;
-                                             }
-                                         },
-                                         Qt::QueuedConnection);
+                                     MainQueue::async([self] {
+                                         if (self) {
+                                             self->algorithmSubscribed_ = false;
+                                         }
+                                     });
                                  }));
 }
 

@@ -13,6 +13,7 @@
 #include "info/aggressor/SimpleQtyTimeTimeScaleRenderer.h"
 #include "market/superdom/AggressorObject.h"
 #include "platform/BundleResources.h"
+#include "platform/QtMainQueue.h"
 #include "support/TestApplication.h"
 #include "support/TestPaths.h"
 #include "theme/ColorManager.h"
@@ -50,6 +51,9 @@ struct Points {
 };
 
 struct QuantityTimeChartTest : ::testing::Test {
+    bool applicationMade = (test::testApplication(), true);
+    // The frames the chart's queue hands on are shown on the widgets' thread.
+    ScopedQtMainQueue mainQueue;
     std::shared_ptr<AggressorCalculation> calculation = std::make_shared<AggressorCalculation>();
     std::unique_ptr<SimpleQtyTimeChart> chart;
 

@@ -11,6 +11,7 @@
 #include "info/scanners/GainersLosersListViewController.h"
 #include "instruments/SymbolInfo.h"
 #include "platform/BundleResources.h"
+#include "platform/QtMainQueue.h"
 #include "properties/model/BoolDynProperty.h"
 #include "properties/model/PopUpDynProperty.h"
 #include "session/connection/SessionNotification.h"
@@ -95,6 +96,8 @@ class GainersLosersPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::testApplication();
+        // Work the panel hands to the main queue runs on the widgets' thread.
+        mainQueue = std::make_unique<ScopedQtMainQueue>();
         LanguageSwitch::setResourceRoot(bundleResourceFolder());
         cache->symbolsDictionary.set(std::make_shared<DataCache::SymbolDictionary>());
         context.lookups = SessionLookups::over(cache);
@@ -166,6 +169,7 @@ protected:
     std::shared_ptr<FakeScanners> scanners = std::make_shared<FakeScanners>();
     PanelContext context;
     std::vector<std::int32_t> requested;
+    std::unique_ptr<ScopedQtMainQueue> mainQueue;
 };
 
 // The names offered once, in order; the chosen one subscribed (its real-time
