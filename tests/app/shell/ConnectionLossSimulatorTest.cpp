@@ -44,6 +44,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -145,16 +146,19 @@ protected:
     std::vector<std::tuple<std::string, std::string, std::int64_t>> fileEvents() {
         EventLogFile& file = *delegate_->root()->eventLogFile();
         file.waitForWrites();
-        bool read = false;
+        // Filled on the file's queue; the flag hands the list to this thread.
+        std::atomic<bool> read{false};
         std::vector<std::tuple<std::string, std::string, std::int64_t>> events;
         file.readEvents([&](EventLogFile::Events items) {
             for (const auto& item : items) {
                 events.emplace_back(item->title, item->informationText.value_or(std::string()),
                                     item->date.time_since_epoch().count());
             }
-            read = true;
+            read.store(true, std::memory_order_release);
         });
-        EXPECT_TRUE(pump([&] { return read; }));
+        EXPECT_TRUE(pump([&] { return read.load(std::memory_order_acquire); }));
+        // The read has ended before its list and flag go, also after a timeout.
+        file.waitForWrites();
         return events;
     }
 
