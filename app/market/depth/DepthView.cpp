@@ -2,6 +2,7 @@
 
 #include "controls/views/Font.h"
 #include "market/depth/DepthBaseRenderer.h"
+#include "platform/MainQueue.h"
 #include "tables/engine/model/CustomColumnItem.h"
 
 #include <QCoreApplication>
@@ -30,12 +31,6 @@ double steadySeconds() {
 
 std::size_t layerIndex(DepthView::Layer layer) { return static_cast<std::size_t>(layer); }
 
-// The event a request from another thread posts to have its mark served.
-QEvent::Type serveRedrawEvent() {
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
-}
-
 // Posted to the main thread, which starts a single-shot timer there.
 void runOnMainAfter(QObject* anchor, int milliseconds, std::function<void()> block) {
     QMetaObject::invokeMethod(
@@ -48,7 +43,7 @@ void runOnMainAfter(QObject* anchor, int milliseconds, std::function<void()> blo
 
 DepthView::DepthView(QWidget* parent)
     : QWidget(parent), headerFont(Font::face(Font::regularFaceName(), 12)),
-      rowFont(Font::face(Font::regularFaceName(), 12)), ownThread_(QThread::currentThreadId()),
+      rowFont(Font::face(Font::regularFaceName(), 12)), ownThread_(QThread::currentThreadId()), self_(this),
       clock_(steadySeconds) {
     lastScrollEventTime = now();
     lastUpdateDepthView = lastScrollEventTime;
@@ -119,16 +114,12 @@ void DepthView::markForRedraw() {
         serveRedraw();
         return;
     }
-    // A plain event: a view gone before it arrives takes its events along.
-    QCoreApplication::postEvent(this, new QEvent(serveRedrawEvent()));
-}
-
-bool DepthView::event(QEvent* event) {
-    if (event->type() == serveRedrawEvent()) {
-        serveRedraw();
-        return true;
-    }
-    return QWidget::event(event);
+    // A view gone before the task runs is not served.
+    MainQueue::async([view = self_] {
+        if (view) {
+            view->serveRedraw();
+        }
+    });
 }
 
 void DepthView::serveRedraw() {

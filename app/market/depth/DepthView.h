@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 #include <QWidget>
 
@@ -190,9 +191,6 @@ protected:
     // straight onto the screen since.
     void paintLayers();
 
-    // Serves the mark of a request posted from another thread; the rest to
-    // the widget.
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -240,6 +238,9 @@ private:
     // object (which a thread of the library's queues would have made for it
     // at its first request).
     Qt::HANDLE ownThread_ = nullptr;
+    // Copied by a request from another thread into the task it posts to the
+    // main thread, which alone dereferences it.
+    QPointer<DepthView> self_;
     // On the main thread, for a marked view: a redraw now or a deferred one.
     void serveRedraw();
     // Clears the mark and redraws, stamping the time.

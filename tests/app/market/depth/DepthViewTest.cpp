@@ -2,6 +2,7 @@
 
 #include "../MarketTestApplication.h"
 #include "market/depth/DepthBaseRenderer.h"
+#include "platform/QtMainQueue.h"
 #include "tables/engine/model/CustomColumnItem.h"
 
 #include <QApplication>
@@ -99,6 +100,8 @@ TEST(DepthViewTest, RedrawRequestsAreThrottled) {
 
 TEST(DepthViewTest, ARequestFromAWorkerRedrawsOnTheMainThread) {
     test::marketApplication();
+    // A worker's request reaches the main thread through the main queue.
+    ScopedQtMainQueue mainQueue;
     DepthViewOnFakeClock view;
     view.time = 0.3;
     std::thread([&view] { view.requestRedraw(); }).join();
@@ -110,6 +113,8 @@ TEST(DepthViewTest, ARequestFromAWorkerRedrawsOnTheMainThread) {
 
 TEST(DepthViewTest, ABurstFromFourThreadsPostsOneRedraw) {
     test::marketApplication();
+    // A worker's request reaches the main thread through the main queue.
+    ScopedQtMainQueue mainQueue;
     DepthViewOnFakeClock view;
     // The workers schedule the delayed blocks: one at a time into the list.
     std::mutex scheduling;
@@ -140,6 +145,8 @@ TEST(DepthViewTest, ABurstFromFourThreadsPostsOneRedraw) {
 
 TEST(DepthViewTest, RequestsHeldBackWithARedrawDueStillEndInIt) {
     test::marketApplication();
+    // A worker's request reaches the main thread through the main queue.
+    ScopedQtMainQueue mainQueue;
     // Requests held back on any thread while a deferred redraw is due, then
     // a request at each point of the interval that follows: none is lost,
     // and the interval's end lets a request redraw at once again.
@@ -169,6 +176,8 @@ TEST(DepthViewTest, RequestsHeldBackWithARedrawDueStillEndInIt) {
 
 TEST(DepthViewTest, AStreamFromAWorkerIsDrawnAtMostFourTimesASecondAndToItsLastRequest) {
     test::marketApplication();
+    // A worker's request reaches the main thread through the main queue.
+    ScopedQtMainQueue mainQueue;
     // Requests from a worker at steady rates, the main thread running what
     // was posted after each; in the last case the stream's last request
     // arrives while its last frame is being drawn (after the frame has read
