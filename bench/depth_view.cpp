@@ -19,6 +19,7 @@
 #include "market/depth/DepthHeaderRenderer.h"
 #include "market/depth/DepthView.h"
 #include "market/level2/MarketDepthView.h"
+#include "platform/QtMainQueue.h"
 #include "tables/engine/model/CustomColumnItem.h"
 #include "theme/Colors.h"
 
@@ -139,6 +140,8 @@ BENCHMARK(BM_PlainFourRendererLoop)->Unit(benchmark::kMillisecond);
 
 void BM_DepthViewRedrawRequestsFromFourThreads(benchmark::State& state) {
     bench::widgetBenchApplication();
+    // What the workers post runs on the main thread, as in the terminal.
+    static ScopedQtMainQueue mainQueue;
     constexpr int kThreads = 4;
     constexpr int kEach = 2500;
     double callerNs = 0;

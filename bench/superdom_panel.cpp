@@ -15,6 +15,7 @@
 #include "instruments/VariableTickGroup.h"
 #include "market/superdom/SuperDOMView.h"
 #include "market/superdom/panel/SuperDOMViewController.h"
+#include "platform/QtMainQueue.h"
 #include "workspace/PanelContext.h"
 #include "workspace/panel/PanelQuoteStore.h"
 
@@ -73,6 +74,8 @@ struct CountingLadder {
 
     CountingLadder() {
         bench::widgetBenchApplication();
+        // What a quote thread posts runs on the main thread, as in the terminal.
+        static ScopedQtMainQueue mainQueue;
         context.lookups = SessionLookups([cache = cache] { return cache; });
         context.quotes = std::make_shared<QuietBenchQuotes>();
         auto account = std::make_shared<Account>();
