@@ -70,16 +70,26 @@ InstrumentAttributedTextCellView::InstrumentAttributedTextCellView(QWidget* pare
     selectCheckBox = new QCheckBox(this);
     selectCheckBox->setObjectName(QStringLiteral("SymbolLookupInstrumentCheckBox"));
     instrumentTypePlate = new InstrumentTypeSignTextField(this);
+    instrumentTypePlate->setObjectName(QStringLiteral("SymbolLookupInstrumentTypePlate"));
     labelName = new HighlightedLabel(this);
+    labelName->setObjectName(QStringLiteral("SymbolLookupInstrumentNameField"));
     labelDescription = new HighlightedLabel(this);
+    labelDescription->setObjectName(QStringLiteral("SymbolLookupInstrumentDescriptionField"));
     labelExchange = new QLabel(this);
+    labelExchange->setObjectName(QStringLiteral("SymbolLookupInstrumentExchangeField"));
     labelExchange->setFont(Font::regularText());
     labelExchange->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The flag and the delay mark keep one size: a label of a fixed size
+    // posts its parent no layout request for each new picture (the row
+    // places its parts itself).
     flagImg = new QLabel(this);
+    flagImg->setObjectName(QStringLiteral("SymbolLookupInstrumentFlagImg"));
     flagImg->setAlignment(Qt::AlignCenter);
+    flagImg->setFixedSize(kRowFlagWidth, kRowFlagHeight);
     imageView = new QLabel(this);
     imageView->setObjectName(QStringLiteral("SymbolLookupDelayedQuotesImg"));
     imageView->setAlignment(Qt::AlignCenter);
+    imageView->setFixedSize(kRowMarkSize, kRowMarkSize);
     progressIndicator = new QLabel(QStringLiteral("\u2026"), this);
     progressIndicator->setObjectName(QStringLiteral("SymbolLookupInstrumentProgress"));
     progressIndicator->setAlignment(Qt::AlignCenter);

@@ -49,6 +49,20 @@
 
 namespace quantelo {
 
+// What a two-line row shows of its node, apart from the states that change
+// while the tree stays (check box, progress, delay).
+struct LookupRowContent {
+    // The type's plate and its text; none for a row without a known type.
+    const LookupInstrumentType* plate = nullptr;
+    QString plateText;
+    HighlightedText name;
+    std::optional<HighlightedText> description;
+    QString exchange;
+    // A group's or a series' row shows no flag, nor does one without a country.
+    bool flagShown = false;
+    QPixmap flag;
+};
+
 namespace {
 
 constexpr int kTextFilterPauseMs = 500;
@@ -158,14 +172,6 @@ bool isAttributedNode(const FilteredObject* node) {
            filteredNodeAs<FilteredStrike>(node);
 }
 
-// Names a cell's part unless it already has the name: a refilled row's
-// parts keep theirs, and setting a name costs more than comparing it.
-void nameOnce(QObject& part, const QString& name) {
-    if (part.objectName() != name) {
-        part.setObjectName(name);
-    }
-}
-
 // Asks the processor to bring a symbol's record, or an instrument's, into its
 // caches ahead of its use (no effect on what is read).
 void prefetchMemory(const void* object, std::size_t size) {
@@ -269,22 +275,8 @@ QLabel* textFieldOf(QWidget& cell) {
     return cell.findChild<QLabel*>(QStringLiteral("SymbolLookupExchangeText"));
 }
 
-// What a two-line row shows of its node, apart from the states that change
-// while the tree stays (check box, progress, delay).
-struct RowContent {
-    // The type's plate and its text; none for a row without a known type.
-    const LookupInstrumentType* plate = nullptr;
-    QString plateText;
-    HighlightedText name;
-    std::optional<HighlightedText> description;
-    QString exchange;
-    // A group's or a series' row shows no flag, nor does one without a country.
-    bool flagShown = false;
-    QPixmap flag;
-};
-
 // What a two-line row shows of its node, the search text highlighted.
-RowContent rowContentOf(FilteredObject* node, const QString& search) {
+LookupRowContent rowContentOf(FilteredObject* node, const QString& search) {
     const QString plain;
     const auto qtext = [](const std::optional<std::string>& value) {
         return value ? std::optional<QString>(QString::fromStdString(*value)) : std::nullopt;
@@ -374,7 +366,7 @@ RowContent rowContentOf(FilteredObject* node, const QString& search) {
         exchangeText = instrument ? QString::fromStdString(instrument->tradingEx) : QString();
         country = instrument ? instrument->countryID : std::nullopt;
     }
-    RowContent content;
+    LookupRowContent content;
     const Instrument* instrument = symbol ? symbol->instrument().get() : nullptr;
     if ((content.plate = LookupInstrumentType::forInstrumentType(
              instrument ? std::optional<KXInstrumentType>(instrument->type) : std::nullopt))) {
@@ -406,7 +398,7 @@ struct InstrumentLookupViewController::RowContents {
     int bundledFace = -1;
     // Keyed by node: forgotten whenever the tree changes, so a key never
     // outlives its node.
-    std::unordered_map<const FilteredObject*, RowContent> rows;
+    std::unordered_map<const FilteredObject*, LookupRowContent> rows;
     // The delay mark's tool tip by delay.
     QHash<std::int64_t, QString> delayTips;
 };
@@ -1193,7 +1185,7 @@ void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) 
     if (found == kept.rows.end()) {
         found = kept.rows.emplace(node, rowContentOf(node, shownSearchText_)).first;
     }
-    const RowContent& content = found->second;
+    const LookupRowContent& content = found->second;
     std::int64_t delay = 0;
     if (const auto* instrumentNode = filteredNodeAs<FilteredInstrument>(node)) {
         row->setIsProggresHidden(!instrumentNode->isNonFixed);
@@ -1271,11 +1263,6 @@ void InstrumentLookupViewController::layoutInstrumentCell(InstrumentAttributedTe
     if (const QString name = cell.labelName->text(); cell.accessibleName() != name) {
         cell.setAccessibleName(name);
     }
-    nameOnce(*cell.instrumentTypePlate, QStringLiteral("SymbolLookupInstrumentTypePlate"));
-    nameOnce(*cell.labelName, QStringLiteral("SymbolLookupInstrumentNameField"));
-    nameOnce(*cell.labelExchange, QStringLiteral("SymbolLookupInstrumentExchangeField"));
-    nameOnce(*cell.labelDescription, QStringLiteral("SymbolLookupInstrumentDescriptionField"));
-    nameOnce(*cell.flagImg, QStringLiteral("SymbolLookupInstrumentFlagImg"));
     cell.layoutContent();
 }
 
