@@ -1201,12 +1201,7 @@ void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) 
     row->labelDescription->setVisible(content.description.has_value());
     row->labelDescription->setHighlightedText(content.description);
     row->labelExchange->setText(content.exchange);
-    if (const QColor ink = Colors::shared().lookupExchangeTextColor();
-        row->labelExchange->palette().color(QPalette::WindowText) != ink) {
-        QPalette exchangePalette = row->labelExchange->palette();
-        exchangePalette.setColor(QPalette::WindowText, ink);
-        row->labelExchange->setPalette(exchangePalette);
-    }
+    row->showExchangeInk(Colors::shared().lookupExchangeTextColor());
     row->flagImg->setVisible(content.flagShown);
     row->showFlag(content.flag);
     if (delay >= 1) {
@@ -1244,10 +1239,17 @@ void InstrumentLookupViewController::layoutInstrumentCell(InstrumentAttributedTe
             cell.selectCheckBox->setPalette(checkBoxPalette());
             showCheckState(*cell.selectCheckBox, node.checkState());
         }
-    } else if (cell.selectCheckBox) {
+    } else if (QCheckBox* box = cell.selectCheckBox) {
+        // A refilled row's box is already off and hidden: asked again, Qt
+        // would only find that out.
         cell.selectCheckBoxWidth = 0;
-        cell.selectCheckBox->setEnabled(false);
-        cell.selectCheckBox->hide();
+        if (!box->testAttribute(Qt::WA_ForceDisabled)) {
+            box->setEnabled(false);
+        }
+        if (!box->testAttribute(Qt::WA_WState_ExplicitShowHide) ||
+            !box->testAttribute(Qt::WA_WState_Hidden)) {
+            box->hide();
+        }
     }
     // The name's exact width matters only when it may not fit or the
     // exchange takes more than its room; else a bound gives the same widths.
