@@ -29,10 +29,12 @@ constexpr int kRowLineHeight = 18;
 int rounded(double value) { return static_cast<int>(std::lround(value)); }
 
 // Places a part; a part already placed there is left alone (rows refilled
-// while scrolling keep most of their parts where they were).
-void place(QWidget& part, int x, int y, int w, int h) {
+// while scrolling keep most of their parts where they were). A part never
+// placed is placed even at its rectangle: else it would be adjusted on show.
+void place(QWidget& part, int x, int y, int w, int h, bool placedBefore) {
     const QRect wanted(x, y, w, h);
-    if (part.testAttribute(Qt::WA_Resized) && part.testAttribute(Qt::WA_Moved) && part.geometry() == wanted) {
+    if (part.geometry() == wanted &&
+        (placedBefore || (part.testAttribute(Qt::WA_Resized) && part.testAttribute(Qt::WA_Moved)))) {
         return;
     }
     part.setGeometry(wanted);
@@ -70,16 +72,26 @@ InstrumentAttributedTextCellView::InstrumentAttributedTextCellView(QWidget* pare
     selectCheckBox = new QCheckBox(this);
     selectCheckBox->setObjectName(QStringLiteral("SymbolLookupInstrumentCheckBox"));
     instrumentTypePlate = new InstrumentTypeSignTextField(this);
+    instrumentTypePlate->setObjectName(QStringLiteral("SymbolLookupInstrumentTypePlate"));
     labelName = new HighlightedLabel(this);
+    labelName->setObjectName(QStringLiteral("SymbolLookupInstrumentNameField"));
     labelDescription = new HighlightedLabel(this);
+    labelDescription->setObjectName(QStringLiteral("SymbolLookupInstrumentDescriptionField"));
     labelExchange = new QLabel(this);
+    labelExchange->setObjectName(QStringLiteral("SymbolLookupInstrumentExchangeField"));
     labelExchange->setFont(Font::regularText());
     labelExchange->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The flag and the delay mark keep one size: a label of a fixed size
+    // posts its parent no layout request for each new picture (the row
+    // places its parts itself).
     flagImg = new QLabel(this);
+    flagImg->setObjectName(QStringLiteral("SymbolLookupInstrumentFlagImg"));
     flagImg->setAlignment(Qt::AlignCenter);
+    flagImg->setFixedSize(kRowFlagWidth, kRowFlagHeight);
     imageView = new QLabel(this);
     imageView->setObjectName(QStringLiteral("SymbolLookupDelayedQuotesImg"));
     imageView->setAlignment(Qt::AlignCenter);
+    imageView->setFixedSize(kRowMarkSize, kRowMarkSize);
     progressIndicator = new QLabel(QStringLiteral("\u2026"), this);
     progressIndicator->setObjectName(QStringLiteral("SymbolLookupInstrumentProgress"));
     progressIndicator->setAlignment(Qt::AlignCenter);
@@ -106,41 +118,55 @@ void InstrumentAttributedTextCellView::showFlag(const QPixmap& flag) {
     flagImg->setPixmap(flag);
 }
 
+void InstrumentAttributedTextCellView::showExchangeInk(const QColor& ink) {
+    if (exchangeInk_.isValid() && exchangeInk_ == ink) {
+        return;
+    }
+    exchangeInk_ = ink;
+    QPalette exchangePalette = labelExchange->palette();
+    exchangePalette.setColor(QPalette::WindowText, ink);
+    labelExchange->setPalette(exchangePalette);
+}
+
 void InstrumentAttributedTextCellView::resizeEvent(QResizeEvent* event) {
     InstrumentCellView::resizeEvent(event);
     layoutContent();
 }
 
 void InstrumentAttributedTextCellView::layoutContent() {
+    const bool placed = partsPlaced_;
     const int h = height();
     const bool twoLines = !labelDescription->isHidden();
     const int top = twoLines ? 2 : (h - kRowLineHeight) / 2;
     int x = 2;
     if (selectCheckBoxWidth > 0) {
-        place(*selectCheckBox, x, (h - kRowLineHeight) / 2, selectCheckBoxWidth, kRowLineHeight);
+        place(*selectCheckBox, x, (h - kRowLineHeight) / 2, selectCheckBoxWidth, kRowLineHeight, placed);
         x += selectCheckBoxWidth + 2;
     }
     place(*instrumentTypePlate, x, top + (kRowLineHeight - kRowPlateHeight) / 2, kRowPlateWidth,
-          kRowPlateHeight);
+          kRowPlateHeight, placed);
     x += kRowPlateWidth + 6;
     // The texts keep their widths; the row's end cuts them short.
     const int right = width() - 2;
     const auto clip = [right](int from, int wanted) { return std::max(0, std::min(wanted, right - from)); };
     const int nameWidth = rounded(labelNameWidth);
-    place(*labelName, x, top, clip(x, nameWidth), kRowLineHeight);
+    place(*labelName, x, top, clip(x, nameWidth), kRowLineHeight, placed);
     const int exchangeLeft = x + nameWidth;
     const int exchangeWidth = rounded(labelExchangeWidth);
-    place(*labelExchange, exchangeLeft, top, clip(exchangeLeft, exchangeWidth), kRowLineHeight);
+    place(*labelExchange, exchangeLeft, top, clip(exchangeLeft, exchangeWidth), kRowLineHeight, placed);
     // The flag stands just before the exchange's text, the marks after it.
     const double exchangeText = exchangeTextWidth();
     const int flagLeft =
         exchangeLeft + std::max(0, exchangeWidth - rounded(exchangeText)) - kRowFlagWidth - 4;
     place(*flagImg, std::min(flagLeft, right - kRowFlagWidth), top + (kRowLineHeight - kRowFlagHeight) / 2,
-          kRowFlagWidth, kRowFlagHeight);
+          kRowFlagWidth, kRowFlagHeight, placed);
     const int markLeft = std::min(exchangeLeft + exchangeWidth + 4, right - kRowMarkSize);
-    place(*imageView, markLeft, top + (kRowLineHeight - kRowMarkSize) / 2, kRowMarkSize, kRowMarkSize);
-    place(*progressIndicator, std::max(0, markLeft - kRowMarkSize - 2), top, kRowMarkSize, kRowLineHeight);
-    place(*labelDescription, x, top + kRowLineHeight, clip(x, rounded(labelDescriptionWidth)), 16);
+    place(*imageView, markLeft, top + (kRowLineHeight - kRowMarkSize) / 2, kRowMarkSize, kRowMarkSize,
+          placed);
+    place(*progressIndicator, std::max(0, markLeft - kRowMarkSize - 2), top, kRowMarkSize, kRowLineHeight,
+          placed);
+    place(*labelDescription, x, top + kRowLineHeight, clip(x, rounded(labelDescriptionWidth)), 16, placed);
+    partsPlaced_ = true;
 }
 
 double InstrumentAttributedTextCellView::exchangeTextWidth() const {

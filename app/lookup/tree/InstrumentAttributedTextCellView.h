@@ -2,6 +2,7 @@
 
 #include "lookup/tree/InstrumentCellView.h"
 
+#include <QColor>
 #include <QFont>
 #include <QPointer>
 #include <QString>
@@ -52,6 +53,10 @@ public:
     // leaves the label alone.
     void showFlag(const QPixmap& flag);
 
+    // Gives the exchange's text its colour; the colour it has leaves the
+    // label alone.
+    void showExchangeInk(const QColor& ink);
+
     // Places the parts after a change of the widths or of the check box's room.
     void layoutContent();
     // The natural width of the exchange's text in its font; kept for the
@@ -65,6 +70,10 @@ private:
     bool isProggresHidden_ = true;
     // The picture flagImg shows (0: none).
     qint64 flagKey_ = 0;
+    // The exchange's colour given (invalid: none yet).
+    QColor exchangeInk_;
+    // Every part placed once: from then on a part at its rectangle is left alone.
+    bool partsPlaced_ = false;
     struct MeasuredText {
         QString text;
         QFont font;

@@ -8,6 +8,7 @@
 #include "controls/views/EmptyContentView.h"
 #include "controls/views/Font.h"
 #include "controls/views/UIUtils.h"
+#include "foundation/locale/AppLocale.h"
 #include "foundation/locale/LanguageSwitch.h"
 #include "instruments/Instrument.h"
 #include "instruments/Route.h"
@@ -47,6 +48,20 @@
 #include <unordered_set>
 
 namespace quantelo {
+
+// What a two-line row shows of its node, apart from the states that change
+// while the tree stays (check box, progress, delay).
+struct LookupRowContent {
+    // The type's plate and its text; none for a row without a known type.
+    const LookupInstrumentType* plate = nullptr;
+    QString plateText;
+    HighlightedText name;
+    std::optional<HighlightedText> description;
+    QString exchange;
+    // A group's or a series' row shows no flag, nor does one without a country.
+    bool flagShown = false;
+    QPixmap flag;
+};
 
 namespace {
 
@@ -157,14 +172,6 @@ bool isAttributedNode(const FilteredObject* node) {
            filteredNodeAs<FilteredStrike>(node);
 }
 
-// Names a cell's part unless it already has the name: a refilled row's
-// parts keep theirs, and setting a name costs more than comparing it.
-void nameOnce(QObject& part, const QString& name) {
-    if (part.objectName() != name) {
-        part.setObjectName(name);
-    }
-}
-
 // Asks the processor to bring a symbol's record, or an instrument's, into its
 // caches ahead of its use (no effect on what is read).
 void prefetchMemory(const void* object, std::size_t size) {
@@ -268,7 +275,139 @@ QLabel* textFieldOf(QWidget& cell) {
     return cell.findChild<QLabel*>(QStringLiteral("SymbolLookupExchangeText"));
 }
 
+// What a two-line row shows of its node, the search text highlighted.
+LookupRowContent rowContentOf(FilteredObject* node, const QString& search) {
+    const QString plain;
+    const auto qtext = [](const std::optional<std::string>& value) {
+        return value ? std::optional<QString>(QString::fromStdString(*value)) : std::nullopt;
+    };
+    SymbolPtr symbol;
+    std::string name;
+    bool nameHighlighted = false;
+    // The description's candidates in order, each with the text it highlights.
+    std::vector<std::pair<std::optional<QString>, QString>> descriptions;
+    QString exchangeText;
+    // No country: no flag shown.
+    std::optional<std::int32_t> country;
+    // A group's or a series' row shows no flag.
+    bool groupRow = false;
+    if (auto* group = filteredNodeAs<FilteredInstrumentGroup>(node)) {
+        groupRow = true;
+        symbol = group->symbol;
+        name = group->name;
+        nameHighlighted = true;
+        descriptions.emplace_back(qtext(group->overview), search);
+    } else if (auto* instrumentNode = filteredNodeAs<FilteredInstrument>(node)) {
+        symbol = instrumentNode->symbol;
+        name = instrumentNode->name;
+        const Instrument* instrument = symbol ? symbol->instrument().get() : nullptr;
+        if (symbol && symbol->isOption()) {
+            descriptions.emplace_back(
+                instrument ? qtext(instrument->baseInstrumentDescription()) : std::nullopt, plain);
+            exchangeText = instrument
+                               ? QString::fromStdString(instrument->baseInstrumentExchange().value_or(""))
+                               : QString();
+            country = instrument ? instrument->baseInstrumentCountryID() : std::nullopt;
+        } else {
+            nameHighlighted = true;
+            const bool futures = symbol && symbol->isFuturesOrFuturesCfd();
+            descriptions.emplace_back(
+                instrument ? std::optional<QString>(QString::fromStdString(instrument->overview))
+                           : std::nullopt,
+                futures ? plain : search);
+            exchangeText = QString::fromStdString(instrumentNode->exchange);
+            country = instrument ? instrument->countryID : std::nullopt;
+        }
+    } else if (auto* date = filteredNodeAs<FilteredExpirationDate>(node)) {
+        symbol = date->symbol;
+        name = date->name;
+        const Instrument* instrument = symbol ? symbol->instrument().get() : nullptr;
+        if (symbol && symbol->isOption()) {
+            const auto underlier = symbol->underlierContract();
+            const auto overview = underlier ? underlier->overview() : std::nullopt;
+            descriptions.emplace_back(overview     ? qtext(overview)
+                                      : instrument ? qtext(instrument->baseInstrumentDescription())
+                                                   : std::nullopt,
+                                      plain);
+            exchangeText = instrument
+                               ? QString::fromStdString(instrument->baseInstrumentExchange().value_or(""))
+                               : QString();
+            country = instrument ? instrument->baseInstrumentCountryID() : std::nullopt;
+        } else {
+            descriptions.emplace_back(symbol ? qtext(symbol->overview()) : std::nullopt, search);
+            descriptions.emplace_back(
+                instrument ? std::optional<QString>(QString::fromStdString(instrument->overview))
+                           : std::nullopt,
+                search);
+            exchangeText = instrument ? QString::fromStdString(instrument->tradingEx) : QString();
+            country = instrument ? instrument->countryID : std::nullopt;
+        }
+    } else if (auto* series = filteredNodeAs<FilteredOptionSeries>(node)) {
+        groupRow = true;
+        symbol = series->symbol;
+        name = series->name;
+        const Instrument* instrument = symbol ? symbol->instrument().get() : nullptr;
+        descriptions.emplace_back(symbol ? qtext(symbol->fields().optionSeriesOverview) : std::nullopt,
+                                  plain);
+        descriptions.emplace_back(
+            instrument ? std::optional<QString>(QString::fromStdString(instrument->overview)) : std::nullopt,
+            plain);
+    } else if (auto* strike = filteredNodeAs<FilteredStrike>(node)) {
+        symbol = strike->symbol;
+        name = strike->name;
+        nameHighlighted = true;
+        const Instrument* instrument = symbol ? symbol->instrument().get() : nullptr;
+        descriptions.emplace_back(symbol ? qtext(symbol->overview()) : std::nullopt, search);
+        descriptions.emplace_back(symbol ? qtext(symbol->fields().optionSeriesOverview) : std::nullopt,
+                                  search);
+        descriptions.emplace_back(
+            instrument ? std::optional<QString>(QString::fromStdString(instrument->overview)) : std::nullopt,
+            search);
+        exchangeText = instrument ? QString::fromStdString(instrument->tradingEx) : QString();
+        country = instrument ? instrument->countryID : std::nullopt;
+    }
+    LookupRowContent content;
+    const Instrument* instrument = symbol ? symbol->instrument().get() : nullptr;
+    if ((content.plate = LookupInstrumentType::forInstrumentType(
+             instrument ? std::optional<KXInstrumentType>(instrument->type) : std::nullopt))) {
+        content.plateText = text(content.plate->shortNameKey.c_str());
+    }
+    content.name = highlightedName(QString::fromStdString(name), nameHighlighted ? search : plain);
+    content.name.truncatesTail = true;
+    for (const auto& [candidate, highlight] : descriptions) {
+        if ((content.description = highlightedDescription(candidate, highlight))) {
+            break;
+        }
+    }
+    if (content.description) {
+        content.description->truncatesTail = true;
+    }
+    content.exchange = std::move(exchangeText);
+    content.flagShown = !groupRow && country.has_value();
+    if (!groupRow) {
+        content.flag = countryFlagPixmap(country);
+    }
+    return content;
+}
+
 } // namespace
+
+struct InstrumentLookupViewController::RowContents {
+    // The language and the face choice the texts were made in (-1: none yet).
+    int language = -1;
+    int bundledFace = -1;
+    // Keyed by node: forgotten whenever the tree changes, so a key never
+    // outlives its node.
+    std::unordered_map<const FilteredObject*, LookupRowContent> rows;
+    // The delay mark's tool tip by delay.
+    QHash<std::int64_t, QString> delayTips;
+};
+
+void InstrumentLookupViewController::forgetRowContents() {
+    if (rowContents_) {
+        rowContents_->rows.clear();
+    }
+}
 
 std::function<void(const std::shared_ptr<const SymbolInfo>&)>&
 InstrumentLookupViewController::delegatelessPick() {
@@ -536,6 +675,8 @@ void InstrumentLookupViewController::fillTreeFromCache(const Symbols& extraSymbo
 void InstrumentLookupViewController::fillTreeFrom(
     const std::function<void(const std::function<void(const SymbolPtr&)>&)>& cacheSymbols,
     const Symbols& extraSymbols, const InstrumentListRequestParams& params) {
+    // The nodes may take other symbols: their rows are worked out again.
+    forgetRowContents();
     const bool allExchanges = exchangePicker->values.size() == exchangePicker->selectedKeys.size();
     const bool allTypes = instrumentTypePicker->values.size() == instrumentTypePicker->selectedKeys.size();
     const std::string& text = params.searchText;
@@ -626,6 +767,7 @@ void InstrumentLookupViewController::openAfterFill(const std::string& searchText
 }
 
 void InstrumentLookupViewController::rebuildTree() {
+    forgetRowContents();
     mainFilteredObject_ = std::make_unique<FilteredMainObject>(services_.dataCache.get(), delays_.get());
     const InstrumentListRequestParams params = makeRequestParams();
     searchText_ = params.searchText;
@@ -827,6 +969,7 @@ void InstrumentLookupViewController::applyColors() {
     outline.setColor(QPalette::Text, colors.textFieldTextColor());
     outlineView->outlineView()->setPalette(outline);
     // The highlighted texts carry their colours: the rows on screen are filled again.
+    forgetRowContents();
     refillCellsOnScreen();
     // A line border in the dark theme, a sunken bezel in the light one.
     outlineView->outlineView()->setFrameStyle(dark ? QFrame::Box | QFrame::Plain
@@ -1025,131 +1168,42 @@ void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) 
     if (row == nullptr || !isAttributedNode(node)) {
         return;
     }
-    const QString& search = shownSearchText_;
-    const QString plain;
-    const auto qtext = [](const std::optional<std::string>& value) {
-        return value ? std::optional<QString>(QString::fromStdString(*value)) : std::nullopt;
-    };
-    SymbolPtr symbol;
-    std::string name;
-    bool nameHighlighted = false;
-    // The description's candidates in order, each with the text it highlights.
-    std::vector<std::pair<std::optional<QString>, QString>> descriptions;
-    QString exchangeText;
-    // No country: no flag shown.
-    std::optional<std::int32_t> country;
+    // Plate, name, description, exchange, flag, progress, delay mark, layout.
+    if (!rowContents_) {
+        rowContents_ = std::make_unique<RowContents>();
+    }
+    RowContents& kept = *rowContents_;
+    // The texts are in the language and the faces of their day.
+    if (const int language = AppLocale::current().rawValue(), bundled = Font::usesBundledFace() ? 1 : 0;
+        kept.language != language || kept.bundledFace != bundled) {
+        kept.rows.clear();
+        kept.delayTips.clear();
+        kept.language = language;
+        kept.bundledFace = bundled;
+    }
+    auto found = kept.rows.find(node);
+    if (found == kept.rows.end()) {
+        found = kept.rows.emplace(node, rowContentOf(node, shownSearchText_)).first;
+    }
+    const LookupRowContent& content = found->second;
     std::int64_t delay = 0;
-    // A group's or a series' row shows no flag.
-    bool groupRow = false;
-    if (auto* group = filteredNodeAs<FilteredInstrumentGroup>(node)) {
-        groupRow = true;
-        symbol = group->symbol;
-        name = group->name;
-        nameHighlighted = true;
-        descriptions.emplace_back(qtext(group->overview), search);
-    } else if (auto* instrumentNode = filteredNodeAs<FilteredInstrument>(node)) {
-        symbol = instrumentNode->symbol;
-        name = instrumentNode->name;
-        const Instrument* instrument = symbol ? symbol->instrument().get() : nullptr;
-        if (symbol && symbol->isOption()) {
-            descriptions.emplace_back(
-                instrument ? qtext(instrument->baseInstrumentDescription()) : std::nullopt, plain);
-            exchangeText = instrument
-                               ? QString::fromStdString(instrument->baseInstrumentExchange().value_or(""))
-                               : QString();
-            country = instrument ? instrument->baseInstrumentCountryID() : std::nullopt;
-        } else {
-            nameHighlighted = true;
-            const bool futures = symbol && symbol->isFuturesOrFuturesCfd();
-            descriptions.emplace_back(
-                instrument ? std::optional<QString>(QString::fromStdString(instrument->overview))
-                           : std::nullopt,
-                futures ? plain : search);
-            exchangeText = QString::fromStdString(instrumentNode->exchange);
-            country = instrument ? instrument->countryID : std::nullopt;
-        }
+    if (const auto* instrumentNode = filteredNodeAs<FilteredInstrument>(node)) {
         row->setIsProggresHidden(!instrumentNode->isNonFixed);
         delay = instrumentNode->isDelayedQuotes;
-    } else if (auto* date = filteredNodeAs<FilteredExpirationDate>(node)) {
-        symbol = date->symbol;
-        name = date->name;
-        const Instrument* instrument = symbol ? symbol->instrument().get() : nullptr;
-        if (symbol && symbol->isOption()) {
-            const auto underlier = symbol->underlierContract();
-            const auto overview = underlier ? underlier->overview() : std::nullopt;
-            descriptions.emplace_back(overview     ? qtext(overview)
-                                      : instrument ? qtext(instrument->baseInstrumentDescription())
-                                                   : std::nullopt,
-                                      plain);
-            exchangeText = instrument
-                               ? QString::fromStdString(instrument->baseInstrumentExchange().value_or(""))
-                               : QString();
-            country = instrument ? instrument->baseInstrumentCountryID() : std::nullopt;
-        } else {
-            descriptions.emplace_back(symbol ? qtext(symbol->overview()) : std::nullopt, search);
-            descriptions.emplace_back(
-                instrument ? std::optional<QString>(QString::fromStdString(instrument->overview))
-                           : std::nullopt,
-                search);
-            exchangeText = instrument ? QString::fromStdString(instrument->tradingEx) : QString();
-            country = instrument ? instrument->countryID : std::nullopt;
-        }
+    } else if (const auto* date = filteredNodeAs<FilteredExpirationDate>(node)) {
         delay = date->quoteDelay;
-    } else if (auto* series = filteredNodeAs<FilteredOptionSeries>(node)) {
-        groupRow = true;
-        symbol = series->symbol;
-        name = series->name;
-        const Instrument* instrument = symbol ? symbol->instrument().get() : nullptr;
-        descriptions.emplace_back(symbol ? qtext(symbol->fields().optionSeriesOverview) : std::nullopt,
-                                  plain);
-        descriptions.emplace_back(
-            instrument ? std::optional<QString>(QString::fromStdString(instrument->overview)) : std::nullopt,
-            plain);
-    } else if (auto* strike = filteredNodeAs<FilteredStrike>(node)) {
-        symbol = strike->symbol;
-        name = strike->name;
-        nameHighlighted = true;
-        const Instrument* instrument = symbol ? symbol->instrument().get() : nullptr;
-        descriptions.emplace_back(symbol ? qtext(symbol->overview()) : std::nullopt, search);
-        descriptions.emplace_back(symbol ? qtext(symbol->fields().optionSeriesOverview) : std::nullopt,
-                                  search);
-        descriptions.emplace_back(
-            instrument ? std::optional<QString>(QString::fromStdString(instrument->overview)) : std::nullopt,
-            search);
-        exchangeText = instrument ? QString::fromStdString(instrument->tradingEx) : QString();
-        country = instrument ? instrument->countryID : std::nullopt;
     }
-    // Plate, name, description, exchange, flag, progress (above), delay mark, layout.
-    const Instrument* instrument = symbol ? symbol->instrument().get() : nullptr;
-    if (const auto* plate = LookupInstrumentType::forInstrumentType(
-            instrument ? std::optional<KXInstrumentType>(instrument->type) : std::nullopt)) {
-        row->instrumentTypePlate->setText(text(plate->shortNameKey.c_str()));
-        row->instrumentTypePlate->setBkgColor(plate->color);
+    if (content.plate != nullptr) {
+        row->instrumentTypePlate->setText(content.plateText);
+        row->instrumentTypePlate->setBkgColor(content.plate->color);
     }
-    HighlightedText shownName =
-        highlightedName(QString::fromStdString(name), nameHighlighted ? search : plain);
-    shownName.truncatesTail = true;
-    row->labelName->setHighlightedText(std::move(shownName));
-    std::optional<HighlightedText> description;
-    for (const auto& [candidate, highlight] : descriptions) {
-        if ((description = highlightedDescription(candidate, highlight))) {
-            break;
-        }
-    }
-    if (description) {
-        description->truncatesTail = true;
-    }
-    row->labelDescription->setVisible(description.has_value());
-    row->labelDescription->setHighlightedText(std::move(description));
-    row->labelExchange->setText(exchangeText);
-    if (const QColor ink = Colors::shared().lookupExchangeTextColor();
-        row->labelExchange->palette().color(QPalette::WindowText) != ink) {
-        QPalette exchangePalette = row->labelExchange->palette();
-        exchangePalette.setColor(QPalette::WindowText, ink);
-        row->labelExchange->setPalette(exchangePalette);
-    }
-    row->flagImg->setVisible(!groupRow && country.has_value());
-    row->showFlag(groupRow ? QPixmap() : countryFlagPixmap(country));
+    row->labelName->setHighlightedText(content.name);
+    row->labelDescription->setVisible(content.description.has_value());
+    row->labelDescription->setHighlightedText(content.description);
+    row->labelExchange->setText(content.exchange);
+    row->showExchangeInk(Colors::shared().lookupExchangeTextColor());
+    row->flagImg->setVisible(content.flagShown);
+    row->showFlag(content.flag);
     if (delay >= 1) {
         if (delayMarks_.first.isNull() || delayMarks_.second.isNull()) {
             delayMarks_ = {namedImage(QStringLiteral("delayedQuotesIndicatorActive")),
@@ -1158,10 +1212,14 @@ void InstrumentLookupViewController::configure(QWidget* view, OutlineItem item) 
         row->selectedImage = delayMarks_.first;
         row->image = delayMarks_.second;
         if (row->imageView) {
-            const QString tip = QString::fromStdString(localized("delayedquotes.Tooltip.Text"))
-                                    .replace("%d", QString::number(delay));
-            if (row->imageView->toolTip() != tip) {
-                row->imageView->setToolTip(tip);
+            auto tip = kept.delayTips.constFind(delay);
+            if (tip == kept.delayTips.constEnd()) {
+                tip = kept.delayTips.insert(delay,
+                                            QString::fromStdString(localized("delayedquotes.Tooltip.Text"))
+                                                .replace("%d", QString::number(delay)));
+            }
+            if (row->imageView->toolTip() != *tip) {
+                row->imageView->setToolTip(*tip);
             }
         }
     } else if (row->imageView && !row->imageView->pixmap().isNull()) {
@@ -1181,10 +1239,17 @@ void InstrumentLookupViewController::layoutInstrumentCell(InstrumentAttributedTe
             cell.selectCheckBox->setPalette(checkBoxPalette());
             showCheckState(*cell.selectCheckBox, node.checkState());
         }
-    } else if (cell.selectCheckBox) {
+    } else if (QCheckBox* box = cell.selectCheckBox) {
+        // A refilled row's box is already off and hidden: asked again, Qt
+        // would only find that out.
         cell.selectCheckBoxWidth = 0;
-        cell.selectCheckBox->setEnabled(false);
-        cell.selectCheckBox->hide();
+        if (!box->testAttribute(Qt::WA_ForceDisabled)) {
+            box->setEnabled(false);
+        }
+        if (!box->testAttribute(Qt::WA_WState_ExplicitShowHide) ||
+            !box->testAttribute(Qt::WA_WState_Hidden)) {
+            box->hide();
+        }
     }
     // The name's exact width matters only when it may not fit or the
     // exchange takes more than its room; else a bound gives the same widths.
@@ -1200,11 +1265,6 @@ void InstrumentLookupViewController::layoutInstrumentCell(InstrumentAttributedTe
     if (const QString name = cell.labelName->text(); cell.accessibleName() != name) {
         cell.setAccessibleName(name);
     }
-    nameOnce(*cell.instrumentTypePlate, QStringLiteral("SymbolLookupInstrumentTypePlate"));
-    nameOnce(*cell.labelName, QStringLiteral("SymbolLookupInstrumentNameField"));
-    nameOnce(*cell.labelExchange, QStringLiteral("SymbolLookupInstrumentExchangeField"));
-    nameOnce(*cell.labelDescription, QStringLiteral("SymbolLookupInstrumentDescriptionField"));
-    nameOnce(*cell.flagImg, QStringLiteral("SymbolLookupInstrumentFlagImg"));
     cell.layoutContent();
 }
 

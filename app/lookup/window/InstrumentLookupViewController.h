@@ -286,6 +286,11 @@ private:
     QString shownSearchText_;
     // The delayed-quotes marks of the dark and the light theme, read once.
     std::pair<QImage, QImage> delayMarks_;
+    // What the two-line rows show of their nodes, worked out once per node
+    // while the tree, the search text, the theme and the language stay.
+    struct RowContents;
+    std::unique_ptr<RowContents> rowContents_;
+    void forgetRowContents();
     std::optional<SymbolID> selectedSymbolID_;
     // Carries the cells' check box events to this lookup only.
     std::shared_ptr<NotificationCenter> cellEvents_ = std::make_shared<NotificationCenter>();

@@ -20,6 +20,9 @@
 #include "lookup/window/InstrumentLookupViewController.h"
 #include "protocol/DemoSymbolID.h"
 #include "tables/small/KXOutlineView.h"
+#include "theme/ColorManager.h"
+#include "theme/ColorTheme.h"
+#include "theme/Colors.h"
 #include "workspace/containers/ModalWindowController.h"
 
 #include <QApplication>
@@ -396,6 +399,44 @@ TEST_F(LookupOutlineTest, CellsShowCountsBoxesHighlightsMarksAndFlags) {
     view->configure(equityCell.get(), instrumentNode(*view, *equity));
     EXPECT_FALSE(equityCell->imageView->pixmap().isNull());
     EXPECT_FALSE(equityCell->flagImg->pixmap().isNull());
+}
+
+// A row's texts are worked out once per node and kept while the tree
+// stays: a theme change colours them anew, and a rebuild for another text
+// highlights that text (its new nodes may sit where the old ones were).
+TEST_F(LookupOutlineTest, RowTextsFollowTheThemeAndTheRebuiltText) {
+    const auto equity =
+        add("ABEQ", "EX2", KXInstrumentType::equities, 1, [](Instrument& i) { i.overview = "ABC equity"; });
+    const auto view = lookup(InstrumentLookupType::multiSelect);
+    view->filterView->searchField()->setText("AB");
+    view->rebuildTree();
+    const auto cell = cellFor<InstrumentAttributedTextCellView>(*view, instrumentNode(*view, *equity));
+    ASSERT_NE(cell, nullptr);
+    const auto nameInk = [&] {
+        return cell->labelName->highlightedText()->formats.front().format.foreground().color();
+    };
+    const QColor light = nameInk();
+    EXPECT_EQ(light, Colors::shared().lookupTextColor());
+
+    installColorThemeReader([] { return ColorTheme::dark; });
+    ColorManager::applyTheme(ColorTheme::dark);
+    view->applyColors();
+    view->configure(cell.get(), instrumentNode(*view, *equity));
+    const QColor dark = Colors::shared().lookupTextColor();
+    ASSERT_NE(dark, light);
+    EXPECT_EQ(nameInk(), dark);
+    installColorThemeReader({});
+    ColorManager::applyTheme(ColorTheme::light);
+    view->applyColors();
+
+    for (const auto& [typed, matchStart] : {std::pair{"EQ", 2}, std::pair{"AB", 0}, std::pair{"BE", 1}}) {
+        view->filterView->searchField()->setText(typed);
+        view->rebuildTree();
+        view->configure(cell.get(), instrumentNode(*view, *equity));
+        const auto matches = cell->labelName->highlightedText()->matchRanges();
+        ASSERT_EQ(matches.size(), 1) << typed;
+        EXPECT_EQ(matches.front().start, matchStart) << typed;
+    }
 }
 
 TEST(LookupCellWidths, NameAndExchangeShareTheirRoom) {
