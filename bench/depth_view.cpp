@@ -58,17 +58,19 @@ public:
 class EventBenchView : public DepthView {
 public:
     std::vector<std::unique_ptr<WatchingBenchRenderer>> renderers;
-    // Kept as the depth views keep theirs, made with the renderers.
-    std::vector<DepthBaseRenderer*> interactive;
     std::atomic<int> redraws{0};
     EventBenchView() {
         for (int i = 0; i < 4; ++i) {
             renderers.push_back(std::make_unique<WatchingBenchRenderer>(this));
             renderers.back()->rectangle = QRectF(0, i * 50, 400, 50);
-            interactive.push_back(renderers.back().get());
         }
+        // Given as the depth views give theirs, made with the renderers.
+        std::vector<DepthBaseRenderer*> interactive;
+        for (const auto& renderer : renderers) {
+            interactive.push_back(renderer.get());
+        }
+        setInteractiveRenderers(std::move(interactive));
     }
-    std::span<DepthBaseRenderer* const> interactiveRenderers() const override { return interactive; }
     void redraw() override { ++redraws; }
     // The view's own entry for a move, past Qt's delivery.
     using DepthView::mouseMoveEvent;
@@ -122,7 +124,8 @@ BENCHMARK(BM_MovePositionsOnly)->Unit(benchmark::kMillisecond);
 void BM_PlainFourRendererLoop(benchmark::State& state) {
     bench::widgetBenchApplication();
     EventBenchView view;
-    const std::vector<DepthBaseRenderer*> renderers = view.interactive;
+    const std::vector<DepthBaseRenderer*> renderers(view.interactiveRenderers().begin(),
+                                                    view.interactiveRenderers().end());
     for (auto _ : state) {
         for (int i = 0; i < kDepthViewMoves; ++i) {
             ChartMouseEvent event;

@@ -169,8 +169,6 @@ ChartMouseEvent DepthView::makeMouseEvent(const QSinglePointEvent& event) {
     return made;
 }
 
-std::span<DepthBaseRenderer* const> DepthView::interactiveRenderers() const { return {}; }
-
 void DepthView::calculateLayout() {
     layerFrame = QRectF(0, 0, width(), height());
     double sum = 0;
