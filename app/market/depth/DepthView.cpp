@@ -169,6 +169,11 @@ ChartMouseEvent DepthView::makeMouseEvent(const QSinglePointEvent& event) {
     return made;
 }
 
+void DepthView::setInteractiveRenderers(std::vector<DepthBaseRenderer*> renderers) {
+    std::erase(renderers, nullptr);
+    interactiveRenderers_ = std::move(renderers);
+}
+
 void DepthView::calculateLayout() {
     layerFrame = QRectF(0, 0, width(), height());
     double sum = 0;
@@ -193,7 +198,7 @@ void DepthView::createColumns() {}
 template <typename Operation>
 bool DepthView::dispatch(ChartMouseEvent& event, Operation operation) {
     for (DepthBaseRenderer* renderer : interactiveRenderers()) {
-        if (renderer != nullptr && (renderer->*operation)(event)) {
+        if ((renderer->*operation)(event)) {
             return true;
         }
     }
@@ -257,7 +262,7 @@ int DepthView::cursorShapeAt(const QPointF& point) const {
         return noCursor;
     }
     for (const DepthBaseRenderer* renderer : interactiveRenderers()) {
-        if (renderer == nullptr || !renderer->addsCursorRects()) {
+        if (!renderer->addsCursorRects()) {
             continue;
         }
         if (const std::optional<Qt::CursorShape> shape = renderer->cursorAt(point)) {

@@ -139,11 +139,10 @@ public:
     // The renderers offered pointer events and asked for cursor rectangles, in
     // order; none until the view sets them. Read at every pointer event, so a
     // view gives the list when it makes its renderers and again whenever they
-    // change; the view does not own them.
+    // change; the view does not own them. Null entries are dropped, so the
+    // walks need not test for them.
     std::span<DepthBaseRenderer* const> interactiveRenderers() const { return interactiveRenderers_; }
-    void setInteractiveRenderers(std::vector<DepthBaseRenderer*> renderers) {
-        interactiveRenderers_ = std::move(renderers);
-    }
+    void setInteractiveRenderers(std::vector<DepthBaseRenderer*> renderers);
     // The base layout: the frame, the columns scaled to fill the width, the
     // header and row heights from the fonts.
     virtual void calculateLayout();

@@ -95,7 +95,9 @@ TEST(DepthBaseRendererTest, ARendererOverridingNothingClaimsNothing) {
     RecordingDepthRenderer taking(&view);
     taking.claimDown = true;
     RecordingDepthRenderer after(&view);
-    view.setInteractiveRenderers({&plain, &taking, &after});
+    // Gaps in the given list are left out: the walks do not test for them.
+    view.setInteractiveRenderers({nullptr, &plain, nullptr, &taking, &after});
+    EXPECT_EQ(view.interactiveRenderers().size(), 3u);
     EXPECT_TRUE(sendPress(view));
     EXPECT_TRUE(after.calls.empty()) << "the walk stops at the first renderer that handles the event";
 }
